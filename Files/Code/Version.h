@@ -1,0 +1,4 @@
+#pragma once
+
+// "KELDRAVEN runtime <version>".
+const char* Runtime_VersionText();
