@@ -1,5 +1,7 @@
 #include "Files/Code/Error.h"
 
+#include "Files/Run/ErrorReport.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +14,9 @@ const char* g_CurrentBuiltinName = "";
 
 namespace {
 
-void DefaultReporter(const char* message) {
-    std::fprintf(stderr, "ERROR: %s\n", message);
-}
+// The runner's report: a script exception once they can be thrown, else
+// the error report.
+void DefaultReporter(const char* message) { Error_ReportRuntime(message, true, false); }
 
 ErrorReporter g_Reporter = DefaultReporter;
 

@@ -1,0 +1,261 @@
+// Compiled scripts written on the helper layer: frames and lines, errors
+// caught as script exceptions, state restored on unwinding, with-iteration,
+// typeof and instanceof, and the call stack.
+#include <gtest/gtest.h>
+
+#include "Files/Code/Method.h"
+#include "Files/Code/ObjectProtocol.h"
+#include "Files/Code/Target.h"
+#include "game/kiv.h"
+#include "support/RuntimeFixture.h"
+
+using kiv::Value;
+
+namespace {
+
+// Variable ids the binding would fill in.
+int32_t g_doom, g_funds, v_hp;
+int32_t b_typeof, b_instanceof, b_callstack, b_newarray;
+
+// doom_add(amount): the one way the game changes doom.
+KIV_SCRIPT(doom_add) {
+    Line(1); G(g_doom) += Arg(0);
+    Line(2); if (kiv::Gt(Arg(0), 5)) G(g_funds) -= Value(1);
+    Return(G(g_doom));
+}
+
+// Reads an element past the end of an array: a runtime error.
+KIV_SCRIPT(bad_index) {
+    Line(3); Value arr = kiv::CallBuiltin(frame, b_newarray, {Str("a")});
+    Line(4); Value x = arr[5];
+    Return(x);
+}
+
+// Calls bad_index inside a try and returns the exception's members.
+KIV_SCRIPT(catches) {
+    Line(7);
+    try {
+        Line(8); kiv::CallScript(frame, kiv_Script_bad_index, {});
+    } catch (QVKIVException& e) {
+        Line(10); Return(Value(e.value));
+    }
+    Return(Value());
+}
+
+KIV_SCRIPT(deepest) {
+    Line(20); Return(kiv::CallBuiltin(frame, b_callstack, {}));
+}
+KIV_SCRIPT(middle) {
+    Line(30); Return(kiv::CallScript(frame, kiv_Script_deepest, {}));
+}
+
+// An event that adds 1 to hp of every instance of the with target.
+KIV_EVENT(o_test, step) {
+    Line(1); With(Value(-3)) { Self(v_hp) += Value(1); }
+}
+
+class Compiled : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        g_doom = GlobalId("doom");
+        g_funds = GlobalId("funds");
+        v_hp = Id("hp");
+        b_typeof = Function_Find("@@typeof@@");
+        b_instanceof = Function_Find("@@instanceof@@");
+        b_callstack = Function_Find("debug_get_callstack");
+        b_newarray = Function_Find("@@NewKIVArray@@");
+    }
+};
+
+std::string Member(const Value& ex, const char* name) {
+    RValue* cell = ObjectBase_FindMember(ex.v.obj, name);
+    return cell ? RValue_ToText(cell) : "<missing>";
+}
+
+}  // namespace
+
+TEST_F(Compiled, ScriptChangesGlobals) {
+    RValue three = RValue_Real(3);
+    Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &three);  // funds = 3
+    RValue doom = RValue_Real(0);
+    Variable_SetGlobal(0, ARRAY_INDEX_WHOLE, &doom);
+    Value amount(7);
+    RValue result = RValue_Undefined();
+    RValue* args[1] = {&amount.v};
+    kiv_Script_doom_add(nullptr, nullptr, &result, 1, args);
+    EXPECT_EQ(result.real, 7);
+    EXPECT_EQ(g_GlobalObject->slots[1].real, 2);
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+}
+
+TEST_F(Compiled, RuntimeErrorIsCaughtAsScriptException) {
+    QVObjectBase* self = Struct_New();
+    RValue result = RValue_Undefined();
+    kiv_Script_catches(self, self, &result, 0, nullptr);
+    Value ex(result);
+    RValue_Free(&result);
+    ASSERT_EQ(RValue_Kind(ex.v), (uint32_t)VALUE_OBJECT);
+    EXPECT_STREQ(ex.v.obj->className, "QVKIVException");
+    EXPECT_EQ(Member(ex, "message"), "index out of bounds request 5 maximum size is 1");
+    EXPECT_EQ(Member(ex, "longMessage").rfind("ERROR in", 0), 0u);
+    EXPECT_EQ(Member(ex, "script"), "kiv_Script_bad_index");
+    EXPECT_EQ(Member(ex, "line"), "4");
+    EXPECT_EQ(Member(ex, "stacktrace"),
+              "[ \"kiv_Script_bad_index (line 4)\",\"kiv_Script_catches (line 8)\" ]");
+}
+
+TEST_F(Compiled, UnwindingRestoresTraceOwnerStackAndArrayOwner) {
+    QVObjectBase* self = Struct_New();
+    StackTraceScope outer("outer", 1);
+    OwnerStack_Push(self);
+    g_CurrentArrayOwner = 1234;
+    int32_t ownersBefore = OwnerStack_Count();
+    RValue result = RValue_Undefined();
+    EXPECT_THROW(kiv_Script_bad_index(self, self, &result, 0, nullptr), QVKIVException);
+    EXPECT_EQ(g_StackTraceHead, &outer.frame);
+    EXPECT_EQ(OwnerStack_Count(), ownersBefore);
+    EXPECT_EQ(OwnerStack_Top(), self);
+    EXPECT_EQ(g_CurrentArrayOwner, 1234);
+    OwnerStack_Pop(1);
+    g_CurrentArrayOwner = 0;
+}
+
+TEST_F(Compiled, CallstackListsFramesInnermostFirst) {
+    RValue result = RValue_Undefined();
+    kiv_Script_middle(nullptr, nullptr, &result, 0, nullptr);
+    ASSERT_EQ(RValue_Kind(result), (uint32_t)VALUE_ARRAY);
+    EXPECT_EQ(RValue_ToText(&result), "[ \"kiv_Script_deepest:21\",\"kiv_Script_middle:31\",0 ]");
+    RValue_Free(&result);
+
+    StackTraceScope a("a", 0), b("b", -1);
+    Debug_GetCallstack(&result, 1);
+    EXPECT_EQ(RValue_ToText(&result), "[ \"b\",0 ]");
+    RValue_Free(&result);
+}
+
+namespace {
+std::vector<QVObjectBase*> g_room;
+bool RoomInstances(std::vector<QVObjectBase*>& out) {
+    out = g_room;
+    return true;
+}
+}  // namespace
+
+TEST_F(Compiled, WithRunsFromTheLastInstanceWithOtherAsOuterSelf) {
+    QVObjectBase* a = Struct_New();
+    QVObjectBase* b = Struct_New();
+    QVObjectBase* c = Struct_New();
+    g_room = {a, b, c};
+    RValue zero = RValue_Real(0);
+    for (QVObjectBase* inst : g_room) Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &zero);
+    g_TargetHooks.roomInstances = RoomInstances;
+    std::vector<QVObjectBase*> order;
+    QVObjectBase* outer = Struct_New();
+    QVObjectBase* self = outer;
+    QVObjectBase* other = nullptr;
+    WithIterator it;
+    RValue all = RValue_Real(-3);
+    if (With_Begin(&it, &self, &other, &all) > 0) {
+        do {
+            order.push_back(self);
+            EXPECT_EQ(other, outer);
+        } while (With_Next(&it, &self));
+    }
+    With_End(&it, &self, &other);
+    EXPECT_EQ(order, (std::vector<QVObjectBase*>{c, b, a}));
+    EXPECT_EQ(self, outer);
+
+    RValue noone = RValue_Real(-4), undef = RValue_Undefined();
+    EXPECT_EQ(With_Begin(&it, &self, &other, &noone), -1);
+    With_End(&it, &self, &other);
+    EXPECT_EQ(With_Begin(&it, &self, &other, &undef), -1);
+    With_End(&it, &self, &other);
+    EXPECT_EQ(self, outer);
+
+    kiv_Object_o_test_step(outer, nullptr);
+    for (QVObjectBase* inst : g_room) {
+        RValue hp;
+        Variable_GetFromObject(inst, v_hp, ARRAY_INDEX_WHOLE, &hp, false, false);
+        EXPECT_EQ(RValue_ToText(&hp), "1");
+    }
+    g_TargetHooks = TargetHooks{};
+}
+
+TEST_F(Compiled, TypeofAndInstanceof) {
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    RValue method = RValue_Undefined();
+    Method_Create(&method, kiv_Script_deepest, nullptr);
+    QVObjectBase* s = Struct_New();
+    RValue structValue = RValue_Undefined();
+    structValue.obj = s;
+    structValue.kind = VALUE_OBJECT;
+    struct {
+        RValue v;
+        const char* name;
+    } cases[] = {
+        {method, "function"}, {structValue, "object"}, {RValue_Null(), "object"}, {RValue_Int64(1), "number"},
+        {RValue_Bool(true), "boolean"}, {RValue_Undefined(), "undefined"}, {RValue_Ptr(nullptr), "[[unknown]]"},
+    };
+    for (auto& c : cases) {
+        Value arg(c.v);
+        Value t = kiv::CallBuiltin(frame, b_typeof, {arg});
+        EXPECT_STREQ(RValue_Text(&t.v), c.name);
+    }
+
+    // A native function whose prototype slot holds proto: instances are structs with proto in their chain.
+    QVObjectBase* fn = NativeFunction_Create(nullptr, 0, true);
+    QVObjectBase* proto = Struct_New();
+    RValue* slot0 = ObjectBase_GetSlot(fn, 0);
+    slot0->obj = proto;
+    slot0->kind = VALUE_OBJECT;
+    QVObjectBase* inst = Struct_New();
+    inst->prototype = proto;
+    Value fnValue(RValue{}), instValue(RValue{}), number(3);
+    fnValue.v = RValue_Undefined();
+    fnValue.v.obj = fn;
+    fnValue.v.kind = VALUE_OBJECT;
+    instValue.v = RValue_Undefined();
+    instValue.v.obj = inst;
+    instValue.v.kind = VALUE_OBJECT;
+    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, {fnValue, instValue}).v.real, 1);
+    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, {fnValue, number}).v.real, 0);
+    slot0->kind = VALUE_REAL;  // the prototype slot no longer holds a struct
+    EXPECT_THROW(kiv::CallBuiltin(frame, b_instanceof, {fnValue, instValue}), QVKIVException);
+}
+
+TEST_F(Compiled, ArrayLiteralHasNoOwnerAndKeepsOrder) {
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    Value a(1), b("two"), c(3.5);
+    Value arr = kiv::CallBuiltin(frame, b_newarray, {a, b, c});
+    ASSERT_EQ(RValue_Kind(arr.v), (uint32_t)VALUE_ARRAY);
+    EXPECT_EQ(arr.v.arr->owner, 0);
+    EXPECT_EQ(RValue_ToText(&arr.v), "[ 1,\"two\",3.50 ]");
+}
+
+TEST_F(Compiled, UncaughtExceptionRunsTheInstalledHandler) {
+    static int exitCode = -1;
+    auto savedExit = g_ProcessExit;
+    g_ProcessExit = [](int code) {
+        exitCode = code;
+        throw 0;  // leave the handler in the test
+    };
+    // A handler method returning 3.
+    RValue handler = RValue_Undefined();
+    Method_Create(&handler, [](QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) -> RValue* {
+        *r = RValue_Real(3);
+        return r;
+    }, nullptr);
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    Value h(handler);
+    Value previous = kiv::CallBuiltin(frame, Function_Find("exception_unhandled_handler"), {h});
+    EXPECT_EQ(RValue_Kind(previous.v), (uint32_t)VALUE_UNDEFINED);
+    RValue ex = RValue_Real(1);
+    try {
+        Exception_HandleUncaught(&ex);
+    } catch (int) {
+    }
+    EXPECT_EQ(exitCode, 3);
+    g_ErrorSuppress = false;
+    g_ProcessExit = savedExit;
+}

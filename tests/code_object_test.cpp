@@ -1,0 +1,248 @@
+// The object model: members and prototypes, accessors, variables and
+// globals by id, methods, weak references and the keep-alive container.
+#include <gtest/gtest.h>
+
+#include "Files/Code/Array.h"
+#include "Files/Code/Conversion.h"
+#include "Files/Code/Method.h"
+#include "Files/Code/ObjectProtocol.h"
+#include "Files/Code/SharedString.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+class ObjectModel : public RuntimeTest {};
+
+RValue Number(double d) { return RValue_Real(d); }
+
+double ReadNumber(QVObjectBase* o, int32_t id) {
+    RValue out;
+    EXPECT_TRUE(Variable_GetFromObject(o, id, ARRAY_INDEX_WHOLE, &out, false, false));
+    double d = RValue_Kind(out) == VALUE_REAL ? out.real : -999;
+    RValue_Free(&out);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ObjectModel, NamesGetIdsInOrderAndKeepThem) {
+    int32_t a = Id("zz_first"), b = Id("zz_second");
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(Id("zz_first"), a);
+    EXPECT_STREQ(Variable_GetName(-1, a), "zz_first");
+    EXPECT_EQ(Variable_FindSlotIdForName("zz_never"), -1);
+    EXPECT_EQ(GlobalId("doom"), VARIABLE_ID_BASE + 0);
+    EXPECT_EQ(GlobalId("deck"), VARIABLE_ID_BASE + 2);
+    EXPECT_STREQ(Variable_GetName(-1, 12345678), "<unknown variable>");
+}
+
+TEST_F(ObjectModel, PrototypeReadsAndWritesOneLevelDeep) {
+    QVObjectBase* grand = Struct_New();
+    QVObjectBase* proto = Struct_New();
+    QVObjectBase* obj = Struct_New();
+    proto->prototype = grand;
+    obj->prototype = proto;
+    int32_t hp = Id("hp"), deep = Id("deep");
+    RValue ten = Number(10), seven = Number(7);
+    Variable_SetOnObject(proto, hp, ARRAY_INDEX_WHOLE, &ten);
+    Variable_SetOnObject(grand, deep, ARRAY_INDEX_WHOLE, &ten);
+
+    EXPECT_EQ(obj->GetSlotRef(hp)->real, 10);  // found on the prototype
+    EXPECT_EQ(obj->GetSlotRef(deep)->kind, (uint32_t)VALUE_UNSET);  // two levels up: not found, created unset
+    EXPECT_FALSE(ObjectBase_HasMember(obj, "deep"));
+
+    RValue* own = obj->GetSlotRefForWrite(hp);  // starts as a copy of the prototype's value
+    EXPECT_EQ(own->real, 10);
+    Variable_SetOnObject(obj, hp, ARRAY_INDEX_WHOLE, &seven);
+    EXPECT_EQ(ReadNumber(obj, hp), 7);
+    EXPECT_EQ(ReadNumber(proto, hp), 10);
+}
+
+namespace {
+int g_getterCalls = 0;
+int64_t g_lastIndex = 0;
+double g_stored = 0;
+RValue* Getter(QVObjectBase*, QVObjectBase*, RValue* result, int argc, RValue** args) {
+    ++g_getterCalls;
+    g_lastIndex = argc == 1 ? args[0]->v64 : -1;
+    *result = RValue_Real(42);
+    return result;
+}
+RValue* Setter(QVObjectBase*, QVObjectBase*, RValue* result, int argc, RValue** args) {
+    g_stored = argc == 1 ? args[0]->real : -1;
+    g_lastIndex = *(int64_t*)args[1];
+    return result;
+}
+}  // namespace
+
+TEST_F(ObjectModel, AccessorPropertiesCallTheirRoutines) {
+    QVObjectBase* o = Struct_New();
+    int32_t id = Id("speed");
+    RValue* cell = ObjectBase_GetCell(o, id);
+    cell->obj = Property_Create(nullptr, Getter, Setter);
+    cell->kind = VALUE_OBJECT;
+
+    g_getterCalls = 0;
+    EXPECT_EQ(ReadNumber(o, id), 42);
+    EXPECT_EQ(g_getterCalls, 1);
+    EXPECT_EQ(g_lastIndex, (int64_t)(int32_t)0x80000000);  // whole-value read
+    EXPECT_EQ(o->GetSlotRef(id)->real, 42);  // a read through the slot gives the getter's result
+
+    RValue five = Number(5);
+    Variable_SetOnObject(o, id, 3, &five);
+    EXPECT_EQ(g_stored, 5);
+    EXPECT_EQ(g_lastIndex, 3);
+
+    RValue* bare = ObjectBase_GetCell(o, Id("readonly"));
+    bare->obj = Property_Create(nullptr, Getter, nullptr);
+    bare->kind = VALUE_OBJECT;
+    EXPECT_THROW(Variable_SetOnObject(o, Id("readonly"), ARRAY_INDEX_WHOLE, &five), QVKIVException);
+}
+
+TEST_F(ObjectModel, ReadSlotTable) {
+    QVObjectBase* o = Struct_New();
+    int32_t x = Id("x");
+    RValue s;
+    RValue_InitStringCopy(&s, "old");
+    Variable_SetOnObject(o, x, ARRAY_INDEX_WHOLE, &s);
+    RValue_Free(&s);
+
+    // x[3] = 1 over a string: the string goes, x becomes a 4-element array.
+    RValue one = Number(1);
+    Variable_SetOnObject(o, x, 3, &one);
+    RValue* cell = ObjectBase_FindSlot(o, x);
+    ASSERT_EQ(RValue_Kind(*cell), (uint32_t)VALUE_ARRAY);
+    EXPECT_EQ(cell->arr->length, 4);
+    EXPECT_EQ(cell->arr->elements[0].real, 0);
+
+    RValue out;
+    g_ArrayIndexError = {};
+    EXPECT_FALSE(Variable_GetFromObject(o, x, 5, &out, false, false));
+    EXPECT_EQ(out.real, 0);
+    EXPECT_EQ(g_ArrayIndexError.index, 5);
+    EXPECT_EQ(g_ArrayIndexError.length, 4);
+
+    int32_t n = Id("n");
+    Variable_SetOnObject(o, n, ARRAY_INDEX_WHOLE, &one);
+    EXPECT_THROW(Variable_GetFromObject(o, n, 3, &out, false, false), QVKIVException);
+}
+
+TEST_F(ObjectModel, GlobalsLiveInSlotsOfTheGlobalObject) {
+    RValue three = Number(3);
+    Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &three);
+    EXPECT_EQ(g_GlobalObject->slots[1].real, 3);
+    EXPECT_EQ(g_GlobalObject->slots[1].flags, 7u);  // a global created by a write
+    RValue out;
+    EXPECT_TRUE(Variable_GetGlobal(1, ARRAY_INDEX_WHOLE, &out, false, false));
+    EXPECT_EQ(out.real, 3);
+    EXPECT_EQ(ReadNumber(g_GlobalObject, VARIABLE_ID_BASE + 1), 3);  // the same global by id
+    EXPECT_FALSE(Variable_GetGlobal(99, ARRAY_INDEX_WHOLE, &out, false, false));
+    Variable_SetGlobalSaved(VARIABLE_ID_BASE + 1, true);
+    EXPECT_TRUE(Variable_GlobalIsSaved(VARIABLE_ID_BASE + 1));
+    EXPECT_FALSE(Variable_GlobalIsSaved(VARIABLE_ID_BASE + 2));
+}
+
+namespace {
+RValue* WhoAmI(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    result->obj = self;
+    result->kind = VALUE_OBJECT;
+    return result;
+}
+}  // namespace
+
+TEST_F(ObjectModel, MethodsRunWithTheirBoundSelf) {
+    QVObjectBase* bound = Struct_New();
+    QVObjectBase* caller = Struct_New();
+    RValue m = RValue_Undefined();
+    Method_Create(&m, WhoAmI, bound);
+    RValue result = RValue_Undefined();
+    Method_Call(caller, caller, &result, 0, &m, nullptr);
+    EXPECT_EQ(result.obj, bound);
+
+    RValue unbound = RValue_Undefined();
+    Method_Create(&unbound, WhoAmI, nullptr);
+    EXPECT_EQ(static_cast<CScriptRef*>(unbound.obj)->boundSelf.kind, (uint32_t)VALUE_UNSET);
+    Method_Call(caller, caller, &result, 0, &unbound, nullptr);
+    EXPECT_EQ(result.obj, caller);
+
+    RValue notMethod = Number(99999);
+    EXPECT_THROW(Method_Call(caller, caller, &result, 0, &notMethod, nullptr), QVKIVException);
+    EXPECT_TRUE(Method_IsCallable(&m));
+    RValue zero = Number(0);  // builtin index 0
+    EXPECT_TRUE(Method_IsCallable(&zero));
+}
+
+TEST_F(ObjectModel, WeakReferencesAndTheContainer) {
+    QVObjectBase* target = Struct_New();
+    CWeakRef* w = WeakRef_Create(target);
+    int32_t ref = Id("ref");
+    RValue out;
+    Variable_GetFromObject(w, ref, ARRAY_INDEX_WHOLE, &out, false, false);
+    EXPECT_EQ(out.obj, target);
+    EXPECT_THROW(Variable_GetFromObject(w, ref, 0, &out, false, false), QVKIVException);
+    target->Detach();  // what the collector does before freeing the target
+    Variable_GetFromObject(w, ref, ARRAY_INDEX_WHOLE, &out, false, false);
+    EXPECT_EQ(RValue_Kind(out), (uint32_t)VALUE_UNDEFINED);
+
+    QVObjectBase* a = Struct_New();
+    GCObjectContainer_Add(a);
+    GCObjectContainer_Add(a);
+    GCObjectContainer_Remove(a);
+    EXPECT_FALSE(GCObjectContainer_Contains(a));
+
+    // Two weak referrers; removing one keeps the other.
+    QVObjectBase* t2 = Struct_New();
+    CWeakRef* w1 = WeakRef_Create(t2);
+    CWeakRef* w2 = WeakRef_Create(t2);
+    CWeakRef* w3 = WeakRef_Create(t2);
+    w2->Detach();
+    ASSERT_EQ(t2->weakReferrerCount, 2u);
+    EXPECT_EQ(t2->weakReferrers[0], w1);
+    EXPECT_EQ(t2->weakReferrers[1], w3);
+}
+
+TEST_F(ObjectModel, StructTextForms) {
+    QVObjectBase* o = Struct_New();
+    ObjectBase_SetMemberReal(o, "a", 1);
+    RValue self = RValue_Undefined();
+    self.obj = o;
+    self.kind = VALUE_OBJECT;
+    ObjectBase_SetMemberValue(o, "me", &self);
+    RValue text = RValue_Undefined();
+    Struct_ToText(&text, o);
+    EXPECT_STREQ(RValue_Text(&text), "{ a : 1, me : \"Warning: recursive struct found\" }");
+    QVObjectBase* empty = Struct_New();
+    Struct_ToText(&text, empty);
+    EXPECT_STREQ(RValue_Text(&text), "{  }");
+    RValue_Free(&text);
+
+    // A struct's value text calls its toString.
+    QVObjectBase* named = Struct_New();
+    ObjectBase_SetMemberObject(named, "toString", NativeFunction_Create(NativeStruct_ToText, 0, false));
+    ObjectBase_SetMemberReal(named, "b", 2);
+    RValue v = RValue_Undefined();
+    v.obj = named;
+    v.kind = VALUE_OBJECT;
+    std::string t = RValue_ToText(&v);
+    EXPECT_NE(t.find("b : 2"), std::string::npos);
+}
+
+TEST_F(ObjectModel, ObjectProtocolDefineAndDelete) {
+    QVObjectBase* o = Struct_New();
+    RValue d = Number(5);
+    d.flags = MEMBER_WRITABLE;  // not configurable
+    EXPECT_EQ(Object_DefineOwnMember(o, "fixed", &d, false), 1);
+    RValue out;
+    Object_DeleteMember(o, &out, "fixed", false);
+    EXPECT_EQ(out.real, 0);
+    EXPECT_THROW(Object_DeleteMember(o, &out, "fixed", true), QVKIVException);
+    Object_DeleteMember(o, &out, "never_defined_name", false);
+    EXPECT_EQ(out.real, 1);
+
+    o->flags &= ~OBJECT_FLAG_EXTENSIBLE;
+    RValue n = Number(1);
+    n.flags = 7;
+    EXPECT_EQ(Object_DefineOwnMember(o, "fresh", &n, true), 2);
+    ObjectBase_SetMemberReal(o, "fresh", 3);
+    EXPECT_FALSE(ObjectBase_HasMember(o, "fresh"));
+}

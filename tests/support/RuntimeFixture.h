@@ -1,0 +1,72 @@
+// A small runtime for object-model tests: name tables, the internal builtins,
+// a global object with a few globals, the keep-alive container, and an error
+// reporter that throws script exceptions the way the runner's report does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Code/BuiltinVariable.h"
+#include "Files/Code/Code.h"
+#include "Files/Code/Error.h"
+#include "Files/Code/Exception.h"
+#include "Files/Code/Function.h"
+#include "Files/Code/GC.h"
+#include "Files/Code/Struct.h"
+#include "Files/Code/Variable.h"
+#include "Files/Code/WeakRef.h"
+#include "Files/Script/Script.h"
+
+void Method_ResetForTests();
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Function_Reset();
+        Variable_ResetBuiltins();
+        Variable_InitNameTables(16, 256);
+        Exception_RegisterBuiltins();
+        Code_RegisterBuiltins();
+        for (const char* g : {"doom", "funds", "deck"}) Variable_AddGlobalName(g);
+        GCObjectContainer_Create();
+        Variable_CreateGlobalObject(Variable_GlobalCount());
+        Variable_Global_Init();
+        Exception_SetCanThrow(true);
+        previous_ = Error_SetReporter(&RuntimeTest::ThrowingReporter);
+    }
+    void TearDown() override {
+        Error_SetReporter(previous_);
+        Exception_SetCanThrow(false);
+        g_GlobalObject = nullptr;
+        g_ExceptionHandler = RValue_Undefined();
+        GC_FreeAll();
+        g_ObjectContainer = nullptr;
+        Method_ResetForTests();
+        Script_Reset();
+        Code_FreeTables();
+        Function_Reset();
+        Variable_ResetBuiltins();
+    }
+
+    static int32_t Id(const char* name) { return Variable_SlotIdForName(name); }
+    static int32_t GlobalId(const char* name) { return Variable_AddGlobalName(name); }
+
+    // Builds the exception from the message and the current stack, then throws.
+    static void ThrowingReporter(const char* message) {
+        std::vector<std::string> lines;
+        for (StackTraceFrame* f = g_StackTraceHead; f; f = f->previous)
+            lines.push_back(std::string(f->name) + " (line " + std::to_string(f->line) + ")");
+        std::vector<const char*> ptrs;
+        for (auto& l : lines) ptrs.push_back(l.c_str());
+        RValue e = RValue_Undefined();
+        std::string longText = std::string("ERROR in\n") + message;
+        QVKIVException_Create(&e, message, longText.c_str(), g_StackTraceHead ? g_StackTraceHead->name : nullptr,
+                              g_StackTraceHead ? g_StackTraceHead->line : 0, ptrs.data(), (int32_t)ptrs.size());
+        throw QVKIVException{e};
+    }
+
+private:
+    ErrorReporter previous_ = nullptr;
+};
