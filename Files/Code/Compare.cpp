@@ -25,18 +25,8 @@ int Against(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 const char* TextOf(const RValue* v) { return SharedString_Text(v->str); }
 
-int32_t TruncI32(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return (int32_t)d;
-}
-int64_t TruncI64(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 9223372036854775807.0) return INT64_MAX;
-    if (d <= -9223372036854775808.0) return INT64_MIN;
-    return (int64_t)d;
-}
+int32_t TruncI32(double d) { return Real_TruncToInt32(d); }
+int64_t TruncI64(double d) { return Real_TruncToInt64(d); }
 
 bool IsNumberish(uint32_t k) { return k == VALUE_REAL || k == VALUE_BOOL; }
 bool IsIntOrRef(uint32_t k) { return k == VALUE_INT32 || k == VALUE_REF; }

@@ -30,16 +30,8 @@ const char* StringOrNull(const RValue* v) {
     return v->str ? v->str->text : nullptr;
 }
 
-// Truncations of numbers outside the target range are clamped, never undefined.
-int64_t TruncToInt64(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 9223372036854775807.0) return INT64_MAX;
-    if (d <= -9223372036854775808.0) return INT64_MIN;
-    return (int64_t)d;
-}
-int32_t TruncToInt32(double d) {
-    return (int32_t)(uint32_t)(uint64_t)TruncToInt64(d);
-}
+int64_t TruncToInt64(double d) { return Real_TruncToInt64(d); }
+int32_t TruncToInt32(double d) { return Real_TruncToInt32(d); }
 
 // Primitive number of a struct or string, through the object protocol.
 double PrimitiveNumber(const RValue* v) {
@@ -51,6 +43,16 @@ double PrimitiveNumber(const RValue* v) {
 }
 
 }  // namespace
+
+// Truncations of numbers outside the target range are clamped, never undefined.
+int64_t Real_TruncToInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return (int64_t)d;
+}
+
+int32_t Real_TruncToInt32(double d) { return (int32_t)(uint32_t)(uint64_t)Real_TruncToInt64(d); }
 
 const char* RValue_KindNameOf(uint32_t kind) {
     kind &= KIND_MASK;

@@ -19,6 +19,10 @@ intptr_t RValue_ToPtr(const RValue* v);
 const char* RValue_KindName(const RValue* v);
 const char* RValue_KindNameOf(uint32_t kind);
 
+// Truncation toward zero that clamps out-of-range values and reads NaN as 0.
+int64_t Real_TruncToInt64(double d);
+int32_t Real_TruncToInt32(double d);
+
 // String parsers: true when something was parsed.
 bool Text_ToBool(const char* text, bool* out);
 bool Text_ToReal(const char* text, double* out);

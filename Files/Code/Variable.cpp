@@ -199,17 +199,7 @@ void RValue_AssignToCell(RValue* cell, const RValue* value, QVObjectBase* self, 
         RValue_Free(&scratch);
         return;
     }
-    if (cell == value) return;
-    RValue copy;
-    std::memcpy(&copy, value, sizeof copy);
-    bool isArray = RValue_Kind(copy) == VALUE_ARRAY && copy.arr;
-    if (isArray) Array_IncRef(copy.arr);
-    if (RValue_IsReleasable(cell->kind)) RValue_Free(cell);
-    if (isArray) Array_DecRef(copy.arr);
-    cell->kind = copy.kind;
-    cell->flags = copy.flags;
-    if (RValue_IsReleasable(copy.kind)) RValue_CopyPayload(cell, &copy);
-    else cell->v64 = copy.v64;
+    RValue_Assign(cell, value);
 }
 
 // ---------------------------------------------------------------------------
