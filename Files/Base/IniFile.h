@@ -1,0 +1,88 @@
+// IniFile: one INI document held in memory.
+//
+// A document is read once (from a file found through the save-area and
+// bundle rules, or from a string), then looked up and changed, and written
+// back whole by Flush. It is the only INI reader and writer of the runtime;
+// the game keeps its options and progress in one.
+//
+// Layout in memory: a singly linked list of sections, each with a singly
+// linked list of keys. Names and values are byte strings compared exactly.
+// Repeated section names and repeated key names are kept as separate entries.
+// New sections go to the front of the section list and new keys to the front
+// of their section's list, both while reading and while setting values; so a
+// document that was read holds sections and keys in reverse order of its
+// text, a look-up finds the last occurrence in the text, and a document that
+// is read, changed and written comes out reversed, newest entries first.
+//
+// Text as written: "[name]" CR LF for each section, then name="value" CR LF
+// for each of its keys, nothing else. So that writing never changes the
+// shape of the document, a value's CR and LF bytes are written as spaces,
+// and names that would read back as another section or key (a section name
+// holding ']', a key name holding '=' or beginning with '[') are refused by
+// SetValue.
+#pragma once
+
+#include <cstdint>
+
+struct IniKey {
+    IniKey* next;
+    char* name;   // owned
+    char* value;  // owned, never null ("" for a missing value)
+};
+
+struct IniSection {
+    IniSection* next;
+    IniKey* keys;  // newest first
+    char* name;    // owned
+};
+
+class IniFile {
+public:
+    // Reads the named file (save area first, then the bundle) and parses it.
+    // A missing or unreadable file gives a document without sections.
+    explicit IniFile(const char* fileName);
+    // A document without a file name; fill it with ParseText. It is never
+    // written to disk.
+    IniFile();
+    ~IniFile();  // frees everything; does not write
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    void InitEmpty();
+    bool ParseText(const char* text);  // parses a copy of the text; true
+
+    // The first key of that name in the first section of that name, or null.
+    IniKey* Find(const char* section, const char* key) const;
+    IniSection* FindSection(const char* section) const;
+    // Sets (or adds) a key. The section "SYSTEM_COMMAND" stores nothing: its
+    // key "INI_FILE_FLUSH" with the value "NOW" writes the document at once.
+    bool SetValue(const char* section, const char* key, const char* value);
+    bool DeleteKey(const char* section, const char* key);
+    bool DeleteSection(const char* section);
+
+    // The whole document as new zero-terminated text (a memory-manager block
+    // the caller frees). A changed document with a file name is first written
+    // into the save area; the changed flag is cleared when that succeeds.
+    char* Flush();
+
+    const char* FileName() const { return m_fileName; }
+    IniSection* Sections() const { return m_sections; }
+    bool IsChanged() const { return m_changed != 0; }
+
+private:
+    void Parse();
+    void SkipBlanksAndComments();
+    bool ParseSectionHeader();
+    bool ParseKey();
+    void FreeAll();
+    IniSection* AddSection(const char* name, int32_t length);
+
+    char* m_fileName = nullptr;      // as the caller gave it; null for a document from a string
+    int32_t m_length = 0;            // bytes of the text being parsed
+    IniSection* m_sections = nullptr;
+    int32_t m_cursor = 0;            // byte index into the text while parsing
+    char* m_text = nullptr;          // held only while parsing, one zero byte after the end
+    int32_t m_lines = 0;             // line feeds passed while parsing
+    uint8_t m_changed = 0;           // set by every change, cleared by a successful write
+    IniSection* m_current = nullptr; // section receiving keys while parsing
+};

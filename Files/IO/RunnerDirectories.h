@@ -1,0 +1,34 @@
+// The runner's folders that every file name is resolved against.
+//
+// Three roots, all full paths:
+//   - the data-file folder: where the game data file was found, set once at
+//     start-up (no trailing separator; "" until set);
+//   - the game directory: that folder with a trailing '/', or the program's
+//     own folder while no data file has been named;
+//   - the save directory: "$XDG_DATA_HOME/<project name>/", by default
+//     "~/.local/share/<project name>/"; "" when the project has no name.
+// The game directory and the save directory are computed on first use and
+// kept; setting the data file or the project name computes them again.
+//
+// The sandbox-off option (a flag of the game's options) lets reads reach
+// files outside the game's folders.
+#pragma once
+
+#include <string>
+
+void Runner_SetDataFileFolder(const char* dataFilePath);
+std::string Runner_GetDataFileFolder();
+std::string Runner_GetGameDirectory();
+std::string Runner_GetSaveDirectory();
+
+// The name the save directory is made of ("KELDRAVEN" until the game header
+// gives another). Separators in it are replaced by '_'; "." and ".." leave
+// the project without a save directory.
+void Runner_SetProjectName(const char* name);
+std::string Runner_GetProjectName();
+
+void Runner_SetSandboxOff(bool off);
+bool Runner_IsSandboxOff();
+
+// Forgets the computed folders and the data-file folder (tests; shut-down).
+void Runner_ResetDirectories();

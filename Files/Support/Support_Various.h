@@ -1,0 +1,99 @@
+// Support_Various: the runner's clock, sleeps, named locks and threads, and
+// a few small routines used across the runner.
+//
+// The clock counts microseconds from Timing_Init on the monotonic clock and
+// may be read from any thread. Every named lock of the runner ("TermMutex",
+// "HttpMutex", "VIDEOMutex", ...) is a Mutex: re-entrant for the thread that
+// holds it, which must release it as often as it took it. Every thread the
+// runner starts itself is a CThread started through Thread_Start.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// ---- Clock and sleeps ----
+
+void Timing_Init();                // the runner calls it once, early
+int64_t Timing_Time();             // microseconds since Timing_Init
+int64_t Timing_StartValue();       // the clock's start, for seeding the random generator
+
+// Milliseconds a precise sleep spins at its end instead of waiting (default 10).
+void Timing_SetSleepMargin(int32_t milliseconds);
+int32_t Timing_GetSleepMargin();
+// The routine a precise sleep calls while it spins (the main window's message
+// pump); null for none.
+void Timing_SetMessagePump(void (*pump)());
+
+// How a sleep of the given length is carried out.
+struct SleepPlan {
+    int64_t total;   // microseconds slept in all (0: returns at once; at most 3 s)
+    int64_t coarse;  // microseconds given to the system's wait
+    bool spin;       // whether the rest is spent spinning up to the deadline
+};
+SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseconds);
+
+// A plain sleep waits; a precise one waits all but the margin and spins up to
+// the deadline, so it ends within microseconds of it.
+void Timing_SleepPrecise(int64_t micros, bool precise);
+void Timing_Sleep(int64_t micros, bool precise);
+
+// ---- Named locks ----
+
+struct MutexSection;  // the system lock behind a holder
+struct Mutex {
+    MutexSection* section = nullptr;  // owned; null until created
+    const char* name = nullptr;       // names the lock in the source and in thread dumps
+};
+
+Mutex* Mutex_Create(Mutex* holder, const char* name);
+void Mutex_Init(Mutex* holder, const char* name);
+void Mutex_Destroy(Mutex* holder);
+bool Mutex_Lock(Mutex* holder);  // waits as long as needed; true
+void Mutex_Unlock(Mutex* holder);
+
+// Takes a lock for a scope.
+struct MutexScope {
+    Mutex* held;
+    explicit MutexScope(Mutex* m) : held(m) { Mutex_Lock(held); }
+    ~MutexScope() { Mutex_Unlock(held); }
+    MutexScope(const MutexScope&) = delete;
+    MutexScope& operator=(const MutexScope&) = delete;
+};
+
+// ---- Threads ----
+
+struct CThread;
+using ThreadRoutine = int (*)(CThread* record);
+
+// One thread of the runner, owned by whoever started it. The owner asks the
+// thread to finish by setting stopRequested under the record's mutex, then
+// calls Thread_Join, then destroys the mutex and frees the record.
+struct CThread {
+    void* handle = nullptr;               // the system thread, until joined
+    int32_t error = 0;                    // system error of a failed start
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> running{false};     // true from Thread_Start until the routine returns
+    uint8_t reserved = 0;
+    void* data = nullptr;                 // the routine's own data
+    ThreadRoutine routine = nullptr;
+    Mutex* mutex = nullptr;               // the record's "TermMutex", owned with the record
+};
+
+// Starts routine(record) on a new thread named name (Linux keeps 15 bytes of
+// it) at priority 0 below normal, 1 normal, 2 time-critical (any other value:
+// the default). False when no thread was made (record.error says why).
+bool Thread_Start(CThread* record, ThreadRoutine routine, void* data, const char* name, int priority);
+// Waits until the thread has ended. The record stays the owner's.
+void Thread_Join(CThread* record);
+
+// ---- Small routines ----
+
+// The path up to its last '/' or '\' (with that separator when asked); a new
+// memory-manager text, empty when there is no separator or nothing before it.
+char* Path_GetDirectory(const char* path, bool keepSeparator);
+// The smallest power of two not below n (0 for 0).
+uint32_t NextPowerOfTwo(uint32_t n);
+// MurmurHash3, x86 32-bit variant.
+uint32_t MurmurHash3_32(const void* bytes, int32_t length, uint32_t seed);
+// Whether vertex buffers can be read back: not on this platform.
+bool Platform_SupportsVertexBufferReadback();

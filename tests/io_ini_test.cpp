@@ -1,0 +1,199 @@
+// INI documents: reading, look-ups, changes and the text written back.
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "Files/Base/IniFile.h"
+#include "Platform/MemoryManager.h"
+#include "io_temp_tree.h"
+
+namespace {
+std::unique_ptr<IniFile> FromText(const std::string& text) {
+    auto doc = std::make_unique<IniFile>();
+    doc->ParseText(text.c_str());
+    return doc;
+}
+
+std::string Written(IniFile* doc) {
+    char* text = doc->Flush();
+    std::string out(text);
+    MemoryManager_Free(text);
+    return out;
+}
+
+const char* Value(IniFile* doc, const char* section, const char* key) {
+    IniKey* k = doc->Find(section, key);
+    return k ? k->value : nullptr;
+}
+}  // namespace
+
+TEST(IniFile, RewriteReversesTheFileAndPutsNewKeysFirst) {
+    auto doc = FromText("[a]\r\nx=1\r\ny=2\r\n[b]\r\nk=v\r\n");
+    ASSERT_TRUE(doc->SetValue("a", "z", "3"));
+    EXPECT_EQ(Written(doc.get()), "[b]\r\nk=\"v\"\r\n[a]\r\nz=\"3\"\r\ny=\"2\"\r\nx=\"1\"\r\n");
+}
+
+TEST(IniFile, ReadsValuesAsTheTextSays) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* expected;  // null: no such key
+    } cases[] = {
+        {"[s]\nk=\nn=1\n", "s", "k", nullptr},                       // nothing after '=' on its line
+        {"[s]\nk=  \t\nn=1\n", "s", "k", nullptr},
+        {"[s]\nk=\"  a b  \" ignored\n", "s", "k", "  a b  "},      // quotes keep spaces
+        {"[s]\nk='single' x\n", "s", "k", "single"},
+        {"[s]\nk=value   ; comment\n", "s", "k", "value"},          // spaces and comment cut
+        {"[s]\nk=v\t#c\n", "s", "k", "v"},
+        {"[s]\nk=\"open\nn=2\n", "s", "k", "open"},                 // unclosed quote ends at the line
+        {"[s]\nk=\"open\nn=2\n", "s", "n", "2"},
+        {"k=1\n[s]\nj=2\n", "s", "k", nullptr},                     // keys before the first section
+        {"\xEF\xBB\xBF[s]\nk=bom\n", "s", "k", "bom"},              // byte-order mark skipped
+        {"[s]\nk=1\nk=2\n", "s", "k", "2"},                         // the last occurrence wins
+        {"[s]\nk=1\n[s]\nk=2\n", "s", "k", "2"},
+        {"[s]\nk=#x\nn=1\n", "s", "k", nullptr},                    // '#' starts a comment
+        {"[s]\nk=\"#x\"\n", "s", "k", "#x"},
+        {"[s]\nk=", "s", "k", ""},                                  // '=' as the last byte
+        {"[s]\n=anon\n", "s", "", "anon"},
+        {"[s]\nname with spaces  = v\n", "s", "name with spaces", "v"},
+        {"[odd name = ok]\nk=1\n", "odd name = ok", "k", "1"},
+        {"[S]\nK=1\n", "s", "k", nullptr},                          // names are case-sensitive
+        {"[a]\nk=1\n[b", "a", "k", "1"},                            // unterminated header ends the parse
+        {"# only a comment\n", "s", "k", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto doc = FromText(c.text);
+        const char* got = Value(doc.get(), c.section, c.key);
+        if (c.expected)
+            EXPECT_STREQ(got, c.expected) << c.text;
+        else
+            EXPECT_EQ(got, nullptr) << c.text << " gave " << (got ? got : "");
+    }
+}
+
+TEST(IniFile, LineEndsDoNotChangeTheDocument) {
+    auto crlf = FromText("; head\r\n[s]\r\n# note\r\na=1\r\nb = \"two\" \r\n[t]\r\nc=3\r\n");
+    auto lf = FromText("; head\n[s]\n# note\na=1\nb = \"two\" \n[t]\nc=3\n");
+    EXPECT_EQ(Written(crlf.get()), Written(lf.get()));
+    EXPECT_STREQ(Value(lf.get(), "s", "b"), "two");
+}
+
+TEST(IniFile, RepeatedKeysAreAllWrittenBack) {
+    auto doc = FromText("[s]\nk=1\nk=2\n");
+    EXPECT_EQ(Written(doc.get()), "[s]\r\nk=\"2\"\r\nk=\"1\"\r\n");
+}
+
+TEST(IniFile, SetAndDelete) {
+    IniFile doc;
+    EXPECT_FALSE(doc.IsChanged());
+    EXPECT_TRUE(doc.SetValue("new", "k", nullptr));  // a missing value is stored empty
+    EXPECT_STREQ(Value(&doc, "new", "k"), "");
+    EXPECT_TRUE(doc.IsChanged());
+    EXPECT_TRUE(doc.SetValue("new", "k", "v"));
+    EXPECT_STREQ(Value(&doc, "new", "k"), "v");
+    EXPECT_FALSE(doc.SetValue(nullptr, "k", "v"));
+    EXPECT_FALSE(doc.SetValue("new", nullptr, "v"));
+
+    EXPECT_FALSE(doc.DeleteKey("new", "absent"));
+    EXPECT_FALSE(doc.DeleteKey("absent", "k"));
+    EXPECT_TRUE(doc.DeleteKey("new", "k"));
+    EXPECT_EQ(doc.Find("new", "k"), nullptr);
+    EXPECT_NE(doc.FindSection("new"), nullptr);
+    EXPECT_TRUE(doc.DeleteSection("new"));
+    EXPECT_FALSE(doc.DeleteSection("new"));
+    EXPECT_EQ(doc.Sections(), nullptr);
+}
+
+TEST(IniFile, WrittenTextCannotGainSectionsOrKeys) {
+    IniFile doc;
+    ASSERT_TRUE(doc.SetValue("player", "name", "Ann\r\n[cheat]\r\ngold=999"));
+    EXPECT_FALSE(doc.SetValue("a]\r\n[b", "k", "v"));
+    EXPECT_FALSE(doc.SetValue("s", "k=v", "x"));
+    EXPECT_FALSE(doc.SetValue("s", "[k", "x"));
+    auto reread = FromText(Written(&doc));
+    EXPECT_EQ(reread->FindSection("cheat"), nullptr);
+    EXPECT_STREQ(Value(reread.get(), "player", "name"), "Ann  [cheat]  gold=999");
+    EXPECT_EQ(reread->FindSection("a]\r\n[b"), nullptr);
+}
+
+TEST(IniFile, DamagedTextNeverCrashes) {
+    const char* texts[] = {"[", "]", "=", "[]", "[a]=", "[a]\n=\n", "\xEF\xBB", "\xEF\xBB\xBF", "[a]\nk='x",
+                           "[a]\n#", "[a]\n;\r", "[a]\nk=\"", "[a]\r\rk=1\r", "[a]k", "[[[]]]=="};
+    for (const char* text : texts) {
+        auto doc = FromText(text);
+        char* out = doc->Flush();
+        ASSERT_NE(out, nullptr) << text;
+        MemoryManager_Free(out);
+    }
+    std::mt19937 random(1234);
+    const char alphabet[] = "[]=;#\"' \t\r\nab\xEF\xBB\xBF";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int length = (int)(random() % 64);
+        for (int i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+        auto doc = FromText(text);
+        auto again = FromText(Written(doc.get()));
+        EXPECT_EQ(Written(again.get()).size() > 0, doc->Sections() != nullptr) << text;
+    }
+}
+
+class IniFileOnDisk : public IoTempTree {};
+
+TEST_F(IniFileOnDisk, SystemCommandFlushWritesAtOnce) {
+    IniFile doc("save.ekr");
+    ASSERT_TRUE(doc.SetValue("options", "volume", "7"));
+    EXPECT_FALSE(Exists(save + "/save.ekr"));
+    ASSERT_TRUE(doc.SetValue("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
+    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"7\"\r\n");
+    EXPECT_EQ(doc.FindSection("SYSTEM_COMMAND"), nullptr);
+    EXPECT_FALSE(doc.IsChanged());
+
+    // Other commands store nothing and write nothing.
+    ASSERT_TRUE(doc.SetValue("SYSTEM_COMMAND", "INI_FILE_FLUSH", "LATER"));
+    EXPECT_EQ(doc.FindSection("SYSTEM_COMMAND"), nullptr);
+}
+
+TEST_F(IniFileOnDisk, UnchangedAndStringDocumentsAreNotWritten) {
+    Put(game + "/options.ini", "[DEFAULT]\nOrientLandscape=True\n");
+    {
+        IniFile doc("options.ini");
+        EXPECT_STREQ(Value(&doc, "DEFAULT", "OrientLandscape"), "True");
+        MemoryManager_Free(doc.Flush());
+    }
+    EXPECT_FALSE(Exists(save + "/options.ini"));
+
+    IniFile fromString;
+    fromString.ParseText("[a]\nk=1\n");
+    fromString.SetValue("a", "k", "2");
+    MemoryManager_Free(fromString.Flush());
+    EXPECT_FALSE(Exists(save));
+}
+
+TEST_F(IniFileOnDisk, SaveAreaCopyWinsOverTheBundle) {
+    Put(game + "/save.ekr", "[s]\nfrom=bundle\n");
+    {
+        IniFile doc("save.ekr");
+        EXPECT_STREQ(Value(&doc, "s", "from"), "bundle");
+    }
+    Put(save + "/save.ekr", "[s]\nfrom=save\n");
+    IniFile doc("save.ekr");
+    EXPECT_STREQ(Value(&doc, "s", "from"), "save");
+    doc.SetValue("s", "more", "1");
+    MemoryManager_Free(doc.Flush());
+    EXPECT_EQ(Get(save + "/save.ekr"), "[s]\r\nmore=\"1\"\r\nfrom=\"save\"\r\n");
+    EXPECT_EQ(Get(game + "/save.ekr"), "[s]\nfrom=bundle\n");
+}
+
+TEST_F(IniFileOnDisk, MissingFileGivesAnEmptyDocumentAndRefusedNamesWriteNothing) {
+    IniFile missing("nothing/here.ini");
+    EXPECT_EQ(missing.Sections(), nullptr);
+
+    testing::internal::CaptureStderr();
+    IniFile escaping("/etc/kv-never.ini");
+    escaping.SetValue("a", "b", "c");
+    MemoryManager_Free(escaping.Flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Exists("/etc/kv-never.ini"));
+    EXPECT_TRUE(escaping.IsChanged());  // not written, so still changed
+}

@@ -1,0 +1,271 @@
+// Save-area and bundle path resolution, the whole-file services and the
+// atomic replacement of save files.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "Files/IO/LoadSave.h"
+#include "Linux/FileSystem.h"
+#include "Platform/JobManager.h"
+#include "Platform/MemoryManager.h"
+#include "io_temp_tree.h"
+
+using IoPaths = IoTempTree;
+
+TEST_F(IoPaths, SaveDirectoryComesFromXdgDataHome) {
+    EXPECT_EQ(Runner_GetSaveDirectory(), save + "/");
+
+    Runner_SetProjectName("Other Game");
+    EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/Other Game/");
+
+    // A project name cannot climb out of the data folder.
+    Runner_SetProjectName("../evil");
+    EXPECT_EQ(Runner_GetSaveDirectory(), xdg + "/.._evil/");
+}
+
+TEST_F(IoPaths, SaveDirectoryDefaultsToLocalShareWithoutAbsoluteXdg) {
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", (root + "/home").c_str(), 1);
+    for (const char* value : {"", "relative/dir"}) {
+        ::setenv("XDG_DATA_HOME", value, 1);
+        Runner_SetProjectName("KELDRAVEN");
+        EXPECT_EQ(Runner_GetSaveDirectory(), root + "/home/.local/share/KELDRAVEN/") << "XDG_DATA_HOME=" << value;
+    }
+    ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST_F(IoPaths, SaveResolverMovesNamesIntoTheSaveArea) {
+    struct Case {
+        std::string name, expected;
+    } cases[] = {
+        {"save.ekr", save + "/save.ekr"},
+        {"mods\\custom\\event.ekr", save + "/mods/custom/event.ekr"},
+        {"./a/./b/../c.txt", save + "/a/c.txt"},
+        {work + "/w.txt", save + "/w.txt"},
+        {game + "/g.txt", save + "/g.txt"},
+        {save + "/already.txt", save + "/already.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolveSave(c.name.c_str()), c.expected) << c.name;
+}
+
+TEST_F(IoPaths, SaveResolverRefusesNamesThatLeaveTheSaveArea) {
+    std::filesystem::create_directories(save);
+    std::filesystem::create_directory_symlink(outside, save + "/linkdir");
+    Put(outside + "/secret.txt", "secret");
+    std::filesystem::create_symlink(outside + "/secret.txt", save + "/linkfile");
+
+    const std::string names[] = {"../escape.txt", "a/../../escape.txt", "/etc/passwd", outside + "/x.txt",
+                                 "linkdir/x.txt", "linkfile", ""};
+    for (const std::string& name : names) {
+        testing::internal::CaptureStderr();
+        char out[FILE_PATH_CAPACITY];
+        std::memset(out, 'x', sizeof out);
+        int rc = File_ResolveSavePath(out, sizeof out, name.c_str());
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, -1) << name;
+        EXPECT_STREQ(out, "") << name;
+        if (!name.empty()) {
+            EXPECT_NE(log.find("Error! not allowing file operation with filename"), std::string::npos) << name;
+        }
+    }
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(File_SaveToSaveArea("linkdir/x.txt", "x", 1));
+    EXPECT_FALSE(File_SaveToSaveArea("linkfile", "x", 1));
+    EXPECT_EQ(File_LoadFromSaveArea("linkfile", nullptr), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Exists(outside + "/x.txt"));
+    EXPECT_EQ(Get(outside + "/secret.txt"), "secret");
+}
+
+TEST_F(IoPaths, SaveDialogPicksPassOrAreRedirected) {
+    std::string picked = outside + "/export.txt";
+    FileAccess_Add(&g_FileWriteAccess, picked.c_str(), false);
+    EXPECT_EQ(ResolveSave(picked.c_str()), picked);
+
+    std::string inGame = game + "/mine.txt";
+    FileAccess_Add(&g_FileWriteAccess, inGame.c_str(), false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ResolveSave(inGame.c_str()), save + "/mine.txt");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Warning! Save location - redirected to: '" + save + "/mine.txt'"), std::string::npos);
+
+    // The sandbox-off option widens reading only: writes stay in the save area.
+    Runner_SetSandboxOff(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ResolveSave((outside + "/other.txt").c_str()), "");
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(IoPaths, BundleResolverReadsFromTheGameFolder) {
+    Put(game + "/data/sprites.txt", "exact");
+    Put(game + "/Language/engLanguage/zel_ui.jn", "ui");
+    struct Case {
+        std::string name, expected;
+    } cases[] = {
+        {"data/sprites.txt", game + "/data/sprites.txt"},
+        {"data\\sprites.txt", game + "/data/sprites.txt"},
+        {work + "/data/sprites.txt", game + "/data/sprites.txt"},
+        {game + "/data/sprites.txt", game + "/data/sprites.txt"},
+        // A different letter case falls back to the file that exists.
+        {"DATA\\Sprites.TXT", game + "/data/sprites.txt"},
+        {"language/ENGLANGUAGE/ZEL_UI.JN", game + "/Language/engLanguage/zel_ui.jn"},
+        // Nothing matches: the name stays as the script wrote it.
+        {"data/Missing.txt", game + "/data/Missing.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolveBundle(c.name.c_str()), c.expected) << c.name;
+
+    int32_t size = 0;
+    uint8_t* data = File_LoadFromBundle("Data/SPRITES.txt", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string((char*)data, size), "exact");
+    MemoryManager_Free(data);
+
+    // The exact name wins when both spellings exist.
+    Put(game + "/data/SPRITES.txt", "upper");
+    EXPECT_EQ(ResolveBundle("data/SPRITES.txt"), game + "/data/SPRITES.txt");
+}
+
+TEST_F(IoPaths, BundleResolverRefusesOtherFoldersUnlessGranted) {
+    std::string file = outside + "/picked.txt";
+    Put(file, "p");
+    EXPECT_EQ(ResolveBundle(file.c_str()), "");
+    EXPECT_FALSE(File_ExistsInBundle(file.c_str()));
+
+    // A file picked in an open dialog matches whatever its letter case.
+    FileAccess_Add(&g_FileReadAccess, file.c_str(), false);
+    std::string upper = outside + "/PICKED.TXT";
+    EXPECT_EQ(ResolveBundle(upper.c_str()), upper);
+    EXPECT_TRUE(File_ExistsInBundle(file.c_str()));
+
+    // A folder entry keeps letter case and covers whole components only.
+    FileAccess_Add(&g_FileReadAccess, (outside + "/mods").c_str(), true);
+    EXPECT_TRUE(FileAccess_Allows(&g_FileReadAccess, (outside + "/mods/a.ekr").c_str()));
+    EXPECT_FALSE(FileAccess_Allows(&g_FileReadAccess, (outside + "/MODS/a.ekr").c_str()));
+    EXPECT_FALSE(FileAccess_Allows(&g_FileReadAccess, (outside + "/mods-other/a.ekr").c_str()));
+    EXPECT_TRUE(FileAccess_CoversFolder(&g_FileReadAccess, (outside + "/mods/sub").c_str()));
+
+    FileAccess_Clear(&g_FileReadAccess);
+    Runner_SetSandboxOff(true);
+    EXPECT_EQ(ResolveBundle(file.c_str()), file);
+}
+
+TEST_F(IoPaths, ResultsThatDoNotFitAreRefusedNotCut) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(File_ResolveSavePath(out, sizeof out, "a-rather-long-file-name.txt"), -1);
+    EXPECT_STREQ(out, "");
+    std::string huge(5000, 'n');
+    EXPECT_FALSE(File_SaveToSaveArea(huge.c_str(), "x", 1));
+    EXPECT_EQ(File_LoadFromBundle(huge.c_str(), nullptr), nullptr);
+}
+
+TEST_F(IoPaths, SaveLoadExistsAndDelete) {
+    EXPECT_FALSE(File_ExistsInSaveArea("deep/folder/save.ekr"));
+    ASSERT_TRUE(File_SaveToSaveArea("deep\\folder\\save.ekr", "hello", 5));
+    EXPECT_EQ(Get(save + "/deep/folder/save.ekr"), "hello");
+    EXPECT_TRUE(File_ExistsInSaveArea("deep/folder/save.ekr"));
+
+    int32_t size = -1;
+    uint8_t* data = File_LoadFromSaveArea("deep/folder/save.ekr", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(data[5], 0);  // always followed by one zero byte
+    MemoryManager_Free(data);
+
+    ASSERT_TRUE(File_SaveToSaveArea("empty.txt", nullptr, 0));
+    data = File_LoadFromSaveArea("empty.txt", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(data[0], 0);
+    MemoryManager_Free(data);
+
+    EXPECT_TRUE(File_DeleteInSaveArea("empty.txt"));
+    EXPECT_FALSE(File_DeleteInSaveArea("empty.txt"));
+    EXPECT_EQ(File_LoadFromSaveArea("missing.txt", &size), nullptr);
+    EXPECT_FALSE(File_SaveToSaveArea("bad.txt", nullptr, 3));
+    EXPECT_FALSE(File_SaveToSaveArea("bad.txt", "abc", -1));
+}
+
+namespace {
+int g_ProgressPipe = -1;
+void StopHalfWay(size_t written, size_t total) {
+    if (written < total) {
+        char c = 1;
+        (void)!::write(g_ProgressPipe, &c, 1);
+        for (;;) ::pause();  // waits here for the SIGKILL
+    }
+}
+}  // namespace
+
+TEST_F(IoPaths, ProcessKilledWhileSavingLeavesTheOldFileWhole) {
+    const std::string old(1000, 'o');
+    ASSERT_TRUE(File_SaveToSaveArea("save.ekr", old.data(), (int32_t)old.size()));
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        g_ProgressPipe = fds[1];
+        FS_SetWriteProgressHook(StopHalfWay);
+        std::string big(4 * 1024 * 1024, 'n');
+        File_SaveToSaveArea("save.ekr", big.data(), (int32_t)big.size());
+        ::_exit(0);  // not reached: the writer stops half way
+    }
+    ::close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);  // the child is in the middle of the write
+    ::close(fds[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(Get(save + "/save.ekr"), old);
+    // The next save still replaces it.
+    ASSERT_TRUE(File_SaveToSaveArea("save.ekr", "new", 3));
+    EXPECT_EQ(Get(save + "/save.ekr"), "new");
+}
+
+TEST_F(IoPaths, SaveKeepsPermissionsOfTheFileItReplaces) {
+    ASSERT_TRUE(File_SaveToSaveArea("perm.txt", "a", 1));
+    ::chmod((save + "/perm.txt").c_str(), 0640);
+    ASSERT_TRUE(File_SaveToSaveArea("perm.txt", "b", 1));
+    struct stat st;
+    ASSERT_EQ(::stat((save + "/perm.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+namespace {
+struct Loaded {
+    std::atomic<bool> done{false};
+    std::string bytes;
+    bool gotBuffer = false;
+};
+void OnLoaded(uint8_t* buffer, int32_t size, void* user) {
+    Loaded* loaded = (Loaded*)user;
+    loaded->gotBuffer = buffer != nullptr;
+    if (buffer) loaded->bytes.assign((char*)buffer, size);
+    MemoryManager_Free(buffer);
+    loaded->done = true;
+}
+}  // namespace
+
+TEST_F(IoPaths, AsyncBundleLoadHandsTheBufferToTheRoutine) {
+    Put(game + "/tex/page0.bin", "PIXELS");
+    Loaded present, missing;
+    ASSERT_TRUE(File_LoadFromBundleAsync("TEX/page0.bin", OnLoaded, &present));
+    ASSERT_TRUE(File_LoadFromBundleAsync("tex/none.bin", OnLoaded, &missing));
+    EXPECT_FALSE(File_LoadFromBundleAsync(nullptr, OnLoaded, &missing));
+    EXPECT_FALSE(File_LoadFromBundleAsync("x", nullptr, nullptr));
+    JobManager_WaitIdle();
+    EXPECT_TRUE(present.done);
+    EXPECT_EQ(present.bytes, "PIXELS");
+    EXPECT_TRUE(missing.done);
+    EXPECT_FALSE(missing.gotBuffer);
+}

@@ -1,0 +1,142 @@
+// Clock, sleeps, named locks, threads and the small support routines.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Files/Support/Support_Various.h"
+#include "Platform/MemoryManager.h"
+
+TEST(SupportTiming, SleepPlans) {
+    struct Case {
+        int64_t micros;
+        bool precise;
+        SleepPlan plan;
+    } cases[] = {
+        {0, true, {0, 0, false}},
+        {-5, false, {0, 0, false}},
+        {5000000, false, {3000000, 3000000, false}},  // at most 3 seconds
+        {5000000, true, {3000000, 2990000, true}},
+        {8000, true, {8000, 0, true}},                // inside the margin: all spin
+        {25000, true, {25000, 15000, true}},          // 15 ms waited, the rest spun
+        {10999, true, {10999, 0, true}},
+        {1500, false, {1500, 1500, false}},
+    };
+    for (const Case& c : cases) {
+        SleepPlan p = Timing_PlanSleep(c.micros, c.precise, 10);
+        EXPECT_EQ(p.total, c.plan.total) << c.micros;
+        EXPECT_EQ(p.coarse, c.plan.coarse) << c.micros;
+        EXPECT_EQ(p.spin, c.plan.spin) << c.micros;
+    }
+}
+
+TEST(SupportTiming, ClockRunsForwardAndPreciseSleepReachesItsDeadline) {
+    Timing_Init();
+    int64_t a = Timing_Time();
+    Timing_SleepPrecise(2000, true);
+    int64_t b = Timing_Time();
+    EXPECT_GE(b - a, 2000);
+    EXPECT_GE(a, 0);
+
+    static std::atomic<int> pumped{0};
+    Timing_SetMessagePump([] { ++pumped; });
+    Timing_Sleep(500, true);
+    Timing_SetMessagePump(nullptr);
+    EXPECT_GT(pumped.load(), 0);  // the spin keeps the window's messages flowing
+}
+
+TEST(SupportMutex, ReentrantForTheHolder) {
+    Mutex m;
+    ASSERT_EQ(Mutex_Create(&m, "TermMutex"), &m);
+    EXPECT_TRUE(Mutex_Lock(&m));
+    EXPECT_TRUE(Mutex_Lock(&m));
+    Mutex_Unlock(&m);
+    std::atomic<bool> got{false};
+    std::thread other([&] {
+        Mutex_Lock(&m);
+        got = true;
+        Mutex_Unlock(&m);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(got.load());  // still held once
+    Mutex_Unlock(&m);
+    other.join();
+    EXPECT_TRUE(got.load());
+    Mutex_Destroy(&m);
+    EXPECT_EQ(m.section, nullptr);
+}
+
+namespace {
+int Worker(CThread* record) {
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    std::strcpy((char*)record->data, name);
+    while (!record->stopRequested.load()) std::this_thread::yield();
+    return 0;
+}
+}  // namespace
+
+TEST(SupportThread, RunningFlagNameAndStop) {
+    CThread record;
+    Mutex term;
+    Mutex_Create(&term, "TermMutex");
+    record.mutex = &term;
+    char name[16] = {};
+    ASSERT_TRUE(Thread_Start(&record, Worker, name, "ALCdevice_null thread", 3));
+    EXPECT_TRUE(record.running.load());
+
+    Mutex_Lock(record.mutex);
+    record.stopRequested = true;
+    Mutex_Unlock(record.mutex);
+    // The flag drops as soon as the routine returns, before the join.
+    for (int i = 0; i < 5000 && record.running.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(record.running.load());
+    Thread_Join(&record);
+    EXPECT_EQ(record.handle, nullptr);
+    EXPECT_STREQ(name, "ALCdevice_null ");  // Linux keeps 15 bytes of a thread name
+    Thread_Join(&record);                   // a second join does nothing
+    Mutex_Destroy(&term);
+}
+
+TEST(SupportVarious, PathGetDirectory) {
+    struct Case {
+        const char* path;
+        bool keep;
+        const char* expected;
+    } cases[] = {
+        {"C:/game/file.txt", false, "C:/game"}, {"C:/game/file.txt", true, "C:/game/"},
+        {"file.txt", false, ""},                {"file.txt", true, ""},
+        {"/file.txt", false, ""},               {"/file.txt", true, "/"},
+        {"a\\b/c\\d", false, "a\\b/c"},         {nullptr, true, ""},
+    };
+    for (const Case& c : cases) {
+        char* dir = Path_GetDirectory(c.path, c.keep);
+        EXPECT_STREQ(dir, c.expected) << (c.path ? c.path : "(null)") << " " << c.keep;
+        MemoryManager_Free(dir);
+    }
+}
+
+TEST(SupportVarious, NextPowerOfTwo) {
+    const uint32_t cases[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {1024, 1024}, {1025, 2048}, {0x80000000u, 0x80000000u}};
+    for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c[0]), c[1]) << c[0];
+}
+
+TEST(SupportVarious, MurmurHash3Vectors) {
+    struct Case {
+        std::string bytes;
+        uint32_t seed, hash;
+    } cases[] = {
+        {"", 0, 0},
+        {"", 1, 0x514E28B7},
+        {"", 0xffffffff, 0x81F16F39},
+        {std::string(4, '\0'), 0, 0x2362F9DE},
+        {"aaaa", 0x9747b28c, 0x5A97808A},
+        {"Hello, world!", 0x9747b28c, 0x24884CBA},
+        {"The quick brown fox jumps over the lazy dog", 0x9747b28c, 0x2FA826CD},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MurmurHash3_32(c.bytes.data(), (int32_t)c.bytes.size(), c.seed), c.hash) << c.bytes;
+    EXPECT_FALSE(Platform_SupportsVertexBufferReadback());
+}
