@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libpng-dev zlib1g-dev libbz2-dev libjson-c-dev
   libfreetype-dev libvorbisidec-dev libzip-dev libgif-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb
+  libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
 )
 
 missing=()
@@ -18,14 +18,26 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Locales the tests run under to prove results do not follow the locale.
+for loc in de_DE.UTF-8 tr_TR.UTF-8; do
+  name="${loc%.UTF-8}.utf8"
+  if ! locale -a 2>/dev/null | grep -qi "^${name}$"; then
+    if ! grep -q "^${loc} UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "${loc} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    need_gen=1
+  fi
+done
+if [ "${need_gen:-0}" = 1 ]; then $SUDO locale-gen >/dev/null; fi

@@ -3,13 +3,16 @@
 #include <cstring>
 
 #include "Files/Code/Error.h"
+#include "Files/Code/GC.h"
+#include "Files/Code/Struct.h"
 #include "Platform/MemoryManager.h"
 
 intptr_t g_CurrentArrayOwner = 0;
 bool g_CopyOnWrite = true;
 ArrayIndexError g_ArrayIndexError = {0, 0, 0, 0, -1};
 
-RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() {
+RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() : QVObjectBase(0, VALUE_UNSET) {
+    GC_RegisterNew(this);
     objectKind = OBJECT_KIND_ARRAY;
     className = "Array";
 }
@@ -21,14 +24,38 @@ RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() {
     length = 0;
 }
 
+bool RefDynamicArrayOfRValue::Mark(uint32_t* bitmap, int bits) {
+    if (!QVObjectBase::Mark(bitmap, bits)) return false;
+    for (int32_t i = 0; i < length; ++i) GC_MarkValue(&elements[i], this);
+    return true;
+}
+
 bool RefDynamicArrayOfRValue::MarkChildren(uint32_t* bitmap, int bits) {
-    bool any = QVObjectBase::MarkChildren(bitmap, bits);
+    QVObjectBase::MarkChildren(bitmap, bits);
     for (int32_t i = 0; i < length; ++i) {
         uint32_t k = RValue_Kind(elements[i]);
         if ((k == VALUE_OBJECT || k == VALUE_ARRAY || k == VALUE_ACCESSOR) && elements[i].obj)
-            any |= elements[i].obj->MarkSelf(bitmap, bits);
+            elements[i].obj->MarkSelf(bitmap, bits);
     }
-    return any;
+    return true;
+}
+
+void RefDynamicArrayOfRValue::Free(bool flag) {
+    ObjectBase_FreeMembers(this, flag, nullptr);
+    delete this;
+}
+
+void RefDynamicArrayOfRValue::FreeDeferred(bool flag, void* decrefList) {
+    auto* list = (DecrefList*)decrefList;
+    ObjectBase_FreeMembers(this, flag, list);
+    for (int32_t i = 0; i < length; ++i) {
+        uint32_t k = RValue_Kind(elements[i]);
+        if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) DecrefList_Push(list, &elements[i], false);
+        else RValue_SetUndefined(&elements[i]);
+    }
+    length = 0;
+    if (list) DecrefList_PushArray(list, this);
+    else delete this;
 }
 
 RefDynamicArrayOfRValue* Array_Create() {

@@ -21,9 +21,19 @@ struct RefDynamicArrayOfRValue : public QVObjectBase {
     intptr_t owner = 0;      // owner token; 0 = no owner yet
     int32_t length = 0;
 
+    // Registered with the collector like every managed object.
     RefDynamicArrayOfRValue();
+    // Releases the elements and frees the store.
     ~RefDynamicArrayOfRValue() override;
+    // The base mark, then every element.
+    bool Mark(uint32_t* bitmap, int bits) override;
     bool MarkChildren(uint32_t* bitmap, int bits) override;
+    // Frees the members and deletes the array.
+    void Free(bool flag) override;
+    // With a decref list (the collector thread): elements holding strings or
+    // arrays are left for the main thread and the array, whose store those
+    // entries point into, goes on the list to be deleted after them.
+    void FreeDeferred(bool flag, void* decrefList) override;
 };
 
 constexpr uint32_t ARRAY_FLAG_IMMUTABLE = 1;

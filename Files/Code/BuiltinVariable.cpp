@@ -9,6 +9,7 @@
 #include "Platform/StringHash.h"
 
 int32_t g_BuiltinInstanceBoundary = 0;
+int32_t g_CurrentBuiltinVariable = -1;
 
 namespace {
 BuiltinVariable g_Builtins[BUILTIN_VARIABLE_MAX];
@@ -51,12 +52,20 @@ const char* Variable_BuiltinName(int32_t index) {
 bool Variable_GetBuiltin(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out) {
     *out = RValue_Unset();
     if (index > 9999 || index < 0 || index >= g_BuiltinCount || !g_Builtins[index].getter) return false;
-    return g_Builtins[index].getter(self, arrayIndex, out);
+    int32_t saved = g_CurrentBuiltinVariable;
+    g_CurrentBuiltinVariable = index;
+    bool ok = g_Builtins[index].getter(self, arrayIndex, out);
+    g_CurrentBuiltinVariable = saved;
+    return ok;
 }
 
 bool Variable_SetBuiltin(CInstance* self, int32_t index, int32_t arrayIndex, RValue* value) {
     if (index > 9999 || index < 0 || index >= g_BuiltinCount || !g_Builtins[index].setter) return false;
-    return g_Builtins[index].setter(self, arrayIndex, value);
+    int32_t saved = g_CurrentBuiltinVariable;
+    g_CurrentBuiltinVariable = index;
+    bool ok = g_Builtins[index].setter(self, arrayIndex, value);
+    g_CurrentBuiltinVariable = saved;
+    return ok;
 }
 
 int32_t Variable_BuiltinCount() { return g_BuiltinCount; }

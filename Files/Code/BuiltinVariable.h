@@ -30,5 +30,8 @@ int32_t Variable_BuiltinCount();
 const BuiltinVariable* Variable_BuiltinEntry(int32_t index);
 void Variable_ResetBuiltins();
 
+// Index of the entry whose getter or setter is running (-1 outside).
+extern int32_t g_CurrentBuiltinVariable;
+
 // Ids below this are instance variables (registered before the global group).
 extern int32_t g_BuiltinInstanceBoundary;

@@ -16,7 +16,11 @@
 #include "Files/Code/SharedString.h"
 #include "Platform/MemoryManager.h"
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <strings.h>
+
+#include "Files/Base/NumberText.h"
 
 namespace {
 
@@ -70,11 +74,70 @@ const char* RValue_KindName(const RValue* v) {
 
 bool Text_ToReal(const char* text, double* out) {
     if (!text) return false;
-    char* end = nullptr;
-    double d = std::strtod(text, &end);
+    const char* end = nullptr;
+    double d = Text_ParseDouble(text, &end);
     if (end == text) return false;
     *out = d;
     return true;
+}
+
+// strtod's grammar (leading white space, sign, decimal or hexadecimal form,
+// the infinity and NaN words) read without the process locale: the decimal
+// point is always '.'.
+double Text_ParseDouble(const char* text, const char** end) {
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    double value = 0;
+    const char* stop = p;
+    if (strncasecmp(p, "infinity", 8) == 0) {
+        value = INFINITY;
+        stop = p + 8;
+    } else if (strncasecmp(p, "inf", 3) == 0) {
+        value = INFINITY;
+        stop = p + 3;
+    } else if (strncasecmp(p, "nan", 3) == 0) {
+        value = NAN;
+        stop = p + 3;
+        if (*stop == '(') {
+            const char* q = stop + 1;
+            while (std::isalnum((unsigned char)*q) || *q == '_') ++q;
+            if (*q == ')') stop = q + 1;
+        }
+    } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+               (std::isxdigit((unsigned char)p[2]) || (p[2] == '.' && std::isxdigit((unsigned char)p[3])))) {
+        auto r = std::from_chars(p + 2, p + std::strlen(p), value, std::chars_format::hex);
+        stop = r.ec == std::errc() || r.ec == std::errc::result_out_of_range ? r.ptr : p + 1;
+        if (r.ec == std::errc::result_out_of_range) value = HUGE_VAL;
+        if (stop == p + 1) value = 0;  // "0x" alone reads the 0
+    } else {
+        auto r = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range) {
+            // from_chars leaves the value alone on range errors: redo the magnitude by hand.
+            const char* q = r.ptr;
+            bool tiny = false;
+            for (const char* e = p; e < q; ++e)
+                if (*e == 'e' || *e == 'E') tiny = e[1] == '-';
+            value = tiny ? 0.0 : HUGE_VAL;
+            stop = q;
+        } else if (r.ec == std::errc()) {
+            stop = r.ptr;
+        } else {
+            stop = text;  // nothing parsed
+            if (end) *end = text;
+            return 0;
+        }
+    }
+    if (stop == p) {
+        if (end) *end = text;
+        return 0;
+    }
+    if (end) *end = stop;
+    return negative ? -value : value;
 }
 
 bool Text_ToBool(const char* text, bool* out) {
@@ -520,20 +583,7 @@ void Leave(const void* p, size_t pos) {
     }
 }
 
-void AppendNumber(std::string& out, double d) {
-    char buf[400];
-    if (std::isnan(d)) {
-        out += "NaN";
-    } else if (std::isinf(d)) {
-        out += d < 0 ? "-inf" : "inf";
-    } else if (std::fabs(d) < 9.2e18 && d == (double)(int64_t)d) {
-        std::snprintf(buf, sizeof buf, "%lld", (long long)(int64_t)d);
-        out += buf;
-    } else {
-        std::snprintf(buf, sizeof buf, "%.2f", d);
-        out += buf;
-    }
-}
+void AppendNumber(std::string& out, double d) { NumberText_Value(out, d); }
 
 void AppendTextInner(std::string& out, const RValue* v) {
     char buf[64];

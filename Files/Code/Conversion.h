@@ -26,6 +26,9 @@ int32_t Real_TruncToInt32(double d);
 // String parsers: true when something was parsed.
 bool Text_ToBool(const char* text, bool* out);
 bool Text_ToReal(const char* text, double* out);
+// strtod without the process locale; *end is where reading stopped (text when
+// nothing was read).
+double Text_ParseDouble(const char* text, const char** end);
 bool Text_ToInt32(const char* text, int32_t* out);
 bool Text_ToInt64(const char* text, int64_t* out);
 

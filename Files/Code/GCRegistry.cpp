@@ -1,90 +1,145 @@
-#include <vector>
+// The registry of live objects: one index per registered managed object.
+//
+// Free indices come from a stack of indices given back (last in, first out),
+// then from a linear search that resumes where the last one stopped. While the
+// collector sweeps a range of indices, no index inside it is handed out, so an
+// object made during an incremental collection is never mistaken for one the
+// collection found unreachable.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
-#include "Files/Code/GC.h"
-#include "Files/Code/Array.h"
+#include "Files/Code/GCInternal.h"
 #include "Files/Code/ObjectBase.h"
+#include "Platform/MemoryManager.h"
+
+GCRegistry g_Registry;
 
 namespace {
-std::vector<QVObjectBase*> g_Slots;
-std::vector<int32_t> g_FreeStack;
-int32_t g_Count = 0;
-int32_t g_BirthGeneration = 0;
-uint32_t g_Cycle = 1;
-int32_t g_MinSlot[5] = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-int32_t g_MaxSlot[5] = {-1, -1, -1, -1, -1};
+
+constexpr int32_t kFirstCapacity = 1024;
+
+int32_t ReservedLength() {
+    const GCRegistry& r = g_Registry;
+    return r.reservedLow < r.reservedHigh ? r.reservedHigh - r.reservedLow : 0;
+}
+
+bool InReserved(int32_t i) { return i >= g_Registry.reservedLow && i < g_Registry.reservedHigh; }
+
+void Grow() {
+    GCRegistry& r = g_Registry;
+    int32_t old = r.capacity;
+    int32_t cap = (old + ReservedLength()) * 3 / 2;
+    if (cap < kFirstCapacity) cap = kFirstCapacity;
+    if (cap <= old) cap = old + kFirstCapacity;
+    r.slots = (QVObjectBase**)MemoryManager_Realloc(r.slots, sizeof(QVObjectBase*) * (size_t)old,
+                                                    sizeof(QVObjectBase*) * (size_t)cap);
+    r.capacity = cap;
+    // The lowest new index ends on top of the stack.
+    for (int32_t i = cap - 1; i >= old; --i) r.freeStack.push_back(i);
+}
+
+// A null slot outside the reserved range, or -1.
+int32_t SearchFree() {
+    GCRegistry& r = g_Registry;
+    int32_t cap = r.capacity, low = r.reservedLow, high = r.reservedHigh, cursor = r.searchPosition;
+    if (low >= high) low = high = 0;
+    int32_t reserved = high - low;
+    for (int32_t i = cursor; i < std::min(cap, low); ++i)
+        if (!r.slots[i]) return i;
+    int32_t start = std::max(high, cursor);
+    int32_t n = cap + high - start - reserved;
+    for (int32_t k = 0, i = start; k < n; ++k, ++i) {
+        if (i >= cap) i = 0;
+        if (!InReserved(i) && !r.slots[i]) return i;
+    }
+    for (int32_t i = high; i < std::min(cap, cursor); ++i)
+        if (!r.slots[i]) return i;
+    return -1;
+}
+
 }  // namespace
 
 int32_t Registry_Add(QVObjectBase* object) {
-    int32_t index;
-    if (!g_FreeStack.empty()) {
-        index = g_FreeStack.back();
-        g_FreeStack.pop_back();
-        g_Slots[(size_t)index] = object;
-    } else {
-        index = (int32_t)g_Slots.size();
-        g_Slots.push_back(object);
+    GCRegistry& r = g_Registry;
+    if (r.count >= r.capacity - ReservedLength()) Grow();
+    int32_t index = -1;
+    while (!r.freeStack.empty()) {
+        int32_t i = r.freeStack.back();
+        r.freeStack.pop_back();
+        if (i < r.capacity && !InReserved(i) && !r.slots[i]) {
+            index = i;
+            break;
+        }
     }
-    ++g_Count;
+    if (index < 0) index = SearchFree();
+    if (index < 0) {  // every free index lies in the reserved range
+        Grow();
+        return Registry_Add(object);
+    }
+    r.slots[index] = object;
+    ++r.count;
+    r.searchPosition = index;
     return index;
 }
 
+void Registry_RemoveAt(int32_t index) {
+    GCRegistry& r = g_Registry;
+    if (index < 0 || index >= r.capacity || !r.slots[index]) return;
+    QVObjectBase* o = r.slots[index];
+    r.slots[index] = nullptr;
+    r.freeStack.push_back(index);
+    if (index < r.lowestFree) r.lowestFree = index;
+    --r.count;
+    if (o->registrySlot == index) o->registrySlot = -1;
+    GC_ForgetObject(o);
+}
+
 void Registry_Remove(QVObjectBase* object) {
+    if (!object) return;
     int32_t i = object->registrySlot;
-    if (i < 0 || i >= (int32_t)g_Slots.size() || g_Slots[(size_t)i] != object) return;
-    g_Slots[(size_t)i] = nullptr;
-    g_FreeStack.push_back(i);
-    object->registrySlot = -1;
-    --g_Count;
+    if (i < 0 || i >= g_Registry.capacity || g_Registry.slots[i] != object) return;
+    Registry_RemoveAt(i);
+}
+
+void Registry_Move(int32_t from, int32_t to) {
+    GCRegistry& r = g_Registry;
+    QVObjectBase* o = r.slots[from];
+    r.slots[to] = o;
+    r.slots[from] = nullptr;
+    o->registrySlot = to;
+}
+
+void Registry_Clear() {
+    GCRegistry& r = g_Registry;
+    if (r.slots) std::memset(r.slots, 0, sizeof(QVObjectBase*) * (size_t)r.capacity);
+    r.count = 0;
+    r.searchPosition = 0;
+    r.freeStack.clear();
+    for (int32_t i = r.capacity - 1; i >= 0; --i) r.freeStack.push_back(i);
+    r.lowestFree = 0x7FFFFFFF;
+    r.reservedLow = r.reservedHigh = 0;
 }
 
 QVObjectBase* Registry_Get(int32_t index) {
-    return (index >= 0 && index < (int32_t)g_Slots.size()) ? g_Slots[(size_t)index] : nullptr;
+    return (index >= 0 && index < g_Registry.capacity) ? g_Registry.slots[index] : nullptr;
 }
-int32_t Registry_Count() { return g_Count; }
-int32_t Registry_Capacity() { return (int32_t)g_Slots.size(); }
+int32_t Registry_Count() { return g_Registry.count; }
+int32_t Registry_Capacity() { return g_Registry.capacity; }
 
-int32_t GC_GetBirthGeneration() { return g_BirthGeneration; }
-void GC_SetBirthGeneration(int32_t generation) { g_BirthGeneration = generation; }
-uint32_t GC_CurrentCycle() { return g_Cycle; }
-
-void GC_ExtendSlotRange(int32_t generation, int32_t index) {
-    if (generation < 0 || generation > 4) return;
-    if (index < g_MinSlot[generation]) g_MinSlot[generation] = index;
-    if (index > g_MaxSlot[generation]) g_MaxSlot[generation] = index;
+void Registry_SetReservedRange(int32_t low, int32_t high) {
+    g_Registry.reservedLow = low;
+    g_Registry.reservedHigh = high;
 }
 
 void GC_RegisterNew(QVObjectBase* object) {
     object->registrySlot = Registry_Add(object);
-    object->generation = g_BirthGeneration;
-    object->creationCycle = g_Cycle;
-    GC_ExtendSlotRange(g_BirthGeneration, object->registrySlot);
+    object->generation = GC_GetBirthGeneration();
+    object->creationCycle = GC_CurrentCycle();
+    GC_ExtendSlotRange(object->generation, object->registrySlot);
 }
 
-void GC_FreeAll() {
-    // Objects refer to each other: detach everything, delete the objects that
-    // are not arrays (their array members only lower live counts), then drop
-    // the array-to-array references and delete the arrays.
-    std::vector<QVObjectBase*> all, arrays;
-    for (QVObjectBase* o : g_Slots)
-        if (o) (o->objectKind == OBJECT_KIND_ARRAY ? arrays : all).push_back(o);
-    for (QVObjectBase* o : all) o->Detach();
-    for (QVObjectBase* o : arrays) o->Detach();
-    for (QVObjectBase* o : all) {
-        Registry_Remove(o);
-        delete o;
-    }
-    for (QVObjectBase* o : arrays) {
-        auto* a = static_cast<RefDynamicArrayOfRValue*>(o);
-        for (int32_t i = 0; i < a->length; ++i)
-            if (RValue_Kind(a->elements[i]) == VALUE_ARRAY) a->elements[i] = RValue_Undefined();
-    }
-    for (QVObjectBase* o : arrays) {
-        Registry_Remove(o);
-        delete o;
-    }
-    g_Slots.clear();
-    g_FreeStack.clear();
-    g_Count = 0;
+int32_t ObjectRegistry_Add(QVObjectBase* object) {
+    GC_RegisterNew(object);
+    return object->registrySlot;
 }
-
-void GC_WriteBarrier(QVObjectBase*, QVObjectBase*) {}

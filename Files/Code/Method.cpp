@@ -76,15 +76,32 @@ CScriptRef::CScriptRef(uint32_t n, uint32_t k) : QVObjectBase(n, k) {
     prototype = Method_GetSharedPrototype();
 }
 
-bool CScriptRef::MarkChildren(uint32_t* bitmap, int bits) {
-    bool any = QVObjectBase::MarkChildren(bitmap, bits);
-    for (RValue* v : {&capturedScope, &boundSelf})
-        if (v->kind == VALUE_OBJECT && v->obj) any |= v->obj->MarkSelf(bitmap, bits);
-    if (staticStruct) any |= staticStruct->MarkSelf(bitmap, bits);
-    return any;
+bool CScriptRef::Mark(uint32_t* bitmap, int bits) {
+    if (!QVObjectBase::Mark(bitmap, bits)) return false;
+    GC_MarkValue(&capturedScope, this);
+    GC_MarkValue(&boundSelf, this);
+    GC_MarkObject(staticStruct, false);
+    return true;
 }
 
-void CScriptRef::Free(bool flag) { QVObjectBase::Free(flag); }
+bool CScriptRef::MarkChildren(uint32_t* bitmap, int bits) {
+    QVObjectBase::MarkChildren(bitmap, bits);
+    for (RValue* v : {&capturedScope, &boundSelf})
+        if (RValue_Kind(*v) == VALUE_OBJECT && v->obj) v->obj->MarkSelf(bitmap, bits);
+    if (staticStruct) staticStruct->MarkSelf(bitmap, bits);
+    return true;
+}
+
+void CScriptRef::Free(bool flag) {
+    Detach();
+    ObjectBase_FreeMembers(this, flag, nullptr);
+    delete this;
+}
+
+void CScriptRef::FreeDeferred(bool flag, void* decrefList) {
+    ObjectBase_FreeMembers(this, flag, (DecrefList*)decrefList);
+    delete this;
+}
 
 QVObjectBase* Method_GetSharedPrototype() {
     if (!g_MethodPrototype) {

@@ -35,8 +35,13 @@ public:
 
     CScriptRef(uint32_t slotCount = 0, uint32_t newMemberKind = VALUE_UNSET);
     ~CScriptRef() override = default;
+    // The base mark, then the captured scope, the bound self and the statics.
+    bool Mark(uint32_t* bitmap, int bits) override;
     bool MarkChildren(uint32_t* bitmap, int bits) override;
+    // Detach, free the members, delete.
     void Free(bool flag) override;
+    // Free the members with the collector's decref list, delete.
+    void FreeDeferred(bool flag, void* decrefList) override;
 };
 
 QVObjectBase* Method_GetSharedPrototype();

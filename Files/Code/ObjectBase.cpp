@@ -64,15 +64,39 @@ RValue* ValuePool_Alloc() {
     return cell;
 }
 
-void ValuePool_Free(RValue* cell, DecrefList*) {
-    cell->ptr = g_Pool.returned;
+void ValuePool_Free(RValue* cell, DecrefList* list) {
     cell->flags = 0;
     cell->kind = VALUE_UNDEFINED;
+    if (list) {
+        // The collector thread's own list: the pool is main-thread data.
+        cell->ptr = list->returnedHead;
+        if (!list->returnedHead) list->returnedTail = cell;
+        list->returnedHead = cell;
+        ++list->returnedCount;
+        return;
+    }
+    cell->ptr = g_Pool.returned;
     g_Pool.returned = cell;
     ++g_Pool.returnedCount;
 }
 
+void ValuePool_SpliceReturned(RValue* head, RValue* tail, int64_t count) {
+    if (!head) return;
+    tail->ptr = g_Pool.returned;
+    g_Pool.returned = head;
+    g_Pool.returnedCount += count;
+}
+
 int64_t GC_ValuePoolBytes() { return (g_Pool.freeCount + g_Pool.returnedCount) * 16; }
+
+namespace {
+template <typename T>
+void GrowArray(T** items, int32_t* capacity) {
+    int32_t cap = *capacity ? *capacity * 2 : 1;
+    *items = (T*)MemoryManager_Realloc(*items, sizeof(T) * (size_t)*capacity, sizeof(T) * (size_t)cap);
+    *capacity = cap;
+}
+}  // namespace
 
 void DecrefList_Push(DecrefList* list, RValue* cell, bool giveBack) {
     if (list->count == list->capacity) {
@@ -87,11 +111,38 @@ void DecrefList_Push(DecrefList* list, RValue* cell, bool giveBack) {
     ++list->count;
 }
 
+void DecrefList_PushValue(DecrefList* list, const RValue* value) {
+    if (list->valueCount == list->valueCapacity) GrowArray(&list->values, &list->valueCapacity);
+    list->values[list->valueCount++] = *value;
+}
+
+void DecrefList_PushArray(DecrefList* list, RefDynamicArrayOfRValue* array) {
+    if (list->arrayCount == list->arrayCapacity) GrowArray(&list->arrays, &list->arrayCapacity);
+    list->arrays[list->arrayCount++] = array;
+}
+
+void DecrefList_Park(DecrefList* list, QVObjectBase* o) {
+    int32_t k = o->objectKind;
+    o->freeNext = nullptr;
+    o->freePrev = list->parkedTail[k];
+    if (list->parkedTail[k]) list->parkedTail[k]->freeNext = o;
+    else list->parkedHead[k] = o;
+    list->parkedTail[k] = o;
+}
+
+void DecrefList_Release(DecrefList* list) {
+    MemoryManager_Free(list->cells);
+    MemoryManager_Free(list->giveBack);
+    MemoryManager_Free(list->values);
+    MemoryManager_Free(list->arrays);
+    *list = DecrefList{};
+}
+
 // ---------------------------------------------------------------------------
 // QVObjectBase
 
 QVObjectBase::QVObjectBase(uint32_t n, uint32_t newKind)
-    : slotCount(n), creationCycle(GC_CurrentCycle()), slotCapacity(n), newMemberKind(newKind) {}
+    : slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()), newMemberKind(newKind) {}
 
 QVObjectBase::~QVObjectBase() {
     if (members) {
@@ -107,7 +158,10 @@ QVObjectBase::~QVObjectBase() {
         MemoryManager_Free(slots);
         slots = nullptr;
     }
+    // An object the collector swept is already out of its sets (and may be
+    // destroyed on the collector thread); any other leaves them here.
     if (registrySlot >= 0) Registry_Remove(this);
+    else if (!(flags & OBJECT_FLAG_SWEPT)) GC_ForgetObject(this);
     MemoryManager_Free(weakReferrers);
     weakReferrers = nullptr;
     weakReferrerCount = 0;
@@ -156,34 +210,47 @@ RValue* QVObjectBase::GetSlotRefForWrite(int32_t id) {
     return cell;
 }
 
-bool QVObjectBase::MarkSelf(uint32_t* bitmap, int bits) {
-    if (registrySlot < 0 || registrySlot >= bits) return false;
-    uint32_t bit = 1u << (registrySlot & 31);
-    uint32_t& word = bitmap[registrySlot >> 5];
-    if (word & bit) return false;
-    word |= bit;
-    markCycle = GC_CurrentCycle();
+bool QVObjectBase::Mark(uint32_t* bitmap, int bits) {
+    GCMarkState& m = g_GCMark;
+    if (!m.forceMark && generation > m.markLimit) return false;
+    m.forceMark = false;
+    if (markCycle >= m.cycle) return false;
+    markCycle = m.cycle;
+    ++m.markedCount;
+    flags &= ~OBJECT_FLAG_DISPOSED;
+    if (registrySlot >= 0 && registrySlot < bits) bitmap[registrySlot >> 5] |= 1u << (registrySlot & 31);
+    GC_MarkObject(prototype, false);
+    if (members) members->ForEach([](int32_t, RValue* cell) { GC_MarkValue(cell); });
+    if (slots)
+        for (uint32_t i = 0; i < slotCount; ++i) GC_MarkValue(&slots[i]);
+    for (uint32_t i = 0; i < weakReferrerCount; ++i) GC_MarkObject(weakReferrers[i], false);
     return true;
 }
 
-bool QVObjectBase::Mark(uint32_t* bitmap, int bits) {
-    if (!MarkSelf(bitmap, bits)) return false;
-    MarkChildren(bitmap, bits);
+bool QVObjectBase::MarkSelf(uint32_t* bitmap, int bits) {
+    if (markCycle >= g_GCMark.cycle) return false;
+    if (g_GCMark.inProgress) {
+        // Marking the object alone would leave what it refers to unmarked and
+        // free to be swept: it is queued, so its own Mark traces those too.
+        if (flags & OBJECT_FLAG_MARK_QUEUED) return false;
+        GC_MarkObject(this, false);
+        return (flags & OBJECT_FLAG_MARK_QUEUED) != 0;
+    }
+    markCycle = g_GCMark.cycle;
+    if (registrySlot >= 0 && registrySlot < bits) bitmap[registrySlot >> 5] |= 1u << (registrySlot & 31);
     return true;
 }
 
 bool QVObjectBase::MarkChildren(uint32_t* bitmap, int bits) {
-    bool any = false;
     auto markCell = [&](RValue* cell) {
         uint32_t k = RValue_Kind(*cell);
-        if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR || k == VALUE_ARRAY) && cell->obj)
-            any |= cell->obj->MarkSelf(bitmap, bits);
+        if ((k == VALUE_OBJECT || k == VALUE_ACCESSOR || k == VALUE_ARRAY) && cell->obj) cell->obj->MarkSelf(bitmap, bits);
     };
-    if (prototype) any |= prototype->MarkSelf(bitmap, bits);
+    if (prototype) prototype->MarkSelf(bitmap, bits);
     if (members) members->ForEach([&](int32_t, RValue* cell) { markCell(cell); });
     if (slots)
         for (uint32_t i = 0; i < slotCount; ++i) markCell(&slots[i]);
-    return any;
+    return true;
 }
 
 void QVObjectBase::Free(bool flag) {
@@ -202,7 +269,8 @@ void QVObjectBase::Detach() {
 }
 
 RValue* QVObjectBase::GetDisposeHandler() {
-    int32_t id = Variable_FindSlotIdForName("@@Dispose@@");
+    if (!members) return nullptr;
+    int32_t id = GC_DisposeMemberId();
     if (id < 0) return nullptr;
     RValue* cell = ObjectBase_FindSlot(this, id);
     if (cell && RValue_Kind(*cell) == VALUE_OBJECT && ObjectBase_IsMethod(cell->obj)) return cell;
@@ -249,6 +317,27 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
     return o;
 }
 
+void ObjectBase_PushFreeList(QVObjectBase* o) {
+    int32_t k = o->objectKind;
+    if (k < 0 || k >= OBJECT_KIND_COUNT) return;
+    o->freePrev = nullptr;
+    o->freeNext = g_FreeLists[k];
+    if (g_FreeLists[k]) g_FreeLists[k]->freePrev = o;
+    g_FreeLists[k] = o;
+}
+
+void ObjectBase_SpliceFreeList(int32_t k, QVObjectBase* head, QVObjectBase* tail) {
+    if (!head || k < 0 || k >= OBJECT_KIND_COUNT) return;
+    head->freePrev = nullptr;
+    tail->freeNext = g_FreeLists[k];
+    if (g_FreeLists[k]) g_FreeLists[k]->freePrev = tail;
+    g_FreeLists[k] = head;
+}
+
+QVObjectBase* ObjectBase_FreeListHead(int32_t k) {
+    return (k >= 0 && k < OBJECT_KIND_COUNT) ? g_FreeLists[k] : nullptr;
+}
+
 void ObjectBase_ParkForReuse(QVObjectBase* o) {
     ObjectBase_FreeMembers(o, false, nullptr);
     if (o->registrySlot >= 0) Registry_Remove(o);
@@ -258,11 +347,7 @@ void ObjectBase_ParkForReuse(QVObjectBase* o) {
     o->deleteHook = nullptr;
     o->defineHook = nullptr;
     o->flags = OBJECT_FLAG_EXTENSIBLE;
-    int32_t k = o->objectKind;
-    o->freePrev = nullptr;
-    o->freeNext = g_FreeLists[k];
-    if (g_FreeLists[k]) g_FreeLists[k]->freePrev = o;
-    g_FreeLists[k] = o;
+    ObjectBase_PushFreeList(o);
 }
 
 void ObjectBase_DrainFreeLists() {

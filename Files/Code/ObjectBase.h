@@ -46,6 +46,9 @@ enum ObjectKind : int32_t {
 constexpr uint32_t OBJECT_FLAG_EXTENSIBLE = 1;
 constexpr uint32_t OBJECT_FLAG_DISPOSED = 2;
 constexpr uint32_t OBJECT_FLAG_MARK_QUEUED = 0x10;
+// Taken out of the registry by the collector's sweep and waiting to be freed
+// (possibly on the collector thread).
+constexpr uint32_t OBJECT_FLAG_SWEPT = 0x20;
 
 using MemberMap = RobinHoodMap<int32_t, RValue*, IntKeyHash>;
 
@@ -102,8 +105,8 @@ inline bool ObjectBase_IsMethod(const QVObjectBase* o) { return o && o->objectKi
 // The global object: container of last resort for the write barrier.
 extern QVObjectBase* g_GlobalObject;
 
-// Collector entry points that value writes call. The collector sets them up;
-// until it runs they do nothing.
+// Called after every store of a reference to a managed object into another
+// managed object (Files/Code/GC.h).
 void GC_WriteBarrier(QVObjectBase* container, QVObjectBase* stored);
 
 // Text form of a struct: reads its "toString" member (the prototype's when

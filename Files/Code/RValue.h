@@ -49,6 +49,10 @@ constexpr uint32_t KIND_MASK = 0x00FFFFFF;
 constexpr uint32_t RELEASE_MASK = 0x46;
 // Flag bit on a ptr value: the value owns its pointee.
 constexpr uint32_t RVALUE_FLAG_OWNS_PTR = 8;
+// Flag bit on a ptr value made by the runtime itself to point at a value cell
+// (a reference-mode read). Builtins that take a cell reference accept only
+// these, so a script-made pointer can never reach arbitrary memory.
+constexpr uint32_t RVALUE_FLAG_CELL_REFERENCE = 0x20000000;
 
 // A pointee that a ptr value may own; destroyed through its virtual destructor.
 struct OwnedPointee {

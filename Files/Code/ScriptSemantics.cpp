@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Error.h"
 #include "Files/Code/ObjectBase.h"
 #include "Files/Code/SharedString.h"
@@ -99,8 +100,8 @@ int ParseNumberText(RValue* out, const char* text, bool int64Flag) {
         result = std::numeric_limits<double>::infinity();
         end = s + 9;
     } else if (*s == '+' || *s == '-' || *s == '.' || std::isdigit((unsigned char)*s)) {
-        char* e = nullptr;
-        result = std::strtod(s, &e);
+        const char* e = nullptr;
+        result = Text_ParseDouble(s, &e);
         end = e;
         if (end == s) result = ParserNaN();
     }

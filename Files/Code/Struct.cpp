@@ -121,7 +121,17 @@ void ObjectBase_SetMemberObject(QVObjectBase* o, const char* name, QVObjectBase*
 
 void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
     if (o->slots) {
-        for (uint32_t i = 0; i < o->slotCount; ++i) RValue_SetUndefined(&o->slots[i]);
+        for (uint32_t i = 0; i < o->slotCount; ++i) {
+            RValue* slot = &o->slots[i];
+            uint32_t k = RValue_Kind(*slot);
+            if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
+                // Released by the main thread; the slot array goes now.
+                DecrefList_PushValue(list, slot);
+                *slot = RValue_Undefined();
+            } else {
+                RValue_SetUndefined(slot);
+            }
+        }
         MemoryManager_Free(o->slots);
         o->slots = nullptr;
         o->slotCount = o->slotCapacity = 0;

@@ -19,23 +19,56 @@ constexpr uint32_t MEMBER_CONFIGURABLE = 2;
 constexpr uint32_t MEMBER_WRITABLE = 4;
 
 // Value-cell pool: 16-byte cells that are never returned to the allocator.
+// With a decref list a cell goes to the list's own returned cells instead of
+// the pool (the collector thread must not touch the pool).
 RValue* ValuePool_Alloc();
 void ValuePool_Free(RValue* cell, struct DecrefList* list = nullptr);
+// Joins a chain of returned cells (linked through their payload) to the pool.
+void ValuePool_SpliceReturned(RValue* head, RValue* tail, int64_t count);
 int64_t GC_ValuePoolBytes();
 
-// Cells returned by the collector thread: given back to the pool, or left for
-// the main thread to release (strings and arrays).
+struct RefDynamicArrayOfRValue;
+
+// The collector's decref record. Objects freed on the collector thread must
+// not release strings or change array counts (main-thread data), nor touch
+// the value-cell pool or the free lists; what they would have done there is
+// left here for the main thread, which processes the record once the batch
+// is done.
 struct DecrefList {
-    RValue** cells = nullptr;
-    uint8_t* giveBack = nullptr;
+    RValue** cells = nullptr;     // values to release: member cells and array elements
+    uint8_t* giveBack = nullptr;  // per cell: 1 = a pool cell, handed back after the release
     int32_t capacity = 0;
     int32_t count = 0;
+    RValue* values = nullptr;     // values to release, moved out of freed direct slots
+    int32_t valueCount = 0;
+    int32_t valueCapacity = 0;
+    RValue* returnedHead = nullptr;  // pool cells given back, linked through their payload
+    RValue* returnedTail = nullptr;
+    int64_t returnedCount = 0;
+    // Freed arrays: their stores hold cells listed above, so they are deleted
+    // only after the main thread has processed those.
+    RefDynamicArrayOfRValue** arrays = nullptr;
+    int32_t arrayCount = 0;
+    int32_t arrayCapacity = 0;
+    // Objects freed for reuse, per object kind, linked through freeNext.
+    QVObjectBase* parkedHead[OBJECT_KIND_COUNT] = {};
+    QVObjectBase* parkedTail[OBJECT_KIND_COUNT] = {};
 };
 void DecrefList_Push(DecrefList* list, RValue* cell, bool giveBack);
+void DecrefList_PushValue(DecrefList* list, const RValue* value);
+void DecrefList_PushArray(DecrefList* list, RefDynamicArrayOfRValue* array);
+void DecrefList_Park(DecrefList* list, QVObjectBase* object);
+// Frees the list's own storage.
+void DecrefList_Release(DecrefList* list);
 
 // Creation. ObjectBase_Alloc reuses parked objects of the same kind.
 QVObjectBase* ObjectBase_Alloc(uint32_t slotCount, uint32_t newMemberKind, int32_t objectKind, bool withSlots);
 void ObjectBase_ParkForReuse(QVObjectBase* object);  // collector: kinds 0, 2 and 4
+// Pushes an object whose members are freed on the free list of its kind.
+void ObjectBase_PushFreeList(QVObjectBase* object);
+// Joins a chain (head..tail, linked through freeNext) to the free list of a kind.
+void ObjectBase_SpliceFreeList(int32_t kind, QVObjectBase* head, QVObjectBase* tail);
+QVObjectBase* ObjectBase_FreeListHead(int32_t kind);
 void ObjectBase_DrainFreeLists();
 void ObjectBase_AddWeakReferrer(QVObjectBase* object, CWeakRef* weak);
 void ObjectBase_RemoveWeakReferrer(QVObjectBase* object, CWeakRef* weak);

@@ -247,6 +247,7 @@ bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t in
         if (RValue_Kind(*element) != VALUE_ARRAY) MakeArrayCell(element, a);
         RValue_SetUndefined(out);
         *out = RValue_Ptr(element);
+        out->flags = RVALUE_FLAG_CELL_REFERENCE;
         g_LastWrittenContainer = a;
         return true;
     }

@@ -45,7 +45,16 @@ void CWeakRef::Detach() {
     QVObjectBase::Detach();
 }
 
-void CWeakRef::Free(bool flag) { QVObjectBase::Free(flag); }
+void CWeakRef::Free(bool flag) {
+    Detach();
+    ObjectBase_FreeMembers(this, flag, nullptr);
+    delete this;
+}
+
+void CWeakRef::FreeDeferred(bool flag, void* decrefList) {
+    ObjectBase_FreeMembers(this, flag, (DecrefList*)decrefList);
+    delete this;
+}
 
 void WeakRef_SetTarget(CWeakRef* w, QVObjectBase* o) {
     if (w->target && w->target != o) ObjectBase_RemoveWeakReferrer(w->target, w);
@@ -71,10 +80,26 @@ GCObjectContainer::~GCObjectContainer() {
     if (g_ObjectContainer == this) g_ObjectContainer = nullptr;
 }
 
+bool GCObjectContainer::Mark(uint32_t* bitmap, int bits) {
+    if (!QVObjectBase::Mark(bitmap, bits)) return false;
+    objects->ForEach([](const void*, QVObjectBase* o) { GC_MarkObject(o, false); });
+    return true;
+}
+
 bool GCObjectContainer::MarkChildren(uint32_t* bitmap, int bits) {
-    bool any = QVObjectBase::MarkChildren(bitmap, bits);
-    objects->ForEach([&](const void*, QVObjectBase* o) { any |= o->MarkSelf(bitmap, bits); });
-    return any;
+    QVObjectBase::MarkChildren(bitmap, bits);
+    objects->ForEach([&](const void*, QVObjectBase* o) { o->MarkSelf(bitmap, bits); });
+    return true;
+}
+
+void GCObjectContainer::Free(bool flag) {
+    ObjectBase_FreeMembers(this, flag, nullptr);
+    delete this;
+}
+
+void GCObjectContainer::FreeDeferred(bool flag, void* decrefList) {
+    ObjectBase_FreeMembers(this, flag, (DecrefList*)decrefList);
+    delete this;
 }
 
 GCObjectContainer* GCObjectContainer_Create() {

@@ -11,10 +11,12 @@
 
 class CWeakRef : public QVObjectBase {
 public:
-    QVObjectBase* target = nullptr;
+    QVObjectBase* target = nullptr;  // not traced; cleared when the target is detached
     CWeakRef();
+    // Leaves the target's referrer list, then clears its own referrers.
     void Detach() override;
     void Free(bool flag) override;
+    void FreeDeferred(bool flag, void* decrefList) override;
 };
 
 void WeakRef_SetTarget(CWeakRef* weak, QVObjectBase* target);
@@ -28,7 +30,11 @@ public:
     ObjectSet* objects;
     GCObjectContainer();
     ~GCObjectContainer() override;
+    // The base mark, then every object of the set.
+    bool Mark(uint32_t* bitmap, int bits) override;
     bool MarkChildren(uint32_t* bitmap, int bits) override;
+    void Free(bool flag) override;
+    void FreeDeferred(bool flag, void* decrefList) override;
 };
 
 extern GCObjectContainer* g_ObjectContainer;

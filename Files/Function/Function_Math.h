@@ -15,11 +15,8 @@ class QVObjectBase;
 
 void Math_RegisterBuiltins();
 
-// A ptr value that refers to a value cell (an array element or a variable)
-// carries this flag. The array builtins accept a reference as their array
-// argument only when it is marked, so a pointer a script made up (ptr() of a
-// hexadecimal text, a buffer address) is never read as a value cell.
-constexpr uint32_t RVALUE_FLAG_CELL_REFERENCE = 0x20000000u;
+// A ptr value that refers to a value cell carries RVALUE_FLAG_CELL_REFERENCE
+// (Files/Code/RValue.h); the array builtins accept only such references.
 
 // Math.
 double Direct_abs(double x);
