@@ -12,7 +12,12 @@ run_suite() {
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+  # A virtual display lets the window tests run; without one they skip.
+  local wrap=()
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  fi
+  (cd "$dir" && "${wrap[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
 run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON

@@ -1,0 +1,40 @@
+// The built-in programs of the batch and their input layouts.
+//
+// Four pairs: untextured (16-byte vertices), textured (24-byte), unlit and lit
+// (36-byte; the lit one when lighting is on). Each reads the transform and
+// vertex material buffers, the lit one the lights buffer too; each pixel stage
+// reads the pixel material buffer, and the textured ones sample stage 0.
+// Behaviour: clip position = position x world-view-projection; fog factor
+// f = (z of position x world-view - fog start) x 1 / fog range when fog is on,
+// else 0; a pixel is discarded when alpha testing is on and the reference is
+// not below its alpha; fog mixes the colour towards the fog colour by
+// saturate(f), alpha unchanged.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class GfxProgram;
+class GfxInputLayout;
+struct VertexFormatInfo;
+
+enum BuiltinPair : int32_t { PAIR_UNTEXTURED = 0, PAIR_TEXTURED = 1, PAIR_UNLIT = 2, PAIR_LIT = 3 };
+
+struct BuiltinPrograms {
+    GfxProgram* programs[4] = {};
+    GfxInputLayout* layout16 = nullptr;  // made against the untextured program
+    GfxInputLayout* layout24 = nullptr;  // against the textured program
+    GfxInputLayout* layout36 = nullptr;  // against the unlit program
+    struct CustomLayout {
+        uint32_t handle;
+        GfxInputLayout* layout;
+    };
+    std::vector<CustomLayout> custom[4];  // layouts of script vertex formats, per pair
+    int32_t lastHit[4] = {-1, -1, -1, -1};
+};
+extern BuiltinPrograms g_BuiltinPrograms;
+
+// The layout of a script vertex format for a built-in pair, made on first use.
+GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format);
+// The GLSL source of a pair's stage.
+const char* BuiltinShaders_Source(int32_t pair, bool vertexStage);

@@ -1,0 +1,110 @@
+// GPU textures, texture stages and the render-target stack.
+//
+// A GPUTexture is the device side of a texture page or a surface: it keeps the
+// CPU pixels (or, for a render target, nothing) a texture is made from and
+// creates its device objects lazily, the first time it is bound, drawn into or
+// read, and again after the device was recreated (each record remembers the
+// device generation it was made under). Every record is linked into one list,
+// newest first, which device release walks.
+//
+// This module also owns the eight texture stages (the texture each pixel
+// sampler slot shows; an empty stage shows the white texture), the
+// render-target stack (nine entries of four colour slots and a depth slot;
+// entry 0 holds what the frame is drawn into), the screen target (the
+// off-screen back buffer every frame is drawn into, with a depth buffer) and
+// the device viewport.
+//
+// This is the part of the texture module the device, the batch and the frame
+// need; texture pages, blob decoding, surfaces and the texture builtins build
+// on it.
+#pragma once
+
+#include <cstdint>
+
+class GfxTexture;
+
+// GPU format codes: 6 R8G8B8A8, 9 R16 float, 10 R32 float, 11 B5G6R5; 1 .. 5
+// block-compressed (never produced here).
+constexpr int32_t GPU_FORMAT_RGBA8 = 6;
+
+// Record flags.
+constexpr uint32_t GPUTEX_FIXED_SIZE = 0x2;    // render target: no CPU copy
+constexpr uint32_t GPUTEX_HAS_MIPS = 0x10;
+constexpr uint32_t GPUTEX_UPLOADED = 0x80;     // the device objects exist
+constexpr uint32_t GPUTEX_KEEP_ON_FLUSH = 0x100;
+constexpr uint32_t GPUTEX_DEPTH = 0x200;
+
+// Creation flags of GPUTexture_Create.
+constexpr uint32_t GPUTEX_CREATE_TARGET = 0x2;
+constexpr uint32_t GPUTEX_CREATE_DEPTH = 0x4;
+constexpr uint32_t GPUTEX_CREATE_MIPS = 0x20;
+constexpr uint32_t GPUTEX_CREATE_KEEP = 0x40;
+
+struct GPUTextureDevice {
+    GfxTexture* texture = nullptr;       // sampled (and, without multisampling, drawn into)
+    GfxTexture* multisampled = nullptr;  // drawn into when multisampled
+    GfxTexture* depth = nullptr;
+    uint32_t generation = 0;             // device generation it was made under
+    uint32_t flags = 0;                  // 0x1 unresolved drawing, 0x2 multisampled, 0x4 mip-capable, 0x8 mips built
+    uint32_t levels = 1;
+};
+
+struct GPUTexture {
+    int32_t format = GPU_FORMAT_RGBA8;
+    int32_t width = 0, height = 0;
+    int32_t mipLevels = 0;  // levels the data file asks for; 0 for none
+    int32_t pageIndex = -1;
+    uint32_t flags = 0;
+    GPUTextureDevice* deviceObjects = nullptr;
+    uint32_t* pixels = nullptr;  // CPU copy, width x height, top row first; none for render targets
+    uint8_t* blob = nullptr;     // encoded image the texture decodes, owned
+    uint32_t blobSize = 0;
+    GPUTexture* next = nullptr;
+};
+
+extern GPUTexture* g_WhiteTexture;
+extern GPUTexture* g_ScreenTarget;
+extern int32_t g_MaxTextureSize;
+extern uint32_t g_DeviceGeneration;  // raised whenever the device is (re)created
+
+GPUTexture* GPUTexture_Create(int32_t width, int32_t height, int32_t mips, uint32_t creationFlags, int32_t format);
+GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, int32_t height);
+bool GPUTexture_SetPixels(GPUTexture* texture, int32_t unused, int32_t sourceWidth, int32_t sourceHeight,
+                          const uint32_t* pixels);
+void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t mipMode);
+void GPUTexture_ReleaseDeviceObjects(GPUTexture* texture);
+// Releases the device objects of every record (device loss and shutdown).
+void GPUTexture_ReleaseAllDeviceObjects();
+void GPUTexture_Free(GPUTexture* texture);
+
+void GPUTexture_Bind(int32_t stage, GPUTexture* texture);
+void GPUTexture_BindStage(int32_t stage, GPUTexture* texture, bool force);
+void GPUTexture_UnbindAllStages();
+GPUTexture* GPUTexture_GetStage(int32_t stage);
+// Forgets what every stage shows (the device that showed it is gone).
+void GPUTexture_ForgetStages();
+
+bool RenderTarget_Push();
+bool RenderTarget_Pop();
+bool RenderTarget_Set(int32_t slot, GPUTexture* texture);
+void RenderTarget_Apply();
+int32_t RenderTarget_Top();
+GPUTexture* RenderTarget_Get(int32_t level, int32_t slot);  // slot 4: depth
+// Empties the stack and makes the screen target entry 0's colour and depth.
+void RenderTarget_ResetToScreen();
+
+// A new buffer of width x height pixels (MemoryManager block, the caller
+// frees it) read back from the texture; null when the rectangle misses it.
+uint32_t* GPUTexture_ReadRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+uint32_t* GPUTexture_ReadScreenRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The device viewport and scissor rectangle, top-left origin.
+void Graphics_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+void Graphics_GetDeviceViewport(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+
+void GPUTexture_CreateWhite();
+void GPUTexture_CreateScreenTarget();
+void GPUTexture_FreeInternal();
+void GPUTexture_ResetInternal();
+void GPUTexture_RecreateScreenTarget();
+void GPUTexture_UpdateMaxSize();

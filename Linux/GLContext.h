@@ -1,0 +1,34 @@
+// GLContext: where the OpenGL device gets its context and how a frame reaches
+// the screen.
+//
+// Two providers: a context on an SDL window (windowed runs) and an EGL
+// surfaceless context on Mesa (headless runs and tests), which has no default
+// framebuffer at all, so everything is drawn into framebuffer objects. Both
+// ask for a 3.3 core context. The device layer never sees SDL or EGL.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+class GLContext {
+public:
+    virtual ~GLContext() = default;
+    // Makes the context current on the calling thread.
+    virtual bool MakeCurrent() = 0;
+    // True when there is no window: presenting shows nothing.
+    virtual bool IsHeadless() const = 0;
+    // Size of the window's drawable in pixels (0 x 0 when headless).
+    virtual void GetDrawableSize(int* width, int* height) = 0;
+    // Sets the swap interval when it differs from the last one, then shows the
+    // default framebuffer. Does nothing when headless.
+    virtual void SwapBuffers(int interval) = 0;
+    // The name of the windowing side, for the log ("EGL surfaceless", "SDL").
+    virtual const char* ProviderName() const = 0;
+};
+
+// An EGL surfaceless 3.3 core context on Mesa. Null with the reason in error
+// when EGL or the platform is missing.
+GLContext* GLContext_CreateHeadless(std::string* error);
+// A 3.3 core context on an SDL window created with SDL_WINDOW_OPENGL.
+GLContext* GLContext_CreateForSDLWindow(SDL_Window* window, std::string* error);

@@ -1,0 +1,88 @@
+// Sprites per second through the vertex batch: N textured 16 x 16 quads per
+// frame from one 64 x 64 texture onto a 640 x 480 screen target, headless on
+// Mesa (the frame ends with a one-pixel read-back, so the GPU work is counted),
+// and the same frame against the null device (the batch's own cost).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Files/Graphics/Display.h"
+#include "Files/Graphics/Frame.h"
+#include "Files/Graphics/GPUTexture.h"
+#include "Files/Graphics/GraphicsServices.h"
+#include "Files/Graphics/RenderState.h"
+#include "Files/Graphics/VertexBatch.h"
+#include "Files/Graphics_API/GfxDevice.h"
+#include "Files/Graphics_API/null/NullDevice.h"
+#include "Linux/PlatformWindow.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+GfxResult NullFactory(PlatformWindow*, GLContext** context, GfxDevice** device) {
+    *context = nullptr;
+    return Gfx_CreateNullDevice(device);
+}
+
+struct Scene {
+    PlatformWindow* window = nullptr;
+    GPUTexture* texture = nullptr;
+
+    bool Start(bool null) {
+        GraphicsHooks_Reset();
+        g_DisplayState = DisplayState();
+        g_FrameTiming = FrameTiming();
+        window = PlatformWindow_CreateHeadless(640, 480);
+        Display_SetDeviceFactory(null ? NullFactory : nullptr);
+        GR_D3D_Init(window, 640, 480, 0);
+        if (!GR_D3D_Device) return false;
+        std::vector<uint32_t> pixels(64 * 64);
+        for (int i = 0; i < 64 * 64; ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+        texture = GPUTexture_CreateFromRaw32(pixels.data(), 64, 64);
+        return true;
+    }
+
+    void Stop() {
+        GPUTexture_Free(texture);
+        Graphics_Shutdown();
+        Display_SetDeviceFactory(nullptr);
+        delete window;
+    }
+
+    void Frame(int64_t sprites) {
+        Graphics_StartFrame();
+        Graphics_ClearTargets(0xFF000000u, 1.0f, 1);
+        for (int64_t i = 0; i < sprites; ++i) {
+            float x = (float)((i * 37) % 624), y = (float)((i * 101) % 464);
+            auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, texture, 24, 6);
+            const Vertex24 a{0, 0, 0xFFFFFFFFu, x, y, 0}, b{0.25f, 0, 0xFFFFFFFFu, x + 16, y, 0},
+                c{0, 0.25f, 0xFFFFFFFFu, x, y + 16, 0}, d{0.25f, 0.25f, 0xFFFFFFFFu, x + 16, y + 16, 0};
+            v[0] = a; v[1] = b; v[2] = c; v[3] = b; v[4] = d; v[5] = c;
+        }
+        Graphics_EndScene();
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+        NullDevice_ClearDraws(GR_D3D_Device);  // the null device's log of draws, when it is the device
+    }
+};
+
+void RunSprites(benchmark::State& state, bool null) {
+    Scene scene;
+    if (!scene.Start(null)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    for (auto _ : state) scene.Frame(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["sprites/s"] =
+        benchmark::Counter((double)state.iterations() * (double)state.range(0), benchmark::Counter::kIsRate);
+    scene.Stop();
+}
+
+void BM_SpritesHeadlessMesa(benchmark::State& state) { RunSprites(state, false); }
+void BM_SpritesNullDevice(benchmark::State& state) { RunSprites(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_SpritesHeadlessMesa)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpritesNullDevice)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,307 @@
+// Pictures drawn headless on Mesa and read back, compared with pixels worked
+// out by hand: each vertex format, each blend preset, alpha test, fog, a
+// directional and a point light, and clears under viewport and scissor.
+#include <gtest/gtest.h>
+
+#include "Files/Graphics/BuiltinShaders.h"
+#include "support/GfxTestKit.h"
+
+namespace {
+
+constexpr int W = 32, H = 32;
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GFX_START_OR_SKIP(world, W, H);
+        ClearScreen(Rgba(0, 0, 0));
+    }
+    GfxWorld world;
+};
+
+TEST_F(RenderTest, UntexturedQuadCoversExactlyItsPixels) {
+    Quad16(4, 8, 12, 20, Rgba(255, 0, 0));
+    EXPECT_EQ(PixelAt(4, 8), Rgba(255, 0, 0));
+    EXPECT_EQ(PixelAt(11, 19), Rgba(255, 0, 0));
+    EXPECT_EQ(PixelAt(3, 8), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(12, 8), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(4, 7), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(4, 20), Rgba(0, 0, 0));
+}
+
+TEST_F(RenderTest, TexturedQuadKeepsTheTexturesTopRowAtTheTop) {
+    // 2 x 2 texture: red, green on the top row; blue, white below.
+    const uint32_t pixels[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)};
+    GPUTexture* t = GPUTexture_CreateFromRaw32(pixels, 2, 2);
+    Graphics_SetInterpolation(false);
+    Quad24(t, 0, 0, 16, 16, Rgba(255, 255, 255));
+    EXPECT_EQ(PixelAt(3, 3), Rgba(255, 0, 0));
+    EXPECT_EQ(PixelAt(12, 3), Rgba(0, 255, 0));
+    EXPECT_EQ(PixelAt(3, 12), Rgba(0, 0, 255));
+    EXPECT_EQ(PixelAt(12, 12), Rgba(255, 255, 255));
+    // The vertex colour tints the texture.
+    Quad24(t, 16, 0, 32, 16, Rgba(255, 128, 0));
+    EXPECT_TRUE(NearColour(PixelAt(27, 12), Rgba(255, 128, 0)));
+    GPUTexture_Free(t);
+}
+
+TEST_F(RenderTest, ThirtySixByteVerticesDrawUnlitWithTheirColour) {
+    const float facing[3] = {0, 0, -1};
+    Quad36(8, 8, 16, 16, Rgba(10, 200, 30), facing);
+    EXPECT_EQ(PixelAt(12, 12), Rgba(10, 200, 30));
+    EXPECT_EQ(PixelAt(16, 12), Rgba(0, 0, 0));
+}
+
+TEST_F(RenderTest, BlendPresets) {
+    // Destination (40, 80, 200, 255); source (200, 100, 50) at alpha 128.
+    const uint32_t dst = Rgba(40, 80, 200, 255), src = Rgba(200, 100, 50, 128);
+    const double a = 128 / 255.0;
+    struct Case {
+        int mode;
+        double r, g, b, alpha;
+    };
+    auto inv = [](int c) { return 1.0 - c / 255.0; };
+    const Case cases[] = {
+        {0, 200 * a + 40 * (1 - a), 100 * a + 80 * (1 - a), 50 * a + 200 * (1 - a), 128 * a + 255 * (1 - a)},
+        {1, 200 * a + 40, 100 * a + 80, 50 * a + 200, 128 * a + 255},
+        {2, 200 * a + 40 * inv(200), 100 * a + 80 * inv(100), 50 * a + 200 * inv(50), 128 * a + 255 * (1 - a)},
+        {3, 40 * inv(200), 80 * inv(100), 200 * inv(50), 255 * (1 - a)},
+    };
+    for (const Case& c : cases) {
+        g_RenderStateManager.SetBlendMode(0);
+        ClearScreen(dst);
+        g_RenderStateManager.SetBlendMode(c.mode);
+        Quad16(0, 0, 8, 8, src);
+        auto clamp = [](double v) { return (uint32_t)std::min(255.0, v + 0.5); };
+        EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(clamp(c.r), clamp(c.g), clamp(c.b), clamp(c.alpha))))
+            << "mode " << c.mode;
+        EXPECT_EQ(PixelAt(12, 12), dst) << "mode " << c.mode;
+    }
+}
+
+TEST_F(RenderTest, AlphaTestDiscardsPixelsNotAboveTheReference) {
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 1);
+    g_RenderStateManager.SetRenderState(RS_ALPHAREF, 128);
+    g_RenderStateManager.SetRenderState(RS_ALPHAFUNC, 8);  // the comparison state is not read
+    Quad16(0, 0, 8, 8, Rgba(255, 0, 0, 128));
+    Quad16(8, 0, 16, 8, Rgba(0, 255, 0, 129));
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(12, 4), Rgba(0, 255, 0, 129));
+}
+
+TEST_F(RenderTest, FogMixesTowardsTheFogColourByDistance) {
+    // The default view puts room depth 0 at 16000 in view space.
+    RenderStateManager& m = g_RenderStateManager;
+    m.SetRenderState(RS_FOGENABLE, 1);
+    m.SetRenderState(RS_FOGCOLOR, 0x00FF00);  // 0xBBGGRR: green
+    m.SetRenderState(RS_FOGSTART, RenderState_FloatBits(16000.0f));
+    m.SetRenderState(RS_FOGEND, RenderState_FloatBits(16100.0f));
+    Quad16(0, 0, 8, 8, Rgba(200, 0, 100), -100.0f);  // before the start: no fog
+    Quad16(8, 0, 16, 8, Rgba(200, 0, 100), 50.0f);   // half way
+    Quad16(16, 0, 24, 8, Rgba(200, 0, 100), 300.0f);  // beyond the end: all fog
+    EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(200, 0, 100)));
+    EXPECT_TRUE(NearColour(PixelAt(12, 4), Rgba(100, 128, 50)));
+    EXPECT_TRUE(NearColour(PixelAt(20, 4), Rgba(0, 255, 0)));
+}
+
+TEST_F(RenderTest, DirectionalLightAndAmbient) {
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Graphics_SetLighting(true);
+    Light_SetAmbient(0x202020);
+    Light_SetDirectional(0, 0, 0, 1, 0x808080);  // shining into the screen
+    Light_Enable(0, true);
+    const float facing[3] = {0, 0, -1}, sideways[3] = {1, 0, 0};
+    Quad36(0, 0, 8, 8, Rgba(255, 255, 255), facing);
+    Quad36(8, 0, 16, 8, Rgba(255, 255, 255), sideways);
+    Quad36(16, 0, 24, 8, Rgba(255, 0, 255, 200), facing);
+    EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(160, 160, 160)));
+    EXPECT_TRUE(NearColour(PixelAt(12, 4), Rgba(32, 32, 32)));
+    // Light scales the vertex colour; alpha is the vertex's.
+    EXPECT_TRUE(NearColour(PixelAt(20, 4), Rgba(160, 32, 160, 200)));
+    // A disabled light adds nothing.
+    Light_Enable(0, false);
+    Quad36(0, 8, 8, 16, Rgba(255, 255, 255), facing);
+    EXPECT_TRUE(NearColour(PixelAt(4, 12), Rgba(32, 32, 32)));
+}
+
+TEST_F(RenderTest, PointLightReachesOnlyWithinItsRange) {
+    Graphics_SetLighting(true);
+    Light_SetPoint(1, 4, 4, -100, 150, 0x808080);
+    Light_Enable(1, true);
+    const float facing[3] = {0, 0, -1};
+    // Every corner of this quad is 100.04 from the light, almost straight ahead.
+    Quad36(2, 2, 6, 6, Rgba(255, 255, 255), facing);
+    EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(128, 128, 128)));
+    Light_SetPoint(1, 4, 4, -100, 90, 0x808080);
+    Quad36(2, 2, 6, 6, Rgba(255, 255, 255), facing);
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 0));
+}
+
+TEST_F(RenderTest, AClearInsideASmallViewportChangesOnlyItsPixelsWithTheSameColour) {
+    Graphics_SetViewport(8, 4, 10, 6);
+    Graphics_ClearTargets(Rgba(30, 60, 90, 255), 1.0f, 1);
+    Graphics_SetViewport(0, 0, W, H);
+    EXPECT_EQ(PixelAt(8, 4), Rgba(30, 60, 90));
+    EXPECT_EQ(PixelAt(17, 9), Rgba(30, 60, 90));
+    EXPECT_EQ(PixelAt(7, 4), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(18, 9), Rgba(0, 0, 0));
+    EXPECT_EQ(PixelAt(8, 10), Rgba(0, 0, 0));
+    ClearScreen(Rgba(30, 60, 90, 255));
+    EXPECT_EQ(PixelAt(0, 0), Rgba(30, 60, 90));
+}
+
+TEST_F(RenderTest, AFullClearIgnoresTheScissorAndTheWriteMask) {
+    // A draw is cut by the scissor and the colour write mask...
+    g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 1);  // red only
+    Graphics_SetViewport(0, 0, W, H);
+    GR_D3D_Device->RSSetScissorRect(GfxRect{0, 0, 8, 8});
+    Quad16(0, 0, W, H, Rgba(255, 255, 255));
+    EXPECT_EQ(PixelAt(2, 2), Rgba(255, 0, 0));
+    EXPECT_EQ(PixelAt(20, 20), Rgba(0, 0, 0));
+    // ...a clear of the whole target is not.
+    Graphics_ClearTargets(Rgba(0, 0, 255, 255), 1.0f, 1);
+    EXPECT_EQ(PixelAt(2, 2), Rgba(0, 0, 255));
+    EXPECT_EQ(PixelAt(20, 20), Rgba(0, 0, 255));
+    EXPECT_EQ(PixelAt(31, 31), Rgba(0, 0, 255));
+}
+
+TEST_F(RenderTest, DepthClearLetsNearerDrawingWin) {
+    g_RenderStateManager.SetRenderState(RS_ZENABLE, 1);
+    g_RenderStateManager.SetRenderState(RS_ZWRITEENABLE, 1);
+    Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 3);
+    Quad16(0, 0, 8, 8, Rgba(255, 0, 0), -10);  // nearer
+    Quad16(0, 0, 8, 8, Rgba(0, 255, 0), 10);   // behind: fails the test
+    EXPECT_EQ(PixelAt(4, 4), Rgba(255, 0, 0));
+    Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 2);  // depth only
+    Quad16(0, 0, 8, 8, Rgba(0, 255, 0), 10);
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 255, 0));
+}
+
+TEST_F(RenderTest, ARotatedViewTurnsThePicture) {
+    Graphics_SetupView(0, 0, W, H, 90);
+    Quad16(0, 0, 16, 16, Rgba(255, 0, 0));  // the room's top-left quarter
+    Graphics_SetupView(0, 0, W, H, 0);
+    // Turned a quarter about the centre, it lands in another corner.
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 0));
+    int red = 0;
+    for (uint32_t p : ReadScreen(0, 0, W, H)) red += p == Rgba(255, 0, 0);
+    EXPECT_EQ(red, 16 * 16);
+}
+
+TEST_F(RenderTest, GetPixelReadsTheScreenTarget) {
+    Quad16(5, 6, 6, 7, Rgba(1, 2, 3));
+    VertexBatch_Flush();
+    EXPECT_EQ(Graphics_GetPixel(5, 6), Rgba(1, 2, 3));
+    EXPECT_EQ(Graphics_GetPixel(-5, 6), 0u);
+}
+
+TEST_F(RenderTest, AMultisampledSurfaceIsResolvedWhenRead) {
+    g_DisplayState.aaLevel = 4;
+    GPUTexture* surface = GPUTexture_Create(16, 16, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    ASSERT_TRUE(RenderTarget_Push());
+    RenderTarget_Set(0, surface);
+    ASSERT_NE(surface->deviceObjects, nullptr);
+    EXPECT_NE(surface->deviceObjects->multisampled, nullptr);
+    Graphics_SetViewport(0, 0, 16, 16);
+    Graphics_SetupView(0, 0, 16, 16, 0);
+    Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 1);
+    Quad16(0, 0, 8, 16, Rgba(0, 255, 0));
+    RenderTarget_Pop();
+    g_DisplayState.aaLevel = 0;
+    uint32_t* pixels = GPUTexture_ReadRect(surface, 0, 0, 16, 16);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[5 * 16 + 3], Rgba(0, 255, 0));
+    EXPECT_EQ(pixels[5 * 16 + 12], Rgba(0, 0, 0));
+    MemoryManager_Free(pixels);
+    GPUTexture_Free(surface);
+}
+
+TEST_F(RenderTest, AScriptVertexBufferDrawsThroughACustomLayout) {
+    // Position and colour, as a script vertex format describes them.
+    static const GfxInputElement elements[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
+                                               {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
+    static const VertexFormatInfo format{0x1000001, 16, 6, elements, 2};
+    g_GraphicsHooks.findVertexFormat = [](uint32_t handle) { return handle == format.handle ? &format : nullptr; };
+    const Vertex16 strip[4] = {{2, 2, 0, Rgba(255, 255, 0)}, {10, 2, 0, Rgba(255, 255, 0)},
+                               {2, 10, 0, Rgba(255, 255, 0)}, {10, 10, 0, Rgba(255, 255, 0)}};
+    VertexBufferDevice buffer;
+    ASSERT_TRUE(VertexBuffer_CreateDevice(&buffer, format.handle, 4, 0));
+    VertexBuffer_Update(&buffer, strip, sizeof strip);
+    VertexBuffer_Draw(PRIM_TRIANGLESTRIP, 4, 0, format.handle, nullptr, &buffer);
+    EXPECT_EQ(PixelAt(5, 5), Rgba(255, 255, 0));
+    EXPECT_EQ(PixelAt(11, 5), Rgba(0, 0, 0));
+    VertexBuffer_ReleaseDevice(&buffer);
+}
+
+TEST_F(RenderTest, ABadTextureFormatIsReportedNotCrashed) {
+    GPUTexture* t = GPUTexture_Create(4, 4, 0, 0, 99);
+    GPUTexture_EnsureDeviceObjects(t, false, -1);
+    const std::string& text = Graphics_LastCheckMessage();
+    EXPECT_EQ(text.rfind("Win32 function failed: HRESULT: 0x80070057\n\nCall: GR_D3D_Device->CreateTexture2D at line ", 0),
+              0u)
+        << text;
+    Quad24(t, 0, 0, 8, 8, Rgba(255, 255, 255));  // shows the white texture instead
+    EXPECT_EQ(PixelAt(4, 4), Rgba(255, 255, 255));
+    GPUTexture_Free(t);
+}
+
+TEST_F(RenderTest, AProgramThatDoesNotCompileIsRefusedWithItsLog) {
+    GfxProgramDesc desc;
+    desc.name = "broken";
+    desc.vertexSource = "#version 330 core\nvoid main() { gl_Position = vec4(undeclared); }\n";
+    desc.pixelSource = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    GfxProgram* p = nullptr;
+    EXPECT_EQ(GR_D3D_Device->CreateProgram(desc, &p), GFX_E_FAIL);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_NE(GR_D3D_Device->LastErrorText().find("Vertex program \"broken\" does not compile"), std::string::npos);
+    // Line numbers are the source's own (the compiler names line 2).
+    EXPECT_NE(GR_D3D_Device->LastErrorText().find("0:2("), std::string::npos) << GR_D3D_Device->LastErrorText();
+}
+
+TEST_F(RenderTest, BuiltInProgramsReflectTheBufferLayoutsTheCpuWrites) {
+    const GfxProgramReflection& lit = g_BuiltinPrograms.programs[PAIR_LIT]->reflection;
+    auto block = [&](const char* name) -> const GfxReflectedBlock* {
+        for (const auto& b : lit.blocks)
+            if (b.name == name) return &b;
+        return nullptr;
+    };
+    const GfxReflectedBlock* transform = block("ModelViewProjectionConstantBuffer");
+    const GfxReflectedBlock* lights = block("LightingConstantBuffer");
+    const GfxReflectedBlock* vertexMaterial = block("MaterialConstantBuffer");
+    const GfxReflectedBlock* pixelMaterial = block("PixelMaterialConstantBuffer");
+    ASSERT_TRUE(transform && lights && vertexMaterial && pixelMaterial);
+    EXPECT_EQ(transform->size, 192u);
+    EXPECT_EQ(transform->slot, 0);
+    EXPECT_EQ(vertexMaterial->size, 16u);
+    EXPECT_EQ(vertexMaterial->slot, 1);
+    EXPECT_EQ(lights->size, 528u);
+    EXPECT_EQ(lights->slot, 2);
+    EXPECT_TRUE(pixelMaterial->pixelStage);
+    EXPECT_FALSE(pixelMaterial->vertexStage);
+    EXPECT_EQ(pixelMaterial->slot, 0);
+    // Members sit where the CPU writes them.
+    auto offsetOf = [](const GfxReflectedBlock* b, const std::string& name) -> int64_t {
+        for (const auto& m : b->members)
+            if (m.name == name) return m.offset;
+        return -1;
+    };
+    EXPECT_EQ(offsetOf(pixelMaterial, "PixelMaterialConstantBuffer.fogcol_r"), 4);
+    EXPECT_EQ(offsetOf(pixelMaterial, "PixelMaterialConstantBuffer.alpharef"), 20);
+    EXPECT_EQ(offsetOf(vertexMaterial, "rcpfogrange"), 12);
+    EXPECT_EQ(offsetOf(lights, "m_pointlights[0].diffusecol"), 16 + 256 + 16);
+    EXPECT_EQ(offsetOf(transform, "worldviewprojmat"), 128);
+    ASSERT_EQ(lit.samplers.size(), 1u);
+    EXPECT_EQ(lit.samplers[0].name, "simpleTexture");
+    EXPECT_EQ(lit.samplers[0].slot, 0);
+    EXPECT_EQ(lit.attributes.size(), 4u);
+
+    // A layout that leaves out an input the program reads is refused.
+    GfxInputElement positionOnly{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0};
+    GfxInputLayout* layout = nullptr;
+    EXPECT_EQ(GR_D3D_Device->CreateInputLayout(&positionOnly, 1, g_BuiltinPrograms.programs[PAIR_LIT], &layout),
+              GFX_E_INVALIDARG);
+    EXPECT_EQ(layout, nullptr);
+}
+
+}  // namespace
