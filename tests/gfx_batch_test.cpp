@@ -124,7 +124,7 @@ TEST_F(BatchTest, PoolAppendsWithinAFrameAndRestartsOnlyOldBuffers) {
 }
 
 TEST_F(BatchTest, AnUnknownVertexFormatIsReportedAndCountsAsOneByte) {
-    ConsoleCapture console;
+    GfxConsoleCapture console;
     EXPECT_EQ(VertexFormat_Size(0x1000005), 1u);
     EXPECT_EQ(console.Count("Invalid vertex format: 0x1000005\n"), 1);
 }
@@ -145,7 +145,7 @@ TEST_F(BatchTest, AFailedStateObjectIsReportedAndDrawingGoesOn) {
 }
 
 TEST_F(BatchTest, WithoutBuiltInProgramsDrawsAreRefusedNotCrashed) {
-    ConsoleCapture console;
+    GfxConsoleCapture console;
     VertexBuilder_ReleaseAll();
     NullDevice_FailNext(GR_D3D_Device, "CreateProgram", GFX_E_FAIL);
     VertexBuilder_CreateAll();

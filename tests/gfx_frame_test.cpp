@@ -53,7 +53,7 @@ TEST_F(FrameTest, ALateFrameIsNotDelayedAndItsLatenessIsCarriedAtMostOneRefresh)
 }
 
 TEST_F(FrameTest, NoVerticalBlankToWaitForFallsBackToSleepTimingOnce) {
-    ConsoleCapture console;
+    GfxConsoleCapture console;
     g_FrameTiming.targetFrameRate = 1000;
     EXPECT_FALSE(Graphics_FrameTimeWait());
     EXPECT_FALSE(Graphics_FrameTimeWait());

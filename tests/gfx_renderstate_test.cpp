@@ -69,7 +69,7 @@ TEST_F(RenderStateTest, ApplyHandsDirtyStatesToTheDeviceRecordAndMarksWhatTheyFe
 }
 
 TEST_F(RenderStateTest, StackHoldsThirtyOnePushesAndRefusesTheThirtySecond) {
-    ConsoleCapture console;
+    GfxConsoleCapture console;
     for (int i = 0; i < 31; ++i) {
         m.SetRenderState(RS_ALPHAREF, (uint32_t)i);
         m.PushStates();
@@ -94,7 +94,7 @@ TEST_F(RenderStateTest, StackHoldsThirtyOnePushesAndRefusesTheThirtySecond) {
 }
 
 TEST_F(RenderStateTest, PopOnAnEmptyStackReloadsTheBottomSlot) {
-    ConsoleCapture console;
+    GfxConsoleCapture console;
     m.SetRenderState(RS_CULLMODE, 2);
     m.PushStates();
     m.PopStates();

@@ -26,11 +26,11 @@
 #include "Linux/PlatformWindow.h"
 #include "Platform/MemoryManager.h"
 
-// Console lines written while a ConsoleCapture lives.
-class ConsoleCapture {
+// Console lines written while a GfxConsoleCapture lives.
+class GfxConsoleCapture {
 public:
-    ConsoleCapture() : previous_(Graphics_SetConsoleSink(&ConsoleCapture::Record)) { Lines().clear(); }
-    ~ConsoleCapture() { Graphics_SetConsoleSink(previous_); }
+    GfxConsoleCapture() : previous_(Graphics_SetConsoleSink(&GfxConsoleCapture::Record)) { Lines().clear(); }
+    ~GfxConsoleCapture() { Graphics_SetConsoleSink(previous_); }
     const std::vector<std::string>& lines() const { return Lines(); }
     int Count(const std::string& line) const {
         int n = 0;
