@@ -18,7 +18,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-TEST(ErrStreamConsole, KeepsEveryPieceAndGrowsPastItsFirstCapacity) {
+TEST(RunErrorStreamConsole, KeepsEveryPieceAndGrowsPastItsFirstCapacity) {
     TErrStreamConsole console;
     EXPECT_EQ(console.Capacity(), 102400u);
     EXPECT_STREQ(console.Text(), "");
@@ -36,7 +36,7 @@ TEST(ErrStreamConsole, KeepsEveryPieceAndGrowsPastItsFirstCapacity) {
     EXPECT_GT(console.Capacity(), 102400u);
 }
 
-TEST(ErrStreamConsole, CutsAFormattedPieceButNotAnAppendedOne) {
+TEST(RunErrorStreamConsole, CutsAFormattedPieceButNotAnAppendedOne) {
     TErrStreamConsole console;
     std::string big(20000, 'y');
     console.Output("%s", big.c_str());
@@ -45,7 +45,7 @@ TEST(ErrStreamConsole, CutsAFormattedPieceButNotAnAppendedOne) {
     EXPECT_EQ(console.Length(), TErrStreamConsole::PIECE_MAX - 1 + big.size());
 }
 
-class ConsoleTest : public ::testing::Test {
+class RunErrorConsole : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = g_ErrorContext;
@@ -65,7 +65,7 @@ protected:
     std::string outputPath_, debugPath_;
 };
 
-TEST_F(ConsoleTest, EachConsoleAppendsToItsOwnFile) {
+TEST_F(RunErrorConsole, EachConsoleAppendsToItsOwnFile) {
     g_ErrorContext.outputPath = outputPath_.c_str();
     ::testing::internal::CaptureStdout();
     DebugConsole.Output("trace %d\n", 1);  // silent without "-debugoutput"
@@ -85,7 +85,7 @@ TEST_F(ConsoleTest, EachConsoleAppendsToItsOwnFile) {
     EXPECT_EQ(ReadFile(outputPath_), "out 1\nout 2\n");
 }
 
-TEST_F(ConsoleTest, NewerGamesFoldLineEndPairsOnStandardOutputOnly) {
+TEST_F(RunErrorConsole, NewerGamesFoldLineEndPairsOnStandardOutputOnly) {
     g_ErrorContext.outputPath = outputPath_.c_str();
     g_ErrorContext.headerMajorVersion = 1;
     ::testing::internal::CaptureStdout();
@@ -99,7 +99,7 @@ TEST_F(ConsoleTest, NewerGamesFoldLineEndPairsOnStandardOutputOnly) {
     EXPECT_EQ(ReadFile(outputPath_), "a\r\nb\na\r\nb\n\rc\rd\n");
 }
 
-TEST_F(ConsoleTest, LongTextsAreNotCut) {
+TEST_F(RunErrorConsole, LongTextsAreNotCut) {
     std::string big(10000, 'z');
     ::testing::internal::CaptureStdout();
     OutputConsole.Output("ERROR!!! :: %s\n", big.c_str());

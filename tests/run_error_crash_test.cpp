@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(Minidump, PathAddsOneSeparatorOnly) {
+TEST(RunErrorMinidump, PathAddsOneSeparatorOnly) {
     struct Case {
         const char* folder;
         const char* path;
@@ -40,7 +40,7 @@ TEST(Minidump, PathAddsOneSeparatorOnly) {
     EXPECT_EQ(Minidump_BuildPath(tiny, sizeof tiny, "/tmp/dumps", "u"), 0u);
 }
 
-TEST(Minidump, UuidsAreVersionFourAndNew) {
+TEST(RunErrorMinidump, UuidsAreVersionFourAndNew) {
     char a[37], b[37];
     Minidump_NewUuid(a);
     Minidump_NewUuid(b);
@@ -80,7 +80,7 @@ std::string ReadFile(const std::string& path) {
     std::abort();  // not reached: the handler ends the process
 }
 
-TEST(CrashHandler, FatalSignalWritesABacktraceDumpAndExitsWithOne) {
+TEST(RunErrorCrashDeathTest, FatalSignalWritesABacktraceDumpAndExitsWithOne) {
     char pattern[] = "/tmp/kv_crash_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string root = pattern;
@@ -128,7 +128,7 @@ void CrashWithoutFolder(const std::string& missing, const std::string& stdoutPat
     std::abort();
 }
 
-TEST(CrashHandler, DumpFolderWhoseParentIsMissingIsReportedAndTheProcessStillEnds) {
+TEST(RunErrorCrashDeathTest, DumpFolderWhoseParentIsMissingIsReportedAndTheProcessStillEnds) {
     char pattern[] = "/tmp/kv_crash_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string root = pattern;

@@ -11,7 +11,7 @@ namespace {
 
 const std::string kRule = "\r\n" + std::string(43, '_') + "\r\n";
 
-TEST(ErrorDialogText, LineEndsTabsAndTheRule) {
+TEST(RunErrorDialogText, LineEndsTabsAndTheRule) {
     struct Case {
         const char* text;
         const char* lines;  // expected text after the rule
@@ -46,7 +46,7 @@ int ScriptedBox(const char*, const char* text, bool withIgnore) {
 }
 void RecordClipboard(const char* text) { g_clipboard.push_back(text); }
 
-class ErrorDialogTest : public ::testing::Test {
+class RunErrorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = ErrorDialog_SetBackend({ScriptedBox, RecordClipboard});
@@ -59,7 +59,7 @@ protected:
     ErrorDialogBackend previous_{};
 };
 
-TEST_F(ErrorDialogTest, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore) {
+TEST_F(RunErrorDialog, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore) {
     ErrorForm form{"report", true, true};
     g_presses = {ERRORDIALOG_COPY, ERRORDIALOG_CLEAR, ERRORDIALOG_COPY, 0 /* closed */, ERRORDIALOG_IGNORE};
     EXPECT_EQ(ErrorDialog_Show(&form), 0);
@@ -71,7 +71,7 @@ TEST_F(ErrorDialogTest, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore) {
     EXPECT_FALSE(form.hasText);
 }
 
-TEST_F(ErrorDialogTest, IgnoreIsNeitherOfferedNorAcceptedForFatalErrors) {
+TEST_F(RunErrorDialog, IgnoreIsNeitherOfferedNorAcceptedForFatalErrors) {
     ErrorForm form{"fatal", true, false};
     g_presses = {ERRORDIALOG_IGNORE, ERRORDIALOG_ABORT};
     EXPECT_EQ(ErrorDialog_Show(&form), 1);
@@ -79,7 +79,7 @@ TEST_F(ErrorDialogTest, IgnoreIsNeitherOfferedNorAcceptedForFatalErrors) {
     EXPECT_FALSE(g_ignoreOffered[0]);
 }
 
-TEST_F(ErrorDialogTest, AnswersMinusOneWhenNoBoxCanBeShown) {
+TEST_F(RunErrorDialog, AnswersMinusOneWhenNoBoxCanBeShown) {
     ErrorForm form{"x", true, true};
     EXPECT_EQ(ErrorDialog_Show(&form), -1);
 }

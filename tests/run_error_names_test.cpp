@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(EventNames, DescribeEventsByTypeAndSubtype) {
+TEST(RunErrorEventNames, DescribeEventsByTypeAndSubtype) {
     struct Case {
         int32_t type, subtype;
         const char* text;
@@ -43,7 +43,7 @@ TEST(EventNames, DescribeEventsByTypeAndSubtype) {
     }
 }
 
-TEST(EventNames, KeyNames) {
+TEST(RunErrorEventNames, KeyNames) {
     struct Case {
         int32_t key;
         const char* name;
@@ -60,7 +60,7 @@ TEST(EventNames, KeyNames) {
 
 const char* NameOfObject(int32_t index) { return index == 7 ? "o_wall" : nullptr; }
 
-TEST(EventNames, CollisionNamesTheOtherObject) {
+TEST(RunErrorEventNames, CollisionNamesTheOtherObject) {
     ErrorContext saved = g_ErrorContext;
     EXPECT_STREQ(Event_Describe(4, 7), "Collision Event with <undefined>");
     g_ErrorContext.objectName = NameOfObject;

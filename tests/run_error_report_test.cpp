@@ -37,13 +37,15 @@ int FakeBox(const char*, const char* text, bool withIgnore) {
 void FakeClipboard(const char*) {}
 void CountQuit() { ++g_quits; }
 
-class ErrorReportTest : public ::testing::Test {
+class RunErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = g_ErrorContext;
         backend_ = ErrorDialog_SetBackend({FakeBox, FakeClipboard});
         Reset();
         canThrow_ = Exception_CanThrow();
+        suppress_ = g_ErrorSuppress;
+        g_ErrorSuppress = false;
         Exception_SetCanThrow(false);
         const char* headless = std::getenv("KV_HEADLESS");
         if (headless) savedHeadless_ = headless, hadHeadless_ = true;
@@ -54,6 +56,7 @@ protected:
         Error_ResetState();
         ErrorDialog_SetBackend(backend_);
         Exception_SetCanThrow(canThrow_);
+        g_ErrorSuppress = suppress_;
         if (hadHeadless_) setenv("KV_HEADLESS", savedHeadless_.c_str(), 1);
         else unsetenv("KV_HEADLESS");
     }
@@ -81,6 +84,7 @@ private:
     ErrorContext saved_;
     ErrorDialogBackend backend_{};
     bool canThrow_ = false;
+    bool suppress_ = false;
     bool hadHeadless_ = false;
     std::string savedHeadless_;
 };
@@ -93,7 +97,7 @@ struct ReportCase {
     const char* expected;   // the long text
 };
 
-TEST_F(ErrorReportTest, ReportTextNamesWhereTheErrorHappened) {
+TEST_F(RunErrorReport, ReportTextNamesWhereTheErrorHappened) {
     const ReportCase cases[] = {
         {"room creation code", ERROR_EVENT_ROOM_CREATION, -1, -1, "kiv_Room_rm_title_Create",
          "FATAL ERROR in Room Creation Code for room rm_title\n\n\nboom\n\nat kiv_Room_rm_title_Create\n"},
@@ -134,7 +138,7 @@ TEST_F(ErrorReportTest, ReportTextNamesWhereTheErrorHappened) {
 int32_t g_refreshedLine = 0;
 void RefreshPosition() { g_ErrorContext.codeLine = g_refreshedLine; }
 
-TEST_F(ErrorReportTest, LongTextGivesTheSourceLineOnlyWithDebugInformation) {
+TEST_F(RunErrorReport, LongTextGivesTheSourceLineOnlyWithDebugInformation) {
     g_ErrorContext.eventType = 0;
     g_ErrorContext.eventObjectName = "o_event";
     g_ErrorContext.codeName = "kiv_Object_o_event_Create_0";
@@ -155,7 +159,7 @@ TEST_F(ErrorReportTest, LongTextGivesTheSourceLineOnlyWithDebugInformation) {
         << text;
 }
 
-TEST_F(ErrorReportTest, NoErrorsPrintsTheLineAndGoesOnOrQuitsWithoutADialog) {
+TEST_F(RunErrorReport, NoErrorsPrintsTheLineAndGoesOnOrQuitsWithoutADialog) {
     g_ErrorContext.noErrors = true;
     ::testing::internal::CaptureStdout();
     Error_ReportRuntime("first", false, true);
@@ -177,7 +181,7 @@ TEST_F(ErrorReportTest, NoErrorsPrintsTheLineAndGoesOnOrQuitsWithoutADialog) {
     EXPECT_TRUE(g_boxCalls.empty());
 }
 
-TEST_F(ErrorReportTest, CapturedErrorsPrintNoLine) {
+TEST_F(RunErrorReport, CapturedErrorsPrintNoLine) {
     g_ErrorContext.noErrors = true;
     g_ErrorContext.capturingErrors = true;
     ::testing::internal::CaptureStdout();
@@ -186,7 +190,7 @@ TEST_F(ErrorReportTest, CapturedErrorsPrintNoLine) {
     EXPECT_STREQ(Error_GetLastText(), "quiet");
 }
 
-TEST_F(ErrorReportTest, DialogOffersIgnoreOnlyForErrorsThatMayPass) {
+TEST_F(RunErrorReport, DialogOffersIgnoreOnlyForErrorsThatMayPass) {
     ::testing::internal::CaptureStdout();
     g_presses = {ERRORDIALOG_IGNORE};
     Error_Show("may pass", false);
@@ -211,7 +215,7 @@ TEST_F(ErrorReportTest, DialogOffersIgnoreOnlyForErrorsThatMayPass) {
     EXPECT_TRUE(Error_IsAborting());
 }
 
-TEST_F(ErrorReportTest, AbortingDropsLaterErrors) {
+TEST_F(RunErrorReport, AbortingDropsLaterErrors) {
     ::testing::internal::CaptureStdout();
     Error_ReportRuntime("first", true, false);
     Error_ReportRuntime("second", true, false);
@@ -230,7 +234,7 @@ TEST_F(ErrorReportTest, AbortingDropsLaterErrors) {
     EXPECT_EQ(g_boxCalls.size(), 2u);
 }
 
-TEST_F(ErrorReportTest, HeadlessReportGoesToStderrAndEndsTheGame) {
+TEST_F(RunErrorReport, HeadlessReportGoesToStderrAndEndsTheGame) {
     setenv("KV_HEADLESS", "1", 1);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -246,7 +250,7 @@ TEST_F(ErrorReportTest, HeadlessReportGoesToStderrAndEndsTheGame) {
 
 int NoVideoBox(const char*, const char*, bool) { return -1; }
 
-TEST_F(ErrorReportTest, WithoutVideoTheReportGoesToStderrAndEndsTheGame) {
+TEST_F(RunErrorReport, WithoutVideoTheReportGoesToStderrAndEndsTheGame) {
     ErrorDialog_SetBackend({NoVideoBox, FakeClipboard});
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -261,7 +265,7 @@ TEST_F(ErrorReportTest, WithoutVideoTheReportGoesToStderrAndEndsTheGame) {
 bool g_debuggerHeld = false;
 bool DebuggerTakesIt(const char*) { return g_debuggerHeld = true; }
 
-TEST_F(ErrorReportTest, ConnectedDebuggerHoldsTheGameInsteadOfTheDialog) {
+TEST_F(RunErrorReport, ConnectedDebuggerHoldsTheGameInsteadOfTheDialog) {
     g_ErrorContext.debuggerHaltOnError = DebuggerTakesIt;
     ::testing::internal::CaptureStdout();
     Error_Show("paused", false);
@@ -271,7 +275,7 @@ TEST_F(ErrorReportTest, ConnectedDebuggerHoldsTheGameInsteadOfTheDialog) {
     EXPECT_FALSE(Error_IsAborting());
 }
 
-TEST_F(ErrorReportTest, ThrowsACatchableExceptionWhileScriptsCanCatch) {
+TEST_F(RunErrorReport, ThrowsACatchableExceptionWhileScriptsCanCatch) {
     Exception_SetCanThrow(true);
     g_ErrorContext.eventType = 3;
     g_ErrorContext.eventObjectName = "o_hub";
