@@ -49,8 +49,7 @@ void RefDynamicArrayOfRValue::FreeDeferred(bool flag, void* decrefList) {
     auto* list = (DecrefList*)decrefList;
     ObjectBase_FreeMembers(this, flag, list);
     for (int32_t i = 0; i < length; ++i) {
-        uint32_t k = RValue_Kind(elements[i]);
-        if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) DecrefList_Push(list, &elements[i], false);
+        if (list && DecrefList_Defers(&elements[i])) DecrefList_Push(list, &elements[i], false);
         else RValue_SetUndefined(&elements[i]);
     }
     length = 0;

@@ -18,7 +18,7 @@
 #include "Files/Code/WeakRef.h"
 #include "Files/Run/Console.h"
 
-GCMarkState g_GCMark;
+constinit GCMarkState g_GCMark;
 
 namespace {
 
@@ -72,11 +72,12 @@ struct Collector {
     int64_t deadline = 0;
     std::vector<QVObjectBase*> swept;
     DecrefList mainRecord;
-    // A script exception thrown by a dispose handler; it goes on once the
-    // collector's state is whole again.
-    std::exception_ptr pendingError;
 };
-Collector g_C;
+// Constant-initialised: objects made by other static initialisers find it ready.
+constinit Collector g_C;
+// A script exception thrown by a dispose handler; it goes on once the
+// collector's state is whole again.
+std::exception_ptr g_PendingError;
 
 GCObjectSet* Remembered(int32_t g) {
     GCGeneration& gen = g_C.gens[g];
@@ -123,15 +124,15 @@ void CallHandler(QVObjectBase* self, RValue handler) {
     try {
         Method_CallIfCallable(self, &result, &handler, 0, nullptr);
     } catch (...) {
-        if (!g_C.pendingError) g_C.pendingError = std::current_exception();
+        if (!g_PendingError) g_PendingError = std::current_exception();
     }
     RValue_SetUndefined(&result);
 }
 
 void RethrowPending() {
-    if (!g_C.pendingError) return;
-    std::exception_ptr e = g_C.pendingError;
-    g_C.pendingError = nullptr;
+    if (!g_PendingError) return;
+    std::exception_ptr e = g_PendingError;
+    g_PendingError = nullptr;
     std::rethrow_exception(e);
 }
 

@@ -13,7 +13,7 @@
 #include "Files/Code/ObjectBase.h"
 #include "Platform/MemoryManager.h"
 
-GCRegistry g_Registry;
+constinit GCRegistry g_Registry;
 
 namespace {
 

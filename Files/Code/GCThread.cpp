@@ -111,6 +111,7 @@ void GC_ProcessRecord(DecrefList* record) {
             if (cell->arr) Array_DecRef(cell->arr);
             break;
         case VALUE_STRING:
+        case VALUE_PTR:  // an owned pointee
             RValue_Free(cell);
             break;
         default:

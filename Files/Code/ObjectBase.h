@@ -91,12 +91,25 @@ public:
 
     RValue* GetSlotRef(int32_t id) override;
     RValue* GetSlotRefForWrite(int32_t id) override;
+    // Marks the object (false when it is older than the generation being
+    // collected or already marked in this cycle) and queues what it refers
+    // to: its prototype, every member and direct slot, its weak referrers.
+    // Overrides call it first and queue their own references when it is true.
     virtual bool Mark(uint32_t* bitmap, int bits);
+    // Marks the object alone; during a collection it is queued instead, so
+    // what it refers to is traced as well.
     virtual bool MarkSelf(uint32_t* bitmap, int bits);
+    // MarkSelf on the prototype and on every member and direct slot holding an object.
     virtual bool MarkChildren(uint32_t* bitmap, int bits);
+    // Frees the object now (main thread): the base detaches and frees the
+    // members; derived classes then delete the object.
     virtual void Free(bool flag);
+    // Frees the members with the collector's decref list (possibly on the
+    // collector thread); derived classes then delete the object.
     virtual void FreeDeferred(bool flag, void* decrefList);
+    // Clears the target of every weak reference to the object.
     virtual void Detach();
+    // The "@@Dispose@@" member when it holds a method, else null.
     virtual RValue* GetDisposeHandler();
 };
 

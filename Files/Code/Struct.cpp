@@ -123,8 +123,7 @@ void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
     if (o->slots) {
         for (uint32_t i = 0; i < o->slotCount; ++i) {
             RValue* slot = &o->slots[i];
-            uint32_t k = RValue_Kind(*slot);
-            if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
+            if (list && DecrefList_Defers(slot)) {
                 // Released by the main thread; the slot array goes now.
                 DecrefList_PushValue(list, slot);
                 *slot = RValue_Undefined();
@@ -139,8 +138,7 @@ void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
     if (o->members) {
         MemberMap* map = o->members;
         map->ForEach([&](int32_t, RValue* cell) {
-            uint32_t k = RValue_Kind(*cell);
-            if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
+            if (list && DecrefList_Defers(cell)) {
                 DecrefList_Push(list, cell, true);
             } else {
                 RValue_SetUndefined(cell);

@@ -54,6 +54,13 @@ struct DecrefList {
     QVObjectBase* parkedHead[OBJECT_KIND_COUNT] = {};
     QVObjectBase* parkedTail[OBJECT_KIND_COUNT] = {};
 };
+// Values whose release belongs to the main thread: strings and arrays (their
+// counts are main-thread data) and pointers that own their pointee (its
+// destructor may touch anything).
+inline bool DecrefList_Defers(const RValue* v) {
+    uint32_t k = RValue_Kind(*v);
+    return k == VALUE_STRING || k == VALUE_ARRAY || (k == VALUE_PTR && (v->flags & RVALUE_FLAG_OWNS_PTR) && v->ptr);
+}
 void DecrefList_Push(DecrefList* list, RValue* cell, bool giveBack);
 void DecrefList_PushValue(DecrefList* list, const RValue* value);
 void DecrefList_PushArray(DecrefList* list, RefDynamicArrayOfRValue* array);

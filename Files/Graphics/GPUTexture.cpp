@@ -9,6 +9,7 @@
 #include "Files/Graphics/Display.h"
 #include "Files/Graphics/GraphicsServices.h"
 #include "Files/Graphics/RenderState.h"
+#include "Files/Graphics/TextureCodec.h"
 #include "Files/Graphics/VertexBatch.h"
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Platform/MemoryManager.h"
@@ -87,13 +88,67 @@ void HalveLevel(const uint32_t* src, int32_t w, int32_t h, uint32_t* dst, int32_
         }
 }
 
+// The initial pixels a blob texture decodes to, and how to give them back.
+struct GPUTextureBlobPixels {
+    const void* pixels = nullptr;  // null: the blob decoded to nothing
+    int32_t width = 0, height = 0;
+    uint32_t* owned = nullptr;     // a codec decode, freed afterwards
+    bool pngReader = false;        // the PNG reader's image, released afterwards
+};
+
+void DecodeBlob(const GPUTexture* t, GPUTextureBlobPixels* out) {
+    int32_t w = -1, h = -1;
+    switch (TextureBlob_Tag(t->blob, t->blobSize)) {
+        case TEXTURE_BLOB_RAW: {
+            RawBlobInfo raw;
+            if (TextureBlob_ParseRaw(t->blob, t->blobSize, &raw)) {
+                out->pixels = raw.pixels;
+                out->width = raw.width;
+                out->height = raw.height;
+            }
+            break;
+        }
+        case TEXTURE_BLOB_PNG:
+            out->pixels = ReadPNG_ToRGBA(t->blob, t->blobSize, &w, &h, (t->flags & GPUTEX_FIXED_SIZE) == 0);
+            out->pngReader = true;
+            break;
+        case TEXTURE_BLOB_FIOQ:
+        case TEXTURE_BLOB_2ZOQ:
+            out->owned = TextureCodec_Decode(t->blob, t->blobSize, &w, &h);
+            out->pixels = out->owned;
+            break;
+        default: break;
+    }
+    if (out->pixels && w > 0) {
+        out->width = w;
+        out->height = h;
+    }
+}
+
+void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
+    if (b->pngReader) PngReader_Release();
+    MemoryManager_Free(b->owned);
+    *b = GPUTextureBlobPixels{};
+}
+
 void SetupDeviceTexture(GPUTexture* t, int32_t mipMode) {
     GfxDevice* d = GR_D3D_Device;
     if (!d) return;
     bool target = t->pixels == nullptr && t->blob == nullptr;
-    const uint32_t* pixels = t->pixels;
+    const void* pixels = t->pixels;
     int32_t w = t->width, h = t->height;
+    GPUTextureBlobPixels decoded;
+    if (!t->pixels && t->blob) {
+        DecodeBlob(t, &decoded);
+        // A blob that decodes to nothing still gives a texture of its recorded size.
+        if (decoded.pixels) {
+            pixels = decoded.pixels;
+            w = decoded.width;
+            h = decoded.height;
+        }
+    }
     if (w > 16384 || h > 16384) {
+        ReleaseBlobPixels(&decoded);
         char text[256];
         std::snprintf(text, sizeof text,
                       "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is bigger than the "
@@ -146,7 +201,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode) {
         if (pixels) {
             data[0] = {pixels, (uint32_t)w * bytes};
             int32_t lw = w, lh = h;
-            const uint32_t* prev = pixels;
+            const uint32_t* prev = (const uint32_t*)pixels;
             chain.reserve(levels);
             for (uint32_t level = 1; level < levels; ++level) {
                 int32_t nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
@@ -162,6 +217,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode) {
         Graphics_CheckResult(d->CreateTexture2D(desc, pixels ? data.data() : nullptr, &rec->texture),
                              "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
     }
+    ReleaseBlobPixels(&decoded);
     rec->levels = levels;
     rec->generation = g_DeviceGeneration;
     t->deviceObjects = rec;
@@ -189,6 +245,40 @@ GPUTexture* GPUTexture_Create(int32_t width, int32_t height, int32_t mips, uint3
     if (creationFlags & GPUTEX_CREATE_KEEP) t->flags |= GPUTEX_KEEP_ON_FLUSH;
     t->width = width;
     t->height = height;
+    return t;
+}
+
+GPUTexture* GPUTexture_CreateFromData(uint8_t* blob, uint32_t blobSize, GPUTextureInfo* info, int32_t,
+                                      bool scalable) {
+    int32_t w = -1, h = -1, format = GPU_FORMAT_RGBA8;
+    uint32_t tag = TextureBlob_Tag(blob, blobSize);
+    if (tag == TEXTURE_BLOB_RAW) {
+        RawBlobInfo raw;
+        if (!TextureBlob_ParseRaw(blob, blobSize, &raw)) return nullptr;
+        w = raw.width;
+        h = raw.height;
+        format = raw.gpuFormat;
+    } else if (tag == TEXTURE_BLOB_PNG) {
+        if (!ReadPNG_Size(blob, blobSize, &w, &h)) Graphics_Console("an error occured\n");
+    } else if (tag == TEXTURE_BLOB_FIOQ || tag == TEXTURE_BLOB_2ZOQ) {
+        TextureBlob_GetSize(blob, blobSize, &w, &h);
+    } else {
+        return nullptr;
+    }
+    auto* t = new GPUTexture();
+    t->format = format;
+    t->width = w > 0 ? w : 0;
+    t->height = h > 0 ? h : 0;
+    t->blob = blob;
+    t->blobSize = blobSize;
+    if (tag != TEXTURE_BLOB_RAW && !scalable) t->flags |= GPUTEX_FIXED_SIZE;
+    Link(t);
+    if (info) {
+        info->width = t->width;
+        info->height = t->height;
+        info->bitsPerPixel = format == 11 ? 16 : 32;
+        info->format = format;
+    }
     return t;
 }
 

@@ -68,6 +68,19 @@ extern int32_t g_MaxTextureSize;
 extern uint32_t g_DeviceGeneration;  // raised whenever the device is (re)created
 
 GPUTexture* GPUTexture_Create(int32_t width, int32_t height, int32_t mips, uint32_t creationFlags, int32_t format);
+// What GPUTexture_CreateFromData made.
+struct GPUTextureInfo {
+    int32_t width, height;
+    int32_t bitsPerPixel;  // 16 for 5-6-5 "RAW " pixels, else 32
+    int32_t format;        // GPU format code: 11 or 6
+};
+// A texture that decodes the blob (which it now owns) when it is set up:
+// "RAW " at its header's size and format, PNG, "fioq" and "2zoq" as format 6
+// at the header's size (fixed size, never scaled, unless scalable). Any other
+// tag gives none and the blob stays the caller's. A blob that decodes to
+// nothing still gives a texture of its recorded size, without pixels.
+GPUTexture* GPUTexture_CreateFromData(uint8_t* blob, uint32_t blobSize, GPUTextureInfo* info, int32_t unused,
+                                      bool scalable);
 GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, int32_t height);
 bool GPUTexture_SetPixels(GPUTexture* texture, int32_t unused, int32_t sourceWidth, int32_t sourceHeight,
                           const uint32_t* pixels);

@@ -1,0 +1,13 @@
+// Bitmap_ScaleRows: resamples 32-bit pixels in place to a smaller size.
+//
+// Each destination pixel is the average of the 2 x 2 source block found by
+// stepping through the source at 16.16 fixed-point steps (source size over
+// destination size), clamped to the source's last row and column. Used to
+// halve texture pages by the global texture scale; the destination must not
+// be larger than the source, and the destination rows are written packed at
+// the start of the same buffer.
+#pragma once
+
+#include <cstdint>
+
+void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height);

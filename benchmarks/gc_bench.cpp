@@ -1,0 +1,172 @@
+// The collector's costs: making small structs, and collecting a heap of
+// 100,000 live structs of which 10% are replaced (become garbage) per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "Files/Code/Array.h"
+#include "Files/Code/GC.h"
+#include "Files/Code/Struct.h"
+#include "Files/Code/Variable.h"
+#include "Files/Code/WeakRef.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int kArrays = 100;
+constexpr int kPerArray = 1000;  // 100,000 live structs
+constexpr int kReplacedPerFrame = kArrays * kPerArray / 10;
+
+int32_t g_IdX = -1, g_IdY = -1;
+
+void RuntimeUp() {
+    static bool up = false;
+    if (up) return;
+    up = true;
+    MemoryManager_Start();
+    Variable_InitNameTables(16, 256);
+    Variable_AddGlobalName("root");
+    GCObjectContainer_Create();
+    Variable_CreateGlobalObject(Variable_GlobalCount());
+    Variable_Global_Init();
+    g_IdX = Variable_SlotIdForName("x");
+    g_IdY = Variable_SlotIdForName("y");
+}
+
+void CollectorMode(bool threaded) {
+    GC_WaitForThread();
+    GC_SetMultithreaded(threaded);
+    if (threaded) GC_StartThread();
+    GC_SetTargetFrameTime(100);
+    GC_Enable(true);
+}
+
+// A struct with two number members, written by variable id as compiled code does.
+QVObjectBase* SmallStruct(double i) {
+    QVObjectBase* s = Struct_New();
+    RValue x = RValue_Real(i), y = RValue_Real(-i);
+    Variable_SetOnObject(s, g_IdX, ARRAY_INDEX_WHOLE, &x);
+    Variable_SetOnObject(s, g_IdY, ARRAY_INDEX_WHOLE, &y);
+    return s;
+}
+
+RValue StructValue(QVObjectBase* o) {
+    RValue v = RValue_Undefined();
+    v.obj = o;
+    v.kind = VALUE_OBJECT;
+    return v;
+}
+
+// The global "root" holds a struct holding kArrays arrays of kPerArray structs.
+struct LiveHeap {
+    std::vector<RValue> arrays;  // views of the arrays (no counts held)
+    std::mt19937 rng{42};
+
+    void Build() {
+        QVObjectBase* root = Struct_New();
+        RValue rootValue = StructValue(root);
+        Variable_SetGlobal(0, ARRAY_INDEX_WHOLE, &rootValue);
+        for (int a = 0; a < kArrays; ++a) {
+            RValue array = RValue_Undefined();
+            RValue_SetNewArray(&array, kPerArray);
+            char name[16];
+            std::snprintf(name, sizeof name, "a%d", a);
+            ObjectBase_SetMemberValue(root, name, &array);
+            for (int i = 0; i < kPerArray; ++i) {
+                RValue v = StructValue(SmallStruct(i));
+                Array_StoreElement(&array, &v, nullptr, i);
+            }
+            RValue_Free(&array);
+            arrays.push_back(array);
+        }
+    }
+
+    // One frame of the game: 10% of the structs replaced by new ones.
+    void Replace() {
+        for (int k = 0; k < kReplacedPerFrame; ++k) {
+            RValue& array = arrays[rng() % kArrays];
+            RValue v = StructValue(SmallStruct(k));
+            Array_StoreElement(&array, &v, nullptr, (int32_t)(rng() % kPerArray));
+        }
+    }
+
+    void Drop() {
+        RValue none = RValue_Real(0);
+        Variable_SetGlobal(0, ARRAY_INDEX_WHOLE, &none);
+        arrays.clear();
+        GC_Collect(4);
+        GC_WaitForThread();
+    }
+};
+
+void BM_SmallStructAllocation(benchmark::State& state) {
+    RuntimeUp();
+    CollectorMode(false);
+    int64_t made = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SmallStruct((double)made));
+        if (++made % 20000 == 0) {
+            state.PauseTiming();
+            GC_Collect(0);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(made);
+    GC_Collect(4);
+}
+BENCHMARK(BM_SmallStructAllocation);
+
+// A whole collection (every generation) per frame: marks the 100,000 live
+// structs and frees the 10,000 replaced ones.
+void BM_FullCollection100kLive(benchmark::State& state) {
+    RuntimeUp();
+    bool threaded = state.range(0) != 0;
+    CollectorMode(threaded);
+    LiveHeap heap;
+    heap.Build();
+    GC_Collect(4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GC_WaitForThread();
+        heap.Replace();
+        state.ResumeTiming();
+        GC_Collect(4);
+    }
+    state.counters["freed"] = GC_GetGenerationInfo(4).freed;
+    state.counters["marked"] = GC_GetGenerationInfo(4).marked;
+    heap.Drop();
+}
+BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame as the frame loop runs it: 10% of the structs replaced, then one
+// per-frame step (generation chosen by the collector, marking sliced by the
+// 100 microsecond budget, its quota raised with the allocation rate). The
+// time is the step's own; "collections" counts the completed collections per
+// frame and "registered" shows that the heap stays bounded.
+void BM_FrameStep100kLive(benchmark::State& state) {
+    RuntimeUp();
+    bool threaded = state.range(0) != 0;
+    CollectorMode(threaded);
+    LiveHeap heap;
+    heap.Build();
+    GC_Collect(4);
+    int32_t firstFrame = GC_FrameCounter();
+    int64_t frames = 0, peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        heap.Replace();
+        state.ResumeTiming();
+        GC_Collect(-1);
+        ++frames;
+        peak = std::max<int64_t>(peak, Registry_Count());
+    }
+    state.counters["collections"] = frames ? (double)(GC_FrameCounter() - firstFrame) / (double)frames : 0;
+    state.counters["peak_registered"] = (double)peak;
+    heap.Drop();
+}
+BENCHMARK(BM_FrameStep100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The small compiled game behind the data loader fuzz target, and the seed
+// files built for it with the data writer (their code indices stay inside
+// its compiled-function table, so every seed loads).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Files/Code/Error.h"
+#include "Files/Code/Function.h"
+#include "Files/Object/ObjectDefinition.h"
+#include "Files/Runner/CodeLink.h"
+#include "Files/Runner/DataWriter.h"
+#include "Files/Runner/GameData.h"
+
+namespace fuzzgame {
+
+constexpr int FUNCTIONS = 16;
+
+inline RValue* Script(QVObjectBase*, QVObjectBase*, RValue* result, int, RValue**) { return result; }
+inline void Event(QVObjectBase*, QVObjectBase*) {}
+inline void Builtin(RValue*, CInstance*, CInstance*, int, RValue*) {}
+
+inline void Link(CompiledCodeLink* link) {
+    static std::vector<std::string> names;
+    static std::vector<CompiledFunctionEntry> entries;
+    static std::vector<FunctionRef> refs;
+    static VariableRef vars[] = {{"doom", -1}, {"funds", -1}, {"hp", -1}, {"x", -1}};
+    static VariableRef* varPtrs[] = {&vars[0], &vars[1], &vars[2], &vars[3], nullptr};
+    static BuiltinRef builtins[] = {{"abs", 0}, {"kiv_Script_f0", 0}, {"nothing", 0}};
+    static BuiltinRef* builtinPtrs[] = {&builtins[0], &builtins[1], &builtins[2], nullptr};
+    if (entries.empty()) {
+        for (int i = 0; i < FUNCTIONS; ++i) names.push_back((i % 2 ? "kiv_Object_o_" : "kiv_Script_f") + std::to_string(i));
+        refs.resize(FUNCTIONS);
+        for (int i = 0; i < FUNCTIONS; ++i) {
+            refs[(size_t)i] = {names[(size_t)i].c_str(), 100000 + i};
+            entries.push_back({names[(size_t)i].c_str(), i % 2 ? (void*)Event : (void*)Script, &refs[(size_t)i]});
+        }
+    }
+    for (VariableRef& v : vars) v.id = -1;
+    link->globalCount = 2;
+    link->variableCount = 2;
+    link->functionCount = FUNCTIONS;
+    link->variables = varPtrs;
+    link->builtins = builtinPtrs;
+    link->functions = entries.data();
+    link->stackTraceHead = &g_StackTraceHead;
+}
+
+inline void RegisterBuiltins() {
+    Function_Reset();
+    Function_Add("abs", Builtin, 1);
+    Function_Add("draw_text", Builtin, 3);
+}
+
+inline std::vector<std::vector<uint8_t>> Seeds() {
+    using namespace DataWriter;
+    std::vector<std::vector<uint8_t>> out;
+
+    DataFile a;
+    a.options.constants = {{"@@SleepMargin", "2"}, {"@@DrawColour", "0xFF00"}, {"VersionMajor", "1"}};
+    a.features = {"audio-fx"};
+    a.scripts = {{"kiv_Script_f0", 0}, {"kiv_Script_f2", 2}};
+    a.globalCode = {4};
+    a.gameEndCode = {6};
+    Object parent;
+    parent.name = "o_parent";
+    parent.events = {{EVENT_CREATE, 0, 1}, {EVENT_STEP, 0, 3}};
+    Object child;
+    child.name = "o_child";
+    child.parent = 0;
+    child.events = {{EVENT_DRAW, 0, 5}, {EVENT_COLLISION, 0, 7}};
+    Object other;
+    other.name = "o_other";
+    other.vertices = {{1, 2}, {3, 4}};
+    other.usesPhysics = true;
+    other.events = {{EVENT_COLLISION, 0, -1}, {EVENT_ALARM, 3, 9}};
+    a.objects = {parent, child, other};
+    Room room;
+    room.name = "rm_start";
+    room.creationCode = 11;
+    room.views.resize(2);
+    room.backgrounds.resize(1);
+    Instance inst;
+    inst.object = 1;
+    inst.id = 100001;
+    inst.creationCode = 13;
+    room.instances = {inst, inst};
+    room.tiles.resize(2);
+    a.rooms = {room};
+    a.header.roomOrder = {0};
+    out.push_back(Build(a));
+
+    DataFile b;
+    b.header.formatVersion = 14;
+    b.options.legacyLayout = true;
+    b.code = {{"kiv_Script_f0", {0x11000000u, 0xC0020000u, 0x1u, 0x16000000u}}};
+    b.objects = {parent};
+    b.objects[0].events = {{EVENT_CREATE, 0, 1}};
+    out.push_back(Build(b));
+
+    DataFile c;
+    c.code = {{"kiv_Script_f0", {0x45000000u, 0xA0000000u, 0xD9000000u, 0u}}};
+    c.variables = {{"score", -1, 0, {{0, 0}}}};
+    c.variableGlobals = 1;
+    c.functions = {{"abs", {{0, 2}}}};
+    c.locals = {{"kiv_Script_f0", {"i"}}};
+    Texture t;
+    t.data = {1, 2, 3};
+    c.textures = {t, Texture()};
+    c.texturePages = {{0}, {1}, {7}};
+    c.raw = {{"TMLN", {1, 2}}, {"SOND", {}}};
+    out.push_back(Build(c));
+
+    DataFile d;
+    d.header.formatVersion = 7;
+    d.objects = {parent};
+    d.objects[0].events = {};
+    d.rooms = {room};
+    d.rooms[0].creationCode = -1;
+    d.rooms[0].instances[0].creationCode = -1;
+    d.rooms[0].instances[1].creationCode = -1;
+    out.push_back(Build(d));
+    return out;
+}
+
+}  // namespace fuzzgame

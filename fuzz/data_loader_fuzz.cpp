@@ -1,0 +1,51 @@
+// Fuzz target: the game data loader on arbitrary bytes. Every input must
+// either load or fail with a message; nothing may read outside the image.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Files/Code/GC.h"
+#include "Files/Code/ObjectBase.h"
+#include "Files/Code/WeakRef.h"
+#include "Files/Object/Object_Lists.h"
+#include "fuzz/data_fuzz_game.h"
+
+void Method_ResetForTests();
+
+namespace {
+
+void Quiet(const char*) {}
+
+void Init() {
+    // The consoles narrate every step; the fuzzer only needs the verdict.
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    close(devNull);
+    Error_SetReporter(Quiet);
+    g_GameDataHooks.linkCompiledCode = fuzzgame::Link;
+    g_GameDataHooks.registerBuiltins = fuzzgame::RegisterBuiltins;
+    g_GameDataHooks.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
+        return (int32_t)7;
+    };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = (Init(), true);
+    (void)ready;
+    if (size > 0xFFFFFFFFu) return 0;
+    GameData_UseImage(data, (uint32_t)size, "data.win");
+    if (GameData_LoadAll()) {
+        Object_BuildEventLists();
+        PrepareGame();
+    }
+    GameData_Free();
+    g_GlobalObject = nullptr;
+    GC_FreeAll();
+    g_ObjectContainer = nullptr;
+    Method_ResetForTests();  // its shared prototype went with the collector's objects
+    return 0;
+}

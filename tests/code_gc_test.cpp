@@ -1,0 +1,796 @@
+// The garbage collector: reachability, the write barrier and remembered sets,
+// incremental marking, generations and compaction, weak references, dispose
+// handlers, the collector thread and its hand-over, and the gc_* builtins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Files/Code/Array.h"
+#include "Files/Code/Method.h"
+#include "Files/Code/ObjectProtocol.h"
+#include "Files/Code/SharedString.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+class Collector : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        GC_SetPresent(true);
+        GC_SetHeadless(false);
+        GC_Enable(true);
+        GC_SetMultithreaded(false);
+        GC_SetTargetFrameTime(100);
+        GC_SetBirthGeneration(0);
+        GC_Reset();
+    }
+    void TearDown() override {
+        GC_StopThread();
+        GC_SetMultithreaded(true);
+        GC_SetTargetFrameTime(100);
+        RuntimeTest::TearDown();
+    }
+
+    void UseThread() {
+        GC_SetMultithreaded(true);
+        GC_StartThread();
+    }
+
+    // A weak reference kept by the container: it tells whether o is alive.
+    static CWeakRef* Watch(QVObjectBase* o) {
+        CWeakRef* w = WeakRef_Create(o);
+        GCObjectContainer_Add(w);
+        return w;
+    }
+    static bool Alive(const CWeakRef* w) { return w->target != nullptr; }
+
+    static RValue ObjectValue(QVObjectBase* o) {
+        RValue v = RValue_Undefined();
+        v.obj = o;
+        v.kind = VALUE_OBJECT;
+        return v;
+    }
+    // Global slot position (0..2) holds o, through the store that runs the barrier.
+    static void SetGlobal(int32_t position, QVObjectBase* o) {
+        RValue v = o ? ObjectValue(o) : RValue_Real(0);
+        Variable_SetGlobal(position, ARRAY_INDEX_WHOLE, &v);
+    }
+    static QVObjectBase* StructBornIn(int32_t generation) {
+        int32_t saved = GC_GetBirthGeneration();
+        GC_SetBirthGeneration(generation);
+        QVObjectBase* o = Struct_New();
+        GC_SetBirthGeneration(saved);
+        return o;
+    }
+    static bool IndexConsistent(const QVObjectBase* o) {
+        return o->registrySlot >= 0 && Registry_Get(o->registrySlot) == o;
+    }
+    static void WaitUntilBatchDone() {
+        while (GC_BatchPending()) std::this_thread::yield();
+    }
+};
+
+class CollectorModes : public Collector, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Collector::SetUp();
+        if (GetParam()) UseThread();
+    }
+};
+
+int g_DisposeCalls = 0;
+QVObjectBase* g_DisposeSelf = nullptr;
+double g_DisposeSawHp = -1;
+bool g_DisposeResurrects = false;
+
+void CountDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    ++g_DisposeCalls;
+    g_DisposeSelf = reinterpret_cast<QVObjectBase*>(self);
+    if (g_DisposeResurrects) {
+        RValue v = RValue_Undefined();
+        v.obj = g_DisposeSelf;
+        v.kind = VALUE_OBJECT;
+        Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &v);
+    }
+}
+
+void ReadHpOnDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    ++g_DisposeCalls;
+    RValue* hp = ObjectBase_FindMember(reinterpret_cast<QVObjectBase*>(self), "hp");
+    g_DisposeSawHp = hp && RValue_Kind(*hp) == VALUE_REAL ? hp->real : -2;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(MainAndThread, CollectorModes, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Thread" : "MainThread"; });
+
+TEST_P(CollectorModes, UnreachableObjectsAreFreedAndTheirCellsReused) {
+    QVObjectBase* keep = Struct_New();
+    QVObjectBase* drop = Struct_New();
+    ObjectBase_SetMemberReal(drop, "hp", 3);
+    SetGlobal(0, keep);
+    CWeakRef* wk = Watch(keep);
+    CWeakRef* wd = Watch(drop);
+    int32_t before = Registry_Count();
+
+    GC_Collect(0);
+    EXPECT_TRUE(Alive(wk));
+    EXPECT_FALSE(Alive(wd)) << "weak references are cleared when the sweep takes the object";
+    EXPECT_EQ(Registry_Count(), before - 1);
+    EXPECT_TRUE(IndexConsistent(keep));
+
+    GC_WaitForThread();
+    QVObjectBase* reused = Struct_New();
+    EXPECT_EQ(reused, drop) << "a freed struct is handed out again by the next struct allocation";
+    EXPECT_EQ(reused->prototype, nullptr);
+    EXPECT_EQ(reused->members, nullptr);
+    EXPECT_EQ(reused->flags, OBJECT_FLAG_EXTENSIBLE);
+    EXPECT_TRUE(IndexConsistent(reused));
+}
+
+TEST_P(CollectorModes, ReferencesAreTracedThroughEveryKindOfHolder) {
+    // global -> struct -> array -> method (bound to a struct) -> statics-free
+    // struct; the keep-alive container -> another struct; a weak reference
+    // alone keeps nothing.
+    QVObjectBase* top = Struct_New();
+    SetGlobal(0, top);
+    RValue array = RValue_Undefined();
+    RValue_SetNewArray(&array, 2);
+    ObjectBase_SetMemberValue(top, "list", &array);
+    QVObjectBase* bound = Struct_New();
+    RValue method = RValue_Undefined();
+    Method_Create(&method, nullptr, bound);
+    RValue element = method;
+    Array_StoreElement(&array, &element, nullptr, 1);
+    RValue_Free(&array);
+    QVObjectBase* boxed = Struct_New();
+    GCObjectContainer_Add(boxed);
+    QVObjectBase* weakOnly = Struct_New();
+    CWeakRef* weak = WeakRef_Create(weakOnly);
+    ObjectBase_SetMemberObject(top, "weak", weak);
+
+    std::vector<CWeakRef*> live = {Watch(top), Watch(array.arr), Watch(method.obj), Watch(bound), Watch(boxed),
+                                   Watch(weak)};
+    CWeakRef* wWeakOnly = Watch(weakOnly);
+    for (int g = 0; g <= 4; ++g) {
+        GC_Collect(g);
+        for (CWeakRef* w : live) EXPECT_TRUE(Alive(w)) << "generation " << g;
+    }
+    EXPECT_FALSE(Alive(wWeakOnly));
+    EXPECT_EQ(weak->target, nullptr);
+
+    GCObjectContainer_Remove(boxed);
+    GC_Collect(4);
+    EXPECT_FALSE(Alive(live[4])) << "out of the container, nothing keeps it";
+}
+
+TEST_P(CollectorModes, WeakReferenceLivesAsLongAsItsTarget) {
+    QVObjectBase* target = StructBornIn(3);
+    SetGlobal(0, target);
+    CWeakRef* loose = WeakRef_Create(target);  // held by nothing but its target's list
+    CWeakRef* watch = Watch(loose);
+    for (int g = 0; g <= 3; ++g) {
+        GC_Collect(g);
+        ASSERT_TRUE(Alive(watch)) << "generation " << g;
+        EXPECT_EQ(loose->target, target);
+    }
+    SetGlobal(0, nullptr);
+    GC_Collect(4);  // target and weak reference go together
+    EXPECT_FALSE(Alive(watch));
+    GC_WaitForThread();
+}
+
+TEST_F(Collector, StoreIntoAnOlderObjectIsRememberedAcrossYoungCollections) {
+    QVObjectBase* old = StructBornIn(2);
+    SetGlobal(0, old);
+    QVObjectBase* young = Struct_New();
+    ObjectBase_SetMemberObject(old, "child", young);
+    EXPECT_TRUE(GC_IsRemembered(0, young));
+    EXPECT_TRUE(GC_IsRemembered(1, old)) << "the container is remembered between the two generations";
+    CWeakRef* w = Watch(young);
+
+    GC_Collect(0);
+    GC_Collect(1);
+    EXPECT_TRUE(Alive(w));
+
+    ObjectBase_SetMemberReal(old, "child", 0);
+    GC_Collect(0);
+    EXPECT_TRUE(Alive(w)) << "remembered entries stay roots of the young collections";
+    GC_Collect(2);
+    EXPECT_FALSE(Alive(w)) << "collecting the holder's generation finds it unreachable";
+}
+
+TEST_F(Collector, StructInTheGlobalObjectSurvivesEveryYoungerGeneration) {
+    QVObjectBase* s = Struct_New();
+    SetGlobal(0, s);
+    CWeakRef* w = Watch(s);
+    for (int g = 0; g <= 3; ++g) {
+        GC_Collect(g);
+        EXPECT_TRUE(Alive(w)) << "generation " << g;
+    }
+    SetGlobal(0, nullptr);
+    GC_Collect(4);
+    EXPECT_FALSE(Alive(w));
+}
+
+TEST_F(Collector, SurvivorsArePromotedOneGenerationBelowTheCollectedOne) {
+    QVObjectBase* s = Struct_New();
+    QVObjectBase* ancient = StructBornIn(4);
+    SetGlobal(0, s);
+    ObjectBase_SetMemberObject(s, "old", ancient);
+    struct Step {
+        int32_t collect;
+        int32_t generationAfter;
+    } steps[] = {{0, 0}, {1, 0}, {2, 1}, {2, 1}, {3, 2}, {3, 2}, {4, 3}, {4, 3}};
+    for (const Step& step : steps) {
+        GC_Collect(step.collect);
+        EXPECT_EQ(s->generation, step.generationAfter) << "after collecting " << step.collect;
+        EXPECT_EQ(ancient->generation, 4);
+        EXPECT_EQ(g_GlobalObject->generation, 4);
+        EXPECT_TRUE(IndexConsistent(s));
+    }
+}
+
+TEST_F(Collector, StoreAfterTheContainerWasMarkedKeepsTheObjectInThatCollection) {
+    QVObjectBase* holder = Struct_New();
+    SetGlobal(0, holder);
+    std::vector<QVObjectBase*> items;
+    for (int i = 0; i < 2000; ++i) {
+        items.push_back(Struct_New());
+        ObjectBase_SetMemberObject(holder, ("item" + std::to_string(i)).c_str(), items.back());
+    }
+    QVObjectBase* late = Struct_New();  // unreachable when the collection starts
+    CWeakRef* w = Watch(late);
+
+    GC_SetTargetFrameTime(0);  // every step stops after its first 32 entries
+    GC_Collect(-1);
+    ASSERT_TRUE(GC_InProgress());
+    auto marked = std::find_if(items.begin(), items.end(),
+                               [](QVObjectBase* o) { return o->markCycle >= GC_CurrentCycle(); });
+    ASSERT_NE(marked, items.end());
+    ObjectBase_SetMemberObject(*marked, "late", late);
+    int steps = 1;
+    while (GC_InProgress()) {
+        GC_Collect(-1);
+        ++steps;
+    }
+    EXPECT_GT(steps, 2) << "the marking was sliced over several steps";
+    EXPECT_TRUE(Alive(w));
+    GC_Collect(0);
+    EXPECT_TRUE(Alive(w));
+}
+
+TEST_F(Collector, ObjectsMadeDuringAnIncrementalCollectionAreNotSwept) {
+    QVObjectBase* holder = Struct_New();
+    SetGlobal(0, holder);
+    for (int i = 0; i < 2000; ++i) ObjectBase_SetMemberObject(holder, ("k" + std::to_string(i)).c_str(), Struct_New());
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    ASSERT_TRUE(GC_InProgress());
+    QVObjectBase* fresh = Struct_New();
+    CWeakRef* w = Watch(fresh);
+    while (GC_InProgress()) GC_Collect(-1);
+    EXPECT_TRUE(Alive(w)) << "made after the collection started: not part of it";
+}
+
+TEST_F(Collector, NewObjectsNeverTakeAnIndexInsideTheSweepWindow) {
+    std::vector<QVObjectBase*> made;
+    while (Registry_Capacity() == 0 || made.size() < 40) made.push_back(Struct_New());
+    for (QVObjectBase* o : made)
+        if (o->registrySlot >= 10 && o->registrySlot < 20) GC_FreeObject(o, false);
+    Registry_SetReservedRange(10, 20);
+    for (int i = 0; i < 30; ++i) {
+        QVObjectBase* o = Struct_New();
+        EXPECT_TRUE(o->registrySlot < 10 || o->registrySlot >= 20) << o->registrySlot;
+        EXPECT_TRUE(IndexConsistent(o));
+    }
+    Registry_SetReservedRange(0, 0);
+}
+
+TEST_F(Collector, CompactionPacksTheRegistryAndKeepsIndicesConsistent) {
+    QVObjectBase* holder = Struct_New();
+    SetGlobal(0, holder);
+    std::vector<QVObjectBase*> kept;
+    for (int i = 0; i < 300; ++i) {
+        kept.push_back(Struct_New());
+        ObjectBase_SetMemberObject(holder, ("k" + std::to_string(i)).c_str(), kept.back());
+        Struct_New();  // garbage between the survivors
+    }
+    GC_Collect(2);
+    int32_t count = Registry_Count();
+    for (QVObjectBase* o : kept) {
+        ASSERT_TRUE(IndexConsistent(o));
+        EXPECT_LT(o->registrySlot, count) << "survivors moved down over the freed indices";
+        EXPECT_EQ(o->generation, 1);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        QVObjectBase* o = Registry_Get(i);
+        ASSERT_NE(o, nullptr) << "gap at " << i;
+        GCGenerationInfo range = GC_GetGenerationInfo(o->generation);
+        EXPECT_LE(range.minSlot, i);
+        EXPECT_GE(range.maxSlot, i);
+    }
+    // Later objects and collections keep working over the compacted registry.
+    std::vector<CWeakRef*> fresh;
+    for (int i = 0; i < 50; ++i) {
+        QVObjectBase* o = Struct_New();
+        ASSERT_TRUE(IndexConsistent(o));
+        if (i % 2) ObjectBase_SetMemberObject(holder, ("f" + std::to_string(i)).c_str(), o);
+        fresh.push_back(Watch(o));
+    }
+    GC_Collect(0);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Alive(fresh[(size_t)i]), i % 2 == 1) << i;
+    for (QVObjectBase* o : kept) EXPECT_TRUE(IndexConsistent(o));
+}
+
+TEST_P(CollectorModes, DisposeHandlerRunsOnceAndDelaysTheSweep) {
+    g_DisposeCalls = 0;
+    g_DisposeResurrects = false;
+    QVObjectBase* s = Struct_New();
+    ObjectBase_SetMemberObject(s, "@@Dispose@@", NativeFunction_Create(CountDispose, 0, false));
+    QVObjectBase* bystander = Struct_New();
+    CWeakRef* ws = Watch(s);
+    CWeakRef* wb = Watch(bystander);
+
+    GC_Collect(0);
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_EQ(g_DisposeSelf, s);
+    EXPECT_TRUE(Alive(ws));
+    EXPECT_TRUE(Alive(wb)) << "the collection that ran a handler frees nothing";
+
+    GC_Collect(0);
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_FALSE(Alive(ws));
+    EXPECT_FALSE(Alive(wb));
+}
+
+TEST_F(Collector, DisposeHandlerThatMakesItsObjectReachableKeepsIt) {
+    g_DisposeCalls = 0;
+    g_DisposeResurrects = true;
+    QVObjectBase* s = Struct_New();
+    ObjectBase_SetMemberObject(s, "@@Dispose@@", NativeFunction_Create(CountDispose, 0, false));
+    CWeakRef* w = Watch(s);
+    GC_Collect(0);
+    GC_Collect(0);
+    GC_Collect(0);
+    g_DisposeResurrects = false;
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_TRUE(Alive(w));
+    SetGlobal(1, nullptr);
+    GC_Collect(4);  // unreachable again: its handler runs again, then it goes
+    GC_Collect(4);
+    EXPECT_EQ(g_DisposeCalls, 2);
+    EXPECT_FALSE(Alive(w));
+}
+
+TEST_F(Collector, DisposeMemberOfAStructFreedOnTheMainThreadSeesItsMembers) {
+    g_DisposeCalls = 0;
+    g_DisposeSawHp = -1;
+    QVObjectBase* s = Struct_New();
+    ObjectBase_SetMemberReal(s, "hp", 42);
+    ObjectBase_SetMemberObject(s, "dispose", NativeFunction_Create(ReadHpOnDispose, 0, false));
+    CWeakRef* w = Watch(s);
+    GC_Collect(0);
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_EQ(g_DisposeSawHp, 42);
+    EXPECT_FALSE(Alive(w));
+}
+
+TEST_F(Collector, ThreadFreesABatchWhileTheMainThreadCarriesOn) {
+    UseThread();
+    RValue text = RValue_Undefined();
+    RValue_InitStringCopy(&text, "shared by the dead");
+    SharedString* shared = text.str;
+    std::set<QVObjectBase*> dead;
+    std::vector<CWeakRef*> watches;
+    for (int i = 0; i < 500; ++i) {
+        QVObjectBase* o = Struct_New();
+        ObjectBase_SetMemberValue(o, "name", &text);
+        ObjectBase_SetMemberReal(o, "n", i);
+        dead.insert(o);
+        watches.push_back(Watch(o));
+    }
+    ASSERT_EQ(shared->refcount, 501);
+    int32_t before = Registry_Count();
+
+    GC_Collect(0);
+    EXPECT_EQ(Registry_Count(), before - 500) << "the sweep takes them out of the registry at once";
+    for (CWeakRef* w : watches) EXPECT_FALSE(Alive(w));
+    // The main thread goes on while the batch may still be running.
+    QVObjectBase* holder = Struct_New();
+    SetGlobal(0, holder);
+    for (int i = 0; i < 200; ++i) ObjectBase_SetMemberReal(holder, ("v" + std::to_string(i)).c_str(), i);
+    EXPECT_EQ(shared->refcount, 501) << "strings are released by the main thread only";
+
+    GC_WaitForThread();
+    EXPECT_EQ(shared->refcount, 1);
+    EXPECT_GE(GC_CollectionTime(), 0);
+    EXPECT_TRUE(dead.count(Struct_New())) << "structs the thread freed are handed out again";
+    RValue_Free(&text);
+}
+
+TEST_F(Collector, ArrayFreedByTheThreadKeepsItsStoreUntilTheNextBatch) {
+    UseThread();
+    RValue text = RValue_Undefined();
+    RValue_InitStringCopy(&text, "element");
+    RValue array = RValue_Undefined();
+    RValue_SetNewArray(&array, 3);
+    Array_StoreElement(&array, &text, nullptr, 0);
+    RValue nested = RValue_Undefined();
+    RValue_SetNewArray(&nested, 1);
+    Array_StoreElement(&array, &nested, nullptr, 2);
+    RefDynamicArrayOfRValue* inner = nested.arr;
+    RValue_Free(&nested);
+    RValue_Free(&array);  // nothing refers to the arrays now
+    ASSERT_EQ(text.str->refcount, 2);
+    ASSERT_EQ(inner->refcount, 1);
+
+    GC_Collect(0);
+    WaitUntilBatchDone();
+    EXPECT_EQ(GC_ThreadHeldArrays(), 2) << "both arrays wait for the next batch";
+    EXPECT_EQ(text.str->refcount, 2) << "the element is released on the main thread";
+    GC_ProcessDecrefList();
+    EXPECT_EQ(text.str->refcount, 1);
+    EXPECT_EQ(GC_ThreadHeldArrays(), 2);
+
+    Struct_New();  // garbage for a second batch
+    GC_Collect(0);
+    WaitUntilBatchDone();
+    EXPECT_EQ(GC_ThreadHeldArrays(), 0) << "the thread deleted them when the next batch began";
+    GC_ProcessDecrefList();
+    RValue_Free(&text);
+}
+
+TEST_F(Collector, ShutdownForgetsTheRootsSoEverythingIsFreed) {
+    QVObjectBase* s = Struct_New();
+    SetGlobal(0, s);
+    GCObjectContainer_Add(Struct_New());
+    ASSERT_GT(Registry_Count(), 3);
+    GC_Shutdown();
+    GC_CollectAll();
+    EXPECT_EQ(Registry_Count(), 0);
+    EXPECT_EQ(g_GlobalObject, nullptr);
+    EXPECT_EQ(g_ObjectContainer, nullptr);
+    GC_Reset();
+}
+
+TEST_F(Collector, HeadlessOrAbsentCollectorDoesNothing) {
+    CWeakRef* w = Watch(Struct_New());
+    GC_SetHeadless(true);
+    GC_Collect(-1);
+    GC_CollectAll();
+    EXPECT_TRUE(Alive(w));
+    GC_SetHeadless(false);
+    GC_SetPresent(false);
+    GC_Collect(0);
+    EXPECT_TRUE(Alive(w));
+    GC_SetPresent(true);
+    GC_Enable(true);
+    GC_Collect(0);
+    EXPECT_FALSE(Alive(w));
+}
+
+// ---------------------------------------------------------------------------
+// Builtins
+
+namespace {
+RValue CallBuiltin(const char* name, std::vector<RValue> args = {}) {
+    BuiltinRoutine routine = nullptr;
+    int32_t index = Function_Find(name);
+    EXPECT_GE(index, 0) << name;
+    Function_GetInfo(index, nullptr, &routine, nullptr);
+    RValue result = RValue_Undefined();
+    routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+    return result;
+}
+
+double MemberReal(QVObjectBase* o, const char* name) {
+    RValue* cell = ObjectBase_FindMember(o, name);
+    return cell && RValue_Kind(*cell) == VALUE_REAL ? cell->real : -1;
+}
+}  // namespace
+
+TEST_F(Collector, BuiltinsSetTheBudgetAndTheEnabledFlag) {
+    GC_RegisterBuiltins();
+    CallBuiltin("gc_target_frame_time", {RValue_Real(-5)});
+    RValue budget = CallBuiltin("gc_get_target_frame_time");
+    EXPECT_EQ(budget.kind, (uint32_t)VALUE_INT64);
+    EXPECT_EQ(budget.v64, 0);
+    CallBuiltin("gc_target_frame_time", {RValue_Real(250)});
+    EXPECT_EQ(CallBuiltin("gc_get_target_frame_time").v64, 250);
+
+    CallBuiltin("gc_enable", {RValue_Bool(false)});
+    EXPECT_EQ(CallBuiltin("gc_is_enabled").real, 0.0);
+    int32_t frame = GC_FrameCounter();
+    GC_Collect(-1);
+    EXPECT_EQ(GC_FrameCounter(), frame) << "disabled: the per-frame step does nothing";
+    CWeakRef* w = Watch(Struct_New());
+    CallBuiltin("gc_collect");
+    GC_Collect(-1);
+    EXPECT_FALSE(GC_InProgress()) << "a requested collection runs to completion";
+    EXPECT_EQ(GC_LastCollected(), 3);
+    EXPECT_EQ(GC_FrameCounter(), frame + 1);
+    EXPECT_FALSE(Alive(w));
+    CallBuiltin("gc_enable", {RValue_Bool(true)});
+    EXPECT_EQ(CallBuiltin("gc_is_enabled").real, 1.0);
+}
+
+TEST_F(Collector, StatsDescribeTheLastCollection) {
+    GC_RegisterBuiltins();
+    for (int i = 0; i < 10; ++i) Struct_New();
+    SetGlobal(0, Struct_New());
+    GC_Collect(1);
+    RValue stats = CallBuiltin("gc_get_stats");
+    ASSERT_EQ(stats.kind, (uint32_t)VALUE_OBJECT);
+    QVObjectBase* s = stats.obj;
+    EXPECT_GT(MemberReal(s, "objects_touched"), 0);
+    EXPECT_EQ(MemberReal(s, "objects_collected"), 10);
+    EXPECT_GE(MemberReal(s, "traversal_time"), 0);
+    EXPECT_EQ(MemberReal(s, "generation_collected"), 1);
+    EXPECT_EQ(MemberReal(s, "gc_frame"), GC_FrameCounter());
+    EXPECT_EQ(MemberReal(s, "num_generations"), 5);
+    RValue* counts = ObjectBase_FindMember(s, "num_objects_in_generation");
+    ASSERT_EQ(RValue_Kind(*counts), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(counts->arr->length, 5);
+    double total = 0;
+    for (int g = 0; g < 5; ++g) total += counts->arr->elements[g].real;
+    EXPECT_EQ(total + 2, Registry_Count()) << "counted before the struct and its array were made";
+
+    GC_Collect(-1);  // a later step that collects starts new figures; one that does not reports none
+    GC_Enable(false);
+    GC_Collect(-1);
+    RValue later = CallBuiltin("gc_get_stats");
+    EXPECT_EQ(MemberReal(later.obj, "objects_touched"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Stress: random graphs over many frames
+
+namespace {
+
+struct Node {
+    enum Kind { STRUCT, ARRAY, METHOD, WEAK } kind;
+    int id;
+    QVObjectBase* obj;
+    CWeakRef* watch;
+    std::vector<int> edges;  // strong references by slot; -1 none
+    int boundSelf = -1;      // methods
+    int weakTarget = -1;     // weak references
+    bool dead = false;
+};
+
+constexpr int kSlots = 4;
+constexpr int kRoots = 8;
+
+class GraphModel {
+public:
+    GraphModel(QVObjectBase* root, RValue* shared) : root_(root), shared_(shared), rootEdges_(kRoots, -1) {}
+
+    void RunFrame() {
+        usable_ = reachable_;
+        for (int i = 0; i < 30; ++i) Step();
+    }
+
+    // After a collection: reachable nodes alive and whole; unreachable nodes
+    // that were freed leave the model; weak references to freed nodes cleared.
+    void Check() {
+        ComputeReachable();
+        for (Node& n : nodes_) {
+            if (n.dead) continue;
+            bool alive = n.watch->target != nullptr;
+            if (reachable_.count(n.id)) {
+                ASSERT_TRUE(alive) << "reachable node " << n.id << " was freed";
+                ExpectIntact(n);
+            } else if (!alive) {
+                n.dead = true;
+                GCObjectContainer_Remove(n.watch);
+            }
+        }
+        for (Node& n : nodes_) {
+            if (!n.dead && n.kind == Node::WEAK && n.weakTarget >= 0 && nodes_[(size_t)n.weakTarget].dead) {
+                EXPECT_EQ(static_cast<CWeakRef*>(n.obj)->target, nullptr);
+            }
+        }
+    }
+
+    void DropRoots() {
+        for (int r = 0; r < kRoots; ++r) SetRoot(r, -1);
+        ComputeReachable();
+    }
+
+    int LiveCount() const {
+        return (int)std::count_if(nodes_.begin(), nodes_.end(), [](const Node& n) { return !n.dead; });
+    }
+
+private:
+    int Pick() {
+        if (usable_.empty()) return -1;
+        auto it = usable_.begin();
+        std::advance(it, (long)(rng_() % usable_.size()));
+        return *it;
+    }
+
+    static RValue ValueOf(const Node& n) {
+        RValue v = RValue_Undefined();
+        v.obj = n.obj;
+        v.kind = n.kind == Node::ARRAY ? VALUE_ARRAY : VALUE_OBJECT;
+        return v;
+    }
+
+    static std::string SlotName(int k) { return "e" + std::to_string(k); }
+
+    void Step() {
+        switch (rng_() % 5) {
+        case 0:
+        case 1: Create(); break;
+        case 2: {
+            int from = Pick();
+            int to = (rng_() % 4 == 0) ? -1 : Pick();
+            if (from >= 0) SetEdge(from, (int)(rng_() % kSlots), to);
+            break;
+        }
+        case 3: SetRoot((int)(rng_() % kRoots), (rng_() % 3 == 0) ? -1 : Pick()); break;
+        case 4: {
+            int from = Pick(), to = Pick();
+            if (from >= 0 && to >= 0) {  // a reference dropped and stored again in one frame
+                int slot = (int)(rng_() % kSlots);
+                int held = nodes_[(size_t)from].edges[(size_t)slot];
+                SetEdge(from, slot, -1);
+                if (held >= 0) SetEdge(to, (int)(rng_() % kSlots), held);
+            }
+            break;
+        }
+        }
+    }
+
+    void Create() {
+        Node n;
+        n.id = (int)nodes_.size();
+        n.kind = (Node::Kind)(rng_() % 4);
+        n.edges.assign(kSlots, -1);
+        switch (n.kind) {
+        case Node::STRUCT:
+            n.obj = Struct_New();
+            ObjectBase_SetMemberValue(n.obj, "name", shared_);
+            break;
+        case Node::ARRAY: {
+            RValue a = RValue_Undefined();
+            RValue_SetNewArray(&a, kSlots + 1);
+            n.obj = a.arr;
+            a.arr->elements[kSlots] = RValue_Real(n.id);
+            Array_StoreElement(&a, shared_, nullptr, 0);
+            RValue_Free(&a);
+            break;
+        }
+        case Node::METHOD: {
+            n.boundSelf = Pick();
+            RValue m = RValue_Undefined();
+            Method_Create(&m, nullptr, n.boundSelf >= 0 ? nodes_[(size_t)n.boundSelf].obj : nullptr);
+            n.obj = m.obj;
+            break;
+        }
+        case Node::WEAK:
+            n.weakTarget = Pick();
+            n.obj = WeakRef_Create(n.weakTarget >= 0 ? nodes_[(size_t)n.weakTarget].obj : nullptr);
+            break;
+        }
+        if (n.kind != Node::ARRAY) ObjectBase_SetMemberReal(n.obj, "id", n.id);
+        n.watch = Watch(n.obj);
+        nodes_.push_back(n);
+        usable_.insert(n.id);
+        if (n.kind == Node::ARRAY) {
+            // Element 0 holds the shared string until an edge replaces it.
+            nodes_.back().edges[0] = -2;
+        }
+    }
+
+    void SetEdge(int from, int slot, int to) {
+        Node& f = nodes_[(size_t)from];
+        RValue v = to >= 0 ? ValueOf(nodes_[(size_t)to]) : RValue_Real(0);
+        if (f.kind == Node::ARRAY) {
+            RValue holder = ValueOf(f);
+            Array_StoreElement(&holder, &v, nullptr, slot);
+        } else {
+            ObjectBase_SetMemberValue(f.obj, SlotName(slot).c_str(), &v);
+        }
+        f.edges[(size_t)slot] = to;
+    }
+
+    void SetRoot(int r, int to) {
+        std::string name = "r" + std::to_string(r);
+        RValue v = to >= 0 ? ValueOf(nodes_[(size_t)to]) : RValue_Real(0);
+        ObjectBase_SetMemberValue(root_, name.c_str(), &v);
+        rootEdges_[(size_t)r] = to;
+    }
+
+    void ComputeReachable() {
+        reachable_.clear();
+        std::vector<int> stack;
+        for (int r : rootEdges_)
+            if (r >= 0) stack.push_back(r);
+        while (!stack.empty()) {
+            int id = stack.back();
+            stack.pop_back();
+            if (!reachable_.insert(id).second) continue;
+            const Node& n = nodes_[(size_t)id];
+            for (int e : n.edges)
+                if (e >= 0) stack.push_back(e);
+            if (n.boundSelf >= 0) stack.push_back(n.boundSelf);
+        }
+    }
+
+    void ExpectIntact(const Node& n) {
+        if (n.kind == Node::ARRAY) {
+            auto* a = static_cast<RefDynamicArrayOfRValue*>(n.obj);
+            ASSERT_EQ(a->length, kSlots + 1);
+            EXPECT_EQ(a->elements[kSlots].real, n.id);
+            for (int k = 0; k < kSlots; ++k) {
+                int e = n.edges[(size_t)k];
+                if (e >= 0) {
+                    EXPECT_EQ(a->elements[k].obj, nodes_[(size_t)e].obj);
+                }
+            }
+            return;
+        }
+        EXPECT_EQ(MemberReal(n.obj, "id"), n.id);
+        for (int k = 0; k < kSlots; ++k) {
+            int e = n.edges[(size_t)k];
+            if (e < 0) continue;
+            RValue* cell = ObjectBase_FindMember(n.obj, SlotName(k).c_str());
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->obj, nodes_[(size_t)e].obj);
+        }
+        if (n.kind == Node::METHOD && n.boundSelf >= 0) {
+            EXPECT_EQ(static_cast<CScriptRef*>(n.obj)->boundSelf.obj, nodes_[(size_t)n.boundSelf].obj);
+        }
+    }
+
+    static CWeakRef* Watch(QVObjectBase* o) {
+        CWeakRef* w = WeakRef_Create(o);
+        GCObjectContainer_Add(w);
+        return w;
+    }
+
+    QVObjectBase* root_;
+    RValue* shared_;
+    std::vector<int> rootEdges_;
+    std::vector<Node> nodes_;
+    std::set<int> reachable_;
+    std::set<int> usable_;
+    std::mt19937 rng_{20817};
+};
+
+}  // namespace
+
+TEST_P(CollectorModes, RandomGraphsKeepWhatIsReachableAndFreeTheRest) {
+    RValue shared = RValue_Undefined();
+    RValue_InitStringCopy(&shared, "stress");
+    Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &shared);  // the global keeps one count
+    QVObjectBase* root = Struct_New();
+    SetGlobal(0, root);
+    GC_SetTargetFrameTime(20);  // sliced marking, with stores between the slices
+    GraphModel model(root, &shared);
+    std::mt19937 rng(7);
+    for (int frame = 0; frame < 250; ++frame) {
+        model.RunFrame();
+        if (frame % 23 == 22) GC_Collect((int32_t)(rng() % 5));
+        else GC_Collect(-1);
+        if (GC_InProgress()) continue;  // checked when the collection in progress completes
+        ASSERT_NO_FATAL_FAILURE(model.Check());
+    }
+    model.DropRoots();
+    GC_Collect(4);
+    GC_Collect(4);
+    GC_WaitForThread();
+    ASSERT_NO_FATAL_FAILURE(model.Check());
+    EXPECT_EQ(model.LiveCount(), 0);
+    EXPECT_EQ(shared.str->refcount, 2) << "every count the freed objects held was given back";
+    RValue_Free(&shared);
+}

@@ -1,0 +1,218 @@
+// JSON builtins: the one text form every writer produces, the number forms,
+// 64-bit integers, nested structs, arrays, maps and lists, and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Files/Code/Struct.h"
+#include "Files/Support/Support_Data_Structures.h"
+#include "Files/Support/Support_Json.h"
+#include "support/FileLibKit.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+class FunctionJson : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        DsAll_ResetTables();
+        capture_ = new FileLibCapture();
+    }
+    void TearDown() override {
+        DsAll_ResetTables();
+        delete capture_;
+        RuntimeTest::TearDown();
+    }
+
+    static std::string Stringify(const Val& v) { return LibCall("json_stringify", {v}).str(); }
+    static std::string LastError() { return FileLibCapture::LastError(); }
+
+    static Val Struct(std::initializer_list<std::pair<const char*, Val>> members) {
+        Val s;
+        Struct_Create(&s.v);
+        for (const auto& m : members) ObjectBase_SetMemberValue(s.v.obj, m.first, &m.second.v);
+        return s;
+    }
+
+    // The value stored under a string key of a map (marks kept), or unset.
+    static RValue MapValue(double map, const char* key) {
+        CDS_Map* m = DsMap_Lookup((int32_t)map);
+        Val k(key);
+        DsHashNode* n = m ? m->Find(&k.v) : nullptr;
+        return n ? n->value : RValue_Unset();
+    }
+
+private:
+    FileLibCapture* capture_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FunctionJson, NumbersAreWrittenWithTheirOwnForm) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, "1.0"},
+        {0.5, "0.5"},
+        {0.1, "0.10000000000000000555111512312578"},
+        {1e20, "100000000000000000000.0"},
+        {-0.0, "-0.0"},
+        {INFINITY, "\"infinity\""},
+        {-INFINITY, "\"-infinity\""},
+        {NAN, "\"nan\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Stringify(Val(c.value)), c.text) << c.value;
+    EXPECT_EQ(Stringify(Val::Int32(-7)), "-7");
+    EXPECT_EQ(Stringify(Val::Bool(true)), "true");
+    EXPECT_EQ(Stringify(Val::Undefined()), "null");
+}
+
+TEST_F(FunctionJson, SixtyFourBitIntegersSurviveTheRoundTrip) {
+    EXPECT_EQ(Stringify(Val::Int64(5)), "5");
+    EXPECT_EQ(Stringify(Val::Int64(1LL << 40)), "1099511627776.0");
+    std::string text = Stringify(Val::Int64((1LL << 62) + 1));
+    EXPECT_EQ(text, "\"@i64@4000000000000001$i64$\"");
+    Val back = LibCall("json_parse", {text});
+    EXPECT_EQ(back.kind(), (uint32_t)VALUE_INT64);
+    EXPECT_EQ(back.v.v64, (1LL << 62) + 1);
+    Val negative = LibCall("json_parse", {Stringify(Val::Int64(INT64_MIN + 1))});
+    EXPECT_EQ(negative.v.v64, INT64_MIN + 1);
+    // Whole numbers in the text are read as 64-bit before they become reals.
+    Val parsed = LibCall("json_parse", {"[ 1099511627776, 9007199254740993, -4294967297 ]"});
+    ASSERT_EQ(parsed.length(), 3);
+    EXPECT_EQ(parsed.at(0).real, 1099511627776.0);
+    EXPECT_EQ(parsed.at(1).real, 9007199254740992.0);
+    EXPECT_EQ(parsed.at(2).real, -4294967297.0);
+}
+
+TEST_F(FunctionJson, ObjectsArraysAndEscapes) {
+    std::string text = Stringify(Struct({{"a", Val(1)}, {"b", Val("x")}}));
+    EXPECT_EQ(text.rfind("{ ", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 2), " }");
+    EXPECT_NE(text.find("\"a\": 1.0"), std::string::npos);
+    EXPECT_NE(text.find("\"b\": \"x\""), std::string::npos);
+    EXPECT_EQ(text.size(), std::string("{ \"a\": 1.0, \"b\": \"x\" }").size());
+    EXPECT_EQ(Stringify(Struct({})), "{ }");
+    EXPECT_EQ(Stringify(Val::Array({})), "[ ]");
+    EXPECT_EQ(Stringify(Val::Array({Val(1), Val::Array({Val("q")}), Struct({{"n", Val::Undefined()}})})),
+              "[ 1.0, [ \"q\" ], { \"n\": null } ]");
+    EXPECT_EQ(Stringify(Val("t\tb/c\x01\"\\\n\r\b\x7f\xc3\xa9")), "\"t\\tb\\/c\\u0001\\\"\\\\\\n\\r\\b\x7f\xc3\xa9\"");
+}
+
+TEST_F(FunctionJson, CyclesAreWrittenAsNull) {
+    Val s = Struct({{"k", Val(2)}});
+    ObjectBase_SetMemberValue(s.v.obj, "me", &s.v);
+    EXPECT_EQ(Stringify(s).find("\"me\": null") != std::string::npos, true);
+    Val a = Val::Array({Val(1)});
+    RValue_Copy(&a.v.arr->elements[0], &a.v);
+    EXPECT_EQ(Stringify(a), "[ null ]");
+
+    double map = LibCall("ds_map_create").real();
+    RValue self = RValue_Real(map);
+    self.kind |= DS_MARK_MAP;
+    Val key("self");
+    DsMap_Lookup((int32_t)map)->Add(&key.v, &self);
+    EXPECT_EQ(LibCall("json_encode", {map}).str(), "{ \"self\": null }");
+}
+
+TEST_F(FunctionJson, EncodeWritesNestedMarkedContainers) {
+    double map = LibCall("ds_map_create").real();
+    double list = LibCall("ds_list_create").real();
+    double inner = LibCall("ds_map_create").real();
+    LibCall("ds_list_add", {list, 1, "two"});
+    LibCall("ds_map_add", {inner, "z", 0.5});
+    LibCall("ds_map_add_list", {map, "list", list});
+    LibCall("ds_map_add_map", {map, "map", inner});
+    std::string text = LibCall("json_encode", {map}).str();
+    EXPECT_NE(text.find("\"list\": [ 1.0, \"two\" ]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"map\": { \"z\": 0.5 }"), std::string::npos) << text;
+    EXPECT_EQ(LibCall("json_encode", {99}).str(), "");
+}
+
+TEST_F(FunctionJson, DecodePreparesTextsThatAreNoObject) {
+    double hello = LibCall("json_decode", {"hello"}).real();
+    ASSERT_GE(hello, 0);
+    RValue greeting = MapValue(hello, "default");
+    EXPECT_STREQ(RValue_Text(&greeting), "hello");
+
+    double array = LibCall("json_decode", {"\xEF\xBB\xBF  [1, 2]  "}).real();
+    RValue listValue = MapValue(array, "default");
+    ASSERT_TRUE(listValue.kind & DS_MARK_LIST);
+    CDS_List* list = DsList_Lookup((int32_t)listValue.real);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 2);
+    EXPECT_EQ(list->items[1].real, 2.0);
+
+    double number = LibCall("json_decode", {3}).real();
+    RValue three = MapValue(number, "default");
+    EXPECT_STREQ(RValue_Text(&three), "3.00");
+
+    double nulls = LibCall("json_decode", {"{ \"a\": null, \"l\": [null, true] }"}).real();
+    RValue a = MapValue(nulls, "a");
+    EXPECT_EQ(RValue_Kind(a), (uint32_t)VALUE_PTR);
+    EXPECT_EQ(a.ptr, nullptr);
+    CDS_List* l = DsList_Lookup((int32_t)MapValue(nulls, "l").real);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(RValue_Kind(l->items[0]), (uint32_t)VALUE_UNDEFINED);
+    EXPECT_EQ(RValue_Kind(l->items[1]), (uint32_t)VALUE_REAL);
+    EXPECT_EQ(l->items[1].real, 1.0);
+}
+
+TEST_F(FunctionJson, ParseBuildsStructsAndArrays) {
+    Val v = LibCall("json_parse", {"{ \"name\": \"ash\", \"deck\": [3, {\"id\": 7}], \"gone\": null }"});
+    ASSERT_EQ(v.kind(), (uint32_t)VALUE_OBJECT);
+    EXPECT_STREQ(v.v.obj->className, "___struct___");
+    RValue* name = ObjectBase_FindMember(v.v.obj, "name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(RValue_Text(name), "ash");
+    RValue* deck = ObjectBase_FindMember(v.v.obj, "deck");
+    ASSERT_NE(deck, nullptr);
+    ASSERT_EQ(RValue_Kind(*deck), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(deck->arr->length, 2);
+    EXPECT_EQ(deck->arr->elements[0].real, 3.0);
+    RValue* id = ObjectBase_FindMember(deck->arr->elements[1].obj, "id");
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->real, 7.0);
+    RValue* gone = ObjectBase_FindMember(v.v.obj, "gone");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(RValue_Kind(*gone), (uint32_t)VALUE_PTR);
+    // And the text written back parses to the same.
+    Val again = LibCall("json_parse", {Stringify(v)});
+    EXPECT_EQ(Stringify(again), Stringify(v));
+}
+
+TEST_F(FunctionJson, ParseAndStringifyReportMisuse) {
+    LibCall("json_parse", {5});
+    EXPECT_EQ(LastError(), "json_parse : expects a string argument");
+    LibCall("json_parse", {"null"});
+    EXPECT_EQ(LastError(), "JSON parse error");
+    LibCall("json_stringify");
+    EXPECT_EQ(LastError(), "json_stringify expects a parameter");
+}
+
+TEST_F(FunctionJson, BadTextIsRefusedAndNeverCrashes) {
+    std::string deep(5000, '[');
+    std::string nested = "{\"a\":{\"b\":" + std::string(40, '[') + "1" + std::string(40, ']') + "}}";
+    const std::string refused[] = {"",   "{",  "}",      "[",     "{\"a\":", "{\"a\" 1}", "\"open", "[1,,2]", "tru",
+                                   "nul", "-", "[-]",    deep,    nested,    "\xff\xfe",  "[1 2]",  "\"\\u00\""};
+    for (const std::string& t : refused) {
+        FileLibCapture::Errors().clear();
+        Val parsed = LibCall("json_parse", {t});
+        EXPECT_EQ(parsed.kind(), (uint32_t)VALUE_UNDEFINED) << t.substr(0, 20);
+        EXPECT_EQ(LastError(), "JSON parse error") << t.substr(0, 20);
+        EXPECT_EQ(Json_DecodeToMap(t.c_str(), -1), -1) << t.substr(0, 20);
+        // json_decode wraps what is no object, so it gives a map or -1, never anything else.
+        double map = LibCall("json_decode", {t}).real();
+        EXPECT_TRUE(map == -1 || DsMap_Lookup((int32_t)map) != nullptr) << t.substr(0, 20);
+    }
+    // What the parser lets through still reads without an error.
+    const std::string lenient[] = {"{\"a\":1,}", "[1,]", "\"\\ud800\"", "{\"\\u0000\":0}", "1e999999", "{\"a\":1}}"};
+    for (const std::string& t : lenient) {
+        FileLibCapture::Errors().clear();
+        LibCall("json_parse", {t});
+        EXPECT_TRUE(FileLibCapture::Errors().empty()) << t;
+    }
+}

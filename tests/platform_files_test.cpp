@@ -1,0 +1,58 @@
+// Small file and path helpers of the platform layer.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "Linux/PlatformFiles.h"
+
+namespace {
+
+std::string TempDir() {
+    char t[] = "/tmp/kv_pf_XXXXXX";
+    return mkdtemp(t) ? std::string(t) : std::string();
+}
+
+}  // namespace
+
+TEST(PlatformFiles, FileNameParts) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* name;
+        const char* drive;
+    } cases[] = {
+        {"save/game.v1.ekr", ".ekr", "game.v1.ekr", ""},
+        {"dir.v1/file", ".v1/file", "file", ""},  // the search for the dot does not stop at separators
+        {"C:\\mods/custom\\event.ekr", ".ekr", "event.ekr", "C:"},
+        {"plain", "", "plain", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Platform_FilenameExt(c.path), c.ext) << c.path;
+        EXPECT_EQ(Platform_FilenameName(c.path), c.name) << c.path;
+        EXPECT_EQ(Platform_FilenameDrive(c.path), c.drive) << c.path;
+    }
+}
+
+TEST(PlatformFiles, DirectoryTreesAreCreatedAndDeleted) {
+    std::string root = TempDir();
+    ASSERT_FALSE(root.empty());
+    std::string deep = root + "/one/two/three";
+    ASSERT_TRUE(Platform_CreateDirectory((root + "/one").c_str()));
+    EXPECT_TRUE(Platform_CreateDirectoryTree(deep.c_str()));
+    EXPECT_TRUE(Platform_DirectoryExists(deep.c_str()));
+    EXPECT_TRUE(Platform_CreateDirectoryTree((deep + "/").c_str()));  // already there
+    EXPECT_FALSE(Platform_CreateDirectoryTree("bare_name_without_separator"));
+    std::string file = root + "/one/two/locked.txt";
+    std::ofstream(file) << "x";
+    chmod(file.c_str(), 0444);
+    EXPECT_TRUE(Platform_FileExists(file.c_str()));
+    EXPECT_FALSE(Platform_FileExists(deep.c_str()));
+    EXPECT_FALSE(Platform_FileExists("/dev/null"));  // a device is no file
+    EXPECT_TRUE(Platform_DeleteDirectoryTree(root.c_str()));
+    EXPECT_FALSE(Platform_DirectoryExists(root.c_str()));
+}

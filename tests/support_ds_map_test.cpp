@@ -1,0 +1,238 @@
+// Maps: key identity and hashing, iteration order, the index of large maps,
+// and the ds_map_* builtins.
+#include <map>
+#include <utility>
+
+#include "tests/support/DsTestKit.h"
+
+namespace {
+
+class DsMapTest : public DsTest {
+protected:
+    static std::vector<std::string> Keys(const DsVal& map) {
+        std::vector<std::string> out;
+        for (DsVal k = Call("ds_map_find_first", {map}); k.kind() != VALUE_UNDEFINED;
+             k = Call("ds_map_find_next", {map, k}))
+            out.push_back(RValue_ToText(&k.v));
+        return out;
+    }
+};
+
+TEST_F(DsMapTest, HashesAreTheCrcOfTheKeysBytesAndOfTheNumberOtherScalarsStandFor) {
+    struct Case {
+        DsVal key;
+        uint32_t hash;
+    } cases[] = {
+        {DsVal("a"), 0x174841BCu},
+        {DsVal("b"), 0x8E411006u},
+        {DsVal(1.0), 0x3807EC16u},
+        {DsVal(2.0), 0xEC016106u},
+        {DsVal::Raw(RValue_Int32(1)), 0x3807EC16u},
+        {DsVal::Raw(RValue_Int64(1)), 0x3807EC16u},
+        {DsVal::Raw(RValue_Bool(true)), 0x3807EC16u},
+        {DsVal(), 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DsValue_Hash(&c.key.v), c.hash) << RValue_ToText(&c.key.v);
+}
+
+TEST_F(DsMapTest, OneNumberOneKeyWhateverItsKind) {
+    DsVal map = Call("ds_map_create");
+    EXPECT_EQ(Call("ds_map_add", {map, DsVal::Raw(RValue_Int32(1)), "int"}).real(), 1);
+    EXPECT_EQ(Call("ds_map_add", {map, 1.0, "real"}).real(), 0);
+    EXPECT_EQ(Call("ds_map_add", {map, DsVal::Raw(RValue_Bool(true)), "bool"}).real(), 0);
+    EXPECT_EQ(Call("ds_map_add", {map, DsVal::Raw(RValue_Int64(1)), "int64"}).real(), 0);
+    EXPECT_EQ(Call("ds_map_find_value", {map, 1}).str(), "int");
+
+    Call("ds_map_set", {map, 1.0, "set"});
+    EXPECT_EQ(Call("ds_map_size", {map}).real(), 1);
+    DsVal key = Call("ds_map_find_first", {map});
+    EXPECT_EQ(key.kind(), (uint32_t)VALUE_REAL) << "the key takes the form last set";
+    EXPECT_EQ(Call("ds_map_find_value", {map, DsVal::Raw(RValue_Int32(1))}).str(), "set");
+}
+
+TEST_F(DsMapTest, AddKeepsSetReplacesReplaceReports) {
+    DsVal map = Call("ds_map_create");
+    Call("ds_map_add", {map, "a", 1});
+    Call("ds_map_add", {map, "a", 2});
+    EXPECT_EQ(Call("ds_map_find_value", {map, "a"}).real(), 1);
+    Call("ds_map_set", {map, "a", 2});
+    EXPECT_EQ(Call("ds_map_find_value", {map, "a"}).real(), 2);
+    EXPECT_EQ(Call("ds_map_replace", {map, "a", 3}).real(), 1);
+    EXPECT_EQ(Call("ds_map_replace", {map, "b", 4}).real(), 0);
+    EXPECT_EQ(Call("ds_map_find_value", {map, "b"}).real(), 4);
+
+    EXPECT_EQ(Call("ds_map_set_post", {map, "c", 5}).real(), 5);
+    EXPECT_EQ(Call("ds_map_set_post", {map, "c", 6}).real(), 5);
+    EXPECT_EQ(Call("ds_map_set_pre", {map, "c", 7}).real(), 7);
+    EXPECT_EQ(Call("ds_map_set_pre", {-1, "c", 8}).real(), 8) << "returned even for a bad map";
+    EXPECT_EQ(LastError(), kNoIndex);
+}
+
+TEST_F(DsMapTest, IterationFollowsBucketsThenInsertion) {
+    DsVal map = Call("ds_map_create");
+    for (DsVal k : {DsVal("a"), DsVal("b"), DsVal(1.0), DsVal(2.0)}) Call("ds_map_set", {map, k, 0});
+    // "a" bucket 188, "b" 6, 1.0 22, 2.0 6 (after "b").
+    EXPECT_EQ(Keys(map), (std::vector<std::string>{"b", "2", "1", "a"}));
+    EXPECT_EQ(Call("ds_map_find_last", {map}).str(), "a");
+    EXPECT_EQ(Call("ds_map_find_previous", {map, 1.0}).real(), 2);
+
+    for (auto c : {std::make_pair("ds_map_find_next", DsVal("a")), std::make_pair("ds_map_find_previous", DsVal("b")),
+                   std::make_pair("ds_map_find_next", DsVal("zz")), std::make_pair("ds_map_find_previous", DsVal("zz"))})
+        EXPECT_EQ(Call(c.first, {map, c.second}).kind(), (uint32_t)VALUE_UNDEFINED) << c.first;
+
+    // Deleting the first of a shared bucket leaves the second in place.
+    Call("ds_map_delete", {map, "b"});
+    EXPECT_EQ(Keys(map), (std::vector<std::string>{"2", "1", "a"}));
+
+    DsVal keys = Call("ds_map_keys_to_array", {map});
+    ASSERT_EQ(keys.kind(), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(keys.v.arr->length, 3);
+    EXPECT_EQ(keys.v.arr->elements[0].real, 2);
+    EXPECT_EQ(RValue_Text(&keys.v.arr->elements[2]), std::string("a"));
+    delete keys.v.arr;
+    keys.v = RValue_Undefined();
+}
+
+// A large map answers through its index of hash runs; the answers and the
+// order must stay those of the chains.
+TEST_F(DsMapTest, LargeMapsKeepChainAnswersAndOrder) {
+    int32_t index = DsMap_CreateIndex(0);
+    CDS_Map* m = DsMap_Lookup(index);
+    std::vector<std::pair<uint32_t, int>> inserted;  // (bucket, key) in insertion order
+    for (int i = 0; i < 3000; ++i) {
+        DsVal k(i * 3 + 0.5), v(i);
+        ASSERT_TRUE(m->Add(&k.v, &v.v));
+        inserted.push_back({DsValue_Hash(&k.v) & 255u, i});
+    }
+    ASSERT_NE(m->table.index, nullptr);
+    for (int i = 0; i < 3000; i += 2) {
+        DsVal k(i * 3 + 0.5);
+        m->Delete(&k.v);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        DsVal k(i * 3 + 0.5 + 1e-10);  // equal within the precision, but another hash: absent
+        EXPECT_FALSE(m->Exists(&k.v));
+        DsVal exact(i * 3 + 0.5);
+        EXPECT_EQ(m->Exists(&exact.v), i % 2 == 1) << i;
+    }
+    std::stable_sort(inserted.begin(), inserted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> expected, actual;
+    for (const auto& e : inserted)
+        if (e.second % 2 == 1) expected.push_back(e.second);
+    for (DsHashNode* n = m->FirstNode(); n; n = m->NextNode(n)) actual.push_back((int)n->value.real);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(m->Size(), 1500);
+}
+
+TEST_F(DsMapTest, KeysWithoutIdentityAreRefusedBySet) {
+    DsVal map = Call("ds_map_create");
+    Call("ds_map_set", {map, DsVal(), "undefined"});
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Call("ds_map_find_value", {map, DsVal()}).str(), "undefined");
+    for (RValue bad : {RValue_Unset(), RValue_Null()}) {
+        Errors().clear();
+        Call("ds_map_set", {map, DsVal::Raw(bad), 1});
+        EXPECT_EQ(LastError(), "Illegal key type for ds_map");
+    }
+}
+
+TEST_F(DsMapTest, NestedFormsCheckTheirIndices) {
+    DsVal map = Call("ds_map_create");
+    DsVal list = Call("ds_list_create");
+    DsVal list32 = DsVal::Raw(RValue_Int32((int32_t)list.real()));
+
+    EXPECT_EQ(Call("ds_map_add_list", {map, "l", list}).real(), 1);
+    EXPECT_EQ(Call("ds_map_is_list", {map, "l"}).real(), 1);
+    EXPECT_EQ(Call("ds_map_is_map", {map, "l"}).real(), 0);
+    EXPECT_EQ(Call("ds_map_find_value", {map, "l"}).word(), (uint32_t)VALUE_REAL);
+    EXPECT_EQ(Call("ds_map_is_list", {map, "nothing"}).kind(), (uint32_t)VALUE_UNDEFINED);
+
+    EXPECT_EQ(Call("ds_map_add_list", {map, "l32", list32}).real(), 0);
+    EXPECT_EQ(LastError(), "Invalid list index for value");
+    EXPECT_EQ(Call("ds_map_replace_list", {map, "l32", list32}).real(), 0);
+    EXPECT_EQ(Call("ds_map_is_list", {map, "l32"}).real(), 1);
+    Errors().clear();
+
+    Call("ds_map_replace_map", {map, "self", map});
+    EXPECT_EQ(LastError(), "Unable to use same map for replace");
+    Call("ds_map_replace_map", {map, "m", 77});
+    EXPECT_EQ(LastError(), "Invalid map index for value");
+    Call("ds_map_add_map", {map, "m", 77});
+    EXPECT_EQ(LastError(), "Invalid map index for value");
+    Errors().clear();
+    EXPECT_EQ(Call("ds_map_add_map", {map, "self", map}).real(), 1);
+    EXPECT_TRUE(Errors().empty());
+
+    Call("ds_map_destroy", {map});
+    EXPECT_EQ(Call("ds_exists", {list, DS_KIND_LIST}).real(), 0) << "the marked list went with the map";
+}
+
+TEST_F(DsMapTest, ToArrayAppendsToAGivenArrayAndRefusesOtherValues) {
+    DsVal map = Call("ds_map_create");
+    Call("ds_map_set", {map, "k", "v"});
+    Call("ds_map_set", {map, "n", DsVal::Raw(RValue_Real(3))});
+    DsVal given = DsVal::Array({10, 20});
+    DsVal out = Call("ds_map_values_to_array", {map, given});
+    ASSERT_EQ(out.kind(), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(out.v.arr->length, 4);
+    EXPECT_EQ(out.v.arr->elements[0].real, 10);
+
+    DsVal refused = Call("ds_map_keys_to_array", {map, 7});
+    EXPECT_EQ(LastError(), "expected array got number\n");
+    EXPECT_EQ(refused.kind(), (uint32_t)VALUE_UNDEFINED);
+
+    DsVal empty = Call("ds_map_create");
+    EXPECT_EQ(Call("ds_map_keys_to_array", {empty}).kind(), (uint32_t)VALUE_UNDEFINED);
+    if (out.v.arr != given.v.arr) delete out.v.arr;
+    out.v = RValue_Undefined();
+    delete given.v.arr;
+    given.v = RValue_Undefined();
+}
+
+TEST_F(DsMapTest, BadIndicesRaiseAndDestroyOfAnEmptySlotIsQuiet) {
+    DsVal map = Call("ds_map_create");
+    Call("ds_map_destroy", {map});
+    Call("ds_map_destroy", {map});
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Call("ds_map_size", {-1}).kind(), (uint32_t)VALUE_UNDEFINED);
+    EXPECT_EQ(LastError(), kNoIndex);
+    Errors().clear();
+    EXPECT_EQ(Call("ds_map_add", {map, "a", 1}).real(), 0);
+    EXPECT_EQ(LastError(), kNoIndex);
+}
+
+TEST_F(DsMapTest, BucketCountsFromScripts) {
+    for (int buckets : {0, -5, 1, 10, 1 << 30}) {
+        DsVal map = Call("ds_map_create", {buckets});
+        CDS_Map* m = DsMap_Lookup((int32_t)map.real());
+        int expected = (buckets < 1 || buckets > (1 << 24)) ? 256 : buckets;
+        EXPECT_EQ(m->table.bucketCount, expected) << buckets;
+        for (int i = 0; i < 50; ++i) Call("ds_map_set", {map, i, i});
+        EXPECT_EQ(Call("ds_map_size", {map}).real(), 50);
+        EXPECT_EQ(Call("ds_map_find_value", {map, 49}).real(), 49);
+    }
+}
+
+TEST_F(DsMapTest, CopyAndClearReleaseEverything) {
+    int64_t before = SharedString_LiveCount();
+    DsVal a = Call("ds_map_create");
+    for (int i = 0; i < 30; ++i) {
+        DsVal key(("key" + std::to_string(i)).c_str());
+        Call("ds_map_set", {a, key, key});
+    }
+    DsVal b = Call("ds_map_create", {16});
+    Call("ds_map_set", {b, "old", "gone"});
+    Call("ds_map_copy", {b, a});
+    Call("ds_map_copy", {a, a});
+    EXPECT_EQ(Call("ds_map_size", {a}).real(), 30);
+    EXPECT_EQ(Call("ds_map_size", {b}).real(), 30);
+    EXPECT_EQ(Call("ds_map_find_value", {b, "key7"}).str(), "key7");
+    EXPECT_EQ(Call("ds_map_exists", {b, "old"}).real(), 0);
+    Call("ds_map_clear", {a});
+    Call("ds_map_destroy", {b});
+    Call("ds_map_destroy", {a});
+    EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
+}  // namespace
