@@ -56,6 +56,14 @@ struct Reader {
         if ((pick & 15) == 1) return Int() % (1 << 20);
         return Small(300) - 20;
     }
+    // Region sizes: the same without the extremes, so that a wrap buffer
+    // asked for two gigabytes of digest or copy does not stall the run.
+    int32_t Size() {
+        uint8_t pick = Byte();
+        if ((pick & 15) == 0) return -1;
+        if ((pick & 15) == 1) return Int() % (1 << 20);
+        return Small(300) - 20;
+    }
 };
 
 void Quiet(const char*) {}
@@ -66,8 +74,13 @@ void Setup() {
     done = true;
     Error_SetReporter(Quiet);
     FileConsole_SetSink(Quiet);
-    char pattern[] = "/tmp/kvfuzz.XXXXXX";
-    ::setenv("XDG_DATA_HOME", ::mkdtemp(pattern), 1);
+    // A memory file system keeps the loaders' file writes (which flush to
+    // the disk) from setting the pace.
+    char shm[] = "/dev/shm/kvfuzz.XXXXXX";
+    char tmp[] = "/tmp/kvfuzz.XXXXXX";
+    const char* folder = ::mkdtemp(shm);
+    if (!folder) folder = ::mkdtemp(tmp);
+    ::setenv("XDG_DATA_HOME", folder, 1);
     Runner_ResetDirectories();
     Runner_SetProjectName("KELDRAVEN");
 }
@@ -95,21 +108,21 @@ void RunBufferScript(Reader& r) {
         case 2: b->PeekValue(r.Offset(), type, &v); break;
         case 3: b->PokeValue(r.Offset(), type, &arg); break;
         case 4: b->Seek(r.Small(4), r.Offset()); break;
-        case 5: b->Fill(r.Offset(), r.Offset(), type, &arg, r.Small(6), r.Byte() & 1); break;
-        case 6: b->CopyTo(r.Offset(), r.Offset(), other.get(), r.Offset()); break;
-        case 7: other->CopyTo(r.Offset(), r.Offset(), b.get(), r.Offset()); break;
-        case 8: b->Md5(&v, r.Offset(), r.Offset()); break;
-        case 9: b->Crc32(&v, r.Offset(), r.Offset()); break;
-        case 10: b->Base64Encode(&v, r.Offset(), r.Offset()); break;
+        case 5: b->Fill(r.Offset(), r.Size(), type, &arg, r.Small(6), r.Byte() & 1); break;
+        case 6: b->CopyTo(r.Offset(), r.Size(), other.get(), r.Offset()); break;
+        case 7: other->CopyTo(r.Offset(), r.Size(), b.get(), r.Offset()); break;
+        case 8: b->Md5(&v, r.Offset(), r.Size()); break;
+        case 9: b->Crc32(&v, r.Offset(), r.Size()); break;
+        case 10: b->Base64Encode(&v, r.Offset(), r.Size()); break;
         case 11: {
             std::string text((const char*)r.p, std::min<size_t>(r.n, 40));
-            b->Base64Decode(text.c_str(), r.Offset(), r.Offset());
+            b->Base64Decode(text.c_str(), r.Offset(), r.Size());
             break;
         }
         case 12: b->Resize(r.Small(300)); break;
         case 13: {
             int32_t n = 0;
-            MemoryManager_Free(b->Compress(r.Offset(), r.Offset(), &n));
+            MemoryManager_Free(b->Compress(r.Offset(), r.Size(), &n));
             break;
         }
         case 14: {
@@ -144,7 +157,7 @@ void RunJson(const uint8_t* data, size_t size) {
 }
 
 void RunLoaders(Reader& r) {
-    int32_t sourceOffset = r.Offset(), sourceSize = r.Offset(), destination = r.Offset();
+    int32_t sourceOffset = r.Offset(), sourceSize = r.Size(), destination = r.Size();
     std::string body((const char*)r.p, r.n);
     File_SaveToSaveArea("fuzz.bin", body.data(), (int32_t)body.size());
     for (int32_t kind = 0; kind < 5; ++kind) {

@@ -24,6 +24,7 @@ protected:
         DsAll_ResetTables();
         delete capture_;
         RuntimeTest::TearDown();
+        Variable_InitNameTables(0, 0);  // the names made here go with the test
     }
 
     static std::string Stringify(const Val& v) { return LibCall("json_stringify", {v}).str(); }

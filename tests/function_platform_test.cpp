@@ -45,12 +45,16 @@ protected:
         int32_t index = Function_Find(name);
         EXPECT_GE(index, 0) << name;
         RValue result = RValue_Undefined();
-        if (index < 0) return result;
+        if (index < 0) {
+            for (RValue& a : args) RValue_Free(&a);
+            return result;
+        }
         const char* n;
         BuiltinRoutine routine;
         int32_t argc;
         Function_GetInfo(index, &n, &routine, &argc);
         routine(&result, nullptr, nullptr, (int)args.size(), args.empty() ? nullptr : args.data());
+        for (RValue& a : args) RValue_Free(&a);  // the caller owns the arguments
         return result;
     }
     static RValue Str(const char* s) {
@@ -117,20 +121,18 @@ TEST_F(PlatformBuiltinsTest, NamesAreRegisteredWithTheirArgumentCounts) {
 }
 
 TEST_F(PlatformBuiltinsTest, StubsAnswerTheirFamilyValue) {
-    RValue junk = Str("anything");
     struct Row { const char* name; double value; } rows[] = {
         {"xboxone_get_user_count", -1}, {"psn_account_id_for_pad", -1}, {"switch_check_profanity", -1},
         {"achievement_post", 0}, {"push_local_notification", 0}, {"win8_livetile_tile_clear", 0},
         {"uwp_livetile_tile_clear", 0}, {"extension_stubfunc_real", 0},
     };
     for (const Row& r : rows) {
-        RValue v = Call(r.name, {junk, junk});
+        RValue v = Call(r.name, {Str("anything"), RValue_Real(2)});
         EXPECT_EQ(v.kind, VALUE_REAL) << r.name;
         EXPECT_EQ(v.real, r.value) << r.name;
     }
     EXPECT_EQ(Text(Call("extension_stubfunc_string")), "");
     EXPECT_TRUE(s_errors.empty());
-    RValue_Free(&junk);
 }
 
 TEST_F(PlatformBuiltinsTest, VirtualKeyHandles) {
