@@ -3,12 +3,12 @@
 # the runtime library in its own clang build directory (instrumented for the
 # fuzzer), then the target linked against it.
 #
-#   bash fuzz/build-buf.sh            # builds fuzz/out/buffer_json_fuzz
-#   fuzz/out/buffer_json_fuzz -max_total_time=300 fuzz/corpus-buf
+#   bash fuzz/build-buf.sh     # builds build-buf-fuzz/buffer_json_fuzz and a seed corpus
+#   build-buf-fuzz/buffer_json_fuzz -max_total_time=300 -max_len=4096 build-buf-fuzz/corpus
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-buf-fuzz"
-out="$root/fuzz/out"
+out="$build"
 flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g -O1"
 
 cmake -S "$root" -B "$build" -G Ninja \
@@ -17,7 +17,6 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 ninja -C "$build" kvruntime
 
-mkdir -p "$out"
 libs="$(pkg-config --libs sdl2 epoxy egl libpng zlib json-c freetype2 libzip libcurl)"
 clang++ -std=c++20 -fsanitize=fuzzer,address -fno-omit-frame-pointer -g -O1 \
     -I"$root" -DKV_VERSION_TEXT='"fuzz"' \
@@ -26,7 +25,7 @@ clang++ -std=c++20 -fsanitize=fuzzer,address -fno-omit-frame-pointer -g -O1 \
     -o "$out/buffer_json_fuzz"
 
 # A small seed corpus: one input per mode.
-corpus="$root/fuzz/corpus-buf"
+corpus="$build/corpus"
 mkdir -p "$corpus"
 printf '\x00\x01\x02\x40abcdefgh\x01\x05\x00\x02\x09' > "$corpus/buffer-script"
 printf '\x01{ "a": [1, 2.5, "x", null, {"b": true}], "n": "@i64@4000000000000001$i64$" }' > "$corpus/json"

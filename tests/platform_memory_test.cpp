@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,24 @@ TEST_F(MemoryManagerTest, ZeroBytesGiveNullAndCountNothing) {
     EXPECT_EQ(after.blockCount, before.blockCount);
 }
 
-TEST_F(MemoryManagerTest, FreedCellIsHandedOutAgainAndCleared) {
-    auto* p = (char*)MemoryManager_Alloc(100, __FILE__, __LINE__, true);
-    std::memset(p, 0xAB, 100);
-    MemoryManager_Free(p);
-    auto* q = (char*)MemoryManager_Alloc(120, __FILE__, __LINE__, true);
-    EXPECT_EQ(q, p);
-    EXPECT_TRUE(AllZero(q, 128));
-    MemoryManager_Free(q);
+TEST_F(MemoryManagerTest, FreedCellsAreHandedOutAgainAndCleared) {
+    std::vector<char*> cells;
+    for (int i = 0; i < 64; ++i) {
+        cells.push_back((char*)MemoryManager_Alloc(100, __FILE__, __LINE__, true));
+        std::memset(cells.back(), 0xAB, 100);
+    }
+    int64_t freeBefore = MemoryManager_BucketBytes();
+    for (char* c : cells) MemoryManager_Free(c);
+    EXPECT_GE(MemoryManager_BucketBytes() - freeBefore, 64 * 128);
+    std::set<char*> old(cells.begin(), cells.end());
+    int reused = 0;
+    for (char*& c : cells) {
+        c = (char*)MemoryManager_Alloc(120, __FILE__, __LINE__, true);
+        EXPECT_TRUE(AllZero(c, 128));
+        reused += (int)old.count(c);
+    }
+    EXPECT_GT(reused, 0);
+    for (char* c : cells) MemoryManager_Free(c);
 }
 
 TEST_F(MemoryManagerTest, HeapStatisticsFollowBlocks) {
