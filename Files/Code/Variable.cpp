@@ -114,8 +114,8 @@ int32_t Variable_SlotIdForName(const char* name) {
 
 int32_t Variable_AddGlobalName(const char* name) {
     if (!name) name = "";
-    for (size_t i = 0; i < g_Names.globals.size(); ++i)
-        if (std::strcmp(g_Names.globals[i], name) == 0) return VARIABLE_ID_BASE + (int32_t)i;
+    // Every global name is in the name map under its own id, so the map
+    // answers both "already a global" and "already a member name".
     if (int32_t* id = Map().Lookup(name)) {
         if (*id >= 0) return *id;
     }
