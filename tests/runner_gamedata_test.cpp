@@ -274,3 +274,34 @@ TEST_F(GameDataWalk, DebugSideFileIsKeptOnlyWhenItsSizeAgrees) {
     std::remove(path.c_str());
     rmdir(dir.c_str());
 }
+
+namespace {
+
+// A chunk built by its own subsystem's writer: texts land in the string table
+// and labels become file offsets, wherever the chunk ends up in the file.
+TEST(GameDataChunkBuilder, TextsAndLabelsResolveToFileOffsets) {
+    using namespace DataWriter;
+    ChunkBuilder c("ZZZZ");
+    int data = c.NewLabel();
+    c.U32(7);
+    c.Text("hello chunk");
+    c.Ref(data);
+    c.Align(8);
+    c.Place(data);
+    c.U32(0xABCD1234u);
+    DataFile f;
+    f.raw.push_back(c.Finish());
+    std::vector<uint8_t> bytes = Build(f);
+    uint32_t p = FindPayload(bytes, "ZZZZ");
+    ASSERT_NE(p, 0u);
+    EXPECT_EQ(U32At(bytes, p), 7u);
+    uint32_t text = U32At(bytes, p + 4);
+    ASSERT_LT(text + 11, bytes.size());
+    EXPECT_EQ(std::string((const char*)&bytes[text]), "hello chunk");
+    EXPECT_EQ(U32At(bytes, text - 4), 11u);  // the length word before the text
+    uint32_t at = U32At(bytes, p + 8);
+    EXPECT_EQ(at, p + 16);  // 12 bytes padded to 16
+    EXPECT_EQ(U32At(bytes, at), 0xABCD1234u);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "Files/Runner/DataWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -543,12 +544,57 @@ std::vector<uint8_t> Build(const DataFile& f) {
         std::string tag = (r.tag + "    ").substr(0, 4);
         size_t p = img.BeginChunk(tag);
         img.Raw(r.payload.data(), r.payload.size());
+        for (uint32_t at : r.offsets)
+            if ((size_t)at + 4 <= r.payload.size()) img.PutU32(p + at, (uint32_t)p + img.GetU32(p + at));
+        for (const auto& t : r.texts)
+            if ((size_t)t.first + 4 <= r.payload.size()) img.TextAt(p + t.first, t.second);
         img.EndChunk(p);
     }
     img.ResolveLabels();
     img.WriteStrings(f.strings);
     img.PutU32(4, (uint32_t)(img.Here() - 8));
     return std::move(img.bytes);
+}
+
+void ChunkBuilder::Bytes(const void* p, size_t n) {
+    const uint8_t* b = (const uint8_t*)p;
+    chunk_.payload.insert(chunk_.payload.end(), b, b + n);
+}
+
+void ChunkBuilder::PutU32(size_t at, uint32_t v) {
+    if (at + 4 <= chunk_.payload.size()) std::memcpy(&chunk_.payload[at], &v, 4);
+}
+
+void ChunkBuilder::Text(const std::string& text) {
+    chunk_.texts.push_back({(uint32_t)Here(), text});
+    U32(0);
+}
+
+int ChunkBuilder::NewLabel() {
+    labels_.push_back(SIZE_MAX);
+    return (int)labels_.size() - 1;
+}
+
+void ChunkBuilder::Ref(int label) {
+    refs_.push_back({Here(), label});
+    U32(0);
+}
+
+void ChunkBuilder::Place(int label) { labels_[(size_t)label] = Here(); }
+
+void ChunkBuilder::Align(size_t n) {
+    while (n > 1 && Here() % n != 0) U8(0);
+}
+
+RawChunk ChunkBuilder::Finish() {
+    for (const auto& r : refs_) {
+        size_t target = labels_[(size_t)r.second];
+        if (target == SIZE_MAX) continue;  // never placed: stays 0
+        PutU32(r.first, (uint32_t)target);
+        chunk_.offsets.push_back((uint32_t)r.first);
+    }
+    refs_.clear();
+    return std::move(chunk_);
 }
 
 bool WriteFile(const DataFile& file, const char* path) {

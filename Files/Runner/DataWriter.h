@@ -205,6 +205,48 @@ struct TexturePage {
 struct RawChunk {
     std::string tag;  // four letters
     std::vector<uint8_t> payload;
+    // Payload positions whose word becomes the file offset of a text in the
+    // string table.
+    std::vector<std::pair<uint32_t, std::string>> texts = {};
+    // Payload positions whose word holds a position in this payload, written
+    // out as a file offset.
+    std::vector<uint32_t> offsets = {};
+};
+
+// Builds the payload of a chunk whose writer lives with its subsystem:
+// numbers, texts (resolved to string-table offsets) and labels (resolved to
+// file offsets), so records can point at each other and at their data.
+class ChunkBuilder {
+public:
+    explicit ChunkBuilder(std::string tag) { chunk_.tag = std::move(tag); }
+
+    size_t Here() const { return chunk_.payload.size(); }
+    void U8(uint8_t v) { chunk_.payload.push_back(v); }
+    void U16(uint16_t v) { Bytes(&v, 2); }
+    void U32(uint32_t v) { Bytes(&v, 4); }
+    void I32(int32_t v) { Bytes(&v, 4); }
+    void F32(float v) { Bytes(&v, 4); }
+    void U64(uint64_t v) { Bytes(&v, 8); }
+    void Bool(bool v) { U32(v ? 1u : 0u); }
+    void Zeros(size_t n) { chunk_.payload.insert(chunk_.payload.end(), n, 0); }
+    void Bytes(const void* p, size_t n);
+    void PutU32(size_t at, uint32_t v);
+    // A text reference (the text's offset in the string table).
+    void Text(const std::string& text);
+    // Labels: Ref writes a placeholder that becomes the file offset of the
+    // spot where the label is placed.
+    int NewLabel();
+    void Ref(int label);
+    void Place(int label);
+    // Pads with zeros to a multiple of n bytes of the payload.
+    void Align(size_t n);
+    // The finished chunk; the builder is spent.
+    RawChunk Finish();
+
+private:
+    RawChunk chunk_;
+    std::vector<size_t> labels_;
+    std::vector<std::pair<size_t, int>> refs_;
 };
 
 struct DataFile {
