@@ -58,20 +58,20 @@ CCode::CCode(int32_t idx, int32_t kindArgument) {
     }
     if (idx >= 0) {
         next = g_ListHead;
+        if (next) next->previous = this;
         g_ListHead = this;
         ++g_ListCount;
     }
 }
 
 CCode::~CCode() {
-    if (!listExempt) {
-        for (CCode** p = &g_ListHead; *p; p = &(*p)->next) {
-            if (*p == this) {
-                *p = next;
-                --g_ListCount;
-                break;
-            }
-        }
+    if (!listExempt && (previous || g_ListHead == this)) {
+        if (previous)
+            previous->next = next;
+        else
+            g_ListHead = next;
+        if (next) next->previous = previous;
+        --g_ListCount;
     }
     RValue_SetUndefined(&constantValue);
 }

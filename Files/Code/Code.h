@@ -33,6 +33,7 @@ constexpr int CODE_KIND_CONSTANT = 3;
 class CCode {
 public:
     CCode* next = nullptr;
+    CCode* previous = nullptr;     // the list is doubly linked so a code unlinks at once
     int32_t kind = 1;              // 1 or 2 runnable; 3 a constant value
     const char* sourceText = "";
     RValue constantValue;          // unset at creation
