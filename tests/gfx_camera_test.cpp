@@ -236,7 +236,9 @@ TEST_F(CameraTest, SavedStateRestoresCamerasAndDropsMethods) {
     EXPECT_EQ(Get("camera_get_view_x", a), 10);
     EXPECT_EQ(Get("camera_get_view_width", a), 320);
     EXPECT_EQ(Call("camera_get_end_script", {Val(a)}).real(), 7);
-    if (extra != a) EXPECT_EQ(g_CameraManager.GetCamera(extra), nullptr);
+    if (extra != a) {
+        EXPECT_EQ(g_CameraManager.GetCamera(extra), nullptr);
+    }
 
     // A truncated record is refused.
     Buffer_Standard small(8, 1, 1);

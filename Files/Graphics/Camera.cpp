@@ -1,5 +1,6 @@
 #include "Files/Graphics/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -211,21 +212,24 @@ float LimitSpeed(float from, float to, float speed) {
 
 }  // namespace
 
+void View_Follow(float* x, float* y, float w, float h, float borderX, float borderY, float speedX, float speedY,
+                 float ix, float iy) {
+    float nx = std::max(0.0f, FollowAxis(*x, w, borderX, ix));
+    float ny = std::max(0.0f, FollowAxis(*y, h, borderY, iy));
+    float rw, rh;
+    if (RoomSize(&rw, &rh)) {
+        if (nx + w > rw) nx = rw - w;
+        if (ny + h > rh) ny = rh - h;
+    }
+    *x = LimitSpeed(*x, nx, speedX);
+    *y = LimitSpeed(*y, ny, speedY);
+}
+
 void CCamera::Update() {
     if (!RunScript(&updateScript)) {
         if (CInstance* inst = Camera_FindTarget(target)) {
-            float ix = std::floor(inst->x), iy = std::floor(inst->y);
-            float nx = FollowAxis(viewX, viewWidth, borderX, ix);
-            float ny = FollowAxis(viewY, viewHeight, borderY, iy);
-            nx = std::max(0.0f, nx);
-            ny = std::max(0.0f, ny);
-            float rw, rh;
-            if (RoomSize(&rw, &rh)) {
-                if (nx + viewWidth > rw) nx = rw - viewWidth;
-                if (ny + viewHeight > rh) ny = rh - viewHeight;
-            }
-            viewX = LimitSpeed(viewX, nx, speedX);
-            viewY = LimitSpeed(viewY, ny, speedY);
+            View_Follow(&viewX, &viewY, viewWidth, viewHeight, borderX, borderY, speedX, speedY,
+                        std::floor(inst->x), std::floor(inst->y));
             float cx = viewX + viewWidth / 2, cy = viewY + viewHeight / 2;
             if (projection[11] == 0)
                 BuildOrthoView(cx, cy);

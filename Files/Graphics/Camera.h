@@ -133,6 +133,11 @@ extern CameraRoomHooks g_CameraRoomHooks;
 // the live instance with that id; null when there is none.
 CInstance* Camera_FindTarget(int32_t target);
 
+// Moves a view rectangle (x, y, w, h) so an instance at (ix, iy) keeps the
+// borders, limited to the room and by the speeds (negative: no limit).
+void View_Follow(float* x, float* y, float w, float h, float borderX, float borderY, float speedX, float speedY,
+                 float ix, float iy);
+
 // A camera-less orthographic view of a rectangle (surface copies).
 void Graphics_SetRectView(float x, float y, float width, float height, float angle);
 float Graphics_ClampDepth(float depth);
