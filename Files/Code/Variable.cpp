@@ -425,6 +425,22 @@ bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool refer
     return ok;
 }
 
+bool Variable_EnsureGlobalSlot(int32_t position) {
+    QVObjectBase* g = g_GlobalObject;
+    if (!g || !g->slots || position < 0 || position >= (1 << 24)) return false;
+    if ((uint32_t)position < g->slotCount) return true;
+    uint32_t count = (uint32_t)position + 1;
+    if (count > g->slotCapacity) {
+        uint32_t cap = std::max(count, g->slotCapacity + g->slotCapacity / 2);
+        g->slots = (RValue*)MemoryManager_Realloc(g->slots, sizeof(RValue) * g->slotCapacity, sizeof(RValue) * cap);
+        for (uint32_t i = g->slotCapacity; i < cap; ++i) g->slots[i] = RValue_Unset();
+        g->slotCapacity = cap;
+    }
+    for (uint32_t i = g->slotCount; i < count; ++i) g->slots[i] = RValue_Unset();
+    g->slotCount = count;
+    return true;
+}
+
 void Variable_SetGlobal(int32_t position, int32_t index, const RValue* value) {
     QVObjectBase* g = g_GlobalObject;
     if (!g || g->slotCount == 0 || position < 0 || (uint32_t)position >= g->slotCount) return;

@@ -50,6 +50,8 @@ bool Variable_SetOnObject(QVObjectBase* object, int32_t id, int32_t index, const
 // Globals.
 bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool referenceMode, bool grow);
 void Variable_SetGlobal(int32_t position, int32_t index, const RValue* value);
+// Grows the global object so a global made at run time has its slot.
+bool Variable_EnsureGlobalSlot(int32_t position);
 bool Variable_GlobalIsSaved(int32_t id);
 void Variable_SetGlobalSaved(int32_t id, bool saved);
 void Variable_Global_Init();
