@@ -1,0 +1,35 @@
+// The table of ten high scores (a name and a score each) and its file
+// "hiscore.dat" in the save area: cleared and read at start-up, written back
+// at shutdown when it changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void HighScore_Clear();
+// Reads "hiscore.dat"; a damaged file is refused whole (the table stays as
+// cleared) with a message. The changed flag is cleared either way.
+void HighScore_Load();
+void HighScore_Add(const char* name, int32_t score);
+// Writes the file when the table changed.
+void HighScore_Save();
+// Entries 1..10; others give no name (null) and 0.
+const char* HighScore_GetName(int32_t place);
+int32_t HighScore_GetValue(int32_t place);
+int32_t HighScore_LastAdded();
+bool HighScore_Changed();
+
+// The file's bytes for the current table, and the table read back from
+// bytes (false, nothing changed, for a damaged file).
+std::vector<uint8_t> HighScore_Encode();
+bool HighScore_Decode(const uint8_t* data, size_t size, std::string* error);
+
+// What draw_highscore needs of the text module.
+struct HighScoreTextHooks {
+    void (*draw)(float x, float y, const char* text) = nullptr;
+    float (*width)(const char* text) = nullptr;
+};
+extern HighScoreTextHooks g_HighScoreTextHooks;
+
+void HighScore_RegisterBuiltins();
