@@ -180,6 +180,13 @@ int32_t Path_FindByName(const char* name) { return g_Paths.Find(name); }
 int32_t Path_Count() { return (int32_t)g_Paths.elements.size(); }
 int32_t Path_CountUsed() { return g_Paths.CountUsed(); }
 int32_t Path_Append(CPath* path) { return g_Paths.Append(path); }
+bool Path_FillEmpty(int32_t i, CPath* path) {
+    if (i < 0 || (size_t)i >= g_Paths.elements.size() || g_Paths.elements[(size_t)i]) return false;
+    char name[48];
+    std::snprintf(name, sizeof name, "__newpath%d", (int)i);
+    g_Paths.Put((size_t)i, path, name);
+    return true;
+}
 bool Path_Delete(int32_t i) { return g_Paths.Delete(i); }
 
 void Font_Reset() { g_Fonts.Reset(); }

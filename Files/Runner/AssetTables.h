@@ -59,6 +59,8 @@ int32_t Path_FindByName(const char* name);
 int32_t Path_Count();
 int32_t Path_CountUsed();
 int32_t Path_Append(CPath* path);  // "__newpath<index>"
+// Puts a path into an empty slot inside the table; false otherwise.
+bool Path_FillEmpty(int32_t index, CPath* path);
 bool Path_Delete(int32_t index);
 
 // Fonts.
