@@ -1,5 +1,8 @@
 #include "Files/Code/Array.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cstring>
 
 #include "Files/Code/Error.h"
@@ -67,8 +70,16 @@ void Array_ClaimOwner(RefDynamicArrayOfRValue* a) {
 
 void Array_Resize(RefDynamicArrayOfRValue* a, int32_t newLength) {
     if (newLength <= a->length) return;
-    a->elements = (RValue*)MemoryManager_Realloc(a->elements, sizeof(RValue) * (size_t)a->length,
-                                                 sizeof(RValue) * (size_t)newLength);
+    if (a->capacity < a->length) a->capacity = a->length;
+    if (newLength > a->capacity) {
+        int64_t grown = (int64_t)a->capacity + a->capacity / 2;
+        int64_t capacity = std::min<int64_t>(std::max<int64_t>(newLength, grown), INT32_MAX);
+        a->elements = (RValue*)MemoryManager_Realloc(a->elements, sizeof(RValue) * (size_t)a->capacity,
+                                                     sizeof(RValue) * (size_t)capacity);
+        a->capacity = (int32_t)capacity;
+    }
+    // Cells past the old end read as the number 0, whatever they held before.
+    for (int32_t i = a->length; i < newLength; ++i) a->elements[i] = RValue_Real(0);
     a->length = newLength;
 }
 
@@ -94,6 +105,7 @@ RefDynamicArrayOfRValue* Array_CopyForOwner(RefDynamicArrayOfRValue* src, intptr
     if (src->length > 0) {
         copy->elements = (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)src->length);
         copy->length = src->length;
+        copy->capacity = src->length;
         for (int32_t i = 0; i < src->length; ++i) {
             RValue* d = &copy->elements[i];
             const RValue* s = &src->elements[i];

@@ -20,6 +20,7 @@ struct RefDynamicArrayOfRValue : public QVObjectBase {
     RValue* elements = nullptr;  // length cells, or null when empty
     intptr_t owner = 0;      // owner token; 0 = no owner yet
     int32_t length = 0;
+    int32_t capacity = 0;    // cells allocated, at least length; grows by half so filling in order is linear
 
     // Registered with the collector like every managed object.
     RefDynamicArrayOfRValue();
