@@ -1,10 +1,4 @@
-// The program a player starts. Until the runner's start-up sequence is in
-// place it reports the runtime version.
-#include <cstdio>
+// The program a player starts.
+#include "Linux/RunnerMain.h"
 
-#include "Files/Code/Version.h"
-
-int main(int, char**) {
-    std::printf("%s\n", Runtime_VersionText());
-    return 0;
-}
+int main(int argc, char** argv) { return Runner_Main(argc, argv); }

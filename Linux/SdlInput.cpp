@@ -1,11 +1,17 @@
 // SDL events into the runtime's input state.
 #include "Linux/SdlInput.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
+#include "Files/IO/Gamepad.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/InputPlatform.h"
+#include "Files/IO/InputRecord.h"
 #include "Linux/PlatformWindow.h"
+#include "Linux/RunnerMain.h"
+#include "Linux/SdlGamepad.h"
 
 void OS_RequestPauseEvent();  // the one-frame "paused" signal
 
@@ -100,6 +106,33 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
     if (int sided = SidedCode(sc)) IO_OnKeyUp(sided);
 }
 
+// SDL names a finger by touch device and finger id; the input state by a
+// small pointer id (never 0, the mouse's).
+std::map<std::pair<SDL_TouchID, SDL_FingerID>, int32_t> s_pointers;
+int32_t s_nextPointer = 1;
+
+void HandleFinger(const SDL_TouchFingerEvent& f) {
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(window, &w, &h);
+    int x = (int)(f.x * (float)w), y = (int)(f.y * (float)h);
+    auto key = std::make_pair(f.touchId, f.fingerId);
+    if (f.type == SDL_FINGERDOWN) {
+        int32_t id = s_nextPointer++;
+        if (s_nextPointer <= 0) s_nextPointer = 1;
+        s_pointers[key] = id;
+        IO_OnPointerDown(id, x, y);
+        return;
+    }
+    auto it = s_pointers.find(key);
+    if (it == s_pointers.end()) return;
+    if (f.type == SDL_FINGERMOTION) {
+        IO_OnPointerUpdate(it->second, x, y);
+    } else {
+        IO_OnPointerUp(it->second, x, y);
+        s_pointers.erase(it);
+    }
+}
+
 bool SdlKeyDownNow(int vk) {
     int n = 0;
     const Uint8* state = SDL_GetKeyboardState(&n);
@@ -186,12 +219,11 @@ void Input_HandleSdlEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: HandleKey(e.key, true); break;
         case SDL_KEYUP: HandleKey(e.key, false); break;
         case SDL_TEXTINPUT: FeedText(e.text.text); break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) IO_OnMouseMove(e.motion.x, e.motion.y);
-            break;
+        // The mouse SDL emulates from the first finger stays the mouse
+        // (device 0); the fingers themselves are devices 1..9.
+        case SDL_MOUSEMOTION: IO_OnMouseMove(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = ButtonOf(e.button.button);
             if (b == 0) break;
             IO_OnMouseMove(e.button.x, e.button.y);
@@ -205,6 +237,11 @@ void Input_HandleSdlEvent(const SDL_Event& e) {
             else if (y < 0) IO_OnWheelDown();
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: HandleFinger(e.tfinger); break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED: Gamepad_OnDeviceChange(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys and buttons released while another window has focus
@@ -224,4 +261,6 @@ void SdlInput_Install() {
     static const InputPlatform platform{SdlKeyDownNow, SdlNumLock, SdlSendKey, SdlHasText, SdlGetText,
                                         SdlSetText, SdlFocus, SdlWindowHandle, SdlWindowDevice};
     InputPlatform_Set(&platform);
+    Gamepad_SetBackend(SdlGamepad_Backend());
+    g_RunnerInputPlayback = InputPlayback_StartFromFile;
 }

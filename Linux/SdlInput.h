@@ -18,6 +18,9 @@ int SdlInput_ScancodeToVk(SDL_Scancode scancode);
 // A scancode that produces the virtual key, or SDL_SCANCODE_UNKNOWN.
 SDL_Scancode SdlInput_VkToScancode(int vk);
 
-// Installs the SDL keyboard, clipboard and window services and the live key
-// queries of the frame update.
+// Installs the SDL keyboard, clipboard and window services, the live key
+// queries of the frame update and the SDL controller back end (before
+// Gamepad_Init) and the KV_INPUT playback of the runner. Controller attach and removal events fed to
+// Input_HandleSdlEvent rescan the controllers; finger events become touch
+// contacts.
 void SdlInput_Install();

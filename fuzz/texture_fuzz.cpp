@@ -6,6 +6,8 @@
 #include "Files/Code/Error.h"
 #include "Files/Graphics/ImageFiles.h"
 #include "Files/Graphics/TextureCodec.h"
+#include "Files/Graphics/TextureGroup.h"
+#include "Files/Runner/GameImage.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (Error_SetReporter(TexFuzzIgnoreError), true);
     (void)ready;
     if (size < 1) return 0;
-    const uint8_t mode = data[0] % 6;
+    const uint8_t mode = data[0] % 8;
     const uint8_t* in = data + 1;
     size_t n = size - 1;
     int32_t w = 0, h = 0;
@@ -45,6 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: px = PngDecode_ToNewBuffer(in, n, &w, &h, (data[0] & 0x80) != 0); break;
         case 4: px = ReadGIF(in, n, &w, &h); break;
         case 5: px = ReadJPEG(in, n, &w, &h); break;
+        case 6:
+        case 7: {
+            // The texture group and embedded image chunks, read in place from
+            // an image whose offsets count from its first byte.
+            if (n > 1u << 20) return 0;
+            uint8_t* copy = (uint8_t*)MemoryManager_Alloc(n ? n : 1);
+            for (size_t i = 0; i < n; ++i) copy[i] = in[i];
+            GameImage image;
+            image.base = copy;
+            image.size = (uint32_t)n;
+            if (mode == 6) TextureGroup_LoadChunk(image, 0, (uint32_t)n);
+            else EmbeddedImage_LoadChunk(image, 0, (uint32_t)n);
+            TextureGroup_Clear();
+            EmbeddedImage_Clear();
+            MemoryManager_Free(copy);
+            return 0;
+        }
     }
     if (px) {
         volatile uint32_t last = px[(size_t)w * h - 1];

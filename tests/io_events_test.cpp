@@ -1,6 +1,7 @@
 // Order of the keyboard and mouse events raised from one frame's input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,7 @@ class IoEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         IO_SetViewHost(nullptr);
-        IO_Init();
-        IO_OnMouseMove(0, 0);
+        IO_ResetAll();
         IO_StartFrame();
         s_visible = true;
         host_ = InputEventHost{LogAll, LogUnder, LogEnterLeave, Visible, false};
@@ -78,7 +78,7 @@ TEST_F(IoEventsTest, LeftPressOrderDependsOnFormat) {
     Log oldFormat{"under 0 @7,8", "all 6,50", "under 4 @7,8", "all 6,12", "all 6,53", "enterleave"};
     EXPECT_EQ(MouseFrame(), oldFormat);
 
-    IO_Init();
+    IO_ResetAll();
     IO_StartFrame();
     host_.newFormat = true;
     Input_SetEventHost(&host_);

@@ -5,8 +5,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Buffer/IBuffer.h"
+#include "Files/IO/IO_Events.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_View.h"
 #include "Linux/SdlInput.h"
 
 namespace {
@@ -23,10 +28,18 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         IO_SetPlatformHooks(&hooks_);
         s_shiftL = s_shiftR = false;
-        IO_Init();
+        IO_SetViewHost(nullptr);
+        ViewMouse_Reset();
+        Input_SetEventHost(nullptr);
+        IO_ResetAll();
         IO_StartFrame();
     }
-    void TearDown() override { IO_SetPlatformHooks(nullptr); }
+    void TearDown() override {
+        IO_SetPlatformHooks(nullptr);
+        IO_SetViewHost(nullptr);
+        ViewMouse_Reset();
+        Input_SetEventHost(nullptr);
+    }
 
     // Pushes through SDL's queue, then pumps it into the input state.
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -223,8 +236,6 @@ TEST_F(IoInputTest, WheelAndFocusLoss) {
 }
 
 TEST_F(IoInputTest, TouchDeviceButtonFollowsContact) {
-    IO_OnTouch(3, false, 0, 0);  // touch devices keep their state across resets
-    IO_StartFrame();
     IO_OnTouch(3, true, 5, 6);
     IO_StartFrame();
     EXPECT_TRUE(IO_MouseButtonPressed(1, 3));
@@ -233,6 +244,168 @@ TEST_F(IoInputTest, TouchDeviceButtonFollowsContact) {
     IO_StartFrame();
     EXPECT_TRUE(IO_MouseButtonReleased(1, 3));
     EXPECT_FALSE(IO_MouseButtonDown(1, 3));
+}
+
+std::vector<std::string> s_sdlLog;
+
+TEST_F(IoInputTest, SdlEventsRaiseKeyboardThenMouseEventsInOrder) {
+    InputEventHost host{};
+    host.dispatchToAll = [](int type, int sub) { s_sdlLog.push_back(std::to_string(type) + "," + std::to_string(sub)); };
+    host.dispatchUnderPointer = [](int sub, int32_t x, int32_t y) {
+        s_sdlLog.push_back("under " + std::to_string(sub) + " @" + std::to_string(x) + "," + std::to_string(y));
+    };
+    Input_SetEventHost(&host);
+    auto stages = [] {
+        s_sdlLog.clear();
+        Input_KeyboardStage();
+        Input_MouseStage();
+        return s_sdlLog;
+    };
+    using Log = std::vector<std::string>;
+    Key(SDL_SCANCODE_A, true);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 7;
+    move.motion.y = 8;
+    Push(move);
+    Button(SDL_BUTTON_LEFT, true, 7, 8);
+    Frame();
+    EXPECT_EQ(stages(), (Log{"5,65", "9,65", "5,1", "9,1", "10,0", "under 0 @7,8", "6,50", "under 4 @7,8", "6,12",
+                             "6,53"}));
+    Key(SDL_SCANCODE_A, true, /*repeat=*/true);
+    Frame();
+    EXPECT_EQ(stages(), (Log{"5,65", "5,1", "9,0", "10,0", "under 0 @7,8", "6,50"}));
+    Key(SDL_SCANCODE_A, false);
+    Button(SDL_BUTTON_LEFT, false, 7, 8);
+    Frame();
+    EXPECT_EQ(stages(), (Log{"10,65", "5,0", "9,0", "10,1", "under 3 @7,8", "under 7 @7,8", "6,13", "6,56"}));
+}
+
+TEST_F(IoInputTest, SdlMousePositionReachesTheRoomThroughAScaledView) {
+    // A 160x120 part of the room at (100, 50) fills the 320x240 surface shown
+    // in a 640x480 window: one room pixel is four window pixels.
+    IOViewHost host{};
+    host.backBufferW = host.windowW = 640;
+    host.backBufferH = host.windowH = 480;
+    host.appSurfaceW = 320;
+    host.appSurfaceH = 240;
+    host.scaleX = host.scaleY = 1.0f;
+    host.roomCurrent = host.viewsEnabled = true;
+    host.roomW = host.roomH = 1000;
+    host.viewOnScreen[0] = true;
+    IO_SetViewHost(&host);
+    ViewMouse_Register(0, 0, 0, 320, 240, 100, 50, 160, 120, 0, -1, -1);
+    InputEventHost events{};
+    Input_SetEventHost(&events);
+    struct Case { int wx, wy, rx, ry; } cases[] = {{0, 0, 100, 50}, {200, 100, 150, 75}, {636, 476, 259, 169}};
+    for (const Case& c : cases) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = c.wx;
+        move.motion.y = c.wy;
+        Push(move);
+        Frame();
+        Input_MouseStage();
+        EXPECT_EQ(IO_GetMouseRoomX(0), c.rx) << c.wx;
+        EXPECT_EQ(IO_GetMouseRoomY(0), c.ry) << c.wy;
+        EXPECT_EQ(Input_MouseRoomX(), c.rx);
+        EXPECT_EQ(Input_MouseRoomY(), c.ry);
+    }
+}
+
+TEST_F(IoInputTest, SdlFingersBecomeTouchDevices) {
+    SDL_Window* window = SDL_CreateWindow("touch", 0, 0, 400, 300, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = SDL_GetWindowID(window);
+        Push(e);
+    };
+    finger(SDL_FINGERDOWN, 70, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 71, 0.25f, 0.1f);
+    Frame();
+    EXPECT_TRUE(IO_MouseButtonPressed(1, 1));
+    EXPECT_TRUE(IO_MouseButtonDown(1, 2));
+    EXPECT_FALSE(IO_MouseButtonDown(1, 0));  // the mouse itself is untouched
+    EXPECT_EQ(g_IOFrame.mouseX[1], 200);
+    EXPECT_EQ(g_IOFrame.mouseY[1], 150);
+    EXPECT_EQ(g_IOFrame.mouseX[2], 100);
+    EXPECT_EQ(g_IOTouchWindow[1].state, IO_TOUCH_DOWN);
+    finger(SDL_FINGERMOTION, 70, 0.75f, 0.5f);
+    finger(SDL_FINGERUP, 71, 0.25f, 0.1f);
+    Frame();
+    EXPECT_EQ(g_IOFrame.mouseX[1], 300);
+    EXPECT_EQ(g_IOTouchWindow[1].state, IO_TOUCH_MOVED);
+    EXPECT_TRUE(IO_MouseButtonDown(1, 1));
+    EXPECT_FALSE(IO_MouseButtonPressed(1, 1));
+    EXPECT_TRUE(IO_MouseButtonReleased(1, 2));
+    EXPECT_EQ(g_IOTouchWindow[2].state, 0);
+    finger(SDL_FINGERUP, 70, 0.75f, 0.5f);
+    finger(SDL_FINGERUP, 99, 0.0f, 0.0f);  // never went down: ignored
+    Frame();
+    EXPECT_TRUE(IO_MouseButtonReleased(1, 1));
+    SDL_DestroyWindow(window);
+}
+
+TEST_F(IoInputTest, VirtualKeyDeepInTheTableReportsTouches) {
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(VirtualKeys_Add(-100, -100, 1, 1, 'X'), i + 1);
+    ASSERT_EQ(VirtualKeys_Add(10, 10, 20, 20, 'K'), 41);
+    IO_OnMouseMove(15, 25);
+    IO_OnMouseDown(1, 15, 25);  // the left button is touch slot 0
+    IO_StartFrame();
+    EXPECT_TRUE(IO_KeyPressed('K'));
+    EXPECT_FALSE(IO_KeyDown('K'));  // the first frame shows pressed without held
+    IO_StartFrame();
+    EXPECT_TRUE(IO_KeyDown('K'));
+    EXPECT_FALSE(IO_KeyPressed('K'));
+    EXPECT_FALSE(IO_KeyDown('X'));
+    IO_OnMouseUp(1, 15, 25);
+    IO_StartFrame();
+    EXPECT_TRUE(IO_KeyReleased('K'));
+    EXPECT_FALSE(IO_KeyDown('K'));
+    IO_StartFrame();
+    EXPECT_FALSE(IO_KeyReleased('K'));
+}
+
+TEST_F(IoInputTest, VirtualKeyBlockSavesLoadsAndRefusesBadBlocks) {
+    VirtualKeys_Add(1, 2, 3, 4, 'Q');
+    int32_t index = Buffer_Create(64, BUFFER_GROW, 1);
+    IBuffer* buffer = Buffer_GetByIndex(index);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(VirtualKeys_Save(buffer));
+    EXPECT_EQ(buffer->position, 8 + 44 * IO_VIRTUAL_KEY_COUNT);
+    VirtualKeys_ClearAll();
+    buffer->Seek(0, 0);
+    ASSERT_TRUE(VirtualKeys_Load(buffer));
+    EXPECT_EQ(g_VirtualKeys[0].right, 4);
+    EXPECT_EQ(g_VirtualKeys[0].bottom, 6);
+    EXPECT_EQ(g_VirtualKeys[0].keyCode, 'Q');
+    EXPECT_EQ(g_VirtualKeys[0].flags, VIRTUAL_KEY_IN_USE);
+
+    uint8_t bad[8] = {0x53, 0x03, 0, 0, 1, 0, 0, 0};  // tag 851
+    auto reload = [&](const uint8_t* bytes, int n) {
+        buffer->Seek(0, 0);
+        buffer->Write(bytes, 1, n);
+        buffer->Seek(0, 0);
+        return VirtualKeys_Load(buffer);
+    };
+    VirtualKeys_ClearAll();
+    EXPECT_FALSE(reload(bad, 8));
+    bad[0] = 0x54;                    // tag 852, count 129
+    bad[4] = 129;
+    EXPECT_FALSE(reload(bad, 8));
+    bad[4] = 1;                       // one entry promised, none follows
+    Buffer_DeleteByIndex(index);
+    index = Buffer_Create(8, BUFFER_FIXED, 1);
+    buffer = Buffer_GetByIndex(index);
+    EXPECT_FALSE(reload(bad, 8));
+    EXPECT_EQ(g_VirtualKeyCount, IO_VIRTUAL_KEY_COUNT);  // unchanged by the refusals
+    Buffer_DeleteByIndex(index);
 }
 
 TEST(IoInputRanges, OutOfRangeQueriesAnswerFalseOrZero) {

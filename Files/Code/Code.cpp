@@ -104,6 +104,8 @@ void Code_FreeTables() {
     g_CompiledCount = 0;
 }
 
+void (*g_CodeInterpreter)(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, int argc) = nullptr;
+
 bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* result, int argc) {
     if (!g_NewExecution || !code) return true;
     g_ErrorPending = false;
@@ -117,8 +119,9 @@ bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* 
         } else {
             ((EventFunction)code->compiled->function)(self, other);
         }
+    } else if (g_CodeInterpreter) {
+        g_CodeInterpreter(code, self, other, result, argc);
     }
-    (void)argc;
     return true;
 }
 

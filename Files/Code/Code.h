@@ -62,6 +62,9 @@ int32_t Code_Count();
 int32_t Code_ListCount();
 void Code_FreeTables();
 
+// Runs code that has no compiled routine (the bytecode interpreter installs
+// it); null: such code does nothing.
+extern void (*g_CodeInterpreter)(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, int argc);
 bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* result, int argc);
 bool Code_ExecuteChecked(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* result, int argc);
 

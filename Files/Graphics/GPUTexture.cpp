@@ -10,7 +10,10 @@
 #include "Files/Graphics/GraphicsServices.h"
 #include "Files/Graphics/RenderState.h"
 #include "Files/Graphics/TextureCodec.h"
+#include "Files/Graphics/TexturePage.h"
+#include "Files/Graphics/Transform.h"
 #include "Files/Graphics/VertexBatch.h"
+#include "Files/Runner/GameData.h"
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Platform/MemoryManager.h"
 
@@ -131,14 +134,21 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
     *b = GPUTextureBlobPixels{};
 }
 
-void SetupDeviceTexture(GPUTexture* t, int32_t mipMode) {
+// Sets the texture up; a blob texture given decoded pixels (from a job
+// worker) uploads those instead of decoding its blob.
+void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = nullptr, int32_t givenWidth = 0,
+                        int32_t givenHeight = 0) {
     GfxDevice* d = GR_D3D_Device;
     if (!d) return;
     bool target = t->pixels == nullptr && t->blob == nullptr;
     const void* pixels = t->pixels;
     int32_t w = t->width, h = t->height;
     GPUTextureBlobPixels decoded;
-    if (!t->pixels && t->blob) {
+    if (!t->pixels && t->blob && given && givenWidth > 0 && givenHeight > 0) {
+        pixels = given;
+        w = givenWidth;
+        h = givenHeight;
+    } else if (!t->pixels && t->blob) {
         DecodeBlob(t, &decoded);
         // A blob that decodes to nothing still gives a texture of its recorded size.
         if (decoded.pixels) {
@@ -221,7 +231,17 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode) {
     rec->levels = levels;
     rec->generation = g_DeviceGeneration;
     t->deviceObjects = rec;
-    t->flags |= GPUTEX_UPLOADED;
+    if (!(t->flags & GPUTEX_UPLOADED)) {
+        t->flags |= GPUTEX_UPLOADED;
+        Texture_RefreshGroupOf(t->pageIndex);
+    }
+}
+
+// Blobs that lie in the game data image or the embedded blob block belong
+// to those, not to the texture.
+bool OwnsBlob(const GPUTexture* t) {
+    return t->blob && !(t->flags & GPUTEX_BLOB_NOT_OWNED) && !TextureChunk_Contains(t->blob) &&
+           !g_GameData.image.Owns(t->blob);
 }
 
 }  // namespace
@@ -333,6 +353,7 @@ void GPUTexture_EnsureDeviceObjects(GPUTexture* t, bool resolve, int32_t mipMode
 void GPUTexture_ReleaseDeviceObjects(GPUTexture* t) {
     if (!t || !t->deviceObjects) return;
     GPUTextureDevice* rec = t->deviceObjects;
+    bool wasUploaded = (t->flags & GPUTEX_UPLOADED) != 0;
     t->flags &= ~GPUTEX_UPLOADED;
     // Objects made under an earlier device are inert; releasing them only frees memory.
     Gfx_SafeRelease(rec->texture);
@@ -340,6 +361,7 @@ void GPUTexture_ReleaseDeviceObjects(GPUTexture* t) {
     Gfx_SafeRelease(rec->multisampled);
     delete rec;
     t->deviceObjects = nullptr;
+    if (wasUploaded) Texture_RefreshGroupOf(t->pageIndex);
 }
 
 void GPUTexture_ReleaseAllDeviceObjects() {
@@ -363,7 +385,7 @@ void GPUTexture_Free(GPUTexture* t) {
     for (int32_t s = 0; s < 8; ++s)
         if (g_Stages[s] == t) GPUTexture_BindStage(s, nullptr, true);
     GPUTexture_ReleaseDeviceObjects(t);
-    if (t->blob && !TextureChunk_Contains(t->blob)) MemoryManager_Free(t->blob);
+    if (OwnsBlob(t)) MemoryManager_Free(t->blob);
     MemoryManager_Free(t->pixels);
     Unlink(t);
     if (t == g_WhiteTexture) g_WhiteTexture = nullptr;
@@ -614,4 +636,82 @@ void GPUTexture_UpdateMaxSize() {
         case GFX_FEATURE_LEVEL_11_0: case GFX_FEATURE_LEVEL_11_1: g_MaxTextureSize = 16384; break;
         default: g_MaxTextureSize = 2048; break;
     }
+}
+
+void GPUTexture_Prefetch(GPUTexture* t) {
+    GPUTexture_EnsureDeviceObjects(t, true, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE));
+}
+
+void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
+    if (!t || !GR_D3D_Device) return;
+    if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
+    if (t->width > 0 && t->height > 0)
+        SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE), pixels, width, height);
+}
+
+void GPUTexture_Preload(GPUTexture*) {}
+void GPUTexture_SetPriority(GPUTexture*, int32_t) {}
+
+void GPUTexture_Flush(GPUTexture* t) {
+    if (!t) return;
+    if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
+    for (int32_t level = 0; level <= g_TargetTop; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
+    GPUTexture_ReleaseDeviceObjects(t);
+}
+
+void GPUTexture_FlushAll(bool force) {
+    for (GPUTexture* t = g_AllTextures; t; t = t->next)
+        if (force || !(t->flags & GPUTEX_KEEP_ON_FLUSH)) GPUTexture_Flush(t);
+}
+
+bool GPUTexture_UpdateRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!t || !t->pixels) return false;
+    if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return true;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = std::min(x + width, t->width), bottom = std::min(y + height, t->height);
+    if (right <= left || bottom <= top) return true;
+    GR_D3D_Device->UpdateTexture(t->deviceObjects->texture, 0, (uint32_t)left, (uint32_t)top, (uint32_t)(right - left),
+                                 (uint32_t)(bottom - top), t->pixels + (size_t)top * t->width + left,
+                                 (uint32_t)t->width * 4);
+    return true;
+}
+
+void GPUTexture_WriteRect(const uint32_t* pixels, GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    VertexBatch_Flush();
+    if (!pixels || !t || width <= 0 || height <= 0) return;
+    GPUTexture_EnsureDeviceObjects(t, true, -1);
+    if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = std::min(x + width, t->width), bottom = std::min(y + height, t->height);
+    if (right <= left || bottom <= top) return;
+    // The clipped rectangle starts (left - x, top - y) into the source.
+    const uint32_t* src = pixels + (size_t)(top - y) * width + (left - x);
+    GR_D3D_Device->UpdateTexture(t->deviceObjects->texture, 0, (uint32_t)left, (uint32_t)top, (uint32_t)(right - left),
+                                 (uint32_t)(bottom - top), src, (uint32_t)width * 4);
+}
+
+uint32_t* GPUTexture_ReadPixels(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return GPUTexture_ReadRect(t, x, y, width, height);
+}
+
+void GPUTexture_CopyRegion(GPUTexture* target, int32_t x, int32_t y, GPUTexture* source, int32_t sx, int32_t sy,
+                           int32_t width, int32_t height) {
+    if (!target || !source || source->width <= 0 || source->height <= 0) return;
+    VertexBatch_Flush();
+    float view[16], projection[16], world[16];
+    Graphics_GetMatrix(MATRIX_VIEW, view);
+    Graphics_GetMatrix(MATRIX_PROJECTION, projection);
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    Graphics_SetupView(0, 0, (float)target->width, (float)target->height, 0);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    float fw = (float)source->width, fh = (float)source->height;
+    Texture_EmitQuad(source, (float)x, (float)y, (float)(x + width), (float)y, (float)(x + width), (float)(y + height),
+                     (float)x, (float)(y + height), sx / fw, sy / fh, (sx + width) / fw, (sy + height) / fh, white);
+    VertexBatch_Flush();
+    Graphics_SetMatrices(world, view, projection);
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
 }

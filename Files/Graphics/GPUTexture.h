@@ -33,6 +33,7 @@ constexpr uint32_t GPUTEX_HAS_MIPS = 0x10;
 constexpr uint32_t GPUTEX_UPLOADED = 0x80;     // the device objects exist
 constexpr uint32_t GPUTEX_KEEP_ON_FLUSH = 0x100;
 constexpr uint32_t GPUTEX_DEPTH = 0x200;
+constexpr uint32_t GPUTEX_BLOB_NOT_OWNED = 0x1000;  // the blob lies in memory the texture must not free
 
 // Creation flags of GPUTexture_Create.
 constexpr uint32_t GPUTEX_CREATE_TARGET = 0x2;
@@ -85,6 +86,27 @@ GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, in
 bool GPUTexture_SetPixels(GPUTexture* texture, int32_t unused, int32_t sourceWidth, int32_t sourceHeight,
                           const uint32_t* pixels);
 void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t mipMode);
+// Sets the texture up with the mip mode of stage 0 (makes it "uploaded").
+void GPUTexture_Prefetch(GPUTexture* texture);
+// Sets a blob texture up from pixels decoded elsewhere (a job worker) in
+// place of its blob; nothing without a device.
+void GPUTexture_UploadPixels(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height);
+// Empty on this back end.
+void GPUTexture_Preload(GPUTexture* texture);
+void GPUTexture_SetPriority(GPUTexture* texture, int32_t priority);
+// Forgets the texture as the batch's and the render targets', then drops its
+// device objects (they are made again at the next use).
+void GPUTexture_Flush(GPUTexture* texture);
+// Uploads a rectangle of the CPU copy, clipped; false without a CPU copy.
+bool GPUTexture_UpdateRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// Uploads width x height pixels at (x, y), clipped to the texture.
+void GPUTexture_WriteRect(const uint32_t* pixels, GPUTexture* texture, int32_t x, int32_t y, int32_t width,
+                          int32_t height);
+uint32_t* GPUTexture_ReadPixels(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// Draws a rectangle of the source, one texel per pixel, at (x, y) of the
+// current render target (the caller has made the target current).
+void GPUTexture_CopyRegion(GPUTexture* target, int32_t x, int32_t y, GPUTexture* source, int32_t sx, int32_t sy,
+                           int32_t width, int32_t height);
 void GPUTexture_ReleaseDeviceObjects(GPUTexture* texture);
 // Releases the device objects of every record (device loss and shutdown).
 void GPUTexture_ReleaseAllDeviceObjects();

@@ -8,10 +8,11 @@
 
 struct RoomView {
     bool visible = false;
-    float x = 0, y = 0, width = 0, height = 0;  // legacy rectangle (older games)
-    int32_t xport = 0, yport = 0, wport = 0, hport = 0;
+    float xview = 0, yview = 0, wview = 640, hview = 480;  // legacy rectangle (older games)
+    int32_t xport = 0, yport = 0, wport = 640, hport = 480;
     float angle = 0;
-    int32_t borderX = 0, borderY = 0, speedX = 0, speedY = 0;
+    int32_t hborder = 32, vborder = 32;
+    int32_t hspeed = -1, vspeed = -1;
     int32_t object = -1;
     int32_t surfaceId = -1;
     int32_t cameraId = -1;

@@ -4,7 +4,13 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "Files/Buffer/IBuffer.h"
+#include "Files/Function/Varn_Functions.h"
+#include "Files/IO/Gamepad.h"
+#include "Files/IO/InputRecord.h"
+
 IOFrameState g_IOFrame;
+TouchSlot g_IOTouchWindow[IO_TOUCH_SLOTS];
 IOPendingState g_IOPending = [] { IOPendingState p{}; p.firstUpdate = true; return p; }();
 int32_t g_IOTextLength = 0;
 VirtualKey g_VirtualKeys[IO_VIRTUAL_KEY_COUNT];
@@ -66,15 +72,27 @@ const IOPlatformHooks& IO_PlatformHooks() { return s_hooks; }
 // ---------------------------------------------------------------- life cycle
 
 void IO_Init() {
+    memset(g_IOFrame.touch, 0, sizeof g_IOFrame.touch);
     IO_ResetState();
     for (int k = 0; k < IO_KEY_COUNT; ++k) g_IOFrame.keyMap[k] = k;
     g_VirtualKeyCount = IO_VIRTUAL_KEY_COUNT;
     memset(g_VirtualKeys, 0, sizeof g_VirtualKeys);
     for (int i = 0; i < IO_VIRTUAL_KEY_COUNT; ++i) g_VirtualKeys[i].index = (int16_t)i;
     memset(g_IOFrame.previousTouchedKeys, 0, sizeof g_IOFrame.previousTouchedKeys);
+    InputRaw_OpenConfigured();
+}
+
+void IO_ResetAll() {
+    g_IOFrame = IOFrameState{};
+    g_IOPending = IOPendingState{};
+    memset(g_IOTouchWindow, 0, sizeof g_IOTouchWindow);
+    g_IOTextLength = 0;
+    IO_Init();
 }
 
 void IO_Shutdown() {
+    Gamepad_Shutdown();
+    InputRaw_Close();
     memset(g_VirtualKeys, 0, sizeof g_VirtualKeys);
     g_VirtualKeyCount = 0;
 }
@@ -137,7 +155,16 @@ void IO_StartFrame() {
     memset(g_IOFrame.buttonReleased, 0, sizeof g_IOFrame.buttonReleased);
     memset(g_IOFrame.wheelUp, 0, sizeof g_IOFrame.wheelUp);
     memset(g_IOFrame.wheelDown, 0, sizeof g_IOFrame.wheelDown);
+    memcpy(g_IOFrame.touch, g_IOTouchWindow, sizeof g_IOFrame.touch);
+    // A raw frame file being played replaces the merge, the gamepads and the recorder.
+    if (InputRaw_PlaybackFrame()) return;
     IO_MergePending();
+    Gamepad_Update();
+    VirtualKeys_Update();
+    // Recording sees what this frame's events will see; playback overwrites it.
+    if (InputRecorder_IsRecording()) InputRecorder_RecordFrame();
+    else if (InputRecorder_IsPlayingBack()) InputRecorder_PlaybackFrame();
+    InputRaw_RecordFrame();
 }
 
 void IO_MergePending() {
@@ -161,8 +188,8 @@ void IO_MergePending() {
         p.wheelDown = f.wheelDown[0];
     }
     if (s_hooks.cursorScreenPos) s_hooks.cursorScreenPos(&f.cursorScreenX, &f.cursorScreenY);
-    f.mouseX[0] = f.mousePosCopyX = p.mouseX;
-    f.mouseY[0] = f.mousePosCopyY = p.mouseY;
+    f.mouseX[0] = f.mousePosCopyX = g_IOTouchWindow[0].x = p.mouseX;
+    f.mouseY[0] = f.mousePosCopyY = g_IOTouchWindow[0].y = p.mouseY;
 
     // The two Shift keys are read live: the window side only reports the
     // shared Shift code.
@@ -334,7 +361,7 @@ void IO_OnMouseDown(int button, int x, int y) {
     p.lastButton = p.currentButton = button;
     if (!p.buttonHeld[button - 1]) p.buttonPressed[button - 1] = 1;
     p.buttonHeld[button - 1] = 1;
-    (void)x; (void)y;
+    if (button == 1) g_IOTouchWindow[0] = TouchSlot{IO_TOUCH_DOWN, x, y, 0};
 }
 
 void IO_OnMouseUp(int button, int x, int y) {
@@ -344,7 +371,7 @@ void IO_OnMouseUp(int button, int x, int y) {
     p.buttonHeld[button - 1] = 0;
     p.buttonPressed[button - 1] = 0;  // a click inside one frame shows released only
     p.buttonReleased[button - 1] = 1;
-    (void)x; (void)y;
+    if (button == 1) g_IOTouchWindow[0] = TouchSlot{0, x, y, 0};
 }
 
 void IO_OnMouseMove(int x, int y) {
@@ -360,6 +387,43 @@ void IO_OnTouch(int slot, bool down, int x, int y) {
     g_IOFrame.mouseX[slot] = x;
     g_IOFrame.mouseY[slot] = y;
     g_IOPending.touchFlags[slot] = down ? 1 : 0;
+}
+
+namespace {
+int FindPointer(int32_t pointerId) {
+    if (pointerId == 0) return -1;
+    for (int i = 0; i < IO_TOUCH_SLOTS; ++i)
+        if (g_IOTouchWindow[i].state < 0 && g_IOTouchWindow[i].pointerId == pointerId) return i;
+    return -1;
+}
+}  // namespace
+
+int IO_OnPointerDown(int32_t pointerId, int x, int y) {
+    if (pointerId == 0) return -1;
+    int slot = FindPointer(pointerId);
+    // Slot 0 belongs to the system mouse's left button (device 0).
+    for (int i = 1; slot < 0 && i < IO_TOUCH_SLOTS; ++i)
+        if (g_IOTouchWindow[i].state >= 0) slot = i;
+    if (slot < 0) return -1;
+    g_IOTouchWindow[slot] = TouchSlot{IO_TOUCH_DOWN, x, y, pointerId};
+    if (slot < IO_DEVICE_COUNT) IO_OnTouch(slot, true, x, y);
+    return slot;
+}
+
+int IO_OnPointerUpdate(int32_t pointerId, int x, int y) {
+    int slot = FindPointer(pointerId);
+    if (slot < 0) return -1;
+    g_IOTouchWindow[slot] = TouchSlot{IO_TOUCH_MOVED, x, y, pointerId};
+    if (slot < IO_DEVICE_COUNT) IO_OnTouch(slot, true, x, y);
+    return slot;
+}
+
+int IO_OnPointerUp(int32_t pointerId, int x, int y) {
+    int slot = FindPointer(pointerId);
+    if (slot < 0) return -1;
+    g_IOTouchWindow[slot] = TouchSlot{0, x, y, 0};
+    if (slot < IO_DEVICE_COUNT) IO_OnTouch(slot, false, x, y);
+    return slot;
 }
 
 // ---------------------------------------------------------------- virtual keys
@@ -388,4 +452,108 @@ int VirtualKeys_Add(int x, int y, int w, int h, int key) {
     vk->mouseButton = 0;
     vk->flags = VIRTUAL_KEY_IN_USE;
     return vk->index + 1;
+}
+
+void VirtualKeys_Update() {
+    if (g_VirtualKeyCount <= 0) return;
+    int count = g_VirtualKeyCount < IO_VIRTUAL_KEY_COUNT ? g_VirtualKeyCount : IO_VIRTUAL_KEY_COUNT;
+    uint32_t touched[IO_VIRTUAL_KEY_COUNT / 32] = {};
+    for (TouchSlot& t : g_IOFrame.touch) {
+        if (t.state >= 0) continue;
+        float fx = 0, fy = 0;
+        Display_WindowToGui((float)t.x, (float)t.y, &fx, &fy);
+        int gx = (int)fx, gy = (int)fy;
+        for (int i = 0; i < count; ++i) {
+            const VirtualKey& k = g_VirtualKeys[i];
+            if ((k.flags & VIRTUAL_KEY_IN_USE) && k.left <= gx && gx < k.right && k.top <= gy && gy < k.bottom)
+                touched[i / 32] |= 1u << (i % 32);
+        }
+        t.state = 0;
+    }
+    uint32_t* previous = g_IOFrame.previousTouchedKeys;
+    for (int i = 0; i < count; ++i) {
+        const VirtualKey& k = g_VirtualKeys[i];
+        if (!(k.flags & VIRTUAL_KEY_IN_USE)) continue;
+        uint32_t bit = 1u << (i % 32);
+        bool now = touched[i / 32] & bit;
+        bool changed = (touched[i / 32] ^ previous[i / 32]) & bit;
+        uint8_t *held, *pressed, *released;
+        if (k.keyCode != 0) {
+            if (!KeyInRange(k.keyCode)) continue;
+            held = &g_IOFrame.keyHeld[k.keyCode];
+            pressed = &g_IOFrame.keyPressed[k.keyCode];
+            released = &g_IOFrame.keyReleased[k.keyCode];
+        } else {
+            if (!ButtonInRange(k.mouseButton)) continue;
+            int b = ButtonIndex(k.mouseButton, 0);
+            held = &g_IOFrame.buttonHeld[b];
+            pressed = &g_IOFrame.buttonPressed[b];
+            released = &g_IOFrame.buttonReleased[b];
+        }
+        // The frame a touch begins shows pressed without held.
+        if (now && changed) *pressed = 1;
+        else if (now) *held = 1;
+        else if (changed) *released = 1;
+    }
+    memcpy(previous, touched, sizeof touched);
+}
+
+namespace {
+constexpr int32_t kVirtualKeyTag = 852;
+constexpr int kVirtualKeyBytes = 44;
+
+void PutLE(uint8_t*& p, int32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) *p++ = (uint8_t)((uint32_t)v >> (8 * i));
+}
+int32_t GetLE(const uint8_t*& p, int bytes) {
+    uint32_t u = 0;
+    for (int i = 0; i < bytes; ++i) u |= (uint32_t)*p++ << (8 * i);
+    return bytes == 2 ? (int32_t)(int16_t)u : (int32_t)u;
+}
+}  // namespace
+
+bool VirtualKeys_Save(IBuffer* buffer) {
+    if (!buffer) return false;
+    int count = g_VirtualKeyCount;
+    uint8_t head[8], *p = head;
+    PutLE(p, kVirtualKeyTag, 4);
+    PutLE(p, count, 4);
+    if (buffer->Write(head, 1, 8) != 8) return false;
+    for (int i = 0; i < count && i < IO_VIRTUAL_KEY_COUNT; ++i) {
+        const VirtualKey& k = g_VirtualKeys[i];
+        uint8_t entry[kVirtualKeyBytes];
+        p = entry;
+        PutLE(p, k.flags, 2);
+        PutLE(p, k.index, 2);
+        for (int32_t v : {k.left, k.top, k.right, k.bottom, k.width, k.height, k.spare[0], k.spare[1], k.keyCode,
+                          k.mouseButton})
+            PutLE(p, v, 4);
+        if (buffer->Write(entry, 1, kVirtualKeyBytes) != kVirtualKeyBytes) return false;
+    }
+    return true;
+}
+
+bool VirtualKeys_Load(IBuffer* buffer) {
+    if (!buffer) return false;
+    uint8_t head[8];
+    if (buffer->Read(head, 1, 8) != 8) return false;
+    const uint8_t* p = head;
+    if (GetLE(p, 4) != kVirtualKeyTag) return false;
+    int32_t count = GetLE(p, 4);
+    if (count < 0 || count > IO_VIRTUAL_KEY_COUNT) return false;
+    VirtualKey loaded[IO_VIRTUAL_KEY_COUNT] = {};
+    for (int i = 0; i < count; ++i) {
+        uint8_t entry[kVirtualKeyBytes];
+        if (buffer->Read(entry, 1, kVirtualKeyBytes) != kVirtualKeyBytes) return false;
+        p = entry;
+        VirtualKey& k = loaded[i];
+        k.flags = (uint16_t)GetLE(p, 2);
+        k.index = (int16_t)GetLE(p, 2);
+        for (int32_t* v : {&k.left, &k.top, &k.right, &k.bottom, &k.width, &k.height, &k.spare[0], &k.spare[1],
+                           &k.keyCode, &k.mouseButton})
+            *v = GetLE(p, 4);
+    }
+    memcpy(g_VirtualKeys, loaded, sizeof loaded);
+    g_VirtualKeyCount = count;
+    return true;
 }

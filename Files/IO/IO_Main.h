@@ -46,11 +46,24 @@ struct VirtualKey {
     int32_t mouseButton;   // 1..5 when keyCode is 0
 };
 
+// One contact of the touch table. The window side writes its copy whenever a
+// touch contact goes down, moves or comes up; the frame copy is taken from it
+// at the start of every frame update.
+struct TouchSlot {
+    int32_t state;      // bit 31 while down: 0x80000003 went down, 0x80000002 moved; 0 free
+    int32_t x, y;       // window client position
+    int32_t pointerId;  // 0 for the mouse
+};
+constexpr int IO_TOUCH_SLOTS = 128;
+constexpr int32_t IO_TOUCH_DOWN = (int32_t)0x80000003u;
+constexpr int32_t IO_TOUCH_MOVED = (int32_t)0x80000002u;
+
 constexpr uint16_t VIRTUAL_KEY_IN_USE = 1;
 constexpr uint16_t VIRTUAL_KEY_SHOWN = 2;
 
 struct IOFrameState {
     uint8_t anyPressedOverride, anyReleasedOverride, anyHeldOverride;  // only set by input playback
+    TouchSlot touch[IO_TOUCH_SLOTS];        // copy of the window's touch table
     int32_t cursorScreenX, cursorScreenY;
     int32_t mousePosCopyX, mousePosCopyY;   // device 0's window position
     int32_t mouseX[IO_DEVICE_COUNT];        // window client pixels
@@ -84,6 +97,7 @@ struct IOPendingState {
 };
 
 extern IOFrameState g_IOFrame;
+extern TouchSlot g_IOTouchWindow[IO_TOUCH_SLOTS];  // the window side's touch table
 extern IOPendingState g_IOPending;
 extern int32_t g_IOTextLength;              // shared by the frame and the pending text
 extern VirtualKey g_VirtualKeys[IO_VIRTUAL_KEY_COUNT];
@@ -101,6 +115,9 @@ const IOPlatformHooks& IO_PlatformHooks();
 // Life cycle.
 void IO_Init();
 void IO_Shutdown();
+// Forgets every input of both copies, the touch table and the text, then
+// IO_Init: the state of a fresh start.
+void IO_ResetAll();
 void IO_ResetState();
 void IO_ClearKeys();
 void IO_ClearKey(int key);
@@ -147,9 +164,26 @@ bool IO_OnWheelDown();
 // Touch contact of slot 0..9 going down (true) or up; writes the device's
 // position in the frame state directly, as the window side does.
 void IO_OnTouch(int slot, bool down, int x, int y);
+// Touch contacts by pointer id (never 0, the mouse's): a new contact takes
+// the first free slot of the window's touch table after slot 0, which the
+// system mouse's left button uses; slots 1..9 also drive mouse devices 1..9
+// (IO_OnTouch). Returns the slot, -1 when none is free or the id is unknown.
+int IO_OnPointerDown(int32_t pointerId, int x, int y);
+int IO_OnPointerUpdate(int32_t pointerId, int x, int y);
+int IO_OnPointerUp(int32_t pointerId, int x, int y);
 
 // Virtual keys.
+class IBuffer;
 VirtualKey* VirtualKeys_FindFree();
 void VirtualKeys_ClearAll();
 void VirtualKeys_Delete(int index);
 int VirtualKeys_Add(int x, int y, int w, int h, int key);  // handle, or -1 when full
+// Per frame (IO_StartFrame): the frame's touches, in GUI space, press, hold
+// and release the keys or device-0 buttons of the entries they fall in.
+void VirtualKeys_Update();
+// The save block of the table: tag 852, the count, then every entry (44
+// bytes, little-endian) at the buffer's cursor. Load returns false and
+// changes nothing for another tag, a count above the table size, or a block
+// cut short.
+bool VirtualKeys_Save(IBuffer* buffer);
+bool VirtualKeys_Load(IBuffer* buffer);

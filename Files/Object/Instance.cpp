@@ -134,9 +134,10 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objIndex, b
 }
 
 CInstance::~CInstance() {
-    Instance_RemoveFromPendingLists(this);
     delete pathState;
     pathState = nullptr;
+    if (detached) return;
+    Instance_RemoveFromPendingLists(this);
     Instance_RemoveFromCollisionTree(this);
     if (object) {
         Object_RemoveInstance(object, this);
@@ -156,6 +157,12 @@ bool CInstance::MarkChildren(uint32_t* bitmap, int bits) {
 void CInstance::Free(bool flag) {
     Detach();
     ObjectBase_FreeMembers(this, flag, nullptr);
+    delete this;
+}
+
+void CInstance::FreeDeferred(bool flag, void* decrefList) {
+    QVObjectBase::FreeDeferred(flag, decrefList);
+    delete this;
 }
 
 void CInstance::Detach() {
@@ -165,6 +172,10 @@ void CInstance::Detach() {
         Object_RemoveInstance(object, this);
         object = nullptr;
     }
+    if (withNode.list) UnlinkNode(withNode);
+    InstanceMap_Remove(this);
+    sequenceInstance = nullptr;
+    detached = true;
     QVObjectBase::Detach();
 }
 

@@ -109,8 +109,13 @@ public:
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
     ~CInstance() override;
     bool MarkChildren(uint32_t* bitmap, int bits) override;
+    // The collector frees an instance through these; both delete it.
+    // Detach (main thread) takes it out of every runner list first, so the
+    // deleting part touches no shared state.
     void Free(bool flag) override;
+    void FreeDeferred(bool flag, void* decrefList) override;
     void Detach() override;
+    bool detached = false;  // Detach ran: the destructor leaves the runner's lists alone
 };
 
 inline bool Instance_Is(const QVObjectBase* o) { return o && o->objectKind == OBJECT_KIND_INSTANCE; }

@@ -1,6 +1,16 @@
-// Sprite answers for instances, until the sprite module serves them.
+// Sprite answers for instances, from the sprite table.
 #include "Files/Object/InstanceServices.h"
+#include "Files/Runner/AssetTables.h"
+#include "Files/Sprite/Sprite_Class.h"
 
-bool Sprite_Exists(int32_t) { return false; }
-int32_t Sprite_GetFrameCount(int32_t) { return 0; }
-int32_t Sprite_GetKind(int32_t) { return 0; }
+bool Sprite_Exists(int32_t index) { return SpriteTable_Exists(index); }
+
+int32_t Sprite_GetFrameCount(int32_t index) {
+    CSprite* s = Sprite_GetByIndex(index);
+    return s ? s->frameCount : 0;
+}
+
+int32_t Sprite_GetKind(int32_t index) {
+    CSprite* s = Sprite_GetByIndex(index);
+    return s ? s->kind : 0;
+}

@@ -214,10 +214,13 @@ bool RTree::SegmentMeetsRect(const RTreeRect& r, float x, float y, float dx, flo
     float maxX = r.maxX + 1, maxY = r.maxY + 1;
     if (x >= maxX || x + dx < r.minX) return false;
     if (std::min(y, y + dy) >= maxY || r.minY > std::max(y, y + dy)) return false;
+    // The y range of the segment over the rectangle's x range. The range ends
+    // at max x + 1, where the rectangle ends, so that a steep segment through
+    // its last column is met (the shape tests see that column too).
     float y0 = y, y1 = y + dy;
     if (dx > 0) {
         if (x < r.minX) y0 = y + dy * (r.minX - x) / dx;
-        if (x + dx > r.maxX) y1 = y + dy * (r.maxX - x) / dx;
+        if (x + dx > maxX) y1 = y + dy * (maxX - x) / dx;
     }
     if (y0 < r.minY && y1 < r.minY) return false;
     if (y0 >= maxY && y1 >= maxY) return false;
@@ -239,10 +242,15 @@ bool RTree::SearchSegment(const Node* node, float x, float y, float dx, float dy
     return true;
 }
 
-bool RTree::Remove(const RTreeRect& rect, void* entry) {
+bool RTree::Remove(const RTreeRect& rect, void* entry) { return RemoveFrom(&rect, entry); }
+
+bool RTree::RemoveAnywhere(void* entry) { return RemoveFrom(nullptr, entry); }
+
+// Deletes the entry, re-inserting the entries of nodes that fell under the
+// minimum. With no rectangle every branch is searched.
+bool RTree::RemoveFrom(const RTreeRect* rect, void* entry) {
     std::vector<Node*> reinsert;
     if (!RemoveRec(rect, entry, root_, reinsert)) return false;
-    // Re-insert the entries of the nodes that fell under the minimum.
     for (Node* n : reinsert) {
         for (int i = 0; i < n->count; ++i) InsertBranch(n->branches[i], &root_, n->level);
         FreeNode(n);
@@ -256,11 +264,11 @@ bool RTree::Remove(const RTreeRect& rect, void* entry) {
     return true;
 }
 
-bool RTree::RemoveRec(const RTreeRect& rect, void* entry, Node* node, std::vector<Node*>& reinsert) {
+bool RTree::RemoveRec(const RTreeRect* rect, void* entry, Node* node, std::vector<Node*>& reinsert) {
     if (node->level > 0) {
         for (int i = 0; i < node->count; ++i) {
             Branch& b = node->branches[i];
-            if (!Overlaps(rect, b.rect)) continue;
+            if (rect && !Overlaps(*rect, b.rect)) continue;
             if (!RemoveRec(rect, entry, b.child, reinsert)) continue;
             if (b.child->count >= kMinEntries) {
                 b.rect = NodeCover(b.child);

@@ -44,6 +44,9 @@ public:
     bool InsertBranch(const Branch& branch, Node** root, int32_t level);
     // Removes an entry with that rectangle; false when it is not in the tree.
     bool Remove(const RTreeRect& rect, void* entry);
+    // Removes an entry wherever it is filed, whatever rectangle it was filed
+    // under; false when it is not in the tree.
+    bool RemoveAnywhere(void* entry);
     // Hits of entries whose rectangle overlaps the query (edges included).
     int32_t Search(const float min[2], const float max[2], Visitor visitor, void* context) const;
     // Walks entries that the segment (x, y) → (x + dx, y + dy), dx >= 0, meets.
@@ -61,7 +64,8 @@ public:
 private:
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void Split(Node* node, const Branch& extra, Node** newNode);
-    bool RemoveRec(const RTreeRect& rect, void* entry, Node* node, std::vector<Node*>& reinsert);
+    bool RemoveRec(const RTreeRect* rect, void* entry, Node* node, std::vector<Node*>& reinsert);
+    bool RemoveFrom(const RTreeRect* rect, void* entry);
 
     int32_t perBlock_;
     std::vector<Node*> blocks_;

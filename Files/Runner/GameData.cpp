@@ -14,6 +14,7 @@
 #include "Files/Code/Struct.h"
 #include "Files/Code/Variable.h"
 #include "Files/Code/WeakRef.h"
+#include "Files/Graphics/TexturePageChunk.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/ObjectTable.h"
@@ -235,6 +236,8 @@ bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
             image.PutU16((uint64_t)entry + X::PageTextureIndex, (uint16_t)g_GameData.textureIds[index]);
         }
     }
+    // The texture module finishes its pages and groups with the whole map.
+    if (g_TextureChunkFinished) g_TextureChunkFinished(g_GameData.textureIds, count);
     return true;
 }
 

@@ -1,0 +1,71 @@
+// Text layout and drawing: the text drawing state (current font and
+// alignment), line splitting, measuring and drawing through the glyph
+// operations of the active font.
+//
+// Texts are UTF-8 and are decoded into a working buffer of 32-bit code
+// points, one buffer per operation; lines end where the layout writes a 0
+// into that buffer, so the caller's string is never touched. Lines break at
+// CR, LF, CR LF and LF CR; with a width (>= 0) lines also wrap at spaces, a
+// word wider than the width standing alone on its line.
+//
+// The font of an operation is the current font when it names a font, else
+// the built-in default font, made on first need and kept until Text_Shutdown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CFontVZ;
+
+struct TextLine {
+    uint32_t start = 0;  // index of the line's first code point in the buffer
+    float x = 0, y = 0;
+    float gapExtra = 0;
+    float width = 0;
+    bool paragraphEnd = false;
+    int32_t gapCount = 0;
+};
+
+// The laid-out lines over one code-point buffer.
+struct TStringList {
+    std::vector<uint32_t> buffer;  // zero-terminated working copy
+    std::vector<TextLine> lines;
+    void Clear() {
+        buffer.clear();
+        lines.clear();
+    }
+    const uint32_t* Text(size_t line) const { return buffer.data() + lines[line].start; }
+    int32_t Count() const { return (int32_t)lines.size(); }
+};
+
+// Whitespace of the layout (the terminating 0 included).
+bool Text_IsWhitespace(uint32_t c);
+// Splits the text; width < 0 means no wrapping. Needs the active font for
+// wrapping (Text_SelectActiveFont).
+void Text_SplitLines(const char* text, int32_t width, TStringList& list);
+
+void Text_Draw(float x, float y, const char* text, int32_t sep, int32_t width);
+void Text_DrawColour(float x, float y, const char* text, int32_t sep, int32_t width, const uint32_t colours[4],
+                     float alpha);
+void Text_DrawTransformed(float x, float y, const char* text, int32_t sep, int32_t width, float xScale,
+                          float yScale, float angle);
+void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sep, int32_t width, float xScale,
+                                float yScale, float angle, const uint32_t colours[4], float alpha);
+int32_t Text_StringWidth(const char* text, int32_t sep, int32_t width);
+int32_t Text_StringHeight(const char* text, int32_t sep, int32_t width);
+
+void Font_SetCurrent(int32_t font);
+int32_t Font_GetCurrent();
+void Text_SetHAlign(int32_t align);
+int32_t Text_GetHAlign();
+void Text_SetVAlign(int32_t align);
+int32_t Text_GetVAlign();
+CFontVZ* Text_SelectActiveFont();
+CFontVZ* Text_GetDefaultFont();
+
+void Text_ResetState();
+void Text_Shutdown();
+int32_t Utf32_Length(const uint32_t* text);
+
+void Font_RegisterBuiltins();

@@ -1,0 +1,4 @@
+// The alarm and game-speed builtins.
+#pragma once
+
+void EventSpeed_RegisterBuiltins();

@@ -1,0 +1,39 @@
+// The view services of room drawing: the shared camera that stands in for a
+// plain rectangle view (with a cache of recent set-ups), the per-frame update
+// of the room's views, the display size a room asks for, the drawing of the
+// application surface to the window, and the projection of the GUI pass.
+#pragma once
+
+#include <cstdint>
+
+class CCamera;
+
+extern int32_t g_SharedViewCameraId;
+// Every view port is multiplied by these when it becomes a viewport.
+extern float g_ViewPortScaleX, g_ViewPortScaleY;
+
+// What the view update needs of the room beyond its views (View.h) and size
+// (Camera.h): whether it uses views, and the runner's frame counter.
+struct ViewSetupHooks {
+    bool (*viewsEnabled)();
+    int64_t (*frameCount)();
+    void (*setViewCurrent)(int32_t view);
+};
+extern ViewSetupHooks g_ViewSetupHooks;
+
+void View_CreateSharedCamera();
+void Camera_SetupRectView(float x, float y, float width, float height, float angle, CCamera* camera);
+CCamera* Camera_SetupSharedRectView(float x, float y, float width, float height, float angle);
+void Views_Update();
+// The size the display needs for the current room (the largest visible port,
+// at least 8 x 8, or the room).
+void AppSurface_NeededSize(int32_t* width, int32_t* height);
+void AppSurface_UpdateSize();
+void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float width, float height, bool keepAspect,
+                               bool setStates);
+// The picture rectangle of a keep-aspect draw of a sw x sh surface into (w, h).
+void AppSurface_KeepAspectRect(float sw, float sh, float w, float h, float* outX, float* outY, float* outW,
+                               float* outH);
+void Graphics_SetGUIProjection();
+// Forgets every cached set-up and the shared camera.
+void ViewSetup_Reset();

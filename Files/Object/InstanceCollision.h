@@ -1,0 +1,112 @@
+// The collision geometry of an instance.
+//
+// Every instance has an axis-aligned bounding box (bboxLeft/Top/Right/Bottom
+// in CInstance), computed from its collision sprite (the mask sprite when
+// maskIndex >= 0, else its sprite), its position, scales and angle. The box is
+// recomputed lazily: every change that can move it sets INSTANCE_BBOX_DIRTY
+// and queues the instance for the collision tree's refresh.
+//
+// Shape tests (point, rectangle, ellipse, line, another instance) first reject
+// by the box, then check a rotated box when the sprite's collision kind asks
+// for one, and finally ask the sprite's precise mask when the caller wants
+// precision and the sprite has one. Instances marked for removal or with a
+// deferred destruction never collide.
+//
+// Rounding. With the game's collision-rounding option on, box edges are taken
+// to the nearest integer and the box covers whole pixels: a sprite box 0..15
+// with origin 8 at x = 100 spans 92..107 rounded and 92..108 unrounded. The
+// far-edge margins of the tests follow the same choice (1 with rounding, a
+// hair below 0 without), so a point on the unrounded right edge is outside.
+//
+// The sprite module answers for sprite geometry and masks through
+// g_CollisionMaskHooks, skeleton-animated instances through
+// g_CollisionSkeletonHooks; while a hook is missing the answer is the
+// bounding-box one (no sprite: the box collapses to the position).
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+
+// Collision kinds of a sprite's mask.
+constexpr int32_t COLLISION_KIND_BOX = 0;      // the bounding box is the shape
+constexpr int32_t COLLISION_KIND_PRECISE = 1;  // per-pixel mask
+constexpr int32_t COLLISION_KIND_ROTATED = 2;  // a box that turns with the image
+
+// What the collision code needs to know of a sprite.
+struct CollisionSpriteInfo {
+    int32_t frameCount = 0;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;  // inclusive pixel box
+    int32_t originX = 0, originY = 0;
+    int32_t collisionKind = COLLISION_KIND_BOX;
+    bool nineSlice = false;  // the box comes from nineSliceBox for scaled sizes
+};
+
+// Where and how a sprite is drawn for a mask test.
+struct CollisionPose {
+    int32_t frame;  // truncated image_index
+    float x, y, xscale, yscale, angle;
+};
+
+// Box of an instance: left, top, right, bottom.
+struct CollisionBox {
+    float left, top, right, bottom;
+};
+
+struct CollisionMaskHooks {
+    // False when the sprite does not exist.
+    bool (*spriteInfo)(int32_t sprite, CollisionSpriteInfo* out) = nullptr;
+    // The sprite's box for a scaled nine-slice size, relative to the position.
+    bool (*nineSliceBox)(int32_t sprite, float xscale, float yscale, CollisionBox* out) = nullptr;
+    // Mask tests of one sprite frame placed at a pose.
+    bool (*maskPoint)(int32_t sprite, const CollisionPose& pose, float px, float py) = nullptr;
+    bool (*maskRect)(int32_t sprite, const CollisionPose& pose, float x1, float y1, float x2, float y2) = nullptr;
+    bool (*maskEllipse)(int32_t sprite, const CollisionPose& pose, float x1, float y1, float x2, float y2) = nullptr;
+    bool (*maskLine)(int32_t sprite, const CollisionPose& pose, float x1, float y1, float x2, float y2) = nullptr;
+    // Two sprite frames against each other within their boxes; rounded boxes
+    // when the collision-rounding option is on.
+    bool (*maskPair)(int32_t spriteA, const CollisionPose& a, const CollisionBox& boxA, int32_t spriteB,
+                     const CollisionPose& b, const CollisionBox& boxB, bool rounded) = nullptr;
+};
+extern CollisionMaskHooks g_CollisionMaskHooks;
+
+// Shapes handed to the skeleton's tests.
+enum class CollisionShape : int32_t { Point, Rect, Ellipse, Line };
+
+struct CollisionSkeletonHooks {
+    // The posed box of an instance with a skeleton state; false to use its sprite.
+    bool (*boundingBox)(CInstance* inst, CollisionBox* out) = nullptr;
+    // The skeleton's shape test (coords: x, y for a point; x1, y1, x2, y2 otherwise).
+    bool (*collideShape)(CInstance* inst, CollisionShape shape, const float coords[4]) = nullptr;
+    // a's skeleton against b's skeleton (bSkeleton) or against b's sprite.
+    bool (*collideInstance)(CInstance* a, CInstance* b, bool bSkeleton) = nullptr;
+};
+extern CollisionSkeletonHooks g_CollisionSkeletonHooks;
+
+// The collision sprite of an instance (mask, else sprite) and its geometry;
+// false when it has none.
+int32_t Instance_CollisionSprite(const CInstance* inst);
+bool Instance_CollisionSpriteInfo(const CInstance* inst, CollisionSpriteInfo* out);
+bool Collision_Rounding();
+
+void Instance_ComputeBoundingBox(CInstance* inst, bool updateTree);
+CollisionBox Instance_GetBox(const CInstance* inst);
+
+bool Instance_CollidesWithInstance(CInstance* a, CInstance* b, bool updateBoxes);
+bool Instance_CollidesWithPoint(CInstance* inst, float x, float y, bool precise);
+bool Instance_CollidesWithRect(CInstance* inst, float x1, float y1, float x2, float y2, bool precise);
+bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2, bool precise);
+bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2, bool precise);
+bool Instance_CollidesSkeleton(CInstance* a, CInstance* b, bool precise);
+
+// Four corners (L,T) (R,T) (R,B) (L,B) of the unrotated sprite extents turned
+// by the image angle about the position.
+struct OrientedBox {
+    float x[4], y[4];
+};
+OrientedBox Instance_GetOrientedBox(CInstance* inst);
+// Separating-axis tests; projections that only touch count as separated.
+bool OrientedBox_OverlapsQuad(const OrientedBox& box, const OrientedBox& quad);
+bool OrientedBox_OverlapsEllipse(const OrientedBox& box, float cx, float cy, float rx, float ry);
+bool OrientedBox_OverlapsSegment(const OrientedBox& box, float x1, float y1, float x2, float y2);
+bool OrientedBox_ContainsPoint(const OrientedBox& box, float px, float py);

@@ -1,0 +1,202 @@
+// The runner's spine: start-up, the paced frame and the frame's stages.
+//
+// The runner program calls Runner_Startup once per pass, then Run_TimedFrame
+// while g_Running is set, then Run_EndGame and Runner_ShutdownGame. A pass
+// that ends with a restart request is run again in the same process:
+// Runner_ShutdownGame leaves nothing of the previous pass behind.
+//
+// One frame (Run_TimedFrame): measure the clock, choose the frame rate, wait
+// out the rest of the frame (sleep, or leave it to the vertical blank through
+// the swap interval), then under the frame lock run the audio frame and the
+// frame's work (Run_Frame: input, Run_Update with its event stages, drawing,
+// scrolling, a collection slice), present, and act on PendingRoom. A room
+// change asked for during the frame is acted on at its end; the picture of
+// such a frame is not presented.
+//
+// Stages that belong to modules still to land (drawing, audio, physics,
+// particles, networking, collisions, timelines, sequences, paths) are called
+// through g_StageHooks; a null hook is a stage with nothing to do, so headless
+// tests run the whole frame with no graphics or audio at all.
+#pragma once
+
+#include <cstdint>
+
+// ---- What the runner program plugs in --------------------------------------
+struct RunnerPlatformHooks {             // filled by the runner program; all may be null (headless tests)
+    bool (*createWindow)(int width, int height);  // "Create Window" step; false = failure
+    void (*processMessages)();            // pump window messages
+    void (*showSplash)();                 // "Splash!" step (skipped when headless)
+    bool (*initGraphics)(int width, int height);  // null = no graphics (headless), not a failure
+};
+extern RunnerPlatformHooks g_RunnerPlatform;
+
+extern bool g_Running;                   // the running flag
+extern int g_ExitCode;                   // game_end's code, returned by main (int32_t)
+
+// The pending room code. One storage with the error report's quit request
+// (g_ErrorContext.pendingRoom), so an aborting error ends the frame loop.
+extern int32_t& PendingRoom;
+constexpr int32_t PENDING_NONE = -1;
+constexpr int32_t PENDING_END_GAME = -100;
+constexpr int32_t PENDING_RESTART = -200;
+constexpr int32_t PENDING_LOAD_GAME = -300;
+constexpr int32_t PENDING_QUIT = -400;
+
+bool Runner_Startup(const char* gameFile);  // false when the game could not load (message already printed)
+int32_t Run_TimedFrame();                // one paced frame; returns the frame rate for the next one
+void Run_EndGame();                      // Game End events, rooms freed
+void Runner_ShutdownGame();              // frees everything the pass made
+int64_t Run_FrameCount();                // frames run by Run_TimedFrame since start-up
+// The frame lock ("g_pBufferMutex"): work that must not overlap a frame's
+// work (the asynchronous buffer operations) takes it.
+struct Mutex;
+Mutex* Run_FrameLock();
+
+// ---- Start-up steps ----------------------------------------------------------
+// The start-up sequence from the second chunk pass on, for a game whose data
+// file is already loaded through both passes (tests, tools): global variables,
+// PrepareGame and Run_Start. False when preparation failed.
+bool Runner_StartLoadedGame();
+void Run_Start();
+void Run_InitGame();
+bool Game_Prepare();
+// Registers the builtins of the loop, rooms, dispatch and run commands.
+void Run_RegisterBuiltins();
+
+// ---- Frame clock --------------------------------------------------------------
+struct FrameClock {
+    int64_t total = 0;       // microseconds summed over ticks while not paused
+    int64_t lastTick = 0;    // runner clock at the last tick
+    bool paused = false;
+    double fixedRate = 0;    // frames per second; 0 or less follows real time
+    int64_t lastDelta = 0;   // microseconds between the last two ticks
+};
+extern FrameClock g_GameClock;
+void FrameClock_Tick(FrameClock* clock);
+void FrameClock_TickAt(FrameClock* clock, int64_t now);  // Tick with the clock reading given
+double FrameClock_GetFPS(const FrameClock* clock);
+void FrameClock_SetFPS(FrameClock* clock, double rate);
+void FrameClock_Reset(FrameClock* clock);
+
+// ---- Pacing arithmetic (pure) ------------------------------------------------
+// Microseconds to wait: 0 without rate-based pacing, else 1e6 / rate less
+// the elapsed time, clamped to 0 … 1e6 (single precision).
+int64_t Pacing_WaitMicros(bool rateBased, int32_t rate, int64_t elapsed);
+// The swap interval when the vertical blank paces: the vsync setting (0/1),
+// raised to the number of blanks per frame when the refresh rate is within
+// 0.1 of a multiple (below 5) of the frame rate, in which case *waitCleared
+// is set (the present blocks instead of the sleep).
+int32_t Pacing_SwapInterval(bool vsyncRequested, bool rateBased, float refreshRate, int32_t rate,
+                            bool* waitCleared);
+
+struct PacingSettings {
+    bool pacingOn = true;
+    bool sleepTiming = false;     // display_set_timing_method(0)
+    bool vsyncRequested = true;
+    bool vsyncFallback = false;
+    float refreshRate = 60.0f;
+};
+extern PacingSettings g_Pacing;
+
+// Frame timing state read by the builtin variables.
+struct RunFrameTiming {
+    int64_t frameStart = 0, workStart = 0, secondStart = 0;
+    int32_t framesThisSecond = 0;
+    int32_t fps = 0;
+    float fpsReal = 0;
+    int32_t rate = 60;
+    int32_t swapInterval = 0;
+    double wallSeconds = 0;
+    int64_t deltaTime = 0;        // microseconds between the last two frame starts
+    int64_t lastMarker = 0;
+    int64_t drawnFrames = 0;      // image index of the cursor sprite
+    int32_t displayResetCountdown = 0;
+};
+extern RunFrameTiming g_RunTiming;
+
+// ---- Frame pieces -------------------------------------------------------------
+void Run_Frame();
+void Run_Update();
+void Run_ProcessPendingInstances();
+// An asynchronous event (Other 60 … 75, never 65) on every instance of every
+// object that has it, without the pending-room filter; the data map the
+// asynchronous module built is current while it runs.
+void Event_DispatchAsync(int32_t number);
+bool Run_HandlePendingRoom();
+// Frees deferred objects within the budget; answers the budget left.
+int64_t Run_FreeDeferredObjects(int64_t budgetMicros);
+// Queues an object whose release is deferred to the frame's idle time
+// (list 0 … 25); it is deleted through its virtual destructor.
+struct DeferredObject {
+    virtual ~DeferredObject() = default;
+    DeferredObject* deferredNext = nullptr;
+};
+void Run_DeferFree(int list, DeferredObject* object);
+int32_t Run_DeferredCount();
+
+// Frame hook of the rollback layer: replaces the frame's work when set.
+using FrameHook = void (*)(void* context);
+void Run_SetFrameHook(FrameHook hook, void* context);
+void* Run_GetFrameHookContext();
+void Run_SetRollbackActive(bool on);
+bool Run_IsRollbackActive();
+void Rollback_SetCurrentFrame(int64_t frame);
+int64_t Rollback_GetCurrentFrame();
+void Rollback_SetConfirmedFrame(int64_t frame);
+int64_t Rollback_GetConfirmedFrame();
+void Run_HookCollectorMarker(void* context);
+void Run_HookInputStage(void* context);
+void Run_UpdateForHook(void* context);
+void Run_HookDrawStage(void* context);
+void Run_HookCollectStage(void* context);
+bool Run_HookHandlePendingRoom(void* context);
+
+// ---- Stages of modules still to land -----------------------------------------
+// Each may be null: the stage then does nothing.
+struct StageHooks {
+    // Frame
+    void (*audioTick)() = nullptr;                 // audio frame, under the frame lock
+    void (*audioStageStep)() = nullptr;            // after every event stage
+    void (*graphicsStartFrame)() = nullptr;
+    void (*graphicsEndFrame)(bool present, int32_t swapInterval) = nullptr;
+    void (*displayResetPending)() = nullptr;       // countdown above 1
+    void (*displayReset)() = nullptr;              // countdown reaching 1
+    void (*renderStatesReapply)() = nullptr;
+    void (*inputStartFrame)() = nullptr;           // null: the input module's own IO_StartFrame
+    void (*inputEndFrame)() = nullptr;
+    void (*pauseEventReport)() = nullptr;
+    bool (*mainWindowActive)() = nullptr;          // null: active
+    void (*textureLoadStep)() = nullptr;
+    void (*drawRoomViews)() = nullptr;
+    void (*videoStep)() = nullptr;
+    void (*applyLoadedGame)() = nullptr;           // a saved game loaded during the last frame
+    bool (*loadQueuedGame)() = nullptr;            // PendingRoom -300
+    void (*clearInput)() = nullptr;                // null: the input module's IO_ResetState
+    void (*announceGamepads)() = nullptr;          // after a restart
+    void (*debuggerUpdate)() = nullptr;
+    // Update stages
+    void (*roomLayerStep)() = nullptr;
+    void (*sequencesRoomEvent)(int32_t type, int32_t subtype) = nullptr;
+    void (*sequencesFrameUpdate)() = nullptr;
+    void (*layerEffectsStep)() = nullptr;
+    void (*networkStage)() = nullptr;
+    void (*timelines)() = nullptr;                 // only when an instance runs one
+    void (*timeSources)(int64_t frameDelta) = nullptr;
+    void (*keyboardEvents)() = nullptr;            // null: the input module's keyboard stage
+    void (*joystickEvents)() = nullptr;
+    void (*mouseEvents)() = nullptr;               // null: the input module's mouse stage
+    void (*messageEvents)() = nullptr;             // sprite and sequence message events
+    bool (*physicsStep)(int32_t rate, bool anyPath) = nullptr;  // true when a physics world stepped
+    bool (*pathStep)(void* instance) = nullptr;    // moves an instance on its path; true at the path's end
+    void (*outsideViewEvents)() = nullptr;         // Outside View / Boundary View
+    void (*asyncInput)() = nullptr;
+    void (*asyncRequests)() = nullptr;
+    void (*collisionEvents)() = nullptr;
+    void (*particlesUpdate)() = nullptr;
+    void (*particleQueue)() = nullptr;
+    // Room transitions
+    void (*roomStarted)() = nullptr;               // cameras, layers, particle systems, surface size
+    void (*roomEnding)() = nullptr;
+    void (*gameEnded)() = nullptr;                 // audio stopped, effect resources released
+};
+extern StageHooks g_StageHooks;

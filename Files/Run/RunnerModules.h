@@ -1,0 +1,5 @@
+// Connects the runtime's modules to each other and to the frame loop.
+#pragma once
+
+// Chunk readers, stage hooks and cross-module services; safe to call again.
+void Runner_InstallModules();

@@ -1,0 +1,21 @@
+// RunnerGraphics: the runner program's graphics steps.
+//
+// Kept apart from the program's main so that the display's frame timing and
+// the frame loop's timing never meet in one file.
+#pragma once
+
+// The start-up "Init Graphics" step on the main window: the display with the
+// header's flags, the debug overlay in the graphics frame, and the frame
+// loop's graphics stages. False when the device cannot be made; a headless
+// run then goes on without graphics (and says so).
+bool RunnerGraphics_Init(int width, int height);
+// Writes the last frame drawn when KV_SCREENSHOT asks for it.
+void RunnerGraphics_WriteScreenshot();
+// Takes the display down (end of a pass); nothing when there is none.
+void RunnerGraphics_Shutdown();
+// The real frame rate the debug overlay measured for the last frame.
+float RunnerGraphics_FpsReal();
+
+// The frame loop's graphics stages: start a frame; end it, presenting when asked.
+void RunnerGraphics_StartFrame();
+void RunnerGraphics_EndFrame(bool present, int swapInterval);

@@ -1,0 +1,44 @@
+// RunnerMain: the runner program's entry on Linux.
+//
+// Runner_Main is the whole life of the process: record the main thread, move
+// folder-encoded files, then the restart loop. Each pass finds "data.win"
+// beside the program (unless "-game" names another file), parses the command
+// line, installs crash handling when minidumps are on, takes a timer period,
+// runs the start-up sequence with the window, splash and graphics steps this
+// module provides, drives the frame loop (pumping window events after each
+// frame) until the game ends, and shuts everything down. A game that named a
+// follow-up game with "-exit" starts another pass with "-game" and that file.
+// The exit code is the game's own (game_end's code, or 1 after an aborting
+// error or a game that could not be loaded).
+//
+// Test-only switches from the environment:
+//   KV_HEADLESS=1        no window (the graphics run on an EGL surfaceless context)
+//   KV_FRAMES=N          the game ends after N frames with exit code 0
+//   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
+//   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
+// "-headless" runs the start-up only, without the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+int Runner_Main(int argc, char** argv);
+
+// The pre-start initialisation of every pass (the overlay's figures, the
+// message pump of precise sleeps, one pump). False stops the process with 0.
+bool Runner_PreInit();
+
+// Folder-encoded file names: every plain file directly in folder whose name
+// holds '@' is moved into the folders the name encodes ("a@b@f.txt" becomes
+// "a/b/f.txt"), creating them. Hidden files (leading '.'), read-only files,
+// links and folders are left alone, and so is a name that would not stay
+// inside folder: one with an empty, "." or ".." part, or a '\' in it. A file
+// whose target exists already is not moved. Answers the number moved.
+int32_t Runner_MoveFolderEncodedFiles(const std::string& folder);
+
+// KV_FRAMES as a frame count; -1 when unset or not a number.
+int64_t Runner_FrameLimitFromEnvironment();
+
+// Where a KV_INPUT recording is handed to the input layer's playback; while
+// null the input layer's InputPlayback_StartFromFile is used.
+extern bool (*g_RunnerInputPlayback)(const char* path);

@@ -1,0 +1,95 @@
+// Frame pacing: the spread of the intervals between frames over 300 paced
+// frames of an empty room at speed 60, headless (no window, no graphics),
+// with the runner's message pump; the sleep margin is the benchmark's argument.
+// The counters give the intervals in microseconds (ideal: 16,666).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Files/Code/BuiltinVariable.h"
+#include "Files/Code/Function.h"
+#include "Files/Run/ProcessState.h"
+#include "Files/Run/RunLoop.h"
+#include "Files/Runner/DataWriter.h"
+#include "Files/Runner/GameData.h"
+#include "Files/Support/Support_Various.h"
+#include "Files/Variable/BuiltinTable.h"
+#include "Linux/MainWindow.h"
+
+namespace {
+
+constexpr int FRAMES = 300;
+
+bool StartEmptyGame() {
+    DataWriter::DataFile file;
+    file.header.roomOrder = {0};
+    file.header.gameSpeed = 60.0f;
+    DataWriter::Room room;
+    room.name = "rm_pacing";
+    room.speed = 60;
+    file.rooms.push_back(room);
+    std::vector<uint8_t> bytes = DataWriter::Build(file);
+    g_GameDataHooks = GameDataHooks();
+    g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    Function_Reset();
+    Variable_ResetBuiltins();
+    Variable_InitBuiltins();
+    g_StageHooks = StageHooks();
+    g_Pacing = PacingSettings();
+    g_Pacing.sleepTiming = true;  // no vertical blank to lean on without a display
+    PendingRoom = PENDING_NONE;
+    if (!GameData_UseImage(bytes.data(), (uint32_t)bytes.size(), "/nowhere/data.win")) return false;
+    if (!GameData_LoadAll()) return false;
+    return Runner_StartLoadedGame();
+}
+
+void BM_FrameIntervalsAtSpeed60(benchmark::State& state) {
+    Timing_Init();
+    ProcessState_Reset();
+    ProcessState_RecordMainThread();
+    Timing_SetMessagePump(Runner_ProcessMessages);
+    Runner_SetTimerResolution(0);
+    Runner_SetSleepMargin((int32_t)state.range(0));
+    std::vector<double> intervals;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StartEmptyGame()) {
+            state.SkipWithError("the game could not be started");
+            break;
+        }
+        intervals.clear();
+        state.ResumeTiming();
+        int64_t previous = 0;
+        for (int i = 0; i < FRAMES && g_Running; ++i) {
+            Run_TimedFrame();
+            int64_t now = Timing_Time();
+            if (i > 0) intervals.push_back((double)(now - previous));
+            previous = now;
+        }
+        state.PauseTiming();
+        Runner_ShutdownGame();
+        state.ResumeTiming();
+    }
+    Runner_SetSleepMargin(10);
+    Timing_SetMessagePump(nullptr);
+    if (intervals.empty()) return;
+    double sum = 0, low = intervals[0], high = intervals[0];
+    for (double v : intervals) {
+        sum += v;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    double mean = sum / (double)intervals.size(), squares = 0;
+    for (double v : intervals) squares += (v - mean) * (v - mean);
+    state.counters["min_us"] = low;
+    state.counters["mean_us"] = mean;
+    state.counters["max_us"] = high;
+    state.counters["stddev_us"] = std::sqrt(squares / (double)intervals.size());
+}
+// The argument is the sleep margin in milliseconds: 1 as the program runs
+// (after its timer period), 10 as the default before it.
+BENCHMARK(BM_FrameIntervalsAtSpeed60)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Texture pages: decode throughput of each blob format against PNG decoding
+// of the same 2048 x 2048 page, and the start-up cost of a data file with
+// 64 such pages (reading the chunks and making the page table; pages decode
+// when first drawn), plus the same with every page decoded and set up on
+// the null device.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Files/Graphics/Display.h"
+#include "Files/Graphics/GPUTexture.h"
+#include "Files/Graphics/GraphicsServices.h"
+#include "Files/Graphics/TextureCodec.h"
+#include "Files/Graphics/TextureGroup.h"
+#include "Files/Graphics/TexturePage.h"
+#include "Files/Graphics_API/null/NullDevice.h"
+#include "Files/Runner/DataWriter_Texture.h"
+#include "Files/Runner/GameData.h"
+#include "Linux/PlatformWindow.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int kPage = 2048;
+
+// A page as a packer leaves it: transparent gaps, flat-coloured shapes with
+// outlines, gradients and a few noisy (photographic) patches.
+const std::vector<uint32_t>& TexBenchPage() {
+    static std::vector<uint32_t> page = [] {
+        std::vector<uint32_t> px((size_t)kPage * kPage, 0);
+        uint32_t seed = 12345;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (int cell = 0; cell < 256; ++cell) {
+            int cx = (cell % 16) * 128, cy = (cell / 16) * 128;
+            int kind = cell % 4;
+            uint32_t base = 0xFF000000u | (next() & 0xFFFFFF);
+            for (int y = 4; y < 124; ++y)
+                for (int x = 4; x < 124; ++x) {
+                    uint32_t v;
+                    if (kind == 0) v = (x < 6 || y < 6 || x > 121 || y > 121) ? 0xFF000000u : base;
+                    else if (kind == 1) v = 0xFF000000u | (uint32_t)(x * 2) | ((uint32_t)(y * 2) << 8) | (base & 0xFF0000);
+                    else if (kind == 2) v = ((x - 64) * (x - 64) + (y - 64) * (y - 64) < 3000) ? base : 0;
+                    else v = 0xFF000000u | (next() & 0x0F0F0F) | (base & 0xF0F0F0);
+                    px[(size_t)(cy + y) * kPage + cx + x] = v;
+                }
+        }
+        return px;
+    }();
+    return page;
+}
+
+const std::vector<uint8_t>& TexBenchBlob(DataWriter::BlobKind kind) {
+    static std::vector<uint8_t> blobs[4];
+    std::vector<uint8_t>& b = blobs[(int)kind];
+    if (b.empty()) b = DataWriter::EncodeTextureBlob(TexBenchPage().data(), kPage, kPage, kind);
+    return b;
+}
+
+void BM_TextureDecode(benchmark::State& state) {
+    auto kind = (DataWriter::BlobKind)state.range(0);
+    const std::vector<uint8_t>& blob = TexBenchBlob(kind);
+    for (auto _ : state) {
+        int32_t w = 0, h = 0;
+        uint32_t* px = nullptr;
+        if (kind == DataWriter::BlobKind::Png) {
+            px = PngDecode_ToNewBuffer(blob.data(), blob.size(), &w, &h, false);
+        } else if (kind == DataWriter::BlobKind::Raw) {
+            RawBlobInfo raw;
+            TextureBlob_ParseRaw(blob.data(), blob.size(), &raw);
+            px = (uint32_t*)MemoryManager_Alloc((size_t)raw.width * raw.height * 4);
+            std::memcpy(px, raw.pixels, (size_t)raw.width * raw.height * 4);
+        } else {
+            px = TextureCodec_Decode(blob.data(), blob.size(), &w, &h);
+        }
+        benchmark::DoNotOptimize(px);
+        MemoryManager_Free(px);
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * kPage * kPage * 4);
+    state.counters["blob_bytes"] = (double)blob.size();
+}
+BENCHMARK(BM_TextureDecode)
+    ->ArgName("kind(0raw,1png,2fioq,3zoq)")
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)
+    ->Unit(benchmark::kMillisecond);
+
+GfxResult TexBenchNullFactory(PlatformWindow*, GLContext** context, GfxDevice** device) {
+    *context = nullptr;
+    return Gfx_CreateNullDevice(device);
+}
+
+const std::vector<uint8_t>& TexBenchDataFile(int pages) {
+    static std::vector<uint8_t> files[65];
+    std::vector<uint8_t>& file = files[pages];
+    if (file.empty()) {
+        DataWriter::DataFile f;
+        DataWriter::TextureChunks c;
+        for (int i = 0; i < pages; ++i) {
+            DataWriter::TextureRecord t;
+            t.width = t.height = kPage;
+            t.blob = TexBenchBlob(DataWriter::BlobKind::Fioq2);
+            c.textures.push_back(std::move(t));
+            c.entries.push_back(DataWriter::TexturePageEntryRecord{0, 0, 128, 128, 0, 0, 128, 128, 128, 128,
+                                                                    (int16_t)i});
+        }
+        DataWriter::AddTextureChunks(f, c);
+        file = DataWriter::Build(f);
+    }
+    return file;
+}
+
+void BM_TextureStartup(benchmark::State& state) {
+    const int pages = (int)state.range(0);
+    const bool decode = state.range(1) != 0;
+    const std::vector<uint8_t>& file = TexBenchDataFile(pages);
+    GraphicsHooks_Reset();
+    g_DisplayState = DisplayState();
+    PlatformWindow* window = PlatformWindow_CreateHeadless(64, 64);
+    Display_SetDeviceFactory(TexBenchNullFactory);
+    GR_D3D_Init(window, 64, 64, 0);
+    for (auto _ : state) {
+        Texture_FreeAll();
+        TextureGroup_Clear();
+        g_GameDataHooks = GameDataHooks();
+        Texture_Install();
+        GameData_UseImage(file.data(), (uint32_t)file.size(), "/nowhere/data.win");
+        if (!GameData_LoadAll()) state.SkipWithError("the data file did not load");
+        if (decode)
+            for (uint32_t i = 0; i < g_GameData.textureCount; ++i)
+                GPUTexture_Prefetch(Texture_Lookup(g_GameData.textureIds[i])->gpuTexture);
+        state.PauseTiming();
+        Texture_FreeAll();
+        GameData_Free();
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = (double)file.size() / (1024.0 * 1024.0);
+    GameData_UnregisterChunkReader(ChunkTag("TGIN"));
+    GameData_UnregisterChunkReader(ChunkTag("EMBI"));
+    g_GameDataHooks = GameDataHooks();
+    Graphics_Shutdown();
+    Display_SetDeviceFactory(nullptr);
+    delete window;
+}
+BENCHMARK(BM_TextureStartup)
+    ->ArgNames({"pages", "decode"})
+    ->Args({64, 0})
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,210 @@
+// Page and page-entry drawing: where the pixels land on a headless picture
+// (cropped entries, clipped parts, tiling), and the vertices the draw family
+// writes into the batch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Files/Graphics/TextureGroup.h"
+#include "Files/Graphics/TexturePage.h"
+#include "support/GfxTestKit.h"
+
+namespace {
+
+constexpr int kTexDrawW = 64, kTexDrawH = 64;
+const uint32_t kRed = Rgba(255, 0, 0), kGreen = Rgba(0, 255, 0), kBlue = Rgba(0, 0, 255),
+               kWhite = Rgba(255, 255, 255), kClear = Rgba(0, 0, 0);
+
+// 8 x 8 page: quadrants red (top-left), green (top-right), blue
+// (bottom-left), white (bottom-right).
+std::vector<uint32_t> TexDrawQuadrants() {
+    std::vector<uint32_t> px(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) px[(size_t)y * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+    return px;
+}
+
+void TexDrawResetModule() {
+    g_TextureLoadManager.Reset();
+    Texture_FreeAll();
+    TextureGroup_Clear();
+    EmbeddedImage_Clear();
+    TextureServices_Reset();
+    TextureLoadManager_SetMode(false, false, -1);
+}
+
+class GfxTexPageDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TexDrawResetModule();
+        GFX_START_OR_SKIP(world, kTexDrawW, kTexDrawH);
+        Graphics_SetInterpolation(false);
+        ClearScreen(kClear);
+        std::vector<uint32_t> px = TexDrawQuadrants();
+        page = Texture_CreateFromData(8, 8, px.data(), 256);
+        ASSERT_GE(page, 0);
+    }
+    void TearDown() override { TexDrawResetModule(); }
+
+    TexturePageEntry Entry(int16_t sx, int16_t sy, int16_t sw, int16_t sh, int16_t tx, int16_t ty) const {
+        return TexturePageEntry{sx, sy, sw, sh, tx, ty, sw, sh, 8, 8, (int16_t)page};
+    }
+
+    GfxWorld world;
+    int32_t page = -1;
+};
+
+TEST_F(GfxTexPageDraw, EntryIsDrawnAtItsCropOffset) {
+    // The green quadrant, cropped out of an 8 x 8 image at (2, 3).
+    TexturePageEntry e = Entry(4, 0, 4, 4, 2, 3);
+    ASSERT_TRUE(TexturePageEntry_DrawSimple(&e, 10, 10));
+    EXPECT_EQ(PixelAt(12, 13), kGreen);
+    EXPECT_EQ(PixelAt(15, 16), kGreen);
+    EXPECT_EQ(PixelAt(11, 13), kClear);
+    EXPECT_EQ(PixelAt(16, 13), kClear);
+    EXPECT_EQ(PixelAt(12, 17), kClear);
+}
+
+TEST_F(GfxTexPageDraw, EntryPartIsClippedToTheStoredRectangle) {
+    // The whole page stored at (2, 2) of a 12 x 12 image.
+    TexturePageEntry e = TexturePageEntry{0, 0, 8, 8, 2, 2, 8, 8, 12, 12, (int16_t)page};
+    // A part from (0, 0) of the uncropped image starts 2 pixels left of and
+    // above what is stored: the quad moves right and down by those pixels.
+    ASSERT_TRUE(TexturePageEntry_DrawPart(&e, 0, 0, 4, 4, 20, 20, 1, 1, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(PixelAt(22, 22), kRed);
+    EXPECT_EQ(PixelAt(23, 23), kRed);
+    EXPECT_EQ(PixelAt(21, 22), kClear);
+    EXPECT_EQ(PixelAt(24, 22), kClear);
+    // A part inside the stored rectangle maps to the page: (6, 2) of the
+    // image is page pixel (4, 0), green; scaled by 2.
+    ASSERT_TRUE(TexturePageEntry_DrawPart(&e, 6, 2, 4, 4, 40, 40, 2, 2, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(PixelAt(40, 40), kGreen);
+    EXPECT_EQ(PixelAt(47, 47), kGreen);
+    EXPECT_EQ(PixelAt(48, 47), kClear);
+    // Entirely outside: nothing drawn, still reported done.
+    uint32_t before = g_VertexBatch.count;
+    EXPECT_TRUE(TexturePageEntry_DrawPart(&e, 20, 20, 4, 4, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(g_VertexBatch.count, before);
+}
+
+TEST_F(GfxTexPageDraw, WholePageTilesAcrossTheViewInOneDirection) {
+    ASSERT_TRUE(Texture_DrawTiled(page, 0, 0, 3, 10, 1, 1, true, false, 0, 0, 64, 64, 0xFFFFFF, 1));
+    // Columns start at 3 - 8 = -5, 3, 11, ...: x = 2 shows the page's last column.
+    EXPECT_EQ(PixelAt(3, 10), kRed);
+    EXPECT_EQ(PixelAt(2, 10), kGreen);
+    EXPECT_EQ(PixelAt(59, 10), kRed);
+    EXPECT_EQ(PixelAt(63, 17), kWhite);
+    // One row only.
+    EXPECT_EQ(PixelAt(3, 9), kClear);
+    EXPECT_EQ(PixelAt(3, 18), kClear);
+}
+
+TEST_F(GfxTexPageDraw, EntryTilesOneImageApartOverTheCullRectangle) {
+    Graphics_SetupView(0, 0, 64, 64, 0);
+    // The white quadrant at (2, 2) of an 8 x 8 image: white squares every 8
+    // pixels, offset from the tile origin x = 1 by the crop.
+    TexturePageEntry e = Entry(4, 4, 4, 4, 2, 2);
+    ASSERT_TRUE(TexturePageEntry_DrawTiled(&e, 0, 0, 1, 1, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(PixelAt(3, 3), kWhite);
+    EXPECT_EQ(PixelAt(6, 6), kWhite);
+    EXPECT_EQ(PixelAt(2, 3), kClear);
+    EXPECT_EQ(PixelAt(7, 7), kClear);
+    EXPECT_EQ(PixelAt(11, 59), kWhite);
+    EXPECT_EQ(PixelAt(59, 35), kWhite);
+}
+
+TEST_F(GfxTexPageDraw, TransformedEntryIsScaledAroundItsOrigin) {
+    TexturePageEntry e = Entry(0, 4, 4, 4, 0, 0);  // blue
+    ASSERT_TRUE(TexturePageEntry_DrawTransformed(&e, 2, 2, 30, 30, 3, 3, 0, 0xFFFFFF, 1));
+    // (-2, -2) x 3 .. (2, 2) x 3 around (30, 30).
+    EXPECT_EQ(PixelAt(24, 24), kBlue);
+    EXPECT_EQ(PixelAt(35, 35), kBlue);
+    EXPECT_EQ(PixelAt(23, 24), kClear);
+    EXPECT_EQ(PixelAt(36, 35), kClear);
+}
+
+// ---- Vertices, on the null device ----
+
+class GfxTexPageVertices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TexDrawResetModule();
+        ASSERT_TRUE(world.Start(32, 32, GfxWorld::Null));
+        VertexBatch_Flush();
+    }
+    void TearDown() override { TexDrawResetModule(); }
+    const Vertex24* Last(int n) const {
+        return (const Vertex24*)(g_VertexBatch.vertices) + (g_VertexBatch.count - (uint32_t)n);
+    }
+    GfxWorld world;
+};
+
+TEST_F(GfxTexPageVertices, PageWithoutSizeIsDrawnAsEightByEight) {
+    GPUTexture* t = GPUTexture_Create(4, 4, 0, 0, GPU_FORMAT_RGBA8);
+    int32_t page = Texture_CreateFromGPUTexture(t, 0, 0);
+    ASSERT_TRUE(Texture_DrawTransformed(page, 0, 0, 10, 20, 1, 1, 0, 0xFFFFFF, 1));
+    const Vertex24* v = Last(6);
+    EXPECT_FLOAT_EQ(v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[0].y, 20);
+    EXPECT_FLOAT_EQ(v[2].x, 18);
+    EXPECT_FLOAT_EQ(v[2].y, 28);
+    EXPECT_FLOAT_EQ(v[2].u, 1.0f);
+}
+
+TEST_F(GfxTexPageVertices, ColoursCarryAlphaAndCornerIds) {
+    std::vector<uint32_t> px(16, 0xFFFFFFFFu);
+    int32_t page = Texture_CreateFromData(4, 4, px.data(), 64);
+    TexturePageEntry e{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, (int16_t)page};
+    // Whole-page quads truncate alpha x 255; entry quads take corner colours.
+    ASSERT_TRUE(Texture_DrawTransformed(page, 0, 0, 0, 0, 1, 1, 0, 0x112233, 0.5f));
+    EXPECT_EQ(Last(6)[0].colour, 0x7F112233u);
+    g_TextureServices.cornerIdMode = [] { return true; };
+    ASSERT_TRUE(TexturePageEntry_DrawTransformed(&e, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    const Vertex24* v = Last(6);
+    // Top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+    EXPECT_EQ(v[0].colour, 0xFFFEFFFEu);
+    EXPECT_EQ(v[1].colour, 0xFFFEFFFFu);
+    EXPECT_EQ(v[2].colour, 0xFFFFFFFEu);
+    EXPECT_EQ(v[4].colour, 0xFFFFFFFFu);
+    // General entry draws round the alpha and mark the corners too.
+    ASSERT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, 0, 4, 4, 0, 0, 1, 1, 0, 0x000010, 0x000010, 0x000010, 0x000010,
+                                             0.5f));
+    EXPECT_EQ(Last(6)[0].colour, 0x80000010u);
+    EXPECT_EQ(Last(6)[1].colour, 0x80000011u);
+}
+
+TEST_F(GfxTexPageVertices, RotationTurnsAboutThePivot) {
+    std::vector<uint32_t> px(16, 0xFFFFFFFFu);
+    int32_t page = Texture_CreateFromData(4, 4, px.data(), 64);
+    const float quarter = (float)M_PI / 2;
+    ASSERT_TRUE(Texture_DrawPart(page, 0, 0, 4, 2, 10, 10, 1, 1, quarter, 0xFFFFFF, 1));
+    const Vertex24* v = Last(6);
+    // (4, 0) from the pivot turns to (0, -4): up the screen.
+    EXPECT_NEAR(v[1].x, 10, 1e-4);
+    EXPECT_NEAR(v[1].y, 6, 1e-4);
+    // Below the threshold nothing turns.
+    ASSERT_TRUE(Texture_DrawPart(page, 0, 0, 4, 2, 10, 10, 1, 1, 0.0005f, 0xFFFFFF, 1));
+    EXPECT_FLOAT_EQ(Last(6)[1].x, 14);
+}
+
+TEST_F(GfxTexPageVertices, TiledEntryReservesInWholeQuads) {
+    std::vector<uint32_t> px(4, 0xFFFFFFFFu);
+    int32_t page = Texture_CreateFromData(2, 2, px.data(), 16);
+    TexturePageEntry e{0, 0, 1, 1, 0, 0, 1, 1, 1, 1, (int16_t)page};
+    Graphics_SetupView(0, 0, 300, 300, 0);
+    VertexBatch_Flush();
+    uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+    // One-pixel cells over the cull rectangle and one more on each side:
+    // far more than one batch reservation.
+    const float* cull = g_ViewState.cullRect;
+    uint64_t cols = (uint64_t)(std::floor(cull[2] - cull[0]) + 2), rows = (uint64_t)(std::floor(cull[3] - cull[1]) + 2);
+    ASSERT_GT(cols * rows * 6, (uint64_t)VertexBatch_MaxVerts());
+    ASSERT_TRUE(TexturePageEntry_DrawTiled(&e, 0, 0, 0, 0, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+    VertexBatch_Flush();
+    EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - before, cols * rows * 6);
+    // Tiny scales draw nothing.
+    EXPECT_FALSE(TexturePageEntry_DrawTiled(&e, 0, 0, 0, 0, 0.00001f, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+}
+
+}  // namespace

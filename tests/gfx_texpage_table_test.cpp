@@ -1,0 +1,243 @@
+// The texture page table, its builtins, and the data writer's texture
+// encoders and page packer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Files/Graphics/GPUTexture.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/TextureCodec.h"
+#include "Files/Graphics/TextureGroup.h"
+#include "Files/Graphics/TexturePage.h"
+#include "Files/Runner/DataWriter_Texture.h"
+#include "support/ErrorCapture.h"
+#include "support/GfxTestKit.h"
+#include "support/ValueCall.h"
+
+namespace {
+
+void TexTableReset() {
+    g_TextureLoadManager.Reset();
+    Texture_FreeAll();
+    TextureGroup_Clear();
+    EmbeddedImage_Clear();
+    TextureServices_Reset();
+    TextureLoadManager_SetMode(false, false, -1);
+    TextureCodec_SetGlobalScale(1);
+}
+
+class GfxTexPageTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TexTableReset();
+        ASSERT_TRUE(world.Start(16, 16, GfxWorld::Null));
+        Texture_FreeAll();  // the display made its white page
+    }
+    void TearDown() override {
+        TexTableReset();
+        world.Stop();
+    }
+    static int32_t Solid(int w, int h, uint32_t colour) {
+        std::vector<uint32_t> px((size_t)w * h, colour);
+        return Texture_CreateFromData(w, h, px.data(), (uint32_t)px.size() * 4);
+    }
+    GfxWorld world;
+};
+
+TEST_F(GfxTexPageTable, RunTimeSlotsAreReusedAndDataFilePagesKeepTheirs) {
+    int32_t a = Solid(2, 2, 0xFFFFFFFFu), b = Solid(4, 2, 0xFFFFFFFFu);
+    ASSERT_EQ(a, 0);
+    ASSERT_EQ(b, 1);
+    TexturePage* pb = Texture_Lookup(b);
+    EXPECT_EQ(pb->fileIndex, -1);
+    EXPECT_EQ(pb->group, -1);
+    EXPECT_FLOAT_EQ(pb->texelWidth, 0.25f);
+    EXPECT_EQ(pb->gpuTexture->pageIndex, b);
+    Texture_Free(a);
+    EXPECT_EQ(Texture_Lookup(a), nullptr);
+    EXPECT_EQ(Solid(1, 1, 0), a);  // the free slot is taken first
+    // A page of the data file keeps its slot when freed and comes back on demand.
+    // (Its blob belongs to the data file, not to the page.)
+    std::vector<uint32_t> px(4, 0xFF00FF00u);
+    std::vector<uint8_t> blob = DataWriter::EncodeTextureBlob(px.data(), 2, 2, DataWriter::BlobKind::Raw);
+    int32_t chunk = Texture_CreateForChunk(blob.data(), (uint32_t)blob.size(), false);
+    Texture_Lookup(chunk)->fileIndex = 0;
+    Texture_Free(chunk);
+    ASSERT_NE(Texture_Lookup(chunk), nullptr);
+    EXPECT_EQ(Texture_Lookup(chunk)->gpuTexture, nullptr);
+    EXPECT_EQ(Texture_Lookup(99), nullptr);
+    EXPECT_EQ(Texture_Lookup(-1), nullptr);
+    Texture_Free(99);  // out of range: nothing
+}
+
+TEST_F(GfxTexPageTable, EncodedDataWithoutSizeTakesTheImagesGpuSize) {
+    std::vector<uint32_t> px(6, 0xFF0000FFu);
+    std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), 3, 2);
+    int32_t page = Texture_CreateFromData(0, 0, png.data(), (uint32_t)png.size());
+    ASSERT_GE(page, 0);
+    TexturePage* p = Texture_Lookup(page);
+    EXPECT_EQ(p->width, 0);
+    EXPECT_EQ(p->height, 0);
+    EXPECT_EQ(p->gpuWidth, 3);
+    EXPECT_EQ(p->gpuHeight, 2);
+    EXPECT_FLOAT_EQ(p->texelHeight, 0.5f);
+    // From the blob's header instead, and refused when it is not a blob.
+    int32_t sized = Texture_CreateFromBlob(png.data(), (uint32_t)png.size());
+    EXPECT_EQ(Texture_Lookup(sized)->width, 3);
+    const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(Texture_CreateFromBlob(junk, 8), -1);
+    EXPECT_EQ(Texture_CreateFromData(1, 1, junk, 7), -1);
+}
+
+TEST_F(GfxTexPageTable, BitmapsAlphaMasksAndRenderTargets) {
+    CBitmap32 bitmap(3, 3, 0x0000FF);
+    int32_t fromBitmap = Texture_CreateFromBitmap(&bitmap);
+    ASSERT_GE(fromBitmap, 0);
+    EXPECT_EQ(Texture_Lookup(fromBitmap)->gpuTexture->pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(Texture_CreateFromBitmap(nullptr), -1);
+
+    const uint8_t alpha[4] = {0, 64, 128, 255};
+    int32_t mask = Texture_CreateFromAlpha8(2, 2, alpha);
+    ASSERT_GE(mask, 0);
+    const uint32_t* px = Texture_Lookup(mask)->gpuTexture->pixels;
+    EXPECT_EQ(px[0], 0x00FFFFFFu);
+    EXPECT_EQ(px[3], 0xFFFFFFFFu);
+
+    int32_t target = Texture_CreateRenderTarget(8, 4, true, false, 4);
+    GPUTexture* t = Texture_Lookup(target)->gpuTexture;
+    EXPECT_TRUE(t->flags & GPUTEX_DEPTH);
+    EXPECT_EQ(t->pixels, nullptr);
+    Texture_SetSurfaceDepth(false);
+    EXPECT_FALSE(Texture_Lookup(Texture_CreateRenderTarget(8, 4, true, false, 4))->gpuTexture->flags & GPUTEX_DEPTH);
+    Texture_SetSurfaceDepth(true);
+    EXPECT_FLOAT_EQ(Texture_GetWidthUV(target), 1.0f);
+    EXPECT_FLOAT_EQ(Texture_GetHeightUV(1234), 1.0f);
+}
+
+TEST_F(GfxTexPageTable, TextureGetUvsTakesOnlyKnownEntries) {
+    Texture_RegisterBuiltins();
+    int32_t page = Solid(16, 8, 0xFFFFFFFFu);
+    TexturePageEntry e{4, 2, 8, 4, 1, 3, 8, 4, 16, 8, (int16_t)page};
+    const std::vector<double> neutral = {0, 0, 1, 1, 0, 0, 1, 1};
+    auto uvs = [](const Val& v) {
+        std::vector<double> out;
+        for (int32_t i = 0; i < v.length(); ++i) out.push_back(v.at(i).real);
+        return out;
+    };
+    // A texture index, an unknown pointer and an unregistered entry are refused.
+    EXPECT_EQ(uvs(Call("texture_get_uvs", {Val(page)})), neutral);
+    EXPECT_EQ(uvs(Call("texture_get_uvs", {Val(RValue_Ptr(&e))})), neutral);
+    TexturePageEntry_Register(&e);
+    EXPECT_EQ(uvs(Call("texture_get_uvs", {Val(RValue_Ptr(&e))})),
+              (std::vector<double>{4 / 16.0, 2 / 8.0, 12 / 16.0, 6 / 8.0, 1, 3, 0.5, 0.5}));
+    TexturePageEntry_Unregister(&e);
+    EXPECT_EQ(uvs(Call("texture_get_uvs", {Val(RValue_Ptr(&e))})), neutral);
+    EXPECT_DOUBLE_EQ(Call("texture_get_width", {Val(page)}).real(), 1.0);
+}
+
+TEST_F(GfxTexPageTable, GlobalScaleTakesOnlyPowersOfTwo) {
+    Texture_RegisterBuiltins();
+    ErrorCapture errors;
+    for (int bad : {3, 0, -2}) {
+        errors.clear();
+        Call("texture_global_scale", {Val(bad)});
+        EXPECT_EQ(errors.last(), "texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)")
+            << bad;
+        EXPECT_EQ(TextureCodec_GetGlobalScale(), 1);
+    }
+    errors.clear();
+    Call("texture_global_scale", {Val(4)});
+    EXPECT_TRUE(errors.messages().empty());
+    EXPECT_EQ(TextureCodec_GetGlobalScale(), 4);
+}
+
+TEST_F(GfxTexPageTable, TilesetBuiltinsCheckTheBackground) {
+    Texture_RegisterBuiltins();
+    static TexturePageEntry s_tileset;
+    s_tileset = TexturePageEntry{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, (int16_t)Solid(4, 4, 0xFFFFFFFFu)};
+    TexturePageEntry_Register(&s_tileset);
+    g_TextureServices.backgroundExists = [](int32_t index) { return index == 2; };
+    g_TextureServices.backgroundEntry = [](int32_t) { return &s_tileset; };
+    ErrorCapture errors;
+    Call("tileset_get_texture", {Val(5)});
+    EXPECT_EQ(errors.last(), "Trying to get texture from non-existing background.");
+    Val texture = Call("tileset_get_texture", {Val(2)});
+    ASSERT_EQ(texture.kind(), (uint32_t)VALUE_PTR);
+    EXPECT_EQ(Call("texture_get_uvs", {texture}).length(), 8);
+    EXPECT_DOUBLE_EQ(Call("tileset_get_uvs", {Val(2)}).at(2).real, 1.0);
+    TexturePageEntry_Unregister(&s_tileset);
+}
+
+// ---- The data writer's side ----
+
+TEST(GfxTexPageWriter, CodecBlobsRoundTrip) {
+    // Gradients, runs past 8224, alpha changes and repeats of older colours.
+    const int w = 97, h = 131;
+    std::vector<uint32_t> px((size_t)w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = y < 90 ? 0xFF336699u : (uint32_t)(x * 3) | ((uint32_t)(y * 5) << 8) |
+                                                   ((uint32_t)((x ^ y) & 0xFF) << 16) | ((uint32_t)(x * 7 + y) << 24);
+            px[(size_t)y * w + x] = (x % 13 == 0 && y > 100) ? 0xFF336699u : v;
+        }
+    for (DataWriter::BlobKind kind : {DataWriter::BlobKind::Fioq, DataWriter::BlobKind::Fioq2,
+                                      DataWriter::BlobKind::Raw, DataWriter::BlobKind::Png}) {
+        std::vector<uint8_t> blob = DataWriter::EncodeTextureBlob(px.data(), w, h, kind);
+        ASSERT_FALSE(blob.empty());
+        int32_t dw = 0, dh = 0;
+        ASSERT_TRUE(TextureBlob_GetSize(blob.data(), blob.size(), &dw, &dh));
+        EXPECT_EQ(dw, w);
+        EXPECT_EQ(dh, h);
+        uint32_t* out = nullptr;
+        if (kind == DataWriter::BlobKind::Png) out = PngDecode_ToNewBuffer(blob.data(), blob.size(), &dw, &dh, false);
+        else if (kind == DataWriter::BlobKind::Raw) {
+            RawBlobInfo raw;
+            ASSERT_TRUE(TextureBlob_ParseRaw(blob.data(), blob.size(), &raw));
+            EXPECT_EQ(std::memcmp(raw.pixels, px.data(), px.size() * 4), 0);
+            continue;
+        } else out = TextureCodec_Decode(blob.data(), blob.size(), &dw, &dh);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(out, out + px.size()), px) << (int)kind;
+        MemoryManager_Free(out);
+    }
+    EXPECT_TRUE(DataWriter::EncodeTextureBlob(px.data(), 0, 3, DataWriter::BlobKind::Fioq).empty());
+    EXPECT_TRUE(DataWriter::EncodePng(px.data(), 3, 0).empty());
+}
+
+TEST(GfxTexPageWriter, PackerCropsAndPlacesEveryImage) {
+    DataWriter::PackImage a, b, big;
+    a.width = 6;
+    a.height = 5;
+    a.pixels.assign(30, 0);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 2; x < 5; ++x) a.pixels[(size_t)y * 6 + x] = 0xFF000000u | (uint32_t)(y * 16 + x);
+    b.width = b.height = 8;
+    b.pixels.assign(64, 0xFFFFFFFFu);
+    big.width = big.height = 40;
+    big.pixels.assign(1600, 0xFFFFFFFFu);
+    DataWriter::PackedPages packed = DataWriter::PackTexturePages({a, b, big, b}, 16, 3);
+    ASSERT_EQ(packed.entries.size(), 4u);
+    const DataWriter::TexturePageEntryRecord& ea = packed.entries[0];
+    EXPECT_EQ(ea.targetX, 2);
+    EXPECT_EQ(ea.targetY, 1);
+    EXPECT_EQ(ea.sourceWidth, 3);
+    EXPECT_EQ(ea.boundingWidth, 6);
+    EXPECT_EQ(ea.boundingHeight, 5);
+    EXPECT_EQ(packed.entries[2].sourceWidth, 0);  // larger than a page: not packed
+    // Every packed pixel is where its entry says.
+    for (size_t i : {0u, 1u, 3u}) {
+        const auto& e = packed.entries[i];
+        const DataWriter::PackImage& im = i == 0 ? a : b;
+        const std::vector<uint32_t>& page = packed.pages[(size_t)(e.page - 3)];
+        for (int y = 0; y < e.sourceHeight; ++y)
+            for (int x = 0; x < e.sourceWidth; ++x)
+                ASSERT_EQ(page[(size_t)(e.sourceY + y) * 16 + e.sourceX + x],
+                          im.pixels[(size_t)(e.targetY + y) * im.width + e.targetX + x]);
+    }
+    // The two 8 x 8 images and the cropped one do not share pixels on a page.
+    EXPECT_FALSE(packed.entries[1].page == packed.entries[3].page &&
+                 packed.entries[1].sourceX == packed.entries[3].sourceX &&
+                 packed.entries[1].sourceY == packed.entries[3].sourceY);
+}
+
+}  // namespace

@@ -1,0 +1,401 @@
+// The frame loop running a small compiled game: event order at room start
+// and in a frame, stamps, alarms, room changes at the end of the frame,
+// persistence, game end, restart, and two whole passes in one process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Code/Array.h"
+#include "Files/Code/GC.h"
+#include "Files/Code/Target.h"
+#include "Files/Code/Variable.h"
+#include "Files/Object/EventDispatch.h"
+#include "Files/Object/InstanceLifetime.h"
+#include "Files/Object/InstanceLists.h"
+#include "Files/Room/Room.h"
+#include "Files/Run/RunCommands.h"
+#include "support/LoopGameFixture.h"
+
+namespace {
+
+using namespace DataWriter;
+using Trace = std::vector<std::string>;
+
+Object Obj(const std::string& name, std::vector<Event> events, bool persistent = false, int32_t depth = 0) {
+    Object o;
+    o.name = name;
+    o.events = std::move(events);
+    o.persistent = persistent;
+    o.depth = depth;
+    return o;
+}
+
+Room MakeRoom(const std::string& name, std::vector<Instance> instances, bool persistent = false) {
+    Room r;
+    r.name = name;
+    r.instances = std::move(instances);
+    r.persistent = persistent;
+    return r;
+}
+
+Instance At(int32_t object, int32_t id, int32_t x = 0) {
+    Instance i;
+    i.object = object;
+    i.id = id;
+    i.x = x;
+    return i;
+}
+
+class LoopGame : public LoopGameTest {};
+
+}  // namespace
+
+TEST_F(LoopGame, RoomStartRunsCreationThenGameStartThenRoomStartAndFramesStepInStageOrder) {
+    DataFile f;
+    f.objects = {Obj("o_a", {{EVENT_CREATE, 0, Logs("kiv_Object_o_a_Create_0", "create")},
+                              {EVENT_OTHER, OTHER_GAME_START, Logs("kiv_Object_o_a_Other_2", "gamestart")},
+                              {EVENT_OTHER, OTHER_ROOM_START, Logs("kiv_Object_o_a_Other_4", "roomstart")},
+                              {EVENT_STEP, STEP_BEGIN, Logs("kiv_Object_o_a_Step_1", "begin")},
+                              {EVENT_STEP, STEP_NORMAL, Logs("kiv_Object_o_a_Step_0", "step")},
+                              {EVENT_STEP, STEP_END, Logs("kiv_Object_o_a_Step_2", "end")}})};
+    f.rooms = {MakeRoom("rm_first", {At(0, 100001), At(0, 100002)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    EXPECT_EQ(trace, (Trace{"create o_a 100001", "create o_a 100002", "gamestart o_a 100001", "gamestart o_a 100002",
+                            "roomstart o_a 100001", "roomstart o_a 100002"}));
+    trace.clear();
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"begin o_a 100001", "begin o_a 100002", "step o_a 100001", "step o_a 100002",
+                            "end o_a 100001", "end o_a 100002"}));
+    EXPECT_EQ(Run_FrameCount(), 1);
+    ASSERT_NE(g_RunRoom, nullptr);
+    EXPECT_EQ(g_RunRoom->active.count, 2);
+}
+
+TEST_F(LoopGame, InstanceMadeDuringStepGetsEndStepButNotThatStep) {
+    DataFile f;
+    int frame = 0;
+    int32_t spawn = On("kiv_Object_o_spawner_Step_0", [&](CInstance* self, CInstance*) {
+        Log("step", self);
+        if (frame++ == 0) Call("instance_create_depth", {RValue_Real(5), RValue_Real(5), RValue_Real(0), RValue_Real(1)}, self);
+    });
+    f.objects = {Obj("o_spawner", {{EVENT_STEP, 0, spawn}}),
+                 Obj("o_child", {{EVENT_CREATE, 0, Logs("kiv_Object_o_child_Create_0", "create")},
+                                 {EVENT_STEP, 0, Logs("kiv_Object_o_child_Step_0", "step")},
+                                 {EVENT_STEP, 2, Logs("kiv_Object_o_child_Step_2", "end")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)})};
+    f.header.roomOrder = {0};
+    f.header.lastInstanceId = 100010;
+    ASSERT_TRUE(Start(f));
+    RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"step o_spawner 100001", "create o_child 100011", "end o_child 100011",
+                            "step o_spawner 100001", "step o_child 100011", "end o_child 100011"}));
+}
+
+TEST_F(LoopGame, AlarmsCountDownOnlyForObjectsWithTheEventAndZeroNeverFires) {
+    DataFile f;
+    int32_t create = On("kiv_Object_o_a_Create_0", [](CInstance* self, CInstance*) {
+        Instance_SetAlarm(self, 0, 2);
+        Instance_SetAlarm(self, 1, 0);
+        Instance_SetAlarm(self, 3, 5);  // no Alarm 3 event: never counts
+    });
+    f.objects = {Obj("o_a", {{EVENT_CREATE, 0, create},
+                              {EVENT_ALARM, 0, Logs("kiv_Object_o_a_Alarm_0", "alarm0")},
+                              {EVENT_ALARM, 1, Logs("kiv_Object_o_a_Alarm_1", "alarm1")},
+                              {EVENT_STEP, 0, Logs("kiv_Object_o_a_Step_0", "step")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    RunFrames(3);
+    EXPECT_EQ(trace, (Trace{"step o_a 100001", "alarm0 o_a 100001", "step o_a 100001", "step o_a 100001"}));
+    CInstance* a = static_cast<CInstance*>(Instance_FindById(100001));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Instance_GetAlarm(a, 0), 0);  // fired, and stays at 0
+    EXPECT_EQ(Instance_GetAlarm(a, 1), 0);
+    EXPECT_EQ(Instance_GetAlarm(a, 3), 5);
+}
+
+TEST_F(LoopGame, RoomGotoActsAtTheEndOfTheFrameAfterRoomEnd) {
+    DataFile f;
+    int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance* self, CInstance*) {
+        Log("step", self);
+        Call("room_goto", {RValue_Real(1)}, self);
+        Log("after goto", self);
+    });
+    f.objects = {Obj("o_a", {{EVENT_STEP, 0, step},
+                              {EVENT_STEP, 2, Logs("kiv_Object_o_a_Step_2", "end")},
+                              {EVENT_OTHER, OTHER_ROOM_END, Logs("kiv_Object_o_a_Other_5", "roomend")}}),
+                 Obj("o_b", {{EVENT_CREATE, 0, Logs("kiv_Object_o_b_Create_0", "create")},
+                              {EVENT_OTHER, OTHER_ROOM_START, Logs("kiv_Object_o_b_Other_4", "roomstart")}})};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001), At(0, 100002)}), MakeRoom("rm_b", {At(1, 100003)})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    EXPECT_EQ(g_RoomIndex, 0);
+    RunFrames(1);
+    // The second instance's Step is refused once the change is pending; no End Step runs.
+    EXPECT_EQ(trace, (Trace{"step o_a 100001", "after goto o_a 100001", "roomend o_a 100001", "roomend o_a 100002",
+                            "create o_b 100003", "roomstart o_b 100003"}));
+    EXPECT_EQ(g_RoomIndex, 1);
+    EXPECT_EQ(PendingRoom, PENDING_NONE);
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+}
+
+TEST_F(LoopGame, RoomChangeAskedForInRoomEndIsDiscarded) {
+    DataFile f;
+    int32_t end = On("kiv_Object_o_a_Other_5", [&](CInstance* self, CInstance*) {
+        Log("roomend", self);
+        Call("room_goto", {RValue_Real(2)}, self);
+    });
+    int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance* self, CInstance*) { Call("room_goto", {RValue_Real(1)}, self); });
+    f.objects = {Obj("o_a", {{EVENT_STEP, 0, step}, {EVENT_OTHER, OTHER_ROOM_END, end}})};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001)}), MakeRoom("rm_b", {}), MakeRoom("rm_c", {})};
+    f.header.roomOrder = {0, 1, 2};
+    ASSERT_TRUE(Start(f));
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"roomend o_a 100001"}));
+    EXPECT_EQ(g_RoomIndex, 1);
+}
+
+TEST_F(LoopGame, PersistentInstancesTravelAndPersistentRoomsKeepTheirInstances) {
+    DataFile f;
+    int32_t create = On("kiv_Object_o_keep_Create_0", [&](CInstance* self, CInstance*) { Log("create", self); });
+    f.objects = {Obj("o_keep", {{EVENT_CREATE, 0, create},
+                                 {EVENT_OTHER, OTHER_ROOM_START, Logs("kiv_Object_o_keep_Other_4", "roomstart")}},
+                     true),
+                 Obj("o_local", {{EVENT_CREATE, 0, Logs("kiv_Object_o_local_Create_0", "create")},
+                                  {EVENT_OTHER, OTHER_ROOM_START, Logs("kiv_Object_o_local_Other_4", "roomstart")}})};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001), At(1, 100002)}, true), MakeRoom("rm_b", {At(1, 100003)})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    CInstance* local = static_cast<CInstance*>(Instance_FindById(100002));
+    ASSERT_NE(local, nullptr);
+    local->x = 77;
+    trace.clear();
+
+    Room_RequestGoto(1);
+    RunFrames(1);
+    // The carried instance joins behind the new room's instances of equal depth.
+    EXPECT_EQ(trace, (Trace{"create o_local 100003", "roomstart o_local 100003", "roomstart o_keep 100001"}));
+    EXPECT_EQ(Instance_FindById(100002), nullptr);  // kept by the stored room, out of the id map
+    ASSERT_NE(Instance_FindById(100001), nullptr);
+    EXPECT_TRUE(static_cast<CInstance*>(Instance_FindById(100001))->instanceFlags & INSTANCE_CARRIED);
+    trace.clear();
+
+    Room_RequestGoto(0);
+    RunFrames(1);
+    // The stored room runs no Create and no creation code again; Room Start runs.
+    EXPECT_EQ(trace, (Trace{"roomstart o_local 100002", "roomstart o_keep 100001"}));
+    CInstance* again = static_cast<CInstance*>(Instance_FindById(100002));
+    ASSERT_EQ(again, local);
+    EXPECT_EQ(again->x, 77);
+    EXPECT_EQ(g_RunRoom->active.count, 2);
+    EXPECT_NE(Room_Live(0), nullptr);
+    EXPECT_EQ(Room_Live(1), nullptr);  // not persistent: its copy is gone
+}
+
+TEST_F(LoopGame, PersistentInstanceReturningToAFreshRoomIsNotDuplicated) {
+    DataFile f;
+    f.objects = {Obj("o_keep", {{EVENT_CREATE, 0, Logs("kiv_Object_o_keep_Create_0", "create")}}, true)};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001)}), MakeRoom("rm_b", {})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    Room_RequestGoto(1);
+    RunFrames(1);
+    Room_RequestGoto(0);
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"create o_keep 100001"}));
+    EXPECT_EQ(g_RunRoom->active.count, 1);
+}
+
+TEST_F(LoopGame, GameEndStopsTheLoopWithItsCodeAndRunsGameEnd) {
+    DataFile f;
+    int frame = 0;
+    int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance* self, CInstance*) {
+        if (++frame == 2) Call("game_end", {RValue_Real(3)}, self);
+    });
+    f.objects = {Obj("o_a", {{EVENT_STEP, 0, step},
+                              {EVENT_OTHER, OTHER_GAME_END, Logs("kiv_Object_o_a_Other_3", "gameend")},
+                              {EVENT_OTHER, OTHER_ROOM_END, Logs("kiv_Object_o_a_Other_5", "roomend")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    RunFrames(10);
+    EXPECT_FALSE(g_Running);
+    EXPECT_EQ(Run_FrameCount(), 2);
+    EXPECT_EQ(g_ExitCode, 3);
+    // After game_end a room change is refused and the game still ends.
+    Room_RequestGoto(0);
+    EXPECT_EQ(PendingRoom, PENDING_END_GAME);
+    Run_EndGame();
+    EXPECT_EQ(trace, (Trace{"roomend o_a 100001", "gameend o_a 100001"}));
+    EXPECT_EQ(g_RunRoom, nullptr);
+}
+
+TEST_F(LoopGame, EndingTheGameFromTheFirstCreateRunsOneEmptyFrame) {
+    DataFile f;
+    int32_t create = On("kiv_Object_o_a_Create_0", [&](CInstance* self, CInstance*) { Call("game_end", {}, self); });
+    f.objects = {Obj("o_a", {{EVENT_CREATE, 0, create}, {EVENT_STEP, 0, Logs("kiv_Object_o_a_Step_0", "step")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    EXPECT_TRUE(g_Running);
+    RunFrames(5);
+    EXPECT_FALSE(g_Running);
+    EXPECT_EQ(Run_FrameCount(), 1);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(LoopGame, RoomAskedForDuringTheFirstRoomStartIsEnteredBeforeTheFirstFrame) {
+    DataFile f;
+    int32_t start = On("kiv_Object_o_a_Other_4", [&](CInstance* self, CInstance*) {
+        Log("roomstart", self);
+        Call("room_goto_next", {}, self);
+    });
+    f.objects = {Obj("o_a", {{EVENT_OTHER, OTHER_ROOM_START, start}}),
+                 Obj("o_b", {{EVENT_CREATE, 0, Logs("kiv_Object_o_b_Create_0", "create")}})};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001)}), MakeRoom("rm_b", {At(1, 100002)})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    EXPECT_EQ(g_RoomIndex, 1);
+    EXPECT_EQ(trace, (Trace{"roomstart o_a 100001", "create o_b 100002"}));
+    EXPECT_EQ(Run_FrameCount(), 0);
+}
+
+TEST_F(LoopGame, RestartEndsTheGameAndStartsTheFirstRoomInsideTheLoop) {
+    DataFile f;
+    int frame = 0;
+    int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance* self, CInstance*) {
+        if (++frame == 1) Call("game_restart", {}, self);
+    });
+    f.objects = {Obj("o_a", {{EVENT_CREATE, 0, Logs("kiv_Object_o_a_Create_0", "create")},
+                              {EVENT_STEP, 0, step},
+                              {EVENT_OTHER, OTHER_GAME_START, Logs("kiv_Object_o_a_Other_2", "gamestart")},
+                              {EVENT_OTHER, OTHER_GAME_END, Logs("kiv_Object_o_a_Other_3", "gameend")}}),
+                 Obj("o_keep", {{EVENT_CREATE, 0, Logs("kiv_Object_o_keep_Create_0", "create")}}, true)};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001), At(1, 100002)}), MakeRoom("rm_b", {})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    trace.clear();
+    RunFrames(1);
+    EXPECT_TRUE(g_Running);
+    EXPECT_EQ(trace, (Trace{"gameend o_a 100001", "create o_a 100001", "create o_keep 100002",
+                            "gamestart o_a 100001"}));
+    // The persistent instance of the first pass did not survive: one of each.
+    EXPECT_EQ(g_RunRoom->active.count, 2);
+    EXPECT_EQ(Run_PersistentCarryCount(), 0);
+}
+
+TEST_F(LoopGame, WritingThroughADestroyedOrUnknownIdIsAnErrorNotACrash) {
+    DataFile f;
+    VariableRef* hp = AddVariable("hp");
+    globalCount_ = 0;
+    f.objects = {Obj("o_a", {{EVENT_DESTROY, 0, Logs("kiv_Object_o_a_Destroy_0", "destroy")},
+                              {EVENT_CLEANUP, 0, Logs("kiv_Object_o_a_CleanUp_0", "cleanup")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001), At(0, 100002)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    CInstance* a = static_cast<CInstance*>(Instance_FindById(100001));
+    ASSERT_NE(a, nullptr);
+    Call("instance_destroy", {}, a);
+    Call("instance_destroy", {}, a);  // once only
+    EXPECT_EQ(trace, (Trace{"destroy o_a 100001", "cleanup o_a 100001"}));
+    RValue five = RValue_Real(5);
+    // Marked but not yet swept: the write is refused quietly.
+    EXPECT_FALSE(Variable_SetOnTarget(100001, hp->id, ARRAY_INDEX_WHOLE, &five));
+    RunFrames(1);  // the draw stage sweeps it
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+    EXPECT_EQ(g_RunRoom->active.count, 1);
+    size_t before = errors().messages().size();
+    EXPECT_FALSE(Variable_SetOnTarget(100001, hp->id, ARRAY_INDEX_WHOLE, &five));
+    EXPECT_FALSE(Variable_SetOnTarget(123456, hp->id, ARRAY_INDEX_WHOLE, &five));
+    ASSERT_EQ(errors().messages().size(), before + 2);
+    EXPECT_EQ(errors().messages()[before], "Unable to find any instance for object index '100001'");
+    EXPECT_EQ(errors().last(), "Unable to find any instance for object index '123456'");
+    EXPECT_TRUE(Variable_SetOnTarget(100002, hp->id, ARRAY_INDEX_WHOLE, &five));
+}
+
+TEST_F(LoopGame, BadRequestsEndTheGameWithTheirMessages) {
+    DataFile f;
+    f.objects = {Obj("o_a", {})};
+    f.rooms = {MakeRoom("rm_a", {}), MakeRoom("rm_b", {})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    struct Case {
+        const char* builtin;
+        std::vector<RValue> args;
+        const char* message;
+    };
+    const Case cases[] = {{"room_goto", {RValue_Real(7)}, "Unexisting room number: 7"},
+                          {"room_goto_previous", {}, "Moving to previous room before the first room."},
+                          {"instance_create_depth", {RValue_Real(0), RValue_Real(0), RValue_Real(0), RValue_Real(9)},
+                           "Creating instance for non-existing object: 9"}};
+    for (const Case& c : cases) {
+        PendingRoom = PENDING_NONE;
+        Call(c.builtin, c.args);
+        EXPECT_EQ(errors().last(), c.message) << c.builtin;
+    }
+    EXPECT_EQ(g_RunRoom->active.count, 0);
+    PendingRoom = PENDING_NONE;
+    Call("room_goto", {RValue_Real(7)});
+    EXPECT_EQ(PendingRoom, PENDING_QUIT);
+    RunFrames(1);
+    EXPECT_FALSE(g_Running);
+}
+
+TEST_F(LoopGame, TwoWholePassesInOneProcessLeaveNothingBehind) {
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        DataFile f;
+        int32_t step = On("kiv_Object_o_a_Step_" + std::to_string(pass), [&](CInstance* self, CInstance*) {
+            Call("instance_create_depth", {RValue_Real(1), RValue_Real(1), RValue_Real(-1), RValue_Real(2)}, self);
+        });
+        f.objects = {Obj("o_a", {{EVENT_STEP, 0, step}}), Obj("o_keep", {}, true), Obj("o_plain", {})};
+        f.header.lastInstanceId = 100010;
+        f.rooms = {MakeRoom("rm_a", {At(0, 100001), At(1, 100002)}), MakeRoom("rm_b", {})};
+        f.header.roomOrder = {0, 1};
+        if (pass == 1) {
+            // A fresh start of the whole runner in the same process.
+            GameDataTest::SetUp();
+            Variable_InitBuiltins();
+            g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+        }
+        ASSERT_TRUE(Start(f));
+        RunFrames(3);
+        EXPECT_EQ(g_RunRoom->active.count, 5);
+        Room_RequestGoto(1);
+        RunFrames(1);
+        EXPECT_EQ(g_RunRoom->active.count, 1);  // the persistent one
+        Run_EndGame();
+        Runner_ShutdownGame();
+        EXPECT_EQ(Registry_Count(), 0);
+        EXPECT_EQ(InstanceMap_Count(), 0);
+        EXPECT_EQ(Run_PersistentCarryCount(), 0);
+        EXPECT_EQ(g_RunRoom, nullptr);
+    }
+}
+
+TEST_F(LoopGame, AsynchronousEventsReachInstancesEvenWhileARoomChangeIsPending) {
+    DataFile f;
+    f.objects = {Obj("o_a", {{EVENT_OTHER, 62, Logs("kiv_Object_o_a_Other_62", "http")},
+                              {EVENT_OTHER, 65, Logs("kiv_Object_o_a_Other_65", "never")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)}), MakeRoom("rm_b", {})};
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    PendingRoom = 1;
+    Event_DispatchAsync(62);
+    Event_DispatchAsync(65);
+    Event_DispatchAsync(76);
+    EXPECT_EQ(trace, (Trace{"http o_a 100001"}));
+    PendingRoom = PENDING_NONE;
+}
+
+TEST_F(LoopGame, AGameFileThatCannotBeReadFailsTheStartCleanly) {
+    EXPECT_FALSE(Runner_Startup("/nowhere/at/all/data.win"));
+    EXPECT_FALSE(g_Running);
+    std::vector<uint8_t> garbage = {'F', 'O', 'R', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 'G', 'E', 'N', '8'};
+    GameData_UseImage(garbage.data(), (uint32_t)garbage.size(), "/nowhere/data.win");
+    EXPECT_FALSE(GameData_LoadAll());
+    EXPECT_FALSE(g_Running);
+    EXPECT_EQ(g_RunRoom, nullptr);
+}

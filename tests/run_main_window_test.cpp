@@ -1,0 +1,203 @@
+// The main window: its size on the screen, the window procedure (keys,
+// quit, close, touches) and the debug overlay's timing bars and figures.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Files/Graphics/Window.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/Run/CommandLine.h"
+#include "Files/Run/DebugOverlay.h"
+#include "Files/Run/ProcessState.h"
+#include "Files/Run/RunLoop.h"
+#include "Files/Runner/GameHeader.h"
+#include "Linux/MainWindow.h"
+#include "Linux/PlatformWindow.h"
+
+namespace {
+
+TEST(RunMainWindow, FitToScreen) {
+    struct Case {
+        int32_t w, h, screenW, screenH;
+        uint32_t flags;
+        int32_t wantW, wantH;
+    } cases[] = {
+        {640, 480, 1920, 1080, 0, 640, 480},                                      // fits
+        {3840, 1000, 1920, 1080, MAINWINDOW_FLAG_KEEP_ASPECT, 1920, 500},         // wider, keep aspect: both shrink
+        {3840, 1000, 1920, 1080, 0, 1920, 1000},                                  // wider: only the width
+        {800, 1200, 1920, 1080, MAINWINDOW_FLAG_KEEP_ASPECT, 696, 1044},          // taller, less the frame
+        {800, 1200, 1920, 1080, 0, 800, 1044},
+        {800, 1200, 1920, 1080, MAINWINDOW_FLAG_BORDERLESS, 800, 1080},           // no frame when borderless
+        {0, -5, 1920, 1080, 0, 1, 1},                                             // sizes stay at least 1
+        {640, 480, 0, 0, 0, 640, 480},                                            // unknown screen: unchanged
+    };
+    for (const Case& c : cases) {
+        int32_t w = c.w, h = c.h;
+        MainWindow_FitToScreen(&w, &h, c.screenW, c.screenH, c.flags, 36);
+        EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h << " flags " << c.flags;
+        EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h << " flags " << c.flags;
+    }
+}
+
+class RunMainWindowProc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IO_Init();
+        IO_ResetState();
+        IO_StartFrame();  // the first merge after a reset takes the frame state over
+        g_Running = true;
+        g_ProcessState.quitRequested = false;
+    }
+    void TearDown() override {
+        IO_ResetState();
+        g_Running = false;
+        g_ProcessState.quitRequested = false;
+    }
+    static SDL_Event Key(SDL_Scancode sc, bool down, uint16_t mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        e.key.keysym.mod = mod;
+        return e;
+    }
+};
+
+TEST_F(RunMainWindowProc, RightControlRecordsControlAndRightControl) {
+    MainWindowProc(Key(SDL_SCANCODE_RCTRL, true));
+    MainWindowProc(Key(SDL_SCANCODE_A, true));
+    IO_StartFrame();
+    EXPECT_TRUE(IO_KeyPressed(17));
+    EXPECT_TRUE(IO_KeyPressed(0xA3));
+    EXPECT_FALSE(IO_KeyPressed(0xA2));
+    EXPECT_TRUE(IO_KeyPressed('A'));
+    MainWindowProc(Key(SDL_SCANCODE_RCTRL, false));
+    IO_StartFrame();
+    EXPECT_TRUE(IO_KeyReleased(0xA3));
+    EXPECT_TRUE(IO_KeyReleased(17));
+}
+
+TEST_F(RunMainWindowProc, AQuitEventClearsTheRunningFlag) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    MainWindowProc(e);
+    EXPECT_FALSE(g_Running);
+    EXPECT_TRUE(g_ProcessState.quitRequested);
+}
+
+TEST_F(RunMainWindowProc, FingersKeepTheirRecordsAndANewOneTakesTheFirstFree) {
+    auto finger = [](uint32_t type, int64_t id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        return e;
+    };
+    // Two fingers down take slots 1 and 2; the first lifts; a third takes slot 1 again.
+    MainWindowProc(finger(SDL_FINGERDOWN, 10));
+    MainWindowProc(finger(SDL_FINGERDOWN, 11));
+    EXPECT_EQ(g_IOPending.touchFlags[1], 1);
+    EXPECT_EQ(g_IOPending.touchFlags[2], 1);
+    MainWindowProc(finger(SDL_FINGERUP, 10));
+    EXPECT_EQ(g_IOPending.touchFlags[1], 0);
+    EXPECT_EQ(g_IOPending.touchFlags[2], 1);
+    MainWindowProc(finger(SDL_FINGERDOWN, 12));
+    EXPECT_EQ(g_IOPending.touchFlags[1], 1);
+    for (int64_t id : {11, 12}) MainWindowProc(finger(SDL_FINGERUP, id));
+    EXPECT_EQ(g_IOPending.touchFlags[1], 0);
+    EXPECT_EQ(g_IOPending.touchFlags[2], 0);
+}
+
+// A real window under an X display (CI runs the tests under Xvfb).
+TEST(RunMainWindowSdl, CaptionCursorAndCloseEndTheGame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (Platform_HeadlessRequested()) GTEST_SKIP() << "KV_HEADLESS asks for no window";
+    CommandLine_ResetAll();
+    ProcessState_Reset();
+    GameHeader savedHeader = g_GameHeader;
+    g_GameHeader.displayName = "Window Test";
+    g_GameHeader.flags = MAINWINDOW_FLAG_SHOW_CURSOR;
+    g_WindowState.caption.clear();
+    ASSERT_TRUE(Window_Create(320, 200));
+    EXPECT_TRUE(MainWindow_Exists());
+    EXPECT_FALSE(MainWindow_IsHeadless());
+    EXPECT_STREQ(Window_GetCaption(), "Window Test");
+    ASSERT_NE(PlatformWindow_Main(), nullptr);
+    PlatformRect client;
+    ASSERT_TRUE(PlatformWindow_Main()->GetClientRect(&client));
+    EXPECT_EQ(client.Width(), 320);
+    EXPECT_EQ(client.Height(), 200);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    g_Running = true;
+    g_ProcessState.quitRequested = false;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = MainWindow_SdlId();
+    ASSERT_NE(close.window.windowID, 0u);
+    testing::internal::CaptureStdout();
+    MainWindowProc(close);
+    Runner_ProcessMessages();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("###game_end###254\n"), std::string::npos) << out;
+    EXPECT_FALSE(g_Running);
+    EXPECT_TRUE(g_ProcessState.quitRequested);
+
+    Window_Destroy();
+    EXPECT_FALSE(MainWindow_Exists());
+    EXPECT_EQ(PlatformWindow_Main(), nullptr);
+    g_GameHeader = savedHeader;
+    g_Running = false;
+    g_ProcessState.quitRequested = false;
+}
+
+class RunMainOverlay : public ::testing::Test {
+protected:
+    void SetUp() override { DebugOverlay_Reset(); }
+    void TearDown() override { DebugOverlay_Reset(); }
+};
+
+TEST_F(RunMainOverlay, BarsNestAndStopAtTheLimit) {
+    DebugOverlay_BeginFrame();
+    DebugTiming_Begin(0xFF00FF00u, "IO&Varn");
+    DebugTiming_Begin(0xFF0000FFu, "Update");
+    DebugTiming_End();
+    EXPECT_EQ(DebugTiming_Count(), 3);
+    EXPECT_STREQ(DebugTiming_Bar(0)->label, "Total");
+    EXPECT_NE(DebugTiming_Bar(2)->end, 0);  // "Update" closed
+    EXPECT_EQ(DebugTiming_Bar(1)->end, 0);  // "IO&Varn" still open
+    DebugOverlay_EndFrame(0);
+    for (int32_t i = 0; i < DebugTiming_Count(); ++i) EXPECT_NE(DebugTiming_Bar(i)->end, 0) << i;
+    DebugTiming_End();  // nothing open: nothing happens
+
+    DebugOverlay_BeginFrame();
+    for (int i = 0; i < DEBUG_TIMING_MAX_BARS + 10; ++i) DebugTiming_Begin(0xFFFFFFFFu, "x");
+    EXPECT_EQ(DebugTiming_Count(), DEBUG_TIMING_MAX_BARS);
+    EXPECT_EQ(DebugTiming_Bar(DEBUG_TIMING_MAX_BARS), nullptr);
+    DebugOverlay_EndFrame(0);
+}
+
+TEST_F(RunMainOverlay, FrameRatesAreKeptAfterTheFirstHundredFrames) {
+    for (int i = 0; i < 100; ++i) DebugOverlay_Measure(10000, 16000);
+    EXPECT_FLOAT_EQ(g_DebugOverlayStats.fpsReal, 100.0f);
+    EXPECT_EQ(g_DebugOverlayStats.lowest, 0);  // nothing kept yet
+    DebugOverlay_Measure(10000, 20000);  // 50 fps
+    EXPECT_EQ(g_DebugOverlayStats.lowest, 50);
+    EXPECT_EQ(g_DebugOverlayStats.highest, 50);
+    EXPECT_EQ(g_DebugOverlayStats.average, 50);
+    DebugOverlay_Measure(5000, 10000);  // 100 fps
+    EXPECT_FLOAT_EQ(g_DebugOverlayStats.fpsReal, 200.0f);
+    EXPECT_EQ(g_DebugOverlayStats.lowest, 50);
+    EXPECT_EQ(g_DebugOverlayStats.highest, 100);
+    EXPECT_EQ(g_DebugOverlayStats.average, 75);
+    DebugOverlay_Measure(0, 0);  // a frame with no length changes no figure
+    EXPECT_FLOAT_EQ(g_DebugOverlayStats.fpsReal, 200.0f);
+    EXPECT_EQ(g_DebugOverlayStats.average, 75);
+}
+
+}  // namespace

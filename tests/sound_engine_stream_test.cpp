@@ -1,0 +1,256 @@
+// Ogg Vorbis sounds: a looped stream heard through the null device without a
+// gap (compared with the file's own decoded samples), streams on their
+// threads, and damaged Ogg data failing alone.
+//
+// tests/data/sound_engine_loop.ogg: 6,144 frames of 16-bit stereo at 48 kHz
+// (a 440 Hz tone left, a 660 Hz tone right; 1.5 stream blocks), made with
+//   oggenc -r -B 16 -C 2 -R 48000 -q 0 --serial 12345 -o sound_engine_loop.ogg loop.raw
+#include <tremor/ivorbisfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "Files/Sound/Audio_EngineState.h"
+#include "Files/Sound/Audio_StreamOgg.h"
+#include "support/SoundEngineKit.h"
+
+namespace {
+
+constexpr int SND_LOOP = 0, SND_BROKEN_FILE = 1, SND_BROKEN_MEMORY = 2, SND_BROKEN_DECODED = 3, SND_MEMORY = 4,
+              SND_DECODED = 5, SND_WAVE = 6;
+
+std::string DataPath(const char* name) {
+    std::string here = __FILE__;
+    return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file's samples as the decoder gives them.
+std::vector<int16_t> Decode(const std::string& path) {
+    std::vector<int16_t> pcm;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return pcm;
+    OggVorbis_File vf;
+    if (ov_open(f, &vf, nullptr, 0) < 0) {
+        std::fclose(f);
+        return pcm;
+    }
+    char block[4096];
+    int section = 0;
+    long n;
+    while ((n = ov_read(&vf, block, sizeof block, &section)) > 0)
+        pcm.insert(pcm.end(), reinterpret_cast<int16_t*>(block), reinterpret_cast<int16_t*>(block + n));
+    ov_clear(&vf);
+    return pcm;
+}
+
+// The same bytes with the first header packet garbled.
+std::vector<uint8_t> Damaged(std::vector<uint8_t> ogg) {
+    for (size_t i = 28; i < 60 && i < ogg.size(); ++i) ogg[i] ^= 0x5A;
+    return ogg;
+}
+
+DataWriter::DataFile OggFile(const std::vector<uint8_t>& ogg) {
+    DataWriter::DataFile f;
+    auto sound = [](const char* name, int kind, const char* file, int entry) {
+        DataWriter::Sound s;
+        s.name = name;
+        s.kind = kind;
+        s.fileName = std::string(file);
+        s.audoIndex = entry;
+        return s;
+    };
+    f.raw.push_back(DataWriter::SoundChunk({sound("snd_loop", 50, "loop.ogg", -1),
+                                            sound("snd_broken_file", 50, "broken.ogg", -1),
+                                            sound("snd_broken_memory", 102, "broken_m.ogg", 0),
+                                            sound("snd_broken_decoded", 103, "broken_d.ogg", 0),
+                                            sound("snd_memory", 102, "memory.ogg", 1),
+                                            sound("snd_decoded", 103, "decoded.ogg", 1),
+                                            sound("snd_wave", 0, "wave.wav", 2)}));
+    f.raw.push_back(DataWriter::AudioDataChunk(
+        {Damaged(ogg), ogg, DataWriter::WaveImage16(SoundEngineTone(4800), 1, 48000)}));
+    return f;
+}
+
+bool Silent(const std::vector<int16_t>& pcm) {
+    for (int16_t s : pcm)
+        if (s != 0) return false;
+    return true;
+}
+
+class SoundEngineOgg : public SoundEngineTest {
+protected:
+    void SetUp() override {
+        SoundEngineTest::SetUp();
+        ogg_ = ReadAll(DataPath("sound_engine_loop.ogg"));
+        ASSERT_GT(ogg_.size(), 100u);
+        reference_ = Decode(DataPath("sound_engine_loop.ogg"));
+        ASSERT_EQ(reference_.size(), 6144u * 2);
+    }
+    void Begin(bool polling) {
+        WriteFile("loop.ogg", ogg_);
+        WriteFile("broken.ogg", Damaged(ogg_));
+        Start(OggFile(ogg_), polling);
+    }
+    // Frames of output from the first period the voice is heard in.
+    std::vector<int16_t> Listen(int periods) {
+        std::vector<int16_t> heard;
+        for (int i = 0; i < periods; ++i) {
+            std::vector<int16_t> pcm = Frame();
+            if (heard.empty() && Silent(pcm)) continue;
+            heard.insert(heard.end(), pcm.begin(), pcm.end());
+        }
+        return heard;
+    }
+    std::vector<uint8_t> ogg_;
+    std::vector<int16_t> reference_;
+};
+
+TEST_F(SoundEngineOgg, LoopedStreamPlaysTheFileOverAndOverWithoutAGap) {
+    Begin(true);
+    double h = CallReal("audio_play_sound", {N(SND_LOOP), N(10), N(1)});
+    ASSERT_GE(h, 400001);
+    // 40 periods of 960 frames: more than six times round the 6,144 frames.
+    std::vector<int16_t> heard = Listen(40);
+    ASSERT_GT(heard.size(), 3u * reference_.size());
+    // A plain voice sits at the listener: each channel at 1/sqrt(2).
+    const double g = 1.0 / std::sqrt(2.0);
+    size_t bad = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        double expected = reference_[i % reference_.size()] * g;
+        if (std::fabs(heard[i] - expected) > 2.0 && bad++ < 5)
+            ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << heard[i] << " expected " << expected;
+    }
+    EXPECT_EQ(bad, 0u);
+    EXPECT_EQ(CallReal("audio_is_playing", {N(h)}), 1);
+    EXPECT_EQ(CallReal("audio_get_type", {N(SND_LOOP)}), 1);
+    EXPECT_NEAR(CallReal("audio_sound_length", {N(SND_LOOP)}), 6144.0 / 48000.0, 1e-4);
+
+    Call("audio_stop_sound", {N(h)});
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_TRUE(Silent(Frame()));
+    EXPECT_EQ(CallReal("audio_is_playing", {N(SND_LOOP)}), 0);
+}
+
+TEST_F(SoundEngineOgg, AStreamThatIsNotLoopedEndsAndFreesItsVoice) {
+    Begin(true);
+    double h = CallReal("audio_play_sound", {N(SND_LOOP), N(10), N(0)});
+    std::vector<int16_t> heard = Listen(20);
+    ASSERT_GE(heard.size(), reference_.size());
+    for (size_t i = 0; i < reference_.size(); ++i) ASSERT_NEAR(heard[i], reference_[i] / std::sqrt(2.0), 2.0) << i;
+    for (size_t i = reference_.size(); i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+    EXPECT_EQ(CallReal("audio_is_playing", {N(h)}), 0);
+    EXPECT_FALSE(Audio_FindVoiceOfSound(SND_LOOP)->active);
+}
+
+TEST_F(SoundEngineOgg, DamagedOggDataFailsAloneWithAMessage) {
+    Begin(true);
+    EXPECT_TRUE(SawStarting("Error -13")) << "the sound decoded at load reports its failure";
+    double dead = CallReal("audio_play_sound", {N(SND_BROKEN_DECODED), N(10), N(0)});
+    EXPECT_EQ(CallReal("audio_is_playing", {N(dead)}), 0) << "a sound without samples starts nothing";
+    double good = CallReal("audio_play_sound", {N(SND_LOOP), N(10), N(1)});
+    double file = CallReal("audio_play_sound", {N(SND_BROKEN_FILE), N(10), N(1)});
+    double memory = CallReal("audio_play_sound", {N(SND_BROKEN_MEMORY), N(10), N(1)});
+    double fine = CallReal("audio_play_sound", {N(SND_MEMORY), N(10), N(1)});
+    double decoded = CallReal("audio_play_sound", {N(SND_DECODED), N(10), N(1)});
+    for (double h : {good, file, memory, fine, decoded}) ASSERT_GE(h, 400001);
+    for (int i = 0; i < 6; ++i) Frame();
+    EXPECT_TRUE(SawStarting("Error (thread index ")) << "the decoder's messages reach the console";
+    EXPECT_EQ(CallReal("audio_is_playing", {N(file)}), 0) << "a stream that cannot be opened releases its voice";
+    EXPECT_EQ(CallReal("audio_is_playing", {N(memory)}), 0);
+    EXPECT_EQ(CallReal("audio_is_playing", {N(good)}), 1);
+    EXPECT_EQ(CallReal("audio_is_playing", {N(fine)}), 1);
+    EXPECT_EQ(CallReal("audio_is_playing", {N(decoded)}), 1);
+    EXPECT_FALSE(Silent(Frame()));
+}
+
+TEST_F(SoundEngineOgg, StreamsOnTheirThreadsAreJoinedAtShutDownAndAtAChannelChange) {
+    Begin(false);
+    double h = CallReal("audio_play_sound", {N(SND_LOOP), N(10), N(1)});
+    ASSERT_GE(h, 400001);
+    bool heard = false;
+    for (int i = 0; i < 100 && !heard; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        heard = !Silent(Frame());
+    }
+    EXPECT_TRUE(heard);
+    int started = 0;
+    for (const COggThread& t : g_Audio.ogg->threads) started += t.started && !t.polling ? 1 : 0;
+    EXPECT_EQ(started, 1);
+
+    Call("audio_channel_num", {N(16)});
+    for (const COggThread& t : g_Audio.ogg->threads) EXPECT_FALSE(t.started);
+    EXPECT_EQ(CallReal("audio_is_playing", {N(h)}), 0);
+    double again = CallReal("audio_play_sound", {N(SND_LOOP), N(10), N(1)});
+    ASSERT_GE(again, 400001);
+    Frame();
+    // TearDown shuts the engine down with the thread running.
+}
+
+TEST_F(SoundEngineOgg, StreamsMadeAtRunTimeStopWhenDestroyed) {
+    Begin(true);
+    double stream = CallReal("audio_create_stream", {RValue_Undefined()});
+    EXPECT_EQ(stream, -1);
+    RValue name;
+    RValue_InitStringCopy(&name, "loop.ogg");
+    stream = CallReal("audio_create_stream", {name});
+    RValue_Free(&name);
+    ASSERT_EQ(stream, 300000);
+    double h = CallReal("audio_play_sound", {N(stream), N(10), N(1)});
+    ASSERT_GE(h, 400001);
+    EXPECT_FALSE(Listen(8).empty());
+    EXPECT_EQ(CallReal("audio_destroy_stream", {N(5)}), -1);
+    EXPECT_TRUE(Saw("audio_destroy_stream : Invalid stream id: 5\n"));
+    EXPECT_EQ(CallReal("audio_destroy_stream", {N(stream)}), 1);
+    EXPECT_EQ(CallReal("audio_play_sound", {N(stream), N(10), N(1)}), -1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(CallReal("audio_is_playing", {N(h)}), 0);
+    EXPECT_EQ(CallReal("audio_exists", {N(stream)}), 0) << "freed once no channel plays it";
+    EXPECT_TRUE(Silent(Frame()));
+}
+
+TEST_F(SoundEngineOgg, SyncGroupPlaysItsSoundsTogetherOnItsOwnThread) {
+    Begin(true);
+    double group = CallReal("audio_create_sync_group", {N(1)});
+    ASSERT_EQ(group, 0);
+    EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(SND_WAVE)}), -1);
+    EXPECT_TRUE(Saw("Error: cannot play uncompressed sounds in a sync group\n"));
+    EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(77)}), -1);
+    EXPECT_TRUE(Saw("Error: no sound exists for soundid 77\n"));
+    EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(SND_LOOP)}), 0);
+    EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(SND_MEMORY)}), 1);
+    EXPECT_EQ(CallReal("audio_sync_group_is_playing", {N(group)}), 0);
+
+    Call("audio_start_sync_group", {N(group)});
+    EXPECT_EQ(CallReal("audio_sync_group_is_playing", {N(group)}), 1) << "a pending start counts";
+    bool heard = false;
+    for (int i = 0; i < 200 && !heard; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        heard = !Silent(Frame());
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_GE(CallReal("audio_sync_group_get_track_pos", {N(group)}), 0.0);
+
+    Call("audio_pause_sync_group", {N(group)});
+    EXPECT_EQ(CallReal("audio_sync_group_is_paused", {N(group)}), 1);
+    Call("audio_stop_sync_group", {N(group)});
+    EXPECT_EQ(CallReal("audio_sync_group_is_playing", {N(group)}), 0);
+    Call("audio_destroy_sync_group", {N(group)});
+    EXPECT_EQ(CallReal("audio_sync_group_get_track_pos", {N(group)}), -1);
+    EXPECT_EQ(CallReal("audio_create_sync_group", {N(0)}), 0) << "the emptied slot is taken again";
+
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(CallReal("audio_play_in_sync_group", {N(0), N(SND_MEMORY)}), i);
+    EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(0), N(SND_MEMORY)}), -1);
+    EXPECT_TRUE(Saw("Too many sounds added to sync group, not adding this one.\n"));
+}
+
+}  // namespace

@@ -1,0 +1,562 @@
+// The bytecode interpreter: programs built with the assembler and run on
+// code entries, compared with the value core's own operators.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Array.h"
+#include "Files/Code/Compare.h"
+#include "Files/Code/Conversion.h"
+#include "Files/Code/ObjectBase.h"
+#include "Files/Code/SharedString.h"
+#include "Files/Code/Struct.h"
+#include "Files/Code/Target.h"
+#include "Files/Runner/DataWriter_Code.h"
+#include "Files/Script/Script.h"
+#include "Files/VM/VM.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+std::vector<QVObjectBase*> g_VmVisited;
+std::vector<QVObjectBase*> g_VmRoom;
+
+void F_VmRecordSelf(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+    g_VmVisited.push_back((QVObjectBase*)self);
+    *result = RValue_Real((double)g_VmVisited.size());
+}
+
+void F_VmSum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    double s = 0;
+    for (int i = 0; i < argc; ++i) s += RValue_ToReal(&args[i]);
+    *result = RValue_Real(s);
+}
+
+bool VmRoomInstances(std::vector<QVObjectBase*>& out) {
+    out = g_VmRoom;
+    return true;
+}
+
+std::string MessageOf(const QVKIVException& e) {
+    RValue* m = e.value.obj ? ObjectBase_FindMember(e.value.obj, "message") : nullptr;
+    return m ? RValue_Text(m) : std::string();
+}
+
+class VmTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Function_Add("vm_record_self", F_VmRecordSelf, -1, 0);
+        Function_Add("vm_sum", F_VmSum, -1, 0);
+        VM_Init();
+        g_VmVisited.clear();
+        g_VmRoom.clear();
+        savedHooks_ = g_TargetHooks;
+        g_TargetHooks.roomInstances = VmRoomInstances;
+        g_VMMaxDepth = 10000;
+        g_VMMaxNestedRuns = 200;
+    }
+    void TearDown() override {
+        g_TargetHooks = savedHooks_;
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+        for (auto& p : programs_) VMBuffer_Release(&p->buffer);
+        programs_.clear();
+        RuntimeTest::TearDown();
+    }
+
+    struct Program {
+        DataWriter::AssembledCode code;
+        std::vector<uint8_t> bytes;
+        VMBuffer buffer;
+        std::unique_ptr<CCode> entry;
+        std::vector<const char*> strings;
+    };
+
+    DataWriter::AssemblerNames Names() {
+        DataWriter::AssemblerNames n;
+        n.variable = [](const std::string& name) {
+            if (name == "doom" || name == "funds" || name == "deck") return Variable_AddGlobalName(name.c_str());
+            return Variable_SlotIdForName(name.c_str());
+        };
+        n.function = [](const std::string& name) {
+            if (name.rfind("script:", 0) == 0) return 100000 + Script_FindIndexByName(("kiv_Script_" + name.substr(7)).c_str());
+            return Function_Find(name.c_str());
+        };
+        return n;
+    }
+
+    // Assembles a program into a code entry; scripts are added to the table.
+    CCode* Build(const std::string& name, const std::string& src, int declaredArgs = 0, bool script = false) {
+        auto p = std::make_unique<Program>();
+        p->code = DataWriter::Assemble(src, Names());
+        EXPECT_EQ(p->code.error, "") << src;
+        p->bytes = p->code.Bytes();
+        p->buffer.code = p->bytes.data();
+        p->buffer.length = (int32_t)p->bytes.size();
+        p->entry = std::make_unique<CCode>(-1, 0);
+        p->entry->bytecode = &p->buffer;
+        p->entry->argumentCount = declaredArgs;
+        p->entry->name = names_.emplace_back(std::make_unique<std::string>(name))->c_str();
+        for (const std::string& s : p->code.strings) p->strings.push_back(s.c_str());
+        if (!p->strings.empty()) {
+            g_VMStrings = p->strings.data();
+            g_VMStringCount = (int32_t)p->strings.size();
+        }
+        CCode* c = p->entry.get();
+        if (script) Script_Add(("kiv_Script_" + name).c_str(), c, -1);
+        programs_.push_back(std::move(p));
+        return c;
+    }
+
+    RValue Run(const std::string& src, QVObjectBase* self = nullptr, int argc = 0, RValue* args = nullptr,
+               int declared = 0) {
+        CCode* c = Build("test_code", src, declared);
+        RValue r = RValue_Undefined();
+        VM_Execute(c, self, nullptr, &r, nullptr, argc, args);
+        return r;
+    }
+
+    // Runs and answers the message of the script error it raised ("" for none).
+    std::string ErrorOf(const std::string& src, QVObjectBase* self = nullptr) {
+        try {
+            RValue r = Run(src, self);
+            RValue_Free(&r);
+        } catch (const QVKIVException& e) {
+            return MessageOf(e);
+        }
+        return "";
+    }
+
+    std::vector<std::unique_ptr<Program>> programs_;
+    std::vector<std::unique_ptr<std::string>> names_;
+    TargetHooks savedHooks_;
+};
+
+// ---- Arithmetic against the value core ---------------------------------------------
+
+std::string PushV(double d) {
+    char text[64];
+    std::snprintf(text, sizeof text, "push.d %.17g\nconv.d.v\n", d);
+    return text;
+}
+
+TEST_F(VmTest, ValueArithmeticMatchesTheValueCoreOperators) {
+    struct Row {
+        const char* op;
+        double left, right;
+        RValue* (*core)(RValue*, const RValue*);
+    } rows[] = {
+        {"add", 2.5, 4.25, RValue_AddAssign}, {"add", -1e300, 1e300, RValue_AddAssign},
+        {"sub", 10, 0.5, RValue_SubAssign},   {"mul", -3, 7.5, RValue_MulAssign},
+        {"div", 1, 8, RValue_DivAssign},      {"div", 7, -2, RValue_DivAssign},
+    };
+    for (const Row& row : rows) {
+        std::string src = PushV(row.left) + PushV(row.right) + std::string(row.op) + ".v.v\nret.v\n";
+        RValue got = Run(src);
+        RValue expect = RValue_Real(row.left), rhs = RValue_Real(row.right);
+        row.core(&expect, &rhs);
+        ASSERT_EQ(RValue_Kind(got), VALUE_REAL) << row.op;
+        EXPECT_DOUBLE_EQ(got.real, expect.real) << row.op << " " << row.left << " " << row.right;
+    }
+}
+
+TEST_F(VmTest, TypedArithmeticFollowsTheOperandTypes) {
+    struct Row {
+        std::string src;
+        double expect;
+    } rows[] = {
+        // int32 addition wraps and stays a 4-byte item
+        {"push.i 2147483647\npush.i 1\nadd.i.i\nconv.i.v\nret.v", -2147483648.0},
+        // a real and a text: the text is truncated to an integer first
+        {"push.d 2.5\npush.s \"3.9\"\nadd.s.d\nconv.d.v\nret.v", 5.5},
+        // rem divides the truncated operands
+        {"push.d 7.9\npush.d 2.2\nrem.d.d\nconv.d.v\nret.v", 3},
+        {"push.d -7\npush.d 3\nmod.d.d\nconv.d.v\nret.v", -1},
+        {"push.i 7\npush.i 2\ndiv.i.i\nconv.i.v\nret.v", 3},
+        {"push.l 5000000000\npush.i 3\nmul.i.l\nconv.l.d\nconv.d.v\nret.v", 15000000000.0},
+        {"push.i 12\npush.i 10\nand.i.i\nconv.i.v\nret.v", 8},
+        {"push.i 12\npush.i 3\nxor.i.i\nconv.i.v\nret.v", 15},
+        {"push.i 1\npush.i 4\nshl.i.i\nconv.i.v\nret.v", 16},
+        // shr.i.i with bit 15 of the word set: the sign bit is cleared
+        {"push.i -8\npush.i 1\n.word 0x14228000\nconv.i.v\nret.v", 2147483644.0},
+        {"push.d 1.5\nneg.d\nconv.d.v\nret.v", -1.5},
+        {"push.i 5\nnot.i\nconv.i.v\nret.v", -6},
+    };
+    for (Row& row : rows) {
+        RValue got = Run(row.src);
+        EXPECT_DOUBLE_EQ(RValue_ToReal(&got), row.expect) << row.src;
+        RValue_Free(&got);
+    }
+}
+
+TEST_F(VmTest, StringOperatorsBuildNewStrings) {
+    int64_t live = SharedString_LiveCount();
+    {
+        RValue r = Run("push.s \"ab\"\nconv.s.v\npush.s \"cd\"\nconv.s.v\nadd.v.v\nret.v");
+        EXPECT_STREQ(RValue_Text(&r), "abcd");
+        RValue_Free(&r);
+    }
+    {
+        RValue r = Run(PushV(3) + "push.s \"ab\"\nconv.s.v\nmul.v.v\nret.v");
+        EXPECT_STREQ(RValue_Text(&r), "ababab");
+        RValue_Free(&r);
+    }
+    {
+        RValue r = Run(PushV(0) + "push.s \"ab\"\nconv.s.v\nmul.v.v\nret.v");
+        EXPECT_STREQ(RValue_Text(&r), "");
+        RValue_Free(&r);
+    }
+    EXPECT_EQ(SharedString_LiveCount(), live);
+}
+
+TEST_F(VmTest, DivisionByZeroAndBadOperandsAreScriptErrors) {
+    EXPECT_EQ(ErrorOf("push.d 1\npush.d 0.5\nrem.d.d\nconv.d.v\nret.v"), "DoRem :: Divide by zero");
+    EXPECT_EQ(ErrorOf("push.d 1\npush.d 1e-11\nmod.d.d\nconv.d.v\nret.v"), "DoMod :: Divide by zero");
+    EXPECT_EQ(ErrorOf("push.i 1\npush.i 0\nmod.i.i\nconv.i.v\nret.v"), "DoMod :: Divide by zero");
+    EXPECT_EQ(ErrorOf("push.i 1\npush.i 0\ndiv.i.i\nconv.i.v\nret.v"), "DoDiv :: Divide by zero");
+    std::string m1 = ErrorOf(PushV(1) + "push.v self $nothing\nadd.v.v\nret.v", Struct_New());
+    EXPECT_EQ(m1.rfind("Push :: Execution Error - Variable Get 0.nothing(", 0), 0u) << m1;
+    EXPECT_EQ(ErrorOf("call.i @@Null@@ 0\n" + PushV(1) + "add.v.v\nret.v"), "DoAdd :2: Malformed variable");
+}
+
+// ---- Comparisons against RValue_Compare -----------------------------------------------
+
+TEST_F(VmTest, ValueComparisonsMatchTheValueCore) {
+    const char* kinds[] = {"", "lt", "le", "eq", "ne", "ge", "gt"};
+    double pairs[][2] = {{1.0, 1.000001}, {1.0, 2.0}, {3.0, -3.0}, {0.0, 0.0}, {-5, -5.00002}};
+    for (auto& pr : pairs) {
+        RValue a = RValue_Real(pr[0]), b = RValue_Real(pr[1]);
+        int c = RValue_Compare(&a, &b, g_CompareEpsilon, false);
+        bool expect[7] = {false,
+                          Compare_IsLess(c),
+                          Compare_IsLessEqual(c),
+                          Compare_IsEqual(c),
+                          Compare_IsNotEqual(c),
+                          Compare_IsGreaterEqual(c),
+                          Compare_IsGreater(c)};
+        for (int k = 1; k <= 6; ++k) {
+            RValue got = Run(PushV(pr[0]) + PushV(pr[1]) + "set.v.v " + kinds[k] + "\nconv.b.v\nret.v");
+            EXPECT_EQ(RValue_ToBool(&got), expect[k]) << pr[0] << " " << kinds[k] << " " << pr[1];
+        }
+    }
+}
+
+TEST_F(VmTest, ComparisonEdgeCases) {
+    auto truth = [&](const std::string& src) {
+        RValue r = Run(src + "\nconv.b.v\nret.v");
+        return RValue_ToBool(&r);
+    };
+    EXPECT_FALSE(truth("push.d 1.0\npush.d 1.000001\nset.d.d 14"));  // strict equality
+    EXPECT_TRUE(truth("push.d 1.0\npush.s \"abc\"\nset.s.d ne"));
+    EXPECT_EQ(ErrorOf("push.d 1.0\npush.s \"abc\"\nset.s.d lt\nconv.b.v\nret.v"),
+              "unable to convert string \"abc\" to float");
+    EXPECT_FALSE(truth("push.d nan\npush.d nan\nset.d.d eq"));
+    EXPECT_TRUE(truth("push.d nan\npush.d nan\nset.d.d gt"));
+    EXPECT_TRUE(truth("push.d inf\npush.d inf\nset.d.d eq"));
+    EXPECT_TRUE(truth("push.s \"a\"\npush.s \"b\"\nset.s.s lt"));
+}
+
+TEST_F(VmTest, ConversionsBetweenTypes) {
+    RValue r = Run("push.b true\nconv.b.s\nconv.s.v\nret.v");
+    EXPECT_STREQ(RValue_Text(&r), "true");
+    RValue_Free(&r);
+    r = Run("push.d 0.1\nconv.d.s\nconv.s.v\nret.v");
+    EXPECT_STREQ(RValue_Text(&r), "0.1");
+    RValue_Free(&r);
+    r = Run("call.i @@Null@@ 0\npopz.v\npushi.e 0\nconv.i.v\npopz.v\ncall.i @@NullObject@@ 0\npopz.v\n"
+            "push.d 1\nconv.d.v\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 1.0);
+    EXPECT_EQ(ErrorOf("call.i @@Null@@ 0\nconv.v.d\nconv.d.v\nret.v"), "DoConv :1: illegal undefined/null use");
+    RValue b = Run("call.i @@Null@@ 0\nconv.v.b\nconv.b.v\nret.v");
+    EXPECT_FALSE(RValue_ToBool(&b));
+}
+
+// ---- Stack operations -------------------------------------------------------------------
+
+TEST_F(VmTest, DupAndSwapKeepTheStackOrder) {
+    // dup.v 1 duplicates the top pair: a b a b from the top.
+    RValue r = Run(PushV(1) + PushV(2) + "dup.v 1\nsub.v.v\npopz.v\nsub.v.v\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), -1.0);  // 1 - 2
+    // dup.i swap 1 2: x y z (from the top) become y z x.
+    r = Run("push.i 100\npush.i 20\npush.i 3\ndup.i swap 1 2\nconv.i.v\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 20.0);
+}
+
+TEST_F(VmTest, VariablesOfSelfGlobalAndLocals) {
+    QVObjectBase* self = Struct_New();
+    RValue r = Run(PushV(5) + "pop.v.v self $hp\n" + PushV(7) + "pop.v.v global $doom\n" + PushV(1) +
+                       "pop.v.v local $tmp\npush.v self $hp\npush.v global $doom\nadd.v.v\npushl $tmp\nadd.v.v\nret.v",
+                   self);
+    EXPECT_EQ(RValue_ToReal(&r), 13.0);
+    RValue* hp = ObjectBase_FindSlot(self, Variable_SlotIdForName("hp"));
+    ASSERT_TRUE(hp);
+    EXPECT_EQ(RValue_ToReal(hp), 5.0);
+}
+
+TEST_F(VmTest, ArrayElementsThroughIndexedReferences) {
+    QVObjectBase* self = Struct_New();
+    RValue r = Run(PushV(9) + "pushi.e 3\npop.v.v self $arr idx\n"
+                              "pushi.e 3\npush.v self $arr idx\nret.v",
+                   self);
+    EXPECT_EQ(RValue_ToReal(&r), 9.0);
+    RValue* arr = ObjectBase_FindSlot(self, Variable_SlotIdForName("arr"));
+    ASSERT_TRUE(arr);
+    ASSERT_EQ(RValue_Kind(*arr), VALUE_ARRAY);
+    EXPECT_EQ(Array_Length(arr->arr), 4);
+    EXPECT_EQ(ErrorOf("pushi.e -1\nchkindex\npopz.i\n"), "Array index must be positive");
+    EXPECT_EQ(ErrorOf("push.i 32000\nchkindex\npopz.i\n"), "Array index must be < 32000");
+    EXPECT_EQ(ErrorOf("push.i 31999\nchkindex\npopz.i\n"), "");
+}
+
+TEST_F(VmTest, PushacGrowsAnArrayAndPopafStoresThroughIt) {
+    QVObjectBase* self = Struct_New();
+    RValue arr = RValue_Undefined();
+    RValue_SetNewArray(&arr, 2);
+    Variable_SetOnObject(self, Variable_SlotIdForName("grid"), ARRAY_INDEX_WHOLE, &arr);
+    RValue_Free(&arr);
+    // grid[5][1] = 4
+    RValue r = Run(PushV(4) + "push.v self $grid\npushi.e 5\npushac\npushi.e 1\npopaf\n"
+                              "push.v self $grid\npushi.e 5\npushaf\npushi.e 1\npushaf\nret.v",
+                   self);
+    EXPECT_EQ(RValue_ToReal(&r), 4.0);
+    RValue* grid = ObjectBase_FindSlot(self, Variable_SlotIdForName("grid"));
+    ASSERT_EQ(RValue_Kind(*grid), VALUE_ARRAY);
+    ASSERT_EQ(Array_Length(grid->arr), 6);
+    EXPECT_EQ(RValue_Kind(grid->arr->elements[3]), VALUE_REAL);
+    EXPECT_EQ(grid->arr->elements[3].real, 0.0);
+}
+
+// ---- Calls and returns -------------------------------------------------------------------
+
+TEST_F(VmTest, ScriptsReceivePaddedArgumentsAndReturnIntoTheCallSlot) {
+    // Two declared arguments, called with none: both undefined.
+    Build("both_undefined",
+          "push.v argument $#0\ncall.i @@typeof@@ 1\npush.v argument $#1\ncall.i @@typeof@@ 1\nadd.v.v\nret.v", 2,
+          true);
+    RValue r = Run("call.i script:both_undefined 0\nret.v");
+    EXPECT_STREQ(RValue_Text(&r), "undefinedundefined");
+    RValue_Free(&r);
+}
+
+TEST_F(VmTest, CallsOfBuiltinsScriptsAndScriptsByIndex) {
+  try {
+    Build("triple", "push.v argument $#0\n" + PushV(3) + "mul.v.v\nret.v", 1, true);
+    RValue r = Run(PushV(4) + "call.i script:triple 1\n" + PushV(2) + PushV(1) + "call.i vm_sum 3\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 15.0);  // 12 + 2 + 1
+    // 499999: the script given by the first argument.
+    int32_t id = 100000 + Script_FindIndexByName("kiv_Script_triple");
+    r = Run(PushV(5) + PushV(id) + "call.i 499999 2\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 15.0);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+TEST_F(VmTest, AScriptWithoutRetReturnsZero) {
+    Build("no_ret", PushV(1) + "popz.v\n", 0, true);
+    RValue r = Run("call.i script:no_ret 0\nret.v");
+    EXPECT_EQ(RValue_Kind(r), VALUE_REAL);
+    EXPECT_EQ(r.real, 0.0);
+}
+
+TEST_F(VmTest, ArgumentsAreHandedBackAsTheCodeLeftThem) {
+    RValue args[1] = {RValue_Real(1)};
+    Build("setter", PushV(42) + "pop.v.v argument $#0\nexit.i\n", 3);
+    RValue r = RValue_Undefined();
+    VM_Execute(programs_.back()->entry.get(), nullptr, nullptr, &r, nullptr, 1, args);
+    EXPECT_EQ(args[0].real, 42.0);
+}
+
+const char* kFib =
+    "push.v argument $#0\n" "push.d 2\nconv.d.v\n" "set.v.v lt\n" "bf recurse\n"
+    "push.v argument $#0\nret.v\n"
+    "recurse:\n"
+    "push.v argument $#0\npush.d 1\nconv.d.v\nsub.v.v\ncall.i script:fib 1\n"
+    "push.v argument $#0\npush.d 2\nconv.d.v\nsub.v.v\ncall.i script:fib 1\n"
+    "add.v.v\nret.v\n";
+
+// Points the script's calls of itself at its own index (unknown while it was assembled).
+void SelfCalls(DataWriter::AssembledCode& code, std::vector<uint8_t>& bytes, const std::string& name) {
+    int32_t id = 100000 + Script_FindIndexByName(("kiv_Script_" + name).c_str());
+    for (int32_t w : code.functionSites["script:" + name]) {
+        code.words[(size_t)w] = (uint32_t)id;
+        std::memcpy(bytes.data() + (size_t)w * 4, &id, 4);
+    }
+}
+
+TEST_F(VmTest, RecursionGrowsTheStackPastItsFirstBlock) {
+  try {
+    Build("fib", kFib, 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "fib");
+    RValue r = Run(PushV(15) + "call.i script:fib 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 610.0);
+    // A deep chain of calls: 1500 frames need far more than 32 KB.
+    Build("down",
+          "push.v argument $#0\npush.d 0\nconv.d.v\nset.v.v le\nbf more\npush.d 0\nconv.d.v\nret.v\nmore:\n"
+          "push.v argument $#0\npush.d 1\nconv.d.v\nsub.v.v\ncall.i script:down 1\npush.d 1\nconv.d.v\nadd.v.v\n"
+          "ret.v\n",
+          1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "down");
+    r = Run(PushV(1500) + "call.i script:down 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 1500.0);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+TEST_F(VmTest, RunawayRecursionIsStoppedByTheGuard) {
+    Build("forever", "call.i script:forever 0\nret.v\n", 0, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "forever");
+    g_VMMaxDepth = 3000;
+    testing::internal::CaptureStderr();
+    std::string message = ErrorOf("call.i script:forever 0\nret.v");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "Stack overflow detected - forever");
+    EXPECT_NE(err.find("Stack Overflow detected!!! exiting..."), std::string::npos);
+    // The interpreter is usable again afterwards.
+    RValue r = Run(PushV(2) + "ret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 2.0);
+}
+
+// ---- With blocks ---------------------------------------------------------------------------
+
+TEST_F(VmTest, WithAllRunsTwoInOrderAndThreeBackwards) {
+    const char* body =
+        "pushi.e -3\npushenv end\nbody:\ncall.i vm_record_self 0\npopz.v\nend:\npopenv body\n"
+        "call.i vm_record_self 0\nret.v\n";
+    QVObjectBase* a = Struct_New();
+    QVObjectBase* b = Struct_New();
+    QVObjectBase* c = Struct_New();
+    QVObjectBase* outer = Struct_New();
+    g_VmRoom = {a, b};
+    RValue r = Run(body, outer);
+    EXPECT_EQ(g_VmVisited, (std::vector<QVObjectBase*>{a, b, outer}));
+    g_VmVisited.clear();
+    g_VmRoom = {a, b, c};
+    r = Run(body, outer);
+    EXPECT_EQ(g_VmVisited, (std::vector<QVObjectBase*>{c, b, a, outer}));
+    g_VmVisited.clear();
+    g_VmRoom = {};
+    r = Run(body, outer);
+    EXPECT_EQ(g_VmVisited, (std::vector<QVObjectBase*>{outer}));
+    EXPECT_EQ(RValue_ToReal(&r), 1.0);
+}
+
+TEST_F(VmTest, BreakingOutOfAWithRestoresSelf) {
+  try {
+    QVObjectBase* outer = Struct_New();
+    g_VmRoom = {Struct_New(), Struct_New(), Struct_New()};
+    RValue r = Run("pushi.e -3\npushenv end\nbody:\ncall.i vm_record_self 0\npopz.v\npopenv.break done\nb done\nend:\n"
+                   "popenv body\ndone:\ncall.i vm_record_self 0\nret.v\n",
+                   outer);
+    ASSERT_EQ(g_VmVisited.size(), 2u);
+    EXPECT_EQ(g_VmVisited[0], g_VmRoom[2]);  // three or more run from the last
+    EXPECT_EQ(g_VmVisited[1], outer);
+    EXPECT_EQ(RValue_ToReal(&r), 2.0);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// ---- Exceptions -----------------------------------------------------------------------------
+
+TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {
+    Build("thrower", PushV(77) + "call.i @@throw@@ 1\npopz.v\n" + PushV(1) + "ret.v\n", 0, true);
+    // try { r = thrower() } catch (e) { r = e + 1 }
+    const std::string outer =
+        "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\n"
+        "call.i @@try_hook@@ 2\npopz.v\n"
+        "call.i script:thrower 0\n"
+        "call.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+        "catch:\n"
+        "call.i @@finish_catch@@ 0\npopz.v\n" +
+        PushV(1) + "add.v.v\nret.v\n";
+    std::string src = outer;
+    RValue r = Run(src);
+    EXPECT_EQ(RValue_ToReal(&r), 78.0);
+}
+
+TEST_F(VmTest, AnUncaughtThrowLeavesTheInterpreterAsAScriptError) {
+    std::string message = ErrorOf(PushV(5) + "call.i @@throw@@ 1\npopz.v\n");
+    EXPECT_EQ(message.rfind("Unable to find a handler for exception 5", 0), 0u) << message;
+}
+
+// ---- Malformed code ---------------------------------------------------------------------------
+
+TEST_F(VmTest, MalformedBytecodeIsAScriptErrorNotACrash) {
+    struct Row {
+        std::string src;
+        std::string message;
+    } rows[] = {
+        {".word 0x01000000\n", "Malformed bytecode in test_code at offset 0"},           // unknown opcode byte
+        {"push.i 1\n.word 0xB60000FF\n", "Malformed bytecode in test_code at offset 8"},  // branch past the end
+        {"b mid\npush.d 1\nmid:\nexit.i\n", ""},                                         // fine: lands on exit
+        {".word 0xC0000000\n", "Malformed bytecode in test_code at offset 0"},           // push.d without operand
+        {"popz.v\n", "Stack underflow in test_code at offset 0"},
+        {"push.i 1\nadd.v.i\n", "Stack underflow in test_code at offset 8"},
+        {"call.i vm_sum 4\nret.v\n", "Stack underflow in test_code at offset 0"},
+        {".word 0xD9020000\n.word 77777\n", "call to non-existent function 77777"},
+        {".word 0xD9020000\n.word 499998\n", "call to non-existent script\n"},
+        {".word 0xFFFFFFF0\n", "Unhandled break instruction 0000fff0"},
+        {".word 0xFF00FFF0\n", "Malformed bytecode in test_code at offset 0"},  // break word with an operand type
+        {"push.s 5\n", "Bad string reference 5 in test_code"},
+        {".word 0xC3050000\n.word 400\n", "DoPushBuiltin :: variable index is out of range 400 max is 0"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ErrorOf(row.src), row.message) << row.src;
+    EXPECT_NE(ErrorOf("pushl $never\nret.v\n").find("local variable never("), std::string::npos);
+}
+
+TEST_F(VmTest, ZeroLengthCodeWritesNoResult) {
+    RValue r = RValue_Real(3);
+    CCode* c = Build("empty", "");
+    VM_Execute(c, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    EXPECT_EQ(r.real, 3.0);
+}
+
+TEST_F(VmTest, BuffersOnTheSameBytesShareTheirTables) {
+    CCode* c = Build("shared", PushV(1) + "ret.v");
+    VMBuffer twin;
+    twin.code = ((VMBuffer*)c->bytecode)->code;
+    twin.length = ((VMBuffer*)c->bytecode)->length;
+    VMBuffer_Prepare((VMBuffer*)c->bytecode);
+    VMBuffer_Prepare(&twin);
+    EXPECT_EQ(twin.handlers, ((VMBuffer*)c->bytecode)->handlers);
+    VMBuffer_Release(&twin);
+}
+
+// ---- Breakpoints, consoles, names ------------------------------------------------------------
+
+TEST_F(VmTest, BreakpointTableHoldsAtMost255) {
+    std::vector<uint32_t> code(300, 0x9E000000u);  // popz.d words
+    for (int i = 0; i < 255; ++i) EXPECT_TRUE(VM_AddBreakpoint((uint8_t*)&code[(size_t)i], 0, nullptr));
+    EXPECT_FALSE(VM_AddBreakpoint((uint8_t*)&code[255], 0, nullptr));
+    VM_InsertBreakpoints();
+    EXPECT_EQ(code[0], VM_BREAK_WORD);
+    VM_RemoveBreakpoints();
+    EXPECT_EQ(code[0], 0x9E000000u);
+    Breakpoints_Clear();
+    EXPECT_EQ(VM_BreakpointCount(), 0);
+}
+
+TEST_F(VmTest, ABreakpointRunsTheInstructionItReplaced) {
+    CCode* c = Build("bp", PushV(6) + "ret.v");
+    auto* buffer = (VMBuffer*)c->bytecode;
+    uint8_t* at = programs_.back()->bytes.data() + 12;  // conv.d.v
+    ASSERT_TRUE(VM_AddBreakpoint(at, 0, nullptr));
+    VM_InsertBreakpoints();
+    RValue r = RValue_Undefined();
+    VM_Execute(c, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    EXPECT_EQ(RValue_ToReal(&r), 6.0);
+    (void)buffer;
+    VM_RemoveBreakpoints();
+    Breakpoints_Clear();
+}
+
+TEST_F(VmTest, DebuggerNameLookupPrefersBuiltinVariables) {
+    int32_t id = Variable_SlotIdForName("score_thing");
+    EXPECT_EQ(Debug_FindVariableId("score_thing", 0), id);
+    EXPECT_EQ(Debug_FindVariableId("score_thing", 3), -1);
+    EXPECT_EQ(Debug_FindVariableId("never_named_anywhere", 1), -1);
+}
+
+}  // namespace
