@@ -6,6 +6,7 @@
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Surface.h"
+#include "Files/Graphics/SurfaceDraw.h"
 #include "Files/Graphics/ViewSetup.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
@@ -210,6 +211,38 @@ TEST_F(SurfaceTest, ApplicationSurfaceKeepsItsAspectOnScreen) {
     EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(255, 0, 0, 255)));
     EXPECT_TRUE(NearColour(PixelAt(0, 2), Rgba(255, 0, 0, 255)));
     EXPECT_TRUE(NearColour(PixelAt(4, 7), Rgba(0, 0, 255, 255)));
+}
+
+}  // namespace
+
+namespace {
+
+class SurfaceDrawTest : public SurfaceTest {};
+
+TEST_F(SurfaceDrawTest, SurfacesDrawWhereAndHowTheyAreAsked) {
+    GFX_START_OR_SKIP(world_, 32, 32);
+    SurfaceDraw_RegisterBuiltins();
+    int32_t s = Create(4, 4);
+    Fill(s, Rgba(255, 0, 0, 255));
+    ClearScreen(Rgba(0, 0, 0, 255));
+    Graphics_SetupView(0, 0, 32, 32, 0);
+    Call("draw_surface", {Val(s), Val(2), Val(2)});
+    Call("draw_surface_stretched", {Val(s), Val(10), Val(2), Val(8), Val(2)});
+    Call("draw_surface_part_ext", {Val(s), Val(0), Val(0), Val(2), Val(2), Val(20), Val(20), Val(2), Val(2),
+                                   Val(0xFFFFFF), Val(1)});
+    EXPECT_TRUE(NearColour(PixelAt(2, 2), Rgba(255, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(5, 5), Rgba(255, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(6, 6), Rgba(0, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(17, 3), Rgba(255, 0, 0, 255)));  // 8 wide, 2 high
+    EXPECT_TRUE(NearColour(PixelAt(17, 4), Rgba(0, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(23, 23), Rgba(255, 0, 0, 255)));  // a 2x2 part scaled by 2
+    EXPECT_TRUE(NearColour(PixelAt(24, 24), Rgba(0, 0, 0, 255)));
+    ErrorCapture errors;
+    Call("draw_surface", {Val(999), Val(0), Val(0)});
+    EXPECT_EQ(errors.last(), "Trying to use non-existing surface.");
+    errors.clear();
+    Call("draw_surface_part", {Val(999), Val(0), Val(0), Val(1), Val(1), Val(0), Val(0)});
+    EXPECT_EQ(errors.last(), "Trying to use non-existing surface.");
 }
 
 }  // namespace

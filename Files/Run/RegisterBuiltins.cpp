@@ -17,6 +17,7 @@
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/DrawState.h"
 #include "Files/Graphics/Surface.h"
+#include "Files/Graphics/SurfaceDraw.h"
 #include "Files/Graphics/TexturePage.h"
 #include "Files/Graphics/VertexBuffer.h"
 #include "Files/Graphics/Window.h"
@@ -49,6 +50,7 @@ void Runner_RegisterAllBuiltins() {
     MatrixLight_RegisterBuiltins(true);
     Window_RegisterBuiltins();
     Surface_RegisterBuiltins();
+    SurfaceDraw_RegisterBuiltins();
     Texture_RegisterBuiltins();
     Camera_RegisterBuiltins();
     Sprite_RegisterBuiltins();
