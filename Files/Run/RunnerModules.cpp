@@ -24,7 +24,9 @@
 #include "Files/Run/RunLoop.h"
 #include "Files/Sound/Audio_Engine.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Runner/AssetTables.h"
 #include "Files/Tags/TagManager.h"
+#include "Files/Variable/BuiltinTable.h"
 #include "Files/VM/VM.h"
 
 namespace {
@@ -84,6 +86,17 @@ void Interpret(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* res
 
 void TextureLoadStep() { g_TextureLoadManager.Update(); }
 
+double SpriteMetric(int32_t sprite, int which) {
+    const CSprite* s = Sprite_GetByIndex(sprite);
+    if (!s) return 0;
+    switch (which) {
+    case 0: return s->width;
+    case 1: return s->height;
+    case 2: return s->xOrigin;
+    default: return s->yOrigin;
+    }
+}
+
 }  // namespace
 
 void Runner_InstallModules() {
@@ -112,6 +125,8 @@ void Runner_InstallModules() {
     g_ViewHost.currentViews = CurrentViews;
     g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
     g_ViewSetupHooks.frameCount = FrameCount;
+
+    g_SpriteMetric = SpriteMetric;
 
     // Frame stages.
     g_StageHooks.collisionEvents = CollisionStage;

@@ -21,6 +21,8 @@
 ScriptArguments g_ScriptArguments = {nullptr, 0};
 GlobalVariableHooks g_GlobalVariableHooks;
 
+double (*g_SpriteMetric)(int32_t sprite, int which) = nullptr;
+
 namespace {
 
 constexpr uint64_t kInstanceRefTag = 0x7FF8000000000000ull;
@@ -230,7 +232,6 @@ KV_GET(Get_image_blend) { KV_UNUSED; CInstance* i = Inst(self); return i ? Real(
 KV_SET(Set_image_blend) { KV_UNUSED; CInstance* i = Inst(self); if (!i) return false; i->image_blend = Arg_GetUInt32(value, 0); Instance_UpdateSimpleDrawFlag(i); return true; }
 
 // Sprite size and origin come with the sprite module.
-double (*g_SpriteMetric)(int32_t sprite, int which) = nullptr;  // 0 width, 1 height, 2 xorigin, 3 yorigin
 bool SpriteMetric(CInstance* self, RValue* out, int which, bool xAxis) {
     CInstance* i = Inst(self);
     if (!i) return false;

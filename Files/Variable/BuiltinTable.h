@@ -39,3 +39,7 @@ struct GlobalVariableHooks {
     bool (*set)(const char* name, int32_t index, const RValue* value) = nullptr;
 };
 extern GlobalVariableHooks g_GlobalVariableHooks;
+
+// Sprite size and origin for sprite_width and its kin (0 width, 1 height,
+// 2 x origin, 3 y origin); installed by the sprite module's owner.
+extern double (*g_SpriteMetric)(int32_t sprite, int which);
