@@ -6,6 +6,7 @@
 // whole run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Files/Code/RValue.h"
@@ -26,6 +27,16 @@ struct BuiltinFunction {
 };
 
 void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int flag = 0);
+// A family's builtins as a table, registered in order.
+struct BuiltinEntry {
+    const char* name;
+    BuiltinRoutine routine;
+    int32_t argumentCount;
+};
+template <size_t N>
+inline void Function_AddTable(const BuiltinEntry (&entries)[N]) {
+    for (const BuiltinEntry& e : entries) Function_Add(e.name, e.routine, e.argumentCount);
+}
 void Function_SetRoutine(const char* name, BuiltinRoutine routine);
 bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount);
 int32_t Function_Find(const char* name);  // first entry with the name, or -1

@@ -218,12 +218,7 @@ KV_BUILTIN(DateDatetimeString, 1) { Print(result, args, "%c"); }
 KV_BUILTIN(DateDateString, 1) { Print(result, args, "%x"); }
 KV_BUILTIN(DateTimeString, 1) { Print(result, args, "%X"); }
 
-struct Entry {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t count;
-};
-const Entry ENTRIES[] = {
+const BuiltinEntry ENTRIES[] = {
     {"date_current_datetime", DateCurrentDatetime, 0},
     {"date_create_datetime", DateCreateDatetime, 6},
     {"date_valid_datetime", DateValidDatetime, 6},
@@ -282,5 +277,5 @@ bool Date_CurrentTm(struct tm* out) {
 }
 
 void Date_RegisterBuiltins() {
-    for (const Entry& e : ENTRIES) Function_Add(e.name, e.routine, e.count);
+    Function_AddTable(ENTRIES);
 }

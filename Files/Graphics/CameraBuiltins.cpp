@@ -254,12 +254,7 @@ KV_VIEW_PORT(ViewGetHPort, ViewSetHPort, hport)
 }  // namespace
 
 void Camera_RegisterBuiltins() {
-    struct Entry {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t count;
-    };
-    static const Entry entries[] = {
+    static const BuiltinEntry entries[] = {
         {"camera_create", CameraCreate, 0},
         {"camera_create_view", CameraCreateView, 4},
         {"camera_destroy", CameraDestroy, 1},
@@ -308,5 +303,5 @@ void Camera_RegisterBuiltins() {
         {"view_get_surface_id", ViewGetSurface, 1},
         {"view_set_surface_id", ViewSetSurface, 2},
     };
-    for (const Entry& e : entries) Function_Add(e.name, e.routine, e.count);
+    Function_AddTable(entries);
 }

@@ -122,14 +122,9 @@ KV_BUILTIN(ColourGetSaturation, 1) { Real(result, Colour_ToHSV(C(args, 0)).s); }
 KV_BUILTIN(ColourGetValue, 1) { Real(result, Colour_ToHSV(C(args, 0)).v); }
 KV_BUILTIN(MergeColour, 3) { Real(result, Colour_Merge(C(args, 0), C(args, 1), F(args, 2))); }
 
-struct Entry {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t count;
-};
 
 // Colour spellings: every "colour" name is also registered with "color".
-const Entry ENTRIES[] = {
+const BuiltinEntry ENTRIES[] = {
     {"draw_set_colour", DrawSetColour, 1},
     {"draw_set_color", DrawSetColour, 1},
     {"draw_get_colour", DrawGetColour, 0},
@@ -211,5 +206,5 @@ const Entry ENTRIES[] = {
 }  // namespace
 
 void Draw_RegisterBuiltins() {
-    for (const Entry& e : ENTRIES) Function_Add(e.name, e.routine, e.count);
+    Function_AddTable(ENTRIES);
 }

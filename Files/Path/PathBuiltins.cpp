@@ -123,12 +123,7 @@ KV_BUILTIN(PathShift, 3) {
     if (CPath* p = P(args)) p->Shift(F(args, 1), F(args, 2));
 }
 
-struct Entry {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t count;
-};
-const Entry ENTRIES[] = {
+const BuiltinEntry ENTRIES[] = {
     {"path_exists", PathExists, 1},
     {"path_get_name", PathGetName, 1},
     {"path_get_length", PathGetLength, 1},
@@ -166,5 +161,5 @@ const Entry ENTRIES[] = {
 }  // namespace
 
 void Path_RegisterBuiltins() {
-    for (const Entry& e : ENTRIES) Function_Add(e.name, e.routine, e.count);
+    Function_AddTable(ENTRIES);
 }

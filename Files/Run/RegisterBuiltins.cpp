@@ -16,6 +16,8 @@
 #include "Files/Function/Varn_Functions.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/DrawState.h"
+#include "Files/Graphics/GpuStateBuiltins.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Graphics/SurfaceDraw.h"
 #include "Files/Graphics/TexturePage.h"
@@ -48,6 +50,7 @@ void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("Graphic..\n");
     Draw_RegisterBuiltins();
     MatrixLight_RegisterBuiltins(true);
+    GpuState_RegisterBuiltins(true);
     Window_RegisterBuiltins();
     Surface_RegisterBuiltins();
     SurfaceDraw_RegisterBuiltins();
@@ -86,6 +89,7 @@ void Runner_RegisterAllBuiltins() {
     Buffer_RegisterBuiltins();
     DebugConsole.Output("Networking..\n");
     DebugConsole.Output("Shaders..\n");
+    Shader_RegisterBuiltins();
     DebugConsole.Output("Varn..\n");
     Platform_RegisterBuiltins();
     Win8_RegisterBuiltins();

@@ -8,6 +8,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/GraphicsServices.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Graphics/TextureGroup.h"
 #include "Files/Graphics/TexturePage.h"
@@ -103,6 +104,7 @@ void Runner_InstallModules() {
     // Chunk readers and asset tables.
     Texture_Install();
     SpriteModule_Install();
+    Shader_Install();
     Path_Install();
     Tags_Install();
     Language_Install();

@@ -1,0 +1,550 @@
+// Shaders: the SHDR table, uniform packing in the constant buffer shadows,
+// input layouts, the shader builtins and a palette-swap picture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Buffer/IBuffer.h"
+#include "Files/Graphics/Shader.h"
+#include "Files/Graphics/TexturePage.h"
+#include "Files/Graphics/VertexBuffer.h"
+#include "Files/Runner/DataWriter_Shader.h"
+#include "support/ErrorCapture.h"
+#include "support/GameDataFixture.h"
+#include "support/GfxTestKit.h"
+#include "support/ValueCall.h"
+
+namespace {
+
+using namespace DataWriter;
+
+// A vertex stage taking position, colour and texture coordinates, with the
+// five built-in matrices; the body passes colour and coordinates on.
+ShaderStageDesc PassVertex() {
+    ShaderStageDesc v;
+    v.blocks = {{"ShaderVSBlock", 0, {{"vz_Matrices", 5, 4, 4, 5}}}};
+    v.inputs = {{"POSITION", 0}, {"COLOR", 0}, {"TEXCOORD", 0}};
+    v.body =
+        "layout(location = 0) in vec3 in_Position;\n"
+        "layout(location = 1) in vec4 in_Colour;\n"
+        "layout(location = 4) in vec2 in_TextureCoord;\n"
+        "out vec4 v_Colour;\nout vec2 v_TexCoord;\n"
+        "void main() {\n"
+        "    gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];\n"
+        "    v_Colour = in_Colour;\n    v_TexCoord = in_TextureCoord;\n}\n";
+    return v;
+}
+
+// The palette swap: the red byte of the source picks a palette column, the
+// row is palette_index; the result keeps the source's alpha.
+ShaderStageDesc PalettePixel() {
+    ShaderStageDesc p;
+    p.blocks = {{"ShaderPSBlock", 0,
+                 {{"texel_size", 3, 2, 1, 0}, {"palette_UVs", 3, 4, 1, 0}, {"palette_index", 3, 1, 1, 0}}}};
+    p.samplers = {{"vz_BaseTexture", 0}, {"palette_texture", 1}};
+    p.body =
+        "uniform sampler2D vz_BaseTexture;\nuniform sampler2D palette_texture;\n"
+        "in vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n"
+        "    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    float column = floor(source.r * 255.0 + 0.5);\n"
+        "    vec2 uv = palette_UVs.xy + vec2((column + 0.5) * texel_size.x, (palette_index + 0.5) * texel_size.y);\n"
+        "    fragColour = vec4(texture(palette_texture, uv).rgb, source.a) * v_Colour;\n}\n";
+    return p;
+}
+
+// A pixel stage with the uniform shapes the packing rules care about.
+ShaderStageDesc PackingPixel() {
+    ShaderStageDesc p;
+    p.blocks = {{"ShaderPackBlock", 2,
+                 {{"pairs", 3, 2, 1, 3},      // float2[3]: 40 bytes
+                  {"two_pairs", 3, 2, 1, 2},  // float2[2]: 24 bytes
+                  {"_under", 3, 4, 1, 0},
+                  {"plain", 3, 4, 1, 0},
+                  {"ints", 1, 1, 1, 4},
+                  {"matrix", 5, 4, 4, 0}}}};
+    p.samplers = {{"sampler__extra", 3}};
+    p.body =
+        "uniform sampler2D sampler__extra;\nout vec4 fragColour;\n"
+        "void main() { fragColour = vec4(pairs[2], two_pairs[1]) + _under + plain + vec4(float(ints[3]))"
+        " + matrix[0] + texture(sampler__extra, vec2(0.0)); }\n";
+    return p;
+}
+
+class ShaderFixture : public GameDataTest {
+protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        started_ = world_.Start(64, 32, GfxWorld::GL);
+        if (!started_) {
+            ASSERT_TRUE(world_.Start(64, 32, GfxWorld::Null));
+        }
+        Shader_Install();
+        Shader_RegisterBuiltins();
+        VertexFormat_RegisterBuiltins();
+    }
+    void TearDown() override {
+        Shader_Reset();
+        world_.Stop();
+        GameDataTest::TearDown();
+    }
+
+    bool LoadShaders(const std::vector<ShaderRecordDesc>& records) {
+        DataFile f;
+        f.raw.push_back(ShaderChunk(records));
+        return Load(f);
+    }
+    static ShaderRecordDesc Record(const std::string& name, const ShaderStageDesc& v, const ShaderStageDesc& p,
+                                   uint32_t kind = SHADER_KIND_GLSL) {
+        ShaderRecordDesc r;
+        r.name = name;
+        r.kind = kind;
+        r.vertexBlob = ShaderBlob(v);
+        r.pixelBlob = ShaderBlob(p);
+        r.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+        return r;
+    }
+    // Makes the shader current and gives the shadow bytes of uniform `name`.
+    const ShaderUniform& Use(int32_t index, const char* name, int32_t* handle) {
+        Shader_SetPending(Shader_Get(index));
+        Shader_ApplyPending();
+        *handle = Shader_GetUniformIndex(Shader_Get(index), name);
+        EXPECT_GE(*handle, 0) << name;
+        return NativeShader_Get(Shader_Get(index)->native)->uniforms[(size_t)std::max(*handle, 0)];
+    }
+    std::vector<float> Floats(const ShaderUniform& u, size_t count) {
+        NativeShader* n = NativeShader_Get(Shader_Current()->native);
+        std::vector<float> out(count);
+        std::memcpy(out.data(), n->buffers[(size_t)u.buffer].shadow.data() + u.offset, count * 4);
+        return out;
+    }
+
+    GfxWorld world_;
+    bool started_ = false;
+    GfxConsoleCapture console_;
+};
+
+// ---- The table ----
+
+TEST_F(ShaderFixture, ZeroOffsetsTakeNoIndexAndLoneBlobsKeepTheirText) {
+    ShaderRecordDesc empty;
+    empty.present = false;
+    ShaderRecordDesc lone;
+    lone.name = "sh_broken";
+    lone.pixelBlob = ShaderTextBlob("line 3: unknown identifier");
+    ShaderRecordDesc none;
+    none.name = "sh_none";
+    ShaderRecordDesc extended = Record("sh_good", PassVertex(), PackingPixel(), 0x80000000u | SHADER_KIND_GLSL);
+    ASSERT_TRUE(LoadShaders({empty, lone, empty, none, extended}));
+
+    ASSERT_EQ(Shader_Count(), 3);
+    EXPECT_STREQ(Shader_GetName(0), "sh_broken");
+    EXPECT_EQ(Shader_FindByName("sh_good"), 2);
+    EXPECT_STREQ(Shader_GetName(7), "<undefined>");
+
+    Shader* broken = Shader_Get(0);
+    EXPECT_TRUE(broken->hasError);
+    EXPECT_EQ(broken->error, "line 3: unknown identifier");
+    EXPECT_EQ(broken->errorStage, 1);
+    EXPECT_EQ(broken->native, -1);
+    EXPECT_EQ(Shader_Get(1)->error, "Invalid shader");
+    EXPECT_EQ(console_.Count("Invalid shader (is it marked as incompatible type for this target?) \"sh_none\":\n"), 1);
+
+    Shader* good = Shader_Get(2);
+    EXPECT_FALSE(good->hasError) << good->error;
+    EXPECT_EQ(good->kind, SHADER_KIND_GLSL);
+    EXPECT_EQ(good->extensionVersion, 2);
+    ASSERT_EQ(good->attributes.size(), 3u);
+    EXPECT_EQ(good->attributes[2], "in_TextureCoord");
+    EXPECT_GE(good->hMatrices, 0);
+    EXPECT_EQ(good->hAmbient, -1);
+    EXPECT_EQ(good->baseTextureSlot, -1);
+}
+
+TEST_F(ShaderFixture, LookupsMatchPrefixedNamesAndSamplersGiveTheirSlot) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel())}));
+    Shader* s = Shader_Get(0);
+    EXPECT_EQ(Shader_GetUniformIndex(s, "under"), Shader_GetUniformIndex(s, "_under"));
+    EXPECT_GE(Shader_GetUniformIndex(s, "under"), 0);
+    EXPECT_EQ(Shader_GetUniformIndex(s, "nder"), -1);
+    EXPECT_EQ(Shader_GetUniformIndex(s, nullptr), -1);
+    // Vertex uniforms come first in the combined list.
+    EXPECT_EQ(Shader_GetUniformIndex(s, "vz_Matrices"), 0);
+    EXPECT_EQ(Shader_GetSamplerIndex(s, "extra"), 3);
+    EXPECT_EQ(Shader_GetSamplerIndex(s, "missing"), -1);
+}
+
+TEST_F(ShaderFixture, CorruptChunksFailTheLoadCleanly) {
+    ErrorCapture errors;
+    std::vector<uint8_t> blob = ShaderBlob(PackingPixel());
+    struct Case { const char* what; size_t at; uint32_t value; };
+    const Case cases[] = {
+        {"uniform list past the blob", 0x20, 0x7FFFFFF0},
+        {"huge uniform count", 0x08, 0x40000000},
+        {"source past the blob", 0x18, 0x7FFFFFFF},
+        {"negative buffer count", 0x04, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = blob;
+        std::memcpy(&bad[c.at], &c.value, 4);
+        ShaderRecordDesc r = Record("sh_bad", PassVertex(), PackingPixel());
+        r.pixelBlob = bad;
+        Shader_Reset();
+        ASSERT_TRUE(LoadShaders({r})) << c.what;  // the shader stays, unusable
+        ASSERT_EQ(Shader_Count(), 1);
+        EXPECT_TRUE(Shader_Get(0)->hasError) << c.what;
+        EXPECT_EQ(Shader_Get(0)->errorStage, 1) << c.what;
+    }
+    // A record that points outside the file fails the load.
+    DataFile f;
+    RawChunk chunk = ShaderChunk({Record("sh_x", PassVertex(), PackingPixel())});
+    chunk.offsets.clear();
+    uint32_t wild = 0x7FFFFFF0;
+    std::memcpy(&chunk.payload[4], &wild, 4);
+    f.raw.push_back(chunk);
+    EXPECT_FALSE(Load(f));
+}
+
+// ---- Uniform packing ----
+
+TEST_F(ShaderFixture, PaddedArraysTakeWholeRegistersAndRefuseBadCounts) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel())}));
+    int32_t h;
+    const ShaderUniform& pairs = Use(0, "pairs", &h);
+    EXPECT_EQ(pairs.size, 40u);
+    const float five[5] = {1, 2, 3, 4, 5};
+    EXPECT_TRUE(Shader_SetUniformFloatArray(h, 5, five));
+    std::vector<float> got = Floats(pairs, 10);
+    EXPECT_EQ(got, (std::vector<float>{1, 2, 0, 0, 3, 4, 0, 0, 5, 0}));
+
+    int32_t h2;
+    const ShaderUniform& two = Use(0, "two_pairs", &h2);
+    EXPECT_EQ(two.size, 24u);
+    const float four[4] = {6, 7, 8, 9};
+    EXPECT_TRUE(Shader_SetUniformFloatArray(h2, 4, four));
+    EXPECT_EQ(Floats(two, 6), (std::vector<float>{6, 7, 0, 0, 8, 9}));
+
+    console_.clear();
+    const float six[6] = {-1, -1, -1, -1, -1, -1};
+    EXPECT_FALSE(Shader_SetUniformFloatArray(h2, 6, six));
+    EXPECT_FALSE(Shader_SetUniformFloatArray(h2, 1, six));
+    EXPECT_EQ(console_.Count("Trying to set too much data for shader uniform two_pairs...\n"), 1);
+    EXPECT_EQ(console_.Count("Trying to set too little data for shader uniform two_pairs...\n"), 1);
+    EXPECT_EQ(Floats(two, 6), (std::vector<float>{6, 7, 0, 0, 8, 9}));
+    // The builtin with no values still reaches the write, which refuses it.
+    console_.clear();
+    Call("shader_set_uniform_f", {Val(h2)});
+    EXPECT_EQ(console_.Count("Trying to set too little data for shader uniform two_pairs...\n"), 1);
+    // The direct entry of compiled code writes like the builtin.
+    Val handle(h2), x(0.5), y(0.75);
+    RValue* direct[3] = {&handle.v, &x.v, &y.v};
+    Direct_shader_set_uniform_f(3, direct);
+    EXPECT_EQ(Floats(two, 2), (std::vector<float>{0.5f, 0.75f}));
+
+    // Five floats into the two-element array: the odd one would land past the
+    // uniform and is dropped rather than written into its neighbour.
+    const float odd[5] = {10, 11, 12, 13, 14};
+    std::vector<float> after = Floats(two, 10);
+    EXPECT_TRUE(Shader_SetUniformFloatArray(h2, 5, odd));
+    std::vector<float> now = Floats(two, 10);
+    EXPECT_EQ(std::vector<float>(now.begin(), now.begin() + 6), (std::vector<float>{10, 11, 0, 0, 12, 13}));
+    EXPECT_EQ(std::vector<float>(now.begin() + 6, now.end()), std::vector<float>(after.begin() + 6, after.end()));
+}
+
+TEST_F(ShaderFixture, PlainUniformsAreBoundedByTheirSize) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel())}));
+    int32_t h;
+    const ShaderUniform& plain = Use(0, "plain", &h);
+    const double v[4] = {1.5, 2.5, 3.5, 4.5};
+    EXPECT_TRUE(Shader_SetUniformFloatVec(h, 4, v));
+    EXPECT_EQ(Floats(plain, 4), (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+    EXPECT_FALSE(Shader_SetUniformFloatVec(h, 5, v));
+    // A long array into a vec4 writes only its 16 bytes.
+    std::vector<float> many(64, 9.0f);
+    int32_t hInts;
+    Use(0, "ints", &hInts);
+    std::vector<float> intsBefore = Floats(NativeShader_Get(Shader_Current()->native)->uniforms[(size_t)hInts], 1);
+    EXPECT_TRUE(Shader_SetUniformFloatArray(h, 64, many.data()));
+    EXPECT_EQ(Floats(plain, 4), (std::vector<float>{9, 9, 9, 9}));
+    EXPECT_EQ(Floats(NativeShader_Get(Shader_Current()->native)->uniforms[(size_t)hInts], 1), intsBefore);
+    // Bad handles do nothing.
+    EXPECT_FALSE(Shader_SetUniformFloatVec(-1, 1, v));
+    EXPECT_FALSE(Shader_SetUniformFloatVec(1000, 1, v));
+    // Integer writes truncate.
+    const double iv[1] = {7.9};
+    EXPECT_TRUE(Shader_SetUniformIntVec(hInts, 1, iv));
+    int32_t stored;
+    NativeShader* n = NativeShader_Get(Shader_Current()->native);
+    const ShaderUniform& ints = n->uniforms[(size_t)hInts];
+    std::memcpy(&stored, n->buffers[(size_t)ints.buffer].shadow.data() + ints.offset, 4);
+    EXPECT_EQ(stored, 7);
+}
+
+TEST_F(ShaderFixture, MatricesAreTransposedOnlyForKindOne) {
+    ShaderRecordDesc other = Record("sh_other", PassVertex(), PackingPixel(), 2);
+    ASSERT_TRUE(LoadShaders({Record("sh_glsl", PassVertex(), PackingPixel()), other}));
+    float m[16];
+    for (int i = 0; i < 16; ++i) m[i] = (float)i;
+    for (int32_t index : {0, 1}) {
+        int32_t h;
+        const ShaderUniform& u = Use(index, "matrix", &h);
+        EXPECT_TRUE(Shader_SetUniformMatrices(h, 1, m));
+        std::vector<float> got = Floats(u, 16);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(got[(size_t)(r * 4 + c)], index == 0 ? m[r + c * 4] : m[r * 4 + c]) << index;
+    }
+}
+
+TEST_F(ShaderFixture, ApplyUploadsTheBuiltInMatricesAndBaseStage) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pal", PassVertex(), PalettePixel())}));
+    g_VertexBatch.textureStage = 5;
+    int32_t h;
+    const ShaderUniform& u = Use(0, "vz_Matrices", &h);
+    EXPECT_EQ(g_VertexBatch.textureStage, 0);  // the vz_BaseTexture slot
+    std::vector<float> got = Floats(u, 80);
+    for (int k = 0; k < 5; ++k)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(got[(size_t)(k * 16 + r * 4 + c)], g_CurrentMatrices.m[k][r + c * 4]);
+    Shader_SetPending(nullptr);
+    Shader_ApplyPending();
+    EXPECT_EQ(g_VertexBatch.textureStage, 0);
+}
+
+TEST_F(ShaderFixture, DeviceLossKeepsShadowsAndUploadsThemAgain) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel())}));
+    int32_t h;
+    const ShaderUniform& plain = Use(0, "plain", &h);
+    const double v[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(Shader_SetUniformFloatVec(h, 4, v));
+    NativeShader* n = NativeShader_Get(Shader_Current()->native);
+    NativeShader_BindConstantBuffers(n);
+    for (const ShaderConstantBuffer& b : n->buffers) EXPECT_FALSE(b.dirty);
+    NativeShader_GetInputLayout(n, 24);
+
+    NativeShader_ReleaseAll();
+    EXPECT_EQ(n->program, nullptr);
+    EXPECT_TRUE(n->layouts.empty());
+    EXPECT_EQ(Floats(plain, 4), (std::vector<float>{1, 2, 3, 4}));
+    NativeShader_RecreateAll();
+    EXPECT_NE(n->program, nullptr);
+    for (const ShaderConstantBuffer& b : n->buffers) {
+        EXPECT_TRUE(b.dirty);
+        EXPECT_NE(b.device, nullptr);
+    }
+    EXPECT_EQ(Floats(plain, 4), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_FALSE(Shader_Get(0)->hasError);
+}
+
+// ---- Input layouts ----
+
+TEST_F(ShaderFixture, InputLayoutsFollowTheVertexFormat) {
+    ShaderStageDesc full = PassVertex();
+    full.inputs = {{"POSITION", 0}, {"NORMAL", 0}, {"COLOR", 0}, {"TEXCOORD", 0}};
+    ShaderStageDesc noTex = PassVertex();
+    noTex.inputs = {{"POSITION", 0}, {"COLOR", 0}};
+    ASSERT_TRUE(LoadShaders({Record("sh_full", full, PackingPixel()), Record("sh_notex", noTex, PackingPixel())}));
+    NativeShader* n = NativeShader_Get(Shader_Get(0)->native);
+    NativeShader* nt = NativeShader_Get(Shader_Get(1)->native);
+    ASSERT_TRUE(n && nt);
+
+    struct Expect { const char* semantic; GfxFormat format; uint32_t offset; };
+    auto check = [](const std::vector<GfxInputElement>& got, std::vector<Expect> want, uint32_t format) {
+        ASSERT_EQ(got.size(), want.size()) << format;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_STREQ(got[i].semantic, want[i].semantic) << format;
+            EXPECT_EQ(got[i].format, want[i].format) << format << " " << want[i].semantic;
+            EXPECT_EQ(got[i].byteOffset, want[i].offset) << format << " " << want[i].semantic;
+        }
+    };
+    check(NativeShader_DescribeInputs(n, 16),
+          {{"POSITION", GFX_FORMAT_R32G32B32_FLOAT, 0}, {"COLOR", GFX_FORMAT_R8G8B8A8_UNORM, 12}}, 16);
+    check(NativeShader_DescribeInputs(n, 24),
+          {{"POSITION", GFX_FORMAT_R32G32B32_FLOAT, 12}, {"COLOR", GFX_FORMAT_R8G8B8A8_UNORM, 8},
+           {"TEXCOORD", GFX_FORMAT_R32G32_FLOAT, 0}}, 24);
+    check(NativeShader_DescribeInputs(n, 36),
+          {{"POSITION", GFX_FORMAT_R32G32B32_FLOAT, 0}, {"NORMAL", GFX_FORMAT_R32G32B32_FLOAT, 12},
+           {"COLOR", GFX_FORMAT_R8G8B8A8_UNORM, 24}, {"TEXCOORD", GFX_FORMAT_R32G32_FLOAT, 28}}, 36);
+    check(NativeShader_DescribeInputs(nt, 24),
+          {{"POSITION", GFX_FORMAT_R32G32B32_FLOAT, 12}, {"COLOR", GFX_FORMAT_R8G8B8A8_UNORM, 8}}, 24);
+    EXPECT_TRUE(NativeShader_DescribeInputs(n, 20).empty());
+    EXPECT_TRUE(NativeShader_DescribeInputs(n, VERTEX_FORMAT_HANDLE_BIT | 999).empty());
+
+    // A script format: colour first, then a 3d position; inputs it lacks are left out.
+    Call("vertex_format_begin");
+    Call("vertex_format_add_colour");
+    Call("vertex_format_add_position_3d");
+    Val format = Call("vertex_format_end");
+    ASSERT_GE(format.real(), 0);
+    check(NativeShader_DescribeInputs(n, (uint32_t)format.real()),
+          {{"POSITION", GFX_FORMAT_R32G32B32_FLOAT, 4}, {"COLOR", GFX_FORMAT_R8G8B8A8_UNORM, 0}},
+          (uint32_t)format.real());
+
+    // Layouts are cached per format.
+    GfxInputLayout* first = NativeShader_GetInputLayout(n, 24);
+    EXPECT_EQ(NativeShader_GetInputLayout(n, 16) != nullptr, true);
+    EXPECT_EQ(NativeShader_GetInputLayout(n, 24), first);
+    EXPECT_EQ(NativeShader_GetInputLayout(n, 20), nullptr);
+    EXPECT_EQ(n->layouts.size(), 3u);
+}
+
+// ---- Builtins ----
+
+TEST_F(ShaderFixture, BuiltinsCheckTheirArguments) {
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel())}));
+    ErrorCapture errors;
+    struct Case { const char* name; std::vector<Val> args; const char* message; };
+    Val notArray(3.0);
+    const Case cases[] = {
+        {"shader_set", {Val(5)}, "Illegal shader handle"},
+        {"shader_set", {Val(-2)}, "Illegal shader handle"},
+        {"shader_get_name", {Val(9)}, "Illegal shader index 9"},
+        {"shader_get_uniform", {Val(1), Val("plain")}, "Illegal shader handle"},
+        {"shader_get_sampler_index", {Val(-1), Val("extra")}, "Illegal shader handle"},
+        {"shader_is_compiled", {Val(4)}, "Illegal shader handle"},
+        {"shader_set_uniform_f", {Val(0), Val(1), Val(2), Val(3), Val(4), Val(5)},
+         "shader_set_uniform_f: too many values (at most 4)"},
+        {"shader_set_uniform_i", {Val(0), Val(1), Val(2), Val(3), Val(4), Val(5)},
+         "shader_set_uniform_i: too many values (at most 4)"},
+        {"shader_set_uniform_f_array", {Val(0), notArray}, "Illegal argument type"},
+        {"shader_set_uniform_f_array", {Val(0), Val::Array({})}, "Illegal array count"},
+        {"shader_set_uniform_i_array", {Val(0), Val::Array({})}, "Illegal array count"},
+        {"shader_set_uniform_matrix_array", {Val(0), Val::Array({Val(1), Val(2)})}, "Illegal array count"},
+        {"shader_set_uniform_matrix_array", {Val(0), Val("x")}, "Illegal argument type"},
+        {"shader_set_uniform_f_buffer", {Val(0), Val(4242), Val(0), Val(1)}, "Illegal Buffer Index 4242"},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        std::vector<RValue*> args;
+        for (const Val& a : c.args) args.push_back(const_cast<RValue*>(&a.v));
+        Val result;
+        Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), Function_Find(c.name), args.data());
+        ASSERT_EQ(errors.messages().size(), 1u) << c.name;
+        EXPECT_EQ(errors.last(), c.message) << c.name;
+    }
+    EXPECT_EQ(Call("shader_get_uniform", {Val(3), Val("plain")}).real(), -1);
+    EXPECT_EQ(Call("shader_is_compiled", {Val(3)}).real(), 0);
+    EXPECT_EQ(Call("shader_get_name", {Val(3)}).kind(), (uint32_t)VALUE_UNDEFINED);
+}
+
+TEST_F(ShaderFixture, SelectionAndUniformBuiltins) {
+    ShaderRecordDesc lone;
+    lone.name = "sh_broken";
+    lone.vertexBlob = ShaderTextBlob("no main");
+    ASSERT_TRUE(LoadShaders({Record("sh_pack", PassVertex(), PackingPixel()), lone}));
+    ErrorCapture errors;
+    EXPECT_EQ(Call("shaders_are_supported").real(), 1);
+    EXPECT_EQ(Call("shader_current").real(), -1);
+    EXPECT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1);
+    EXPECT_EQ(Call("shader_is_compiled", {Val(1)}).real(), 0);
+    EXPECT_EQ(Call("shader_get_name", {Val(0)}).str(), "sh_pack");
+
+    Call("shader_set", {Val(0)});
+    EXPECT_EQ(Call("shader_current").real(), 0);
+    EXPECT_EQ(Shader_Current(), Shader_Get(0));
+    int32_t plain = (int32_t)Call("shader_get_uniform", {Val(0), Val("plain")}).real();
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(Call("shader_get_sampler_index", {Val(0), Val("extra")}).real(), 3);
+
+    NativeShader* n = NativeShader_Get(Shader_Get(0)->native);
+    const ShaderUniform& u = n->uniforms[(size_t)plain];
+    auto shadow = [&](int i) {
+        float f;
+        std::memcpy(&f, n->buffers[(size_t)u.buffer].shadow.data() + u.offset + 4 * i, 4);
+        return f;
+    };
+    Call("shader_set_uniform_f", {Val(plain), Val(0.25), Val(0.5)});
+    EXPECT_EQ(shadow(0), 0.25f);
+    EXPECT_EQ(shadow(1), 0.5f);
+    Call("shader_set_uniform_f_array", {Val(plain), Val::Array({Val(1), Val(2), Val(3)})});
+    EXPECT_EQ(shadow(2), 3.0f);
+
+    // A buffer read that ends exactly at the buffer's end is taken; one float more is not.
+    int32_t buffer = Buffer_Create(16, 0, 1);
+    ASSERT_NE(Buffer_GetByIndex(buffer), nullptr);
+    {
+        IBuffer* b = Buffer_GetByIndex(buffer);
+        float values[4] = {4, 5, 6, 7};
+        std::memcpy(b->data, values, 16);
+        Call("shader_set_uniform_f_buffer", {Val(plain), Val(buffer), Val(4), Val(3)});
+        EXPECT_EQ(shadow(0), 5.0f);
+        EXPECT_EQ(shadow(2), 7.0f);
+        errors.clear();
+        Call("shader_set_uniform_f_buffer", {Val(plain), Val(buffer), Val(4), Val(4)});
+        EXPECT_EQ(errors.last(), "Illegal Buffer Count 4. Trying to read outside of the buffer.");
+        Call("shader_set_uniform_f_buffer", {Val(plain), Val(buffer), Val(-4), Val(1)});
+        EXPECT_EQ(errors.last(), "Illegal Buffer Offset -4");
+        Buffer_DeleteByIndex(buffer);
+    }
+
+    // Twenty elements make one matrix.
+    int32_t matrix = (int32_t)Call("shader_get_uniform", {Val(0), Val("matrix")}).real();
+    Val twenty = Val::Array({Val(0), Val(1), Val(2), Val(3), Val(4), Val(5), Val(6), Val(7), Val(8), Val(9), Val(10),
+                             Val(11), Val(12), Val(13), Val(14), Val(15), Val(16), Val(17), Val(18), Val(19)});
+    errors.clear();
+    Call("shader_set_uniform_matrix_array", {Val(matrix), twenty});
+    EXPECT_TRUE(errors.messages().empty());
+
+    // shader_set(-1) goes back to no shader; making a broken shader current raises its text.
+    Call("shader_set", {Val(-1)});
+    EXPECT_EQ(Call("shader_current").real(), -1);
+    EXPECT_EQ(Shader_Current(), nullptr);
+    errors.clear();
+    Call("shader_set", {Val(1)});
+    EXPECT_EQ(errors.last(), "no main");
+    Call("shader_reset");
+    EXPECT_EQ(Shader_Current(), nullptr);
+    EXPECT_EQ(Call("texture_get_texel_width", {Val(-1)}).real(), 1);
+    EXPECT_EQ(Call("texture_get_texel_height", {Val(123456)}).real(), 1);
+}
+
+// ---- A picture ----
+
+TEST_F(ShaderFixture, PaletteSwapDrawsThroughThePaletteTexture) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
+    ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
+
+    // Source: two pixels naming palette columns 0 and 1. Palette: 2 x 2, row 1 is the swap.
+    const uint32_t source[2] = {Rgba(0, 0, 0), Rgba(1, 0, 0)};
+    const uint32_t palette[4] = {Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 255, 0), Rgba(255, 0, 255)};
+    int32_t sourcePage = Texture_CreateFromData(2, 1, source, sizeof source);
+    int32_t palettePage = Texture_CreateFromData(2, 2, palette, sizeof palette);
+    ASSERT_GE(sourcePage, 0);
+    ASSERT_GE(palettePage, 0);
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        g_RenderStateManager.SetSamplerState(stage, 0, 0);
+        g_RenderStateManager.SetSamplerState(stage, 1, 0);
+    }
+    EXPECT_EQ(Call("texture_get_texel_width", {Val(palettePage)}).real(), 0.5);
+
+    ClearScreen(Rgba(0, 0, 0));
+    Call("shader_set", {Val(0)});
+    auto uniform = [](const char* name) { return Val(Call("shader_get_uniform", {Val(0), Val(name)}).real()); };
+    Call("shader_set_uniform_f", {uniform("texel_size"), Val(0.5), Val(0.5)});
+    Call("shader_set_uniform_f", {uniform("palette_UVs"), Val(0), Val(0), Val(1), Val(1)});
+    Call("shader_set_uniform_f", {uniform("palette_index"), Val(1)});
+    Val slot = Call("shader_get_sampler_index", {Val(0), Val("palette_texture")});
+    EXPECT_EQ(slot.real(), 1);
+    Call("texture_set_stage", {slot, Val(palettePage)});
+    Quad24(Texture_GetGPUTexture(sourcePage), 0, 0, 20, 10, Rgba(255, 255, 255));
+    VertexBatch_Flush();
+    EXPECT_TRUE(NearColour(PixelAt(3, 5), Rgba(255, 255, 0)));
+    EXPECT_TRUE(NearColour(PixelAt(16, 5), Rgba(255, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(30, 5), Rgba(0, 0, 0)));
+
+    // Row 0 of the palette gives the original colours.
+    Call("shader_set_uniform_f", {uniform("palette_index"), Val(0)});
+    Call("texture_set_stage", {slot, Val(palettePage)});
+    Quad24(Texture_GetGPUTexture(sourcePage), 0, 0, 20, 10, Rgba(255, 255, 255));
+    Call("shader_reset");
+    EXPECT_TRUE(NearColour(PixelAt(3, 5), Rgba(0, 0, 255)));
+    EXPECT_TRUE(NearColour(PixelAt(16, 5), Rgba(0, 255, 0)));
+    Texture_FreeAll();
+}
+
+}  // namespace
