@@ -195,6 +195,7 @@ void Runner_ShutdownGame() {
     g_RunTiming = RunFrameTiming();
     RunLoop_ResetFrameState();
     g_EventStamp = 0;
+    Runner_ShutdownModules();
     GameData_Free();
     GlobalVariables_Free();
     Error_ResetState();

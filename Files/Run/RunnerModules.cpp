@@ -23,6 +23,7 @@
 #include "Files/Room/Collision.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/RunLoop.h"
+#include "Files/Runner/GameData.h"
 #include "Files/Sound/Audio_Engine.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Runner/AssetTables.h"
@@ -130,9 +131,20 @@ void Runner_InstallModules() {
 
     g_SpriteMetric = SpriteMetric;
 
+    // Audio starts with the game data and stops with the pass.
+    g_GameDataHooks.audioInit = Audio_Init;
+    g_GameDataHooks.audioStart = Audio_PrepareSounds;
+
     // Frame stages.
     g_StageHooks.collisionEvents = CollisionStage;
     g_StageHooks.audioTick = Audio_Tick;
     g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
     g_StageHooks.textureLoadStep = TextureLoadStep;
+}
+
+void Runner_ShutdownModules() {
+    // Sounds, shaders and textures point into the game data file: they go first.
+    Audio_Shutdown();
+    Shader_Reset();
+    Texture_FreeAll();
 }

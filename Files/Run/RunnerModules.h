@@ -3,3 +3,5 @@
 
 // Chunk readers, stage hooks and cross-module services; safe to call again.
 void Runner_InstallModules();
+// Stops what the modules run and frees what points into the game data file.
+void Runner_ShutdownModules();
