@@ -158,8 +158,17 @@ TEST(RunMainWindowSdl, CaptionCursorAndCloseEndTheGame) {
 
 class RunMainOverlay : public ::testing::Test {
 protected:
-    void SetUp() override { DebugOverlay_Reset(); }
-    void TearDown() override { DebugOverlay_Reset(); }
+    void SetUp() override {
+        DebugOverlay_Reset();
+        DebugOverlay_SetGestures(nullptr, nullptr);
+        g_DebugOverlayFlags = 0;
+    }
+    void TearDown() override {
+        DebugOverlay_Reset();
+        g_DebugOverlayFlags = 0;
+    }
+    // A tap in the middle of a cell of the 10 x 10 grid over a 640 x 480 window.
+    static void Tap(int column, int row) { DebugOverlay_HandleClick(column * 64 + 32.0f, row * 48 + 24.0f, 640, 480); }
 };
 
 TEST_F(RunMainOverlay, BarsNestAndStopAtTheLimit) {
@@ -198,6 +207,47 @@ TEST_F(RunMainOverlay, FrameRatesAreKeptAfterTheFirstHundredFrames) {
     DebugOverlay_Measure(0, 0);  // a frame with no length changes no figure
     EXPECT_FLOAT_EQ(g_DebugOverlayStats.fpsReal, 200.0f);
     EXPECT_EQ(g_DebugOverlayStats.average, 75);
+}
+
+TEST_F(RunMainOverlay, GesturesOpenAndExpandTheMenuAndAWrongTapStartsAgain) {
+    static const DebugTapCell open[] = {{0, 0}, {9, 9}, {0, 0}};
+    static const DebugTapCell expand[] = {{5, 5}, {5, 5}};
+    const DebugMenuGesture o{open, 3, 0}, e{expand, 2, 1};
+    DebugOverlay_SetGestures(&o, &e);
+    Tap(0, 0);
+    Tap(9, 9);
+    Tap(4, 4);  // wrong: the sequence starts again
+    Tap(0, 0);
+    EXPECT_EQ(g_DebugOverlayFlags & 1, 0);
+    Tap(9, 9);
+    Tap(0, 0);
+    EXPECT_EQ(g_DebugOverlayFlags & 1, 1);
+    EXPECT_EQ(g_DebugOverlayFlags & 8, 0);
+    Tap(4, 6);  // within one cell of (5,5)
+    Tap(6, 4);
+    EXPECT_EQ(g_DebugOverlayFlags & 8, 8);
+}
+
+TEST_F(RunMainOverlay, MenuButtonsSwitchTheLinesAndCloseTheMenu) {
+    g_DebugOverlayFlags = 1 | 8;
+    DebugOverlay_HandleClick(20, 15, 640, 480);  // FPS
+    DebugOverlay_HandleClick(20, 40, 640, 480);  // AUDIO
+    EXPECT_EQ(g_DebugOverlayFlags, 1 | 2 | 8 | 16);
+    char title[128], game[128], fps[32], audio[32];
+    DebugOverlay_MenuLines(title, game, fps, audio);
+    EXPECT_STREQ(fps, "FPS : ON");
+    EXPECT_STREQ(audio, "AUDIO : ON");
+    EXPECT_EQ(std::string(title).rfind("Varn Games Runner v2022.11(1)[r75]", 0), 0u) << title;
+    DebugOverlay_HandleClick(640 - 50, 90, 640, 480);  // CLOSE
+    EXPECT_EQ(g_DebugOverlayFlags, 2 | 16);
+}
+
+TEST_F(RunMainOverlay, DebugTextWidthsStopTabsAtSixtyFour) {
+    const int32_t a = Debug_TextWidth("a", -1);
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(Debug_TextWidth("aaa", 2), 2 * a);
+    EXPECT_EQ(Debug_TextWidth("a\tb", -1), 64 + a);
+    EXPECT_EQ(Debug_TextWidth("\t\t", -1), 128);
 }
 
 }  // namespace

@@ -17,3 +17,12 @@ void Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale,
                        float viewLeft, float viewTop, float viewWidth, float viewHeight, uint32_t colour, float alpha);
 
 void SurfaceDraw_RegisterBuiltins();
+
+// ---- Reading back the screen ------------------------------------------------
+// Clips a window rectangle: a negative corner moves to 0 and shortens the
+// side; the sides end at the client size.
+void ScreenRead_ClipToWindow(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t clientW, int32_t clientH);
+// Writes a screen rectangle as an opaque PNG; false when nothing was read or written.
+bool ScreenRead_SaveRect(const char* fileName, int32_t x, int32_t y, int32_t w, int32_t h);
+// draw_getpixel, draw_getpixel_ext, screen_save, screen_save_part.
+void ScreenRead_RegisterBuiltins();

@@ -73,13 +73,14 @@ bool Resident(const TexturePage* p) { return p->gpuTexture && !p->borrowed; }
 // Releases the page's own texture and marks its group unloaded.
 void ReleasePage(int32_t index) {
     TexturePage* p = g_Pages[(size_t)index];
-    if (p->gpuTexture && !p->borrowed) {
+    if (p->gpuTexture && !p->borrowed && !p->external) {
         GPUTexture* t = p->gpuTexture;
         p->gpuTexture = nullptr;
         GPUTexture_Free(t);
     }
     p->gpuTexture = nullptr;
     p->borrowed = false;
+    p->external = false;
     if (TextureGroup* g = TextureGroup_Get(p->group)) {
         g->loaded = false;
         g->fetched = false;
@@ -189,6 +190,14 @@ int32_t Texture_CreateFromGPUTexture(GPUTexture* texture, int32_t width, int32_t
     p->gpuHeight = (int16_t)height;
     p->texelWidth = width > 0 ? 1.0f / width : 1.0f;
     p->texelHeight = height > 0 ? 1.0f / height : 1.0f;
+    return index;
+}
+
+int32_t Texture_CreateForSurface(GPUTexture* texture) {
+    if (!texture) return -1;
+    const int32_t index = AllocateSlot();
+    TakeTextureSize(index, texture, texture->width, texture->height);
+    g_Pages[(size_t)index]->external = true;
     return index;
 }
 

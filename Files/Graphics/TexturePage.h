@@ -45,6 +45,7 @@ struct TexturePage {
     bool inUse;                // the slot holds a page
     bool borrowed;             // gpuTexture is the fallback page's, on loan
     bool internalGroup;        // the page's group name begins "__QV__"
+    bool external;             // gpuTexture belongs to a surface: released by it, never here
 };
 
 // Eleven signed 16-bit fields, 22 bytes, as the TPAG chunk stores them.
@@ -70,6 +71,9 @@ int32_t Texture_CreateFromData(int32_t width, int32_t height, const void* data, 
 int32_t Texture_CreateFromBitmap(CBitmap32* bitmap);
 int32_t Texture_CreateFromBlob(const void* blob, uint32_t size);  // size from the blob's header
 int32_t Texture_CreateFromGPUTexture(GPUTexture* texture, int32_t width, int32_t height);
+// A page over a surface's render target, which stays the surface's: freeing
+// the page (or every page at game end) leaves the texture alone.
+int32_t Texture_CreateForSurface(GPUTexture* texture);
 int32_t Texture_CreateFromAlpha8(int32_t width, int32_t height, const uint8_t* alpha);
 int32_t Texture_CreateRenderTarget(int32_t width, int32_t height, bool renderTarget, bool unused, int32_t format);
 void Texture_Free(int32_t index);

@@ -226,7 +226,13 @@ struct GamepadBackend {
 // Installs the device back end (null: none). Call before Gamepad_Init.
 void Gamepad_SetBackend(const GamepadBackend* backend);
 
-// Start-up: fills the mapping database ("gamecontrollerdb.txt", then the
+// The header's gamepad feature flag: off, standard-layout controllers are
+// neither bound nor read. On by default.
+void Gamepad_SetStandardPolling(bool on);
+// Whether the game window is active now (null: always). Standard-layout
+// controllers keep their last values while it is not.
+void Gamepad_SetWindowActiveQuery(bool (*windowActive)());
+// Start-up (every pass): fills the mapping database afresh ("gamecontrollerdb.txt", then the
 // "SDL_GAMECONTROLLERCONFIG" variable) and starts the back end.
 void Gamepad_Init();
 // Creates the slots (4, or 12 unless mapped controllers are switched off)

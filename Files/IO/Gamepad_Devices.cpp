@@ -8,6 +8,11 @@
 // the next new controller reuses it), is matched to a mapping by its GUID
 // and is connected by its first successful read. A controller that is no
 // longer listed, or whose read fails, is reported lost and frees its slot.
+//
+// Standard-layout controllers are bound and read only in games that use
+// gamepads (the header's feature flag); while the game window is not active
+// they are not read and keep their last values. The other controllers are
+// read whatever the window.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,8 @@ struct Binding {
 const GamepadBackend* s_backend = nullptr;
 bool s_started = false;
 bool s_mappedOff = false;
+bool s_standardPolling = true;
+bool (*s_windowActive)() = nullptr;
 std::vector<Binding> s_bindings;
 std::vector<int> s_freeMapped;  // top is back()
 GamepadRawState s_raw;
@@ -72,6 +79,7 @@ int FreeStandardSlot() {
 
 void Bind(const GamepadDeviceDesc& d) {
     if (d.standardLayout) {
+        if (!s_standardPolling) return;  // a game without gamepads never sees them
         int slot = FreeStandardSlot();
         if (slot >= 0) {
             Gamepad* pad = Gamepad_Slot(slot);
@@ -151,10 +159,16 @@ void Gamepad_SetBackend(const GamepadBackend* backend) { s_backend = backend; }
 
 bool Gamepad_IsSupported() { return s_started; }
 
+void Gamepad_SetStandardPolling(bool on) { s_standardPolling = on; }
+void Gamepad_SetWindowActiveQuery(bool (*windowActive)()) { s_windowActive = windowActive; }
+
 void Gamepad_Init() {
+    // Every pass of the runner calls this: the database starts afresh (pads
+    // point at its mappings, so only while there are none).
+    if (Gamepad_SlotCount() == 0) Mapping_ClearDatabase();
     Mapping_AddFromFile("gamecontrollerdb.txt");
     if (const char* env = getenv("SDL_GAMECONTROLLERCONFIG"); env && *env) Mapping_AddString(env);
-    s_started = s_backend && s_backend->start && s_backend->start();
+    if (!s_started) s_started = s_backend && s_backend->start && s_backend->start();
 }
 
 void Gamepad_CreateSlots(bool mappedControllersOff) {
@@ -197,9 +211,10 @@ void Gamepad_Update() {
     if (!s_started || s_bindings.empty()) return;
     if (s_backend->beginFrame) s_backend->beginFrame();
     std::vector<Binding> bindings = s_bindings;  // a lost device leaves the list
+    const bool windowActive = !s_windowActive || s_windowActive();
     for (const Binding& b : bindings) {
         Gamepad* pad = Gamepad_Slot(b.slot);
-        if (!pad) continue;
+        if (!pad || (b.standard && !windowActive)) continue;
         s_raw.buttons.clear();
         s_raw.axes.clear();
         s_raw.hats.clear();

@@ -133,6 +133,33 @@ void View_WindowToRoom(int view, int wx, int wy, int32_t* roomX, int32_t* roomY)
     *roomY = (int32_t)std::nearbyint(cy - dx * std::sin(theta) + dy * std::cos(theta));
 }
 
+void View_RoomToWindowPixel(int view, float x, float y, int32_t* px, int32_t* py) {
+    const float rx = std::nearbyint(x), ry = std::nearbyint(y);
+    *px = (int32_t)rx;
+    *py = (int32_t)ry;
+    if ((unsigned)view >= VIEW_MOUSE_RECORDS) return;
+    const ViewMouseRecord& r = s_records[view];
+    if (!r.active || r.portW == 0 || r.portH == 0) return;
+    float m[16];
+    if (s_hasHost && s_host.newFormat && s_host.cameraViewProj && s_host.cameraViewProj(r.cameraId, m)) {
+        const float nx = m[0] * rx + m[4] * ry + m[12], ny = m[1] * rx + m[5] * ry + m[13];
+        *px = (int32_t)std::floor(r.portX + (nx + 1.0f) * 0.5f * r.portW);
+        *py = (int32_t)std::floor(r.portY + (ny + 1.0f) * 0.5f * r.portH);
+        return;
+    }
+    if (r.viewW == 0 || r.viewH == 0) return;
+    double dx = rx - r.viewX, dy = ry - r.viewY;
+    if (std::fabs(r.angle) >= 0.0001f) {
+        // Turn about the view's centre, the inverse of the window-to-room turn.
+        const double theta = (double)r.angle * 3.1415927 / 180.0;
+        const double cx = r.viewW * 0.5, cy = r.viewH * 0.5, ox = dx - cx, oy = dy - cy;
+        dx = cx + ox * std::cos(theta) + oy * std::sin(theta);
+        dy = cy - ox * std::sin(theta) + oy * std::cos(theta);
+    }
+    *px = (int32_t)std::floor(r.portX + dx * r.portW / r.viewW);
+    *py = (int32_t)std::floor(r.portY + dy * r.portH / r.viewH);
+}
+
 void IO_WindowToRoom(int wx, int wy, int32_t* roomX, int32_t* roomY) {
     if (!s_hasHost) {
         *roomX = wx;

@@ -35,6 +35,8 @@ struct IOViewHost {
     // Inverse view-projection of a camera (row vectors, m[row*4+col]);
     // false when the camera does not exist. May be null.
     bool (*cameraInvViewProj)(int32_t cameraId, float m[16]);
+    // The camera's view-projection itself, same layout; may be null.
+    bool (*cameraViewProj)(int32_t cameraId, float m[16]);
 };
 
 void IO_SetViewHost(const IOViewHost* host);  // null: no room, plain window positions
@@ -47,6 +49,10 @@ void ViewMouse_Unregister(int view);
 
 void AppSurface_GetWindowRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 void View_WindowToRoom(int view, int wx, int wy, int32_t* roomX, int32_t* roomY);
+// A room position seen through a drawn view to a pixel of the target the
+// view draws into: x and y rounded to the nearest whole numbers, then
+// projected when the view (0..31) is registered; else left rounded.
+void View_RoomToWindowPixel(int view, float x, float y, int32_t* px, int32_t* py);
 void IO_WindowToRoom(int wx, int wy, int32_t* roomX, int32_t* roomY);
 int View_FindAtWindowPoint(int wx, int wy);
 int32_t IO_GetMouseRoomX(int device);

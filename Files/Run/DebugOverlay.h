@@ -13,6 +13,11 @@
 // Flags (g_DebugOverlayFlags): 1 menu bar, 2 frame-rate line and timing bars,
 // 8 menu expanded, 16 audio information, 32 the audio sound list, 128 the
 // texture view. "-debug" sets 2, "-audiodebug" adds 16.
+//
+// The menu is opened and expanded by hidden tap gestures: a sequence of taps
+// on cells of a 10 x 10 grid over the window, each within `tolerance` cells
+// of the expected one; a wrong tap starts the sequence again. Clicks on the
+// menu are taken in window pixels, the space the overlay is drawn in.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +60,33 @@ void DebugOverlay_EndFrame(int64_t presentMicros);
 void DebugOverlay_Measure(int64_t barMicros, int64_t totalMicros);
 // Back to no frames measured (tests, restart).
 void DebugOverlay_Reset();
+
+// ---- Debug text and rectangles, in window pixels, in the built-in font -----
+// Characters up to n (n < 0: the whole text); a tab moves to the next
+// multiple of 64. Colours are 0xBBGGRR, drawn at alpha 0.7. Return the width.
+int32_t Debug_TextWidth(const char* text, int32_t n);
+int32_t Debug_DrawText(float x, float y, uint32_t colour, const char* text, int32_t n);
+// Drawn over a one-pixel outline; the width plus 2.
+int32_t Debug_DrawTextOutlined(float x, float y, uint32_t outlineColour, uint32_t colour, const char* text);
+void Debug_FillRect(float x, float y, float width, float height, uint32_t argb);
+
+// ---- Menu and gestures -----------------------------------------------------
+struct DebugTapCell {
+    int8_t column, row;  // 0..9
+};
+struct DebugMenuGesture {
+    const DebugTapCell* cells;
+    int32_t count;
+    int32_t tolerance;  // cells either way
+};
+// The gestures that open the menu and expand it (null restores the defaults).
+void DebugOverlay_SetGestures(const DebugMenuGesture* open, const DebugMenuGesture* expand);
+// A left click at (x, y) in a window of the given size: menu buttons and
+// gesture taps. Changes g_DebugOverlayFlags.
+void DebugOverlay_HandleClick(float x, float y, int32_t windowWidth, int32_t windowHeight);
+// The menu's text lines as drawn (title, game, and when expanded the two
+// switches); for tests and the drawing.
+void DebugOverlay_MenuLines(char title[128], char game[128], char fps[32], char audio[32]);
 
 // Installs the overlay in the graphics layer's frame (begin and draw hooks).
 void DebugOverlay_Install();

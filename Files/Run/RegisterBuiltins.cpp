@@ -54,6 +54,7 @@ void Runner_RegisterAllBuiltins() {
     Window_RegisterBuiltins();
     Surface_RegisterBuiltins();
     SurfaceDraw_RegisterBuiltins();
+    ScreenRead_RegisterBuiltins();
     Texture_RegisterBuiltins();
     Camera_RegisterBuiltins();
     Sprite_RegisterBuiltins();
@@ -85,6 +86,7 @@ void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("Physics..\n");
     DebugConsole.Output("Gamepad..\n");
     Gamepad_RegisterBuiltins();
+    Gamepad_Init();
     DebugConsole.Output("Buffers..\n");
     Buffer_RegisterBuiltins();
     DebugConsole.Output("Networking..\n");

@@ -8,6 +8,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Code/Variable.h"
 #include "Files/Code/WeakRef.h"
+#include "Files/IO/Gamepad.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/EventDispatch.h"
 #include "Files/Object/Instance.h"
@@ -15,6 +16,7 @@
 #include "Files/Object/InstanceLists.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room.h"
+#include "Files/Run/CommandLine.h"
 #include "Files/Run/Console.h"
 #include "Files/Run/ErrorContext.h"
 #include "Files/Run/ErrorReport.h"
@@ -23,6 +25,7 @@
 #include "Files/Run/RunnerModules.h"
 #include "Files/VM/VM.h"
 #include "Files/Runner/GameData.h"
+#include "Files/Runner/GameDataFormat.h"
 #include "Files/Runner/GameHeader.h"
 #include "Files/Runner/RoomData.h"
 #include "Files/Support/Support_Various.h"
@@ -88,6 +91,8 @@ bool Runner_Startup(const char* gameFile) {
     if (!Runner_InitGraphics()) return false;
     DebugConsole.Output("IO Init\n");
     IO_Init();
+    Gamepad_SetStandardPolling((g_GameHeader.usageFlags & GameFormat::Header::UsageGamepads) != 0);
+    Gamepad_CreateSlots(g_CommandLineSettings.directInputOff);
     DebugConsole.Output("Process Messages\n");
     if (g_RunnerPlatform.processMessages) g_RunnerPlatform.processMessages();
     DebugConsole.Output("Splash!\n");

@@ -7,6 +7,7 @@
 
 #include "Files/Code/Code.h"
 #include "Files/Graphics/Camera.h"
+#include "Files/Graphics/Display.h"
 #include "Files/Graphics/GraphicsServices.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Surface.h"
@@ -15,20 +16,27 @@
 #include "Files/Graphics/VertexBuffer.h"
 #include "Files/Graphics/View.h"
 #include "Files/Graphics/ViewSetup.h"
+#include "Files/IO/Gamepad.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_View.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Object/EventDispatch.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/ObjectDefinition.h"
 #include "Files/Path/Path.h"
+#include "Files/Physics/Physics_Assert.h"
 #include "Files/Room/Collision.h"
 #include "Files/Room/Room.h"
+#include "Files/Run/CommandLine.h"
 #include "Files/Run/RunLoop.h"
 #include "Files/Runner/GameData.h"
+#include "Files/Runner/GameHeader.h"
 #include "Files/Sound/Audio_Engine.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Runner/AssetTables.h"
 #include "Files/Tags/TagManager.h"
 #include "Files/Variable/BuiltinTable.h"
+#include "Files/Variable/GlobalVariables.h"
 #include "Files/VM/VM.h"
 
 namespace {
@@ -78,6 +86,48 @@ bool ViewsEnabled() { return g_RunRoom && g_RunRoom->enableViews; }
 
 int64_t FrameCount() { return Run_FrameCount(); }
 
+// ---- Window positions and rooms, for the mouse and pixel reads ----
+
+bool CameraMatrix(int32_t cameraId, float m[16], bool inverse) {
+    const CCamera* c = g_CameraManager.GetCamera(cameraId);
+    if (!c) return false;
+    const float* from = inverse ? c->inverseViewProjection : c->viewProjection;
+    for (int i = 0; i < 16; ++i) m[i] = from[i];
+    return true;
+}
+bool CameraInvViewProj(int32_t cameraId, float m[16]) { return CameraMatrix(cameraId, m, true); }
+bool CameraViewProj(int32_t cameraId, float m[16]) { return CameraMatrix(cameraId, m, false); }
+
+// The display and room facts the window-to-room conversions need, taken
+// afresh at the start of every frame.
+void RefreshViewHost() {
+    IOViewHost h{};
+    h.backBufferW = h.windowW = g_DisplayState.windowWidth;
+    h.backBufferH = h.windowH = g_DisplayState.windowHeight;
+    h.appSurfaceW = g_AppSurfaceState.width > 0 ? g_AppSurfaceState.width : h.windowW;
+    h.appSurfaceH = g_AppSurfaceState.height > 0 ? g_AppSurfaceState.height : h.windowH;
+    h.scaleX = h.scaleY = 1.0f;
+    h.keepAspect = g_DisplayState.keepAspect != 0;
+    h.appSurfaceInUse = g_AppSurfaceState.enabled;
+    h.roomCurrent = g_RunRoom != nullptr;
+    h.viewsEnabled = ViewsEnabled();
+    h.newFormat = g_GameHeader.IsVersionTwo();
+    if (g_RunRoom) {
+        h.roomW = g_RunRoom->width;
+        h.roomH = g_RunRoom->height;
+        for (int v = 0; v < VIEW_COUNT; ++v)
+            h.viewOnScreen[v] = g_RunRoom->views[v].visible && g_RunRoom->views[v].surfaceId == -1;
+    }
+    h.cameraInvViewProj = CameraInvViewProj;
+    h.cameraViewProj = CameraViewProj;
+    IO_SetViewHost(&h);
+}
+
+void InputStartFrame() {
+    RefreshViewHost();
+    IO_StartFrame();
+}
+
 // ---- The interpreter for code without a compiled routine ----
 
 void Interpret(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, int argc) {
@@ -99,6 +149,8 @@ double SpriteMetric(int32_t sprite, int which) {
     }
 }
 
+bool WindowActive() { return g_DisplayShared.focus != 0; }
+
 }  // namespace
 
 void Runner_InstallModules() {
@@ -117,6 +169,9 @@ void Runner_InstallModules() {
     VertexBuffer_InstallHooks();
     // Surfaces keep their own render targets; they leave with the textures.
     g_GraphicsHooks.freeAllSurfaces = Surface_FreeAll;
+    // A surface is drawn and named as a texture page over its render target.
+    g_SurfacePageHooks.addPage = Texture_CreateForSurface;
+    g_SurfacePageHooks.releasePage = Texture_Free;
 
     // Rooms as the other modules see them.
     g_CollisionRoomHooks.roomIsCurrent = RoomIsCurrent;
@@ -128,10 +183,17 @@ void Runner_InstallModules() {
     g_ViewHost.currentViews = CurrentViews;
     g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
     g_ViewSetupHooks.frameCount = FrameCount;
+    g_ViewSetupHooks.setViewCurrent = Global_SetViewCurrent;
+    g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;
 
-    // Audio starts with the game data and stops with the pass.
+    // Audio starts with the game data and stops with the pass; "-noaudio"
+    // keeps it silent for this pass.
+    Audio_SetNoAudio(g_CommandLineSettings.audioOff);
+    // Debug mode shows the physics world's failed checks to the player.
+    if (g_CommandLineSettings.debugMode) Physics_InstallAssertHandler();
+    else Physics_RemoveAssertHandler();
     g_GameDataHooks.audioInit = Audio_Init;
     g_GameDataHooks.audioStart = Audio_PrepareSounds;
 
@@ -140,6 +202,8 @@ void Runner_InstallModules() {
     g_StageHooks.audioTick = Audio_Tick;
     g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
     g_StageHooks.textureLoadStep = TextureLoadStep;
+    g_StageHooks.announceGamepads = Gamepad_ReportConnected;
+    Gamepad_SetWindowActiveQuery(WindowActive);
 }
 
 void Runner_ShutdownModules() {
@@ -147,4 +211,6 @@ void Runner_ShutdownModules() {
     Audio_Shutdown();
     Shader_Reset();
     Texture_FreeAll();
+    // Pads point into the mapping database, which the next pass fills again.
+    Gamepad_Shutdown();
 }

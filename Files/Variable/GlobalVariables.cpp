@@ -586,3 +586,5 @@ int32_t Global_GetScore() { return g_G.score; }
 int32_t Global_GetLives() { return g_G.lives; }
 double Global_GetHealth() { return g_G.health; }
 int32_t Global_GetTransitionKind() { return g_G.transitionKind; }
+int32_t Global_GetViewCurrent() { return g_G.currentView; }
+void Global_SetViewCurrent(int32_t view) { g_G.currentView = view; }
