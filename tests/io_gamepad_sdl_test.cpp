@@ -54,6 +54,8 @@ protected:
     }
 
     void TearDown() override {
+        Gamepad_SetStandardPolling(true);
+        Gamepad_SetWindowActiveQuery(nullptr);
         for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
             if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
         Gamepad_Shutdown();
@@ -145,6 +147,37 @@ TEST_F(IoGamepadSdl, StandardPadTakesSlotZeroAndReadsTheFixedLayout) {
     EXPECT_EQ(s_padEvents[1].pad, 0);
     EXPECT_EQ(Call("gamepad_is_connected", {0}).real(), 0);
     EXPECT_EQ(Num("gamepad_axis_value", 0, 32786), 0);
+}
+
+bool s_windowActive = true;
+
+TEST_F(IoGamepadSdl, StandardPadKeepsItsValuesWhileTheWindowIsInactive) {
+    SDL_JoystickID id = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0x045E, 0x028E, 15, 6, 0);
+    Gamepad_SetWindowActiveQuery([] { return s_windowActive; });
+    s_windowActive = true;
+    Frame();
+    SDL_JoystickSetVirtualButton(Handle(id), 0, 1);
+    Frame();
+    ASSERT_EQ(Num("gamepad_button_check", 0, 32769), 1);
+    s_windowActive = false;
+    SDL_JoystickSetVirtualButton(Handle(id), 0, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(Num("gamepad_button_check", 0, 32769), 1);  // the last value read
+    s_windowActive = true;
+    Frame();
+    EXPECT_EQ(Num("gamepad_button_check", 0, 32769), 0);
+}
+
+TEST_F(IoGamepadSdl, WithoutTheGamepadFlagStandardPadsAreNeverSeen) {
+    Gamepad_Shutdown();
+    Gamepad_SetStandardPolling(false);
+    Gamepad_Init();
+    Gamepad_CreateSlots(false);
+    Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0x045E, 0x028E, 15, 6, 0);
+    Frame();
+    EXPECT_TRUE(s_padEvents.empty());
+    for (int pad = 0; pad < 12; ++pad) EXPECT_EQ(Call("gamepad_is_connected", {pad}).real(), 0) << pad;
 }
 
 TEST_F(IoGamepadSdl, OtherControllerUsesTheDatabaseMappingBeforeTheBuiltIn) {
