@@ -28,6 +28,7 @@
 #include "Files/IO/InputPlatform.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Run/Console.h"
+#include "Files/Run/RunnerPaths.h"
 #include "Files/Support/Support_Data_Structures.h"
 #include "Files/Support/Support_Various.h"
 
@@ -41,7 +42,6 @@ namespace {
 
 bool s_pausePending = false;
 bool s_paused = false;
-bool s_releaseMode = false;
 char s_language[3] = "--";
 char s_region[3] = "";
 
@@ -154,7 +154,8 @@ KV_BUILTIN(Builtin_application_get_position, 0) {
     for (int i = 0; i < 4; ++i) *Array_GetWritableElement(result, i) = RValue_Real(r[i]);
 }
 KV_BUILTIN(Builtin_code_is_compiled, 0) { SetReal(result, 1); }
-KV_BUILTIN(Builtin_kiv_release_mode, 1) { s_releaseMode = Arg_GetReal(args, 0) >= 0.5; }
+// Checked mode is on for an argument below 0.5.
+KV_BUILTIN(Builtin_kiv_release_mode, 1) { Runner_SetReleaseMode(Arg_GetReal(args, 0)); }
 KV_BUILTIN(Builtin_window_has_focus, 0) { SetReal(result, InputPlatform_Get().windowHasFocus() ? 1 : 0); }
 KV_BUILTIN(Builtin_get_timer, 0) { SetReal(result, (double)Timing_Time()); }
 

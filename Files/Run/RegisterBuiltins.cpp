@@ -44,7 +44,6 @@ void Runner_RegisterAllBuiltins() {
     Exception_RegisterBuiltins();
     GC_RegisterBuiltins();
     Variable_RegisterBuiltins();
-    Runner_RegisterBuiltins();
     DebugConsole.Output("Math..\n");
     Math_RegisterBuiltins();
     DebugConsole.Output("Graphic..\n");

@@ -150,13 +150,6 @@ void F_instance_exists(RValue* result, CInstance* self, CInstance*, int, RValue*
     *result = RValue_Bool(any);
 }
 
-void F_instance_number(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
-    std::vector<QVObjectBase*> list = TargetInstances(&args[0], self);
-    int32_t n = 0;
-    for (QVObjectBase* o : list) n += Instance_IsAlive(static_cast<CInstance*>(o)) ? 1 : 0;
-    Real(result, n);
-}
-
 }  // namespace
 
 void RunCommands_RegisterBuiltins() {
@@ -169,5 +162,4 @@ void RunCommands_RegisterBuiltins() {
     Function_Add("instance_create_depth", F_instance_create_depth, -1);
     Function_Add("instance_destroy", F_instance_destroy, -1);
     Function_Add("instance_exists", F_instance_exists, 1);
-    Function_Add("instance_number", F_instance_number, 1);
 }

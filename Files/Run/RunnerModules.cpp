@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Files/Code/Code.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/Display.h"
 #include "Files/Graphics/GraphicsServices.h"
@@ -29,6 +30,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Run/CommandLine.h"
 #include "Files/Run/RunLoop.h"
+#include "Files/Run/RunnerPaths.h"
 #include "Files/Runner/GameData.h"
 #include "Files/Runner/GameHeader.h"
 #include "Files/Sound/Audio_Engine.h"
@@ -123,6 +125,12 @@ void RefreshViewHost() {
     IO_SetViewHost(&h);
 }
 
+// kiv_release_mode: the flag is on (checked) below 0.5.
+void CheckedModeChanged(bool checked) {
+    DsGrid_SetCheckedMode(checked);
+    VertexBuilder_SetReleaseMode(!checked);
+}
+
 void InputStartFrame() {
     RefreshViewHost();
     IO_StartFrame();
@@ -167,6 +175,9 @@ void Runner_InstallModules() {
 
     // Graphics services.
     VertexBuffer_InstallHooks();
+    static bool checkedModeListened = false;
+    if (!checkedModeListened) Runner_AddReleaseModeListener(CheckedModeChanged);
+    checkedModeListened = true;
     // Surfaces keep their own render targets; they leave with the textures.
     g_GraphicsHooks.freeAllSurfaces = Surface_FreeAll;
     // A surface is drawn and named as a texture page over its render target.

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
 #include "Files/IO/RunnerDirectories.h"
 #include "Files/Run/Console.h"
 
@@ -15,11 +13,6 @@ bool g_ReleaseMode = false;
 std::vector<ReleaseModeListener> g_ReleaseListeners;
 
 void PrintRule() { DebugConsole.Output("%s\n", std::string(73, '#').c_str()); }
-
-void F_KivReleaseMode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    (void)result;
-    Runner_SetReleaseMode(argc > 0 ? RValue_ToReal(&args[0]) : 0.0);
-}
 
 }  // namespace
 
@@ -47,4 +40,3 @@ void Runner_AddReleaseModeListener(ReleaseModeListener listener) {
     if (listener) g_ReleaseListeners.push_back(listener);
 }
 
-void Runner_RegisterBuiltins() { Function_Add("kiv_release_mode", F_KivReleaseMode, 1, 0); }

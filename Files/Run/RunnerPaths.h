@@ -16,11 +16,10 @@
 void Runner_SetWorkingDirectory(const char* gameFilePath);
 const std::string& Runner_GetWorkingDirectory();
 
-// The flag is true when value is below 0.5 (release: no checks).
+// The flag is true when value is below 0.5: checked mode, in which the
+// data-structure, buffer and vertex builtins check their arguments.
 void Runner_SetReleaseMode(double value);
 bool Runner_IsReleaseMode();
 using ReleaseModeListener = void (*)(bool release);
 void Runner_AddReleaseModeListener(ReleaseModeListener listener);
 
-// Registers kiv_release_mode.
-void Runner_RegisterBuiltins();
