@@ -246,3 +246,31 @@ TEST_F(ObjectModel, ObjectProtocolDefineAndDelete) {
     ObjectBase_SetMemberReal(o, "fresh", 3);
     EXPECT_FALSE(ObjectBase_HasMember(o, "fresh"));
 }
+
+namespace {
+
+QVObjectBase* g_nativeProto = nullptr;
+
+// A native class made again after a full collection gets a fresh prototype
+// (the old one was freed with every other managed object).
+TEST_F(ObjectModel, NativeClassPrototypesAreMadeAgainAfterAFullCollection) {
+    static const NativeProperty members[] = {{"speed", (void*)Getter, (void*)Setter}};
+    QVObjectBase* first = Struct_New();
+    ObjectBase_InitNativeClass(first, &g_nativeProto, "Gadget", "GadgetPrototype", members, 1);
+    ASSERT_NE(g_nativeProto, nullptr);
+    EXPECT_EQ(first->prototype, g_nativeProto);
+
+    GC_FreeAll();
+    EXPECT_EQ(g_nativeProto, nullptr);
+    GCObjectContainer_Create();
+    Variable_CreateGlobalObject(Variable_GlobalCount());
+
+    QVObjectBase* second = Struct_New();
+    ObjectBase_InitNativeClass(second, &g_nativeProto, "Gadget", "GadgetPrototype", members, 1);
+    ASSERT_NE(g_nativeProto, nullptr);
+    g_getterCalls = 0;
+    EXPECT_EQ(ReadNumber(second, Id("speed")), 42);  // through the new prototype's property
+    EXPECT_EQ(g_getterCalls, 1);
+}
+
+}  // namespace

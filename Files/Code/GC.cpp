@@ -14,6 +14,7 @@
 #include "Files/Code/ObjectProtocol.h"
 #include "Files/Code/ScriptSemantics.h"
 #include "Files/Code/Struct.h"
+#include "Files/Code/Struct.h"
 #include "Files/Code/Variable.h"
 #include "Files/Code/WeakRef.h"
 #include "Files/Run/Console.h"
@@ -608,6 +609,7 @@ void GC_FreeAll() {
     GC_ProcessRecord(&g_C.mainRecord);
     GC_DeleteRecordArrays(&g_C.mainRecord);
     ObjectBase_DrainFreeLists();
+    ObjectBase_ForgetNativeClasses();
     Registry_Clear();
     for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g);
     g_C.permanentRoots.clear();

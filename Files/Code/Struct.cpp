@@ -1,6 +1,7 @@
 #include "Files/Code/Struct.h"
 
 #include <string>
+#include <vector>
 
 #include "Files/Code/Array.h"
 #include "Files/Code/Conversion.h"
@@ -176,6 +177,17 @@ void Struct_Create(RValue* out) {
     out->kind = VALUE_OBJECT;
 }
 
+namespace {
+// Every holder a native class prototype was put in: the prototypes are
+// managed objects, and a full collection frees them with the rest.
+std::vector<QVObjectBase**> g_NativePrototypeHolders;
+}  // namespace
+
+void ObjectBase_ForgetNativeClasses() {
+    for (QVObjectBase** holder : g_NativePrototypeHolders) *holder = nullptr;
+    g_NativePrototypeHolders.clear();
+}
+
 void ObjectBase_InitNativeClass(QVObjectBase* obj, QVObjectBase** holder, const char* name, const char* protoName,
                                 const NativeProperty* list, int n) {
     obj->flags |= OBJECT_FLAG_EXTENSIBLE;
@@ -207,6 +219,7 @@ void ObjectBase_InitNativeClass(QVObjectBase* obj, QVObjectBase** holder, const 
         }
         GCObjectContainer_Add(proto);
         *holder = proto;
+        g_NativePrototypeHolders.push_back(holder);
     }
     obj->prototype = *holder;
     GC_WriteBarrier(obj, *holder);

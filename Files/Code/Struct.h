@@ -118,3 +118,6 @@ struct NativeProperty {
 };
 void ObjectBase_InitNativeClass(QVObjectBase* object, QVObjectBase** prototypeHolder, const char* className,
                                 const char* prototypeClassName, const NativeProperty* list, int count);
+// Empties every prototype holder (a full collection has freed the prototypes;
+// the next object of each class makes its prototype again).
+void ObjectBase_ForgetNativeClasses();
