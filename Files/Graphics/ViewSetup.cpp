@@ -260,6 +260,11 @@ void Graphics_SetGUIProjection() {
     Graphics_ApplyGUIProjection();
 }
 
+void ViewMapping_Reset() {
+    g_AppSurfaceState.enabled = true;
+    ViewMouse_Reset();
+}
+
 void ViewSetup_Reset() {
     for (CachedView& e : g_Cache) e = CachedView();
     g_SharedViewCameraId = -1;

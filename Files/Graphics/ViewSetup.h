@@ -37,3 +37,6 @@ void AppSurface_KeepAspectRect(float sw, float sh, float w, float h, float* outX
 void Graphics_SetGUIProjection();
 // Forgets every cached set-up and the shared camera.
 void ViewSetup_Reset();
+// Start of every runner pass: the application surface on, no view mapped
+// for the window-to-room conversions.
+void ViewMapping_Reset();

@@ -174,6 +174,7 @@ void Runner_InstallModules() {
     g_CodeInterpreter = Interpret;
 
     // Graphics services.
+    ViewMapping_Reset();
     VertexBuffer_InstallHooks();
     static bool checkedModeListened = false;
     if (!checkedModeListened) Runner_AddReleaseModeListener(CheckedModeChanged);
