@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Files/Code/Conversion.h"
+#include "Files/Code/SharedString.h"
 #include "Files/Code/Struct.h"
 #include "Files/Runner/DataWriter_Code.h"
 #include "Files/VM/VM.h"
@@ -86,6 +87,45 @@ TEST_F(VmDataFileTest, BytecodeOutsideTheFileIsRefused) {
     std::memcpy(bytes.data() + record + 12, &far, 4);
     EXPECT_FALSE(LoadBytes(bytes));
     EXPECT_EQ(VM_CodeBuffer(0), nullptr);
+}
+
+TEST_F(VmDataFileTest, InterpreterStartUpTakesTheStringTableAndTheLocalsCount) {
+    DataWriter::DataFile file;
+    file.strings = {"ghost story"};
+    Compiled({"kiv_Script_probe"});
+    file.code.push_back({"kiv_Script_probe", {0x9D020000u}, 0, 0});
+    file.variables.push_back({"hp", -1, 0, {}});
+    AddVariable("hp");
+    std::vector<uint8_t> bytes = DataWriter::Build(file);
+    // The VARI header's third word: the most locals any code entry uses.
+    const char tag[] = "VARI";
+    auto it = std::search(bytes.begin(), bytes.end(), tag, tag + 4);
+    ASSERT_NE(it, bytes.end());
+    uint32_t maxLocals = 300;
+    std::memcpy(bytes.data() + (it - bytes.begin()) + 8 + 8, &maxLocals, 4);
+    ASSERT_TRUE(LoadBytes(bytes));
+    int32_t savedLocals = g_VMMaxLocals;
+    VM_Init();
+    EXPECT_EQ(g_VMMaxLocals, 300);
+    ASSERT_GE(g_VMStringCount, 1);
+    EXPECT_STREQ(g_VMStrings[0], "ghost story");
+
+    DataWriter::AssemblerNames names;
+    DataWriter::AssembledCode code = DataWriter::Assemble("push.s 0\nconv.s.v\nret.v\n", names);
+    VMBuffer buffer;
+    buffer.code = (const uint8_t*)code.words.data();
+    buffer.length = (int32_t)code.words.size() * 4;
+    CCode entry(-1, 0);
+    entry.bytecode = &buffer;
+    entry.name = "probe";
+    RValue r = RValue_Undefined();
+    VM_Execute(&entry, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    EXPECT_STREQ(RValue_Text(&r), "ghost story");
+    RValue_Free(&r);
+    VMBuffer_Release(&buffer);
+    g_VMMaxLocals = savedLocals;
+    g_VMStrings = nullptr;
+    g_VMStringCount = 0;
 }
 
 }  // namespace

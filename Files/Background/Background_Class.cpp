@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/TexturePage.h"
 #include "Files/Runner/GameData.h"
 #include "Files/Runner/GameHeader.h"
 #include "Files/Runner/GameImage.h"
@@ -67,6 +68,22 @@ void Background_Reset() {
     }
     g_Backgrounds.elements.clear();
     g_Backgrounds.names.clear();
+}
+
+int32_t Background_Append(CBackground* background, const char* name) {
+    g_Backgrounds.elements.push_back(background);
+    g_Backgrounds.names.emplace_back(name ? name : "");
+    return (int32_t)g_Backgrounds.elements.size() - 1;
+}
+
+void Background_InitTextures() {
+    for (CBackground* b : g_Backgrounds.elements) {
+        if (!b) continue;
+        b->CreateTexture();
+        if (b->preload && b->texture >= 0) Texture_Preload(b->texture);
+        if (b->ownsEntry) b->entry = nullptr, b->ownsEntry = false;
+        b->CreateEntry();
+    }
 }
 
 bool CBackground::LoadFromRecord(const GameImage& image, uint32_t record, bool newFormat) {

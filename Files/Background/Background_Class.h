@@ -57,4 +57,11 @@ bool Background_Exists(int32_t index);
 const char* Background_GetName(int32_t index);  // "<undefined>" for none
 int32_t Background_Count();
 void Background_Reset();
+// Appends a background made at run time (from a bitmap); the table owns it
+// from then on. Answers its index.
+int32_t Background_Append(CBackground* background, const char* name);
+// Once the graphics device exists: every background made from a bitmap
+// gets its texture (made resident when preloaded) and an entry of its own
+// over it; backgrounds of the file keep drawing from the file's entry.
+void Background_InitTextures();
 void Background_InstallReader();

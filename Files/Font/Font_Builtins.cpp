@@ -112,6 +112,8 @@ KV_BUILTIN(F_DrawGetVAlign, 0) { *result = RValue_Real(Text_GetVAlign()); }
 
 }  // namespace
 
+void Font_RegisterResourceBuiltins();
+
 void Font_RegisterBuiltins() {
     Function_Add("draw_text", F_DrawText, 3);
     Function_Add("draw_text_ext", F_DrawTextExt, 5);
@@ -135,4 +137,5 @@ void Font_RegisterBuiltins() {
     Function_Add("draw_get_halign", F_DrawGetHAlign, 0);
     Function_Add("draw_set_valign", F_DrawSetVAlign, 1);
     Function_Add("draw_get_valign", F_DrawGetVAlign, 0);
+    Font_RegisterResourceBuiltins();
 }

@@ -74,6 +74,31 @@ void CFontVZ::Clear() {
     valid = true;
 }
 
+void CFontVZ::Swap(CFontVZ& o) {
+    std::swap(name, o.name);
+    std::swap(entry, o.entry);
+    std::swap(glyphs, o.glyphs);
+    std::swap(size, o.size);
+    std::swap(ascenderOffset, o.ascenderOffset);
+    std::swap(ascender, o.ascender);
+    std::swap(charset, o.charset);
+    std::swap(antiAlias, o.antiAlias);
+    std::swap(first, o.first);
+    std::swap(last, o.last);
+    std::swap(spriteIndex, o.spriteIndex);
+    std::swap(textureWidth, o.textureWidth);
+    std::swap(textureHeight, o.textureHeight);
+    std::swap(lineHeight, o.lineHeight);
+    std::swap(texture, o.texture);
+    std::swap(ownsTexture, o.ownsTexture);
+    std::swap(scaleX, o.scaleX);
+    std::swap(scaleY, o.scaleY);
+    std::swap(texelPad, o.texelPad);
+    std::swap(bold, o.bold);
+    std::swap(italic, o.italic);
+    std::swap(valid, o.valid);
+}
+
 bool CFontVZ::LoadFromRecord(const GameImage& image, uint32_t record, uint32_t formatVersion) {
     Clear();
     const bool ascenders = formatVersion >= 17;

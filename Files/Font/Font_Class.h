@@ -67,6 +67,11 @@ public:
     // A sprite font; invalid when the sprite does not exist or has no frames.
     bool InitSpriteFont(int32_t sprite, const char* stringMap, bool proportional, int32_t separation);
     void Clear();
+    // Exchanges every field with other (a font rebuilt in place keeps its slot).
+    void Swap(CFontVZ& other);
+    // The glyph sheet: the page entry when there is one, else the texture id.
+    const void* GetEntry() const { return entry; }
+    int32_t GetTexture() const { return texture; }
 
     const FontGlyph* GetGlyph(uint32_t ch) const;
     static const FontKerning* FindKerning(const FontGlyph* glyph, uint32_t previous);

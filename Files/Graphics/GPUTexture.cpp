@@ -10,6 +10,7 @@
 #include "Files/Graphics/GraphicsServices.h"
 #include "Files/Graphics/RenderState.h"
 #include "Files/Graphics/TextureCodec.h"
+#include "Files/Graphics/TextureGroupBuiltins.h"
 #include "Files/Graphics/TexturePage.h"
 #include "Files/Graphics/Transform.h"
 #include "Files/Graphics/VertexBatch.h"
@@ -639,7 +640,9 @@ void GPUTexture_UpdateMaxSize() {
 }
 
 void GPUTexture_Prefetch(GPUTexture* t) {
+    if (!t) return;
     GPUTexture_EnsureDeviceObjects(t, true, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE));
+    if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
 }
 
 void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
@@ -659,6 +662,7 @@ void GPUTexture_Flush(GPUTexture* t) {
         for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
             if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
     GPUTexture_ReleaseDeviceObjects(t);
+    if (TextureDebugLevel) TextureLog_Flushed(t->pageIndex);
 }
 
 void GPUTexture_FlushAll(bool force) {

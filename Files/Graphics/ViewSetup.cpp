@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Function/Varn_Functions.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/Display.h"
 #include "Files/Graphics/GPUTexture.h"
@@ -262,6 +263,7 @@ void Graphics_SetGUIProjection() {
 
 void ViewMapping_Reset() {
     g_AppSurfaceState.enabled = true;
+    g_AppSurface.enabled = true;
     ViewMouse_Reset();
 }
 

@@ -17,6 +17,7 @@
 #include "Files/Object/ObjectDefinition.h"
 #include "Files/Object/ObjectTable.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/RunLoop.h"
 
 int32_t g_LastInstanceId = 100000;
@@ -47,6 +48,9 @@ void EnterRoom(CRoom* room, CInstance* inst) {
     InheritTreeFlag(inst->object);
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(inst);
+    // While the room runs, a new instance goes onto its layer (or a dynamic
+    // layer of its depth) at once; at room start the layer pass places them.
+    if (Room_LayerElementsLive(room)) Layer_AddInstanceAuto(room, inst);
 }
 
 void MarkDestroyed(CInstance* inst) {
@@ -167,6 +171,7 @@ void Instance_Release(CInstance* inst) {
 }
 
 void Room_RemoveInstance(CRoom* room, CInstance* inst, bool release) {
+    Room_RemoveInstanceFromLayer(room, inst);
     InstanceMap_Remove(inst);
     if (room) Room_UnlinkFromList(room, inst);
     Instance_RemoveFromPendingLists(inst);
@@ -174,6 +179,7 @@ void Room_RemoveInstance(CRoom* room, CInstance* inst, bool release) {
 }
 
 void Room_DetachInstance(CRoom* room, CInstance* inst) {
+    Room_RemoveInstanceFromLayer(room, inst);
     InstanceMap_Remove(inst);
     if (room) Room_UnlinkFromList(room, inst);
     Instance_RemoveFromPendingLists(inst);

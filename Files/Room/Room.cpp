@@ -9,6 +9,7 @@
 #include "Files/Object/InstanceLists.h"
 #include "Files/Object/InstanceServices.h"
 #include "Files/Object/ObjectDefinition.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Runner/RoomData.h"
 
 CRoom* g_RunRoom = nullptr;
@@ -66,6 +67,7 @@ CRoom::~CRoom() {
     }
     Room_DestroyAllInstances(this);
     Room_DestroyDeactivatedInstances(this);
+    Room_DestroyLayers(this);
     g_RunRoom = previous == this ? nullptr : previous;
 }
 
@@ -130,12 +132,14 @@ void Room_ApplyActivationChanges(CRoom* room) {
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom)
         if (inst->instanceFlags & INSTANCE_DEACTIVATE_REQUEST) moveOut.push_back(inst);
     for (CInstance* inst : moveIn) {
+        Layer_UpdateInstanceActivation(room, inst);
         Unlink(room->deactivated, inst);
         inst->instanceFlags &= ~INSTANCE_DEACTIVATED;
         Room_InsertByDepth(room, inst);
         if (inst->object) Object_AddInstance(inst->object, inst);
     }
     for (CInstance* inst : moveOut) {
+        Layer_UpdateInstanceActivation(room, inst);
         Unlink(room->active, inst);
         Room_AppendDeactivated(room, inst);
         if (inst->object) Object_RemoveInstance(inst->object, inst);
@@ -150,6 +154,9 @@ void Run_ResortChangedDepths() {
     if (!room) return;
     // Current games hand depth changes to the layer system; until it lands
     // the active list is kept in depth order for both kinds of game.
+    // Instances on layers follow their new depth (a dynamic layer moves
+    // with its single instance, or the instance changes layer).
+    for (CInstance* inst : list) Layer_FollowInstanceDepth(room, inst);
     for (CInstance* inst : list)
         if (!(inst->instanceFlags & INSTANCE_DEACTIVATED)) Unlink(room->active, inst);
     for (CInstance* inst : list)
@@ -211,6 +218,8 @@ void Room_Assign(CRoom* room, const RoomData* data, bool createInstances) {
         v.vspeed = s.speedY;
         v.object = s.followObject;
     }
+    // The live room's layers are copies of the room's template layers.
+    if (CRoom* layers = Layer_GetTemplateRoom(data->index)) Room_CopyLayers(room, layers);
     if (!createInstances) return;
     room->createdIds.clear();
     room->createdIds.reserve(data->instances.size());

@@ -27,7 +27,10 @@
 
 class CCode;
 class CInstance;
+struct CLayer;
+struct CLayerElement;
 struct RoomData;
+struct RoomLayerMaps;
 
 struct RoomBackground {
     bool visible = false;
@@ -84,6 +87,18 @@ public:
     std::vector<int32_t> createdIds;  // ids made from the instance records, in record order
     std::vector<RoomTile> tiles;
     const RoomData* data = nullptr;
+
+    // Layers (Files/Room/Room_Layers.h): the list in non-decreasing depth
+    // order, the id maps (made on first use), the one-entry element cache,
+    // the live sequence elements and the layers that carry an effect.
+    CLayer* firstLayer = nullptr;
+    CLayer* lastLayer = nullptr;
+    int32_t layerCount = 0;
+    RoomLayerMaps* layerMaps = nullptr;
+    CLayerElement* elementCache = nullptr;
+    std::vector<int32_t> sequenceElements;
+    std::vector<int32_t> effectLayers;
+    bool layerElementsLive = false;  // elements set up (room started, not yet ended)
 
     CRoom();
     ~CRoom();

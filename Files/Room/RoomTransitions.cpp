@@ -15,6 +15,7 @@
 #include "Files/Object/ObjectDefinition.h"
 #include "Files/Object/ObjectTable.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Console.h"
 #include "Files/Run/ErrorContext.h"
 #include "Files/Run/RunLoop.h"
@@ -130,7 +131,8 @@ void Run_EndRoom(bool gameEnding) {
         uint32_t f = inst->instanceFlags;
         if ((f & INSTANCE_PERSISTENT) && !(f & (INSTANCE_MARKED | INSTANCE_DEACTIVATE_REQUEST | INSTANCE_DESTROY_DEFERRED))) {
             g_Carry.instances.push_back(inst);
-            g_Carry.layerNames.emplace_back();
+            CLayer* layer = (inst->instanceFlags & INSTANCE_ON_LAYER) ? Layer_FindById(room, inst->layer) : nullptr;
+            g_Carry.layerNames.emplace_back(layer && layer->name ? layer->name : "");
         }
     }
     // Carried instances leave the room's lists and their object lists, and
@@ -141,6 +143,7 @@ void Run_EndRoom(bool gameEnding) {
     }
     Settle(room);
     g_ActivationStateChanged = true;
+    Room_TeardownLayerElements(room);
 
     if (room->persistent && !gameEnding) {
         // The room keeps its other instances for the next visit, out of the
@@ -194,7 +197,16 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     g_ErrorContext.roomName = data->name.c_str();
     if (g_StageHooks.roomStarted) g_StageHooks.roomStarted();
 
-    for (CInstance* inst : g_Carry.instances) BringIn(room, inst);
+    for (size_t i = 0; i < g_Carry.instances.size(); ++i) {
+        CInstance* inst = g_Carry.instances[i];
+        BringIn(room, inst);
+        // A carried instance goes onto the layer of the same name, if any.
+        const std::string& name = i < g_Carry.layerNames.size() ? g_Carry.layerNames[i] : std::string();
+        CLayer* layer = name.empty() ? nullptr : Layer_FindByName(room, name.c_str());
+        inst->layer = layer ? layer->id : -1;
+    }
+    // Instances exist: bind them to their layers and place the others.
+    Room_SetupLayerElements(room);
     g_Carry.instances.clear();
     g_Carry.layerNames.clear();
 

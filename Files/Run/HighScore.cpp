@@ -115,9 +115,17 @@ void HighScore_Add(const char* name, int32_t score) {
 void HighScore_Save() {
     if (!g_Table.changed) return;
     std::vector<uint8_t> bytes = HighScore_Encode();
-    File_SaveToSaveArea(FILE_NAME, bytes.data(), (int32_t)bytes.size());  // replaced atomically
-    g_Table.changed = false;
+    // Replaced atomically; a table that could not be written stays changed
+    // so that a later save tries again.
+    if (File_SaveToSaveArea(FILE_NAME, bytes.data(), (int32_t)bytes.size())) g_Table.changed = false;
 }
+
+void HighScore_StartUp() {
+    HighScore_Clear();
+    HighScore_Load();
+}
+
+void HighScore_ShutDown() { HighScore_Save(); }
 
 const char* HighScore_GetName(int32_t place) {
     if (place < 1 || place > 10 || !g_Table.entries[place - 1].hasName) return nullptr;

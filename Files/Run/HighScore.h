@@ -12,8 +12,12 @@ void HighScore_Clear();
 // cleared) with a message. The changed flag is cleared either way.
 void HighScore_Load();
 void HighScore_Add(const char* name, int32_t score);
-// Writes the file when the table changed.
+// Writes the file when the table changed (it stays changed when the write fails).
 void HighScore_Save();
+// The runner's start-up step (the cleared table, then the file) and its
+// shutdown step (the file, when the table changed).
+void HighScore_StartUp();
+void HighScore_ShutDown();
 // Entries 1..10; others give no name (null) and 0.
 const char* HighScore_GetName(int32_t place);
 int32_t HighScore_GetValue(int32_t place);

@@ -9,6 +9,7 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Run/Console.h"
+#include "Files/Runner/GameHeader.h"
 #include "Files/Support/Support_Various.h"
 #include "Linux/FileSystem.h"
 
@@ -299,6 +300,13 @@ bool Profiler_DumpToFile() {
     std::string text = Profiler_Report();
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
+    return true;
+}
+
+bool Profiler_StartRun(const char* dumpFile, double dumpIntervalSeconds) {
+    if (g_GameHeader.debugDisabled) return false;
+    double seconds = dumpIntervalSeconds > 0 && dumpIntervalSeconds < 2147483647.0 ? dumpIntervalSeconds : 0;
+    Profiler_Init(dumpFile && *dumpFile ? dumpFile : nullptr, (int32_t)seconds);
     return true;
 }
 

@@ -21,6 +21,9 @@ constexpr int32_t PROFILE_STAGE_DO_A_STEP = 21;
 extern bool g_ProfilingActive;
 
 void Profiler_Init(const char* dumpFile, int32_t dumpIntervalSeconds);
+// Profiler_Init as the game enters its main loop: not for games whose header
+// disables debugging (false then). An empty file name means no report file.
+bool Profiler_StartRun(const char* dumpFile, double dumpIntervalSeconds);
 void Profiler_BeginFrame();
 void Profiler_EndFrame();
 void Profiler_BeginStep();

@@ -82,27 +82,6 @@ int32_t Zip_Extract(const char* archive, const char* folder) { return Zip_Extrac
 
 namespace {
 
-constexpr uint64_t kInstanceRefTag = 0x7FF8000000000000ull;
-
-void Real(RValue* result, double d) { *result = RValue_Real(d); }
-
-// The instances a target argument names: an instance value, an id, an
-// object index (with its descendants) or all.
-std::vector<QVObjectBase*> TargetInstances(const RValue* arg, CInstance* self) {
-    std::vector<QVObjectBase*> out;
-    if (RValue_Kind(*arg) == VALUE_OBJECT) {
-        if (Instance_Is(arg->obj)) out.push_back(arg->obj);
-        return out;
-    }
-    int32_t target = RValue_ToInt32(arg);
-    if (target == TARGET_SELF) {
-        if (Instance_Is(reinterpret_cast<QVObjectBase*>(self))) out.push_back(reinterpret_cast<QVObjectBase*>(self));
-        return out;
-    }
-    Target_GatherInstances(target, out);
-    return out;
-}
-
 void F_room_goto(RValue* result, CInstance*, CInstance*, int, RValue* args) {
     (void)result;
     Room_RequestGoto(Arg_GetInt32(args, 0));
@@ -112,44 +91,6 @@ void F_room_goto_previous(RValue*, CInstance*, CInstance*, int, RValue*) { Room_
 void F_room_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Room_RequestGoto(g_RoomIndex); }
 void F_game_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Run_RequestRestart(); }
 
-void F_game_end(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    int32_t code = argc > 0 ? Arg_GetInt32(args, 0) : 0;
-    if (g_GameEndGuard) return;
-    RunnerConsole.Output("###game_end###%d\n", code);
-    g_ExitCode = code;
-    Run_GameEnd();
-}
-
-void F_instance_create_depth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), depth = Arg_GetFloat(args, 2);
-    int32_t object = Arg_GetInt32(args, 3);
-    QVObjectBase* vars = (argc > 4 && RValue_Kind(args[4]) == VALUE_OBJECT) ? args[4].obj : nullptr;
-    CInstance* inst = Instance_CreateDepth(object, x, y, depth, vars);
-    if (inst) *result = RValue_Ref(inst->id, kInstanceRefTag);
-    else Real(result, TARGET_NOONE);
-}
-
-void F_instance_destroy(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
-    bool withEvent = argc < 2 || Arg_GetBool(args, 1);
-    std::vector<QVObjectBase*> list;
-    if (argc == 0) {
-        if (Instance_Is(reinterpret_cast<QVObjectBase*>(self))) list.push_back(reinterpret_cast<QVObjectBase*>(self));
-    } else {
-        list = TargetInstances(&args[0], self);
-    }
-    for (QVObjectBase* inst : list) {
-        if (withEvent) Instance_Destroy(inst);
-        else Instance_DestroyWithoutEvent(inst);
-    }
-}
-
-void F_instance_exists(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
-    std::vector<QVObjectBase*> list = TargetInstances(&args[0], self);
-    bool any = false;
-    for (QVObjectBase* o : list) any = any || Instance_IsAlive(static_cast<CInstance*>(o));
-    *result = RValue_Bool(any);
-}
-
 }  // namespace
 
 void RunCommands_RegisterBuiltins() {
@@ -157,9 +98,5 @@ void RunCommands_RegisterBuiltins() {
     Function_Add("room_goto_next", F_room_goto_next, 0);
     Function_Add("room_goto_previous", F_room_goto_previous, 0);
     Function_Add("room_restart", F_room_restart, 0);
-    Function_Add("game_end", F_game_end, -1);
     Function_Add("game_restart", F_game_restart, 0);
-    Function_Add("instance_create_depth", F_instance_create_depth, -1);
-    Function_Add("instance_destroy", F_instance_destroy, -1);
-    Function_Add("instance_exists", F_instance_exists, 1);
 }

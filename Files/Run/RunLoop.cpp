@@ -13,6 +13,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/ErrorContext.h"
+#include "Files/Run/Profiler.h"
 #include "Files/Runner/GameHeader.h"
 #include "Files/Support/Support_Various.h"
 
@@ -239,20 +240,30 @@ bool Run_HookHandlePendingRoom(void*) { return Run_HandlePendingRoom(); }
 // ---------------------------------------------------------------------------
 // The frame
 
-void Run_Frame() {
-    if (g_FrameHook) {
-        g_FrameHook(g_FrameHookContext);
-        return;
-    }
+namespace {
+void FrameStages() {
     Run_HookCollectorMarker(nullptr);
     if (g_StageHooks.applyLoadedGame) g_StageHooks.applyLoadedGame();
     Run_HookInputStage(nullptr);
     if (g_GameOptions.freezeWhenInactive && g_StageHooks.mainWindowActive && !g_StageHooks.mainWindowActive())
         return;
+    Profiler_BeginStep();
     Run_Update();
+    Profiler_EndStep();
     if (PendingRoom != PENDING_NONE) return;
     Run_HookDrawStage(nullptr);
     Run_HookCollectStage(nullptr);
+}
+}  // namespace
+
+void Run_Frame() {
+    if (g_FrameHook) {
+        g_FrameHook(g_FrameHookContext);
+        return;
+    }
+    Profiler_BeginFrame();
+    FrameStages();
+    Profiler_EndFrame();
 }
 
 bool Run_HandlePendingRoom() {

@@ -2,12 +2,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Files/Background/Background_Class.h"
 #include "Files/Code/BuiltinVariable.h"
 #include "Files/Code/Crc32.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/Variable.h"
 #include "Files/Code/WeakRef.h"
+#include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Instance.h"
 #include "Files/IO/Gamepad.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/EventDispatch.h"
@@ -20,9 +23,12 @@
 #include "Files/Run/Console.h"
 #include "Files/Run/ErrorContext.h"
 #include "Files/Run/ErrorReport.h"
+#include "Files/Run/HighScore.h"
+#include "Files/Run/Profiler.h"
 #include "Files/Run/RunCommands.h"
 #include "Files/Run/RunLoop.h"
 #include "Files/Run/RunnerModules.h"
+#include "Files/Run/SaveGame.h"
 #include "Files/VM/VM.h"
 #include "Files/Runner/GameData.h"
 #include "Files/Runner/GameDataFormat.h"
@@ -51,6 +57,7 @@ bool Runner_InitGraphics() {
     DebugConsole.Output("GR_D3D_Init()\n");
     if (!g_RunnerPlatform.initGraphics((int)g_GameHeader.windowWidth, (int)g_GameHeader.windowHeight)) return false;
     DebugConsole.Output("Background_InitTextures()\n");
+    Background_InitTextures();
     DebugConsole.Output("Sprite_InitTextures()\n");
     return true;
 }
@@ -60,6 +67,8 @@ bool Runner_InitGraphics() {
 void Run_RegisterBuiltins() {
     EventDispatch_RegisterBuiltins();
     RunCommands_RegisterBuiltins();
+    FunctionInstance_RegisterMovedBuiltins();
+    FunctionGame_RegisterMovedBuiltins();
 }
 
 bool Runner_Startup(const char* gameFile) {
@@ -123,6 +132,8 @@ bool Runner_StartLoadedGame() {
     Variable_Global_Init();
     OutputConsole.Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
+    HighScore_StartUp();
+    Profiler_StartRun(g_CommandLineSettings.profileDumpFile.c_str(), g_CommandLineSettings.profileDumpInterval);
     OutputConsole.Output("Run_Start\n");
     Run_Start();
     return true;
@@ -187,6 +198,9 @@ void Run_InitGame() {
 
 void Runner_ShutdownGame() {
     Run_EndGame();
+    Profiler_EndRun();
+    HighScore_ShutDown();
+    SaveGame_Reset();
     Run_FreePersistentCarry();
     g_ObjectChangedList.clear();
     g_DepthChangedList.clear();
@@ -214,4 +228,5 @@ void Runner_ShutdownGame() {
     Variable_InitNameTables(0, 0);
     g_GameDataHooks.registerBuiltins = g_OtherBuiltins;
     g_OtherBuiltins = nullptr;
+    Profiler_Shutdown();
 }

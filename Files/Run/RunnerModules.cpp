@@ -7,6 +7,9 @@
 
 #include "Files/Code/Code.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_Debug.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Function/Varn_Functions.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/Display.h"
 #include "Files/Graphics/GraphicsServices.h"
@@ -23,20 +26,27 @@
 #include "Files/Language/Language_Manager.h"
 #include "Files/Object/EventDispatch.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/InstanceLists.h"
 #include "Files/Object/ObjectDefinition.h"
 #include "Files/Path/Path.h"
 #include "Files/Physics/Physics_Assert.h"
 #include "Files/Room/Collision.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/Room_Draw.h"
+#include "Files/Room/Room_Elements.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/CommandLine.h"
 #include "Files/Run/RunLoop.h"
 #include "Files/Run/RunnerPaths.h"
+#include "Files/Run/SaveGame.h"
 #include "Files/Runner/GameData.h"
 #include "Files/Runner/GameHeader.h"
+#include "Files/Runner/RoomData.h"
 #include "Files/Sound/Audio_Engine.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Runner/AssetTables.h"
 #include "Files/Tags/TagManager.h"
+#include "Files/Timeline/Timeline.h"
 #include "Files/Variable/BuiltinTable.h"
 #include "Files/Variable/GlobalVariables.h"
 #include "Files/VM/VM.h"
@@ -110,7 +120,7 @@ void RefreshViewHost() {
     h.appSurfaceH = g_AppSurfaceState.height > 0 ? g_AppSurfaceState.height : h.windowH;
     h.scaleX = h.scaleY = 1.0f;
     h.keepAspect = g_DisplayState.keepAspect != 0;
-    h.appSurfaceInUse = g_AppSurfaceState.enabled;
+    h.appSurfaceInUse = g_AppSurface.enabled;
     h.roomCurrent = g_RunRoom != nullptr;
     h.viewsEnabled = ViewsEnabled();
     h.newFormat = g_GameHeader.IsVersionTwo();
@@ -157,6 +167,22 @@ double SpriteMetric(int32_t sprite, int which) {
     }
 }
 
+// debug_event("ResourceCounts"): the tables this runner has.
+void ResourceCounts(ResourceCountsInfo* out) {
+    out->rooms = Room_CountUsed();
+    out->timelines = TimeLine_CountExisting();
+    out->hasRoom = g_RunRoom != nullptr;
+    out->instances = g_RunRoom ? g_RunRoom->active.count : 0;
+}
+
+// The room's layer offsets and element animations, once a step.
+void RoomLayerStep() {
+    Room_LayerStepCurrent();
+    Room_StepElementAnimation(g_RunRoom, FrameClock_GetFPS(&g_GameClock));
+}
+
+bool IsVersionTwo() { return g_GameMajorVersion >= 2; }
+
 bool WindowActive() { return g_DisplayShared.focus != 0; }
 
 }  // namespace
@@ -169,6 +195,7 @@ void Runner_InstallModules() {
     Path_Install();
     Tags_Install();
     Language_Install();
+    Timeline_InstallReader();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
     g_CodeInterpreter = Interpret;
@@ -199,6 +226,8 @@ void Runner_InstallModules() {
     g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;
+    g_LayerExists = Layer_ExistsInCurrentRoom;
+    g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 
     // Audio starts with the game data and stops with the pass; "-noaudio"
     // keeps it silent for this pass.
@@ -214,6 +243,14 @@ void Runner_InstallModules() {
     g_StageHooks.audioTick = Audio_Tick;
     g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
     g_StageHooks.textureLoadStep = TextureLoadStep;
+    g_StageHooks.drawRoomViews = Room_DrawViews;
+    SaveGame_InstallHooks();
+    g_StageHooks.timelines = Timeline_ProcessStep;
+    g_StageHooks.roomLayerStep = RoomLayerStep;
+    FunctionResource_InstallHooks();
+    g_DebugHooks.resourceCounts = ResourceCounts;
+    g_GraphicsHooks.isVersion2 = IsVersionTwo;
+    g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
     g_StageHooks.announceGamepads = Gamepad_ReportConnected;
     Gamepad_SetWindowActiveQuery(WindowActive);
 }
@@ -223,6 +260,8 @@ void Runner_ShutdownModules() {
     Audio_Shutdown();
     Shader_Reset();
     Texture_FreeAll();
+    TimeLine_Reset();
+    FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.
     Gamepad_Shutdown();
 }

@@ -414,13 +414,19 @@ void WriteRoom(Image& img, const Room& r, uint32_t version) {
     img.U32((r.flags & 0xFFFF) | ((uint32_t)(uint16_t)r.layoutVersion << 16));
     int lists[4] = {img.NewLabel(), img.NewLabel(), img.NewLabel(), img.NewLabel()};
     for (int l : lists) img.Ref(l);
+    int layersLabel = -1;
     if (version >= 6) {
         img.Bool(r.physicsWorld);
         img.Zeros(16);
         img.F32(r.gravityX);
         img.F32(r.gravityY);
         img.F32(r.pixelsToMetres);
-        img.U32(0);  // layers
+        if (!r.layers.payload.empty()) {
+            layersLabel = img.NewLabel();
+            img.Ref(layersLabel);
+        } else {
+            img.U32(0);  // layers
+        }
         img.U32(0);  // sequences
     }
     img.Place(lists[0]);
@@ -469,6 +475,17 @@ void WriteRoom(Image& img, const Room& r, uint32_t version) {
         img.F32(t.scaleY);
         img.U32(t.colour);
     });
+    if (layersLabel >= 0) {
+        while (img.Here() % 4) img.U8(0);
+        img.Place(layersLabel);
+        const RawChunk& b = r.layers;
+        size_t p = img.Here();
+        img.Raw(b.payload.data(), b.payload.size());
+        for (uint32_t at : b.offsets)
+            if ((size_t)at + 4 <= b.payload.size()) img.PutU32(p + at, (uint32_t)p + img.GetU32(p + at));
+        for (const auto& t : b.texts)
+            if ((size_t)t.first + 4 <= b.payload.size()) img.TextAt(p + t.first, t.second);
+    }
 }
 
 void WriteTextures(Image& img, const std::vector<Texture>& textures) {

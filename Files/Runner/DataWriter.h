@@ -155,6 +155,19 @@ struct Instance {
     int32_t preCreateCode = -1;
 };
 
+// Any chunk as bytes: the chunks of subsystems whose writers have not landed,
+// and deliberately unusual files in tests.
+struct RawChunk {
+    std::string tag;  // four letters
+    std::vector<uint8_t> payload;
+    // Payload positions whose word becomes the file offset of a text in the
+    // string table.
+    std::vector<std::pair<uint32_t, std::string>> texts = {};
+    // Payload positions whose word holds a position in this payload, written
+    // out as a file offset.
+    std::vector<uint32_t> offsets = {};
+};
+
 struct Tile {
     int32_t x = 0, y = 0, background = 0, sourceX = 0, sourceY = 0, width = 16, height = 16, depth = 0, id = 0;
     float scaleX = 1.0f, scaleY = 1.0f;
@@ -178,6 +191,11 @@ struct Room {
     std::vector<View> views;
     std::vector<Instance> instances;
     std::vector<Tile> tiles;
+    // The room's layer list (format 6 with layout version 2 or more): a blob
+    // whose position 0 holds the list {count, record offsets}; its text and
+    // offset fix-ups are resolved like a raw chunk's. Empty: no layers.
+    // Built by DataWriter_Layer.
+    RawChunk layers;
 };
 
 // A record of a table whose records begin with their name (sprites, paths,
@@ -198,19 +216,6 @@ struct Texture {
 
 struct TexturePage {
     int16_t texture = 0;
-};
-
-// Any chunk as bytes: the chunks of subsystems whose writers have not landed,
-// and deliberately unusual files in tests.
-struct RawChunk {
-    std::string tag;  // four letters
-    std::vector<uint8_t> payload;
-    // Payload positions whose word becomes the file offset of a text in the
-    // string table.
-    std::vector<std::pair<uint32_t, std::string>> texts = {};
-    // Payload positions whose word holds a position in this payload, written
-    // out as a file offset.
-    std::vector<uint32_t> offsets = {};
 };
 
 // Builds the payload of a chunk whose writer lives with its subsystem:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Files/Code/Code.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Runner/CodeLink.h"
 #include "Files/Runner/GameDataFormat.h"
 #include "Files/Runner/GameHeader.h"
@@ -190,6 +191,7 @@ bool LoadRoom(RoomData* room, const GameImage& image, uint32_t record, ReadBudge
 RoomData::~RoomData() { delete creationCode; }
 
 void Room_Reset() {
+    Layer_FreeTemplates();
     g_Rooms.clear();
     g_RoomOrder.clear();
 }
@@ -211,7 +213,8 @@ bool Room_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size) {
         g_Rooms[i] = std::move(room);
         if (!ok) return false;
     }
-    return true;
+    // Each room's layers, built once from the data as the template of its live copies.
+    return Layer_LoadTemplates(image);
 }
 
 RoomData* RoomData_Get(int32_t index) {

@@ -7,6 +7,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/SharedString.h"
 #include "Files/Function/BuiltinArgs.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Graphics/Display.h"
 #include "Files/Graphics/Transform.h"
 #include "Files/Object/Instance.h"
@@ -152,16 +153,22 @@ KV_BUILTIN(F_SpriteSetOffset, 3) {
         s->xOrigin = Arg_GetInt32(args, 1);
         s->yOrigin = Arg_GetInt32(args, 2);
         s->UpdateBoundingBox();
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
     }
 }
 
 KV_BUILTIN(F_SpriteSetBBoxMode, 2) {
-    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) s->SetBBoxMode(Arg_GetInt32(args, 1));
+    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
+        s->SetBBoxMode(Arg_GetInt32(args, 1));
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    }
 }
 
 KV_BUILTIN(F_SpriteSetBBox, 5) {
-    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0)))
+    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->SetBBox(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    }
 }
 
 KV_BUILTIN(F_SpriteCollisionMask, 9) {
@@ -175,6 +182,7 @@ KV_BUILTIN(F_SpriteCollisionMask, 9) {
     s->preciseMask = kind != 1;
     s->SetCollisionMask(Arg_GetReal(args, 1) > 0, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                         Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), kind, Arg_GetUInt32(args, 8) << 24);
+    Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
 }
 
 KV_BUILTIN(F_SpriteAdd, 6) {
@@ -256,6 +264,8 @@ KV_BUILTIN(F_SpriteSetAlphaFromSprite, 2) {
 
 }  // namespace
 
+void Sprite_RegisterResourceBuiltins();
+
 void Sprite_RegisterBuiltins() {
     Function_Add("draw_sprite", F_DrawSprite, 4);
     Function_Add("draw_sprite_ext", F_DrawSpriteExt, 9);
@@ -291,4 +301,5 @@ void Sprite_RegisterBuiltins() {
     Function_Add("sprite_assign", F_SpriteAssign, 2);
     Function_Add("sprite_merge", F_SpriteMerge, 2);
     Function_Add("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2);
+    Sprite_RegisterResourceBuiltins();
 }

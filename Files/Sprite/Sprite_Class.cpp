@@ -69,8 +69,9 @@ void CSprite::Reset() {
     for (CBitmap32* b : bitmaps) delete b;
     bitmaps.clear();
     sequenceRecord = 0;
-    delete nineSlice;
-    nineSlice = nullptr;
+    // The struct may be shared with scripts and other sprites: only the
+    // collector frees it.
+    SetNineSlice(nullptr);
     FreeTextures();
     textureIds.clear();
     bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
@@ -119,12 +120,6 @@ const uint8_t* CSprite::GetMaskBits(int32_t frame) const {
         return storedMasks + i * bytes;
     }
     return nullptr;
-}
-
-void CSprite::SetNineSlice(CNineSliceData* data) {
-    if (data == nineSlice) return;
-    delete nineSlice;
-    nineSlice = data;
 }
 
 bool CSprite::LoadFromRecord(const GameImage& image, uint32_t record) {
@@ -265,7 +260,7 @@ bool CSprite::LoadFromRecord(const GameImage& image, uint32_t record) {
     if (v2 && nineSliceOffset != 0) {
         if (!image.Contains(nineSliceOffset, NINESLICE_BLOCK))
             return GameData_Fail("Error attempting to load wad file: a nine-slice block lies outside the file\n");
-        auto* n = new CNineSliceData();
+        CNineSliceData* n = NineSlice_Create();
         int32_t modes[5];
         n->left = I32(nineSliceOffset);
         n->top = I32(nineSliceOffset + 4);

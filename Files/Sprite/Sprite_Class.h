@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Files/Code/ObjectBase.h"
 #include "Files/Sprite/Sprite_PageEntry.h"
 
 class CBitmap32;
@@ -47,7 +48,15 @@ constexpr int32_t SPRITE_SKELETON_FRAMES = 2147483647;
 // geometry is built once into a cache and reused while target size, frame
 // and sprite stay the same; changing a slice edge or a tile mode marks it
 // dirty, changing `enabled` does not.
-class CNineSliceData {
+//
+// The settings are a managed object (object kind 20, class "NineSlice"):
+// scripts hold them as struct values and read and write "left", "top",
+// "right", "bottom", "enabled" and "tilemode" through accessor properties
+// of the shared prototype "NineSlicePrototype". Several sprites may share
+// one. Only the collector frees them: a sprite keeps its struct alive
+// through its Sprite_GCProxy, which sits in the keep-alive container and
+// marks the struct.
+class CNineSliceData : public QVObjectBase {
 public:
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     bool enabled = false;
@@ -59,6 +68,11 @@ public:
     std::vector<float> positions;  // x, y pairs relative to the target's top-left
     std::vector<float> texCoords;  // u, v pairs
     int32_t rebuildCount = 0;      // times the cache was built
+
+    CNineSliceData();
+    ~CNineSliceData() override;
+    void Free(bool flag) override;
+    void FreeDeferred(bool flag, void* decrefList) override;
 
     void SetSlices(int32_t l, int32_t t, int32_t r, int32_t b) {
         left = l, top = t, right = r, bottom = b;
@@ -72,6 +86,29 @@ public:
     void BuildTiled(float targetWidth, float targetHeight, int32_t frame, CSprite* sprite);
     bool DrawCached(float x, float y, float angle, uint32_t colour, float alpha, CSprite* sprite, bool ignoreOrigin);
     void AddVertex(float x, float y, float u, float v);
+};
+
+// A new nine-slice struct with the new values above, registered with the
+// collector and given its script class.
+CNineSliceData* NineSlice_Create();
+// A new struct with the slices, enabled flag and tile modes of source (dirty).
+CNineSliceData* NineSlice_CreateCopy(const CNineSliceData& source);
+// Forgets the shared prototype (after the collector has freed everything).
+void NineSlice_ResetPrototype();
+
+// The managed proxy of a sprite that holds nine-slice settings (object kind
+// 7). It lives in the keep-alive container while its sprite holds a struct
+// and marks that struct; detaching the struct takes it out again. When the
+// collector frees everything at once it unlinks itself from the sprite.
+class Sprite_GCProxy : public QVObjectBase {
+public:
+    CSprite* sprite = nullptr;  // not owned; null once detached
+    Sprite_GCProxy();
+    bool Mark(uint32_t* bitmap, int bits) override;
+    bool MarkChildren(uint32_t* bitmap, int bits) override;
+    void Detach() override;
+    void Free(bool flag) override;
+    void FreeDeferred(bool flag, void* decrefList) override;
 };
 
 // What the vector and skeleton modules plug in; every hook may be null.
@@ -129,7 +166,8 @@ public:
     void* vectorData = nullptr;                   // the vector module's
     bool vectorFromFile = false;
     uint32_t sequenceRecord = 0;                  // the record's sequence block (0 none)
-    CNineSliceData* nineSlice = nullptr;          // owned
+    CNineSliceData* nineSlice = nullptr;          // the collector's; kept alive by gcProxy
+    Sprite_GCProxy* gcProxy = nullptr;            // exists while nineSlice is set
     float playbackSpeed = 30;
     int32_t speedType = 0;
 
@@ -140,7 +178,9 @@ public:
     void Reset();
     SpriteFrameTexture GetFrameTexture(int32_t frame) const;
     const uint8_t* GetMaskBits(int32_t frame) const;
-    void SetNineSlice(CNineSliceData* data);  // takes ownership; null detaches
+    // Attaches a struct (shared, never copied; one not yet known to the
+    // collector is handed to it) or, with null, detaches the current one.
+    void SetNineSlice(CNineSliceData* data);
     void ComputeCullRadius();
     int32_t WrapFrame(int64_t frame) const;
     bool HasEntriesFromFile() const { return !frameEntries.empty() && !ownsEntries; }

@@ -56,6 +56,7 @@ TexturePageEntry* BackgroundEntry(int32_t index) {
 
 void SpriteModule_Install() {
     Sprite_SetRecordReader(ReadSprite, DestroySprite);
+    NineSlice_ResetPrototype();
     Font_InstallReader();
     Background_InstallReader();
     g_TextureServices.spriteFirstTexture = FirstTexture;

@@ -6,6 +6,7 @@
 #include "Files/Graphics/VertexBatch.h"
 #include "Files/Run/Console.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Console.h"
 #include "Files/Sprite/Sprite_Draw.h"
 
 namespace {
@@ -165,7 +166,7 @@ void CNineSliceData::SetTileModes(const int32_t modes[5]) {
     for (int i = 0; i < 5; ++i) {
         int32_t m = modes[i];
         if (m < 0 || m > 4) {
-            DebugConsole.Output("Invalid mode (%d) passed to tilemode property in nineslice, defaulting to stretch mode\n", m);
+            ResourceConsole_Debug("Invalid mode (%d) passed to tilemode property in nineslice, defaulting to stretch mode\n", m);
             m = 0;
         }
         tileMode[i] = m;

@@ -212,13 +212,7 @@ void CSprite::Assign(const CSprite& s) {
     CreateTextures();
     if (!shared) CreateFrameEntries();
     BuildMasks();
-    if (s.nineSlice) {
-        auto* n = new CNineSliceData();
-        n->SetSlices(s.nineSlice->left, s.nineSlice->top, s.nineSlice->right, s.nineSlice->bottom);
-        n->enabled = s.nineSlice->enabled;
-        for (int i = 0; i < 5; ++i) n->tileMode[i] = s.nineSlice->tileMode[i];
-        SetNineSlice(n);
-    }
+    if (s.nineSlice) SetNineSlice(NineSlice_CreateCopy(*s.nineSlice));
 }
 
 bool CSprite::Merge(const CSprite& s) {

@@ -19,11 +19,16 @@
 #include "Files/Code/SharedString.h"
 #include "Files/Code/Struct.h"
 #include "Files/Code/Variable.h"
+#include "Files/Run/Console.h"
 #include "Files/Run/ErrorContext.h"
+#include "Files/Run/Profiler.h"
+#include "Files/VM/VMDebugger.h"
 #include "Files/VM/VMInternal.h"
 #include "Platform/MemoryManager.h"
 
 bool g_VMTrace = false;
+tagIConsole* g_VMTraceConsole = &DebugConsole;
+void (*g_VMProcessMessages)() = nullptr;
 bool g_VMBadRefsIgnore = false;
 int32_t g_VMMaxLocals = 64;
 int32_t g_VMMaxDepth = 10000;
@@ -153,14 +158,14 @@ bool KnownOpcode(uint32_t w) {
 int32_t Verify(const uint8_t* code, int32_t length, int32_t* positions) {
     if (length % 4 != 0) return length & ~3;
     for (int32_t o = 0; o < length;) {
-        uint32_t w = Load<uint32_t>(code + o);
+        uint32_t w = ProgramWord(code + o);
         uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
         if (!KnownOpcode(w)) return o;
         if ((int64_t)o + 4 + width > length) return o;
         o += 4 + (int32_t)width;
     }
     for (int32_t o = 0; o < length;) {
-        uint32_t w = Load<uint32_t>(code + o);
+        uint32_t w = ProgramWord(code + o);
         uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
         uint32_t op = OpIndex(w);
         bool breakOut = op == 27 && ((w >> 16) & 0xFF) == 0xF0;
@@ -179,6 +184,7 @@ int32_t Verify(const uint8_t* code, int32_t length, int32_t* positions) {
 }  // namespace
 
 InterpreterContext* CurrentContext() { return g_Current; }
+void SetCurrentContext(InterpreterContext* ctx) { g_Current = ctx; }
 
 int32_t TotalDepth() {
     int32_t d = 0;
@@ -218,6 +224,64 @@ RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create) {
 
 QVObjectBase* RunningStatic(InterpreterContext* ctx) { return ctx && ctx->code ? Code_GetStatic(ctx->code) : nullptr; }
 
+namespace {
+// Hidden members of a locals object. Variable ids are never negative, so
+// these ids cannot meet a script's own locals.
+constexpr int32_t LOCALS_OUTER_ID = -100;
+constexpr int32_t LOCALS_ARGUMENTS_ID = -101;
+
+QVObjectBase* HiddenObject(QVObjectBase* o, int32_t id) {
+    RValue* cell = o ? ObjectBase_FindSlot(o, id) : nullptr;
+    return cell && RValue_Kind(*cell) == VALUE_OBJECT ? cell->obj : nullptr;
+}
+
+void SetHiddenObject(QVObjectBase* o, int32_t id, QVObjectBase* value) {
+    RValue* cell = ObjectBase_GetSlot(o, id);
+    RValue_SetUndefined(cell);
+    if (!value) return;
+    cell->obj = value;
+    cell->kind = VALUE_OBJECT;
+    cell->flags = 0;
+    GC_WriteBarrier(o, value);
+}
+}  // namespace
+
+QVObjectBase* Locals_Outer(QVObjectBase* locals) { return HiddenObject(locals, LOCALS_OUTER_ID); }
+
+void Locals_SetOuter(QVObjectBase* locals, QVObjectBase* outer) {
+    if (locals && outer != locals) SetHiddenObject(locals, LOCALS_OUTER_ID, outer);
+}
+
+QVObjectBase* Locals_ArgumentStore(QVObjectBase* locals) { return HiddenObject(locals, LOCALS_ARGUMENTS_ID); }
+
+void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n) {
+    if (!locals) return;
+    n = std::max(n, 0);
+    QVObjectBase* store = ObjectBase_Alloc((uint32_t)n, VALUE_UNDEFINED, OBJECT_KIND_STRUCT, true);
+    store->className = "Arguments";
+    OwnerScope owner(store);
+    for (int32_t i = 0; i < n; ++i) {
+        RValue copy = RValue_Undefined();
+        if (args) RValue_InitCopy(&copy, &args[i]);
+        RValue_SetUndefined(&store->slots[i]);
+        store->slots[i] = copy;
+    }
+    SetHiddenObject(locals, LOCALS_ARGUMENTS_ID, store);
+}
+
+void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value) {
+    QVObjectBase* store = Locals_ArgumentStore(locals);
+    if (!store || n < 0 || (uint32_t)n >= store->slotCount || !store->slots) return;
+    OwnerScope owner(store);
+    RValue_Copy(&store->slots[n], value);
+}
+
+QVObjectBase* Locals_Enclosing(QVObjectBase* locals, int32_t levels) {
+    QVObjectBase* l = locals;
+    for (int32_t i = 0; i < levels && l && i < LOCALS_CHAIN_MAX; ++i) l = Locals_Outer(l);
+    return levels <= LOCALS_CHAIN_MAX ? l : nullptr;
+}
+
 }  // namespace vm
 
 using namespace vm;
@@ -241,7 +305,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
     int32_t length = std::max(b->length, 0);
     int32_t count = 0;
     for (int32_t o = 0; o + 4 <= length; ++count) {
-        uint32_t w = Load<uint32_t>(b->code + o);
+        uint32_t w = ProgramWord(b->code + o);
         o += 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
     }
     b->handlers = (VMHandler*)MemoryManager_Alloc(sizeof(VMHandler) * (size_t)(count + 1), "VM_Exec", 0, true);
@@ -249,7 +313,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
     for (int32_t i = 0; i < length / 4; ++i) b->positions[i] = -1;
     int32_t n = 0;
     for (int32_t o = 0; o + 4 <= length; ++n) {
-        uint32_t w = Load<uint32_t>(b->code + o);
+        uint32_t w = ProgramWord(b->code + o);
         uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
         b->positions[o / 4] = n;
         uint32_t op = OpIndex(w);
@@ -305,6 +369,9 @@ void StackOverflow(InterpreterContext* ctx, const char* name) {
 
 // Ends a run: gives the stack block back and frees locals made for it.
 void FinishRun(InterpreterContext* ctx) {
+    // Frames that an engine error or an exception left on the stack did not
+    // close their profiler markers.
+    for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
     Block_Release(ctx->block);
     ctx->block = nullptr;
     if (!ctx->localsSupplied && ctx->locals) {
@@ -345,7 +412,14 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 uint32_t w = Load<uint32_t>(ctx->bytes + at);
                 ctx->pc = at + 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
                 VMHandler h = ctx->handlers[ctx->handlerIndex++];
-                if (g_DecodeEachWord) h = kHandlerTable[OpIndex(w)];
+                if (g_DecodeEachWord || g_DebuggerState.connected) {
+                    // Planted breakpoints and the debugger: decode each word.
+                    h = kHandlerTable[OpIndex(w)];
+                    if (g_DebuggerState.connected && DebugShouldStop(ctx)) {
+                        w = VM_STOP_WORD;
+                        h = DoBreak;
+                    }
+                }
                 sp = h(w, sp, ctx->bytes + at + 4, ctx);
                 if (g_Unwinding) {
                     if (g_HandlingContext == ctx) {
@@ -398,7 +472,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     if (!code) return;
     auto* buffer = (VMBuffer*)code->bytecode;
     const char* name = code->name ? code->name : "<unknown>";
-    if (g_VMTrace) Debug_Printf("script = %s\n", name);
+    if (g_VMTrace && g_VMTraceConsole) g_VMTraceConsole->Output("script = %s\n", name);
     if (!buffer) return;
     if (g_NestedRuns >= g_VMMaxNestedRuns || TotalDepth() >= g_VMMaxDepth) {
         StackOverflow(g_Current, name);
@@ -462,7 +536,9 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.localsSupplied = true;
     } else {
         ctx.locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
-        ctx.localsSupplied = false;
+        // Code that keeps its locals (a closure captured them) leaves them
+        // to the collector.
+        ctx.localsSupplied = (code->argumentFlags & 2) != 0;
     }
 
     ++g_NestedRuns;

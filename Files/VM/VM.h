@@ -66,14 +66,18 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
                 RValue* args);
 
 // Interpreter start-up: clears the breakpoint table, resets the debug
-// instruction counter and installs the interpreter's exception hooks.
+// instruction counter, takes the trace setting ("-trace" or the options
+// file's Trace key), the runner's message pump and the loaded game's
+// tables (VM_BindGameData), and installs the interpreter's exception hooks.
 void VM_Init();
 // Registers the interpreter's replacements of the try-block builtins. Call
 // after the internal builtins are registered.
 void VM_RegisterBuiltins();
 
 // Runtime-wide interpreter state.
-extern bool g_VMTrace;              // "-trace": script names to the debug console
+extern bool g_VMTrace;              // "-trace": script names to the trace console
+class tagIConsole;
+extern tagIConsole* g_VMTraceConsole;  // the debug console; null: no trace
 extern bool g_VMBadRefsIgnore;      // unresolvable references read undefined silently
 extern int32_t g_VMMaxLocals;       // slot count of locals objects made by a run
 extern int32_t g_VMMaxDepth;        // interpreted frames across all runs before the guard stops
@@ -102,7 +106,8 @@ void VM_RemoveBreakpoints();
 void Breakpoints_Clear();
 int32_t VM_BreakpointCount();
 extern bool g_VMBreakpointsSuspended;
-// Called when a breakpoint pauses (the debugger's pause loop); null: go on.
+// Called on the main thread when a breakpoint decides to pause, before the
+// debugger's pause loop holds the program (VMDebugger.h); null: nothing.
 extern void (*g_VMPausedHook)(InterpreterContext* ctx);
 
 // Reports an error of the execution engine. While errors are suppressed, or
@@ -125,7 +130,11 @@ int32_t VM_CodeBufferCount();
 void VM_FreeCodeBuffers();
 // Registers VM_LoadCodeChunk as the first-pass reader of CODE.
 void VM_RegisterCodeChunkReader();
+// Takes what the interpreter needs from the loaded game data: the string
+// table that ".s" operands index and the locals count of the VARI header.
+// VM_Init calls it (after the first chunk pass).
+void VM_BindGameData();
 
 // Pumps the window messages every 4096 branches so long loops keep the
-// window alive (the runner installs it; null in tests).
+// window alive (VM_Init takes the runner's pump; null in tests).
 extern void (*g_VMProcessMessages)();

@@ -19,7 +19,15 @@
 #include "Files/Code/Struct.h"
 #include "Files/Code/Target.h"
 #include "Files/Code/Variable.h"
+#include "Files/Run/CommandLine.h"
+#include "Files/Run/Console.h"
+#include "Files/Run/Profiler.h"
+#include "Files/Run/RunLoop.h"
+#include "Files/Option/Options.h"
+#include "Files/Runner/GameData.h"
+#include "Files/Runner/GameHeader.h"
 #include "Files/Script/Script.h"
+#include "Files/VM/VMDebugger.h"
 #include "Files/VM/VMInternal.h"
 
 namespace vm {
@@ -63,7 +71,25 @@ void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer, int32_t pc
 
 // Calls a native routine with the n values at args (argument 0 first) and
 // writes its result over the highest of them.
-uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRoutine routine, const char* name) {
+// A method that the `method` builtin made for interpreted code, called from
+// code that keeps its locals, closes over those locals: its calls link their
+// own locals to them.
+void CaptureScope(InterpreterContext* ctx, const RValue& result, const char* name) {
+    if (RValue_Kind(result) != VALUE_OBJECT || !ObjectBase_IsMethod(result.obj)) return;
+    if (!ctx->locals || !ctx->code || !(ctx->code->argumentFlags & 2)) return;
+    if (!name || std::strcmp(name, "method") != 0) return;
+    auto* m = static_cast<CScriptRef*>(result.obj);
+    if (!m->scriptRecord || m->capturedScope.kind != VALUE_UNSET) return;
+    m->capturedScope = RValue_Undefined();
+    m->capturedScope.obj = ctx->locals;
+    m->capturedScope.kind = VALUE_OBJECT;
+    GC_WriteBarrier(m, ctx->locals);
+    if (!Locals_ArgumentStore(ctx->locals)) Locals_SaveArguments(ctx->locals, ctx->arguments, ctx->argumentCount);
+}
+
+uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRoutine routine, const char* name,
+                    int32_t profileId = -1) {
+    ProfileScope marker(PROFILE_KIND_BUILTIN, profileId);
     RValue result = RValue_Undefined();
     const char* savedName = g_CurrentBuiltinName;
     intptr_t savedOwner = g_CurrentArrayOwner;
@@ -89,6 +115,7 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
         return sp;
     }
     if (!aligned && n > 0) std::memcpy(sp, (void*)copy.data(), (size_t)n * 16);
+    CaptureScope(ctx, result, name);
     for (int32_t i = 0; i < n; ++i) FreeItem(sp + (size_t)i * 16);
     uint8_t* slot = n > 0 ? sp + (size_t)(n - 1) * 16 : sp - 16;
     StoreV(slot, result);
@@ -102,7 +129,7 @@ uint8_t* CallBuiltin(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f)
         VM_Error(ctx, "call to non-existent function %d", f);
         return sp;
     }
-    return CallNative(ctx, sp, n, routine, name);
+    return CallNative(ctx, sp, n, routine, name, f);
 }
 
 // Runs a compiled script routine with the n values at sp as arguments.
@@ -154,7 +181,8 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         StoreV(slot, RValue_Undefined());
         return slot;
     }
-    if (g_VMTrace) Debug_Printf("script call = %s\n", script->name ? script->name : "");
+    if (g_VMTrace && g_VMTraceConsole)
+        g_VMTraceConsole->Output("script call = %s\n", script->name ? script->name : "");
     if (TotalDepth() >= g_VMMaxDepth) {
         std::fputs("Stack Overflow detected!!! exiting...\n", stderr);
         std::fflush(stderr);
@@ -224,9 +252,16 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         ctx->localsSupplied = true;
     } else {
         ctx->locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
-        ctx->localsSupplied = false;
+        // Code that keeps its locals (a closure captured them) leaves them
+        // to the collector.
+        ctx->localsSupplied = (code->argumentFlags & 2) != 0;
     }
     ++ctx->callDepth;
+    if (g_ProfilingActive) {
+        Profiler_BeginMarker(PROFILE_KIND_SCRIPT, code->index);
+        frame->profiled = 1;
+        ++ctx->profileMarkers;
+    }
     return (uint8_t*)frame;
 }
 
@@ -236,6 +271,13 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     if (!frame || frame->check != FRAME_CHECK) {
         VM_Error(ctx, "Corrupted interpreter frame in %s", ctx->name ? ctx->name : "<unknown>");
         return sp;
+    }
+    if (frame->profiled) {
+        frame->profiled = 0;
+        if (ctx->profileMarkers > 0) {
+            --ctx->profileMarkers;
+            Profiler_EndMarker();
+        }
     }
     --ctx->callDepth;
     uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + (size_t)ctx->argumentCount * 16 +
@@ -366,6 +408,7 @@ uint8_t* DoCall(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* 
         if (!(code->argumentFlags & 4)) {
             locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
             if (m->staticStruct) locals->prototype = m->staticStruct;
+            if (RValue_Kind(m->capturedScope) == VALUE_OBJECT) Locals_SetOuter(locals, m->capturedScope.obj);
         }
         QVObjectBase* savedSelf = ctx->self;
         int32_t index = script->index;
@@ -470,8 +513,6 @@ uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) 
 }
 
 // ---- Branches ---------------------------------------------------------------------
-
-void (*g_VMProcessMessages)() = nullptr;
 
 namespace {
 void CountBranch() {
@@ -843,7 +884,23 @@ void InterpretedCall(QVObjectBase* self, QVObjectBase* other, RValue* result, QV
                      RValue* args) {
     auto* m = static_cast<CScriptRef*>(method);
     CCode* code = m && m->scriptRecord ? Script_GetCode(m->scriptRecord) : nullptr;
-    if (code && code->bytecode) VM_Execute(code, self, other, result, nullptr, argc, args);
+    if (!code || !code->bytecode) return;
+    // A closure's locals link to the scope its method captured.
+    QVObjectBase* locals = nullptr;
+    if (!(code->argumentFlags & 4) && RValue_Kind(m->capturedScope) == VALUE_OBJECT) {
+        locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
+        if (m->staticStruct) locals->prototype = m->staticStruct;
+        Locals_SetOuter(locals, m->capturedScope.obj);
+    }
+    bool keep = (code->argumentFlags & 3) != 0;
+    ProfileScope marker(PROFILE_KIND_SCRIPT, code->index);
+    try {
+        VM_Execute(code, self, other, result, locals, argc, args);
+    } catch (...) {
+        if (locals && !keep) Locals_Free(locals);
+        throw;
+    }
+    if (locals && !keep) Locals_Free(locals);
 }
 
 }  // namespace
@@ -940,13 +997,64 @@ int32_t VM_BreakpointCount() {
     return n;
 }
 
+namespace vm {
+
+uint32_t ProgramWord(const uint8_t* at) {
+    uint32_t w = Load<uint32_t>(at);
+    if (w != VM_BREAK_WORD || !g_DecodeEachWord) return w;
+    for (const Breakpoint& b : g_Breakpoints)
+        if (b.address == (uint64_t)(uintptr_t)at) return b.savedWord;
+    return w;
+}
+
+}  // namespace vm
+
+namespace {
+
+// Whether a breakpoint at the instruction pauses: games before version 2
+// always pause; otherwise an entry with a condition pauses when the
+// condition holds (a value above 0.5) or cannot be evaluated.
+bool BreakpointHolds(const uint8_t* address) {
+    if (!g_GameHeader.IsVersionTwo()) return true;
+    const Breakpoint* entry = nullptr;
+    for (int i = 0; i < VM_BREAKPOINT_SLOTS - 1; ++i)
+        if (g_Breakpoints[i].address == (uint64_t)(uintptr_t)address) entry = &g_Breakpoints[i];
+    if (!entry || !entry->condition || entry->conditionSize <= 0) return true;
+    bool savedSuppress = g_ErrorSuppress;
+    bool savedPending = g_ErrorPending;
+    g_ErrorSuppress = true;
+    g_ErrorPending = false;
+    RValue value = RValue_Undefined();
+    bool failed = false;
+    try {
+        Debug_EvaluateExpression(&value, entry->condition);
+    } catch (const QVKIVException&) {
+        failed = true;
+    }
+    failed = failed || g_ErrorPending;
+    bool holds = failed || RValue_ToReal(&value) > 0.5;
+    RValue_Free(&value);
+    g_ErrorSuppress = savedSuppress;
+    g_ErrorPending = savedPending;
+    return holds;
+}
+
+}  // namespace
+
 void VM_Init() {
     Breakpoints_Clear();
     g_DebugInstructionCount = 0;
+    // The runner's settings and the loaded game's tables.
+    g_VMTrace = g_CommandLineSettings.scriptTrace || g_IniOptions.trace;
+    if (g_RunnerPlatform.processMessages) g_VMProcessMessages = g_RunnerPlatform.processMessages;
+    VM_BindGameData();
     VM_RegisterBuiltins();
 }
 
 namespace vm {
+
+uint32_t DebugInstructionCount() { return g_DebugInstructionCount; }
+void SetDebugInstructionCount(uint32_t n) { g_DebugInstructionCount = n; }
 
 uint8_t* DoBreak(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* ctx) {
     int16_t sub = Imm(w);
@@ -955,21 +1063,34 @@ uint8_t* DoBreak(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext*
         VM_Error(ctx, "Unhandled break instruction %08x", (unsigned)(uint16_t)sub);
         return sp;
     }
-    // A breakpoint: put the program's own words back, pause, then run the
-    // real instruction.
+    // A breakpoint (planted, or a stop the debug loop asked for): decide,
+    // put the program's own words back, pause, then run the real instruction.
+    const uint8_t* address = ctx->bytes + ctx->instructionStart;
+    bool stop = w == VM_STOP_WORD || BreakpointHolds(address);
     ctx->pc = ctx->instructionStart;
     VM_RemoveBreakpoints();
     uint32_t real = Load<uint32_t>(ctx->bytes + ctx->pc);
     if (real >= 0xFF000000u && Imm(real) == 0) {
         // No program word behind it (a planted word without a table entry).
+        VM_InsertBreakpoints();
         VM_Error(ctx, "Unhandled break instruction %08x", 0u);
         return sp;
     }
-    if (g_VMPausedHook) g_VMPausedHook(ctx);
+    if (stop) {
+        if (g_VMPausedHook) g_VMPausedHook(ctx);
+        if (Debug_IsConnected()) {
+            // The profiler does not count the time the program stands still.
+            Profiler_SetSuspended(true);
+            Debug_PausedLoop();
+            Profiler_SetSuspended(false);
+        }
+    }
+    SetCurrentContext(ctx);
     ctx->instructionStart = ctx->pc;
     ctx->pc += 4 + (int32_t)((real & 0x40000000u) ? kOperandWidth[Type1(real)] : 0);
     VMHandler h = real >= 0xFF000000u ? DoBreak : kHandlerTable[OpIndex(real)];
     sp = h(real, sp, ctx->bytes + ctx->instructionStart + 4, ctx);
+    SetCurrentContext(ctx);
     VM_InsertBreakpoints();
     return sp;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 std::vector<VMBuffer*> g_CodeBuffers;
+std::vector<const char*> g_StringTable;  // texts inside the game image
 
 }  // namespace
 
@@ -63,4 +64,36 @@ int32_t VM_CodeBufferCount() { return (int32_t)g_CodeBuffers.size(); }
 
 void VM_RegisterCodeChunkReader() {
     GameData_RegisterChunkReader(ChunkTag("CODE"), VM_LoadCodeChunk, CHUNK_FIRST_PASS);
+}
+
+void VM_BindGameData() {
+    const GameImage& image = g_GameData.image;
+    // A table taken from an earlier image is not kept past it.
+    if (g_VMStrings && g_VMStrings == g_StringTable.data()) {
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+    }
+    g_StringTable.clear();
+    if (!image.base) return;
+    // ".s" operands index the string table: each entry names a record
+    // {u32 length, text, 0} inside the image. An entry that does not hold a
+    // whole text reads as no text.
+    g_StringTable.assign(g_GameData.stringCount, nullptr);
+    for (uint32_t i = 0; i < g_GameData.stringCount; ++i) {
+        uint32_t record = 0;
+        const char* text = nullptr;
+        if (image.U32((uint64_t)g_GameData.strings + (uint64_t)i * 4, &record) && record != 0 &&
+            image.Text(record + 4, &text))
+            g_StringTable[i] = text;
+    }
+    if (g_GameData.stringCount > 0) {
+        g_VMStrings = g_StringTable.data();
+        g_VMStringCount = (int32_t)g_StringTable.size();
+    }
+    // The VARI header of the new code format: globals, instance variables,
+    // then the largest number of locals any code entry uses.
+    uint32_t maxLocals = 0;
+    if (g_GameHeader.newCodeFormat && g_GameData.variables && g_GameData.variableWords >= 3 &&
+        image.U32((uint64_t)g_GameData.variables + 8, &maxLocals) && maxLocals > 0 && maxLocals <= 1u << 20)
+        g_VMMaxLocals = (int32_t)maxLocals;
 }

@@ -63,6 +63,8 @@ struct InterpreterFrame {
     QVObjectBase* callerLocals;
     int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
     QVObjectBase* savedPrototype;
+    int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
+    int32_t spare;
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
 
@@ -95,6 +97,7 @@ struct InterpreterContext {
     VMHandler* handlers;
     int32_t* positions;
     bool stopped;   // an engine error ended the run
+    int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
 };
 
 namespace vm {
@@ -190,6 +193,19 @@ uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx);
 // Grows the stack block by 16 KB; returns sp moved with it.
 uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx);
 InterpreterContext* CurrentContext();
+void SetCurrentContext(InterpreterContext* ctx);
+
+// The program's own word at an address: the saved word where a breakpoint
+// is planted, so code prepared while breakpoints stand is read as written.
+uint32_t ProgramWord(const uint8_t* at);
+
+// The word the debug loop runs in place of an instruction to stop before it
+// (a breakpoint that always pauses).
+constexpr uint32_t VM_STOP_WORD = 0xFF0F0000u;
+// Debug loop, before each instruction while a debugger is connected: runs
+// the periodic service and answers true when the program must stop here
+// (a break request, or a step that reached its line).
+bool DebugShouldStop(InterpreterContext* ctx);
 // Total interpreted frames in every running context.
 int32_t TotalDepth();
 
@@ -211,6 +227,25 @@ extern QVObjectBase* g_SavedArrayContainer;
 QVObjectBase* Locals_Make(int32_t slots);
 void Locals_Free(QVObjectBase* locals);
 RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create);
+
+// The chain of enclosing locals. A locals object made for a closure links to
+// the locals object its method captured (the enclosing function's); the link
+// is a hidden member, so the collector keeps the enclosing locals alive for
+// as long as an inner one refers to them. A locals object that a closure
+// captured also keeps the arguments of its call in a hidden store, which
+// scope -13 reads from inner functions.
+QVObjectBase* Locals_Outer(QVObjectBase* locals);
+void Locals_SetOuter(QVObjectBase* locals, QVObjectBase* outer);
+// The argument store of a locals object, or null.
+QVObjectBase* Locals_ArgumentStore(QVObjectBase* locals);
+// Makes (or refreshes) the argument store from n argument values.
+void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n);
+// Mirrors a whole-value write of argument n into the store, when there is one.
+void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value);
+// The locals object `levels` steps out along the chain, or null.
+QVObjectBase* Locals_Enclosing(QVObjectBase* locals, int32_t levels);
+// Longest chain a walk follows (a guard against a malformed link).
+constexpr int32_t LOCALS_CHAIN_MAX = 4096;
 
 // The static struct of the running code (made when missing).
 QVObjectBase* RunningStatic(InterpreterContext* ctx);

@@ -123,6 +123,63 @@ QVObjectBase* ObjectFromValue(const RValue& v, int32_t id, int32_t index, Interp
     }
 }
 
+// ---- Array objects ------------------------------------------------------------
+// An object whose class name is exactly "Array" keeps its elements in the
+// element store of its internal slot 1, a managed object whose direct slots
+// are the elements (its slot count is the length).
+
+// Elements an "Array" object may grow to through an indexed write.
+constexpr int32_t ARRAY_OBJECT_MAX_LENGTH = 1 << 24;
+
+bool IsArrayObject(const QVObjectBase* o) { return o && o->className && std::strcmp(o->className, "Array") == 0; }
+
+QVObjectBase* ArrayObject_Store(QVObjectBase* o) {
+    RValue* slot = o->slots ? (o->slotCount > 1 ? &o->slots[1] : nullptr) : ObjectBase_FindSlot(o, 1);
+    return slot && RValue_Kind(*slot) == VALUE_OBJECT ? slot->obj : nullptr;
+}
+
+// Element by key: an undefined key, or an index outside the store, reads
+// undefined; otherwise a counted copy of the element.
+void ArrayObject_Get(QVObjectBase* o, const RValue& key, RValue* out) {
+    *out = RValue_Undefined();
+    QVObjectBase* store = ArrayObject_Store(o);
+    if (!store || !store->slots || RValue_Kind(key) == VALUE_UNDEFINED || key.kind == VALUE_UNSET) return;
+    int32_t i = RValue_ToInt32(&key);
+    if (i < 0 || (uint32_t)i >= store->slotCount) return;
+    const RValue& element = store->slots[i];
+    if (element.kind != VALUE_UNSET) RValue_InitCopy(out, &element);
+}
+
+// A key that names an element: a whole number of 0 or more.
+bool ArrayObject_Index(const RValue& key, int32_t* index) {
+    uint32_t k = RValue_Kind(key);
+    if (k == VALUE_REAL) {
+        double d = key.real;
+        if (!(d >= 0) || d != (double)(int64_t)d || d > 2147483647.0) return false;
+        *index = (int32_t)d;
+        return true;
+    }
+    if (k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) {
+        int64_t v = RValue_ToInt64(&key);
+        if (v < 0 || v > 2147483647) return false;
+        *index = (int32_t)v;
+        return true;
+    }
+    if (k == VALUE_STRING) {
+        const char* t = RValue_Text(&key);
+        if (!t || !*t) return false;
+        int64_t v = 0;
+        for (const char* p = t; *p; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            v = v * 10 + (*p - '0');
+            if (v > 2147483647) return false;
+        }
+        *index = (int32_t)v;
+        return true;
+    }
+    return false;
+}
+
 // Reads a member of an object by a key value (scope -10).
 void ReadByKey(const RValue& container, const RValue& key, RValue* out, InterpreterContext* ctx) {
     uint32_t k = RValue_Kind(container);
@@ -159,6 +216,13 @@ void ReadByKey(const RValue& container, const RValue& key, RValue* out, Interpre
     }
     if (!o) {
         *out = RValue_Undefined();
+        return;
+    }
+    // Elements of an "Array" object by index; a text key that names no
+    // index reads the member of that name.
+    int32_t element = 0;
+    if (IsArrayObject(o) && (RValue_Kind(key) != VALUE_STRING || ArrayObject_Index(key, &element))) {
+        ArrayObject_Get(o, key, out);
         return;
     }
     RValue name = RValue_Undefined();
@@ -229,20 +293,38 @@ bool ReadVariable(VarRef& r, const RValue* stacked, const RValue* key, RValue* o
         case -11:
             return ScopeChain_Get(r.id, r.index, out);
         case -12: {
+            // The innermost locals object that has the slot and holds a set
+            // value in it, out along the chain of enclosing locals.
             *quiet = true;
-            RValue* cell = ctx->locals ? Locals_Cell(ctx->locals, r.id, false) : nullptr;
-            if (cell) Variable_ReadSlot(out, cell, ctx->locals, r.index, false, false);
+            int64_t k = (int64_t)r.id - VARIABLE_ID_BASE;
+            int32_t steps = 0;
+            for (QVObjectBase* l = ctx->locals; l && steps < LOCALS_CHAIN_MAX; l = Locals_Outer(l), ++steps) {
+                if (k < 0 || k >= (int64_t)l->slotCount || !l->slots) continue;
+                RValue value = RValue_Unset();
+                if (Variable_ReadSlot(&value, &l->slots[k], l, r.index, false, false) && value.kind != VALUE_UNSET) {
+                    *out = value;
+                    break;
+                }
+                RValue_Free(&value);
+            }
             return true;
         }
         case -13: {
             int32_t n = r.id & 0xFF, levels = (r.id >> 8) & 0xFF;
-            if (levels != 0) {
-                VM_Error(ctx, "Unable to find any instance for argument scope '%d / %d'", n, levels);
-                *quiet = true;
+            if (levels == 0) {
+                if (n < ctx->argumentCount) RValue_InitCopy(out, &ctx->arguments[n]);
+                else *out = RValue_Undefined();
                 return true;
             }
-            if (n < ctx->argumentCount) RValue_InitCopy(out, &ctx->arguments[n]);
-            else *out = RValue_Undefined();
+            *quiet = true;
+            QVObjectBase* outer = Locals_Enclosing(ctx->locals, levels);
+            if (!outer) {
+                VM_Error(ctx, "Unable to find any instance for argument scope '%d / %d'", n, levels);
+                return true;
+            }
+            QVObjectBase* store = Locals_ArgumentStore(outer);
+            *out = RValue_Undefined();
+            if (store && store->slots && (uint32_t)n < store->slotCount) RValue_InitCopy(out, &store->slots[n]);
             return true;
         }
         case -14:
@@ -523,6 +605,18 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
             }
             if (k == VALUE_OBJECT && stacked->obj) {
                 QVObjectBase* o = stacked->obj;
+                int32_t element = 0;
+                QVObjectBase* store = IsArrayObject(o) && !deleteMode ? ArrayObject_Store(o) : nullptr;
+                if (store && ArrayObject_Index(*key, &element)) {
+                    // An element of an "Array" object: the store grows to take it.
+                    if (element >= ARRAY_OBJECT_MAX_LENGTH) {
+                        Error_Raise("Variable Index [%d] out of range [%d]", element, (int)store->slotCount);
+                        return true;
+                    }
+                    OwnerScope owner(store);
+                    Object_SetIndexedSlot(store, element, value);
+                    return true;
+                }
                 RValue name = RValue_Undefined();
                 if (JS_ToString(&name, key) != JS_OK) {
                     RValue_Free(&name);
@@ -556,25 +650,45 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
             ScopeChain_Set(r.id, r.index, value);
             return true;
         case -12: {
-            RValue* cell = ctx->locals ? Locals_Cell(ctx->locals, r.id, false) : nullptr;
-            if (!cell || cell->kind == VALUE_UNSET) return deleteMode;
-            OwnerScope owner(ctx->locals);
-            if (deleteMode) {
-                *deleted = (cell->flags & 2) != 0;
-                if (*deleted) RValue_SetUndefined(cell);
-                return true;
+            // The innermost locals object along the chain whose cell is set
+            // takes the value; none: the store fails.
+            int64_t k = (int64_t)r.id - VARIABLE_ID_BASE;
+            int32_t steps = 0;
+            for (QVObjectBase* l = ctx->locals; l && steps < LOCALS_CHAIN_MAX; l = Locals_Outer(l), ++steps) {
+                if (k < 0 || k >= (int64_t)l->slotCount || !l->slots) continue;
+                RValue* cell = &l->slots[k];
+                if (cell->kind == VALUE_UNSET) continue;
+                OwnerScope owner(l);
+                if (deleteMode) {
+                    *deleted = (cell->flags & 2) != 0;
+                    if (*deleted) RValue_SetUndefined(cell);
+                    return true;
+                }
+                Variable_WriteSlot(cell, value, l, r.index);
+                return !g_ArrayIndexError.failed;
             }
-            Variable_WriteSlot(cell, value, ctx->locals, r.index);
-            return true;
+            return deleteMode;
         }
         case -13: {
             if (deleteMode) return true;
             int32_t n = r.id & 0xFF, levels = (r.id >> 8) & 0xFF;
-            if (levels != 0 || n >= ctx->argumentCount) {
+            if (levels == 0) {
+                if (n >= ctx->argumentCount) {
+                    VM_Error(ctx, "Unable to find any instance for argument scope '%d / %d'", n, levels);
+                    return true;
+                }
+                RValue_Copy(&ctx->arguments[n], value);
+                Locals_MirrorArgument(ctx->locals, n, value);
+                return true;
+            }
+            QVObjectBase* outer = Locals_Enclosing(ctx->locals, levels);
+            QVObjectBase* store = outer ? Locals_ArgumentStore(outer) : nullptr;
+            if (!store || !store->slots || (uint32_t)n >= store->slotCount) {
                 VM_Error(ctx, "Unable to find any instance for argument scope '%d / %d'", n, levels);
                 return true;
             }
-            RValue_Copy(&ctx->arguments[n], value);
+            OwnerScope owner(store);
+            RValue_Copy(&store->slots[n], value);
             return true;
         }
         case -15: {
@@ -584,6 +698,7 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
             int32_t index = r.id == b + 1 ? ARRAY_INDEX_WHOLE : r.index;
             if (n < 0 || n >= ctx->argumentCount) return false;
             Variable_WriteSlot(&ctx->arguments[n], value, nullptr, index);
+            if (index == ARRAY_INDEX_WHOLE) Locals_MirrorArgument(ctx->locals, n, value);
             return true;
         }
         case -16: {

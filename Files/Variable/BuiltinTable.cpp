@@ -184,9 +184,13 @@ KV_SET(Set_depth) {
     return true;
 }
 
-// Layers come with the room layers; until then the id is only stored.
+}  // namespace
+
+// Set by the room layers; while null the id is only stored.
 bool (*g_LayerExists)(int32_t id) = nullptr;
 void (*g_LayerMoveInstance)(CInstance* inst, int32_t id) = nullptr;
+
+namespace {
 
 KV_GET(Get_layer) {
     KV_UNUSED;

@@ -8,6 +8,8 @@
 
 #include "Files/Code/RValue.h"
 
+class CInstance;
+
 constexpr int32_t BUILTIN_INSTANCE_COUNT = 91;
 constexpr int32_t BUILTIN_TABLE_COUNT = 222;
 
@@ -43,3 +45,7 @@ extern GlobalVariableHooks g_GlobalVariableHooks;
 // Sprite size and origin for sprite_width and its kin (0 width, 1 height,
 // 2 x origin, 3 y origin); installed by the sprite module's owner.
 extern double (*g_SpriteMetric)(int32_t sprite, int which);
+// The layer variable of instances: whether a layer id names a layer of the
+// current room, and moving an instance onto one (both may be null).
+extern bool (*g_LayerExists)(int32_t id);
+extern void (*g_LayerMoveInstance)(CInstance* inst, int32_t id);

@@ -19,6 +19,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Error.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_View.h"
 #include "Files/IO/RunnerDirectories.h"
@@ -421,7 +422,7 @@ bool Set_error_last(int32_t, const RValue* v) {
     g_G.errorLast = RValue_Kind(*v) == VALUE_STRING ? RValue_Text(v) : RValue_ToText(v);
     return true;
 }
-bool Get_application_surface(int32_t, RValue* out) { return Real(out, g_G.applicationSurface); }
+bool Get_application_surface(int32_t, RValue* out) { return Real(out, g_AppSurfaceState.id); }
 bool Get_display_aa(int32_t, RValue* out) { return Real(out, g_G.displayAA); }
 bool Get_font_texture_page_size(int32_t, RValue* out) {
     RValue_SetUndefined(out);
@@ -587,4 +588,5 @@ int32_t Global_GetLives() { return g_G.lives; }
 double Global_GetHealth() { return g_G.health; }
 int32_t Global_GetTransitionKind() { return g_G.transitionKind; }
 int32_t Global_GetViewCurrent() { return g_G.currentView; }
+int32_t Global_GetCursorSprite() { return g_G.cursorSprite; }
 void Global_SetViewCurrent(int32_t view) { g_G.currentView = view; }

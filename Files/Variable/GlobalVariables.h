@@ -21,3 +21,4 @@ int32_t Global_GetTransitionKind();
 // The view being drawn (view_current), set by the room drawing.
 int32_t Global_GetViewCurrent();
 void Global_SetViewCurrent(int32_t view);
+int32_t Global_GetCursorSprite();

@@ -1,0 +1,250 @@
+// Frame cost of the room draw stage on a room of four layers: a backdrop
+// filled with a colour, two tilemaps of 64 x 64 cells of 16 x 16 pixels, and
+// a layer of 500 instances drawing their 16 x 16 sprites, headless on Mesa
+// (each frame ends with a one-pixel read-back, so the GPU work is counted).
+// The legacy drawing of the same 500 instances without layers is measured
+// beside it.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Files/Background/Background_Class.h"
+#include "Files/Code/BuiltinVariable.h"
+#include "Files/Code/Error.h"
+#include "Files/Code/Function.h"
+#include "Files/Code/Variable.h"
+#include "Files/Function/Varn_Functions.h"
+#include "Files/Graphics/Camera.h"
+#include "Files/Graphics/Display.h"
+#include "Files/Graphics/Frame.h"
+#include "Files/Graphics/GPUTexture.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/GraphicsServices.h"
+#include "Files/Graphics/Surface.h"
+#include "Files/Graphics/TexturePage.h"
+#include "Files/Graphics/View.h"
+#include "Files/Graphics/ViewSetup.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/InstanceLists.h"
+#include "Files/Object/ObjectDefinition.h"
+#include "Files/Room/Room.h"
+#include "Files/Room/Room_Draw.h"
+#include "Files/Room/Room_Elements.h"
+#include "Files/Room/Room_Layers.h"
+#include "Files/Run/RunLoop.h"
+#include "Files/Runner/AssetTables.h"
+#include "Files/Runner/CodeLink.h"
+#include "Files/Runner/DataWriter.h"
+#include "Files/Runner/GameData.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Variable/BuiltinTable.h"
+#include "Linux/PlatformWindow.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int SPRITES = 500;
+constexpr int CELLS = 64, TILE = 16;
+constexpr int WINDOW_W = 640, WINDOW_H = 480;
+
+struct RoomDrawBenchGame {
+    std::vector<CompiledFunctionEntry> functions;
+    std::vector<VariableRef*> variables{nullptr};
+    std::vector<BuiltinRef*> builtins{nullptr};
+    std::vector<uint8_t> image;
+    PlatformWindow* window = nullptr;
+};
+
+RoomDrawBenchGame& Game() {
+    static RoomDrawBenchGame g;
+    return g;
+}
+
+void Link(CompiledCodeLink* link) {
+    RoomDrawBenchGame& g = Game();
+    link->globalCount = 0;
+    link->variableCount = 0;
+    link->functionCount = (int32_t)g.functions.size();
+    link->variables = g.variables.data();
+    link->builtins = g.builtins.data();
+    link->functions = g.functions.data();
+    link->stackTraceHead = &g_StackTraceHead;
+}
+
+void Quiet(const char*) {}
+
+bool StartDisplay() {
+    RoomDrawBenchGame& g = Game();
+    GraphicsHooks_Reset();
+    g_DisplayState = DisplayState();
+    g_FrameTiming = FrameTiming();
+    g.window = PlatformWindow_CreateHeadless(WINDOW_W, WINDOW_H);
+    GR_D3D_Init(g.window, WINDOW_W, WINDOW_H, 0);
+    return GR_D3D_Device != nullptr;
+}
+
+void StopDisplay() {
+    RoomDrawBenchGame& g = Game();
+    Surface_FreeAll();
+    Sprite_Reset();
+    Texture_FreeAll();
+    Graphics_Shutdown();
+    delete g.window;
+    g.window = nullptr;
+}
+
+// A game of one room holding SPRITES instances of an object without events.
+bool StartGame(bool layers) {
+    RoomDrawBenchGame& g = Game();
+    DataWriter::DataFile f;
+    f.header.majorVersion = layers ? 2 : 1;
+    DataWriter::Object o;
+    o.name = "o_mote";
+    f.objects = {o};
+    DataWriter::Room r;
+    r.name = "rm_field";
+    r.width = CELLS * TILE;
+    r.height = CELLS * TILE;
+    for (int i = 0; i < SPRITES; ++i) {
+        DataWriter::Instance inst;
+        inst.object = 0;
+        inst.id = 100001 + i;
+        inst.x = (i * 37) % (CELLS * TILE - TILE);
+        inst.y = (i * 101) % (CELLS * TILE - TILE);
+        r.instances.push_back(inst);
+    }
+    f.rooms = {r};
+    f.header.roomOrder = {0};
+    f.header.lastInstanceId = 100000 + SPRITES;
+    g.image = DataWriter::Build(f);
+
+    Error_SetReporter(Quiet);
+    Function_Reset();
+    Variable_ResetBuiltins();
+    Variable_InitBuiltins();
+    g_GameDataHooks = GameDataHooks();
+    g_GameDataHooks.linkCompiledCode = Link;
+    g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
+    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
+    g_Pacing.pacingOn = false;
+    return g_RunRoom && g_RunRoom->active.count == SPRITES;
+}
+
+int32_t SolidSprite() {
+    std::vector<uint32_t> pixels(TILE * TILE, 0xFF40C0FFu);
+    auto* s = new CSprite();
+    if (!s->LoadFromPixels(pixels.data(), TILE, TILE, 1, false, false, false, 0, 0, true)) {
+        delete s;
+        return -1;
+    }
+    int32_t index = Sprite_Append(s);
+    s->spriteIndex = index;
+    return index;
+}
+
+// Four 16 x 16 tiles side by side; tile 0 is the empty one.
+int32_t Tileset() {
+    std::vector<uint32_t> pixels(TILE * 4 * TILE);
+    for (int y = 0; y < TILE; ++y)
+        for (int x = 0; x < TILE * 4; ++x) pixels[(size_t)y * TILE * 4 + x] = 0xFF000000u | (uint32_t)(x * 0x030201);
+    static const uint32_t ids[4] = {0, 1, 2, 3};
+    auto* b = new CBackground();
+    b->bitmap = new CBitmap32(pixels.data(), TILE * 4, TILE, false, false);
+    b->tileWidth = TILE, b->tileHeight = TILE, b->columns = 4, b->framesPerTile = 1, b->tileCount = 4;
+    b->tileIds = reinterpret_cast<const uint8_t*>(ids);
+    int32_t index = Background_Append(b, "ts_field");
+    Background_InitTextures();
+    return index;
+}
+
+void InstallRoomServices() {
+    g_ViewHost.currentViews = [] { return g_RunRoom ? g_RunRoom->views : (RoomView*)nullptr; };
+    g_ViewSetupHooks.viewsEnabled = [] { return g_RunRoom && g_RunRoom->enableViews; };
+    g_CameraRoomHooks.roomSize = [](float* w, float* h) {
+        if (!g_RunRoom) return false;
+        *w = (float)g_RunRoom->width;
+        *h = (float)g_RunRoom->height;
+        return true;
+    };
+    g_GraphicsHooks.isVersion2 = [] { return g_GameMajorVersion >= 2; };
+    g_AppSurface = AppSurfaceFlags();
+    RoomDraw_Reset();
+}
+
+void Frame() {
+    Graphics_StartFrame();
+    Room_DrawViews();
+    Graphics_EndScene();
+    MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+}
+
+void Finish() {
+    Runner_ShutdownGame();
+    StopDisplay();
+}
+
+void BM_RoomDrawFourLayers(benchmark::State& state) {
+    if (!StartDisplay()) {
+        state.SkipWithError("no EGL device can be created");
+        StopDisplay();
+        return;
+    }
+    if (!StartGame(true)) {
+        state.SkipWithError("the game did not start");
+        Finish();
+        return;
+    }
+    InstallRoomServices();
+    CRoom* room = g_RunRoom;
+    const int32_t sprite = SolidSprite(), tileset = Tileset();
+    CLayer* motes = Layer_Create(room, 100, "Motes");
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        Instance_SetSpriteIndex(inst, sprite);
+        Layer_MoveInstanceToLayerId(inst, motes->id);
+    }
+    for (int depth : {200, 300}) {
+        CLayer* tiles = Layer_Create(room, depth, depth == 200 ? "Detail" : "Ground");
+        auto* map = static_cast<TilemapElement*>(
+            Layer_FindElement(room, TilemapElement_Create(room, tiles, 0, 0, tileset, CELLS, CELLS)));
+        if (!map || !map->cells) {
+            state.SkipWithError("no tilemap");
+            Finish();
+            return;
+        }
+        for (int i = 0; i < CELLS * CELLS; ++i) map->cells[i] = 1 + (uint32_t)((i + depth) % 3);
+    }
+    CLayer* backdrop = Layer_Create(room, 400, "Backdrop");
+    BackgroundElement_Create(room, backdrop, -1);
+
+    Frame();  // the first frame compiles programs and makes the application surface
+    for (auto _ : state) Frame();
+    state.counters["tiles"] = 2.0 * CELLS * CELLS;
+    state.counters["sprites"] = SPRITES;
+    Finish();
+}
+BENCHMARK(BM_RoomDrawFourLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RoomDrawLegacyInstances(benchmark::State& state) {
+    if (!StartDisplay()) {
+        state.SkipWithError("no EGL device can be created");
+        StopDisplay();
+        return;
+    }
+    if (!StartGame(false)) {
+        state.SkipWithError("the game did not start");
+        Finish();
+        return;
+    }
+    InstallRoomServices();
+    const int32_t sprite = SolidSprite();
+    for (CInstance* inst = g_RunRoom->active.head; inst; inst = inst->nextInRoom) Instance_SetSpriteIndex(inst, sprite);
+
+    Frame();  // the first frame compiles programs and makes the application surface
+    for (auto _ : state) Frame();
+    state.counters["sprites"] = SPRITES;
+    Finish();
+}
+BENCHMARK(BM_RoomDrawLegacyInstances)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
