@@ -181,6 +181,13 @@ int32_t Object_AddInternal() {
     return index;
 }
 
+int32_t Object_Add() {
+    const int32_t index = g_ObjectCount;
+    ObjectTable_Append(&g_Objects, index, ObjectDefinition_Init(new ObjectDefinition(), index));
+    g_ObjectCount = index + 1;
+    return index;
+}
+
 int32_t Object_InternalIndex() { return g_InternalIndex; }
 int32_t Object_Count() { return g_ObjectCount; }
 bool Object_Exists(int32_t index) { return FindNode(index) != nullptr; }

@@ -41,6 +41,7 @@ void Object_Reset();  // empty table, count 0 (start of the second pass)
 bool Object_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size);
 int32_t Object_AddInternal();  // appends "__QVInternalObject__<index>"; returns the index
 int32_t Object_InternalIndex();
+int32_t Object_Add();          // appends a new empty object (object_add); returns the index
 int32_t Object_Count();        // object indices in use (the internal object included)
 bool Object_Exists(int32_t index);
 ObjectDefinition* Object_Get(int32_t index);  // null for none

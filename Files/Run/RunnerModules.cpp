@@ -28,6 +28,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/InstanceLists.h"
 #include "Files/Object/ObjectDefinition.h"
+#include "Files/Object/ObjectTable.h"
 #include "Files/Path/Path.h"
 #include "Files/Physics/Physics_Assert.h"
 #include "Files/Room/Collision.h"
@@ -248,6 +249,8 @@ void Runner_InstallModules() {
     g_StageHooks.timelines = Timeline_ProcessStep;
     g_StageHooks.roomLayerStep = RoomLayerStep;
     FunctionResource_InstallHooks();
+    g_ResourceTableHooks.appendRoom = Room_Append;
+    g_ResourceTableHooks.addObject = Object_Add;
     g_DebugHooks.resourceCounts = ResourceCounts;
     g_GraphicsHooks.isVersion2 = IsVersionTwo;
     g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;

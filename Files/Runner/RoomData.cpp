@@ -231,6 +231,13 @@ const char* Room_GetName(int32_t index) {
 
 int32_t Room_GetCount() { return (int32_t)g_Rooms.size(); }
 
+int32_t Room_Append(RoomData* room) {
+    if (!room) return -1;
+    g_Rooms.emplace_back(room);
+    room->index = (int32_t)g_Rooms.size() - 1;
+    return room->index;
+}
+
 int32_t Room_CountUsed() {
     int32_t n = 0;
     for (auto& r : g_Rooms) n += r ? 1 : 0;

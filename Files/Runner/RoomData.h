@@ -108,6 +108,8 @@ bool Room_Exists(int32_t index);
 const char* Room_GetName(int32_t index);   // "<undefined>" for none
 int32_t Room_GetCount();
 int32_t Room_CountUsed();
+// Takes a room made at run time (room_add, room_duplicate) as the next index.
+int32_t Room_Append(RoomData* room);
 int32_t Room_FindByName(const char* name); // first existing room with the name, or -1
 
 // Room order (the header's list of room indices).
