@@ -291,6 +291,14 @@ TEST_F(FontResTest, TextureUVsAndInfoOfABitmapFont) {
     RValue bad = Call("font_get_uvs", {Num(42)});
     RValue_Free(&bad);
     EXPECT_EQ(errors.last(), "trying to get texture from non-existing font");
+
+    // A glyph's place on the page; a character the font lacks has none here.
+    RValue placed = Call("font_cache_glyph", {Num(0), Num('A')});
+    ASSERT_EQ(RValue_Kind(placed), VALUE_OBJECT);
+    EXPECT_EQ(Member(placed.obj, "x"), 1 + 16);
+    EXPECT_EQ(Member(placed.obj, "y"), 2 + 8);
+    RValue missing = Call("font_cache_glyph", {Num(0), Num('z')});
+    EXPECT_EQ(RValue_Kind(missing), VALUE_UNDEFINED);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Struct.h"
 #include "Files/Code/Variable.h"
 #include "Files/Code/WeakRef.h"
@@ -464,6 +465,37 @@ TEST_F(SpriteResDataTest, UVsAndTexturesOfCroppedFramesOnAPage) {
     RValue whole = CallBuiltin("sprite_get_uvs", {Num(e), Num(3)});
     EXPECT_EQ(ArrayNumbers(whole), (std::vector<double>{0, 0, 1, 1, 0, 0, 1, 1}));
     RValue_Free(&whole);
+}
+
+TEST_F(SpriteResDataTest, InfoReportsTheSpriteAndEachFramesPlaceOnItsPage) {
+    ASSERT_TRUE(Load(File()));
+    RValue info = CallBuiltin("sprite_get_info", {Num(0)});
+    ASSERT_EQ(RValue_Kind(info), VALUE_OBJECT);
+    auto number = [](QVObjectBase* o, const char* name) {
+        RValue* v = ObjectBase_FindMember(o, name);
+        return v ? RValue_ToReal(v) : -999.0;
+    };
+    EXPECT_EQ(number(info.obj, "width"), 8);
+    EXPECT_EQ(number(info.obj, "num_subimages"), 4);
+    EXPECT_EQ(number(info.obj, "type"), 0);
+    EXPECT_STREQ(RValue_Text(ObjectBase_FindMember(info.obj, "name")), "spr_cropped");
+    RValue* frames = ObjectBase_FindMember(info.obj, "frames");
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(RValue_Kind(*frames), VALUE_ARRAY);
+    ASSERT_EQ(frames->arr->length, 4);
+    QVObjectBase* f2 = frames->arr->elements[2].obj;
+    EXPECT_EQ(number(f2, "x"), 28);
+    EXPECT_EQ(number(f2, "y"), 4);
+    EXPECT_EQ(number(f2, "x_offset"), 1);
+    EXPECT_EQ(number(f2, "crop_width"), 6);
+    EXPECT_EQ(number(f2, "original_height"), 8);
+    EXPECT_EQ(RValue_Kind(*ObjectBase_FindMember(info.obj, "nineslice")), VALUE_UNDEFINED);
+    RValue_Free(&info);
+
+    ErrorCapture errors;
+    RValue none = CallBuiltin("sprite_get_info", {Num(-1)});
+    EXPECT_EQ(RValue_Kind(none), VALUE_UNDEFINED);
+    EXPECT_TRUE(errors.messages().empty());
 }
 
 }  // namespace

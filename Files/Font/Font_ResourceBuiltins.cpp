@@ -246,6 +246,26 @@ KV_BUILTIN(F_FontGetInfo, 1) {
     }
 }
 
+// font_cache_glyph: where a character's glyph lies on the font's page (the
+// glyph of U+25AF for a character the font lacks); undefined when neither
+// glyph exists. Bitmap fonts have every glyph placed already.
+KV_BUILTIN(F_FontCacheGlyph, 2) {
+    *result = RValue_Undefined();
+    const CFontVZ* f = TextureFont(args);
+    if (!f) return;
+    const FontGlyph* g = f->GetGlyph((uint32_t)Arg_GetInt32(args, 1));
+    if (!g) g = f->GetGlyph(FONT_FALLBACK_GLYPH);
+    if (!g) return;
+    int32_t entryX = 0, entryY = 0;
+    if (f->GetEntry()) {
+        const SpritePageEntry e = PageEntry_Read(f->GetEntry());
+        entryX = e.sourceX, entryY = e.sourceY;
+    }
+    Struct_Create(result);
+    ObjectBase_SetMemberReal(result->obj, "x", (double)g->x + entryX);
+    ObjectBase_SetMemberReal(result->obj, "y", (double)g->y + entryY);
+}
+
 }  // namespace
 
 void Font_RegisterResourceBuiltins() {
@@ -268,4 +288,5 @@ void Font_RegisterResourceBuiltins() {
     Function_Add("font_get_texture", F_FontGetTexture, 1);
     Function_Add("font_get_uvs", F_FontGetUVs, 2);
     Function_Add("font_get_info", F_FontGetInfo, 1);
+    Function_Add("font_cache_glyph", F_FontCacheGlyph, 2);
 }

@@ -11,6 +11,7 @@
 #include "Files/Code/Error.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Code/Struct.h"
 #include "Files/Function/BuiltinArgs.h"
 #include "Files/Graphics/GPUTexture.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -417,6 +418,82 @@ void F_SpriteGetUVs(RValue* result, CInstance* self, CInstance*, int argc, RValu
     SetNumbers(result, v, 8);
 }
 
+// sprite_get_info: what the sprite holds, as a struct; undefined (and no
+// message) for an index that names no sprite. A frame without a page entry
+// (a sprite made at run time from pixels) reports its size with no place on
+// a page (texture -1).
+QVObjectBase* FrameStruct(const CSprite* sp, int32_t frame) {
+    QVObjectBase* f = Struct_New();
+    const void* entry = frame < (int32_t)sp->frameEntries.size() ? sp->frameEntries[(size_t)frame] : nullptr;
+    SpritePageEntry e = PageEntry_Read(entry);
+    if (!entry) {
+        e.sourceWidth = e.targetWidth = e.boundingWidth = (int16_t)sp->width;
+        e.sourceHeight = e.targetHeight = e.boundingHeight = (int16_t)sp->height;
+        e.pageIndex = -1;
+    }
+    ObjectBase_SetMemberInt(f, "x", e.sourceX);
+    ObjectBase_SetMemberInt(f, "y", e.sourceY);
+    ObjectBase_SetMemberInt(f, "w", e.sourceWidth);
+    ObjectBase_SetMemberInt(f, "h", e.sourceHeight);
+    ObjectBase_SetMemberInt(f, "x_offset", e.targetX);
+    ObjectBase_SetMemberInt(f, "y_offset", e.targetY);
+    ObjectBase_SetMemberInt(f, "crop_width", e.targetWidth);
+    ObjectBase_SetMemberInt(f, "crop_height", e.targetHeight);
+    ObjectBase_SetMemberInt(f, "original_width", e.boundingWidth);
+    ObjectBase_SetMemberInt(f, "original_height", e.boundingHeight);
+    ObjectBase_SetMemberInt(f, "texture", e.pageIndex);
+    return f;
+}
+
+KV_BUILTIN(F_SpriteGetInfo, 1) {
+    *result = RValue_Undefined();
+    const CSprite* sp = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    if (!sp) return;
+    Struct_Create(result);
+    QVObjectBase* info = result->obj;
+    OwnerScope owner(info);
+    ObjectBase_SetMemberInt(info, "width", sp->width);
+    ObjectBase_SetMemberInt(info, "height", sp->height);
+    ObjectBase_SetMemberInt(info, "xoffset", sp->xOrigin);
+    ObjectBase_SetMemberInt(info, "yoffset", sp->yOrigin);
+    ObjectBase_SetMemberBool(info, "transparent", sp->transparent);
+    ObjectBase_SetMemberBool(info, "smooth", sp->smooth);
+    ObjectBase_SetMemberBool(info, "preload", sp->preload);
+    ObjectBase_SetMemberInt(info, "type", sp->kind);
+    ObjectBase_SetMemberReal(info, "bbox_left", sp->bboxLeft);
+    ObjectBase_SetMemberReal(info, "bbox_top", sp->bboxTop);
+    ObjectBase_SetMemberReal(info, "bbox_right", sp->bboxRight);
+    ObjectBase_SetMemberReal(info, "bbox_bottom", sp->bboxBottom);
+    ObjectBase_SetMemberString(info, "name", sp->name ? sp->name : "");
+    ObjectBase_SetMemberInt(info, "num_subimages", sp->frameCount);
+    const bool sequence = sp->sequenceRecord != 0;
+    ObjectBase_SetMemberReal(info, "frame_speed", sequence ? sp->playbackSpeed : -1.0);
+    ObjectBase_SetMemberInt(info, "frame_type", sequence ? sp->speedType : -1);
+    ObjectBase_SetMemberBool(info, "use_mask", sp->preciseMask);
+    ObjectBase_SetMemberInt(info, "num_masks",
+                            sp->masksBuilt ? (int32_t)sp->masks.size() : sp->storedMaskCount);
+    if (sp->kind == SPRITE_BITMAP) {
+        RValue frames = RValue_Undefined();
+        RValue_SetNewArray(&frames, sp->frameCount > 0 ? sp->frameCount : 0);
+        // Filled from the last element down, so the array is sized once.
+        for (int32_t i = sp->frameCount - 1; i >= 0; --i) {
+            RValue* cell = Array_GetWritableElement(&frames, i);
+            cell->v64 = 0;
+            cell->obj = FrameStruct(sp, i);
+            cell->flags = 0;
+            cell->kind = VALUE_OBJECT;
+        }
+        ObjectBase_SetMemberValue(info, "frames", &frames);
+        RValue_Free(&frames);
+    }
+    if (sp->nineSlice) {
+        ObjectBase_SetMemberObject(info, "nineslice", sp->nineSlice);
+    } else {
+        RValue none = RValue_Undefined();
+        ObjectBase_SetMemberValue(info, "nineslice", &none);
+    }
+}
+
 }  // namespace
 
 void Sprite_RegisterResourceBuiltins() {
@@ -439,4 +516,5 @@ void Sprite_RegisterResourceBuiltins() {
     Function_Add("sprite_get_tpe", F_ReturnZero, 2);
     Function_Add("sprite_get_texture", F_SpriteGetTexture, 2);
     Function_Add("sprite_get_uvs", F_SpriteGetUVs, 2);
+    Function_Add("sprite_get_info", F_SpriteGetInfo, 1);
 }
