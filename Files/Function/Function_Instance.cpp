@@ -163,42 +163,6 @@ void Instance_DestroyTargets(CInstance* self, CInstance* other, int32_t target, 
     }
 }
 
-void Instance_ApplyStructVariables(CInstance* inst, QVObjectBase* variables) {
-    if (!inst || !variables || !variables->members) return;
-    std::vector<std::pair<int32_t, RValue*>> members;
-    variables->members->ForEach([&](int32_t id, RValue* cell) { members.push_back({id, cell}); });
-    RValue self = RValue_Undefined();
-    self.obj = inst;
-    self.kind = VALUE_OBJECT;
-    for (auto& [id, cell] : members) {
-        bool boundToStruct = RValue_Kind(*cell) == VALUE_OBJECT && ObjectBase_IsMethod(cell->obj) &&
-                             RValue_Kind(static_cast<CScriptRef*>(cell->obj)->boundSelf) == VALUE_OBJECT &&
-                             static_cast<CScriptRef*>(cell->obj)->boundSelf.obj == variables;
-        if (!boundToStruct) {
-            Variable_SetOnObject(inst, id, ARRAY_INDEX_WHOLE, cell);
-            continue;
-        }
-        RValue rebound = RValue_Undefined();
-        Method_FromFunction(&rebound, &self, cell);
-        Variable_SetOnObject(inst, id, ARRAY_INDEX_WHOLE, &rebound);
-        RValue_Free(&rebound);
-    }
-}
-
-CInstance* Instance_CreateWithStruct(int32_t object, float x, float y, float depth, QVObjectBase* variables) {
-    if (!g_RunRoom) return nullptr;
-    if (!Object_Exists(object)) {
-        Error_Raise("Creating instance for non-existing object: %d", object);
-        return nullptr;
-    }
-    CInstance* inst = Room_AddInstanceDepth(g_RunRoom, x, y, depth, object);
-    Event_Perform(inst, inst, EVENT_PRECREATE, 0);
-    Instance_ApplyStructVariables(inst, variables);
-    Event_Perform(inst, inst, EVENT_CREATE, 0);
-    inst->instanceFlags |= INSTANCE_CREATED;
-    return inst;
-}
-
 CInstance* Instance_CreateOnLayer(int32_t object, float x, float y, CLayer* layer, QVObjectBase* variables) {
     if (!g_RunRoom || !layer) return nullptr;
     if (!Object_Exists(object)) {
@@ -208,7 +172,7 @@ CInstance* Instance_CreateOnLayer(int32_t object, float x, float y, CLayer* laye
     CInstance* inst = Room_AddInstanceOnLayer(g_RunRoom, x, y, layer, object);
     if (!inst) return nullptr;
     Event_Perform(inst, inst, EVENT_PRECREATE, 0);
-    Instance_ApplyStructVariables(inst, variables);
+    Instance_ApplyCreateStruct(inst, variables);
     Event_Perform(inst, inst, EVENT_CREATE, 0);
     inst->instanceFlags |= INSTANCE_CREATED;
     return inst;
@@ -352,7 +316,7 @@ INSTANCE_BUILTIN(F_instance_create_depth, 4) {
     QVObjectBase* vars = CreationStruct(args, argc);
     float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
     int32_t depth = Arg_GetInt32(args, 2), object = Arg_GetInt32(args, 3);
-    CInstance* inst = Instance_CreateWithStruct(object, x, y, (float)depth, vars);
+    CInstance* inst = Instance_CreateDepth(object, x, y, (float)depth, vars);
     *result = InstanceRef_Make(inst ? inst->id : -1);
 }
 

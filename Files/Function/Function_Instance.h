@@ -57,14 +57,8 @@ bool Instance_TargetExists(CInstance* self, CInstance* other, int32_t target);
 // for every live instance of the target; destroyed and deactivated ones are
 // skipped.
 void Instance_DestroyTargets(CInstance* self, CInstance* other, int32_t target, bool performDestroy);
-// Copies the struct's members into the instance as variables; a method bound
-// to the struct itself is bound to the instance instead.
-void Instance_ApplyStructVariables(CInstance* inst, QVObjectBase* variables);
-// instance_create_depth's core: placed at the depth, PreCreate, the struct's
-// members, Create, then the created flag. Null without a room or for a
-// missing object (an error is raised).
-CInstance* Instance_CreateWithStruct(int32_t object, float x, float y, float depth, QVObjectBase* variables);
-// instance_create_layer's core: the same on a layer of the current room.
+// instance_create_layer's core: Instance_CreateDepth's steps, on a layer of the
+// current room.
 CInstance* Instance_CreateOnLayer(int32_t object, float x, float y, CLayer* layer, QVObjectBase* variables);
 
 void Instance_DeactivateAll(CInstance* self, bool notMe);

@@ -6,6 +6,7 @@
 #include "Files/Code/Array.h"
 #include "Files/Code/Error.h"
 #include "Files/Code/GC.h"
+#include "Files/Code/Method.h"
 #include "Files/Code/ObjectBase.h"
 #include "Files/Code/Target.h"
 #include "Files/Code/Variable.h"
@@ -97,11 +98,28 @@ CInstance* Instance_CreateDepth(int32_t object, float x, float y, float depth, Q
     return inst;
 }
 
+// The struct's members become the instance's variables; a method bound to
+// the struct is bound to the new instance instead.
 void Instance_ApplyCreateStruct(CInstance* inst, QVObjectBase* variables) {
     if (!inst || !variables || !variables->members) return;
     std::vector<std::pair<int32_t, RValue*>> members;
     variables->members->ForEach([&](int32_t id, RValue* cell) { members.push_back({id, cell}); });
-    for (auto& [id, cell] : members) Variable_SetOnObject(inst, id, ARRAY_INDEX_WHOLE, cell);
+    RValue self = RValue_Undefined();
+    self.obj = inst;
+    self.kind = VALUE_OBJECT;
+    for (auto& [id, cell] : members) {
+        const bool boundToStruct = RValue_Kind(*cell) == VALUE_OBJECT && ObjectBase_IsMethod(cell->obj) &&
+                                   RValue_Kind(static_cast<CScriptRef*>(cell->obj)->boundSelf) == VALUE_OBJECT &&
+                                   static_cast<CScriptRef*>(cell->obj)->boundSelf.obj == variables;
+        if (!boundToStruct) {
+            Variable_SetOnObject(inst, id, ARRAY_INDEX_WHOLE, cell);
+            continue;
+        }
+        RValue rebound = RValue_Undefined();
+        Method_FromFunction(&rebound, &self, cell);
+        Variable_SetOnObject(inst, id, ARRAY_INDEX_WHOLE, &rebound);
+        RValue_Free(&rebound);
+    }
 }
 
 void Instance_Change(QVObjectBase* target, int32_t object, bool performEvents) {
