@@ -88,6 +88,51 @@ TEST_F(RoomLayersLoad, EffectParametersGroupByNameAndReadColoursLowByteFirst) {
     LayerEffectInfo_Free(copy);
 }
 
+TEST_F(RoomLayersLoad, SpriteAndSequenceRecordsOfAnAssetLayerKeepEveryField) {
+    LayerRecord a;
+    a.name = "assets";
+    a.id = 4;
+    a.type = LAYER_RECORD_ASSETS;
+    LayerSpriteRecord sp;
+    sp.name = "tree";
+    sp.sprite = 2, sp.x = 40, sp.y = -8, sp.xscale = 2, sp.yscale = 0.5f, sp.colour = 0x80112233;
+    sp.imageSpeed = 0.25f, sp.speedType = 1, sp.imageIndex = 3, sp.angle = 90;
+    LayerSequenceRecord sq;
+    sq.name = "intro";
+    sq.sequence = 5, sq.x = 1, sq.y = 2, sq.speedScale = 1.5f, sq.unread = 7, sq.head = 12, sq.angle = 45;
+    a.sprites = {sp};
+    a.sequences = {sq};
+    ASSERT_TRUE(Load(WithLayers(LayerList({a}))));
+    CLayer* layer = Layer_FindById(Layer_GetTemplateRoom(0), 4);
+    ASSERT_NE(layer, nullptr);
+    CLayerSpriteElement* s = nullptr;
+    CLayerSequenceElement* q = nullptr;
+    for (CLayerElement* e = layer->elements.first; e; e = e->next) {
+        if (e->kind == LAYER_ELEMENT_SPRITE) s = static_cast<CLayerSpriteElement*>(e);
+        if (e->kind == LAYER_ELEMENT_SEQUENCE) q = static_cast<CLayerSequenceElement*>(e);
+    }
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(s->name, "tree");
+    EXPECT_EQ(s->sprite_index, 2);
+    EXPECT_EQ(s->x, 40);
+    EXPECT_EQ(s->y, -8);
+    EXPECT_EQ(s->xscale, 2);
+    EXPECT_EQ(s->yscale, 0.5f);
+    EXPECT_EQ(s->blend, 0x112233u);
+    EXPECT_NEAR(s->alpha, 128 / 255.0, 0.01);
+    EXPECT_EQ(s->image_speed, 0.25f);
+    EXPECT_EQ(s->speed_type, 1);
+    EXPECT_EQ(s->image_index, 3);
+    EXPECT_EQ(s->angle, 90);
+    EXPECT_STREQ(q->name, "intro");
+    EXPECT_EQ(q->sequenceIndex, 5);
+    EXPECT_EQ(q->speedScale, 1.5f);
+    EXPECT_EQ(q->unread, 7);
+    EXPECT_EQ(q->headPosition, 12);
+    EXPECT_EQ(q->angle, 45);
+}
+
 TEST_F(RoomLayersLoad, DataLayerIdsRaiseTheFloorOfRunTimeIdsAndCopiesKeepEveryId) {
     LayerRecord a, b;
     a.name = "a";

@@ -217,67 +217,75 @@ bool LayerReader::Assets(CLayer* layer, uint64_t d) {
         t->visible = 1;
         Insert(layer, t);
     }
+    // Sprites and sequences share one record shape: name, asset, position,
+    // scale, colour, speed, speed type or spare word, frame or head, angle.
+    struct Placed {
+        const char* name = nullptr;
+        int32_t asset = -1, x = 0, y = 0, word = 0;
+        float xscale = 1, yscale = 1, speed = 0, position = 0, angle = 0;
+        uint32_t colour = 0;
+    };
+    auto readPlaced = [&](uint32_t list, auto&& make) {
+        if (!List(list, &count, &first)) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t r = 0;
+            image.U32(first + (uint64_t)i * 4, &r);
+            if (!Record(r, 0x2C)) return false;
+            uint32_t nameOffset = 0;
+            image.U32(r, &nameOffset);
+            Placed p;
+            if (!Text(nameOffset, &p.name)) return false;
+            image.I32(r + 0x04, &p.asset);
+            image.I32(r + 0x08, &p.x);
+            image.I32(r + 0x0C, &p.y);
+            image.F32(r + 0x10, &p.xscale);
+            image.F32(r + 0x14, &p.yscale);
+            image.U32(r + 0x18, &p.colour);
+            image.F32(r + 0x1C, &p.speed);
+            image.I32(r + 0x20, &p.word);
+            image.F32(r + 0x24, &p.position);
+            image.F32(r + 0x28, &p.angle);
+            make(p);
+        }
+        return true;
+    };
     // Sprites.
-    if (!List(lists[1], &count, &first)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t r = 0;
-        image.U32(first + (uint64_t)i * 4, &r);
-        if (!Record(r, 0x2C)) return false;
-        uint32_t nameOffset = 0;
-        image.U32(r, &nameOffset);
-        const char* name = nullptr;
-        if (!Text(nameOffset, &name)) return false;
-        auto* s = LayerElement_AllocSprite();
-        s->name = name;
-        int32_t x, y;
-        uint32_t colour = 0;
-        image.I32(r + 0x04, &s->sprite_index);
-        image.I32(r + 0x08, &x);
-        image.I32(r + 0x0C, &y);
-        s->x = (float)x;
-        s->y = (float)y;
-        image.F32(r + 0x10, &s->xscale);
-        image.F32(r + 0x14, &s->yscale);
-        image.U32(r + 0x18, &colour);
-        s->blend = colour & 0xFFFFFF;
-        s->alpha = AlphaOf(colour);
-        image.F32(r + 0x1C, &s->image_speed);
-        image.I32(r + 0x20, &s->speed_type);
-        image.F32(r + 0x24, &s->image_index);
-        s->sequence_head = s->image_index;
-        image.F32(r + 0x28, &s->angle);
-        Insert(layer, s);
-    }
+    if (!readPlaced(lists[1], [&](const Placed& p) {
+            auto* s = LayerElement_AllocSprite();
+            s->name = p.name;
+            s->sprite_index = p.asset;
+            s->x = (float)p.x;
+            s->y = (float)p.y;
+            s->xscale = p.xscale;
+            s->yscale = p.yscale;
+            s->blend = p.colour & 0xFFFFFF;
+            s->alpha = AlphaOf(p.colour);
+            s->image_speed = p.speed;
+            s->speed_type = p.word;
+            s->image_index = p.position;
+            s->sequence_head = p.position;
+            s->angle = p.angle;
+            Insert(layer, s);
+        }))
+        return false;
     // Sequences.
-    if (!List(lists[2], &count, &first)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t r = 0;
-        image.U32(first + (uint64_t)i * 4, &r);
-        if (!Record(r, 0x2C)) return false;
-        uint32_t nameOffset = 0;
-        image.U32(r, &nameOffset);
-        const char* name = nullptr;
-        if (!Text(nameOffset, &name)) return false;
-        auto* s = LayerElement_AllocSequence();
-        s->name = name;
-        int32_t x, y;
-        uint32_t colour = 0;
-        image.I32(r + 0x04, &s->sequenceIndex);
-        image.I32(r + 0x08, &x);
-        image.I32(r + 0x0C, &y);
-        s->x = (float)x;
-        s->y = (float)y;
-        image.F32(r + 0x10, &s->xscale);
-        image.F32(r + 0x14, &s->yscale);
-        image.U32(r + 0x18, &colour);
-        s->blend = colour & 0xFFFFFF;
-        s->alpha = AlphaOf(colour);
-        image.F32(r + 0x1C, &s->speedScale);
-        image.I32(r + 0x20, &s->unread);
-        image.F32(r + 0x24, &s->headPosition);
-        image.F32(r + 0x28, &s->angle);
-        Insert(layer, s);
-    }
+    if (!readPlaced(lists[2], [&](const Placed& p) {
+            auto* s = LayerElement_AllocSequence();
+            s->name = p.name;
+            s->sequenceIndex = p.asset;
+            s->x = (float)p.x;
+            s->y = (float)p.y;
+            s->xscale = p.xscale;
+            s->yscale = p.yscale;
+            s->blend = p.colour & 0xFFFFFF;
+            s->alpha = AlphaOf(p.colour);
+            s->speedScale = p.speed;
+            s->unread = p.word;
+            s->headPosition = p.position;
+            s->angle = p.angle;
+            Insert(layer, s);
+        }))
+        return false;
     return true;
 }
 
