@@ -32,3 +32,13 @@ struct BuiltinArgPad {
     }                                                                                         \
     static void name##_Body([[maybe_unused]] RValue* result, [[maybe_unused]] RValue* args,   \
                             [[maybe_unused]] int argc)
+
+// Replaces a result (releasing what it held) with a number.
+inline void Builtin_SetReal(RValue* result, double d) {
+    RValue_Free(result);
+    *result = RValue_Real(d);
+}
+
+// False, after "<name>() - wrong number of arguments", for a call with fewer
+// arguments than the routine reads.
+bool Builtin_HasArgs(int argc, int needed, const char* name);

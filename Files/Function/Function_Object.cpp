@@ -6,6 +6,7 @@
 #include "Files/Code/Error.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Function/BuiltinArgs.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Object/ObjectDefinition.h"
 #include "Files/Object/ObjectTable.h"
@@ -81,30 +82,19 @@ bool Object_SetParent(int32_t object, int32_t parent) {
 
 namespace {
 
-void SetReal(RValue* result, double d) {
-    RValue_Free(result);
-    *result = RValue_Real(d);
-}
-
-bool HasArgs(int argc, int needed, const char* name) {
-    if (argc >= needed) return true;
-    Error_Raise("%s() - wrong number of arguments", name);
-    return false;
-}
-
 ObjectDefinition* ObjectArg(const char* name, int argc, RValue* args, int needed) {
-    if (!HasArgs(argc, needed, name)) return nullptr;
+    if (!Builtin_HasArgs(argc, needed, name)) return nullptr;
     return Object_Get(Arg_GetInt32(args, 0));
 }
 
 void F_object_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, 0);
-    if (!HasArgs(argc, 1, "object_exists")) return;
-    SetReal(result, Object_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+    Builtin_SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 1, "object_exists")) return;
+    Builtin_SetReal(result, Object_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
 void F_object_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "object_get_name")) return;
+    if (!Builtin_HasArgs(argc, 1, "object_get_name")) return;
     const char* name = Object_GetName(Arg_GetInt32(args, 0));
     RValue_Free(result);
     RValue_InitStringCopy(result, name);
@@ -112,9 +102,9 @@ void F_object_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue*
 
 #define KV_OBJECT_GET(fn, fallback, expr)                                            \
     void F_##fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {     \
-        SetReal(result, fallback);                                                    \
+        Builtin_SetReal(result, fallback);                                                    \
         ObjectDefinition* def = ObjectArg(#fn, argc, args, 1);                        \
-        if (def) SetReal(result, (expr));                                             \
+        if (def) Builtin_SetReal(result, (expr));                                             \
     }
 KV_OBJECT_GET(object_get_sprite, -1, def->spriteIndex)
 KV_OBJECT_GET(object_get_mask, -1, def->maskIndex)
@@ -126,10 +116,10 @@ KV_OBJECT_GET(object_get_physics, 0, def->usesPhysics ? 1 : 0)
 #undef KV_OBJECT_GET
 
 void F_object_is_ancestor(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, 0);
-    if (!HasArgs(argc, 2, "object_is_ancestor")) return;
+    Builtin_SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 2, "object_is_ancestor")) return;
     int32_t object = Arg_GetInt32(args, 0), ancestor = Arg_GetInt32(args, 1);
-    SetReal(result, Object_IsAncestor(object, ancestor) ? 1 : 0);
+    Builtin_SetReal(result, Object_IsAncestor(object, ancestor) ? 1 : 0);
 }
 
 void F_object_set_sprite(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
@@ -158,18 +148,18 @@ void F_object_set_persistent(RValue*, CInstance*, CInstance*, int argc, RValue* 
 }
 
 void F_object_set_parent(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 2, "object_set_parent")) return;
+    if (!Builtin_HasArgs(argc, 2, "object_set_parent")) return;
     int32_t object = Arg_GetInt32(args, 0), parent = Arg_GetInt32(args, 1);
     Object_SetParent(object, parent);
 }
 
 void F_object_add(RValue* result, CInstance*, CInstance*, int, RValue*) {
-    SetReal(result, g_ResourceTableHooks.addObject ? g_ResourceTableHooks.addObject() : -1);
+    Builtin_SetReal(result, g_ResourceTableHooks.addObject ? g_ResourceTableHooks.addObject() : -1);
 }
 
 void F_object_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, 0);
-    if (!HasArgs(argc, 1, "object_delete")) return;
+    Builtin_SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 1, "object_delete")) return;
     int32_t object = Arg_GetInt32(args, 0);
     if (!Object_Exists(object)) {
         Error_Raise("Trying to delete non-existing object.");
@@ -186,7 +176,7 @@ void F_object_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* a
     Object_Delete(object);
     for (ObjectDefinition* d : below) Object_InheritEvents(d);
     Object_BuildEventLists();
-    SetReal(result, 1);
+    Builtin_SetReal(result, 1);
 }
 
 void F_object_event_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {

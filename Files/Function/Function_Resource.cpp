@@ -14,6 +14,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/Method.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Function/BuiltinArgs.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Object/Instance.h"
@@ -158,38 +159,27 @@ void FunctionResource_InstallHooks() {
 
 namespace {
 
-void SetReal(RValue* result, double d) {
-    RValue_Free(result);
-    *result = RValue_Real(d);
-}
-
 void SetText(RValue* result, const char* text) {
     RValue_Free(result);
     RValue_InitStringCopy(result, text);
 }
 
 // Every resource builtin reads only the arguments it was given.
-bool HasArgs(int argc, int needed, const char* name) {
-    if (argc >= needed) return true;
-    Error_Raise("%s() - wrong number of arguments", name);
-    return false;
-}
-
 // ---- Assets ----
 
 void F_asset_get_index(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, -1);
-    if (!HasArgs(argc, 1, "asset_get_index")) return;
+    Builtin_SetReal(result, -1);
+    if (!Builtin_HasArgs(argc, 1, "asset_get_index")) return;
     int32_t kind;
-    SetReal(result, Asset_FindByName(Arg_GetString(args, 0), &kind));
+    Builtin_SetReal(result, Asset_FindByName(Arg_GetString(args, 0), &kind));
 }
 
 void F_asset_get_type(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, -1);
-    if (!HasArgs(argc, 1, "asset_get_type")) return;
+    Builtin_SetReal(result, -1);
+    if (!Builtin_HasArgs(argc, 1, "asset_get_type")) return;
     int32_t kind;
     Asset_FindByName(Arg_GetString(args, 0), &kind);
-    SetReal(result, kind);
+    Builtin_SetReal(result, kind);
 }
 
 // ---- Rooms ----
@@ -248,24 +238,24 @@ RoomData* AppendRoom() {
 }
 
 void F_room_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, 0);
-    if (!HasArgs(argc, 1, "room_exists")) return;
-    SetReal(result, Room_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+    Builtin_SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 1, "room_exists")) return;
+    Builtin_SetReal(result, Room_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
 void F_room_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "room_get_name")) return;
+    if (!Builtin_HasArgs(argc, 1, "room_get_name")) return;
     SetText(result, Room_GetName(Arg_GetInt32(args, 0)));
 }
 
 void F_room_add(RValue* result, CInstance*, CInstance*, int, RValue*) {
     RoomData* room = AppendRoom();
-    SetReal(result, room ? room->index : -1);
+    Builtin_SetReal(result, room ? room->index : -1);
 }
 
 void F_room_duplicate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, -1);
-    if (!HasArgs(argc, 1, "room_duplicate")) return;
+    Builtin_SetReal(result, -1);
+    if (!Builtin_HasArgs(argc, 1, "room_duplicate")) return;
     RoomData* source = RoomArg(args, 0);
     if (!source) return;
     RoomData* copy = AppendRoom();
@@ -277,11 +267,11 @@ void F_room_duplicate(RValue* result, CInstance*, CInstance*, int argc, RValue* 
         if (id == -1) continue;
         if (CCamera* camera = g_CameraManager.GetCamera(id)) camera->isRoomCopy = false;
     }
-    SetReal(result, copy->index);
+    Builtin_SetReal(result, copy->index);
 }
 
 void F_room_assign(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 2, "room_assign")) return;
+    if (!Builtin_HasArgs(argc, 2, "room_assign")) return;
     RoomData* room = RoomArg(args, 0);
     RoomData* source = RoomArg(args, 1);
     if (!room || !source) {
@@ -292,7 +282,7 @@ void F_room_assign(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_room_instance_add(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 4, "room_instance_add")) return;
+    if (!Builtin_HasArgs(argc, 4, "room_instance_add")) return;
     RoomData* room = RoomArg(args, 0);
     float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
     int32_t object = Arg_GetInt32(args, 3);
@@ -315,7 +305,7 @@ void F_room_instance_clear(RValue*, CInstance*, CInstance*, int, RValue*) {}
 
 template <typename Apply>
 void SetRoomField(const char* name, int argc, RValue* args, int needed, Apply apply) {
-    if (!HasArgs(argc, needed, name)) return;
+    if (!Builtin_HasArgs(argc, needed, name)) return;
     if (RoomData* room = RoomArg(args, 0)) apply(room);
 }
 
@@ -349,7 +339,7 @@ RoomViewData* ViewArg(RoomData* room, int32_t view) {
 }
 
 void F_room_get_viewport(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 2, "room_get_viewport")) return;
+    if (!Builtin_HasArgs(argc, 2, "room_get_viewport")) return;
     RoomViewData* v = ViewArg(RoomArg(args, 0), Arg_GetInt32(args, 1));
     RValue_Free(result);
     RValue_SetNewArray(result, 5);
@@ -360,7 +350,7 @@ void F_room_get_viewport(RValue* result, CInstance*, CInstance*, int argc, RValu
 }
 
 void F_room_set_viewport(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 7, "room_set_viewport")) return;
+    if (!Builtin_HasArgs(argc, 7, "room_set_viewport")) return;
     RoomViewData* v = ViewArg(RoomArg(args, 0), Arg_GetInt32(args, 1));
     bool visible = Arg_GetBool(args, 2);
     int32_t x = Arg_GetInt32(args, 3), y = Arg_GetInt32(args, 4), w = Arg_GetInt32(args, 5),
@@ -374,15 +364,15 @@ void F_room_set_viewport(RValue*, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void F_room_get_camera(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, -1);
-    if (!HasArgs(argc, 2, "room_get_camera")) return;
+    Builtin_SetReal(result, -1);
+    if (!Builtin_HasArgs(argc, 2, "room_get_camera")) return;
     int32_t room = Arg_GetInt32(args, 0), view = Arg_GetInt32(args, 1);
     if (!ViewArg(RoomData_Get(room), view)) return;
-    SetReal(result, Resource_RoomCamera(room, view));
+    Builtin_SetReal(result, Resource_RoomCamera(room, view));
 }
 
 void F_room_set_camera(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 3, "room_set_camera")) return;
+    if (!Builtin_HasArgs(argc, 3, "room_set_camera")) return;
     int32_t room = Arg_GetInt32(args, 0), view = Arg_GetInt32(args, 1), camera = Arg_GetInt32(args, 2);
     if (!ViewArg(RoomData_Get(room), view)) return;
     g_RoomCameras[{room, view}] = camera;
@@ -433,14 +423,14 @@ bool CallById(RValue* result, CInstance* self, CInstance* other, int32_t id, int
 }
 
 void F_script_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    SetReal(result, 0);
-    if (!HasArgs(argc, 1, "script_exists")) return;
+    Builtin_SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 1, "script_exists")) return;
     int32_t id = Arg_GetInt32(args, 0);
-    SetReal(result, id >= SCRIPT_ID_FIRST && Script_Exists(id) ? 1 : 0);
+    Builtin_SetReal(result, id >= SCRIPT_ID_FIRST && Script_Exists(id) ? 1 : 0);
 }
 
 void F_script_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "script_get_name")) return;
+    if (!Builtin_HasArgs(argc, 1, "script_get_name")) return;
     const RValue& a = args[0];
     if (RValue_Kind(a) == VALUE_OBJECT && ObjectBase_IsMethod(a.obj)) {
         auto* m = static_cast<CScriptRef*>(a.obj);
@@ -458,14 +448,14 @@ void F_script_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue*
 }
 
 void F_script_execute(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "script_execute")) return;
+    if (!Builtin_HasArgs(argc, 1, "script_execute")) return;
     int32_t id = Arg_GetInt32(args, 0);
     if (!CallById(result, self, other, id, argc - 1, argc > 1 ? args + 1 : nullptr))
         Error_Raise("Trying to execute non-existing script.");
 }
 
 void F_script_execute_ext(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "script_execute_ext")) return;
+    if (!Builtin_HasArgs(argc, 1, "script_execute_ext")) return;
     int32_t id = Arg_GetInt32(args, 0);
     const RefDynamicArrayOfRValue* array = argc >= 2 && RValue_Kind(args[1]) == VALUE_ARRAY ? args[1].arr : nullptr;
     const bool haveArray = argc >= 2 && RValue_Kind(args[1]) == VALUE_ARRAY;

@@ -11,6 +11,7 @@
 #include "Files/Code/Error.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/SharedString.h"
+#include "Files/Function/BuiltinArgs.h"
 #include "Files/Graphics/Camera.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/InstanceLifetime.h"
@@ -22,13 +23,10 @@
 
 namespace {
 
-#define LAYER_BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
+#define LAYER_BUILTIN(name)                                                                                  \
+    void F_##name([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other, \
+                  [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)
 #define UNUSED_ARGS (void)self, (void)other, (void)args
-
-void SetReal(RValue* result, double d) {
-    RValue_Free(result);
-    *result = RValue_Real(d);
-}
 
 bool CountIs(int argc, int want, const char* name) {
     if (argc == want) return true;
@@ -55,10 +53,10 @@ bool InstanceGone(const CLayerElement* e) {
 
 LAYER_BUILTIN(layer_get_id) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_id")) return;
     CLayer* l = Layer_FindByName(Layer_GetTargetRoom(), Arg_GetString(args, 0));
-    if (l) SetReal(result, l->id);
+    if (l) Builtin_SetReal(result, l->id);
 }
 
 LAYER_BUILTIN(layer_get_id_at_depth) {
@@ -77,19 +75,19 @@ LAYER_BUILTIN(layer_get_id_at_depth) {
 
 LAYER_BUILTIN(layer_get_depth) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_depth")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!l) {
         DebugConsole.Output("layer_get_depth() - layer not found in current room\n");
         return;
     }
-    SetReal(result, l->depth);
+    Builtin_SetReal(result, l->depth);
 }
 
 LAYER_BUILTIN(layer_create) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc < 1) {
         Error_Raise("layer_create() - must have at least 1 argument");
         return;
@@ -110,12 +108,12 @@ LAYER_BUILTIN(layer_create) {
     int32_t id = l->id;
     // With no room the layer belongs to nothing: its record goes back.
     if (!room) LayerPool_Release(l);
-    SetReal(result, id);
+    Builtin_SetReal(result, id);
 }
 
 LAYER_BUILTIN(layer_destroy) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_destroy")) return;
     CRoom* room = Layer_GetTargetRoom();
     CLayer* l = LayerArg(room, args, 0);
@@ -128,14 +126,14 @@ LAYER_BUILTIN(layer_destroy) {
 
 LAYER_BUILTIN(layer_exists) {
     UNUSED_ARGS;
-    SetReal(result, 0);
+    Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_exists")) return;
-    if (LayerArg(Layer_GetTargetRoom(), args, 0)) SetReal(result, 1);
+    if (LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, 1);
 }
 
 LAYER_BUILTIN(layer_depth) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_depth() - wrong number of parameters");
         return;
@@ -161,7 +159,7 @@ LAYER_BUILTIN(layer_depth) {
 
 LAYER_BUILTIN(layer_get_all) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 0) {
         Error_Raise("layer_get_all() - doesn't take any arguments");
         return;
@@ -176,7 +174,7 @@ LAYER_BUILTIN(layer_get_all) {
 
 LAYER_BUILTIN(layer_get_all_elements) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_all_elements() - takes one argument");
         return;
@@ -196,7 +194,7 @@ LAYER_BUILTIN(layer_get_all_elements) {
 
 LAYER_BUILTIN(layer_get_name) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_name() - takes a layer name or ID");
         return;
@@ -214,7 +212,7 @@ LAYER_BUILTIN(layer_get_name) {
 
 LAYER_BUILTIN(layer_set_visible) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_set_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!l) {
@@ -226,28 +224,28 @@ LAYER_BUILTIN(layer_set_visible) {
 
 LAYER_BUILTIN(layer_get_visible) {
     UNUSED_ARGS;
-    SetReal(result, 0);
+    Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_get_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!l) {
         DebugConsole.Output("layer_get_visible() - could not find specified layer in current room\n");
         return;
     }
-    SetReal(result, l->visible ? 1 : 0);
+    Builtin_SetReal(result, l->visible ? 1 : 0);
 }
 
 // Setters and getters of one float field.
 template <float CLayer::*Field>
 void SetField(RValue* result, int argc, RValue* args, const char* name) {
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, name)) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) l->*Field = Arg_GetFloat(args, 1);
 }
 template <float CLayer::*Field>
 void GetField(RValue* result, int argc, RValue* args, const char* name) {
-    SetReal(result, 0);
+    Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, name)) return;
-    if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) SetReal(result, l->*Field);
+    if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->*Field);
 }
 
 LAYER_BUILTIN(layer_x) { UNUSED_ARGS; SetField<&CLayer::x>(result, argc, args, "layer_x"); }
@@ -260,7 +258,7 @@ LAYER_BUILTIN(layer_get_hspeed) { UNUSED_ARGS; GetField<&CLayer::hspeed>(result,
 LAYER_BUILTIN(layer_get_vspeed) { UNUSED_ARGS; GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
 
 void SetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, begin ? "layer_script_begin" : "layer_script_end")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!l) return;
@@ -270,7 +268,7 @@ void SetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
         Layer_EnsureSharedScriptInstance();
 }
 void GetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, begin ? "layer_get_script_begin" : "layer_get_script_end")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!l) return;
@@ -284,16 +282,16 @@ LAYER_BUILTIN(layer_get_script_end) { UNUSED_ARGS; GetScriptBuiltin(result, argc
 
 LAYER_BUILTIN(layer_shader) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) l->shader = Arg_GetInt32(args, 1);
 }
 
 LAYER_BUILTIN(layer_get_shader) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_shader")) return;
-    if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) SetReal(result, l->shader);
+    if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->shader);
 }
 
 // ---- Target room and forced depth --------------------------------------------
@@ -305,7 +303,7 @@ LAYER_BUILTIN(layer_set_target_room) {
 LAYER_BUILTIN(layer_get_target_room) {
     UNUSED_ARGS;
     (void)argc;
-    SetReal(result, g_LayerTargetRoom);
+    Builtin_SetReal(result, g_LayerTargetRoom);
 }
 LAYER_BUILTIN(layer_reset_target_room) {
     UNUSED_ARGS;
@@ -326,19 +324,19 @@ LAYER_BUILTIN(layer_force_draw_depth) {
 LAYER_BUILTIN(layer_is_draw_depth_forced) {
     UNUSED_ARGS;
     (void)argc;
-    SetReal(result, g_ForceDrawDepth ? 1 : 0);
+    Builtin_SetReal(result, g_ForceDrawDepth ? 1 : 0);
 }
 LAYER_BUILTIN(layer_get_forced_depth) {
     UNUSED_ARGS;
     (void)argc;
-    SetReal(result, g_ForcedDrawDepth);
+    Builtin_SetReal(result, g_ForcedDrawDepth);
 }
 
 // ---- Elements -------------------------------------------------------------------
 
 LAYER_BUILTIN(layer_get_element_layer) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_layer() - takes a single parameter");
         return;
@@ -358,12 +356,12 @@ LAYER_BUILTIN(layer_get_element_layer) {
         DebugConsole.Output("layer_get_element_layer() - element is not on a valid layer\n");
         return;
     }
-    SetReal(result, layer->id);
+    Builtin_SetReal(result, layer->id);
 }
 
 LAYER_BUILTIN(layer_get_element_type) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_type() - takes a single parameter");
         return;
@@ -378,12 +376,12 @@ LAYER_BUILTIN(layer_get_element_type) {
         DebugConsole.Output("layer_get_element_type() - can't find specified element\n");
         return;
     }
-    SetReal(result, e->kind);
+    Builtin_SetReal(result, e->kind);
 }
 
 LAYER_BUILTIN(layer_element_move) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_element_move() - takes two parameters");
         return;
@@ -410,7 +408,7 @@ LAYER_BUILTIN(layer_element_move) {
 
 LAYER_BUILTIN(layer_add_instance) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_add_instance")) return;
     CRoom* room = Layer_GetTargetRoom();
     CLayer* layer = LayerArg(room, args, 0);
@@ -449,7 +447,7 @@ LAYER_BUILTIN(layer_add_instance) {
 
 LAYER_BUILTIN(layer_has_instance) {
     UNUSED_ARGS;
-    SetReal(result, 0);
+    Builtin_SetReal(result, 0);
     RValue_Free(result);
     *result = RValue_Bool(false);
     if (!CountIs(argc, 2, "layer_has_instance")) return;
@@ -479,7 +477,7 @@ LAYER_BUILTIN(layer_has_instance) {
 
 LAYER_BUILTIN(layer_instance_get_instance) {
     UNUSED_ARGS;
-    SetReal(result, -4);
+    Builtin_SetReal(result, -4);
     if (!CountIs(argc, 1, "layer_instance_get_instance")) return;
     CLayerElement* e = Layer_FindElement(Layer_GetTargetRoom(), Arg_GetInt32(args, 0));
     if (!e || e->kind != LAYER_ELEMENT_INSTANCE) return;
@@ -489,7 +487,7 @@ LAYER_BUILTIN(layer_instance_get_instance) {
 
 LAYER_BUILTIN(layer_destroy_instances) {
     UNUSED_ARGS;
-    SetReal(result, -1);
+    Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_destroy_instances() - takes one argument");
         return;
@@ -517,7 +515,7 @@ LAYER_BUILTIN(layer_destroy_instances) {
 }
 
 void ChangeLayerActivation(RValue* result, int argc, RValue* args, bool activate) {
-    SetReal(result, 0);
+    Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, activate ? "instance_activate_layer" : "instance_deactivate_layer")) return;
     CLayer* layer = LayerArg(Layer_GetTargetRoom(), args, 0);
     if (!layer) return;

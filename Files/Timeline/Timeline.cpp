@@ -13,6 +13,7 @@
 #include "Files/Code/SharedString.h"
 #include "Files/Code/Error.h"
 #include "Files/Code/Exception.h"
+#include "Files/Function/BuiltinArgs.h"
 #include "Files/Object/EventDispatch.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/InstanceLists.h"
@@ -407,56 +408,45 @@ void Timeline_ProcessStep() {
 
 namespace {
 
-void SetReal(RValue* result, double d) {
-    RValue_Free(result);
-    *result = RValue_Real(d);
-}
-
-bool HasArgs(int argc, int needed, const char* name) {
-    if (argc >= needed) return true;
-    Error_Raise("%s() - wrong number of arguments", name);
-    return false;
-}
-
 void F_timeline_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_exists")) return;
-    SetReal(result, TimeLine_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+    if (!Builtin_HasArgs(argc, 1, "timeline_exists")) return;
+    Builtin_SetReal(result, TimeLine_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
 void F_timeline_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_get_name")) return;
+    if (!Builtin_HasArgs(argc, 1, "timeline_get_name")) return;
     const char* name = TimeLine_GetName(Arg_GetInt32(args, 0));
     RValue_Free(result);
     RValue_InitStringCopy(result, name);
 }
 
-void F_timeline_add(RValue* result, CInstance*, CInstance*, int, RValue*) { SetReal(result, TimeLine_Add()); }
+void F_timeline_add(RValue* result, CInstance*, CInstance*, int, RValue*) { Builtin_SetReal(result, TimeLine_Add()); }
 
 void F_timeline_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_delete")) return;
-    SetReal(result, 0);
+    if (!Builtin_HasArgs(argc, 1, "timeline_delete")) return;
+    Builtin_SetReal(result, 0);
     int32_t index = Arg_GetInt32(args, 0);
     if (!TimeLine_Exists(index)) {
         Error_Raise("Trying to delete non-existing timeline.");
         return;
     }
-    SetReal(result, TimeLine_Delete(index) ? 1 : 0);
+    Builtin_SetReal(result, TimeLine_Delete(index) ? 1 : 0);
 }
 
 void F_timeline_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_clear")) return;
+    if (!Builtin_HasArgs(argc, 1, "timeline_clear")) return;
     if (CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0))) t->Clear();
 }
 
 void F_timeline_moment_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 2, "timeline_moment_clear")) return;
+    if (!Builtin_HasArgs(argc, 2, "timeline_moment_clear")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     int32_t step = Arg_GetInt32(args, 1);
     if (t) t->ClearMoment(step);
 }
 
 void F_timeline_moment_add_script(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 3, "timeline_moment_add_script")) return;
+    if (!Builtin_HasArgs(argc, 3, "timeline_moment_add_script")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     int32_t step = Arg_GetInt32(args, 1);
     int32_t script = (RValue_Kind(args[2]) == VALUE_OBJECT && ObjectBase_IsMethod(args[2].obj))
@@ -472,15 +462,15 @@ void F_timeline_moment_add(RValue*, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_timeline_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_size")) return;
+    if (!Builtin_HasArgs(argc, 1, "timeline_size")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
-    SetReal(result, t ? t->GetMomentCount() : -1);
+    Builtin_SetReal(result, t ? t->GetMomentCount() : -1);
 }
 
 void F_timeline_max_moment(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    if (!HasArgs(argc, 1, "timeline_max_moment")) return;
+    if (!Builtin_HasArgs(argc, 1, "timeline_max_moment")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
-    SetReal(result, !t ? -1 : t->GetMomentTime(t->GetMomentCount() - 1));
+    Builtin_SetReal(result, !t ? -1 : t->GetMomentTime(t->GetMomentCount() - 1));
 }
 
 }  // namespace
