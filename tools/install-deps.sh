@@ -11,6 +11,9 @@ PACKAGES=(
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
   lua5.4 vorbis-tools
 )
+# "--player": also what only a player's run uses (the text, login and file
+# dialogs of the game's interaction builtins).
+if [ "${1:-}" = "--player" ]; then PACKAGES+=(zenity); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
