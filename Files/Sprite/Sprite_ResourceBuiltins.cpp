@@ -33,37 +33,29 @@ constexpr int64_t MAX_STRIP_PIXELS = (int64_t)1 << 28;
 
 // ---- Playback speed ----
 
-KV_BUILTIN(F_SpriteGetSpeed, 1) {
+// The sprite an argument names; null, after "Sprite id N not found", for none.
+CSprite* SpeedSprite(RValue* args) {
     const int32_t index = Arg_GetInt32(args, 0);
     CSprite* s = Sprite_GetByIndex(index);
-    if (!s) {
-        ResourceConsole_Debug("Sprite id %d not found\n", index);
-        *result = RValue_Real(-1);
-        return;
-    }
-    *result = RValue_Real(s->playbackSpeed);
+    if (!s) ResourceConsole_Debug("Sprite id %d not found\n", index);
+    return s;
+}
+
+KV_BUILTIN(F_SpriteGetSpeed, 1) {
+    const CSprite* s = SpeedSprite(args);
+    *result = RValue_Real(s ? s->playbackSpeed : -1);
 }
 
 KV_BUILTIN(F_SpriteGetSpeedType, 1) {
-    const int32_t index = Arg_GetInt32(args, 0);
-    CSprite* s = Sprite_GetByIndex(index);
-    if (!s) {
-        ResourceConsole_Debug("Sprite id %d not found\n", index);
-        *result = RValue_Real(-1);
-        return;
-    }
-    *result = RValue_Real(s->speedType);
+    const CSprite* s = SpeedSprite(args);
+    *result = RValue_Real(s ? s->speedType : -1);
 }
 
 KV_BUILTIN(F_SpriteSetSpeed, 3) {
-    const int32_t index = Arg_GetInt32(args, 0);
-    CSprite* s = Sprite_GetByIndex(index);
-    if (!s) {
-        ResourceConsole_Debug("Sprite id %d not found\n", index);
-        return;
+    if (CSprite* s = SpeedSprite(args)) {
+        s->playbackSpeed = Arg_GetFloat(args, 1);
+        s->speedType = Arg_GetInt32(args, 2);
     }
-    s->playbackSpeed = Arg_GetFloat(args, 1);
-    s->speedType = Arg_GetInt32(args, 2);
 }
 
 // ---- Nine-slice settings ----
