@@ -30,7 +30,6 @@ struct AppSurfaceState {
     int32_t width = -1, height = -1;
     int32_t requestedWidth = -1, requestedHeight = -1;
     bool resizeRequested = false;
-    bool enabled = true;
 };
 extern AppSurfaceState g_AppSurfaceState;
 // Makes a surface the application surface; its size becomes the

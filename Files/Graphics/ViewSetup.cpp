@@ -262,7 +262,6 @@ void Graphics_SetGUIProjection() {
 }
 
 void ViewMapping_Reset() {
-    g_AppSurfaceState.enabled = true;
     g_AppSurface.enabled = true;
     ViewMouse_Reset();
 }

@@ -54,7 +54,6 @@ struct GlobalState {
     int32_t currentView = 0;
     int32_t asyncLoad = -1, eventData = -1, iapData = -1;
     int32_t fontTexturePageSize = 1024;
-    int32_t applicationSurface = -1;
     int32_t displayAA = 0;
     // error_occurred and error_last as scripts last wrote them; a newer
     // report replaces both.
