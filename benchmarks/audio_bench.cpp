@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Sound/Audio_Bus.h"
-#include "Files/Sound/QVOpenAL/Mixer.h"
-#include "Files/Sound/QVOpenAL/QVOpenAL.h"
-#include "Files/Sound/QVOpenAL/null/ALCdevice_null.h"
+#include "runtime/audio/Audio_Bus.h"
+#include "runtime/audio/QVOpenAL/Mixer.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
+#include "runtime/audio/QVOpenAL/null/ALCdevice_null.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Code/Variable.h"
-#include "Files/Runner/DataWriter_Audio.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Sound/Audio_Engine.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/Variable.h"
+#include "runtime/datawriter/DataWriter_Audio.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/audio/Audio_Engine.h"
 
 namespace {
 

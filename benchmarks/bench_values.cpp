@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/SharedString.h"
-#include "Platform/RobinHoodMap.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/core/RobinHoodMap.h"
 
 static void BM_ValueCopyFreeString(benchmark::State& state) {
     RValue src;

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/IO/LoadSave.h"
-#include "Files/IO/RunnerDirectories.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+#include "runtime/files/LoadSave.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "Files/Room/CollisionQuery.h"
+#include "runtime/rooms/CollisionQuery.h"
 #include "tests/room_collision_world.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/ObjectBase.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Runner/CodeLink.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

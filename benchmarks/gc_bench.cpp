@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/Struct.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "Files/Graphics/Display.h"
-#include "Files/Graphics/Frame.h"
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/GraphicsServices.h"
-#include "Files/Graphics/RenderState.h"
-#include "Files/Graphics/VertexBatch.h"
-#include "Files/Graphics_API/GfxDevice.h"
-#include "Files/Graphics_API/null/NullDevice.h"
-#include "Linux/PlatformWindow.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/Frame.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/VertexBatch.h"
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/null/NullDevice.h"
+#include "runtime/graphics/sdl/PlatformWindow.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/Variable.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Room/Room.h"
-#include "Files/Run/RunLoop.h"
-#include "Files/Runner/CodeLink.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Variable/BuiltinTable.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/Variable.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/loop/BuiltinTable.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <vector>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Function.h"
-#include "Files/Run/ProcessState.h"
-#include "Files/Run/RunLoop.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Support/Support_Various.h"
-#include "Files/Variable/BuiltinTable.h"
-#include "Linux/MainWindow.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Function.h"
+#include "runtime/loop/ProcessState.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/core/Support_Various.h"
+#include "runtime/loop/BuiltinTable.h"
+#include "runtime/linux/MainWindow.h"
 
 namespace {
 

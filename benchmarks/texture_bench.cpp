@@ -8,17 +8,17 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Graphics/Display.h"
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/GraphicsServices.h"
-#include "Files/Graphics/TextureCodec.h"
-#include "Files/Graphics/TextureGroup.h"
-#include "Files/Graphics/TexturePage.h"
-#include "Files/Graphics_API/null/NullDevice.h"
-#include "Files/Runner/DataWriter_Texture.h"
-#include "Files/Runner/GameData.h"
-#include "Linux/PlatformWindow.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/null/NullDevice.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/graphics/sdl/PlatformWindow.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code.h"
-#include "Files/Code/Exception.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Runner/DataWriter_Code.h"
-#include "Files/Script/Script.h"
-#include "Files/VM/VM.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datafile/Script.h"
+#include "runtime/interpreter/VM.h"
 
 namespace {
 

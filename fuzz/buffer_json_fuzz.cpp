@@ -19,20 +19,20 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Base64.h"
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/FileConsole.h"
-#include "Files/Function/Function_Json.h"
-#include "Files/IO/LoadSave.h"
-#include "Files/IO/RunnerDirectories.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Files/Support/Support_Json.h"
-#include "Files/Support/Support_SecureMap.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/buffers/Base64.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/core/FileConsole.h"
+#include "runtime/builtins/Function_Json.h"
+#include "runtime/files/LoadSave.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datastructures/Support_Json.h"
+#include "runtime/datastructures/Support_SecureMap.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -15,8 +15,7 @@ CXX="${CXX:-clang++-14}"
 FLAGS=(-std=c++20 -g -O1 -I. -fno-pie -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
        -DKV_VERSION_TEXT=\"fuzz\" $(pkg-config --cflags sdl2 json-c))
 
-SOURCES=(Files/Support/Ds*.cpp Files/Code/*.cpp Files/Run/*.cpp Files/Script/*.cpp Files/Base/*.cpp
-         Platform/*.cpp)
+SOURCES=(runtime/datastructures/Ds*.cpp runtime/values/*.cpp runtime/loop/*.cpp runtime/datafile/*.cpp runtime/core/*.cpp)
 objects=()
 stale=()
 for src in "${SOURCES[@]}"; do

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Runner/CodeLink.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
 
 namespace fuzzgame {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Files/Code/GC.h"
-#include "Files/Code/ObjectBase.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Object/Object_Lists.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/rooms/Object_Lists.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();

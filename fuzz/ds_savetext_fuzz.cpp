@@ -10,11 +10,11 @@
 #include <string>
 #include <type_traits>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Files/Code/Error.h"
-#include "Files/Graphics/ImageFiles.h"
-#include "Files/Graphics/TextureCodec.h"
-#include "Files/Graphics/TextureGroup.h"
-#include "Files/Runner/GameImage.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/Error.h"
+#include "runtime/graphics/ImageFiles.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/datafile/GameImage.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 void TexFuzzIgnoreError(const char*) {}

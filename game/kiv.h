@@ -18,16 +18,16 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Code.h"
-#include "Files/Code/Compare.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Exception.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/Method.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Variable.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Compare.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Variable.h"
 
 namespace kiv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Base/Random.h"
+#include "runtime/core/Random.h"
 
 namespace {
 

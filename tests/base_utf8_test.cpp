@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "Files/Base/CaseMap.h"
-#include "Files/Base/NumberText.h"
-#include "Files/Base/Utf8.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/core/CaseMap.h"
+#include "runtime/core/NumberText.h"
+#include "runtime/core/Utf8.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/IO/AsyncRequest.h"
+#include "runtime/files/AsyncRequest.h"
 #include "support/FileLibKit.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Base64.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/SharedString.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/buffers/Base64.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/core/MemoryManager.h"
 #include "support/FileLibKit.h"
 
 namespace {

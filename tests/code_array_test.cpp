@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/SharedString.h"
 #include "support/ErrorCapture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Compare.h"
-#include "Files/Code/Crc32.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Compare.h"
+#include "runtime/values/Crc32.h"
+#include "runtime/values/SharedString.h"
 #include "support/ErrorCapture.h"
 
 namespace {

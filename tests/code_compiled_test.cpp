@@ -3,9 +3,9 @@
 // typeof and instanceof, and the call stack.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Method.h"
-#include "Files/Code/ObjectProtocol.h"
-#include "Files/Code/Target.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/Target.h"
 #include "game/kiv.h"
 #include "support/RuntimeFixture.h"
 

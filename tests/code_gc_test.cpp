@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Method.h"
-#include "Files/Code/ObjectProtocol.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/SharedString.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

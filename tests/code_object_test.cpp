@@ -2,11 +2,11 @@
 // globals by id, methods, weak references and the keep-alive container.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Method.h"
-#include "Files/Code/ObjectProtocol.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/SharedString.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
 #include "support/ErrorCapture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "Files/Code/ScriptSemantics.h"
-#include "Files/Code/SharedString.h"
+#include "runtime/values/ScriptSemantics.h"
+#include "runtime/values/SharedString.h"
 
 namespace {
 RValue S(const char* t) {

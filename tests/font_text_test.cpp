@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Font/Font_Class.h"
-#include "Files/Font/Font_Text.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_PageEntry.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/sprites/Font_Class.h"
+#include "runtime/sprites/Font_Text.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_PageEntry.h"
 #include "support/GfxTestKit.h"
 
 namespace {

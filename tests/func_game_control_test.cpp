@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Function/Function_Game.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Files/Support/Support_Various.h"
+#include "runtime/builtins/Function_Game.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/core/Support_Various.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

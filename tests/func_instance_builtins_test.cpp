@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Method.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Struct.h"
-#include "Files/Code/Target.h"
-#include "Files/Function/Function_Instance.h"
-#include "Files/Object/InstanceLifetime.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Room/Room.h"
-#include "Files/Room/Room_Layers.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Target.h"
+#include "runtime/builtins/Function_Instance.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Layers.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Function_Interaction.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/IO/IO_Main.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Interaction.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/input/IO_Main.h"
 #include "support/ErrorCapture.h"
 
 namespace {

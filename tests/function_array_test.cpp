@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Compare.h"
-#include "Files/Code/Method.h"
+#include "runtime/values/Compare.h"
+#include "runtime/values/Method.h"
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 

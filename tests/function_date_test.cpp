@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "Files/Function/Function_Date.h"
+#include "runtime/builtins/Function_Date.h"
 #include "support/ValueCall.h"
 
 namespace {

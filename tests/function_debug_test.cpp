@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Struct.h"
-#include "Files/Function/Function_Debug.h"
+#include "runtime/values/Struct.h"
+#include "runtime/builtins/Function_Debug.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"

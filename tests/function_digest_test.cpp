@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Varn_Digest.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Varn_Digest.h"
 #include "io_temp_tree.h"
 
 TEST(Digest, Md5Vectors) {

@@ -1,9 +1,9 @@
 // Alarm and game-speed builtins.
 #include <gtest/gtest.h>
 
-#include "Files/Function/Function_Event.h"
-#include "Files/Object/Instance.h"
-#include "Files/Run/RunLoop.h"
+#include "runtime/builtins/Function_Event.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/loop/RunLoop.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "Files/Code/Struct.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Files/Support/Support_Json.h"
+#include "runtime/values/Struct.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datastructures/Support_Json.h"
 #include "support/FileLibKit.h"
 #include "support/RuntimeFixture.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "Files/Base/Random.h"
-#include "Files/Code/Compare.h"
+#include "runtime/core/Random.h"
+#include "runtime/values/Compare.h"
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Varn_Functions.h"
-#include "Files/IO/IO_Builtins.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/InputPlatform.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Varn_Functions.h"
+#include "runtime/input/IO_Builtins.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/InputPlatform.h"
 
 namespace {
 

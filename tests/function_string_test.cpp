@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Method.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/Method.h"
+#include "runtime/core/MemoryManager.h"
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "Files/Code/Code.h"
-#include "Files/Code/Method.h"
-#include "Files/Code/Struct.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Script/Script.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/datafile/Script.h"
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 

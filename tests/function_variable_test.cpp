@@ -2,10 +2,10 @@
 // writes by name, the pre/post writes, member lists and removal.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Struct.h"
-#include "Files/Function/Function_Variable.h"
-#include "Files/Object/Instance.h"
-#include "Files/Variable/BuiltinTable.h"
+#include "runtime/values/Struct.h"
+#include "runtime/builtins/Function_Variable.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/loop/BuiltinTable.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"

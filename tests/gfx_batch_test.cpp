@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Files/Code/Error.h"
+#include "runtime/values/Error.h"
 #include "support/GfxTestKit.h"
 
 namespace {

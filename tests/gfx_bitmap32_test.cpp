@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
 
 namespace {
 

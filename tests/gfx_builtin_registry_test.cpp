@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "Files/Code/Function.h"
-#include "Files/Graphics/DrawState.h"
-#include "Files/Run/RegisterBuiltins.h"
+#include "runtime/values/Function.h"
+#include "runtime/graphics/DrawState.h"
+#include "runtime/loop/RegisterBuiltins.h"
 
 namespace {
 

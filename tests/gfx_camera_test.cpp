@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Graphics/Camera.h"
-#include "Files/Graphics/Transform.h"
-#include "Files/Graphics/View.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/InstanceLists.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/View.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLists.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"

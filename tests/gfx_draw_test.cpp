@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Files/Graphics/DrawState.h"
+#include "runtime/graphics/DrawState.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

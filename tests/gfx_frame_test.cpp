@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "Files/Support/Support_Various.h"
+#include "runtime/core/Support_Various.h"
 #include "support/GfxTestKit.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Graphics/GpuStateBuiltins.h"
-#include "Files/Graphics/RenderState.h"
-#include "Files/Support/Support_Data_Structures.h"
+#include "runtime/values/Function.h"
+#include "runtime/graphics/GpuStateBuiltins.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "Files/Graphics/ImageFiles.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/graphics/ImageFiles.h"
+#include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
 #include "support/ErrorCapture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Files/Graphics/Matrix.h"
+#include "runtime/graphics/Matrix.h"
 #include "support/GfxTestKit.h"
 
 namespace {

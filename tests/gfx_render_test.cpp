@@ -3,7 +3,7 @@
 // directional and a point light, and clears under viewport and scissor.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/BuiltinShaders.h"
+#include "runtime/graphics/BuiltinShaders.h"
 #include "support/GfxTestKit.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // and the rectangle rules of screen saves.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/SurfaceDraw.h"
-#include "Files/IO/IO_View.h"
-#include "Files/Variable/GlobalVariables.h"
+#include "runtime/graphics/SurfaceDraw.h"
+#include "runtime/input/IO_View.h"
+#include "runtime/loop/GlobalVariables.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
 

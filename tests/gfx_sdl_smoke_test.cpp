@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "Linux/GLContext.h"
+#include "runtime/graphics/gl/GLContext.h"
 #include "support/GfxTestKit.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Graphics/Shader.h"
-#include "Files/Graphics/TexturePage.h"
-#include "Files/Graphics/VertexBuffer.h"
-#include "Files/Runner/DataWriter_Shader.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/VertexBuffer.h"
+#include "runtime/datawriter/DataWriter_Shader.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"

@@ -3,10 +3,10 @@
 // also when every page goes at game end before the surfaces do.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/GraphicsServices.h"
-#include "Files/Graphics/Surface.h"
-#include "Files/Graphics/TexturePage.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
 
 namespace {

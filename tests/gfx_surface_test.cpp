@@ -3,11 +3,11 @@
 // surface's keep-aspect picture. Drawn headless.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/Camera.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Graphics/Surface.h"
-#include "Files/Graphics/SurfaceDraw.h"
-#include "Files/Graphics/ViewSetup.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/SurfaceDraw.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

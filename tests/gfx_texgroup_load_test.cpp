@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/TextureGroup.h"
-#include "Files/Graphics/TexturePage.h"
-#include "Files/Runner/DataWriter_Texture.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Platform/JobManager.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/core/JobManager.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Files/Graphics/TextureGroup.h"
-#include "Files/Graphics/TexturePage.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Graphics/TextureCodec.h"
-#include "Files/Graphics/TextureGroup.h"
-#include "Files/Graphics/TexturePage.h"
-#include "Files/Runner/DataWriter_Texture.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Graphics/TextureCodec.h"
+#include "runtime/graphics/TextureCodec.h"
 #include "support/GfxTestKit.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "Files/Graphics/BitmapScale.h"
-#include "Files/Graphics/TextureCodec.h"
-#include "Platform/JobManager.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/graphics/BitmapScale.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/core/JobManager.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

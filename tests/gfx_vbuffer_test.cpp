@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Graphics/VertexBuffer.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/graphics/VertexBuffer.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

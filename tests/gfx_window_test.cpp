@@ -3,7 +3,7 @@
 // cursor codes, colours, monitors and argument checks.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Function.h"
+#include "runtime/values/Function.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

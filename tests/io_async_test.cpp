@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "Files/IO/AsyncRequest.h"
+#include "runtime/files/AsyncRequest.h"
 
 namespace {
 struct Delivered {

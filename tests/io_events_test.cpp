@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/IO/IO_Events.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/IO_View.h"
+#include "runtime/input/IO_Events.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/IO_View.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // File search over the save area and the bundle, and file attributes.
 #include <algorithm>
 
-#include "Files/IO/FileSearch.h"
+#include "runtime/files/FileSearch.h"
 #include "io_temp_tree.h"
 
 namespace {

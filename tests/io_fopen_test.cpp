@@ -1,5 +1,5 @@
 // Buffered file handles: modes, byte-order marks, line ends and the number reader.
-#include "Files/IO/LoadSaveFOpen.h"
+#include "runtime/files/LoadSaveFOpen.h"
 #include "io_temp_tree.h"
 
 using IoFOpen = IoTempTree;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/IO/Gamepad.h"
+#include "runtime/values/Function.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/input/Gamepad.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/ValueCall.h"
 

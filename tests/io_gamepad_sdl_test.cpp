@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/IO/Gamepad.h"
-#include "Linux/SdlGamepad.h"
-#include "Linux/SdlInput.h"
+#include "runtime/values/Function.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/input/Gamepad.h"
+#include "runtime/input/sdl/SdlGamepad.h"
+#include "runtime/input/sdl/SdlInput.h"
 #include "tests/support/ValueCall.h"
 
 namespace {

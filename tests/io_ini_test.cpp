@@ -3,8 +3,8 @@
 #include <memory>
 #include <random>
 
-#include "Files/Base/IniFile.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/files/IniFile.h"
+#include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
 
 namespace {

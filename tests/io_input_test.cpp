@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/IO/IO_Events.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/IO_View.h"
-#include "Linux/SdlInput.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/input/IO_Events.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/IO_View.h"
+#include "runtime/input/sdl/SdlInput.h"
 
 namespace {
 

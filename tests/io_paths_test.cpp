@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cstring>
 
-#include "Files/IO/LoadSave.h"
-#include "Linux/FileSystem.h"
-#include "Platform/JobManager.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/files/LoadSave.h"
+#include "runtime/core/FileSystem.h"
+#include "runtime/core/JobManager.h"
+#include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
 
 using IoPaths = IoTempTree;

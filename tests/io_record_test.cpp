@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Random.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/InputRecord.h"
+#include "runtime/core/Random.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/InputRecord.h"
 
 namespace {
 

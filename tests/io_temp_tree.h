@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "Files/IO/LoadSave.h"
-#include "Files/IO/RunnerDirectories.h"
+#include "runtime/files/LoadSave.h"
+#include "runtime/files/RunnerDirectories.h"
 
 class IoTempTree : public ::testing::Test {
 protected:

@@ -1,8 +1,8 @@
 // Window positions to room coordinates through views.
 #include <gtest/gtest.h>
 
-#include "Files/IO/IO_Main.h"
-#include "Files/IO/IO_View.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/IO_View.h"
 
 namespace {
 

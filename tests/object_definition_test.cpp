@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
-#include "Files/Object/Object_Lists.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Files/Runner/GameHeader.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/Object_Lists.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/GameHeader.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Variable/BuiltinTable.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/loop/BuiltinTable.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

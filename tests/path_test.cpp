@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "Files/Path/Path.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/DataWriter.h"
+#include "runtime/rooms/Path.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datawriter/DataWriter.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"

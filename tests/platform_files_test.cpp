@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "Linux/PlatformFiles.h"
+#include "runtime/core/PlatformFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/MemoryManager.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

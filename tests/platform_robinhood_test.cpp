@@ -4,7 +4,7 @@
 #include <map>
 #include <random>
 
-#include "Platform/RobinHoodMap.h"
+#include "runtime/core/RobinHoodMap.h"
 
 namespace {
 // A hash that puts every key in the bucket its value names, to build clusters by hand.

@@ -2,10 +2,10 @@
 // cycles refused, re-parenting with event inheritance, and deletion.
 #include <gtest/gtest.h>
 
-#include "Files/Function/Function_Object.h"
-#include "Files/Function/Function_Resource.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
+#include "runtime/builtins/Function_Object.h"
+#include "runtime/builtins/Function_Resource.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Code.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Runner/DataWriter_Timeline.h"
-#include "Files/Script/Script.h"
-#include "Files/Timeline/Timeline.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Code.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/datawriter/DataWriter_Timeline.h"
+#include "runtime/datafile/Script.h"
+#include "runtime/rooms/Timeline.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/LoopGameFixture.h"

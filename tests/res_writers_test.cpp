@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code.h"
-#include "Files/Language/Language_Manager.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Path/Path.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/DataWriter_Language.h"
-#include "Files/Runner/DataWriter_Path.h"
-#include "Files/Runner/DataWriter_Tags.h"
-#include "Files/Runner/DataWriter_Timeline.h"
-#include "Files/Tags/TagManager.h"
-#include "Files/Timeline/Timeline.h"
+#include "runtime/values/Code.h"
+#include "runtime/datafile/Language_Manager.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/Path.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datawriter/DataWriter_Language.h"
+#include "runtime/datawriter/DataWriter_Path.h"
+#include "runtime/datawriter/DataWriter_Tags.h"
+#include "runtime/datawriter/DataWriter_Timeline.h"
+#include "runtime/datafile/TagManager.h"
+#include "runtime/rooms/Timeline.h"
 #include "support/GameDataFixture.h"
 
 namespace {

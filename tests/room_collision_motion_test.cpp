@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Files/Room/CollisionQuery.h"
-#include "Files/Room/MotionPlanning.h"
+#include "runtime/rooms/CollisionQuery.h"
+#include "runtime/rooms/MotionPlanning.h"
 #include "room_collision_world.h"
 
 namespace {

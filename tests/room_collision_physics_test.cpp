@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Files/Object/InstanceCollisionPhysics.h"
+#include "runtime/rooms/InstanceCollisionPhysics.h"
 #include "room_collision_world.h"
 #include "support/ErrorCapture.h"
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Files/Room/CollisionQuery.h"
-#include "Files/Room/RTree.h"
+#include "runtime/rooms/CollisionQuery.h"
+#include "runtime/rooms/RTree.h"
 #include "room_collision_world.h"
 
 namespace {

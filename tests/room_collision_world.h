@@ -7,19 +7,19 @@
 #include <map>
 #include <vector>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/InstanceCollision.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Object/InstanceServices.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
-#include "Files/Option/Options.h"
-#include "Files/Room/Collision.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceCollision.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/InstanceServices.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/rooms/Collision.h"
 
 class CollisionWorldKit {
 public:

@@ -1,8 +1,8 @@
 // ROOM records read into plain room data, and the room table.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code.h"
-#include "Files/Runner/RoomData.h"
+#include "runtime/values/Code.h"
+#include "runtime/datafile/RoomData.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Background/Background_Class.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Object/ObjectDefinition.h"
+#include "runtime/sprites/Background_Class.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/rooms/ObjectDefinition.h"
 #include "room_draw_world.h"
 #include "support/ErrorCapture.h"
 

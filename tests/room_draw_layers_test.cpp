@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Background/Background_Class.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Graphics/Camera.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Room/Room_Elements.h"
-#include "Files/Room/Room_Layers.h"
+#include "runtime/sprites/Background_Class.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/Room_Layers.h"
 #include "room_draw_world.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "Files/Graphics/Camera.h"
-#include "Files/Graphics/DrawState.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/DrawState.h"
 #include "support/RoomElementsKit.h"
 
 namespace {

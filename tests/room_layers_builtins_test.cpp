@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Target.h"
-#include "Files/Object/InstanceLifetime.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Room/Room.h"
-#include "Files/Room/Room_Layers.h"
-#include "Files/Runner/DataWriter_Layer.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Target.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/datawriter/DataWriter_Layer.h"
 #include "support/LoopGameFixture.h"
 
 

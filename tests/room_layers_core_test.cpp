@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Room/Room.h"
-#include "Files/Room/Room_Layers.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Layers.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Room/Room.h"
-#include "Files/Room/Room_Layers.h"
-#include "Files/Runner/DataWriter_Layer.h"
-#include "Files/Runner/GameData.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/datawriter/DataWriter_Layer.h"
+#include "runtime/datafile/GameData.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Target.h"
-#include "Files/Object/EventDispatch.h"
-#include "Files/Object/InstanceLifetime.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Room/Room.h"
+#include "runtime/values/Target.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Room.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Room/CollisionQuery.h"
+#include "runtime/values/Error.h"
+#include "runtime/rooms/CollisionQuery.h"
 #include "room_collision_world.h"
 #include "support/ErrorCapture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Room/CollisionQuery.h"
-#include "Files/Room/MotionPlanning.h"
-#include "Files/Support/Support_Data_Structures.h"
+#include "runtime/rooms/CollisionQuery.h"
+#include "runtime/rooms/MotionPlanning.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 #include "room_collision_world.h"
 #include "support/ErrorCapture.h"
 

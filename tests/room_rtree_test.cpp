@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "Files/Room/RTree.h"
+#include "runtime/rooms/RTree.h"
 
 namespace {
 

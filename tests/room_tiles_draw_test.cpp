@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "Files/Graphics/Camera.h"
-#include "Files/Graphics/DrawState.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/DrawState.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
 #include "support/RoomElementsKit.h"
 
 namespace {

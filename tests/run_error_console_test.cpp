@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "Files/Run/Console.h"
-#include "Files/Run/ErrorContext.h"
+#include "runtime/core/Console.h"
+#include "runtime/core/ErrorContext.h"
 
 namespace {
 

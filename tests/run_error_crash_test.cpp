@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Run/ErrorContext.h"
-#include "Files/Run/ErrorReport.h"
-#include "Linux/ErrorDialog.h"
+#include "runtime/values/Error.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/values/ErrorReport.h"
+#include "runtime/linux/ErrorDialog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Run/ErrorReport.h"
-#include "Linux/ErrorDialog.h"
+#include "runtime/values/ErrorReport.h"
+#include "runtime/linux/ErrorDialog.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Files/Run/ErrorContext.h"
-#include "Files/Run/EventNames.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/core/EventNames.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Exception.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Struct.h"
-#include "Files/Run/ErrorContext.h"
-#include "Files/Run/ErrorReport.h"
-#include "Linux/ErrorDialog.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/values/ErrorReport.h"
+#include "runtime/linux/ErrorDialog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Run/HighScore.h"
+#include "runtime/loop/HighScore.h"
 #include "io_temp_tree.h"
 #include "support/ValueCall.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Target.h"
-#include "Files/Object/EventDispatch.h"
-#include "Files/Object/InstanceLifetime.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Target.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/InstanceLifetime.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/Target.h"
-#include "Files/Code/Variable.h"
-#include "Files/Object/EventDispatch.h"
-#include "Files/Object/InstanceLifetime.h"
-#include "Files/Object/InstanceLists.h"
-#include "Files/Room/Room.h"
-#include "Files/Run/RunCommands.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Target.h"
+#include "runtime/values/Variable.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/loop/RunCommands.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Object/EventDispatch.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/rooms/EventDispatch.h"
 #include "support/LoopGameFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Frame pacing arithmetic and the frame clock.
 #include <gtest/gtest.h>
 
-#include "Files/Run/RunLoop.h"
+#include "runtime/loop/RunLoop.h"
 
 TEST(RunLoopPacing, WaitIsThePeriodLessTheElapsedTimeClampedToOneSecond) {
     struct Case {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Function/Function_File.h"
-#include "Files/Option/Options.h"
-#include "Files/Run/CommandLine.h"
-#include "Files/Run/ErrorContext.h"
-#include "Files/Run/ProcessState.h"
-#include "Files/Support/Support_Various.h"
+#include "runtime/builtins/Function_File.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/loop/CommandLine.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/loop/ProcessState.h"
+#include "runtime/core/Support_Various.h"
 #include "support/ValueCall.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/JobWorkerPool.h"
+#include "runtime/core/JobWorkerPool.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "Files/Run/RunLoop.h"
-#include "Files/Runner/DataWriter.h"
-#include "Linux/RunnerMain.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/linux/RunnerMain.h"
 #include "support/LoopGameFixture.h"
 
 extern char** environ;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Files/Graphics/Display.h"
-#include "Files/Graphics/RenderState.h"
-#include "Files/Run/Splash.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/loop/Splash.h"
 #include "support/GfxTestKit.h"
 
 namespace {

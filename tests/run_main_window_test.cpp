@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "Files/Graphics/Window.h"
-#include "Files/IO/IO_Main.h"
-#include "Files/Run/CommandLine.h"
-#include "Files/Run/DebugOverlay.h"
-#include "Files/Run/ProcessState.h"
-#include "Files/Run/RunLoop.h"
-#include "Files/Runner/GameHeader.h"
-#include "Linux/MainWindow.h"
-#include "Linux/PlatformWindow.h"
+#include "runtime/graphics/Window.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/loop/CommandLine.h"
+#include "runtime/loop/DebugOverlay.h"
+#include "runtime/loop/ProcessState.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/linux/MainWindow.h"
+#include "runtime/graphics/sdl/PlatformWindow.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Run/Profiler.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/loop/Profiler.h"
 #include "io_temp_tree.h"
 
 namespace {

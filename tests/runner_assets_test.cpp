@@ -2,8 +2,8 @@
 // The elements here are stand-ins: the tables never look inside them.
 #include <gtest/gtest.h>
 
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/GameImage.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameImage.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Files/Script/Script.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/Script.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "Files/Object/ObjectTable.h"
-#include "Files/Option/Options.h"
-#include "Files/Run/RunnerPaths.h"
-#include "Files/Runner/GameDataFormat.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/loop/RunnerPaths.h"
+#include "runtime/datafile/GameDataFormat.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The game header, the room order, the OPTN options and "options.ini" values.
 #include <gtest/gtest.h>
 
-#include "Files/Code/Array.h"
-#include "Files/IO/RunnerDirectories.h"
-#include "Files/Option/Options.h"
-#include "Files/Run/ErrorContext.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Files/Runner/GameHeader.h"
-#include "Files/Runner/RoomData.h"
+#include "runtime/values/Array.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/datafile/RoomData.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "Files/Run/HighScore.h"
+#include "runtime/loop/HighScore.h"
 #include "io_temp_tree.h"
 
 namespace {

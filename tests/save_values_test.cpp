@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/Array.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Run/SavedValues.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/loop/SavedValues.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 

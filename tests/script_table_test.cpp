@@ -1,8 +1,8 @@
 // The script table, its lookups, and the game's global initialisation code.
 #include <gtest/gtest.h>
 
-#include "Files/Run/ErrorContext.h"
-#include "Files/Script/Script.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/datafile/Script.h"
 #include "support/GameDataFixture.h"
 
 namespace {

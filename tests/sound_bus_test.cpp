@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Variable.h"
-#include "Files/Sound/Audio_ScriptValue.h"
-#include "Files/Sound/Effects/AudioEffectStruct.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Variable.h"
+#include "runtime/audio/Audio_ScriptValue.h"
+#include "runtime/audio/Effects/AudioEffectStruct.h"
 #include "support/AudioWorld.h"
 #include "support/ErrorCapture.h"
 

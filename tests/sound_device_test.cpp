@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "Files/Sound/Audio_Output.h"
-#include "Files/Sound/QVOpenAL/ALCdevice.h"
-#include "Files/Sound/QVOpenAL/sdl/ALCdevice_sdl.h"
+#include "runtime/audio/Audio_Output.h"
+#include "runtime/audio/QVOpenAL/ALCdevice.h"
+#include "runtime/audio/QVOpenAL/sdl/ALCdevice_sdl.h"
 #include "support/AudioWorld.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "Files/Code/SharedString.h"
-#include "Files/Sound/Effects/AudioEffectStruct.h"
-#include "Files/Sound/Effects/AudioEffects.h"
-#include "Files/Sound/Effects/AudioGain.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/audio/Effects/AudioEffectStruct.h"
+#include "runtime/audio/Effects/AudioEffects.h"
+#include "runtime/audio/Effects/AudioGain.h"
 #include "support/AudioWorld.h"
 #include "support/ErrorCapture.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Files/Sound/Audio_EngineState.h"
+#include "runtime/audio/Audio_EngineState.h"
 #include "support/SoundEngineKit.h"
 
 namespace {

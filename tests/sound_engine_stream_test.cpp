@@ -15,8 +15,8 @@
 #include <iterator>
 #include <thread>
 
-#include "Files/Sound/Audio_EngineState.h"
-#include "Files/Sound/Audio_StreamOgg.h"
+#include "runtime/audio/Audio_EngineState.h"
+#include "runtime/audio/Audio_StreamOgg.h"
 #include "support/SoundEngineKit.h"
 
 namespace {

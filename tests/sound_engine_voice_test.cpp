@@ -1,9 +1,9 @@
 // Voices: priorities and stealing at the voice limit, fading stops, channel
 // counts, the play builtins' arguments and the no-audio switch.
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Sound/Audio_EngineState.h"
-#include "Files/Sound/Audio_StreamOgg.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/audio/Audio_EngineState.h"
+#include "runtime/audio/Audio_StreamOgg.h"
 #include "support/SoundEngineKit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/MemoryManager.h"
+#include "runtime/core/MemoryManager.h"
 #include "support/AudioWorld.h"
 
 namespace {

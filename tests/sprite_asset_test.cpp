@@ -7,16 +7,16 @@
 #include <cstring>
 #include <functional>
 
-#include "Files/Background/Background_Class.h"
-#include "Files/Font/Font_Class.h"
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/TextureCodec.h"
-#include "Files/Object/InstanceServices.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/DataWriter_Sprite.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/sprites/Background_Class.h"
+#include "runtime/sprites/Font_Class.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/rooms/InstanceServices.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/core/MemoryManager.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
 

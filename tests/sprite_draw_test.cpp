@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Graphics/DrawState.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Draw.h"
+#include "runtime/values/Function.h"
+#include "runtime/graphics/DrawState.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Draw.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Graphics/ImageFiles.h"
-#include "Files/Object/InstanceCollision.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Sprite/Sprite_Class.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/ImageFiles.h"
+#include "runtime/rooms/InstanceCollision.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/sprites/Sprite_Class.h"
 #include "io_temp_tree.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"

@@ -1,10 +1,10 @@
 // CSV files read into grids of text cells.
 #include <map>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Support/Support_CSV.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/datastructures/Support_CSV.h"
 #include "io_temp_tree.h"
 
 namespace {

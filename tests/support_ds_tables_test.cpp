@@ -2,9 +2,9 @@
 // through marks, shutdown and the payload maps built on worker threads.
 #include <thread>
 
-#include "Files/Code/GC.h"
-#include "Files/Code/ObjectBase.h"
-#include "Files/Code/WeakRef.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/WeakRef.h"
 #include "tests/support/DsTestKit.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "Files/Code/SharedString.h"
-#include "Files/Support/Support_SecureMap.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/datastructures/Support_SecureMap.h"
 #include "support/FileLibKit.h"
 
 namespace {

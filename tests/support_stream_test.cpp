@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "Files/Support/Support_Stream.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/datastructures/Support_Stream.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 std::string Hex(const CStream& s) {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "Files/Support/Support_Various.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/core/Support_Various.h"
+#include "runtime/core/MemoryManager.h"
 
 TEST(SupportTiming, SleepPlans) {
     struct Case {

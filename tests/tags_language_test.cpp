@@ -2,9 +2,9 @@
 // language chunk's tables.
 #include <gtest/gtest.h>
 
-#include "Files/Language/Language_Manager.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Tags/TagManager.h"
+#include "runtime/datafile/Language_Manager.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/TagManager.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Files/Code/Version.h"
+#include "runtime/values/Version.h"
 
 TEST(Version, NamesTheRuntime) {
     EXPECT_EQ(std::strncmp(Runtime_VersionText(), "KELDRAVEN runtime ", 18), 0);

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Files/Code/Conversion.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Struct.h"
-#include "Files/Runner/DataWriter_Code.h"
-#include "Files/VM/VM.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/interpreter/VM.h"
 #include "support/GameDataFixture.h"
 
 namespace {

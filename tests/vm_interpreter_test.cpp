@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Compare.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/ObjectBase.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Code/Struct.h"
-#include "Files/Code/Target.h"
-#include "Files/Runner/DataWriter_Code.h"
-#include "Files/Script/Script.h"
-#include "Files/VM/VM.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Compare.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Target.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datafile/Script.h"
+#include "runtime/interpreter/VM.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

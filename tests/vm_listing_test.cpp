@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Run/Console.h"
-#include "Files/Runner/DataWriter_Code.h"
-#include "Files/Runner/GameImage.h"
-#include "Files/VM/VM.h"
-#include "Files/VM/VMDebugInfo.h"
+#include "runtime/values/Function.h"
+#include "runtime/core/Console.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datafile/GameImage.h"
+#include "runtime/interpreter/VM.h"
+#include "runtime/interpreter/VMDebugInfo.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Files/Sound/Audio_Bus.h"
-#include "Files/Sound/Audio_Clock.h"
-#include "Files/Sound/Audio_Console.h"
-#include "Files/Sound/QVOpenAL/Mixer.h"
-#include "Files/Sound/QVOpenAL/QVOpenAL.h"
-#include "Files/Sound/QVOpenAL/QVOpenAL_Records.h"
-#include "Files/Sound/QVOpenAL/null/ALCdevice_null.h"
+#include "runtime/audio/Audio_Bus.h"
+#include "runtime/audio/Audio_Clock.h"
+#include "runtime/audio/Audio_Console.h"
+#include "runtime/audio/QVOpenAL/Mixer.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL_Records.h"
+#include "runtime/audio/QVOpenAL/null/ALCdevice_null.h"
 
 struct TestClock {
     static int64_t& Now() {

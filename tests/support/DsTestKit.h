@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Base/Random.h"
-#include "Files/Code/Array.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Support/Support_Data_Structures.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/core/Random.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/core/MemoryManager.h"
 
 // One owned value.
 struct DsVal {

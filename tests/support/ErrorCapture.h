@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
+#include "runtime/values/Error.h"
 
 class ErrorCapture {
 public:

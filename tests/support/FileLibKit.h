@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Buffer/IBuffer.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Function/FileConsole.h"
-#include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_File.h"
-#include "Files/Function/Function_Ini.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/Support/Support_Data_Structures.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/core/FileConsole.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+#include "runtime/builtins/Function_File.h"
+#include "runtime/builtins/Function_Ini.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 #include "ValueCall.h"
 #include "tests/io_temp_tree.h"
 

@@ -17,17 +17,17 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Code.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/IO/RunnerDirectories.h"
-#include "Files/Run/ErrorContext.h"
-#include "Files/Runner/CodeLink.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
 #include "ErrorCapture.h"
 
 void Method_ResetForTests();

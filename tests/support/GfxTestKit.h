@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "Files/Graphics/Display.h"
-#include "Files/Graphics/Frame.h"
-#include "Files/Graphics/GPUTexture.h"
-#include "Files/Graphics/GraphicsServices.h"
-#include "Files/Graphics/RenderState.h"
-#include "Files/Graphics/Transform.h"
-#include "Files/Graphics/VertexBatch.h"
-#include "Files/Graphics/Window.h"
-#include "Files/Graphics_API/null/NullDevice.h"
-#include "Linux/PlatformWindow.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/Frame.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+#include "runtime/graphics/Window.h"
+#include "runtime/graphics/null/NullDevice.h"
+#include "runtime/graphics/sdl/PlatformWindow.h"
+#include "runtime/core/MemoryManager.h"
 
 // Console lines written while a GfxConsoleCapture lives.
 class GfxConsoleCapture {

@@ -17,14 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Code/Code.h"
-#include "Files/Code/Function.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
-#include "Files/Room/Room.h"
-#include "Files/Run/RunLoop.h"
-#include "Files/Variable/BuiltinTable.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Function.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/loop/BuiltinTable.h"
 #include "GameDataFixture.h"
 
 namespace loopgame {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "Files/Background/Background_Class.h"
-#include "Files/Code/Function.h"
-#include "Files/Room/Room.h"
-#include "Files/Room/Room_Elements.h"
-#include "Files/Room/Room_Layers.h"
-#include "Files/Runner/AssetTables.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Sprite/Sprite_Class.h"
+#include "runtime/sprites/Background_Class.h"
+#include "runtime/values/Function.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/sprites/Sprite_Class.h"
 #include "ErrorCapture.h"
 #include "GfxTestKit.h"
 #include "ValueCall.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/BuiltinVariable.h"
-#include "Files/Code/Code.h"
-#include "Files/Code/Error.h"
-#include "Files/Code/Exception.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/Struct.h"
-#include "Files/Code/Variable.h"
-#include "Files/Code/WeakRef.h"
-#include "Files/Script/Script.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/datafile/Script.h"
 
 void Method_ResetForTests();
 

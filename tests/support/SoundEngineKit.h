@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Function.h"
-#include "Files/Code/GC.h"
-#include "Files/Code/SharedString.h"
-#include "Files/IO/AsyncRequest.h"
-#include "Files/IO/RunnerDirectories.h"
-#include "Files/Runner/DataWriter_Audio.h"
-#include "Files/Sound/Audio_Engine.h"
-#include "Files/Sound/QVOpenAL/ALCdevice.h"
-#include "Files/Sound/QVOpenAL/Mixer.h"
-#include "Files/Sound/QVOpenAL/QVOpenAL.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/datawriter/DataWriter_Audio.h"
+#include "runtime/audio/Audio_Engine.h"
+#include "runtime/audio/QVOpenAL/ALCdevice.h"
+#include "runtime/audio/QVOpenAL/Mixer.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "GameDataFixture.h"
 #include "AudioWorld.h"
 

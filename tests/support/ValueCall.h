@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Array.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
-#include "Files/Code/SharedString.h"
-#include "Files/Function/Function_Math.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Math.h"
 
 struct Val {
     RValue v;

@@ -32,18 +32,18 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Error.h"
-#include "Files/Code/Function.h"
-#include "Files/Object/ObjectDefinition.h"
-#include "Files/Object/ObjectTable.h"
-#include "Files/Runner/CodeLink.h"
-#include "Files/Runner/DataWriter.h"
-#include "Files/Runner/GameData.h"
-#include "Files/Runner/GameDataFormat.h"
-#include "Files/Runner/RoomData.h"
-#include "Files/Script/Script.h"
-#include "Linux/FileSystem.h"
-#include "Platform/MemoryManager.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/RoomData.h"
+#include "runtime/datafile/Script.h"
+#include "runtime/core/FileSystem.h"
+#include "runtime/core/MemoryManager.h"
 
 namespace {
 

@@ -1,0 +1,449 @@
+// The ds_grid_* builtins, the unchecked forms of ds_grid_get/ds_grid_set and
+// the typed entries compiled game code uses for its language grids.
+#include "runtime/builtins/FunctionDsInternal.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+
+namespace {
+
+void BoundsLine(const char* access, int32_t index, int32_t x, int32_t y, const CDS_Grid* g) {
+    DsConsole_Printf(DS_CONSOLE_DEBUG, "Grid %d, index out of bounds %s [%d,%d] - size is [%d,%d]\n", index, access,
+                     x, y, g->width, g->height);
+}
+
+// The grid named by argument 0 and its index, or null after the index error.
+CDS_Grid* GridArg(const RValue* args, int32_t* index) {
+    *index = Arg_GetInt32(args, 0);
+    CDS_Grid* g = DsGrid_Lookup(*index);
+    if (!g) Error_RaiseText(DS_ERROR_NO_INDEX);
+    return g;
+}
+
+void F_ds_grid_create(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 2);
+    int32_t height = Arg_GetInt32(a.v, 1);
+    int32_t width = Arg_GetInt32(a.v, 0);
+    Ds_SetReal(result, DsGrid_Create(width, height));
+}
+
+void F_ds_grid_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 1);
+    int32_t index;
+    if (GridArg(a.v, &index)) DsGrid_DestroyAt(index);
+}
+
+void F_ds_grid_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 2);
+    CDS_Grid* dst = DsArg_Grid(a.v, 0);
+    if (!dst) return;
+    CDS_Grid* src = DsArg_Grid(a.v, 1);
+    if (!src) return;
+    dst->Copy(src);
+}
+
+void F_ds_grid_resize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 3);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    int32_t width = Arg_GetInt32(a.v, 1);
+    int32_t height = Arg_GetInt32(a.v, 2);
+    g->Resize(width, height);
+}
+
+void F_ds_grid_width(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 1);
+    Ds_SetReal(result, 0.0);
+    if (CDS_Grid* g = DsArg_Grid(a.v, 0)) result->real = g->width;
+}
+
+void F_ds_grid_height(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 1);
+    Ds_SetReal(result, 0.0);
+    if (CDS_Grid* g = DsArg_Grid(a.v, 0)) result->real = g->height;
+}
+
+void F_ds_grid_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 2);
+    if (CDS_Grid* g = DsArg_Grid(a.v, 0)) g->Clear(&a.v[1]);
+}
+
+// ds_grid_set and its pre/post forms: out receives the old value (post), the
+// new value (pre) or nothing.
+enum SetResult { RESULT_NONE, RESULT_NEW, RESULT_OLD };
+
+void SetChecked(RValue* result, int argc, RValue* args, SetResult what) {
+    DsArgs a(argc, args, 4);
+    int32_t index;
+    CDS_Grid* g = GridArg(a.v, &index);
+    if (!g) return;
+    int32_t x = Arg_GetInt32(a.v, 1);
+    int32_t y = Arg_GetInt32(a.v, 2);
+    if (!g->InBounds(x, y)) {
+        BoundsLine("writing", index, x, y, g);
+        return;
+    }
+    if (what == RESULT_OLD) Ds_SetCopy(result, g->Cell(x, y));
+    g->Store(g->Cell(x, y), &a.v[3]);
+    if (what == RESULT_NEW) Ds_SetCopy(result, &a.v[3]);
+}
+
+void F_ds_grid_set(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    SetChecked(result, argc, args, RESULT_NONE);
+}
+
+void F_ds_grid_set_pre(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    SetChecked(result, argc, args, RESULT_NEW);
+}
+
+void F_ds_grid_set_post(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    SetChecked(result, argc, args, RESULT_OLD);
+}
+
+void F_ds_grid_get(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 3);
+    int32_t index;
+    CDS_Grid* g = GridArg(a.v, &index);
+    if (!g) return;
+    int32_t x = Arg_GetInt32(a.v, 1);
+    int32_t y = Arg_GetInt32(a.v, 2);
+    if (!g->InBounds(x, y)) {
+        BoundsLine("reading", index, x, y, g);
+        return;
+    }
+    Ds_SetCopy(result, g->Cell(x, y));
+}
+
+// Unchecked forms: no line and no error; a call outside every grid does nothing.
+void DsGrid_SetUnchecked(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 4);
+    CDS_Grid* g = DsGrid_Lookup(Arg_GetInt32(a.v, 0));
+    int32_t x = Arg_GetInt32(a.v, 1);
+    int32_t y = Arg_GetInt32(a.v, 2);
+    if (g && g->InBounds(x, y)) g->Store(g->Cell(x, y), &a.v[3]);
+}
+
+void DsGrid_GetUnchecked(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 3);
+    CDS_Grid* g = DsGrid_Lookup(Arg_GetInt32(a.v, 0));
+    int32_t x = Arg_GetInt32(a.v, 1);
+    int32_t y = Arg_GetInt32(a.v, 2);
+    if (g && g->InBounds(x, y)) Ds_SetCopy(result, g->Cell(x, y));
+}
+
+void OpCell(int argc, RValue* args, int op) {
+    DsArgs a(argc, args, 4);
+    int32_t index;
+    CDS_Grid* g = GridArg(a.v, &index);
+    if (!g) return;
+    int32_t x = Arg_GetInt32(a.v, 1);
+    int32_t y = Arg_GetInt32(a.v, 2);
+    g->OpCell(index, op, x, y, &a.v[3]);
+}
+
+void F_ds_grid_add(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpCell(argc, args, DS_GRID_ADD); }
+void F_ds_grid_multiply(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpCell(argc, args, DS_GRID_MULTIPLY);
+}
+
+struct Rect {
+    int32_t x1, y1, x2, y2;
+};
+
+Rect RectArgs(const RValue* args) {
+    Rect r;
+    r.x1 = Arg_GetInt32(args, 1);
+    r.y1 = Arg_GetInt32(args, 2);
+    r.x2 = Arg_GetInt32(args, 3);
+    r.y2 = Arg_GetInt32(args, 4);
+    return r;
+}
+
+struct Disk {
+    double cx, cy, r;
+};
+
+Disk DiskArgs(const RValue* args) {
+    Disk d;
+    d.cx = Arg_GetReal(args, 1);
+    d.cy = Arg_GetReal(args, 2);
+    d.r = Arg_GetReal(args, 3);
+    return d;
+}
+
+void OpRegion(int argc, RValue* args, int op) {
+    DsArgs a(argc, args, 6);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    g->OpRegion(op, r.x1, r.y1, r.x2, r.y2, &a.v[5]);
+}
+
+void F_ds_grid_set_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpRegion(argc, args, DS_GRID_SET);
+}
+void F_ds_grid_add_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpRegion(argc, args, DS_GRID_ADD);
+}
+void F_ds_grid_multiply_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpRegion(argc, args, DS_GRID_MULTIPLY);
+}
+
+void OpDisk(int argc, RValue* args, int op) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    g->OpDisk(op, d.cx, d.cy, d.r, &a.v[4]);
+}
+
+void F_ds_grid_set_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpDisk(argc, args, DS_GRID_SET); }
+void F_ds_grid_add_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpDisk(argc, args, DS_GRID_ADD); }
+void F_ds_grid_multiply_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpDisk(argc, args, DS_GRID_MULTIPLY);
+}
+
+void OpGridRegion(int argc, RValue* args, int op) {
+    DsArgs a(argc, args, 8);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    CDS_Grid* src = DsArg_Grid(a.v, 1);
+    if (!src) return;
+    int32_t x1 = Arg_GetInt32(a.v, 2), y1 = Arg_GetInt32(a.v, 3);
+    int32_t x2 = Arg_GetInt32(a.v, 4), y2 = Arg_GetInt32(a.v, 5);
+    int32_t xpos = Arg_GetInt32(a.v, 6), ypos = Arg_GetInt32(a.v, 7);
+    g->OpGridRegion(op, src, x1, y1, x2, y2, xpos, ypos);
+}
+
+void F_ds_grid_set_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpGridRegion(argc, args, DS_GRID_SET);
+}
+void F_ds_grid_add_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpGridRegion(argc, args, DS_GRID_ADD);
+}
+void F_ds_grid_multiply_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    OpGridRegion(argc, args, DS_GRID_MULTIPLY);
+}
+
+void F_ds_grid_get_sum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    Ds_SetReal(result, g->RegionSum(r.x1, r.y1, r.x2, r.y2));
+}
+
+void F_ds_grid_get_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    g->RegionMax(result, r.x1, r.y1, r.x2, r.y2);
+}
+
+void F_ds_grid_get_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    g->RegionMin(result, r.x1, r.y1, r.x2, r.y2);
+}
+
+void F_ds_grid_get_mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    Ds_SetReal(result, g->RegionMean(r.x1, r.y1, r.x2, r.y2));
+}
+
+void F_ds_grid_get_disk_sum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 4);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    Ds_SetReal(result, g->DiskSum(d.cx, d.cy, d.r));
+}
+
+void F_ds_grid_get_disk_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 4);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    g->DiskMax(result, d.cx, d.cy, d.r);
+}
+
+void F_ds_grid_get_disk_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 4);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    g->DiskMin(result, d.cx, d.cy, d.r);
+}
+
+void F_ds_grid_get_disk_mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 4);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    Ds_SetReal(result, g->DiskMean(d.cx, d.cy, d.r));
+}
+
+enum Answer { ANSWER_EXISTS, ANSWER_X, ANSWER_Y };
+
+void SetAnswer(RValue* result, Answer answer, bool found, int32_t x, int32_t y) {
+    switch (answer) {
+    case ANSWER_EXISTS: Ds_SetReal(result, found ? 1.0 : 0.0); break;
+    case ANSWER_X: Ds_SetReal(result, x); break;
+    case ANSWER_Y: Ds_SetReal(result, y); break;
+    }
+}
+
+void RegionValue(RValue* result, int argc, RValue* args, Answer answer) {
+    DsArgs a(argc, args, 6);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Rect r = RectArgs(a.v);
+    int32_t x, y;
+    bool found = g->RegionValueFind(r.x1, r.y1, r.x2, r.y2, &a.v[5], &x, &y);
+    SetAnswer(result, answer, found, x, y);
+}
+
+void DiskValue(RValue* result, int argc, RValue* args, Answer answer) {
+    DsArgs a(argc, args, 5);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    Disk d = DiskArgs(a.v);
+    int32_t x, y;
+    bool found = g->DiskValueFind(d.cx, d.cy, d.r, &a.v[4], &x, &y);
+    SetAnswer(result, answer, found, x, y);
+}
+
+void F_ds_grid_value_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    RegionValue(result, argc, args, ANSWER_EXISTS);
+}
+void F_ds_grid_value_x(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    RegionValue(result, argc, args, ANSWER_X);
+}
+void F_ds_grid_value_y(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    RegionValue(result, argc, args, ANSWER_Y);
+}
+void F_ds_grid_value_disk_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DiskValue(result, argc, args, ANSWER_EXISTS);
+}
+void F_ds_grid_value_disk_x(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DiskValue(result, argc, args, ANSWER_X);
+}
+void F_ds_grid_value_disk_y(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DiskValue(result, argc, args, ANSWER_Y);
+}
+
+void F_ds_grid_shuffle(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 1);
+    if (CDS_Grid* g = DsArg_Grid(a.v, 0)) g->Shuffle();
+}
+
+void F_ds_grid_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 1);
+    if (CDS_Grid* g = DsArg_Grid(a.v, 0)) Ds_SetSaveText(result, g->WriteString());
+}
+
+void F_ds_grid_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 2);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    const char* text = Arg_GetString(a.v, 1);
+    g->ReadString(text, Ds_LegacyArg(argc, args));
+}
+
+void F_ds_grid_sort(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    DsArgs a(argc, args, 3);
+    CDS_Grid* g = DsArg_Grid(a.v, 0);
+    if (!g) return;
+    int32_t column = Arg_GetInt32(a.v, 1);
+    bool ascending = Arg_GetBool(a.v, 2);
+    g->SortByColumn(column, ascending ? 1 : -1);
+}
+
+}  // namespace
+
+void DsGrid_SwapCheckedRoutines() {
+    Function_SetRoutine("ds_grid_set", g_DsCheckedMode ? F_ds_grid_set : DsGrid_SetUnchecked);
+    Function_SetRoutine("ds_grid_get", g_DsCheckedMode ? F_ds_grid_get : DsGrid_GetUnchecked);
+}
+
+void DsGrid_SetCheckedMode(bool checked) {
+    g_DsCheckedMode = checked;
+    DsGrid_SwapCheckedRoutines();
+}
+
+int32_t Direct_ds_grid_create(int32_t width, int32_t height) { return DsGrid_Create(width, height); }
+
+RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
+    RValue_SetUndefined(result);
+    CDS_Grid* g = DsGrid_Lookup(grid);
+    if (!g) {
+        if (g_DsCheckedMode) Error_RaiseText(DS_ERROR_NO_INDEX);
+        return result;
+    }
+    if (!g->InBounds(x, y)) {
+        if (g_DsCheckedMode) BoundsLine("reading", grid, x, y, g);
+        return result;
+    }
+    Ds_SetCopy(result, g->Cell(x, y));
+    return result;
+}
+
+void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
+    CDS_Grid* g = DsGrid_Lookup(grid);
+    if (!g) {
+        if (g_DsCheckedMode) Error_RaiseText(DS_ERROR_NO_INDEX);
+        return;
+    }
+    if (!g->InBounds(x, y)) {
+        if (g_DsCheckedMode) BoundsLine("writing", grid, x, y, g);
+        return;
+    }
+    g->Store(g->Cell(x, y), value);
+}
+
+void DsBuiltins_RegisterGrid() {
+    Function_Add("ds_grid_create", F_ds_grid_create, 2);
+    Function_Add("ds_grid_destroy", F_ds_grid_destroy, 1);
+    Function_Add("ds_grid_copy", F_ds_grid_copy, 2);
+    Function_Add("ds_grid_resize", F_ds_grid_resize, 3);
+    Function_Add("ds_grid_width", F_ds_grid_width, 1);
+    Function_Add("ds_grid_height", F_ds_grid_height, 1);
+    Function_Add("ds_grid_clear", F_ds_grid_clear, 2);
+    Function_Add("ds_grid_set", g_DsCheckedMode ? F_ds_grid_set : DsGrid_SetUnchecked, 4);
+    Function_Add("ds_grid_set_pre", F_ds_grid_set_pre, 4);
+    Function_Add("ds_grid_set_post", F_ds_grid_set_post, 4);
+    Function_Add("ds_grid_add", F_ds_grid_add, 4);
+    Function_Add("ds_grid_multiply", F_ds_grid_multiply, 4);
+    Function_Add("ds_grid_set_region", F_ds_grid_set_region, 6);
+    Function_Add("ds_grid_add_region", F_ds_grid_add_region, 6);
+    Function_Add("ds_grid_multiply_region", F_ds_grid_multiply_region, 6);
+    Function_Add("ds_grid_set_disk", F_ds_grid_set_disk, 5);
+    Function_Add("ds_grid_add_disk", F_ds_grid_add_disk, 5);
+    Function_Add("ds_grid_multiply_disk", F_ds_grid_multiply_disk, 5);
+    Function_Add("ds_grid_set_grid_region", F_ds_grid_set_grid_region, 8);
+    Function_Add("ds_grid_add_grid_region", F_ds_grid_add_grid_region, 8);
+    Function_Add("ds_grid_multiply_grid_region", F_ds_grid_multiply_grid_region, 8);
+    Function_Add("ds_grid_get", g_DsCheckedMode ? F_ds_grid_get : DsGrid_GetUnchecked, 3);
+    Function_Add("ds_grid_get_sum", F_ds_grid_get_sum, 5);
+    Function_Add("ds_grid_get_max", F_ds_grid_get_max, 5);
+    Function_Add("ds_grid_get_min", F_ds_grid_get_min, 5);
+    Function_Add("ds_grid_get_mean", F_ds_grid_get_mean, 5);
+    Function_Add("ds_grid_get_disk_sum", F_ds_grid_get_disk_sum, 4);
+    Function_Add("ds_grid_get_disk_max", F_ds_grid_get_disk_max, 4);
+    Function_Add("ds_grid_get_disk_min", F_ds_grid_get_disk_min, 4);
+    Function_Add("ds_grid_get_disk_mean", F_ds_grid_get_disk_mean, 4);
+    Function_Add("ds_grid_value_exists", F_ds_grid_value_exists, 6);
+    Function_Add("ds_grid_value_x", F_ds_grid_value_x, 6);
+    Function_Add("ds_grid_value_y", F_ds_grid_value_y, 6);
+    Function_Add("ds_grid_value_disk_exists", F_ds_grid_value_disk_exists, 5);
+    Function_Add("ds_grid_value_disk_x", F_ds_grid_value_disk_x, 5);
+    Function_Add("ds_grid_value_disk_y", F_ds_grid_value_disk_y, 5);
+    Function_Add("ds_grid_shuffle", F_ds_grid_shuffle, 1);
+    Function_Add("ds_grid_write", F_ds_grid_write, 1);
+    Function_Add("ds_grid_read", F_ds_grid_read, 2);
+    Function_Add("ds_grid_sort", F_ds_grid_sort, 3);
+}

@@ -1,0 +1,56 @@
+// Alarms of the calling instance and the game's frame rate.
+#include "runtime/builtins/Function_Event.h"
+
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/loop/RunLoop.h"
+
+namespace {
+
+void AlarmGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+    int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : -1;
+    *result = RValue_Real((self && n >= 0 && n < 12) ? Instance_GetAlarm(self, n) : -1);
+}
+
+void AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+    if (argc < 2 || !self) return;
+    int32_t n = Arg_GetInt32(args, 0);
+    if (n >= 0 && n < 12) Instance_SetAlarm(self, n, Arg_GetInt32(args, 1));
+}
+
+void GameGetSpeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    double fps = g_GameClock.fixedRate;
+    if (!(fps > 0)) {
+        *result = RValue_Real(0);
+        return;
+    }
+    int32_t kind = argc > 0 ? Arg_GetInt32(args, 0) : 0;
+    *result = RValue_Real(kind == 0 ? fps : 1000000.0 / fps);
+}
+
+void GameSetSpeed(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc < 2) return;
+    double value = Arg_GetReal(args, 0);
+    int32_t kind = Arg_GetInt32(args, 1);
+    if (value < 0) {
+        Error_Raise("game_set_speed() - game time can't run backwards");
+        return;
+    }
+    if (value == 0)
+        FrameClock_SetFPS(&g_GameClock, 0);
+    else if (kind == 0)
+        FrameClock_SetFPS(&g_GameClock, value);
+    else if (kind == 1)
+        FrameClock_SetFPS(&g_GameClock, 1000000.0 / value);
+}
+
+}  // namespace
+
+void EventSpeed_RegisterBuiltins() {
+    Function_Add("alarm_get", AlarmGet, 1);
+    Function_Add("alarm_set", AlarmSet, 2);
+    Function_Add("game_get_speed", GameGetSpeed, 2);
+    Function_Add("game_set_speed", GameSetSpeed, 2);
+}

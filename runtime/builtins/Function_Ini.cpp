@@ -1,0 +1,177 @@
+#include "runtime/builtins/Function_Ini.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/files/IniFile.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/BuiltinArgs.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+IniFile* g_Open = nullptr;
+
+const char* const kReadUndefined = "Trying to read from undefined INI file";
+const char* const kWriteUndefined = "Trying to write to undefined INI file";
+const char* const kChangeUndefined = "Trying to change undefined INI file";
+
+void Open(IniFile* document) {
+    Ini_CloseOpen();
+    g_Open = document;
+}
+
+void WriteReal(const char* section, const char* key, double value) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%f", value);
+    g_Open->SetValue(section, key, text);
+}
+
+KV_BUILTIN(F_IniOpen, 1) { Direct_ini_open(Arg_GetString(args, 0)); }
+
+KV_BUILTIN(F_IniOpenFromString, 1) { Ini_OpenFromString(Arg_GetString(args, 0)); }
+
+KV_BUILTIN(F_IniClose, 0) {
+    if (!g_Open) {
+        RValue_InitStringCopy(result, "");
+        return;
+    }
+    char* text = g_Open->Flush();
+    delete g_Open;
+    g_Open = nullptr;
+    RValue_InitStringCopy(result, text ? text : "");
+    MemoryManager_Free(text);
+}
+
+KV_BUILTIN(F_IniReadString, 3) {
+    if (!g_Open) {
+        Error_Raise("%s", kReadUndefined);
+        return;
+    }
+    std::string section = Arg_GetString(args, 0);
+    std::string key = Arg_GetString(args, 1);
+    if (IniKey* entry = g_Open->Find(section.c_str(), key.c_str())) {
+        RValue_InitStringCopy(result, entry->value);
+        return;
+    }
+    std::string text;
+    RValue_AppendText(text, &args[2]);
+    RValue_InitStringCopy(result, text.c_str());
+}
+
+KV_BUILTIN(F_IniReadReal, 3) {
+    std::string section = Arg_GetString(args, 0);
+    std::string key = Arg_GetString(args, 1);
+    *result = RValue_Real(Direct_ini_read_real(section.c_str(), key.c_str(), Arg_GetReal(args, 2)));
+}
+
+KV_BUILTIN(F_IniWriteString, 3) {
+    if (!g_Open) {
+        Error_Raise("%s", kWriteUndefined);
+        return;
+    }
+    std::string section = Arg_GetString(args, 0);
+    std::string key = Arg_GetString(args, 1);
+    g_Open->SetValue(section.c_str(), key.c_str(), Arg_GetString(args, 2));
+}
+
+KV_BUILTIN(F_IniWriteReal, 3) {
+    if (!g_Open) {
+        Error_Raise("%s", kWriteUndefined);
+        return;
+    }
+    std::string section = Arg_GetString(args, 0);
+    std::string key = Arg_GetString(args, 1);
+    WriteReal(section.c_str(), key.c_str(), Arg_GetReal(args, 2));
+}
+
+KV_BUILTIN(F_IniKeyExists, 2) {
+    *result = RValue_Real(0);
+    if (!g_Open) {
+        Error_Raise("%s", kReadUndefined);
+        return;
+    }
+    std::string section = Arg_GetString(args, 0);
+    result->real = g_Open->Find(section.c_str(), Arg_GetString(args, 1)) ? 1 : 0;
+}
+
+KV_BUILTIN(F_IniSectionExists, 1) {
+    *result = RValue_Real(0);
+    if (!g_Open) {
+        Error_Raise("%s", kReadUndefined);
+        return;
+    }
+    result->real = g_Open->FindSection(Arg_GetString(args, 0)) ? 1 : 0;
+}
+
+KV_BUILTIN(F_IniKeyDelete, 2) {
+    if (!g_Open) {
+        Error_Raise("%s", kChangeUndefined);
+        return;
+    }
+    std::string section = Arg_GetString(args, 0);
+    g_Open->DeleteKey(section.c_str(), Arg_GetString(args, 1));
+}
+
+KV_BUILTIN(F_IniSectionDelete, 1) {
+    if (!g_Open) {
+        Error_Raise("%s", kChangeUndefined);
+        return;
+    }
+    g_Open->DeleteSection(Arg_GetString(args, 0));
+}
+}  // namespace
+
+void Ini_CloseOpen() {
+    if (!g_Open) return;
+    MemoryManager_Free(g_Open->Flush());
+    delete g_Open;
+    g_Open = nullptr;
+}
+
+void Ini_OpenFromString(const char* text) {
+    IniFile* document = new IniFile();
+    document->ParseText(text ? text : "");
+    Open(document);
+}
+
+void Direct_ini_open(const char* fileName) {
+    if (!fileName || !*fileName) return;
+    // The old document is written before the new one is read, so reopening
+    // the same file sees the changes.
+    Ini_CloseOpen();
+    g_Open = new IniFile(fileName);
+}
+
+double Direct_ini_read_real(const char* section, const char* key, double defaultValue) {
+    if (!g_Open) {
+        Error_Raise("%s", kReadUndefined);
+        return defaultValue;
+    }
+    IniKey* entry = g_Open->Find(section, key);
+    return entry ? std::atof(entry->value) : defaultValue;
+}
+
+void Direct_ini_write_real(const char* section, const char* key, double value) {
+    if (!g_Open) {
+        Error_Raise("%s", kWriteUndefined);
+        return;
+    }
+    WriteReal(section, key, value);
+}
+
+void Ini_RegisterBuiltins() {
+    Function_Add("ini_open_from_string", F_IniOpenFromString, 1);
+    Function_Add("ini_open", F_IniOpen, 1);
+    Function_Add("ini_close", F_IniClose, 0);
+    Function_Add("ini_read_string", F_IniReadString, 3);
+    Function_Add("ini_read_real", F_IniReadReal, 3);
+    Function_Add("ini_write_string", F_IniWriteString, 3);
+    Function_Add("ini_write_real", F_IniWriteReal, 3);
+    Function_Add("ini_key_exists", F_IniKeyExists, 2);
+    Function_Add("ini_section_exists", F_IniSectionExists, 1);
+    Function_Add("ini_key_delete", F_IniKeyDelete, 2);
+    Function_Add("ini_section_delete", F_IniSectionDelete, 1);
+}

@@ -1,0 +1,20 @@
+// The INI builtins: one open INI document at a time (runtime/files/IniFile).
+//
+// ini_open closes the open document first (writing it when it changed and
+// has a file name) and opens the named file from the save area, else from
+// beside the game; ini_open_from_string parses a text into a document
+// without a file name, which is never written. ini_close hands back the
+// document's text and frees it.
+#pragma once
+
+// Closes the open document (written when changed) and opens one parsed from the text.
+void Ini_OpenFromString(const char* text);
+// Closes the open document, writing it when it changed; nothing without one.
+void Ini_CloseOpen();
+
+// Typed entries of the compiled game: same behaviour and messages as the builtins.
+void Direct_ini_open(const char* fileName);
+double Direct_ini_read_real(const char* section, const char* key, double defaultValue);
+void Direct_ini_write_real(const char* section, const char* key, double value);
+
+void Ini_RegisterBuiltins();

@@ -1,0 +1,107 @@
+#include "runtime/builtins/Function_Json.h"
+
+#include <json-c/json.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/BuiltinArgs.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datastructures/Support_Json.h"
+#include "runtime/core/MemoryManager.h"
+
+std::string Json_PrepareDecodeText(const char* text) {
+    if (!text) text = "";
+    if ((unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF) text += 3;
+    size_t start = 0, end = std::strlen(text);
+    while (start < end && std::isspace((unsigned char)text[start])) ++start;
+    while (end > start && std::isspace((unsigned char)text[end - 1])) --end;
+    bool object = end > start && text[start] == '{' && text[end - 1] == '}';
+    if (object) return text;
+    bool array = end > start && text[start] == '[' && text[end - 1] == ']';
+    return array ? std::string("{ \"default\" : ") + text + " }" : std::string("{ \"default\" : \"") + text + "\" }";
+}
+
+namespace {
+
+KV_BUILTIN(F_JsonEncode, 1) {
+    int32_t index = Arg_GetInt32(args, 0);
+    char* text = nullptr;
+    if (!Json_EncodeMapText(index, &text)) {
+        RValue_InitStringCopy(result, "");
+        return;
+    }
+    RValue_InitStringCopy(result, text);
+    MemoryManager_Free(text);
+}
+
+KV_BUILTIN(F_JsonDecode, 1) {
+    *result = RValue_Real(-1);
+    std::string text;
+    switch (RValue_Kind(args[0])) {
+    case VALUE_STRING:
+        if (!args[0].str || !args[0].str->text) return;
+        text = args[0].str->text;
+        break;
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: {
+        char number[400];
+        std::snprintf(number, sizeof number, "{ \"default\" : \"%.2f\" }", RValue_ToReal(&args[0]));
+        text = number;
+        break;
+    }
+    default: return;
+    }
+    std::string prepared = Json_PrepareDecodeText(text.c_str());
+    json_object* o = Json_Parse(prepared.c_str());
+    if (!o) {
+        prepared = "{ \"default\" : \"" + prepared + "\" }";
+        o = Json_Parse(prepared.c_str());
+    }
+    if (!o || json_object_get_type(o) != json_type_object) {
+        json_object_put(o);
+        return;
+    }
+    result->real = Json_ObjectToNewMap(o);
+    json_object_put(o);
+}
+
+KV_BUILTIN(F_JsonStringify, 1) {
+    if (argc < 1) {
+        Error_Raise("json_stringify expects a parameter");
+        return;
+    }
+    std::string text = Json_ValueToText(&args[0]);
+    RValue_InitStringCopy(result, text.c_str());
+}
+
+KV_BUILTIN(F_JsonParse, 1) {
+    if (RValue_Kind(args[0]) != VALUE_STRING) {
+        Error_Raise("json_parse : expects a string argument");
+        return;
+    }
+    if (!args[0].str || !args[0].str->text) return;
+    json_object* o = Json_Parse(args[0].str->text);
+    if (!o) {
+        Error_Raise("JSON parse error");
+        return;
+    }
+    Json_ObjectToValue(o, result);
+    json_object_put(o);
+}
+
+}  // namespace
+
+void Json_RegisterBuiltins() {
+    Json_InstallHooks();
+    Function_Add("json_encode", F_JsonEncode, 1);
+    Function_Add("json_decode", F_JsonDecode, 1);
+    Function_Add("json_stringify", F_JsonStringify, 1);
+    Function_Add("json_parse", F_JsonParse, 1);
+}

@@ -1,0 +1,858 @@
+// String builtins: access and search, building, splitting and joining.
+//
+// Texts are UTF-8 and indexed by characters (code points), 1-based; only the
+// byte builtins count bytes. Every text result is a new string value. No
+// routine here depends on the process locale.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/core/CaseMap.h"
+#include "runtime/core/NumberText.h"
+#include "runtime/core/Utf8.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/builtins/Function_Math.h"
+#include "runtime/builtins/MathFamily.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+
+#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
+#define UNUSED_CONTEXT \
+    (void)self;        \
+    (void)other
+
+// string_format: widths and precisions past these are clamped (a double's
+// exact expansion never needs more than 1074 decimals).
+constexpr int64_t kFormatWidthMax = 4096;
+constexpr int kFormatPrecisionMax = 1100;
+
+// A memory-manager text owned for a scope.
+struct OwnedText {
+    char* text = nullptr;
+    ~OwnedText() { MemoryManager_Free(text); }
+};
+
+void ResultOwned(RValue* result, const OwnedText& t) { Result_Text(result, t.text, std::strlen(t.text)); }
+
+// Appends the character at p (its bytes as they are) and returns its length.
+size_t AppendChar(std::string& out, const char* p) {
+    size_t n = (size_t)Utf8_SafeCharLength(p);
+    out.append(p, n);
+    return n;
+}
+
+// Makes the result a new array owned by the current array owner, holding the
+// texts in order.
+void ResultTextArray(RValue* result, const std::vector<std::string>& pieces) {
+    RValue_SetNewArray(result, (int32_t)pieces.size());
+    result->arr->owner = g_CurrentArrayOwner;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        RValue_InitStringCopyN(&result->arr->elements[i], pieces[i].data(), (uint32_t)pieces[i].size());
+}
+
+RefDynamicArrayOfRValue* ArrayArg(const RValue* v) {
+    return RValue_Kind(*v) == VALUE_ARRAY ? v->arr : nullptr;
+}
+bool IsArray(const RValue* v) { return RValue_Kind(*v) == VALUE_ARRAY; }
+
+// The text of every element, at the top level (strings unquoted).
+std::vector<std::string> ElementTexts(const RValue* arrayValue) {
+    std::vector<std::string> texts;
+    RefDynamicArrayOfRValue* a = ArrayArg(arrayValue);
+    if (!a) return texts;
+    texts.resize((size_t)a->length);
+    for (int32_t i = 0; i < a->length && i < (int32_t)texts.size(); ++i)
+        Math_AppendValueText(texts[(size_t)i], &a->elements[i]);
+    return texts;
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+// 1-based position of the first match of sub (m characters) at or after p,
+// whose position is pos; 0 when none.
+int32_t SearchForward(const char* p, int32_t pos, const char* sub, int32_t m) {
+    for (; *p; p += Utf8_SafeCharLength(p), ++pos)
+        if (Utf8_CompareN(sub, p, m) == 0) return pos;
+    return 0;
+}
+
+// Backwards from p (1-based position pos) to the first character of text.
+int32_t SearchBackward(const char* text, const char* p, int32_t pos, const char* sub, int32_t m) {
+    for (;;) {
+        if (Utf8_CompareN(sub, p, m) == 0) return pos;
+        if (p <= text) return 0;
+        p = Utf8_Prev(text, p);
+        --pos;
+    }
+}
+
+BUILTIN(string_length) {
+    UNUSED_CONTEXT;
+    Result_Real(result, Utf8_Length(MathArgs{argc, args}.Text(0)));
+}
+
+BUILTIN(string_byte_length) {
+    UNUSED_CONTEXT;
+    Result_Real(result, (double)std::strlen(MathArgs{argc, args}.Text(0)));
+}
+
+BUILTIN(string_char_at) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    OwnedText out;
+    Utf8_Substring(&out.text, text, (index < 1 ? 1 : index) - 1, 1);
+    ResultOwned(result, out);
+}
+
+BUILTIN(string_ord_at) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    const char* p = Utf8_Skip(text, (index < 1 ? 1 : index) - 1);
+    Result_Real(result, *p ? (double)Utf8_PeekChar(p) : -1.0);
+}
+
+BUILTIN(string_byte_at) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    Result_Real(result, Direct_string_byte_at(text, index));
+}
+
+BUILTIN(string_set_byte_at) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    int32_t byte = a.Int32(2);
+    std::string copy(text);
+    if (index < 1 || (size_t)index > copy.size()) {
+        Error_Raise("string_set_byte_at : index beyond end of string");
+        Result_Text(result, copy);
+        return;
+    }
+    copy[(size_t)index - 1] = (char)(uint8_t)byte;
+    Result_Text(result, copy);
+}
+
+BUILTIN(ord) {
+    UNUSED_CONTEXT;
+    Result_Real(result, (double)Utf8_PeekChar(MathArgs{argc, args}.Text(0)));
+}
+
+BUILTIN(chr) {
+    UNUSED_CONTEXT;
+    int32_t v = MathArgs{argc, args}.Int32(0);
+    char buf[4];
+    char* o = buf;
+    if (v < 0) *o++ = (char)(v & 0x7F);
+    else if (v > 0) Utf8_WriteChar(&o, (uint32_t)v);
+    size_t n = (size_t)(o - buf);
+    if (n == 1 && buf[0] == 0) n = 0;
+    Result_Text(result, buf, n);
+}
+
+BUILTIN(ansi_char) {
+    UNUSED_CONTEXT;
+    char c = (char)(uint8_t)MathArgs{argc, args}.Int32(0);
+    Result_Text(result, &c, c ? 1 : 0);
+}
+
+BUILTIN(string_copy) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    int32_t count = a.Int32(2);
+    OwnedText out;
+    Utf8_Substring(&out.text, text, (index < 1 ? 1 : index) - 1, count < 0 ? 0 : count);
+    ResultOwned(result, out);
+}
+
+BUILTIN(string_pos) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* sub = a.Text(0);
+    const char* text = a.Text(1);
+    if (!*sub || !*text) {
+        Result_Real(result, 0);
+        return;
+    }
+    Result_Real(result, SearchForward(text, 1, sub, Utf8_Length(sub)));
+}
+
+BUILTIN(string_pos_ext) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* sub = a.Text(0);
+    const char* text = a.Text(1);
+    int32_t start = a.Int32(2);
+    if (!*text || start < 0 || start >= Utf8_Length(text)) {
+        Result_Real(result, 0);
+        return;
+    }
+    if (!*sub) {
+        Result_Real(result, (double)start + 1);
+        return;
+    }
+    Result_Real(result, SearchForward(Utf8_Skip(text, start), start + 1, sub, Utf8_Length(sub)));
+}
+
+BUILTIN(string_last_pos) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* sub = a.Text(0);
+    const char* text = a.Text(1);
+    if (!*text) {
+        Result_Real(result, 0);
+        return;
+    }
+    int32_t length = Utf8_Length(text);
+    if (!*sub) {
+        Result_Real(result, length);
+        return;
+    }
+    const char* last = Utf8_Prev(text, text + std::strlen(text));
+    Result_Real(result, SearchBackward(text, last, length, sub, Utf8_Length(sub)));
+}
+
+BUILTIN(string_last_pos_ext) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* sub = a.Text(0);
+    const char* text = a.Text(1);
+    int32_t start = a.Int32(2);
+    int32_t m = Utf8_Length(sub);
+    int32_t length = Utf8_Length(text);
+    // Positions are 1-based: a start of 0 names no character and finds nothing.
+    if (start <= 0 || !*text || m > length) {
+        Result_Real(result, 0);
+        return;
+    }
+    int32_t pos = length - m + 1;
+    if (pos > length) pos = length;  // an empty substring: the last character
+    if (start < pos) pos = start;
+    Result_Real(result, SearchBackward(text, Utf8_Skip(text, pos - 1), pos, sub, m));
+}
+
+BUILTIN(string_count) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* sub = a.Text(0);
+    const char* text = a.Text(1);
+    if (!*text) {
+        Result_Real(result, 0);
+        return;
+    }
+    if (!*sub) {
+        Result_Real(result, Utf8_Length(text));
+        return;
+    }
+    int32_t m = Utf8_Length(sub);
+    double count = 0;
+    for (const char* p = text; *p; p += Utf8_SafeCharLength(p))
+        if (Utf8_CompareN(sub, p, m) == 0) ++count;
+    Result_Real(result, count);
+}
+
+// True when text continues with every code point of prefix.
+bool StartsWith(const char* text, const char* prefix) {
+    for (;;) {
+        uint32_t cp = Utf8_ReadChar(&prefix);
+        if (cp == 0) return true;
+        if (Utf8_ReadChar(&text) != cp) return false;
+    }
+}
+
+BUILTIN(string_starts_with) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    const char* prefix = a.Text(1);
+    Result_Bool(result, StartsWith(text, prefix));
+}
+
+BUILTIN(string_ends_with) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    const char* suffix = a.Text(1);
+    int32_t lt = Utf8_Length(text), ls = Utf8_Length(suffix);
+    if (ls > lt) {
+        Result_Bool(result, false);
+        return;
+    }
+    const char* tail = Utf8_Skip(text, lt - ls);
+    Result_Bool(result, StartsWith(tail, suffix) && Utf8_Length(tail) == ls);
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+// Appends without growing past the builders' limit; false when it would.
+bool AppendBounded(std::string& out, const char* text, size_t n) {
+    if (out.size() + n > MATH_TEXT_MAX) return false;
+    out.append(text, n);
+    return true;
+}
+
+bool FillPlaceholders(std::string& out, const char* templ, const char* const* texts, int32_t count) {
+    if (count <= 0) return AppendBounded(out, templ, std::strlen(templ));
+    const char* p = templ;
+    while (*p) {
+        if (*p == '{' && p[1] >= '0' && p[1] <= '9') {
+            // "{n}": decimal without leading zeros, below the argument count.
+            const char* q = p + 1;
+            int64_t n = 0;
+            int digits = 0;
+            while (*q >= '0' && *q <= '9' && digits < 11) {
+                n = n * 10 + (*q - '0');
+                ++q;
+                ++digits;
+            }
+            bool wellFormed = *q == '}' && !(p[1] == '0' && digits > 1);
+            if (wellFormed && n < count) {
+                const char* t = texts[n];
+                if (t && !AppendBounded(out, t, std::strlen(t))) return false;
+                p = q + 1;
+                continue;
+            }
+        }
+        size_t n = (size_t)Utf8_SafeCharLength(p);
+        if (!AppendBounded(out, p, n)) return false;
+        p += n;
+    }
+    return true;
+}
+
+bool ReplaceText(std::string& out, const char* text, const char* sub, const char* replacement, bool all) {
+    size_t subLength = std::strlen(sub);
+    if (subLength == 0) return AppendBounded(out, text, std::strlen(text));
+    size_t replacementLength = std::strlen(replacement);
+    const char* p = text;
+    while (*p) {
+        if (std::strncmp(p, sub, subLength) == 0) {
+            if (!AppendBounded(out, replacement, replacementLength)) return false;
+            p += subLength;
+            if (!all) return AppendBounded(out, p, std::strlen(p));
+            continue;
+        }
+        size_t n = (size_t)Utf8_SafeCharLength(p);
+        if (!AppendBounded(out, p, n)) return false;
+        p += n;
+    }
+    return true;
+}
+
+// Fills the template with the texts of values[0 .. count).
+void FillFromValues(RValue* result, const char* builtin, const char* templ, const RValue* values, int32_t count) {
+    std::vector<std::string> texts((size_t)count);
+    std::vector<const char*> list((size_t)count);
+    for (int32_t i = 0; i < count; ++i) {
+        Math_AppendValueText(texts[(size_t)i], &values[i]);
+        list[(size_t)i] = texts[(size_t)i].c_str();
+    }
+    std::string out;
+    if (!FillPlaceholders(out, templ, list.data(), count)) {
+        Error_Raise("%s :: resulting string is too long", builtin);
+        return;
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string) {
+    UNUSED_CONTEXT;
+    if (argc <= 0) {
+        Result_Text(result, "", 0);
+        return;
+    }
+    if (argc == 1 || RValue_Kind(args[0]) != VALUE_STRING) {
+        std::string text;
+        Math_AppendValueText(text, &args[0]);
+        Result_Text(result, text);
+        return;
+    }
+    std::string templ = RValue_Text(&args[0]);
+    FillFromValues(result, "string", templ.c_str(), args + 1, argc - 1);
+}
+
+BUILTIN(string_ext) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    if (a.Kind(0) != VALUE_STRING) {
+        Error_Raise("string_build_ext :: argument 0 is not a string");
+        return;
+    }
+    if (!IsArray(a.At(1))) {
+        Error_Raise("string_build_ext :: argument 1 is not an array");
+        return;
+    }
+    std::string templ = RValue_Text(a.At(0));
+    // The element texts are taken before filling, so nothing the conversion
+    // does to the array can move the cells under us.
+    std::vector<std::string> texts = ElementTexts(a.At(1));
+    std::vector<const char*> list;
+    for (const std::string& t : texts) list.push_back(t.c_str());
+    std::string out;
+    if (!FillPlaceholders(out, templ.c_str(), list.data(), (int32_t)list.size())) {
+        Error_Raise("string_ext :: resulting string is too long");
+        return;
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string_format) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    if (a.Kind(0) == VALUE_STRING) {
+        Result_Copy(result, a.At(0));
+        return;
+    }
+    double value = a.Real(0);
+    int64_t total = a.Int32(1);
+    int64_t decimals = a.Int32(2);
+    if (total < 0) total = 0;
+    if (decimals < 0) decimals = 0;
+    int64_t width = decimals > 0 ? total + decimals + 1 : total;
+    if (width > kFormatWidthMax) width = kFormatWidthMax;
+    if (decimals > kFormatPrecisionMax) decimals = kFormatPrecisionMax;
+    std::string number;
+    NumberText_Fixed(number, value, (int)decimals);
+    std::string out;
+    if ((int64_t)number.size() < width) out.assign((size_t)(width - (int64_t)number.size()), ' ');
+    out += number;
+    Result_Text(result, out);
+}
+
+BUILTIN(string_concat) {
+    UNUSED_CONTEXT;
+    if (argc <= 0) {
+        Error_Raise("string_contact :: needs at least 1 argument to operate on");
+        return;
+    }
+    MathArgs a{argc, args};
+    std::string out;
+    for (int i = 0; i < argc; ++i) out += a.Text(i);
+    Result_Text(result, out);
+}
+
+// Joins the texts of the picked elements with the delimiter between them.
+std::string JoinRange(const std::vector<std::string>& texts, const MathRange& r, const char* delimiter) {
+    std::string out;
+    for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) {
+        if (k) out += delimiter;
+        out += texts[(size_t)i];
+    }
+    return out;
+}
+
+MathRange RangeFromArgs(const MathArgs& a, int offsetArg, int32_t n) {
+    double offset = a.Has(offsetArg) ? a.Real(offsetArg) : 0.0;
+    double length = a.Has(offsetArg + 1) ? a.Real(offsetArg + 1) : (double)n;
+    return Math_PickRange(n, offset, length);
+}
+
+BUILTIN(string_concat_ext) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    if (!IsArray(a.At(0))) {
+        Error_Raise("string_build_ext :: argument 0 is not an array");
+        return;
+    }
+    std::vector<std::string> texts = ElementTexts(a.At(0));
+    MathRange r = RangeFromArgs(a, 1, (int32_t)texts.size());
+    Result_Text(result, JoinRange(texts, r, ""));
+}
+
+BUILTIN(string_join) {
+    UNUSED_CONTEXT;
+    if (argc < 2) {
+        Result_Text(result, "", 0);
+        return;
+    }
+    MathArgs a{argc, args};
+    std::string delimiter = a.Text(0);
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) out += delimiter;
+        out += a.Text(i);
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string_join_ext) {
+    UNUSED_CONTEXT;
+    if (argc < 2) {
+        Result_Text(result, "", 0);
+        return;
+    }
+    MathArgs a{argc, args};
+    std::string delimiter = a.Text(0);
+    if (!IsArray(a.At(1))) {
+        Error_Raise("string_build_ext :: argument 1 is not an array");
+        return;
+    }
+    std::vector<std::string> texts = ElementTexts(a.At(1));
+    MathRange r = RangeFromArgs(a, 2, (int32_t)texts.size());
+    Result_Text(result, JoinRange(texts, r, delimiter.c_str()));
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+struct SplitRules {
+    bool removeEmpty = false;
+    int32_t maxSplits = INT32_MAX;
+};
+
+void AddPiece(std::vector<std::string>& pieces, const char* from, const char* to, const SplitRules& rules) {
+    if (from == to && rules.removeEmpty) return;
+    pieces.emplace_back(from, (size_t)(to - from));
+}
+
+// Splits at the first delimiter of the list that matches at each position.
+std::vector<std::string> Split(const char* text, const std::vector<std::string>& delimiters, const SplitRules& rules) {
+    std::vector<std::string> pieces;
+    size_t shortest = SIZE_MAX;
+    for (const std::string& d : delimiters)
+        if (!d.empty() && d.size() < shortest) shortest = d.size();
+    const char* end = text + std::strlen(text);
+    const char* pieceStart = text;
+    const char* p = text;
+    int32_t splits = 0;
+    while (shortest != SIZE_MAX && (size_t)(end - p) >= shortest && splits < rules.maxSplits) {
+        const std::string* match = nullptr;
+        for (const std::string& d : delimiters) {
+            if (d.empty() || d.size() > (size_t)(end - p)) continue;
+            if (std::memcmp(p, d.data(), d.size()) == 0) {
+                match = &d;
+                break;
+            }
+        }
+        if (!match) {
+            p += Utf8_SafeCharLength(p);
+            continue;
+        }
+        AddPiece(pieces, pieceStart, p, rules);
+        p += match->size();
+        pieceStart = p;
+        ++splits;
+    }
+    AddPiece(pieces, pieceStart, end, rules);
+    return pieces;
+}
+
+SplitRules SplitRulesFromArgs(const MathArgs& a) {
+    SplitRules rules;
+    if (a.Has(2)) rules.removeEmpty = a.Bool(2);
+    if (a.Has(3)) rules.maxSplits = a.Int32(3);
+    return rules;
+}
+
+// The one-element array holding the text argument as it was passed.
+void ResultWholeArgument(RValue* result, const RValue* value) {
+    RValue_SetNewArray(result, 1);
+    result->arr->owner = g_CurrentArrayOwner;
+    RValue_Copy(&result->arr->elements[0], value);
+    result->arr->elements[0].kind &= KIND_MASK;
+}
+
+BUILTIN(string_split) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    std::string text = a.Text(0);
+    std::string delimiter = a.Text(1);
+    SplitRules rules = SplitRulesFromArgs(a);
+    if (rules.maxSplits <= 0 || delimiter.empty()) {
+        ResultWholeArgument(result, a.At(0));
+        return;
+    }
+    ResultTextArray(result, Split(text.c_str(), {delimiter}, rules));
+}
+
+BUILTIN(string_split_ext) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    std::string text = a.Text(0);
+    if (!IsArray(a.At(1))) {
+        Error_Raise("string_split_ext :: argument 1 is not an array");
+        ResultTextArray(result, {});
+        return;
+    }
+    std::vector<std::string> delimiters = ElementTexts(a.At(1));
+    SplitRules rules = SplitRulesFromArgs(a);
+    if (rules.maxSplits <= 0) {
+        ResultWholeArgument(result, a.At(0));
+        return;
+    }
+    ResultTextArray(result, Split(text.c_str(), delimiters, rules));
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+BUILTIN(string_repeat) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    std::string text = a.Text(0);
+    int32_t count = a.Int32(1);
+    if (count <= 0 || text.empty()) {
+        Result_Text(result, "", 0);
+        return;
+    }
+    if ((uint64_t)text.size() * (uint64_t)count > MATH_TEXT_MAX) {
+        Error_Raise("string_repeat :: resulting string is too long");
+        Result_Text(result, "", 0);
+        return;
+    }
+    std::string out;
+    out.reserve(text.size() * (size_t)count);
+    for (int32_t i = 0; i < count; ++i) out += text;
+    Result_Text(result, out);
+}
+
+void Replace(RValue* result, int argc, RValue* args, bool all, const char* builtin) {
+    MathArgs a{argc, args};
+    std::string text = a.Text(0);
+    std::string sub = a.Text(1);
+    std::string replacement = a.Text(2);
+    std::string out;
+    if (!ReplaceText(out, text.c_str(), sub.c_str(), replacement.c_str(), all)) {
+        Error_Raise("%s :: resulting string is too long", builtin);
+        return;
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string_replace) { UNUSED_CONTEXT; Replace(result, argc, args, false, "string_replace"); }
+BUILTIN(string_replace_all) { UNUSED_CONTEXT; Replace(result, argc, args, true, "string_replace_all"); }
+
+BUILTIN(string_insert) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    std::string sub = a.Text(0);
+    const char* text = a.Text(1);
+    int32_t index = a.Int32(2);
+    const char* at = Utf8_Skip(text, (index < 1 ? 1 : index) - 1);
+    std::string out(text, (size_t)(at - text));
+    out += sub;
+    out += at;
+    Result_Text(result, out);
+}
+
+BUILTIN(string_delete) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    const char* text = a.Text(0);
+    int32_t index = a.Int32(1);
+    int32_t count = a.Int32(2);
+    const char* from = index >= 1 ? Utf8_Skip(text, index - 1) : text;
+    if (count <= 0 || index < 1 || !*from) {
+        Result_Text(result, text, std::strlen(text));
+        return;
+    }
+    const char* to = Utf8_Skip(from, count);
+    std::string out(text, (size_t)(from - text));
+    out += to;
+    Result_Text(result, out);
+}
+
+const char* SkipLeadingWhiteSpace(const char* p) {
+    while (*p && Utf8_IsWhiteSpace(p)) p += Utf8_SafeCharLength(p);
+    return p;
+}
+
+BUILTIN(string_trim_start) {
+    UNUSED_CONTEXT;
+    const char* p = SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0));
+    Result_Text(result, p, std::strlen(p));
+}
+
+BUILTIN(string_trim_end) {
+    UNUSED_CONTEXT;
+    OwnedText out;
+    Utf8_TrimEnd(&out.text, MathArgs{argc, args}.Text(0));
+    ResultOwned(result, out);
+}
+
+BUILTIN(string_trim) {
+    UNUSED_CONTEXT;
+    OwnedText out;
+    Utf8_TrimEnd(&out.text, SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0)));
+    ResultOwned(result, out);
+}
+
+// Maps every code point through the case table; characters the table leaves
+// alone keep their bytes exactly.
+void MapCase(RValue* result, const char* text, uint32_t (*map)(uint32_t)) {
+    std::string out;
+    out.reserve(std::strlen(text));
+    for (const char* p = text; *p;) {
+        uint32_t cp = Utf8_PeekChar(p);
+        uint32_t mapped = map(cp);
+        if (mapped == cp) {
+            p += AppendChar(out, p);
+            continue;
+        }
+        char buf[4];
+        char* o = buf;
+        Utf8_WriteChar(&o, mapped);
+        out.append(buf, (size_t)(o - buf));
+        p += Utf8_SafeCharLength(p);
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string_lower) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
+BUILTIN(string_upper) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void Filter(RValue* result, const char* text, bool letters, bool digits) {
+    std::string out;
+    for (const char* p = text; *p; p += Utf8_SafeCharLength(p)) {
+        if ((uint8_t)*p >= 0x80) continue;
+        if ((letters && IsLetter(*p)) || (digits && IsDigit(*p))) out += *p;
+    }
+    Result_Text(result, out);
+}
+
+BUILTIN(string_letters) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, false); }
+BUILTIN(string_digits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), false, true); }
+BUILTIN(string_lettersdigits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, true); }
+
+BUILTIN(string_foreach) {
+    MathArgs a{argc, args};
+    // A copy: the callback may do anything, the text stays ours.
+    std::string text = a.Text(0);
+    if (!Math_IsCallable(a.At(1))) {
+        Error_Raise("array_foreach :: argument 1 is neither a method or a function");
+        return;
+    }
+    ScopedValue callee;
+    RValue_Copy(&callee.v, a.At(1));
+    std::vector<size_t> starts;
+    for (const char* p = text.c_str(); *p; p += Utf8_SafeCharLength(p)) starts.push_back((size_t)(p - text.c_str()));
+    int32_t n = (int32_t)starts.size();
+    starts.push_back(text.size());
+    double position = a.Has(2) ? a.Real(2) : 1.0;
+    double offset = position >= 1 ? position - 1 : (position >= 0 ? 0 : position);
+    double length = a.Has(3) ? a.Real(3) : (double)n;
+    MathRange r = Math_PickRange(n, offset, length);
+    for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) {
+        struct CallArgs {
+            RValue v[2];
+            ~CallArgs() {
+                RValue_Free(&v[0]);
+                RValue_Free(&v[1]);
+            }
+        } call;
+        RValue_InitStringCopyN(&call.v[0], text.data() + starts[(size_t)i],
+                               (uint32_t)(starts[(size_t)i + 1] - starts[(size_t)i]));
+        call.v[1] = RValue_Real((double)i + 1);
+        ScopedValue ignored;
+        Math_Call(self, other, &ignored.v, &callee.v, 2, call.v);
+    }
+    RValue_SetUndefined(result);
+}
+
+BUILTIN(string_hash_to_newline) {
+    UNUSED_CONTEXT;
+    MathArgs a{argc, args};
+    std::string text;
+    if (a.Kind(0) == VALUE_STRING) text = RValue_Text(a.At(0));
+    else Math_AppendValueText(text, a.At(0));
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#' && (i == 0 || text[i - 1] != '\\')) out += "\r\n";
+        else out += text[i];
+    }
+    Result_Text(result, out);
+}
+
+}  // namespace
+
+double Direct_string_byte_at(const char* text, int32_t index) {
+    if (!text) return 0;
+    size_t length = std::strlen(text);
+    // The empty text has no byte to clamp to.
+    if (length == 0) return 0;
+    size_t i = index < 1 ? 1 : ((size_t)index > length ? length : (size_t)index);
+    return (double)(uint8_t)text[i - 1];
+}
+
+void String_FillPlaceholders(char** result, const char* templ, const char* const* texts, int32_t count) {
+    std::string out;
+    FillPlaceholders(out, templ ? templ : "", texts, count);  // stops at the length limit
+    MemoryManager_Free(*result);
+    *result = (char*)MemoryManager_Alloc(out.size() + 1);
+    std::memcpy(*result, out.c_str(), out.size() + 1);
+}
+
+void String_Replace(char** result, const char* text, const char* sub, const char* replacement, bool all) {
+    std::string out;
+    ReplaceText(out, text ? text : "", sub ? sub : "", replacement ? replacement : "", all);
+    MemoryManager_Free(*result);
+    *result = (char*)MemoryManager_Alloc(out.size() + 1);
+    std::memcpy(*result, out.c_str(), out.size() + 1);
+}
+
+void MathStrings_Register() {
+#define ADD(name, count) Function_Add(#name, F_##name, count)
+    ADD(string_length, 1);
+    ADD(string_byte_length, 1);
+    ADD(string_char_at, 2);
+    ADD(string_ord_at, 2);
+    ADD(string_byte_at, 2);
+    ADD(string_set_byte_at, 3);
+    ADD(ord, 1);
+    ADD(chr, 1);
+    ADD(ansi_char, 1);
+    ADD(string_copy, 3);
+    ADD(string_pos, 2);
+    ADD(string_pos_ext, 3);
+    ADD(string_last_pos, 2);
+    ADD(string_last_pos_ext, 3);
+    ADD(string_count, 2);
+    ADD(string_starts_with, 2);
+    ADD(string_ends_with, 2);
+
+    ADD(string, -1);
+    ADD(string_ext, 2);
+    ADD(string_format, 3);
+    ADD(string_concat, -1);
+    ADD(string_concat_ext, -1);
+    ADD(string_join, -1);
+    ADD(string_join_ext, -1);
+    ADD(string_split, -1);
+    ADD(string_split_ext, -1);
+    ADD(string_repeat, 2);
+    ADD(string_replace, 3);
+    ADD(string_replace_all, 3);
+    ADD(string_insert, 3);
+    ADD(string_delete, 3);
+    ADD(string_trim, 1);
+    ADD(string_trim_start, 1);
+    ADD(string_trim_end, 1);
+    ADD(string_lower, 1);
+    ADD(string_upper, 1);
+    ADD(string_letters, 1);
+    ADD(string_digits, 1);
+    ADD(string_lettersdigits, 1);
+    ADD(string_foreach, -1);
+    ADD(string_hash_to_newline, 1);
+#undef ADD
+}

@@ -1,0 +1,288 @@
+#include "runtime/core/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+std::atomic<FSWriteProgressHook> g_WriteHook{nullptr};
+
+// Splits a '/'-separated path into its non-empty components.
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        if (j > i) parts.emplace_back(path, i, j - i);
+        i = j + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, size_t count) {
+    if (count == 0) return "/";
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        out += '/';
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string StripTrailing(const std::string& p) {
+    std::string s = p;
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t length) {
+    const size_t piece = 64 * 1024;
+    size_t done = 0;
+    while (done < length) {
+        size_t n = length - done < piece ? length - done : piece;
+        ssize_t w = ::write(fd, data + done, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += (size_t)w;
+        if (FSWriteProgressHook hook = g_WriteHook.load()) hook(done, length);
+    }
+    return true;
+}
+}  // namespace
+
+std::string FS_WorkingDirectory() {
+    std::vector<char> buffer(PATH_MAX);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+std::string FS_ExecutableDirectory() {
+    char buffer[PATH_MAX + 1];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (n <= 0) return FS_WorkingDirectory();
+    buffer[n] = 0;
+    std::string path(buffer);
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return FS_WorkingDirectory();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string FS_FullPath(const char* name) {
+    std::string text = name ? name : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    std::string whole = (!text.empty() && text[0] == '/') ? text : FS_WorkingDirectory() + "/" + text;
+    std::vector<std::string> folded;
+    for (std::string& part : Components(whole)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!folded.empty()) folded.pop_back();
+            continue;
+        }
+        folded.push_back(std::move(part));
+    }
+    return Join(folded, folded.size());
+}
+
+bool FS_PathHasPrefix(const std::string& path, const std::string& root) {
+    std::string r = StripTrailing(root), p = StripTrailing(path);
+    if (r.empty()) return false;
+    if (r == "/") return !p.empty() && p[0] == '/';
+    if (p.compare(0, r.size(), r) != 0) return false;
+    return p.size() == r.size() || p[r.size()] == '/';
+}
+
+std::string FS_PathRest(const std::string& path, const std::string& root) {
+    std::string r = StripTrailing(root), p = StripTrailing(path);
+    size_t start = r == "/" ? 1 : r.size();
+    if (start >= p.size()) return std::string();
+    if (p[start] == '/') ++start;
+    return p.substr(start);
+}
+
+std::string FS_CanonicalPath(const std::string& path) {
+    std::vector<std::string> parts = Components(path);
+    for (size_t keep = parts.size() + 1; keep-- > 0;) {
+        std::string prefix = Join(parts, keep);
+        char* real = ::realpath(prefix.c_str(), nullptr);
+        if (!real) continue;
+        std::string out(real);
+        std::free(real);
+        for (size_t i = keep; i < parts.size(); ++i) {
+            if (out.back() != '/') out += '/';
+            out += parts[i];
+        }
+        return out;
+    }
+    return path;
+}
+
+bool FS_StaysInside(const std::string& path, const std::string& root) {
+    return FS_PathHasPrefix(FS_CanonicalPath(path), FS_CanonicalPath(root));
+}
+
+std::string FS_CaseFallback(const std::string& path, const std::string& root) {
+    if (!FS_PathHasPrefix(path, root) || FS_Exists(path)) return path;
+    std::vector<std::string> rest = Components(FS_PathRest(path, root));
+    std::string current = StripTrailing(root);
+    size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        std::string exact = current == "/" ? "/" + rest[i] : current + "/" + rest[i];
+        if (FS_Exists(exact)) {
+            current = exact;
+            continue;
+        }
+        DIR* dir = ::opendir(current.c_str());
+        if (!dir) break;
+        std::string found;
+        while (dirent* entry = ::readdir(dir)) {
+            if (::strcasecmp(entry->d_name, rest[i].c_str()) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (found.empty()) break;
+        current = current == "/" ? "/" + found : current + "/" + found;
+    }
+    for (; i < rest.size(); ++i) current += "/" + rest[i];
+    return current;
+}
+
+bool FS_Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FS_IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FS_CanOpen(const char* path) {
+    if (!path || !*path) return false;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool FS_CreateFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (FS_IsDirectory(folder)) return true;
+    std::vector<std::string> parts = Components(folder);
+    for (size_t i = 1; i <= parts.size(); ++i) {
+        std::string prefix = Join(parts, i);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return FS_IsDirectory(folder);
+}
+
+bool FS_Delete(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+uint8_t* FS_ReadWhole(const char* path, int64_t* size) {
+    if (size) *size = 0;
+    if (!path || !*path) return nullptr;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    // The size is learnt from the file; a file that shrinks meanwhile ends
+    // where the data ends, one that grows is read up to the size first seen.
+    size_t expected = (size_t)st.st_size;
+    uint8_t* data = (uint8_t*)MemoryManager_Alloc(expected + 1);
+    size_t got = 0;
+    while (got < expected) {
+        ssize_t r = ::read(fd, data + got, expected - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += (size_t)r;
+    }
+    ::close(fd);
+    data[got] = 0;
+    if (size) *size = (int64_t)got;
+    return data;
+}
+
+void FS_SetWriteProgressHook(FSWriteProgressHook hook) { g_WriteHook.store(hook); }
+
+bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size()) return false;
+    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    std::string base = path.substr(slash + 1);
+    std::string temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".kvtmp.XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back(0);
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    struct stat old;
+    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, (const uint8_t*)data, data ? length : 0) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry list.
+    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        ::fsync(dirfd);
+        ::close(dirfd);
+    }
+    return true;
+}
+
+bool FS_GetAttributes(const std::string& path, int* attributes) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    int a = S_ISDIR(st.st_mode) ? FS_ATTR_DIRECTORY : FS_ATTR_ARCHIVE;
+    if (!(st.st_mode & S_IWUSR)) a |= FS_ATTR_READONLY;
+    size_t slash = path.find_last_of('/');
+    const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    if (name[0] == '.' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) a |= FS_ATTR_HIDDEN;
+    if (attributes) *attributes = a;
+    return true;
+}
+
+bool FS_ListFolder(const std::string& folder, FSVisitEntry visit, void* user) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    std::string prefix = folder == "/" ? "/" : folder + "/";
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        int attributes = 0;
+        if (!FS_GetAttributes(prefix + entry->d_name, &attributes)) continue;  // dangling link
+        visit(entry->d_name, attributes, user);
+    }
+    ::closedir(dir);
+    return true;
+}

@@ -1,0 +1,85 @@
+// FileSystem: the Linux side of every file service of the runtime.
+//
+// The path resolvers (runtime/files/LoadSave) decide which file a name means; this
+// layer only does what POSIX offers: full paths, containment tests that see
+// through symbolic links, case-insensitive look-ups beside the program,
+// atomic replacement of a file, whole-file reads, listings and attributes.
+//
+// Paths here are UTF-8 and absolute unless a routine says otherwise. Script
+// names may use '\' as a separator; FS_FullPath turns them into '/'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The process's current directory ("" when it cannot be read).
+std::string FS_WorkingDirectory();
+// The folder of the running program, without a trailing separator.
+std::string FS_ExecutableDirectory();
+
+// The full path of a name: '\' read as '/', relative names taken against the
+// working directory, "." and ".." folded without touching the disk (".."
+// above the root stays at the root), repeated separators collapsed. A trailing
+// separator is kept only for the root.
+std::string FS_FullPath(const char* name);
+
+// True when path is root itself or lies below it, comparing whole components
+// ("/a/b" holds "/a/b/c" but not "/a/bc"). Both are full paths; a trailing
+// separator on either is ignored.
+bool FS_PathHasPrefix(const std::string& path, const std::string& root);
+// The part of path after root, without a leading separator ("" for root itself).
+// Only meaningful when FS_PathHasPrefix(path, root).
+std::string FS_PathRest(const std::string& path, const std::string& root);
+
+// The path as the file system sees it: the deepest existing ancestor through
+// realpath, followed by the components that do not exist yet.
+std::string FS_CanonicalPath(const std::string& path);
+// True when path, with every symbolic link along it followed, stays inside
+// root (both canonicalised the same way).
+bool FS_StaysInside(const std::string& path, const std::string& root);
+
+// For a path below root whose exact name is missing: each missing component
+// below root is replaced by the first directory entry equal to it ignoring
+// ASCII letter case. Components with no such entry are kept as they are.
+std::string FS_CaseFallback(const std::string& path, const std::string& root);
+
+bool FS_Exists(const std::string& path);
+bool FS_IsDirectory(const std::string& path);
+// True when the file opens for reading (it is closed again at once).
+bool FS_CanOpen(const char* path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool FS_CreateFolders(const std::string& folder);
+bool FS_Delete(const std::string& path);
+
+// Reads the whole file into a new memory-manager block of size + 1 bytes
+// whose last byte is zero; null when it cannot be opened or read.
+uint8_t* FS_ReadWhole(const char* path, int64_t* size);
+
+// Replaces the file with the bytes so that it is always whole: the bytes go
+// to a new file beside it, which is flushed to the disk and then renamed over
+// the old one. A crash at any moment leaves either the old or the new file.
+// A file that existed keeps its permission bits. False on any failure (the
+// old file is then untouched and no temporary file is left).
+bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length);
+// Called after every piece written by FS_WriteFileAtomic (bytes so far, total).
+// For tests that need to stop a writer half way; null to remove.
+using FSWriteProgressHook = void (*)(size_t written, size_t total);
+void FS_SetWriteProgressHook(FSWriteProgressHook hook);
+
+// Attribute bits as scripts know them.
+constexpr int FS_ATTR_READONLY = 1;
+constexpr int FS_ATTR_HIDDEN = 2;
+constexpr int FS_ATTR_SYSTEM = 4;
+constexpr int FS_ATTR_DIRECTORY = 16;
+constexpr int FS_ATTR_ARCHIVE = 32;
+// The attributes of an existing entry: directory for folders, archive for
+// every other file (as a freshly written file carries it), read-only when the
+// owner may not write it, hidden for names that start with '.'. False when
+// the entry does not exist.
+bool FS_GetAttributes(const std::string& path, int* attributes);
+
+// Calls visit(name, attributes, user) for every entry of the folder except
+// "." and ".."; false when the folder cannot be opened.
+using FSVisitEntry = void (*)(const char* name, int attributes, void* user);
+bool FS_ListFolder(const std::string& folder, FSVisitEntry visit, void* user);

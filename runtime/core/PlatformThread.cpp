@@ -1,0 +1,41 @@
+#include "runtime/core/PlatformThread.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+int64_t PlatformClock_MonotonicMicros() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+void PlatformClock_SleepMicros(int64_t micros) {
+    if (micros <= 0) return;
+    struct timespec want;
+    want.tv_sec = (time_t)(micros / 1000000);
+    want.tv_nsec = (long)(micros % 1000000) * 1000;
+    struct timespec left;
+    while (::nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
+}
+
+void PlatformThread_Configure(const char* name, int priority) {
+    if (name && *name) {
+        char cut[16];
+        std::strncpy(cut, name, 15);
+        cut[15] = 0;
+        ::pthread_setname_np(::pthread_self(), cut);
+    }
+    // Linux gives each thread its own nice value; the calls fail harmlessly
+    // where the process may not raise its priority.
+    pid_t tid = (pid_t)::syscall(SYS_gettid);
+    if (priority == 0)
+        ::setpriority(PRIO_PROCESS, (id_t)tid, 5);
+    else if (priority == 2)
+        ::setpriority(PRIO_PROCESS, (id_t)tid, -10);
+}

@@ -1,0 +1,640 @@
+#include "runtime/datafile/GameData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/values/Code.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Variable.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/graphics/TexturePageChunk.h"
+#include "runtime/files/LoadSave.h"
+#include "runtime/rooms/Object_Lists.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/core/Console.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/loop/RunnerPaths.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/datafile/RoomData.h"
+#include "runtime/datafile/Script.h"
+#include "runtime/core/FileSystem.h"
+#include "runtime/core/PlatformFiles.h"
+#include "runtime/core/MemoryManager.h"
+
+GameDataHooks g_GameDataHooks;
+GameDataState g_GameData;
+DebugSideFile g_DebugSideFile;
+
+namespace {
+
+namespace T = GameFormat;
+
+struct Registered {
+    uint32_t tag;
+    ChunkReader reader;
+    ChunkPass pass;
+};
+
+struct SeenChunk {
+    uint32_t tag, payload, size;
+};
+
+std::vector<Registered> g_Readers;
+std::vector<SeenChunk> g_Seen;
+CompiledCodeLink g_LinkRecord;
+uint8_t* g_DebugImage = nullptr;
+
+// Tags of the data file's spine, read by this module in the second pass.
+constexpr uint32_t OWN_TAGS[] = {T::GEN8, T::OPTN, T::EXTN, T::STRG, T::VARI, T::SCPT, T::GLOB, T::VZEN, T::OBJT,
+                                 T::ROOM, T::TPAG, T::CODE, T::FUNC, T::TXTR, T::FEAT, T::NINE,
+                                 ChunkTag("DAFL"), ChunkTag("HELP"), ChunkTag("RASP"), ChunkTag("PSPS"),
+                                 ChunkTag("STAT")};
+// Tags that other subsystems read: passed over and kept until their reader
+// is registered.
+constexpr uint32_t OTHER_TAGS[] = {T::LANG,         T::SPRT,         T::PATH,         T::FONT,
+                                   ChunkTag("SOND"), ChunkTag("AGRP"), ChunkTag("AUDO"), ChunkTag("BGND"),
+                                   ChunkTag("SHDR"), ChunkTag("TMLN"), ChunkTag("FEDS"), ChunkTag("ACRV"),
+                                   ChunkTag("SEQN"), ChunkTag("TAGS"), ChunkTag("TGIN"), ChunkTag("EMBI")};
+
+template <size_t N>
+bool In(const uint32_t (&list)[N], uint32_t tag) {
+    for (uint32_t t : list)
+        if (t == tag) return true;
+    return false;
+}
+
+ChunkReader FindReader(uint32_t tag, ChunkPass pass) {
+    for (const Registered& r : g_Readers)
+        if (r.tag == tag && r.pass == pass) return r.reader;
+    return nullptr;
+}
+
+// The chunk walk shared by both passes and the debug side file: calls
+// visit(tag, payload, size) for every chunk in order. False when a chunk
+// header or payload runs past the end of the image (reported unless quiet).
+template <typename Visit>
+bool WalkChunks(const GameImage& image, bool quiet, Visit&& visit) {
+    uint64_t at = 8;
+    while (at < image.size) {
+        uint32_t tag = 0, size = 0;
+        if (!image.U32(at, &tag) || !image.U32(at + 4, &size) || !image.Contains(at + 8, size)) {
+            if (quiet) return false;
+            return GameData_Fail(
+                "Error attempting to load wad file: chunk %s at offset %llu runs past the end of the file (%u "
+                "bytes)\n",
+                ChunkTag_Text(tag).c_str(), (unsigned long long)at, image.size);
+        }
+        if (!visit(tag, (uint32_t)(at + 8), size)) return false;
+        at += 8 + (uint64_t)size;
+    }
+    return true;
+}
+
+// The FORM size word must describe the file exactly.
+bool CheckFormSize(const GameImage& image) {
+    uint32_t form = 0;
+    if (image.size < 8 || !image.U32(4, &form) || (uint64_t)form + 8 != image.size)
+        return GameData_Fail("Error attempting to load wad file with unexpected size %d szFORM %d\n", (int)image.size,
+                             (int)form);
+    return true;
+}
+
+bool CodeList(const GameImage& image, uint32_t payload, uint32_t size, const char* what, uint32_t* count,
+              uint32_t* list) {
+    uint32_t n = 0, first = 0;
+    if (!image.List(payload, &n, &first) || (uint64_t)n * 4 + 4 > size)
+        return GameData_Fail("Error attempting to load wad file: the %s list runs past its chunk\n", what);
+    for (uint32_t i = 0; i < n; ++i) {
+        int32_t code = 0;
+        image.I32(first + (uint64_t)i * 4, &code);
+        if (!CodeLink_CheckCodeIndex(code, what)) return false;
+    }
+    *count = n;
+    *list = first;
+    return true;
+}
+
+bool ReadStrings(const GameImage& image, uint32_t payload, uint32_t size) {
+    uint32_t count = 0, first = 0;
+    if (!image.List(payload, &count, &first) || (uint64_t)count * 4 + 4 > size)
+        return GameData_Fail("Error attempting to load wad file: the string table runs past its chunk\n");
+    g_GameData.stringCount = count;
+    g_GameData.strings = first;
+    return true;
+}
+
+bool ReadFeatures(const GameImage& image, uint32_t payload, uint32_t size) {
+    uint32_t count = 0, first = 0;
+    if (!image.List(payload, &count, &first) || (uint64_t)count * 4 + 4 > size)
+        return GameData_Fail("Error attempting to load wad file: the feature list runs past its chunk\n");
+    MemoryManager_Free(g_GameData.features);
+    g_GameData.features = (const char**)MemoryManager_Alloc(sizeof(const char*) * (size_t)(count ? count : 1));
+    g_GameData.featureCount = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        const char* name;
+        image.U32(first + (uint64_t)i * 4, &offset);
+        if (!image.Text(offset, &name) || !name)
+            return GameData_Fail("Error attempting to load wad file: feature %u lies outside the file\n", i);
+        g_GameData.features[g_GameData.featureCount++] = name;
+    }
+    return true;
+}
+
+// Old files number their opcodes differently; their bytecode is renumbered
+// in place, instruction by instruction.
+constexpr uint8_t OLD_OPCODES[32] = {0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                     20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+
+uint32_t OperandSize(uint32_t type) {
+    switch (type) {
+        case 0: case 3: return 8;
+        case 1: case 2: case 4: case 5: case 6: return 4;
+        default: return 0;
+    }
+}
+
+bool RenumberOldBytecode(GameImage& image, uint32_t payload, uint32_t size) {
+    uint32_t count = 0, first = 0;
+    if (!image.List(payload, &count, &first) || (uint64_t)count * 4 + 4 > size)
+        return GameData_Fail("Error attempting to load wad file: the code list runs past its chunk\n");
+    ReadBudget budget(image);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t record = 0, length = 0;
+        image.U32(first + (uint64_t)i * 4, &record);
+        if (record == 0) continue;
+        if (!image.U32((uint64_t)record + T::Code::Length, &length) ||
+            !image.Contains((uint64_t)record + T::Code::OldBytecode, length) || !budget.Take(length / 4))
+            return GameData_Fail("Error attempting to load wad file: code record %u lies outside the file\n", i);
+        uint64_t at = (uint64_t)record + T::Code::OldBytecode, end = at + length;
+        while (at + 4 <= end) {
+            uint32_t word = 0;
+            image.U32(at, &word);
+            uint8_t old = (uint8_t)(word >> 24);
+            uint8_t op = (uint8_t)((old & 0xE0) | OLD_OPCODES[old & 0x1F]);
+            word = (word & 0x00FFFFFFu) | ((uint32_t)op << 24);
+            if (op == 21) word = (word & 0xFFFF00FFu) | ((uint32_t)(uint8_t)(old - 16) << 8);
+            image.PutU32(at, word);
+            at += 4 + ((old & 0x40) ? OperandSize((word >> 16) & 0xF) : 0);
+        }
+    }
+    return true;
+}
+
+bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
+    namespace X = T::Texture;
+    uint32_t count = 0, first = 0;
+    if (!image.List(payload, &count, &first) || (uint64_t)count * 4 + 4 > size)
+        return GameData_Fail("Error attempting to load wad file: the texture list runs past its chunk\n");
+    if (!g_GameDataHooks.createTexture) return true;  // kept until the graphics back end reads it
+    MemoryManager_Free(g_GameData.textureIds);
+    g_GameData.textureIds = (int32_t*)MemoryManager_Alloc(sizeof(int32_t) * (size_t)(count ? count : 1));
+    g_GameData.textureCount = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t record = 0, flags = 0, mips = 0, length = 0, group = 0, data = 0;
+        int32_t width = 0, height = 0;
+        image.U32(first + (uint64_t)i * 4, &record);
+        if (!image.Contains(record, X::RecordSize))
+            return GameData_Fail("Error attempting to load wad file: texture %u lies outside the file\n", i);
+        image.U32((uint64_t)record + X::Flags, &flags);
+        image.U32((uint64_t)record + X::Mips, &mips);
+        image.U32((uint64_t)record + X::Length, &length);
+        image.I32((uint64_t)record + X::Width, &width);
+        image.I32((uint64_t)record + X::Height, &height);
+        image.U32((uint64_t)record + X::Group, &group);
+        image.U32((uint64_t)record + X::Data, &data);
+        if (data != 0 && !image.Contains(data, length))
+            return GameData_Fail("Error attempting to load wad file: the data of texture %u lies outside the file\n", i);
+        g_GameData.textureIds[i] = g_GameDataHooks.createTexture(data ? image.base + data : nullptr, data ? length : 0,
+                                                                 (flags & 1) != 0, (int16_t)width, (int16_t)height,
+                                                                 (int32_t)group, (int32_t)mips);
+    }
+    // Every texture-page entry learns the run-time id of its texture.
+    uint32_t pages = 0, pageList = 0;
+    if (g_GameData.texturePages && image.List(g_GameData.texturePages, &pages, &pageList)) {
+        for (uint32_t p = 0; p < pages; ++p) {
+            uint32_t entry = 0;
+            int16_t index = 0;
+            image.U32(pageList + (uint64_t)p * 4, &entry);
+            if (!image.I16((uint64_t)entry + X::PageTextureIndex, &index))
+                return GameData_Fail("Error attempting to load wad file: texture page %u lies outside the file\n", p);
+            if (index < 0 || (uint32_t)index >= count) {
+                RunnerConsole.Output("what!!!!\n");
+                continue;
+            }
+            image.PutU16((uint64_t)entry + X::PageTextureIndex, (uint16_t)g_GameData.textureIds[index]);
+        }
+    }
+    // The texture module finishes its pages and groups with the whole map.
+    if (g_TextureChunkFinished) g_TextureChunkFinished(g_GameData.textureIds, count);
+    return true;
+}
+
+// A reader that may refuse a chunk without the file being corrupt: only a
+// reported failure counts.
+template <typename R>
+bool Tolerant(R&& read) {
+    uint32_t before = GameData_FailureCount();
+    read();
+    return GameData_FailureCount() == before;
+}
+
+bool ReadOwnSecondPass(GameImage& image, uint32_t tag, uint32_t payload, uint32_t size) {
+    if (tag == T::GEN8) return Header_Load(image, payload, size);
+    if (tag == T::OPTN) return Tolerant([&] { Option_LoadChunk(image, payload, size); });
+    if (tag == T::SCPT) return Script_LoadChunk(image, payload, size);
+    if (tag == T::GLOB)
+        return CodeList(image, payload, size, "global code", &g_GameData.globalCodeCount, &g_GameData.globalCode);
+    if (tag == T::VZEN)
+        return CodeList(image, payload, size, "game-end code", &g_GameData.gameEndCodeCount, &g_GameData.gameEndCode);
+    if (tag == T::OBJT) return Object_LoadChunk(image, payload, size);
+    if (tag == T::ROOM) return Room_LoadChunk(image, payload, size);
+    if (tag == T::TPAG) {
+        g_GameData.texturePages = payload;
+        return true;
+    }
+    if (tag == T::CODE) return g_GameHeader.newCodeFormat || RenumberOldBytecode(image, payload, size);
+    if (tag == T::FUNC) return FUNC_Load(image, payload, size);
+    if (tag == T::TXTR) return ReadTextures(image, payload, size);
+    if (tag == T::FEAT) return ReadFeatures(image, payload, size);
+    if (tag == T::NINE) {
+        RunnerConsole.Output("Nine-slice resource type not handled yet\n");
+        return true;
+    }
+    return true;  // EXTN, STRG, VARI (first pass) and the chunks nobody reads
+}
+
+// The compiled code's link record: filled by the link routine when there is one.
+void TakeLink() {
+    std::memset(&g_LinkRecord, 0, sizeof g_LinkRecord);
+    if (g_GameDataHooks.linkCompiledCode) {
+        g_GameDataHooks.linkCompiledCode(&g_LinkRecord);
+        CodeLink_Install(&g_LinkRecord);
+    } else {
+        CodeLink_Install(nullptr);
+    }
+}
+
+void FreeImage() {
+    if (g_GameData.ownsImage) MemoryManager_Free(g_GameData.image.base);
+    g_GameData.image = GameImage();
+    g_GameData.ownsImage = false;
+}
+
+void FreeDebugSideFile() {
+    MemoryManager_Free(g_DebugImage);
+    g_DebugImage = nullptr;
+    g_DebugSideFile = DebugSideFile();
+}
+
+void ReadDebugSideFile(const std::string& gameFile) {
+    FreeDebugSideFile();
+    size_t dot = gameFile.rfind('.');
+    if (dot == std::string::npos) return;
+    std::string path = gameFile.substr(0, dot) + ".qvdebug";
+    if (!Platform_FileExists(path.c_str())) return;
+    int64_t size = 0;
+    uint8_t* data = FS_ReadWhole(path.c_str(), &size);
+    if (!data) return;
+    uint32_t form = 0;
+    if (size < 8 || size > 0xFFFFFFFFll || (std::memcpy(&form, data + 4, 4), (int64_t)form + 8 != size)) {
+        MemoryManager_Free(data);
+        return;
+    }
+    DebugSideFile side;
+    side.image.base = data;
+    side.image.size = (uint32_t)size;
+    bool whole = WalkChunks(side.image, true, [&](uint32_t tag, uint32_t payload, uint32_t csize) {
+        DebugConsole.Output("Process Chunk: %s   %d\n", ChunkTag_Text(tag).c_str(), (int)csize);
+        if (tag == T::DBGI) side.dbgi = payload, side.dbgiSize = csize;
+        if (tag == T::SCPT) side.scpt = payload, side.scptSize = csize;
+        if (tag == T::INST) side.inst = payload, side.instSize = csize;
+        return true;
+    });
+    if (!whole) {
+        MemoryManager_Free(data);
+        return;
+    }
+    g_DebugImage = data;
+    g_DebugSideFile = side;
+}
+
+void ReadOptionsFile(const std::string& gameFile) {
+    size_t cut = gameFile.rfind('/');
+    if (cut == std::string::npos) cut = gameFile.rfind('\\');
+    OutputConsole.Output("QVG Game launching. Game file: %s\n", gameFile.c_str());
+    if (cut == std::string::npos) return;
+    std::string path = gameFile.substr(0, cut) + "/options.ini";
+    DebugConsole.Output("Checking if INIFile exists at %s\n", path.c_str());
+    if (!Platform_FileExists(path.c_str())) return;
+    DebugConsole.Output("INIFile %s Exists, loading....\n", path.c_str());
+    Options_LoadIniFile(path.c_str());
+}
+
+bool AdoptImage(uint8_t* data, uint32_t size, bool owns) {
+    FreeImage();
+    g_GameData.image.base = data;
+    g_GameData.image.size = size;
+    g_GameData.ownsImage = owns;
+    if (size >= 4) {
+        uint32_t magic = 0;
+        std::memcpy(&magic, data, 4);
+        if (magic == T::FORM || magic == T::MROF) DebugConsole.Output("IFF wad found\n");
+    }
+    return true;
+}
+
+void SetFileName(const char* name) {
+    MemoryManager_Free(g_GameData.fileName);
+    g_GameData.fileName = String_Duplicate(name ? name : "");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Registry
+
+bool GameData_RegisterChunkReader(uint32_t tag, ChunkReader reader, ChunkPass pass) {
+    if (!reader || (pass == CHUNK_SECOND_PASS && In(OWN_TAGS, tag)) || FindReader(tag, pass)) return false;
+    g_Readers.push_back({tag, reader, pass});
+    return true;
+}
+
+void GameData_UnregisterChunkReader(uint32_t tag, ChunkPass pass) {
+    for (size_t i = 0; i < g_Readers.size(); ++i)
+        if (g_Readers[i].tag == tag && g_Readers[i].pass == pass) {
+            g_Readers.erase(g_Readers.begin() + (long)i);
+            return;
+        }
+}
+
+bool GameData_IsKnownTag(uint32_t tag) {
+    return In(OWN_TAGS, tag) || In(OTHER_TAGS, tag) || FindReader(tag, CHUNK_SECOND_PASS);
+}
+
+bool GameData_FindChunk(uint32_t tag, int index, uint32_t* payload, uint32_t* size) {
+    for (const SeenChunk& c : g_Seen)
+        if (c.tag == tag && index-- == 0) {
+            *payload = c.payload;
+            *size = c.size;
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Finding and reading the file
+
+bool RunnerLoadGame(const char* gameFileName) {
+    DebugConsole.Output("RunnerLoadGame: %s\n", gameFileName ? gameFileName : "");
+    TakeLink();
+    GameData_ClearLastError();
+    std::string name = gameFileName ? gameFileName : "";
+    std::string path;
+    bool embedded = g_LinkRecord.embeddedData && g_LinkRecord.embeddedSize >= 8;
+    if (embedded) {
+        path = FS_ExecutableDirectory();
+    } else if (!name.empty()) {
+        if (Platform_FileExists(name.c_str())) {
+            path = FS_FullPath(name.c_str());
+        } else {
+            char resolved[FILE_PATH_CAPACITY];
+            if (File_ResolveSavePath(resolved, sizeof resolved, name.c_str()) == 0) path = resolved;
+            DebugConsole.Output("not in bundle\n");
+        }
+    }
+    if (path.empty()) {
+        // No name and no dialog to choose one with: the game cannot start.
+        std::string message = "Unable to find game!!: " + name;
+        GameData_NoteError(message.c_str());
+        Runner_ShowMessageBox(message.c_str());
+        return false;
+    }
+    if (!embedded) DebugConsole.Output("RunnerLoadGame() - %s\n", path.c_str());
+    SetFileName(path.c_str());
+    Runner_SetWorkingDirectory(path.c_str());
+    ReadOptionsFile(path);
+    ReadDebugSideFile(path);
+    DebugConsole.Output("Reading File %s\n", path.c_str());
+    if (embedded) {
+        // The program's own copy: used in place, never freed.
+        return AdoptImage(const_cast<uint8_t*>(g_LinkRecord.embeddedData), g_LinkRecord.embeddedSize, false);
+    }
+    int64_t size = 0;
+    uint8_t* data = FS_ReadWhole(path.c_str(), &size);
+    if (data && size > 0xFFFFFFFFll) {
+        MemoryManager_Free(data);
+        data = nullptr;
+    }
+    if (!data) {
+        OutputConsole.Output("FAILED to load File %s\n", path.c_str());
+        char message[ERROR_MESSAGE_MAX];
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
+        GameData_NoteError(message);
+        Runner_ShowMessageBox(message);
+        return false;
+    }
+    DebugConsole.Output("Loaded File %s(%d)\n", path.c_str(), (int)size);
+    return AdoptImage(data, (uint32_t)size, true);
+}
+
+bool GameData_UseImage(const uint8_t* data, uint32_t size, const char* fileName) {
+    TakeLink();
+    GameData_ClearLastError();
+    SetFileName(fileName ? fileName : "data.win");
+    auto* copy = (uint8_t*)MemoryManager_Alloc((size_t)size + 1);
+    if (size) std::memcpy(copy, data, size);
+    return AdoptImage(copy, size, true);
+}
+
+// ---------------------------------------------------------------------------
+// The passes
+
+bool GameData_ReadHeaderChunks() {
+    GameImage& image = g_GameData.image;
+    Header_Reset();
+    g_GameData.hasCodeChunk = false;
+    g_GameData.stringCount = g_GameData.strings = 0;
+    g_GameData.variables = g_GameData.variableWords = 0;
+    if (!image.base || !CheckFormSize(image)) return false;
+    bool sawHeader = false;
+    bool walked = WalkChunks(image, false, [&](uint32_t tag, uint32_t payload, uint32_t size) {
+        if (size == 0) return true;
+        if (ChunkReader r = FindReader(tag, CHUNK_FIRST_PASS))
+            if (!r(image, payload, size)) return false;
+        if (tag == T::STRG) {
+            DebugConsole.Output("ID_STRG\n");
+            return ReadStrings(image, payload, size);
+        }
+        if (tag == T::GEN7 || tag == T::GEN8 || tag == T::GENL) {
+            DebugConsole.Output("Get Header Information\n");
+            if (!Header_ReadFirstPass(image, payload, size)) return false;
+            if (!sawHeader && g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins();
+            sawHeader = true;
+            return true;
+        }
+        if (tag == T::CODE) {
+            DebugConsole.Output("Code_Load()\n");
+            g_GameData.hasCodeChunk = true;
+            return true;
+        }
+        if (tag == T::VARI) {
+            DebugConsole.Output("VARI_Load()\n");
+            g_GameData.variables = payload;
+            g_GameData.variableWords = size / 4;
+            return Tolerant([&] { VARI_Load(image, payload, size); });
+        }
+        return true;
+    });
+    if (walked && !sawHeader) return GameData_Fail("Error attempting to load wad file: it has no header chunk\n");
+    return walked;
+}
+
+bool LoadGameData() {
+    GameImage& image = g_GameData.image;
+    DebugConsole.Output("initialise everything! %p, %u\n", (void*)image.base, image.size);
+    Sprite_Reset();
+    Path_Reset();
+    Script_Init();
+    Font_Reset();
+    Object_Reset();
+    Room_Reset();
+    Option_Reset();
+    g_Seen.clear();
+    g_GameData.globalCodeCount = g_GameData.globalCode = 0;
+    g_GameData.gameEndCodeCount = g_GameData.gameEndCode = 0;
+    g_GameData.texturePages = 0;
+    g_GameData.featureCount = 0;
+
+    CodeLink_RegisterGlobals();
+    GC_SetBirthGeneration(4);
+    CompiledCodeLink* link = CodeLink_Get();
+    int32_t slots = link ? std::max(link->globalCount, link->variableCount) : Variable_GlobalCount();
+    QVObjectBase* global = Variable_CreateGlobalObject(std::max(slots, Variable_GlobalCount()));
+    GCObjectContainer* container = GCObjectContainer_Create();
+
+    bool ok = image.base && CheckFormSize(image);
+    if (ok) {
+        ok = WalkChunks(image, false, [&](uint32_t tag, uint32_t payload, uint32_t size) {
+            DebugConsole.Output("Process Chunk: %s   %u  (%4.2fMB)\n", ChunkTag_Text(tag).c_str(), size,
+                                size / 1048576.0);
+            g_Seen.push_back({tag, payload, size});
+            if (size == 0) return true;
+            if (In(OWN_TAGS, tag)) return ReadOwnSecondPass(image, tag, payload, size);
+            if (ChunkReader r = FindReader(tag, CHUNK_SECOND_PASS)) {
+                // Audio groups are read only when the game uses audio.
+                if (tag == ChunkTag("AGRP") && !g_GameOptions.audio) return true;
+                return r(image, payload, size);
+            }
+            if (In(OTHER_TAGS, tag)) return true;
+            char message[64];
+            std::snprintf(message, sizeof message, "unknown Chunk %s:%d\n", ChunkTag_Text(tag).c_str(), (int)tag);
+            RunnerConsole.Output("%s", message);
+            GameData_NoteError(message);
+            ok = false;  // the walk goes on; the load has failed
+            return true;
+        }) && ok;
+    }
+    if (ok) {
+        CodeLink_BindAll();
+        // The global object refers to the keep-alive container through a
+        // member of its own map: its slots are the game's globals. Stored
+        // after the binding, so the name takes no id before the game's names.
+        RValue* cell = ObjectBase_GetSlot(global, Variable_SlotIdForName("ObjectContainer"));
+        cell->v64 = 0;
+        cell->obj = container;
+        cell->kind = VALUE_OBJECT;
+        cell->flags = 0;
+        GC_WriteBarrier(global, container);
+    }
+    GC_SetBirthGeneration(0);
+    OutputConsole.Output("Done LoadGameData\n");
+    return ok;
+}
+
+bool Runner_LoadGameDataStep() {
+    OutputConsole.Output("LoadGameData()\n");
+    return LoadGameData();
+}
+
+bool GameData_LoadAll() { return GameData_ReadHeaderChunks() && LoadGameData(); }
+
+bool PrepareGame() {
+    struct Step {
+        const char* trace;
+        bool (*run)();
+        const char* failure;
+    };
+    const Step steps[] = {
+        {"Audio_Init()\n", g_GameDataHooks.audioInit, nullptr},
+        {"Game_Prepare()\n", g_GameDataHooks.gamePrepare, nullptr},
+        {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+        {"TimeLine_Prepare() \n", g_GameDataHooks.timelinePrepare, "Failed to compile the actions in the time lines."},
+        {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+        {"Room_Prepare() \n", [] { return true; }, nullptr},
+        {nullptr, g_GameDataHooks.sequencesPrepare, "Failed to prepare Sequences"},
+    };
+    for (const Step& s : steps) {
+        if (s.trace) OutputConsole.Output("%s", s.trace);
+        if (s.run && !s.run()) {
+            if (s.failure) Runner_ShowMessageBox(s.failure);
+            return false;
+        }
+    }
+    if (g_GameDataHooks.audioStart) g_GameDataHooks.audioStart();
+    if (g_GameDataHooks.pushRenderState) g_GameDataHooks.pushRenderState();
+    OutputConsole.Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool Feature_IsEnabled(const char* name) {
+    if (!name) return false;
+    for (uint32_t i = 0; i < g_GameData.featureCount; ++i)
+        if (std::strcmp(g_GameData.features[i], name) == 0) return true;
+    return false;
+}
+
+int32_t GameData_GlobalCode(uint32_t position) {
+    int32_t v = -1;
+    if (position < g_GameData.globalCodeCount) g_GameData.image.I32(g_GameData.globalCode + position * 4ull, &v);
+    return v;
+}
+
+int32_t GameData_GameEndCode(uint32_t position) {
+    int32_t v = -1;
+    if (position < g_GameData.gameEndCodeCount) g_GameData.image.I32(g_GameData.gameEndCode + position * 4ull, &v);
+    return v;
+}
+
+void GameData_Free() {
+    Script_Reset();
+    ObjectTable_Free();
+    Object_FreeEventLists();
+    Room_Reset();
+    Sprite_Reset();
+    Path_Reset();
+    Font_Reset();
+    CodeLocals_Free();
+    Code_FreeTables();
+    CodeLink_Install(nullptr);
+    Option_Reset();
+    Header_Reset();
+    FreeImage();
+    FreeDebugSideFile();
+    MemoryManager_Free(g_GameData.textureIds);
+    MemoryManager_Free(g_GameData.features);
+    MemoryManager_Free(g_GameData.fileName);
+    g_GameData = GameDataState();
+    g_Seen.clear();
+}

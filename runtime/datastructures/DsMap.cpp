@@ -1,0 +1,455 @@
+// CDS_Map: the key/value map behind ds_map_* and the runner's event payloads.
+//
+// Entries live in a fixed table of chains (bucket = hash & mask), each chain
+// in insertion order; iteration walks the buckets in increasing index, so
+// the hash decides the order scripts, save texts and JSON see. The table
+// never grows. Once a map is large, an index from each hash to the run of
+// entries that share it (kept in chain order) answers lookups without
+// walking long chains; it gives exactly the entry the chain walk would.
+#include <cstring>
+
+#include "runtime/values/Crc32.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/datastructures/DsInternal.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+
+// Maps whose chains average fewer than this many entries walk them; larger
+// ones keep the index.
+constexpr int32_t kIndexChainLength = 4;
+constexpr int32_t kIndexMinimum = 64;
+
+uint32_t HashDouble(double d) { return Crc32_Buffer(&d, sizeof d); }
+
+}  // namespace
+
+// A second table of chains by the full hash: slot = hash & mask, at least
+// as many slots as entries. New entries go to the front of their slot, so
+// among entries of one hash the last one in a slot is the oldest, which is
+// the one the bucket chain meets first.
+struct DsHashIndex {
+    DsHashNode** slots;
+    uint32_t mask;
+};
+
+uint32_t DsValue_Hash(const RValue* key) {
+    switch (key->kind & KIND_MASK) {
+    case VALUE_REAL:
+        return HashDouble(key->real);
+    case VALUE_STRING: {
+        const char* t = RValue_Text(key);
+        return Crc32_Buffer(t, std::strlen(t));
+    }
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_VEC3:
+    case VALUE_OBJECT:
+    case VALUE_VEC4:
+    case VALUE_VEC44:
+    case VALUE_ACCESSOR: {
+        int64_t payload = key->v64;
+        return Crc32_Buffer(&payload, sizeof payload);
+    }
+    case VALUE_UNDEFINED:
+    case VALUE_UNSET:
+        return 0;
+    case VALUE_INT32:
+    case VALUE_REF:
+        return HashDouble((double)key->v32);
+    case VALUE_INT64:
+        return HashDouble((double)key->v64);
+    case VALUE_BOOL:
+        return HashDouble(key->real);
+    default:  // null, iterator and unknown kinds read as the number 0
+        return HashDouble(0.0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Table
+
+namespace {
+
+bool IllegalKey(const RValue* key) {
+    uint32_t k = key->kind & KIND_MASK;
+    return k > 15 || k == VALUE_VEC3 || k == VALUE_VEC4 || k == VALUE_VEC44 || k == VALUE_ACCESSOR ||
+           k == VALUE_NULL || k == VALUE_ITERATOR;
+}
+
+DsHashNode* NewNode(uint32_t hash) {
+    auto* n = new DsHashNode;
+    std::memset((void*)n, 0, sizeof *n);
+    n->hash = hash;
+    n->key = RValue_Undefined();
+    n->value = RValue_Undefined();
+    return n;
+}
+
+void DeleteNode(DsHashNode* n) {
+    DsValue_Free(&n->key);
+    n->value.kind &= KIND_MASK;
+    DsValue_Free(&n->value);
+    delete n;
+}
+
+void IndexLink(DsHashIndex* index, DsHashNode* n) {
+    DsHashNode** slot = &index->slots[n->hash & index->mask];
+    n->indexNext = *slot;
+    *slot = n;
+}
+
+void IndexUnlink(DsHashIndex* index, DsHashNode* n) {
+    for (DsHashNode** p = &index->slots[n->hash & index->mask]; *p; p = &(*p)->indexNext)
+        if (*p == n) {
+            *p = n->indexNext;
+            break;
+        }
+    n->indexNext = nullptr;
+}
+
+void IndexFree(DsHashTable* table) {
+    if (!table->index) return;
+    MemoryManager_Free(table->index->slots);
+    delete table->index;
+    table->index = nullptr;
+}
+
+// (Re)builds the index with at least twice as many slots as entries; every
+// entry is linked again in iteration order, which keeps the oldest of one
+// hash last in its slot.
+void IndexBuild(const CDS_Map* map, DsHashTable* table) {
+    uint32_t slots = 64;
+    while (slots < 2u * (uint32_t)table->count && slots < (1u << 30)) slots <<= 1;
+    if (!table->index) table->index = new DsHashIndex{nullptr, 0};
+    MemoryManager_Free(table->index->slots);
+    table->index->slots = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
+    table->index->mask = slots - 1;
+    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(table->index, m);
+}
+
+}  // namespace
+
+CDS_Map::CDS_Map(int32_t bucketCount) {
+    Crc32_InitTable();
+    if (bucketCount < 1 || bucketCount > (1 << 24)) bucketCount = 256;
+    table.buckets = (DsHashBucket*)MemoryManager_Alloc(sizeof(DsHashBucket) * (size_t)bucketCount);
+    table.bucketCount = bucketCount;
+    table.mask = bucketCount - 1;
+    table.count = 0;
+    table.index = nullptr;
+}
+
+CDS_Map::~CDS_Map() {
+    Clear();
+    MemoryManager_Free(table.buckets);
+    table.buckets = nullptr;
+    IndexFree(&table);
+}
+
+CDS_Map* DsMap_Create() { return new CDS_Map(256); }
+CDS_Map* DsMap_CreateWithBuckets(int32_t buckets) { return new CDS_Map(buckets); }
+
+DsHashNode* CDS_Map::FirstNode() const {
+    for (int32_t b = 0; b < table.bucketCount; ++b)
+        if (table.buckets[b].first) return table.buckets[b].first;
+    return nullptr;
+}
+
+DsHashNode* CDS_Map::NextNode(const DsHashNode* node) const {
+    if (node->next) return node->next;
+    for (int32_t b = (int32_t)(node->hash & (uint32_t)table.mask) + 1; b < table.bucketCount; ++b)
+        if (table.buckets[b].first) return table.buckets[b].first;
+    return nullptr;
+}
+
+DsHashNode* CDS_Map::LastNode() const {
+    for (int32_t b = table.bucketCount - 1; b >= 0; --b)
+        if (table.buckets[b].last) return table.buckets[b].last;
+    return nullptr;
+}
+
+void CDS_Map::LinkTaken(RValue* key, RValue* value) {
+    DsHashNode* n = NewNode(DsValue_Hash(key));
+    n->key = *key;
+    n->value = *value;
+    *key = RValue_Undefined();
+    *value = RValue_Undefined();
+    if (!proxy && (DsValue_IsTraced(&n->key) || DsValue_IsTraced(&n->value)))
+        DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
+    DsHashBucket& b = table.buckets[n->hash & (uint32_t)table.mask];
+    n->prev = b.last;
+    if (b.last) b.last->next = n;
+    else b.first = n;
+    b.last = n;
+    ++table.count;
+    if (table.index) {
+        if ((uint32_t)table.count > table.index->mask) IndexBuild(this, &table);
+        else IndexLink(table.index, n);
+    } else if (table.count >= kIndexMinimum && table.count >= kIndexChainLength * table.bucketCount) {
+        IndexBuild(this, &table);
+    }
+}
+
+DsHashNode* CDS_Map::Find(const RValue* key) const {
+    uint32_t h = DsValue_Hash(key);
+    if (table.index) {
+        DsHashNode* oldest = nullptr;
+        for (DsHashNode* n = table.index->slots[h & table.index->mask]; n; n = n->indexNext)
+            if (n->hash == h && DsValue_Compare(&n->key, key) == 0) oldest = n;
+        return oldest;
+    }
+    for (DsHashNode* n = table.buckets[h & (uint32_t)table.mask].first; n; n = n->next)
+        if (n->hash == h && DsValue_Compare(&n->key, key) == 0) return n;
+    return nullptr;
+}
+
+namespace {
+// Builds the entry's copies under the proxy when either value is traced.
+void FillEntry(CDS_Map* map, RValue* keyCell, const RValue* key, RValue* valueCell, const RValue* value) {
+    if (DsValue_IsTraced(key) || DsValue_IsTraced(value)) {
+        DsProxy_Ensure(&map->proxy, DS_KIND_MAP, map);
+        OwnerScope scope(map->proxy);
+        if (keyCell) DsValue_Copy(keyCell, key);
+        DsValue_Copy(valueCell, value);
+    } else {
+        if (keyCell) DsValue_Copy(keyCell, key);
+        DsValue_Copy(valueCell, value);
+    }
+}
+}  // namespace
+
+bool CDS_Map::Add(const RValue* key, const RValue* value) {
+    if (Find(key)) return false;
+    RValue k = RValue_Undefined(), v = RValue_Undefined();
+    FillEntry(this, &k, key, &v, value);
+    LinkTaken(&k, &v);
+    return true;
+}
+
+void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
+    if (IllegalKey(key)) Error_Raise("Illegal key type for ds_map");
+    DsHashNode* n = Find(key);
+    if (n) {
+        if (out) DsValue_Copy(out, &n->value);
+        FillEntry(this, &n->key, key, &n->value, value);
+        return;
+    }
+    if (out) DsValue_Copy(out, value);
+    RValue k = RValue_Undefined(), v = RValue_Undefined();
+    FillEntry(this, &k, key, &v, value);
+    LinkTaken(&k, &v);
+}
+
+bool CDS_Map::Replace(const RValue* key, const RValue* value) {
+    DsHashNode* n = Find(key);
+    if (!n) {
+        Add(key, value);
+        return false;
+    }
+    n->value.kind &= KIND_MASK;
+    DsValue_Free(&n->value);
+    FillEntry(this, nullptr, key, &n->value, value);
+    return true;
+}
+
+void CDS_Map::Delete(const RValue* key) {
+    DsHashNode* n = Find(key);
+    if (!n) return;
+    DsHashBucket& b = table.buckets[n->hash & (uint32_t)table.mask];
+    if (n->prev) n->prev->next = n->next;
+    else b.first = n->next;
+    if (n->next) n->next->prev = n->prev;
+    else b.last = n->prev;
+    if (table.index) IndexUnlink(table.index, n);
+    --table.count;
+    DeleteNode(n);
+}
+
+const RValue* CDS_Map::FindFirst() const {
+    DsHashNode* n = FirstNode();
+    return n ? &n->key : nullptr;
+}
+
+const RValue* CDS_Map::FindLast() const {
+    DsHashNode* n = LastNode();
+    return n ? &n->key : nullptr;
+}
+
+const RValue* CDS_Map::FindNext(const RValue* key) const {
+    for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) {
+        if (DsValue_Compare(key, &n->key) != 0) continue;
+        DsHashNode* after = NextNode(n);
+        return after ? &after->key : nullptr;
+    }
+    return nullptr;
+}
+
+const RValue* CDS_Map::FindPrevious(const RValue* key) const {
+    DsHashNode* remembered = nullptr;
+    for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) {
+        if (DsValue_Compare(key, &n->key) == 0) return remembered ? &remembered->key : nullptr;
+        remembered = n;
+    }
+    return nullptr;
+}
+
+void CDS_Map::FreeEntries() {
+    for (int32_t b = 0; b < table.bucketCount; ++b) {
+        DsHashNode* n = table.buckets[b].first;
+        while (n) {
+            DsHashNode* next = n->next;
+            DeleteNode(n);
+            n = next;
+        }
+        table.buckets[b].first = table.buckets[b].last = nullptr;
+    }
+    table.count = 0;
+    IndexFree(&table);
+}
+
+void CDS_Map::Clear() {
+    DsLock lock;
+    if (clearing) return;
+    clearing = true;
+    struct Done {
+        CDS_Map* map;
+        ~Done() { map->clearing = false; }
+    } done{this};
+    for (DsHashNode* n = FirstNode(); n; n = NextNode(n))
+        if (n->value.kind & DS_MARKS) DsValue_DestroyNested(&n->value);
+    FreeEntries();
+    DsProxy_Detach(&proxy);
+}
+
+void CDS_Map::Copy(const CDS_Map* source) {
+    if (source == this) return;
+    FreeEntries();
+    if (!source) return;
+    if (source->proxy) DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
+    OwnerScope scope(proxy);
+    for (DsHashNode* s = source->FirstNode(); s; s = source->NextNode(s)) {
+        RValue k = RValue_Undefined(), v = RValue_Undefined();
+        DsValue_Copy(&k, &s->key);
+        DsValue_Copy(&v, &s->value);
+        LinkTaken(&k, &v);
+    }
+}
+
+bool CDS_Map::AddStringKey(const char* key, double number, const char* text) {
+    RValue k, v;
+    RValue_InitStringCopy(&k, key);
+    if (text) RValue_InitStringCopy(&v, text);
+    else v = RValue_Real(number);
+    bool added = Add(&k, &v);
+    RValue_Free(&k);
+    RValue_Free(&v);
+    return added;
+}
+
+// ---------------------------------------------------------------------------
+// Routines for other subsystems
+
+CDS_Map* DsMap_GetByIndex(int32_t index) {
+    DsLock lock;
+    DsSlotTable* t = DsTable_Of(DS_KIND_MAP);
+    if (index < 0 || index >= t->capacity) return nullptr;
+    return static_cast<CDS_Map*>(t->slots[index]);
+}
+
+namespace {
+bool AddKeyed(int32_t index, const char* key, const RValue* value, bool lockWholeAdd) {
+    if (!key) return false;
+    CDS_Map* map = nullptr;
+    if (lockWholeAdd) DsMutex_Lock();
+    map = DsMap_GetByIndex(index);
+    bool added = false;
+    if (map) {
+        RValue k;
+        RValue_InitStringCopy(&k, key);
+        added = map->Add(&k, value);
+        RValue_Free(&k);
+    }
+    if (lockWholeAdd) DsMutex_Unlock();
+    return map ? (lockWholeAdd ? added : true) : false;
+}
+}  // namespace
+
+bool DsMap_AddReal(int32_t index, const char* key, double number) {
+    RValue v = RValue_Real(number);
+    return AddKeyed(index, key, &v, false);
+}
+
+bool DsMap_AddBool(int32_t index, const char* key, bool flag) {
+    RValue v = RValue_Bool(flag);
+    return AddKeyed(index, key, &v, false);
+}
+
+bool DsMap_AddString(int32_t index, const char* key, const char* value) {
+    RValue v;
+    RValue_InitStringCopy(&v, value ? value : "");
+    bool added = AddKeyed(index, key, &v, true);
+    RValue_Free(&v);
+    return added;
+}
+
+bool DsMap_AddNumber(int32_t index, const char* key, double number) {
+    RValue v = RValue_Real(number);
+    return AddKeyed(index, key, &v, true);
+}
+
+bool DsMap_AddInt64(int32_t index, const char* key, int64_t value) {
+    RValue v = RValue_Int64(value);
+    return AddKeyed(index, key, &v, true);
+}
+
+bool DsMap_AddList(int32_t index, const char* key, int32_t listIndex) {
+    DsLock lock;
+    CDS_Map* map = DsMap_Lookup(index);
+    if (!map) {
+        Error_RaiseText(DS_ERROR_NO_INDEX);
+        return false;
+    }
+    if (!DsTable_IsLive(DS_KIND_LIST, listIndex)) {
+        Error_Raise("Invalid list index for value");
+        return false;
+    }
+    if (!key) return false;
+    RValue v = RValue_Real((double)listIndex);
+    v.kind |= DS_MARK_LIST;
+    RValue k;
+    RValue_InitStringCopy(&k, key);
+    bool added = map->Add(&k, &v);
+    RValue_Free(&k);
+    return added;
+}
+
+void DsMap_ClearIndex(int32_t index) {
+    DsLock lock;
+    CDS_Map* map = DsMap_Lookup(index);
+    if (!map) {
+        Error_RaiseText(DS_ERROR_NO_INDEX);
+        return;
+    }
+    map->Clear();
+}
+
+int32_t DsMap_CreateWithEntries(int32_t count, const DsMapEntryInit* entries) {
+    CDS_Map* map = DsMap_Create();
+    for (int32_t i = 0; entries && i < count; ++i)
+        if (entries[i].key) map->AddStringKey(entries[i].key, entries[i].number, entries[i].text);
+    DsLock lock;
+    int32_t index = DsMap_AllocSlot();
+    DsTable_Of(DS_KIND_MAP)->slots[index] = map;
+    return index;
+}
+
+void DsMap_DestroyIndex(int32_t index) {
+    DsLock lock;
+    DsSlotTable* t = DsTable_Of(DS_KIND_MAP);
+    if (index < 0 || index >= t->count) {
+        Error_RaiseText(DS_ERROR_NO_INDEX);
+        return;
+    }
+    DsMap_DestroyAt(index);
+}

@@ -1,0 +1,68 @@
+// JSON: values, maps and lists to JSON text and back.
+//
+// Text is parsed by json-c's tokener and built as json-c values, but it is
+// always written by our own writer, so every producer (json_encode,
+// json_stringify, the secure map files, the HTTP builtins) gives one form:
+//
+//   object   "{" then, per member, "," before all but the first and
+//            ` "name": value`; then " }"       ->  { "a": 1.0, "b": "x" }
+//            an empty object is "{ }"
+//   array    "[", " " before the first element, ", " before the others,
+//            then " ]"                          ->  [ 1, 2 ]   and   [ ]
+//   string   backslash escapes b t n r " / and \; other bytes below 0x20
+//            as \u00xx (lower-case hex); every other byte as it is
+//   integer  "%d" (int32 values)
+//   double   "%.32g", with ".0" added when the text holds no point;
+//            infinities and NaN as the strings "infinity", "-infinity", "nan"
+//   int64    that is neither 32-bit nor exact as a double: the string
+//            "@i64@<lower-case hex>$i64$", which reads back as the int64
+//
+// Maps and lists stored inside maps and lists carry their container mark
+// (Support_Data_Structures.h) and are written as nested objects and arrays;
+// an object met again inside itself (a cycle) is written as null.
+//
+// Reading: true/false become the reals 1/0; numbers become reals (whole
+// numbers are read as 64-bit before the conversion); "@i64@...$i64$" strings
+// become int64; null becomes a null pointer value (undefined inside lists).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/values/RValue.h"
+
+struct json_object;
+class CDS_Map;
+
+// ---- Writing ----
+// A new json-c value (the caller releases it with json_object_put), or null
+// for values with no JSON form (written as null).
+json_object* Json_ValueToObject(const RValue* value);
+// Members from the map's entries in iteration order; string keys as they are,
+// other keys as their text form. Takes DsMutex.
+json_object* Json_MapToObject(CDS_Map* map);
+// The text of a json-c value in the form above ("null" for null).
+std::string Json_WriteText(json_object* value);
+// Json_ValueToObject and Json_WriteText in one step.
+std::string Json_ValueToText(const RValue* value);
+// The JSON text of the map at index into *text (a new memory-manager text the
+// caller frees); false and *text untouched for an index that names no map.
+bool Json_EncodeMapText(int32_t mapIndex, char** text);
+
+// ---- Reading ----
+// The parsed value, or null when the text is not JSON (or is the literal null).
+json_object* Json_Parse(const char* text);
+// Parses the text; -1 on failure or when it is no object. With mapIndex < 0
+// a new map is built and its index returned; with the index of a map the
+// members are added to it and -1 is returned.
+int32_t Json_DecodeToMap(const char* text, int32_t mapIndex);
+int32_t Json_ObjectToNewMap(json_object* object);
+void Json_FillMapFromObject(json_object* object, CDS_Map* map);
+int32_t Json_ArrayToNewList(json_object* array);
+// out holds no reference on entry and receives a new value.
+void Json_ScalarToValue(json_object* value, RValue* out);
+// Objects become structs (class "___struct___"), arrays become arrays.
+void Json_ObjectToValue(json_object* value, RValue* out);
+
+// Points the runtime's value-to-JSON hook (used by Struct_ToJson) at Json_ValueToObject.
+void Json_InstallHooks();

@@ -1,0 +1,136 @@
+#include "runtime/files/RunnerDirectories.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "runtime/values/Error.h"
+#include "runtime/core/FileSystem.h"
+
+namespace {
+struct Directories {
+    std::mutex lock;
+    std::string projectName = "KELDRAVEN";
+    std::string dataFileFolder;
+    std::string gameDirectory;  // computed on first use
+    std::string saveDirectory;  // computed on first use
+    bool gameKnown = false;
+    bool saveKnown = false;
+    bool sandboxOff = false;
+};
+
+Directories& State() {
+    static Directories d;
+    return d;
+}
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return std::string();
+}
+
+std::string ComputeSaveDirectory(const std::string& project) {
+    if (project.empty()) return std::string();
+    // Only an absolute XDG_DATA_HOME counts; a relative one is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = FS_FullPath(xdg);
+    } else {
+        std::string home = HomeDirectory();
+        if (home.empty()) return std::string();
+        base = FS_FullPath((home + "/.local/share").c_str());
+    }
+    if (base.back() != '/') base += '/';
+    return base + project + "/";
+}
+}  // namespace
+
+void Runner_SetDataFileFolder(const char* dataFilePath) {
+    std::string path = dataFilePath ? dataFilePath : "";
+    size_t cut = path.find_last_of("/\\");
+    std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+    if (folder.empty()) folder = "/";
+    std::string full = FS_FullPath(folder.c_str());
+    Directories& d = State();
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        d.dataFileFolder = full;
+        d.gameKnown = false;
+    }
+    Debug_Printf("################################################################\n");
+    Debug_Printf("####!!!!$$$$$$ pwd - %s\n", full.c_str());
+    Debug_Printf("################################################################\n");
+}
+
+std::string Runner_GetDataFileFolder() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    return d.dataFileFolder;
+}
+
+std::string Runner_GetGameDirectory() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (!d.gameKnown) {
+        std::string folder = d.dataFileFolder.empty() ? FS_ExecutableDirectory() : d.dataFileFolder;
+        d.gameDirectory = folder == "/" ? folder : folder + "/";
+        d.gameKnown = true;
+    }
+    return d.gameDirectory;
+}
+
+std::string Runner_GetSaveDirectory() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (!d.saveKnown) {
+        d.saveDirectory = ComputeSaveDirectory(d.projectName);
+        d.saveKnown = true;
+        Debug_Printf("SavePrePend = %s\n", d.saveDirectory.c_str());
+    }
+    return d.saveDirectory;
+}
+
+void Runner_SetProjectName(const char* name) {
+    std::string project = name ? name : "";
+    for (char& c : project)
+        if (c == '/' || c == '\\') c = '_';
+    if (project == "." || project == "..") project.clear();
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.projectName = project;
+    d.saveKnown = false;
+}
+
+std::string Runner_GetProjectName() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    return d.projectName;
+}
+
+void Runner_SetSandboxOff(bool off) {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.sandboxOff = off;
+}
+
+bool Runner_IsSandboxOff() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    return d.sandboxOff;
+}
+
+void Runner_ResetDirectories() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.dataFileFolder.clear();
+    d.gameKnown = d.saveKnown = false;
+}

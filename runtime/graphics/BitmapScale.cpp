@@ -1,0 +1,37 @@
+#include "runtime/graphics/BitmapScale.h"
+
+#include <cstddef>
+
+namespace {
+
+uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF);
+        out |= ((sum + 2) / 4) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height) {
+    if (!pixels || width <= 0 || height <= 0 || width > sourceWidth || height > sourceHeight) return;
+    // Destination pixel (x, y) only ever reads source pixels at or after its
+    // own index, so the rows can be written packed into the same buffer.
+    const uint32_t stepX = (uint32_t)(((uint64_t)sourceWidth << 16) / (uint32_t)width);
+    const uint32_t stepY = (uint32_t)(((uint64_t)sourceHeight << 16) / (uint32_t)height);
+    uint64_t fy = 0;
+    for (int32_t y = 0; y < height; ++y, fy += stepY) {
+        int32_t y0 = (int32_t)(fy >> 16);
+        int32_t y1 = y0 + 1 < sourceHeight ? y0 + 1 : y0;
+        uint64_t fx = 0;
+        for (int32_t x = 0; x < width; ++x, fx += stepX) {
+            int32_t x0 = (int32_t)(fx >> 16);
+            int32_t x1 = x0 + 1 < sourceWidth ? x0 + 1 : x0;
+            const uint32_t* r0 = pixels + (size_t)y0 * sourceWidth;
+            const uint32_t* r1 = pixels + (size_t)y1 * sourceWidth;
+            pixels[(size_t)y * width + x] = Average4(r0[x0], r0[x1], r1[x0], r1[x1]);
+        }
+    }
+}

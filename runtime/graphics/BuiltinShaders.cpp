@@ -1,0 +1,231 @@
+#include "runtime/graphics/BuiltinShaders.h"
+
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/VertexBatch.h"
+#include "runtime/graphics/GfxDevice.h"
+
+BuiltinPrograms g_BuiltinPrograms;
+
+namespace {
+
+// Blocks shared by the vertex stages. Matrices are stored row-major and
+// vectors are rows: position' = position x matrix.
+#define KV_VERTEX_BLOCKS                                                                         \
+    "layout(std140, row_major) uniform ModelViewProjectionConstantBuffer {\n"                    \
+    "    mat4 worldmat;\n"                                                                       \
+    "    mat4 worldviewmat;\n"                                                                   \
+    "    mat4 worldviewprojmat;\n"                                                               \
+    "};\n"                                                                                       \
+    "layout(std140) uniform MaterialConstantBuffer {\n"                                          \
+    "    int lightingenable;\n"                                                                  \
+    "    int fogenable;\n"                                                                       \
+    "    float fogstart;\n"                                                                      \
+    "    float rcpfogrange;\n"                                                                   \
+    "};\n"                                                                                       \
+    "out vec4 v_Colour;\n"                                                                       \
+    "out vec2 v_TexCoord;\n"                                                                     \
+    "out float v_Fog;\n"                                                                         \
+    "float FogFactor(vec4 p) {\n"                                                                \
+    "    return fogenable != 0 ? ((p * worldviewmat).z - fogstart) * rcpfogrange : 0.0;\n"       \
+    "}\n"
+
+const char* kUntexturedVS =
+    "#version 330 core\n" KV_VERTEX_BLOCKS
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = p * worldviewprojmat;\n"
+    "    v_Fog = FogFactor(p);\n"
+    "    v_Colour = in_Colour;\n"
+    "    v_TexCoord = vec2(0.0);\n"
+    "}\n";
+
+const char* kTexturedVS =
+    "#version 330 core\n" KV_VERTEX_BLOCKS
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "layout(location = 4) in vec2 in_TextureCoord;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = p * worldviewprojmat;\n"
+    "    v_Fog = FogFactor(p);\n"
+    "    v_Colour = in_Colour;\n"
+    "    v_TexCoord = in_TextureCoord;\n"
+    "}\n";
+
+// The 36-byte format without lighting: the normal is carried but not read.
+const char* kUnlitVS = kTexturedVS;
+
+const char* kLitVS =
+    "#version 330 core\n" KV_VERTEX_BLOCKS
+    "struct LightEntry {\n"
+    "    vec3 posdir;\n"
+    "    float range;\n"
+    "    vec4 diffusecol;\n"
+    "};\n"
+    "layout(std140) uniform LightingConstantBuffer {\n"
+    "    vec4 ambientcol;\n"
+    "    LightEntry m_dirlights[8];\n"
+    "    LightEntry m_pointlights[8];\n"
+    "};\n"
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "layout(location = 3) in vec3 in_Normal;\n"
+    "layout(location = 4) in vec2 in_TextureCoord;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = p * worldviewprojmat;\n"
+    "    v_Fog = FogFactor(p);\n"
+    "    v_TexCoord = in_TextureCoord;\n"
+    "    vec4 colour = in_Colour;\n"
+    "    if (lightingenable != 0) {\n"
+    "        vec3 n = normalize(in_Normal * mat3(worldmat));\n"
+    "        vec3 world = (p * worldmat).xyz;\n"
+    "        vec3 light = vec3(0.0);\n"
+    "        for (int i = 0; i < 8; ++i)\n"
+    "            light += max(0.0, dot(-n, m_dirlights[i].posdir)) * m_dirlights[i].diffusecol.rgb;\n"
+    "        for (int i = 0; i < 8; ++i) {\n"
+    "            vec3 d = world - m_pointlights[i].posdir;\n"
+    "            float distance = length(d);\n"
+    "            if (distance < m_pointlights[i].range && distance > 0.0)\n"
+    "                light += max(0.0, dot(-n, d / distance)) * m_pointlights[i].diffusecol.rgb;\n"
+    "        }\n"
+    "        colour.rgb = min(light * colour.rgb + ambientcol.rgb, vec3(1.0));\n"
+    "    }\n"
+    "    v_Colour = colour;\n"
+    "}\n";
+
+#define KV_PIXEL_HEAD                                                       \
+    "#version 330 core\n"                                                   \
+    "layout(std140) uniform PixelMaterialConstantBuffer {\n"                \
+    "    int fogenable;\n"                                                  \
+    "    float fogcol_r;\n"                                                 \
+    "    float fogcol_g;\n"                                                 \
+    "    float fogcol_b;\n"                                                 \
+    "    int alphatestenable;\n"                                            \
+    "    float alpharef;\n"                                                 \
+    "} material;\n"                                                         \
+    "in vec4 v_Colour;\n"                                                   \
+    "in vec2 v_TexCoord;\n"                                                 \
+    "in float v_Fog;\n"                                                     \
+    "out vec4 o_Colour;\n"                                                  \
+    "vec4 Finish(vec4 c) {\n"                                               \
+    "    if (material.alphatestenable != 0 && material.alpharef >= c.a) discard;\n" \
+    "    vec3 fog = vec3(material.fogcol_r, material.fogcol_g, material.fogcol_b);\n" \
+    "    vec3 rgb = material.fogenable != 0 ? c.rgb + clamp(v_Fog, 0.0, 1.0) * (fog - c.rgb) : c.rgb;\n" \
+    "    return vec4(rgb, c.a);\n"                                          \
+    "}\n"
+
+const char* kUntexturedPS = KV_PIXEL_HEAD
+    "void main() {\n"
+    "    o_Colour = Finish(v_Colour);\n"
+    "}\n";
+
+const char* kTexturedPS = KV_PIXEL_HEAD
+    "uniform sampler2D simpleTexture;\n"
+    "void main() {\n"
+    "    o_Colour = Finish(texture(simpleTexture, v_TexCoord) * v_Colour);\n"
+    "}\n";
+
+const char* kPairNames[4] = {"untextured", "textured", "unlit", "lit"};
+
+GfxProgram* MakeProgram(int32_t pair) {
+    GfxProgramDesc desc;
+    desc.name = kPairNames[pair];
+    desc.vertexSource = BuiltinShaders_Source(pair, true);
+    desc.pixelSource = BuiltinShaders_Source(pair, false);
+    desc.blocks = {{"ModelViewProjectionConstantBuffer", GFX_STAGE_VERTEX, 0},
+                   {"MaterialConstantBuffer", GFX_STAGE_VERTEX, 1},
+                   {"LightingConstantBuffer", GFX_STAGE_VERTEX, 2},
+                   {"PixelMaterialConstantBuffer", GFX_STAGE_PIXEL, 0}};
+    desc.samplers = {{"simpleTexture", 0}};
+    GfxProgram* program = nullptr;
+    GfxResult r = GR_D3D_Device->CreateProgram(desc, &program);
+    if (Gfx_Failed(r) && !DeviceLost) Graphics_Console("%s\n", GR_D3D_Device->LastErrorText().c_str());
+    Graphics_CheckResult(r, "", __FILE__, __LINE__);
+    return program;
+}
+
+GfxInputLayout* MakeLayout(const GfxInputElement* elements, uint32_t count, GfxProgram* signature) {
+    if (!signature) return nullptr;
+    GfxInputLayout* layout = nullptr;
+    Graphics_CheckResult(GR_D3D_Device->CreateInputLayout(elements, count, signature, &layout),
+                         "GR_D3D_Device->CreateInputLayout", __FILE__, __LINE__);
+    return layout;
+}
+
+}  // namespace
+
+const char* BuiltinShaders_Source(int32_t pair, bool vertexStage) {
+    switch (pair) {
+        case PAIR_UNTEXTURED: return vertexStage ? kUntexturedVS : kUntexturedPS;
+        case PAIR_TEXTURED: return vertexStage ? kTexturedVS : kTexturedPS;
+        case PAIR_UNLIT: return vertexStage ? kUnlitVS : kTexturedPS;
+        default: return vertexStage ? kLitVS : kTexturedPS;
+    }
+}
+
+void VertexBuilder_CreateAll() {
+    VertexBuilder_ReleaseAll();
+    if (!GR_D3D_Device) return;
+    BuiltinPrograms& b = g_BuiltinPrograms;
+    for (int32_t pair = 0; pair < 4; ++pair) b.programs[pair] = MakeProgram(pair);
+    const GfxInputElement e16[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
+                                   {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
+    const GfxInputElement e24[] = {{"TEXCOORD", 0, GFX_FORMAT_R32G32_FLOAT, 0, 0, 0},
+                                   {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 8, 0},
+                                   {"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 12, 0}};
+    const GfxInputElement e36[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
+                                   {"NORMAL", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 12, 0},
+                                   {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 24, 0},
+                                   {"TEXCOORD", 0, GFX_FORMAT_R32G32_FLOAT, 0, 28, 0}};
+    b.layout16 = MakeLayout(e16, 2, b.programs[PAIR_UNTEXTURED]);
+    b.layout24 = MakeLayout(e24, 3, b.programs[PAIR_TEXTURED]);
+    b.layout36 = MakeLayout(e36, 4, b.programs[PAIR_UNLIT]);
+}
+
+void VertexBuilder_ReleaseAll() {
+    VertexBatch& v = g_VertexBatch;
+    for (PoolBuffer* p = v.poolHead; p;) {
+        PoolBuffer* next = p->next;
+        Gfx_SafeRelease(p->buffer);
+        delete p;
+        p = next;
+    }
+    v.poolHead = v.poolCurrent = nullptr;
+    v.poolCount = 0;
+    BuiltinPrograms& b = g_BuiltinPrograms;
+    Gfx_SafeRelease(b.layout16);
+    Gfx_SafeRelease(b.layout24);
+    Gfx_SafeRelease(b.layout36);
+    for (auto& p : b.programs) Gfx_SafeRelease(p);
+    for (int32_t pair = 0; pair < 4; ++pair) {
+        for (auto& entry : b.custom[pair]) Gfx_SafeRelease(entry.layout);
+        b.custom[pair].clear();
+        b.lastHit[pair] = -1;
+    }
+}
+
+GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format) {
+    BuiltinPrograms& b = g_BuiltinPrograms;
+    if (!format || pair < 0 || pair > 3) return nullptr;
+    auto& cache = b.custom[pair];
+    int32_t& last = b.lastHit[pair];
+    if (last >= 0 && last < (int32_t)cache.size() && cache[(size_t)last].handle == format->handle)
+        return cache[(size_t)last].layout;
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].handle == format->handle) {
+            last = (int32_t)i;
+            return cache[i].layout;
+        }
+    GfxInputLayout* layout = nullptr;
+    if (GR_D3D_Device && b.programs[pair] && format->elements && format->elementCount)
+        Graphics_CheckResult(
+            GR_D3D_Device->CreateInputLayout(format->elements, format->elementCount, b.programs[pair], &layout),
+            "GR_D3D_Device->CreateInputLayout", __FILE__, __LINE__);
+    cache.push_back({format->handle, layout});
+    last = (int32_t)cache.size() - 1;
+    return layout;
+}

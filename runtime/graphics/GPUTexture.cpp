@@ -1,0 +1,721 @@
+#include "runtime/graphics/GPUTexture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "runtime/values/Error.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/core/MemoryManager.h"
+
+GPUTexture* g_WhiteTexture = nullptr;
+GPUTexture* g_ScreenTarget = nullptr;
+int32_t g_MaxTextureSize = 2048;
+uint32_t g_DeviceGeneration = 0;
+
+namespace {
+
+constexpr int32_t STACK_ENTRIES = 9;
+constexpr int32_t STACK_SLOTS = 5;  // colour 0 .. 3, depth
+
+GPUTexture* g_AllTextures = nullptr;
+GPUTexture* g_Stages[8] = {};
+GPUTexture* g_TargetStack[STACK_ENTRIES][STACK_SLOTS] = {};
+int32_t g_TargetTop = 0;
+int32_t g_Viewport[4] = {0, 0, 0, 0};
+
+GfxFormat DeviceFormat(int32_t code) {
+    switch (code) {
+        case 1: case 2: return GFX_FORMAT_BC1_UNORM;
+        case 3: case 4: return GFX_FORMAT_BC2_UNORM;
+        case 5: return GFX_FORMAT_BC3_UNORM;
+        case 6: return GFX_FORMAT_R8G8B8A8_UNORM;
+        case 9: return GFX_FORMAT_R16_FLOAT;
+        case 10: return GFX_FORMAT_R32_FLOAT;
+        case 11: return GFX_FORMAT_B5G6R5_UNORM;
+        default: return GFX_FORMAT_UNKNOWN;
+    }
+}
+
+void Link(GPUTexture* t) {
+    t->next = g_AllTextures;
+    g_AllTextures = t;
+}
+
+void Unlink(GPUTexture* t) {
+    for (GPUTexture** p = &g_AllTextures; *p; p = &(*p)->next)
+        if (*p == t) {
+            *p = t->next;
+            return;
+        }
+}
+
+// Builds level n + 1 from level n: each pixel the per-byte average of a 2 x 2
+// block, or of two pixels along a side that is one pixel thick.
+void HalveLevel(const uint32_t* src, int32_t w, int32_t h, uint32_t* dst, int32_t dw, int32_t dh) {
+    for (int32_t y = 0; y < dh; ++y)
+        for (int32_t x = 0; x < dw; ++x) {
+            uint32_t samples[4];
+            int n;
+            if (w > 1 && h > 1) {
+                samples[0] = src[(2 * y) * w + 2 * x];
+                samples[1] = src[(2 * y) * w + std::min(2 * x + 1, w - 1)];
+                samples[2] = src[std::min(2 * y + 1, h - 1) * w + 2 * x];
+                samples[3] = src[std::min(2 * y + 1, h - 1) * w + std::min(2 * x + 1, w - 1)];
+                n = 4;
+            } else if (w > 1) {
+                samples[0] = src[2 * x];
+                samples[1] = src[std::min(2 * x + 1, w - 1)];
+                n = 2;
+            } else {
+                samples[0] = src[2 * y];
+                samples[1] = src[std::min(2 * y + 1, h - 1)];
+                n = 2;
+            }
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                uint32_t sum = 0;
+                for (int i = 0; i < n; ++i) sum += (samples[i] >> (8 * c)) & 0xFF;
+                out |= (sum / (uint32_t)n) << (8 * c);
+            }
+            dst[y * dw + x] = out;
+        }
+}
+
+// The initial pixels a blob texture decodes to, and how to give them back.
+struct GPUTextureBlobPixels {
+    const void* pixels = nullptr;  // null: the blob decoded to nothing
+    int32_t width = 0, height = 0;
+    uint32_t* owned = nullptr;     // a codec decode, freed afterwards
+    bool pngReader = false;        // the PNG reader's image, released afterwards
+};
+
+void DecodeBlob(const GPUTexture* t, GPUTextureBlobPixels* out) {
+    int32_t w = -1, h = -1;
+    switch (TextureBlob_Tag(t->blob, t->blobSize)) {
+        case TEXTURE_BLOB_RAW: {
+            RawBlobInfo raw;
+            if (TextureBlob_ParseRaw(t->blob, t->blobSize, &raw)) {
+                out->pixels = raw.pixels;
+                out->width = raw.width;
+                out->height = raw.height;
+            }
+            break;
+        }
+        case TEXTURE_BLOB_PNG:
+            out->pixels = ReadPNG_ToRGBA(t->blob, t->blobSize, &w, &h, (t->flags & GPUTEX_FIXED_SIZE) == 0);
+            out->pngReader = true;
+            break;
+        case TEXTURE_BLOB_FIOQ:
+        case TEXTURE_BLOB_2ZOQ:
+            out->owned = TextureCodec_Decode(t->blob, t->blobSize, &w, &h);
+            out->pixels = out->owned;
+            break;
+        default: break;
+    }
+    if (out->pixels && w > 0) {
+        out->width = w;
+        out->height = h;
+    }
+}
+
+void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
+    if (b->pngReader) PngReader_Release();
+    MemoryManager_Free(b->owned);
+    *b = GPUTextureBlobPixels{};
+}
+
+// Sets the texture up; a blob texture given decoded pixels (from a job
+// worker) uploads those instead of decoding its blob.
+void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = nullptr, int32_t givenWidth = 0,
+                        int32_t givenHeight = 0) {
+    GfxDevice* d = GR_D3D_Device;
+    if (!d) return;
+    bool target = t->pixels == nullptr && t->blob == nullptr;
+    const void* pixels = t->pixels;
+    int32_t w = t->width, h = t->height;
+    GPUTextureBlobPixels decoded;
+    if (!t->pixels && t->blob && given && givenWidth > 0 && givenHeight > 0) {
+        pixels = given;
+        w = givenWidth;
+        h = givenHeight;
+    } else if (!t->pixels && t->blob) {
+        DecodeBlob(t, &decoded);
+        // A blob that decodes to nothing still gives a texture of its recorded size.
+        if (decoded.pixels) {
+            pixels = decoded.pixels;
+            w = decoded.width;
+            h = decoded.height;
+        }
+    }
+    if (w > 16384 || h > 16384) {
+        ReleaseBlobPixels(&decoded);
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is bigger than the "
+                      "maximum allowable dimension (%d)\n",
+                      t->width, t->height, 16384);
+        Runner_ShowMessageBox(text);
+        return;
+    }
+    GfxFormat format = DeviceFormat(t->format);
+    uint32_t bytes = Gfx_FormatBytes(format);
+    auto* rec = new GPUTextureDevice();
+    if (bytes == 4 && !target) rec->flags |= 0x4;
+    uint32_t levels = 1;
+    if ((rec->flags & 0x4) && (mipMode == 1 || (mipMode == 2 && (t->flags & GPUTEX_HAS_MIPS)))) {
+        levels = 1;
+        for (int32_t s = std::max(w, h); s > 1; s >>= 1) ++levels;
+        if (t->mipLevels > 0) levels = std::min(levels, (uint32_t)t->mipLevels + 1);
+    }
+    GfxTextureDesc desc;
+    desc.width = (uint32_t)std::max(w, 1);
+    desc.height = (uint32_t)std::max(h, 1);
+    desc.mipLevels = levels;
+    desc.format = format;
+    if (target) {
+        desc.bindFlags = GFX_BIND_SHADER_RESOURCE | GFX_BIND_RENDER_TARGET;
+        int32_t aa = g_DisplayState.aaLevel;
+        uint32_t quality = 0;
+        if (aa > 1) d->CheckMultisampleQualityLevels(format, (uint32_t)aa, &quality);
+        if (aa > 1 && quality > 0) {
+            GfxTextureDesc ms = desc;
+            ms.sampleCount = (uint32_t)aa;
+            ms.bindFlags = GFX_BIND_RENDER_TARGET;
+            Graphics_CheckResult(d->CreateTexture2D(ms, nullptr, &rec->multisampled), "GR_D3D_Device->CreateTexture2D",
+                                 __FILE__, __LINE__);
+            if (rec->multisampled) rec->flags |= 0x2;
+        }
+        if (t->flags & GPUTEX_DEPTH) {
+            GfxTextureDesc dd = desc;
+            dd.format = GFX_FORMAT_D24_UNORM_S8_UINT;
+            dd.bindFlags = GFX_BIND_DEPTH_STENCIL;
+            if (rec->flags & 0x2) dd.sampleCount = (uint32_t)aa;
+            Graphics_CheckResult(d->CreateTexture2D(dd, nullptr, &rec->depth), "GR_D3D_Device->CreateTexture2D",
+                                 __FILE__, __LINE__);
+        }
+        Graphics_CheckResult(d->CreateTexture2D(desc, nullptr, &rec->texture), "GR_D3D_Device->CreateTexture2D",
+                             __FILE__, __LINE__);
+    } else {
+        std::vector<GfxSubresourceData> data(levels);
+        std::vector<std::vector<uint32_t>> chain;
+        if (pixels) {
+            data[0] = {pixels, (uint32_t)w * bytes};
+            int32_t lw = w, lh = h;
+            const uint32_t* prev = (const uint32_t*)pixels;
+            chain.reserve(levels);
+            for (uint32_t level = 1; level < levels; ++level) {
+                int32_t nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
+                chain.emplace_back((size_t)nw * nh);
+                HalveLevel(prev, lw, lh, chain.back().data(), nw, nh);
+                data[level] = {chain.back().data(), (uint32_t)nw * 4};
+                prev = chain.back().data();
+                lw = nw;
+                lh = nh;
+            }
+            if (levels > 1) rec->flags |= 0x8;
+        }
+        Graphics_CheckResult(d->CreateTexture2D(desc, pixels ? data.data() : nullptr, &rec->texture),
+                             "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
+    }
+    ReleaseBlobPixels(&decoded);
+    rec->levels = levels;
+    rec->generation = g_DeviceGeneration;
+    t->deviceObjects = rec;
+    if (!(t->flags & GPUTEX_UPLOADED)) {
+        t->flags |= GPUTEX_UPLOADED;
+        Texture_RefreshGroupOf(t->pageIndex);
+    }
+}
+
+// Blobs that lie in the game data image or the embedded blob block belong
+// to those, not to the texture.
+bool OwnsBlob(const GPUTexture* t) {
+    return t->blob && !(t->flags & GPUTEX_BLOB_NOT_OWNED) && !TextureChunk_Contains(t->blob) &&
+           !g_GameData.image.Owns(t->blob);
+}
+
+}  // namespace
+
+GPUTexture* GPUTexture_Create(int32_t width, int32_t height, int32_t mips, uint32_t creationFlags, int32_t format) {
+    auto* t = new GPUTexture();
+    t->format = format;
+    t->mipLevels = mips;
+    Link(t);
+    if (width <= 0 || height <= 0) return t;
+    if (creationFlags & GPUTEX_CREATE_TARGET) {
+        t->flags |= GPUTEX_FIXED_SIZE;
+        t->mipLevels = 0;
+        if (creationFlags & GPUTEX_CREATE_DEPTH) t->flags |= GPUTEX_DEPTH;
+    } else {
+        width = std::min(width, g_MaxTextureSize);
+        height = std::min(height, g_MaxTextureSize);
+        t->pixels = (uint32_t*)MemoryManager_Alloc((size_t)width * height * 4 + 16);
+    }
+    if (creationFlags & GPUTEX_CREATE_MIPS) t->flags |= GPUTEX_HAS_MIPS;
+    if (creationFlags & GPUTEX_CREATE_KEEP) t->flags |= GPUTEX_KEEP_ON_FLUSH;
+    t->width = width;
+    t->height = height;
+    return t;
+}
+
+GPUTexture* GPUTexture_CreateFromData(uint8_t* blob, uint32_t blobSize, GPUTextureInfo* info, int32_t,
+                                      bool scalable) {
+    int32_t w = -1, h = -1, format = GPU_FORMAT_RGBA8;
+    uint32_t tag = TextureBlob_Tag(blob, blobSize);
+    if (tag == TEXTURE_BLOB_RAW) {
+        RawBlobInfo raw;
+        if (!TextureBlob_ParseRaw(blob, blobSize, &raw)) return nullptr;
+        w = raw.width;
+        h = raw.height;
+        format = raw.gpuFormat;
+    } else if (tag == TEXTURE_BLOB_PNG) {
+        if (!ReadPNG_Size(blob, blobSize, &w, &h)) Graphics_Console("an error occured\n");
+    } else if (tag == TEXTURE_BLOB_FIOQ || tag == TEXTURE_BLOB_2ZOQ) {
+        TextureBlob_GetSize(blob, blobSize, &w, &h);
+    } else {
+        return nullptr;
+    }
+    auto* t = new GPUTexture();
+    t->format = format;
+    t->width = w > 0 ? w : 0;
+    t->height = h > 0 ? h : 0;
+    t->blob = blob;
+    t->blobSize = blobSize;
+    if (tag != TEXTURE_BLOB_RAW && !scalable) t->flags |= GPUTEX_FIXED_SIZE;
+    Link(t);
+    if (info) {
+        info->width = t->width;
+        info->height = t->height;
+        info->bitsPerPixel = format == 11 ? 16 : 32;
+        info->format = format;
+    }
+    return t;
+}
+
+GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, int32_t height) {
+    GPUTexture* t = GPUTexture_Create(width, height, 0, 0, GPU_FORMAT_RGBA8);
+    if (pixels) GPUTexture_SetPixels(t, 0, width, height, pixels);
+    return t;
+}
+
+bool GPUTexture_SetPixels(GPUTexture* t, int32_t, int32_t sw, int32_t sh, const uint32_t* src) {
+    if (!t || !t->pixels || !src || t->width == 0 || t->height == 0 || sw <= 0 || sh <= 0) return true;
+    if (t->format == 11) return true;
+    int32_t w = std::min(t->width, sw), h = std::min(t->height, sh);
+    for (int32_t y = 0; y < h; ++y) {
+        std::memcpy(t->pixels + (size_t)y * t->width, src + (size_t)y * sw, (size_t)w * 4);
+        if (sw < t->width) t->pixels[(size_t)y * t->width + w] = src[(size_t)y * sw + w - 1];
+    }
+    if (sh < t->height) {
+        std::memcpy(t->pixels + (size_t)h * t->width, src + (size_t)(h - 1) * sw, (size_t)w * 4);
+        if (sw < t->width) t->pixels[(size_t)h * t->width + w] = src[(size_t)(h - 1) * sw + w - 1];
+    }
+    if (t->deviceObjects && t->deviceObjects->texture && GR_D3D_Device)
+        GR_D3D_Device->UpdateTexture(t->deviceObjects->texture, 0, 0, 0, (uint32_t)t->width, (uint32_t)t->height,
+                                     t->pixels, (uint32_t)t->width * 4);
+    return true;
+}
+
+void GPUTexture_EnsureDeviceObjects(GPUTexture* t, bool resolve, int32_t mipMode) {
+    if (!t || !GR_D3D_Device) return;
+    GPUTextureDevice* rec = t->deviceObjects;
+    bool stale = !rec || rec->generation != g_DeviceGeneration;
+    bool rebuild = false;
+    if (rec && !stale) {
+        switch (mipMode) {
+            case 1: rebuild = (rec->flags & 0x4) && !(rec->flags & 0x8); break;
+            case 2: rebuild = ((t->flags & GPUTEX_HAS_MIPS) != 0) != ((rec->flags & 0x8) != 0); break;
+            case 0: rebuild = (rec->flags & 0x8) != 0; break;
+            default: break;
+        }
+    }
+    if (stale || rebuild) {
+        if (rec) GPUTexture_ReleaseDeviceObjects(t);
+        if (t->width > 0 && t->height > 0) SetupDeviceTexture(t, mipMode);
+    }
+    rec = t->deviceObjects;
+    if (resolve && rec && (rec->flags & 0x3) == 0x3) {
+        GR_D3D_Device->ResolveSubresource(rec->texture, rec->multisampled);
+        rec->flags &= ~0x1u;
+    }
+}
+
+void GPUTexture_ReleaseDeviceObjects(GPUTexture* t) {
+    if (!t || !t->deviceObjects) return;
+    GPUTextureDevice* rec = t->deviceObjects;
+    bool wasUploaded = (t->flags & GPUTEX_UPLOADED) != 0;
+    t->flags &= ~GPUTEX_UPLOADED;
+    // Objects made under an earlier device are inert; releasing them only frees memory.
+    Gfx_SafeRelease(rec->texture);
+    Gfx_SafeRelease(rec->depth);
+    Gfx_SafeRelease(rec->multisampled);
+    delete rec;
+    t->deviceObjects = nullptr;
+    if (wasUploaded) Texture_RefreshGroupOf(t->pageIndex);
+}
+
+void GPUTexture_ReleaseAllDeviceObjects() {
+    for (GPUTexture* t = g_AllTextures; t; t = t->next) GPUTexture_ReleaseDeviceObjects(t);
+}
+
+void GPUTexture_Free(GPUTexture* t) {
+    if (!t) return;
+    if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
+    if (t != g_ScreenTarget) {
+        for (int32_t level = 0; level <= g_TargetTop; ++level)
+            for (int32_t slot = 0; slot < 4; ++slot)
+                if (g_TargetStack[level][slot] == t) {
+                    Error_Raise("Cannot free this surface - call surface_reset_target before calling surface_free\n");
+                    return;
+                }
+    }
+    for (int32_t level = 0; level <= g_TargetTop; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
+    for (int32_t s = 0; s < 8; ++s)
+        if (g_Stages[s] == t) GPUTexture_BindStage(s, nullptr, true);
+    GPUTexture_ReleaseDeviceObjects(t);
+    if (OwnsBlob(t)) MemoryManager_Free(t->blob);
+    MemoryManager_Free(t->pixels);
+    Unlink(t);
+    if (t == g_WhiteTexture) g_WhiteTexture = nullptr;
+    if (t == g_ScreenTarget) g_ScreenTarget = nullptr;
+    delete t;
+}
+
+GPUTexture* GPUTexture_GetStage(int32_t stage) { return (stage >= 0 && stage < 8) ? g_Stages[stage] : nullptr; }
+
+void GPUTexture_ForgetStages() { std::fill_n(g_Stages, 8, nullptr); }
+
+void GPUTexture_Bind(int32_t stage, GPUTexture* t) { GPUTexture_BindStage(stage, t, false); }
+
+void GPUTexture_BindStage(int32_t stage, GPUTexture* t, bool force) {
+    if (stage < 0 || stage > 7) return;
+    if (!force) {
+        if (t && g_Stages[stage] == t) return;
+        if (t && g_TargetTop > 0) {
+            if (g_TargetStack[g_TargetTop][4] == t) {
+                Graphics_Console("Trying to set texture that is also bound as depth buffer - bailing...\n");
+                return;
+            }
+            for (int32_t slot = 0; slot < 4; ++slot)
+                if (g_TargetStack[g_TargetTop][slot] == t) {
+                    Graphics_Console("Trying to set texture that is also bound as surface - bailing...\n");
+                    return;
+                }
+        }
+    }
+    GfxDevice* d = GR_D3D_Device;
+    if (!d) return;
+    if (!t) {
+        g_Stages[stage] = nullptr;
+        GPUTexture_EnsureDeviceObjects(g_WhiteTexture, true, -1);
+        d->PSSetShaderResource((uint32_t)stage,
+                               g_WhiteTexture && g_WhiteTexture->deviceObjects ? g_WhiteTexture->deviceObjects->texture
+                                                                               : nullptr);
+        return;
+    }
+    if (!g_Stages[stage]) g_GpuStateCache.flags |= GPU_FLAG_SAMPLER0 << stage;
+    g_Stages[stage] = t;
+    GPUTexture_EnsureDeviceObjects(t, true, (int32_t)g_RenderStateManager.GetAppliedSamplerState(stage, SS_MIPENABLE));
+    if (t->deviceObjects && t->deviceObjects->texture) {
+        d->PSSetShaderResource((uint32_t)stage, t->deviceObjects->texture);
+    } else {
+        g_Stages[stage] = nullptr;
+        d->PSSetShaderResource((uint32_t)stage, g_WhiteTexture && g_WhiteTexture->deviceObjects
+                                                     ? g_WhiteTexture->deviceObjects->texture
+                                                     : nullptr);
+    }
+}
+
+void GPUTexture_UnbindAllStages() {
+    if (!GR_D3D_Device) return;
+    for (int32_t s = 0; s < 8; ++s) {
+        g_Stages[s] = nullptr;
+        GPUTexture_BindStage(s, nullptr, true);
+    }
+}
+
+bool RenderTarget_Push() {
+    if (g_TargetTop >= STACK_ENTRIES - 1) return false;
+    std::memcpy(g_TargetStack[g_TargetTop + 1], g_TargetStack[g_TargetTop], sizeof g_TargetStack[0]);
+    ++g_TargetTop;
+    return true;
+}
+
+bool RenderTarget_Pop() {
+    VertexBatch_Flush();
+    if (g_TargetTop > 0) --g_TargetTop;
+    RenderTarget_Apply();
+    return true;
+}
+
+bool RenderTarget_Set(int32_t slot, GPUTexture* t) {
+    VertexBatch_Flush();
+    if (slot < 0 || slot > 3) return false;
+    g_TargetStack[g_TargetTop][slot] = t;
+    if (slot == 0) g_TargetStack[g_TargetTop][4] = t;
+    RenderTarget_Apply();
+    return true;
+}
+
+void RenderTarget_Apply() {
+    GfxDevice* d = GR_D3D_Device;
+    if (!d) return;
+    GfxTexture* colour[4] = {};
+    GfxTexture* depth = nullptr;
+    bool any = false;
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        GPUTexture* t = g_TargetStack[g_TargetTop][slot];
+        if (!t) continue;
+        if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
+            GPUTexture_EnsureDeviceObjects(t, false, -1);
+        GPUTextureDevice* rec = t->deviceObjects;
+        if (!rec) continue;
+        if (rec->flags & 0x2) rec->flags |= 0x1;
+        colour[slot] = (rec->flags & 0x2) ? rec->multisampled : rec->texture;
+        if (colour[slot]) any = true;
+        for (int32_t s = 0; s < 8; ++s)
+            if (g_Stages[s] == t) GPUTexture_BindStage(s, nullptr, true);
+    }
+    if (GPUTexture* t = g_TargetStack[g_TargetTop][4]) {
+        if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
+            GPUTexture_EnsureDeviceObjects(t, false, -1);
+        if (t->deviceObjects) depth = t->deviceObjects->depth;
+    }
+    if (!any && !depth) {
+        colour[0] = Display_BackBuffer();
+        depth = Display_BackBufferDepth();
+    }
+    d->OMSetRenderTargets(4, colour, depth);
+}
+
+int32_t RenderTarget_Top() { return g_TargetTop; }
+
+GPUTexture* RenderTarget_Get(int32_t level, int32_t slot) {
+    if (level < 0 || level > g_TargetTop || slot < 0 || slot >= STACK_SLOTS) return nullptr;
+    return g_TargetStack[level][slot];
+}
+
+void RenderTarget_ResetToScreen() {
+    std::memset(g_TargetStack, 0, sizeof g_TargetStack);
+    g_TargetTop = 0;
+    g_TargetStack[0][0] = g_ScreenTarget;
+    g_TargetStack[0][4] = g_ScreenTarget;
+}
+
+uint32_t* GPUTexture_ReadRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    VertexBatch_Flush();
+    if (!t || !GR_D3D_Device || width <= 0 || height <= 0) return nullptr;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t cw = x + width > t->width ? t->width - left : (x < 0 ? width + x : width);
+    int32_t ch = y + height > t->height ? t->height - top : (y < 0 ? height + y : height);
+    if (cw <= 0 || ch <= 0) return nullptr;
+    GPUTexture_EnsureDeviceObjects(t, true, -1);
+    if (!t->deviceObjects || !t->deviceObjects->texture) return nullptr;
+    auto* out = (uint32_t*)MemoryManager_Alloc((size_t)width * height * 4);
+    std::vector<uint32_t> rows((size_t)cw * ch);
+    GfxResult r = GR_D3D_Device->ReadTexture(t->deviceObjects->texture, left, top, (uint32_t)cw, (uint32_t)ch,
+                                             rows.data(), (uint32_t)cw * 4);
+    Graphics_CheckResult(r, "GR_D3D_Context->Map", __FILE__, __LINE__);
+    if (Gfx_Failed(r)) {
+        MemoryManager_Free(out);
+        return nullptr;
+    }
+    int32_t col0 = x < 0 ? -x : 0, row0 = y < 0 ? -y : 0;
+    for (int32_t i = 0; i < ch; ++i)
+        std::memcpy(out + (size_t)(row0 + i) * width + col0, rows.data() + (size_t)i * cw, (size_t)cw * 4);
+    return out;
+}
+
+uint32_t* GPUTexture_ReadScreenRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    VertexBatch_Flush();
+    return GPUTexture_ReadRect(g_ScreenTarget, x, y, width, height);
+}
+
+void Graphics_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+    g_Viewport[0] = x;
+    g_Viewport[1] = y;
+    g_Viewport[2] = width;
+    g_Viewport[3] = height;
+    GfxDevice* d = GR_D3D_Device;
+    if (!d) return;
+    GfxViewport v;
+    v.x = (float)x;
+    v.y = (float)y;
+    v.width = (float)width;
+    v.height = (float)height;
+    d->RSSetViewport(v);
+    GfxRect r;
+    r.left = x;
+    r.top = y;
+    r.right = x + width;
+    r.bottom = y + height;
+    d->RSSetScissorRect(r);
+}
+
+void Graphics_GetDeviceViewport(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    *x = g_Viewport[0];
+    *y = g_Viewport[1];
+    *width = g_Viewport[2];
+    *height = g_Viewport[3];
+}
+
+void GPUTexture_CreateWhite() {
+    if (g_WhiteTexture) return;
+    uint32_t white[16 * 16];
+    std::fill_n(white, 16 * 16, 0xFFFFFFFFu);
+    g_WhiteTexture = GPUTexture_Create(16, 16, 1, 0, GPU_FORMAT_RGBA8);
+    GPUTexture_SetPixels(g_WhiteTexture, 0, 16, 16, white);
+}
+
+void GPUTexture_CreateScreenTarget() {
+    if (g_ScreenTarget) return;
+    int32_t w = std::max(g_DisplayState.areaWidth, 1), h = std::max(g_DisplayState.areaHeight, 1);
+    g_ScreenTarget = GPUTexture_Create(w, h, 0, GPUTEX_CREATE_TARGET | GPUTEX_CREATE_DEPTH | GPUTEX_CREATE_KEEP,
+                                       GPU_FORMAT_RGBA8);
+    GPUTexture_EnsureDeviceObjects(g_ScreenTarget, false, -1);
+}
+
+void GPUTexture_FreeInternal() {
+    GPUTexture* white = g_WhiteTexture;
+    GPUTexture* screen = g_ScreenTarget;
+    for (int32_t level = 0; level < STACK_ENTRIES; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (g_TargetStack[level][slot] == screen) g_TargetStack[level][slot] = nullptr;
+    GPUTexture_Free(white);
+    GPUTexture_Free(screen);
+    g_WhiteTexture = g_ScreenTarget = nullptr;
+}
+
+void GPUTexture_ResetInternal() {
+    GPUTexture_FreeInternal();
+    GPUTexture_CreateWhite();
+    GPUTexture_CreateScreenTarget();
+}
+
+void GPUTexture_RecreateScreenTarget() {
+    GPUTexture* old = g_ScreenTarget;
+    // The new target takes the old one's places in the stack.
+    bool held[STACK_ENTRIES][STACK_SLOTS] = {};
+    for (int32_t level = 0; level < STACK_ENTRIES; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (old && g_TargetStack[level][slot] == old) {
+                held[level][slot] = true;
+                g_TargetStack[level][slot] = nullptr;
+            }
+    GPUTexture_Free(old);
+    g_ScreenTarget = nullptr;
+    GPUTexture_CreateScreenTarget();
+    bool bound = false;
+    for (int32_t level = 0; level < STACK_ENTRIES; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (held[level][slot]) {
+                g_TargetStack[level][slot] = g_ScreenTarget;
+                if (level == g_TargetTop) bound = true;
+            }
+    if (bound) RenderTarget_Apply();
+}
+
+void GPUTexture_UpdateMaxSize() {
+    uint32_t level = GR_D3D_Device ? GR_D3D_Device->Caps().featureLevel : 0;
+    switch (level) {
+        case GFX_FEATURE_LEVEL_9_1: case GFX_FEATURE_LEVEL_9_2: g_MaxTextureSize = 2048; break;
+        case GFX_FEATURE_LEVEL_9_3: g_MaxTextureSize = 4096; break;
+        case GFX_FEATURE_LEVEL_10_0: case GFX_FEATURE_LEVEL_10_1: g_MaxTextureSize = 8192; break;
+        case GFX_FEATURE_LEVEL_11_0: case GFX_FEATURE_LEVEL_11_1: g_MaxTextureSize = 16384; break;
+        default: g_MaxTextureSize = 2048; break;
+    }
+}
+
+void GPUTexture_Prefetch(GPUTexture* t) {
+    if (!t) return;
+    GPUTexture_EnsureDeviceObjects(t, true, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE));
+    if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
+}
+
+void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
+    if (!t || !GR_D3D_Device) return;
+    if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
+    if (t->width > 0 && t->height > 0)
+        SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE), pixels, width, height);
+}
+
+void GPUTexture_Preload(GPUTexture*) {}
+void GPUTexture_SetPriority(GPUTexture*, int32_t) {}
+
+void GPUTexture_Flush(GPUTexture* t) {
+    if (!t) return;
+    if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
+    for (int32_t level = 0; level <= g_TargetTop; ++level)
+        for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
+            if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
+    GPUTexture_ReleaseDeviceObjects(t);
+    if (TextureDebugLevel) TextureLog_Flushed(t->pageIndex);
+}
+
+void GPUTexture_FlushAll(bool force) {
+    for (GPUTexture* t = g_AllTextures; t; t = t->next)
+        if (force || !(t->flags & GPUTEX_KEEP_ON_FLUSH)) GPUTexture_Flush(t);
+}
+
+bool GPUTexture_UpdateRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!t || !t->pixels) return false;
+    if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return true;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = std::min(x + width, t->width), bottom = std::min(y + height, t->height);
+    if (right <= left || bottom <= top) return true;
+    GR_D3D_Device->UpdateTexture(t->deviceObjects->texture, 0, (uint32_t)left, (uint32_t)top, (uint32_t)(right - left),
+                                 (uint32_t)(bottom - top), t->pixels + (size_t)top * t->width + left,
+                                 (uint32_t)t->width * 4);
+    return true;
+}
+
+void GPUTexture_WriteRect(const uint32_t* pixels, GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    VertexBatch_Flush();
+    if (!pixels || !t || width <= 0 || height <= 0) return;
+    GPUTexture_EnsureDeviceObjects(t, true, -1);
+    if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = std::min(x + width, t->width), bottom = std::min(y + height, t->height);
+    if (right <= left || bottom <= top) return;
+    // The clipped rectangle starts (left - x, top - y) into the source.
+    const uint32_t* src = pixels + (size_t)(top - y) * width + (left - x);
+    GR_D3D_Device->UpdateTexture(t->deviceObjects->texture, 0, (uint32_t)left, (uint32_t)top, (uint32_t)(right - left),
+                                 (uint32_t)(bottom - top), src, (uint32_t)width * 4);
+}
+
+uint32_t* GPUTexture_ReadPixels(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return GPUTexture_ReadRect(t, x, y, width, height);
+}
+
+void GPUTexture_CopyRegion(GPUTexture* target, int32_t x, int32_t y, GPUTexture* source, int32_t sx, int32_t sy,
+                           int32_t width, int32_t height) {
+    if (!target || !source || source->width <= 0 || source->height <= 0) return;
+    VertexBatch_Flush();
+    float view[16], projection[16], world[16];
+    Graphics_GetMatrix(MATRIX_VIEW, view);
+    Graphics_GetMatrix(MATRIX_PROJECTION, projection);
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    Graphics_SetupView(0, 0, (float)target->width, (float)target->height, 0);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    float fw = (float)source->width, fh = (float)source->height;
+    Texture_EmitQuad(source, (float)x, (float)y, (float)(x + width), (float)y, (float)(x + width), (float)(y + height),
+                     (float)x, (float)(y + height), sx / fw, sy / fh, (sx + width) / fw, (sy + height) / fh, white);
+    VertexBatch_Flush();
+    Graphics_SetMatrices(world, view, projection);
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+}

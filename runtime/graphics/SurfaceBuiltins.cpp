@@ -1,0 +1,214 @@
+// The surface builtins.
+#include <string>
+
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/ImageFiles.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/core/Console.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+
+const char* const MISSING = "Trying to use non-existing surface.";
+
+bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersion2(); }
+
+int32_t IntArg(int argc, RValue* args, int n) { return n < argc ? Arg_GetInt32(args, n) : 0; }
+
+void SurfaceCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t w = IntArg(argc, args, 0), h = IntArg(argc, args, 1);
+    if (w <= 0 || h <= 0) {
+        *result = RValue_Real(-1);
+        Error_Raise("Can't create a surface with either a width or height with a value less than or equal to zero");
+        return;
+    }
+    int32_t id = Surface_Create(w, h, -1);
+    *result = RValue_Real(id);
+    if (id >= 0 && IsVersion2()) DebugConsole.Output("Create %ix%i surface (id %i)\n", w, h, id);
+}
+
+void SurfaceCreateExt(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    *result = RValue_Real(-1);
+    Error_Raise("surface_create_ext() not supported");
+}
+
+void SurfaceFree(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t id = IntArg(argc, args, 0);
+    if (id < 0) return;
+    if (Surface_IsInUse(id)) {
+        Error_Raise(
+            "Surface in use via surface_set_target(). It can not be freed until it has been removed from the surface "
+            "stack.");
+        return;
+    }
+    bool existed = Surface_Exists(id) && id != g_AppSurfaceState.id;
+    Surface_Free(id, false);
+    if (existed && IsVersion2()) DebugConsole.Output("Free surface (id %i)\n", id);
+}
+
+void SurfaceExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_Exists(IntArg(argc, args, 0)) ? 1 : 0);
+}
+
+void SurfaceResize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t id = IntArg(argc, args, 0), w = IntArg(argc, args, 1), h = IntArg(argc, args, 2);
+    if (w < 1 || w > 8192 || h < 1 || h > 8192) {
+        Error_Raise("Invalid surface dimensions");
+        return;
+    }
+    if (id == g_AppSurfaceState.id) {
+        g_AppSurfaceState.requestedWidth = w;
+        g_AppSurfaceState.requestedHeight = h;
+        g_AppSurfaceState.resizeRequested = true;
+        *result = RValue_Real(1);
+        return;
+    }
+    if (!Surface_Exists(id)) {
+        Error_Raise("Surface does not exist");
+        return;
+    }
+    if (Surface_Resize(id, w, h)) {
+        *result = RValue_Real(1);
+        if (IsVersion2()) DebugConsole.Output("Resize surface to %ix%i (id %i)\n", w, h, id);
+    }
+}
+
+void SurfaceGetWidth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_GetWidth(IntArg(argc, args, 0)));
+}
+
+void SurfaceGetHeight(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_GetHeight(IntArg(argc, args, 0)));
+}
+
+void SurfaceGetTexture(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Ptr((void*)(intptr_t)Surface_GetTexture(IntArg(argc, args, 0)));
+}
+
+void SurfaceSetTarget(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_SetTarget(0, IntArg(argc, args, 0)) ? 1 : 0);
+}
+
+void SurfaceSetTargetExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_SetTarget(IntArg(argc, args, 0), IntArg(argc, args, 1)) ? 1 : 0);
+}
+
+void SurfaceResetTarget(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    *result = RValue_Real(Surface_ResetTarget() ? 1 : 0);
+}
+
+void SurfaceGetTarget(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    *result = RValue_Real(Surface_GetTarget());
+}
+
+void SurfaceGetTargetExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(Surface_GetTargetExt(IntArg(argc, args, 0)));
+}
+
+void SurfaceDepthDisable(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc >= 1) Surface_SetDepthEnabled(!Arg_GetBool(args, 0));
+}
+
+void SurfaceGetDepthDisable(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    *result = RValue_Real(Surface_GetDepthEnabled() ? 0 : 1);
+}
+
+bool ReadPixel(int argc, RValue* args, uint32_t* pixel) {
+    int32_t id = IntArg(argc, args, 0);
+    *pixel = 0;
+    if (!Surface_Exists(id)) {
+        Error_Raise("%s", MISSING);
+        return false;
+    }
+    if (!Surface_ReadPixel(id, IntArg(argc, args, 1), IntArg(argc, args, 2), pixel)) *pixel = 0;
+    return true;
+}
+
+void SurfaceGetPixelExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    uint32_t p;
+    if (ReadPixel(argc, args, &p)) *result = RValue_Real((double)p);
+}
+
+void SurfaceGetPixel(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    uint32_t p;
+    if (ReadPixel(argc, args, &p)) *result = RValue_Real((double)(p & 0xFFFFFF));
+}
+
+void Save(int32_t id, const RValue* name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    GPUTexture* t = Surface_GetGPUTexture(id);
+    if (!t) return;
+    std::string file = RValue_Text(name);
+    uint32_t* pixels = GPUTexture_ReadRect(t, x, y, w, h);
+    if (!pixels) return;
+    write_png_file(file.c_str(), pixels, w, h);
+    MemoryManager_Free(pixels);
+}
+
+void SurfaceSave(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t id = IntArg(argc, args, 0);
+    if (!Surface_Exists(id) || argc < 2) {
+        Error_Raise("%s", MISSING);
+        return;
+    }
+    Save(id, &args[1], 0, 0, Surface_GetWidth(id), Surface_GetHeight(id));
+}
+
+void SurfaceSavePart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t id = IntArg(argc, args, 0);
+    if (!Surface_Exists(id) || argc < 6) {
+        Error_Raise("%s", MISSING);
+        return;
+    }
+    Save(id, &args[1], IntArg(argc, args, 2), IntArg(argc, args, 3), IntArg(argc, args, 4), IntArg(argc, args, 5));
+}
+
+void SurfaceCopy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t dest = IntArg(argc, args, 0), src = IntArg(argc, args, 3);
+    if (!Surface_Exists(dest) || !Surface_Exists(src)) {
+        Error_Raise("%s", MISSING);
+        return;
+    }
+    Surface_Copy(dest, IntArg(argc, args, 1), IntArg(argc, args, 2), src, 0, 0, Surface_GetWidth(src),
+                 Surface_GetHeight(src));
+}
+
+void SurfaceCopyPart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    int32_t dest = IntArg(argc, args, 0), src = IntArg(argc, args, 3);
+    if (!Surface_Exists(dest) || !Surface_Exists(src)) {
+        Error_Raise("%s", MISSING);
+        return;
+    }
+    Surface_Copy(dest, IntArg(argc, args, 1), IntArg(argc, args, 2), src, IntArg(argc, args, 4),
+                 IntArg(argc, args, 5), IntArg(argc, args, 6), IntArg(argc, args, 7));
+}
+
+}  // namespace
+
+void Surface_RegisterBuiltins() {
+    Function_Add("surface_create", SurfaceCreate, 2);
+    Function_Add("surface_create_ext", SurfaceCreateExt, 3);
+    Function_Add("surface_free", SurfaceFree, 1);
+    Function_Add("surface_exists", SurfaceExists, 1);
+    Function_Add("surface_resize", SurfaceResize, 3);
+    Function_Add("surface_get_width", SurfaceGetWidth, 1);
+    Function_Add("surface_get_height", SurfaceGetHeight, 1);
+    Function_Add("surface_get_texture", SurfaceGetTexture, 1);
+    Function_Add("surface_set_target", SurfaceSetTarget, 1);
+    Function_Add("surface_set_target_ext", SurfaceSetTargetExt, 2);
+    Function_Add("surface_reset_target", SurfaceResetTarget, 0);
+    Function_Add("surface_get_target", SurfaceGetTarget, 0);
+    Function_Add("surface_get_target_ext", SurfaceGetTargetExt, 1);
+    Function_Add("surface_depth_disable", SurfaceDepthDisable, 1);
+    Function_Add("surface_get_depth_disable", SurfaceGetDepthDisable, 0);
+    Function_Add("surface_getpixel_ext", SurfaceGetPixelExt, 3);
+    Function_Add("surface_getpixel", SurfaceGetPixel, 3);
+    Function_Add("surface_save", SurfaceSave, 2);
+    Function_Add("surface_save_part", SurfaceSavePart, 6);
+    Function_Add("surface_copy", SurfaceCopy, 4);
+    Function_Add("surface_copy_part", SurfaceCopyPart, 8);
+}

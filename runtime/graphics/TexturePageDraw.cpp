@@ -1,0 +1,394 @@
+// The texture draw family: pages and page entries as quads of the vertex
+// batch (24-byte textured vertices; z is the current draw depth).
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+
+namespace {
+
+constexpr int32_t kPrimList = PRIM_TRIANGLELIST;
+
+inline uint32_t AlphaTruncated(float alpha) {
+    int a = (int)(alpha * 255.0f);
+    return (uint32_t)std::clamp(a, 0, 255);
+}
+
+inline uint32_t AlphaRounded(float alpha) {
+    float a = std::clamp(alpha * 255.0f, 0.0f, 255.0f);
+    return (uint32_t)std::lround(a);
+}
+
+inline uint32_t WithAlpha(uint32_t colour, uint32_t alphaByte) { return (alphaByte << 24) | (colour & 0xFFFFFFu); }
+
+inline void Put(Vertex24* v, float x, float y, float z, float u, float w, uint32_t colour) {
+    v->u = u;
+    v->v = w;
+    v->colour = colour;
+    v->x = x;
+    v->y = y;
+    v->z = z;
+}
+
+// Offsets (dx, dy) from a pivot, turned by angle (radians) when it is not
+// below the threshold.
+struct Rotator {
+    float px, py, c, s;
+    bool turn;
+    Rotator(float pivotX, float pivotY, float angle, float threshold)
+        : px(pivotX), py(pivotY), c(std::cos(angle)), s(std::sin(angle)), turn(std::fabs(angle) >= threshold) {}
+    void At(float dx, float dy, float* x, float* y) const {
+        if (turn) {
+            *x = px + c * dx + s * dy;
+            *y = py - s * dx + c * dy;
+        } else {
+            *x = px + dx;
+            *y = py + dy;
+        }
+    }
+};
+
+// A quad as top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+void QuadTLTRBR(GPUTexture* t, const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
+                const uint32_t c[4]) {
+    auto* v = (Vertex24*)VertexBatch_Alloc(kPrimList, t, 24, 6);
+    float z = g_TextureServices.drawDepth();
+    Put(&v[0], xs[0], ys[0], z, u0, v0, c[0]);
+    Put(&v[1], xs[1], ys[1], z, u1, v0, c[1]);
+    Put(&v[2], xs[2], ys[2], z, u1, v1, c[2]);
+    Put(&v[3], xs[2], ys[2], z, u1, v1, c[2]);
+    Put(&v[4], xs[3], ys[3], z, u0, v1, c[3]);
+    Put(&v[5], xs[0], ys[0], z, u0, v0, c[0]);
+}
+
+// Corners of a rectangle of size (w, h) whose top-left is offset (ox, oy)
+// from the rotator's pivot.
+void Corners(const Rotator& r, float ox, float oy, float w, float h, float xs[4], float ys[4]) {
+    r.At(ox, oy, &xs[0], &ys[0]);
+    r.At(ox + w, oy, &xs[1], &ys[1]);
+    r.At(ox + w, oy + h, &xs[2], &ys[2]);
+    r.At(ox, oy + h, &xs[3], &ys[3]);
+}
+
+void FixEntrySize(TexturePageEntry* e) {
+    if (e->targetWidth == 0) e->targetWidth = 1;
+    if (e->targetHeight == 0) e->targetHeight = 1;
+}
+
+TexturePage* ResidentPage(int32_t index) {
+    if (!Texture_EnsureAvailable(index, false, false, false, true)) return nullptr;
+    return Texture_Lookup(index);
+}
+
+// Clips a part given in uncropped-image pixels to the entry's stored
+// rectangle, moving the drawn position by what was cut. False when nothing
+// of it is left.
+struct ClippedPart {
+    float left, top, width, height, x, y;
+};
+bool ClipPart(const TexturePageEntry* e, float s, float c, float xscale, float yscale, ClippedPart* p) {
+    if (p->left < e->targetX) {
+        float d = e->targetX - p->left;
+        p->width -= d;
+        p->left = 0;
+        p->x += d * c * xscale;
+        p->y -= d * s * yscale;
+    } else {
+        p->left -= e->targetX;
+    }
+    if (p->top < e->targetY) {
+        float d = e->targetY - p->top;
+        p->height -= d;
+        p->top = 0;
+        p->x += d * s * xscale;
+        p->y += d * c * yscale;
+    } else {
+        p->top -= e->targetY;
+    }
+    if (p->left + p->width > e->targetWidth) p->width = e->targetWidth - p->left;
+    if (p->top + p->height > e->targetHeight) p->height = e->targetHeight - p->top;
+    return p->width > 0 && p->height > 0;
+}
+
+void PartUVs(const TexturePageEntry* e, const TexturePage* page, const ClippedPart& p, float* u0, float* v0, float* u1,
+             float* v1) {
+    float rx = (float)e->sourceWidth / e->targetWidth, ry = (float)e->sourceHeight / e->targetHeight;
+    *u0 = (e->sourceX + p.left * rx) * page->texelWidth;
+    *v0 = (e->sourceY + p.top * ry) * page->texelHeight;
+    *u1 = (e->sourceX + p.left * rx + p.width * rx) * page->texelWidth;
+    *v1 = (e->sourceY + p.top * ry + p.height * ry) * page->texelHeight;
+}
+
+}  // namespace
+
+const uint32_t* Texture_CornerColours(uint32_t colour, float alpha) {
+    static uint32_t words[4];
+    uint32_t w = WithAlpha(colour, AlphaTruncated(alpha));
+    if (g_TextureServices.cornerIdMode()) {
+        w &= ~0x10001u;
+        words[0] = w;
+        words[1] = w | 1u;
+        words[2] = w | 0x10000u;
+        words[3] = w | 0x10001u;
+    } else {
+        words[0] = words[1] = words[2] = words[3] = w;
+    }
+    return words;
+}
+
+void Texture_EmitQuad(GPUTexture* t, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                      float uLeft, float vTop, float uRight, float vBottom, const uint32_t colours[4]) {
+    const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    QuadTLTRBR(t, xs, ys, uLeft, vTop, uRight, vBottom, colours);
+}
+
+bool Texture_DrawSimple(int32_t index, float x, float y) {
+    TexturePage* p = ResidentPage(index);
+    if (!p) return false;
+    const uint32_t* c = Texture_CornerColours(0xFFFFFF, g_TextureServices.drawAlpha());
+    const float xs[4] = {x, x + p->width, x + p->width, x}, ys[4] = {y, y, y + p->height, y + p->height};
+    QuadTLTRBR(p->gpuTexture, xs, ys, 0, 0, p->width * p->texelWidth, p->height * p->texelHeight, c);
+    return true;
+}
+
+bool TexturePageEntry_DrawSimple(TexturePageEntry* e, float x, float y) {
+    if (!e) return false;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    FixEntrySize(e);
+    const uint32_t* c = Texture_CornerColours(0xFFFFFF, g_TextureServices.drawAlpha());
+    float l = x + e->targetX, t = y + e->targetY, r = l + e->targetWidth, b = t + e->targetHeight;
+    const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
+               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
+    return true;
+}
+
+bool Texture_DrawTransformed(int32_t index, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
+                             float angle, uint32_t colour, float alpha) {
+    TexturePage* p = ResidentPage(index);
+    if (!p) return false;
+    if (p->width == 0 || p->height == 0) {
+        p->width = p->height = 8;
+        p->texelWidth = p->texelHeight = 0.125f;
+        p->gpuWidth = p->gpuHeight = 8;
+    }
+    uint32_t w = WithAlpha(colour, AlphaTruncated(alpha));
+    const uint32_t c[4] = {w, w, w, w};
+    Rotator r(x, y, angle, 0.001f);
+    float xs[4], ys[4];
+    Corners(r, -xorigin * xscale, -yorigin * yscale, p->width * xscale, p->height * yscale, xs, ys);
+    QuadTLTRBR(p->gpuTexture, xs, ys, 0, 0, p->width * p->texelWidth, p->height * p->texelHeight, c);
+    return true;
+}
+
+bool TexturePageEntry_DrawTransformed(TexturePageEntry* e, float xorigin, float yorigin, float x, float y,
+                                      float xscale, float yscale, float angle, uint32_t colour, float alpha) {
+    if (!e) return false;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    FixEntrySize(e);
+    const uint32_t* c = Texture_CornerColours(colour, alpha);
+    Rotator r(x, y, angle, 0.001f);
+    float xs[4], ys[4];
+    Corners(r, (e->targetX - xorigin) * xscale, (e->targetY - yorigin) * yscale, e->targetWidth * xscale,
+            e->targetHeight * yscale, xs, ys);
+    QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
+               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
+    return true;
+}
+
+bool Texture_DrawPart(int32_t index, float left, float top, float width, float height, float x, float y, float xscale,
+                      float yscale, float angle, uint32_t colour, float alpha) {
+    TexturePage* p = ResidentPage(index);
+    if (!p) return false;
+    uint32_t w = WithAlpha(colour, AlphaTruncated(alpha));
+    const uint32_t c[4] = {w, w, w, w};
+    Rotator r(x, y, angle, 0.001f);
+    float xs[4], ys[4];
+    Corners(r, 0, 0, width * xscale, height * yscale, xs, ys);
+    QuadTLTRBR(p->gpuTexture, xs, ys, left * p->texelWidth, top * p->texelHeight, (left + width) * p->texelWidth,
+               (top + height) * p->texelHeight, c);
+    return true;
+}
+
+bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float width, float height, float x, float y,
+                               float xscale, float yscale, float angle, uint32_t colour, float alpha) {
+    if (!e) return false;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    FixEntrySize(e);
+    uint32_t c[4];
+    std::copy_n(Texture_CornerColours(colour, alpha), 4, c);
+    float s = std::sin(angle), co = std::cos(angle);
+    ClippedPart part{left, top, width, height, x, y};
+    if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
+    float u0, v0, u1, v1;
+    PartUVs(e, p, part, &u0, &v0, &u1, &v1);
+    Rotator r(part.x, part.y, angle, 0.001f);
+    float xs[4], ys[4];
+    Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    // Top-left, top-right, bottom-left, top-right, bottom-right, bottom-left.
+    auto* v = (Vertex24*)VertexBatch_Alloc(kPrimList, p->gpuTexture, 24, 6);
+    float z = g_TextureServices.drawDepth();
+    Put(&v[0], xs[0], ys[0], z, u0, v0, c[0]);
+    Put(&v[1], xs[1], ys[1], z, u1, v0, c[1]);
+    Put(&v[2], xs[3], ys[3], z, u0, v1, c[3]);
+    Put(&v[3], xs[1], ys[1], z, u1, v0, c[1]);
+    Put(&v[4], xs[2], ys[2], z, u1, v1, c[2]);
+    Put(&v[5], xs[3], ys[3], z, u0, v1, c[3]);
+    return true;
+}
+
+bool Texture_DrawGeneral(int32_t index, float left, float top, float width, float height, float x, float y,
+                         float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                         float alpha) {
+    TexturePage* p = ResidentPage(index);
+    if (!p) return false;
+    uint32_t a = AlphaTruncated(alpha);
+    const uint32_t c[4] = {WithAlpha(c1, a), WithAlpha(c2, a), WithAlpha(c3, a), WithAlpha(c4, a)};
+    Rotator r(x, y, angle, 0.0001f);
+    float xs[4], ys[4];
+    Corners(r, 0, 0, width * xscale, height * yscale, xs, ys);
+    QuadTLTRBR(p->gpuTexture, xs, ys, left * p->texelWidth, top * p->texelHeight, (left + width) * p->texelWidth,
+               (top + height) * p->texelHeight, c);
+    return true;
+}
+
+bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, float width, float height, float x,
+                                  float y, float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
+                                  uint32_t c3, uint32_t c4, float alpha) {
+    if (!e) return false;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    FixEntrySize(e);
+    uint32_t a = AlphaRounded(alpha);
+    uint32_t c[4] = {WithAlpha(c1, a), WithAlpha(c2, a), WithAlpha(c3, a), WithAlpha(c4, a)};
+    if (g_TextureServices.cornerIdMode()) {
+        for (uint32_t& w : c) w &= ~0x10001u;
+        c[1] |= 1u;
+        c[2] |= 0x10000u;
+        c[3] |= 0x10001u;
+    }
+    float s = std::sin(angle), co = std::cos(angle);
+    ClippedPart part{left, top, width, height, x, y};
+    if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
+    float u0, v0, u1, v1;
+    PartUVs(e, p, part, &u0, &v0, &u1, &v1);
+    Rotator r(part.x, part.y, angle, 0.0001f);
+    float xs[4], ys[4];
+    Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
+    return true;
+}
+
+bool TexturePageEntry_DrawCorners(TexturePageEntry* e, float x1, float y1, float x2, float y2, float x3, float y3,
+                                  float x4, float y4, uint32_t colour, float alpha) {
+    if (!e) return false;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    const uint32_t* c = Texture_CornerColours(colour, alpha);
+    const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
+               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
+    return true;
+}
+
+bool Texture_DrawTiled(int32_t index, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
+                       bool tileH, bool tileV, float viewLeft, float viewTop, float viewWidth, float viewHeight,
+                       uint32_t colour, float alpha) {
+    TexturePage* p = ResidentPage(index);
+    if (!p) return false;
+    int32_t tw = (int32_t)(p->width * xscale), th = (int32_t)(p->height * yscale);
+    if (tw <= 0 || th <= 0) return false;
+    uint32_t c = WithAlpha(colour, AlphaRounded(alpha));
+    auto start = [](float pos, int32_t size, bool tile, float viewStart) {
+        int32_t s = (int32_t)std::lround(pos);
+        if (!tile) return s;
+        int32_t r = s % size;
+        s = r > 0 ? r - size : r;
+        while (s + size < viewStart) s += size;
+        return s;
+    };
+    int32_t sx0 = start(x, tw, tileH, viewLeft), sy0 = start(y, th, tileV, viewTop);
+    float uMax = p->width * p->texelWidth, vMax = p->height * p->texelHeight;
+    float z = g_TextureServices.drawDepth();
+    for (int32_t sy = sy0; sy < viewTop + viewHeight; sy += th) {
+        for (int32_t sx = sx0; sx < viewLeft + viewWidth; sx += tw) {
+            float l = sx - xscale * xorigin, r = sx + p->width * xscale - xscale * xorigin;
+            float t = sy - yscale * yorigin, b = sy + p->height * yscale - yscale * yorigin;
+            auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLEFAN, p->gpuTexture, 24, 4);
+            Put(&v[0], l, t, z, 0, 0, c);
+            Put(&v[1], r, t, z, uMax, 0, c);
+            Put(&v[2], r, b, z, uMax, vMax, c);
+            Put(&v[3], l, b, z, 0, vMax, c);
+            if (!tileH) break;
+        }
+        if (!tileV) break;
+    }
+    return true;
+}
+
+bool TexturePageEntry_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin, float x, float y, float xscale,
+                                float yscale, bool tileH, bool tileV, float, float, float, float, uint32_t colour,
+                                float alpha) {
+    if (!e) return false;
+    if (std::fabs(xscale) < 0.0001f || std::fabs(yscale) < 0.0001f) return false;
+    bool camera3D = g_GraphicsHooks.isVersion2() && g_TextureServices.activeCamera3D();
+    if (camera3D || (!tileH && !tileV))
+        return TexturePageEntry_DrawTransformed(e, xorigin, yorigin, x, y, xscale, yscale, 0, colour, alpha) || true;
+    TexturePage* p = Texture_GetForDraw(e->pageIndex);
+    if (!p) return false;
+    FixEntrySize(e);
+    const float* cull = g_ViewState.cullRect;
+    float stepX = e->boundingWidth * std::fabs(xscale), stepY = e->boundingHeight * std::fabs(yscale);
+    if (stepX <= 0 || stepY <= 0) return false;
+    float spanX = stepX, startX = x, spanY = stepY, startY = y;
+    if (tileH) {
+        spanX = (std::floor(((cull[2] - cull[0]) + (stepX - 1)) / stepX) + 2) * stepX;
+        startX = std::fmod(x - cull[0], stepX) + cull[0] - stepX;
+    }
+    if (tileV) {
+        spanY = (std::floor(((cull[3] - cull[1]) + (stepY - 1)) / stepY) + 2) * stepY;
+        startY = std::fmod(y - cull[1], stepY) + cull[1] - stepY;
+    }
+    int32_t cols = (int32_t)(spanX / stepX), rows = (int32_t)(spanY / stepY);
+    if (cols <= 0 || rows <= 0) return true;
+    const uint32_t* cc = Texture_CornerColours(colour, alpha);
+    const uint32_t c[4] = {cc[0], cc[1], cc[2], cc[3]};
+    float u0 = e->sourceX * p->texelWidth, v0 = e->sourceY * p->texelHeight;
+    float u1 = (e->sourceX + e->sourceWidth) * p->texelWidth, v1 = (e->sourceY + e->sourceHeight) * p->texelHeight;
+    float cw = e->targetWidth * xscale, ch = e->targetHeight * yscale;
+    float z = g_TextureServices.drawDepth();
+    uint64_t left = (uint64_t)rows * (uint64_t)cols * 6;
+    uint32_t chunk = 0;
+    Vertex24* v = nullptr;
+    float top = startY + e->targetY * std::fabs(yscale);
+    for (int32_t row = 0; row < rows; ++row, top += stepY) {
+        float l = startX + e->targetX * std::fabs(xscale);
+        for (int32_t col = 0; col < cols; ++col, l += stepX) {
+            if (chunk == 0) {
+                uint64_t n = std::min<uint64_t>(left, VertexBatch_MaxVerts());
+                if (n > 6) n -= n % 6;
+                chunk = (uint32_t)(n / 6);
+                left -= n;
+                v = (Vertex24*)VertexBatch_Alloc(kPrimList, p->gpuTexture, 24, (uint32_t)n);
+            }
+            float r = l + cw, b = top + ch;
+            // Bottom-left, top-left, top-right, top-right, bottom-right, bottom-left.
+            Put(&v[0], l, b, z, u0, v1, c[0]);
+            Put(&v[1], l, top, z, u0, v0, c[1]);
+            Put(&v[2], r, top, z, u1, v0, c[2]);
+            Put(&v[3], r, top, z, u1, v0, c[2]);
+            Put(&v[4], r, b, z, u1, v1, c[3]);
+            Put(&v[5], l, b, z, u0, v1, c[0]);
+            v += 6;
+            --chunk;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,363 @@
+#include "runtime/graphics/VertexBatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/graphics/BuiltinShaders.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/core/MemoryManager.h"
+
+VertexBatch g_VertexBatch;
+
+namespace {
+
+uint32_t RoundUpPowerOfTwo(uint64_t n) {
+    uint64_t p = 1;
+    while (p < n) p <<= 1;
+    return (uint32_t)p;
+}
+
+// Finds room for bytes in the pool, making a buffer when none fits.
+PoolBuffer* PoolFindRoom(uint32_t bytes, uint32_t stride) {
+    VertexBatch& v = g_VertexBatch;
+    if (PoolBuffer* current = v.poolCurrent) {
+        current->used = (current->used + stride - 1) / stride * stride;
+        if ((uint64_t)current->used + bytes <= current->size) return current;
+        // Walk the ring after the current buffer for one not written this frame.
+        uint32_t searched = 0;
+        PoolBuffer* p = current->next ? current->next : v.poolHead;
+        for (int32_t i = 0; i < v.poolCount; ++i) {
+            ++searched;
+            if (p->size >= bytes && p->lastUsedFrame + 1 <= v.frameCounter) {
+                p->used = 0;
+                v.poolCurrent = p;
+                v.stats.longestPoolSearch = std::max(v.stats.longestPoolSearch, searched);
+                return p;
+            }
+            p = p->next ? p->next : v.poolHead;
+        }
+        v.stats.longestPoolSearch = std::max(v.stats.longestPoolSearch, searched);
+    }
+    uint32_t size = std::max(bytes, VertexBatch_MaxBytes());
+    size -= size % stride;
+    GfxBufferDesc desc;
+    desc.byteWidth = size;
+    desc.usage = GFX_USAGE_DYNAMIC;
+    desc.bindFlags = GFX_BIND_VERTEX_BUFFER;
+    desc.cpuAccess = GFX_CPU_ACCESS_WRITE;
+    GfxBuffer* buffer = nullptr;
+    GfxResult r = GR_D3D_Device->CreateBuffer(desc, nullptr, &buffer);
+    Graphics_CheckResult(r, "GR_D3D_Device->CreateBuffer", __FILE__, __LINE__);
+    if (!buffer) return nullptr;
+    auto* node = new PoolBuffer();
+    node->buffer = buffer;
+    node->format = v.format;
+    node->stride = stride;
+    node->size = size;
+    if (!v.poolHead) {
+        v.poolHead = node;
+    } else {
+        PoolBuffer* tail = v.poolHead;
+        while (tail->next) tail = tail->next;
+        tail->next = node;
+    }
+    ++v.poolCount;
+    v.poolCurrent = node;
+    return node;
+}
+
+void ResetBatch() {
+    VertexBatch& v = g_VertexBatch;
+    v.count = 0;
+    v.primType = -1;
+    v.mustStartNew = true;
+}
+
+}  // namespace
+
+uint32_t VertexFormat_Size(uint32_t format) {
+    if (!(format & VERTEX_FORMAT_HANDLE_BIT)) return format;
+    if (const VertexFormatInfo* info = g_GraphicsHooks.findVertexFormat(format))
+        return info->size > 0 ? (uint32_t)info->size : 1;
+    Graphics_Console("Invalid vertex format: 0x%x\n", format);
+    return 1;
+}
+
+void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n) {
+    VertexBatch& v = g_VertexBatch;
+    ++v.stats.allocations;
+    if (!(texture == v.texture && primType == v.primType && format == v.format &&
+          g_RenderStateManager.dirtySummary == 0 && !v.mustStartNew && (uint64_t)v.count + n <= v.capacityVerts)) {
+        uint32_t old = v.count;
+        VertexBatch_Flush();
+        v.primType = primType;
+        v.texture = texture;
+        v.format = format;
+        v.stride = std::max(VertexFormat_Size(format), 1u);
+        v.mustStartNew = primType == PRIM_LINESTRIP || primType == PRIM_TRIANGLESTRIP || primType == PRIM_TRIANGLEFAN;
+        uint64_t target = n;
+        if ((uint64_t)old + n > v.capacityVerts && (uint64_t)old + n <= VertexBatch_MaxVerts()) target = old + n;
+        uint64_t bytes = target * v.stride;
+        if (bytes > v.capacityBytes) {
+            uint32_t grown = RoundUpPowerOfTwo(bytes);
+            v.vertices = (uint8_t*)MemoryManager_Realloc(v.vertices, v.capacityBytes, grown);
+            v.capacityBytes = grown;
+        }
+        // The capacity in vertices follows the stride of every new batch.
+        v.capacityVerts = v.capacityBytes / v.stride;
+    }
+    void* out = v.vertices + (size_t)v.count * v.stride;
+    v.count += n;
+    return out;
+}
+
+void VertexBatch_Unalloc(uint32_t n) {
+    VertexBatch& v = g_VertexBatch;
+    v.count = n > v.count ? 0 : v.count - n;
+}
+
+void VertexBatch_Flush() {
+    VertexBatch& v = g_VertexBatch;
+    if (v.primType != -1) {
+        v.stats.largestBatch = std::max(v.stats.largestBatch, v.count);
+        bool fan = v.primType == PRIM_TRIANGLEFAN;
+        int32_t drawType = fan ? PRIM_TRIANGLELIST : v.primType;
+        uint32_t vertexCount = fan ? (v.count >= 3 ? (v.count - 2) * 3 : 0) : v.count;
+        uint32_t bytes = vertexCount * v.stride;
+        if (vertexCount > 0 && GR_D3D_Device) {
+            PoolBuffer* pool = PoolFindRoom(bytes, v.stride);
+            void* mapped = nullptr;
+            GfxResult r = GFX_E_FAIL;
+            if (pool) {
+                r = GR_D3D_Device->Map(pool->buffer, pool->used == 0 ? GFX_MAP_WRITE_DISCARD : GFX_MAP_WRITE_NO_OVERWRITE,
+                                       &mapped);
+                Graphics_CheckResult(r, "GR_D3D_Context->Map", __FILE__, __LINE__);
+            }
+            if (pool && mapped) {
+                pool->lastUsedFrame = v.frameCounter;
+                uint8_t* dst = (uint8_t*)mapped + pool->used;
+                if (fan) {
+                    for (uint32_t i = 1; i + 1 < v.count; ++i) {
+                        std::memcpy(dst, v.vertices, v.stride);
+                        std::memcpy(dst + v.stride, v.vertices + (size_t)i * v.stride, (size_t)v.stride * 2);
+                        dst += (size_t)v.stride * 3;
+                    }
+                } else {
+                    std::memcpy(dst, v.vertices, bytes);
+                }
+                GR_D3D_Device->Unmap(pool->buffer);
+                GPUTexture_Bind(v.textureStage, v.texture);
+                Graphics_DrawVertexBuffer(drawType, vertexCount, pool->used, v.format, pool->buffer);
+                pool->used += bytes;
+                v.stats.verticesThisFrame += vertexCount;
+                ++v.stats.drawCalls;
+            }
+        }
+        ResetBatch();
+    }
+    // State changes made while the batch was open take effect after its draw.
+    g_RenderStateManager.ApplyDirty();
+}
+
+void VertexBatch_EndFrame() {
+    VertexBatch& v = g_VertexBatch;
+    v.stats.mostVerticesInFrame = std::max(v.stats.mostVerticesInFrame, (uint32_t)v.stats.verticesThisFrame);
+    v.stats.verticesThisFrame = 0;
+    ++v.frameCounter;
+    v.primType = -1;
+    v.count = 0;
+}
+
+void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t byteOffset, uint32_t format,
+                               GfxBuffer* buffer) {
+    GfxDevice* d = GR_D3D_Device;
+    if (!d || !buffer) return;
+    uint32_t stride = VertexFormat_Size(format);
+    BuiltinPrograms& b = g_BuiltinPrograms;
+    GfxProgram* program = nullptr;
+    GfxInputLayout* layout = nullptr;
+    bool builtIn = true;
+    if (g_GraphicsHooks.userShaderCurrent()) {
+        builtIn = false;
+        if (GfxProgram* user = g_GraphicsHooks.userShaderProgram()) {
+            program = user;
+            g_GraphicsHooks.userShaderBindConstants();
+            layout = g_GraphicsHooks.userShaderInputLayout(format);
+            g_GpuStateCache.flags |= GPU_FLAG_BUILTIN_BUFFERS;
+        } else {
+            program = b.programs[PAIR_UNTEXTURED];
+            layout = b.layout36;
+        }
+    } else if (format & VERTEX_FORMAT_HANDLE_BIT) {
+        const VertexFormatInfo* info = g_GraphicsHooks.findVertexFormat(format);
+        uint32_t mask = info ? info->elementMask : 0;
+        int32_t pair = -1;
+        if (mask == 6) pair = PAIR_UNTEXTURED;
+        else if (mask == 22) pair = PAIR_TEXTURED;
+        else if (mask == 30) pair = g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT;
+        if (pair >= 0) {
+            program = b.programs[pair];
+            layout = BuiltinShaders_CustomLayout(pair, info);
+        } else {
+            program = b.programs[PAIR_UNTEXTURED];
+            layout = b.layout36;
+        }
+    } else if (format == 16) {
+        program = b.programs[PAIR_UNTEXTURED];
+        layout = b.layout16;
+    } else if (format == 24) {
+        program = b.programs[PAIR_TEXTURED];
+        layout = b.layout24;
+    } else if (format == 36) {
+        program = b.programs[g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT];
+        layout = b.layout36;
+    } else {
+        program = b.programs[PAIR_UNTEXTURED];
+        layout = b.layout36;
+    }
+    if (!layout) {
+        Graphics_Console("Draw failed due to invalid input layout\n");
+        return;
+    }
+    GfxTopology topology = (primType >= 1 && primType <= 5) ? (GfxTopology)primType : GFX_TOPOLOGY_POINTLIST;
+    d->IASetVertexBuffer(buffer, stride, byteOffset);
+    d->IASetPrimitiveTopology(topology);
+    d->IASetInputLayout(layout);
+    d->SetProgram(program);
+    GpuState_Apply(builtIn);
+    if (program) d->Draw(vertexCount, 0);
+}
+
+bool VertexBuffer_CreateDevice(VertexBufferDevice* record, uint32_t format, uint32_t vertexCount, uint32_t flags) {
+    if (!record || !GR_D3D_Device) return false;
+    uint32_t stride = VertexFormat_Size(format);
+    GfxBufferDesc desc;
+    desc.byteWidth = vertexCount * stride;
+    bool dynamic = (flags & 2) != 0;
+    desc.usage = dynamic ? GFX_USAGE_DYNAMIC : GFX_USAGE_DEFAULT;
+    desc.cpuAccess = dynamic ? GFX_CPU_ACCESS_WRITE : 0;
+    desc.bindFlags = GFX_BIND_VERTEX_BUFFER;
+    Graphics_CheckResult(GR_D3D_Device->CreateBuffer(desc, nullptr, &record->buffer), "GR_D3D_Device->CreateBuffer",
+                         __FILE__, __LINE__);
+    record->format = format;
+    record->stride = stride;
+    record->flags = flags;
+    record->size = desc.byteWidth;
+    return true;
+}
+
+void VertexBuffer_Update(VertexBufferDevice* record, const void* data, uint32_t length) {
+    if (!record || !record->buffer || !GR_D3D_Device) return;
+    GR_D3D_Device->UpdateSubresource(record->buffer, 0, std::min(length, record->size), data);
+}
+
+void VertexBuffer_ReleaseDevice(VertexBufferDevice* record) {
+    if (record) Gfx_SafeRelease(record->buffer);
+}
+
+void VertexBuffer_Draw(int32_t primType, uint32_t vertexCount, uint32_t byteOffset, uint32_t format,
+                       GPUTexture* texture, VertexBufferDevice* record) {
+    if (!record) return;
+    VertexBatch_Flush();
+    GPUTexture_Bind(g_VertexBatch.textureStage, texture);
+    Graphics_DrawVertexBuffer(primType, vertexCount, byteOffset, format, record->buffer);
+    ++g_VertexBatch.stats.drawCalls;
+}
+
+uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
+    GfxDevice* d = GR_D3D_Device;
+    if (!d || flags == 0) return (uint8_t)flags;
+    // What the current level of the target stack draws into.
+    int32_t top = RenderTarget_Top();
+    GfxTexture* targets[4] = {};
+    GPUTexture* records[4] = {};
+    int32_t targetCount = 0, width = 0, height = 0;
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        GPUTexture* t = RenderTarget_Get(top, slot);
+        if (!t) continue;
+        GPUTexture_EnsureDeviceObjects(t, false, -1);
+        if (!t->deviceObjects) continue;
+        GPUTextureDevice* rec = t->deviceObjects;
+        records[targetCount] = t;
+        targets[targetCount++] = (rec->flags & 0x2) ? rec->multisampled : rec->texture;
+        if (targetCount == 1) {
+            width = t->width;
+            height = t->height;
+        }
+    }
+    GfxTexture* depthTarget = nullptr;
+    if (GPUTexture* t = RenderTarget_Get(top, 4)) {
+        GPUTexture_EnsureDeviceObjects(t, false, -1);
+        if (t->deviceObjects) depthTarget = t->deviceObjects->depth;
+    }
+    if (targetCount == 0) {
+        targets[0] = Display_BackBuffer();
+        targetCount = targets[0] ? 1 : 0;
+        depthTarget = Display_BackBufferDepth();
+        width = g_DisplayState.windowWidth;
+        height = g_DisplayState.windowHeight;
+    }
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (vx == 0 && vy == 0 && vw == width && vh == height) {
+        GpuState_Save();
+        g_GpuState.colourWriteMask = 15;
+        if (flags & 1) {
+            const float rgba[4] = {(float)(colour & 0xFF) / 255.0f, (float)((colour >> 8) & 0xFF) / 255.0f,
+                                   (float)((colour >> 16) & 0xFF) / 255.0f, (float)((colour >> 24) & 0xFF) / 255.0f};
+            for (int32_t i = 0; i < targetCount; ++i) d->ClearRenderTargetView(targets[i], rgba);
+        }
+        if ((flags & 2) && depthTarget) d->ClearDepthStencilView(depthTarget, GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
+        GpuState_Restore();
+    } else {
+        // Only the viewport is cleared: draw a quad over it.
+        float saved[3][16], identity[16];
+        Graphics_GetMatrix(MATRIX_WORLD, saved[0]);
+        Graphics_GetMatrix(MATRIX_VIEW, saved[1]);
+        Graphics_GetMatrix(MATRIX_PROJECTION, saved[2]);
+        Matrix_Identity(identity);
+        Graphics_SetMatrix(MATRIX_WORLD, identity);
+        Graphics_SetMatrix(MATRIX_VIEW, identity);
+        Graphics_SetMatrix(MATRIX_PROJECTION, identity);
+        GpuState_Save();
+        GpuState_ApplyRenderState(RS_CULLMODE, 0);
+        GpuState_ApplyRenderState(RS_ALPHATESTENABLE, 0);
+        GpuState_ApplyRenderState(RS_ALPHABLENDENABLE, 0);
+        GpuState_ApplyRenderState(RS_FOGENABLE, 0);  // a clear is never fogged
+        GpuState_ApplyRenderState(RS_COLORWRITEENABLE, (flags & 1) ? 15 : 0);
+        if (flags & 2) {
+            GpuState_ApplyRenderState(RS_ZENABLE, 1);
+            GpuState_ApplyRenderState(RS_ZFUNC, 8);
+            GpuState_ApplyRenderState(RS_ZWRITEENABLE, 1);
+        } else {
+            GpuState_ApplyRenderState(RS_ZENABLE, 0);
+        }
+        bool several = targetCount > 1;
+        if (several) RenderTarget_Push();
+        intptr_t shader = g_GraphicsHooks.userShaderSuspend();
+        for (int32_t i = 0; i < targetCount; ++i) {
+            if (several) {
+                for (int32_t slot = 0; slot < 4; ++slot) RenderTarget_Set(slot, nullptr);
+                RenderTarget_Set(0, records[i]);
+            }
+            auto* q = (Vertex16*)VertexBatch_Alloc(PRIM_TRIANGLESTRIP, nullptr, 16, 4);
+            const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+            for (int k = 0; k < 4; ++k) q[k] = {corners[k][0], corners[k][1], depth, colour};
+            VertexBatch_Flush();
+        }
+        if (several) RenderTarget_Pop();
+        Graphics_SetMatrix(MATRIX_WORLD, saved[0]);
+        Graphics_SetMatrix(MATRIX_VIEW, saved[1]);
+        Graphics_SetMatrix(MATRIX_PROJECTION, saved[2]);
+        GpuState_Restore();
+        g_GraphicsHooks.userShaderResume(shader);
+    }
+    ++g_VertexBatch.stats.clears;
+    return (uint8_t)flags;
+}

@@ -1,0 +1,125 @@
+#include "runtime/graphics/gl/GLContext.h"
+
+#include <SDL.h>
+#include <epoxy/egl.h>
+
+namespace {
+
+// EGL surfaceless on Mesa: no window, no default framebuffer.
+class HeadlessContext final : public GLContext {
+public:
+    HeadlessContext(EGLDisplay d, EGLContext c) : display(d), context(c) {}
+    ~HeadlessContext() override {
+        if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+    }
+    bool MakeCurrent() override { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
+    bool IsHeadless() const override { return true; }
+    void GetDrawableSize(int* width, int* height) override { *width = 0; *height = 0; }
+    void SwapBuffers(int) override {}
+    const char* ProviderName() const override { return "EGL surfaceless"; }
+
+private:
+    EGLDisplay display;
+    EGLContext context;
+};
+
+// The display is initialised once for the process and never terminated:
+// contexts come and go (tests make many), the connection stays.
+EGLDisplay HeadlessDisplay(std::string* error) {
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static bool tried = false;
+    static std::string failure;
+    if (!tried) {
+        tried = true;
+        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+            failure = "EGL: the surfaceless platform is not available";
+        } else {
+            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            EGLint major = 0, minor = 0;
+            if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+                failure = "EGL: cannot initialise the surfaceless display";
+            } else {
+                display = d;
+            }
+        }
+    }
+    if (display == EGL_NO_DISPLAY && error) *error = failure;
+    return display;
+}
+
+class SDLContext final : public GLContext {
+public:
+    SDLContext(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
+    ~SDLContext() override { SDL_GL_DeleteContext(context); }
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
+    bool IsHeadless() const override { return false; }
+    void GetDrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(window, width, height); }
+    void SwapBuffers(int interval) override {
+        if (interval != lastInterval) {
+            // An interval the driver refuses leaves presentation unsynchronised;
+            // the frame wait still paces the loop.
+            SDL_GL_SetSwapInterval(interval);
+            lastInterval = interval;
+        }
+        SDL_GL_SwapWindow(window);
+    }
+    const char* ProviderName() const override { return "SDL"; }
+
+private:
+    SDL_Window* window;
+    SDL_GLContext context;
+    int lastInterval = -100;
+};
+
+}  // namespace
+
+GLContext* GLContext_CreateHeadless(std::string* error) {
+    EGLDisplay display = HeadlessDisplay(error);
+    if (display == EGL_NO_DISPLAY) return nullptr;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        if (error) *error = "EGL: the OpenGL API is not available";
+        return nullptr;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count)) count = 0;
+    EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+        if (error) *error = "EGL: cannot create a 3.3 core context";
+        return nullptr;
+    }
+    auto* result = new HeadlessContext(display, context);
+    if (!result->MakeCurrent()) {
+        delete result;
+        if (error) *error = "EGL: cannot make the context current";
+        return nullptr;
+    }
+    return result;
+}
+
+GLContext* GLContext_CreateForSDLWindow(SDL_Window* window, std::string* error) {
+    if (!window) {
+        if (error) *error = "SDL: no window";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        if (error) *error = std::string("SDL: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto* result = new SDLContext(window, context);
+    if (!result->MakeCurrent()) {
+        delete result;
+        if (error) *error = std::string("SDL: ") + SDL_GetError();
+        return nullptr;
+    }
+    return result;
+}

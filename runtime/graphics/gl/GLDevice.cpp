@@ -1,0 +1,1263 @@
+// The OpenGL 3.3 core back end of the device layer.
+//
+// GL state is owned here and shadowed: the layer applies each state object when
+// it is bound and remembers what it set, so that clears, blits and uploads can
+// step around the scissor, the write masks and the framebuffer bindings and
+// put them back. Every render target is a framebuffer object, the swap chain's
+// buffer included; presenting blits that buffer, flipped, into the window.
+//
+// Row order: because every vertex program ends by negating y, the top row of
+// anything drawn lands in row 0 of its target, which is also where uploads put
+// a texture's top row and where read-backs start. Viewports and scissors are
+// therefore passed through unchanged, and faces that are clockwise on screen
+// are counter-clockwise in GL's window space.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/gl/GLContext.h"
+
+namespace {
+
+constexpr uint32_t MAX_TARGETS = 4;
+constexpr uint32_t MAX_TEXTURE_SLOTS = 16;
+constexpr uint32_t MAX_CB_SLOTS = 14;
+constexpr uint32_t PIXEL_CB_BASE = 16;  // pixel-stage constant buffers use binding points 16 + slot
+constexpr uint32_t MAX_ATTRIBUTES = 16;
+
+struct TexFormat {
+    GLenum internal = 0, format = 0, type = 0;
+    bool depth = false, integer = false;
+};
+
+bool TextureFormatOf(GfxFormat f, TexFormat* out) {
+    switch (f) {
+        case GFX_FORMAT_R8G8B8A8_UNORM: *out = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
+        case GFX_FORMAT_B8G8R8A8_UNORM: *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}; return true;
+        case GFX_FORMAT_R8G8B8A8_UINT: *out = {GL_RGBA8UI, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, false, true}; return true;
+        case GFX_FORMAT_R32_FLOAT: *out = {GL_R32F, GL_RED, GL_FLOAT}; return true;
+        case GFX_FORMAT_R16_FLOAT: *out = {GL_R16F, GL_RED, GL_HALF_FLOAT}; return true;
+        case GFX_FORMAT_R32G32_FLOAT: *out = {GL_RG32F, GL_RG, GL_FLOAT}; return true;
+        case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {GL_RGBA32F, GL_RGBA, GL_FLOAT}; return true;
+        case GFX_FORMAT_B5G6R5_UNORM: *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
+        case GFX_FORMAT_D24_UNORM_S8_UINT:
+            *out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, false};
+            return true;
+        default: return false;
+    }
+}
+
+struct AttribFormat {
+    GLint size = 0;
+    GLenum type = 0;
+    GLboolean normalized = GL_FALSE;
+    bool integer = false;
+};
+
+bool AttribFormatOf(GfxFormat f, AttribFormat* out) {
+    switch (f) {
+        case GFX_FORMAT_R32_FLOAT: *out = {1, GL_FLOAT}; return true;
+        case GFX_FORMAT_R32G32_FLOAT: *out = {2, GL_FLOAT}; return true;
+        case GFX_FORMAT_R32G32B32_FLOAT: *out = {3, GL_FLOAT}; return true;
+        case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {4, GL_FLOAT}; return true;
+        case GFX_FORMAT_R8G8B8A8_UNORM: *out = {4, GL_UNSIGNED_BYTE, GL_TRUE}; return true;
+        case GFX_FORMAT_B8G8R8A8_UNORM: *out = {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}; return true;
+        case GFX_FORMAT_R8G8B8A8_UINT: *out = {4, GL_UNSIGNED_BYTE, GL_FALSE, true}; return true;
+        default: return false;
+    }
+}
+
+bool BlendOf(uint32_t b, GLenum* out) {
+    switch (b) {
+        case GFX_BLEND_ZERO: *out = GL_ZERO; return true;
+        case GFX_BLEND_ONE: *out = GL_ONE; return true;
+        case GFX_BLEND_SRC_COLOR: *out = GL_SRC_COLOR; return true;
+        case GFX_BLEND_INV_SRC_COLOR: *out = GL_ONE_MINUS_SRC_COLOR; return true;
+        case GFX_BLEND_SRC_ALPHA: *out = GL_SRC_ALPHA; return true;
+        case GFX_BLEND_INV_SRC_ALPHA: *out = GL_ONE_MINUS_SRC_ALPHA; return true;
+        case GFX_BLEND_DEST_ALPHA: *out = GL_DST_ALPHA; return true;
+        case GFX_BLEND_INV_DEST_ALPHA: *out = GL_ONE_MINUS_DST_ALPHA; return true;
+        case GFX_BLEND_DEST_COLOR: *out = GL_DST_COLOR; return true;
+        case GFX_BLEND_INV_DEST_COLOR: *out = GL_ONE_MINUS_DST_COLOR; return true;
+        case GFX_BLEND_SRC_ALPHA_SAT: *out = GL_SRC_ALPHA_SATURATE; return true;
+        case GFX_BLEND_BLEND_FACTOR: *out = GL_CONSTANT_COLOR; return true;
+        case GFX_BLEND_INV_BLEND_FACTOR: *out = GL_ONE_MINUS_CONSTANT_COLOR; return true;
+        default: return false;
+    }
+}
+
+bool BlendOpOf(uint32_t op, GLenum* out) {
+    switch (op) {
+        case GFX_BLEND_OP_ADD: *out = GL_FUNC_ADD; return true;
+        case GFX_BLEND_OP_SUBTRACT: *out = GL_FUNC_SUBTRACT; return true;
+        case GFX_BLEND_OP_REV_SUBTRACT: *out = GL_FUNC_REVERSE_SUBTRACT; return true;
+        case GFX_BLEND_OP_MIN: *out = GL_MIN; return true;
+        case GFX_BLEND_OP_MAX: *out = GL_MAX; return true;
+        default: return false;
+    }
+}
+
+bool ComparisonOf(uint32_t c, GLenum* out) {
+    static const GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    if (c < 1 || c > 8) return false;
+    *out = table[c - 1];
+    return true;
+}
+
+bool StencilOpOf(uint32_t s, GLenum* out) {
+    static const GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    if (s < 1 || s > 8) return false;
+    *out = table[s - 1];
+    return true;
+}
+
+bool AddressOf(uint32_t a, GLenum* out) {
+    switch (a) {
+        case GFX_ADDRESS_WRAP: *out = GL_REPEAT; return true;
+        case GFX_ADDRESS_MIRROR: *out = GL_MIRRORED_REPEAT; return true;
+        case GFX_ADDRESS_CLAMP: *out = GL_CLAMP_TO_EDGE; return true;
+        case GFX_ADDRESS_BORDER: *out = GL_CLAMP_TO_BORDER; return true;
+        default: return false;
+    }
+}
+
+GLenum TopologyOf(uint32_t t) {
+    switch (t) {
+        case GFX_TOPOLOGY_LINELIST: return GL_LINES;
+        case GFX_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
+        case GFX_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
+        case GFX_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        default: return GL_POINTS;
+    }
+}
+
+// Drains the error queue; the first error decides the result.
+GfxResult TakeGLError() {
+    GLenum first = GL_NO_ERROR;
+    for (int i = 0; i < 32; ++i) {
+        GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        if (first == GL_NO_ERROR) first = e;
+    }
+    if (first == GL_NO_ERROR) return GFX_OK;
+    return first == GL_OUT_OF_MEMORY ? GFX_E_OUTOFMEMORY : GFX_E_INVALIDARG;
+}
+
+uint32_t UniformTypeBytes(GLenum type) {
+    switch (type) {
+        case GL_FLOAT: case GL_INT: case GL_UNSIGNED_INT: case GL_BOOL: return 4;
+        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_UNSIGNED_INT_VEC2: case GL_BOOL_VEC2: return 8;
+        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_UNSIGNED_INT_VEC3: case GL_BOOL_VEC3: return 12;
+        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_UNSIGNED_INT_VEC4: case GL_BOOL_VEC4: return 16;
+        case GL_FLOAT_MAT2: return 32;
+        case GL_FLOAT_MAT3: return 48;
+        case GL_FLOAT_MAT4: return 64;
+        default: return 4;
+    }
+}
+
+bool IsSamplerType(GLenum type) {
+    switch (type) {
+        case GL_SAMPLER_2D: case GL_SAMPLER_2D_SHADOW: case GL_SAMPLER_2D_MULTISAMPLE: case GL_INT_SAMPLER_2D:
+        case GL_UNSIGNED_INT_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE: case GL_SAMPLER_1D:
+            return true;
+        default: return false;
+    }
+}
+
+// The layer's epilogue: the source's main runs first, then the position is
+// taken from top-left row order and 0..1 depth to GL's clip space. The
+// source's own line numbers are kept for the compiler's messages.
+std::string VertexSourceWithEpilogue(const std::string& source) {
+    std::string head, body;
+    size_t v = source.find("#version");
+    int firstBodyLine = 1;
+    if (v != std::string::npos) {
+        size_t eol = source.find('\n', v);
+        if (eol == std::string::npos) eol = source.size();
+        head = source.substr(0, eol) + "\n";
+        body = eol < source.size() ? source.substr(eol + 1) : std::string();
+        firstBodyLine = 1 + (int)std::count(head.begin(), head.end(), '\n');
+    } else {
+        head = "#version 330 core\n";
+        body = source;
+    }
+    return head + "#define main kv_program_main\n#line " + std::to_string(firstBodyLine) + "\n" + body +
+           "\n#undef main\nvoid main() {\n    kv_program_main();\n    gl_Position.y = -gl_Position.y;\n"
+           "    gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n}\n";
+}
+
+class GLDevice;
+
+class GLBufferImpl final : public GfxBuffer {
+public:
+    GLuint id = 0;
+    bool mapped = false;
+};
+
+class GLTextureImpl final : public GfxTexture {
+public:
+    GLuint id = 0;
+    GLenum target = GL_TEXTURE_2D;
+    TexFormat format;
+    uint32_t levels = 1;
+};
+
+class GLBlendImpl final : public GfxBlendState {};
+class GLDepthImpl final : public GfxDepthStencilState {};
+class GLRasterImpl final : public GfxRasterizerState {};
+class GLSamplerImpl final : public GfxSamplerState { public: GLuint id = 0; };
+class GLProgramImpl final : public GfxProgram { public: GLuint id = 0; };
+
+class GLLayoutImpl final : public GfxInputLayout {
+public:
+    struct Attribute {
+        GLuint location;
+        AttribFormat format;
+        uint32_t offset;
+    };
+    std::vector<Attribute> attributes;
+    uint32_t locationMask = 0;
+};
+
+class GLSwapChainImpl final : public GfxSwapChain {
+public:
+    GLDevice* owner = nullptr;
+    GLTextureImpl* buffer = nullptr;
+    ~GLSwapChainImpl() override { delete buffer; }  // orphaned: the names went with the context
+    GfxResult ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t flags) override;
+    GfxResult SetFullscreenState(bool on) override { fullscreen = on; return GFX_OK; }
+    GfxResult GetBuffer(uint32_t index, GfxTexture** out) override {
+        if (!out) return GFX_E_INVALIDARG;
+        *out = index == 0 ? buffer : nullptr;
+        return *out ? GFX_OK : GFX_E_INVALIDARG;
+    }
+    GfxResult Present(uint32_t syncInterval, uint32_t flags) override;
+    // Neither windowing side lets a program wait for one output's vertical
+    // blank; presenting with an interval is the only synchronisation offered.
+    bool GetContainingOutput() override { return false; }
+    GfxResult WaitForVBlank() override { return GFX_E_NOTIMPL; }
+};
+
+class GLDevice final : public GfxDevice {
+public:
+    explicit GLDevice(GLContext* c) : context(c) {}
+    ~GLDevice() override;
+    bool Init();
+
+    GfxResult CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) override;
+    GfxResult GetDeviceRemovedReason() override { return GFX_OK; }
+    GfxResult CreateSwapChain(const GfxSwapChainDesc& desc, GfxSwapChain** out) override;
+    GfxResult CreateBuffer(const GfxBufferDesc& desc, const void* initial, GfxBuffer** out) override;
+    GfxResult CreateTexture2D(const GfxTextureDesc& desc, const GfxSubresourceData* initial, GfxTexture** out) override;
+    GfxResult CreateBlendState(const GfxBlendDesc& desc, GfxBlendState** out) override;
+    GfxResult CreateDepthStencilState(const GfxDepthStencilDesc& desc, GfxDepthStencilState** out) override;
+    GfxResult CreateRasterizerState(const GfxRasterizerDesc& desc, GfxRasterizerState** out) override;
+    GfxResult CreateSamplerState(const GfxSamplerDesc& desc, GfxSamplerState** out) override;
+    GfxResult CreateProgram(const GfxProgramDesc& desc, GfxProgram** out) override;
+    GfxResult CreateInputLayout(const GfxInputElement* elements, uint32_t count, GfxProgram* signature,
+                                GfxInputLayout** out) override;
+    GfxResult Map(GfxBuffer* buffer, GfxMap type, void** data) override;
+    void Unmap(GfxBuffer* buffer) override;
+    void UpdateSubresource(GfxBuffer* buffer, uint32_t offset, uint32_t size, const void* data) override;
+    void UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                       const void* data, uint32_t rowPitch) override;
+    GfxResult ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height, void* data,
+                          uint32_t rowPitch) override;
+    void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) override;
+    void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) override;
+    void IASetInputLayout(GfxInputLayout* layout) override;
+    void IASetPrimitiveTopology(GfxTopology topology) override { mode = TopologyOf(topology); }
+    void SetProgram(GfxProgram* program) override;
+    void VSSetConstantBuffer(uint32_t slot, GfxBuffer* buffer) override;
+    void PSSetConstantBuffer(uint32_t slot, GfxBuffer* buffer) override;
+    void PSSetShaderResource(uint32_t slot, GfxTexture* texture) override;
+    void PSSetSampler(uint32_t slot, GfxSamplerState* sampler) override;
+    void OMSetBlendState(GfxBlendState* state, const float factor[4], uint32_t sampleMask) override;
+    void OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t stencilRef) override;
+    void OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, GfxTexture* depth) override;
+    void RSSetState(GfxRasterizerState* state) override;
+    void RSSetViewport(const GfxViewport& viewport) override;
+    void RSSetScissorRect(const GfxRect& rect) override;
+    void ClearRenderTargetView(GfxTexture* target, const float rgba[4]) override;
+    void ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float depthValue, uint8_t stencil) override;
+    void Draw(uint32_t vertexCount, uint32_t startVertex) override;
+    void Flush() override { glFlush(); }
+    void DestroyObject(GfxObject* object) override;
+
+    // Swap chain support.
+    GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
+    GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
+
+private:
+    GLContext* context;
+    GLuint vao = 0, drawFbo = 0, scratchFbo = 0, readFbo = 0;
+    GLuint uploadUnit = 0;
+    bool hasAnisotropy = false;
+
+    // What is bound.
+    GLBufferImpl* vertexBuffer = nullptr;
+    uint32_t vertexStride = 0, vertexOffset = 0;
+    GLLayoutImpl* layout = nullptr;
+    bool vertexDirty = true;
+    uint32_t enabledAttributes = 0;
+    GLenum mode = GL_POINTS;
+    GLProgramImpl* program = nullptr;
+    GLTextureImpl* colourTargets[MAX_TARGETS] = {};
+    GLTextureImpl* depthTarget = nullptr;
+    bool haveTarget = false;
+    GLTextureImpl* shaderResources[MAX_TEXTURE_SLOTS] = {};
+    GLBufferImpl* vsBuffers[MAX_CB_SLOTS] = {};
+    GLBufferImpl* psBuffers[MAX_CB_SLOTS] = {};
+    // What the scissor, masks and viewport are, for stepping around them.
+    bool scissorOn = false;
+    uint8_t colourMask = 15;
+    bool depthMaskOn = true;
+    GLuint stencilWriteMask = 0xFF;
+
+    void ApplyColourMask(uint8_t mask) {
+        glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    }
+    void RestoreMasksAndScissor() {
+        ApplyColourMask(colourMask);
+        glDepthMask(depthMaskOn ? GL_TRUE : GL_FALSE);
+        glStencilMask(stencilWriteMask);
+        if (scissorOn) glEnable(GL_SCISSOR_TEST);
+    }
+    void ForgetReferences(GfxObject* object);
+    void BindForUpload(GLTextureImpl* t) {
+        glActiveTexture(GL_TEXTURE0 + uploadUnit);
+        glBindTexture(t->target, t->id);
+    }
+    void AttachToFbo(GLenum fboTarget, GLTextureImpl* t, GLenum attachment) {
+        glFramebufferTexture2D(fboTarget, attachment, t ? t->target : GL_TEXTURE_2D, t ? t->id : 0, 0);
+    }
+    void SetupAttributes();
+};
+
+GLDevice::~GLDevice() {
+    if (!context || !context->MakeCurrent()) {
+        OrphanAll();
+        return;
+    }
+    // Objects still alive belong to the caller; they become inert, and their
+    // GL names go with the context.
+    OrphanAll();
+    if (vao) glDeleteVertexArrays(1, &vao);
+    GLuint fbos[] = {drawFbo, scratchFbo, readFbo};
+    glDeleteFramebuffers(3, fbos);
+}
+
+bool GLDevice::Init() {
+    if (!context || !context->MakeCurrent()) return false;
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) return false;
+    TakeGLError();
+    const char* renderer = (const char*)glGetString(GL_RENDERER);
+    caps.renderer = renderer ? renderer : "";
+    bool software = caps.renderer.find("llvmpipe") != std::string::npos ||
+                    caps.renderer.find("softpipe") != std::string::npos ||
+                    caps.renderer.find("swrast") != std::string::npos;
+    caps.driverType = software ? GFX_DRIVER_WARP : GFX_DRIVER_HARDWARE;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    caps.maxTextureSize = maxSize;
+    caps.featureLevel = maxSize >= 16384 ? GFX_FEATURE_LEVEL_11_0
+                        : maxSize >= 8192 ? GFX_FEATURE_LEVEL_10_0
+                        : maxSize >= 4096 ? GFX_FEATURE_LEVEL_9_3 : GFX_FEATURE_LEVEL_9_1;
+    hasAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46;
+    if (hasAnisotropy) {
+        GLfloat a = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &a);
+        caps.maxAnisotropy = a;
+    }
+    GLint units = 16;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    uploadUnit = (GLuint)std::max(units - 1, (GLint)MAX_TEXTURE_SLOTS);
+
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenFramebuffers(1, &drawFbo);
+    glGenFramebuffers(1, &scratchFbo);
+    glGenFramebuffers(1, &readFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFrontFace(GL_CCW);  // clockwise on screen
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    return TakeGLError() == GFX_OK;
+}
+
+void GLDevice::ForgetReferences(GfxObject* o) {
+    if (o == vertexBuffer) { vertexBuffer = nullptr; vertexDirty = true; }
+    if (o == layout) { layout = nullptr; vertexDirty = true; }
+    if (o == program) { program = nullptr; glUseProgram(0); }
+    bool targetsChanged = false;
+    for (auto& t : colourTargets)
+        if (t == o) { t = nullptr; targetsChanged = true; }
+    if (depthTarget == o) { depthTarget = nullptr; targetsChanged = true; }
+    if (targetsChanged) {
+        GfxTexture* c[MAX_TARGETS];
+        for (uint32_t i = 0; i < MAX_TARGETS; ++i) c[i] = colourTargets[i];
+        OMSetRenderTargets(MAX_TARGETS, c, depthTarget);
+    }
+    for (auto& t : shaderResources)
+        if (t == o) t = nullptr;
+    for (auto& b : vsBuffers)
+        if (b == o) b = nullptr;
+    for (auto& b : psBuffers)
+        if (b == o) b = nullptr;
+}
+
+void GLDevice::DestroyObject(GfxObject* o) {
+    context->MakeCurrent();
+    ForgetReferences(o);
+    if (auto* b = dynamic_cast<GLBufferImpl*>(o)) {
+        glDeleteBuffers(1, &b->id);
+    } else if (auto* t = dynamic_cast<GLTextureImpl*>(o)) {
+        glDeleteTextures(1, &t->id);
+    } else if (auto* s = dynamic_cast<GLSamplerImpl*>(o)) {
+        glDeleteSamplers(1, &s->id);
+    } else if (auto* p = dynamic_cast<GLProgramImpl*>(o)) {
+        glDeleteProgram(p->id);
+    } else if (auto* c = dynamic_cast<GLSwapChainImpl*>(o)) {
+        if (c->buffer) {
+            GLTextureImpl* buffer = c->buffer;
+            c->buffer = nullptr;
+            ForgetReferences(buffer);
+            glDeleteTextures(1, &buffer->id);
+            delete buffer;
+        }
+    }
+    delete o;
+}
+
+GfxResult GLDevice::CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) {
+    if (!levels) return GFX_E_INVALIDARG;
+    *levels = 0;
+    TexFormat f;
+    if (!TextureFormatOf(format, &f)) return GFX_E_INVALIDARG;
+    if (samples <= 1) { *levels = 1; return GFX_OK; }
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        GLint n = 0;
+        glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, f.internal, GL_NUM_SAMPLE_COUNTS, 1, &n);
+        std::vector<GLint> counts((size_t)std::max(n, 0));
+        if (n > 0) glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, f.internal, GL_SAMPLES, n, counts.data());
+        for (GLint c : counts)
+            if ((uint32_t)c == samples) *levels = 1;
+    } else {
+        GLint maxSamples = 0;
+        glGetIntegerv(f.depth ? GL_MAX_DEPTH_TEXTURE_SAMPLES : GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+        if ((int32_t)samples <= maxSamples) *levels = 1;
+    }
+    return TakeGLError();
+}
+
+GfxResult GLDevice::CreateSwapChain(const GfxSwapChainDesc& desc, GfxSwapChain** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    auto* chain = new GLSwapChainImpl();
+    chain->owner = this;
+    chain->bufferCount = desc.bufferCount;
+    chain->fullscreen = !desc.windowed;
+    GfxResult r = MakeChainBuffer(chain, desc.width, desc.height, desc.format);
+    if (Gfx_Failed(r)) {
+        delete chain;
+        return r;
+    }
+    Link(chain);
+    *out = chain;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format) {
+    if (width == 0 || height == 0) {
+        int w = 0, h = 0;
+        context->GetDrawableSize(&w, &h);
+        if (width == 0) width = (uint32_t)std::max(w, 1);
+        if (height == 0) height = (uint32_t)std::max(h, 1);
+    }
+    if (format == GFX_FORMAT_UNKNOWN) format = chain->format;
+    GfxTextureDesc d;
+    d.width = width;
+    d.height = height;
+    d.format = format;
+    d.bindFlags = GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE;
+    GfxTexture* t = nullptr;
+    GfxResult r = CreateTexture2D(d, nullptr, &t);
+    if (Gfx_Failed(r)) return r;
+    // The chain owns its buffer; it lives outside the live list.
+    Unlink(t);
+    t->device = this;
+    t->borrowed = true;
+    if (chain->buffer) {
+        ForgetReferences(chain->buffer);
+        glDeleteTextures(1, &chain->buffer->id);
+        delete chain->buffer;
+    }
+    chain->buffer = static_cast<GLTextureImpl*>(t);
+    chain->width = width;
+    chain->height = height;
+    chain->format = format;
+    return GFX_OK;
+}
+
+GfxResult GLSwapChainImpl::ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t) {
+    if (!owner) return GFX_ERROR_INVALID_CALL;
+    if (count) bufferCount = count;
+    return owner->MakeChainBuffer(this, w, h, f);
+}
+
+GfxResult GLSwapChainImpl::Present(uint32_t syncInterval, uint32_t) {
+    if (!owner || !device) return GFX_ERROR_INVALID_CALL;
+    return owner->PresentChain(this, syncInterval);
+}
+
+GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
+    if (context->IsHeadless()) {
+        glFlush();
+        return GFX_OK;
+    }
+    int w = 0, h = 0;
+    context->GetDrawableSize(&w, &h);
+    if (w <= 0 || h <= 0) return GFX_STATUS_OCCLUDED;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, chain->buffer, GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = (uint32_t)w == chain->width && (uint32_t)h == chain->height;
+    // The one flip of the picture: row 0 (the top) goes to the window's top.
+    glBlitFramebuffer(0, 0, (GLint)chain->width, (GLint)chain->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
+    context->SwapBuffers((int)interval);
+    return TakeGLError() == GFX_OK ? GFX_OK : GFX_E_FAIL;
+}
+
+GfxResult GLDevice::CreateBuffer(const GfxBufferDesc& desc, const void* initial, GfxBuffer** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    if (desc.byteWidth == 0) return GFX_E_INVALIDARG;
+    if (desc.usage == GFX_USAGE_DYNAMIC && !(desc.cpuAccess & GFX_CPU_ACCESS_WRITE)) return GFX_E_INVALIDARG;
+    TakeGLError();
+    auto* b = new GLBufferImpl();
+    b->desc = desc;
+    glGenBuffers(1, &b->id);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
+    GLenum hint = desc.usage == GFX_USAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_COPY_WRITE_BUFFER, desc.byteWidth, initial, hint);
+    GfxResult r = TakeGLError();
+    if (Gfx_Failed(r)) {
+        glDeleteBuffers(1, &b->id);
+        delete b;
+        return r;
+    }
+    Link(b);
+    *out = b;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubresourceData* initial, GfxTexture** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    TexFormat f;
+    if (!TextureFormatOf(desc.format, &f)) return GFX_E_INVALIDARG;
+    if (desc.width == 0 || desc.height == 0 || (int32_t)desc.width > caps.maxTextureSize ||
+        (int32_t)desc.height > caps.maxTextureSize)
+        return GFX_E_INVALIDARG;
+    bool multisampled = desc.sampleCount > 1;
+    if (multisampled && (initial || (desc.bindFlags & GFX_BIND_SHADER_RESOURCE))) return GFX_E_INVALIDARG;
+    uint32_t fullChain = 1;
+    for (uint32_t s = std::max(desc.width, desc.height); s > 1; s >>= 1) ++fullChain;
+    uint32_t levels = desc.mipLevels == 0 ? fullChain : std::min(desc.mipLevels, fullChain);
+    if (multisampled) levels = 1;
+
+    TakeGLError();
+    auto* t = new GLTextureImpl();
+    t->desc = desc;
+    t->desc.mipLevels = levels;
+    t->format = f;
+    t->levels = levels;
+    t->target = multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+    glGenTextures(1, &t->id);
+    BindForUpload(t);
+    if (multisampled) {
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, (GLsizei)desc.sampleCount, f.internal, (GLsizei)desc.width,
+                                (GLsizei)desc.height, GL_TRUE);
+    } else {
+        uint32_t w = desc.width, h = desc.height;
+        uint32_t bytes = Gfx_FormatBytes(desc.format);
+        for (uint32_t level = 0; level < levels; ++level) {
+            const void* data = initial ? initial[level].data : nullptr;
+            if (data && bytes) glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
+            glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
+                         data);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            w = std::max(w / 2, 1u);
+            h = std::max(h / 2, 1u);
+        }
+        // Complete at exactly the levels it has, whatever the sampler asks.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    GfxResult r = TakeGLError();
+    if (Gfx_Failed(r)) {
+        glDeleteTextures(1, &t->id);
+        delete t;
+        return r;
+    }
+    Link(t);
+    *out = t;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateBlendState(const GfxBlendDesc& desc, GfxBlendState** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    GLenum e;
+    for (const auto& t : desc.target)
+        if (!BlendOf(t.srcBlend, &e) || !BlendOf(t.destBlend, &e) || !BlendOf(t.srcBlendAlpha, &e) ||
+            !BlendOf(t.destBlendAlpha, &e) || !BlendOpOf(t.blendOp, &e) || !BlendOpOf(t.blendOpAlpha, &e))
+            return GFX_E_INVALIDARG;
+    auto* s = new GLBlendImpl();
+    s->desc = desc;
+    Link(s);
+    *out = s;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateDepthStencilState(const GfxDepthStencilDesc& desc, GfxDepthStencilState** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    GLenum e;
+    for (const GfxStencilFace* face : {&desc.front, &desc.back})
+        if (!StencilOpOf(face->failOp, &e) || !StencilOpOf(face->depthFailOp, &e) ||
+            !StencilOpOf(face->passOp, &e) || !ComparisonOf(face->func, &e))
+            return GFX_E_INVALIDARG;
+    if (!ComparisonOf(desc.depthFunc, &e)) return GFX_E_INVALIDARG;
+    auto* s = new GLDepthImpl();
+    s->desc = desc;
+    Link(s);
+    *out = s;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateRasterizerState(const GfxRasterizerDesc& desc, GfxRasterizerState** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    if ((desc.fill != GFX_FILL_SOLID && desc.fill != GFX_FILL_WIREFRAME) || desc.cull < GFX_CULL_NONE ||
+        desc.cull > GFX_CULL_BACK)
+        return GFX_E_INVALIDARG;
+    auto* s = new GLRasterImpl();
+    s->desc = desc;
+    Link(s);
+    *out = s;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateSamplerState(const GfxSamplerDesc& desc, GfxSamplerState** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    GLenum wrapU, wrapV, wrapW;
+    if (!AddressOf(desc.addressU, &wrapU) || !AddressOf(desc.addressV, &wrapV) || !AddressOf(desc.addressW, &wrapW))
+        return GFX_E_INVALIDARG;
+    TakeGLError();
+    auto* s = new GLSamplerImpl();
+    s->desc = desc;
+    glGenSamplers(1, &s->id);
+    bool anisotropic = desc.filter == GFX_FILTER_ANISOTROPIC;
+    bool minLinear = anisotropic || (desc.filter & GFX_FILTER_MIN_LINEAR);
+    bool magLinear = anisotropic || (desc.filter & GFX_FILTER_MAG_LINEAR);
+    bool mipLinear = anisotropic || (desc.filter & GFX_FILTER_MIP_LINEAR);
+    GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                 : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(s->id, GL_TEXTURE_MIN_FILTER, (GLint)minFilter);
+    glSamplerParameteri(s->id, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_S, (GLint)wrapU);
+    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_T, (GLint)wrapV);
+    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_R, (GLint)wrapW);
+    glSamplerParameterf(s->id, GL_TEXTURE_LOD_BIAS, desc.mipLodBias);
+    glSamplerParameterf(s->id, GL_TEXTURE_MIN_LOD, desc.minLod);
+    glSamplerParameterf(s->id, GL_TEXTURE_MAX_LOD, desc.maxLod);
+    glSamplerParameterfv(s->id, GL_TEXTURE_BORDER_COLOR, desc.borderColour);
+    if (hasAnisotropy) {
+        float a = anisotropic ? std::clamp((float)desc.maxAnisotropy, 1.0f, caps.maxAnisotropy) : 1.0f;
+        glSamplerParameterf(s->id, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
+    }
+    GfxResult r = TakeGLError();
+    if (Gfx_Failed(r)) {
+        glDeleteSamplers(1, &s->id);
+        delete s;
+        return r;
+    }
+    Link(s);
+    *out = s;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateProgram(const GfxProgramDesc& desc, GfxProgram** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    lastError.clear();
+    TakeGLError();
+    auto compile = [&](GLenum type, const std::string& source, const char* stage) -> GLuint {
+        GLuint s = glCreateShader(type);
+        const char* text = source.c_str();
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            GLint length = 0;
+            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
+            std::string log((size_t)std::max(length, 1), '\0');
+            glGetShaderInfoLog(s, length, nullptr, log.data());
+            log.resize(std::strlen(log.c_str()));
+            lastError = std::string(stage) + " program \"" + desc.name + "\" does not compile:\n" + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint vs = compile(GL_VERTEX_SHADER, VertexSourceWithEpilogue(desc.vertexSource), "Vertex");
+    if (!vs) return GFX_E_FAIL;
+    GLuint ps = compile(GL_FRAGMENT_SHADER, desc.pixelSource, "Pixel");
+    if (!ps) {
+        glDeleteShader(vs);
+        return GFX_E_FAIL;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, ps);
+    for (const auto& a : desc.attributes) {
+        int32_t location = Gfx_SemanticLocation(a.semantic.c_str(), a.semanticIndex);
+        if (location >= 0) glBindAttribLocation(prog, (GLuint)location, a.name.c_str());
+    }
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(ps);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &length);
+        std::string log((size_t)std::max(length, 1), '\0');
+        glGetProgramInfoLog(prog, length, nullptr, log.data());
+        log.resize(std::strlen(log.c_str()));
+        lastError = "Program \"" + desc.name + "\" does not link:\n" + log;
+        glDeleteProgram(prog);
+        return GFX_E_FAIL;
+    }
+
+    auto* p = new GLProgramImpl();
+    p->id = prog;
+    static_cast<GfxProgram*>(p)->name = desc.name;
+    GfxProgramReflection& refl = p->reflection;
+
+    // Uniform blocks and their members.
+    GLint blockCount = 0;
+    glGetProgramiv(prog, GL_ACTIVE_UNIFORM_BLOCKS, &blockCount);
+    for (GLint b = 0; b < blockCount; ++b) {
+        GfxReflectedBlock block;
+        char text[256] = {};
+        glGetActiveUniformBlockName(prog, (GLuint)b, sizeof text, nullptr, text);
+        block.name = text;
+        GLint v = 0;
+        glGetActiveUniformBlockiv(prog, (GLuint)b, GL_UNIFORM_BLOCK_DATA_SIZE, &v);
+        block.size = (uint32_t)v;
+        glGetActiveUniformBlockiv(prog, (GLuint)b, GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER, &v);
+        block.vertexStage = v != 0;
+        glGetActiveUniformBlockiv(prog, (GLuint)b, GL_UNIFORM_BLOCK_REFERENCED_BY_FRAGMENT_SHADER, &v);
+        block.pixelStage = v != 0;
+        for (const auto& binding : desc.blocks) {
+            if (binding.name != block.name || binding.slot >= MAX_CB_SLOTS) continue;
+            GLuint point = binding.stage == GFX_STAGE_PIXEL ? PIXEL_CB_BASE + binding.slot : binding.slot;
+            glUniformBlockBinding(prog, (GLuint)b, point);
+            block.slot = (int32_t)binding.slot;
+        }
+        GLint memberCount = 0;
+        glGetActiveUniformBlockiv(prog, (GLuint)b, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &memberCount);
+        std::vector<GLint> indices((size_t)std::max(memberCount, 0));
+        if (memberCount > 0)
+            glGetActiveUniformBlockiv(prog, (GLuint)b, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES, indices.data());
+        for (GLint index : indices) {
+            GLuint u = (GLuint)index;
+            GLint offset = 0, type = 0, size = 0;
+            glGetActiveUniformsiv(prog, 1, &u, GL_UNIFORM_OFFSET, &offset);
+            glGetActiveUniformsiv(prog, 1, &u, GL_UNIFORM_TYPE, &type);
+            glGetActiveUniformsiv(prog, 1, &u, GL_UNIFORM_SIZE, &size);
+            glGetActiveUniformName(prog, u, sizeof text, nullptr, text);
+            GfxReflectedMember m;
+            m.name = text;
+            m.offset = (uint32_t)offset;
+            m.type = (uint32_t)type;
+            m.arraySize = (uint32_t)size;
+            m.size = UniformTypeBytes((GLenum)type) * (uint32_t)std::max(size, 1);
+            block.members.push_back(m);
+        }
+        std::sort(block.members.begin(), block.members.end(),
+                  [](const GfxReflectedMember& a, const GfxReflectedMember& b) { return a.offset < b.offset; });
+        refl.blocks.push_back(std::move(block));
+    }
+
+    // Uniforms outside blocks: samplers get their texture slots.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(prog);
+    GLint uniformCount = 0;
+    glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &uniformCount);
+    for (GLint i = 0; i < uniformCount; ++i) {
+        GLuint u = (GLuint)i;
+        GLint blockIndex = -1;
+        glGetActiveUniformsiv(prog, 1, &u, GL_UNIFORM_BLOCK_INDEX, &blockIndex);
+        if (blockIndex != -1) continue;
+        char text[256] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(prog, u, sizeof text, nullptr, &size, &type, text);
+        GLint location = glGetUniformLocation(prog, text);
+        if (IsSamplerType(type)) {
+            GfxReflectedSampler s;
+            s.name = text;
+            for (const auto& binding : desc.samplers)
+                if (binding.name == s.name && binding.slot < MAX_TEXTURE_SLOTS) {
+                    glUniform1i(location, (GLint)binding.slot);
+                    s.slot = (int32_t)binding.slot;
+                }
+            if (s.slot < 0) s.slot = 0;  // an unbound sampler reads slot 0
+            refl.samplers.push_back(s);
+        } else {
+            GfxReflectedMember m;
+            m.name = text;
+            m.offset = (uint32_t)location;
+            m.type = type;
+            m.arraySize = (uint32_t)size;
+            m.size = UniformTypeBytes(type) * (uint32_t)std::max(size, 1);
+            refl.uniforms.push_back(m);
+        }
+    }
+    glUseProgram((GLuint)current);
+
+    GLint attributeCount = 0;
+    glGetProgramiv(prog, GL_ACTIVE_ATTRIBUTES, &attributeCount);
+    for (GLint i = 0; i < attributeCount; ++i) {
+        char text[256] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(prog, (GLuint)i, sizeof text, nullptr, &size, &type, text);
+        if (std::strncmp(text, "gl_", 3) == 0) continue;
+        GfxReflectedAttribute a;
+        a.name = text;
+        a.location = glGetAttribLocation(prog, text);
+        refl.attributes.push_back(a);
+    }
+    GfxResult r = TakeGLError();
+    if (Gfx_Failed(r)) {
+        lastError = "Program \"" + desc.name + "\" cannot be set up";
+        glDeleteProgram(prog);
+        delete p;
+        return r;
+    }
+    Link(p);
+    *out = p;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::CreateInputLayout(const GfxInputElement* elements, uint32_t count, GfxProgram* signature,
+                                      GfxInputLayout** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    if (!elements || count == 0 || count > MAX_ATTRIBUTES) return GFX_E_INVALIDARG;
+    auto* l = new GLLayoutImpl();
+    l->semanticNames.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const GfxInputElement& e = elements[i];
+        int32_t location = Gfx_SemanticLocation(e.semantic, e.semanticIndex);
+        GLLayoutImpl::Attribute a;
+        if (location < 0 || e.inputSlot != 0 || e.perInstance || !AttribFormatOf(e.format, &a.format) ||
+            (l->locationMask & (1u << location))) {
+            delete l;
+            return GFX_E_INVALIDARG;
+        }
+        a.location = (GLuint)location;
+        a.offset = e.byteOffset;
+        l->attributes.push_back(a);
+        l->locationMask |= 1u << location;
+        l->semanticNames.emplace_back(e.semantic ? e.semantic : "");
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        l->elements.push_back(elements[i]);
+        l->elements.back().semantic = l->semanticNames[i].c_str();
+    }
+    // Every input the program reads must be described.
+    if (signature)
+        for (const auto& a : signature->reflection.attributes)
+            if (a.location < 0 || a.location >= (int32_t)MAX_ATTRIBUTES || !(l->locationMask & (1u << a.location))) {
+                delete l;
+                return GFX_E_INVALIDARG;
+            }
+    Link(l);
+    *out = l;
+    return GFX_OK;
+}
+
+GfxResult GLDevice::Map(GfxBuffer* buffer, GfxMap type, void** data) {
+    if (!buffer || !data) return GFX_E_INVALIDARG;
+    *data = nullptr;
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    if (b->mapped) return GFX_E_INVALIDARG;
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    switch (type) {
+        case GFX_MAP_WRITE_DISCARD: access |= GL_MAP_INVALIDATE_BUFFER_BIT; break;
+        case GFX_MAP_WRITE_NO_OVERWRITE: access |= GL_MAP_UNSYNCHRONIZED_BIT; break;
+        case GFX_MAP_WRITE: break;
+        default: return GFX_E_INVALIDARG;  // reading buffers back is not offered
+    }
+    if (!(b->desc.cpuAccess & GFX_CPU_ACCESS_WRITE)) return GFX_E_INVALIDARG;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
+    void* p = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, b->desc.byteWidth, access);
+    if (!p) {
+        TakeGLError();
+        return GFX_E_OUTOFMEMORY;
+    }
+    b->mapped = true;
+    *data = p;
+    return GFX_OK;
+}
+
+void GLDevice::Unmap(GfxBuffer* buffer) {
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    if (!b || !b->mapped) return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+    b->mapped = false;
+}
+
+void GLDevice::UpdateSubresource(GfxBuffer* buffer, uint32_t offset, uint32_t size, const void* data) {
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    if (!b || !data || offset >= b->desc.byteWidth) return;
+    size = std::min(size, b->desc.byteWidth - offset);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, data);
+}
+
+void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                             const void* data, uint32_t rowPitch) {
+    auto* t = static_cast<GLTextureImpl*>(texture);
+    if (!t || !data || t->target != GL_TEXTURE_2D || level >= t->levels || x < 0 || y < 0) return;
+    uint32_t lw = std::max(t->desc.width >> level, 1u), lh = std::max(t->desc.height >> level, 1u);
+    if ((uint32_t)x + width > lw || (uint32_t)y + height > lh || width == 0 || height == 0) return;
+    uint32_t bytes = Gfx_FormatBytes(t->desc.format);
+    BindForUpload(t);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, bytes ? (GLint)(rowPitch / bytes) : 0);
+    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, x, y, (GLsizei)width, (GLsizei)height, t->format.format,
+                    t->format.type, data);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                                void* data, uint32_t rowPitch) {
+    auto* t = static_cast<GLTextureImpl*>(texture);
+    if (!t || !data || t->target != GL_TEXTURE_2D || t->format.depth || x < 0 || y < 0 || width == 0 ||
+        height == 0 || (uint32_t)x + width > t->desc.width || (uint32_t)y + height > t->desc.height)
+        return GFX_E_INVALIDARG;
+    uint32_t bytes = Gfx_FormatBytes(t->desc.format);
+    if (!bytes || rowPitch < width * bytes) return GFX_E_INVALIDARG;
+    TakeGLError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(rowPitch / bytes));
+    glReadPixels(x, y, (GLsizei)width, (GLsizei)height, t->format.format, t->format.type, data);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    return TakeGLError();
+}
+
+void GLDevice::ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) {
+    auto* d = static_cast<GLTextureImpl*>(destination);
+    auto* s = static_cast<GLTextureImpl*>(multisampled);
+    if (!d || !s || s->target != GL_TEXTURE_2D_MULTISAMPLE || d->target != GL_TEXTURE_2D) return;
+    GLenum attachment = s->format.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+    GLbitfield mask = s->format.depth ? (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT) : GL_COLOR_BUFFER_BIT;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, s, attachment);
+    glReadBuffer(s->format.depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, d, attachment);
+    glDrawBuffer(s->format.depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
+    glDisable(GL_SCISSOR_TEST);
+    GLint w = (GLint)std::min(s->desc.width, d->desc.width), h = (GLint)std::min(s->desc.height, d->desc.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, mask, GL_NEAREST);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, attachment);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, attachment);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
+}
+
+void GLDevice::IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) {
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    if (b != vertexBuffer || stride != vertexStride || byteOffset != vertexOffset) vertexDirty = true;
+    vertexBuffer = b;
+    vertexStride = stride;
+    vertexOffset = byteOffset;
+}
+
+void GLDevice::IASetInputLayout(GfxInputLayout* l) {
+    auto* impl = static_cast<GLLayoutImpl*>(l);
+    if (impl != layout) vertexDirty = true;
+    layout = impl;
+}
+
+void GLDevice::SetupAttributes() {
+    vertexDirty = false;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
+    for (const auto& a : layout->attributes) {
+        const void* pointer = (const void*)(uintptr_t)(vertexOffset + a.offset);
+        if (a.format.integer)
+            glVertexAttribIPointer(a.location, a.format.size, a.format.type, (GLsizei)vertexStride, pointer);
+        else
+            glVertexAttribPointer(a.location, a.format.size, a.format.type, a.format.normalized, (GLsizei)vertexStride,
+                                  pointer);
+    }
+    uint32_t wanted = layout->locationMask;
+    for (uint32_t i = 0; i < MAX_ATTRIBUTES; ++i) {
+        uint32_t bit = 1u << i;
+        if ((wanted & bit) && !(enabledAttributes & bit)) glEnableVertexAttribArray(i);
+        if (!(wanted & bit) && (enabledAttributes & bit)) glDisableVertexAttribArray(i);
+    }
+    enabledAttributes = wanted;
+}
+
+void GLDevice::SetProgram(GfxProgram* p) {
+    auto* impl = static_cast<GLProgramImpl*>(p);
+    if (impl == program) return;
+    program = impl;
+    glUseProgram(impl ? impl->id : 0);
+}
+
+void GLDevice::VSSetConstantBuffer(uint32_t slot, GfxBuffer* buffer) {
+    if (slot >= MAX_CB_SLOTS) return;
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    vsBuffers[slot] = b;
+    glBindBufferBase(GL_UNIFORM_BUFFER, slot, b ? b->id : 0);
+}
+
+void GLDevice::PSSetConstantBuffer(uint32_t slot, GfxBuffer* buffer) {
+    if (slot >= MAX_CB_SLOTS) return;
+    auto* b = static_cast<GLBufferImpl*>(buffer);
+    psBuffers[slot] = b;
+    glBindBufferBase(GL_UNIFORM_BUFFER, PIXEL_CB_BASE + slot, b ? b->id : 0);
+}
+
+void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
+    if (slot >= MAX_TEXTURE_SLOTS) return;
+    auto* t = static_cast<GLTextureImpl*>(texture);
+    if (t && t->target != GL_TEXTURE_2D) t = nullptr;  // multisampled pictures are read after a resolve
+    shaderResources[slot] = t;
+    glActiveTexture(GL_TEXTURE0 + slot);
+    glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
+}
+
+void GLDevice::PSSetSampler(uint32_t slot, GfxSamplerState* sampler) {
+    if (slot >= MAX_TEXTURE_SLOTS) return;
+    glBindSampler(slot, sampler ? static_cast<GLSamplerImpl*>(sampler)->id : 0);
+}
+
+void GLDevice::OMSetBlendState(GfxBlendState* state, const float factor[4], uint32_t sampleMask) {
+    GfxBlendDesc d = state ? state->desc : GfxBlendDesc();
+    const GfxRenderTargetBlend& t0 = d.target[0];
+    uint32_t count = d.independentBlend ? MAX_TARGETS : 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const GfxRenderTargetBlend& t = d.target[i];
+        GLenum s = GL_ONE, dd = GL_ZERO, sa = GL_ONE, da = GL_ZERO, op = GL_FUNC_ADD, opa = GL_FUNC_ADD;
+        BlendOf(t.srcBlend, &s);
+        BlendOf(t.destBlend, &dd);
+        BlendOf(t.srcBlendAlpha, &sa);
+        BlendOf(t.destBlendAlpha, &da);
+        BlendOpOf(t.blendOp, &op);
+        BlendOpOf(t.blendOpAlpha, &opa);
+        if (d.independentBlend) {
+            if (t.blendEnable) glEnablei(GL_BLEND, i);
+            else glDisablei(GL_BLEND, i);
+            glBlendFuncSeparatei(i, s, dd, sa, da);
+            glBlendEquationSeparatei(i, op, opa);
+            glColorMaski(i, (t.writeMask & 1) != 0, (t.writeMask & 2) != 0, (t.writeMask & 4) != 0,
+                         (t.writeMask & 8) != 0);
+        } else {
+            if (t.blendEnable) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            glBlendFuncSeparate(s, dd, sa, da);
+            glBlendEquationSeparate(op, opa);
+            ApplyColourMask(t.writeMask);
+        }
+    }
+    colourMask = t0.writeMask;
+    if (factor) glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+    else glBlendColor(1, 1, 1, 1);
+    if (d.alphaToCoverage) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    if (sampleMask != 0xFFFFFFFFu) {
+        glEnable(GL_SAMPLE_MASK);
+        glSampleMaski(0, sampleMask);
+    } else {
+        glDisable(GL_SAMPLE_MASK);
+    }
+}
+
+void GLDevice::OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t stencilRef) {
+    GfxDepthStencilDesc d = state ? state->desc : GfxDepthStencilDesc();
+    GLenum func = GL_LESS;
+    ComparisonOf(d.depthFunc, &func);
+    if (d.depthEnable) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(func);
+    depthMaskOn = d.depthWriteAll;
+    glDepthMask(depthMaskOn ? GL_TRUE : GL_FALSE);
+    if (d.stencilEnable) glEnable(GL_STENCIL_TEST);
+    else glDisable(GL_STENCIL_TEST);
+    // Clockwise faces are front faces in every target.
+    for (int i = 0; i < 2; ++i) {
+        const GfxStencilFace& f = i == 0 ? d.front : d.back;
+        GLenum face = i == 0 ? GL_FRONT : GL_BACK;
+        GLenum sf = GL_ALWAYS, fail = GL_KEEP, dfail = GL_KEEP, pass = GL_KEEP;
+        ComparisonOf(f.func, &sf);
+        StencilOpOf(f.failOp, &fail);
+        StencilOpOf(f.depthFailOp, &dfail);
+        StencilOpOf(f.passOp, &pass);
+        glStencilFuncSeparate(face, sf, (GLint)(stencilRef & 0xFF), d.stencilReadMask);
+        glStencilOpSeparate(face, fail, dfail, pass);
+    }
+    stencilWriteMask = d.stencilWriteMask;
+    glStencilMask(stencilWriteMask);
+}
+
+void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, GfxTexture* depth) {
+    GLenum drawBuffers[MAX_TARGETS];
+    haveTarget = false;
+    for (uint32_t i = 0; i < MAX_TARGETS; ++i) {
+        auto* t = (colour && i < count) ? static_cast<GLTextureImpl*>(colour[i]) : nullptr;
+        if (t && t->format.depth) t = nullptr;
+        if (t != colourTargets[i]) {
+            colourTargets[i] = t;
+            AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0 + i);
+        }
+        drawBuffers[i] = t ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        if (t) haveTarget = true;
+    }
+    auto* d = static_cast<GLTextureImpl*>(depth);
+    if (d && !d->format.depth) d = nullptr;
+    if (d != depthTarget) {
+        depthTarget = d;
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, d, GL_DEPTH_STENCIL_ATTACHMENT);
+    }
+    if (d) haveTarget = true;
+    glDrawBuffers((GLsizei)MAX_TARGETS, drawBuffers);
+    if (haveTarget && glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) haveTarget = false;
+}
+
+void GLDevice::RSSetState(GfxRasterizerState* state) {
+    GfxRasterizerDesc d = state ? state->desc : GfxRasterizerDesc();
+    glPolygonMode(GL_FRONT_AND_BACK, d.fill == GFX_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+    if (d.cull == GFX_CULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(d.cull == GFX_CULL_FRONT ? GL_FRONT : GL_BACK);
+    }
+    glFrontFace(d.frontCounterClockwise ? GL_CW : GL_CCW);
+    if (d.depthBias != 0 || d.slopeScaledDepthBias != 0) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(d.slopeScaledDepthBias, (float)d.depthBias);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (d.depthClip) glDisable(GL_DEPTH_CLAMP);
+    else glEnable(GL_DEPTH_CLAMP);
+    scissorOn = d.scissor;
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
+    else glDisable(GL_SCISSOR_TEST);
+}
+
+void GLDevice::RSSetViewport(const GfxViewport& v) {
+    glViewport((GLint)v.x, (GLint)v.y, (GLsizei)std::max(v.width, 0.0f), (GLsizei)std::max(v.height, 0.0f));
+    glDepthRange(v.minDepth, v.maxDepth);
+}
+
+void GLDevice::RSSetScissorRect(const GfxRect& r) {
+    glScissor(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0));
+}
+
+void GLDevice::ClearRenderTargetView(GfxTexture* target, const float rgba[4]) {
+    auto* t = static_cast<GLTextureImpl*>(target);
+    if (!t || t->format.depth) return;
+    glDisable(GL_SCISSOR_TEST);
+    ApplyColourMask(15);
+    int bound = -1;
+    for (uint32_t i = 0; i < MAX_TARGETS; ++i)
+        if (colourTargets[i] == t) bound = (int)i;
+    if (bound >= 0) {
+        glClearBufferfv(GL_COLOR, bound, rgba);
+    } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glClearBufferfv(GL_COLOR, 0, rgba);
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    }
+    RestoreMasksAndScissor();
+}
+
+void GLDevice::ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float depthValue, uint8_t stencil) {
+    auto* t = static_cast<GLTextureImpl*>(depth);
+    if (!t || !t->format.depth || !(flags & (GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL))) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    bool bound = depthTarget == t;
+    if (!bound) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_DEPTH_STENCIL_ATTACHMENT);
+        glDrawBuffer(GL_NONE);
+    }
+    GLint s = stencil;
+    if ((flags & GFX_CLEAR_DEPTH) && (flags & GFX_CLEAR_STENCIL)) glClearBufferfi(GL_DEPTH_STENCIL, 0, depthValue, s);
+    else if (flags & GFX_CLEAR_DEPTH) glClearBufferfv(GL_DEPTH, 0, &depthValue);
+    else glClearBufferiv(GL_STENCIL, 0, &s);
+    if (!bound) {
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_DEPTH_STENCIL_ATTACHMENT);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    }
+    RestoreMasksAndScissor();
+}
+
+void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    // Without a program, a layout, vertices or a target there is nothing to draw.
+    if (!program || !layout || !vertexBuffer || !haveTarget || vertexCount == 0) return;
+    if (vertexDirty) SetupAttributes();
+    glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
+}
+
+}  // namespace
+
+GfxResult Gfx_CreateGLDevice(GLContext* context, GfxDevice** out) {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = nullptr;
+    auto* device = new GLDevice(context);
+    if (!device->Init()) {
+        delete device;
+        return GFX_E_FAIL;
+    }
+    *out = device;
+    return GFX_OK;
+}

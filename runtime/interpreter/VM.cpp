@@ -1,0 +1,614 @@
+// Code buffers, the stack pool, runs of the interpreter and the execution loop.
+#include "runtime/interpreter/VM.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Variable.h"
+#include "runtime/core/Console.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/loop/Profiler.h"
+#include "runtime/interpreter/VMDebugger.h"
+#include "runtime/interpreter/VMInternal.h"
+#include "runtime/core/MemoryManager.h"
+
+bool g_VMTrace = false;
+tagIConsole* g_VMTraceConsole = &DebugConsole;
+void (*g_VMProcessMessages)() = nullptr;
+bool g_VMBadRefsIgnore = false;
+int32_t g_VMMaxLocals = 64;
+int32_t g_VMMaxDepth = 10000;
+int32_t g_VMMaxNestedRuns = 200;
+RValue* g_VMCurrentArgs = nullptr;
+int32_t g_VMCurrentArgCount = 0;
+const char* const* g_VMStrings = nullptr;
+int32_t g_VMStringCount = 0;
+const char* const* g_VMDebugStrings = nullptr;
+int32_t g_VMDebugStringCount = 0;
+
+namespace vm {
+
+const uint32_t kOperandWidth[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+const uint32_t kStackWidth[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+
+VMHandler const kHandlerTable[32] = {
+    DoPush,   DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushInt16, DoPop,    DoDup,        DoConv,
+    DoMul,    DoDiv,       DoRem,        DoMod,         DoAdd,       DoSub,    DoAnd,        DoOr,
+    DoXor,    DoNeg,       DoNot,        DoShl,         DoShr,       DoSet,    DoBranch,     DoBranchTrue,
+    DoBranchFalse, DoCall, DoPushEnv,    DoPopEnv,      DoRet,       DoExit,   DoPopNull,    DoPopNull,
+};
+
+bool g_DecodeEachWord = false;
+
+namespace {
+
+InterpreterContext* g_Current = nullptr;
+int32_t g_NestedRuns = 0;
+bool g_Overflowed = false;
+
+// ---- Stack pool -------------------------------------------------------------
+// Cells of 32 KB carved from chunks of 1 MB + 32 KB + 16 bytes, 31 cells a
+// chunk from its first 32 KB boundary; chunks are never freed.
+constexpr size_t CELL = 32768;
+constexpr size_t CHUNK = 1024 * 1024 + 32768 + 16;
+struct PoolChunk {
+    PoolChunk* next;
+    uint8_t* begin;
+    uint8_t* end;
+};
+PoolChunk* g_Chunks = nullptr;
+uint8_t* g_FreeCells = nullptr;  // linked through their first word
+
+uint8_t* Pool_Take() {
+    if (!g_FreeCells) {
+        auto* raw = (uint8_t*)std::malloc(CHUNK);
+        if (!raw) std::abort();
+        std::memset(raw, 0x78, CHUNK);
+        auto* chunk = (PoolChunk*)std::malloc(sizeof(PoolChunk));
+        if (!chunk) std::abort();
+        chunk->begin = raw;
+        chunk->end = raw + CHUNK;
+        chunk->next = g_Chunks;
+        g_Chunks = chunk;
+        uintptr_t first = ((uintptr_t)raw + CELL - 1) & ~(uintptr_t)(CELL - 1);
+        for (int i = 30; i >= 0; --i) {
+            uint8_t* cell = (uint8_t*)(first + (size_t)i * CELL);
+            Store<uint8_t*>(cell, g_FreeCells);
+            g_FreeCells = cell;
+        }
+    }
+    uint8_t* cell = g_FreeCells;
+    g_FreeCells = Load<uint8_t*>(cell);
+    return cell;
+}
+
+bool Pool_Owns(const uint8_t* block) {
+    for (PoolChunk* c = g_Chunks; c; c = c->next)
+        if (block >= c->begin && block < c->end) return true;
+    return false;
+}
+
+void Block_Release(uint8_t* block) {
+    if (!block) return;
+    if (Pool_Owns(block)) {
+        Store<uint8_t*>(block, g_FreeCells);
+        g_FreeCells = block;
+    } else {
+        MemoryManager_Free(block);
+    }
+}
+
+}  // namespace
+
+// Grows the stack block by 16 KB below its old content.
+uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
+    int32_t oldSize = ctx->blockSize;
+    int32_t newSize = oldSize + 16384;
+    auto* fresh = (uint8_t*)MemoryManager_AllocAligned((size_t)newSize, 16, "VM_Exec", 3359, true);
+    uint8_t* old = ctx->block;
+    std::memcpy(fresh + 16384, old, (size_t)oldSize);
+    ptrdiff_t delta = (fresh + 16384) - old;
+    auto inside = [&](const void* p) { return p >= (const void*)old && p <= (const void*)(old + oldSize); };
+    if (inside(g_VMCurrentArgs)) g_VMCurrentArgs = (RValue*)((uint8_t*)g_VMCurrentArgs + delta);
+    if (inside(ctx->arguments)) ctx->arguments = (RValue*)((uint8_t*)ctx->arguments + delta);
+    if (inside(ctx->frame)) ctx->frame = (InterpreterFrame*)((uint8_t*)ctx->frame + delta);
+    ctx->block = fresh;
+    ctx->blockSize = newSize;
+    Block_Release(old);
+    return sp + delta;
+}
+
+namespace {
+
+// ---- Buffer registry: derived tables shared by code address ------------------
+std::unordered_map<const uint8_t*, VMBuffer*>& Registry() {
+    static std::unordered_map<const uint8_t*, VMBuffer*> r;
+    return r;
+}
+
+// Opcode bytes the interpreter knows; any other byte is malformed code.
+bool KnownOpcode(uint32_t w) {
+    switch ((uint8_t)(w >> 24)) {
+        case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+        case 18: case 19: case 20: case 21: case 69: case 128: case 132: case 134: case 153: case 217: case 156:
+        case 157: case 158: case 182: case 183: case 184: case 186: case 187: case 192: case 193: case 194:
+        case 195: case 255:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Walks the code once: instructions lie whole inside it, branches land on
+// instructions. Returns the offset of the first fault, or -1.
+int32_t Verify(const uint8_t* code, int32_t length, int32_t* positions) {
+    if (length % 4 != 0) return length & ~3;
+    for (int32_t o = 0; o < length;) {
+        uint32_t w = ProgramWord(code + o);
+        uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
+        if (!KnownOpcode(w)) return o;
+        if ((int64_t)o + 4 + width > length) return o;
+        o += 4 + (int32_t)width;
+    }
+    for (int32_t o = 0; o < length;) {
+        uint32_t w = ProgramWord(code + o);
+        uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
+        uint32_t op = OpIndex(w);
+        bool breakOut = op == 27 && ((w >> 16) & 0xFF) == 0xF0;
+        bool branch = (w & 0x20000000u) && w < 0xFF000000u && !breakOut &&
+                      (op == 22 || op == 23 || op == 24 || op == 26 || op == 27);
+        if (branch) {
+            int64_t target = (int64_t)o + BranchOffset(w);
+            if (target < 0 || target > length) return o;
+            if (target < length && positions[target / 4] < 0) return o;
+        }
+        o += 4 + (int32_t)width;
+    }
+    return -1;
+}
+
+}  // namespace
+
+InterpreterContext* CurrentContext() { return g_Current; }
+void SetCurrentContext(InterpreterContext* ctx) { g_Current = ctx; }
+
+int32_t TotalDepth() {
+    int32_t d = 0;
+    for (InterpreterContext* c = g_Current; c; c = c->previous) d += c->callDepth + 1;
+    return d;
+}
+
+bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n) {
+    if ((size_t)(Floor(ctx) - sp) >= n && sp <= Floor(ctx)) return true;
+    VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->name ? ctx->name : "<unknown>", ctx->instructionStart);
+    return false;
+}
+
+void JumpTo(InterpreterContext* ctx, int32_t target) {
+    ctx->pc = target;
+    ctx->handlerIndex = target < ctx->codeLength ? ctx->positions[target / 4] : 0;
+}
+
+uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx) {
+    if (sp - ctx->block < 1024) return GrowStack(sp, ctx);
+    return sp;
+}
+
+QVObjectBase* Locals_Make(int32_t slots) { return Locals_Create(slots); }
+
+void Locals_Free(QVObjectBase* locals) {
+    if (locals) GC_FreeObject(locals, true);
+}
+
+RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create) {
+    if (!locals) return nullptr;
+    int64_t k = (int64_t)id - VARIABLE_ID_BASE;
+    if (locals->slots && k >= 0 && k < (int64_t)locals->slotCount) return &locals->slots[k];
+    if (!create) return ObjectBase_FindSlot(locals, id);
+    return ObjectBase_GetSlot(locals, id);
+}
+
+QVObjectBase* RunningStatic(InterpreterContext* ctx) { return ctx && ctx->code ? Code_GetStatic(ctx->code) : nullptr; }
+
+namespace {
+// Hidden members of a locals object. Variable ids are never negative, so
+// these ids cannot meet a script's own locals.
+constexpr int32_t LOCALS_OUTER_ID = -100;
+constexpr int32_t LOCALS_ARGUMENTS_ID = -101;
+
+QVObjectBase* HiddenObject(QVObjectBase* o, int32_t id) {
+    RValue* cell = o ? ObjectBase_FindSlot(o, id) : nullptr;
+    return cell && RValue_Kind(*cell) == VALUE_OBJECT ? cell->obj : nullptr;
+}
+
+void SetHiddenObject(QVObjectBase* o, int32_t id, QVObjectBase* value) {
+    RValue* cell = ObjectBase_GetSlot(o, id);
+    RValue_SetUndefined(cell);
+    if (!value) return;
+    cell->obj = value;
+    cell->kind = VALUE_OBJECT;
+    cell->flags = 0;
+    GC_WriteBarrier(o, value);
+}
+}  // namespace
+
+QVObjectBase* Locals_Outer(QVObjectBase* locals) { return HiddenObject(locals, LOCALS_OUTER_ID); }
+
+void Locals_SetOuter(QVObjectBase* locals, QVObjectBase* outer) {
+    if (locals && outer != locals) SetHiddenObject(locals, LOCALS_OUTER_ID, outer);
+}
+
+QVObjectBase* Locals_ArgumentStore(QVObjectBase* locals) { return HiddenObject(locals, LOCALS_ARGUMENTS_ID); }
+
+void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n) {
+    if (!locals) return;
+    n = std::max(n, 0);
+    QVObjectBase* store = ObjectBase_Alloc((uint32_t)n, VALUE_UNDEFINED, OBJECT_KIND_STRUCT, true);
+    store->className = "Arguments";
+    OwnerScope owner(store);
+    for (int32_t i = 0; i < n; ++i) {
+        RValue copy = RValue_Undefined();
+        if (args) RValue_InitCopy(&copy, &args[i]);
+        RValue_SetUndefined(&store->slots[i]);
+        store->slots[i] = copy;
+    }
+    SetHiddenObject(locals, LOCALS_ARGUMENTS_ID, store);
+}
+
+void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value) {
+    QVObjectBase* store = Locals_ArgumentStore(locals);
+    if (!store || n < 0 || (uint32_t)n >= store->slotCount || !store->slots) return;
+    OwnerScope owner(store);
+    RValue_Copy(&store->slots[n], value);
+}
+
+QVObjectBase* Locals_Enclosing(QVObjectBase* locals, int32_t levels) {
+    QVObjectBase* l = locals;
+    for (int32_t i = 0; i < levels && l && i < LOCALS_CHAIN_MAX; ++i) l = Locals_Outer(l);
+    return levels <= LOCALS_CHAIN_MAX ? l : nullptr;
+}
+
+}  // namespace vm
+
+using namespace vm;
+
+InterpreterContext* VM_CurrentContext() { return g_Current; }
+
+void VMBuffer_Prepare(VMBuffer* b) {
+    if (!b || b->handlers) return;
+    auto& reg = Registry();
+    if (b->code) {
+        auto it = reg.find(b->code);
+        if (it != reg.end() && it->second != b && it->second->handlers && it->second->length == b->length) {
+            b->handlers = it->second->handlers;
+            b->positions = it->second->positions;
+            b->failedAt = it->second->failedAt;
+            b->ownsTables = false;
+            return;
+        }
+        reg[b->code] = b;
+    }
+    int32_t length = std::max(b->length, 0);
+    int32_t count = 0;
+    for (int32_t o = 0; o + 4 <= length; ++count) {
+        uint32_t w = ProgramWord(b->code + o);
+        o += 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
+    }
+    b->handlers = (VMHandler*)MemoryManager_Alloc(sizeof(VMHandler) * (size_t)(count + 1), "VM_Exec", 0, true);
+    b->positions = (int32_t*)MemoryManager_Alloc(sizeof(int32_t) * (size_t)(length / 4 + 1), "VM_Exec", 0, true);
+    for (int32_t i = 0; i < length / 4; ++i) b->positions[i] = -1;
+    int32_t n = 0;
+    for (int32_t o = 0; o + 4 <= length; ++n) {
+        uint32_t w = ProgramWord(b->code + o);
+        uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
+        b->positions[o / 4] = n;
+        uint32_t op = OpIndex(w);
+        VMHandler h = kHandlerTable[op];
+        if (op == 7 && Mode(w) == 0 && ((w >> 16) & 0xFF) == 0x52) {
+            h = DoConvIntToVarFast;
+        } else if (op == 25 && Type1(w) == T_I && (w & 0x40000000u) && o + 8 <= length) {
+            int32_t f = Load<int32_t>(b->code + o + 4);
+            if (f >= 0 && f < 100000) h = DoCallBuiltinFast;
+            else if (f >= 100000 && f < 499999) h = DoCallScriptFast;
+        } else if (op == 5 && Type1(w) == T_V && Type2(w) == T_V && (w & 0x40000000u) && Imm(w) == -7) {
+            h = DoPopLocalFast;
+        }
+        b->handlers[n] = h;
+        o += 4 + (int32_t)width;
+    }
+    b->handlers[n] = DoPopNull;
+    b->failedAt = Verify(b->code, length, b->positions);
+    b->ownsTables = true;
+}
+
+void VMBuffer_Release(VMBuffer* b) {
+    if (!b) return;
+    auto& reg = Registry();
+    auto it = b->code ? reg.find(b->code) : reg.end();
+    if (it != reg.end() && it->second == b) reg.erase(it);
+    if (b->ownsTables) {
+        MemoryManager_Free(b->handlers);
+        MemoryManager_Free(b->positions);
+    }
+    b->handlers = nullptr;
+    b->positions = nullptr;
+    b->ownsTables = false;
+}
+
+namespace {
+
+// A stack overflow of nested runs or runaway interpreted recursion: the
+// message goes to standard error; headless runs raise it as a script error,
+// others show it. The running code stops either way.
+void StackOverflow(InterpreterContext* ctx, const char* name) {
+    std::fputs("Stack Overflow detected!!! exiting...\n", stderr);
+    std::fflush(stderr);
+    g_Overflowed = true;
+    if (ctx) {
+        ctx->pc = ctx->codeLength;
+        ctx->callDepth = 0;
+        ctx->stopped = true;
+    }
+    if (!ErrorContext_IsHeadless()) Runner_ShowMessageBox(name ? name : "Stack overflow...");
+    Error_Raise("Stack overflow detected - %s", name ? name : "<unknown>");
+}
+
+// Ends a run: gives the stack block back and frees locals made for it.
+void FinishRun(InterpreterContext* ctx) {
+    // Frames that an engine error or an exception left on the stack did not
+    // close their profiler markers.
+    for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
+    Block_Release(ctx->block);
+    ctx->block = nullptr;
+    if (!ctx->localsSupplied && ctx->locals) {
+        Locals_Free(ctx->locals);
+        ctx->locals = nullptr;
+    }
+}
+
+// Resumes the handling context at its catch or finally target.
+uint8_t* Resume(InterpreterContext* ctx) {
+    uint8_t* end = ctx->block + ctx->blockSize;
+    uint8_t* sp = end - g_ResumeStackOffset - 16;
+    RValue copy = RValue_Undefined();
+    RValue_InitCopy(&copy, &g_Pending);
+    StoreV(sp, copy);
+    g_Unwinding = false;
+    g_ExceptionUnwinding = false;
+    g_HandlingContext = nullptr;
+    g_VMCurrentArgCount = g_ResumeArgumentCount;
+    g_VMCurrentArgs = (RValue*)(end - g_ResumeArgumentsOffset);
+    ctx->argumentCount = g_ResumeArgumentCount;
+    ctx->arguments = g_VMCurrentArgs;
+    return sp;
+}
+
+void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base) {
+    int32_t startArgCount = g_VMCurrentArgCount;
+    // The base record moves with the block: keep it as an offset from the end.
+    ptrdiff_t baseFromEnd = (ctx->block + ctx->blockSize) - base;
+    for (;;) {
+        g_Current = ctx;
+        bool leave = false;
+        try {
+            while (ctx->pc < ctx->codeLength) {
+                if (sp - ctx->block < 1024) sp = GrowStack(sp, ctx);
+                int32_t at = ctx->pc;
+                ctx->instructionStart = at;
+                uint32_t w = Load<uint32_t>(ctx->bytes + at);
+                ctx->pc = at + 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
+                VMHandler h = ctx->handlers[ctx->handlerIndex++];
+                if (g_DecodeEachWord || g_DebuggerState.connected) {
+                    // Planted breakpoints and the debugger: decode each word.
+                    h = kHandlerTable[OpIndex(w)];
+                    if (g_DebuggerState.connected && DebugShouldStop(ctx)) {
+                        w = VM_STOP_WORD;
+                        h = DoBreak;
+                    }
+                }
+                sp = h(w, sp, ctx->bytes + at + 4, ctx);
+                if (g_Unwinding) {
+                    if (g_HandlingContext == ctx) {
+                        sp = Resume(ctx);
+                    } else {
+                        leave = true;
+                        break;
+                    }
+                }
+            }
+        } catch (QVKIVException& e) {
+            if (ctx->stopped || !VM_HasActiveTry()) {
+                g_Current = ctx->previous;
+                if (ctx->previous) ctx->previous->next = nullptr;
+                g_VMCurrentArgCount = startArgCount;
+                FinishRun(ctx);
+                throw;
+            }
+            RValue value = e.value;
+            Exception_SetPending(&value);
+            if (g_Unwinding && g_HandlingContext == ctx) {
+                sp = Resume(ctx);
+                continue;
+            }
+            leave = true;
+        }
+        if (leave || ctx->stopped) break;
+        if (ctx->callDepth > 0) {
+            sp = VM_PopFrame(sp, ctx);
+            sp -= 16;
+            StoreV(sp, RValue_Real(0.0));
+            continue;
+        }
+        break;
+    }
+    g_VMCurrentArgCount = startArgCount;
+    base = ctx->block + ctx->blockSize - baseFromEnd;
+    if (result && !ctx->stopped && !g_Unwinding && sp <= base - 16) {
+        RValue r = LoadV(sp);
+        RValue_SetUndefined(result);
+        *result = r;
+        StoreV(sp, RValue_Undefined());
+    }
+}
+
+}  // namespace
+
+void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, QVObjectBase* locals, int argc,
+                RValue* args) {
+    if (!code) return;
+    auto* buffer = (VMBuffer*)code->bytecode;
+    const char* name = code->name ? code->name : "<unknown>";
+    if (g_VMTrace && g_VMTraceConsole) g_VMTraceConsole->Output("script = %s\n", name);
+    if (!buffer) return;
+    if (g_NestedRuns >= g_VMMaxNestedRuns || TotalDepth() >= g_VMMaxDepth) {
+        StackOverflow(g_Current, name);
+        return;
+    }
+    VMBuffer_Prepare(buffer);
+    if (buffer->failedAt >= 0) {
+        Error_Raise("Malformed bytecode in %s at offset %d", name, buffer->failedAt);
+        return;
+    }
+    if (argc < 0) argc = 0;
+    int32_t n = std::max(argc, code->argumentCount);
+    size_t need = (size_t)n * 16 + 16 + sizeof(InterpreterFrame) + 4096;
+    InterpreterContext ctx{};
+    if (need <= CELL) {
+        ctx.block = Pool_Take();
+        ctx.blockSize = (int32_t)CELL;
+    } else {
+        ctx.blockSize = (int32_t)((need + 15) & ~(size_t)15);
+        ctx.block = (uint8_t*)MemoryManager_AllocAligned((size_t)ctx.blockSize, 16, "VM_Exec", 0, true);
+    }
+    uint8_t* end = ctx.block + ctx.blockSize;
+    auto* argArea = (RValue*)(end - 16 - (size_t)n * 16);
+    if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
+    for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();
+
+    RValue* savedArgs = g_VMCurrentArgs;
+    int32_t savedCount = g_VMCurrentArgCount;
+    intptr_t savedOwner = g_CurrentArrayOwner;
+    g_VMCurrentArgs = argArea;
+    g_VMCurrentArgCount = n;
+    g_CurrentArrayOwner = (intptr_t)self;
+
+    auto* base = (InterpreterFrame*)((uint8_t*)argArea - sizeof(InterpreterFrame));
+    std::memset((void*)base, 0, sizeof(InterpreterFrame));
+    base->check = FRAME_CHECK;
+    base->callerFrame = -1;
+    base->callerArgumentCount = n;
+
+    ctx.self = self;
+    ctx.other = other;
+    ctx.code = code;
+    ctx.buffer = buffer;
+    ctx.bytes = buffer->code;
+    ctx.codeLength = buffer->length;
+    ctx.name = name;
+    ctx.lineTable = code->lineBuffer;
+    ctx.source = code->sourceText;
+    ctx.pc = buffer->start;
+    ctx.frame = base;
+    ctx.arguments = argArea;
+    ctx.argumentCount = n;
+    ctx.handlers = buffer->handlers;
+    ctx.positions = buffer->positions;
+    ctx.handlerIndex = ctx.pc < ctx.codeLength ? buffer->positions[ctx.pc / 4] : 0;
+    ctx.previous = g_Current;
+    if (g_Current) g_Current->next = &ctx;
+    g_Current = &ctx;
+    if (locals || (code->argumentFlags & 4)) {
+        ctx.locals = locals;
+        ctx.localsSupplied = true;
+    } else {
+        ctx.locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
+        // Code that keeps its locals (a closure captured them) leaves them
+        // to the collector.
+        ctx.localsSupplied = (code->argumentFlags & 2) != 0;
+    }
+
+    ++g_NestedRuns;
+    struct NestGuard {
+        ~NestGuard() { --g_NestedRuns; }
+    } nestGuard;
+    try {
+        VM_Run(&ctx, result, (uint8_t*)base, (uint8_t*)base);
+    } catch (...) {
+        g_VMCurrentArgs = savedArgs;
+        g_VMCurrentArgCount = savedCount;
+        g_CurrentArrayOwner = savedOwner;
+        throw;
+    }
+    g_Current = ctx.previous;
+    if (ctx.previous) ctx.previous->next = nullptr;
+    // The arguments were borrowed: hand them back as the code left them.
+    if (!g_Unwinding && argc > 0 && ctx.block) {
+        RValue* now = (RValue*)(ctx.block + ctx.blockSize - 16 - (size_t)n * 16);
+        std::memcpy((void*)args, now, (size_t)argc * 16);
+        for (int32_t i = argc; i < n; ++i) RValue_Free(&now[i]);
+    }
+    g_VMCurrentArgs = savedArgs;
+    g_VMCurrentArgCount = savedCount;
+    g_CurrentArrayOwner = savedOwner;
+    FinishRun(&ctx);
+}
+
+// ---- Errors -------------------------------------------------------------------
+
+void VM_Error(InterpreterContext* ctx, const char* format, ...) {
+    g_ErrorPending = true;
+    auto stop = [ctx] {
+        if (!ctx) return;
+        ctx->pc = ctx->codeLength;
+        ctx->callDepth = 0;
+        ctx->stopped = true;
+    };
+    if (g_ErrorSuppress) {
+        stop();
+        return;
+    }
+    char message[ERROR_MESSAGE_MAX];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    // The running code stops whatever the report does; a thrown script
+    // exception may still be taken by an interpreted try block.
+    if (ctx && !VM_HasActiveTry()) stop();
+    Error_RaiseText(message);
+    stop();
+}
+
+RValue* RValue_InitCopy(RValue* dst, const RValue* src) {
+    dst->v64 = 0;
+    dst->flags = src->flags;
+    dst->kind = src->kind;
+    if (RValue_IsReleasable(RValue_Kind(*src))) RValue_CopyPayload(dst, src);
+    else dst->v64 = src->v64;
+    return dst;
+}
+
+int32_t Debug_FindVariableId(const char* name, int32_t kind) {
+    if (!name) return -1;
+    int32_t builtin = Variable_FindBuiltin(name);
+    if (builtin >= 0) return builtin;
+    if (kind == 0 || kind == 1 || kind == 2 || kind == 4) {
+        int32_t id = Variable_FindSlotIdForName(name);
+        return id;
+    }
+    return builtin;
+}

@@ -1,0 +1,253 @@
+// Interpreter internals shared by the handler files (not for other modules).
+//
+// Stack items are read and written with memcpy: the stack is a byte stack
+// whose 4-byte items leave wider items at any 4-byte boundary. Frame records
+// and call arguments are kept 8-byte aligned (a call pads its arguments when
+// needed and notes the pad in the frame), so the RValue arrays handed to
+// builtins and scripts are properly aligned.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/values/RValue.h"
+#include "runtime/interpreter/VM.h"
+
+class CCode;
+class QVObjectBase;
+
+// The runtime's pending-exception entry (internal builtins).
+void Exception_SetPending(const RValue* value);
+
+namespace vm {
+
+// Data types.
+enum : uint32_t {
+    T_D = 0, T_F = 1, T_I = 2, T_L = 3, T_B = 4, T_V = 5, T_S = 6, T_DS = 7, T_DEL = 8, T_U = 9, T_E = 15
+};
+
+extern const uint32_t kOperandWidth[16];
+extern const uint32_t kStackWidth[16];
+
+constexpr uint32_t FRAME_CHECK = 0xAABBCCDDu;
+
+struct TryRecord {
+    TryRecord* previous;
+    QVObjectBase* self;
+    QVObjectBase* other;
+    int32_t stackOffset;      // from the end of the stack block
+    int32_t catchTarget;      // byte offset, -1 none
+    int32_t finallyTarget;
+    int32_t argumentCount;
+    int32_t argumentsOffset;  // from the end of the stack block
+};
+
+// Written on the value stack below a callee's arguments.
+struct InterpreterFrame {
+    uint32_t check;
+    int32_t callerPc;
+    int32_t callerReserved;
+    int32_t callerArgumentCount;
+    int32_t callerFrame;           // offset from the block end; -1 none
+    int32_t callerLocalsSupplied;
+    int32_t callerArguments;       // offset from the block end
+    int32_t callerHandlerIndex;
+    QVObjectBase* callerSelf;
+    QVObjectBase* callerOther;
+    CCode* callerCode;
+    VMBuffer* callerBuffer;        // null in a run's base record
+    const void* callerLineTable;
+    const char* callerSource;
+    const char* callerName;
+    TryRecord* tryRecords;
+    QVObjectBase* callerLocals;
+    int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    QVObjectBase* savedPrototype;
+    int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
+    int32_t spare;
+};
+static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
+
+}  // namespace vm
+
+struct InterpreterContext {
+    InterpreterContext* next;
+    InterpreterContext* previous;
+    uint8_t* block;
+    bool localsSupplied;
+    QVObjectBase* locals;
+    QVObjectBase* self;
+    QVObjectBase* other;
+    CCode* code;
+    RValue* arguments;
+    int32_t argumentCount;
+    const uint8_t* bytes;
+    vm::InterpreterFrame* frame;
+    VMBuffer* buffer;
+    int32_t reserved;
+    const char* name;
+    const void* lineTable;
+    const char* source;
+    int32_t blockSize;
+    int32_t pc;
+    int32_t handlerIndex;
+    int32_t callDepth;
+    int32_t codeLength;
+    int32_t instructionStart;
+    VMHandler* handlers;
+    int32_t* positions;
+    bool stopped;   // an engine error ended the run
+    int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
+};
+
+namespace vm {
+
+template <typename T>
+inline T Load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <typename T>
+inline void Store(uint8_t* p, const T& v) {
+    std::memcpy(p, &v, sizeof(T));
+}
+inline RValue LoadV(const uint8_t* p) { return Load<RValue>(p); }
+inline void StoreV(uint8_t* p, const RValue& v) { Store<RValue>(p, v); }
+// Releases the value held by a stack item.
+inline void FreeItem(uint8_t* p) {
+    RValue v = LoadV(p);
+    if (RValue_IsReleasable(RValue_Kind(v))) RValue_Free(&v);
+}
+
+inline uint32_t Type1(uint32_t w) { return (w >> 16) & 0xF; }
+inline uint32_t Type2(uint32_t w) { return (w >> 20) & 0xF; }
+inline uint32_t Mode(uint32_t w) { return (w >> 8) & 0xF; }
+inline int16_t Imm(uint32_t w) { return (int16_t)(w & 0xFFFF); }
+inline uint32_t OpIndex(uint32_t w) { return (w >> 24) & 0x1F; }
+inline int32_t BranchOffset(uint32_t w) {
+    int32_t v = (int32_t)(w & 0x7FFFFF);
+    if (v & 0x400000) v -= 0x800000;
+    return v * 4;
+}
+
+// Bytes of frame, arguments and records that lie above the running code's
+// own stack items: a handler may consume items only down to this bound.
+inline uint8_t* Floor(InterpreterContext* ctx) { return (uint8_t*)ctx->frame; }
+// False (after reporting) when fewer than n bytes of items are on the stack.
+bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n);
+
+// Branch to a byte offset of the running code.
+void JumpTo(InterpreterContext* ctx, int32_t target);
+
+// Handlers.
+uint8_t* DoPush(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPushLocal(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPushGlobal(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPushBuiltin(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPushInt16(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPop(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPopLocalFast(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoDup(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoConv(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoConvIntToVarFast(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoMul(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoDiv(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoRem(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoMod(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoAdd(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoSub(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoAnd(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoOr(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoXor(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoNeg(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoNot(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoShl(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoShr(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoSet(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoBranch(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoBranchTrue(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoBranchFalse(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoCall(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoCallBuiltinFast(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoCallScriptFast(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPushEnv(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPopEnv(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoRet(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoExit(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoPopNull(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+uint8_t* DoBreak(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+// The array and static sub-operations of the break word (-10 … -1).
+uint8_t* DoBreakArray(uint32_t, uint8_t*, const uint8_t*, InterpreterContext*);
+
+extern VMHandler const kHandlerTable[32];
+// Set while breakpoints may be planted: the loop takes each handler from the
+// word it reads instead of the prepared list.
+extern bool g_DecodeEachWord;
+
+// Calls and frames.
+uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, InterpreterContext* ctx,
+                       QVObjectBase* locals);
+uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx);
+uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx);
+// Grows the stack block by 16 KB; returns sp moved with it.
+uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx);
+InterpreterContext* CurrentContext();
+void SetCurrentContext(InterpreterContext* ctx);
+
+// The program's own word at an address: the saved word where a breakpoint
+// is planted, so code prepared while breakpoints stand is read as written.
+uint32_t ProgramWord(const uint8_t* at);
+
+// The word the debug loop runs in place of an instruction to stop before it
+// (a breakpoint that always pauses).
+constexpr uint32_t VM_STOP_WORD = 0xFF0F0000u;
+// Debug loop, before each instruction while a debugger is connected: runs
+// the periodic service and answers true when the program must stop here
+// (a break request, or a step that reached its line).
+bool DebugShouldStop(InterpreterContext* ctx);
+// Total interpreted frames in every running context.
+int32_t TotalDepth();
+
+// Exceptions.
+extern bool g_Unwinding;  // mirrors g_ExceptionUnwinding
+extern InterpreterContext* g_HandlingContext;
+extern int32_t g_ResumeStackOffset;   // from the block end of the handling context
+extern int32_t g_ResumeArgumentCount;
+extern int32_t g_ResumeArgumentsOffset;
+extern RValue g_Pending;              // the exception the catch code receives
+extern bool g_PendingSet;
+bool InterpreterDispatch();
+void FreeTryRecords(InterpreterFrame* frame);
+
+// Array container state of pushac/popaf and friends.
+extern QVObjectBase* g_ArrayContainer;
+extern QVObjectBase* g_SavedArrayContainer;
+
+QVObjectBase* Locals_Make(int32_t slots);
+void Locals_Free(QVObjectBase* locals);
+RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create);
+
+// The chain of enclosing locals. A locals object made for a closure links to
+// the locals object its method captured (the enclosing function's); the link
+// is a hidden member, so the collector keeps the enclosing locals alive for
+// as long as an inner one refers to them. A locals object that a closure
+// captured also keeps the arguments of its call in a hidden store, which
+// scope -13 reads from inner functions.
+QVObjectBase* Locals_Outer(QVObjectBase* locals);
+void Locals_SetOuter(QVObjectBase* locals, QVObjectBase* outer);
+// The argument store of a locals object, or null.
+QVObjectBase* Locals_ArgumentStore(QVObjectBase* locals);
+// Makes (or refreshes) the argument store from n argument values.
+void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n);
+// Mirrors a whole-value write of argument n into the store, when there is one.
+void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value);
+// The locals object `levels` steps out along the chain, or null.
+QVObjectBase* Locals_Enclosing(QVObjectBase* locals, int32_t levels);
+// Longest chain a walk follows (a guard against a malformed link).
+constexpr int32_t LOCALS_CHAIN_MAX = 4096;
+
+// The static struct of the running code (made when missing).
+QVObjectBase* RunningStatic(InterpreterContext* ctx);
+
+}  // namespace vm

@@ -1,0 +1,239 @@
+// RunnerMain: the runner program's entry, restart loop and frame loop.
+#include "runtime/linux/RunnerMain.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/input/InputRecord.h"
+#include "runtime/loop/CommandLine.h"
+#include "runtime/loop/DebugOverlay.h"
+#include "runtime/loop/ProcessState.h"
+#include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/loop/Splash.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/datafile/GameImage.h"
+#include "runtime/core/Support_Various.h"
+#include "runtime/linux/ErrorDialog.h"
+#include "runtime/core/FileSystem.h"
+#include "runtime/linux/MainWindow.h"
+#include "runtime/graphics/sdl/PlatformWindow.h"
+#include "runtime/linux/RunnerGraphics.h"
+#include "runtime/core/JobWorkerPool.h"
+
+bool (*g_RunnerInputPlayback)(const char* path) = nullptr;
+
+namespace {
+
+constexpr size_t kLongestEncodedName = 2048;
+
+bool Headless() { return Platform_HeadlessRequested() || g_CommandLineSettings.headless; }
+
+// ---- Start-up steps the program provides -------------------------------------
+
+bool CreateWindowStep(int width, int height) { return Window_Create(width, height); }
+
+void SplashStep() { Splash_Show(Headless(), Runner_ProcessMessages); }
+
+bool InitGraphicsStep(int width, int height) {
+    if (!RunnerGraphics_Init(width, height)) return false;
+    if (!g_StageHooks.graphicsStartFrame) g_StageHooks.graphicsStartFrame = RunnerGraphics_StartFrame;
+    if (!g_StageHooks.graphicsEndFrame) g_StageHooks.graphicsEndFrame = RunnerGraphics_EndFrame;
+    return true;
+}
+
+void InstallPlatformHooks() {
+    if (!g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins = Runner_RegisterAllBuiltins;
+    g_RunnerPlatform.createWindow = CreateWindowStep;
+    g_RunnerPlatform.processMessages = Runner_ProcessMessages;
+    g_RunnerPlatform.showSplash = SplashStep;
+    g_RunnerPlatform.initGraphics = InitGraphicsStep;
+}
+
+// The absolute form of a path (relative ones are taken from the current folder).
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    std::string base = cwd;
+    if (base.empty() || base.back() != '/') base += '/';
+    return base + path;
+}
+
+// "data.win" beside the program becomes the game file when it opens.
+void FindGameBesideProgram() {
+    std::string beside = Runner_GetExecutableFolder() + "data.win";
+    g_CommandLineSettings.gamePath = FS_CanOpen(beside.c_str()) ? beside : std::string();
+}
+
+// One pass of the restart loop after the command line is parsed.
+void RunPass() {
+    CommandLineSettings& s = g_CommandLineSettings;
+    InstallPlatformHooks();
+    g_ProcessState.quitRequested = false;
+
+    // "-record" and "-playback" files are opened by the input layer's start-up.
+    InputRaw_Configure(nullptr, false);
+    if (!s.recordFile.empty()) InputRaw_Configure(s.recordFile.c_str(), false);
+    if (!s.playbackFile.empty()) InputRaw_Configure(s.playbackFile.c_str(), true);
+    JobWorkerPool_Init(&g_JobWorkerPool);
+    if (!JobWorkerPool_StartThreads(&g_JobWorkerPool)) std::fprintf(stderr, "Not every job worker could be started\n");
+    GameData_ClearLastError();
+    bool started = Runner_Startup(s.gamePath.c_str());
+    Runner_ApplyGameSleepMargin();
+    if (!started) {
+        std::string why = GameData_LastError() ? GameData_LastError() : "";
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        std::fprintf(stderr, "The game could not be started from \"%s\"%s%s\n",
+                     s.gamePath.empty() ? "data.win" : s.gamePath.c_str(), why.empty() ? "." : ": ", why.c_str());
+        if (g_ExitCode == 0) g_ExitCode = 1;
+    } else {
+        Window_BringToFront();
+        if (!s.headless) {
+            int64_t limit = Runner_FrameLimitFromEnvironment();
+            if (const char* input = std::getenv("KV_INPUT"); input && *input) {
+                bool (*playback)(const char*) = g_RunnerInputPlayback ? g_RunnerInputPlayback : InputPlayback_StartFromFile;
+                if (!playback(input)) std::fprintf(stderr, "KV_INPUT: cannot play back %s\n", input);
+            }
+            int64_t frames = 0;
+            if (limit == 0) g_Running = false;
+            while (g_Running && !g_ProcessState.quitRequested) {
+                Run_TimedFrame();
+                g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
+                if (limit >= 0 && ++frames >= limit && g_Running) {
+                    g_ExitCode = 0;
+                    g_Running = false;
+                }
+                Runner_ProcessMessages();
+            }
+            RunnerGraphics_WriteScreenshot();
+        }
+        g_Running = false;
+    }
+    // Ends the game (its Game End events) and frees everything the pass made.
+    Runner_ShutdownGame();
+    JobWorkerPool_Shutdown(&g_JobWorkerPool);
+    RunnerGraphics_Shutdown();
+    Window_Destroy();
+    Runner_PrepareRestart();
+    // The game path, and with it the game's folder, belongs to one pass.
+    s.gamePath.clear();
+    g_ProcessState.gameFilePath.clear();
+}
+
+bool IsPlainWritableFile(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & S_IWUSR) != 0;
+}
+
+// A real folder (not a link) at path, made when missing.
+bool EnsureRealFolder(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// The parts of an encoded name, or nothing when it would not stay inside its folder.
+bool SplitEncodedName(const std::string& name, std::vector<std::string>* parts) {
+    parts->clear();
+    if (name.size() > kLongestEncodedName || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    for (;;) {
+        size_t at = name.find('@', start);
+        std::string part = name.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        parts->push_back(part);
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts->size() > 1;
+}
+
+}  // namespace
+
+bool Runner_PreInit() {
+    DebugOverlay_Reset();
+    Timing_SetMessagePump(Runner_ProcessMessages);
+    Runner_ProcessMessages();
+    return true;
+}
+
+int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
+    std::string base = folder.empty() ? std::string("./") : folder;
+    if (base.back() != '/') base += '/';
+    DIR* dir = opendir(base.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' || !std::strchr(n, '@')) continue;
+        names.emplace_back(n);
+    }
+    closedir(dir);
+    int32_t moved = 0;
+    std::vector<std::string> parts;
+    for (const std::string& name : names) {
+        if (!IsPlainWritableFile(base + name) || !SplitEncodedName(name, &parts)) continue;
+        std::string target = base;
+        bool ok = true;
+        for (size_t i = 0; i + 1 < parts.size() && ok; ++i) {
+            target += parts[i];
+            ok = EnsureRealFolder(target);
+            target += '/';
+        }
+        if (!ok) continue;
+        target += parts.back();
+        struct stat st;
+        if (lstat(target.c_str(), &st) == 0) continue;  // never replace what is there
+        if (std::rename((base + name).c_str(), target.c_str()) == 0) ++moved;
+    }
+    return moved;
+}
+
+int64_t Runner_FrameLimitFromEnvironment() {
+    const char* v = std::getenv("KV_FRAMES");
+    if (!v || !*v) return -1;
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(v, &end, 10);
+    if (errno != 0 || *end != 0 || n < 0) {
+        std::fprintf(stderr, "KV_FRAMES=%s is not a frame count; ignored\n", v);
+        return -1;
+    }
+    return (int64_t)n;
+}
+
+int Runner_Main(int argc, char** argv) {
+    ProcessState_RecordMainThread();
+    Timing_Init();
+    Runner_GetExecutablePath();
+    g_ProcessState.commandTokens.assign(argv, argv + (argc > 0 ? argc : 0));
+
+    Runner_MoveFolderEncodedFiles("./");
+
+    do {
+        CommandLineSettings& s = g_CommandLineSettings;
+        g_ProcessState.restart = false;
+        FindGameBesideProgram();
+        Runner_ParseArguments(g_ProcessState.commandTokens);
+        g_DebugOverlayFlags = s.debugOverlayFlags;
+        if (s.minidumpOn) Crash_InstallHandlers();
+        s.gamePath = Absolute(s.gamePath);
+        g_ProcessState.gameFilePath = s.gamePath;
+        if (!Runner_PreInit()) return 0;
+        Runner_SetTimerResolution(Runner_MinimumTimerPeriod());
+        RunPass();
+    } while (g_ProcessState.restart);
+
+    Runner_SetTimerResolution(0);
+    return g_ExitCode;
+}

@@ -1,0 +1,359 @@
+// The paced frame: clock, frame rate, wait, the frame's work and the pending
+// room code.
+#include "runtime/loop/RunLoop.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "runtime/values/Exception.h"
+#include "runtime/values/GC.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/loop/Profiler.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/core/Support_Various.h"
+
+
+RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr};
+StageHooks g_StageHooks;
+bool g_Running = false;
+int32_t& PendingRoom = g_ErrorContext.pendingRoom;
+FrameClock g_GameClock;
+PacingSettings g_Pacing;
+RunFrameTiming g_RunTiming;
+
+namespace {
+
+int64_t g_FrameCount = 0;
+FrameHook g_FrameHook = nullptr;
+void* g_FrameHookContext = nullptr;
+bool g_RollbackActive = false;
+int64_t g_RollbackFrame = 0;
+int64_t g_RollbackConfirmed = -1;
+
+constexpr int DEFERRED_LISTS = 26;
+struct DeferredList {
+    DeferredObject* head = nullptr;
+    DeferredObject* tail = nullptr;
+};
+DeferredList g_Deferred[DEFERRED_LISTS];
+
+// Held from the audio frame to the end of the frame's work.
+struct FrameLock {
+    Mutex* lock;
+    FrameLock() : lock(Run_FrameLock()) { Mutex_Lock(lock); }
+    ~FrameLock() { Mutex_Unlock(lock); }
+};
+
+double WallSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+}
+
+int32_t NextFrameRate() {
+    if (g_GameHeader.IsVersionTwo()) {
+        double rate = FrameClock_GetFPS(&g_GameClock);
+        return rate >= 1 ? (int32_t)rate : 60;
+    }
+    if (g_RunRoom) return g_RunRoom->speed < 1 ? 1 : g_RunRoom->speed;
+    return 60;
+}
+
+}  // namespace
+
+int64_t Run_FrameCount() { return g_FrameCount; }
+
+Mutex* Run_FrameLock() {
+    static Mutex lock;
+    static bool made = (Mutex_Create(&lock, "g_pBufferMutex"), true);
+    (void)made;
+    return &lock;
+}
+
+// A new pass starts with no frames, no hook and nothing deferred.
+void RunLoop_ResetFrameState() {
+    g_FrameCount = 0;
+    g_FrameHook = nullptr;
+    g_FrameHookContext = nullptr;
+    g_RollbackActive = false;
+    g_RollbackFrame = 0;
+    g_RollbackConfirmed = -1;
+    Run_FreeDeferredObjects(INT64_MAX / 2);
+}
+
+// ---------------------------------------------------------------------------
+// Frame clock
+
+void FrameClock_TickAt(FrameClock* c, int64_t now) {
+    int64_t next = c->fixedRate > 0 ? c->lastTick + (int64_t)(1000000.0 / c->fixedRate) : now;
+    c->lastDelta = next - c->lastTick;
+    c->lastTick = next;
+    if (!c->paused) c->total += c->lastDelta;
+}
+
+void FrameClock_Tick(FrameClock* c) { FrameClock_TickAt(c, Timing_Time()); }
+
+double FrameClock_GetFPS(const FrameClock* c) {
+    if (c->fixedRate > 0) return c->fixedRate;
+    if (c->lastDelta > 0) return 1000000.0 / (double)c->lastDelta;
+    return 30;
+}
+
+void FrameClock_SetFPS(FrameClock* c, double rate) {
+    c->fixedRate = rate;
+    FrameClock_Reset(c);
+}
+
+void FrameClock_Reset(FrameClock* c) {
+    c->total = 0;
+    c->lastTick = c->fixedRate > 0 ? Timing_Time() : 0;
+    c->lastDelta = 0;
+    c->paused = false;
+}
+
+// ---------------------------------------------------------------------------
+// Pacing arithmetic
+
+int64_t Pacing_WaitMicros(bool rateBased, int32_t rate, int64_t elapsed) {
+    if (!rateBased || rate <= 0) return 0;
+    float wait = 1000000.0f / (float)rate - (float)elapsed;
+    if (wait < 0) wait = 0;
+    if (wait > 1000000.0f) wait = 1000000.0f;
+    return (int64_t)wait;
+}
+
+int32_t Pacing_SwapInterval(bool vsyncRequested, bool rateBased, float refreshRate, int32_t rate,
+                            bool* waitCleared) {
+    int32_t interval = vsyncRequested ? 1 : 0;
+    if (waitCleared) *waitCleared = false;
+    if (!rateBased || rate <= 0) return interval;
+    float m = refreshRate / (float)rate;
+    float t = std::floor(m);
+    float d = m - t;
+    if (d > 1.0f - d) {
+        t = std::ceil(m);
+        d = 1.0f - d;
+    }
+    if (d < 0.1f && t < 5.0f) {
+        if ((int32_t)t > interval) interval = (int32_t)t;
+        if (waitCleared) *waitCleared = true;
+    }
+    return interval;
+}
+
+// ---------------------------------------------------------------------------
+// Deferred frees
+
+void Run_DeferFree(int list, DeferredObject* object) {
+    if (!object) return;
+    if (list < 0 || list >= DEFERRED_LISTS) list = 0;
+    DeferredList& l = g_Deferred[list];
+    object->deferredNext = nullptr;
+    if (l.tail) l.tail->deferredNext = object;
+    else l.head = object;
+    l.tail = object;
+}
+
+int32_t Run_DeferredCount() {
+    int32_t n = 0;
+    for (DeferredList& l : g_Deferred)
+        for (DeferredObject* o = l.head; o; o = o->deferredNext) ++n;
+    return n;
+}
+
+int64_t Run_FreeDeferredObjects(int64_t budget) {
+    int64_t start = Timing_Time();
+    for (DeferredList& l : g_Deferred) {
+        int count = 0;
+        while (l.head) {
+            DeferredObject* o = l.head;
+            l.head = o->deferredNext;
+            if (!l.head) l.tail = nullptr;
+            delete o;
+            // The clock is read only every eighth free.
+            if (++count % 8 == 0 && Timing_Time() - start > budget) {
+                int64_t left = budget - (Timing_Time() - start);
+                return left > 0 ? left : 0;
+            }
+        }
+    }
+    int64_t left = budget - (Timing_Time() - start);
+    return left > 0 ? left : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Frame hook
+
+void Run_SetFrameHook(FrameHook hook, void* context) {
+    g_FrameHook = hook;
+    g_FrameHookContext = context;
+}
+void* Run_GetFrameHookContext() { return g_FrameHookContext; }
+void Run_SetRollbackActive(bool on) { g_RollbackActive = on; }
+bool Run_IsRollbackActive() { return g_RollbackActive; }
+void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackFrame = frame; }
+int64_t Rollback_GetCurrentFrame() { return g_RollbackFrame; }
+void Rollback_SetConfirmedFrame(int64_t frame) { g_RollbackConfirmed = frame; }
+int64_t Rollback_GetConfirmedFrame() { return g_RollbackConfirmed; }
+
+void Run_HookCollectorMarker(void*) {
+    int64_t now = Timing_Time();
+    g_RunTiming.deltaTime = g_RunTiming.lastMarker ? now - g_RunTiming.lastMarker : 0;
+    g_RunTiming.lastMarker = now;
+    if (g_StageHooks.renderStatesReapply) g_StageHooks.renderStatesReapply();
+}
+
+void Run_HookInputStage(void*) {
+    if (g_StageHooks.inputStartFrame) g_StageHooks.inputStartFrame();
+    else IO_StartFrame();
+    if (g_StageHooks.pauseEventReport) g_StageHooks.pauseEventReport();
+}
+
+void Run_UpdateForHook(void*) { Run_Update(); }
+
+void Run_HookDrawStage(void*) {
+    if (PendingRoom == PENDING_NONE) {
+        if (g_StageHooks.textureLoadStep) g_StageHooks.textureLoadStep();
+        Room_RemoveDestroyedInstances(g_RunRoom, false);
+        if (g_StageHooks.drawRoomViews) {
+            g_StageHooks.drawRoomViews();
+            Run_ProcessPendingInstances();
+        }
+    }
+    Room_ScrollBackgrounds(g_RunRoom);
+    if (g_StageHooks.videoStep) g_StageHooks.videoStep();
+    Run_ProcessPendingInstances();
+    ++g_RunTiming.drawnFrames;
+}
+
+void Run_HookCollectStage(void*) {
+    if (PendingRoom == PENDING_NONE) GC_Collect(-1);
+}
+
+bool Run_HookHandlePendingRoom(void*) { return Run_HandlePendingRoom(); }
+
+// ---------------------------------------------------------------------------
+// The frame
+
+namespace {
+void FrameStages() {
+    Run_HookCollectorMarker(nullptr);
+    if (g_StageHooks.applyLoadedGame) g_StageHooks.applyLoadedGame();
+    Run_HookInputStage(nullptr);
+    if (g_GameOptions.freezeWhenInactive && g_StageHooks.mainWindowActive && !g_StageHooks.mainWindowActive())
+        return;
+    Profiler_BeginStep();
+    Run_Update();
+    Profiler_EndStep();
+    if (PendingRoom != PENDING_NONE) return;
+    Run_HookDrawStage(nullptr);
+    Run_HookCollectStage(nullptr);
+}
+}  // namespace
+
+void Run_Frame() {
+    if (g_FrameHook) {
+        g_FrameHook(g_FrameHookContext);
+        return;
+    }
+    Profiler_BeginFrame();
+    FrameStages();
+    Profiler_EndFrame();
+}
+
+bool Run_HandlePendingRoom() {
+    int32_t code = PendingRoom;
+    switch (code) {
+        case PENDING_QUIT:
+        case PENDING_END_GAME:
+            g_Running = false;
+            return true;
+        case PENDING_LOAD_GAME:
+            PendingRoom = PENDING_NONE;
+            if (g_StageHooks.clearInput) g_StageHooks.clearInput();
+            else IO_ResetState();
+            if (g_StageHooks.loadQueuedGame) g_StageHooks.loadQueuedGame();
+            return false;
+        case PENDING_RESTART:
+            Run_EndGame();
+            if (g_StageHooks.announceGamepads) g_StageHooks.announceGamepads();
+            Run_InitGame();
+            return false;
+        case PENDING_NONE:
+            return false;
+        default:
+            Run_SwitchRoom(code);
+            return false;
+    }
+}
+
+int32_t Run_TimedFrame() {
+    try {
+        RunFrameTiming& t = g_RunTiming;
+        int64_t previousStart = t.frameStart;
+        t.frameStart = Timing_Time();
+        if (t.workStart > t.frameStart || t.workStart == 0) t.workStart = t.frameStart;
+        (void)previousStart;
+
+        bool rateBased = true;
+        int32_t rate = 60;
+        if (g_GameHeader.IsVersionTwo()) {
+            FrameClock_Tick(&g_GameClock);
+            if (g_GameClock.fixedRate > 0) rate = (int32_t)FrameClock_GetFPS(&g_GameClock);
+            else rateBased = false;
+        } else if (g_RunRoom) {
+            if (g_RunRoom->speed < 1) g_RunRoom->speed = 1;
+            rate = g_RunRoom->speed;
+        }
+        t.rate = rate;
+        t.wallSeconds = WallSeconds();
+
+        int64_t elapsed = t.frameStart - t.workStart;
+        int64_t wait = Pacing_WaitMicros(rateBased, rate, elapsed);
+        if (g_Pacing.pacingOn) {
+            if (!g_Pacing.sleepTiming && !g_Pacing.vsyncFallback) {
+                bool cleared = false;
+                t.swapInterval = Pacing_SwapInterval(g_Pacing.vsyncRequested, rateBased, g_Pacing.refreshRate, rate,
+                                                     &cleared);
+                if (cleared) wait = 0;
+            }
+            if (wait > 0) wait = Run_FreeDeferredObjects(wait);
+            if (wait > 0) Timing_Sleep(wait, true);
+        }
+        if (!g_Running) return 60;
+
+        t.workStart = Timing_Time();
+        if (t.secondStart > t.workStart || t.secondStart == 0) t.secondStart = t.workStart;
+        if (t.workStart / 1000000 > t.secondStart / 1000000) {
+            t.fps = t.framesThisSecond;
+            t.framesThisSecond = 0;
+            t.secondStart = t.workStart;
+        }
+        ++t.framesThisSecond;
+        ++g_FrameCount;
+
+        FrameLock lock;
+        if (g_StageHooks.audioTick) g_StageHooks.audioTick();
+        if (t.displayResetCountdown > 1) {
+            if (g_StageHooks.displayResetPending) g_StageHooks.displayResetPending();
+            --t.displayResetCountdown;
+        } else if (t.displayResetCountdown == 1) {
+            if (g_StageHooks.displayReset) g_StageHooks.displayReset();
+            t.displayResetCountdown = 0;
+        }
+        if (g_StageHooks.graphicsStartFrame) g_StageHooks.graphicsStartFrame();
+        Run_Frame();
+        if (g_StageHooks.inputEndFrame) g_StageHooks.inputEndFrame();
+        if (g_StageHooks.graphicsEndFrame) g_StageHooks.graphicsEndFrame(PendingRoom < 0, t.swapInterval);
+        if (Run_HandlePendingRoom()) return 60;
+        if (g_StageHooks.debuggerUpdate) g_StageHooks.debuggerUpdate();
+    } catch (const QVKIVException& e) {
+        Exception_HandleUncaught(&e.value);
+    }
+    return NextFrameRate();
+}

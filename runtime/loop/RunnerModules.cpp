@@ -1,0 +1,270 @@
+// Connects the runtime's modules to each other and to the frame loop: the
+// chunk readers, the stage hooks and the services each module asks of the
+// others. Runner_Startup calls it before the game data file is read.
+#include "runtime/loop/RunnerModules.h"
+
+#include <cmath>
+
+#include "runtime/values/Code.h"
+#include "runtime/builtins/Function_Data_Structures.h"
+#include "runtime/builtins/Function_Debug.h"
+#include "runtime/builtins/Function_Resource.h"
+#include "runtime/builtins/Varn_Functions.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/VertexBuffer.h"
+#include "runtime/graphics/View.h"
+#include "runtime/graphics/ViewSetup.h"
+#include "runtime/input/Gamepad.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/IO_View.h"
+#include "runtime/datafile/Language_Manager.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/Path.h"
+#include "runtime/rooms/Physics_Assert.h"
+#include "runtime/rooms/Collision.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Draw.h"
+#include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/loop/CommandLine.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/loop/RunnerPaths.h"
+#include "runtime/loop/SaveGame.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/datafile/RoomData.h"
+#include "runtime/audio/Audio_Engine.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/TagManager.h"
+#include "runtime/rooms/Timeline.h"
+#include "runtime/loop/BuiltinTable.h"
+#include "runtime/loop/GlobalVariables.h"
+#include "runtime/interpreter/VM.h"
+
+namespace {
+
+// ---- Rooms seen from collisions, cameras and views ----
+
+bool RoomIsCurrent() { return g_RunRoom != nullptr; }
+
+void WalkList(const RoomInstanceList& list, CollisionInstanceFn fn, void* context) {
+    for (CInstance* i = list.head; i;) {
+        CInstance* next = i->nextInRoom;
+        if (!fn(i, context)) return;
+        i = next;
+    }
+}
+
+void ForEachActive(CollisionInstanceFn fn, void* context) {
+    if (g_RunRoom) WalkList(g_RunRoom->active, fn, context);
+}
+
+void ForEachDeactivated(CollisionInstanceFn fn, void* context) {
+    if (g_RunRoom) WalkList(g_RunRoom->deactivated, fn, context);
+}
+
+void PerformCollision(CInstance* self, CInstance* other, int32_t otherObject) {
+    PerformEvent((QVObjectBase*)self, (QVObjectBase*)other, self->objectIndex, EVENT_COLLISION, otherObject);
+}
+
+void CollisionStage() { Event_ProcessCollisionEvents(PerformCollision); }
+
+bool RoomSize(float* w, float* h) {
+    if (!g_RunRoom) return false;
+    *w = (float)g_RunRoom->width;
+    *h = (float)g_RunRoom->height;
+    return true;
+}
+
+int32_t ViewCameraId(int32_t view) {
+    return (g_RunRoom && view >= 0 && view < VIEW_COUNT) ? g_RunRoom->views[view].cameraId : -1;
+}
+
+bool RoomPersistent() { return g_RunRoom && g_RunRoom->persistent; }
+
+RoomView* CurrentViews() { return g_RunRoom ? g_RunRoom->views : nullptr; }
+
+bool ViewsEnabled() { return g_RunRoom && g_RunRoom->enableViews; }
+
+int64_t FrameCount() { return Run_FrameCount(); }
+
+// ---- Window positions and rooms, for the mouse and pixel reads ----
+
+bool CameraMatrix(int32_t cameraId, float m[16], bool inverse) {
+    const CCamera* c = g_CameraManager.GetCamera(cameraId);
+    if (!c) return false;
+    const float* from = inverse ? c->inverseViewProjection : c->viewProjection;
+    for (int i = 0; i < 16; ++i) m[i] = from[i];
+    return true;
+}
+bool CameraInvViewProj(int32_t cameraId, float m[16]) { return CameraMatrix(cameraId, m, true); }
+bool CameraViewProj(int32_t cameraId, float m[16]) { return CameraMatrix(cameraId, m, false); }
+
+// The display and room facts the window-to-room conversions need, taken
+// afresh at the start of every frame.
+void RefreshViewHost() {
+    IOViewHost h{};
+    h.backBufferW = h.windowW = g_DisplayState.windowWidth;
+    h.backBufferH = h.windowH = g_DisplayState.windowHeight;
+    h.appSurfaceW = g_AppSurfaceState.width > 0 ? g_AppSurfaceState.width : h.windowW;
+    h.appSurfaceH = g_AppSurfaceState.height > 0 ? g_AppSurfaceState.height : h.windowH;
+    h.scaleX = h.scaleY = 1.0f;
+    h.keepAspect = g_DisplayState.keepAspect != 0;
+    h.appSurfaceInUse = g_AppSurface.enabled;
+    h.roomCurrent = g_RunRoom != nullptr;
+    h.viewsEnabled = ViewsEnabled();
+    h.newFormat = g_GameHeader.IsVersionTwo();
+    if (g_RunRoom) {
+        h.roomW = g_RunRoom->width;
+        h.roomH = g_RunRoom->height;
+        for (int v = 0; v < VIEW_COUNT; ++v)
+            h.viewOnScreen[v] = g_RunRoom->views[v].visible && g_RunRoom->views[v].surfaceId == -1;
+    }
+    h.cameraInvViewProj = CameraInvViewProj;
+    h.cameraViewProj = CameraViewProj;
+    IO_SetViewHost(&h);
+}
+
+// kiv_release_mode: the flag is on (checked) below 0.5.
+void CheckedModeChanged(bool checked) {
+    DsGrid_SetCheckedMode(checked);
+    VertexBuilder_SetReleaseMode(!checked);
+}
+
+void InputStartFrame() {
+    RefreshViewHost();
+    IO_StartFrame();
+}
+
+// ---- The interpreter for code without a compiled routine ----
+
+void Interpret(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, int argc) {
+    if (!code->bytecode) code->bytecode = VM_CodeBuffer(code->index);
+    if (!code->bytecode) return;
+    VM_Execute(code, self, other, result, nullptr, argc, nullptr);
+}
+
+void TextureLoadStep() { g_TextureLoadManager.Update(); }
+
+double SpriteMetric(int32_t sprite, int which) {
+    const CSprite* s = Sprite_GetByIndex(sprite);
+    if (!s) return 0;
+    switch (which) {
+    case 0: return s->width;
+    case 1: return s->height;
+    case 2: return s->xOrigin;
+    default: return s->yOrigin;
+    }
+}
+
+// debug_event("ResourceCounts"): the tables this runner has.
+void ResourceCounts(ResourceCountsInfo* out) {
+    out->rooms = Room_CountUsed();
+    out->timelines = TimeLine_CountExisting();
+    out->hasRoom = g_RunRoom != nullptr;
+    out->instances = g_RunRoom ? g_RunRoom->active.count : 0;
+}
+
+// The room's layer offsets and element animations, once a step.
+void RoomLayerStep() {
+    Room_LayerStepCurrent();
+    Room_StepElementAnimation(g_RunRoom, FrameClock_GetFPS(&g_GameClock));
+}
+
+bool IsVersionTwo() { return g_GameMajorVersion >= 2; }
+
+bool WindowActive() { return g_DisplayShared.focus != 0; }
+
+}  // namespace
+
+void Runner_InstallModules() {
+    // Chunk readers and asset tables.
+    Texture_Install();
+    SpriteModule_Install();
+    Shader_Install();
+    Path_Install();
+    Tags_Install();
+    Language_Install();
+    Timeline_InstallReader();
+    Audio_InstallChunkReaders();
+    VM_RegisterCodeChunkReader();
+    g_CodeInterpreter = Interpret;
+
+    // Graphics services.
+    ViewMapping_Reset();
+    VertexBuffer_InstallHooks();
+    static bool checkedModeListened = false;
+    if (!checkedModeListened) Runner_AddReleaseModeListener(CheckedModeChanged);
+    checkedModeListened = true;
+    // Surfaces keep their own render targets; they leave with the textures.
+    g_GraphicsHooks.freeAllSurfaces = Surface_FreeAll;
+    // A surface is drawn and named as a texture page over its render target.
+    g_SurfacePageHooks.addPage = Texture_CreateForSurface;
+    g_SurfacePageHooks.releasePage = Texture_Free;
+
+    // Rooms as the other modules see them.
+    g_CollisionRoomHooks.roomIsCurrent = RoomIsCurrent;
+    g_CollisionRoomHooks.forEachActive = ForEachActive;
+    g_CollisionRoomHooks.forEachDeactivated = ForEachDeactivated;
+    g_CameraRoomHooks.roomSize = RoomSize;
+    g_CameraRoomHooks.viewCameraId = ViewCameraId;
+    g_CameraRoomHooks.roomPersistent = RoomPersistent;
+    g_ViewHost.currentViews = CurrentViews;
+    g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
+    g_ViewSetupHooks.frameCount = FrameCount;
+    g_ViewSetupHooks.setViewCurrent = Global_SetViewCurrent;
+    g_StageHooks.inputStartFrame = InputStartFrame;
+
+    g_SpriteMetric = SpriteMetric;
+    g_LayerExists = Layer_ExistsInCurrentRoom;
+    g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
+
+    // Audio starts with the game data and stops with the pass; "-noaudio"
+    // keeps it silent for this pass.
+    Audio_SetNoAudio(g_CommandLineSettings.audioOff);
+    // Debug mode shows the physics world's failed checks to the player.
+    if (g_CommandLineSettings.debugMode) Physics_InstallAssertHandler();
+    else Physics_RemoveAssertHandler();
+    g_GameDataHooks.audioInit = Audio_Init;
+    g_GameDataHooks.audioStart = Audio_PrepareSounds;
+
+    // Frame stages.
+    g_StageHooks.collisionEvents = CollisionStage;
+    g_StageHooks.audioTick = Audio_Tick;
+    g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
+    g_StageHooks.textureLoadStep = TextureLoadStep;
+    g_StageHooks.drawRoomViews = Room_DrawViews;
+    SaveGame_InstallHooks();
+    g_StageHooks.timelines = Timeline_ProcessStep;
+    g_StageHooks.roomLayerStep = RoomLayerStep;
+    FunctionResource_InstallHooks();
+    g_ResourceTableHooks.appendRoom = Room_Append;
+    g_ResourceTableHooks.addObject = Object_Add;
+    g_DebugHooks.resourceCounts = ResourceCounts;
+    g_GraphicsHooks.isVersion2 = IsVersionTwo;
+    g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
+    g_StageHooks.announceGamepads = Gamepad_ReportConnected;
+    Gamepad_SetWindowActiveQuery(WindowActive);
+}
+
+void Runner_ShutdownModules() {
+    // Sounds, shaders and textures point into the game data file: they go first.
+    Audio_Shutdown();
+    Shader_Reset();
+    Texture_FreeAll();
+    TimeLine_Reset();
+    FunctionResource_Reset();
+    // Pads point into the mapping database, which the next pass fills again.
+    Gamepad_Shutdown();
+}

@@ -1,0 +1,260 @@
+// The script face of the collision queries, moves and motion planning: short
+// wrappers that convert arguments, call the cores and set the result. An
+// instance result is a reference holding its id; none is the number -4.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/BuiltinArgs.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/CollisionQuery.h"
+#include "runtime/rooms/MotionPlanning.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+
+namespace {
+
+constexpr uint64_t kInstanceRefTag = 0x7FF8000000000000ull;
+constexpr int32_t kNoone = -4;
+
+CInstance* g_Self = nullptr;   // self and other of the builtin being run
+CInstance* g_Other = nullptr;
+
+// A target argument: an instance reference or a number; self (-1) and other
+// (-2) become their ids.
+int32_t Target(const RValue* args, int n) {
+    int32_t t = args[n].kind == VALUE_REF ? args[n].v32 : Arg_GetInt32(args, n);
+    if (t == -1) return g_Self ? g_Self->id : kNoone;
+    if (t == -2) return g_Other ? g_Other->id : kNoone;
+    return t;
+}
+
+float F(const RValue* args, int n) { return (float)Arg_GetReal(args, n); }
+bool B(const RValue* args, int n) { return Arg_GetBool(args, n); }
+
+void SetInstance(RValue* result, CInstance* inst) {
+    *result = inst ? RValue_Ref(inst->id, kInstanceRefTag) : RValue_Real(kNoone);
+}
+
+// Copies found instances into a script list, nearest to (x, y) first when
+// ordered; the result is how many were added.
+void SetList(RValue* result, const RValue* args, int listArg, int orderedArg, CollisionList& found, float x,
+             float y) {
+    CDS_List* list = DsList_Lookup(Arg_GetInt32(args, listArg));
+    if (!list) {
+        Error_RaiseText(DS_ERROR_NO_INDEX);
+        *result = RValue_Real(0);
+        return;
+    }
+    if (B(args, orderedArg)) {
+        auto d2 = [&](const CInstance* i) { return (i->x - x) * (i->x - x) + (i->y - y) * (i->y - y); };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const CInstance* a, const CInstance* b) { return d2(a) < d2(b); });
+    }
+    for (CInstance* i : found) {
+        RValue v = RValue_Ref(i->id, kInstanceRefTag);
+        list->Add(&v);
+    }
+    *result = RValue_Real((double)found.size());
+}
+
+// Declares a routine that records self and other, then runs its body with
+// at least `needed` arguments.
+#define COLLISION_BUILTIN(name, needed)                                                         \
+    static void name##_Body(RValue* result, RValue* args, int argc);                             \
+    static void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) { \
+        g_Self = self;                                                                           \
+        g_Other = other;                                                                         \
+        BuiltinArgPad<needed> pad(argc, args);                                                   \
+        name##_Body(result, pad.args, argc);                                                     \
+    }                                                                                            \
+    static void name##_Body([[maybe_unused]] RValue* result, [[maybe_unused]] RValue* args,      \
+                            [[maybe_unused]] int argc)
+
+COLLISION_BUILTIN(F_CollisionCircle, 6) {
+    float x = F(args, 0), y = F(args, 1), r = F(args, 2);
+    SetInstance(result, Collision_Ellipse(g_Self, x - r, y - r, x + r, y + r, Target(args, 3), B(args, 4),
+                                          B(args, 5), nullptr));
+}
+COLLISION_BUILTIN(F_CollisionCircleList, 8) {
+    float x = F(args, 0), y = F(args, 1), r = F(args, 2);
+    CollisionList found;
+    Collision_Ellipse(g_Self, x - r, y - r, x + r, y + r, Target(args, 3), B(args, 4), B(args, 5), &found);
+    SetList(result, args, 6, 7, found, x, y);
+}
+
+// The four-coordinate queries share one shape.
+using AreaQuery = CInstance* (*)(QVObjectBase*, float, float, float, float, int32_t, bool, bool, CollisionList*);
+void Area(RValue* result, RValue* args, AreaQuery q) {
+    SetInstance(result, q(g_Self, F(args, 0), F(args, 1), F(args, 2), F(args, 3), Target(args, 4), B(args, 5),
+                          B(args, 6), nullptr));
+}
+void AreaList(RValue* result, RValue* args, AreaQuery q) {
+    CollisionList found;
+    float x1 = F(args, 0), y1 = F(args, 1), x2 = F(args, 2), y2 = F(args, 3);
+    q(g_Self, x1, y1, x2, y2, Target(args, 4), B(args, 5), B(args, 6), &found);
+    SetList(result, args, 7, 8, found, (x1 + x2) / 2, (y1 + y2) / 2);
+}
+COLLISION_BUILTIN(F_CollisionEllipse, 7) { Area(result, args, Collision_Ellipse); }
+COLLISION_BUILTIN(F_CollisionEllipseList, 9) { AreaList(result, args, Collision_Ellipse); }
+COLLISION_BUILTIN(F_CollisionLine, 7) { Area(result, args, Collision_Line); }
+COLLISION_BUILTIN(F_CollisionLineList, 9) {
+    CollisionList found;
+    float x1 = F(args, 0), y1 = F(args, 1);
+    Collision_Line(g_Self, x1, y1, F(args, 2), F(args, 3), Target(args, 4), B(args, 5), B(args, 6), &found);
+    SetList(result, args, 7, 8, found, x1, y1);  // nearest to the line's start
+}
+COLLISION_BUILTIN(F_CollisionRectangle, 7) { Area(result, args, Collision_Rectangle); }
+COLLISION_BUILTIN(F_CollisionRectangleList, 9) { AreaList(result, args, Collision_Rectangle); }
+COLLISION_BUILTIN(F_CollisionPoint, 5) {
+    SetInstance(result, Collision_Point(g_Self, F(args, 0), F(args, 1), Target(args, 2), B(args, 3), B(args, 4),
+                                        nullptr));
+}
+COLLISION_BUILTIN(F_CollisionPointList, 7) {
+    CollisionList found;
+    float x = F(args, 0), y = F(args, 1);
+    Collision_Point(g_Self, x, y, Target(args, 2), B(args, 3), B(args, 4), &found);
+    SetList(result, args, 5, 6, found, x, y);
+}
+
+COLLISION_BUILTIN(F_InstancePlace, 3) {
+    SetInstance(result, Collision_InstancePlace(g_Self, F(args, 0), F(args, 1), Target(args, 2), nullptr));
+}
+COLLISION_BUILTIN(F_InstancePlaceList, 5) {
+    CollisionList found;
+    float x = F(args, 0), y = F(args, 1);
+    Collision_InstancePlace(g_Self, x, y, Target(args, 2), &found);
+    SetList(result, args, 3, 4, found, x, y);
+}
+COLLISION_BUILTIN(F_InstancePosition, 3) {
+    SetInstance(result, Collision_InstancePosition(F(args, 0), F(args, 1), Target(args, 2), nullptr));
+}
+COLLISION_BUILTIN(F_InstancePositionList, 5) {
+    CollisionList found;
+    float x = F(args, 0), y = F(args, 1);
+    Collision_InstancePosition(x, y, Target(args, 2), &found);
+    SetList(result, args, 3, 4, found, x, y);
+}
+COLLISION_BUILTIN(F_PlaceEmpty, 3) {
+    int32_t target = argc >= 3 ? Target(args, 2) : COLLISION_TARGET_ALL;
+    *result = RValue_Bool(Instance_PlaceEmpty(g_Self, F(args, 0), F(args, 1), target));
+}
+COLLISION_BUILTIN(F_PlaceFree, 2) { *result = RValue_Bool(Instance_PlaceFree(g_Self, F(args, 0), F(args, 1))); }
+COLLISION_BUILTIN(F_PlaceMeeting, 3) {
+    *result = RValue_Bool(Instance_PlaceMeeting(g_Self, Target(args, 2), F(args, 0), F(args, 1)));
+}
+COLLISION_BUILTIN(F_PositionEmpty, 2) {
+    *result = RValue_Bool(!Collision_PositionMeeting(F(args, 0), F(args, 1), COLLISION_TARGET_ALL));
+}
+COLLISION_BUILTIN(F_PositionMeeting, 3) {
+    *result = RValue_Bool(Collision_PositionMeeting(F(args, 0), F(args, 1), Target(args, 2)));
+}
+COLLISION_BUILTIN(F_InstanceNearest, 3) {
+    SetInstance(result, Instance_Nearest(F(args, 0), F(args, 1), Target(args, 2)));
+}
+COLLISION_BUILTIN(F_InstanceFurthest, 3) {
+    SetInstance(result, Instance_Furthest(F(args, 0), F(args, 1), Target(args, 2)));
+}
+COLLISION_BUILTIN(F_InstanceNumber, 1) { *result = RValue_Real(Instance_Number(Target(args, 0))); }
+
+COLLISION_BUILTIN(F_MoveBounceAll, 1) { Instance_MoveBounce(g_Self, B(args, 0), true); }
+COLLISION_BUILTIN(F_MoveBounceSolid, 1) { Instance_MoveBounce(g_Self, B(args, 0), false); }
+COLLISION_BUILTIN(F_MoveContactAll, 2) { Instance_MoveContact(g_Self, F(args, 0), F(args, 1), true); }
+COLLISION_BUILTIN(F_MoveContactSolid, 2) { Instance_MoveContact(g_Self, F(args, 0), F(args, 1), false); }
+COLLISION_BUILTIN(F_MoveOutsideAll, 2) { Instance_MoveOutside(g_Self, F(args, 0), F(args, 1), true); }
+COLLISION_BUILTIN(F_MoveOutsideSolid, 2) { Instance_MoveOutside(g_Self, F(args, 0), F(args, 1), false); }
+COLLISION_BUILTIN(F_MoveTowardsPoint, 3) { Instance_MoveTowardsPoint(g_Self, F(args, 0), F(args, 1), F(args, 2)); }
+COLLISION_BUILTIN(F_MoveSnap, 2) { Instance_MoveSnap(g_Self, F(args, 0), F(args, 1)); }
+
+// Motion planning. The path variants first check that the path exists.
+bool PathArg(const RValue* args, int n, int32_t* path) {
+    *path = Arg_GetInt32(args, n);
+    if (g_MotionPathHooks.exists && g_MotionPathHooks.exists(*path)) return true;
+    Error_Raise("Trying to assign to a non-existing path.");
+    return false;
+}
+
+COLLISION_BUILTIN(F_MpLinearStep, 4) {
+    *result = RValue_Bool(Motion_LinearStep(g_Self, F(args, 0), F(args, 1), F(args, 2), COLLISION_TARGET_ALL,
+                                            B(args, 3)));
+}
+COLLISION_BUILTIN(F_MpLinearStepObject, 4) {
+    *result = RValue_Bool(Motion_LinearStep(g_Self, F(args, 0), F(args, 1), F(args, 2), Target(args, 3), false));
+}
+COLLISION_BUILTIN(F_MpPotentialStep, 4) {
+    *result = RValue_Bool(Motion_PotentialStep(g_Self, F(args, 0), F(args, 1), F(args, 2), COLLISION_TARGET_ALL,
+                                               B(args, 3)));
+}
+COLLISION_BUILTIN(F_MpPotentialStepObject, 4) {
+    *result =
+        RValue_Bool(Motion_PotentialStep(g_Self, F(args, 0), F(args, 1), F(args, 2), Target(args, 3), false));
+}
+COLLISION_BUILTIN(F_MpLinearPath, 5) {
+    int32_t path;
+    *result = RValue_Bool(PathArg(args, 0, &path) && Motion_LinearPath(g_Self, path, F(args, 1), F(args, 2),
+                                                                       F(args, 3), COLLISION_TARGET_ALL, B(args, 4)));
+}
+COLLISION_BUILTIN(F_MpLinearPathObject, 5) {
+    int32_t path;
+    *result = RValue_Bool(PathArg(args, 0, &path) &&
+                          Motion_LinearPath(g_Self, path, F(args, 1), F(args, 2), F(args, 3), Target(args, 4), false));
+}
+COLLISION_BUILTIN(F_MpPotentialPath, 6) {
+    int32_t path;
+    *result = RValue_Bool(PathArg(args, 0, &path) &&
+                          Motion_PotentialPath(g_Self, path, F(args, 1), F(args, 2), F(args, 3), F(args, 4),
+                                               COLLISION_TARGET_ALL, B(args, 5)));
+}
+COLLISION_BUILTIN(F_MpPotentialPathObject, 6) {
+    int32_t path;
+    *result = RValue_Bool(PathArg(args, 0, &path) && Motion_PotentialPath(g_Self, path, F(args, 1), F(args, 2),
+                                                                          F(args, 3), F(args, 4), Target(args, 5),
+                                                                          false));
+}
+COLLISION_BUILTIN(F_MpPotentialSettings, 4) {
+    MotionPotential_Settings(F(args, 0), F(args, 1), F(args, 2), B(args, 3));
+}
+
+}  // namespace
+
+void Collision_RegisterBuiltins() {
+    Function_Add("collision_circle", F_CollisionCircle, 6);
+    Function_Add("collision_circle_list", F_CollisionCircleList, 8);
+    Function_Add("collision_ellipse", F_CollisionEllipse, 7);
+    Function_Add("collision_ellipse_list", F_CollisionEllipseList, 9);
+    Function_Add("collision_line", F_CollisionLine, 7);
+    Function_Add("collision_line_list", F_CollisionLineList, 9);
+    Function_Add("collision_point", F_CollisionPoint, 5);
+    Function_Add("collision_point_list", F_CollisionPointList, 7);
+    Function_Add("collision_rectangle", F_CollisionRectangle, 7);
+    Function_Add("collision_rectangle_list", F_CollisionRectangleList, 9);
+    Function_Add("instance_place", F_InstancePlace, 3);
+    Function_Add("instance_place_list", F_InstancePlaceList, 5);
+    Function_Add("instance_position", F_InstancePosition, 3);
+    Function_Add("instance_position_list", F_InstancePositionList, 5);
+    Function_Add("place_empty", F_PlaceEmpty, -1);
+    Function_Add("place_free", F_PlaceFree, 2);
+    Function_Add("place_meeting", F_PlaceMeeting, 3);
+    Function_Add("position_empty", F_PositionEmpty, 2);
+    Function_Add("position_meeting", F_PositionMeeting, 3);
+    Function_Add("instance_nearest", F_InstanceNearest, 3);
+    Function_Add("instance_furthest", F_InstanceFurthest, 3);
+    Function_Add("instance_number", F_InstanceNumber, 1);
+    Function_Add("move_bounce_all", F_MoveBounceAll, 1);
+    Function_Add("move_bounce_solid", F_MoveBounceSolid, 1);
+    Function_Add("move_contact_all", F_MoveContactAll, 2);
+    Function_Add("move_contact_solid", F_MoveContactSolid, 2);
+    Function_Add("move_outside_all", F_MoveOutsideAll, 2);
+    Function_Add("move_outside_solid", F_MoveOutsideSolid, 2);
+    Function_Add("move_towards_point", F_MoveTowardsPoint, 3);
+    Function_Add("move_snap", F_MoveSnap, 2);
+    Function_Add("mp_linear_step", F_MpLinearStep, 4);
+    Function_Add("mp_linear_step_object", F_MpLinearStepObject, 4);
+    Function_Add("mp_linear_path", F_MpLinearPath, 5);
+    Function_Add("mp_linear_path_object", F_MpLinearPathObject, 5);
+    Function_Add("mp_potential_step", F_MpPotentialStep, 4);
+    Function_Add("mp_potential_step_object", F_MpPotentialStepObject, 4);
+    Function_Add("mp_potential_path", F_MpPotentialPath, 6);
+    Function_Add("mp_potential_path_object", F_MpPotentialPathObject, 6);
+    Function_Add("mp_potential_settings", F_MpPotentialSettings, 4);
+}

@@ -1,0 +1,305 @@
+// The sprite builtins: drawing, queries and run-time sprites. Each wrapper
+// reads its arguments, calls the sprite module and sets the result.
+#include <cstring>
+
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/BuiltinArgs.h"
+#include "runtime/builtins/Function_Resource.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
+
+namespace {
+
+CSprite* DrawTarget(RValue* args) {
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    if (!s) Error_Raise("Trying to draw non-existing sprite.");
+    return s;
+}
+
+// The frame argument; below 0 it names the calling instance's image index.
+float FrameArg(CInstance* self, RValue* args, int n) {
+    float f = Arg_GetFloat(args, n);
+    if (f < 0 && self) return Instance_GetImageIndex(self);
+    return f;
+}
+
+void TileArea(float* left, float* top, float* width, float* height) {
+    const float* r = g_ViewState.cullRect;
+    if (r[2] > r[0] && r[3] > r[1]) {
+        *left = r[0], *top = r[1], *width = r[2] - r[0], *height = r[3] - r[1];
+        return;
+    }
+    int32_t w = 0, h = 0;
+    Graphics_GetScreenSize(&w, &h);
+    *left = 0, *top = 0, *width = (float)w, *height = (float)h;
+}
+
+#define SPRITE_DRAW_BUILTIN(name, needed)                                                              \
+    static void name##_Body(CInstance* self, RValue* args);                                             \
+    static void name(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {                    \
+        BuiltinArgPad<needed> pad(argc, args);                                                          \
+        name##_Body(self, pad.args);                                                                    \
+    }                                                                                                   \
+    static void name##_Body([[maybe_unused]] CInstance* self, RValue* args)
+
+SPRITE_DRAW_BUILTIN(F_DrawSprite, 4) {
+    if (CSprite* s = DrawTarget(args)) s->DrawSimple(FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteExt, 9) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawFrame(FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                     Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetUInt32(args, 7), Arg_GetFloat(args, 8));
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpritePart, 8) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawPart((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                    Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1,
+                    0xFFFFFF, DrawState_Alpha());
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpritePartExt, 12) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawPart((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                    Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                    Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetUInt32(args, 10), Arg_GetFloat(args, 11));
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteGeneral, 16) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawGeneral((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                       Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetFloat(args, 10), Arg_GetUInt32(args, 11),
+                       Arg_GetUInt32(args, 12), Arg_GetUInt32(args, 13), Arg_GetUInt32(args, 14), Arg_GetFloat(args, 15));
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteStretched, 6) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawStretched((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                         Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), 0xFFFFFF, DrawState_Alpha());
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteStretchedExt, 8) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawStretched((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                         Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetUInt32(args, 6), Arg_GetFloat(args, 7));
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteTiled, 4) {
+    if (CSprite* s = DrawTarget(args)) {
+        float l, t, w, h;
+        TileArea(&l, &t, &w, &h);
+        s->DrawTiled((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true,
+                     l, t, w, h, 0xFFFFFF, DrawState_Alpha());
+    }
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpriteTiledExt, 8) {
+    if (CSprite* s = DrawTarget(args)) {
+        float l, t, w, h;
+        TileArea(&l, &t, &w, &h);
+        s->DrawTiled((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                     Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), true, true, l, t, w, h, Arg_GetUInt32(args, 6),
+                     Arg_GetFloat(args, 7));
+    }
+}
+
+SPRITE_DRAW_BUILTIN(F_DrawSpritePos, 11) {
+    if (CSprite* s = DrawTarget(args))
+        s->DrawPos((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), Arg_GetFloat(args, 8),
+                   Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
+}
+
+void F_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    if (!self) return;
+    CSprite* s = Sprite_GetByIndex(self->spriteIndex);
+    if (!s) {
+        Error_Raise("Trying to draw non-existing sprite.");
+        return;
+    }
+    s->DrawInstance(self);
+}
+
+// Queries: -1 for no sprite.
+template <typename F>
+void Query(RValue* result, RValue* args, F read) {
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    *result = RValue_Real(s ? (double)read(s) : -1.0);
+}
+
+KV_BUILTIN(F_SpriteExists, 1) { *result = RValue_Real(SpriteTable_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
+KV_BUILTIN(F_SpriteGetName, 1) { RValue_InitStringCopy(result, Sprite_GetName(Arg_GetInt32(args, 0))); }
+KV_BUILTIN(F_SpriteGetNumber, 1) { Query(result, args, [](CSprite* s) { return s->frameCount; }); }
+KV_BUILTIN(F_SpriteGetWidth, 1) { Query(result, args, [](CSprite* s) { return s->width; }); }
+KV_BUILTIN(F_SpriteGetHeight, 1) { Query(result, args, [](CSprite* s) { return s->height; }); }
+KV_BUILTIN(F_SpriteGetXOffset, 1) { Query(result, args, [](CSprite* s) { return s->xOrigin; }); }
+KV_BUILTIN(F_SpriteGetYOffset, 1) { Query(result, args, [](CSprite* s) { return s->yOrigin; }); }
+KV_BUILTIN(F_SpriteGetBBoxMode, 1) { Query(result, args, [](CSprite* s) { return s->bboxMode; }); }
+KV_BUILTIN(F_SpriteGetBBoxLeft, 1) { Query(result, args, [](CSprite* s) { return s->bboxLeft; }); }
+KV_BUILTIN(F_SpriteGetBBoxTop, 1) { Query(result, args, [](CSprite* s) { return s->bboxTop; }); }
+KV_BUILTIN(F_SpriteGetBBoxRight, 1) { Query(result, args, [](CSprite* s) { return s->bboxRight; }); }
+KV_BUILTIN(F_SpriteGetBBoxBottom, 1) { Query(result, args, [](CSprite* s) { return s->bboxBottom; }); }
+
+KV_BUILTIN(F_SpriteSetOffset, 3) {
+    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
+        s->xOrigin = Arg_GetInt32(args, 1);
+        s->yOrigin = Arg_GetInt32(args, 2);
+        s->UpdateBoundingBox();
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    }
+}
+
+KV_BUILTIN(F_SpriteSetBBoxMode, 2) {
+    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
+        s->SetBBoxMode(Arg_GetInt32(args, 1));
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    }
+}
+
+KV_BUILTIN(F_SpriteSetBBox, 5) {
+    if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
+        s->SetBBox(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
+        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    }
+}
+
+KV_BUILTIN(F_SpriteCollisionMask, 9) {
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    if (!s || s->frameCount <= 0) return;
+    if (s->kind != SPRITE_BITMAP) {
+        Error_Raise("sprite_collision_mask: not supported for vector sprites");
+        return;
+    }
+    const int32_t kind = Arg_GetInt32(args, 7);
+    s->preciseMask = kind != 1;
+    s->SetCollisionMask(Arg_GetReal(args, 1) > 0, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                        Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), kind, Arg_GetUInt32(args, 8) << 24);
+    Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+}
+
+KV_BUILTIN(F_SpriteAdd, 6) {
+    *result = RValue_Real(Sprite_Add(Arg_GetString(args, 0), Arg_GetInt32(args, 1), false, Arg_GetReal(args, 2) > 0,
+                                     Arg_GetReal(args, 3) > 0, false, Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
+}
+
+KV_BUILTIN(F_SpriteReplace, 7) {
+    const int32_t index = Arg_GetInt32(args, 0);
+    if (!SpriteTable_Exists(index)) {
+        *result = RValue_Real(-1);
+        return;
+    }
+    *result = RValue_Real(Sprite_Replace(index, Arg_GetString(args, 1), Arg_GetInt32(args, 2), true,
+                                         Arg_GetReal(args, 3) > 0, Arg_GetReal(args, 4) > 0, true,
+                                         Arg_GetInt32(args, 5), Arg_GetInt32(args, 6))
+                              ? 1
+                              : 0);
+}
+
+KV_BUILTIN(F_SpriteDelete, 1) {
+    const int32_t index = Arg_GetInt32(args, 0);
+    *result = RValue_Real(!SpriteTable_Exists(index) ? -1 : Sprite_Delete(index) ? 1 : 0);
+}
+
+KV_BUILTIN(F_SpriteDuplicate, 1) {
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    *result = RValue_Real(-1);
+    if (!s) return;
+    if (s->kind == SPRITE_VECTOR) return Error_Raise("sprite_duplicate: not supported for vector sprites");
+    if (s->kind == SPRITE_SKELETON) return Error_Raise("sprite_duplicate: not supported for skeleton based sprites");
+    *result = RValue_Real(Sprite_Duplicate(Arg_GetInt32(args, 0)));
+}
+
+// The refusals of assign and merge, in their order.
+bool CheckPair(const char* verb, CSprite* d, CSprite* s) {
+    if (!d || !s) {
+        Error_Raise("Cannot %s to or from non-existing sprite", verb);
+        return false;
+    }
+    const char* what = std::strcmp(verb, "assign") == 0 ? "sprite_assign" : "sprite_merge";
+    if (d->kind == SPRITE_VECTOR)
+        return Error_Raise("%s: not supported for vector sprites - destination sprite is a vector sprite", what), false;
+    if (s->kind == SPRITE_VECTOR)
+        return Error_Raise("%s: not supported for vector sprites - source sprite is a vector sprite", what), false;
+    if (d->kind == SPRITE_SKELETON)
+        return Error_Raise("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", what),
+               false;
+    if (s->kind == SPRITE_SKELETON)
+        return Error_Raise("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", what),
+               false;
+    return true;
+}
+
+KV_BUILTIN(F_SpriteAssign, 2) {
+    const int32_t d = Arg_GetInt32(args, 0), s = Arg_GetInt32(args, 1);
+    if (!CheckPair("assign", Sprite_GetByIndex(d), Sprite_GetByIndex(s))) return;
+    if (!Sprite_AssignIndex(d, s)) Error_Raise("Error assigning a sprite.");
+}
+
+KV_BUILTIN(F_SpriteMerge, 2) {
+    CSprite* d = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 1));
+    if (!CheckPair("merge", d, s)) return;
+    d->Merge(*s);
+}
+
+KV_BUILTIN(F_SpriteSetAlphaFromSprite, 2) {
+    CSprite* d = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 1));
+    if (!d || !s) return;
+    if (d->kind != SPRITE_BITMAP)
+        return Error_Raise("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite");
+    if (s->kind != SPRITE_BITMAP)
+        return Error_Raise(
+            "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency from is a vector sprite");
+    d->SetAlphaFromSprite(*s);
+}
+
+}  // namespace
+
+void Sprite_RegisterResourceBuiltins();
+
+void Sprite_RegisterBuiltins() {
+    Function_Add("draw_sprite", F_DrawSprite, 4);
+    Function_Add("draw_sprite_ext", F_DrawSpriteExt, 9);
+    Function_Add("draw_sprite_part", F_DrawSpritePart, 8);
+    Function_Add("draw_sprite_part_ext", F_DrawSpritePartExt, 12);
+    Function_Add("draw_sprite_general", F_DrawSpriteGeneral, 16);
+    Function_Add("draw_sprite_stretched", F_DrawSpriteStretched, 6);
+    Function_Add("draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8);
+    Function_Add("draw_sprite_tiled", F_DrawSpriteTiled, 4);
+    Function_Add("draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8);
+    Function_Add("draw_sprite_pos", F_DrawSpritePos, 11);
+    Function_Add("draw_self", F_DrawSelf, 0);
+    Function_Add("sprite_exists", F_SpriteExists, 1);
+    Function_Add("sprite_get_name", F_SpriteGetName, 1);
+    Function_Add("sprite_get_number", F_SpriteGetNumber, 1);
+    Function_Add("sprite_get_width", F_SpriteGetWidth, 1);
+    Function_Add("sprite_get_height", F_SpriteGetHeight, 1);
+    Function_Add("sprite_get_xoffset", F_SpriteGetXOffset, 1);
+    Function_Add("sprite_get_yoffset", F_SpriteGetYOffset, 1);
+    Function_Add("sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1);
+    Function_Add("sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1);
+    Function_Add("sprite_get_bbox_top", F_SpriteGetBBoxTop, 1);
+    Function_Add("sprite_get_bbox_right", F_SpriteGetBBoxRight, 1);
+    Function_Add("sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1);
+    Function_Add("sprite_set_offset", F_SpriteSetOffset, 3);
+    Function_Add("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2);
+    Function_Add("sprite_set_bbox", F_SpriteSetBBox, 5);
+    Function_Add("sprite_collision_mask", F_SpriteCollisionMask, 9);
+    Function_Add("sprite_add", F_SpriteAdd, 6);
+    Function_Add("sprite_replace", F_SpriteReplace, 7);
+    Function_Add("sprite_delete", F_SpriteDelete, 1);
+    Function_Add("sprite_duplicate", F_SpriteDuplicate, 1);
+    Function_Add("sprite_assign", F_SpriteAssign, 2);
+    Function_Add("sprite_merge", F_SpriteMerge, 2);
+    Function_Add("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2);
+    Sprite_RegisterResourceBuiltins();
+}

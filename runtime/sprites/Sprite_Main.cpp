@@ -1,0 +1,126 @@
+// The sprite module's side of the sprite table: the SPRT record reader and
+// the table operations that make, replace, duplicate and assign sprites.
+#include <cstring>
+
+#include "runtime/sprites/Background_Class.h"
+#include "runtime/sprites/Font_Class.h"
+#include "runtime/core/Console.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameImage.h"
+#include "runtime/sprites/Sprite_Class.h"
+
+bool Sprite_ReadBackFrames(CSprite* s);
+void Sprite_InstallCollisionHooks();
+
+namespace {
+
+CSprite* ReadSprite(const GameImage& image, uint32_t record, int32_t index) {
+    auto* s = new CSprite();
+    if (!s->LoadFromRecord(image, record)) {
+        delete s;
+        return nullptr;
+    }
+    image.TextField(record, &s->name);
+    s->spriteIndex = index;
+    return s;
+}
+
+void DestroySprite(CSprite* s) { delete s; }
+
+void Adopt(CSprite* s, int32_t index) {
+    s->spriteIndex = index;
+    s->name = Sprite_GetName(index);
+}
+
+bool IsRemote(const char* file) {
+    return std::strncmp(file, "http://", 7) == 0 || std::strncmp(file, "https://", 8) == 0;
+}
+
+}  // namespace
+
+namespace {
+
+int32_t FirstTexture(int32_t sprite) {
+    CSprite* s = Sprite_GetByIndex(sprite);
+    if (!s || s->kind != SPRITE_BITMAP) return -1;
+    if (!s->frameEntries.empty() && s->frameEntries[0]) return PageEntry_Read(s->frameEntries[0]).pageIndex;
+    return s->textureIds.empty() ? -1 : s->textureIds[0];
+}
+
+TexturePageEntry* BackgroundEntry(int32_t index) {
+    CBackground* b = Background_GetByIndex(index);
+    return b ? (TexturePageEntry*)const_cast<void*>(b->entry) : nullptr;
+}
+
+}  // namespace
+
+void SpriteModule_Install() {
+    Sprite_SetRecordReader(ReadSprite, DestroySprite);
+    NineSlice_ResetPrototype();
+    Font_InstallReader();
+    Background_InstallReader();
+    g_TextureServices.spriteFirstTexture = FirstTexture;
+    g_TextureServices.backgroundExists = Background_Exists;
+    g_TextureServices.backgroundEntry = BackgroundEntry;
+    Sprite_InstallCollisionHooks();
+}
+
+int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBackground, bool smooth, bool preload,
+                   int32_t xOrigin, int32_t yOrigin) {
+    if (!file || !*file) return -1;
+    if (IsRemote(file)) {
+        // Downloading pictures is not offered by this runner; the add fails as
+        // a missing file does.
+        DebugConsole.Output("sprite_add: remote files are not supported (%s)\n", file);
+        return -1;
+    }
+    auto* s = new CSprite();
+    if (!s->LoadFromFile(file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin)) {
+        delete s;
+        return -1;
+    }
+    int32_t index = Sprite_Append(s);
+    Adopt(s, index);
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precise, bool removeBackground,
+                    bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin) {
+    CSprite* s = Sprite_GetByIndex(index);
+    if (!s || !file || IsRemote(file)) return false;
+    // The sprite is touched only once the new image has decoded.
+    if (!s->LoadFromFile(file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin)) return false;
+    Adopt(s, index);
+    return true;
+}
+
+int32_t Sprite_Duplicate(int32_t index) {
+    CSprite* source = Sprite_GetByIndex(index);
+    if (!source || source->kind != SPRITE_BITMAP) return -1;
+    auto* s = new CSprite();
+    s->Assign(*source);
+    if (s->bitmaps.empty() && s->frameCount > 0) {
+        if (Sprite_ReadBackFrames(s)) {
+            // The copy now has pixels of its own: drop the shared entries and
+            // stored masks, and make its own textures and entries.
+            s->frameEntries.clear();
+            s->storedMasks = nullptr;
+            s->storedMaskCount = 0;
+            s->CreateTextures();
+            s->CreateFrameEntries();
+            s->BuildMasks();
+        }
+    }
+    int32_t i = Sprite_Append(s);
+    Adopt(s, i);
+    return i;
+}
+
+bool Sprite_AssignIndex(int32_t destination, int32_t source) {
+    CSprite* d = Sprite_GetByIndex(destination);
+    CSprite* s = Sprite_GetByIndex(source);
+    if (!d || !s) return false;
+    d->Assign(*s);
+    Adopt(d, destination);
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "runtime/values/Function.h"
+
+#include <cstring>
+
+#include "runtime/values/Error.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+BuiltinFunction* g_Functions = nullptr;
+int32_t g_FunctionCount = 0;
+int32_t g_FunctionCapacity = 0;
+}  // namespace
+
+void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int) {
+    if (g_FunctionCount == g_FunctionCapacity) {
+        int32_t cap = g_FunctionCapacity + 500;
+        g_Functions = (BuiltinFunction*)MemoryManager_Realloc(g_Functions, sizeof(BuiltinFunction) * g_FunctionCapacity,
+                                                              sizeof(BuiltinFunction) * cap);
+        g_FunctionCapacity = cap;
+    }
+    BuiltinFunction& f = g_Functions[g_FunctionCount++];
+    std::memset(f.name, 0, sizeof f.name);
+    std::strncpy(f.name, name ? name : "", BUILTIN_NAME_MAX - 1);
+    f.routine = routine;
+    f.argumentCount = argumentCount;
+    f.reserved = -1;
+}
+
+void Function_SetRoutine(const char* name, BuiltinRoutine routine) {
+    int32_t i = Function_Find(name);
+    if (i >= 0) g_Functions[i].routine = routine;
+}
+
+int32_t Function_Find(const char* name) {
+    for (int32_t i = 0; i < g_FunctionCount; ++i)
+        if (std::strcmp(g_Functions[i].name, name) == 0) return i;
+    return -1;
+}
+
+bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount) {
+    if (index < 0 || index >= g_FunctionCount) return false;
+    if (name) *name = g_Functions[index].name;
+    if (routine) *routine = g_Functions[index].routine;
+    if (argumentCount) *argumentCount = g_Functions[index].argumentCount;
+    return true;
+}
+
+int32_t Function_Count() { return g_FunctionCount; }
+
+void Function_Reset() {
+    MemoryManager_Free(g_Functions);
+    g_Functions = nullptr;
+    g_FunctionCount = g_FunctionCapacity = 0;
+}
+
+RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
+                             RValue** args) {
+    RValue_SetUndefined(result);
+    if (index < 0 || index >= g_FunctionCount || !g_Functions[index].routine) {
+        Error_Raise("unable to call builtin function %d: not registered", index);
+        return result;
+    }
+    if (argc < 0) argc = 0;
+    // The arguments are shared with the caller for the duration of the call.
+    RValue local[16];
+    RValue* packed = argc <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)argc);
+    for (int i = 0; i < argc; ++i) std::memcpy(&packed[i], args[i], sizeof(RValue));
+    const char* saved = g_CurrentBuiltinName;
+    g_CurrentBuiltinName = g_Functions[index].name;
+    struct Restore {
+        const char* saved;
+        RValue* packed;
+        RValue* local;
+        ~Restore() {
+            g_CurrentBuiltinName = saved;
+            if (packed != local) MemoryManager_Free(packed);
+        }
+    } restore{saved, packed, local};
+    g_Functions[index].routine(result, self, other, argc, packed);
+    return result;
+}

@@ -1,0 +1,420 @@
+// The internal builtins behind the language constructs: object and array
+// literals, new, throw and try, typeof, instanceof, delete, and the
+// references to self, other, the global object and null.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/values/Array.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/Function.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/ScriptSemantics.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/Target.h"
+#include "runtime/values/WeakRef.h"
+#include "runtime/datafile/Script.h"
+
+#define KV_BUILTIN(name) static void name(RValue* result, CInstance* selfArg, CInstance* otherArg, int argc, RValue* args)
+
+namespace {
+
+RValue g_PendingException = {{0}, 0, VALUE_UNDEFINED};
+bool g_ExceptionPending = false;
+QVObjectBase* g_GlobalScope = nullptr;
+
+QVObjectBase* Obj(CInstance* p) { return reinterpret_cast<QVObjectBase*>(p); }
+
+void SetObject(RValue* r, QVObjectBase* o) {
+    RValue_SetUndefined(r);
+    r->obj = o;
+    r->kind = VALUE_OBJECT;
+}
+
+// No interpreter context takes the exception: rethrow or report it.
+void DispatchToNative() {
+    RValue& p = g_PendingException;
+    if (RValue_Kind(p) == VALUE_OBJECT && p.obj && p.obj->className &&
+        std::strcmp(p.obj->className, "QVKIVException") == 0) {
+        QVKIVException e{p};
+        throw e;
+    }
+    RValue text = RValue_Undefined();
+    JS_ToString(&text, &p);
+    if (RValue_Kind(text) != VALUE_STRING) {
+        RValue_Free(&text);
+        return;
+    }
+    RValue callstack = RValue_Unset();
+    if (RValue_Kind(p) == VALUE_OBJECT && p.obj) {
+        int32_t id = Variable_FindSlotIdForName("callstack");
+        RValue* cell = id >= 0 ? ObjectBase_FindSlot(p.obj, id) : nullptr;
+        if (cell && cell->kind != VALUE_UNSET) RValue_Copy(&callstack, cell);
+    }
+    if (callstack.kind != VALUE_UNSET) {
+        std::string cs = RValue_ToText(&callstack);
+        Error_Raise("Unable to find a handler for exception %s\n%s\n", RValue_Text(&text), cs.c_str());
+    } else {
+        Error_Raise("Unable to find a handler for exception %s\n", RValue_Text(&text));
+    }
+    RValue_Free(&callstack);
+    RValue_Free(&text);
+}
+
+}  // namespace
+
+// The interpreter installs its own dispatch; compiled code has none.
+bool (*g_InterpreterDispatch)() = nullptr;
+
+void Exception_Dispatch() {
+    if (g_InterpreterDispatch && g_InterpreterDispatch()) return;
+    DispatchToNative();
+}
+
+void Exception_SetPending(const RValue* value) {
+    RValue_SetUndefined(&g_PendingException);
+    RValue_CopyConstruct(&g_PendingException, value);
+    g_ExceptionPending = true;
+    Exception_Dispatch();
+}
+
+void Error_ThrowReference(const char* message) {
+    RValue err = RValue_Undefined();
+    Struct_Create(&err);
+    QVObjectBase* e = err.obj;
+    e->className = "Error";
+    ObjectBase_SetMemberString(e, "message", message ? message : "", 0);
+    ObjectBase_SetMemberString(e, "name", "ReferenceError", 0);
+    ObjectBase_SetMemberString(e, "callstack", "", 0);
+    QVObjectBase* holder = Struct_New();
+    holder->prototype = nullptr;
+    ObjectBase_SetMemberObject(holder, "constructor", e, 6);
+    RValue* slot0 = ObjectBase_GetSlot(e, 0);
+    slot0->obj = holder;
+    slot0->kind = VALUE_OBJECT;
+    slot0->flags = 6;
+    Exception_SetPending(&err);
+}
+
+namespace {
+
+KV_BUILTIN(F_NewKIVObject) {
+    (void)selfArg;
+    RValue_SetUndefined(result);
+    Struct_Create(result);
+    QVObjectBase* made = result->obj;
+    RValue c = RValue_Undefined();
+    if (argc >= 1 && RValue_Kind(args[0]) == VALUE_OBJECT) {
+        c = args[0];
+    } else if (argc >= 1 && args[0].kind == VALUE_UNSET) {
+        Error_ThrowReference("Trying to find a constructor which does not exist");
+        c = args[0];
+    } else if (argc >= 1) {
+        int32_t n = RValue_ToInt32(&args[0]);
+        CScript* s = n >= VARIABLE_ID_BASE ? Script_GetByIndex(n - VARIABLE_ID_BASE) : nullptr;
+        if (!s) {
+            c = args[0];
+        } else {
+            const char* full = s->name ? s->name : "";
+            const char* shortName = std::strlen(full) > 11 ? full + 11 : "";
+            RValue* member = g_GlobalObject ? ObjectBase_GetMember(g_GlobalObject, shortName) : nullptr;
+            if (member && member->kind != VALUE_UNSET) {
+                c = *member;
+            } else if (g_GlobalObject) {
+                RValue nothing = RValue_Undefined();
+                nothing.kind = VALUE_OBJECT;
+                RValue made2 = RValue_Undefined();
+                Method_FromFunction(&made2, &nothing, &args[0]);
+                ObjectBase_SetMemberValue(g_GlobalObject, shortName, &made2, 0);
+                c = made2;
+            } else {
+                RValue undef = RValue_Undefined();
+                Method_FromFunction(&c, &undef, &args[0]);
+            }
+        }
+    }
+    if (RValue_Kind(c) != VALUE_OBJECT || !ObjectBase_IsMethod(c.obj)) {
+        Error_Raise("Trying to construct something that isn't a function");
+        return;
+    }
+    auto* m = static_cast<CScriptRef*>(c.obj);
+    made->prototype = m->staticStruct;
+    if (m->staticStruct) GC_WriteBarrier(made, m->staticStruct);
+    OwnerScope owner(made);
+    if (m->name) made->className = m->name;
+    if (!(m->flags & METHOD_FLAG_CONSTRUCTOR)) Error_Raise("target function for 'new' must be a constructor");
+    std::vector<RValue*> ptrs;
+    for (int i = 1; i < argc; ++i) ptrs.push_back(&args[i]);
+    RValue scratch = RValue_Undefined();
+    Method_Call(made, Obj(selfArg), &scratch, argc - 1, &c, ptrs.data());
+    RValue_Free(&scratch);
+}
+
+KV_BUILTIN(F_NewKIVArray) {
+    (void)otherArg;
+    RValue_SetUndefined(result);
+    intptr_t savedOwner = g_CurrentArrayOwner;
+    g_CurrentArrayOwner = 0;
+    RValue_SetNewArray(result, argc);
+    OwnerScope owner(Obj(selfArg));
+    for (int i = argc - 1; i >= 0; --i) Array_StoreElement(result, &args[i], Obj(selfArg), i);
+    g_CurrentArrayOwner = savedOwner;
+}
+
+KV_BUILTIN(F_This) { SetObject(result, Obj(selfArg)); (void)otherArg; (void)argc; (void)args; }
+KV_BUILTIN(F_Other) { SetObject(result, Obj(otherArg)); (void)selfArg; (void)argc; (void)args; }
+KV_BUILTIN(F_Global) { SetObject(result, g_GlobalObject); (void)selfArg; (void)otherArg; (void)argc; (void)args; }
+KV_BUILTIN(F_GlobalScope) {
+    SetObject(result, g_GlobalScope ? g_GlobalScope : g_GlobalObject);
+    (void)selfArg; (void)otherArg; (void)argc; (void)args;
+}
+KV_BUILTIN(F_Null) {
+    RValue_SetUndefined(result);
+    *result = RValue_Null();
+    (void)selfArg; (void)otherArg; (void)argc; (void)args;
+}
+KV_BUILTIN(F_NullObject) { SetObject(result, nullptr); (void)selfArg; (void)otherArg; (void)argc; (void)args; }
+
+// Try blocks live in interpreter frames; compiled code uses C++ try/catch.
+bool (*g_TryHook)(int32_t catchTarget, int32_t finallyTarget) = nullptr;
+void (*g_TryUnhook)() = nullptr;
+
+KV_BUILTIN(F_TryHook) {
+    (void)result; (void)selfArg; (void)otherArg;
+    if (g_TryHook && argc >= 2) g_TryHook(RValue_ToInt32(&args[0]), RValue_ToInt32(&args[1]));
+}
+KV_BUILTIN(F_TryUnhook) {
+    (void)result; (void)selfArg; (void)otherArg; (void)argc; (void)args;
+    if (g_TryUnhook) g_TryUnhook();
+}
+KV_BUILTIN(F_Throw) {
+    (void)result; (void)selfArg; (void)otherArg;
+    RValue v = argc > 0 ? args[0] : RValue_Undefined();
+    Exception_SetPending(&v);
+}
+KV_BUILTIN(F_FinishCatch) {
+    (void)result; (void)selfArg; (void)otherArg; (void)argc; (void)args;
+    g_ExceptionPending = false;
+}
+KV_BUILTIN(F_FinishFinally) {
+    (void)selfArg; (void)otherArg; (void)argc; (void)args;
+    if (g_ExceptionPending) Exception_Dispatch();
+    RValue_SetUndefined(result);
+    RValue_CopyConstruct(result, &g_PendingException);
+}
+KV_BUILTIN(F_Print) {
+    (void)result; (void)selfArg; (void)otherArg;
+    const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+KV_BUILTIN(F_Fail) {
+    (void)result; (void)selfArg; (void)otherArg;
+    Error_RaiseText(argc > 0 ? Arg_GetString(args, 0) : "");
+}
+
+const char* TypeName(const RValue* v) {
+    switch (RValue_Kind(*v)) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_REF: return "number";
+    case VALUE_STRING: return "string";
+    case VALUE_UNDEFINED:
+    case VALUE_UNSET: return "undefined";
+    case VALUE_OBJECT: return ObjectBase_IsMethod(v->obj) ? "function" : "object";
+    case VALUE_NULL: return "object";
+    case VALUE_BOOL: return "boolean";
+    default: return "[[unknown]]";
+    }
+}
+
+KV_BUILTIN(F_TypeOf) {
+    (void)selfArg; (void)otherArg;
+    RValue u = RValue_Undefined();
+    RValue_SetStringCopy(result, TypeName(argc > 0 ? &args[0] : &u));
+}
+
+KV_BUILTIN(F_New) {
+    (void)selfArg;
+    if (argc >= 1 && RValue_Kind(args[0]) == VALUE_OBJECT) {
+        QVObjectBase* o = args[0].obj;
+        if (!ObjectBase_IsMethod(o)) {
+            Error_Raise("Trying to construct something that isn't a function");
+            return;
+        }
+        auto* m = static_cast<CScriptRef*>(o);
+        if (!m->constructorHook) {
+            Error_Raise("Trying to construct something that does not have a constructor");
+            return;
+        }
+        OwnerScope owner(o);
+        m->constructorHook(result, o, Obj(otherArg), argc - 1, args + 1);
+        return;
+    }
+    if (argc >= 1 && args[0].kind == VALUE_UNSET) Error_ThrowReference("Trying to find a constructor which does not exist");
+    else Error_Raise("Trying to construct something which isn't an object");
+}
+
+KV_BUILTIN(F_Delete) {
+    (void)selfArg; (void)otherArg;
+    if (argc > 0) RValue_SetUndefined(&args[0]);
+    RValue_SetUndefined(result);
+}
+
+KV_BUILTIN(F_ExceptionUnhandledHandler) {
+    (void)selfArg; (void)otherArg;
+    RValue handler = argc > 0 ? args[0] : RValue_Undefined();
+    RValue made = RValue_Undefined();
+    uint32_t k = RValue_Kind(handler);
+    if (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) {
+        int32_t i = RValue_ToInt32(&handler);
+        bool valid = i >= 0 && (i < Function_Count() || (i > 99999 && Script_GetByIndex(i - VARIABLE_ID_BASE)));
+        if (!valid) {
+            Error_Raise("attempting to call invalid function with script index %d", i);
+            return;
+        }
+        RValue undef = RValue_Undefined();
+        Method_FromFunction(&made, &undef, &handler);
+        handler = made;
+    } else if (k != VALUE_UNDEFINED && !JS_IsCallable(&handler)) {
+        Error_Raise("argument needs to be callable");
+        return;
+    }
+    if (RValue_Kind(g_ExceptionHandler) == VALUE_OBJECT) GCObjectContainer_Remove(g_ExceptionHandler.obj);
+    if (RValue_Kind(handler) == VALUE_OBJECT) GCObjectContainer_Add(handler.obj);
+    RValue_SetUndefined(result);
+    *result = g_ExceptionHandler;
+    g_ExceptionHandler = handler;
+}
+
+KV_BUILTIN(F_InstanceOf) {
+    (void)selfArg; (void)otherArg;
+    if (argc < 2) return;
+    if (args[1].kind == VALUE_UNSET) {
+        Error_ThrowReference("lhs of instanceof does not exist");
+        return;
+    }
+    if (args[0].kind == VALUE_UNSET) {
+        Error_ThrowReference("rhs of instanceof does not exist");
+        return;
+    }
+    RValue_SetUndefined(result);
+    *result = RValue_Bool(false);
+    if (RValue_Kind(args[0]) != VALUE_OBJECT) {
+        Error_Raise("Trying to look for instances of something which isn't an object");
+        return;
+    }
+    QVObjectBase* fn = args[0].obj;
+    if (!fn) return;
+    if (!ObjectBase_IsMethod(fn)) {
+        Error_Raise("Trying to find instances of something which isn't a function (2)");
+        return;
+    }
+    auto* m = static_cast<CScriptRef*>(fn);
+    if (!m->instanceTest) {
+        Error_Raise("Trying to find instances of something which isn't a function (1)");
+        return;
+    }
+    int r = m->instanceTest(fn, &args[1]);
+    if (r == 2) Error_Raise("Left-hand side of instanceof is not an object");
+    else *result = RValue_Bool(r == 1);
+}
+
+KV_BUILTIN(F_GetInstance) {
+    (void)selfArg; (void)otherArg;
+    std::vector<QVObjectBase*> list;
+    if (argc > 0) Target_GatherInstances(RValue_ToInt32(&args[0]), list);
+    SetObject(result, list.empty() ? nullptr : list.back());
+}
+
+KV_BUILTIN(F_NewObject) {
+    (void)selfArg; (void)otherArg;
+    RValue_SetUndefined(result);
+    Struct_Create(result);
+    QVObjectBase* o = result->obj;
+    OwnerScope owner(o);
+    for (int i = 0; i + 1 <= argc; i += 2) {
+        const char* name = RValue_Kind(args[i]) == VALUE_STRING ? RValue_Text(&args[i]) : Arg_GetString(args, i);
+        RValue* cell = ObjectBase_GetSlot(o, Variable_SlotIdForName(name));
+        RValue_SetUndefined(cell);
+        if (i + 1 < argc) RValue_CopyConstruct(cell, &args[i + 1]);
+        cell->flags = 7;
+    }
+}
+
+KV_BUILTIN(F_NewProperty) {
+    (void)selfArg; (void)otherArg;
+    QVObjectBase* pair = ObjectBase_Alloc(2, VALUE_UNSET, OBJECT_KIND_GETSET, true);
+    if (argc > 1 && RValue_Kind(args[1]) == VALUE_OBJECT) {
+        pair->slots[0].obj = args[1].obj;
+        pair->slots[0].kind = VALUE_ACCESSOR;
+        GC_WriteBarrier(pair, args[1].obj);
+    }
+    if (argc > 0 && RValue_Kind(args[0]) == VALUE_OBJECT) {
+        pair->slots[1].obj = args[0].obj;
+        pair->slots[1].kind = VALUE_ACCESSOR;
+        GC_WriteBarrier(pair, args[0].obj);
+    }
+    SetObject(result, pair);
+}
+
+KV_BUILTIN(F_CopyStatic) {
+    (void)result; (void)otherArg;
+    if (argc < 1) return;
+    int32_t index = RValue_ToInt32(&args[0]);
+    if (index >= VARIABLE_ID_BASE) index -= VARIABLE_ID_BASE;
+    CScript* s = Script_GetByIndex(index);
+    QVObjectBase* self = Obj(selfArg);
+    if (!s || !s->code || !s->code->staticStruct || !self || !self->prototype) return;
+    QVObjectBase* proto = self->prototype;
+    if (RValue* marker = ObjectBase_FindSlot(proto, 99999); marker && marker->kind != VALUE_UNSET) return;
+    QVObjectBase* statics = s->code->staticStruct;
+    if (!statics->members) return;
+    OwnerScope owner(proto);
+    statics->members->ForEach([&](int32_t id, RValue* cell) {
+        if (id == 99999 || cell->kind == VALUE_UNSET) return;
+        RValue* dst = ObjectBase_GetSlot(proto, id);
+        RValue_SetUndefined(dst);
+        RValue_CopyConstruct(dst, cell);
+    });
+}
+
+}  // namespace
+
+void Exception_RegisterBuiltins() {
+    Function_Add("@@NewKIVObject@@", F_NewKIVObject, 0, 0);
+    Function_Add("@@NewKIVArray@@", F_NewKIVArray, 0, 0);
+    Function_Add("@@This@@", F_This, 0, 0);
+    Function_Add("@@Global@@", F_Global, 0, 0);
+    Function_Add("@@try_hook@@", F_TryHook, 2, 0);
+    Function_Add("@@try_unhook@@", F_TryUnhook, 0, 0);
+    Function_Add("@@throw@@", F_Throw, 1, 0);
+    Function_Add("@@finish_catch@@", F_FinishCatch, 0, 0);
+    Function_Add("@@finish_finally@@", F_FinishFinally, 0, 0);
+    Function_Add("$PRINT", F_Print, 1, 0);
+    Function_Add("$FAIL", F_Fail, 1, 0);
+    Function_Add("$ERROR", F_Fail, 1, 0);
+    Function_Add("ERROR", F_Fail, 1, 0);
+    Function_Add("testFailed", F_Fail, 1, 0);
+    Function_Add("@@typeof@@", F_TypeOf, 1, 0);
+    Function_Add("@@new@@", F_New, 1, 0);
+    Function_Add("@@delete@@", F_Delete, 1, 0);
+    Function_Add("exception_unhandled_handler", F_ExceptionUnhandledHandler, 1, 0);
+    Function_Add("@@instanceof@@", F_InstanceOf, 2, 0);
+    Function_Add("@@Null@@", F_Null, 0, 0);
+    Function_Add("@@NullObject@@", F_NullObject, 0, 0);
+    Function_Add("@@Other@@", F_Other, 0, 0);
+    Function_Add("@@GetInstance@@", F_GetInstance, 1, 0);
+    Function_Add("@@GlobalScope@@", F_GlobalScope, 0, 0);
+    Function_Add("@@NewObject@@", F_NewObject, 0, 0);
+    Function_Add("@@NewProperty@@", F_NewProperty, 0, 0);
+    Function_Add("@@CopyStatic@@", F_CopyStatic, 1, 0);
+}

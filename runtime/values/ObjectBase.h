@@ -1,0 +1,130 @@
+// QVObjectBase: the base of every managed object.
+//
+// Structs, instances, methods, weak references, arrays, accessor objects and
+// the collector proxies of native resources all derive from it. Members are
+// kept by variable id in a member map (variable id -> value cell); reads fall
+// back to the prototype. The collector traces objects through the Mark
+// operations and frees them through Free / FreeDeferred; nothing else deletes
+// a managed object, except temporaries that the language runtime frees at once.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/values/RValue.h"
+#include "runtime/core/RobinHoodMap.h"
+
+class CWeakRef;
+
+// Object kind codes; also the index of the object's free list.
+enum ObjectKind : int32_t {
+    OBJECT_KIND_STRUCT = 0,
+    OBJECT_KIND_INSTANCE = 1,
+    OBJECT_KIND_GETSET = 2,
+    OBJECT_KIND_METHOD = 3,
+    OBJECT_KIND_PROPERTY = 4,
+    OBJECT_KIND_ARRAY = 5,
+    OBJECT_KIND_WEAKREF = 6,
+    OBJECT_KIND_CONTAINER = 7,
+    OBJECT_KIND_SEQUENCE = 8,
+    OBJECT_KIND_SEQUENCE_INSTANCE = 9,
+    OBJECT_KIND_SEQUENCE_TRACK = 10,
+    OBJECT_KIND_ANIMCURVE = 11,
+    OBJECT_KIND_ANIMCURVE_CHANNEL = 12,
+    OBJECT_KIND_CURVE_POINT = 13,
+    OBJECT_KIND_KEYFRAME_STORE = 14,
+    OBJECT_KIND_KEYFRAME = 15,
+    OBJECT_KIND_TRACK_KEY = 16,
+    OBJECT_KIND_NINESLICE = 20,
+    OBJECT_KIND_FILTER_HOST = 21,
+    OBJECT_KIND_EFFECT_INSTANCE = 22,
+    OBJECT_KIND_SKELETON_SKIN = 23,
+    OBJECT_KIND_AUDIO_BUS = 24,
+    OBJECT_KIND_AUDIO_EFFECT = 25,
+    OBJECT_KIND_COUNT = 26,
+};
+
+constexpr uint32_t OBJECT_FLAG_EXTENSIBLE = 1;
+constexpr uint32_t OBJECT_FLAG_DISPOSED = 2;
+constexpr uint32_t OBJECT_FLAG_MARK_QUEUED = 0x10;
+// Taken out of the registry by the collector's sweep and waiting to be freed
+// (possibly on the collector thread).
+constexpr uint32_t OBJECT_FLAG_SWEPT = 0x20;
+
+using MemberMap = RobinHoodMap<int32_t, RValue*, IntKeyHash>;
+
+class CInstanceBase {
+public:
+    RValue* slots = nullptr;  // direct slots by variable id, or null (members in the map)
+    virtual ~CInstanceBase() = default;
+    virtual RValue* GetSlotRef(int32_t id) = 0;
+    virtual RValue* GetSlotRefForWrite(int32_t id) = 0;
+};
+
+class QVObjectBase : public CInstanceBase {
+public:
+    using GetHook = void (*)(QVObjectBase*, RValue* out, const char* name);
+    using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
+    using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
+
+    QVObjectBase* freeNext = nullptr;   // per-kind free list while parked for reuse
+    QVObjectBase* freePrev = nullptr;
+    QVObjectBase* prototype = nullptr;  // reads fall back to it; null for none
+    const char* className = nullptr;    // not owned
+    GetHook getHook = nullptr;
+    DeleteHook deleteHook = nullptr;
+    DefineHook defineHook = nullptr;
+    MemberMap* members = nullptr;       // created on first use with 8 buckets
+    CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
+    uint32_t weakReferrerCount = 0;
+    uint32_t slotCount = 0;
+    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
+    uint32_t slotCapacity = 0;
+    uint32_t markCycle = 0;
+    int32_t generation = 0;             // collector generation 0..4
+    uint32_t creationCycle = 0;
+    int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
+    int32_t objectKind = OBJECT_KIND_STRUCT;
+    uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
+
+    QVObjectBase(uint32_t slotCount = 0, uint32_t newMemberKind = VALUE_UNSET);
+    ~QVObjectBase() override;
+
+    RValue* GetSlotRef(int32_t id) override;
+    RValue* GetSlotRefForWrite(int32_t id) override;
+    // Marks the object (false when it is older than the generation being
+    // collected or already marked in this cycle) and queues what it refers
+    // to: its prototype, every member and direct slot, its weak referrers.
+    // Overrides call it first and queue their own references when it is true.
+    virtual bool Mark(uint32_t* bitmap, int bits);
+    // Marks the object alone; during a collection it is queued instead, so
+    // what it refers to is traced as well.
+    virtual bool MarkSelf(uint32_t* bitmap, int bits);
+    // MarkSelf on the prototype and on every member and direct slot holding an object.
+    virtual bool MarkChildren(uint32_t* bitmap, int bits);
+    // Frees the object now (main thread): the base detaches and frees the
+    // members; derived classes then delete the object.
+    virtual void Free(bool flag);
+    // Frees the members with the collector's decref list (possibly on the
+    // collector thread); derived classes then delete the object.
+    virtual void FreeDeferred(bool flag, void* decrefList);
+    // Clears the target of every weak reference to the object.
+    virtual void Detach();
+    // The "@@Dispose@@" member when it holds a method, else null.
+    virtual RValue* GetDisposeHandler();
+};
+
+inline bool ObjectBase_IsMethod(const QVObjectBase* o) { return o && o->objectKind == OBJECT_KIND_METHOD; }
+
+// The global object: container of last resort for the write barrier.
+extern QVObjectBase* g_GlobalObject;
+
+// Called after every store of a reference to a managed object into another
+// managed object (runtime/values/GC.h).
+void GC_WriteBarrier(QVObjectBase* container, QVObjectBase* stored);
+
+// Text form of a struct: reads its "toString" member (the prototype's when
+// it has none) and, when callable, calls it with no arguments; out receives
+// the result. False when there was nothing to call.
+bool Object_CallToString(QVObjectBase* obj, RValue* out);
+// Instance id of a game-object instance (object kind 1).
+int32_t Object_InstanceId(const QVObjectBase* obj);

@@ -1,0 +1,171 @@
+#include "runtime/values/SharedString.h"
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "runtime/values/Conversion.h"
+#include "runtime/core/MemoryManager.h"
+
+namespace {
+// The reference lock: serialises releases of string records.
+std::recursive_mutex& ReferenceMutex() {
+    static std::recursive_mutex m;  // "MemoryManagerMutex"
+    return m;
+}
+std::atomic<int64_t> g_LiveRecords{0};
+
+SharedString* NewRecord() {
+    ++g_LiveRecords;
+    return (SharedString*)MemoryManager_Alloc(sizeof(SharedString));
+}
+}  // namespace
+
+int64_t SharedString_LiveCount() { return g_LiveRecords.load(); }
+
+void SharedString_InitCopyN(SharedString* record, const char* text, uint32_t len) {
+    record->refcount = 1;
+    if (!text) {
+        record->text = nullptr;
+        record->length = 0;
+        return;
+    }
+    char* copy = (char*)MemoryManager_Alloc((size_t)len + 1);
+    std::memcpy(copy, text, len);
+    copy[len] = 0;
+    record->text = copy;
+    record->length = len & 0x7FFFFFFFu;
+}
+
+void SharedString_InitCopy(SharedString* record, const char* text) {
+    SharedString_InitCopyN(record, text, text ? (uint32_t)std::strlen(text) : 0);
+}
+
+void SharedString_Release(SharedString* record) {
+    if (!record) return;
+    std::lock_guard<std::recursive_mutex> lock(ReferenceMutex());
+    if (--record->refcount == 0) {
+        if (!(record->length & SHAREDSTRING_LITERAL)) MemoryManager_Free((void*)record->text);
+        record->text = nullptr;
+        record->length = 0;
+        MemoryManager_Free(record);
+        --g_LiveRecords;
+    }
+}
+
+void RValue_InitLiteral(RValue* v, const char* text) {
+    SharedString* s = NewRecord();
+    s->refcount = 1;
+    s->text = text;
+    s->length = text ? ((uint32_t)std::strlen(text) | SHAREDSTRING_LITERAL) : 0;
+    v->str = s;
+    v->flags = 0;
+    v->kind = VALUE_STRING;
+}
+
+void RValue_InitStringCopy(RValue* v, const char* text) {
+    SharedString* s = NewRecord();
+    SharedString_InitCopy(s, text);
+    v->v64 = 0;
+    v->str = s;
+    v->flags = 0;
+    v->kind = VALUE_STRING;
+}
+
+void RValue_InitStringCopyN(RValue* v, const char* text, uint32_t len) {
+    SharedString* s = NewRecord();
+    SharedString_InitCopyN(s, text, len);
+    v->v64 = 0;
+    v->str = s;
+    v->flags = 0;
+    v->kind = VALUE_STRING;
+}
+
+void RValue_SetStringCopy(RValue* v, const char* text) {
+    RValue_SetUndefined(v);
+    RValue_InitStringCopy(v, text);
+}
+
+void RValue_SetStringShared(RValue* v, SharedString* record) {
+    RValue_SetUndefined(v);
+    v->str = record;
+    v->flags = 0;
+    v->kind = VALUE_STRING;
+    if (record) ++record->refcount;
+}
+
+const char* RValue_Text(const RValue* v) {
+    if (!v || RValue_Kind(*v) != VALUE_STRING) return "";
+    return SharedString_Text(v->str);
+}
+
+char* String_Duplicate(const char* text) {
+    if (!text) return nullptr;
+    size_t n = std::strlen(text);
+    char* copy = (char*)MemoryManager_Alloc(n + 1);
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+char* String_Concat(const char* a, const char* b) {
+    if (!a) return String_Duplicate(b);
+    if (!b) return String_Duplicate(a);
+    size_t na = std::strlen(a), nb = std::strlen(b);
+    char* out = (char*)MemoryManager_Alloc(na + nb + 1);
+    std::memcpy(out, a, na);
+    std::memcpy(out + na, b, nb + 1);
+    return out;
+}
+
+void TextBuffer_Append(TextBuffer* b, const char* text, int32_t len) {
+    if (len <= 0) return;
+    int32_t need = b->length + len + 1;
+    if (need > b->capacity) {
+        int32_t cap = b->capacity ? b->capacity + b->capacity / 2 : len + 2;
+        if (cap < need) cap = need + need / 2;
+        b->text = (char*)MemoryManager_Realloc(b->text, (size_t)b->capacity, (size_t)cap);
+        b->capacity = cap;
+    }
+    std::memcpy(b->text + b->length, text, (size_t)len);
+    b->length += len;
+    b->text[b->length] = 0;
+}
+
+void TextBuffer_Free(TextBuffer* b) {
+    MemoryManager_Free(b->text);
+    b->text = nullptr;
+    b->capacity = 0;
+    b->length = 0;
+}
+
+void String_Repeat(RValue* value, const RValue* rhs) {
+    const char* text = nullptr;
+    if (RValue_Kind(*rhs) == VALUE_STRING && rhs->str) text = rhs->str->text;
+    int32_t count = RValue_ToInt32(value);
+    TextBuffer buf;
+    if (text) {
+        int32_t len = (int32_t)std::strlen(text);
+        for (int32_t i = 0; i < count; ++i) TextBuffer_Append(&buf, text, len);
+    }
+    RValue_SetStringCopy(value, buf.text ? buf.text : "");
+    TextBuffer_Free(&buf);
+}
+
+size_t String_BoundedLength(const char* text, size_t n) {
+    const void* z = std::memchr(text, 0, n);
+    return z ? (size_t)((const char*)z - text) : n;
+}
+
+const char* String_Empty() {
+    static const char empty[1] = {0};
+    return empty;
+}
+
+char* Integer_ToText(int64_t value, char* text, int base) {
+    if (base == 16) std::sprintf(text, "%" PRIx64, (uint64_t)value);
+    else if (base == 8) std::sprintf(text, "%" PRIo64, (uint64_t)value);
+    else std::sprintf(text, "%" PRId64, value);
+    return text;
+}

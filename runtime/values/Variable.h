@@ -1,0 +1,79 @@
+// Variables: ids, names, slots and accessor properties.
+//
+// Variables are known at run time only by id:
+//   0 .. 9999     a builtin variable (its index in the builtin registry);
+//   100000 + p    the name at position p of the member-name list; for a
+//                 global, the same number, and global k lives in slot k of
+//                 the global object.
+// Every read and write of a variable cell goes through Variable_ReadSlot and
+// Variable_WriteSlot, which handle array indices (ARRAY_INDEX_WHOLE is the
+// variable itself), accessor properties and the write barrier.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/values/RValue.h"
+
+class QVObjectBase;
+
+constexpr int32_t VARIABLE_ID_BASE = 100000;
+constexpr int32_t VARIABLE_BUILTIN_LIMIT = 9999;
+
+// Compiled script routine: (self, other, result, argument count, argument pointers).
+using ScriptFunction = RValue* (*)(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** args);
+
+// Names and ids.
+void Variable_InitNameTables(int32_t globalCapacity, int32_t memberCapacity);
+int32_t Variable_SlotIdForName(const char* name);
+int32_t Variable_AddGlobalName(const char* name);
+int32_t Variable_NameToId(const char* name);
+int32_t Variable_FindSlotIdForName(const char* name);
+const char* Variable_GetName(int32_t target, int32_t id);
+int32_t Variable_GlobalCount();
+
+// Barrier containers used by reads that create arrays.
+extern QVObjectBase* g_CurrentSlotContainer;
+extern QVObjectBase* g_LastWrittenContainer;
+
+// Accessor property: object kind 4, class "Property", slots {bound self, getter, setter}.
+QVObjectBase* Property_Create(QVObjectBase* boundSelf, ScriptFunction getter, ScriptFunction setter);
+bool Variable_IsProperty(const RValue* cell);
+
+bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t index, bool referenceMode, bool grow);
+int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self, int32_t index);
+void RValue_AssignToCell(RValue* cell, const RValue* value, QVObjectBase* self, int32_t index);
+
+bool Variable_GetFromObject(QVObjectBase* object, int32_t id, int32_t index, RValue* out, bool referenceMode,
+                            bool grow);
+bool Variable_SetOnObject(QVObjectBase* object, int32_t id, int32_t index, const RValue* value);
+
+// Globals.
+bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool referenceMode, bool grow);
+void Variable_SetGlobal(int32_t position, int32_t index, const RValue* value);
+// Grows the global object so a global made at run time has its slot.
+bool Variable_EnsureGlobalSlot(int32_t position);
+bool Variable_GlobalIsSaved(int32_t id);
+void Variable_SetGlobalSaved(int32_t id, bool saved);
+void Variable_Global_Init();
+// Creates the global object with one direct slot per global name (start-up).
+QVObjectBase* Variable_CreateGlobalObject(int32_t slotCount);
+
+// Scope chain (interpreter).
+void ScopeChain_Reset(QVObjectBase* first);
+bool ScopeChain_Get(int32_t id, int32_t index, RValue* out);
+void ScopeChain_Set(int32_t id, int32_t index, const RValue* value);
+bool ScopeChain_Delete(int32_t id, int32_t index);
+
+// While the interpreter runs, the static struct of its running code (reads
+// fall back to it); null otherwise.
+extern QVObjectBase* (*g_InterpreterStaticStruct)();
+
+// Managed-object checks of rollback sessions: false refuses the write (the
+// check reports it). Null while no rollback session is active.
+using RollbackWriteCheck = bool (*)(QVObjectBase* object, int32_t id, const RValue* value);
+extern RollbackWriteCheck g_RollbackWriteCheck;
+
+// Hooks the instance layer supplies: the instance-scope boundary of builtin
+// ids lives in BuiltinVariable.h; the instance's object name for messages.
+using InstanceNameFn = const char* (*)(QVObjectBase* instance);
+extern InstanceNameFn g_InstanceObjectName;
