@@ -45,7 +45,7 @@ namespace vm {
 const uint32_t kOperandWidth[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 const uint32_t kStackWidth[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
 
-VMHandler const kHandlerTable[32] = {
+VMHandler const kHandlerTable[OPERATION_COUNT] = {
     DoPush,   DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushInt16, DoPop,    DoDup,        DoConv,
     DoMul,    DoDiv,       DoRem,        DoMod,         DoAdd,       DoSub,    DoAnd,        DoOr,
     DoXor,    DoNeg,       DoNot,        DoShl,         DoShr,       DoSet,    DoBranch,     DoBranchTrue,
@@ -143,10 +143,13 @@ std::unordered_map<const uint8_t*, VMBuffer*>& Registry() {
 // Opcode bytes the interpreter knows; any other byte is malformed code.
 bool KnownOpcode(uint32_t w) {
     switch ((uint8_t)(w >> 24)) {
-        case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
-        case 18: case 19: case 20: case 21: case 69: case 128: case 132: case 134: case 153: case 217: case 156:
-        case 157: case 158: case 182: case 183: case 184: case 186: case 187: case 192: case 193: case 194:
-        case 195: case 255:
+        case OPCODE_POPV: case OPCODE_CONV: case OPCODE_MUL: case OPCODE_DIV: case OPCODE_REM: case OPCODE_MOD:
+        case OPCODE_ADD: case OPCODE_SUB: case OPCODE_AND: case OPCODE_OR: case OPCODE_XOR: case OPCODE_NEG:
+        case OPCODE_NOT: case OPCODE_SHL: case OPCODE_SHR: case OPCODE_SET: case OPCODE_POP: case OPCODE_PUSHV:
+        case OPCODE_PUSH_INT16: case OPCODE_DUP: case OPCODE_CALLV: case OPCODE_CALL: case OPCODE_RET:
+        case OPCODE_EXIT: case OPCODE_POP_NULL: case OPCODE_BRANCH: case OPCODE_BRANCH_TRUE:
+        case OPCODE_BRANCH_FALSE: case OPCODE_PUSH_ENV: case OPCODE_POP_ENV: case OPCODE_PUSH:
+        case OPCODE_PUSH_LOCAL: case OPCODE_PUSH_GLOBAL: case OPCODE_PUSH_BUILTIN: case OPCODE_BREAK:
             return true;
         default:
             return false;
@@ -168,9 +171,10 @@ int32_t Verify(const uint8_t* code, int32_t length, int32_t* positions) {
         uint32_t w = ProgramWord(code + o);
         uint32_t width = (w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0;
         uint32_t op = OpIndex(w);
-        bool breakOut = op == 27 && ((w >> 16) & 0xFF) == 0xF0;
+        bool breakOut = op == OP_POP_ENV && ((w >> 16) & 0xFF) == 0xF0;
         bool branch = (w & 0x20000000u) && w < 0xFF000000u && !breakOut &&
-                      (op == 22 || op == 23 || op == 24 || op == 26 || op == 27);
+                      (op == OP_BRANCH || op == OP_BRANCH_TRUE || op == OP_BRANCH_FALSE || op == OP_PUSH_ENV ||
+                       op == OP_POP_ENV);
         if (branch) {
             int64_t target = (int64_t)o + BranchOffset(w);
             if (target < 0 || target > length) return o;
@@ -318,13 +322,13 @@ void VMBuffer_Prepare(VMBuffer* b) {
         b->positions[o / 4] = n;
         uint32_t op = OpIndex(w);
         VMHandler h = kHandlerTable[op];
-        if (op == 7 && Mode(w) == 0 && ((w >> 16) & 0xFF) == 0x52) {
+        if (op == OP_CONV && Mode(w) == 0 && ((w >> 16) & 0xFF) == 0x52) {
             h = DoConvIntToVarFast;
-        } else if (op == 25 && Type1(w) == T_I && (w & 0x40000000u) && o + 8 <= length) {
+        } else if (op == OP_CALL && Type1(w) == T_I && (w & 0x40000000u) && o + 8 <= length) {
             int32_t f = Load<int32_t>(b->code + o + 4);
             if (f >= 0 && f < 100000) h = DoCallBuiltinFast;
             else if (f >= 100000 && f < 499999) h = DoCallScriptFast;
-        } else if (op == 5 && Type1(w) == T_V && Type2(w) == T_V && (w & 0x40000000u) && Imm(w) == -7) {
+        } else if (op == OP_POP && Type1(w) == T_V && Type2(w) == T_V && (w & 0x40000000u) && Imm(w) == -7) {
             h = DoPopLocalFast;
         }
         b->handlers[n] = h;

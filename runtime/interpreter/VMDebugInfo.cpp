@@ -16,6 +16,7 @@
 #include "runtime/values/Variable.h"
 #include "runtime/core/Console.h"
 #include "runtime/datafile/GameImage.h"
+#include "runtime/interpreter/Opcodes.h"
 #include "runtime/interpreter/VM.h"
 
 namespace {
@@ -190,41 +191,41 @@ void DebugInfo_ClearSourceMaps() { Maps().clear(); }
 
 const char* VM_OpcodeName(uint8_t opcode, uint32_t word) {
     switch (opcode) {
-        case 5: return "popv";
-        case 7: return "conv";
-        case 8: return "mul";
-        case 9: return "div";
-        case 10: return "rem";
-        case 11: return "mod";
-        case 12: return "add";
-        case 13: return "sub";
-        case 14: return "and";
-        case 15: return "or";
-        case 16: return "xor";
-        case 17: return "neg";
-        case 18: return "not";
-        case 19: return "shl";
-        case 20: return "shr";
-        case 21: return "set";
-        case 69: return "pop";
-        case 128: return "pushv";
-        case 132: return "push.i";
-        case 134: return "dup";
-        case 153:
-        case 217: return "call";
-        case 156: return "ret";
-        case 157: return "exit";
-        case 158: return "popz";
-        case 182: return "b";
-        case 183: return "bt";
-        case 184: return "bf";
-        case 186: return "pushenv";
-        case 187: return "popenv";
-        case 192: return "push";
-        case 193: return "push.l";
-        case 194: return "push.g";
-        case 195: return "push.b";
-        case 255:
+        case vm::OPCODE_POPV: return "popv";
+        case vm::OPCODE_CONV: return "conv";
+        case vm::OPCODE_MUL: return "mul";
+        case vm::OPCODE_DIV: return "div";
+        case vm::OPCODE_REM: return "rem";
+        case vm::OPCODE_MOD: return "mod";
+        case vm::OPCODE_ADD: return "add";
+        case vm::OPCODE_SUB: return "sub";
+        case vm::OPCODE_AND: return "and";
+        case vm::OPCODE_OR: return "or";
+        case vm::OPCODE_XOR: return "xor";
+        case vm::OPCODE_NEG: return "neg";
+        case vm::OPCODE_NOT: return "not";
+        case vm::OPCODE_SHL: return "shl";
+        case vm::OPCODE_SHR: return "shr";
+        case vm::OPCODE_SET: return "set";
+        case vm::OPCODE_POP: return "pop";
+        case vm::OPCODE_PUSHV: return "pushv";
+        case vm::OPCODE_PUSH_INT16: return "push.i";
+        case vm::OPCODE_DUP: return "dup";
+        case vm::OPCODE_CALLV:
+        case vm::OPCODE_CALL: return "call";
+        case vm::OPCODE_RET: return "ret";
+        case vm::OPCODE_EXIT: return "exit";
+        case vm::OPCODE_POP_NULL: return "popz";
+        case vm::OPCODE_BRANCH: return "b";
+        case vm::OPCODE_BRANCH_TRUE: return "bt";
+        case vm::OPCODE_BRANCH_FALSE: return "bf";
+        case vm::OPCODE_PUSH_ENV: return "pushenv";
+        case vm::OPCODE_POP_ENV: return "popenv";
+        case vm::OPCODE_PUSH: return "push";
+        case vm::OPCODE_PUSH_LOCAL: return "push.l";
+        case vm::OPCODE_PUSH_GLOBAL: return "push.g";
+        case vm::OPCODE_PUSH_BUILTIN: return "push.b";
+        case vm::OPCODE_BREAK:
             switch ((int16_t)(word & 0xFFFF)) {
                 case -9: return "restorearef";
                 case -8: return "savearef";
@@ -298,12 +299,12 @@ int32_t VM_DisassembleInstruction(const uint8_t* code, int32_t length, int32_t o
         ++running;
     }
     const uint8_t* o = code + offset + 4;
-    if (op == 132) {
+    if (op == vm::OPCODE_PUSH_INT16) {
         std::snprintf(buf, sizeof buf, "%d", (int)(int16_t)(w & 0xFFFF));
         line += buf;
-    } else if ((op & 0x40) && VM_OperandSize(t1) > 0 && operand == 0) {
+    } else if ((op & vm::OPCODE_HAS_OPERAND) && VM_OperandSize(t1) > 0 && operand == 0) {
         // The operand runs past the end of the code: nothing to show.
-    } else if (op & 0x40) {
+    } else if (op & vm::OPCODE_HAS_OPERAND) {
         switch (t1) {
             case 0: {
                 double d;
@@ -321,7 +322,7 @@ int32_t VM_DisassembleInstruction(const uint8_t* code, int32_t length, int32_t o
                 int32_t i;
                 std::memcpy(&i, o, 4);
                 const char* builtin = nullptr;
-                if (op == 217 && i >= 0 && i < 100000 && Function_GetInfo(i, &builtin, nullptr, nullptr) && builtin)
+                if (op == vm::OPCODE_CALL && i >= 0 && i < 100000 && Function_GetInfo(i, &builtin, nullptr, nullptr) && builtin)
                     std::snprintf(buf, sizeof buf, "%s", builtin);
                 else
                     std::snprintf(buf, sizeof buf, "%d", i);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/interpreter/Opcodes.h"
 #include "runtime/values/RValue.h"
 #include "runtime/interpreter/VM.h"
 
