@@ -81,7 +81,9 @@ TEST_F(FunctionIni, NoOpenDocument) {
         Val r = c.argc == 1 ? LibCall(c.builtin, {"s"}) : c.argc == 2 ? LibCall(c.builtin, {"s", "k"})
                                                                         : LibCall(c.builtin, {"s", "k", 4});
         EXPECT_EQ(LastError(), c.message) << c.builtin;
-        if (std::string(c.builtin) == "ini_read_real") EXPECT_EQ(r.real(), 4);
+        if (std::string(c.builtin) == "ini_read_real") {
+            EXPECT_EQ(r.real(), 4);
+        }
     }
     EXPECT_EQ(Direct_ini_read_real("s", "k", 9), 9);
     Direct_ini_open("direct.ekr");

@@ -8,10 +8,6 @@ namespace DataWriter {
 namespace {
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) { std::memcpy(out.data() + at, &v, 4); }
-void Append32(std::vector<uint8_t>& out, uint32_t v) {
-    out.resize(out.size() + 4);
-    Put32(out, out.size() - 4, v);
-}
 uint32_t AppendText(std::vector<uint8_t>& out, const std::string& text) {
     uint32_t at = (uint32_t)out.size();
     out.insert(out.end(), text.begin(), text.end());

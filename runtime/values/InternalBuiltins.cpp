@@ -22,7 +22,7 @@
 #include "runtime/values/WeakRef.h"
 #include "runtime/datafile/Script.h"
 
-#define KV_BUILTIN(name) static void name(RValue* result, CInstance* selfArg, CInstance* otherArg, int argc, RValue* args)
+#define KV_BUILTIN(name) static void name(RValue* result, CInstance* selfArg, [[maybe_unused]] CInstance* otherArg, int argc, RValue* args)
 
 namespace {
 
