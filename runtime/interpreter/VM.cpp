@@ -503,9 +503,31 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
     for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();
 
-    RValue* savedArgs = g_VMCurrentArgs;
-    int32_t savedCount = g_VMCurrentArgCount;
-    intptr_t savedOwner = g_CurrentArrayOwner;
+    // The run's arguments, array owner and context are current while it runs;
+    // the caller's come back however the run ends, also when an error leaves
+    // it by an exception (which also releases the run's stack and locals).
+    struct RunScope {
+        InterpreterContext* ctx;
+        RValue* savedArgs = g_VMCurrentArgs;
+        int32_t savedCount = g_VMCurrentArgCount;
+        intptr_t savedOwner = g_CurrentArrayOwner;
+        bool finished = false;
+        void RestoreCaller() {
+            g_VMCurrentArgs = savedArgs;
+            g_VMCurrentArgCount = savedCount;
+            g_CurrentArrayOwner = savedOwner;
+        }
+        void Leave() {
+            g_Current = ctx->previous;
+            if (ctx->previous) ctx->previous->next = nullptr;
+        }
+        ~RunScope() {
+            if (finished) return;
+            Leave();
+            RestoreCaller();
+            FinishRun(ctx);
+        }
+    } scope{&ctx};
     g_VMCurrentArgs = argArea;
     g_VMCurrentArgCount = n;
     g_CurrentArrayOwner = (intptr_t)self;
@@ -549,25 +571,16 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     struct NestGuard {
         ~NestGuard() { --g_NestedRuns; }
     } nestGuard;
-    try {
-        VM_Run(&ctx, result, (uint8_t*)base, (uint8_t*)base);
-    } catch (...) {
-        g_VMCurrentArgs = savedArgs;
-        g_VMCurrentArgCount = savedCount;
-        g_CurrentArrayOwner = savedOwner;
-        throw;
-    }
-    g_Current = ctx.previous;
-    if (ctx.previous) ctx.previous->next = nullptr;
+    VM_Run(&ctx, result, (uint8_t*)base, (uint8_t*)base);
+    scope.Leave();
     // The arguments were borrowed: hand them back as the code left them.
     if (!g_Unwinding && argc > 0 && ctx.block) {
         RValue* now = (RValue*)(ctx.block + ctx.blockSize - 16 - (size_t)n * 16);
         std::memcpy((void*)args, now, (size_t)argc * 16);
         for (int32_t i = argc; i < n; ++i) RValue_Free(&now[i]);
     }
-    g_VMCurrentArgs = savedArgs;
-    g_VMCurrentArgCount = savedCount;
-    g_CurrentArrayOwner = savedOwner;
+    scope.RestoreCaller();
+    scope.finished = true;
     FinishRun(&ctx);
 }
 
