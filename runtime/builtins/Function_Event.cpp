@@ -9,15 +9,20 @@
 
 namespace {
 
+// Without a self an alarm reads -1 and cannot be set; a self that is not an
+// instance is an error.
 void AlarmGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
     int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : -1;
-    *result = RValue_Real((self && n >= 0 && n < 12) ? Instance_GetAlarm(self, n) : -1);
+    CInstance* inst = self ? Instance_SelfOrError(self) : nullptr;
+    *result = RValue_Real((inst && n >= 0 && n < 12) ? Instance_GetAlarm(inst, n) : -1);
 }
 
 void AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
     if (argc < 2 || !self) return;
+    CInstance* inst = Instance_SelfOrError(self);
+    if (!inst) return;
     int32_t n = Arg_GetInt32(args, 0);
-    if (n >= 0 && n < 12) Instance_SetAlarm(self, n, Arg_GetInt32(args, 1));
+    if (n >= 0 && n < 12) Instance_SetAlarm(inst, n, Arg_GetInt32(args, 1));
 }
 
 void GameGetSpeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {

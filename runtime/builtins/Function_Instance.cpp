@@ -354,13 +354,9 @@ INSTANCE_BUILTIN(F_instance_copy, 1) {
         *result = RValue_Real(-1);
         return;
     }
-    CInstance* copy = Instance_Copy(Instance_Cast(self), events);
-    if (!copy) {
-        Error_Raise("current self is not an instance");
-        *result = RValue_Real(-1);
-        return;
-    }
-    *result = InstanceRef_Make(copy->id);
+    CInstance* inst = Instance_SelfOrError(self);
+    CInstance* copy = inst ? Instance_Copy(inst, events) : nullptr;
+    *result = copy ? InstanceRef_Make(copy->id) : RValue_Real(-1);
 }
 
 INSTANCE_BUILTIN(F_instance_change, 2) {

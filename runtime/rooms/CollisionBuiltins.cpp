@@ -21,11 +21,11 @@ CInstance* g_Self = nullptr;   // self and other of the builtin being run
 CInstance* g_Other = nullptr;
 
 // A target argument: an instance reference or a number; self (-1) and other
-// (-2) become their ids.
+// (-2) become their ids, noone when they are not instances.
 int32_t Target(const RValue* args, int n) {
     int32_t t = args[n].kind == VALUE_REF ? args[n].v32 : Arg_GetInt32(args, n);
-    if (t == -1) return g_Self ? g_Self->id : kNoone;
-    if (t == -2) return g_Other ? g_Other->id : kNoone;
+    if (t == -1) return Instance_Is(g_Self) ? g_Self->id : kNoone;
+    if (t == -2) return Instance_Is(g_Other) ? g_Other->id : kNoone;
     return t;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/values/Error.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/InstanceLists.h"
@@ -15,15 +14,8 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr const char* kNotInstance = "current self is not an instance";
 
 bool OutOfPlay(const CInstance* inst) { return (inst->instanceFlags & INSTANCE_SKIP_MASK) != 0; }
-
-CInstance* SelfInstance(QVObjectBase* self) {
-    CInstance* inst = Instance_Cast(self);
-    if (!inst) Error_Raise("%s", kNotInstance);
-    return inst;
-}
 
 float Rad(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -211,7 +203,7 @@ CInstance* Collision_Line(QVObjectBase* self, float x1, float y1, float x2, floa
 }
 
 CInstance* Collision_InstancePlace(QVObjectBase* selfObj, float x, float y, int32_t target, CollisionList* list) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return nullptr;
     int32_t how = Collision_PrepareTarget(target, nullptr);
     if (how < 0) return nullptr;
@@ -231,13 +223,13 @@ CInstance* Collision_InstancePlace(QVObjectBase* selfObj, float x, float y, int3
 }
 
 bool Instance_PlaceMeeting(QVObjectBase* selfObj, int32_t target, float x, float y) {
-    if (!SelfInstance(selfObj)) return false;
+    if (!Instance_SelfOrError(selfObj)) return false;
     return Collision_InstancePlace(selfObj, x, y, target, nullptr) != nullptr;
 }
 
 bool Instance_PlaceEmpty(QVObjectBase* selfObj, float x, float y, int32_t target) {
     if (!Collision_RoomIsCurrent()) return true;
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return true;
     int32_t how = Collision_PrepareTarget(target, nullptr);
     if (how < 0) return true;
@@ -257,7 +249,7 @@ bool Instance_PlaceEmpty(QVObjectBase* selfObj, float x, float y, int32_t target
 }
 
 bool Instance_PlaceFree(QVObjectBase* selfObj, float x, float y) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return true;
     auto solidHit = [&](CInstance* i, bool update) {
         return (i->instanceFlags & INSTANCE_SOLID) && i != self && Instance_CollidesWithInstance(self, i, update);
@@ -339,7 +331,7 @@ int32_t Instance_Number(int32_t target) {
 }
 
 void Instance_MoveBounce(QVObjectBase* selfObj, bool advanced, bool all) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return;
     bool blocked = false;
     if (!Free(self, self->x, self->y, all)) {
@@ -389,7 +381,7 @@ void Instance_MoveBounce(QVObjectBase* selfObj, bool advanced, bool all) {
 }
 
 void Instance_MoveContact(QVObjectBase* selfObj, float direction, float distance, bool all) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return;
     const float sx = std::cos(Rad(direction)), sy = -std::sin(Rad(direction));
     if (!Free(self, self->x, self->y, all)) return;
@@ -402,7 +394,7 @@ void Instance_MoveContact(QVObjectBase* selfObj, float direction, float distance
 }
 
 void Instance_MoveOutside(QVObjectBase* selfObj, float direction, float distance, bool all) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return;
     const float sx = std::cos(Rad(direction)), sy = -std::sin(Rad(direction));
     if (Free(self, self->x, self->y, all)) return;
@@ -414,7 +406,7 @@ void Instance_MoveOutside(QVObjectBase* selfObj, float direction, float distance
 }
 
 void Instance_MoveTowardsPoint(QVObjectBase* selfObj, float x, float y, float speed) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return;
     Instance_SetHSpeed(self, x - self->x);
     Instance_SetVSpeed(self, y - self->y);
@@ -422,7 +414,7 @@ void Instance_MoveTowardsPoint(QVObjectBase* selfObj, float x, float y, float sp
 }
 
 void Instance_MoveSnap(QVObjectBase* selfObj, float h, float v) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return;
     float x = self->x, y = self->y;
     if (h > 0) x = std::nearbyint(x / h) * h;

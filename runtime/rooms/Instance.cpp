@@ -353,6 +353,12 @@ void Instance_Unlink(CInstance* inst) {
 // ---------------------------------------------------------------------------
 // Small operations
 
+CInstance* Instance_SelfOrError(QVObjectBase* self) {
+    CInstance* inst = Instance_Cast(self);
+    if (!inst) Error_Raise("current self is not an instance");
+    return inst;
+}
+
 int32_t Instance_GetAlarm(const CInstance* inst, int32_t n) { return (n >= 0 && n <= 11) ? inst->alarms[n] : -1; }
 
 void Instance_SetAlarm(CInstance* inst, int32_t n, int32_t value) {

@@ -120,6 +120,9 @@ public:
 
 inline bool Instance_Is(const QVObjectBase* o) { return o && o->objectKind == OBJECT_KIND_INSTANCE; }
 inline CInstance* Instance_Cast(QVObjectBase* o) { return Instance_Is(o) ? static_cast<CInstance*>(o) : nullptr; }
+// The self of a builtin that needs an instance: the instance, or null after
+// raising "current self is not an instance" (a struct, a method or no self).
+CInstance* Instance_SelfOrError(QVObjectBase* self);
 
 // The shared "[[Instance]]" prototype.
 QVObjectBase* Instance_GetSharedPrototype();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "runtime/values/Error.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/CollisionQuery.h"
 
@@ -14,12 +13,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kPointSpeed = 100.0f;
 
 MotionPotentialSettings g_Settings;
-
-CInstance* SelfInstance(QVObjectBase* self) {
-    CInstance* inst = Instance_Cast(self);
-    if (!inst) Error_Raise("current self is not an instance");
-    return inst;
-}
 
 bool PointFree(CInstance* self, float x, float y, int32_t target, bool checkAll) {
     if (target == COLLISION_TARGET_ALL)
@@ -125,7 +118,7 @@ float Motion_PointDirection(float x1, float y1, float x2, float y2) {
 }
 
 bool Motion_LinearStep(QVObjectBase* selfObj, float x, float y, float step, int32_t target, bool checkAll) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return false;
     if (self->x == x && self->y == y) return true;
     const float d = Distance(self, x, y);
@@ -139,7 +132,7 @@ bool Motion_LinearStep(QVObjectBase* selfObj, float x, float y, float step, int3
 
 bool Motion_LinearPath(QVObjectBase* selfObj, int32_t path, float x, float y, float step, int32_t target,
                        bool checkAll) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self || !PathUsable(path) || !(step > 0) || !Plannable(self, x, y, step)) return false;
     Saved saved(self);
     PathStart(path, self->x, self->y);
@@ -163,7 +156,7 @@ bool Motion_LinearPath(QVObjectBase* selfObj, int32_t path, float x, float y, fl
 }
 
 bool Motion_PotentialStep(QVObjectBase* selfObj, float x, float y, float step, int32_t target, bool checkAll) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self) return false;
     if (self->x == x && self->y == y) return true;
     if (Distance(self, x, y) <= step) {
@@ -176,7 +169,7 @@ bool Motion_PotentialStep(QVObjectBase* selfObj, float x, float y, float step, i
 
 bool Motion_PotentialPath(QVObjectBase* selfObj, int32_t path, float x, float y, float step, float factor,
                           int32_t target, bool checkAll) {
-    CInstance* self = SelfInstance(selfObj);
+    CInstance* self = Instance_SelfOrError(selfObj);
     if (!self || !PathUsable(path) || !(factor >= 1) || !(step > 0) || !std::isfinite(factor) ||
         !Plannable(self, x, y, step))
         return false;

@@ -72,10 +72,11 @@ CLayerElement* LayerHolds(const CLayer* layer, int32_t id, uint32_t kind) {
 }
 
 // The draw depth of draw_tile and draw_tilemap: the forced depth, else the
-// calling instance's depth kept within the depth range.
+// calling instance's depth kept within the depth range (0 without one).
 float CallerDepth(CInstance* self) {
     if (g_ForceDrawDepth) return g_ForcedDrawDepth;
-    const float d = self ? self->depth : 0.0f;
+    const CInstance* inst = Instance_Cast(self);
+    const float d = inst ? inst->depth : 0.0f;
     return std::clamp(d, -16000.0f, 16000.0f);
 }
 

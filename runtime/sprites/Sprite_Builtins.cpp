@@ -118,8 +118,13 @@ SPRITE_DRAW_BUILTIN(F_DrawSpritePos, 11) {
                    Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
 }
 
+// Without a self nothing is drawn; a self that is not an instance is an error.
 void F_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
     if (!self) return;
+    if (reinterpret_cast<QVObjectBase*>(self)->objectKind != OBJECT_KIND_INSTANCE) {
+        Error_Raise("current self is not an instance");
+        return;
+    }
     CSprite* s = Sprite_GetByIndex(self->spriteIndex);
     if (!s) {
         Error_Raise("Trying to draw non-existing sprite.");
