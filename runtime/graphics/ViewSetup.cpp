@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"

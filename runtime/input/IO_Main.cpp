@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "runtime/buffers/IBuffer.h"
-#include "runtime/builtins/Varn_Functions.h"
+#include "runtime/graphics/Display.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/InputRecord.h"
 

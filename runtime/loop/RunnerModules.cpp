@@ -9,7 +9,6 @@
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/builtins/Function_Resource.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GraphicsServices.h"

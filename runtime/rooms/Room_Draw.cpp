@@ -5,7 +5,6 @@
 
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/Error.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/DrawState.h"
