@@ -4,7 +4,7 @@
 
 #include "runtime/graphics/SurfaceDraw.h"
 #include "runtime/input/IO_View.h"
-#include "runtime/loop/GlobalVariables.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
 

@@ -13,7 +13,7 @@
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TextureGroupBuiltins.h"
 #include "runtime/graphics/TexturePage.h"
-#include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/sprites/Sprite_Console.h"

@@ -16,7 +16,7 @@
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/Window.h"
 #include "runtime/input/IO_View.h"
-#include "runtime/loop/GlobalVariables.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {

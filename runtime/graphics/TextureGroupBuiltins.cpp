@@ -21,7 +21,7 @@
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/rooms/InstanceServices.h"
-#include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/sprites/Sprite_Console.h"
 
 int32_t TextureDebugLevel = 0;

@@ -24,6 +24,8 @@ ViewSetupHooks g_ViewSetupHooks = {};
 
 namespace {
 
+int32_t g_ViewCurrent = 0;
+
 // A cached camera set-up; stamp -1 marks a free entry.
 struct CachedView {
     int64_t stamp = -1;
@@ -147,10 +149,10 @@ void Views_Update() {
         RoomView& view = views[v];
         if (!view.visible) continue;
         if (v2) {
-            if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(v);
+            Global_SetViewCurrent(v);
             if (view.cameraId != -1)
                 if (CCamera* c = g_CameraManager.GetCamera(view.cameraId)) c->Update();
-            if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(0);
+            Global_SetViewCurrent(0);
         } else if (CInstance* inst = Camera_FindTarget(view.object)) {
             View_Follow(&view.xview, &view.yview, view.wview, view.hview, (float)view.hborder, (float)view.vborder,
                         (float)view.hspeed, (float)view.vspeed, std::floor(inst->x), std::floor(inst->y));
@@ -259,6 +261,9 @@ void Graphics_SetGUIProjection() {
     Graphics_SetMatrix(MATRIX_PROJECTION, p);
     Graphics_ApplyGUIProjection();
 }
+
+int32_t Global_GetViewCurrent() { return g_ViewCurrent; }
+void Global_SetViewCurrent(int32_t view) { g_ViewCurrent = view; }
 
 void ViewMapping_Reset() {
     g_AppSurface.enabled = true;

@@ -15,6 +15,7 @@
 #include "runtime/input/InputRecord.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"

@@ -222,7 +222,6 @@ void Runner_InstallModules() {
     g_ViewHost.currentViews = CurrentViews;
     g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
     g_ViewSetupHooks.frameCount = FrameCount;
-    g_ViewSetupHooks.setViewCurrent = Global_SetViewCurrent;
     g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;

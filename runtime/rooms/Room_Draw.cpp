@@ -48,7 +48,7 @@ bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersi
 
 void SetViewCurrent(int32_t view) {
     g_RoomDrawState.viewCurrent = view;
-    if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(view);
+    Global_SetViewCurrent(view);
 }
 
 RoomViewRect CurrentCullRect() {
