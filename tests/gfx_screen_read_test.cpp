@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/graphics/SurfaceDraw.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/graphics/ViewSetup.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"

@@ -26,7 +26,7 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/input/IO_Builtins.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputPlatform.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"

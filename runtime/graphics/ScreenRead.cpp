@@ -15,7 +15,7 @@
 #include "runtime/graphics/SurfaceDraw.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/Window.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/graphics/ViewSetup.h"
 #include "runtime/core/MemoryManager.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/View.h"
 #include "runtime/graphics/Window.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/rooms/Instance.h"
 
 int32_t g_SharedViewCameraId = -1;

@@ -7,7 +7,7 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/input/Gamepad.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputRecord.h"
 
 IOFrameState g_IOFrame;

@@ -22,7 +22,7 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/ViewSetup.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"

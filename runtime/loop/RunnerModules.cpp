@@ -21,7 +21,7 @@
 #include "runtime/graphics/ViewSetup.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/datafile/Language_Manager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"

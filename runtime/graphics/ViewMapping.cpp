@@ -1,5 +1,5 @@
 // Window positions to room coordinates through the registered views.
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 
 #include <cmath>
 
