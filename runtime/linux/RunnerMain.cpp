@@ -30,8 +30,6 @@
 #include "runtime/linux/RunnerGraphics.h"
 #include "runtime/core/JobWorkerPool.h"
 
-bool (*g_RunnerInputPlayback)(const char* path) = nullptr;
-
 namespace {
 
 constexpr size_t kLongestEncodedName = 2048;
