@@ -16,7 +16,6 @@
 #include "runtime/graphics/View.h"
 #include "runtime/graphics/Window.h"
 #include "runtime/graphics/ViewMapping.h"
-#include "runtime/rooms/Instance.h"
 
 int32_t g_SharedViewCameraId = -1;
 float g_ViewPortScaleX = 1, g_ViewPortScaleY = 1;
@@ -153,9 +152,9 @@ void Views_Update() {
             if (view.cameraId != -1)
                 if (CCamera* c = g_CameraManager.GetCamera(view.cameraId)) c->Update();
             Global_SetViewCurrent(0);
-        } else if (CInstance* inst = Camera_FindTarget(view.object)) {
+        } else if (float tx, ty; Camera_FindTarget(view.object, &tx, &ty)) {
             View_Follow(&view.xview, &view.yview, view.wview, view.hview, (float)view.hborder, (float)view.vborder,
-                        (float)view.hspeed, (float)view.vspeed, std::floor(inst->x), std::floor(inst->y));
+                        (float)view.hspeed, (float)view.vspeed, std::floor(tx), std::floor(ty));
         }
     }
     float minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
