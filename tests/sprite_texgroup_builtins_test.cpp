@@ -16,7 +16,7 @@
 #include "runtime/graphics/Frame.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/datafile/GameDataFormat.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"

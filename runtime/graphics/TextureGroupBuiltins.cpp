@@ -22,7 +22,7 @@
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/graphics/Frame.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 
 int32_t TextureDebugLevel = 0;
 

@@ -22,7 +22,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 
 void Sprite_RegisterResourceBuiltins();
 
