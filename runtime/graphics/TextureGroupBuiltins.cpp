@@ -24,8 +24,6 @@
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/ResourceConsole.h"
 
-int32_t TextureDebugLevel = 0;
-
 namespace {
 
 bool IsString(const RValue& v) { return RValue_Kind(v) == VALUE_STRING; }
@@ -222,22 +220,7 @@ KV_BUILTIN(F_TextureGroupSetMode, 3) {
     }
 }
 
-void TextureLog(int32_t page, const char* what) {
-    if (page == -1 || TextureDebugLevel == 0) return;
-    const TexturePage* p = Texture_Lookup(page);
-    const int32_t w = p ? p->width : 0, h = p ? p->height : 0;
-    if (const TextureGroup* g = TextureGroup_FindByTexture(page)) {
-        ResourceConsole_Debug("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what, g->name, page,
-                              w, h);
-    } else if (TextureDebugLevel > 1) {
-        ResourceConsole_Debug("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what, page, w, h);
-    }
-}
-
 }  // namespace
-
-void TextureLog_Flushed(int32_t page) { TextureLog(page, "flushed"); }
-void TextureLog_Unpacked(int32_t page) { TextureLog(page, "unpacked"); }
 
 void TextureGroup_TilesetGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     BuiltinArgPad<1> pad(argc, args);
