@@ -20,7 +20,7 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
-#include "runtime/rooms/InstanceServices.h"
+#include "runtime/datafile/AssetTables.h"
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/ResourceConsole.h"
 
@@ -211,7 +211,7 @@ KV_BUILTIN(F_TextureGroupSetMode, 3) {
     }
     if (argc >= 3) {
         int32_t sprite = Arg_GetInt32(args, 2);
-        if (!Sprite_Exists(sprite)) {
+        if (!SpriteTable_Exists(sprite)) {
             ResourceConsole_Runner("texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
                                    sprite);
             sprite = -1;
