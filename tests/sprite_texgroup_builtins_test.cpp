@@ -11,7 +11,7 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureGroup.h"
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/sprites/TextureGroupBuiltins.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Frame.h"
 #include "runtime/datawriter/DataWriter_Texture.h"

@@ -26,7 +26,7 @@
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/sprites/TextureGroupBuiltins.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
 #include "runtime/graphics/Window.h"

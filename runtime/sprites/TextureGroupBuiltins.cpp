@@ -5,7 +5,7 @@
 // page index. Only the four content listings raise script errors (a wrong
 // argument count); every other problem is a console line and the result -1
 // (0 for texture_is_ready).
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/sprites/TextureGroupBuiltins.h"
 
 #include <algorithm>
 #include <vector>
