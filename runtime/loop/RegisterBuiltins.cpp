@@ -36,6 +36,7 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/Room_Draw.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/loop/HighScore.h"
@@ -71,6 +72,7 @@ void Runner_RegisterAllBuiltins() {
     TextureGroup_RegisterBuiltins();
     Camera_RegisterBuiltins();
     Sprite_RegisterBuiltins();
+    Function_Add("draw_self", Instance_DrawSelf, 0);
     RoomElements_RegisterBuiltins();
     Font_RegisterBuiltins();
     DebugConsole.Output("Action..\n");

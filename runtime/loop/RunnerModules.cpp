@@ -26,6 +26,7 @@
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Path.h"
@@ -225,6 +226,8 @@ void Runner_InstallModules() {
     g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;
+    g_SpriteInstanceHooks.imageIndex = Instance_GetImageIndex;
+    g_SpriteInstanceHooks.spriteChanged = Sprite_InvalidateInstanceBBoxes;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 

@@ -423,7 +423,19 @@ bool Instance_IsDrawable(const CInstance* inst) {
 }
 
 void Instance_DrawDefault(CSprite* sprite, CInstance* inst) {
-    if (sprite && inst) sprite->DrawInstance(inst);
+    if (!sprite || !inst || sprite->frameCount <= 0) return;
+    sprite->DrawInstance(Instance_GetImageIndex(inst), inst->x, inst->y, inst->image_xscale, inst->image_yscale,
+                         inst->image_angle, inst->image_blend, inst->image_alpha);
+}
+
+void Instance_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    if (!self) return;
+    CSprite* s = Sprite_GetByIndex(self->spriteIndex);
+    if (!s) {
+        Error_Raise("Trying to draw non-existing sprite.");
+        return;
+    }
+    Instance_DrawDefault(s, self);
 }
 
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst) {
