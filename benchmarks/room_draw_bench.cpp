@@ -13,7 +13,6 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
 #include "runtime/values/Variable.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Frame.h"

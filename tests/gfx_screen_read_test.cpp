@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/graphics/SurfaceDraw.h"
-#include "runtime/input/IO_View.h"
-#include "runtime/loop/GlobalVariables.h"
+#include "runtime/graphics/ViewMapping.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
 

@@ -7,7 +7,7 @@
 
 #include "runtime/input/IO_Events.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 
 namespace {
 

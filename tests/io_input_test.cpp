@@ -11,7 +11,7 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/input/IO_Events.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/sdl/SdlInput.h"
 
 namespace {

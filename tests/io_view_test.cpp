@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 
 namespace {
 

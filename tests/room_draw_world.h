@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "runtime/datafile/GameImage.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/Surface.h"

@@ -11,6 +11,7 @@
 #include "runtime/input/IO_Main.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/GameHeader.h"

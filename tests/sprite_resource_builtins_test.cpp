@@ -22,7 +22,7 @@
 #include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/sprites/Sprite_Class.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 #include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
 #include "support/ErrorCapture.h"

@@ -345,16 +345,6 @@ std::string File_ResolveSave(const char* name) {
     return File_ResolveSavePath(path, sizeof path, name) == 0 ? std::string(path) : std::string();
 }
 
-void File_CreateFolderOfPath(const char* path) {
-    if (!path) return;
-    std::string copy(path, strnlen(path, 2047));
-    size_t cut = copy.rfind('\\');
-    if (cut == std::string::npos) cut = copy.rfind('/');
-    if (cut == std::string::npos || cut == 0) return;
-    std::string folder = File_ResolveSave(copy.substr(0, cut).c_str());
-    if (!folder.empty()) FS_CreateFolders(folder);
-}
-
 void File_CloseAllBinary() {
     for (BinSlot& slot : g_Bin)
         if (slot.inUse) CloseBin(slot);

@@ -13,9 +13,6 @@
 
 #include <cstdint>
 
-// Creates the folder that holds the path (cut at its last '\', else '/'),
-// with every missing parent, when that folder lies in the save area.
-void File_CreateFolderOfPath(const char* path);
 // Program shutdown: closes every binary file (writing the writable ones) and
 // empties the asynchronous request list.
 void File_CloseAllBinary();

@@ -128,17 +128,6 @@ bool Resource_GetStringList(const RValue* args, int position, const char* builti
     }
 }
 
-void Sprite_InvalidateInstanceBBoxes(int32_t sprite) {
-    CRoom* room = g_RunRoom;
-    if (!room) return;
-    for (RoomInstanceList* list : {&room->active, &room->deactivated})
-        for (CInstance* inst = list->head; inst; inst = inst->nextInRoom) {
-            if (inst->spriteIndex != sprite) continue;
-            inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
-            Instance_MarkCollisionDirty(inst);
-        }
-}
-
 int32_t Resource_RoomCamera(int32_t room, int32_t view) {
     auto it = g_RoomCameras.find({room, view});
     return it == g_RoomCameras.end() ? -1 : it->second;

@@ -42,10 +42,6 @@ const char* Asset_GetName(int32_t index, int32_t kind);
 // argument's position) for anything else.
 bool Resource_GetStringList(const RValue* args, int position, const char* builtin, std::vector<std::string>* out);
 
-// Marks every instance of the current room that shows the sprite for a
-// bounding-box and collision-tree refresh.
-void Sprite_InvalidateInstanceBBoxes(int32_t sprite);
-
 // The camera id stored for a view of a room definition; -1 when none.
 int32_t Resource_RoomCamera(int32_t room, int32_t view);
 

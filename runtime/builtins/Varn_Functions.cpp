@@ -22,9 +22,11 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/builtins/Varn_Digest.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/Surface.h"
 #include "runtime/input/IO_Builtins.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputPlatform.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
@@ -35,8 +37,6 @@
 extern char** environ;
 
 GuiSizeState g_GuiSize;
-float g_GuiTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-AppSurfaceFlags g_AppSurface;
 
 namespace {
 
@@ -65,12 +65,6 @@ void SetReal(RValue* result, double d) { *result = RValue_Real(d); }
 }  // namespace
 
 // ---------------------------------------------------------------- services
-
-void Display_WindowToGui(float x, float y, float* gx, float* gy) {
-    const float* m = g_GuiTransform;
-    *gx = x * m[0] + y * m[4] + m[12];
-    *gy = x * m[1] + y * m[5] + m[13];
-}
 
 int32_t Device_GetWindowMouseX(int device) {
     return (unsigned)device < IO_DEVICE_COUNT ? g_IOFrame.mouseX[device] : 0;

@@ -15,20 +15,8 @@ struct GuiSizeState {
     float scaleX = 1.0f, scaleY = 1.0f;
 };
 extern GuiSizeState g_GuiSize;
-// Window pixels to GUI coordinates as row vectors (row-major 4x4); identity
-// until the GUI projection sets it.
-extern float g_GuiTransform[16];
-void Display_WindowToGui(float x, float y, float* gx, float* gy);
 int32_t Device_GetWindowMouseX(int device);
 int32_t Device_GetWindowMouseY(int device);
-
-// Application-surface switches, kept here until the graphics code owns them.
-struct AppSurfaceFlags {
-    bool enabled = true, drawAutomatically = true;
-    int32_t width = 0, height = 0;            // the current application surface size
-    int32_t savedWidth = 0, savedHeight = 0;  // kept when it is switched off
-};
-extern AppSurfaceFlags g_AppSurface;
 
 // Pause event: a deactivation to another application makes os_is_paused 1
 // for exactly one frame.

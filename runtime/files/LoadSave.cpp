@@ -176,6 +176,17 @@ bool File_DeleteInSaveArea(const char* name) {
     return path[0] && FS_Delete(path);
 }
 
+void File_CreateFolderOfPath(const char* path) {
+    if (!path) return;
+    std::string copy(path, strnlen(path, 2047));
+    size_t cut = copy.rfind('\\');
+    if (cut == std::string::npos) cut = copy.rfind('/');
+    if (cut == std::string::npos || cut == 0) return;
+    char folder[FILE_PATH_CAPACITY];
+    if (File_ResolveSavePath(folder, sizeof folder, copy.substr(0, cut).c_str()) == 0 && folder[0])
+        FS_CreateFolders(folder);
+}
+
 bool File_CanOpen(const char* path) { return FS_CanOpen(path); }
 
 FILE* File_OpenUtf8(const char* path, const char* mode) {

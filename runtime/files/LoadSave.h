@@ -44,6 +44,9 @@ bool File_ExistsInSaveArea(const char* name);
 // The replacement is atomic: a crash meanwhile leaves the old file whole.
 bool File_SaveToSaveArea(const char* name, const void* data, int32_t length);
 bool File_DeleteInSaveArea(const char* name);
+// Creates the folder that holds the path (cut at its last '\', else '/'),
+// with every missing parent, when that folder lies in the save area.
+void File_CreateFolderOfPath(const char* path);
 bool File_CanOpen(const char* path);
 // A C stream on the path (UTF-8 on both sides), or null.
 FILE* File_OpenUtf8(const char* path, const char* mode);

@@ -12,16 +12,13 @@
 #include "runtime/values/WeakRef.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/Transform.h"
-#include "runtime/rooms/Instance.h"
-#include "runtime/rooms/InstanceLists.h"
-#include "runtime/rooms/ObjectDefinition.h"
-#include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/Script.h"
 
 CCameraManager g_CameraManager;
 int32_t g_DefaultCameraId = -1;
 bool Graphics_CullingOff = false;
 CameraRoomHooks g_CameraRoomHooks = {};
+CameraTargetHooks g_CameraTargetHooks;
 
 namespace {
 
@@ -180,17 +177,8 @@ void CCamera::Apply() {
     Graphics_SetMatrices(nullptr, view, flipped);
 }
 
-CInstance* Camera_FindTarget(int32_t target) {
-    if (target < 0) return nullptr;
-    if (target < 100000) {
-        ObjectDefinition* def = Object_Get(target);
-        if (!def) return nullptr;
-        for (SLinkedListNode* n = def->allInstances.head; n; n = n->next)
-            if (n->element && !(n->element->instanceFlags & INSTANCE_INACTIVE_MASK)) return n->element;
-        return nullptr;
-    }
-    CInstance* inst = InstanceMap_Find(target);
-    return (inst && !(inst->instanceFlags & INSTANCE_INACTIVE_MASK)) ? inst : nullptr;
+bool Camera_FindTarget(int32_t target, float* x, float* y) {
+    return g_CameraTargetHooks.position && g_CameraTargetHooks.position(target, x, y);
 }
 
 namespace {
@@ -227,9 +215,10 @@ void View_Follow(float* x, float* y, float w, float h, float borderX, float bord
 
 void CCamera::Update() {
     if (!RunScript(&updateScript)) {
-        if (CInstance* inst = Camera_FindTarget(target)) {
-            View_Follow(&viewX, &viewY, viewWidth, viewHeight, borderX, borderY, speedX, speedY,
-                        std::floor(inst->x), std::floor(inst->y));
+        float tx, ty;
+        if (Camera_FindTarget(target, &tx, &ty)) {
+            View_Follow(&viewX, &viewY, viewWidth, viewHeight, borderX, borderY, speedX, speedY, std::floor(tx),
+                        std::floor(ty));
             float cx = viewX + viewWidth / 2, cy = viewY + viewHeight / 2;
             if (projection[11] == 0)
                 BuildOrthoView(cx, cy);
@@ -289,13 +278,14 @@ bool CCamera::RunScript(const RValue* value) {
     }
     int32_t saved = 0;
     if (g_CameraRoomHooks.swapCurrentEventObject) saved = g_CameraRoomHooks.swapCurrentEventObject(id);
-    CInstance* self = g_CameraManager.scriptInstance;
+    // An instance is its own object base, as every builtin caller passes it.
+    QVObjectBase* self = reinterpret_cast<QVObjectBase*>(g_CameraManager.scriptInstance);
     RValue result = RValue_Undefined();
     if (isMethod) {
-        Method_Call((QVObjectBase*)self, (QVObjectBase*)self, &result, 0, value, nullptr);
+        Method_Call(self, self, &result, 0, value, nullptr);
     } else if (self) {
         double d = k == VALUE_INT32 ? value->v32 : k == VALUE_INT64 ? (double)value->v64 : value->real;
-        Script_Perform((int32_t)d, (QVObjectBase*)self, (QVObjectBase*)self, 0, &result, nullptr);
+        Script_Perform((int32_t)d, self, self, 0, &result, nullptr);
     }
     RValue_Free(&result);
     if (g_CameraRoomHooks.swapCurrentEventObject) g_CameraRoomHooks.swapCurrentEventObject(saved);

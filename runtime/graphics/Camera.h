@@ -129,9 +129,17 @@ struct CameraRoomHooks {
 };
 extern CameraRoomHooks g_CameraRoomHooks;
 
-// The instance a camera follows: the first live instance of an object, or
-// the live instance with that id; null when there is none.
-CInstance* Camera_FindTarget(int32_t target);
+// How cameras and views find the instance they follow (a target below 100000
+// is an object index, else an instance id): the first live instance of the
+// object, or the live instance with that id. The room module installs it
+// with its instance map; while it is missing nothing is followed.
+struct CameraTargetHooks {
+    // The followed instance's position; false when there is none.
+    bool (*position)(int32_t target, float* x, float* y) = nullptr;
+};
+extern CameraTargetHooks g_CameraTargetHooks;
+// The position of the instance a target names; false when there is none.
+bool Camera_FindTarget(int32_t target, float* x, float* y);
 
 // Moves a view rectangle (x, y, w, h) so an instance at (ix, iy) keeps the
 // borders, limited to the room and by the speeds (negative: no limit).

@@ -19,6 +19,7 @@
 
 DisplayState g_DisplayState;
 DisplaySharedFlags g_DisplayShared;
+float g_GuiTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 GfxDevice* GR_D3D_Device = nullptr;
 GfxDevice* GR_D3D_Context = nullptr;
 GfxSwapChain* g_SwapChain = nullptr;
@@ -347,6 +348,13 @@ bool Graphics_GetInterpolation() { return g_RenderStateManager.GetSamplerState(0
 bool Graphics_ShadersSupported() { return true; }
 int32_t Display_GetWidth() { return g_DisplayState.displayWidth; }
 int32_t Display_GetHeight() { return g_DisplayState.displayHeight; }
+
+void Display_WindowToGui(float x, float y, float* gx, float* gy) {
+    const float* m = g_GuiTransform;
+    *gx = x * m[0] + y * m[4] + m[12];
+    *gy = x * m[1] + y * m[5] + m[13];
+}
+
 int32_t Window_GetAreaWidth() { return g_DisplayState.areaWidth; }
 int32_t Window_GetAreaHeight() { return g_DisplayState.areaHeight; }
 

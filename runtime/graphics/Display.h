@@ -94,6 +94,11 @@ int32_t Display_GetHeight();
 int32_t Window_GetAreaWidth();
 int32_t Window_GetAreaHeight();
 
+// Window pixels to GUI coordinates as row vectors (row-major 4x4); identity
+// until the GUI projection sets it.
+extern float g_GuiTransform[16];
+void Display_WindowToGui(float x, float y, float* gx, float* gy);
+
 // Display changes.
 void Window_ApplyPendingSize();
 bool Display_Reset();

@@ -14,6 +14,7 @@
 #include "runtime/graphics/sdl/PlatformWindow.h"
 
 FrameTiming g_FrameTiming;
+int32_t g_DebugOverlayFlags = 0;
 
 namespace {
 

@@ -29,6 +29,12 @@ struct FrameTiming {
 };
 extern FrameTiming g_FrameTiming;
 
+// What the debug overlay drawn over each frame shows: 1 menu bar, 2
+// frame-rate line and timing bars, 8 menu expanded, 16 audio information, 32
+// the audio sound list, 128 the texture view. "-debug" sets 2, "-audiodebug"
+// adds 16.
+extern int32_t g_DebugOverlayFlags;
+
 bool Graphics_StartFrame();
 bool Graphics_EndFrame(bool present);
 void Graphics_BeginScene();

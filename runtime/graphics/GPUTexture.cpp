@@ -10,7 +10,7 @@
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/TextureCodec.h"
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"

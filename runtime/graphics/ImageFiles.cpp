@@ -16,7 +16,6 @@
 #include <png.h>
 
 #include "runtime/values/Error.h"
-#include "runtime/builtins/Function_File.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/files/LoadSaveFOpen.h"
 #include "runtime/core/Console.h"

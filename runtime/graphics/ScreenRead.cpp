@@ -15,8 +15,8 @@
 #include "runtime/graphics/SurfaceDraw.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/Window.h"
-#include "runtime/input/IO_View.h"
-#include "runtime/loop/GlobalVariables.h"
+#include "runtime/graphics/ViewMapping.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "runtime/core/MemoryManager.h"
 
 AppSurfaceState g_AppSurfaceState;
+AppSurfaceFlags g_AppSurface;
 SurfacePageHooks g_SurfacePageHooks = {};
 bool g_DrawingGUI = false;
 

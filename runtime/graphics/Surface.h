@@ -32,6 +32,14 @@ struct AppSurfaceState {
     bool resizeRequested = false;
 };
 extern AppSurfaceState g_AppSurfaceState;
+// The application-surface switches scripts set, and the size the room
+// drawing gives it.
+struct AppSurfaceFlags {
+    bool enabled = true, drawAutomatically = true;
+    int32_t width = 0, height = 0;            // the current application surface size
+    int32_t savedWidth = 0, savedHeight = 0;  // kept when it is switched off
+};
+extern AppSurfaceFlags g_AppSurface;
 // Makes a surface the application surface; its size becomes the
 // application surface size.
 void Surface_SetApplicationSurface(int32_t id);

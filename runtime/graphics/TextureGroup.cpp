@@ -7,6 +7,7 @@
 
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/ResourceConsole.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/datafile/GameImage.h"
 
@@ -170,3 +171,26 @@ void TextureGroup_DrawDebugInfo() {
         s.debugText(column, y, state, outline, colour);
     }
 }
+
+// ---- Texture log ----
+
+int32_t TextureDebugLevel = 0;
+
+namespace {
+
+void TextureLog(int32_t page, const char* what) {
+    if (page == -1 || TextureDebugLevel == 0) return;
+    const TexturePage* p = Texture_Lookup(page);
+    const int32_t w = p ? p->width : 0, h = p ? p->height : 0;
+    if (const TextureGroup* g = TextureGroup_FindByTexture(page)) {
+        ResourceConsole_Debug("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what, g->name, page,
+                              w, h);
+    } else if (TextureDebugLevel > 1) {
+        ResourceConsole_Debug("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what, page, w, h);
+    }
+}
+
+}  // namespace
+
+void TextureLog_Flushed(int32_t page) { TextureLog(page, "flushed"); }
+void TextureLog_Unpacked(int32_t page) { TextureLog(page, "unpacked"); }

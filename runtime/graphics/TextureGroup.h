@@ -68,6 +68,16 @@ void TextureGroup_AssignTextures();
 void TextureGroup_DrawDebugInfo();
 void TextureGroup_Clear();
 
+// ---- Texture log ----
+// 0 no texture lines, 1 lines for pages of texture groups, 2 also for pages
+// of no group (texture_debug_messages).
+extern int32_t TextureDebugLevel;
+// The lines written when a page's GPU texture leaves the device or is put
+// on it; the GPU texture layer calls them while TextureDebugLevel is not 0.
+// A page index of -1 writes nothing.
+void TextureLog_Flushed(int32_t page);
+void TextureLog_Unpacked(int32_t page);
+
 // ---- Embedded images ----
 bool EmbeddedImage_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size);
 void EmbeddedImage_FindFallback();

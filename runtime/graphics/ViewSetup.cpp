@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
@@ -16,14 +15,15 @@
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/View.h"
 #include "runtime/graphics/Window.h"
-#include "runtime/input/IO_View.h"
-#include "runtime/rooms/Instance.h"
+#include "runtime/graphics/ViewMapping.h"
 
 int32_t g_SharedViewCameraId = -1;
 float g_ViewPortScaleX = 1, g_ViewPortScaleY = 1;
 ViewSetupHooks g_ViewSetupHooks = {};
 
 namespace {
+
+int32_t g_ViewCurrent = 0;
 
 // A cached camera set-up; stamp -1 marks a free entry.
 struct CachedView {
@@ -148,13 +148,13 @@ void Views_Update() {
         RoomView& view = views[v];
         if (!view.visible) continue;
         if (v2) {
-            if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(v);
+            Global_SetViewCurrent(v);
             if (view.cameraId != -1)
                 if (CCamera* c = g_CameraManager.GetCamera(view.cameraId)) c->Update();
-            if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(0);
-        } else if (CInstance* inst = Camera_FindTarget(view.object)) {
+            Global_SetViewCurrent(0);
+        } else if (float tx, ty; Camera_FindTarget(view.object, &tx, &ty)) {
             View_Follow(&view.xview, &view.yview, view.wview, view.hview, (float)view.hborder, (float)view.vborder,
-                        (float)view.hspeed, (float)view.vspeed, std::floor(inst->x), std::floor(inst->y));
+                        (float)view.hspeed, (float)view.vspeed, std::floor(tx), std::floor(ty));
         }
     }
     float minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
@@ -260,6 +260,9 @@ void Graphics_SetGUIProjection() {
     Graphics_SetMatrix(MATRIX_PROJECTION, p);
     Graphics_ApplyGUIProjection();
 }
+
+int32_t Global_GetViewCurrent() { return g_ViewCurrent; }
+void Global_SetViewCurrent(int32_t view) { g_ViewCurrent = view; }
 
 void ViewMapping_Reset() {
     g_AppSurface.enabled = true;

@@ -17,9 +17,12 @@ extern float g_ViewPortScaleX, g_ViewPortScaleY;
 struct ViewSetupHooks {
     bool (*viewsEnabled)();
     int64_t (*frameCount)();
-    void (*setViewCurrent)(int32_t view);
 };
 extern ViewSetupHooks g_ViewSetupHooks;
+
+// The view being drawn or updated (view_current); 0 outside the views.
+int32_t Global_GetViewCurrent();
+void Global_SetViewCurrent(int32_t view);
 
 void View_CreateSharedCamera();
 void Camera_SetupRectView(float x, float y, float width, float height, float angle, CCamera* camera);

@@ -9,7 +9,7 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputPlatform.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <initializer_list>
 
 #include "runtime/buffers/IBuffer.h"
-#include "runtime/builtins/Varn_Functions.h"
+#include "runtime/graphics/Display.h"
 #include "runtime/input/Gamepad.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputRecord.h"
 
 IOFrameState g_IOFrame;
@@ -556,4 +557,31 @@ bool VirtualKeys_Load(IBuffer* buffer) {
     memcpy(g_VirtualKeys, loaded, sizeof loaded);
     g_VirtualKeyCount = count;
     return true;
+}
+
+int32_t IO_GetMouseRoomX(int device) {
+    if ((unsigned)device >= IO_DEVICE_COUNT) return 0;
+    int32_t x, y;
+    IO_WindowToRoom(g_IOFrame.mouseX[device], g_IOFrame.mouseY[device], &x, &y);
+    return x;
+}
+
+int32_t IO_GetMouseRoomY(int device) {
+    if ((unsigned)device >= IO_DEVICE_COUNT) return 0;
+    int32_t x, y;
+    IO_WindowToRoom(g_IOFrame.mouseX[device], g_IOFrame.mouseY[device], &x, &y);
+    return y;
+}
+
+// A view that is not registered answers device 0's plain window position.
+int32_t View_GetMouseRoomX(int view) {
+    int32_t x = g_IOFrame.mouseX[0], y = g_IOFrame.mouseY[0];
+    View_WindowToRoom(view, g_IOFrame.mouseX[0], g_IOFrame.mouseY[0], &x, &y);
+    return x;
+}
+
+int32_t View_GetMouseRoomY(int view) {
+    int32_t x = g_IOFrame.mouseX[0], y = g_IOFrame.mouseY[0];
+    View_WindowToRoom(view, g_IOFrame.mouseX[0], g_IOFrame.mouseY[0], &x, &y);
+    return y;
 }

@@ -151,6 +151,13 @@ void IO_SetMouseButton(int button, int device);
 void IO_SetMouseLastButton(int button, int device);
 bool IO_MouseWheelUp(int device);
 bool IO_MouseWheelDown(int device);
+// The mouse of a device (0..9) in room coordinates, through the views of
+// the last drawn frame (IO_WindowToRoom); 0 for any other device.
+int32_t IO_GetMouseRoomX(int device);
+int32_t IO_GetMouseRoomY(int device);
+// Device 0's mouse in room coordinates through one view (View_WindowToRoom).
+int32_t View_GetMouseRoomX(int view);
+int32_t View_GetMouseRoomY(int view);
 
 // Message handlers: write the pending copy only.
 void IO_OnKeyDown(int vk, bool repeat);

@@ -18,6 +18,8 @@
 #include "runtime/core/Console.h"
 #include "runtime/core/MemoryManager.h"
 
+bool (*g_RunnerInputPlayback)(const char* path) = nullptr;
+
 namespace {
 
 // A recording never inflates beyond this; larger claims are damaged files.

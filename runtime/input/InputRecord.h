@@ -68,6 +68,9 @@ void InputRecorder_Reset();
 bool InputPlayback_StartFromFile(const char* path);
 // The same for the path in the KV_INPUT variable; false when it is unset.
 bool InputPlayback_StartFromEnvironment();
+// Where the runner hands a KV_INPUT recording; while null it uses
+// InputPlayback_StartFromFile.
+extern bool (*g_RunnerInputPlayback)(const char* path);
 
 // ---- the raw frame file
 // Remembers the "-record" (playback false) or "-playback" file; IO_Init opens it.

@@ -15,6 +15,7 @@
 #include "runtime/input/InputRecord.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
@@ -28,8 +29,6 @@
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/linux/RunnerGraphics.h"
 #include "runtime/core/JobWorkerPool.h"
-
-bool (*g_RunnerInputPlayback)(const char* path) = nullptr;
 
 namespace {
 

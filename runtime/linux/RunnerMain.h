@@ -38,7 +38,3 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder);
 
 // KV_FRAMES as a frame count; -1 when unset or not a number.
 int64_t Runner_FrameLimitFromEnvironment();
-
-// Where a KV_INPUT recording is handed to the input layer's playback; while
-// null the input layer's InputPlayback_StartFromFile is used.
-extern bool (*g_RunnerInputPlayback)(const char* path);

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t g_DebugOverlayFlags = 0;
 DebugOverlayStats g_DebugOverlayStats;
 
 namespace {

@@ -10,9 +10,7 @@
 // as a strip across the top of the window, 66666.664 microseconds across its
 // width.
 //
-// Flags (g_DebugOverlayFlags): 1 menu bar, 2 frame-rate line and timing bars,
-// 8 menu expanded, 16 audio information, 32 the audio sound list, 128 the
-// texture view. "-debug" sets 2, "-audiodebug" adds 16.
+// What is shown follows g_DebugOverlayFlags (graphics/Frame.h).
 //
 // The menu is opened and expanded by hidden tap gestures: a sequence of taps
 // on cells of a 10 x 10 grid over the window, each within `tolerance` cells
@@ -39,7 +37,6 @@ struct DebugOverlayStats {
     float fpsReal = 0;           // 1e6 / the first bar's length
 };
 
-extern int32_t g_DebugOverlayFlags;
 extern DebugOverlayStats g_DebugOverlayStats;
 
 // A new frame: forgets the bars and opens "Total".

@@ -20,8 +20,9 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/graphics/Surface.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
@@ -51,7 +52,6 @@ struct GlobalState {
     bool showScoreSet = false;
     RValue captionScore = RValue_Unset(), captionLives = RValue_Unset(), captionHealth = RValue_Unset();
     int32_t cursorSprite = -1;
-    int32_t currentView = 0;
     int32_t asyncLoad = -1, eventData = -1, iapData = -1;
     int32_t fontTexturePageSize = 1024;
     int32_t displayAA = 0;
@@ -169,7 +169,7 @@ bool Set_room_caption(int32_t, const RValue* v) {
     return true;
 }
 
-bool Get_view_current(int32_t, RValue* out) { return Real(out, g_RunRoom ? g_G.currentView : -1); }
+bool Get_view_current(int32_t, RValue* out) { return Real(out, g_RunRoom ? Global_GetViewCurrent() : -1); }
 bool Get_instance_count(int32_t, RValue* out) { return Real(out, g_RunRoom ? g_RunRoom->active.count : -1); }
 bool Get_instance_id(int32_t index, RValue* out) {
     CInstance* inst = Room_ActiveAt(g_RunRoom, index == ARRAY_INDEX_WHOLE ? 0 : index);
@@ -564,6 +564,7 @@ void GlobalVariables_Install() {
 void GlobalVariables_Reset() {
     GlobalVariables_Free();
     g_G = GlobalState();
+    Global_SetViewCurrent(0);
     RValue_InitStringCopy(&g_G.captionScore, "Score: ");
     RValue_InitStringCopy(&g_G.captionLives, "Lives: ");
     RValue_InitStringCopy(&g_G.captionHealth, "Health: ");
@@ -586,6 +587,4 @@ int32_t Global_GetScore() { return g_G.score; }
 int32_t Global_GetLives() { return g_G.lives; }
 double Global_GetHealth() { return g_G.health; }
 int32_t Global_GetTransitionKind() { return g_G.transitionKind; }
-int32_t Global_GetViewCurrent() { return g_G.currentView; }
 int32_t Global_GetCursorSprite() { return g_G.cursorSprite; }
-void Global_SetViewCurrent(int32_t view) { g_G.currentView = view; }

@@ -18,7 +18,4 @@ int32_t Global_GetScore();
 int32_t Global_GetLives();
 double Global_GetHealth();
 int32_t Global_GetTransitionKind();
-// The view being drawn (view_current), set by the room drawing.
-int32_t Global_GetViewCurrent();
-void Global_SetViewCurrent(int32_t view);
 int32_t Global_GetCursorSprite();

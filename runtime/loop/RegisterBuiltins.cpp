@@ -26,7 +26,7 @@
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/sprites/TextureGroupBuiltins.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
 #include "runtime/graphics/Window.h"
@@ -36,6 +36,7 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/Room_Draw.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/loop/HighScore.h"
@@ -71,6 +72,7 @@ void Runner_RegisterAllBuiltins() {
     TextureGroup_RegisterBuiltins();
     Camera_RegisterBuiltins();
     Sprite_RegisterBuiltins();
+    Function_Add("draw_self", Instance_DrawSelf, 0);
     RoomElements_RegisterBuiltins();
     Font_RegisterBuiltins();
     DebugConsole.Output("Action..\n");

@@ -9,7 +9,6 @@
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/builtins/Function_Resource.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GraphicsServices.h"
@@ -22,11 +21,12 @@
 #include "runtime/graphics/ViewSetup.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 #include "runtime/datafile/Language_Manager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Path.h"
@@ -223,10 +223,11 @@ void Runner_InstallModules() {
     g_ViewHost.currentViews = CurrentViews;
     g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
     g_ViewSetupHooks.frameCount = FrameCount;
-    g_ViewSetupHooks.setViewCurrent = Global_SetViewCurrent;
     g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;
+    g_SpriteInstanceHooks.imageIndex = Instance_GetImageIndex;
+    g_SpriteInstanceHooks.spriteChanged = Sprite_InvalidateInstanceBBoxes;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 

@@ -8,6 +8,7 @@
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/WeakRef.h"
+#include "runtime/graphics/Camera.h"
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
@@ -80,6 +81,38 @@ void InstanceMap_ForEach(void (*fn)(CInstance*, void*), void* context) {
     for (CInstance* inst : all) fn(inst, context);
 }
 void InstanceMap_Clear() { g_InstanceMap.clear(); }
+
+namespace {
+
+// The instance a camera follows: the first live instance of an object, or
+// the live instance with that id; null when there is none.
+CInstance* FollowedInstance(int32_t target) {
+    if (target < 0) return nullptr;
+    if (target < 100000) {
+        ObjectDefinition* def = Object_Get(target);
+        if (!def) return nullptr;
+        for (SLinkedListNode* n = def->allInstances.head; n; n = n->next)
+            if (n->element && !(n->element->instanceFlags & INSTANCE_INACTIVE_MASK)) return n->element;
+        return nullptr;
+    }
+    CInstance* inst = InstanceMap_Find(target);
+    return (inst && !(inst->instanceFlags & INSTANCE_INACTIVE_MASK)) ? inst : nullptr;
+}
+
+bool FollowedPosition(int32_t target, float* x, float* y) {
+    CInstance* inst = FollowedInstance(target);
+    if (!inst) return false;
+    *x = inst->x;
+    *y = inst->y;
+    return true;
+}
+
+// Cameras find the instance they follow through the instance map, so the
+// lookup is installed together with the map: it is there whenever instances
+// can be.
+[[maybe_unused]] const bool g_CameraTargetsInstalled = (g_CameraTargetHooks.position = FollowedPosition, true);
+
+}  // namespace
 
 void PendingList_AddOnce(std::vector<CInstance*>& list, CInstance* inst) {
     if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);

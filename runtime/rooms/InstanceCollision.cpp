@@ -7,7 +7,6 @@
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Collision.h"
 
-CollisionMaskHooks g_CollisionMaskHooks;
 CollisionSkeletonHooks g_CollisionSkeletonHooks;
 
 namespace {

@@ -17,6 +17,9 @@ extern bool g_KeepAllInCollisionTree;
 bool Sprite_Exists(int32_t index);
 int32_t Sprite_GetFrameCount(int32_t index);
 int32_t Sprite_GetKind(int32_t index);
+// Marks every instance of the current room that shows the sprite for a
+// bounding-box and collision-tree refresh.
+void Sprite_InvalidateInstanceBBoxes(int32_t sprite);
 
 // Paths: existence, length, and the point and speed factor at a position 0..1.
 bool Path_Exists(int32_t index);

@@ -5,7 +5,6 @@
 
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/Error.h"
-#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/DrawState.h"
@@ -49,7 +48,7 @@ bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersi
 
 void SetViewCurrent(int32_t view) {
     g_RoomDrawState.viewCurrent = view;
-    if (g_ViewSetupHooks.setViewCurrent) g_ViewSetupHooks.setViewCurrent(view);
+    Global_SetViewCurrent(view);
 }
 
 RoomViewRect CurrentCullRect() {
@@ -424,7 +423,21 @@ bool Instance_IsDrawable(const CInstance* inst) {
 }
 
 void Instance_DrawDefault(CSprite* sprite, CInstance* inst) {
-    if (sprite && inst) sprite->DrawInstance(inst);
+    if (!sprite || !inst || sprite->frameCount <= 0) return;
+    sprite->DrawInstance(Instance_GetImageIndex(inst), inst->x, inst->y, inst->image_xscale, inst->image_yscale,
+                         inst->image_angle, inst->image_blend, inst->image_alpha);
+}
+
+// Without a self nothing is drawn; a self that is not an instance is an error.
+void Instance_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    if (!self) return;
+    if (!Instance_SelfOrError(reinterpret_cast<QVObjectBase*>(self))) return;
+    CSprite* s = Sprite_GetByIndex(self->spriteIndex);
+    if (!s) {
+        Error_Raise("Trying to draw non-existing sprite.");
+        return;
+    }
+    Instance_DrawDefault(s, self);
 }
 
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst) {

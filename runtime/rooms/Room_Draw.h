@@ -106,6 +106,9 @@ void Room_DrawInstance(CInstance* inst);
 void Instance_DrawDefault(CSprite* sprite, CInstance* inst);
 // The same at scale 1, angle 0, white and alpha 1.
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst);
+// draw_self (no arguments): the calling instance's sprite as
+// Instance_DrawDefault draws it; registered with the sprite builtins.
+void Instance_DrawSelf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // ---- Rooms without layers -------------------------------------------------------
 // Instances, tiles and particle systems merged by depth, greatest first.

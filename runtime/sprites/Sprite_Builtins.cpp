@@ -7,12 +7,12 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/BuiltinArgs.h"
-#include "runtime/builtins/Function_Resource.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Transform.h"
-#include "runtime/rooms/Instance.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
+
+SpriteInstanceHooks g_SpriteInstanceHooks;
 
 namespace {
 
@@ -25,7 +25,7 @@ CSprite* DrawTarget(RValue* args) {
 // The frame argument; below 0 it names the calling instance's image index.
 float FrameArg(CInstance* self, RValue* args, int n) {
     float f = Arg_GetFloat(args, n);
-    if (f < 0 && self) return Instance_GetImageIndex(self);
+    if (f < 0 && self && g_SpriteInstanceHooks.imageIndex) return g_SpriteInstanceHooks.imageIndex(self);
     return f;
 }
 
@@ -118,19 +118,8 @@ SPRITE_DRAW_BUILTIN(F_DrawSpritePos, 11) {
                    Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
 }
 
-// Without a self nothing is drawn; a self that is not an instance is an error.
-void F_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
-    if (!self) return;
-    if (reinterpret_cast<QVObjectBase*>(self)->objectKind != OBJECT_KIND_INSTANCE) {
-        Error_Raise("current self is not an instance");
-        return;
-    }
-    CSprite* s = Sprite_GetByIndex(self->spriteIndex);
-    if (!s) {
-        Error_Raise("Trying to draw non-existing sprite.");
-        return;
-    }
-    s->DrawInstance(self);
+void SpriteChanged(int32_t sprite) {
+    if (g_SpriteInstanceHooks.spriteChanged) g_SpriteInstanceHooks.spriteChanged(sprite);
 }
 
 // Queries: -1 for no sprite.
@@ -158,21 +147,21 @@ KV_BUILTIN(F_SpriteSetOffset, 3) {
         s->xOrigin = Arg_GetInt32(args, 1);
         s->yOrigin = Arg_GetInt32(args, 2);
         s->UpdateBoundingBox();
-        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+        SpriteChanged(Arg_GetInt32(args, 0));
     }
 }
 
 KV_BUILTIN(F_SpriteSetBBoxMode, 2) {
     if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->SetBBoxMode(Arg_GetInt32(args, 1));
-        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+        SpriteChanged(Arg_GetInt32(args, 0));
     }
 }
 
 KV_BUILTIN(F_SpriteSetBBox, 5) {
     if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->SetBBox(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
-        Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+        SpriteChanged(Arg_GetInt32(args, 0));
     }
 }
 
@@ -187,7 +176,7 @@ KV_BUILTIN(F_SpriteCollisionMask, 9) {
     s->preciseMask = kind != 1;
     s->SetCollisionMask(Arg_GetReal(args, 1) > 0, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                         Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), kind, Arg_GetUInt32(args, 8) << 24);
-    Sprite_InvalidateInstanceBBoxes(Arg_GetInt32(args, 0));
+    SpriteChanged(Arg_GetInt32(args, 0));
 }
 
 KV_BUILTIN(F_SpriteAdd, 6) {
@@ -282,7 +271,6 @@ void Sprite_RegisterBuiltins() {
     Function_Add("draw_sprite_tiled", F_DrawSpriteTiled, 4);
     Function_Add("draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8);
     Function_Add("draw_sprite_pos", F_DrawSpritePos, 11);
-    Function_Add("draw_self", F_DrawSelf, 0);
     Function_Add("sprite_exists", F_SpriteExists, 1);
     Function_Add("sprite_get_name", F_SpriteGetName, 1);
     Function_Add("sprite_get_number", F_SpriteGetNumber, 1);

@@ -189,7 +189,10 @@ public:
     void DrawFrame(float frame, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                    float alpha);
     void DrawSimple(float frame, float x, float y);
-    void DrawInstance(CInstance* inst);
+    // An instance's own drawing (draw_self, and an instance without a Draw
+    // event): its image index, position, scales, angle, blend and alpha.
+    void DrawInstance(float frame, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
+                      float alpha);
     void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xScale,
                   float yScale, uint32_t colour, float alpha);
     void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
@@ -265,5 +268,17 @@ bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precis
                     bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin);
 int32_t Sprite_Duplicate(int32_t index);
 bool Sprite_AssignIndex(int32_t destination, int32_t source);
+
+// What the sprite builtins need of instances, served by the room module and
+// installed at start-up. While missing, a frame argument below 0 is used as
+// given and no instance box is touched.
+struct SpriteInstanceHooks {
+    // The instance's image index (a frame argument below 0 names the caller's).
+    float (*imageIndex)(CInstance* inst) = nullptr;
+    // The sprite's origin, bounding box or mask changed: the instances that
+    // show it need their boxes again.
+    void (*spriteChanged)(int32_t sprite) = nullptr;
+};
+extern SpriteInstanceHooks g_SpriteInstanceHooks;
 
 void Sprite_RegisterBuiltins();

@@ -8,11 +8,14 @@
 // origin. It is solid when it lies inside the frame and the frame's mask has
 // its bit, or the frame has no mask. Every scan is bounded by the boxes it
 // covers and by a fixed number of samples.
+#include "runtime/sprites/Sprite_Collision.h"
+
 #include <cmath>
 
-#include "runtime/rooms/InstanceCollision.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
+
+CollisionMaskHooks g_CollisionMaskHooks;
 
 namespace {
 

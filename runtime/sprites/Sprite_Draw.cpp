@@ -5,7 +5,6 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/graphics/Transform.h"
-#include "runtime/rooms/Instance.h"
 #include "runtime/core/Console.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"
@@ -133,35 +132,29 @@ void CSprite::DrawSimple(float frame, float x, float y) {
     }
 }
 
-void CSprite::DrawInstance(CInstance* inst) {
-    if (!inst || frameCount <= 0) return;
-    const float frame = Instance_GetImageIndex(inst);
+void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, float angle, uint32_t colour,
+                           float alpha) {
+    if (frameCount <= 0) return;
     if (kind == SPRITE_SKELETON) {
         if (g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, frame, inst->x, inst->y, inst->image_xscale, inst->image_yscale,
-                                           inst->image_angle, inst->image_blend, inst->image_alpha);
+            g_SpriteKindHooks.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
-    const float xs = inst->image_xscale, ys = inst->image_yscale;
     if (!g_CullingOff) {
         float r = std::fmax(std::fabs(cullRadius * xs), std::fabs(cullRadius * ys));
-        if (!Sprite_IsInView(inst->x, inst->y, 0, r)) return;
+        if (!Sprite_IsInView(x, y, 0, r)) return;
     }
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector)
-            g_SpriteKindHooks.drawVector(this, f, inst->x, inst->y, xs, ys, inst->image_angle, inst->image_blend,
-                                         inst->image_alpha);
+        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     if (NineSliceOn(this)) {
-        nineSlice->Draw(inst->x, inst->y, width * xs, height * ys, inst->image_angle, inst->image_blend,
-                        inst->image_alpha, f, this, false);
+        nineSlice->Draw(x, y, width * xs, height * ys, angle, colour, alpha, f, this, false);
         return;
     }
     SpriteFrameTexture t = GetFrameTexture(f);
-    if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, inst->x, inst->y, xs, ys, inst->image_angle * DEG_TO_RAD,
-                         inst->image_blend, inst->image_alpha))
+    if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, x, y, xs, ys, angle * DEG_TO_RAD, colour, alpha))
         DebugConsole.Output(t.entry ? "Error attempting to draw sprite (3) %s\n" : "Error attempting to draw sprite (4) %s\n",
                             NameOf(this));
 }

@@ -8,9 +8,9 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Collision.h"
 
 bool Sprite_ReadBackFrames(CSprite* s);
-void Sprite_InstallCollisionHooks();
 
 namespace {
 

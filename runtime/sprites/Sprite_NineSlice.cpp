@@ -6,7 +6,7 @@
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/core/Console.h"
 #include "runtime/sprites/Sprite_Class.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 #include "runtime/sprites/Sprite_Draw.h"
 
 namespace {

@@ -19,10 +19,9 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/VertexBatch.h"
-#include "runtime/rooms/Instance.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 
 void Sprite_RegisterResourceBuiltins();
 
@@ -340,7 +339,8 @@ void F_ReturnZero(RValue* result, CInstance*, CInstance*, int, RValue*) { *resul
 // The subimage argument; below 0 it names the calling instance's image index.
 int32_t SubimageArg(CInstance* self, RValue* args, int n) {
     int32_t f = Arg_GetInt32(args, n);
-    if (f < 0 && self) f = (int32_t)std::floor(Instance_GetImageIndex(self));
+    if (f < 0 && self && g_SpriteInstanceHooks.imageIndex)
+        f = (int32_t)std::floor(g_SpriteInstanceHooks.imageIndex(self));
     return f;
 }
 

@@ -10,7 +10,6 @@
 #include "runtime/input/InputPlatform.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
-#include "runtime/linux/RunnerMain.h"
 #include "runtime/input/sdl/SdlGamepad.h"
 
 void OS_RequestPauseEvent();  // the one-frame "paused" signal

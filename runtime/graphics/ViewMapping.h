@@ -55,7 +55,3 @@ void View_WindowToRoom(int view, int wx, int wy, int32_t* roomX, int32_t* roomY)
 void View_RoomToWindowPixel(int view, float x, float y, int32_t* px, int32_t* py);
 void IO_WindowToRoom(int wx, int wy, int32_t* roomX, int32_t* roomY);
 int View_FindAtWindowPoint(int wx, int wy);
-int32_t IO_GetMouseRoomX(int device);
-int32_t IO_GetMouseRoomY(int device);
-int32_t View_GetMouseRoomX(int view);
-int32_t View_GetMouseRoomY(int view);

@@ -1,9 +1,7 @@
 // Window positions to room coordinates through the registered views.
-#include "runtime/input/IO_View.h"
+#include "runtime/graphics/ViewMapping.h"
 
 #include <cmath>
-
-#include "runtime/input/IO_Main.h"
 
 namespace {
 
@@ -201,31 +199,4 @@ int View_FindAtWindowPoint(int wx, int wy) {
         if (PointInView(v, wx, wy, rx, ry)) return v;
     }
     return -1;
-}
-
-int32_t IO_GetMouseRoomX(int device) {
-    if ((unsigned)device >= IO_DEVICE_COUNT) return 0;
-    int32_t x, y;
-    IO_WindowToRoom(g_IOFrame.mouseX[device], g_IOFrame.mouseY[device], &x, &y);
-    return x;
-}
-
-int32_t IO_GetMouseRoomY(int device) {
-    if ((unsigned)device >= IO_DEVICE_COUNT) return 0;
-    int32_t x, y;
-    IO_WindowToRoom(g_IOFrame.mouseX[device], g_IOFrame.mouseY[device], &x, &y);
-    return y;
-}
-
-// A view that is not registered answers device 0's plain window position.
-int32_t View_GetMouseRoomX(int view) {
-    int32_t x = g_IOFrame.mouseX[0], y = g_IOFrame.mouseY[0];
-    View_WindowToRoom(view, g_IOFrame.mouseX[0], g_IOFrame.mouseY[0], &x, &y);
-    return x;
-}
-
-int32_t View_GetMouseRoomY(int view) {
-    int32_t x = g_IOFrame.mouseX[0], y = g_IOFrame.mouseY[0];
-    View_WindowToRoom(view, g_IOFrame.mouseX[0], g_IOFrame.mouseY[0], &x, &y);
-    return y;
 }

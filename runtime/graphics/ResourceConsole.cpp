@@ -1,4 +1,4 @@
-#include "runtime/sprites/Sprite_Console.h"
+#include "runtime/graphics/ResourceConsole.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
-// The console lines of the sprite, font and texture-group builtins.
+// The console lines of the sprite, font and texture-group builtins and of
+// the texture log.
 //
 // They are diagnostics, not script errors: each goes to the debug console
 // (or the runner console where the builtin says so) and the builtin carries

@@ -5,7 +5,7 @@
 // page index. Only the four content listings raise script errors (a wrong
 // argument count); every other problem is a console line and the result -1
 // (0 for texture_is_ready).
-#include "runtime/graphics/TextureGroupBuiltins.h"
+#include "runtime/sprites/TextureGroupBuiltins.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,11 +20,9 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
-#include "runtime/rooms/InstanceServices.h"
-#include "runtime/loop/DebugOverlay.h"
-#include "runtime/sprites/Sprite_Console.h"
-
-int32_t TextureDebugLevel = 0;
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/graphics/Frame.h"
+#include "runtime/graphics/ResourceConsole.h"
 
 namespace {
 
@@ -213,7 +211,7 @@ KV_BUILTIN(F_TextureGroupSetMode, 3) {
     }
     if (argc >= 3) {
         int32_t sprite = Arg_GetInt32(args, 2);
-        if (!Sprite_Exists(sprite)) {
+        if (!SpriteTable_Exists(sprite)) {
             ResourceConsole_Runner("texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
                                    sprite);
             sprite = -1;
@@ -222,22 +220,7 @@ KV_BUILTIN(F_TextureGroupSetMode, 3) {
     }
 }
 
-void TextureLog(int32_t page, const char* what) {
-    if (page == -1 || TextureDebugLevel == 0) return;
-    const TexturePage* p = Texture_Lookup(page);
-    const int32_t w = p ? p->width : 0, h = p ? p->height : 0;
-    if (const TextureGroup* g = TextureGroup_FindByTexture(page)) {
-        ResourceConsole_Debug("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what, g->name, page,
-                              w, h);
-    } else if (TextureDebugLevel > 1) {
-        ResourceConsole_Debug("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what, page, w, h);
-    }
-}
-
 }  // namespace
-
-void TextureLog_Flushed(int32_t page) { TextureLog(page, "flushed"); }
-void TextureLog_Unpacked(int32_t page) { TextureLog(page, "unpacked"); }
 
 void TextureGroup_TilesetGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     BuiltinArgPad<1> pad(argc, args);
