@@ -140,7 +140,8 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         "object 10 card\nobject 11 card_child parent=card\nsprite 3 spr_x 8 8 frames=2\n"
         "grid LOC_ui zel_ui.jn 5\nrow 1 Yes\n";
     const Case cases[] = {
-        {"a stated index moved", "object 10 other\n", "m.kvm:6: object index 10 given twice"},
+        {"a stated index taken twice", "object 10 other\n", "m.kvm:6: object index 10 given twice"},
+        {"a stated index moved", "fixed object card 12\n", "m.kvm:6: the code states object card at index 12"},
         {"a missing parent", "object 12 lost parent=nobody\n", "m.kvm:6: object lost: no parent named nobody"},
         {"a function for an unknown object", "event ghost Create 0 *\n", "m.kvm:6: no object named ghost"},
         {"too few frames", "draw 3 2\n", "m.kvm:6: the code draws frame 2 of sprite 3"},

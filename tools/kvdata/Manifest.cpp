@@ -120,6 +120,22 @@ public:
                             std::to_string(d.depth));
             o.depth = d.depth;
         }
+        for (const Manifest::Fixed& f : m_.fixed) {
+            at_ = f.origin;
+            const std::map<std::string, int32_t>* names = f.kind == "object"   ? &m_.objects
+                                                          : f.kind == "room"   ? &m_.rooms
+                                                          : f.kind == "sprite" ? &m_.sprites
+                                                          : f.kind == "sound"  ? &m_.sounds
+                                                          : f.kind == "font"   ? &m_.fonts
+                                                          : f.kind == "shader" ? &m_.shaders
+                                                                               : nullptr;
+            if (!names) return Fail("unknown kind " + f.kind);
+            auto it = names->find(f.name);
+            if (it == names->end()) return Fail("the code names " + f.kind + " " + f.name + ", which the manifests lack");
+            if (it->second != f.index)
+                return Fail("the code states " + f.kind + " " + f.name + " at index " + std::to_string(f.index) +
+                            ", but the manifests put it at " + std::to_string(it->second));
+        }
         for (auto& [draw, origin] : m_.draws) {
             at_ = origin;
             auto [sprite, frame] = draw;
@@ -442,6 +458,10 @@ private:
                 return Fail("unknown art " + sp->art);
             if (!Number(s, "frames", &sp->frames)) return false;
             if (sp->frames < 1 || sp->frames > 1024) return Fail("sprite " + sp->name + ": frame count out of range");
+        } else if (kind == "fixed") {
+            int64_t index;
+            if (s.words.size() != 4 || !Positional(s, 3, &index)) return Fail("fixed needs a kind, a name and an index");
+            m_.fixed.push_back({s.words[1], s.words[2], (int32_t)index, at_});
         } else if (kind == "draw") {
             int64_t sprite, frame;
             if (s.words.size() != 3 || !Positional(s, 1, &sprite) || !Positional(s, 2, &frame))

@@ -29,6 +29,8 @@
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
 //   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank] [label=TEXT]
+//   fixed     object|room|sprite|sound|font|shader NAME INDEX
+//                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
 //   audiogroup INDEX NAME
 //   sound     INDEX NAME [group=N] [loop=0|1] [ms=N] [volume=PERCENT]
@@ -154,6 +156,12 @@ struct Manifest {
     std::vector<ShaderDesc> shaderTable;
     std::vector<DepthEntry> depths;
     std::vector<std::pair<std::pair<int32_t, int32_t>, Origin>> draws;  // (sprite, frame)
+    struct Fixed {
+        std::string kind, name;
+        int32_t index;
+        Origin origin;
+    };
+    std::vector<Fixed> fixed;
     std::vector<GridDesc> grids;
     std::vector<std::string> languages;
     std::vector<VariableDesc> variables;   // globals first when written out
