@@ -1,4 +1,8 @@
 // The program a player starts.
+#include "game/Game.h"
 #include "runtime/linux/RunnerMain.h"
 
-int main(int argc, char** argv) { return Runner_Main(argc, argv); }
+int main(int argc, char** argv) {
+    KvGame_Install();
+    return Runner_Main(argc, argv);
+}

@@ -24,10 +24,9 @@ namespace {
 constexpr int SND_LOOP = 0, SND_BROKEN_FILE = 1, SND_BROKEN_MEMORY = 2, SND_BROKEN_DECODED = 3, SND_MEMORY = 4,
               SND_DECODED = 5, SND_WAVE = 6;
 
-std::string DataPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-}
+// From the source folder: __FILE__ is relative when ccache rewrites paths,
+// and ctest runs the tests from another folder.
+std::string DataPath(const char* name) { return std::string(KV_SOURCE_DIR "/tests/data/") + name; }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

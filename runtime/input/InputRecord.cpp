@@ -1,5 +1,6 @@
 // Input recording and playback: the recorder, its files, and the raw frame file.
 #include "runtime/input/InputRecord.h"
+#include "runtime/input/InputScript.h"
 
 #include <zlib.h>
 
@@ -324,7 +325,22 @@ bool InputPlayback_StartFromFile(const char* path) {
         RunnerConsole.Output("Unable to load file unable to playback input %s\n", path);
         return false;
     }
-    bool ok = InputPlayback_LoadBytes(data, (size_t)size, path);
+    bool ok = false;
+    if (InputScript_LooksLikeText(data, (size_t)size)) {
+        // A readable input script: the same frames as a recording of it.
+        std::string error;
+        std::vector<uint8_t> plain;
+        if (!InputScript_ToRecording(std::string((const char*)data, (size_t)size), &plain, &error)) {
+            RunnerConsole.Output("Input script %s refused: %s\n", path, error.c_str());
+        } else {
+            uLongf length = compressBound((uLong)plain.size());
+            std::vector<uint8_t> packed(length);
+            if (compress(packed.data(), &length, plain.data(), (uLong)plain.size()) == Z_OK)
+                ok = InputPlayback_LoadBytes(packed.data(), length, path);
+        }
+    } else {
+        ok = InputPlayback_LoadBytes(data, (size_t)size, path);
+    }
     MemoryManager_Free(data);
     if (ok) InputRecorder_StartPlayback();
     return ok && s_rec.playingBack;

@@ -61,9 +61,9 @@ const char* InputRecorder_Text();              // "" when none
 // Back to idle with no buffers (game end, tests).
 void InputRecorder_Reset();
 
-// The KV_INPUT test switch: loads the recording file at a plain path (not
-// resolved like script file names: the person running the game gave it) and
-// starts playing it back. Call once after IO_Init, before the first frame.
+// The KV_INPUT test switch: loads the recording file (or an input script,
+// InputScript.h) at a plain path (not resolved like script file names: the
+// person running the game gave it) and starts playing it back. Call once after IO_Init, before the first frame.
 // False when the file cannot be used (said on the console).
 bool InputPlayback_StartFromFile(const char* path);
 // The same for the path in the KV_INPUT variable; false when it is unset.

@@ -1,0 +1,232 @@
+#include "runtime/input/InputScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "runtime/core/Random.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/InputRecord.h"
+
+namespace {
+
+struct Action {
+    enum Kind { Move, Press, Release, KeyDown, KeyUp, End } kind;
+    int32_t x = 0, y = 0, code = 0;
+    bool moves = false;
+};
+
+bool Number(const std::string& w, int32_t* out) {
+    if (w.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(w.c_str(), &end, 10);
+    if (!end || *end || v < -100000 || v > 100000) return false;
+    *out = (int32_t)v;
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+
+// Windows virtual-key codes, as the runtime's keyboard state holds them.
+bool KeyCode(const std::string& word, int32_t* code) {
+    std::string w = Lower(word);
+    if (w.size() == 1 && std::isalnum((unsigned char)w[0])) {
+        *code = std::toupper((unsigned char)w[0]);
+        return true;
+    }
+    static const std::map<std::string, int32_t> names = {
+        {"backspace", 8}, {"tab", 9},    {"enter", 13}, {"shift", 16}, {"control", 17}, {"ctrl", 17},
+        {"alt", 18},      {"escape", 27}, {"space", 32}, {"left", 37},  {"up", 38},       {"right", 39},
+        {"down", 40},     {"delete", 46}};
+    auto it = names.find(w);
+    if (it != names.end()) {
+        *code = it->second;
+        return true;
+    }
+    int32_t n = 0;
+    if (w.size() >= 2 && w[0] == 'f' && Number(w.substr(1), &n) && n >= 1 && n <= 12) {
+        *code = 111 + n;
+        return true;
+    }
+    if (Number(w, &n) && n >= 8 && n < IO_KEY_COUNT) {
+        *code = n;
+        return true;
+    }
+    return false;
+}
+
+bool Button(const std::string& word, int32_t* button) {
+    std::string w = Lower(word);
+    if (w == "left") *button = 1;
+    else if (w == "right") *button = 2;
+    else if (w == "middle") *button = 3;
+    else return false;
+    return true;
+}
+
+void Put(std::vector<uint8_t>& b, int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+}
+
+}  // namespace
+
+bool InputScript_LooksLikeText(const uint8_t* data, size_t size) {
+    // A compressed recording is a zlib stream (first byte 0x78).
+    return size == 0 || data[0] != 0x78;
+}
+
+bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* recording, std::string* error) {
+    std::multimap<int32_t, Action> actions;
+    std::istringstream in(text);
+    std::string line;
+    int32_t last = 0, end = -1;
+    for (int n = 1; std::getline(in, line); ++n) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            *error = "line " + std::to_string(n) + ": " + what + ": " + line;
+            return false;
+        };
+        int32_t frame = 0;
+        if (w.size() < 4 || Lower(w[0]) != "at" || Lower(w[1]) != "frame" || !Number(w[2], &frame) || frame < 0)
+            return fail("expected \"at frame N\" and an action");
+        std::string verb = Lower(w[3]);
+        size_t rest = w.size() - 4;
+        Action a{Action::Move};
+        int32_t button = 1;
+        if (verb == "move") {
+            if (rest != 2 || !Number(w[4], &a.x) || !Number(w[5], &a.y)) return fail("move needs X and Y");
+            actions.emplace(frame, a);
+        } else if (verb == "press" || verb == "click") {
+            size_t at = 4;
+            if (rest >= 2 && Number(w[4], &a.x) && Number(w[5], &a.y)) {
+                a.moves = true;
+                at = 6;
+            } else if (verb == "click") {
+                return fail("click needs X and Y");
+            }
+            if (at < w.size() && !Button(w[at++], &button)) return fail("unknown mouse button");
+            if (at != w.size()) return fail("too many words");
+            a.kind = Action::Press;
+            a.code = button;
+            actions.emplace(frame, a);
+            if (verb == "click") {
+                Action up{Action::Release};
+                up.code = button;
+                actions.emplace(frame + 1, up);
+                frame += 1;
+            }
+        } else if (verb == "release") {
+            if (rest > 1 || (rest == 1 && !Button(w[4], &button))) return fail("release takes only a mouse button");
+            a.kind = Action::Release;
+            a.code = button;
+            actions.emplace(frame, a);
+        } else if (verb == "key") {
+            std::string how = rest == 2 ? Lower(w[5]) : "";
+            if (rest != 2 || !KeyCode(w[4], &a.code) || (how != "down" && how != "up" && how != "tap"))
+                return fail("key needs a key and down, up or tap");
+            a.kind = how == "up" ? Action::KeyUp : Action::KeyDown;
+            actions.emplace(frame, a);
+            if (how == "tap") {
+                Action up{Action::KeyUp};
+                up.code = a.code;
+                actions.emplace(frame + 1, up);
+                frame += 1;
+            }
+        } else if (verb == "end") {
+            if (rest != 0) return fail("end takes nothing more");
+            end = frame;
+            continue;
+        } else {
+            return fail("unknown action " + w[3]);
+        }
+        last = std::max(last, frame);
+    }
+    int32_t frames = end >= 0 ? end : last + 2;
+    int32_t flags = INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD;
+
+    std::vector<uint8_t>& b = *recording;
+    b.clear();
+    RandomState state{};
+    Random_SaveState(&state);
+    Put(b, INPUT_RECORD_VERSION);
+    Put(b, (int32_t)state.seed);
+    Put(b, (int32_t)state.index);
+    for (int i = 0; i < 16; ++i) Put(b, (int32_t)state.words[i]);
+    Put(b, 0);
+    Put(b, frames);
+    Put(b, flags);
+    b.push_back(0);  // no text
+
+    int32_t mx = 0, my = 0;
+    bool held[IO_BUTTON_COUNT] = {}, keys[IO_KEY_COUNT] = {};
+    int32_t lastButton = 0, lastKey = 0;
+    for (int32_t f = 0; f < frames; ++f) {
+        bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};
+        bool kp[IO_KEY_COUNT] = {}, kr[IO_KEY_COUNT] = {};
+        auto range = actions.equal_range(f);
+        for (auto it = range.first; it != range.second; ++it) {
+            const Action& a = it->second;
+            int bi = a.code - 1;
+            switch (a.kind) {
+                case Action::Move: mx = a.x, my = a.y; break;
+                case Action::Press:
+                    if (a.moves) mx = a.x, my = a.y;
+                    if (!held[bi]) pressed[bi] = true;
+                    held[bi] = true;
+                    lastButton = a.code;
+                    break;
+                case Action::Release:
+                    if (held[bi]) released[bi] = true;
+                    held[bi] = false;
+                    break;
+                case Action::KeyDown:
+                    if (!keys[a.code]) kp[a.code] = true;
+                    keys[a.code] = true;
+                    lastKey = a.code;
+                    break;
+                case Action::KeyUp:
+                    if (keys[a.code]) kr[a.code] = true;
+                    keys[a.code] = false;
+                    break;
+                case Action::End: break;
+            }
+        }
+        int32_t current = 0;
+        for (int i = 0; i < IO_BUTTON_COUNT && !current; ++i)
+            if (held[i]) current = i + 1;
+        Put(b, mx);
+        Put(b, my);
+        Put(b, lastButton);
+        Put(b, current);
+        for (int i = 0; i < IO_BUTTON_COUNT; ++i) {
+            Put(b, held[i]);
+            Put(b, released[i]);
+            Put(b, pressed[i]);
+        }
+        Put(b, 0);  // wheel up
+        Put(b, 0);  // wheel down
+        int32_t currentKey = 0;
+        for (int k = 0; k < IO_KEY_COUNT && !currentKey; ++k)
+            if (keys[k]) currentKey = k;
+        Put(b, lastKey);
+        Put(b, currentKey);
+        for (int k = 0; k < IO_KEY_COUNT; ++k) {
+            Put(b, keys[k]);
+            Put(b, kr[k]);
+            Put(b, kp[k]);
+        }
+        Put(b, 0);
+        Put(b, 0);
+        Put(b, 0);
+    }
+    return true;
+}

@@ -1,0 +1,253 @@
+// The game's own data: the data file built from content/ loads through the
+// runtime's loader with the indices the game's code relies on; the manifest
+// checks refuse disagreements with file and line; the language grids read
+// back; input scripts become the frame input of a recording.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/datafile/RoomData.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/InputRecord.h"
+#include "runtime/input/InputScript.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "support/GameDataFixture.h"
+#include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Grids.h"
+#include "tools/kvdata/Manifest.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const KvData::Manifest& GameManifest() {
+    static KvData::Manifest m;
+    static bool read = KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m);
+    EXPECT_TRUE(read) << m.error;
+    return m;
+}
+
+class GameData : public GameDataTest {};
+
+}  // namespace
+
+TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
+    std::string bytes = ReadFile(KV_BUILD_DIR "/data.win");
+    ASSERT_FALSE(bytes.empty()) << "data.win is built with the game";
+    std::vector<std::string> names;
+    for (const KvData::CodeDesc& c : GameManifest().code) names.push_back(c.name);
+    Compiled(names);
+    ASSERT_TRUE(LoadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+
+    struct Case {
+        int32_t index;
+        const char* name;
+        int32_t depth;
+    };
+    const Case objects[] = {{869, "overload", -999999}, {210, "_transl", 0},     {878, "dtb", 0},
+                            {876, "o_cursor", -199999}, {872, "o_click", -99999}, {879, "obj_clickable", 0}, {845, "o_curtain_big", -10},
+                            {851, "o_curtain", -100},   {197, "mac_town", 5},    {882, "obj_Xbox_Controller", 0},
+                            {895, "stat_xxx_carda", 0}, {189, "omenu_front", -2}};
+    for (const Case& c : objects) {
+        EXPECT_STREQ(Object_GetName(c.index), c.name) << c.index;
+        ASSERT_NE(Object_Get(c.index), nullptr) << c.name;
+        EXPECT_EQ(Object_Get(c.index)->depth, c.depth) << c.name;
+    }
+    EXPECT_TRUE(Object_Exists(897)) << "the highest index the code names";
+    EXPECT_EQ(std::string(Object_GetName(898)).rfind("__QVInternalObject__", 0), 0u) << "the runtime's own comes next";
+    EXPECT_TRUE(Object_Get(869)->flags & OBJECT_PERSISTENT) << "overload survives room changes";
+    EXPECT_STREQ(Object_Get(895)->parent->name, "o_status_card");
+
+    // Room order: the five start-up rooms, the title menu at index 2.
+    const char* rooms[] = {"init_room1", "init_room", "menu_room", "room_load", "main_room"};
+    int32_t r = Room_First();
+    for (int i = 0; i < 5; ++i, r = Room_Next(r)) {
+        EXPECT_EQ(r, i);
+        EXPECT_STREQ(Room_GetName(r), rooms[i]);
+    }
+
+    // A sample object's events are bound to their code entries.
+    const KvData::Manifest& m = GameManifest();
+    CEvent* draw = Object_GetEvent(Object_Get(869), EVENT_DRAW, 0);
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NE(draw->code, nullptr);
+    EXPECT_EQ(draw->code->index, m.codeIndex.at("kiv_Object_overload_Draw_0"));
+}
+
+TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
+    const KvData::Manifest& m = GameManifest();
+    struct Sheet {
+        int32_t sprite, atLeast;
+    };
+    for (Sheet s : {Sheet{94, 252}, {0, 178}, {93, 150}, {1, 134}, {115, 78}, {97, 65}, {130, 53}, {179, 28},
+                    {98, 2}, {104, 2}, {105, 2}}) {
+        ASSERT_LT((size_t)s.sprite, m.spriteTable.size());
+        EXPECT_GE(m.spriteTable[(size_t)s.sprite].frames, s.atLeast) << "sprite " << s.sprite;
+    }
+    // The palette images: 73 palettes of four colours; one-bit palettes
+    // have two distinct colours, two-bit ones four.
+    KvData::Picture one = KvData::PalettePicture(false), two = KvData::PalettePicture(true);
+    EXPECT_EQ(one.height, 73);
+    EXPECT_EQ(one.At(0, 5), one.At(1, 5));
+    EXPECT_NE(one.At(1, 5), one.At(2, 5));
+    EXPECT_NE(two.At(0, 5), two.At(1, 5));
+    EXPECT_NE(two.At(3, 5), two.At(3, 6)) << "palettes differ";
+
+    // Shader 0 offers what the palette-swap scripts look up; both shaders
+    // declare in GLSL the uniforms their reflection lists.
+    ASSERT_GT(m.shaderTable.size(), 4u);
+    const KvData::ShaderDesc& pal = m.shaderTable[0];
+    std::vector<std::string> names;
+    for (auto& u : pal.fragmentUniforms) names.push_back(u.member.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"texel_size", "palette_UVs", "palette_index"}));
+    EXPECT_NE(pal.fragmentSource.find("palette_texture"), std::string::npos);
+    EXPECT_TRUE(m.shaderTable[4].present);
+    for (const KvData::ShaderDesc& s : m.shaderTable)
+        for (auto& u : s.fragmentUniforms)
+            EXPECT_NE(s.fragmentSource.find(u.member.name), std::string::npos) << s.name << " " << u.member.name;
+}
+
+TEST(GameContent, PlaceholderFramesShowTheirNumberInPaletteIndices) {
+    KvData::SpriteDesc s;
+    s.present = true;
+    s.name = "spr_test";
+    s.width = 32, s.height = 24, s.frames = 3;
+    KvData::Picture a = KvData::SpritePicture(s, 7, 1), b = KvData::SpritePicture(s, 7, 2);
+    EXPECT_NE(a.pixels, b.pixels) << "frames differ by their number";
+    for (uint32_t p : a.pixels) {
+        uint8_t red = p & 0xFF;
+        EXPECT_EQ(red % 85, 0) << "only the four index greys";
+    }
+}
+
+// Manifests that disagree are refused with the file and line at fault.
+TEST(GameContent, TheManifestCheckRefusesDisagreements) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
+    const char* base =
+        "object 10 card\nobject 11 card_child parent=card\nsprite 3 spr_x 8 8 frames=2\n"
+        "grid LOC_ui zel_ui.jn 5\nrow 1 Yes\n";
+    const Case cases[] = {
+        {"a stated index taken twice", "object 10 other\n", "m.kvm:6: object index 10 given twice"},
+        {"a stated index moved", "fixed object card 12\n", "m.kvm:6: the code states object card at index 12"},
+        {"a missing parent", "object 12 lost parent=nobody\n", "m.kvm:6: object lost: no parent named nobody"},
+        {"a function for an unknown object", "event ghost Create 0 *\n", "m.kvm:6: no object named ghost"},
+        {"too few frames", "draw 3 2\n", "m.kvm:6: the code draws frame 2 of sprite 3"},
+        {"a grid row the grid lacks", "reads 4-6\n", "m.kvm:6: the code reads row 6 of LOC_ui"},
+        {"a duplicate name", "object 12 card\n", "m.kvm:6: object card named twice"},
+        {"a duplicate sprite", "sprite 4 spr_x 8 8\n", "m.kvm:6: sprite spr_x named twice"},
+        {"an unknown statement", "spirte 4 spr_y 8 8\n", "m.kvm:6: unknown statement spirte"},
+        {"a bad number", "object ten x\n", "m.kvm:6: object: word 1 must be a number"},
+        {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:6: depth table names nobody, which is no object"},
+    };
+    std::string dir = testing::TempDir();
+    for (const Case& c : cases) {
+        std::string path = dir + "/m.kvm";
+        std::ofstream(path) << base << c.text;
+        KvData::Manifest m;
+        EXPECT_FALSE(KvData::ReadManifest(path, m)) << c.what;
+        EXPECT_NE(m.error.find(c.message), std::string::npos) << c.what << ": " << m.error;
+    }
+    std::ofstream(dir + "/m.kvm") << base;
+    KvData::Manifest fine;
+    EXPECT_TRUE(KvData::ReadManifest(dir + "/m.kvm", fine)) << fine.error;
+}
+
+TEST(GameContent, GridFilesReadBackRowByRow) {
+    KvData::GridDesc g;
+    g.variable = "LOC_ui";
+    g.file = "zel_ui.jn";
+    g.rows = 4;
+    g.written[1] = {"Start", "Start", false, {}};
+    g.written[2] = {"a|b", "a|b", false, {}};
+    g.written[4] = {"one\\ntwo #three", "one\\ntwo #three", false, {}};
+    std::string bytes = KvData::GridFileBytes(g);
+    EXPECT_EQ(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0);
+    auto rows = KvData::ReadGridFile(bytes);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Start", "Start"}));
+    EXPECT_EQ(rows[1][0], "a|b");
+    EXPECT_EQ(rows[2][0], "[LOC_ui 3]") << "a row not written names its grid and row";
+    EXPECT_EQ(rows[3][0], "one\rtwo #three");
+
+    // Every grid of every language folder of the build reads back with the
+    // rows its manifest gives it.
+    const KvData::Manifest& m = GameManifest();
+    ASSERT_EQ(m.grids.size(), 22u);
+    for (const std::string& language : m.languages)
+        for (const KvData::GridDesc& grid : m.grids) {
+            auto got = KvData::ReadGridFile(ReadFile(KV_BUILD_DIR "/" + language + "/" + grid.file));
+            ASSERT_EQ(got.size(), (size_t)grid.rows) << language << "/" << grid.file;
+            EXPECT_EQ(got[0][0], KvData::GridRowText(grid, 1));
+        }
+}
+
+namespace {
+
+class InputScripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputRecorder_Reset();
+        IO_ResetAll();
+    }
+    void TearDown() override { InputRecorder_Reset(); }
+    static bool Play(const std::string& script) {
+        std::string path = testing::TempDir() + "/input.txt";
+        std::ofstream(path) << script;
+        return InputPlayback_StartFromFile(path.c_str());
+    }
+};
+
+}  // namespace
+
+TEST_F(InputScripts, AClickAndAKeyArriveInTheirFrames) {
+    ASSERT_TRUE(Play("# a click, then Q\nat frame 2 click 120 45\nat frame 3 key Q down\nat frame 5 key Q up\n"));
+    struct Seen {
+        bool pressed, held, released, key, keyPressed;
+    };
+    std::vector<Seen> frames;
+    for (int f = 0; f < 7; ++f) {
+        IO_StartFrame();
+        frames.push_back({g_IOFrame.buttonPressed[0] != 0, g_IOFrame.buttonHeld[0] != 0,
+                          g_IOFrame.buttonReleased[0] != 0, g_IOFrame.keyHeld['Q'] != 0, g_IOFrame.keyPressed['Q'] != 0});
+        if (f == 2) {
+            EXPECT_EQ(g_IOFrame.mouseX[0], 120);
+            EXPECT_EQ(g_IOFrame.mouseY[0], 45);
+        }
+    }
+    EXPECT_FALSE(frames[1].pressed);
+    EXPECT_TRUE(frames[2].pressed && frames[2].held);
+    EXPECT_TRUE(frames[3].released && !frames[3].held && !frames[3].pressed);
+    EXPECT_TRUE(frames[3].keyPressed && frames[4].key && !frames[4].keyPressed);
+    EXPECT_FALSE(frames[5].key);
+}
+
+TEST_F(InputScripts, ALineThatCannotBeReadIsRefusedWithItsNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"at frame 1 move 1 2\nat frame x click 1 2\n", "line 2:"},
+                   {"\n\nat frame 3 key NOPE down\n", "line 3: key needs"},
+                   {"at frame 1 jump\n", "line 1: unknown action jump"},
+                   {"at frame 1 click 5\n", "line 1: click needs X and Y"},
+                   {"frame 1 click 5 5\n", "line 1: expected"}}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(InputScript_ToRecording(c.script, &bytes, &error)) << c.script;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_FALSE(Play(c.script));
+    }
+}

@@ -1,0 +1,380 @@
+#include "tools/kvdata/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/datawriter/DataWriter_Audio.h"
+#include "runtime/datawriter/DataWriter_Shader.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+
+namespace KvData {
+
+using namespace DataWriter;
+
+namespace {
+
+// The 3 x 5 pixel font: five rows of three dots per character, '#' set.
+struct Glyph3x5 {
+    char ch;
+    const char* rows;  // 15 characters, row by row
+};
+const Glyph3x5 kGlyphs[] = {
+    {'0', "###" "#.#" "#.#" "#.#" "###"}, {'1', ".#." "##." ".#." ".#." "###"}, {'2', "###" "..#" "###" "#.." "###"},
+    {'3', "###" "..#" ".##" "..#" "###"}, {'4', "#.#" "#.#" "###" "..#" "..#"}, {'5', "###" "#.." "###" "..#" "###"},
+    {'6', "###" "#.." "###" "#.#" "###"}, {'7', "###" "..#" ".#." ".#." ".#."}, {'8', "###" "#.#" "###" "#.#" "###"},
+    {'9', "###" "#.#" "###" "..#" "###"}, {'A', ".#." "#.#" "###" "#.#" "#.#"}, {'B', "##." "#.#" "##." "#.#" "##."},
+    {'C', ".##" "#.." "#.." "#.." ".##"}, {'D', "##." "#.#" "#.#" "#.#" "##."}, {'E', "###" "#.." "##." "#.." "###"},
+    {'F', "###" "#.." "##." "#.." "#.."}, {'G', ".##" "#.." "#.#" "#.#" ".##"}, {'H', "#.#" "#.#" "###" "#.#" "#.#"},
+    {'I', "###" ".#." ".#." ".#." "###"}, {'J', "..#" "..#" "..#" "#.#" ".#."}, {'K', "#.#" "#.#" "##." "#.#" "#.#"},
+    {'L', "#.." "#.." "#.." "#.." "###"}, {'M', "#.#" "###" "###" "#.#" "#.#"}, {'N', "##." "#.#" "#.#" "#.#" "#.#"},
+    {'O', ".#." "#.#" "#.#" "#.#" ".#."}, {'P', "##." "#.#" "##." "#.." "#.."}, {'Q', ".#." "#.#" "#.#" "##." ".##"},
+    {'R', "##." "#.#" "##." "#.#" "#.#"}, {'S', ".##" "#.." ".#." "..#" "##."}, {'T', "###" ".#." ".#." ".#." ".#."},
+    {'U', "#.#" "#.#" "#.#" "#.#" "###"}, {'V', "#.#" "#.#" "#.#" "#.#" ".#."}, {'W', "#.#" "#.#" "###" "###" "#.#"},
+    {'X', "#.#" "#.#" ".#." "#.#" "#.#"}, {'Y', "#.#" "#.#" ".#." ".#." ".#."}, {'Z', "###" "..#" ".#." "#.." "###"},
+    {'.', "..." "..." "..." "..." ".#."}, {',', "..." "..." "..." ".#." "#.."}, {'!', ".#." ".#." ".#." "..." ".#."},
+    {'?', "##." "..#" ".#." "..." ".#."}, {':', "..." ".#." "..." ".#." "..."}, {';', "..." ".#." "..." ".#." "#.."},
+    {'\'', ".#." ".#." "..." "..." "..."}, {'"', "#.#" "#.#" "..." "..." "..."}, {'-', "..." "..." "###" "..." "..."},
+    {'+', "..." ".#." "###" ".#." "..."}, {'/', "..#" "..#" ".#." "#.." "#.."}, {'(', ".#." "#.." "#.." "#.." ".#."},
+    {')', ".#." "..#" "..#" "..#" ".#."}, {'%', "#.#" "..#" ".#." "#.." "#.#"}, {'&', ".#." "#.#" ".#." "#.#" ".##"},
+    {'#', "#.#" "###" "#.#" "###" "#.#"}, {'*', "#.#" ".#." "#.#" "..." "..."}, {'=', "..." "###" "..." "###" "..."},
+    {'_', "..." "..." "..." "..." "###"}, {'<', "..#" ".#." "#.." ".#." "..#"}, {'>', "#.." ".#." "..#" ".#." "#.."},
+    {'[', "##." "#.." "#.." "#.." "##."}, {']', ".##" "..#" "..#" "..#" ".##"}, {' ', "..." "..." "..." "..." "..."},
+    {'$', ".##" "##." ".#." ".##" "##."}, {'@', "###" "#.#" "###" "#.." ".##"}, {'~', "..." "##." "..#" "..." "..."},
+    {'|', ".#." ".#." ".#." ".#." ".#."}, {'{', ".##" ".#." "#.." ".#." ".##"}, {'}', "##." ".#." "..#" ".#." "##."},
+    {'^', ".#." "#.#" "..." "..." "..."}, {'`', "#.." ".#." "..." "..." "..."}, {'\\', "#.." "#.." ".#." "..#" "..#"},
+};
+const char* const kBox = "###" "#.#" "#.#" "#.#" "###";
+
+const char* GlyphRows(uint32_t ch) {
+    if (ch >= 'a' && ch <= 'z') ch -= 32;
+    for (const Glyph3x5& g : kGlyphs)
+        if ((uint32_t)(unsigned char)g.ch == ch) return g.rows;
+    return kBox;
+}
+
+void Fill(Picture& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t colour) {
+    for (int32_t y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y)
+        for (int32_t x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x)
+            p.pixels[(size_t)y * (size_t)p.width + (size_t)x] = colour;
+}
+
+uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return (uint32_t)r | ((uint32_t)g << 8) | ((uint32_t)b << 16) | ((uint32_t)a << 24);
+}
+
+// Hue to RGB, for palettes that differ from one another.
+uint32_t Hued(double hue, double light) {
+    double r = 0.5 + 0.5 * std::cos(6.2831853 * (hue + 0.0));
+    double g = 0.5 + 0.5 * std::cos(6.2831853 * (hue + 0.333));
+    double b = 0.5 + 0.5 * std::cos(6.2831853 * (hue + 0.667));
+    auto mix = [&](double c) { return (uint8_t)std::clamp(255.0 * (light * 0.7 + c * light * 0.3), 0.0, 255.0); };
+    return Rgba(mix(r), mix(g), mix(b));
+}
+
+std::string ShortLabel(const SpriteDesc& s, int32_t index) {
+    if (!s.label.empty()) return s.label;
+    return "S" + std::to_string(index);
+}
+
+// A texture blob padded to a multiple of four bytes, so the chunk after it
+// starts on a word boundary.
+std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
+    std::vector<uint8_t> blob = EncodeTextureBlob(pages.pages[page].data(), pages.pageSize, pages.pageSize, BlobKind::Png);
+    while (blob.size() % 4) blob.push_back(0);
+    return blob;
+}
+
+ImageEntry ToImageEntry(const TexturePageEntryRecord& r) {
+    return ImageEntry{r.sourceX, r.sourceY, r.sourceWidth, r.sourceHeight, r.targetX, r.targetY, r.targetWidth,
+                      r.targetHeight, r.boundingWidth, r.boundingHeight, r.page};
+}
+
+}  // namespace
+
+uint32_t IndexColour(int index) {
+    uint8_t v = (uint8_t)(85 * std::clamp(index, 0, 3));
+    return Rgba(v, v, v);
+}
+
+int32_t TextWidth(const std::string& text, int32_t scale) { return (int32_t)text.size() * 4 * scale; }
+
+void DrawText(Picture& p, int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t scale) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* rows = GlyphRows((unsigned char)text[i]);
+        for (int gy = 0; gy < 5; ++gy)
+            for (int gx = 0; gx < 3; ++gx)
+                if (rows[gy * 3 + gx] == '#')
+                    Fill(p, x + (int32_t)i * 4 * scale + gx * scale, y + gy * scale, scale, scale, colour);
+    }
+}
+
+Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
+    Picture p;
+    p.width = s.width;
+    p.height = s.height;
+    p.pixels.assign((size_t)s.width * (size_t)s.height, 0);
+    if (s.art == "palette1" || s.art == "palette2") return PalettePicture(s.art == "palette2");
+    if (s.art == "blank") return p;
+    // Index 1 ground, an index 3 border, the label in index 3 and the frame
+    // number in index 2 below it, as far as they fit.
+    Fill(p, 0, 0, s.width, s.height, IndexColour(1));
+    if (s.width >= 3 && s.height >= 3) {
+        Fill(p, 0, 0, s.width, 1, IndexColour(3));
+        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
+        Fill(p, 0, 0, 1, s.height, IndexColour(3));
+        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
+    }
+    int32_t scale = (s.width >= 96 && s.height >= 48) ? 2 : 1;
+    std::string label = ShortLabel(s, index);
+    std::string number = std::to_string(frame);
+    if (s.height >= 8 && s.width >= 6) {
+        DrawText(p, 2, 2, label, IndexColour(3), scale);
+        if (s.height >= 14 * scale)
+            DrawText(p, 2, 2 + 6 * scale, number, IndexColour(2), scale);
+        else
+            DrawText(p, s.width - 1 - TextWidth(number, 1), s.height - 7 < 2 ? 2 : s.height - 7, number, IndexColour(0), 1);
+    } else {
+        // Too small for text: frames differ by the count of index 0 dots.
+        for (int32_t i = 0; i < frame && i < s.width * s.height; ++i)
+            p.pixels[(size_t)i] = IndexColour(0);
+    }
+    return p;
+}
+
+Picture PalettePicture(bool twoBit) {
+    Picture p;
+    p.width = PALETTE_COLOURS;
+    p.height = PALETTE_COUNT;
+    p.pixels.resize((size_t)p.width * (size_t)p.height);
+    for (int32_t row = 0; row < PALETTE_COUNT; ++row) {
+        double hue = (double)row / PALETTE_COUNT;
+        // Palette 1 is plain grey, the others tinted; one-bit palettes give
+        // indices 0-1 the dark colour and 2-3 the light one.
+        for (int32_t c = 0; c < PALETTE_COLOURS; ++c) {
+            int32_t level = twoBit ? c : (c < 2 ? 0 : 3);
+            double light = 0.08 + 0.3 * level;
+            uint32_t colour = row == 0 ? IndexColour(level) : Hued(hue, light);
+            p.pixels[(size_t)row * PALETTE_COLOURS + (size_t)c] = colour;
+        }
+    }
+    return p;
+}
+
+std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_t rate) {
+    int32_t ms = sound.milliseconds > 0 ? sound.milliseconds : (sound.loop ? 2000 : 160);
+    size_t count = (size_t)rate * (size_t)ms / 1000;
+    // Pitches step by semitones from 220 Hz through three octaves.
+    double pitch = 220.0 * std::pow(2.0, (double)(index % 36) / 12.0);
+    std::vector<int16_t> out(count);
+    double amplitude = 0.25 * sound.volume / 100.0;
+    for (size_t i = 0; i < count; ++i) {
+        double t = (double)i / rate;
+        double envelope = 1.0;
+        if (!sound.loop) {
+            double left = (double)(count - i) / (double)count;
+            envelope = std::min(1.0, (double)i / (rate * 0.005)) * left;
+        } else {
+            // A slow pulse so a loop is told from a tone; whole cycles only.
+            envelope = 0.75 + 0.25 * std::sin(6.2831853 * 2.0 * t);
+        }
+        double v = std::sin(6.2831853 * pitch * t) * envelope * amplitude;
+        out[i] = (int16_t)std::lround(v * 32767.0);
+    }
+    return out;
+}
+
+bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
+               std::map<int32_t, std::vector<std::vector<uint8_t>>>* groupFiles, std::string* error) {
+    DataFile& f = m.file;
+    constexpr int32_t kPage = 2048;
+
+    // ---- pictures: every sprite frame, then every font's glyph sheet
+    std::vector<PackImage> images;
+    struct Owner {
+        int32_t sprite, frame, font;
+    };
+    std::vector<Owner> owners;
+    for (size_t i = 0; i < m.spriteTable.size(); ++i) {
+        const SpriteDesc& s = m.spriteTable[i];
+        if (!s.present) continue;
+        for (int32_t fr = 0; fr < s.frames; ++fr) {
+            Picture p = SpritePicture(s, (int32_t)i, fr);
+            images.push_back({p.width, p.height, std::move(p.pixels)});
+            owners.push_back({(int32_t)i, fr, -1});
+        }
+    }
+    std::vector<uint32_t> codes(characters.begin(), characters.end());
+    if (codes.empty()) codes.push_back(' ');
+    for (size_t i = 0; i < m.fontTable.size(); ++i) {
+        const FontDesc& fo = m.fontTable[i];
+        if (!fo.present) continue;
+        int32_t scale = std::max(1, fo.size / 8);
+        int32_t cell = 4 * scale;
+        int32_t perRow = 64;
+        int32_t rows = ((int32_t)codes.size() + perRow - 1) / perRow;
+        Picture p;
+        p.width = perRow * cell;
+        p.height = rows * 6 * scale;
+        p.pixels.assign((size_t)p.width * (size_t)p.height, 0);
+        for (size_t c = 0; c < codes.size(); ++c) {
+            int32_t gx = (int32_t)(c % perRow) * cell, gy = (int32_t)(c / perRow) * 6 * scale;
+            const char* glyph = GlyphRows(codes[c]);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 3; ++x)
+                    if (glyph[y * 3 + x] == '#') {
+                        Fill(p, gx + x * scale, gy + y * scale, scale, scale, Rgba(255, 255, 255));
+                        if (fo.bold) Fill(p, gx + x * scale + 1, gy + y * scale, scale, scale, Rgba(255, 255, 255));
+                    }
+        }
+        // Keep the sheet's corners from being cropped away: glyph positions
+        // are measured from its top left.
+        p.pixels[0] |= 0x01000000u;
+        p.pixels.back() |= 0x01000000u;
+        images.push_back({p.width, p.height, std::move(p.pixels)});
+        owners.push_back({-1, 0, (int32_t)i});
+    }
+    PackedPages pages = PackTexturePages(images, kPage, 0);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const TexturePageEntryRecord& e = pages.entries[i];
+        if (e.sourceWidth == 0 && e.boundingWidth == 0 && (images[i].width > kPage || images[i].height > kPage)) {
+            *error = "a picture of " + std::to_string(images[i].width) + " x " + std::to_string(images[i].height) +
+                     " does not fit a texture page";
+            return false;
+        }
+    }
+    for (size_t pg = 0; pg < pages.pages.size(); ++pg) {
+        Texture t;
+        t.width = t.height = kPage;
+        t.data = PaddedBlob(pages, pg);
+        f.textures.push_back(std::move(t));
+    }
+
+    // ---- sprites
+    std::vector<SpriteRecord> sprites(m.spriteTable.size());
+    for (size_t i = 0; i < m.spriteTable.size(); ++i) {
+        const SpriteDesc& s = m.spriteTable[i];
+        SpriteRecord& r = sprites[i];
+        if (!s.present) {
+            r.present = false;
+            continue;
+        }
+        r.name = s.name;
+        r.width = s.art == "palette1" || s.art == "palette2" ? PALETTE_COLOURS : s.width;
+        r.height = s.art == "palette1" || s.art == "palette2" ? PALETTE_COUNT : s.height;
+        r.bboxLeft = 0, r.bboxTop = 0, r.bboxRight = r.width - 1, r.bboxBottom = r.height - 1;
+        r.bboxMode = 1;  // full image
+        r.collisionKind = 2;
+        r.xOrigin = s.originX;
+        r.yOrigin = s.originY;
+        r.recordVersion = 2;
+        r.playbackSpeed = 15;
+        r.speedType = 0;
+    }
+    std::vector<GlyphRecord> none;
+    std::vector<FontRecord> fonts(m.fontTable.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Owner& o = owners[i];
+        if (o.sprite >= 0) {
+            sprites[(size_t)o.sprite].frames.push_back(ToImageEntry(pages.entries[i]));
+            continue;
+        }
+        const FontDesc& fo = m.fontTable[(size_t)o.font];
+        FontRecord& r = fonts[(size_t)o.font];
+        r.name = fo.name;
+        r.displayName = fo.face;
+        r.size = (float)fo.size;
+        r.bold = fo.bold;
+        r.firstWord = codes.front() & 0xFFFF;
+        r.last = (int32_t)std::min<uint32_t>(codes.back(), 0xFFFF);
+        r.entry = ToImageEntry(pages.entries[i]);
+        int32_t scale = std::max(1, fo.size / 8);
+        r.ascender = 5 * scale;
+        for (size_t c = 0; c < codes.size(); ++c) {
+            if (codes[c] > 0xFFFF) continue;
+            GlyphRecord g;
+            g.ch = (uint16_t)codes[c];
+            g.x = (int16_t)((c % 64) * 4 * scale);
+            g.y = (int16_t)((c / 64) * 6 * scale);
+            g.w = (int16_t)(3 * scale + (fo.bold ? 1 : 0));
+            g.h = (int16_t)(6 * scale);
+            g.shift = (int16_t)(4 * scale + (fo.bold ? 1 : 0));
+            r.glyphs.push_back(g);
+        }
+    }
+    for (size_t i = 0; i < m.fontTable.size(); ++i)
+        if (!m.fontTable[i].present) fonts[i].present = false;
+    if (!sprites.empty()) f.raw.push_back(SpriteChunk(sprites, f.header.majorVersion >= 2));
+    if (!fonts.empty()) f.raw.push_back(FontChunk(fonts, f.header.formatVersion));
+
+    // ---- sounds: group 0's samples in the data file, the rest in group files
+    if (!m.soundTable.empty()) {
+        std::vector<Sound> sounds(m.soundTable.size());
+        std::map<int32_t, std::vector<std::vector<uint8_t>>> entries;
+        for (size_t i = 0; i < m.soundTable.size(); ++i) {
+            const SoundDesc& so = m.soundTable[i];
+            Sound& s = sounds[i];
+            if (!so.present) {
+                s.present = false;
+                continue;
+            }
+            s.name = so.name;
+            s.kind = 0;
+            s.fileName = so.name + ".wav";
+            s.volume = (float)so.volume / 100.0f;
+            s.group = so.group;
+            std::vector<int16_t> samples = SoundSamples(so, (int32_t)i, 22050);
+            std::vector<uint8_t> wave = WaveImage16(samples, 1, 22050);
+            while (wave.size() % 4) wave.push_back(0);
+            s.audoIndex = (int32_t)entries[so.group].size();
+            entries[so.group].push_back(std::move(wave));
+        }
+        f.raw.push_back(SoundChunk(sounds));
+        std::vector<std::string> groups = m.audioGroups.empty() ? std::vector<std::string>{"audiogroup_default"} : m.audioGroups;
+        f.raw.push_back(AudioGroupChunk(groups));
+        f.raw.push_back(AudioDataChunk(entries[0]));
+        for (auto& [group, list] : entries)
+            if (group > 0) (*groupFiles)[group] = std::move(list);
+        for (size_t g = 1; g < groups.size(); ++g) (*groupFiles)[(int32_t)g];  // every group has its file
+    }
+
+    // ---- shaders
+    if (!m.shaderTable.empty()) {
+        std::vector<ShaderRecordDesc> records(m.shaderTable.size());
+        for (size_t i = 0; i < m.shaderTable.size(); ++i) {
+            const ShaderDesc& sh = m.shaderTable[i];
+            ShaderRecordDesc& r = records[i];
+            if (!sh.present) {
+                r.present = false;
+                continue;
+            }
+            auto stage = [&](const std::string& body, const std::vector<ShaderUniform>& uniforms, bool vertex) {
+                ShaderStageDesc d;
+                d.body = body;
+                for (const ShaderUniform& u : uniforms) {
+                    auto it = std::find_if(d.blocks.begin(), d.blocks.end(),
+                                           [&](const ShaderBlockDesc& b) { return b.name == u.block; });
+                    if (it == d.blocks.end()) {
+                        d.blocks.push_back({u.block, u.slot, {}});
+                        it = d.blocks.end() - 1;
+                    }
+                    it->members.push_back(u.member);
+                }
+                if (vertex)
+                    d.inputs = sh.inputs;
+                else
+                    d.samplers = sh.samplers;
+                return ShaderBlob(d);
+            };
+            r.name = sh.name;
+            r.vertexBlob = stage(sh.vertexSource, sh.vertexUniforms, true);
+            r.pixelBlob = stage(sh.fragmentSource, sh.fragmentUniforms, false);
+            r.attributes = sh.attributes;
+        }
+        f.raw.push_back(ShaderChunk(records));
+    }
+    return true;
+}
+
+}  // namespace KvData

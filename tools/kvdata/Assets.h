@@ -1,0 +1,56 @@
+// Placeholder assets made from the manifests: sprite pictures, palettes,
+// tones and pixel fonts, written into the data file's texture, sprite, font,
+// sound and shader chunks.
+//
+// Colour indices: the game draws in at most four colours and the palette-swap
+// shader recolours them. A placeholder picture holds only the greys of index
+// 0..3 (red = green = blue = 85 * index); the shader reads the index from the
+// red channel and takes colour `index` of palette row `palette_index - 1` of
+// the palette image (sprite 264 for one-bit palettes, 265 for two-bit ones,
+// four columns by 73 rows each).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/kvdata/Manifest.h"
+
+namespace KvData {
+
+constexpr int32_t PALETTE_COUNT = 73;
+constexpr int32_t PALETTE_COLOURS = 4;
+
+// An RGBA picture (bytes red, green, blue, alpha in memory order).
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int32_t x, int32_t y) const { return pixels[(size_t)y * (size_t)width + (size_t)x]; }
+};
+
+uint32_t IndexColour(int index);  // the grey of colour index 0..3, opaque
+
+// Frame `frame` of a sprite's placeholder.
+Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame);
+// The palette image: 4 columns, one row per palette; twoBit false gives
+// palettes of two distinct colours.
+Picture PalettePicture(bool twoBit);
+
+// Text drawn with the tool's 3 x 5 pixel font at (x, y), `scale` pixels per dot.
+void DrawText(Picture& p, int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t scale = 1);
+int32_t TextWidth(const std::string& text, int32_t scale = 1);
+
+// 16-bit mono samples of a sound's placeholder: a tone whose pitch follows
+// its index (loops last two seconds and fade at neither end).
+std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_t rate);
+
+// Adds the textures and the SPRT, FONT, SOND, AGRP, AUDO and SHDR chunks of
+// the manifest to its data file. `characters` are the code points the fonts
+// must cover. Returns the sample entries of every audio group above 0 (for
+// the "audiogroupN.dat" files). False with an error on a page overflow.
+bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
+               std::map<int32_t, std::vector<std::vector<uint8_t>>>* groupFiles, std::string* error);
+
+}  // namespace KvData

@@ -1,0 +1,36 @@
+#include "tools/kvdata/Game.h"
+
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Audio.h"
+#include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Grids.h"
+#include "tools/kvdata/Tables.h"
+
+namespace KvData {
+
+bool BuildGame(const GameBuild& build, Manifest& m, std::string* error) {
+    if (!ReadManifest(build.manifest, m)) {
+        *error = m.error;
+        return false;
+    }
+    if (!build.sources.empty() && !CheckSources(m, build.sources, error)) return false;
+    std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
+    if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
+    std::string win = build.out + "/data.win";
+    if (!DataWriter::WriteFile(m.file, win.c_str())) {
+        *error = "cannot write " + win;
+        return false;
+    }
+    for (auto& [group, entries] : groups) {
+        std::string path = build.out + "/audiogroup" + std::to_string(group) + ".dat";
+        if (!DataWriter::WriteAudioGroupFile(entries, path.c_str())) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    if (!WriteGrids(m, build.out, error)) return false;
+    if (!build.tables.empty() && !WriteTables(m, build.tables, error)) return false;
+    return true;
+}
+
+}  // namespace KvData

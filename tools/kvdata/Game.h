@@ -1,0 +1,21 @@
+// Building the game's data from its manifests in one step: the data file,
+// the audio group files, the language grids and the generated tables.
+#pragma once
+
+#include <string>
+
+#include "tools/kvdata/Manifest.h"
+
+namespace KvData {
+
+struct GameBuild {
+    std::string manifest;  // the top manifest (content/game.kvm)
+    std::string out;       // folder of data.win, audiogroupN.dat and the language folders
+    std::string tables;    // folder of the generated tables; empty: none
+    std::string sources;   // folder of the game's sources to check; empty: none
+};
+
+// False with "file:line: what" (or a plain message) in error.
+bool BuildGame(const GameBuild& build, Manifest& m, std::string* error);
+
+}  // namespace KvData

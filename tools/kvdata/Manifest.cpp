@@ -1,0 +1,607 @@
+#include "tools/kvdata/Manifest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "runtime/rooms/ObjectDefinition.h"
+
+namespace KvData {
+
+using namespace DataWriter;
+
+namespace {
+
+const char* const kEventTypes[] = {"Create", "Destroy", "Alarm",    "Step",       "Collision",
+                                   "Keyboard", "Mouse", "Other",    "Draw",       "KeyPress",
+                                   "KeyRelease", "Trigger", "CleanUp", "Gesture", "PreCreate"};
+
+struct Statement {
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+    std::string rest;  // the raw text after the first two words (row texts)
+};
+
+// Splits a line into words and key=value options; "..." keeps blanks.
+bool Split(const std::string& line, Statement& s, std::string& error) {
+    size_t i = 0, n = line.size();
+    int word = 0;
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= n || line[i] == '#') break;
+        if (word == 2 && !s.words.empty() && s.words[0] == "row") {
+            s.rest = line.substr(i);
+            while (!s.rest.empty() && (s.rest.back() == '\r')) s.rest.pop_back();
+            return true;
+        }
+        std::string w;
+        size_t eq = std::string::npos;  // an '=' outside quotes
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '=' && eq == std::string::npos) eq = w.size();
+            if (line[i] == '"') {
+                size_t close = line.find('"', i + 1);
+                if (close == std::string::npos) {
+                    error = "a quoted text is not closed";
+                    return false;
+                }
+                w += line.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                w += line[i++];
+            }
+        }
+        if (eq != std::string::npos && !s.words.empty() && eq > 0)
+            s.options[w.substr(0, eq)] = w.substr(eq + 1);
+        else
+            s.words.push_back(w);
+        ++word;
+    }
+    return true;
+}
+
+bool ParseInt(const std::string& s, int64_t* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    *out = std::strtoll(s.c_str(), &end, 0);
+    return end && *end == 0;
+}
+
+class Reader {
+public:
+    explicit Reader(Manifest& m) : m_(m) {}
+
+    bool File(const std::string& path, int depth) {
+        if (depth > 16) return Fail("includes nest too deeply");
+        std::ifstream in(path);
+        if (!in) return Fail("cannot read " + path);
+        Origin saved = at_;
+        int savedGrid = grid_;
+        grid_ = -1;
+        at_ = {path, 0};
+        std::string line;
+        while (std::getline(in, line)) {
+            ++at_.line;
+            Statement s;
+            std::string error;
+            if (!Split(line, s, error)) return Fail(error);
+            if (!s.words.empty() && !Apply(s, depth)) return false;
+        }
+        at_ = saved;
+        grid_ = savedGrid;
+        return true;
+    }
+
+    bool Finish() {
+        at_ = {};
+        for (auto& [index, parent, origin] : parents_) {
+            auto it = m_.objects.find(parent);
+            if (it == m_.objects.end()) {
+                at_ = origin;
+                return Fail("object " + m_.file.objects[(size_t)index].name + ": no parent named " + parent);
+            }
+            m_.file.objects[(size_t)index].parent = it->second;
+        }
+        // The depth table gives each listed object its depth; a depth the
+        // object states itself must agree.
+        std::map<int32_t, const DepthEntry*> positions;
+        std::map<std::string, const DepthEntry*> names;
+        for (const DepthEntry& d : m_.depths) {
+            at_ = d.origin;
+            if (!positions.emplace(d.position, &d).second)
+                return Fail("depth table position " + std::to_string(d.position) + " given twice");
+            if (!names.emplace(d.name, &d).second) return Fail("depth table names " + d.name + " twice");
+            auto it = m_.objects.find(d.name);
+            if (it == m_.objects.end()) return Fail("depth table names " + d.name + ", which is no object");
+            Object& o = m_.file.objects[(size_t)it->second];
+            if (statedDepth_.count(it->second) && o.depth != d.depth)
+                return Fail("object " + d.name + " states depth " + std::to_string(o.depth) + " but the table gives " +
+                            std::to_string(d.depth));
+            o.depth = d.depth;
+        }
+        for (const Manifest::Fixed& f : m_.fixed) {
+            at_ = f.origin;
+            const std::map<std::string, int32_t>* names = f.kind == "object"   ? &m_.objects
+                                                          : f.kind == "room"   ? &m_.rooms
+                                                          : f.kind == "sprite" ? &m_.sprites
+                                                          : f.kind == "sound"  ? &m_.sounds
+                                                          : f.kind == "font"   ? &m_.fonts
+                                                          : f.kind == "shader" ? &m_.shaders
+                                                                               : nullptr;
+            if (!names) return Fail("unknown kind " + f.kind);
+            auto it = names->find(f.name);
+            if (it == names->end()) return Fail("the code names " + f.kind + " " + f.name + ", which the manifests lack");
+            if (it->second != f.index)
+                return Fail("the code states " + f.kind + " " + f.name + " at index " + std::to_string(f.index) +
+                            ", but the manifests put it at " + std::to_string(it->second));
+        }
+        for (auto& [draw, origin] : m_.draws) {
+            at_ = origin;
+            auto [sprite, frame] = draw;
+            if (sprite < 0 || sprite >= (int32_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)sprite].present)
+                return Fail("the code draws sprite " + std::to_string(sprite) + ", which the manifests lack");
+            const SpriteDesc& sp = m_.spriteTable[(size_t)sprite];
+            if (frame >= sp.frames)
+                return Fail("the code draws frame " + std::to_string(frame) + " of sprite " + std::to_string(sprite) +
+                            " (" + sp.name + "), which has " + std::to_string(sp.frames) + " frames (" +
+                            sp.origin.Text() + ")");
+        }
+        for (GridDesc& g : m_.grids) {
+            for (auto& [row, origin] : g.reads) {
+                if (row < 1 || row > g.rows) {
+                    at_ = origin;
+                    return Fail("the code reads row " + std::to_string(row) + " of " + g.variable + ", which has " +
+                                std::to_string(g.rows) + " rows");
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& text) {
+        if (m_.error.empty()) m_.error = (at_.file.empty() ? std::string() : at_.Text() + ": ") + text;
+        return false;
+    }
+
+    bool Option(Statement& s, const char* key, int64_t* out) {
+        auto it = s.options.find(key);
+        if (it == s.options.end()) return true;
+        if (!ParseInt(it->second, out)) return Fail(std::string("bad number for ") + key + ": " + it->second);
+        s.options.erase(it);
+        return true;
+    }
+    bool Flag(Statement& s, const char* key, bool* out) {
+        int64_t v = *out ? 1 : 0;
+        if (!Option(s, key, &v)) return false;
+        *out = v != 0;
+        return true;
+    }
+    template <typename T>
+    bool Number(Statement& s, const char* key, T* out) {
+        int64_t v = (int64_t)*out;
+        if (!Option(s, key, &v)) return false;
+        *out = (T)v;
+        return true;
+    }
+    bool Text(Statement& s, const char* key, std::string* out) {
+        auto it = s.options.find(key);
+        if (it == s.options.end()) return true;
+        *out = it->second;
+        s.options.erase(it);
+        return true;
+    }
+    bool Positional(const Statement& s, size_t at, int64_t* out) {
+        if (at >= s.words.size() || !ParseInt(s.words[at], out))
+            return Fail(s.words[0] + ": word " + std::to_string(at) + " must be a number");
+        return true;
+    }
+
+    // The code entry of a name, added to the table on its first use.
+    int32_t Code(const std::string& name) {
+        auto it = m_.codeIndex.find(name);
+        if (it != m_.codeIndex.end()) return it->second;
+        int32_t index = (int32_t)m_.code.size();
+        m_.codeIndex[name] = index;
+        m_.code.push_back({name, at_});
+        m_.file.code.push_back({name, {}, 0, 0});
+        return index;
+    }
+
+    // Reserves slot `index` of a table of stated indices.
+    template <typename T>
+    bool Slot(std::vector<T>& table, int64_t index, int64_t limit, const char* what, T** out) {
+        if (index < 0 || index >= limit) return Fail(std::string(what) + " index " + std::to_string(index) + " out of range");
+        if ((size_t)index >= table.size()) table.resize((size_t)index + 1);
+        if (table[(size_t)index].present)
+            return Fail(std::string(what) + " index " + std::to_string(index) + " given twice (first at " +
+                        table[(size_t)index].origin.Text() + ")");
+        *out = &table[(size_t)index];
+        (*out)->present = true;
+        (*out)->origin = at_;
+        return true;
+    }
+
+    bool Name(std::map<std::string, int32_t>& names, const std::string& name, int64_t index, const char* what) {
+        if (!names.emplace(name, (int32_t)index).second) return Fail(std::string(what) + " " + name + " named twice");
+        return true;
+    }
+
+    bool Event(Statement& s) {
+        int64_t type, subtype;
+        if (s.words.size() < 4) return Fail("event needs an object, a type and a subtype");
+        auto it = m_.objects.find(s.words[1]);
+        if (it == m_.objects.end()) return Fail("no object named " + s.words[1]);
+        if (!ParseInt(s.words[2], &type)) {
+            type = -1;
+            for (int i = 0; i < (int)(sizeof kEventTypes / sizeof *kEventTypes); ++i)
+                if (s.words[2] == kEventTypes[i]) type = i;
+            if (type < 0) return Fail("unknown event type " + s.words[2]);
+        }
+        if (!Positional(s, 3, &subtype)) return false;
+        DataWriter::Event e{(int32_t)type, (int32_t)subtype, -1};
+        if (s.words.size() > 4) {
+            std::string code = s.words[4] == "*" ? EventCodeName(s.words[1], (int32_t)type, (int32_t)subtype) : s.words[4];
+            e.codeIndex = Code(code);
+        }
+        for (const DataWriter::Event& other : m_.file.objects[(size_t)it->second].events)
+            if (other.type == e.type && other.subtype == e.subtype)
+                return Fail("object " + s.words[1] + " has event " + s.words[2] + " " + s.words[3] + " twice");
+        m_.file.objects[(size_t)it->second].events.push_back(e);
+        return true;
+    }
+
+    bool Shader(Statement& s) {
+        ShaderDesc* sh = nullptr;
+        int64_t index;
+        if (s.words.size() < 3 || !Positional(s, 1, &index)) return Fail("shader needs an index and a name");
+        if (!Slot(m_.shaderTable, index, 256, "shader", &sh) || !Name(m_.shaders, s.words[2], index, "shader"))
+            return false;
+        sh->name = s.words[2];
+        std::string v, f, attributes;
+        Text(s, "vertex", &v);
+        Text(s, "fragment", &f);
+        Text(s, "attributes", &attributes);
+        if (v.empty() || f.empty()) return Fail("shader " + sh->name + " needs vertex= and fragment= files");
+        sh->vertexFile = Beside(v);
+        sh->fragmentFile = Beside(f);
+        if (!Slurp(sh->vertexFile, &sh->vertexSource) || !Slurp(sh->fragmentFile, &sh->fragmentSource)) return false;
+        std::stringstream list(attributes);
+        for (std::string a; std::getline(list, a, ',');)
+            if (!a.empty()) sh->attributes.push_back(a);
+        return true;
+    }
+
+    ShaderDesc* ShaderNamed(const std::string& name) {
+        auto it = m_.shaders.find(name);
+        if (it == m_.shaders.end()) {
+            Fail("no shader named " + name);
+            return nullptr;
+        }
+        return &m_.shaderTable[(size_t)it->second];
+    }
+
+    bool Uniform(Statement& s) {
+        // uniform SHADER vertex|fragment BLOCK SLOT NAME TYPE [count=N]
+        if (s.words.size() != 7) return Fail("uniform needs a shader, a stage, a block, a slot, a name and a type");
+        ShaderDesc* sh = ShaderNamed(s.words[1]);
+        if (!sh) return false;
+        int64_t slot;
+        if (!Positional(s, 4, &slot)) return false;
+        ShaderUniform u;
+        u.block = s.words[3];
+        u.slot = (uint32_t)slot;
+        u.member.name = s.words[5];
+        const std::string& type = s.words[6];
+        if (type == "float" || type == "vec2" || type == "vec3" || type == "vec4") {
+            u.member.type = 3;
+            u.member.columns = type == "float" ? 1 : (uint32_t)(type[3] - '0');
+        } else if (type == "int") {
+            u.member.type = 1;
+            u.member.columns = 1;
+        } else if (type == "mat4") {
+            u.member.type = 5;
+            u.member.columns = 4;
+            u.member.rows = 4;
+        } else {
+            return Fail("unknown uniform type " + type);
+        }
+        if (!Number(s, "count", &u.member.elements)) return false;
+        if (s.words[2] == "vertex")
+            sh->vertexUniforms.push_back(u);
+        else if (s.words[2] == "fragment")
+            sh->fragmentUniforms.push_back(u);
+        else
+            return Fail("a uniform's stage is vertex or fragment, not " + s.words[2]);
+        return true;
+    }
+
+    bool Apply(Statement& s, int depth) {
+        const std::string kind = s.words[0];
+        DataFile& f = m_.file;
+        auto need = [&](size_t n) {
+            return s.words.size() >= n || Fail(kind + " needs " + std::to_string(n - 1) + " words");
+        };
+        if (kind == "include") {
+            if (!need(2)) return false;
+            if (!File(Beside(s.words[1]), depth + 1)) return false;
+        } else if (kind == "header") {
+            Text(s, "project", &f.header.projectName);
+            if (s.options.count("display")) f.header.displayName = s.options["display"], s.options.erase("display");
+            int64_t speed = (int64_t)f.header.gameSpeed;
+            if (!Number(s, "version", &f.header.formatVersion) || !Number(s, "major", &f.header.majorVersion) ||
+                !Number(s, "width", &f.header.windowWidth) || !Number(s, "height", &f.header.windowHeight) ||
+                !Option(s, "speed", &speed) || !Number(s, "gameid", &f.header.gameId))
+                return false;
+            f.header.gameSpeed = (float)speed;
+        } else if (kind == "option") {
+            Options& o = f.options;
+            if (!Flag(s, "copy_on_write", &o.copyOnWrite) || !Flag(s, "audio", &o.audio) ||
+                !Flag(s, "abort_on_errors", &o.abortOnErrors) || !Flag(s, "sandbox_off", &o.sandboxOff) ||
+                !Flag(s, "show_cursor", &o.showCursor) || !Number(s, "window_colour", &o.windowColour))
+                return false;
+        } else if (kind == "constant") {
+            if (!need(3)) return false;
+            f.options.constants.emplace_back(s.words[1], s.words[2]);
+        } else if (kind == "code") {
+            if (!need(2)) return false;
+            if (m_.codeIndex.count(s.words[1])) return Fail("code " + s.words[1] + " named twice");
+            Code(s.words[1]);
+        } else if (kind == "script") {
+            if (!need(2)) return false;
+            DataWriter::Script sc;
+            sc.name = s.words[1];
+            for (const DataWriter::Script& other : f.scripts)
+                if (other.name == sc.name) return Fail("script " + sc.name + " named twice");
+            sc.codeIndex = Code(s.words.size() > 2 && s.words[2] != "*" ? s.words[2] : "kiv_Script_" + sc.name);
+            f.scripts.push_back(sc);
+        } else if (kind == "global" || kind == "gameend") {
+            if (!need(2)) return false;
+            (kind == "global" ? f.globalCode : f.gameEndCode).push_back(Code(s.words[1]));
+        } else if (kind == "object") {
+            int64_t index;
+            if (!need(3) || !Positional(s, 1, &index)) return false;
+            if (index < 0 || index >= OBJECT_INDEX_LIMIT) return Fail("object index out of range");
+            if ((size_t)index >= f.objects.size()) {
+                Object gap;
+                gap.present = false;
+                f.objects.resize((size_t)index + 1, gap);
+            }
+            Object& o = f.objects[(size_t)index];
+            if (o.present)
+                return Fail("object index " + std::to_string(index) + " given twice (" + o.name + " at " +
+                            m_.objectOrigin[o.name].Text() + ")");
+            o = Object();
+            o.name = s.words[2];
+            if (!Name(m_.objects, o.name, index, "object")) return false;
+            m_.objectOrigin[o.name] = at_;
+            if (s.options.count("parent")) parents_.push_back({(int)index, s.options["parent"], at_}), s.options.erase("parent");
+            if (s.options.count("depth")) statedDepth_.insert((int32_t)index);
+            if (!Number(s, "sprite", &o.sprite) || !Number(s, "mask", &o.mask) || !Number(s, "depth", &o.depth) ||
+                !Flag(s, "visible", &o.visible) || !Flag(s, "solid", &o.solid) || !Flag(s, "persistent", &o.persistent))
+                return false;
+        } else if (kind == "event") {
+            if (!Event(s)) return false;
+        } else if (kind == "depth") {
+            int64_t position, value;
+            if (s.words.size() != 4 || !Positional(s, 1, &position) || !Positional(s, 3, &value))
+                return Fail("depth needs a position, an object name and a depth");
+            m_.depths.push_back({(int32_t)position, s.words[2], (int32_t)value, at_});
+        } else if (kind == "room") {
+            int64_t index;
+            if (!need(3) || !Positional(s, 1, &index)) return false;
+            if (index < 0 || index > 100000) return Fail("room index out of range");
+            if ((size_t)index >= f.rooms.size()) {
+                Room gap;
+                gap.present = false;
+                f.rooms.resize((size_t)index + 1, gap);
+            }
+            Room& r = f.rooms[(size_t)index];
+            if (r.present) return Fail("room index " + std::to_string(index) + " given twice");
+            r = Room();
+            r.name = s.words[2];
+            if (!Name(m_.rooms, r.name, index, "room")) return false;
+            if (s.options.count("creation")) {
+                const std::string& c = s.options["creation"];
+                r.creationCode = Code(c == "*" ? "kiv_Room_" + r.name + "_Create" : c);
+                s.options.erase("creation");
+            }
+            if (!Number(s, "width", &r.width) || !Number(s, "height", &r.height) || !Number(s, "speed", &r.speed) ||
+                !Flag(s, "persistent", &r.persistent) || !Number(s, "colour", &r.colour))
+                return false;
+        } else if (kind == "instance") {
+            int64_t x, y;
+            if (!need(5) || !Positional(s, 3, &x) || !Positional(s, 4, &y)) return false;
+            auto room = m_.rooms.find(s.words[1]);
+            auto object = m_.objects.find(s.words[2]);
+            if (room == m_.rooms.end()) return Fail("no room named " + s.words[1]);
+            if (object == m_.objects.end()) return Fail("no object named " + s.words[2]);
+            Room& r = f.rooms[(size_t)room->second];
+            Instance inst;
+            inst.object = object->second;
+            inst.x = (int32_t)x;
+            inst.y = (int32_t)y;
+            inst.id = (int32_t)++f.header.lastInstanceId;
+            if (s.options.count("creation")) {
+                const std::string& c = s.options["creation"];
+                inst.creationCode =
+                    Code(c == "*" ? "kiv_RoomCC_" + r.name + "_" + std::to_string(r.instances.size()) + "_Create" : c);
+                s.options.erase("creation");
+            }
+            if (!Number(s, "id", &inst.id)) return false;
+            r.instances.push_back(inst);
+        } else if (kind == "order") {
+            for (size_t i = 1; i < s.words.size(); ++i) {
+                auto room = m_.rooms.find(s.words[i]);
+                if (room == m_.rooms.end()) return Fail("no room named " + s.words[i]);
+                f.header.roomOrder.push_back(room->second);
+            }
+        } else if (kind == "sprite") {
+            SpriteDesc* sp = nullptr;
+            int64_t index, w, h;
+            if (s.words.size() < 5 || !Positional(s, 1, &index) || !Positional(s, 3, &w) || !Positional(s, 4, &h))
+                return Fail("sprite needs an index, a name, a width and a height");
+            if (!Slot(m_.spriteTable, index, 100000, "sprite", &sp) || !Name(m_.sprites, s.words[2], index, "sprite"))
+                return false;
+            if (w < 1 || h < 1 || w > 2048 || h > 2048) return Fail("sprite " + s.words[2] + ": size out of range");
+            sp->name = s.words[2];
+            sp->width = (int32_t)w;
+            sp->height = (int32_t)h;
+            std::string origin;
+            Text(s, "origin", &origin);
+            if (!origin.empty() && std::sscanf(origin.c_str(), "%d,%d", &sp->originX, &sp->originY) != 2)
+                return Fail("origin is X,Y");
+            Text(s, "art", &sp->art);
+            Text(s, "label", &sp->label);
+            if (sp->art != "card" && sp->art != "palette1" && sp->art != "palette2" && sp->art != "blank")
+                return Fail("unknown art " + sp->art);
+            if (!Number(s, "frames", &sp->frames)) return false;
+            if (sp->frames < 1 || sp->frames > 1024) return Fail("sprite " + sp->name + ": frame count out of range");
+        } else if (kind == "fixed") {
+            int64_t index;
+            if (s.words.size() != 4 || !Positional(s, 3, &index)) return Fail("fixed needs a kind, a name and an index");
+            m_.fixed.push_back({s.words[1], s.words[2], (int32_t)index, at_});
+        } else if (kind == "draw") {
+            int64_t sprite, frame;
+            if (s.words.size() != 3 || !Positional(s, 1, &sprite) || !Positional(s, 2, &frame))
+                return Fail("draw needs a sprite index and a frame");
+            m_.draws.push_back({{(int32_t)sprite, (int32_t)frame}, at_});
+        } else if (kind == "audiogroup") {
+            int64_t index;
+            if (s.words.size() != 3 || !Positional(s, 1, &index)) return Fail("audiogroup needs an index and a name");
+            if (index != (int64_t)m_.audioGroups.size()) return Fail("audio groups are numbered in order from 0");
+            m_.audioGroups.push_back(s.words[2]);
+        } else if (kind == "sound") {
+            SoundDesc* so = nullptr;
+            int64_t index;
+            if (s.words.size() < 3 || !Positional(s, 1, &index)) return Fail("sound needs an index and a name");
+            if (!Slot(m_.soundTable, index, 100000, "sound", &so) || !Name(m_.sounds, s.words[2], index, "sound"))
+                return false;
+            so->name = s.words[2];
+            if (!Number(s, "group", &so->group) || !Flag(s, "loop", &so->loop) || !Number(s, "ms", &so->milliseconds) ||
+                !Number(s, "volume", &so->volume))
+                return false;
+            if (so->group < 0 || so->group >= (int32_t)m_.audioGroups.size())
+                return Fail("sound " + so->name + ": no audio group " + std::to_string(so->group));
+        } else if (kind == "font") {
+            FontDesc* fo = nullptr;
+            int64_t index;
+            if (s.words.size() < 3 || !Positional(s, 1, &index)) return Fail("font needs an index and a name");
+            if (!Slot(m_.fontTable, index, 1000, "font", &fo) || !Name(m_.fonts, s.words[2], index, "font")) return false;
+            fo->name = s.words[2];
+            fo->face = fo->name;
+            Text(s, "face", &fo->face);
+            if (!Number(s, "size", &fo->size) || !Flag(s, "bold", &fo->bold)) return false;
+            if (fo->size < 4 || fo->size > 64) return Fail("font " + fo->name + ": size out of range");
+        } else if (kind == "shader") {
+            if (!Shader(s)) return false;
+        } else if (kind == "uniform") {
+            if (!Uniform(s)) return false;
+        } else if (kind == "sampler" || kind == "input") {
+            int64_t slot;
+            if (s.words.size() != 4 || !Positional(s, 3, &slot)) return Fail(kind + " needs a shader, a name and a number");
+            ShaderDesc* sh = ShaderNamed(s.words[1]);
+            if (!sh) return false;
+            (kind == "sampler" ? sh->samplers : sh->inputs).push_back({s.words[2], (uint32_t)slot});
+        } else if (kind == "variable") {
+            if (s.words.size() != 3 || (s.words[1] != "global" && s.words[1] != "instance"))
+                return Fail("variable needs global or instance and a name");
+            for (const VariableDesc& v : m_.variables)
+                if (v.name == s.words[2] && v.global == (s.words[1] == "global"))
+                    return Fail("variable " + s.words[2] + " named twice (first at " + v.origin.Text() + ")");
+            m_.variables.push_back({s.words[1] == "global", s.words[2], at_});
+        } else if (kind == "builtin") {
+            if (!need(2)) return false;
+            for (size_t i = 1; i < s.words.size(); ++i) {
+                for (auto& [name, origin] : m_.builtins)
+                    if (name == s.words[i]) return Fail("builtin " + name + " named twice (first at " + origin.Text() + ")");
+                m_.builtins.emplace_back(s.words[i], at_);
+            }
+        } else if (kind == "language") {
+            if (s.words.size() != 2) return Fail("language needs a folder");
+            m_.languages.push_back(s.words[1]);
+        } else if (kind == "grid") {
+            int64_t rows;
+            if (s.words.size() != 4 || !Positional(s, 3, &rows)) return Fail("grid needs a variable, a file and a row count");
+            for (const GridDesc& g : m_.grids)
+                if (g.variable == s.words[1] || g.file == s.words[2])
+                    return Fail("grid " + s.words[1] + " (" + s.words[2] + ") named twice");
+            if (rows < 1 || rows > 100000) return Fail("grid row count out of range");
+            m_.grids.push_back({s.words[1], s.words[2], (int32_t)rows, {}, {}, at_});
+            grid_ = (int)m_.grids.size() - 1;
+        } else if (kind == "row") {
+            int64_t row;
+            if (grid_ < 0) return Fail("row before any grid in this file");
+            GridDesc& g = m_.grids[(size_t)grid_];
+            if (!Positional(s, 1, &row)) return false;
+            if (row < 1 || row > g.rows)
+                return Fail("row " + std::to_string(row) + " lies outside " + g.variable + " (" +
+                            std::to_string(g.rows) + " rows)");
+            if (g.written.count((int32_t)row))
+                return Fail("row " + std::to_string(row) + " of " + g.variable + " written twice");
+            g.written[(int32_t)row] = {s.rest, s.rest, false, at_};
+            return true;
+        } else if (kind == "reads") {
+            if (grid_ < 0) return Fail("reads before any grid in this file");
+            GridDesc& g = m_.grids[(size_t)grid_];
+            for (size_t i = 1; i < s.words.size(); ++i) {
+                int first = 0, last = 0;
+                char tail = 0;
+                int n = std::sscanf(s.words[i].c_str(), "%d-%d%c", &first, &last, &tail);
+                if (n == 1) last = first;
+                if (n < 1 || n > 2 || last < first) return Fail("bad row range " + s.words[i]);
+                for (int r = first; r <= last; ++r) g.reads.emplace_back(r, at_);
+            }
+        } else {
+            return Fail("unknown statement " + kind);
+        }
+        if (!s.options.empty()) return Fail("unknown option " + s.options.begin()->first);
+        return true;
+    }
+
+    std::string Beside(const std::string& name) const {
+        if (!name.empty() && name[0] == '/') return name;
+        size_t slash = at_.file.rfind('/');
+        return slash == std::string::npos ? name : at_.file.substr(0, slash + 1) + name;
+    }
+
+    bool Slurp(const std::string& path, std::string* out) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Fail("cannot read " + path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *out = ss.str();
+        return true;
+    }
+
+    struct Parent {
+        int index;
+        std::string name;
+        Origin origin;
+    };
+
+    Manifest& m_;
+    Origin at_;
+    std::vector<Parent> parents_;
+    std::set<int32_t> statedDepth_;
+    int grid_ = -1;  // the current file's last grid
+};
+
+}  // namespace
+
+const char* EventTypeName(int32_t type) {
+    if (type >= 0 && type < (int32_t)(sizeof kEventTypes / sizeof *kEventTypes)) return kEventTypes[type];
+    return "Event";
+}
+
+std::string EventCodeName(const std::string& object, int32_t type, int32_t subtype) {
+    return "kiv_Object_" + object + "_" + EventTypeName(type) + "_" + std::to_string(subtype);
+}
+
+bool ReadManifest(const std::string& path, Manifest& m) {
+    Reader r(m);
+    return r.File(path, 0) && r.Finish();
+}
+
+}  // namespace KvData

@@ -1,0 +1,179 @@
+// The manifest language of kvdata: text files that describe a game data file.
+//
+// One statement per line, '#' starts a comment (outside a quoted text), words
+// are separated by blanks, options are key=value, and a word in double quotes
+// may hold blanks. `include FILE` reads another manifest (paths relative to
+// the including file), so each kind of asset keeps a file of its own. Every
+// error names the file and line it comes from.
+//
+// Code is named, not numbered: each name a statement gives (`*` stands for
+// the conventional name of that slot, such as kiv_Object_overload_Create_0)
+// becomes the next entry of the compiled-function table the first time it is
+// used, so code id n is entry n. Every other index (objects, sprites,
+// sounds, fonts, shaders, rooms) is stated and kept.
+//
+//   header    project=NAME display=NAME version=17 major=2 width=W height=H speed=FPS gameid=N
+//   option    copy_on_write=0|1 audio=0|1 abort_on_errors=0|1 sandbox_off=0|1 show_cursor=0|1 window_colour=N
+//   constant  NAME VALUE
+//   include   FILE
+//   code      NAME                 (declares the next code entry)
+//   script    NAME [CODE]          (CODE defaults to kiv_Script_NAME)
+//   global    CODE                 (global initialisation list, in order)
+//   gameend   CODE
+//   object    INDEX NAME [parent=NAME] [sprite=N] [mask=N] [depth=N] [visible=0|1] [solid=0|1] [persistent=0|1]
+//   event     OBJECT TYPE SUBTYPE [CODE]   (TYPE a number or Create, Destroy, Alarm, Step, Collision,
+//                                           Keyboard, Mouse, Other, Draw, KeyPress, KeyRelease, CleanUp,
+//                                           Gesture, PreCreate)
+//   depth     POSITION NAME DEPTH  (the object depth table; the object's depth unless it states one)
+//   room      INDEX NAME [width=N] [height=N] [speed=N] [persistent=0|1] [colour=N] [creation=CODE]
+//   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
+//   order     ROOM ...             (the room order)
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank] [label=TEXT]
+//   fixed     object|room|sprite|sound|font|shader NAME INDEX
+//                                      (an index the game's code states: the asset must stay there)
+//   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
+//   audiogroup INDEX NAME
+//   sound     INDEX NAME [group=N] [loop=0|1] [ms=N] [volume=PERCENT]
+//   font      INDEX NAME [size=N] [bold=0|1] [face=TEXT]
+//   shader    INDEX NAME vertex=FILE fragment=FILE [attributes=a,b,c]
+//   uniform   SHADER vertex|fragment BLOCK SLOT NAME float|vec2|vec3|vec4|int|mat4 [count=N]
+//   sampler   SHADER NAME SLOT
+//   input     SHADER SEMANTIC INDEX    (vertex inputs: POSITION 0, COLOR 0, TEXCOORD 0, ...)
+//   variable  global|instance NAME     (variable names the game's code uses)
+//   builtin   NAME                     (builtins the game's code calls by index)
+//   language  FOLDER                   (a language folder: every grid is written into it)
+//   grid      VARIABLE FILE ROWS       (a text grid of ROWS rows; rows not written show a placeholder
+//                                       naming the grid and the row)
+//   row       N TEXT                   (row N of the file's last grid; the text runs to the end of the
+//                                       line as it stands, '#' included; both columns get it)
+//   reads     FIRST[-LAST] ...         (rows of the file's last grid that the game's code reads)
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Shader.h"
+
+namespace KvData {
+
+// Where a statement came from, for messages.
+struct Origin {
+    std::string file;
+    int line = 0;
+    std::string Text() const { return file + ":" + std::to_string(line); }
+};
+
+struct SpriteDesc {
+    bool present = false;
+    std::string name;
+    int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
+    std::string art = "card";  // card, palette1, palette2, blank
+    std::string label;
+    Origin origin;
+};
+
+struct SoundDesc {
+    bool present = false;
+    std::string name;
+    int32_t group = 0;
+    bool loop = false;
+    int32_t milliseconds = 0;  // 0: by kind (short tone or two-second loop)
+    int32_t volume = 100;
+    Origin origin;
+};
+
+struct FontDesc {
+    bool present = false;
+    std::string name, face;
+    int32_t size = 8;
+    bool bold = false;
+    Origin origin;
+};
+
+struct ShaderUniform {
+    std::string block;
+    uint32_t slot = 0;
+    DataWriter::ShaderMemberDesc member;
+};
+
+struct ShaderDesc {
+    bool present = false;
+    std::string name;
+    std::string vertexFile, fragmentFile;  // resolved paths
+    std::string vertexSource, fragmentSource;
+    std::vector<ShaderUniform> vertexUniforms, fragmentUniforms;
+    std::vector<DataWriter::ShaderNamedSlot> samplers, inputs;
+    std::vector<std::string> attributes;
+    Origin origin;
+};
+
+struct DepthEntry {
+    int32_t position = 0;
+    std::string name;
+    int32_t depth = 0;
+    Origin origin;
+};
+
+struct GridRow {
+    std::string column0, column1;
+    bool hasColumn1 = false;
+    Origin origin;
+};
+
+struct GridDesc {
+    std::string variable, file;
+    int32_t rows = 0;
+    std::map<int32_t, GridRow> written;                 // row number (from 1) -> text
+    std::vector<std::pair<int32_t, Origin>> reads;      // rows the code reads
+    Origin origin;
+};
+
+struct VariableDesc {
+    bool global = false;
+    std::string name;
+    Origin origin;
+};
+
+struct CodeDesc {
+    std::string name;
+    Origin origin;  // where it was first used
+};
+
+// Everything the manifests describe.
+struct Manifest {
+    DataWriter::DataFile file;             // header, options, code, scripts, objects, rooms
+    std::vector<CodeDesc> code;            // the compiled-function table, in order
+    std::map<std::string, int32_t> codeIndex;
+    std::map<std::string, int32_t> objects, rooms, sprites, sounds, fonts, shaders;
+    std::map<std::string, Origin> objectOrigin;
+    std::vector<SpriteDesc> spriteTable;
+    std::vector<SoundDesc> soundTable;
+    std::vector<std::string> audioGroups;
+    std::vector<FontDesc> fontTable;
+    std::vector<ShaderDesc> shaderTable;
+    std::vector<DepthEntry> depths;
+    std::vector<std::pair<std::pair<int32_t, int32_t>, Origin>> draws;  // (sprite, frame)
+    struct Fixed {
+        std::string kind, name;
+        int32_t index;
+        Origin origin;
+    };
+    std::vector<Fixed> fixed;
+    std::vector<GridDesc> grids;
+    std::vector<std::string> languages;
+    std::vector<VariableDesc> variables;   // globals first when written out
+    std::vector<std::pair<std::string, Origin>> builtins;
+    std::string error;                     // "file:line: what", empty when fine
+};
+
+// Reads a manifest and everything it includes; false with m.error set.
+bool ReadManifest(const std::string& path, Manifest& m);
+
+// The conventional code names.
+std::string EventCodeName(const std::string& object, int32_t type, int32_t subtype);
+const char* EventTypeName(int32_t type);
+
+}  // namespace KvData
