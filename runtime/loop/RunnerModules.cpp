@@ -48,7 +48,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
 
