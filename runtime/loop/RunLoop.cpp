@@ -31,9 +31,6 @@ namespace {
 int64_t g_FrameCount = 0;
 FrameHook g_FrameHook = nullptr;
 void* g_FrameHookContext = nullptr;
-bool g_RollbackActive = false;
-int64_t g_RollbackFrame = 0;
-int64_t g_RollbackConfirmed = -1;
 
 constexpr int DEFERRED_LISTS = 26;
 struct DeferredList {
@@ -80,9 +77,9 @@ void RunLoop_ResetFrameState() {
     g_FrameCount = 0;
     g_FrameHook = nullptr;
     g_FrameHookContext = nullptr;
-    g_RollbackActive = false;
-    g_RollbackFrame = 0;
-    g_RollbackConfirmed = -1;
+    Run_SetRollbackActive(false);
+    Rollback_SetCurrentFrame(0);
+    Rollback_SetConfirmedFrame(-1);
     Run_FreeDeferredObjects(INT64_MAX / 2);
 }
 
@@ -194,12 +191,6 @@ void Run_SetFrameHook(FrameHook hook, void* context) {
     g_FrameHookContext = context;
 }
 void* Run_GetFrameHookContext() { return g_FrameHookContext; }
-void Run_SetRollbackActive(bool on) { g_RollbackActive = on; }
-bool Run_IsRollbackActive() { return g_RollbackActive; }
-void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackFrame = frame; }
-int64_t Rollback_GetCurrentFrame() { return g_RollbackFrame; }
-void Rollback_SetConfirmedFrame(int64_t frame) { g_RollbackConfirmed = frame; }
-int64_t Rollback_GetConfirmedFrame() { return g_RollbackConfirmed; }
 
 void Run_HookCollectorMarker(void*) {
     int64_t now = Timing_Time();
