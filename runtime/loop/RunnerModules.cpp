@@ -184,6 +184,8 @@ void RoomLayerStep() {
 
 bool IsVersionTwo() { return g_GameMajorVersion >= 2; }
 
+int64_t CursorFrame() { return g_RunTiming.drawnFrames; }
+
 bool WindowActive() { return g_DisplayShared.focus != 0; }
 
 }  // namespace
@@ -254,6 +256,7 @@ void Runner_InstallModules() {
     g_DebugHooks.resourceCounts = ResourceCounts;
     g_GraphicsHooks.isVersion2 = IsVersionTwo;
     g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
+    g_RoomDrawHooks.cursorFrame = CursorFrame;
     g_StageHooks.announceGamepads = Gamepad_ReportConnected;
     Gamepad_SetWindowActiveQuery(WindowActive);
 }

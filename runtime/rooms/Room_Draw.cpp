@@ -173,7 +173,8 @@ void DrawCursor() {
     const bool keptCulling = Graphics_CullingOff;
     Graphics_CullingOff = true;
     Sprite_SetCullingDisabled(true);
-    s->DrawFrame((float)g_RunTiming.drawnFrames, (float)mx, (float)my, 1, 1, 0, 0xFFFFFF, 1);
+    const int64_t frame = g_RoomDrawHooks.cursorFrame ? g_RoomDrawHooks.cursorFrame() : 0;
+    s->DrawFrame((float)frame, (float)mx, (float)my, 1, 1, 0, 0xFFFFFF, 1);
     Sprite_SetCullingDisabled(false);
     Graphics_CullingOff = keptCulling;
 }
