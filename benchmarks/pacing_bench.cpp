@@ -16,6 +16,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/Room.h"
 #include "runtime/linux/MainWindow.h"
 
 namespace {

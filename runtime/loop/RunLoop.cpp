@@ -12,7 +12,6 @@
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Room.h"
-#include "runtime/core/ErrorContext.h"
 #include "runtime/loop/Profiler.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
@@ -21,7 +20,6 @@
 RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr};
 StageHooks g_StageHooks;
 bool g_Running = false;
-int32_t& PendingRoom = g_ErrorContext.pendingRoom;
 FrameClock g_GameClock;
 PacingSettings g_Pacing;
 RunFrameTiming g_RunTiming;
@@ -266,7 +264,7 @@ bool Run_HandlePendingRoom() {
             return true;
         case PENDING_LOAD_GAME:
             PendingRoom = PENDING_NONE;
-            if (g_StageHooks.clearInput) g_StageHooks.clearInput();
+            if (g_RoomLoopHooks.clearInput) g_RoomLoopHooks.clearInput();
             else IO_ResetState();
             if (g_StageHooks.loadQueuedGame) g_StageHooks.loadQueuedGame();
             return false;

@@ -244,7 +244,7 @@ void Runner_InstallModules() {
     // Frame stages.
     g_StageHooks.collisionEvents = CollisionStage;
     g_StageHooks.audioTick = Audio_Tick;
-    g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
+    g_RoomLoopHooks.audioStageStep = Audio_SyncPendingVoices;
     g_StageHooks.textureLoadStep = TextureLoadStep;
     g_StageHooks.drawRoomViews = Room_DrawViews;
     SaveGame_InstallHooks();

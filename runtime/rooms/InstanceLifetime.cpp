@@ -19,7 +19,6 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
-#include "runtime/loop/RunLoop.h"
 
 int32_t g_LastInstanceId = 100000;
 int32_t g_MarkedInstanceCount = 0;

@@ -24,7 +24,6 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_DrawInternal.h"
 #include "runtime/loop/Profiler.h"
-#include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"

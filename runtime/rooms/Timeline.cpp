@@ -22,7 +22,6 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
