@@ -9,7 +9,6 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/builtins/Function_Game.h"
 #include "runtime/builtins/Function_Instance.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/IO_Main.h"
