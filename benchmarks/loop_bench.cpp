@@ -16,7 +16,7 @@
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/core/Support_Various.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/Room.h"
 #include "runtime/linux/MainWindow.h"
 
 namespace {

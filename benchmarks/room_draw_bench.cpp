@@ -36,7 +36,7 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/sprites/Sprite_Class.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
 

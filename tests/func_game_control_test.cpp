@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/builtins/Function_Game.h"
+#include "runtime/loop/RunCommands.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/core/Support_Various.h"

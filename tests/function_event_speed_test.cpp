@@ -1,7 +1,7 @@
 // Alarm and game-speed builtins.
 #include <gtest/gtest.h>
 
-#include "runtime/builtins/Function_Event.h"
+#include "runtime/loop/Function_Event.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/loop/RunLoop.h"
 #include "support/ErrorCapture.h"

@@ -5,7 +5,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/builtins/Function_Variable.h"
 #include "runtime/rooms/Instance.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"

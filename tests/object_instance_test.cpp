@@ -9,7 +9,7 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "runtime/datafile/Script.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"

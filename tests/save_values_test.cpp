@@ -9,7 +9,7 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/SharedString.h"
-#include "runtime/loop/SavedValues.h"
+#include "runtime/buffers/SavedValues.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 

@@ -10,16 +10,12 @@
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/core/Console.h"
-#include "runtime/loop/RunCommands.h"
-#include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/core/Support_Various.h"
 
 namespace {
-
-int32_t g_RememberedExitCode = 0;
 
 // The timer period in force (-1 none) and the sleep margin it replaced.
 int32_t g_SchedulerPeriod = -1;
@@ -70,16 +66,6 @@ void ScriptAsync_Cleanup(HTTP_REQ_CONTEXT* context) {
 
 }  // namespace
 
-void Game_End(int argc, const RValue* args) {
-    if (argc > 0) g_RememberedExitCode = Arg_GetInt32(args, 0);
-    if (g_GameEndGuard) return;  // called from the game-end code itself
-    RunnerConsole.Output("###game_end###%d\n", g_RememberedExitCode);
-    g_ExitCode = g_RememberedExitCode;
-    Run_GameEnd();
-}
-
-int32_t Game_RememberedExitCode() { return g_RememberedExitCode; }
-
 int32_t Game_RoomNext(int32_t room) {
     if (!Room_Exists(room) || room == Room_Last()) return -1;
     return Room_Next(room);
@@ -125,16 +111,10 @@ int32_t Game_PerformAsync(int32_t eventNumber, int32_t mapIndex) {
     return id;
 }
 
-void Direct_game_end(int argc, const RValue* args) { Game_End(argc, args); }
-void Direct_game_restart() { Run_RequestRestart(); }
-void Direct_room_goto_next() { Room_GotoNext(); }
-
 // ---------------------------------------------------------------------------
 // Builtins
 
 namespace {
-
-void F_game_end(RValue*, CInstance*, CInstance*, int argc, RValue* args) { Game_End(argc, args); }
 
 KV_BUILTIN(F_room_next, 1) { *result = RValue_Real(Game_RoomNext(Arg_GetInt32(args, 0))); }
 KV_BUILTIN(F_room_previous, 1) { *result = RValue_Real(Game_RoomPrevious(Arg_GetInt32(args, 0))); }
@@ -165,5 +145,3 @@ const BuiltinEntry GAME_ENTRIES[] = {
 }  // namespace
 
 void FunctionGame_RegisterBuiltins() { Function_AddTable(GAME_ENTRIES); }
-
-void FunctionGame_RegisterMovedBuiltins() { Function_Add("game_end", F_game_end, -1); }

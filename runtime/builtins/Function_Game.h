@@ -1,10 +1,7 @@
-// Game and room control builtins: ending and restarting the game, moving
-// between rooms, the room order queries, the system timer period, sleeping,
-// and queueing an asynchronous event from a script.
-//
-// Room changes, restarts and the end of the game are only requested here:
-// the request is the runner's pending room code, acted on by the frame loop
-// after the current stage (the run commands' Room_RequestGoto and friends).
+// Game and room control builtins: the room order queries, the system timer
+// period, sleeping, and queueing an asynchronous event from a script. Ending
+// and restarting the game and moving between rooms are the run commands'
+// (runtime/loop/RunCommands.h).
 #pragma once
 
 #include <cstdint>
@@ -12,11 +9,6 @@
 #include "runtime/values/RValue.h"
 
 // ---- Module logic ------------------------------------------------------------
-// game_end: with an argument the exit code is read and remembered; without
-// one the remembered code is used. Nothing happens while the game-end code
-// itself runs.
-void Game_End(int argc, const RValue* args);
-int32_t Game_RememberedExitCode();
 // The room after / before the given one in the room order; -1 when the room
 // does not exist or is the last / first.
 int32_t Game_RoomNext(int32_t room);
@@ -37,15 +29,7 @@ void Scheduler_Reset();
 // request id, -1 when the map does not exist.
 int32_t Game_PerformAsync(int32_t eventNumber, int32_t mapIndex);
 
-// ---- Typed direct entries ---------------------------------------------------------
-void Direct_game_end(int argc, const RValue* args);
-void Direct_game_restart();
-void Direct_room_goto_next();
-
 // ---- Registration -------------------------------------------------------------------
 // room_next, room_previous, scheduler_resolution_get, scheduler_resolution_set,
 // sleep, transition_define, transition_exists, event_perform_async.
 void FunctionGame_RegisterBuiltins();
-// game_end, which the run commands still register; call this in its place
-// once that line is gone.
-void FunctionGame_RegisterMovedBuiltins();

@@ -13,7 +13,7 @@
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/core/Console.h"
-#include "runtime/loop/RunLoop.h"
+#include "runtime/core/Support_Various.h"
 #include "runtime/datafile/GameHeader.h"
 
 namespace {
@@ -81,9 +81,7 @@ const DialogPlatform NULL_PLATFORM = {NullMessage,  NullQuestion, NullInputQuery
 
 // ---- Helpers ------------------------------------------------------------------------
 
-void PumpMessages() {
-    if (g_RunnerPlatform.processMessages) g_RunnerPlatform.processMessages();
-}
+void PumpMessages() { Timing_PumpMessages(); }
 
 // A value as the text a dialog shows.
 std::string ValueText(const RValue* v) {

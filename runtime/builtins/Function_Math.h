@@ -22,9 +22,7 @@ void Math_RegisterBuiltins();
 double Direct_abs(double x);
 double Math_DegToRad(double x);
 
-// Methods: the index a method calls (a script's index + 100000, or a
-// builtin's index; -1 when nothing matches) and the shared method prototype.
-int32_t Method_GetIndex(QVObjectBase* method);
+// Methods: the shared method prototype.
 QVObjectBase* Method_GetPrototype();
 
 // Random numbers on the runner's generator.

@@ -30,7 +30,7 @@
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 
 ResourceTableHooks g_ResourceTableHooks;
 

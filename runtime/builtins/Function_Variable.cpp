@@ -16,7 +16,7 @@
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 #include "runtime/rooms/Instance.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 
 namespace {
 

@@ -57,6 +57,10 @@ void Timing_SetSleepMargin(int32_t milliseconds) { g_SleepMargin.store(milliseco
 int32_t Timing_GetSleepMargin() { return g_SleepMargin.load(); }
 void Timing_SetMessagePump(void (*pump)()) { g_MessagePump.store(pump); }
 
+void Timing_PumpMessages() {
+    if (void (*pump)() = g_MessagePump.load()) pump();
+}
+
 SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseconds) {
     SleepPlan plan{0, 0, false};
     if (micros <= 0) return plan;

@@ -23,6 +23,9 @@ int32_t Timing_GetSleepMargin();
 // The routine a precise sleep calls while it spins (the main window's message
 // pump); null for none.
 void Timing_SetMessagePump(void (*pump)());
+// Calls that routine once (nothing when none is set): a wait outside the
+// frame loop, such as a modal dialog, keeps the window answering.
+void Timing_PumpMessages();
 
 // How a sleep of the given length is carried out.
 struct SleepPlan {

@@ -36,7 +36,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/core/Support_Various.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 
 
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Date.h"
 #include "runtime/builtins/Function_Debug.h"
-#include "runtime/builtins/Function_Event.h"
+#include "runtime/loop/Function_Event.h"
 #include "runtime/builtins/Function_File.h"
 #include "runtime/builtins/Function_Game.h"
 #include "runtime/builtins/Function_Instance.h"

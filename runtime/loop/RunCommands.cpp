@@ -22,6 +22,10 @@
 
 bool g_GameEndGuard = false;
 
+namespace {
+int32_t g_RememberedExitCode = 0;
+}  // namespace
+
 // Set while a restart asked for by the remote debugger is under way.
 bool g_DebugRestartPending = false;
 
@@ -75,6 +79,20 @@ void Run_GameEnd() {
     PendingRoom = PENDING_END_GAME;
 }
 
+void Game_End(int argc, const RValue* args) {
+    if (argc > 0) g_RememberedExitCode = Arg_GetInt32(args, 0);
+    if (g_GameEndGuard) return;  // called from the game-end code itself
+    RunnerConsole.Output("###game_end###%d\n", g_RememberedExitCode);
+    g_ExitCode = g_RememberedExitCode;
+    Run_GameEnd();
+}
+
+int32_t Game_RememberedExitCode() { return g_RememberedExitCode; }
+
+void Direct_game_end(int argc, const RValue* args) { Game_End(argc, args); }
+void Direct_game_restart() { Run_RequestRestart(); }
+void Direct_room_goto_next() { Room_GotoNext(); }
+
 int32_t Zip_Extract(const char* archive, const char* folder) { return Zip_ExtractAll(archive, folder); }
 
 // ---------------------------------------------------------------------------
@@ -90,6 +108,7 @@ void F_room_goto_next(RValue*, CInstance*, CInstance*, int, RValue*) { Room_Goto
 void F_room_goto_previous(RValue*, CInstance*, CInstance*, int, RValue*) { Room_GotoPrevious(); }
 void F_room_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Room_RequestGoto(g_RoomIndex); }
 void F_game_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Run_RequestRestart(); }
+void F_game_end(RValue*, CInstance*, CInstance*, int argc, RValue* args) { Game_End(argc, args); }
 
 }  // namespace
 
@@ -100,3 +119,5 @@ void RunCommands_RegisterBuiltins() {
     Function_Add("room_restart", F_room_restart, 0);
     Function_Add("game_restart", F_game_restart, 0);
 }
+
+void FunctionGame_RegisterMovedBuiltins() { Function_Add("game_end", F_game_end, -1); }

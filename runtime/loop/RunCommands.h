@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct RValue;
+
 void Room_RequestGoto(int32_t index);
 void Room_GotoNext();
 void Room_GotoPrevious();
@@ -16,6 +18,16 @@ void Run_RequestRestart();
 // Runs the game-end code list once, then asks for the end of the game.
 void Run_GameEnd();
 extern bool g_GameEndGuard;
+// game_end: with an argument the exit code is read and remembered; without
+// one the remembered code is used. Nothing happens while the game-end code
+// itself runs.
+void Game_End(int argc, const RValue* args);
+int32_t Game_RememberedExitCode();
+
+// Typed direct entries.
+void Direct_game_end(int argc, const RValue* args);
+void Direct_game_restart();
+void Direct_room_goto_next();
 
 // zip_unzip's core: extracts every entry of size above 0 into folder (inside
 // the save area); answers the number of entries, 0 when the archive cannot
@@ -26,3 +38,5 @@ int32_t Zip_Extract(const char* archive, const char* folder);
 // game_restart, instance_create_depth, instance_destroy, instance_exists,
 // instance_number.
 void RunCommands_RegisterBuiltins();
+// game_end, registered after the run commands.
+void FunctionGame_RegisterMovedBuiltins();

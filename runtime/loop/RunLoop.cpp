@@ -12,7 +12,6 @@
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Room.h"
-#include "runtime/core/ErrorContext.h"
 #include "runtime/loop/Profiler.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
@@ -21,7 +20,6 @@
 RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr};
 StageHooks g_StageHooks;
 bool g_Running = false;
-int32_t& PendingRoom = g_ErrorContext.pendingRoom;
 FrameClock g_GameClock;
 PacingSettings g_Pacing;
 RunFrameTiming g_RunTiming;
@@ -31,9 +29,6 @@ namespace {
 int64_t g_FrameCount = 0;
 FrameHook g_FrameHook = nullptr;
 void* g_FrameHookContext = nullptr;
-bool g_RollbackActive = false;
-int64_t g_RollbackFrame = 0;
-int64_t g_RollbackConfirmed = -1;
 
 constexpr int DEFERRED_LISTS = 26;
 struct DeferredList {
@@ -80,9 +75,9 @@ void RunLoop_ResetFrameState() {
     g_FrameCount = 0;
     g_FrameHook = nullptr;
     g_FrameHookContext = nullptr;
-    g_RollbackActive = false;
-    g_RollbackFrame = 0;
-    g_RollbackConfirmed = -1;
+    Run_SetRollbackActive(false);
+    Rollback_SetCurrentFrame(0);
+    Rollback_SetConfirmedFrame(-1);
     Run_FreeDeferredObjects(INT64_MAX / 2);
 }
 
@@ -194,12 +189,6 @@ void Run_SetFrameHook(FrameHook hook, void* context) {
     g_FrameHookContext = context;
 }
 void* Run_GetFrameHookContext() { return g_FrameHookContext; }
-void Run_SetRollbackActive(bool on) { g_RollbackActive = on; }
-bool Run_IsRollbackActive() { return g_RollbackActive; }
-void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackFrame = frame; }
-int64_t Rollback_GetCurrentFrame() { return g_RollbackFrame; }
-void Rollback_SetConfirmedFrame(int64_t frame) { g_RollbackConfirmed = frame; }
-int64_t Rollback_GetConfirmedFrame() { return g_RollbackConfirmed; }
 
 void Run_HookCollectorMarker(void*) {
     int64_t now = Timing_Time();
@@ -275,7 +264,7 @@ bool Run_HandlePendingRoom() {
             return true;
         case PENDING_LOAD_GAME:
             PendingRoom = PENDING_NONE;
-            if (g_StageHooks.clearInput) g_StageHooks.clearInput();
+            if (g_RoomLoopHooks.clearInput) g_RoomLoopHooks.clearInput();
             else IO_ResetState();
             if (g_StageHooks.loadQueuedGame) g_StageHooks.loadQueuedGame();
             return false;

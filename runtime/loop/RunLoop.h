@@ -33,18 +33,8 @@ extern RunnerPlatformHooks g_RunnerPlatform;
 extern bool g_Running;                   // the running flag
 extern int g_ExitCode;                   // game_end's code, returned by main (int32_t)
 
-// The pending room code. One storage with the error report's quit request
-// (g_ErrorContext.pendingRoom), so an aborting error ends the frame loop.
-extern int32_t& PendingRoom;
-constexpr int32_t PENDING_NONE = -1;
-constexpr int32_t PENDING_END_GAME = -100;
-constexpr int32_t PENDING_RESTART = -200;
-constexpr int32_t PENDING_LOAD_GAME = -300;
-constexpr int32_t PENDING_QUIT = -400;
-
 bool Runner_Startup(const char* gameFile);  // false when the game could not load (message already printed)
 int32_t Run_TimedFrame();                // one paced frame; returns the frame rate for the next one
-void Run_EndGame();                      // Game End events, rooms freed
 void Runner_ShutdownGame();              // frees everything the pass made
 int64_t Run_FrameCount();                // frames run by Run_TimedFrame since start-up
 // The frame lock ("g_pBufferMutex"): work that must not overlap a frame's
@@ -117,7 +107,6 @@ extern RunFrameTiming g_RunTiming;
 // ---- Frame pieces -------------------------------------------------------------
 void Run_Frame();
 void Run_Update();
-void Run_ProcessPendingInstances();
 // An asynchronous event (Other 60 … 75, never 65) on every instance of every
 // object that has it, without the pending-room filter; the data map the
 // asynchronous module built is current while it runs.
@@ -138,12 +127,6 @@ int32_t Run_DeferredCount();
 using FrameHook = void (*)(void* context);
 void Run_SetFrameHook(FrameHook hook, void* context);
 void* Run_GetFrameHookContext();
-void Run_SetRollbackActive(bool on);
-bool Run_IsRollbackActive();
-void Rollback_SetCurrentFrame(int64_t frame);
-int64_t Rollback_GetCurrentFrame();
-void Rollback_SetConfirmedFrame(int64_t frame);
-int64_t Rollback_GetConfirmedFrame();
 void Run_HookCollectorMarker(void* context);
 void Run_HookInputStage(void* context);
 void Run_UpdateForHook(void* context);
@@ -156,7 +139,6 @@ bool Run_HookHandlePendingRoom(void* context);
 struct StageHooks {
     // Frame
     void (*audioTick)() = nullptr;                 // audio frame, under the frame lock
-    void (*audioStageStep)() = nullptr;            // after every event stage
     void (*graphicsStartFrame)() = nullptr;
     void (*graphicsEndFrame)(bool present, int32_t swapInterval) = nullptr;
     void (*displayResetPending)() = nullptr;       // countdown above 1
@@ -171,7 +153,6 @@ struct StageHooks {
     void (*videoStep)() = nullptr;
     void (*applyLoadedGame)() = nullptr;           // a saved game loaded during the last frame
     bool (*loadQueuedGame)() = nullptr;            // PendingRoom -300
-    void (*clearInput)() = nullptr;                // null: the input module's IO_ResetState
     void (*announceGamepads)() = nullptr;          // after a restart
     void (*debuggerUpdate)() = nullptr;
     // Update stages
@@ -193,10 +174,5 @@ struct StageHooks {
     void (*asyncRequests)() = nullptr;
     void (*collisionEvents)() = nullptr;
     void (*particlesUpdate)() = nullptr;
-    void (*particleQueue)() = nullptr;
-    // Room transitions
-    void (*roomStarted)() = nullptr;               // cameras, layers, particle systems, surface size
-    void (*roomEnding)() = nullptr;
-    void (*gameEnded)() = nullptr;                 // audio stopped, effect resources released
 };
 extern StageHooks g_StageHooks;

@@ -9,7 +9,6 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/builtins/Function_Game.h"
 #include "runtime/builtins/Function_Instance.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/IO_Main.h"
@@ -35,7 +34,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/core/Support_Various.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 
 void Method_ResetForTests();

@@ -184,27 +184,6 @@ void Event_DispatchAsync(int32_t number) {
     }
 }
 
-void Run_ProcessPendingInstances() {
-    if (!g_ActivationChangedList.empty()) {
-        Room_ApplyActivationChanges(g_RunRoom);
-        g_ActivationChangedList.clear();
-    }
-    if (!g_ObjectChangedList.empty()) {
-        std::vector<CInstance*> changed;
-        changed.swap(g_ObjectChangedList);
-        for (CInstance* inst : changed) {
-            Instance_ApplyObjectChange(inst);
-            if (g_RunRoom && !(inst->instanceFlags & (INSTANCE_DEACTIVATED | INSTANCE_DEACTIVATE_REQUEST))) {
-                Room_UnlinkFromList(g_RunRoom, inst);
-                Room_InsertByDepth(g_RunRoom, inst);
-            }
-        }
-    }
-    if (!g_DepthChangedList.empty()) Run_ResortChangedDepths();
-    if (g_StageHooks.particleQueue) g_StageHooks.particleQueue();
-    if (g_StageHooks.audioStageStep) g_StageHooks.audioStageStep();
-}
-
 void Run_Update() {
     CRoom* room = g_RunRoom;
     bool anyTimeline = false, anyPath = false;

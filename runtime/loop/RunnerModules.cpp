@@ -48,7 +48,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
 
@@ -184,6 +184,8 @@ void RoomLayerStep() {
 
 bool IsVersionTwo() { return g_GameMajorVersion >= 2; }
 
+int64_t CursorFrame() { return g_RunTiming.drawnFrames; }
+
 bool WindowActive() { return g_DisplayShared.focus != 0; }
 
 }  // namespace
@@ -243,7 +245,7 @@ void Runner_InstallModules() {
     // Frame stages.
     g_StageHooks.collisionEvents = CollisionStage;
     g_StageHooks.audioTick = Audio_Tick;
-    g_StageHooks.audioStageStep = Audio_SyncPendingVoices;
+    g_RoomLoopHooks.audioStageStep = Audio_SyncPendingVoices;
     g_StageHooks.textureLoadStep = TextureLoadStep;
     g_StageHooks.drawRoomViews = Room_DrawViews;
     SaveGame_InstallHooks();
@@ -255,6 +257,7 @@ void Runner_InstallModules() {
     g_DebugHooks.resourceCounts = ResourceCounts;
     g_GraphicsHooks.isVersion2 = IsVersionTwo;
     g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
+    g_RoomDrawHooks.cursorFrame = CursorFrame;
     g_StageHooks.announceGamepads = Gamepad_ReportConnected;
     Gamepad_SetWindowActiveQuery(WindowActive);
 }

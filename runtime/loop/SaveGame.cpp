@@ -28,7 +28,7 @@
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
 #include "runtime/loop/RunLoop.h"
-#include "runtime/loop/SavedValues.h"
+#include "runtime/buffers/SavedValues.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"

@@ -9,7 +9,6 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/RunLoop.h"
 
 CurrentEvent g_CurrentEvent;
 int32_t g_EventDepth = 0;

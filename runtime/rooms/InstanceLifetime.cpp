@@ -19,7 +19,6 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
-#include "runtime/loop/RunLoop.h"
 
 int32_t g_LastInstanceId = 100000;
 int32_t g_MarkedInstanceCount = 0;
@@ -240,6 +239,22 @@ void Room_DestroyAllInstances(CRoom* room) {
 void Room_DestroyDeactivatedInstances(CRoom* room) {
     while (CInstance* inst = room->deactivated.head) Room_RemoveInstance(room, inst, true);
 }
+
+// ---------------------------------------------------------------------------
+// Rollback
+
+namespace {
+bool g_RollbackActive = false;
+int64_t g_RollbackFrame = 0;
+int64_t g_RollbackConfirmed = -1;
+}  // namespace
+
+void Run_SetRollbackActive(bool on) { g_RollbackActive = on; }
+bool Run_IsRollbackActive() { return g_RollbackActive; }
+void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackFrame = frame; }
+int64_t Rollback_GetCurrentFrame() { return g_RollbackFrame; }
+void Rollback_SetConfirmedFrame(int64_t frame) { g_RollbackConfirmed = frame; }
+int64_t Rollback_GetConfirmedFrame() { return g_RollbackConfirmed; }
 
 void InstanceLifetime_Reset() {
     g_LastInstanceId = 100000;

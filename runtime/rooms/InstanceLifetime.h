@@ -60,6 +60,18 @@ void Room_DestroyDeactivatedInstances(CRoom* room);
 // Frees an instance that no room holds any more.
 void Instance_Release(CInstance* inst);
 
+// ---- Rollback ----------------------------------------------------------------
+// Set by the rollback layer while it runs the frames (inactive, frame 0,
+// confirmed frame -1 otherwise). A deferred destroy waits for the frame it
+// names; while rollback is active, carried instances without a rollback id
+// are not released with the carry.
+void Run_SetRollbackActive(bool on);
+bool Run_IsRollbackActive();
+void Rollback_SetCurrentFrame(int64_t frame);
+int64_t Rollback_GetCurrentFrame();
+void Rollback_SetConfirmedFrame(int64_t frame);
+int64_t Rollback_GetConfirmedFrame();
+
 // Installs the instance lists behind variable targets (object, all, id).
 void InstanceLifetime_InstallTargetHooks();
 // Forgets ids and counters (a new pass).

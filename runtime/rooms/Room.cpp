@@ -10,11 +10,14 @@
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/core/ErrorContext.h"
 #include "runtime/datafile/RoomData.h"
 
 CRoom* g_RunRoom = nullptr;
 int32_t g_RoomIndex = -1;
 bool g_NewRoom = false;
+int32_t& PendingRoom = g_ErrorContext.pendingRoom;
+RoomLoopHooks g_RoomLoopHooks;
 
 namespace {
 
@@ -161,6 +164,27 @@ void Run_ResortChangedDepths() {
         if (!(inst->instanceFlags & INSTANCE_DEACTIVATED)) Unlink(room->active, inst);
     for (CInstance* inst : list)
         if (!(inst->instanceFlags & INSTANCE_DEACTIVATED)) Room_InsertByDepth(room, inst);
+}
+
+void Run_ProcessPendingInstances() {
+    if (!g_ActivationChangedList.empty()) {
+        Room_ApplyActivationChanges(g_RunRoom);
+        g_ActivationChangedList.clear();
+    }
+    if (!g_ObjectChangedList.empty()) {
+        std::vector<CInstance*> changed;
+        changed.swap(g_ObjectChangedList);
+        for (CInstance* inst : changed) {
+            Instance_ApplyObjectChange(inst);
+            if (g_RunRoom && !(inst->instanceFlags & (INSTANCE_DEACTIVATED | INSTANCE_DEACTIVATE_REQUEST))) {
+                Room_UnlinkFromList(g_RunRoom, inst);
+                Room_InsertByDepth(g_RunRoom, inst);
+            }
+        }
+    }
+    if (!g_DepthChangedList.empty()) Run_ResortChangedDepths();
+    if (g_RoomLoopHooks.particleQueue) g_RoomLoopHooks.particleQueue();
+    if (g_RoomLoopHooks.audioStageStep) g_RoomLoopHooks.audioStageStep();
 }
 
 // ---------------------------------------------------------------------------

@@ -106,6 +106,33 @@ public:
     CRoom& operator=(const CRoom&) = delete;
 };
 
+// ---- The pending room ------------------------------------------------------
+// A room change, end, restart, load or quit asked for during a frame, acted
+// on by the frame loop after the current stage. One storage with the error
+// report's quit request (g_ErrorContext.pendingRoom), so an aborting error
+// ends the frame loop.
+extern int32_t& PendingRoom;
+constexpr int32_t PENDING_NONE = -1;
+constexpr int32_t PENDING_END_GAME = -100;
+constexpr int32_t PENDING_RESTART = -200;
+constexpr int32_t PENDING_LOAD_GAME = -300;
+constexpr int32_t PENDING_QUIT = -400;
+
+// ---- What the frame loop plugs in ------------------------------------------
+// Installed by the frame loop; each may be null, and rooms then do without it
+// (tests play rooms with nothing installed).
+struct RoomLoopHooks {
+    void (*clearInput)() = nullptr;       // null: the input module's IO_ResetState
+    // After every event stage (Run_ProcessPendingInstances)
+    void (*particleQueue)() = nullptr;
+    void (*audioStageStep)() = nullptr;
+    // Room transitions
+    void (*roomStarted)() = nullptr;      // cameras, layers, particle systems, surface size
+    void (*roomEnding)() = nullptr;
+    void (*gameEnded)() = nullptr;        // audio stopped, effect resources released
+};
+extern RoomLoopHooks g_RoomLoopHooks;
+
 // ---- Current room and the live-room table -------------------------------
 extern CRoom* g_RunRoom;         // current room, null before the first
 extern int32_t g_RoomIndex;      // index of the current room (-1 none)
@@ -126,6 +153,10 @@ CInstance* Room_ActiveAt(const CRoom* room, int32_t n);
 void Room_ApplyActivationChanges(CRoom* room);
 // Re-sorts the instances whose depth changed (the depth-changed list).
 void Run_ResortChangedDepths();
+// Applies what the last events asked of the lists (activation, object and
+// depth changes), then the steps that follow every event stage; run after
+// every event stage and while a room starts or ends.
+void Run_ProcessPendingInstances();
 
 // ---- Copy, per-frame upkeep ------------------------------------------------
 // Fills room from the definition; with createInstances, places the
@@ -138,6 +169,7 @@ void Room_SortTilesByDepth(CRoom* room);
 void Run_StartRoom(int32_t index, bool gameStarting);
 void Run_EndRoom(bool gameEnding);
 void Run_SwitchRoom(int32_t index);
+void Run_EndGame();                      // Game End events, rooms freed
 // Deletes the carried persistent instances and empties the carry lists.
 void Run_FreePersistentCarry();
 int32_t Run_PersistentCarryCount();

@@ -49,7 +49,7 @@
 
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/Room.h"
-#include "runtime/loop/SavedValues.h"
+#include "runtime/buffers/SavedValues.h"
 
 class IBuffer;
 

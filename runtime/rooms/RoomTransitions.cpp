@@ -18,7 +18,6 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/RoomData.h"
 
 namespace {
@@ -105,7 +104,7 @@ void Room_CleanUpPersistent(CRoom* room) {
 void Run_EndRoom(bool gameEnding) {
     CRoom* room = g_RunRoom;
     if (!room) return;
-    if (g_StageHooks.roomEnding) g_StageHooks.roomEnding();
+    if (g_RoomLoopHooks.roomEnding) g_RoomLoopHooks.roomEnding();
     Settle(room);
 
     // The events of the room's end run even though a room change is pending;
@@ -166,7 +165,7 @@ void Run_EndRoom(bool gameEnding) {
 void Run_StartRoom(int32_t index, bool gameStarting) {
     PendingRoom = PENDING_NONE;
     if (gameStarting) {
-        if (g_StageHooks.clearInput) g_StageHooks.clearInput();
+        if (g_RoomLoopHooks.clearInput) g_RoomLoopHooks.clearInput();
         else IO_ResetState();
     }
     const RoomData* data = RoomData_Get(index);
@@ -195,7 +194,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
         Room_Assign(room, data, true);
     }
     g_ErrorContext.roomName = data->name.c_str();
-    if (g_StageHooks.roomStarted) g_StageHooks.roomStarted();
+    if (g_RoomLoopHooks.roomStarted) g_RoomLoopHooks.roomStarted();
 
     for (size_t i = 0; i < g_Carry.instances.size(); ++i) {
         CInstance* inst = g_Carry.instances[i];
@@ -254,5 +253,5 @@ void Run_EndGame() {
     g_RunRoom = nullptr;
     g_RoomIndex = -1;
     g_ErrorContext.roomName = nullptr;
-    if (g_StageHooks.gameEnded) g_StageHooks.gameEnded();
+    if (g_RoomLoopHooks.gameEnded) g_RoomLoopHooks.gameEnded();
 }

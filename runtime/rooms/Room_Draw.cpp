@@ -23,7 +23,6 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_DrawInternal.h"
 #include "runtime/loop/Profiler.h"
-#include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"
@@ -172,7 +171,8 @@ void DrawCursor() {
     const bool keptCulling = Graphics_CullingOff;
     Graphics_CullingOff = true;
     Sprite_SetCullingDisabled(true);
-    s->DrawFrame((float)g_RunTiming.drawnFrames, (float)mx, (float)my, 1, 1, 0, 0xFFFFFF, 1);
+    const int64_t frame = g_RoomDrawHooks.cursorFrame ? g_RoomDrawHooks.cursorFrame() : 0;
+    s->DrawFrame((float)frame, (float)mx, (float)my, 1, 1, 0, 0xFFFFFF, 1);
     Sprite_SetCullingDisabled(false);
     Graphics_CullingOff = keptCulling;
 }

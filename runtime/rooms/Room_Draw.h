@@ -64,6 +64,8 @@ struct RoomDrawHooks {
     void (*layerEffectHandler)(CLayer* layer, const char* name, int32_t layerId) = nullptr;
     // The sprite drawn as the mouse cursor (cursor_sprite); -1 none.
     int32_t (*cursorSprite)() = nullptr;
+    // The image of it drawn: the frames drawn so far; null: the first image.
+    int64_t (*cursorFrame)() = nullptr;
 };
 extern RoomDrawHooks g_RoomDrawHooks;
 

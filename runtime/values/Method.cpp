@@ -119,6 +119,29 @@ QVObjectBase* Method_GetSharedPrototype() {
     return g_MethodPrototype;
 }
 
+int32_t Method_GetIndex(QVObjectBase* method) {
+    if (!ObjectBase_IsMethod(method)) return -1;
+    auto* m = static_cast<CScriptRef*>(method);
+    if (m->scriptRecord || m->compiledRoutine) {
+        for (int32_t i = Script_Count() - 1; i >= 0; --i) {
+            CScript* s = Script_GetByIndex(i);
+            if (!s) continue;
+            bool same = m->scriptRecord ? s == m->scriptRecord
+                                        : (s->code && s->code->compiled &&
+                                           s->code->compiled->function == (void*)m->compiledRoutine);
+            if (same) return i + VARIABLE_ID_BASE;
+        }
+        return -1;
+    }
+    if (m->nativeRoutine) {
+        for (int32_t i = Function_Count() - 1; i >= 0; --i) {
+            BuiltinRoutine routine = nullptr;
+            if (Function_GetInfo(i, nullptr, &routine, nullptr) && routine == m->nativeRoutine) return i;
+        }
+    }
+    return -1;
+}
+
 void Method_ResetForTests();
 void Method_ResetForTests() {
     g_MethodPrototype = nullptr;

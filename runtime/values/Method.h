@@ -45,6 +45,9 @@ public:
 };
 
 QVObjectBase* Method_GetSharedPrototype();
+// The index a method calls: a script's index + 100000, or a builtin's index;
+// -1 when nothing matches.
+int32_t Method_GetIndex(QVObjectBase* method);
 
 void Method_CreateEmpty(RValue* out);
 void Method_Create(RValue* out, ScriptFunction routine, QVObjectBase* boundSelf);

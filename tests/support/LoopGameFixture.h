@@ -24,7 +24,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunLoop.h"
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 #include "GameDataFixture.h"
 
 namespace loopgame {

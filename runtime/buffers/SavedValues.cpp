@@ -1,4 +1,4 @@
-#include "runtime/loop/SavedValues.h"
+#include "runtime/buffers/SavedValues.h"
 
 #include <algorithm>
 #include <utility>

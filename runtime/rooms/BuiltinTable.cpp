@@ -1,4 +1,4 @@
-#include "runtime/loop/BuiltinTable.h"
+#include "runtime/rooms/BuiltinTable.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Alarms of the calling instance and the game's frame rate.
-#include "runtime/builtins/Function_Event.h"
+#include "runtime/loop/Function_Event.h"
 
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
