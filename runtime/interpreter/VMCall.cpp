@@ -21,7 +21,7 @@
 #include "runtime/values/Variable.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/core/Console.h"
-#include "runtime/loop/Profiler.h"
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/datafile/GameData.h"
