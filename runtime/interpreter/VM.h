@@ -66,9 +66,9 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
                 RValue* args);
 
 // Interpreter start-up: clears the breakpoint table, resets the debug
-// instruction counter, takes the trace setting ("-trace" or the options
-// file's Trace key), the runner's message pump and the loaded game's
-// tables (VM_BindGameData), and installs the interpreter's exception hooks.
+// instruction counter, takes the loaded game's tables (VM_BindGameData),
+// and installs the interpreter's exception hooks. The runner sets g_VMTrace
+// and g_VMProcessMessages before it.
 void VM_Init();
 // Registers the interpreter's replacements of the try-block builtins. Call
 // after the internal builtins are registered.
@@ -136,5 +136,5 @@ void VM_RegisterCodeChunkReader();
 void VM_BindGameData();
 
 // Pumps the window messages every 4096 branches so long loops keep the
-// window alive (VM_Init takes the runner's pump; null in tests).
+// window alive (the runner's pump, set at start-up; null in tests).
 extern void (*g_VMProcessMessages)();

@@ -19,13 +19,10 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
-#include "runtime/loop/CommandLine.h"
 #include "runtime/core/Console.h"
+#include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/ProfilerMarkers.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/datafile/Options.h"
 #include "runtime/datafile/GameData.h"
-#include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/Script.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
@@ -1044,9 +1041,7 @@ bool BreakpointHolds(const uint8_t* address) {
 void VM_Init() {
     Breakpoints_Clear();
     g_DebugInstructionCount = 0;
-    // The runner's settings and the loaded game's tables.
-    g_VMTrace = g_CommandLineSettings.scriptTrace || g_IniOptions.trace;
-    if (g_RunnerPlatform.processMessages) g_VMProcessMessages = g_RunnerPlatform.processMessages;
+    // The loaded game's tables.
     VM_BindGameData();
     VM_RegisterBuiltins();
 }
