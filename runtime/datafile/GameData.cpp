@@ -28,6 +28,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/datafile/Script.h"
+#include "runtime/interpreter/VM.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/PlatformFiles.h"
 #include "runtime/core/MemoryManager.h"
@@ -287,6 +288,7 @@ void TakeLink() {
 }
 
 void FreeImage() {
+    g_VMGameTables = VMGameTables();  // its texts lie inside the image
     if (g_GameData.ownsImage) MemoryManager_Free(g_GameData.image.base);
     g_GameData.image = GameImage();
     g_GameData.ownsImage = false;
@@ -497,6 +499,7 @@ bool GameData_ReadHeaderChunks() {
         }
         return true;
     });
+    VM_ReadGameTables();
     if (walked && !sawHeader) return GameData_Fail("Error attempting to load wad file: it has no header chunk\n");
     return walked;
 }

@@ -130,9 +130,19 @@ int32_t VM_CodeBufferCount();
 void VM_FreeCodeBuffers();
 // Registers VM_LoadCodeChunk as the first-pass reader of CODE.
 void VM_RegisterCodeChunkReader();
-// Takes what the interpreter needs from the loaded game data: the string
-// table that ".s" operands index and the locals count of the VARI header.
-// VM_Init calls it (after the first chunk pass).
+// Fills g_VMGameTables from the first pass over the loaded game data.
+void VM_ReadGameTables();
+// What the interpreter needs from the loaded game data: the string table
+// that ".s" operands index and the locals count of the VARI header (0 when
+// the file gives none). The loader fills it at the end of its first chunk
+// pass (VM_ReadGameTables) and empties it with the image.
+struct VMGameTables {
+    const char* const* strings = nullptr;
+    int32_t stringCount = 0;
+    int32_t maxLocals = 0;
+};
+extern VMGameTables g_VMGameTables;
+// Takes g_VMGameTables; VM_Init calls it (after the first chunk pass).
 void VM_BindGameData();
 
 // Pumps the window messages every 4096 branches so long loops keep the

@@ -22,7 +22,6 @@
 #include "runtime/core/Console.h"
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/ProfilerMarkers.h"
-#include "runtime/datafile/GameData.h"
 #include "runtime/datafile/Script.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
@@ -1037,6 +1036,26 @@ bool BreakpointHolds(const uint8_t* address) {
 }
 
 }  // namespace
+
+VMGameTables g_VMGameTables;
+
+namespace {
+const char* const* g_BoundStrings = nullptr;  // the game's table as last taken
+}  // namespace
+
+void VM_BindGameData() {
+    // A table taken from an earlier image is not kept past it.
+    if (g_VMStrings && g_VMStrings == g_BoundStrings) {
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+    }
+    g_BoundStrings = nullptr;
+    if (g_VMGameTables.stringCount > 0) {
+        g_VMStrings = g_BoundStrings = g_VMGameTables.strings;
+        g_VMStringCount = g_VMGameTables.stringCount;
+    }
+    if (g_VMGameTables.maxLocals > 0) g_VMMaxLocals = g_VMGameTables.maxLocals;
+}
 
 void VM_Init() {
     Breakpoints_Clear();
