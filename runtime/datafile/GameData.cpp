@@ -28,7 +28,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/datafile/Script.h"
-#include "runtime/interpreter/VM.h"
+#include "runtime/datafile/VMCodeTable.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/PlatformFiles.h"
 #include "runtime/core/MemoryManager.h"

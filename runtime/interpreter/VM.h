@@ -121,21 +121,10 @@ RValue* RValue_InitCopy(RValue* dst, const RValue* src);
 // index, else (kinds 0, 1, 2 and 4) the id of the name map, else -1.
 int32_t Debug_FindVariableId(const char* name, int32_t kind);
 
-// Bytecode of the game data file: one buffer per entry of the CODE chunk,
-// pointing into the image (whose VARI and FUNC chains patch the ids in).
-struct GameImage;
-bool VM_LoadCodeChunk(GameImage& image, uint32_t payload, uint32_t size);
-VMBuffer* VM_CodeBuffer(int32_t codeIndex);
-int32_t VM_CodeBufferCount();
-void VM_FreeCodeBuffers();
-// Registers VM_LoadCodeChunk as the first-pass reader of CODE.
-void VM_RegisterCodeChunkReader();
-// Fills g_VMGameTables from the first pass over the loaded game data.
-void VM_ReadGameTables();
 // What the interpreter needs from the loaded game data: the string table
 // that ".s" operands index and the locals count of the VARI header (0 when
 // the file gives none). The loader fills it at the end of its first chunk
-// pass (VM_ReadGameTables) and empties it with the image.
+// pass (datafile/VMCodeTable.h) and empties it with the image.
 struct VMGameTables {
     const char* const* strings = nullptr;
     int32_t stringCount = 0;

@@ -51,6 +51,7 @@
 #include "runtime/loop/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/datafile/VMCodeTable.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The bytecode buffers of the game data file's code entries.
+#include "runtime/datafile/VMCodeTable.h"
+
 #include <vector>
 
 #include "runtime/values/Error.h"
@@ -6,7 +8,6 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
-#include "runtime/interpreter/VM.h"
 
 namespace {
 
