@@ -10,6 +10,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/ObjectBase.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
@@ -622,6 +623,7 @@ int32_t GameData_GameEndCode(uint32_t position) {
 
 void GameData_Free() {
     Script_Reset();
+    Script_FreeGlobalCode();
     ObjectTable_Free();
     Object_FreeEventLists();
     Room_Reset();

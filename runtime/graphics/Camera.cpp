@@ -16,7 +16,7 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 CCameraManager g_CameraManager;
 int32_t g_DefaultCameraId = -1;

@@ -15,6 +15,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/ScriptSemantics.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
@@ -22,7 +23,6 @@
 #include "runtime/core/Console.h"
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/ProfilerMarkers.h"
-#include "runtime/datafile/Script.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
 
