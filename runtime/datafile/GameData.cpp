@@ -22,7 +22,7 @@
 #include "runtime/datafile/Options.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameDataFormat.h"
