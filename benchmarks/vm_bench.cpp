@@ -18,7 +18,7 @@
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/datawriter/DataWriter_Code.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/builtins/Varn_Digest.h"
+#include "runtime/core/Support_MD5.h"
 #include "io_temp_tree.h"
 
 TEST(Digest, Md5Vectors) {

@@ -7,7 +7,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 

@@ -12,7 +12,7 @@
 #include "runtime/datawriter/DataWriter_Path.h"
 #include "runtime/datawriter/DataWriter_Timeline.h"
 #include "runtime/datafile/RoomData.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/rooms/BuiltinTable.h"

@@ -11,7 +11,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/datawriter/DataWriter_Timeline.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/rooms/Timeline.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"

@@ -11,6 +11,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "support/GameDataFixture.h"
 
 namespace {

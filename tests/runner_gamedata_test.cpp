@@ -12,7 +12,7 @@
 
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/Options.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "support/GameDataFixture.h"
 

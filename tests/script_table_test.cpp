@@ -3,6 +3,7 @@
 
 #include "runtime/core/ErrorContext.h"
 #include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "support/GameDataFixture.h"
 
 namespace {

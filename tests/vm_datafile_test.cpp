@@ -10,6 +10,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/datafile/VMCodeTable.h"
 #include "support/GameDataFixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/datawriter/DataWriter_Code.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
 #include "support/RuntimeFixture.h"
 

@@ -9,6 +9,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/core/Console.h"
 #include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datafile/DebugLineTables.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugInfo.h"

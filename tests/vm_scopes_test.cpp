@@ -21,7 +21,7 @@
 #include "runtime/loop/Profiler.h"
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/datafile/GameHeader.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"

@@ -20,8 +20,8 @@
 #include "runtime/buffers/IBufferInternal.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/core/FileConsole.h"
-#include "runtime/builtins/Varn_Digest.h"
 #include "runtime/files/LoadSave.h"
+#include "runtime/core/Support_MD5.h"
 #include "runtime/core/Support_SHA1.h"
 #include "runtime/core/MemoryManager.h"
 

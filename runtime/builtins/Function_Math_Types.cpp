@@ -14,7 +14,7 @@
 #include "runtime/values/WeakRef.h"
 #include "runtime/builtins/Function_Math.h"
 #include "runtime/builtins/MathFamily.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"

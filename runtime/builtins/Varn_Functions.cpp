@@ -30,7 +30,7 @@
 #include "runtime/input/InputPlatform.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/core/Support_Various.h"
 

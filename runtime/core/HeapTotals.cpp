@@ -3,9 +3,9 @@
 // reuse.
 #include <malloc.h>
 
+#include <atomic>
 #include <cstddef>
 
-#include "runtime/values/Struct.h"
 #include "runtime/core/MemoryManager.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,6 +14,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
+std::atomic<int64_t (*)()> g_ValuePoolBytes{nullptr};
+
 int64_t HeapBytesInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator replaces the C library's; it keeps its own count.
@@ -25,8 +27,11 @@ int64_t HeapBytesInUse() {
 }
 }  // namespace
 
+void Memory_SetValuePoolBytesSource(int64_t (*source)()) { g_ValuePoolBytes.store(source); }
+
 void Memory_GetHeapTotals(int64_t* totalUsed, int64_t* free, int64_t* peak) {
-    int64_t pooled = MemoryManager_BucketBytes() + GC_ValuePoolBytes();
+    int64_t (*valuePoolBytes)() = g_ValuePoolBytes.load();
+    int64_t pooled = MemoryManager_BucketBytes() + (valuePoolBytes ? valuePoolBytes() : 0);
     int64_t used = HeapBytesInUse() - pooled;
     if (totalUsed) *totalUsed = used < 0 ? 0 : used;
     if (free) *free = pooled;

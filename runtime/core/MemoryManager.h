@@ -138,3 +138,7 @@ bool ByteBuffer_Grow(ByteBuffer* buffer, size_t extra);
 // Heap figures: bytes of the C heap in use less what the pools hold, what the
 // pools hold (free bucket cells and value cells), and the manager's peak.
 void Memory_GetHeapTotals(int64_t* totalUsed, int64_t* free, int64_t* peak);
+// The value-cell pool lives above this module: it hands in the count of the
+// bytes it keeps for reuse when it takes its first block. Until then (or
+// with null) the pools' figure holds the free bucket cells alone.
+void Memory_SetValuePoolBytesSource(int64_t (*source)());

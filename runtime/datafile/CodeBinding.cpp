@@ -5,13 +5,13 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/Variable.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
-#include "runtime/datafile/Script.h"
 
 namespace {
 

@@ -55,7 +55,6 @@ struct CompiledCodeLink {
     StackTraceFrame** stackTraceHead;   // where the innermost frame is kept
 };
 
-constexpr int32_t SCRIPT_ID_BASE = 100000;
 constexpr int32_t EXTENSION_ID_BASE = 500000;
 
 // The link of the current load (null before RunnerLoadGame, or when the

@@ -10,29 +10,30 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/ObjectBase.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/graphics/TexturePageChunk.h"
 #include "runtime/files/LoadSave.h"
-#include "runtime/rooms/Object_Lists.h"
-#include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/datafile/Script.h"
+#include "runtime/datafile/VMCodeTable.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/PlatformFiles.h"
 #include "runtime/core/MemoryManager.h"
 
 GameDataHooks g_GameDataHooks;
+GameDataRoomHooks g_GameDataRoomHooks;
+TextureChunkFinisher g_TextureChunkFinished = nullptr;
 GameDataState g_GameData;
 DebugSideFile g_DebugSideFile;
 
@@ -258,7 +259,8 @@ bool ReadOwnSecondPass(GameImage& image, uint32_t tag, uint32_t payload, uint32_
         return CodeList(image, payload, size, "global code", &g_GameData.globalCodeCount, &g_GameData.globalCode);
     if (tag == T::VZEN)
         return CodeList(image, payload, size, "game-end code", &g_GameData.gameEndCodeCount, &g_GameData.gameEndCode);
-    if (tag == T::OBJT) return Object_LoadChunk(image, payload, size);
+    if (tag == T::OBJT)
+        return !g_GameDataRoomHooks.loadObjects || g_GameDataRoomHooks.loadObjects(image, payload, size);
     if (tag == T::ROOM) return Room_LoadChunk(image, payload, size);
     if (tag == T::TPAG) {
         g_GameData.texturePages = payload;
@@ -287,6 +289,7 @@ void TakeLink() {
 }
 
 void FreeImage() {
+    g_VMGameTables = VMGameTables();  // its texts lie inside the image
     if (g_GameData.ownsImage) MemoryManager_Free(g_GameData.image.base);
     g_GameData.image = GameImage();
     g_GameData.ownsImage = false;
@@ -497,6 +500,7 @@ bool GameData_ReadHeaderChunks() {
         }
         return true;
     });
+    VM_ReadGameTables();
     if (walked && !sawHeader) return GameData_Fail("Error attempting to load wad file: it has no header chunk\n");
     return walked;
 }
@@ -508,7 +512,7 @@ bool LoadGameData() {
     Path_Reset();
     Script_Init();
     Font_Reset();
-    Object_Reset();
+    if (g_GameDataRoomHooks.resetObjects) g_GameDataRoomHooks.resetObjects();
     Room_Reset();
     Option_Reset();
     g_Seen.clear();
@@ -581,7 +585,7 @@ bool PrepareGame() {
         {"Game_Prepare()\n", g_GameDataHooks.gamePrepare, nullptr},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
         {"TimeLine_Prepare() \n", g_GameDataHooks.timelinePrepare, "Failed to compile the actions in the time lines."},
-        {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+        {"Object_Prepare() \n", g_GameDataRoomHooks.prepareObjects, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", [] { return true; }, nullptr},
         {nullptr, g_GameDataHooks.sequencesPrepare, "Failed to prepare Sequences"},
     };
@@ -619,8 +623,8 @@ int32_t GameData_GameEndCode(uint32_t position) {
 
 void GameData_Free() {
     Script_Reset();
-    ObjectTable_Free();
-    Object_FreeEventLists();
+    Script_FreeGlobalCode();
+    if (g_GameDataRoomHooks.freeObjects) g_GameDataRoomHooks.freeObjects();
     Room_Reset();
     Sprite_Reset();
     Path_Reset();

@@ -73,6 +73,28 @@ struct GameDataHooks {
 };
 extern GameDataHooks g_GameDataHooks;
 
+// What the rooms module does within a load: it reads the object chunk (one of
+// this module's own tags), builds the room layers' templates once the room
+// chunk is read, and takes part in the reset, the preparation and the
+// shut-down. The rooms module installs it as the program starts, so every
+// program that links the object table has it; a null member skips its step
+// (the object chunk is then passed over).
+struct GameDataRoomHooks {
+    bool (*loadObjects)(const GameImage& image, uint32_t payload, uint32_t size) = nullptr;  // OBJT
+    void (*resetObjects)() = nullptr;    // start of the second pass
+    bool (*prepareObjects)() = nullptr;  // PrepareGame, after the time lines
+    void (*freeObjects)() = nullptr;     // GameData_Free
+    bool (*loadLayerTemplates)(const GameImage& image) = nullptr;  // after ROOM
+    void (*freeLayerTemplates)() = nullptr;                        // Room_Reset
+};
+extern GameDataRoomHooks g_GameDataRoomHooks;
+
+// What the TXTR reader hands to the texture pages once the whole chunk is
+// read: the texture index made for each record, in record order. The texture
+// module installs it (Texture_Install); null skips it.
+using TextureChunkFinisher = void (*)(const int32_t* textureIds, uint32_t count);
+extern TextureChunkFinisher g_TextureChunkFinished;
+
 // The loaded game data (main thread; read-only for others after load).
 struct GameDataState {
     GameImage image;                  // the whole file

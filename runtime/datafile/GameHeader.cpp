@@ -9,8 +9,6 @@
 #include "runtime/datafile/GameImage.h"
 #include "runtime/datafile/RoomData.h"
 
-GameHeader g_GameHeader;
-
 namespace {
 
 namespace H = GameFormat::Header;

@@ -6,46 +6,18 @@
 // The header is read twice: the first pass (before the window exists) takes
 // the names, the ids, the window size and flags, and registers the builtins;
 // the second pass (Header_Load) takes the ids, the window again, the room
-// order and the game speed. Texts are copied out of the image.
+// order and the game speed. Texts are copied out of the image. The record
+// they fill, g_GameHeader, is kept in core (core/GameHeaderRecord.h) where
+// every layer can read it.
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "runtime/core/GameHeaderRecord.h"
 
 struct GameImage;
 
-struct GameHeader {
-    uint32_t payload = 0;          // image offset of the header payload; 0 before the first pass
-    uint32_t payloadSize = 0;
-    bool debugDisabled = false;    // bit 0 of byte 0: no debugger notes, no profiler dump
-    uint32_t formatVersion = 0;    // byte 1; every chunk reader consults it
-    bool newCodeFormat = false;    // format 15 or later
-    std::string fileName;          // the game's file name ("" when none)
-    std::string configName = "Default";
-    std::string projectName;       // names the save folder
-    std::string displayName;       // format 10
-    uint32_t lastInstanceId = 0;   // new instance ids continue after it
-    uint32_t lastTileId = 0;       // new tile ids continue after it
-    uint32_t gameId = 0;
-    uint8_t identifier[16] = {};
-    uint32_t majorVersion = 0;     // 2 or more: version-2 behaviour
-    uint32_t windowWidth = 640;    // format 8; the built-in size before
-    uint32_t windowHeight = 480;
-    uint32_t flags = 0;            // format 8; GameFormat::Header::Flag*
-    uint32_t appSurfaceWidth = 640;  // default application surface size (first pass)
-    uint32_t appSurfaceHeight = 480;
-    uint64_t usageFlags = ~0ull;   // format 12; all bits set before
-    bool steam = false;            // flag bit 12
-    bool hasGameSpeed = false;     // format 14 with major version 2 or more
-    float gameSpeed = 0.0f;        // frames per second of the game clock
-    double gameSpeed64 = 0.0;
-
-    bool IsVersionTwo() const { return majorVersion >= 2; }
-};
-
-extern GameHeader g_GameHeader;
-
-// Back to the defaults above (a new load).
+// Back to the record's defaults (a new load).
 void Header_Reset();
 // "-inawindow": the full-screen flag of the header is cleared in both passes.
 void Header_SetInAWindow(bool inAWindow);

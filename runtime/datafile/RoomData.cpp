@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "runtime/values/Code.h"
-#include "runtime/rooms/Room_Layers.h"
 #include "runtime/datafile/CodeLink.h"
+#include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
@@ -191,7 +191,7 @@ bool LoadRoom(RoomData* room, const GameImage& image, uint32_t record, ReadBudge
 RoomData::~RoomData() { delete creationCode; }
 
 void Room_Reset() {
-    Layer_FreeTemplates();
+    if (g_GameDataRoomHooks.freeLayerTemplates) g_GameDataRoomHooks.freeLayerTemplates();
     g_Rooms.clear();
     g_RoomOrder.clear();
 }
@@ -214,7 +214,7 @@ bool Room_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size) {
         if (!ok) return false;
     }
     // Each room's layers, built once from the data as the template of its live copies.
-    return Layer_LoadTemplates(image);
+    return !g_GameDataRoomHooks.loadLayerTemplates || g_GameDataRoomHooks.loadLayerTemplates(image);
 }
 
 RoomData* RoomData_Get(int32_t index) {

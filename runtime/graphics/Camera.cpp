@@ -12,7 +12,7 @@
 #include "runtime/values/WeakRef.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/Transform.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 CCameraManager g_CameraManager;
 int32_t g_DefaultCameraId = -1;

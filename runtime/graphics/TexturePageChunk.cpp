@@ -1,7 +1,5 @@
 // Texture pages from the game data file: the TXTR creator and finisher, the
 // TGIN and EMBI readers, and the start-up installation of the module.
-#include "runtime/graphics/TexturePageChunk.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -11,8 +9,6 @@
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
-
-TextureChunkFinisher g_TextureChunkFinished = nullptr;
 
 namespace {
 

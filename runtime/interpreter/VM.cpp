@@ -21,7 +21,7 @@
 #include "runtime/values/Variable.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
-#include "runtime/loop/Profiler.h"
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
 #include "runtime/core/MemoryManager.h"

@@ -66,9 +66,9 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
                 RValue* args);
 
 // Interpreter start-up: clears the breakpoint table, resets the debug
-// instruction counter, takes the trace setting ("-trace" or the options
-// file's Trace key), the runner's message pump and the loaded game's
-// tables (VM_BindGameData), and installs the interpreter's exception hooks.
+// instruction counter, takes the loaded game's tables (VM_BindGameData),
+// and installs the interpreter's exception hooks. The runner sets g_VMTrace
+// and g_VMProcessMessages before it.
 void VM_Init();
 // Registers the interpreter's replacements of the try-block builtins. Call
 // after the internal builtins are registered.
@@ -121,20 +121,19 @@ RValue* RValue_InitCopy(RValue* dst, const RValue* src);
 // index, else (kinds 0, 1, 2 and 4) the id of the name map, else -1.
 int32_t Debug_FindVariableId(const char* name, int32_t kind);
 
-// Bytecode of the game data file: one buffer per entry of the CODE chunk,
-// pointing into the image (whose VARI and FUNC chains patch the ids in).
-struct GameImage;
-bool VM_LoadCodeChunk(GameImage& image, uint32_t payload, uint32_t size);
-VMBuffer* VM_CodeBuffer(int32_t codeIndex);
-int32_t VM_CodeBufferCount();
-void VM_FreeCodeBuffers();
-// Registers VM_LoadCodeChunk as the first-pass reader of CODE.
-void VM_RegisterCodeChunkReader();
-// Takes what the interpreter needs from the loaded game data: the string
-// table that ".s" operands index and the locals count of the VARI header.
-// VM_Init calls it (after the first chunk pass).
+// What the interpreter needs from the loaded game data: the string table
+// that ".s" operands index and the locals count of the VARI header (0 when
+// the file gives none). The loader fills it at the end of its first chunk
+// pass (datafile/VMCodeTable.h) and empties it with the image.
+struct VMGameTables {
+    const char* const* strings = nullptr;
+    int32_t stringCount = 0;
+    int32_t maxLocals = 0;
+};
+extern VMGameTables g_VMGameTables;
+// Takes g_VMGameTables; VM_Init calls it (after the first chunk pass).
 void VM_BindGameData();
 
 // Pumps the window messages every 4096 branches so long loops keep the
-// window alive (VM_Init takes the runner's pump; null in tests).
+// window alive (the runner's pump, set at start-up; null in tests).
 extern void (*g_VMProcessMessages)();

@@ -15,18 +15,14 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/ScriptSemantics.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
-#include "runtime/loop/CommandLine.h"
 #include "runtime/core/Console.h"
-#include "runtime/loop/Profiler.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/datafile/Options.h"
-#include "runtime/datafile/GameData.h"
-#include "runtime/datafile/GameHeader.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/core/GameHeaderRecord.h"
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
 
@@ -1041,12 +1037,30 @@ bool BreakpointHolds(const uint8_t* address) {
 
 }  // namespace
 
+VMGameTables g_VMGameTables;
+
+namespace {
+const char* const* g_BoundStrings = nullptr;  // the game's table as last taken
+}  // namespace
+
+void VM_BindGameData() {
+    // A table taken from an earlier image is not kept past it.
+    if (g_VMStrings && g_VMStrings == g_BoundStrings) {
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+    }
+    g_BoundStrings = nullptr;
+    if (g_VMGameTables.stringCount > 0) {
+        g_VMStrings = g_BoundStrings = g_VMGameTables.strings;
+        g_VMStringCount = g_VMGameTables.stringCount;
+    }
+    if (g_VMGameTables.maxLocals > 0) g_VMMaxLocals = g_VMGameTables.maxLocals;
+}
+
 void VM_Init() {
     Breakpoints_Clear();
     g_DebugInstructionCount = 0;
-    // The runner's settings and the loaded game's tables.
-    g_VMTrace = g_CommandLineSettings.scriptTrace || g_IniOptions.trace;
-    if (g_RunnerPlatform.processMessages) g_VMProcessMessages = g_RunnerPlatform.processMessages;
+    // The loaded game's tables.
     VM_BindGameData();
     VM_RegisterBuiltins();
 }

@@ -3,16 +3,15 @@
 // The debug side file (".qvdebug" beside the game data file) holds, per code
 // index, a line table: pairs {code offset in bytes, source position} in
 // ascending code offset, the position being a character index into the
-// code's source text. A source-line map built once per source text turns a
-// position into a line number and the file name of the last "#line"
-// directive before it.
+// code's source text (the loader reads them: datafile/DebugLineTables.h). A
+// source-line map built once per source text turns a position into a line
+// number and the file name of the last "#line" directive before it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class TErrStreamConsole;
-struct GameImage;
 
 // One {code offset, source position} pair of a line table.
 struct DebugLineEntry {
@@ -26,12 +25,6 @@ struct DebugLineTable {
     int32_t count;
 };
 
-// Reads the line tables of a side file image (its DBGI payload); the image
-// must outlive the tables. Called by the loader when the side file is kept.
-void DebugInfo_Load(const GameImage* image, uint32_t dbgiPayload, uint32_t dbgiSize);
-void DebugInfo_Free();
-// The line table of a code index, or null.
-const DebugLineTable* DebugInfo_GetCodeLineTable(int32_t codeIndex);
 // The last entry whose code offset is not above offset, or null.
 const DebugLineEntry* DebugInfo_FindLineEntry(const DebugLineTable* table, int32_t offset);
 // Line number of the entry's position in the source text, or -1. fileName

@@ -5,18 +5,12 @@
 // "Clear" (forgets the text; a later Copy does nothing). It stays up until
 // Abort or Ignore is chosen. The window side is a message box behind a small
 // back end (an SDL message box and the SDL clipboard by default) that tests
-// replace; the button handling above it is ErrorDialog_Command.
+// replace; the button handling above it is ErrorDialog_Command. Runtime
+// errors reach the dialog and Platform_PostQuit through the hooks of
+// values/ErrorReport.h, which this module installs as the program starts.
 #pragma once
 
-#include <string>
-
-// What the dialog shows: the error text (none after Clear) and whether the
-// Ignore choice is offered.
-struct ErrorForm {
-    std::string text;
-    bool hasText = false;
-    bool canIgnore = false;
-};
+#include "runtime/values/ErrorReport.h"
 
 // Button ids.
 constexpr int ERRORDIALOG_ABORT = 3;

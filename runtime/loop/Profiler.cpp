@@ -10,11 +10,7 @@
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
 #include "runtime/datafile/GameHeader.h"
-#include "runtime/core/Support_Various.h"
 #include "runtime/core/FileSystem.h"
-
-bool g_ProfilingActive = false;
-ProfilerHooks g_ProfilerHooks;
 
 namespace {
 
@@ -25,24 +21,9 @@ const char* const STAGE_NAMES[] = {
     "SpriteDrawSimple", "SoundTick", "ProcessMessages", "Mainloop_Process", "RoomSpeedSync", "DoAStep",
     "RoundTrip", "ProfileCode", "TickDebugger", "Start_Frame", "End_Frame"};
 
-struct Marker {
-    int32_t kind, id, node;
-    int64_t start;
-};
-
-struct Node {
-    uint32_t key = 0;
-    uint64_t count = 0, total = 0;
-    int32_t firstChild = -1, nextSibling = -1;
-    int32_t frameTime = 0;
-};
-
+// The frames, steps and reports around the marker tree (g_ProfileTree).
 struct Profiler {
-    bool initialised = false, enabled = false, suspended = false, inFrame = false, stream = false, toFile = false;
-    uint64_t overhead = 0;
-    std::vector<Marker> markers;
-    std::vector<Node> nodes;
-    int32_t current = 0;
+    bool initialised = false, enabled = false, inFrame = false, stream = false, toFile = false;
     int32_t frames = 0;
     uint64_t frameTotal = 0, elapsedTotal = 0, stepTotal = 0;
     int64_t stepStart = 0, lastStep = 0, frameStart = 0;
@@ -53,56 +34,9 @@ struct Profiler {
 };
 Profiler g_P;
 
-int64_t Now() { return g_ProfilerHooks.now ? g_ProfilerHooks.now() : Timing_Time(); }
-
-uint32_t Key(int32_t kind, int32_t id) { return (uint32_t)kind * (1u << 28) + ((uint32_t)id & 0x0FFFFFFF); }
 int32_t KindOf(uint32_t key) { return (int32_t)(key >> 28); }
 int32_t IdOf(uint32_t key) { return (int32_t)(key & 0x0FFFFFFF); }
 uint32_t OutKey(uint32_t key) { return (uint32_t)IdOf(key) + (uint32_t)KindOf(key) * 100000u; }
-
-void ResetTree() {
-    g_P.nodes.assign(1, Node());
-    g_P.current = 0;
-    g_P.markers.clear();
-}
-
-void Open(int32_t kind, int32_t id, int64_t t) {
-    uint32_t key = Key(kind, id);
-    Node& parent = g_P.nodes[(size_t)g_P.current];
-    int32_t found = -1, last = -1;
-    for (int32_t c = parent.firstChild; c >= 0; c = g_P.nodes[(size_t)c].nextSibling) {
-        if (g_P.nodes[(size_t)c].key == key) {
-            found = c;
-            break;
-        }
-        last = c;
-    }
-    if (found < 0) {
-        found = (int32_t)g_P.nodes.size();
-        Node n;
-        n.key = key;
-        g_P.nodes.push_back(n);
-        if (last < 0)
-            g_P.nodes[(size_t)g_P.current].firstChild = found;
-        else
-            g_P.nodes[(size_t)last].nextSibling = found;
-    }
-    g_P.current = found;
-    g_P.markers.push_back({kind, id, found, t - (int64_t)g_P.overhead});
-}
-
-void Close() {
-    if (g_P.markers.empty()) return;
-    Marker m = g_P.markers.back();
-    g_P.markers.pop_back();
-    int64_t elapsed = Now() - (int64_t)g_P.overhead - m.start;
-    if (elapsed < 0) elapsed = 0;
-    Node& n = g_P.nodes[(size_t)m.node];
-    n.count += 1;
-    n.total += (uint64_t)elapsed;
-    n.frameTime += (int32_t)elapsed;
-    g_P.current = g_P.markers.empty() ? 0 : g_P.markers.back().node;
-}
 
 const char* NameOf(uint32_t key, char* scratch, size_t size) {
     int32_t kind = KindOf(key), id = IdOf(key);
@@ -120,11 +54,12 @@ const char* NameOf(uint32_t key, char* scratch, size_t size) {
 
 void Profiler_Init(const char* dumpFile, int32_t dumpIntervalSeconds) {
     g_P = Profiler();
+    g_ProfileTree = ProfileTree();
     g_P.initialised = true;
     g_P.toFile = dumpFile && *dumpFile;
     g_P.stream = !g_P.toFile && g_ProfilerHooks.streamRecording;
     g_P.interval = dumpIntervalSeconds;
-    ResetTree();
+    ProfileTree_Reset();
     g_ProfilingActive = false;
     if (g_P.stream) g_P.frameStream.reserve(32768);
     if (g_P.toFile) {
@@ -139,17 +74,17 @@ void Profiler_Init(const char* dumpFile, int32_t dumpIntervalSeconds) {
 }
 
 void Profiler_BeginFrame() {
-    if (!g_P.initialised || !g_P.enabled || g_P.suspended) {
+    if (!g_P.initialised || !g_P.enabled || g_ProfileTree.suspended) {
         g_ProfilingActive = false;
         g_P.frameStart = 0;
         return;
     }
     g_ProfilingActive = true;
     g_P.inFrame = true;
-    g_P.overhead = 0;
-    g_P.markers.clear();
-    g_P.current = 0;
-    int64_t now = Now();
+    g_ProfileTree.overhead = 0;
+    g_ProfileTree.markers.clear();
+    g_ProfileTree.current = 0;
+    int64_t now = Profiler_Now();
     if (g_P.frameStart) g_P.elapsedTotal += (uint64_t)(now - g_P.frameStart);
     g_P.frameStart = now;
 }
@@ -158,14 +93,14 @@ void Profiler_EndFrame() {
     g_P.inFrame = false;
     if (!g_ProfilingActive) return;
     g_P.frames += 1;
-    int64_t frameTime = Now() - (int64_t)g_P.overhead - g_P.frameStart;
+    int64_t frameTime = Profiler_Now() - (int64_t)g_ProfileTree.overhead - g_P.frameStart;
     g_P.frameTotal += (uint64_t)std::max<int64_t>(frameTime, 0);
     if (g_P.stream) {
         g_P.frameStream.push_back((int32_t)frameTime);
         g_P.frameStream.push_back((int32_t)g_P.lastStep);
-        g_P.frameStream.push_back((int32_t)g_P.nodes.size());
-        if (g_P.nodes.size() > 1)
-            for (Node& n : g_P.nodes) {
+        g_P.frameStream.push_back((int32_t)g_ProfileTree.nodes.size());
+        if (g_ProfileTree.nodes.size() > 1)
+            for (ProfileNode& n : g_ProfileTree.nodes) {
                 g_P.frameStream.push_back((int32_t)OutKey(n.key));
                 g_P.frameStream.push_back(n.frameTime);
                 n.frameTime = 0;
@@ -173,7 +108,7 @@ void Profiler_EndFrame() {
             }
     }
     if (g_P.toFile && g_P.interval > 0) {
-        int64_t now = Now();
+        int64_t now = Profiler_Now();
         if (g_P.lastDump == 0) {
             g_P.lastDump = now;
         } else if (now - g_P.lastDump > (int64_t)g_P.interval * 1000000) {
@@ -183,28 +118,16 @@ void Profiler_EndFrame() {
     }
 }
 
-void Profiler_BeginMarker(int32_t kind, int32_t id) {
-    if (!g_ProfilingActive) return;
-    int64_t t = Now();
-    Open(kind, id, t);
-    g_P.overhead += (uint64_t)(Now() - t);
-}
-
-void Profiler_EndMarker() {
-    if (!g_ProfilingActive) return;
-    Close();
-}
-
 void Profiler_BeginStep() {
     if (!g_ProfilingActive) return;
     Profiler_BeginMarker(PROFILE_KIND_STAGE, PROFILE_STAGE_DO_A_STEP);
-    g_P.stepStart = Now() - (int64_t)g_P.overhead;
+    g_P.stepStart = Profiler_Now() - (int64_t)g_ProfileTree.overhead;
 }
 
 void Profiler_EndStep() {
     if (!g_ProfilingActive) return;
     Profiler_EndMarker();
-    int64_t step = Now() - (int64_t)g_P.overhead - g_P.stepStart;
+    int64_t step = Profiler_Now() - (int64_t)g_ProfileTree.overhead - g_P.stepStart;
     g_P.stepTotal += (uint64_t)std::max<int64_t>(step, 0);
     g_P.lastStep = step;
 }
@@ -212,11 +135,6 @@ void Profiler_EndStep() {
 void Profiler_SetEnabled(bool on) {
     g_P.enabled = on;
     if (!on) g_ProfilingActive = false;
-}
-
-void Profiler_SetSuspended(bool on) {
-    g_P.suspended = on;
-    if (on) g_ProfilingActive = false;
 }
 
 void Profiler_WriteToBuffer(IBuffer* b) {
@@ -231,9 +149,9 @@ void Profiler_WriteToBuffer(IBuffer* b) {
     f32((float)g_P.frameTotal);
     f32((float)g_P.stepTotal);
     f32((float)g_P.elapsedTotal);
-    s32((int32_t)g_P.nodes.size());
-    if (g_P.nodes.size() > 1)
-        for (const Node& n : g_P.nodes) {
+    s32((int32_t)g_ProfileTree.nodes.size());
+    if (g_ProfileTree.nodes.size() > 1)
+        for (const ProfileNode& n : g_ProfileTree.nodes) {
             u32(OutKey(n.key));
             u32((uint32_t)n.count);
             u32((uint32_t)n.total);
@@ -249,15 +167,15 @@ void Profiler_WriteToBuffer(IBuffer* b) {
     g_P.frames = 0;
     g_P.frameTotal = g_P.stepTotal = g_P.elapsedTotal = 0;
     g_P.frameStream.clear();
-    ResetTree();
+    ProfileTree_Reset();
 }
 
 std::string Profiler_Report() {
     std::map<uint32_t, std::pair<uint64_t, uint64_t>> merged;  // key -> (count, total)
-    for (size_t i = 1; i < g_P.nodes.size(); ++i) {
-        auto& row = merged[g_P.nodes[i].key];
-        row.first += g_P.nodes[i].count;
-        row.second += g_P.nodes[i].total;
+    for (size_t i = 1; i < g_ProfileTree.nodes.size(); ++i) {
+        auto& row = merged[g_ProfileTree.nodes[i].key];
+        row.first += g_ProfileTree.nodes[i].count;
+        row.second += g_ProfileTree.nodes[i].total;
     }
     std::vector<std::pair<uint32_t, std::pair<uint64_t, uint64_t>>> rows(merged.begin(), merged.end());
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
@@ -316,5 +234,6 @@ void Profiler_EndRun() {
 
 void Profiler_Shutdown() {
     g_P = Profiler();
+    g_ProfileTree = ProfileTree();
     g_ProfilingActive = false;
 }

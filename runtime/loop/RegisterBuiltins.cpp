@@ -40,7 +40,7 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/loop/HighScore.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/loop/SaveGame.h"
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/sprites/Sprite_Class.h"

@@ -32,6 +32,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
+#include "runtime/datafile/Options.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/rooms/BuiltinTable.h"
@@ -109,6 +110,10 @@ bool Runner_Startup(const char* gameFile) {
     DebugConsole.Output("Part Create Textures\n");
     DebugConsole.Output("Debug Init Remote Interface\n");
     DebugConsole.Output("VM Init\n");
+    // The interpreter's settings: "-trace" or the options file's Trace key,
+    // and the message pump of long loops.
+    g_VMTrace = g_CommandLineSettings.scriptTrace || g_IniOptions.trace;
+    if (g_RunnerPlatform.processMessages) g_VMProcessMessages = g_RunnerPlatform.processMessages;
     VM_Init();
     DebugConsole.Output("Create Load Form\n");
     DebugConsole.Output("Do The Work\n");

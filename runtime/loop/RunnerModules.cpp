@@ -38,7 +38,7 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/RunLoop.h"
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 #include "runtime/loop/SaveGame.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameHeader.h"
@@ -51,6 +51,7 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/datafile/VMCodeTable.h"
 
 namespace {
 

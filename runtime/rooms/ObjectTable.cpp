@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/Object_Lists.h"
+#include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
+#include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/core/MemoryManager.h"
@@ -51,6 +54,25 @@ void ForEachDefinition(F&& visit) {
 }
 
 const char* ObjectNameHook(int32_t index) { return Object_GetName(index); }
+
+void FreeTables() {
+    ObjectTable_Free();
+    Object_FreeEventLists();
+}
+
+// The data file's loader fills the object table and the room layers'
+// templates and takes them through every load, preparation and shut-down; it
+// cannot call up into this module, so the table hands it these steps as the
+// program starts (every program that loads a game links the object table).
+[[maybe_unused]] const bool g_LoadStepsInstalled = [] {
+    g_GameDataRoomHooks.loadObjects = Object_LoadChunk;
+    g_GameDataRoomHooks.resetObjects = Object_Reset;
+    g_GameDataRoomHooks.prepareObjects = Object_Prepare;
+    g_GameDataRoomHooks.freeObjects = FreeTables;
+    g_GameDataRoomHooks.loadLayerTemplates = [](const GameImage& image) { return Layer_LoadTemplates(image); };
+    g_GameDataRoomHooks.freeLayerTemplates = Layer_FreeTemplates;
+    return true;
+}();
 
 }  // namespace
 

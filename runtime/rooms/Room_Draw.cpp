@@ -22,7 +22,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_DrawInternal.h"
-#include "runtime/loop/Profiler.h"
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"

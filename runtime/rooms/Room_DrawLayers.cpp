@@ -14,7 +14,7 @@
 #include "runtime/rooms/Room_DrawInternal.h"
 #include "runtime/rooms/Room_Elements.h"
 #include "runtime/rooms/Room_Layers.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameImage.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 namespace {
 

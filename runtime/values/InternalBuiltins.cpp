@@ -16,11 +16,11 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/ScriptSemantics.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/datafile/Script.h"
 
 #define KV_BUILTIN(name) static void name(RValue* result, CInstance* selfArg, [[maybe_unused]] CInstance* otherArg, int argc, RValue* args)
 

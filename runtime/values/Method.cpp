@@ -11,11 +11,11 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/datafile/Script.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/RobinHoodMap.h"
 

@@ -32,6 +32,8 @@ struct ValuePool {
 RValue* NextOf(RValue* cell) { return (RValue*)cell->ptr; }
 
 void CarveBlock() {
+    // From the first block on, the pool's spare cells count in the heap figures.
+    if (!g_Pool.lastBlock) Memory_SetValuePoolBytesSource(GC_ValuePoolBytes);
     char* block = (char*)::operator new(kPoolBlockBytes + 32);
     std::memset(block + 16, 0x78, kPoolBlockBytes + 16);
     std::memcpy(block, &g_Pool.lastBlock, sizeof(void*));

@@ -17,7 +17,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 
 void Method_ResetForTests();
 

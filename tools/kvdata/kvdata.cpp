@@ -31,7 +31,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/RoomData.h"
-#include "runtime/datafile/Script.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 #include "tools/kvdata/Assets.h"

@@ -1,4 +1,4 @@
-#include "runtime/loop/RunnerPaths.h"
+#include "runtime/files/RunnerPaths.h"
 
 #include <cstring>
 #include <vector>

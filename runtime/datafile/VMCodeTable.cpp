@@ -1,4 +1,6 @@
 // The bytecode buffers of the game data file's code entries.
+#include "runtime/datafile/VMCodeTable.h"
+
 #include <vector>
 
 #include "runtime/values/Error.h"
@@ -6,7 +8,6 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
-#include "runtime/interpreter/VM.h"
 
 namespace {
 
@@ -66,13 +67,9 @@ void VM_RegisterCodeChunkReader() {
     GameData_RegisterChunkReader(ChunkTag("CODE"), VM_LoadCodeChunk, CHUNK_FIRST_PASS);
 }
 
-void VM_BindGameData() {
+void VM_ReadGameTables() {
     const GameImage& image = g_GameData.image;
-    // A table taken from an earlier image is not kept past it.
-    if (g_VMStrings && g_VMStrings == g_StringTable.data()) {
-        g_VMStrings = nullptr;
-        g_VMStringCount = 0;
-    }
+    g_VMGameTables = VMGameTables();
     g_StringTable.clear();
     if (!image.base) return;
     // ".s" operands index the string table: each entry names a record
@@ -87,13 +84,13 @@ void VM_BindGameData() {
             g_StringTable[i] = text;
     }
     if (g_GameData.stringCount > 0) {
-        g_VMStrings = g_StringTable.data();
-        g_VMStringCount = (int32_t)g_StringTable.size();
+        g_VMGameTables.strings = g_StringTable.data();
+        g_VMGameTables.stringCount = (int32_t)g_StringTable.size();
     }
     // The VARI header of the new code format: globals, instance variables,
     // then the largest number of locals any code entry uses.
     uint32_t maxLocals = 0;
     if (g_GameHeader.newCodeFormat && g_GameData.variables && g_GameData.variableWords >= 3 &&
         image.U32((uint64_t)g_GameData.variables + 8, &maxLocals) && maxLocals > 0 && maxLocals <= 1u << 20)
-        g_VMMaxLocals = (int32_t)maxLocals;
+        g_VMGameTables.maxLocals = (int32_t)maxLocals;
 }

@@ -1,0 +1,3 @@
+#include "runtime/core/GameHeaderRecord.h"
+
+GameHeader g_GameHeader;

@@ -1,0 +1,76 @@
+// The call-tree profiler's markers. While the profiler collects, every
+// profiled stretch of runner work, builtin call and script call opens and
+// closes a marker; time under each (kind, id) is summed in a tree that
+// follows the nesting. The profiler itself (loop/Profiler.h) turns the
+// collection on frame by frame and reports the tree.
+// Main thread only; times are microseconds of the runner's clock, with the
+// profiler's own cost taken out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t PROFILE_KIND_BUILTIN = 0;
+constexpr int32_t PROFILE_KIND_SCRIPT = 1;
+constexpr int32_t PROFILE_KIND_STAGE = 6;
+constexpr int32_t PROFILE_STAGE_DO_A_STEP = 21;
+
+// Read by every marker site before it calls in.
+extern bool g_ProfilingActive;
+
+void Profiler_BeginMarker(int32_t kind, int32_t id);
+void Profiler_EndMarker();
+// While suspended no frame collects (the program stands still in the debugger).
+void Profiler_SetSuspended(bool on);
+
+// Names the report needs: the game file, builtins and scripts by index,
+// and the clock (a test can drive it).
+struct ProfilerHooks {
+    const char* (*gameFile)() = nullptr;
+    const char* (*builtinName)(int32_t index) = nullptr;
+    const char* (*scriptName)(int32_t index) = nullptr;
+    int64_t (*now)() = nullptr;
+    bool streamRecording = false;  // the frame stream the debugger reads
+};
+extern ProfilerHooks g_ProfilerHooks;
+
+// A marker for a scope, when profiling is active.
+struct ProfileScope {
+    bool open;
+    ProfileScope(int32_t kind, int32_t id) : open(g_ProfilingActive) {
+        if (open) Profiler_BeginMarker(kind, id);
+    }
+    ~ProfileScope() {
+        if (open) Profiler_EndMarker();
+    }
+    ProfileScope(const ProfileScope&) = delete;
+    ProfileScope& operator=(const ProfileScope&) = delete;
+};
+
+// The tree the markers build; the profiler reads it, and resets it between
+// frames and reports.
+struct ProfileMarker {
+    int32_t kind, id, node;
+    int64_t start;
+};
+
+struct ProfileNode {
+    uint32_t key = 0;  // kind in the top four bits, id in the low 28
+    uint64_t count = 0, total = 0;
+    int32_t firstChild = -1, nextSibling = -1;
+    int32_t frameTime = 0;
+};
+
+struct ProfileTree {
+    std::vector<ProfileMarker> markers;  // the open ones, innermost last
+    std::vector<ProfileNode> nodes;      // node 0 is the root
+    int32_t current = 0;
+    uint64_t overhead = 0;               // the profiler's own time in the running frame
+    bool suspended = false;
+};
+extern ProfileTree g_ProfileTree;
+
+// Back to the root alone, with no marker open.
+void ProfileTree_Reset();
+// The profiler's clock: g_ProfilerHooks.now, else the runner's.
+int64_t Profiler_Now();
