@@ -37,7 +37,6 @@ bool StartEmptyGame() {
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitBuiltins();
-    g_StageHooks = StageHooks();
     g_Pacing = PacingSettings();
     g_Pacing.sleepTiming = true;  // no vertical blank to lean on without a display
     PendingRoom = PENDING_NONE;

@@ -9,6 +9,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/builtins/Varn_Functions.h"
+#include "runtime/input/IO_Main.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/input/IO_Builtins.h"
 #include "runtime/input/IO_Main.h"

@@ -268,7 +268,6 @@ protected:
         if (!Start(f)) return false;
         SetRoutine((size_t)scriptEntry_, (void*)&ResTickScript);
         Timeline_RegisterBuiltins();
-        g_StageHooks.timelines = Timeline_ProcessStep;
         return true;
     }
 

@@ -54,7 +54,6 @@ protected:
             return true;
         };
         g_GraphicsHooks.isVersion2 = [] { return g_GameMajorVersion >= 2; };
-        g_StageHooks.drawRoomViews = Room_DrawViews;
     }
 
     void TearDown() override {
@@ -97,7 +96,6 @@ protected:
             if (entryNames_[i].rfind("kiv_Script", 0) != 0) SetRoutine(i, loopgame::RoutineAt((int)i));
         if (!Load(file) || !Runner_StartLoadedGame()) return false;
         g_WindowState.windowColour = 0xFF000000u;
-        g_StageHooks.drawRoomViews = Room_DrawViews;
         return true;
     }
 

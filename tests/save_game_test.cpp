@@ -76,7 +76,6 @@ protected:
         ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
         Runner_ResetDirectories();
         g_GameDataHooks.registerBuiltins = RegisterSaveGameBuiltins;
-        SaveGame_InstallHooks();
         Prepare();
     }
     void TearDown() override {
@@ -348,7 +347,6 @@ TEST_F(SaveGameTest, SnapshotFromOtherGameDataIsRefusedAndChangesNothing) {
         DataFile changed = base;
         changed.objects[0].depth = c.heroDepth;
         ASSERT_TRUE(Start(changed));
-        SaveGame_InstallHooks();
         std::string before = Fingerprint();
         size_t errorsBefore = errors().messages().size();
         CallWithText("game_load", "slot.sav");

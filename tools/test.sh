@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# The runtime's modules include only the modules below them.
+python3 tools/check-layers.py
+
 JOBS="${KV_JOBS:-$(nproc)}"
 run_suite() {
   local dir="$1"; shift
@@ -20,10 +23,10 @@ run_suite() {
   (cd "$dir" && "${wrap[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON
+run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
 
 if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON
 fi

@@ -179,12 +179,9 @@ int32_t QueueDialog(AsyncDialogKind kind, const char* text, const char* text2) {
 
 void Dialog_SetPlatform(const DialogPlatform* platform) { g_Platform = platform; }
 
-const DialogPlatform& Dialog_GetPlatform() {
-    if (g_Platform) return *g_Platform;
-    const char* headless = std::getenv("KV_HEADLESS");
-    if (headless && *headless) return NULL_PLATFORM;
-    return Dialog_DesktopPlatform();
-}
+// Without an installed back end (headless runs, tests) every dialog answers
+// from the null back end; the desktop program installs its own.
+const DialogPlatform& Dialog_GetPlatform() { return g_Platform ? *g_Platform : NULL_PLATFORM; }
 
 const DialogPlatform& Dialog_NullPlatform() { return NULL_PLATFORM; }
 

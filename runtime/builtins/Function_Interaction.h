@@ -52,7 +52,7 @@ struct DialogPlatform {
 void Dialog_SetPlatform(const DialogPlatform* platform);
 const DialogPlatform& Dialog_GetPlatform();
 const DialogPlatform& Dialog_NullPlatform();
-const DialogPlatform& Dialog_DesktopPlatform();  // runtime/linux/DesktopDialogs.cpp
+const DialogPlatform& Dialog_DesktopPlatform();  // the desktop program's, installed at its start
 
 // The null back end's script and record.
 struct DialogNullAnswer {

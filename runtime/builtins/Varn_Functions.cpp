@@ -40,8 +40,6 @@ GuiSizeState g_GuiSize;
 
 namespace {
 
-bool s_pausePending = false;
-bool s_paused = false;
 char s_language[3] = "--";
 char s_region[3] = "";
 
@@ -72,21 +70,6 @@ int32_t Device_GetWindowMouseX(int device) {
 int32_t Device_GetWindowMouseY(int device) {
     return (unsigned)device < IO_DEVICE_COUNT ? g_IOFrame.mouseY[device] : 0;
 }
-
-void OS_RequestPauseEvent() { s_pausePending = true; }
-
-void OS_UpdatePauseEvent() {
-    if (s_pausePending) {
-        RunnerConsole.Output("Pause event has been registered for this frame\n");
-        s_paused = true;
-        s_pausePending = false;
-    } else if (s_paused) {
-        RunnerConsole.Output("Pause event has been unregistered\n");
-        s_paused = false;
-    }
-}
-
-bool OS_IsPaused() { return s_paused; }
 
 int32_t OS_GetVersion() {
     utsname u;
@@ -244,7 +227,7 @@ KV_BUILTIN(Builtin_os_is_network_connected, 0) {
     // No network state query here: a desktop is taken as connected.
     *result = RValue_Bool(true);
 }
-KV_BUILTIN(Builtin_os_is_paused, 0) { SetReal(result, s_paused ? 1 : 0); }
+KV_BUILTIN(Builtin_os_is_paused, 0) { SetReal(result, OS_IsPaused() ? 1 : 0); }
 KV_BUILTIN(Builtin_os_lock_orientation, 1) { (void)Arg_GetReal(args, 0); SetReal(result, 0); }
 KV_BUILTIN(Builtin_os_set_orientation_lock, 2) {
     (void)Arg_GetBool(args, 0);

@@ -18,11 +18,6 @@ extern GuiSizeState g_GuiSize;
 int32_t Device_GetWindowMouseX(int device);
 int32_t Device_GetWindowMouseY(int device);
 
-// Pause event: a deactivation to another application makes os_is_paused 1
-// for exactly one frame.
-void OS_RequestPauseEvent();
-void OS_UpdatePauseEvent();  // once per frame, right after IO_StartFrame
-bool OS_IsPaused();
 
 // Operating-system answers on this platform.
 int32_t OS_GetVersion();       // major * 65536 + minor of the kernel; -1 unknown

@@ -1,6 +1,8 @@
 // Keyboard and mouse state: handlers, queries, clearing and the per-frame merge.
 #include "runtime/input/IO_Main.h"
 
+#include "runtime/core/Console.h"
+
 #include <cstring>
 #include <initializer_list>
 
@@ -585,3 +587,23 @@ int32_t View_GetMouseRoomY(int view) {
     View_WindowToRoom(view, g_IOFrame.mouseX[0], g_IOFrame.mouseY[0], &x, &y);
     return y;
 }
+
+namespace {
+bool s_pausePending = false;
+bool s_paused = false;
+}  // namespace
+
+void OS_RequestPauseEvent() { s_pausePending = true; }
+
+void OS_UpdatePauseEvent() {
+    if (s_pausePending) {
+        RunnerConsole.Output("Pause event has been registered for this frame\n");
+        s_paused = true;
+        s_pausePending = false;
+    } else if (s_paused) {
+        RunnerConsole.Output("Pause event has been unregistered\n");
+        s_paused = false;
+    }
+}
+
+bool OS_IsPaused() { return s_paused; }

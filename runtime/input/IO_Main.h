@@ -194,3 +194,9 @@ void VirtualKeys_Update();
 // cut short.
 bool VirtualKeys_Save(IBuffer* buffer);
 bool VirtualKeys_Load(IBuffer* buffer);
+
+// Pause event: a deactivation to another application makes os_is_paused 1
+// for exactly one frame.
+void OS_RequestPauseEvent();
+void OS_UpdatePauseEvent();  // once per frame, right after IO_StartFrame
+bool OS_IsPaused();

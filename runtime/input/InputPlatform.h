@@ -7,7 +7,16 @@
 // for headless runs and tests. The desktop layer installs its own table.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// A legacy joystick's state: axes in 0 … 65535 (centre 32767), buttons 1 … 32
+// as bits 0 … 31.
+struct JoystickReading {
+    int32_t x = 32767;
+    int32_t y = 32767;
+    uint32_t buttons = 0;
+};
 
 struct InputPlatform {
     bool (*keyDownNow)(int vk);          // live state of a virtual key
@@ -19,6 +28,7 @@ struct InputPlatform {
     bool (*windowHasFocus)();
     void* (*windowHandle)();
     void* (*windowDevice)();
+    bool (*joystickRead)(int32_t joystick, JoystickReading* out);  // joystick 1 or 2; false: not present
 };
 
 void InputPlatform_Set(const InputPlatform* platform);  // null: the null back end

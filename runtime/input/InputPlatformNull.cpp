@@ -13,9 +13,10 @@ std::string NullGetText() { return s_clipboard; }
 void NullSetText(const char* text) { s_clipboard = text ? text : ""; }
 bool NullFocus() { return false; }
 void* NullHandle() { return nullptr; }
+bool NullJoystick(int32_t, JoystickReading*) { return false; }
 
 const InputPlatform s_null{NullKeyDown, NullNumLock, NullSendKey, NullHasText, NullGetText,
-                           NullSetText, NullFocus, NullHandle, NullHandle};
+                           NullSetText, NullFocus, NullHandle, NullHandle, NullJoystick};
 InputPlatform s_current = s_null;
 
 }  // namespace

@@ -1,6 +1,8 @@
 // RunnerMain: the runner program's entry, restart loop and frame loop.
 #include "runtime/linux/RunnerMain.h"
 
+#include "runtime/builtins/Function_Interaction.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +46,8 @@ void SplashStep() { Splash_Show(Headless(), Runner_ProcessMessages); }
 
 bool InitGraphicsStep(int width, int height) {
     if (!RunnerGraphics_Init(width, height)) return false;
-    if (!g_StageHooks.graphicsStartFrame) g_StageHooks.graphicsStartFrame = RunnerGraphics_StartFrame;
-    if (!g_StageHooks.graphicsEndFrame) g_StageHooks.graphicsEndFrame = RunnerGraphics_EndFrame;
+    if (!g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame = RunnerGraphics_StartFrame;
+    if (!g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame = RunnerGraphics_EndFrame;
     return true;
 }
 
@@ -55,6 +57,9 @@ void InstallPlatformHooks() {
     g_RunnerPlatform.processMessages = Runner_ProcessMessages;
     g_RunnerPlatform.showSplash = SplashStep;
     g_RunnerPlatform.initGraphics = InitGraphicsStep;
+    // A desktop run shows its dialogs; a headless one answers them unseen.
+    const char* headless = std::getenv("KV_HEADLESS");
+    if (!(headless && *headless)) Dialog_SetPlatform(&Dialog_DesktopPlatform());
 }
 
 // The absolute form of a path (relative ones are taken from the current folder).

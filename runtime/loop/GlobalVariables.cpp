@@ -391,6 +391,7 @@ bool Get_event_number(int32_t, RValue* out) { return Real(out, g_CurrentEvent.su
 bool Get_event_object(int32_t, RValue* out) { return Real(out, g_CurrentEvent.object); }
 bool Get_event_action(int32_t, RValue* out) { return Real(out, 0); }
 bool Get_async_load(int32_t, RValue* out) { return Real(out, g_G.asyncLoad); }
+
 bool Get_event_data(int32_t, RValue* out) { return Real(out, g_G.eventData); }
 bool Get_iap_data(int32_t, RValue* out) { return Real(out, g_G.iapData); }
 void TakeNewErrorReport() {
@@ -588,3 +589,5 @@ int32_t Global_GetLives() { return g_G.lives; }
 double Global_GetHealth() { return g_G.health; }
 int32_t Global_GetTransitionKind() { return g_G.transitionKind; }
 int32_t Global_GetCursorSprite() { return g_G.cursorSprite; }
+
+void Global_SetAsyncLoad(int32_t map) { g_G.asyncLoad = map; }

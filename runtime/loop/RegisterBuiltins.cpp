@@ -72,7 +72,7 @@ void Runner_RegisterAllBuiltins() {
     TextureGroup_RegisterBuiltins();
     Camera_RegisterBuiltins();
     Sprite_RegisterBuiltins();
-    Function_Add("draw_self", Instance_DrawSelf, 0);
+    RoomDraw_RegisterBuiltins();
     RoomElements_RegisterBuiltins();
     Font_RegisterBuiltins();
     DebugConsole.Output("Action..\n");

@@ -13,12 +13,17 @@
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/Profiler.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/loop/SaveGame.h"
+#include "runtime/audio/Audio_Engine.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/input/Gamepad.h"
+#include "runtime/rooms/Room_Draw.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
 
 
-RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr};
-StageHooks g_StageHooks;
+RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 bool g_Running = false;
 FrameClock g_GameClock;
 PacingSettings g_Pacing;
@@ -194,28 +199,25 @@ void Run_HookCollectorMarker(void*) {
     int64_t now = Timing_Time();
     g_RunTiming.deltaTime = g_RunTiming.lastMarker ? now - g_RunTiming.lastMarker : 0;
     g_RunTiming.lastMarker = now;
-    if (g_StageHooks.renderStatesReapply) g_StageHooks.renderStatesReapply();
 }
 
 void Run_HookInputStage(void*) {
-    if (g_StageHooks.inputStartFrame) g_StageHooks.inputStartFrame();
-    else IO_StartFrame();
-    if (g_StageHooks.pauseEventReport) g_StageHooks.pauseEventReport();
+    Stage_InputStart();
 }
 
 void Run_UpdateForHook(void*) { Run_Update(); }
 
 void Run_HookDrawStage(void*) {
     if (PendingRoom == PENDING_NONE) {
-        if (g_StageHooks.textureLoadStep) g_StageHooks.textureLoadStep();
+        Stage_TextureLoads();
         Room_RemoveDestroyedInstances(g_RunRoom, false);
-        if (g_StageHooks.drawRoomViews) {
-            g_StageHooks.drawRoomViews();
+        // Without a graphics device (a run with no graphics) nothing is drawn.
+        if (GR_D3D_Device) {
+            Room_DrawViews();
             Run_ProcessPendingInstances();
         }
     }
     Room_ScrollBackgrounds(g_RunRoom);
-    if (g_StageHooks.videoStep) g_StageHooks.videoStep();
     Run_ProcessPendingInstances();
     ++g_RunTiming.drawnFrames;
 }
@@ -232,10 +234,11 @@ bool Run_HookHandlePendingRoom(void*) { return Run_HandlePendingRoom(); }
 namespace {
 void FrameStages() {
     Run_HookCollectorMarker(nullptr);
-    if (g_StageHooks.applyLoadedGame) g_StageHooks.applyLoadedGame();
+    Game_ApplyQueuedLoad();
     Run_HookInputStage(nullptr);
-    if (g_GameOptions.freezeWhenInactive && g_StageHooks.mainWindowActive && !g_StageHooks.mainWindowActive())
-        return;
+    // A game that freezes while its window is inactive keeps reading input
+    // and runs nothing else until the window is active again.
+    if (g_GameOptions.freezeWhenInactive && !g_DisplayShared.focus) return;
     Profiler_BeginStep();
     Run_Update();
     Profiler_EndStep();
@@ -264,13 +267,12 @@ bool Run_HandlePendingRoom() {
             return true;
         case PENDING_LOAD_GAME:
             PendingRoom = PENDING_NONE;
-            if (g_RoomLoopHooks.clearInput) g_RoomLoopHooks.clearInput();
-            else IO_ResetState();
-            if (g_StageHooks.loadQueuedGame) g_StageHooks.loadQueuedGame();
+            IO_ResetState();
+            Game_ApplyQueuedLoad();
             return false;
         case PENDING_RESTART:
             Run_EndGame();
-            if (g_StageHooks.announceGamepads) g_StageHooks.announceGamepads();
+            Gamepad_ReportConnected();
             Run_InitGame();
             return false;
         case PENDING_NONE:
@@ -327,20 +329,11 @@ int32_t Run_TimedFrame() {
         ++g_FrameCount;
 
         FrameLock lock;
-        if (g_StageHooks.audioTick) g_StageHooks.audioTick();
-        if (t.displayResetCountdown > 1) {
-            if (g_StageHooks.displayResetPending) g_StageHooks.displayResetPending();
-            --t.displayResetCountdown;
-        } else if (t.displayResetCountdown == 1) {
-            if (g_StageHooks.displayReset) g_StageHooks.displayReset();
-            t.displayResetCountdown = 0;
-        }
-        if (g_StageHooks.graphicsStartFrame) g_StageHooks.graphicsStartFrame();
+        Audio_Tick();
+        if (g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame();
         Run_Frame();
-        if (g_StageHooks.inputEndFrame) g_StageHooks.inputEndFrame();
-        if (g_StageHooks.graphicsEndFrame) g_StageHooks.graphicsEndFrame(PendingRoom < 0, t.swapInterval);
+        if (g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame(PendingRoom < 0, t.swapInterval);
         if (Run_HandlePendingRoom()) return 60;
-        if (g_StageHooks.debuggerUpdate) g_StageHooks.debuggerUpdate();
     } catch (const QVKIVException& e) {
         Exception_HandleUncaught(&e.value);
     }

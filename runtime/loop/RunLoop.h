@@ -13,10 +13,11 @@
 // change asked for during the frame is acted on at its end; the picture of
 // such a frame is not presented.
 //
-// Stages that belong to modules still to land (drawing, audio, physics,
-// particles, networking, collisions, timelines, sequences, paths) are called
-// through g_StageHooks; a null hook is a stage with nothing to do, so headless
-// tests run the whole frame with no graphics or audio at all.
+// Every stage is a direct call into the module that owns it (Run_Frame and
+// Run_Update list them in order); only the window and the presentation of a
+// frame belong to the runner program, which plugs them in through
+// g_RunnerPlatform. Without them (headless tests) a frame draws into no
+// window.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct RunnerPlatformHooks {             // filled by the runner program; all ma
     void (*processMessages)();            // pump window messages
     void (*showSplash)();                 // "Splash!" step (skipped when headless)
     bool (*initGraphics)(int width, int height);  // null = no graphics (headless), not a failure
+    void (*startFrame)();                 // before the frame's work
+    void (*endFrame)(bool present, int32_t swapInterval);  // after it: present (or not) the picture
 };
 extern RunnerPlatformHooks g_RunnerPlatform;
 
@@ -100,7 +103,6 @@ struct RunFrameTiming {
     int64_t deltaTime = 0;        // microseconds between the last two frame starts
     int64_t lastMarker = 0;
     int64_t drawnFrames = 0;      // image index of the cursor sprite
-    int32_t displayResetCountdown = 0;
 };
 extern RunFrameTiming g_RunTiming;
 
@@ -134,45 +136,3 @@ void Run_HookDrawStage(void* context);
 void Run_HookCollectStage(void* context);
 bool Run_HookHandlePendingRoom(void* context);
 
-// ---- Stages of modules still to land -----------------------------------------
-// Each may be null: the stage then does nothing.
-struct StageHooks {
-    // Frame
-    void (*audioTick)() = nullptr;                 // audio frame, under the frame lock
-    void (*graphicsStartFrame)() = nullptr;
-    void (*graphicsEndFrame)(bool present, int32_t swapInterval) = nullptr;
-    void (*displayResetPending)() = nullptr;       // countdown above 1
-    void (*displayReset)() = nullptr;              // countdown reaching 1
-    void (*renderStatesReapply)() = nullptr;
-    void (*inputStartFrame)() = nullptr;           // null: the input module's own IO_StartFrame
-    void (*inputEndFrame)() = nullptr;
-    void (*pauseEventReport)() = nullptr;
-    bool (*mainWindowActive)() = nullptr;          // null: active
-    void (*textureLoadStep)() = nullptr;
-    void (*drawRoomViews)() = nullptr;
-    void (*videoStep)() = nullptr;
-    void (*applyLoadedGame)() = nullptr;           // a saved game loaded during the last frame
-    bool (*loadQueuedGame)() = nullptr;            // PendingRoom -300
-    void (*announceGamepads)() = nullptr;          // after a restart
-    void (*debuggerUpdate)() = nullptr;
-    // Update stages
-    void (*roomLayerStep)() = nullptr;
-    void (*sequencesRoomEvent)(int32_t type, int32_t subtype) = nullptr;
-    void (*sequencesFrameUpdate)() = nullptr;
-    void (*layerEffectsStep)() = nullptr;
-    void (*networkStage)() = nullptr;
-    void (*timelines)() = nullptr;                 // only when an instance runs one
-    void (*timeSources)(int64_t frameDelta) = nullptr;
-    void (*keyboardEvents)() = nullptr;            // null: the input module's keyboard stage
-    void (*joystickEvents)() = nullptr;
-    void (*mouseEvents)() = nullptr;               // null: the input module's mouse stage
-    void (*messageEvents)() = nullptr;             // sprite and sequence message events
-    bool (*physicsStep)(int32_t rate, bool anyPath) = nullptr;  // true when a physics world stepped
-    bool (*pathStep)(void* instance) = nullptr;    // moves an instance on its path; true at the path's end
-    void (*outsideViewEvents)() = nullptr;         // Outside View / Boundary View
-    void (*asyncInput)() = nullptr;
-    void (*asyncRequests)() = nullptr;
-    void (*collisionEvents)() = nullptr;
-    void (*particlesUpdate)() = nullptr;
-};
-extern StageHooks g_StageHooks;

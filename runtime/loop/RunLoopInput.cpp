@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/input/IO_Events.h"
+#include "runtime/loop/RunnerModules.h"
 
 void Run_PerformOnObjects(int32_t type, int32_t subtype);
 

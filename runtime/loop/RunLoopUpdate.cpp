@@ -5,6 +5,8 @@
 // skipped by that stage. After each stage the bookkeeping the stage's events
 // caused is finished (Run_ProcessPendingInstances) and the update stops as
 // soon as a room change, end, restart, load or quit is pending.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "runtime/values/Exception.h"
@@ -17,11 +19,16 @@
 #include "runtime/rooms/Object_Lists.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunLoop.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/loop/CommandLine.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/View.h"
+#include "runtime/input/InputPlatform.h"
+#include "runtime/rooms/InstanceCollision.h"
+#include "runtime/rooms/Path.h"
+#include "runtime/rooms/Timeline.h"
 #include "runtime/datafile/GameHeader.h"
 
-// The input module's keyboard and mouse stages (RunLoopInput.cpp).
-void RunLoop_KeyboardStage();
-void RunLoop_MouseStage();
 
 namespace {
 
@@ -75,18 +82,13 @@ void ProcessAlarms() {
     }
 }
 
-void ProcessMotion(bool anyPath) {
-    int32_t rate = g_GameHeader.IsVersionTwo() ? (int32_t)FrameClock_GetFPS(&g_GameClock)
-                                               : (g_RunRoom ? g_RunRoom->speed : 60);
-    if (g_RunRoom && g_RunRoom->physicsWorld && g_StageHooks.physicsStep && g_StageHooks.physicsStep(rate, anyPath))
-        return;
+void ProcessMotion() {
     int64_t stamp = TakeStamp();
     for (CInstance* inst = g_RunRoom ? g_RunRoom->active.head : nullptr; inst; inst = inst->nextInRoom) {
         if (inst->instanceFlags & INSTANCE_SKIP_MASK) continue;
         Instance_ApplyFrictionAndGravity(inst);
         bool ended = false;
-        if (inst->pathState && inst->pathState->pathIndex >= 0)
-            ended = g_StageHooks.pathStep ? g_StageHooks.pathStep(inst) : Instance_PathStep(inst);
+        if (inst->pathState && inst->pathState->pathIndex >= 0) ended = Instance_PathStep(inst);
         if (ended && inst->creationStep <= stamp) Event_Perform(inst, inst, EVENT_OTHER, OTHER_END_OF_PATH);
         if (inst->hspeed != 0 || inst->vspeed != 0)
             Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
@@ -141,8 +143,202 @@ void ProcessOutsideEvents() {
             }
         }
     }
-    if (room->enableViews && g_StageHooks.outsideViewEvents) g_StageHooks.outsideViewEvents();
+    Stage_OutsideViews();
 }
+
+// ---- Views: Outside View n and Boundary View n ----
+
+struct Point2 {
+    double x, y;
+};
+
+// The area a view shows: its four corners in order and their bounding
+// rectangle; turned when the corners are not the rectangle itself.
+struct ViewArea {
+    Point2 corner[4];
+    double left, top, right, bottom;
+    bool turned;
+};
+
+void ViewAreaOf(const RoomView& view, ViewArea* area) {
+    // Newer games show what the view's camera shows; a view without a camera
+    // shows its rectangle, as in older games.
+    const CCamera* camera = g_GameHeader.IsVersionTwo() ? g_CameraManager.GetCamera(view.cameraId) : nullptr;
+    if (camera) {
+        const float* m = camera->inverseViewProjection;
+        static const double kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            double cx = kCorners[i][0], cy = kCorners[i][1];
+            double x = m[0] * cx + m[4] * cy + m[12];
+            double y = m[1] * cx + m[5] * cy + m[13];
+            double w = m[3] * cx + m[7] * cy + m[15];
+            if (w != 0 && w != 1) {
+                x /= w;
+                y /= w;
+            }
+            area->corner[i] = {x, y};
+        }
+        area->turned = true;
+    } else {
+        double x = std::round(view.xview), y = std::round(view.yview);
+        double w = view.wview, h = view.hview;
+        Point2 c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        area->turned = std::fabs(view.angle) > 0.0001;
+        if (area->turned) {
+            double a = view.angle * 3.14159265358979323846 / 180.0;
+            double cx = x + w / 2, cy = y + h / 2, s = std::sin(a), co = std::cos(a);
+            for (Point2& p : c) {
+                double dx = p.x - cx, dy = p.y - cy;
+                p = {cx + dx * co + dy * s, cy - dx * s + dy * co};
+            }
+        }
+        for (int i = 0; i < 4; ++i) area->corner[i] = c[i];
+    }
+    area->left = area->right = area->corner[0].x;
+    area->top = area->bottom = area->corner[0].y;
+    for (const Point2& p : area->corner) {
+        area->left = std::min(area->left, p.x);
+        area->right = std::max(area->right, p.x);
+        area->top = std::min(area->top, p.y);
+        area->bottom = std::max(area->bottom, p.y);
+    }
+}
+
+// The box an instance occupies: its bounding box with a sprite or mask, else
+// its position.
+void InstanceBox(CInstance* inst, double box[4]) {
+    if (HasSpriteOrMask(inst)) {
+        if (inst->instanceFlags & INSTANCE_BBOX_DIRTY) Instance_ComputeBoundingBox(inst, true);
+        box[0] = inst->bboxLeft, box[1] = inst->bboxTop, box[2] = inst->bboxRight, box[3] = inst->bboxBottom;
+    } else {
+        box[0] = box[2] = inst->x;
+        box[1] = box[3] = inst->y;
+    }
+}
+
+// Which side of the area's edge i a point lies on, the inside counting as
+// positive.
+double EdgeSide(const ViewArea& area, int i, const Point2& p, double orientation) {
+    const Point2& a = area.corner[i];
+    const Point2& b = area.corner[(i + 1) % 4];
+    return orientation * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x));
+}
+
+double Orientation(const ViewArea& area) {
+    double twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Point2& a = area.corner[i];
+        const Point2& b = area.corner[(i + 1) % 4];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    return twiceArea < 0 ? -1.0 : 1.0;
+}
+
+// Outside: the box misses the bounding rectangle or, for a turned area, all
+// four box corners lie beyond one of its edges. An instance wholly inside
+// the area is never outside.
+bool BoxOutside(const ViewArea& area, const double box[4]) {
+    if (box[2] < area.left || box[0] > area.right || box[3] < area.top || box[1] > area.bottom) return true;
+    if (!area.turned) return false;
+    Point2 corners[4] = {{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}};
+    double orientation = Orientation(area);
+    for (int e = 0; e < 4; ++e) {
+        bool allBeyond = true;
+        for (const Point2& p : corners) allBeyond = allBeyond && EdgeSide(area, e, p, orientation) < 0;
+        if (allBeyond) return true;
+    }
+    return false;
+}
+
+bool BoxInside(const ViewArea& area, const double box[4]) {
+    if (!area.turned)
+        return box[0] >= area.left && box[2] <= area.right && box[1] >= area.top && box[3] <= area.bottom;
+    Point2 corners[4] = {{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}};
+    double orientation = Orientation(area);
+    for (const Point2& p : corners)
+        for (int e = 0; e < 4; ++e)
+            if (EdgeSide(area, e, p, orientation) < 0) return false;
+    return true;
+}
+
+template <typename Test>
+void PerformWhere(int32_t subtype, Test test) {
+    const EventObjectList* list = Object_EventList(EVENT_OTHER, subtype);
+    if (!list || list->count == 0) return;
+    int64_t stamp = TakeStamp();
+    for (int32_t i = 0; i < list->count; ++i) {
+        ObjectDefinition* def = Object_Get(list->objects[i]);
+        if (!def) continue;
+        for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
+            CInstance* inst = n->element;
+            if (inst && !Skipped(inst, stamp) && test(inst)) Event_Perform(inst, inst, EVENT_OTHER, subtype);
+        }
+    }
+}
+
+// ---- Legacy joysticks ----
+
+// Mouse-event subtypes of the two joysticks: left, right, up, down, then
+// buttons 1 … 8 five after left.
+constexpr int32_t JOYSTICK1_LEFT = 16;
+constexpr int32_t JOYSTICK2_LEFT = 31;
+constexpr int32_t JOYSTICK2_BUTTON8 = 43;
+
+// Whether any object has a joystick event; found out once per process.
+bool AnyJoystickEvent() {
+    static int answer = -1;
+    if (answer < 0) {
+        answer = 0;
+        for (int32_t subtype = JOYSTICK1_LEFT; subtype <= JOYSTICK2_BUTTON8 && !answer; ++subtype) {
+            const EventObjectList* list = Object_EventList(EVENT_MOUSE, subtype);
+            if (list && list->count > 0) answer = 1;
+        }
+    }
+    return answer == 1;
+}
+
+}  // namespace
+
+void Stage_OutsideViews() {
+    CRoom* room = g_RunRoom;
+    if (!room || !room->enableViews) return;
+    for (int v = 0; v < VIEW_COUNT; ++v) {
+        const RoomView& view = room->views[v];
+        if (!view.visible) continue;
+        ViewArea area;
+        ViewAreaOf(view, &area);
+        PerformWhere(OTHER_OUTSIDE_VIEW0 + v, [&](CInstance* inst) {
+            double box[4];
+            InstanceBox(inst, box);
+            return BoxOutside(area, box);
+        });
+        PerformWhere(OTHER_BOUNDARY_VIEW0 + v, [&](CInstance* inst) {
+            if (!HasSpriteOrMask(inst)) return false;
+            double box[4];
+            InstanceBox(inst, box);
+            return !BoxInside(area, box) && !BoxOutside(area, box);
+        });
+    }
+}
+
+void Stage_Joystick() {
+    if (g_CommandLineSettings.directInputOff || !AnyJoystickEvent()) return;
+    const InputPlatform& platform = InputPlatform_Get();
+    if (!platform.joystickRead) return;
+    for (int32_t joystick = 1; joystick <= 2; ++joystick) {
+        JoystickReading r;
+        if (!platform.joystickRead(joystick, &r)) continue;
+        int32_t base = joystick == 1 ? JOYSTICK1_LEFT : JOYSTICK2_LEFT;
+        if (r.x < 20000) Run_PerformOnObjects(EVENT_MOUSE, base + 0);
+        if (r.x > 44000) Run_PerformOnObjects(EVENT_MOUSE, base + 1);
+        if (r.y < 20000) Run_PerformOnObjects(EVENT_MOUSE, base + 2);
+        if (r.y > 44000) Run_PerformOnObjects(EVENT_MOUSE, base + 3);
+        for (int32_t b = 0; b < 8; ++b)
+            if (r.buttons & (1u << b)) Run_PerformOnObjects(EVENT_MOUSE, base + 5 + b);
+    }
+}
+
+namespace {
 
 }  // namespace
 
@@ -165,7 +361,6 @@ void Event_ProcessStep(int32_t subtype) { Run_PerformOnObjects(EVENT_STEP, subty
 void Event_DispatchAsync(int32_t number) {
     // 65 is never an asynchronous event.
     if (number < OTHER_ASYNC_FIRST || number > OTHER_ASYNC_SYSTEM || number == 65) return;
-    if (g_StageHooks.sequencesRoomEvent) g_StageHooks.sequencesRoomEvent(EVENT_OTHER, number);
     const EventObjectList* list = Object_EventList(EVENT_OTHER, number);
     if (!list || list->count == 0) return;
     int64_t stamp = TakeStamp();
@@ -186,63 +381,45 @@ void Event_DispatchAsync(int32_t number) {
 
 void Run_Update() {
     CRoom* room = g_RunRoom;
-    bool anyTimeline = false, anyPath = false;
+    bool anyTimeline = false;
     // Instances created by Animation End below still get their first step.
     std::vector<CInstance*> stepped;
     for (CInstance* inst = room ? room->active.head : nullptr; inst; inst = inst->nextInRoom) {
         inst->xprevious = inst->x;
         inst->yprevious = inst->y;
-        if (inst->pathState) {
-            inst->pathState->pathPositionPrevious = inst->pathState->pathPosition;
-            if (inst->pathState->pathIndex >= 0) anyPath = true;
-        }
+        if (inst->pathState) inst->pathState->pathPositionPrevious = inst->pathState->pathPosition;
         if (inst->instanceFlags & INSTANCE_TIMELINE_RUNNING) anyTimeline = true;
         stepped.push_back(inst);
     }
     for (CInstance* inst : stepped)
         if (!(inst->instanceFlags & INSTANCE_MARKED)) Instance_AnimationStep(inst);
-    if (g_StageHooks.roomLayerStep) g_StageHooks.roomLayerStep();
+    Stage_RoomLayers();
 
-    if (g_StageHooks.sequencesRoomEvent) g_StageHooks.sequencesRoomEvent(EVENT_STEP, STEP_BEGIN);
     Event_ProcessStep(STEP_BEGIN);
     if (Stop()) return;
-    if (g_StageHooks.networkStage) g_StageHooks.networkStage();
-    if (Stop()) return;
-    if (anyTimeline && g_StageHooks.timelines) {
-        g_StageHooks.timelines();
+    if (anyTimeline) {
+        Timeline_ProcessStep();
         if (Stop()) return;
     }
-    if (g_StageHooks.timeSources) g_StageHooks.timeSources(g_RunTiming.deltaTime);
-    if (Stop()) return;
     ProcessAlarms();
     if (Stop()) return;
-    if (g_StageHooks.keyboardEvents) g_StageHooks.keyboardEvents();
-    else RunLoop_KeyboardStage();
+    RunLoop_KeyboardStage();
     if (Stop()) return;
-    if (g_StageHooks.joystickEvents) g_StageHooks.joystickEvents();
+    Stage_Joystick();
     if (Stop()) return;
-    if (g_StageHooks.mouseEvents) g_StageHooks.mouseEvents();
-    else RunLoop_MouseStage();
+    RunLoop_MouseStage();
     if (Stop()) return;
-    if (g_StageHooks.layerEffectsStep) g_StageHooks.layerEffectsStep();
-    if (g_StageHooks.sequencesFrameUpdate) g_StageHooks.sequencesFrameUpdate();
-    if (g_StageHooks.sequencesRoomEvent) g_StageHooks.sequencesRoomEvent(EVENT_STEP, STEP_NORMAL);
     Event_ProcessStep(STEP_NORMAL);
     if (Stop()) return;
-    if (g_StageHooks.messageEvents) g_StageHooks.messageEvents();
 
-    ProcessMotion(anyPath);
+    ProcessMotion();
     if (Stop()) return;
     ProcessOutsideEvents();
     if (Stop()) return;
-    if (g_StageHooks.asyncInput) g_StageHooks.asyncInput();
-    if (g_StageHooks.asyncRequests) g_StageHooks.asyncRequests();
+    Stage_Async();
     if (Stop()) return;
-    if (g_StageHooks.collisionEvents && !(room && room->physicsWorld && g_StageHooks.physicsStep))
-        g_StageHooks.collisionEvents();
+    Stage_Collisions();
     if (Stop()) return;
-    if (g_StageHooks.sequencesRoomEvent) g_StageHooks.sequencesRoomEvent(EVENT_STEP, STEP_END);
     Event_ProcessStep(STEP_END);
-    if (Stop()) return;
-    if (g_StageHooks.particlesUpdate) g_StageHooks.particlesUpdate();
+    Stop();
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "runtime/values/Code.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/builtins/Function_Resource.h"
@@ -79,8 +81,6 @@ void PerformCollision(CInstance* self, CInstance* other, int32_t otherObject) {
     PerformEvent((QVObjectBase*)self, (QVObjectBase*)other, self->objectIndex, EVENT_COLLISION, otherObject);
 }
 
-void CollisionStage() { Event_ProcessCollisionEvents(PerformCollision); }
-
 bool RoomSize(float* w, float* h) {
     if (!g_RunRoom) return false;
     *w = (float)g_RunRoom->width;
@@ -143,11 +143,6 @@ void CheckedModeChanged(bool checked) {
     VertexBuilder_SetReleaseMode(!checked);
 }
 
-void InputStartFrame() {
-    RefreshViewHost();
-    IO_StartFrame();
-}
-
 // ---- The interpreter for code without a compiled routine ----
 
 void Interpret(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* result, int argc) {
@@ -155,8 +150,6 @@ void Interpret(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* res
     if (!code->bytecode) return;
     VM_Execute(code, self, other, result, nullptr, argc, nullptr);
 }
-
-void TextureLoadStep() { g_TextureLoadManager.Update(); }
 
 double SpriteMetric(int32_t sprite, int which) {
     const CSprite* s = Sprite_GetByIndex(sprite);
@@ -178,16 +171,25 @@ void ResourceCounts(ResourceCountsInfo* out) {
 }
 
 // The room's layer offsets and element animations, once a step.
-void RoomLayerStep() {
-    Room_LayerStepCurrent();
-    Room_StepElementAnimation(g_RunRoom, FrameClock_GetFPS(&g_GameClock));
-}
-
 bool IsVersionTwo() { return g_GameMajorVersion >= 2; }
 
 int64_t CursorFrame() { return g_RunTiming.drawnFrames; }
 
 bool WindowActive() { return g_DisplayShared.focus != 0; }
+
+// An asynchronous event: its data become a map that async_load names while
+// the event runs, freed after it.
+void DeliverAsyncEvent(int32_t kind, const AsyncPayload& payload, void*) {
+    int32_t map = DsMap_CreateIndex(0);
+    for (const AsyncPayloadEntry& e : payload.entries) {
+        if (e.isText) DsMap_AddString(map, e.key.c_str(), e.text.c_str());
+        else DsMap_AddNumber(map, e.key.c_str(), e.number);
+    }
+    Global_SetAsyncLoad(map);
+    Event_DispatchAsync(kind);
+    Global_SetAsyncLoad(-1);
+    if (DsMap_Lookup(map)) DsMap_DestroyAt(map);
+}
 
 }  // namespace
 
@@ -226,7 +228,6 @@ void Runner_InstallModules() {
     g_ViewHost.currentViews = CurrentViews;
     g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
     g_ViewSetupHooks.frameCount = FrameCount;
-    g_StageHooks.inputStartFrame = InputStartFrame;
 
     g_SpriteMetric = SpriteMetric;
     g_SpriteInstanceHooks.imageIndex = Instance_GetImageIndex;
@@ -243,15 +244,6 @@ void Runner_InstallModules() {
     g_GameDataHooks.audioInit = Audio_Init;
     g_GameDataHooks.audioStart = Audio_PrepareSounds;
 
-    // Frame stages.
-    g_StageHooks.collisionEvents = CollisionStage;
-    g_StageHooks.audioTick = Audio_Tick;
-    g_RoomLoopHooks.audioStageStep = Audio_SyncPendingVoices;
-    g_StageHooks.textureLoadStep = TextureLoadStep;
-    g_StageHooks.drawRoomViews = Room_DrawViews;
-    SaveGame_InstallHooks();
-    g_StageHooks.timelines = Timeline_ProcessStep;
-    g_StageHooks.roomLayerStep = RoomLayerStep;
     FunctionResource_InstallHooks();
     g_ResourceTableHooks.appendRoom = Room_Append;
     g_ResourceTableHooks.addObject = Object_Add;
@@ -259,9 +251,30 @@ void Runner_InstallModules() {
     g_GraphicsHooks.isVersion2 = IsVersionTwo;
     g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
     g_RoomDrawHooks.cursorFrame = CursorFrame;
-    g_StageHooks.announceGamepads = Gamepad_ReportConnected;
     Gamepad_SetWindowActiveQuery(WindowActive);
+    Runner_InstallAsyncDelivery();
 }
+
+// ---- Frame stages ----
+
+void Stage_InputStart() {
+    RefreshViewHost();
+    IO_StartFrame();
+    OS_UpdatePauseEvent();
+}
+
+void Stage_RoomLayers() {
+    Room_LayerStepCurrent();
+    Room_StepElementAnimation(g_RunRoom, FrameClock_GetFPS(&g_GameClock));
+}
+
+void Stage_Collisions() { Event_ProcessCollisionEvents(PerformCollision); }
+
+void Stage_TextureLoads() { g_TextureLoadManager.Update(); }
+
+void Stage_Async() { AsyncRequest_ProcessPending(); }
+
+void Runner_InstallAsyncDelivery() { AsyncRequest_SetDeliveryCallback(DeliverAsyncEvent, nullptr); }
 
 void Runner_ShutdownModules() {
     // Sounds, shaders and textures point into the game data file: they go first.

@@ -460,16 +460,6 @@ bool Game_ApplyQueuedLoad() {
     return applied;
 }
 
-namespace {
-void ApplyLoadedGameHook() { Game_ApplyQueuedLoad(); }
-bool LoadQueuedGameHook() { return Game_ApplyQueuedLoad(); }
-}  // namespace
-
-void SaveGame_InstallHooks() {
-    g_StageHooks.applyLoadedGame = ApplyLoadedGameHook;
-    g_StageHooks.loadQueuedGame = LoadQueuedGameHook;
-}
-
 void SaveGame_Reset() {
     if (g_Queue.temporary >= 0 && Buffer_GetByIndex(g_Queue.temporary) == g_Queue.queued)
         Buffer_DeleteByIndex(g_Queue.temporary);

@@ -67,9 +67,6 @@ bool Game_LoadQueued();
 // queue's work; tools and tests). Answers whether it was applied.
 bool Game_LoadSnapshot(IBuffer* buffer);
 
-// Puts the load step into the frame (g_StageHooks.applyLoadedGame and the
-// pending-room load, loadQueuedGame).
-void SaveGame_InstallHooks();
 // Forgets the queue, deleting a buffer made for a file load (shutdown, tests).
 void SaveGame_Reset();
 

@@ -1,5 +1,7 @@
 #include "runtime/rooms/Room.h"
 
+#include "runtime/audio/Audio_Engine.h"
+
 #include <algorithm>
 
 #include "runtime/values/Code.h"
@@ -17,7 +19,6 @@ CRoom* g_RunRoom = nullptr;
 int32_t g_RoomIndex = -1;
 bool g_NewRoom = false;
 int32_t& PendingRoom = g_ErrorContext.pendingRoom;
-RoomLoopHooks g_RoomLoopHooks;
 
 namespace {
 
@@ -183,8 +184,7 @@ void Run_ProcessPendingInstances() {
         }
     }
     if (!g_DepthChangedList.empty()) Run_ResortChangedDepths();
-    if (g_RoomLoopHooks.particleQueue) g_RoomLoopHooks.particleQueue();
-    if (g_RoomLoopHooks.audioStageStep) g_RoomLoopHooks.audioStageStep();
+    Audio_SyncPendingVoices();
 }
 
 // ---------------------------------------------------------------------------

@@ -118,21 +118,6 @@ constexpr int32_t PENDING_RESTART = -200;
 constexpr int32_t PENDING_LOAD_GAME = -300;
 constexpr int32_t PENDING_QUIT = -400;
 
-// ---- What the frame loop plugs in ------------------------------------------
-// Installed by the frame loop; each may be null, and rooms then do without it
-// (tests play rooms with nothing installed).
-struct RoomLoopHooks {
-    void (*clearInput)() = nullptr;       // null: the input module's IO_ResetState
-    // After every event stage (Run_ProcessPendingInstances)
-    void (*particleQueue)() = nullptr;
-    void (*audioStageStep)() = nullptr;
-    // Room transitions
-    void (*roomStarted)() = nullptr;      // cameras, layers, particle systems, surface size
-    void (*roomEnding)() = nullptr;
-    void (*gameEnded)() = nullptr;        // audio stopped, effect resources released
-};
-extern RoomLoopHooks g_RoomLoopHooks;
-
 // ---- Current room and the live-room table -------------------------------
 extern CRoom* g_RunRoom;         // current room, null before the first
 extern int32_t g_RoomIndex;      // index of the current room (-1 none)

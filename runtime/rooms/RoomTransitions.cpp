@@ -104,7 +104,6 @@ void Room_CleanUpPersistent(CRoom* room) {
 void Run_EndRoom(bool gameEnding) {
     CRoom* room = g_RunRoom;
     if (!room) return;
-    if (g_RoomLoopHooks.roomEnding) g_RoomLoopHooks.roomEnding();
     Settle(room);
 
     // The events of the room's end run even though a room change is pending;
@@ -165,8 +164,7 @@ void Run_EndRoom(bool gameEnding) {
 void Run_StartRoom(int32_t index, bool gameStarting) {
     PendingRoom = PENDING_NONE;
     if (gameStarting) {
-        if (g_RoomLoopHooks.clearInput) g_RoomLoopHooks.clearInput();
-        else IO_ResetState();
+        IO_ResetState();
     }
     const RoomData* data = RoomData_Get(index);
     if (!data) {
@@ -194,7 +192,6 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
         Room_Assign(room, data, true);
     }
     g_ErrorContext.roomName = data->name.c_str();
-    if (g_RoomLoopHooks.roomStarted) g_RoomLoopHooks.roomStarted();
 
     for (size_t i = 0; i < g_Carry.instances.size(); ++i) {
         CInstance* inst = g_Carry.instances[i];
@@ -253,5 +250,4 @@ void Run_EndGame() {
     g_RunRoom = nullptr;
     g_RoomIndex = -1;
     g_ErrorContext.roomName = nullptr;
-    if (g_RoomLoopHooks.gameEnded) g_RoomLoopHooks.gameEnded();
 }

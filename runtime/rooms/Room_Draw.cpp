@@ -5,6 +5,7 @@
 
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/Error.h"
+#include "runtime/values/Function.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/DrawState.h"
@@ -439,6 +440,8 @@ void Instance_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
     }
     Instance_DrawDefault(s, self);
 }
+
+void RoomDraw_RegisterBuiltins() { Function_Add("draw_self", Instance_DrawSelf, 0); }
 
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst) {
     if (!sprite || !inst) return;

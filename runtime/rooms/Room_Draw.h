@@ -111,6 +111,8 @@ void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst);
 // draw_self (no arguments): the calling instance's sprite as
 // Instance_DrawDefault draws it; registered with the sprite builtins.
 void Instance_DrawSelf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Registers the instance drawing builtin (draw_self).
+void RoomDraw_RegisterBuiltins();
 
 // ---- Rooms without layers -------------------------------------------------------
 // Instances, tiles and particle systems merged by depth, greatest first.

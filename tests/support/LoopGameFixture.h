@@ -65,7 +65,6 @@ protected:
         trace.clear();
         g_Pacing = PacingSettings();
         g_Pacing.pacingOn = false;
-        g_StageHooks = StageHooks();
         PendingRoom = PENDING_NONE;
         g_ExitCode = 0;
     }

@@ -12,7 +12,6 @@
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/input/sdl/SdlGamepad.h"
 
-void OS_RequestPauseEvent();  // the one-frame "paused" signal
 
 namespace {
 
@@ -178,6 +177,31 @@ std::string SdlGetText() {
     return s;
 }
 void SdlSetText(const char* t) { SDL_SetClipboardText(t ? t : ""); }
+// Joysticks 1 and 2 are the first two devices the joystick subsystem lists;
+// each is opened on first use and kept open while it stays attached.
+bool SdlJoystickRead(int32_t joystick, JoystickReading* out) {
+    static SDL_Joystick* open[2] = {nullptr, nullptr};
+    if (joystick < 1 || joystick > 2 || !SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
+    SDL_Joystick*& device = open[joystick - 1];
+    if (device && !SDL_JoystickGetAttached(device)) {
+        SDL_JoystickClose(device);
+        device = nullptr;
+    }
+    if (!device) {
+        if (SDL_NumJoysticks() < joystick) return false;
+        device = SDL_JoystickOpen(joystick - 1);
+        if (!device) return false;
+    }
+    SDL_JoystickUpdate();
+    out->x = (int32_t)SDL_JoystickGetAxis(device, 0) + 32768;
+    out->y = (int32_t)SDL_JoystickGetAxis(device, 1) + 32768;
+    out->buttons = 0;
+    int count = SDL_JoystickNumButtons(device);
+    for (int b = 0; b < count && b < 32; ++b)
+        if (SDL_JoystickGetButton(device, b)) out->buttons |= 1u << b;
+    return true;
+}
+
 bool SdlFocus() {
     PlatformWindow* w = PlatformWindow_Main();
     return w && w->HasFocus();
@@ -258,7 +282,7 @@ void SdlInput_Install() {
     static const IOPlatformHooks hooks{SdlKeyDownNow, SdlCursor};
     IO_SetPlatformHooks(&hooks);
     static const InputPlatform platform{SdlKeyDownNow, SdlNumLock, SdlSendKey, SdlHasText, SdlGetText,
-                                        SdlSetText, SdlFocus, SdlWindowHandle, SdlWindowDevice};
+                                        SdlSetText, SdlFocus, SdlWindowHandle, SdlWindowDevice, SdlJoystickRead};
     InputPlatform_Set(&platform);
     Gamepad_SetBackend(SdlGamepad_Backend());
     g_RunnerInputPlayback = InputPlayback_StartFromFile;

@@ -1,0 +1,155 @@
+// The frame's stages as a running game meets them: freezing while the window
+// is inactive, finished asynchronous requests reaching their events with
+// their data map, and Outside View firing while an instance is outside a view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/loop/RunnerModules.h"
+#include "support/LoopGameFixture.h"
+
+namespace {
+
+using namespace DataWriter;
+using Trace = std::vector<std::string>;
+
+Object Obj(const std::string& name, std::vector<Event> events) {
+    Object o;
+    o.name = name;
+    o.events = std::move(events);
+    return o;
+}
+
+Room OneInstanceRoom(int32_t x = 0, int32_t y = 0) {
+    Room r;
+    r.name = "rm";
+    Instance i;
+    i.object = 0;
+    i.id = 100001;
+    i.x = x;
+    i.y = y;
+    r.instances = {i};
+    return r;
+}
+
+RValue Text(const char* text) {
+    RValue v = RValue_Undefined();
+    RValue_InitStringCopy(&v, text);
+    return v;
+}
+
+class LoopStages : public LoopGameTest {
+protected:
+    void TearDown() override {
+        g_DisplayShared.focus = 1;
+        AsyncRequest_Clear();
+        LoopGameTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(LoopStages, AFreezingGameRunsNothingWhileItsWindowIsInactiveAndResumesAfter) {
+    struct Case {
+        bool freeze;
+        int stepsWhileInactive;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 2}}) {
+        SCOPED_TRACE(c.freeze ? "freezes" : "keeps running");
+        DataFile f;
+        f.options.freezeWhenInactive = c.freeze;
+        f.objects = {Obj("o_a", {{EVENT_STEP, STEP_NORMAL, Logs("kiv_Object_o_a_Step_0", "step")}})};
+        f.rooms = {OneInstanceRoom()};
+        f.header.roomOrder = {0};
+        ASSERT_TRUE(Start(f));
+        trace.clear();
+        g_DisplayShared.focus = 0;
+        RunFrames(2);
+        EXPECT_EQ((int)trace.size(), c.stepsWhileInactive);
+        g_DisplayShared.focus = 1;
+        trace.clear();
+        RunFrames(1);
+        EXPECT_EQ(trace, (Trace{"step o_a 100001"}));
+        Runner_ShutdownGame();
+    }
+}
+
+TEST_F(LoopStages, AFinishedRequestReachesItsEventWithItsDataInAsyncLoadAndTheMapIsFreedAfter) {
+    DataFile f;
+    double seenId = -1;
+    std::string seenStatus;
+    int32_t seenMap = -1;
+    int32_t handler = On("kiv_Object_o_a_Other_72", [&](CInstance* self, CInstance*) {
+        Log("saveload", self);
+        RValue map = RValue_Undefined();
+        ASSERT_TRUE(Variable_GetBuiltin(self, Variable_FindBuiltin("async_load"), ARRAY_INDEX_WHOLE, &map));
+        seenMap = (int32_t)RValue_ToReal(&map);
+        CDS_Map* data = DsMap_Lookup(seenMap);
+        ASSERT_NE(data, nullptr);
+        RValue key = Text("id");
+        if (DsHashNode* n = data->Find(&key)) seenId = RValue_ToReal(&n->value);
+        RValue_Free(&key);
+        key = Text("status");
+        if (DsHashNode* n = data->Find(&key)) seenStatus = RValue_ToText(&n->value);
+        RValue_Free(&key);
+    });
+    f.objects = {Obj("o_a", {{EVENT_OTHER, 72, handler}})};
+    f.rooms = {OneInstanceRoom()};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    Runner_InstallAsyncDelivery();
+    trace.clear();
+
+    AsyncPayload payload;
+    payload.AddNumber("id", 7);
+    payload.AddString("status", "saved");
+    HttpRequest_CreateAsyncEvent(payload, ASYNC_EVENT_SAVE_LOAD);
+    RunFrames(1);
+
+    EXPECT_EQ(trace, (Trace{"saveload o_a 100001"}));
+    EXPECT_EQ(seenId, 7);
+    EXPECT_EQ(seenStatus, "saved");
+    ASSERT_GE(seenMap, 0);
+    EXPECT_EQ(DsMap_Lookup(seenMap), nullptr);
+    RValue after = RValue_Undefined();
+    ASSERT_TRUE(Variable_GetBuiltin(nullptr, Variable_FindBuiltin("async_load"), ARRAY_INDEX_WHOLE, &after));
+    EXPECT_EQ(RValue_ToReal(&after), -1);
+    RunFrames(1);
+    EXPECT_EQ(trace.size(), 1u);  // delivered once
+}
+
+TEST_F(LoopStages, OutsideViewFiresEveryStepWhileTheInstanceIsOutsideTheView) {
+    DataFile f;
+    f.objects = {Obj("o_a", {{EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + 1, Logs("kiv_Object_o_a_Other_41", "outside1")}})};
+    Room r = OneInstanceRoom(50, 50);
+    r.flags |= 1;  // views on
+    r.views.resize(2);
+    r.views[1].enabled = true;
+    r.views[1].viewW = 100;
+    r.views[1].viewH = 100;
+    f.rooms = {r};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    trace.clear();
+    RunFrames(1);
+    EXPECT_TRUE(trace.empty());
+    CInstance* inst = g_RunRoom->active.head;
+    ASSERT_NE(inst, nullptr);
+    Instance_SetPosition(inst, 150, 50);
+    RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"outside1 o_a 100001", "outside1 o_a 100001"}));
+    trace.clear();
+    Instance_SetPosition(inst, 20, 50);
+    RunFrames(1);
+    EXPECT_TRUE(trace.empty());
+}
