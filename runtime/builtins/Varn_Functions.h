@@ -1,7 +1,7 @@
 // Platform builtins: application surface switches, virtual keys, device
 // pointers, GUI size, operating-system queries, URLs, analytics, cloud saves,
-// base64, and the one-frame "paused" signal; plus the shared stubs that
-// answer the builtins of consoles, phones and stores.
+// base64; plus the shared stubs that answer the builtins of consoles, phones
+// and stores.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Connects the runtime's modules to each other and to the frame loop: the
-// chunk readers, the stage hooks and the services each module asks of the
-// others. Runner_Startup calls it before the game data file is read.
+// chunk readers, the services lower modules ask of higher ones, and the
+// frame's stages that belong to the modules. Runner_Startup calls
+// Runner_InstallModules before the game data file is read.
 #include "runtime/loop/RunnerModules.h"
 
 #include <cmath>

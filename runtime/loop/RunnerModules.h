@@ -1,7 +1,8 @@
 // Connects the runtime's modules to each other and to the frame loop.
 #pragma once
 
-// Chunk readers, stage hooks and cross-module services; safe to call again.
+// Chunk readers and the services lower modules ask of higher ones; safe to
+// call again.
 void Runner_InstallModules();
 // Finished asynchronous requests reach the game's events, their data in a
 // map that async_load names while the event runs.

@@ -1,7 +1,6 @@
 // What instances need of the modules around them: the collision tree,
-// sprites, paths and the runner's pending lists. Modules that have not landed
-// answer through empty implementations (InstanceServicesDefault.cpp) until
-// their own take over.
+// sprites, paths and the runner's pending lists, answered in one place
+// (InstanceServicesCollision.cpp, InstanceServicesSprite.cpp).
 #pragma once
 
 #include <cstdint>
