@@ -26,6 +26,7 @@
 // and the pass answers false. Nothing is read outside the image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/datafile/GameImage.h"
@@ -56,6 +57,10 @@ struct GameDataHooks {
     void (*linkCompiledCode)(CompiledCodeLink* link) = nullptr;
     // Registers every builtin function group (first pass, at the header).
     void (*registerBuiltins)() = nullptr;
+    // Lets the player choose the game file when none was named and none lies
+    // beside the program (desktop runs only; headless runs leave it null):
+    // true with a path of at most capacity - 1 bytes, false when cancelled.
+    bool (*chooseGameFile)(char* path, size_t capacity) = nullptr;
     // Extension function index by name, or -1.
     int32_t (*findExtensionFunction)(const char* name) = nullptr;
     // Texture creator of TXTR: (data inside the image or null, length, flag
