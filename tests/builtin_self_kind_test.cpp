@@ -12,6 +12,7 @@
 #include "runtime/builtins/Function_Instance.h"
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Draw.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
@@ -65,6 +66,7 @@ protected:
         Collision_RegisterBuiltins();
         EventSpeed_RegisterBuiltins();
         Sprite_RegisterBuiltins();
+        Function_Add("draw_self", Instance_DrawSelf, 0);  // as the runner registers it
         inst_ = static_cast<CInstance*>(Instance_FindById(100001));
         ASSERT_NE(inst_, nullptr);
         Instance_SetAlarm(inst_, 0, 30);
