@@ -16,6 +16,7 @@
 #include "runtime/loop/Profiler.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
+#include "runtime/extensions/Extension_Class.h"
 
 
 RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr};
@@ -281,6 +282,7 @@ bool Run_HandlePendingRoom() {
             return false;
         case PENDING_RESTART:
             Run_EndGame();
+            Extension_Finalize();
             if (g_StageHooks.announceGamepads) g_StageHooks.announceGamepads();
             Run_InitGame();
             return false;

@@ -51,6 +51,7 @@
 #include "runtime/loop/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/extensions/Extension_Class.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ void Runner_InstallModules() {
     Timeline_InstallReader();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
+    Extension_Install(g_CommandLineSettings.extensionCallsOff);
     g_CodeInterpreter = Interpret;
 
     // Graphics services.
