@@ -379,6 +379,8 @@ void GameData_UnregisterChunkReader(uint32_t tag, ChunkPass pass) {
         }
 }
 
+void GameData_ResetChunkReaders() { g_Readers.clear(); }
+
 bool GameData_IsKnownTag(uint32_t tag) {
     return In(OWN_TAGS, tag) || In(OTHER_TAGS, tag) || FindReader(tag, CHUNK_SECOND_PASS);
 }

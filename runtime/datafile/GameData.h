@@ -43,6 +43,9 @@ enum ChunkPass { CHUNK_FIRST_PASS = 1, CHUNK_SECOND_PASS = 2 };
 // tag is one of this module's own or already has a reader for that pass.
 bool GameData_RegisterChunkReader(uint32_t tag, ChunkReader reader, ChunkPass pass = CHUNK_SECOND_PASS);
 void GameData_UnregisterChunkReader(uint32_t tag, ChunkPass pass = CHUNK_SECOND_PASS);
+// Forgets every registered reader of both passes (tests, between loads of
+// unrelated files; the runner installs its readers again at each start).
+void GameData_ResetChunkReaders();
 // True when the second pass knows the tag (its own or registered or kept).
 bool GameData_IsKnownTag(uint32_t tag);
 
