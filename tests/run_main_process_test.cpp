@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,8 +75,18 @@ protected:
     // Runs the program in dir_ with the arguments and extra environment.
     ProcessResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env,
                       int timeoutSeconds = 60) {
+        return RunProgram(program_, args, env, timeoutSeconds);
+    }
+    // A tool built beside the program (tools/<name>), or "" when it was not built.
+    std::string ToolPath(const char* name) const {
+        if (program_.empty()) return "";
+        fs::path tool = fs::path(program_).parent_path() / "tools" / name;
+        return fs::exists(tool) ? tool.string() : "";
+    }
+    ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env, int timeoutSeconds = 60) {
         ProcessResult r;
-        if (program_.empty()) return r;
+        if (program.empty()) return r;
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
@@ -85,7 +96,7 @@ protected:
         // Saves land in the test's folder, not in the user's.
         envText.push_back("XDG_DATA_HOME=" + (dir_ / "xdg").string());
         for (const std::string& e : env) envText.push_back(e);
-        std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
@@ -99,7 +110,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
         pid_t pid = 0;
-        int spawned = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return r;
         r.ran = true;
@@ -265,7 +276,7 @@ TEST_F(RunMainProcess, AWindowRunsSixtyFramesAtRoomSpeedAndCloses) {
 // red square at (8, 8), drawn from a texture blob of the given kind, written
 // through the texture chunk writer or the data file's own texture list.
 std::string WriteSpriteGame(const fs::path& dir, DataWriter::BlobKind kind, bool withGroup, int32_t oddPadding,
-                            bool fileTextures) {
+                            bool fileTextures, bool oddFrameOffset = false) {
     using namespace DataWriter;
     DataFile file;
     file.header.roomOrder = {0};
@@ -298,7 +309,19 @@ std::string WriteSpriteGame(const fs::path& dir, DataWriter::BlobKind kind, bool
     sprite.width = sprite.height = 4;
     sprite.bboxRight = sprite.bboxBottom = 3;
     sprite.frames = {WholeImageEntry(0, 0, 0, 4, 4)};
-    file.raw.push_back(SpriteChunk({sprite}));
+    RawChunk sprites = SpriteChunk({sprite});
+    if (oddFrameOffset) {
+        // The frame's reference to its entry, moved one byte on.
+        for (uint32_t at : sprites.offsets) {
+            uint32_t target = 0;
+            std::memcpy(&target, &sprites.payload[at], 4);
+            if (!sprites.pageEntries.empty() && target == sprites.pageEntries[0]) {
+                ++target;
+                std::memcpy(&sprites.payload[at], &target, 4);
+            }
+        }
+    }
+    file.raw.push_back(sprites);
     Object o;
     o.name = "o_red";
     o.sprite = 0;
@@ -351,6 +374,31 @@ TEST_F(RunMainProcess, ASpriteFromAWrittenFileShowsItsPixels) {
         EXPECT_EQ(px[9 * w + 9] & 0x00FFFFFFu, 0x0000FFu) << std::hex << px[9 * w + 9];
         EXPECT_EQ(px[9 * w + 13] & 0x00FFFFFFu, 0u) << std::hex << px[9 * w + 13];
         MemoryManager_Free(px);
+    }
+}
+
+// The data file checker refuses what the runner refuses: a sprite frame whose
+// page entry lies at an odd offset is corrupt for both.
+TEST_F(RunMainProcess, TheCheckerAndTheRunnerAgreeOnASpriteFile) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string kvdata = ToolPath("kvdata");
+    if (kvdata.empty()) GTEST_SKIP() << "kvdata is not built here";
+    std::string good = WriteSpriteGame(dir_, DataWriter::BlobKind::Png, false, 1, true);
+    fs::rename(good, dir_ / "good.win");
+    good = (dir_ / "good.win").string();
+    std::string bad = WriteSpriteGame(dir_, DataWriter::BlobKind::Png, false, 1, true, true);
+    struct Case {
+        std::string file;
+        bool loads;
+    } cases[] = {{good, true}, {bad, false}};
+    for (const Case& c : cases) {
+        ProcessResult check = RunProgram(kvdata, {"check", c.file}, {});
+        ProcessResult run = Run({"-game", c.file}, {"KV_HEADLESS=1", "KV_FRAMES=1"});
+        EXPECT_EQ(check.exitCode == 0, c.loads) << c.file << "\n" << check.err;
+        EXPECT_EQ(run.exitCode == 0, c.loads) << c.file << "\n" << run.err;
+        if (!c.loads) {
+            EXPECT_NE(check.err.find("frame 0 of a sprite"), std::string::npos) << check.err;
+        }
     }
 }
 
