@@ -9,6 +9,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
@@ -91,8 +92,17 @@ const CExtensionOption* FindOption(const CExtensionPackage& p, const char* name)
 
 }  // namespace
 
-bool Extension_Initialize() { return RunEach(true); }
-bool Extension_Finalize() { return RunEach(false); }
+// A script error that nothing caught ends here as it does in any event.
+static bool RunEachReported(bool initialise) {
+    try {
+        return RunEach(initialise);
+    } catch (const QVKIVException& e) {
+        Exception_HandleUncaught(&e.value);
+    }
+}
+
+bool Extension_Initialize() { return RunEachReported(true); }
+bool Extension_Finalize() { return RunEachReported(false); }
 
 void Extension_EndRun() {
     Extension_Finalize();
