@@ -36,7 +36,7 @@ fi
 if [ "${1:-}" = "--tsan" ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   tsan="-fsanitize=thread -fno-omit-frame-pointer"
-  CTEST_ARGS=(-R '^(Collector|MixerPanning|MixerParams|MixerPeriod|SoundEngine[A-Za-z]*|OpenAL[A-Za-z]*|NullDevice|SdlDevice|IoAsync|GfxTexGroupLoad|BufferBuiltins|SupportMutex|SupportThread|RunMainJobs)\.')
+  CTEST_ARGS=(-R '^(Collector|MainAndThread/CollectorModes|MixerPanning|MixerParams|MixerPeriod|SoundEngine[A-Za-z]*|OpenAL[A-Za-z]*|NullDevice|SdlDevice|IoAsync|GfxTexGroupLoad|BufferBuiltins|SupportMutex|SupportThread|RunMainJobs)\.')
   run_suite build/tsan -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=OFF \
     "-DCMAKE_C_FLAGS=$tsan" "-DCMAKE_CXX_FLAGS=$tsan" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread"
