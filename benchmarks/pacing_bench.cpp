@@ -1,6 +1,7 @@
 // Frame pacing: the spread of the intervals between frames over 300 paced
 // frames of an empty room at speed 60, headless (no window, no graphics),
-// with the runner's message pump; the sleep margin is the benchmark's argument.
+// through the runner's own graphics stages and message pump; the sleep margin
+// is the benchmark's argument.
 // The counters give the intervals in microseconds (ideal: 16,666).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/linux/MainWindow.h"
+#include "runtime/linux/RunnerMain.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ bool StartEmptyGame() {
     Variable_ResetBuiltins();
     Variable_InitBuiltins();
     g_Pacing = PacingSettings();
-    g_Pacing.sleepTiming = true;  // no vertical blank to lean on without a display
+    // The runner's own graphics stages: without a device nothing waits for a
+    // vertical blank, so the loop paces by sleeping, as a headless run does.
+    Runner_InstallGraphicsStages();
     PendingRoom = PENDING_NONE;
     if (!GameData_UseImage(bytes.data(), (uint32_t)bytes.size(), "/nowhere/data.win")) return false;
     if (!GameData_LoadAll()) return false;

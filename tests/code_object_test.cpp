@@ -274,3 +274,37 @@ TEST_F(ObjectModel, NativeClassPrototypesAreMadeAgainAfterAFullCollection) {
 }
 
 }  // namespace
+
+// An arguments object: "length" is the count passed, the backing store holds
+// at least the callee's declared count, "callee" is left out for accessors;
+// the interpreter's key reads find its elements and members.
+TEST_F(ObjectModel, ArgumentsObjectsAndReadsByKey) {
+    QVObjectBase* method = Struct_New();
+    ObjectBase_SetMemberInt(method, "length", 3, 0);
+    RValue args[2] = {Number(10), Number(20)};
+    for (bool accessor : {false, true}) {
+        SCOPED_TRACE(accessor ? "accessor" : "method");
+        RValue a = RValue_Undefined();
+        Arguments_Create(&a, method, 2, args, accessor);
+        ASSERT_EQ(RValue_Kind(a), VALUE_OBJECT);
+        EXPECT_STREQ(a.obj->className, "Arguments");
+        RValue out = RValue_Undefined();
+        RValue key = RValue_Undefined();
+        RValue_InitStringCopy(&key, "length");
+        ASSERT_TRUE(Object_GetByKey(&a, &key, &out));
+        EXPECT_EQ(RValue_ToReal(&out), 2);
+        RValue_Free(&key);
+        key = Number(1);
+        ASSERT_TRUE(Object_GetByKey(&a, &key, &out));
+        EXPECT_EQ(RValue_ToReal(&out), 20);
+        key = Number(2);  // declared but not passed: there, undefined
+        ASSERT_TRUE(Object_GetByKey(&a, &key, &out));
+        EXPECT_EQ(RValue_Kind(out), VALUE_UNDEFINED);
+        RValue_InitStringCopy(&key, "callee");
+        EXPECT_EQ(Object_GetByKey(&a, &key, &out), !accessor);
+        RValue_Free(&key);
+    }
+    // Not a struct: nothing to read.
+    RValue n = Number(4), key = Number(0), out = RValue_Undefined();
+    EXPECT_FALSE(Object_GetByKey(&n, &key, &out));
+}

@@ -72,6 +72,20 @@ TEST(BuiltinFunctions, DuplicatesAndGrowthKeepIndices) {
     Function_Reset();
 }
 
+TEST(BuiltinFunctions, NamesOfAnyLengthAreKeptWhole) {
+    Function_Reset();
+    std::string stem(63, 'n');
+    Function_Add((stem + "_first").c_str(), Inner, 0);
+    Function_Add((stem + "_second").c_str(), Outer, 0);
+    // Names that share their first 63 characters stay apart.
+    EXPECT_EQ(Function_Find((stem + "_second").c_str()), 1);
+    EXPECT_EQ(Function_Find(stem.c_str()), -1);
+    const char* name = nullptr;
+    ASSERT_TRUE(Function_GetInfo(0, &name, nullptr, nullptr));
+    EXPECT_EQ(std::string(name), stem + "_first");
+    Function_Reset();
+}
+
 namespace {
 double g_value = 0;
 bool Get(CInstance*, int32_t, RValue* out) {

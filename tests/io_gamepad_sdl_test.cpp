@@ -13,6 +13,7 @@
 #include "runtime/input/sdl/SdlGamepad.h"
 #include "runtime/input/sdl/SdlInput.h"
 #include "tests/support/ValueCall.h"
+#include "support/EnvironmentOverride.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int SDLCALL RecordRumble(void*, Uint16 low, Uint16 high) {
 
 class IoGamepadSdl : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    static void SetUpTestSuite() { EnvironmentOverride::Set("SDL_VIDEODRIVER", "dummy"); }
+    static void TearDownTestSuite() { EnvironmentOverride::RestoreAll(); }
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();

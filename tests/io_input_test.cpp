@@ -13,16 +13,20 @@
 #include "runtime/input/IO_Main.h"
 #include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/sdl/SdlInput.h"
+#include "support/EnvironmentOverride.h"
 
 namespace {
 
 class IoInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        EnvironmentOverride::Set("SDL_VIDEODRIVER", "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite() {
+        SDL_Quit();
+        EnvironmentOverride::RestoreAll();
+    }
 
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -98,3 +98,54 @@ TEST_F(QueryBuiltinTest, MotionPathsMustExist) {
     EXPECT_EQ(r.real, 0);
     EXPECT_EQ(a->y, 4);
 }
+
+// ---- Distances, snapping and changes at a point ----
+
+TEST_F(QueryBuiltinTest, DistancesAreMeasuredFromTheCallersBox) {
+    CInstance* a = kit_.Add(obj_, 0, 0);  // box 0..10 (unrounded)
+    int32_t other = CollisionWorldKit::AddObject(0);
+    struct Case {
+        double x, y, want;
+    } points[] = {{5, 5, 0}, {10, 10, 0}, {12, 5, 2}, {13, 14, 5}, {-3, -4, 5}};
+    for (const Case& c : points)
+        EXPECT_DOUBLE_EQ(Call("distance_to_point", a, {N(c.x), N(c.y)}).real, c.want) << c.x << "," << c.y;
+    // Nothing else of the target: the caller never counts.
+    EXPECT_EQ(Call("distance_to_object", a, {N(obj_)}).real, 1000000);
+    EXPECT_EQ(Call("distance_to_object", a, {N(other)}).real, 1000000);
+    kit_.Add(other, 40, 0);
+    kit_.Add(other, 20, 0);  // box 20..30: 10 from 10
+    EXPECT_DOUBLE_EQ(Call("distance_to_object", a, {N(other)}).real, 10);
+    kit_.Add(other, 5, 5);  // overlaps
+    EXPECT_DOUBLE_EQ(Call("distance_to_object", a, {N(COLLISION_TARGET_ALL)}).real, 0);
+}
+
+TEST_F(QueryBuiltinTest, PlaceSnappedTestsOnlyTheAxesAsked) {
+    CInstance* a = kit_.Add(obj_, 32.0005f, 7);
+    EXPECT_EQ(Call("place_snapped", a, {N(16), N(0)}).real, 1);
+    EXPECT_EQ(Call("place_snapped", a, {N(16), N(16)}).real, 0);
+    EXPECT_EQ(Call("place_snapped", a, {N(0), N(7)}).real, 1);
+    EXPECT_EQ(Call("place_snapped", a, {N(10), N(0)}).real, 0);
+}
+
+TEST_F(QueryBuiltinTest, PositionChangeAndDestroyReachOnlyTheInstancesAtThePoint) {
+    CInstance* hit = kit_.Add(obj_, 0, 0);
+    CInstance* alsoHit = kit_.Add(obj_, 5, 5);
+    CInstance* miss = kit_.Add(obj_, 50, 50);
+    int32_t other = CollisionWorldKit::AddObject(0);
+    {
+        ErrorCapture errors;
+        Call("position_change", nullptr, {N(7), N(7), N(999), N(0)});
+        ASSERT_EQ(errors.messages().size(), 1u);
+        EXPECT_EQ(errors.last(), "Asking to change into non-existing object: 999");
+    }
+    EXPECT_EQ(hit->objectIndex, obj_);
+    Call("position_change", nullptr, {N(7), N(7), N(other), N(0)});
+    EXPECT_EQ(hit->objectIndex, other);
+    EXPECT_EQ(alsoHit->objectIndex, other);
+    EXPECT_EQ(miss->objectIndex, obj_);
+
+    Call("position_destroy", nullptr, {N(2), N(2)});
+    EXPECT_TRUE(hit->instanceFlags & INSTANCE_MARKED);
+    EXPECT_FALSE(alsoHit->instanceFlags & INSTANCE_MARKED);
+    EXPECT_FALSE(miss->instanceFlags & INSTANCE_MARKED);
+}

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,10 @@
 
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/core/MemoryManager.h"
 #include "runtime/linux/RunnerMain.h"
 #include "support/LoopGameFixture.h"
 
@@ -70,8 +75,18 @@ protected:
     // Runs the program in dir_ with the arguments and extra environment.
     ProcessResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env,
                       int timeoutSeconds = 60) {
+        return RunProgram(program_, args, env, timeoutSeconds);
+    }
+    // A tool built beside the program (tools/<name>), or "" when it was not built.
+    std::string ToolPath(const char* name) const {
+        if (program_.empty()) return "";
+        fs::path tool = fs::path(program_).parent_path() / "tools" / name;
+        return fs::exists(tool) ? tool.string() : "";
+    }
+    ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env, int timeoutSeconds = 60) {
         ProcessResult r;
-        if (program_.empty()) return r;
+        if (program.empty()) return r;
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
@@ -81,7 +96,7 @@ protected:
         // Saves land in the test's folder, not in the user's.
         envText.push_back("XDG_DATA_HOME=" + (dir_ / "xdg").string());
         for (const std::string& e : env) envText.push_back(e);
-        std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
@@ -95,7 +110,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
         pid_t pid = 0;
-        int spawned = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return r;
         r.ran = true;
@@ -204,6 +219,49 @@ TEST_F(RunMainProcess, MissingOrCorruptDataFilesFailCleanly) {
     }
 }
 
+// With no vertical blank to wait for (headless), the loop sleeps to the room
+// speed: 30 more frames at speed 30 take about a second longer, where an
+// unpaced loop adds a tenth of that. Only a lower bound is checked.
+TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string game = WriteGame(30);
+    auto seconds = [&](const char* frames) {
+        auto start = std::chrono::steady_clock::now();
+        ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", std::string("KV_FRAMES=") + frames});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double one = seconds("1"), thirtyOne = seconds("31");
+    EXPECT_GT(thirtyOne - one, 0.6) << "1 frame: " << one << " s, 31 frames: " << thirtyOne << " s";
+}
+
+// Without a game the message names the file looked for and its folder, once;
+// a headless run offers no file choice and ends with a failure code.
+TEST_F(RunMainProcess, AMissingGameIsNamedOnce) {
+    SKIP_WITHOUT_PROGRAM();
+    // A copy of the program in a folder of its own, with no game beside it.
+    fs::path alone = dir_ / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(program_, alone / "keldraven", fs::copy_options::overwrite_existing);
+    program_ = (alone / "keldraven").string();
+    std::string beside = (alone / "data.win").string();
+    std::string missing = (dir_ / "missing.win").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {{{}, beside}, {{"-game", missing}, missing}};
+    for (const Case& c : cases) {
+        ProcessResult r = Run(c.args, {"KV_HEADLESS=1", "KV_FRAMES=3"}, 30);
+        ASSERT_TRUE(r.ran);
+        EXPECT_FALSE(r.timedOut) << c.named;
+        EXPECT_NE(r.exitCode, 0) << c.named;
+        size_t first = r.err.find("Unable to find game!!: " + c.named);
+        EXPECT_NE(first, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Unable to find game", first + 1), std::string::npos) << "said twice:\n" << r.err;
+        EXPECT_EQ(r.err.find("could not be started"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(RunMainProcess, AWindowRunsSixtyFramesAtRoomSpeedAndCloses) {
     SKIP_WITHOUT_PROGRAM();
     const char* display = std::getenv("DISPLAY");
@@ -214,6 +272,138 @@ TEST_F(RunMainProcess, AWindowRunsSixtyFramesAtRoomSpeedAndCloses) {
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0) << r.err;
     EXPECT_EQ(r.exitCode, 0) << "stderr:\n" << r.err << "\nstdout:\n" << r.out;
+}
+
+// ---- Sprites from a written data file ---------------------------------------------
+
+// A 32 x 32 black room with one instance of an object whose sprite is a 4 x 4
+// red square at (8, 8), drawn from a texture blob of the given kind, written
+// through the texture chunk writer or the data file's own texture list.
+std::string WriteSpriteGame(const fs::path& dir, DataWriter::BlobKind kind, bool withGroup, int32_t oddPadding,
+                            bool fileTextures, bool oddFrameOffset = false) {
+    using namespace DataWriter;
+    DataFile file;
+    file.header.roomOrder = {0};
+    file.header.windowWidth = file.header.windowHeight = 32;
+    TextureChunks c;
+    TextureRecord t;
+    t.width = t.height = 4;
+    std::vector<uint32_t> red(16, 0xFF0000FFu);
+    t.blob = EncodeTextureBlob(red.data(), 4, 4, kind);
+    // Bytes after the image leave the blob at an odd length.
+    t.blob.insert(t.blob.end(), (size_t)oddPadding, 0);
+    if (fileTextures) {
+        Texture plain;
+        plain.width = plain.height = 4;
+        plain.data = t.blob;
+        file.textures.push_back(plain);
+    } else {
+        c.textures.push_back(t);
+    }
+    if (withGroup) {
+        TextureGroupRecord g;
+        g.name = "Default";
+        g.textures = {0};
+        g.sprites = {0};
+        c.groups.push_back(g);
+    }
+    AddTextureChunks(file, c);
+    SpriteRecord sprite;
+    sprite.name = "spr_red";
+    sprite.width = sprite.height = 4;
+    sprite.bboxRight = sprite.bboxBottom = 3;
+    sprite.frames = {WholeImageEntry(0, 0, 0, 4, 4)};
+    RawChunk sprites = SpriteChunk({sprite});
+    if (oddFrameOffset) {
+        // The frame's reference to its entry, moved one byte on.
+        for (uint32_t at : sprites.offsets) {
+            uint32_t target = 0;
+            std::memcpy(&target, &sprites.payload[at], 4);
+            if (!sprites.pageEntries.empty() && target == sprites.pageEntries[0]) {
+                ++target;
+                std::memcpy(&sprites.payload[at], &target, 4);
+            }
+        }
+    }
+    file.raw.push_back(sprites);
+    Object o;
+    o.name = "o_red";
+    o.sprite = 0;
+    file.objects.push_back(o);
+    Room room;
+    room.name = "rm_red";
+    room.width = room.height = 32;
+    Instance inst;
+    inst.x = inst.y = 8;
+    inst.id = 100001;
+    room.instances.push_back(inst);
+    file.rooms.push_back(room);
+    std::string path = (dir / "sprite.win").string();
+    EXPECT_TRUE(WriteFile(file, path.c_str()));
+    return path;
+}
+
+TEST_F(RunMainProcess, ASpriteFromAWrittenFileShowsItsPixels) {
+    SKIP_WITHOUT_PROGRAM();
+    struct Case {
+        const char* name;
+        DataWriter::BlobKind kind;
+        bool withGroup;
+        int32_t padding;
+        bool fileTextures;
+    } cases[] = {
+        {"raw blob, no group", DataWriter::BlobKind::Raw, false, 0, false},
+        {"raw blob, in a group", DataWriter::BlobKind::Raw, true, 0, false},
+        {"png blob, no group", DataWriter::BlobKind::Png, false, 0, false},
+        {"png blob of odd length", DataWriter::BlobKind::Png, false, 1, false},
+        {"png blob of odd length in the file's texture list", DataWriter::BlobKind::Png, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string game = WriteSpriteGame(dir_, c.kind, c.withGroup, c.padding, c.fileTextures);
+        fs::path shot = dir_ / "shot.png";
+        fs::remove(shot);
+        ProcessResult r =
+            Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=2", "KV_SCREENSHOT=" + shot.string()});
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.exitCode, 0) << "stderr:\n" << r.err << "\nstdout:\n" << r.out;
+        std::string png = ReadAll(shot);
+        ASSERT_FALSE(png.empty()) << r.err;
+        int32_t w = 0, h = 0;
+        uint32_t* px = PngDecode_ToNewBuffer(png.data(), png.size(), &w, &h, false);
+        ASSERT_NE(px, nullptr);
+        ASSERT_GE(w, 16);
+        ASSERT_GE(h, 16);
+        // Inside the square: red; beside it: the room's black.
+        EXPECT_EQ(px[9 * w + 9] & 0x00FFFFFFu, 0x0000FFu) << std::hex << px[9 * w + 9];
+        EXPECT_EQ(px[9 * w + 13] & 0x00FFFFFFu, 0u) << std::hex << px[9 * w + 13];
+        MemoryManager_Free(px);
+    }
+}
+
+// The data file checker refuses what the runner refuses: a sprite frame whose
+// page entry lies at an odd offset is corrupt for both.
+TEST_F(RunMainProcess, TheCheckerAndTheRunnerAgreeOnASpriteFile) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string kvdata = ToolPath("kvdata");
+    if (kvdata.empty()) GTEST_SKIP() << "kvdata is not built here";
+    std::string good = WriteSpriteGame(dir_, DataWriter::BlobKind::Png, false, 1, true);
+    fs::rename(good, dir_ / "good.win");
+    good = (dir_ / "good.win").string();
+    std::string bad = WriteSpriteGame(dir_, DataWriter::BlobKind::Png, false, 1, true, true);
+    struct Case {
+        std::string file;
+        bool loads;
+    } cases[] = {{good, true}, {bad, false}};
+    for (const Case& c : cases) {
+        ProcessResult check = RunProgram(kvdata, {"check", c.file}, {});
+        ProcessResult run = Run({"-game", c.file}, {"KV_HEADLESS=1", "KV_FRAMES=1"});
+        EXPECT_EQ(check.exitCode == 0, c.loads) << c.file << "\n" << check.err;
+        EXPECT_EQ(run.exitCode == 0, c.loads) << c.file << "\n" << run.err;
+        if (!c.loads) {
+            EXPECT_NE(check.err.find("frame 0 of a sprite"), std::string::npos) << check.err;
+        }
+    }
 }
 
 // ---- Folder-encoded file names ----------------------------------------------------

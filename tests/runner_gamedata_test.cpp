@@ -140,7 +140,7 @@ TEST_F(GameDataWalk, RegisteredReadersGetEveryChunkOfTheirTagInOrderButNotEmptyO
     // A chunk whose reader has not landed is kept and passed over.
     uint32_t payload = 0, size = 0;
     ASSERT_TRUE(GameData_FindChunk(ChunkTag("TMLN"), 0, &payload, &size));
-    EXPECT_EQ(size, 2u);
+    EXPECT_EQ(size, 4u);  // the writer pads every payload to whole words
     EXPECT_EQ(g_GameData.image.base[payload], 7);
     EXPECT_FALSE(GameData_FindChunk(ChunkTag("TMLN"), 1, &payload, &size));
 }

@@ -15,6 +15,7 @@
 #include "runtime/audio/QVOpenAL/ALCdevice.h"
 #include "runtime/audio/QVOpenAL/sdl/ALCdevice_sdl.h"
 #include "support/AudioWorld.h"
+#include "support/EnvironmentOverride.h"
 
 namespace {
 
@@ -156,8 +157,9 @@ TEST(NullDevice, PlaysAGeneratedWaveSampleForSample) {
 int LostProbe(uint32_t) { return 0; /* SDL_AUDIO_STOPPED */ }
 
 TEST(SdlDevice, LostOutputFallsBackToPacingAndSaysSo) {
-    unsetenv("KV_HEADLESS");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EnvironmentRestore restore;
+    EnvironmentOverride::Set("KV_HEADLESS", nullptr);
+    EnvironmentOverride::Set("SDL_AUDIODRIVER", "dummy");
     AudioClock_Set(nullptr);
     ConsoleCapture console;
     ALCdevice_struct* device = alcOpenDevice(nullptr);
@@ -205,14 +207,14 @@ TEST(SdlDevice, LostOutputFallsBackToPacingAndSaysSo) {
 }
 
 TEST(SdlDevice, UnusableOutputFallsBackToTheNullDevice) {
-    unsetenv("KV_HEADLESS");
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EnvironmentRestore restore;
+    EnvironmentOverride::Set("KV_HEADLESS", nullptr);
+    EnvironmentOverride::Set("SDL_AUDIODRIVER", "no-such-driver");
     ConsoleCapture console;
     ALCdevice_struct* device = alcOpenDevice(nullptr);
     EXPECT_NE(dynamic_cast<ALCdevice_null*>(device), nullptr);
     EXPECT_TRUE(console.Saw("Could not initialize audio output device.  Falling back to use dummy output.\n"));
     alcCloseDevice(device);
-    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Registration of the value builtin family and the helpers its areas share.
 #include "runtime/builtins/Function_Math.h"
+#include "runtime/builtins/Geometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -139,4 +140,5 @@ void Math_RegisterBuiltins() {
     MathStrings_Register();
     MathTypes_Register();
     MathArrays_Register();
+    Geometry_RegisterBuiltins();
 }

@@ -394,7 +394,7 @@ void Platform_RegisterBuiltins() {
     Function_Add("os_get_info", Builtin_os_get_info, 0);
     Function_Add("os_get_language", Builtin_os_get_language, 0);
     Function_Add("os_get_region", Builtin_os_get_region, 0);
-    Function_Add("os_is_network_connected", Builtin_os_is_network_connected, -1);
+    Function_Add("os_is_network_connected", Builtin_os_is_network_connected, 0);
     Function_Add("os_is_paused", Builtin_os_is_paused, 0);
     Function_Add("os_lock_orientation", Builtin_os_lock_orientation, 1);
     Function_Add("os_set_orientation_lock", Builtin_os_set_orientation_lock, 2);

@@ -382,6 +382,8 @@ void GameData_UnregisterChunkReader(uint32_t tag, ChunkPass pass) {
         }
 }
 
+void GameData_ResetChunkReaders() { g_Readers.clear(); }
+
 bool GameData_IsKnownTag(uint32_t tag) {
     return In(OWN_TAGS, tag) || In(OTHER_TAGS, tag) || FindReader(tag, CHUNK_SECOND_PASS);
 }
@@ -417,10 +419,19 @@ bool RunnerLoadGame(const char* gameFileName) {
             DebugConsole.Output("not in bundle\n");
         }
     }
+    if (path.empty() && name.empty() && !embedded && g_GameDataHooks.chooseGameFile) {
+        char chosen[FILE_PATH_CAPACITY] = {};
+        if (g_GameDataHooks.chooseGameFile(chosen, sizeof chosen) && chosen[0]) {
+            name = chosen;
+            path = FS_FullPath(chosen);
+        }
+    }
     if (path.empty()) {
-        // No name and no dialog to choose one with: the game cannot start.
+        // Nothing named, none beside the program, none chosen: the message
+        // says what was looked for, and where.
+        if (name.empty()) name = FS_ExecutableDirectory() + "/data.win";
         std::string message = "Unable to find game!!: " + name;
-        GameData_NoteError(message.c_str());
+        GameData_NoteError(message.c_str(), true);
         Runner_ShowMessageBox(message.c_str());
         return false;
     }
@@ -442,9 +453,13 @@ bool RunnerLoadGame(const char* gameFileName) {
     }
     if (!data) {
         OutputConsole.Output("FAILED to load File %s\n", path.c_str());
+        // A name that was not beside the game was looked for in the save area too.
+        std::string looked = path;
+        if (!name.empty() && FS_FullPath(name.c_str()) != path)
+            looked = FS_FullPath(name.c_str()) + " (also looked for " + path + ")";
         char message[ERROR_MESSAGE_MAX];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
-        GameData_NoteError(message);
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s", looked.c_str());
+        GameData_NoteError(message, true);
         Runner_ShowMessageBox(message);
         return false;
     }

@@ -26,6 +26,7 @@
 // and the pass answers false. Nothing is read outside the image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/datafile/GameImage.h"
@@ -42,6 +43,9 @@ enum ChunkPass { CHUNK_FIRST_PASS = 1, CHUNK_SECOND_PASS = 2 };
 // tag is one of this module's own or already has a reader for that pass.
 bool GameData_RegisterChunkReader(uint32_t tag, ChunkReader reader, ChunkPass pass = CHUNK_SECOND_PASS);
 void GameData_UnregisterChunkReader(uint32_t tag, ChunkPass pass = CHUNK_SECOND_PASS);
+// Forgets every registered reader of both passes (tests, between loads of
+// unrelated files; the runner installs its readers again at each start).
+void GameData_ResetChunkReaders();
 // True when the second pass knows the tag (its own or registered or kept).
 bool GameData_IsKnownTag(uint32_t tag);
 
@@ -56,6 +60,10 @@ struct GameDataHooks {
     void (*linkCompiledCode)(CompiledCodeLink* link) = nullptr;
     // Registers every builtin function group (first pass, at the header).
     void (*registerBuiltins)() = nullptr;
+    // Lets the player choose the game file when none was named and none lies
+    // beside the program (desktop runs only; headless runs leave it null):
+    // true with a path of at most capacity - 1 bytes, false when cancelled.
+    bool (*chooseGameFile)(char* path, size_t capacity) = nullptr;
     // Extension function index by name, or -1.
     int32_t (*findExtensionFunction)(const char* name) = nullptr;
     // Texture creator of TXTR: (data inside the image or null, length, flag

@@ -7,6 +7,7 @@
 
 namespace {
 std::string g_LastError;
+bool g_LastErrorShown = false;
 uint32_t g_Failures = 0;
 }  // namespace
 
@@ -45,12 +46,20 @@ bool GameData_Fail(const char* format, ...) {
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     g_LastError = message;
+    g_LastErrorShown = false;
     ++g_Failures;
     Error_RaiseText(message);
     return false;
 }
 
-void GameData_NoteError(const char* text) { g_LastError = text ? text : ""; }
+void GameData_NoteError(const char* text, bool shown) {
+    g_LastError = text ? text : "";
+    g_LastErrorShown = shown;
+}
 const char* GameData_LastError() { return g_LastError.c_str(); }
-void GameData_ClearLastError() { g_LastError.clear(); }
+bool GameData_LastErrorShown() { return g_LastErrorShown; }
+void GameData_ClearLastError() {
+    g_LastError.clear();
+    g_LastErrorShown = false;
+}
 uint32_t GameData_FailureCount() { return g_Failures; }

@@ -111,10 +111,12 @@ struct ReadBudget {
 // error. Always answers false so a reader can `return GameData_Fail(...)`.
 bool GameData_Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Remembers a message as the last load error without reporting it (messages
-// that go to a console instead of the error reporter).
-void GameData_NoteError(const char* text);
+// that go to a console instead of the error reporter); shown: the player has
+// already been shown it in the message box, so it is not repeated.
+void GameData_NoteError(const char* text, bool shown = false);
 // The last load error ("" when none since the last reset).
 const char* GameData_LastError();
+bool GameData_LastErrorShown();
 void GameData_ClearLastError();
 // Number of failures reported through GameData_Fail since the process
 // started; a reader whose false answer is not a corruption (a chunk it may

@@ -64,13 +64,22 @@ public:
     }
     void Place(int label) { labels[(size_t)label] = Here(); }
 
-    // A chunk: tag, size, payload.
+    // A chunk: tag, size, payload. The payload is padded to whole words
+    // (the padding counts in its size), so every chunk and every record the
+    // next chunk holds starts on a word boundary, whatever the length of the
+    // blobs before it.
     size_t BeginChunk(const std::string& tag) {
         Raw(tag.data(), 4);
         U32(0);
         return Here();
     }
-    void EndChunk(size_t payload) { PutU32(payload - 4, (uint32_t)(Here() - payload)); }
+    void Align(size_t n) {
+        while (Here() % n != 0) U8(0);
+    }
+    void EndChunk(size_t payload) {
+        Align(4);
+        PutU32(payload - 4, (uint32_t)(Here() - payload));
+    }
 
     // The string table: every text once, {u32 length, bytes, 0}; the table
     // lists the length words, references point at the first character.
@@ -488,6 +497,42 @@ void WriteRoom(Image& img, const Room& r, uint32_t version) {
     }
 }
 
+// One TPAG chunk: the file's own pages, the entries of the TPAG raw chunks
+// (copied) and the entries other chunks placed (named where they lie).
+void WritePages(Image& img, const std::vector<TexturePage>& pages, const std::vector<const RawChunk*>& rawPages,
+                const std::vector<uint32_t>& placed) {
+    constexpr size_t kEntry = F::Texture::PageEntrySize;
+    std::vector<const uint8_t*> copies;
+    for (const RawChunk* r : rawPages) {
+        uint32_t n = 0;
+        if (r->payload.size() >= 4) std::memcpy(&n, r->payload.data(), 4);
+        for (uint32_t i = 0; i < n && 4 + (size_t)i * 4 + 4 <= r->payload.size(); ++i) {
+            uint32_t at = 0;
+            std::memcpy(&at, r->payload.data() + 4 + (size_t)i * 4, 4);
+            if ((size_t)at + kEntry <= r->payload.size()) copies.push_back(r->payload.data() + at);
+        }
+    }
+    size_t total = pages.size() + copies.size() + placed.size();
+    if (total == 0 && rawPages.empty()) return;
+    size_t p = img.BeginChunk("TPAG");
+    img.U32((uint32_t)total);
+    size_t list = img.Here(), k = 0;
+    img.Zeros(total * 4);
+    for (const TexturePage& page : pages) {
+        img.Align(4);
+        img.PutU32(list + 4 * k++, (uint32_t)img.Here());
+        img.Zeros(F::Texture::PageTextureIndex);
+        img.U16((uint16_t)page.texture);
+    }
+    for (const uint8_t* entry : copies) {
+        img.Align(4);
+        img.PutU32(list + 4 * k++, (uint32_t)img.Here());
+        img.Raw(entry, kEntry);
+    }
+    for (uint32_t at : placed) img.PutU32(list + 4 * k++, at);
+    img.EndChunk(p);
+}
+
 void WriteTextures(Image& img, const std::vector<Texture>& textures) {
     size_t p = img.BeginChunk("TXTR");
     std::vector<int> data(textures.size(), -1);
@@ -508,6 +553,7 @@ void WriteTextures(Image& img, const std::vector<Texture>& textures) {
     });
     for (size_t i = 0; i < textures.size(); ++i) {
         if (data[i] < 0) continue;
+        img.Align(4);
         img.Place(data[i]);
         img.Raw(textures[i].data.data(), textures[i].data.size());
     }
@@ -548,16 +594,12 @@ std::vector<uint8_t> Build(const DataFile& f) {
             [&](size_t i) { WriteRoom(img, f.rooms[i], version); });
         img.EndChunk(p);
     }
-    if (!f.texturePages.empty()) {
-        size_t p = img.BeginChunk("TPAG");
-        SimpleList(img, f.texturePages.size(), [&](size_t i) {
-            img.Zeros(F::Texture::PageTextureIndex);
-            img.U16((uint16_t)f.texturePages[i].texture);
-        });
-        img.EndChunk(p);
-    }
-    if (!f.textures.empty()) WriteTextures(img, f.textures);
-    for (const RawChunk& r : f.raw) {
+    // Texture pages and textures come after every chunk that keeps page
+    // entries of its own: one TPAG list names all of them, and the TXTR
+    // reader gives each its run-time texture id.
+    std::vector<uint32_t> placedEntries;
+    std::vector<const RawChunk*> rawPages, rawTextures;
+    auto writeRaw = [&](const RawChunk& r) {
         std::string tag = (r.tag + "    ").substr(0, 4);
         size_t p = img.BeginChunk(tag);
         img.Raw(r.payload.data(), r.payload.size());
@@ -565,8 +607,18 @@ std::vector<uint8_t> Build(const DataFile& f) {
             if ((size_t)at + 4 <= r.payload.size()) img.PutU32(p + at, (uint32_t)p + img.GetU32(p + at));
         for (const auto& t : r.texts)
             if ((size_t)t.first + 4 <= r.payload.size()) img.TextAt(p + t.first, t.second);
+        for (uint32_t at : r.pageEntries)
+            if ((size_t)at + F::Texture::PageEntrySize <= r.payload.size()) placedEntries.push_back((uint32_t)(p + at));
         img.EndChunk(p);
+    };
+    for (const RawChunk& r : f.raw) {
+        if (r.tag == "TPAG") rawPages.push_back(&r);
+        else if (r.tag == "TXTR") rawTextures.push_back(&r);
+        else writeRaw(r);
     }
+    WritePages(img, f.texturePages, rawPages, placedEntries);
+    if (!f.textures.empty()) WriteTextures(img, f.textures);
+    for (const RawChunk* r : rawTextures) writeRaw(*r);
     img.ResolveLabels();
     img.WriteStrings(f.strings);
     img.PutU32(4, (uint32_t)(img.Here() - 8));

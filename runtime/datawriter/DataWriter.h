@@ -166,6 +166,10 @@ struct RawChunk {
     // Payload positions whose word holds a position in this payload, written
     // out as a file offset.
     std::vector<uint32_t> offsets = {};
+    // Payload positions of texture-page entries kept in this chunk (sprite,
+    // font and background frames). Build lists them in the TPAG chunk, as
+    // every entry is, so the reader gives them their run-time texture ids.
+    std::vector<uint32_t> pageEntries = {};
 };
 
 struct Tile {
@@ -245,6 +249,8 @@ public:
     void Place(int label);
     // Pads with zeros to a multiple of n bytes of the payload.
     void Align(size_t n);
+    // The texture-page entry written next is one the TPAG chunk must list.
+    void MarkPageEntry() { chunk_.pageEntries.push_back((uint32_t)Here()); }
     // The finished chunk; the builder is spent.
     RawChunk Finish();
 

@@ -36,6 +36,7 @@ void PlaceEntries(ChunkBuilder& b, std::vector<PendingImageEntry>& entries) {
     for (const PendingImageEntry& p : entries) {
         b.Align(2);
         b.Place(p.label);
+        b.MarkPageEntry();
         EntryWords(b, p.entry);
     }
     entries.clear();

@@ -273,6 +273,10 @@ void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n) {
     SetHiddenObject(locals, LOCALS_ARGUMENTS_ID, store);
 }
 
+void Locals_SetArgumentStore(QVObjectBase* locals, QVObjectBase* store) {
+    if (locals && store) SetHiddenObject(locals, LOCALS_ARGUMENTS_ID, store);
+}
+
 void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value) {
     QVObjectBase* store = Locals_ArgumentStore(locals);
     if (!store || n < 0 || (uint32_t)n >= store->slotCount || !store->slots) return;

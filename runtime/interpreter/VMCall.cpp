@@ -877,16 +877,38 @@ void F_FinishFinally(RValue* result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void InterpretedCall(QVObjectBase* self, QVObjectBase* other, RValue* result, QVObjectBase* method, int argc,
-                     RValue* args) {
+                     RValue* args, bool accessor) {
     auto* m = static_cast<CScriptRef*>(method);
     CCode* code = m && m->scriptRecord ? Script_GetCode(m->scriptRecord) : nullptr;
     if (!code || !code->bytecode) return;
+    // Fewer values than the method declares ("length"): the rest read as undefined.
+    RValue declared = RValue_Unset();
+    Object_GetMember(method, &declared, "length");
+    int32_t length = RValue_Kind(declared) == VALUE_UNSET ? 0 : RValue_ToInt32(&declared);
+    RValue_Free(&declared);
+    std::vector<RValue> padded;
+    if (length > argc && length <= 0xFFFF) {
+        padded.assign((size_t)length, RValue_Undefined());
+        if (argc > 0) std::memcpy(padded.data(), args, sizeof(RValue) * (size_t)argc);  // the caller keeps them
+        args = padded.data();
+        argc = length;
+    }
     // A closure's locals link to the scope its method captured.
     QVObjectBase* locals = nullptr;
     if (!(code->argumentFlags & 4) && RValue_Kind(m->capturedScope) == VALUE_OBJECT) {
         locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
         if (m->staticStruct) locals->prototype = m->staticStruct;
         Locals_SetOuter(locals, m->capturedScope.obj);
+    }
+    // Code that reads its arguments as an object gets one; its backing store
+    // is the store the call's locals (and closures made in it) read.
+    if (code->argumentFlags & 1) {
+        if (!locals && !(code->argumentFlags & 4)) locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
+        RValue arguments = RValue_Undefined();
+        Arguments_Create(&arguments, method, argc, args, accessor);
+        RValue* backing = ObjectBase_GetSlot(arguments.obj, 1);
+        if (backing && RValue_Kind(*backing) == VALUE_OBJECT) Locals_SetArgumentStore(locals, backing->obj);
+        RValue_Free(&arguments);
     }
     bool keep = (code->argumentFlags & 3) != 0;
     ProfileScope marker(PROFILE_KIND_SCRIPT, code->index);

@@ -241,6 +241,8 @@ void Locals_SetOuter(QVObjectBase* locals, QVObjectBase* outer);
 QVObjectBase* Locals_ArgumentStore(QVObjectBase* locals);
 // Makes (or refreshes) the argument store from n argument values.
 void Locals_SaveArguments(QVObjectBase* locals, const RValue* args, int32_t n);
+// Makes store (an arguments object's backing store) the locals' argument store.
+void Locals_SetArgumentStore(QVObjectBase* locals, QVObjectBase* store);
 // Mirrors a whole-value write of argument n into the store, when there is one.
 void Locals_MirrorArgument(QVObjectBase* locals, int32_t n, const RValue* value);
 // The locals object `levels` steps out along the chain, or null.

@@ -32,6 +32,11 @@ void RunnerGraphics_EndFrame(bool present, int) {
     if (GR_D3D_Device) Graphics_EndFrame(present);
 }
 
+bool RunnerGraphics_PresentPaces() {
+    const FrameTiming& f = g_FrameTiming;
+    return GR_D3D_Device && g_SwapChain && g_SwapChain->GetContainingOutput() && !f.sleepTiming && !f.vsyncFallback;
+}
+
 void RunnerGraphics_WriteScreenshot() {
     const char* path = std::getenv("KV_SCREENSHOT");
     if (!path || !*path) return;

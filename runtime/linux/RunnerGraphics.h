@@ -19,3 +19,7 @@ float RunnerGraphics_FpsReal();
 // The frame loop's graphics stages: start a frame; end it, presenting when asked.
 void RunnerGraphics_StartFrame();
 void RunnerGraphics_EndFrame(bool present, int swapInterval);
+// True while presenting waits for vertical blanks (a device whose swap chain
+// can wait for them, vertical-blank timing chosen and not given up); false
+// when the frame loop must pace frames by sleeping.
+bool RunnerGraphics_PresentPaces();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/builtins/Function_Interaction.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
@@ -44,15 +45,35 @@ bool CreateWindowStep(int width, int height) { return Window_Create(width, heigh
 
 void SplashStep() { Splash_Show(Headless(), Runner_ProcessMessages); }
 
+// After each present the frame loop learns whether the display paced the
+// frame; when it cannot (no device, no vertical-blank wait, sleep timing
+// chosen) the loop sleeps to the room speed itself.
+void EndFrameStep(bool present, int swapInterval) {
+    RunnerGraphics_EndFrame(present, swapInterval);
+    g_Pacing.vsyncFallback = !RunnerGraphics_PresentPaces();
+}
+
 bool InitGraphicsStep(int width, int height) {
     if (!RunnerGraphics_Init(width, height)) return false;
-    if (!g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame = RunnerGraphics_StartFrame;
-    if (!g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame = RunnerGraphics_EndFrame;
+    Runner_InstallGraphicsStages();
+    return true;
+}
+
+// The player picks the game file when none lies beside the program.
+bool ChooseGameFile(char* path, size_t capacity) {
+    std::string chosen;
+    if (!Dialog_DesktopPlatform().openFile("All Files (*.*)|*.*", "", Runner_GetExecutableFolder().c_str(),
+                                           "Choose the game file", &chosen) ||
+        chosen.empty() || chosen.size() >= capacity)
+        return false;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
     return true;
 }
 
 void InstallPlatformHooks() {
     if (!g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins = Runner_RegisterAllBuiltins;
+    // Headless runs never ask: without a game they end with the message.
+    g_GameDataHooks.chooseGameFile = Headless() ? nullptr : ChooseGameFile;
     g_RunnerPlatform.createWindow = CreateWindowStep;
     g_RunnerPlatform.processMessages = Runner_ProcessMessages;
     g_RunnerPlatform.showSplash = SplashStep;
@@ -93,7 +114,10 @@ void RunPass() {
     GameData_ClearLastError();
     bool started = Runner_Startup(s.gamePath.c_str());
     Runner_ApplyGameSleepMargin();
-    if (!started) {
+    if (!started && GameData_LastErrorShown()) {
+        // The message box has said what was missing, and where.
+        if (g_ExitCode == 0) g_ExitCode = 1;
+    } else if (!started) {
         std::string why = GameData_LastError() ? GameData_LastError() : "";
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
         std::fprintf(stderr, "The game could not be started from \"%s\"%s%s\n",
@@ -163,6 +187,12 @@ bool SplitEncodedName(const std::string& name, std::vector<std::string>* parts) 
 }
 
 }  // namespace
+
+void Runner_InstallGraphicsStages() {
+    if (!g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame = RunnerGraphics_StartFrame;
+    if (!g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame = EndFrameStep;
+    g_Pacing.vsyncFallback = !RunnerGraphics_PresentPaces();
+}
 
 bool Runner_PreInit() {
     DebugOverlay_Reset();

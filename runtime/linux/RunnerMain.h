@@ -28,6 +28,11 @@ int Runner_Main(int argc, char** argv);
 // message pump of precise sleeps, one pump). False stops the process with 0.
 bool Runner_PreInit();
 
+// The frame loop's graphics stages as the runner installs them: start a
+// frame; end it, then tell the loop whether presenting paced the frame (the
+// loop sleeps to the room speed when it did not).
+void Runner_InstallGraphicsStages();
+
 // Folder-encoded file names: every plain file directly in folder whose name
 // holds '@' is moved into the folders the name encodes ("a@b@f.txt" becomes
 // "a/b/f.txt"), creating them. Hidden files (leading '.'), read-only files,

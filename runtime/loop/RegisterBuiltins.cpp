@@ -20,6 +20,7 @@
 #include "runtime/builtins/Function_Resource.h"
 #include "runtime/builtins/Function_Variable.h"
 #include "runtime/builtins/Varn_Functions.h"
+#include "runtime/extensions/Extension_Class.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/GpuStateBuiltins.h"
@@ -97,6 +98,7 @@ void Runner_RegisterAllBuiltins() {
     EventSpeed_RegisterBuiltins();
     Debug_RegisterBuiltins();
     VM_RegisterBuiltins();
+    Extension_RegisterBuiltins();
     DebugConsole.Output("Time..\n");
     Date_RegisterBuiltins();
     DebugConsole.Output("DS..\n");

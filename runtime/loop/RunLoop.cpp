@@ -21,6 +21,7 @@
 #include "runtime/rooms/Room_Draw.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
+#include "runtime/extensions/Extension_Class.h"
 
 
 RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -272,6 +273,7 @@ bool Run_HandlePendingRoom() {
             return false;
         case PENDING_RESTART:
             Run_EndGame();
+            Extension_Finalize();
             Gamepad_ReportConnected();
             Run_InitGame();
             return false;

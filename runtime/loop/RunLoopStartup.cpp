@@ -29,6 +29,7 @@
 #include "runtime/loop/RunnerModules.h"
 #include "runtime/loop/SaveGame.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/extensions/Extension_Class.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
@@ -170,6 +171,7 @@ void Run_InitGame() {
     OutputConsole.Output("Done RenderStateManager\n");
     Object_BuildEventLists();
     OutputConsole.Output("Done ObjectLists\n");
+    if (!Extension_Initialize()) return;
     OutputConsole.Output("Done Extension_Initialize\n");
     InstanceLifetime_InstallTargetHooks();
     RunLoop_InstallInputHost();
@@ -202,6 +204,7 @@ void Run_InitGame() {
 
 void Runner_ShutdownGame() {
     Run_EndGame();
+    Extension_EndRun();
     Profiler_EndRun();
     HighScore_ShutDown();
     SaveGame_Reset();

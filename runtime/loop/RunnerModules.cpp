@@ -55,6 +55,7 @@
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/datafile/VMCodeTable.h"
+#include "runtime/extensions/Extension_Class.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ void Runner_InstallModules() {
     Timeline_InstallReader();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
+    Extension_Install(g_CommandLineSettings.extensionCallsOff);
     g_CodeInterpreter = Interpret;
 
     // Graphics services.

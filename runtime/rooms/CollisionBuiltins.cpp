@@ -9,6 +9,7 @@
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/CollisionQuery.h"
+#include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/MotionPlanning.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 
@@ -149,6 +150,18 @@ COLLISION_BUILTIN(F_PositionEmpty, 2) {
 COLLISION_BUILTIN(F_PositionMeeting, 3) {
     *result = RValue_Bool(Collision_PositionMeeting(F(args, 0), F(args, 1), Target(args, 2)));
 }
+COLLISION_BUILTIN(F_PlaceSnapped, 2) {
+    *result = RValue_Real(Instance_PlaceSnapped(g_Self, Arg_GetReal(args, 0), Arg_GetReal(args, 1)) ? 1 : 0);
+}
+COLLISION_BUILTIN(F_PositionChange, 4) {
+    float x = F(args, 0), y = F(args, 1);
+    Instance_ChangeAt(x, y, Arg_GetInt32(args, 2), B(args, 3));
+}
+COLLISION_BUILTIN(F_PositionDestroy, 2) { Instance_DestroyAt(F(args, 0), F(args, 1)); }
+COLLISION_BUILTIN(F_DistanceToPoint, 2) {
+    *result = RValue_Real(Instance_DistanceToPoint(g_Self, Arg_GetReal(args, 0), Arg_GetReal(args, 1)));
+}
+COLLISION_BUILTIN(F_DistanceToObject, 1) { *result = RValue_Real(Instance_DistanceToObject(g_Self, Target(args, 0))); }
 COLLISION_BUILTIN(F_InstanceNearest, 3) {
     SetInstance(result, Instance_Nearest(F(args, 0), F(args, 1), Target(args, 2)));
 }
@@ -237,6 +250,11 @@ void Collision_RegisterBuiltins() {
     Function_Add("place_meeting", F_PlaceMeeting, 3);
     Function_Add("position_empty", F_PositionEmpty, 2);
     Function_Add("position_meeting", F_PositionMeeting, 3);
+    Function_Add("place_snapped", F_PlaceSnapped, 2);
+    Function_Add("position_change", F_PositionChange, 4);
+    Function_Add("position_destroy", F_PositionDestroy, 2);
+    Function_Add("distance_to_point", F_DistanceToPoint, 2);
+    Function_Add("distance_to_object", F_DistanceToObject, 1);
     Function_Add("instance_nearest", F_InstanceNearest, 3);
     Function_Add("instance_furthest", F_InstanceFurthest, 3);
     Function_Add("instance_number", F_InstanceNumber, 1);

@@ -298,6 +298,58 @@ bool OfTarget(const CInstance* inst, int32_t target) {
 }
 }  // namespace
 
+namespace {
+constexpr float kNoDistance = 1000000.0f;
+
+void FreshBox(CInstance* inst) {
+    if (inst->instanceFlags & INSTANCE_BBOX_DIRTY) Instance_ComputeBoundingBox(inst, true);
+}
+}  // namespace
+
+double Instance_DistanceToPoint(QVObjectBase* selfObj, double x, double y) {
+    CInstance* self = Instance_SelfOrError(selfObj);
+    if (!self) return 0;
+    FreshBox(self);
+    double dx = 0, dy = 0;
+    if (x < self->bboxLeft) dx = x - self->bboxLeft;
+    else if (x > self->bboxRight) dx = x - self->bboxRight;
+    if (y < self->bboxTop) dy = y - self->bboxTop;
+    else if (y > self->bboxBottom) dy = y - self->bboxBottom;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float Instance_BoxDistance(CInstance* inst, CInstance* other) {
+    if (!inst || !other || inst == other || OutOfPlay(inst)) return kNoDistance;
+    FreshBox(inst);
+    FreshBox(other);
+    float dx = 0, dy = 0;
+    if (other->bboxLeft > inst->bboxRight) dx = other->bboxLeft - inst->bboxRight;
+    else if (inst->bboxLeft > other->bboxRight) dx = inst->bboxLeft - other->bboxRight;
+    if (other->bboxTop > inst->bboxBottom) dy = other->bboxTop - inst->bboxBottom;
+    else if (inst->bboxTop > other->bboxBottom) dy = inst->bboxTop - other->bboxBottom;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float Instance_DistanceToObject(QVObjectBase* selfObj, int32_t target) {
+    CInstance* self = Instance_SelfOrError(selfObj);
+    float best = kNoDistance;
+    if (!self || !Collision_RoomIsCurrent()) return best;
+    ForEachCandidate(target, [&](CInstance* i) {
+        if (i != self && !OutOfPlay(i)) best = std::min(best, Instance_BoxDistance(i, self));
+        return true;
+    });
+    return best;
+}
+
+bool Instance_PlaceSnapped(QVObjectBase* selfObj, double hsnap, double vsnap) {
+    CInstance* self = Instance_SelfOrError(selfObj);
+    if (!self) return false;
+    // nearbyint rounds half to even in the default rounding mode.
+    if (hsnap > 0 && std::fabs((double)self->x - hsnap * std::nearbyint((double)self->x / hsnap)) >= 0.001) return false;
+    if (vsnap > 0 && std::fabs((double)self->y - vsnap * std::nearbyint((double)self->y / vsnap)) >= 0.001) return false;
+    return true;
+}
+
 CInstance* Instance_Nearest(float x, float y, int32_t target) { return Extreme(x, y, target, true); }
 CInstance* Instance_Furthest(float x, float y, int32_t target) { return Extreme(x, y, target, false); }
 

@@ -45,6 +45,18 @@ bool Instance_PlaceEmpty(QVObjectBase* self, float x, float y, int32_t target);
 bool Instance_PlaceFree(QVObjectBase* self, float x, float y);
 bool Instance_PlaceMeeting(QVObjectBase* self, int32_t target, float x, float y);
 
+// Distances from self's bounding box (refreshed when stale): to a point (0
+// inside the box); to the nearest live instance of a target other than self
+// (1000000 when there is none).
+double Instance_DistanceToPoint(QVObjectBase* self, double x, double y);
+float Instance_DistanceToObject(QVObjectBase* self, int32_t target);
+// The distance between two bounding boxes, 0 when they overlap; 1000000 when
+// inst is null, is other, or is out of play.
+float Instance_BoxDistance(CInstance* inst, CInstance* other);
+// place_snapped: self's x within 0.001 of a multiple of hsnap (when hsnap > 0),
+// and y of vsnap (when vsnap > 0); multiples rounded half to even.
+bool Instance_PlaceSnapped(QVObjectBase* self, double hsnap, double vsnap);
+
 CInstance* Instance_Nearest(float x, float y, int32_t target);
 CInstance* Instance_Furthest(float x, float y, int32_t target);
 int32_t Instance_Number(int32_t target);

@@ -13,7 +13,9 @@
 #include "runtime/values/WeakRef.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Collision.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -143,6 +145,39 @@ void Instance_Change(QVObjectBase* target, int32_t object, bool performEvents) {
     Instance_ChangeObject(inst, object);
     Event_Perform(inst, inst, EVENT_PRECREATE, 0);
     Event_Perform(inst, inst, EVENT_CREATE, 0);
+}
+
+namespace {
+// The active instances whose mask holds the point, gathered before any of
+// them is changed: the events run on the way may add or remove instances.
+std::vector<CInstance*> InstancesAtPoint(float x, float y) {
+    struct Query {
+        float x, y;
+        std::vector<CInstance*> found;
+    } q{x, y, {}};
+    if (!Collision_RoomIsCurrent()) return {};
+    Collision_ForEachActive(
+        [](CInstance* inst, void* c) {
+            auto* q = static_cast<Query*>(c);
+            if (Instance_CollidesWithPoint(inst, q->x, q->y, true)) q->found.push_back(inst);
+            return true;
+        },
+        &q);
+    return std::move(q.found);
+}
+}  // namespace
+
+void Instance_ChangeAt(float x, float y, int32_t object, bool performEvents) {
+    if (!Object_Exists(object)) {
+        Error_Raise("Asking to change into non-existing object: %d", object);
+        return;
+    }
+    for (CInstance* inst : InstancesAtPoint(x, y))
+        if (!(inst->instanceFlags & INSTANCE_MARKED)) Instance_Change(inst, object, performEvents);
+}
+
+void Instance_DestroyAt(float x, float y) {
+    for (CInstance* inst : InstancesAtPoint(x, y)) Instance_Destroy(inst);
 }
 
 void Instance_Destroy(QVObjectBase* target) {

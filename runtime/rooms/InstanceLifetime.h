@@ -41,8 +41,15 @@ CInstance* Instance_CreateDepth(int32_t object, float x, float y, float depth, Q
 void Instance_ApplyCreateStruct(CInstance* inst, QVObjectBase* variables);
 // instance_change.
 void Instance_Change(QVObjectBase* inst, int32_t object, bool performEvents);
+// position_change: Instance_Change on every active instance of the current
+// room whose mask holds the point (precise). An unknown object is reported
+// once and changes nothing.
+void Instance_ChangeAt(float x, float y, int32_t object, bool performEvents);
 // Destroy and Clean Up once, then marked.
 void Instance_Destroy(QVObjectBase* inst);
+// position_destroy: Instance_Destroy on every active instance of the current
+// room whose mask holds the point (precise).
+void Instance_DestroyAt(float x, float y);
 // instance_destroy without the Destroy event: Clean Up, then marked.
 void Instance_DestroyWithoutEvent(QVObjectBase* inst);
 // True when the instance is alive for an id target (not marked or deferred).

@@ -159,4 +159,4 @@ void F_DebugGetCallstack(RValue* result, CInstance*, CInstance*, int argc, RValu
 }
 }  // namespace
 
-void Code_RegisterBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, -1, 0); }
+void Code_RegisterBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, 0, 0); }

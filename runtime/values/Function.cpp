@@ -4,6 +4,7 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/values/SharedString.h"
 
 namespace {
 BuiltinFunction* g_Functions = nullptr;
@@ -19,8 +20,7 @@ void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCoun
         g_FunctionCapacity = cap;
     }
     BuiltinFunction& f = g_Functions[g_FunctionCount++];
-    std::memset(f.name, 0, sizeof f.name);
-    std::strncpy(f.name, name ? name : "", BUILTIN_NAME_MAX - 1);
+    f.name = String_Duplicate(name ? name : "");
     f.routine = routine;
     f.argumentCount = argumentCount;
     f.reserved = -1;
@@ -48,6 +48,7 @@ bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine,
 int32_t Function_Count() { return g_FunctionCount; }
 
 void Function_Reset() {
+    for (int32_t i = 0; i < g_FunctionCount; ++i) MemoryManager_Free(g_Functions[i].name);
     MemoryManager_Free(g_Functions);
     g_Functions = nullptr;
     g_FunctionCount = g_FunctionCapacity = 0;

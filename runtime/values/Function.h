@@ -17,10 +17,8 @@ class CInstance;
 // undefined; the arguments stay the caller's and must not be released.
 using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 
-constexpr int BUILTIN_NAME_MAX = 64;
-
 struct BuiltinFunction {
-    char name[BUILTIN_NAME_MAX];  // at most 63 characters
+    char* name;                   // the whole name, owned (memory manager)
     BuiltinRoutine routine;
     int32_t argumentCount;        // -1: any number
     int32_t reserved;             // -1

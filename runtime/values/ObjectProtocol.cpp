@@ -87,7 +87,7 @@ void CopyInto(RValue* cell, const RValue* value, uint32_t flags) {
 void CallPairMethod(QVObjectBase* self, RValue* out, QVObjectBase* method, int argc, RValue* args) {
     auto* m = static_cast<CScriptRef*>(method);
     if (m->scriptRecord && g_InterpretedCall) {
-        g_InterpretedCall(self, self, out, method, argc, args);
+        g_InterpretedCall(self, self, out, method, argc, args, true);
     } else if (m->nativeRoutine) {
         m->nativeRoutine(out, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(self), argc, args);
     } else if (m->compiledRoutine) {
@@ -145,6 +145,26 @@ void Object_GetResolved(QVObjectBase* o, RValue* out, const char* name) {
     }
     *out = RValue_Undefined();
     RValue_CopyConstruct(out, &v);
+}
+
+bool Object_GetByKey(const RValue* value, const RValue* key, RValue* out) {
+    if (RValue_Kind(*value) != VALUE_OBJECT || !value->obj) return false;
+    QVObjectBase* o = value->obj;
+    if (HasClass(o, "Array")) {
+        QVObjectBase* store = BackingStore(o);
+        *out = RValue_Undefined();
+        if (!store || RValue_Kind(*key) == VALUE_UNDEFINED) return true;
+        int32_t i = RValue_ToInt32(key);  // a number key is truncated
+        if (i >= 0 && (uint32_t)i < store->slotCount) RValue_CopyConstruct(out, &store->slots[i]);
+        return true;
+    }
+    std::string name = RValue_ToText(key);
+    RValue found;
+    Object_GetMember(o, &found, name.c_str());
+    if (found.kind == VALUE_UNSET) return false;
+    *out = RValue_Undefined();
+    RValue_CopyConstruct(out, &found);
+    return true;
 }
 
 int Object_DefineOwnMember(QVObjectBase* o, const char* name, RValue* d, bool throwFlag) {
@@ -344,7 +364,7 @@ int Method_CallScript(QVObjectBase* self, QVObjectBase* other, RValue* result, Q
     auto* m = static_cast<CScriptRef*>(method);
     if (m->boundSelf.kind == VALUE_OBJECT && m->boundSelf.obj) self = m->boundSelf.obj;
     if (m->scriptRecord) {
-        if (g_InterpretedCall) g_InterpretedCall(self, other, result, method, argc, args);
+        if (g_InterpretedCall) g_InterpretedCall(self, other, result, method, argc, args, false);
     } else if (m->nativeRoutine) {
         OwnerScope owner(self);
         m->nativeRoutine(result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);

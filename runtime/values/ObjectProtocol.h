@@ -20,6 +20,9 @@ int Object_DefineOwnMember(QVObjectBase* object, const char* name, RValue* descr
 
 void Object_GetMember(QVObjectBase* object, RValue* out, const char* name);
 void Object_GetResolved(QVObjectBase* object, RValue* out, const char* name);
+// The interpreter's member read by key: an element of an "Array" object
+// (undefined past its end or for an undefined key), else the member named by
+// the key's text. False when the value is not a struct or has no such member.
 bool Object_GetByKey(const RValue* value, const RValue* key, RValue* out);
 bool Object_CanPut(QVObjectBase* object, const char* name);
 void Object_Put(QVObjectBase* object, const RValue* value, const char* name, bool throwFlag);
@@ -47,9 +50,11 @@ void NativeStruct_ToText(RValue* result, CInstance* self, CInstance* other, int 
 
 void RValue_CopyConstruct(RValue* dst, const RValue* src);
 
-// Hooks for interpreted code (the bytecode interpreter fills them in).
+// Hooks for interpreted code (the bytecode interpreter fills them in). An
+// accessor call (a getter or setter of a pair) makes its arguments object
+// without "callee".
 using InterpretedCallFn = void (*)(QVObjectBase* self, QVObjectBase* other, RValue* result, QVObjectBase* method,
-                                   int argc, RValue* args);
+                                   int argc, RValue* args, bool accessor);
 extern InterpretedCallFn g_InterpretedCall;
 extern bool g_ExceptionUnwinding;
 

@@ -3,6 +3,7 @@
 // clock the test sets.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,12 +17,14 @@
 #include "runtime/audio/QVOpenAL/QVOpenAL_Records.h"
 #include "runtime/audio/QVOpenAL/null/ALCdevice_null.h"
 
+// The audio clock the tests set; stream and device threads read it while
+// the test thread moves it on.
 struct TestClock {
-    static int64_t& Now() {
-        static int64_t now = 0;
+    static std::atomic<int64_t>& Now() {
+        static std::atomic<int64_t> now{0};
         return now;
     }
-    static int64_t Read() { return Now(); }
+    static int64_t Read() { return Now().load(); }
 };
 
 // Collects console lines while it lives (device threads print too).

@@ -81,6 +81,9 @@ class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameData_Free();
+        // Readers a test (or the runner's start-up in an earlier test) registered
+        // belong to that test.
+        GameData_ResetChunkReaders();
         g_GameDataHooks = GameDataHooks();
         Function_Reset();
         Variable_ResetBuiltins();
@@ -93,6 +96,7 @@ protected:
 
     void TearDown() override {
         GameData_Free();
+        GameData_ResetChunkReaders();
         g_GameDataHooks = GameDataHooks();
         g_GlobalObject = nullptr;
         GC_FreeAll();
@@ -149,6 +153,7 @@ protected:
     }
 
     const ErrorCapture& errors() const { return errors_; }
+    ErrorCapture& errors() { return errors_; }
     std::vector<gdtest::Call>& calls() { return gdtest::Calls(); }
 
     // The leading variable records that are globals; -1: all of them.

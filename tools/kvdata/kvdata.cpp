@@ -8,7 +8,8 @@
 //                                       DIR, checking the game's sources against
 //                                       the manifests
 //   kvdata chunks <file.win>            lists the chunks of a file
-//   kvdata check <file.win> [functions] loads a file as the runner does, against
+//   kvdata check <file.win> [functions] loads a file as the runner does (with the
+//                                       runner's chunk readers), against
 //                                       a compiled-function table of that many
 //                                       entries (default: as many as it needs)
 //
@@ -34,6 +35,7 @@
 #include "runtime/values/ScriptTable.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/loop/RunnerModules.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Game.h"
 #include "tools/kvdata/Grids.h"
@@ -125,6 +127,8 @@ int Check(const char* path, int functions) {
     for (int i = 0; i < functions; ++i) g_FunctionNames.push_back("kiv_Script_code" + std::to_string(i));
     for (const std::string& n : g_FunctionNames) g_Functions.push_back({n.c_str(), (void*)NoScript, nullptr});
     Error_SetReporter(PrintError);
+    // The runner's own chunk readers: what the runner refuses, the check refuses.
+    Runner_InstallModules();
     g_GameDataHooks.linkCompiledCode = Link;
     GameData_UseImage(data, (uint32_t)size, path);
     MemoryManager_Free(data);

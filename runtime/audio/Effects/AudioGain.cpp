@@ -2,8 +2,15 @@
 
 #include "runtime/audio/Audio_Clock.h"
 
+namespace {
+void SetCurrent(AudioGain* gain, float value) {
+    std::atomic_ref<float>(gain->current).store(value, std::memory_order_relaxed);
+}
+}  // namespace
+
 void AudioGain_Init(AudioGain* gain, float value) {
-    gain->current = gain->start = gain->target = value;
+    SetCurrent(gain, value);
+    gain->start = gain->target = value;
     gain->change = 0.0f;
     gain->startTime = gain->endTime = 0;
     gain->inverseDuration = 0.0f;
@@ -21,7 +28,7 @@ void AudioGain_Set(AudioGain* gain, float target, int64_t fadeMilliseconds) {
         gain->inverseDuration = 1.0f / (float)duration;
         gain->endTime = gain->startTime + duration;
     } else {
-        gain->current = target;
+        SetCurrent(gain, target);
         gain->endTime = AudioClock_Now();
     }
 }
@@ -29,11 +36,11 @@ void AudioGain_Set(AudioGain* gain, float target, int64_t fadeMilliseconds) {
 void AudioGain_Update(AudioGain* gain) {
     const int64_t now = AudioClock_Now();
     if (now >= gain->endTime) {
-        gain->current = gain->target;
+        SetCurrent(gain, gain->target);
         return;
     }
     float progress = (float)(now - gain->startTime) * gain->inverseDuration;
     if (progress < 0.0f) progress = 0.0f;
     if (progress > 1.0f) progress = 1.0f;
-    gain->current = progress * gain->change + gain->start;
+    SetCurrent(gain, progress * gain->change + gain->start);
 }
