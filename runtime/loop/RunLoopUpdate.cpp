@@ -38,10 +38,11 @@ inline bool Skipped(const CInstance* inst, int64_t stamp) {
 
 int64_t TakeStamp() { return g_EventStamp++; }
 
-}  // namespace
-
-// The event on every live instance of every object that has it.
-void Run_PerformOnObjects(int32_t type, int32_t subtype) {
+// Visits every live instance, not skipped, of every object that has the
+// event, under a stamp of its own; nothing (and no stamp) when no object has
+// it.
+template <typename Visit>
+void ForEachWithEvent(int32_t type, int32_t subtype, Visit visit) {
     const EventObjectList* list = Object_EventList(type, subtype);
     if (!list || list->count == 0) return;
     int64_t stamp = TakeStamp();
@@ -51,9 +52,16 @@ void Run_PerformOnObjects(int32_t type, int32_t subtype) {
         // Nodes are appended while events run and removed only between stages.
         for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
             CInstance* inst = n->element;
-            if (inst && !Skipped(inst, stamp)) Event_Perform(inst, inst, type, subtype);
+            if (inst && !Skipped(inst, stamp)) visit(inst);
         }
     }
+}
+
+}  // namespace
+
+// The event on every live instance of every object that has it.
+void Run_PerformOnObjects(int32_t type, int32_t subtype) {
+    ForEachWithEvent(type, subtype, [&](CInstance* inst) { Event_Perform(inst, inst, type, subtype); });
 }
 
 namespace {
@@ -103,46 +111,24 @@ void ProcessOutsideEvents() {
     CRoom* room = g_RunRoom;
     if (!room) return;
     float w = (float)room->width, h = (float)room->height;
-    const EventObjectList* outside = Object_EventList(EVENT_OTHER, OTHER_OUTSIDE_ROOM);
-    if (outside && outside->count) {
-        int64_t stamp = TakeStamp();
-        for (int32_t i = 0; i < outside->count; ++i) {
-            ObjectDefinition* def = Object_Get(outside->objects[i]);
-            if (!def) continue;
-            for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
-                CInstance* inst = n->element;
-                if (!inst || Skipped(inst, stamp)) continue;
-                bool inside = HasSpriteOrMask(inst)
-                                  ? (inst->bboxRight >= 0 && inst->bboxLeft <= w && inst->bboxBottom >= 0 &&
-                                     inst->bboxTop <= h)
-                                  : (inst->x >= 0 && inst->x <= w && inst->y >= 0 && inst->y <= h);
-                if (inside) {
-                    inst->instanceFlags &= ~INSTANCE_OUTSIDE;
-                } else if (!(inst->instanceFlags & INSTANCE_OUTSIDE)) {
-                    // Once per exit.
-                    inst->instanceFlags |= INSTANCE_OUTSIDE;
-                    Event_Perform(inst, inst, EVENT_OTHER, OTHER_OUTSIDE_ROOM);
-                }
-            }
+    ForEachWithEvent(EVENT_OTHER, OTHER_OUTSIDE_ROOM, [&](CInstance* inst) {
+        bool inside = HasSpriteOrMask(inst)
+                          ? (inst->bboxRight >= 0 && inst->bboxLeft <= w && inst->bboxBottom >= 0 && inst->bboxTop <= h)
+                          : (inst->x >= 0 && inst->x <= w && inst->y >= 0 && inst->y <= h);
+        if (inside) {
+            inst->instanceFlags &= ~INSTANCE_OUTSIDE;
+        } else if (!(inst->instanceFlags & INSTANCE_OUTSIDE)) {
+            // Once per exit.
+            inst->instanceFlags |= INSTANCE_OUTSIDE;
+            Event_Perform(inst, inst, EVENT_OTHER, OTHER_OUTSIDE_ROOM);
         }
-    }
-    const EventObjectList* boundary = Object_EventList(EVENT_OTHER, OTHER_INTERSECT_BOUNDARY);
-    if (boundary && boundary->count) {
-        int64_t stamp = TakeStamp();
-        for (int32_t i = 0; i < boundary->count; ++i) {
-            ObjectDefinition* def = Object_Get(boundary->objects[i]);
-            if (!def) continue;
-            for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
-                CInstance* inst = n->element;
-                if (!inst || Skipped(inst, stamp)) continue;
-                bool crosses = HasSpriteOrMask(inst)
-                                   ? (inst->bboxLeft < 0 || inst->bboxRight > w || inst->bboxTop < 0 ||
-                                      inst->bboxBottom > h)
-                                   : (inst->x < 0 || inst->x > w || inst->y < 0 || inst->y > h);
-                if (crosses) Event_Perform(inst, inst, EVENT_OTHER, OTHER_INTERSECT_BOUNDARY);
-            }
-        }
-    }
+    });
+    ForEachWithEvent(EVENT_OTHER, OTHER_INTERSECT_BOUNDARY, [&](CInstance* inst) {
+        bool crosses = HasSpriteOrMask(inst)
+                           ? (inst->bboxLeft < 0 || inst->bboxRight > w || inst->bboxTop < 0 || inst->bboxBottom > h)
+                           : (inst->x < 0 || inst->x > w || inst->y < 0 || inst->y > h);
+        if (crosses) Event_Perform(inst, inst, EVENT_OTHER, OTHER_INTERSECT_BOUNDARY);
+    });
     Stage_OutsideViews();
 }
 
@@ -263,17 +249,9 @@ bool BoxInside(const ViewArea& area, const double box[4]) {
 
 template <typename Test>
 void PerformWhere(int32_t subtype, Test test) {
-    const EventObjectList* list = Object_EventList(EVENT_OTHER, subtype);
-    if (!list || list->count == 0) return;
-    int64_t stamp = TakeStamp();
-    for (int32_t i = 0; i < list->count; ++i) {
-        ObjectDefinition* def = Object_Get(list->objects[i]);
-        if (!def) continue;
-        for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
-            CInstance* inst = n->element;
-            if (inst && !Skipped(inst, stamp) && test(inst)) Event_Perform(inst, inst, EVENT_OTHER, subtype);
-        }
-    }
+    ForEachWithEvent(EVENT_OTHER, subtype, [&](CInstance* inst) {
+        if (test(inst)) Event_Perform(inst, inst, EVENT_OTHER, subtype);
+    });
 }
 
 // ---- Legacy joysticks ----
@@ -361,22 +339,13 @@ void Event_ProcessStep(int32_t subtype) { Run_PerformOnObjects(EVENT_STEP, subty
 void Event_DispatchAsync(int32_t number) {
     // 65 is never an asynchronous event.
     if (number < OTHER_ASYNC_FIRST || number > OTHER_ASYNC_SYSTEM || number == 65) return;
-    const EventObjectList* list = Object_EventList(EVENT_OTHER, number);
-    if (!list || list->count == 0) return;
-    int64_t stamp = TakeStamp();
-    for (int32_t i = 0; i < list->count; ++i) {
-        ObjectDefinition* def = Object_Get(list->objects[i]);
-        if (!def) continue;
-        for (SLinkedListNode* n = def->ownInstances.head; n; n = n->next) {
-            CInstance* inst = n->element;
-            if (!inst || Skipped(inst, stamp)) continue;
-            try {
-                PerformEventUnfiltered(inst, inst, inst->objectIndex, EVENT_OTHER, number);
-            } catch (const QVKIVException& e) {
-                Exception_HandleUncaught(&e.value);
-            }
+    ForEachWithEvent(EVENT_OTHER, number, [&](CInstance* inst) {
+        try {
+            PerformEventUnfiltered(inst, inst, inst->objectIndex, EVENT_OTHER, number);
+        } catch (const QVKIVException& e) {
+            Exception_HandleUncaught(&e.value);
         }
-    }
+    });
 }
 
 void Run_Update() {
