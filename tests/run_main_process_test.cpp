@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -231,7 +232,13 @@ TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double one = seconds("1"), thirtyOne = seconds("31");
+    // The quickest of three runs each, so a busy machine's slow start-ups do
+    // not hide the 30 paced frames.
+    double one = 1e9, thirtyOne = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        one = std::min(one, seconds("1"));
+        thirtyOne = std::min(thirtyOne, seconds("31"));
+    }
     EXPECT_GT(thirtyOne - one, 0.6) << "1 frame: " << one << " s, 31 frames: " << thirtyOne << " s";
 }
 
