@@ -23,7 +23,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define UNUSED_CONTEXT \
     (void)self;        \
     (void)other
@@ -99,13 +98,13 @@ void OutOfRange(const char* format) {
 // ---------------------------------------------------------------------------
 // Lengths
 
-BUILTIN(array_length) {
+BUILTIN(F_array_length) {
     UNUSED_CONTEXT;
     const RValue* cell = ArrayCell(MathArgs{argc, args}.At(0));
     if (cell->kind == VALUE_ARRAY && cell->arr) Result_Real(result, cell->arr->length);
 }
 
-BUILTIN(array_length_2d) {
+BUILTIN(F_array_length_2d) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
@@ -116,7 +115,7 @@ BUILTIN(array_length_2d) {
     if (inner->kind == VALUE_ARRAY && inner->arr) Result_Real(result, inner->arr->length);
 }
 
-BUILTIN(array_height_2d) {
+BUILTIN(F_array_height_2d) {
     UNUSED_CONTEXT;
     Result_Real(result, 0);
     if (argc != 1) return;
@@ -144,7 +143,7 @@ void ArrayGet(RValue* result, QVObjectBase* self, RValue* cell, int32_t index, b
     }
 }
 
-BUILTIN(array_get) {
+BUILTIN(F_array_get) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -206,10 +205,10 @@ const SetNames kSet = {"array_set :: argument 0 is not an array", "array_set :: 
 const SetNames kSetPre = {"array_set_pre :: argument 0 is not an array", "array_set_pre :: takes 3 arguments",
                           "array_set_pre :: variable Index [%d] out of range [%d]", nullptr};
 
-BUILTIN(array_set) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSet, "array_set", false); }
-BUILTIN(array_set_pre) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
+BUILTIN(F_array_set) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSet, "array_set", false); }
+BUILTIN(F_array_set_pre) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
 
-BUILTIN(array_set_post) {
+BUILTIN(F_array_set_post) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -236,7 +235,7 @@ struct OwnerOverride {
     OwnerOverride& operator=(const OwnerOverride&) = delete;
 };
 
-BUILTIN(array_get_2D) {
+BUILTIN(F_array_get_2D) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -338,20 +337,20 @@ const SetNames kSet2DPost = {"array_set_2d_post :: argument 0 is not an array",
                              "array_set_2d_post :: variable Index [%d] out of range [%d]",
                              "array_set_2D_post :: first referenced entry is not an array"};
 
-BUILTIN(array_set_2D) {
+BUILTIN(F_array_set_2D) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2D, "array_set_2D", Set2D::Plain);
 }
-BUILTIN(array_set_2D_pre) {
+BUILTIN(F_array_set_2D_pre) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2DPre, "array_set_2D_pre", Set2D::Pre);
 }
-BUILTIN(array_set_2D_post) {
+BUILTIN(F_array_set_2D_post) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2DPost, "array_set_2D_post", Set2D::Post);
 }
 
-BUILTIN(array_set_owner) {
+BUILTIN(F_array_set_owner) {
     UNUSED_CONTEXT;
     g_CurrentArrayOwner = (intptr_t)MathArgs{argc, args}.Int64(0);
     RValue_SetUndefined(result);
@@ -360,7 +359,7 @@ BUILTIN(array_set_owner) {
 // ---------------------------------------------------------------------------
 // Building and editing
 
-BUILTIN(array_create) {
+BUILTIN(F_array_create) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     int32_t n = argc > 0 ? a.Int32(0) : 0;
@@ -374,7 +373,7 @@ BUILTIN(array_create) {
     for (int32_t i = n - 1; i >= 0; --i) StoreInto(arr, i, &args[1]);
 }
 
-BUILTIN(array_copy) {
+BUILTIN(F_array_copy) {
     UNUSED_CONTEXT;
     (void)result;  // no result
     if (argc != 5) {
@@ -417,7 +416,7 @@ BUILTIN(array_copy) {
     }
 }
 
-BUILTIN(array_resize) {
+BUILTIN(F_array_resize) {
     UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
@@ -437,7 +436,7 @@ BUILTIN(array_resize) {
     else GrowTo(arr, n);
 }
 
-BUILTIN(array_push) {
+BUILTIN(F_array_push) {
     UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
@@ -458,7 +457,7 @@ BUILTIN(array_push) {
     for (int32_t i = k - 1; i >= 0; --i) StoreInto(arr, base + i, &args[1 + i]);
 }
 
-BUILTIN(array_pop) {
+BUILTIN(F_array_pop) {
     UNUSED_CONTEXT;
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(MathArgs{argc, args}.At(0)));
     if (!arr) {
@@ -475,7 +474,7 @@ BUILTIN(array_pop) {
     result->kind &= KIND_MASK;
 }
 
-BUILTIN(array_insert) {
+BUILTIN(F_array_insert) {
     UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
@@ -508,7 +507,7 @@ BUILTIN(array_insert) {
     for (int32_t i = 0; i < k; ++i) StoreInto(arr, index + i, &args[2 + i]);
 }
 
-BUILTIN(array_delete) {
+BUILTIN(F_array_delete) {
     UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
@@ -558,7 +557,7 @@ bool AllArrays(RValue* result, int argc, RValue* args, const char* builtin) {
     return true;
 }
 
-BUILTIN(array_concat) {
+BUILTIN(F_array_concat) {
     UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_concat :: needs at least 2 arguments to operate on");
@@ -587,8 +586,8 @@ void FirstOrLast(RValue* result, int argc, RValue* args, const char* builtin, bo
     CopyElement(result, arr, last ? arr->length - 1 : 0);
 }
 
-BUILTIN(array_first) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_first", false); }
-BUILTIN(array_last) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_last", true); }
+BUILTIN(F_array_first) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_first", false); }
+BUILTIN(F_array_last) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_last", true); }
 
 // Deep equality without recursion: arrays are compared element by element
 // from an explicit stack, and a pair of arrays already being compared counts
@@ -632,7 +631,7 @@ bool ArraysEqual(RefDynamicArrayOfRValue* x, RefDynamicArrayOfRValue* y) {
     return true;
 }
 
-BUILTIN(array_equals) {
+BUILTIN(F_array_equals) {
     UNUSED_CONTEXT;
     Result_Bool(result, false);
     if (argc != 2) {
@@ -704,7 +703,7 @@ struct Visitor {
     }
 };
 
-BUILTIN(array_reverse) {
+BUILTIN(F_array_reverse) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     NewArrayResult(result);
@@ -719,7 +718,7 @@ BUILTIN(array_reverse) {
     for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) StoreInto(out, r.count - 1 - k, &arr->elements[i]);
 }
 
-BUILTIN(array_reverse_ext) {
+BUILTIN(F_array_reverse_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
@@ -736,7 +735,7 @@ BUILTIN(array_reverse_ext) {
     Result_Real(result, r.count);
 }
 
-BUILTIN(array_foreach) {
+BUILTIN(F_array_foreach) {
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_foreach");
     if (!arr) return;
@@ -768,10 +767,10 @@ void AllOrAny(RValue* result, CInstance* self, CInstance* other, int argc, RValu
     }
 }
 
-BUILTIN(array_all) { AllOrAny(result, self, other, argc, args, "array_all", false); }
-BUILTIN(array_any) { AllOrAny(result, self, other, argc, args, "array_any", true); }
+BUILTIN(F_array_all) { AllOrAny(result, self, other, argc, args, "array_all", false); }
+BUILTIN(F_array_any) { AllOrAny(result, self, other, argc, args, "array_any", true); }
 
-BUILTIN(array_find_index) {
+BUILTIN(F_array_find_index) {
     MathArgs a{argc, args};
     Result_Real(result, -1);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_find_index");
@@ -796,7 +795,7 @@ void AppendElement(RefDynamicArrayOfRValue* out, RefDynamicArrayOfRValue* arr, i
     StoreInto(out, at, &arr->elements[i]);
 }
 
-BUILTIN(array_filter) {
+BUILTIN(F_array_filter) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_filter");
@@ -814,7 +813,7 @@ BUILTIN(array_filter) {
     }
 }
 
-BUILTIN(array_filter_ext) {
+BUILTIN(F_array_filter_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_filter_ext");
@@ -838,7 +837,7 @@ BUILTIN(array_filter_ext) {
     Result_Real(result, kept);
 }
 
-BUILTIN(array_map) {
+BUILTIN(F_array_map) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_map");
@@ -856,7 +855,7 @@ BUILTIN(array_map) {
     }
 }
 
-BUILTIN(array_map_ext) {
+BUILTIN(F_array_map_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_map_ext");
@@ -873,7 +872,7 @@ BUILTIN(array_map_ext) {
     Result_Real(result, visited);
 }
 
-BUILTIN(array_copy_while) {
+BUILTIN(F_array_copy_while) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_copy_while");
@@ -889,7 +888,7 @@ BUILTIN(array_copy_while) {
     }
 }
 
-BUILTIN(array_reduce) {
+BUILTIN(F_array_reduce) {
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_reduce");
     if (!arr) return;
@@ -922,7 +921,7 @@ BUILTIN(array_reduce) {
     Result_Copy(result, &acc.v);
 }
 
-BUILTIN(array_create_ext) {
+BUILTIN(F_array_create_ext) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     if (!Math_IsCallable(a.At(1))) {
@@ -980,7 +979,7 @@ void MergeSort(std::vector<int32_t>& order, const std::vector<RValue>& values, C
     }
 }
 
-BUILTIN(array_sort) {
+BUILTIN(F_array_sort) {
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1045,7 +1044,7 @@ void ResultFromSet(RefDynamicArrayOfRValue* out, const ValueSet& set) {
     for (const RValue* v : set) StoreInto(out, i++, v);
 }
 
-BUILTIN(array_unique) {
+BUILTIN(F_array_unique) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     NewArrayResult(result);
@@ -1060,7 +1059,7 @@ BUILTIN(array_unique) {
     ResultFromSet(result->arr, set);
 }
 
-BUILTIN(array_unique_ext) {
+BUILTIN(F_array_unique_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
@@ -1092,7 +1091,7 @@ BUILTIN(array_unique_ext) {
     Result_Real(result, written);
 }
 
-BUILTIN(array_union) {
+BUILTIN(F_array_union) {
     UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_union :: needs at least 2 arguments to operate on");
@@ -1107,7 +1106,7 @@ BUILTIN(array_union) {
     ResultFromSet(result->arr, set);
 }
 
-BUILTIN(array_intersection) {
+BUILTIN(F_array_intersection) {
     UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_intersection :: needs at least 2 arguments to operate on");

@@ -17,7 +17,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define UNUSED_CONTEXT \
     (void)self;        \
     (void)other
@@ -53,29 +52,29 @@ double SnapCos(double x) { return Snap(std::cos(x)); }
 double SnapTan(double x) { return Snap(std::tan(x)); }
 double SnapArcTan(double x) { return Snap(std::atan(x)); }
 
-BUILTIN(abs) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
-BUILTIN(round) { UNUSED_CONTEXT; Unary(result, argc, args, Round); }
-BUILTIN(floor) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::floor(x); }); }
-BUILTIN(ceil) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
-BUILTIN(sign) { UNUSED_CONTEXT; Unary(result, argc, args, Sign); }
-BUILTIN(frac) { UNUSED_CONTEXT; Unary(result, argc, args, Frac); }
-BUILTIN(sqr) { UNUSED_CONTEXT; Unary(result, argc, args, Sqr); }
-BUILTIN(exp) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::exp(x); }); }
-BUILTIN(ln) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log(x); }); }
-BUILTIN(log2) { UNUSED_CONTEXT; Unary(result, argc, args, Log2); }
-BUILTIN(log10) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log10(x); }); }
-BUILTIN(sin) { UNUSED_CONTEXT; Unary(result, argc, args, SnapSin); }
-BUILTIN(cos) { UNUSED_CONTEXT; Unary(result, argc, args, SnapCos); }
-BUILTIN(tan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapTan); }
-BUILTIN(arctan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapArcTan); }
-BUILTIN(dsin) { UNUSED_CONTEXT; Unary(result, argc, args, DegSin); }
-BUILTIN(dcos) { UNUSED_CONTEXT; Unary(result, argc, args, DegCos); }
-BUILTIN(dtan) { UNUSED_CONTEXT; Unary(result, argc, args, DegTan); }
-BUILTIN(darctan) { UNUSED_CONTEXT; Unary(result, argc, args, DegArcTan); }
-BUILTIN(degtorad) { UNUSED_CONTEXT; Unary(result, argc, args, Math_DegToRad); }
-BUILTIN(radtodeg) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
+BUILTIN(F_abs) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
+BUILTIN(F_round) { UNUSED_CONTEXT; Unary(result, argc, args, Round); }
+BUILTIN(F_floor) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::floor(x); }); }
+BUILTIN(F_ceil) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
+BUILTIN(F_sign) { UNUSED_CONTEXT; Unary(result, argc, args, Sign); }
+BUILTIN(F_frac) { UNUSED_CONTEXT; Unary(result, argc, args, Frac); }
+BUILTIN(F_sqr) { UNUSED_CONTEXT; Unary(result, argc, args, Sqr); }
+BUILTIN(F_exp) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::exp(x); }); }
+BUILTIN(F_ln) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log(x); }); }
+BUILTIN(F_log2) { UNUSED_CONTEXT; Unary(result, argc, args, Log2); }
+BUILTIN(F_log10) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log10(x); }); }
+BUILTIN(F_sin) { UNUSED_CONTEXT; Unary(result, argc, args, SnapSin); }
+BUILTIN(F_cos) { UNUSED_CONTEXT; Unary(result, argc, args, SnapCos); }
+BUILTIN(F_tan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapTan); }
+BUILTIN(F_arctan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapArcTan); }
+BUILTIN(F_dsin) { UNUSED_CONTEXT; Unary(result, argc, args, DegSin); }
+BUILTIN(F_dcos) { UNUSED_CONTEXT; Unary(result, argc, args, DegCos); }
+BUILTIN(F_dtan) { UNUSED_CONTEXT; Unary(result, argc, args, DegTan); }
+BUILTIN(F_darctan) { UNUSED_CONTEXT; Unary(result, argc, args, DegArcTan); }
+BUILTIN(F_degtorad) { UNUSED_CONTEXT; Unary(result, argc, args, Math_DegToRad); }
+BUILTIN(F_radtodeg) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
 
-BUILTIN(sqrt) {
+BUILTIN(F_sqrt) {
     UNUSED_CONTEXT;
     double x = MathArgs{argc, args}.Real(0);
     if (std::isnan(x)) {
@@ -91,28 +90,28 @@ BUILTIN(sqrt) {
     Result_Real(result, std::sqrt(x));
 }
 
-BUILTIN(logn) {
+BUILTIN(F_logn) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double n = a.Real(0), x = a.Real(1);
     Result_Real(result, std::log(x) / std::log(n));
 }
 
-BUILTIN(power) {
+BUILTIN(F_power) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), n = a.Real(1);
     Result_Real(result, std::pow(x, n));
 }
 
-BUILTIN(arctan2) {
+BUILTIN(F_arctan2) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
     Result_Real(result, Snap(std::atan2(y, x)));
 }
 
-BUILTIN(darctan2) {
+BUILTIN(F_darctan2) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
@@ -143,19 +142,19 @@ void Inverse(RValue* result, double x, bool sine, bool degrees) {
 }
 
 // arcsin reads its argument at single precision.
-BUILTIN(arcsin) { UNUSED_CONTEXT; Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
-BUILTIN(arccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
-BUILTIN(darcsin) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
-BUILTIN(darccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
+BUILTIN(F_arcsin) { UNUSED_CONTEXT; Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
+BUILTIN(F_arccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
+BUILTIN(F_darcsin) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
+BUILTIN(F_darccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
 
-BUILTIN(math_set_epsilon) {
+BUILTIN(F_math_set_epsilon) {
     UNUSED_CONTEXT;
     double e = MathArgs{argc, args}.Real(0);
     if (e >= 0 && e < 1) g_CompareEpsilon = e == 0 ? 1e-11 : e;
     RValue_SetUndefined(result);
 }
 
-BUILTIN(math_get_epsilon) {
+BUILTIN(F_math_get_epsilon) {
     UNUSED_CONTEXT;
     (void)argc;
     (void)args;
@@ -181,13 +180,13 @@ int64_t IRandom(int64_t n) {
     return -(int64_t)Draw63(magnitude);
 }
 
-BUILTIN(random) {
+BUILTIN(F_random) {
     UNUSED_CONTEXT;
     double x = MathArgs{argc, args}.Real(0);
     Result_Real(result, Direct_random(x));
 }
 
-BUILTIN(random_range) {
+BUILTIN(F_random_range) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1);
@@ -195,13 +194,13 @@ BUILTIN(random_range) {
     Result_Real(result, lo + Random_Real(1.0) * (hi - lo));
 }
 
-BUILTIN(irandom) {
+BUILTIN(F_irandom) {
     UNUSED_CONTEXT;
     int64_t n = MathArgs{argc, args}.Int64(0);
     Result_Real(result, (double)IRandom(n));
 }
 
-BUILTIN(irandom_range) {
+BUILTIN(F_irandom_range) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     int64_t x = a.Int64(0), y = a.Int64(1);
@@ -212,7 +211,7 @@ BUILTIN(irandom_range) {
     Result_Real(result, (double)(int64_t)((uint64_t)lo + Draw63(span)));
 }
 
-BUILTIN(choose) {
+BUILTIN(F_choose) {
     UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
@@ -224,7 +223,7 @@ BUILTIN(choose) {
     Result_Copy(result, &args[i]);
 }
 
-BUILTIN(random_set_seed) {
+BUILTIN(F_random_set_seed) {
     UNUSED_CONTEXT;
     uint32_t seed = MathArgs{argc, args}.UInt32(0);
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
@@ -232,14 +231,14 @@ BUILTIN(random_set_seed) {
     Result_Real(result, 0);
 }
 
-BUILTIN(random_get_seed) {
+BUILTIN(F_random_get_seed) {
     UNUSED_CONTEXT;
     (void)argc;
     (void)args;
     Result_Real(result, (double)Random_GetSeed());
 }
 
-BUILTIN(randomize) {
+BUILTIN(F_randomize) {
     UNUSED_CONTEXT;
     (void)argc;
     (void)args;
@@ -291,10 +290,10 @@ RValue* MinMaxDirect(RValue* result, int count, RValue** args, bool largest) {
     return result;
 }
 
-BUILTIN(min) { UNUSED_CONTEXT; MinMax(result, argc, args, false); }
-BUILTIN(max) { UNUSED_CONTEXT; MinMax(result, argc, args, true); }
+BUILTIN(F_min) { UNUSED_CONTEXT; MinMax(result, argc, args, false); }
+BUILTIN(F_max) { UNUSED_CONTEXT; MinMax(result, argc, args, true); }
 
-BUILTIN(mean) {
+BUILTIN(F_mean) {
     UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
@@ -305,7 +304,7 @@ BUILTIN(mean) {
     Result_Real(result, sum / argc);
 }
 
-BUILTIN(median) {
+BUILTIN(F_median) {
     UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
@@ -319,7 +318,7 @@ BUILTIN(median) {
     Result_Real(result, values[(size_t)argc / 2]);
 }
 
-BUILTIN(clamp) {
+BUILTIN(F_clamp) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double v = a.Real(0), lo = a.Real(1), hi = a.Real(2);
@@ -327,14 +326,14 @@ BUILTIN(clamp) {
     Result_Real(result, hi < t ? hi : t);
 }
 
-BUILTIN(lerp) {
+BUILTIN(F_lerp) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1), t = a.Real(2);
     Result_Real(result, x + (y - x) * t);
 }
 
-BUILTIN(point_distance) {
+BUILTIN(F_point_distance) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
@@ -342,7 +341,7 @@ BUILTIN(point_distance) {
     Result_Real(result, (double)std::sqrt(dx * dx + dy * dy));
 }
 
-BUILTIN(point_distance_3d) {
+BUILTIN(F_point_distance_3d) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
@@ -351,35 +350,35 @@ BUILTIN(point_distance_3d) {
     Result_Real(result, (double)std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-BUILTIN(point_direction) {
+BUILTIN(F_point_direction) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     Result_Real(result, (double)Direct_point_direction(x1, y1, x2, y2));
 }
 
-BUILTIN(lengthdir_x) {
+BUILTIN(F_lengthdir_x) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_x(len, dir));
 }
 
-BUILTIN(lengthdir_y) {
+BUILTIN(F_lengthdir_y) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_y(len, dir));
 }
 
-BUILTIN(dot_product) {
+BUILTIN(F_dot_product) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), x2 = a.Real(2), y2 = a.Real(3);
     Result_Real(result, x1 * x2 + y1 * y2);
 }
 
-BUILTIN(dot_product_3d) {
+BUILTIN(F_dot_product_3d) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), z1 = a.Real(2);
@@ -387,7 +386,7 @@ BUILTIN(dot_product_3d) {
     Result_Real(result, x1 * x2 + y1 * y2 + z1 * z2);
 }
 
-BUILTIN(dot_product_normalised) {
+BUILTIN(F_dot_product_normalised) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
@@ -395,7 +394,7 @@ BUILTIN(dot_product_normalised) {
     Result_Real(result, (double)((x1 * x2 + y1 * y2) / lengths));
 }
 
-BUILTIN(dot_product_3d_normalised) {
+BUILTIN(F_dot_product_3d_normalised) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
@@ -404,7 +403,7 @@ BUILTIN(dot_product_3d_normalised) {
     Result_Real(result, (double)((x1 * x2 + y1 * y2 + z1 * z2) / lengths));
 }
 
-BUILTIN(angle_difference) {
+BUILTIN(F_angle_difference) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x = a.Float(0), y = a.Float(1);

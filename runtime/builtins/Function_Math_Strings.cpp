@@ -22,7 +22,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define UNUSED_CONTEXT \
     (void)self;        \
     (void)other
@@ -93,17 +92,17 @@ int32_t SearchBackward(const char* text, const char* p, int32_t pos, const char*
     }
 }
 
-BUILTIN(string_length) {
+BUILTIN(F_string_length) {
     UNUSED_CONTEXT;
     Result_Real(result, Utf8_Length(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(string_byte_length) {
+BUILTIN(F_string_byte_length) {
     UNUSED_CONTEXT;
     Result_Real(result, (double)std::strlen(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(string_char_at) {
+BUILTIN(F_string_char_at) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -113,7 +112,7 @@ BUILTIN(string_char_at) {
     ResultOwned(result, out);
 }
 
-BUILTIN(string_ord_at) {
+BUILTIN(F_string_ord_at) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -122,7 +121,7 @@ BUILTIN(string_ord_at) {
     Result_Real(result, *p ? (double)Utf8_PeekChar(p) : -1.0);
 }
 
-BUILTIN(string_byte_at) {
+BUILTIN(F_string_byte_at) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -130,7 +129,7 @@ BUILTIN(string_byte_at) {
     Result_Real(result, Direct_string_byte_at(text, index));
 }
 
-BUILTIN(string_set_byte_at) {
+BUILTIN(F_string_set_byte_at) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -146,12 +145,12 @@ BUILTIN(string_set_byte_at) {
     Result_Text(result, copy);
 }
 
-BUILTIN(ord) {
+BUILTIN(F_ord) {
     UNUSED_CONTEXT;
     Result_Real(result, (double)Utf8_PeekChar(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(chr) {
+BUILTIN(F_chr) {
     UNUSED_CONTEXT;
     int32_t v = MathArgs{argc, args}.Int32(0);
     char buf[4];
@@ -163,13 +162,13 @@ BUILTIN(chr) {
     Result_Text(result, buf, n);
 }
 
-BUILTIN(ansi_char) {
+BUILTIN(F_ansi_char) {
     UNUSED_CONTEXT;
     char c = (char)(uint8_t)MathArgs{argc, args}.Int32(0);
     Result_Text(result, &c, c ? 1 : 0);
 }
 
-BUILTIN(string_copy) {
+BUILTIN(F_string_copy) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -180,7 +179,7 @@ BUILTIN(string_copy) {
     ResultOwned(result, out);
 }
 
-BUILTIN(string_pos) {
+BUILTIN(F_string_pos) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
@@ -192,7 +191,7 @@ BUILTIN(string_pos) {
     Result_Real(result, SearchForward(text, 1, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_pos_ext) {
+BUILTIN(F_string_pos_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
@@ -209,7 +208,7 @@ BUILTIN(string_pos_ext) {
     Result_Real(result, SearchForward(Utf8_Skip(text, start), start + 1, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_last_pos) {
+BUILTIN(F_string_last_pos) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
@@ -227,7 +226,7 @@ BUILTIN(string_last_pos) {
     Result_Real(result, SearchBackward(text, last, length, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_last_pos_ext) {
+BUILTIN(F_string_last_pos_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
@@ -246,7 +245,7 @@ BUILTIN(string_last_pos_ext) {
     Result_Real(result, SearchBackward(text, Utf8_Skip(text, pos - 1), pos, sub, m));
 }
 
-BUILTIN(string_count) {
+BUILTIN(F_string_count) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
@@ -275,7 +274,7 @@ bool StartsWith(const char* text, const char* prefix) {
     }
 }
 
-BUILTIN(string_starts_with) {
+BUILTIN(F_string_starts_with) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -283,7 +282,7 @@ BUILTIN(string_starts_with) {
     Result_Bool(result, StartsWith(text, prefix));
 }
 
-BUILTIN(string_ends_with) {
+BUILTIN(F_string_ends_with) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -371,7 +370,7 @@ void FillFromValues(RValue* result, const char* builtin, const char* templ, cons
     Result_Text(result, out);
 }
 
-BUILTIN(string) {
+BUILTIN(F_string) {
     UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Text(result, "", 0);
@@ -387,7 +386,7 @@ BUILTIN(string) {
     FillFromValues(result, "string", templ.c_str(), args + 1, argc - 1);
 }
 
-BUILTIN(string_ext) {
+BUILTIN(F_string_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (a.Kind(0) != VALUE_STRING) {
@@ -412,7 +411,7 @@ BUILTIN(string_ext) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_format) {
+BUILTIN(F_string_format) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (a.Kind(0) == VALUE_STRING) {
@@ -435,7 +434,7 @@ BUILTIN(string_format) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_concat) {
+BUILTIN(F_string_concat) {
     UNUSED_CONTEXT;
     if (argc <= 0) {
         Error_Raise("string_contact :: needs at least 1 argument to operate on");
@@ -463,7 +462,7 @@ MathRange RangeFromArgs(const MathArgs& a, int offsetArg, int32_t n) {
     return Math_PickRange(n, offset, length);
 }
 
-BUILTIN(string_concat_ext) {
+BUILTIN(F_string_concat_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (!IsArray(a.At(0))) {
@@ -475,7 +474,7 @@ BUILTIN(string_concat_ext) {
     Result_Text(result, JoinRange(texts, r, ""));
 }
 
-BUILTIN(string_join) {
+BUILTIN(F_string_join) {
     UNUSED_CONTEXT;
     if (argc < 2) {
         Result_Text(result, "", 0);
@@ -491,7 +490,7 @@ BUILTIN(string_join) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_join_ext) {
+BUILTIN(F_string_join_ext) {
     UNUSED_CONTEXT;
     if (argc < 2) {
         Result_Text(result, "", 0);
@@ -568,7 +567,7 @@ void ResultWholeArgument(RValue* result, const RValue* value) {
     result->arr->elements[0].kind &= KIND_MASK;
 }
 
-BUILTIN(string_split) {
+BUILTIN(F_string_split) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
@@ -581,7 +580,7 @@ BUILTIN(string_split) {
     ResultTextArray(result, Split(text.c_str(), {delimiter}, rules));
 }
 
-BUILTIN(string_split_ext) {
+BUILTIN(F_string_split_ext) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
@@ -602,7 +601,7 @@ BUILTIN(string_split_ext) {
 // ---------------------------------------------------------------------------
 // Editing
 
-BUILTIN(string_repeat) {
+BUILTIN(F_string_repeat) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
@@ -635,10 +634,10 @@ void Replace(RValue* result, int argc, RValue* args, bool all, const char* built
     Result_Text(result, out);
 }
 
-BUILTIN(string_replace) { UNUSED_CONTEXT; Replace(result, argc, args, false, "string_replace"); }
-BUILTIN(string_replace_all) { UNUSED_CONTEXT; Replace(result, argc, args, true, "string_replace_all"); }
+BUILTIN(F_string_replace) { UNUSED_CONTEXT; Replace(result, argc, args, false, "string_replace"); }
+BUILTIN(F_string_replace_all) { UNUSED_CONTEXT; Replace(result, argc, args, true, "string_replace_all"); }
 
-BUILTIN(string_insert) {
+BUILTIN(F_string_insert) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string sub = a.Text(0);
@@ -651,7 +650,7 @@ BUILTIN(string_insert) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_delete) {
+BUILTIN(F_string_delete) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
@@ -673,20 +672,20 @@ const char* SkipLeadingWhiteSpace(const char* p) {
     return p;
 }
 
-BUILTIN(string_trim_start) {
+BUILTIN(F_string_trim_start) {
     UNUSED_CONTEXT;
     const char* p = SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0));
     Result_Text(result, p, std::strlen(p));
 }
 
-BUILTIN(string_trim_end) {
+BUILTIN(F_string_trim_end) {
     UNUSED_CONTEXT;
     OwnedText out;
     Utf8_TrimEnd(&out.text, MathArgs{argc, args}.Text(0));
     ResultOwned(result, out);
 }
 
-BUILTIN(string_trim) {
+BUILTIN(F_string_trim) {
     UNUSED_CONTEXT;
     OwnedText out;
     Utf8_TrimEnd(&out.text, SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0)));
@@ -714,8 +713,8 @@ void MapCase(RValue* result, const char* text, uint32_t (*map)(uint32_t)) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_lower) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
-BUILTIN(string_upper) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
+BUILTIN(F_string_lower) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
+BUILTIN(F_string_upper) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -729,11 +728,11 @@ void Filter(RValue* result, const char* text, bool letters, bool digits) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_letters) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, false); }
-BUILTIN(string_digits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), false, true); }
-BUILTIN(string_lettersdigits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, true); }
+BUILTIN(F_string_letters) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, false); }
+BUILTIN(F_string_digits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), false, true); }
+BUILTIN(F_string_lettersdigits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, true); }
 
-BUILTIN(string_foreach) {
+BUILTIN(F_string_foreach) {
     MathArgs a{argc, args};
     // A copy: the callback may do anything, the text stays ours.
     std::string text = a.Text(0);
@@ -768,7 +767,7 @@ BUILTIN(string_foreach) {
     RValue_SetUndefined(result);
 }
 
-BUILTIN(string_hash_to_newline) {
+BUILTIN(F_string_hash_to_newline) {
     UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text;

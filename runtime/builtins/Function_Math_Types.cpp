@@ -18,7 +18,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define UNUSED_CONTEXT \
     (void)self;        \
     (void)other
@@ -66,7 +65,7 @@ bool TestStruct(const RValue* v) {
 }
 
 #define KIND_TEST(name, expr) \
-    BUILTIN(name) {           \
+    BUILTIN(F_##name) {       \
         UNUSED_CONTEXT;       \
         KindTest(result, argc, args, [](const RValue* v) { return (expr); }); \
     }
@@ -101,12 +100,12 @@ double QuietReal(int argc, RValue* args) {
     return MathArgs{argc, args}.Real(0);
 }
 
-BUILTIN(is_nan) {
+BUILTIN(F_is_nan) {
     UNUSED_CONTEXT;
     Result_Real(result, std::isnan(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
 
-BUILTIN(is_infinity) {
+BUILTIN(F_is_infinity) {
     UNUSED_CONTEXT;
     Result_Real(result, std::isinf(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
@@ -119,7 +118,7 @@ const char* const kKindNames[16] = {
     "vec4", "vec44", "int64", "accessor", "null", "bool", "iterator", "ref",
 };
 
-BUILTIN(typeof) {
+BUILTIN(F_typeof) {
     UNUSED_CONTEXT;
     const RValue* v = MathArgs{argc, args}.At(0);
     uint32_t k = RValue_Kind(*v);
@@ -133,7 +132,7 @@ BUILTIN(typeof) {
     Result_Text(result, name, std::strlen(name));
 }
 
-BUILTIN(instanceof) {
+BUILTIN(F_instanceof) {
     UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("too many arguments to instanceof");
@@ -164,34 +163,34 @@ BUILTIN(instanceof) {
     Result_Text(result, name, std::strlen(name));
 }
 
-BUILTIN(bool) {
+BUILTIN(F_bool) {
     UNUSED_CONTEXT;
     bool b = RValue_ToBool(MathArgs{argc, args}.At(0));
     Result_Bool(result, b);
 }
 
-BUILTIN(int64) {
+BUILTIN(F_int64) {
     UNUSED_CONTEXT;
     int64_t i = RValue_ToInt64(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Int64(i);
 }
 
-BUILTIN(real) {
+BUILTIN(F_real) {
     UNUSED_CONTEXT;
     const RValue* v = MathArgs{argc, args}.At(0);
     double d = RValue_Kind(*v) == VALUE_REAL ? v->real : RValue_ToReal(v);
     Result_Real(result, d);
 }
 
-BUILTIN(ptr) {
+BUILTIN(F_ptr) {
     UNUSED_CONTEXT;
     intptr_t p = RValue_ToPtr(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Ptr((void*)p);
 }
 
-BUILTIN(qvAsm) {
+BUILTIN(F_qvAsm) {
     UNUSED_CONTEXT;
     (void)MathArgs{argc, args}.Text(0);
     RValue_SetUndefined(result);
@@ -242,7 +241,7 @@ void MethodOnScript(RValue* result, CScript* s, QVObjectBase* target) {
     *result = made;
 }
 
-BUILTIN(method) {
+BUILTIN(F_method) {
     MathArgs a{argc, args};
     const RValue* targetValue = a.At(0);
     const RValue* function = a.At(1);
@@ -272,9 +271,10 @@ BUILTIN(method) {
         if (index == -1) return;
         if (index >= 0 && index < Function_Count()) {
             BuiltinRoutine routine = nullptr;
-            int32_t count = 0;
-            Function_GetInfo(index, nullptr, &routine, &count);
+            int32_t count = 0, reads = 0;
+            Function_GetInfo(index, nullptr, &routine, &count, &reads);
             QVObjectBase* fn = NativeFunction_Create(routine, count, false);
+            static_cast<CScriptRef*>(fn)->nativeReads = reads;
             if (target) {
                 auto* m = static_cast<CScriptRef*>(fn);
                 m->boundSelf = RValue_Undefined();
@@ -293,14 +293,14 @@ BUILTIN(method) {
     MethodOnScript(result, script, target);
 }
 
-BUILTIN(method_get_index) {
+BUILTIN(F_method_get_index) {
     UNUSED_CONTEXT;
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
     Result_Real(result, Method_GetIndex(o));
 }
 
-BUILTIN(method_get_self) {
+BUILTIN(F_method_get_self) {
     UNUSED_CONTEXT;
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
@@ -314,7 +314,7 @@ BUILTIN(method_get_self) {
 // ---------------------------------------------------------------------------
 // Weak references
 
-BUILTIN(weak_ref_create) {
+BUILTIN(F_weak_ref_create) {
     UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_create");
@@ -328,7 +328,7 @@ BUILTIN(weak_ref_create) {
     ResultObject(result, WeakRef_Create(target));
 }
 
-BUILTIN(weak_ref_alive) {
+BUILTIN(F_weak_ref_alive) {
     UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_alive");
@@ -338,7 +338,7 @@ BUILTIN(weak_ref_alive) {
     Result_Bool(result, static_cast<CWeakRef*>(args[0].obj)->target != nullptr);
 }
 
-BUILTIN(weak_ref_any_alive) {
+BUILTIN(F_weak_ref_any_alive) {
     UNUSED_CONTEXT;
     if (argc < 1 || argc > 3) {
         Error_Raise("incorrect number of arguments to weak_ref_any_alive");

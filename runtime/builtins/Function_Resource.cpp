@@ -392,13 +392,13 @@ bool CallById(RValue* result, CInstance* self, CInstance* other, int32_t id, int
     if (IsBuiltinId(id)) {
         const char* name = nullptr;
         BuiltinRoutine routine = nullptr;
-        int32_t count = 0;
-        Function_GetInfo(id, &name, &routine, &count);
+        int32_t count = 0, reads = 0;
+        Function_GetInfo(id, &name, &routine, &count, &reads);
         if (!routine) return true;
         const char* savedName = g_CurrentBuiltinName;
         g_CurrentBuiltinName = name;
         try {
-            routine(result, self, other, argc, values);
+            Function_CallRoutine(routine, reads, result, self, other, argc, values);
         } catch (...) {
             g_CurrentBuiltinName = savedName;
             throw;

@@ -31,8 +31,6 @@ namespace {
 // Larger maps than this are refused: their cells could not be allocated.
 constexpr int64_t TILEMAP_MAX_CELLS = 0x4000000;
 
-#define BUILTIN(fn) void fn(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-
 bool CountIs(int argc, int expected, const char* message) {
     if (argc == expected) return true;
     Error_RaiseText(message);
