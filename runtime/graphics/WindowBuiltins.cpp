@@ -132,57 +132,63 @@ BUILTIN(F_display_get_sleep_margin) { UNUSED_ARGS; SetReal(result, Timing_GetSle
 }  // namespace
 
 void Window_RegisterBuiltins() {
-    Function_Add("window_set_fullscreen", F_window_set_fullscreen, 1);
-    Function_Add("window_get_fullscreen", F_window_get_fullscreen, 0);
-    Function_Add("window_set_size", F_window_set_size, 2);
-    Function_Add("window_set_position", F_window_set_position, 2);
-    Function_Add("window_set_rectangle", F_window_set_rectangle, 4);
-    Function_Add("window_center", F_window_center, 0);
-    Function_Add("window_default", F_window_default, 0);
-    Function_Add("window_get_x", F_window_get_x, 0);
-    Function_Add("window_get_y", F_window_get_y, 0);
-    Function_Add("window_get_width", F_window_get_width, 0);
-    Function_Add("window_get_height", F_window_get_height, 0);
-    Function_Add("window_set_caption", F_window_set_caption, 1);
-    Function_Add("window_get_caption", F_window_get_caption, 0);
-    Function_Add("window_set_cursor", F_window_set_cursor, 1);
-    Function_Add("window_get_cursor", F_window_get_cursor, 0);
-    Function_Add("window_set_colour", F_window_set_colour, 1);
-    Function_Add("window_set_color", F_window_set_colour, 1);
-    Function_Add("window_get_colour", F_window_get_colour, 0);
-    Function_Add("window_get_color", F_window_get_colour, 0);
-    Function_Add("window_set_min_width", F_window_set_min_width, 1);
-    Function_Add("window_set_max_width", F_window_set_max_width, 1);
-    Function_Add("window_set_min_height", F_window_set_min_height, 1);
-    Function_Add("window_set_max_height", F_window_set_max_height, 1);
-    for (const char* name : {"window_set_visible", "window_set_showborder", "window_set_showicons",
-                             "window_set_stayontop", "window_set_sizeable"})
-        Function_Add(name, F_window_no_effect, 1);
-    Function_Add("window_get_visible", F_window_get_visible, 0);
-    for (const char* name : {"window_get_showborder", "window_get_showicons", "window_get_stayontop",
-                             "window_get_sizeable"})
-        Function_Add(name, F_window_get_zero, 0);
-    Function_Add("window_get_visible_rects", F_window_get_visible_rects, 4);
-    Function_Add("window_mouse_get_x", F_window_mouse_get_x, 0);
-    Function_Add("window_mouse_get_y", F_window_mouse_get_y, 0);
-    Function_Add("window_mouse_set", F_window_mouse_set, 2);
-    Function_Add("window_view_mouse_get_x", F_window_view_mouse_get_x, 1);
-    Function_Add("window_view_mouse_get_y", F_window_view_mouse_get_y, 1);
-    Function_Add("window_views_mouse_get_x", F_window_views_mouse_get_x, 0);
-    Function_Add("window_views_mouse_get_y", F_window_views_mouse_get_y, 0);
-    Function_Add("window_view_mouse_set", F_window_no_effect, 3);
-    Function_Add("window_views_mouse_set", F_window_no_effect, 2);
-    Function_Add("display_get_width", F_display_get_width, 0);
-    Function_Add("display_get_height", F_display_get_height, 0);
-    Function_Add("display_get_frequency", F_display_get_frequency, 0);
-    Function_Add("display_get_orientation", F_display_get_orientation, 0);
-    Function_Add("display_reset", F_display_reset, 2);
-    Function_Add("display_mouse_get_x", F_display_mouse_get_x, 0);
-    Function_Add("display_mouse_get_y", F_display_mouse_get_y, 0);
-    Function_Add("display_mouse_set", F_display_mouse_set, 2);
-    Function_Add("display_set_timing_method", F_display_set_timing_method, 1);
-    Function_Add("display_get_timing_method", F_display_get_timing_method, 0);
-    Function_Add("display_set_sleep_margin", F_display_set_sleep_margin, 1);
-    Function_Add("display_get_sleep_margin", F_display_get_sleep_margin, 0);
-    Function_Add("display_set_ui_visibility", F_window_no_effect, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"window_set_fullscreen", F_window_set_fullscreen, 1},
+        {"window_get_fullscreen", F_window_get_fullscreen, 0},
+        {"window_set_size", F_window_set_size, 2},
+        {"window_set_position", F_window_set_position, 2},
+        {"window_set_rectangle", F_window_set_rectangle, 4},
+        {"window_center", F_window_center, 0},
+        {"window_default", F_window_default, 0},
+        {"window_get_x", F_window_get_x, 0},
+        {"window_get_y", F_window_get_y, 0},
+        {"window_get_width", F_window_get_width, 0},
+        {"window_get_height", F_window_get_height, 0},
+        {"window_set_caption", F_window_set_caption, 1},
+        {"window_get_caption", F_window_get_caption, 0},
+        {"window_set_cursor", F_window_set_cursor, 1},
+        {"window_get_cursor", F_window_get_cursor, 0},
+        {"window_set_colour", F_window_set_colour, 1},
+        {"window_set_color", F_window_set_colour, 1},
+        {"window_get_colour", F_window_get_colour, 0},
+        {"window_get_color", F_window_get_colour, 0},
+        {"window_set_min_width", F_window_set_min_width, 1},
+        {"window_set_max_width", F_window_set_max_width, 1},
+        {"window_set_min_height", F_window_set_min_height, 1},
+        {"window_set_max_height", F_window_set_max_height, 1},
+        {"window_set_visible", F_window_no_effect, 1},
+        {"window_set_showborder", F_window_no_effect, 1},
+        {"window_set_showicons", F_window_no_effect, 1},
+        {"window_set_stayontop", F_window_no_effect, 1},
+        {"window_set_sizeable", F_window_no_effect, 1},
+        {"window_get_visible", F_window_get_visible, 0},
+        {"window_get_showborder", F_window_get_zero, 0},
+        {"window_get_showicons", F_window_get_zero, 0},
+        {"window_get_stayontop", F_window_get_zero, 0},
+        {"window_get_sizeable", F_window_get_zero, 0},
+        {"window_get_visible_rects", F_window_get_visible_rects, 4},
+        {"window_mouse_get_x", F_window_mouse_get_x, 0},
+        {"window_mouse_get_y", F_window_mouse_get_y, 0},
+        {"window_mouse_set", F_window_mouse_set, 2},
+        {"window_view_mouse_get_x", F_window_view_mouse_get_x, 1},
+        {"window_view_mouse_get_y", F_window_view_mouse_get_y, 1},
+        {"window_views_mouse_get_x", F_window_views_mouse_get_x, 0},
+        {"window_views_mouse_get_y", F_window_views_mouse_get_y, 0},
+        {"window_view_mouse_set", F_window_no_effect, 3},
+        {"window_views_mouse_set", F_window_no_effect, 2},
+        {"display_get_width", F_display_get_width, 0},
+        {"display_get_height", F_display_get_height, 0},
+        {"display_get_frequency", F_display_get_frequency, 0},
+        {"display_get_orientation", F_display_get_orientation, 0},
+        {"display_reset", F_display_reset, 2},
+        {"display_mouse_get_x", F_display_mouse_get_x, 0},
+        {"display_mouse_get_y", F_display_mouse_get_y, 0},
+        {"display_mouse_set", F_display_mouse_set, 2},
+        {"display_set_timing_method", F_display_set_timing_method, 1},
+        {"display_get_timing_method", F_display_get_timing_method, 0},
+        {"display_set_sleep_margin", F_display_set_sleep_margin, 1},
+        {"display_get_sleep_margin", F_display_get_sleep_margin, 0},
+        {"display_set_ui_visibility", F_window_no_effect, 1},
+    };
+    Function_AddTable(kBuiltins);
 }
