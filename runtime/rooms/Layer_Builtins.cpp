@@ -23,9 +23,6 @@
 
 namespace {
 
-#define LAYER_BUILTIN(name)                                                                                  \
-    void F_##name([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other, \
-                  [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)
 #define UNUSED_ARGS (void)self, (void)other, (void)args
 
 bool CountIs(int argc, int want, const char* name) {
@@ -51,7 +48,7 @@ bool InstanceGone(const CLayerElement* e) {
 
 // ---- Layers ----------------------------------------------------------------
 
-LAYER_BUILTIN(layer_get_id) {
+BUILTIN(F_layer_get_id) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_id")) return;
@@ -59,7 +56,7 @@ LAYER_BUILTIN(layer_get_id) {
     if (l) Builtin_SetReal(result, l->id);
 }
 
-LAYER_BUILTIN(layer_get_id_at_depth) {
+BUILTIN(F_layer_get_id_at_depth) {
     UNUSED_ARGS;
     std::vector<int32_t> ids;
     if (argc != 1) {
@@ -73,7 +70,7 @@ LAYER_BUILTIN(layer_get_id_at_depth) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_depth) {
+BUILTIN(F_layer_get_depth) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_depth")) return;
@@ -85,7 +82,7 @@ LAYER_BUILTIN(layer_get_depth) {
     Builtin_SetReal(result, l->depth);
 }
 
-LAYER_BUILTIN(layer_create) {
+BUILTIN(F_layer_create) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc < 1) {
@@ -111,7 +108,7 @@ LAYER_BUILTIN(layer_create) {
     Builtin_SetReal(result, id);
 }
 
-LAYER_BUILTIN(layer_destroy) {
+BUILTIN(F_layer_destroy) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_destroy")) return;
@@ -124,14 +121,14 @@ LAYER_BUILTIN(layer_destroy) {
     Layer_DestroyById(room, l->id);
 }
 
-LAYER_BUILTIN(layer_exists) {
+BUILTIN(F_layer_exists) {
     UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_exists")) return;
     if (LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, 1);
 }
 
-LAYER_BUILTIN(layer_depth) {
+BUILTIN(F_layer_depth) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 2) {
@@ -157,7 +154,7 @@ LAYER_BUILTIN(layer_depth) {
     }
 }
 
-LAYER_BUILTIN(layer_get_all) {
+BUILTIN(F_layer_get_all) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 0) {
@@ -172,7 +169,7 @@ LAYER_BUILTIN(layer_get_all) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_all_elements) {
+BUILTIN(F_layer_get_all_elements) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
@@ -192,7 +189,7 @@ LAYER_BUILTIN(layer_get_all_elements) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_name) {
+BUILTIN(F_layer_get_name) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
@@ -210,7 +207,7 @@ LAYER_BUILTIN(layer_get_name) {
     RValue_InitStringCopy(result, l->name ? l->name : "");
 }
 
-LAYER_BUILTIN(layer_set_visible) {
+BUILTIN(F_layer_set_visible) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_set_visible")) return;
@@ -222,7 +219,7 @@ LAYER_BUILTIN(layer_set_visible) {
     l->visible = Arg_GetBool(args, 1) ? 1 : 0;
 }
 
-LAYER_BUILTIN(layer_get_visible) {
+BUILTIN(F_layer_get_visible) {
     UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_get_visible")) return;
@@ -248,14 +245,14 @@ void GetField(RValue* result, int argc, RValue* args, const char* name) {
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->*Field);
 }
 
-LAYER_BUILTIN(layer_x) { UNUSED_ARGS; SetField<&CLayer::x>(result, argc, args, "layer_x"); }
-LAYER_BUILTIN(layer_y) { UNUSED_ARGS; SetField<&CLayer::y>(result, argc, args, "layer_y"); }
-LAYER_BUILTIN(layer_hspeed) { UNUSED_ARGS; SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
-LAYER_BUILTIN(layer_vspeed) { UNUSED_ARGS; SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
-LAYER_BUILTIN(layer_get_x) { UNUSED_ARGS; GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
-LAYER_BUILTIN(layer_get_y) { UNUSED_ARGS; GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
-LAYER_BUILTIN(layer_get_hspeed) { UNUSED_ARGS; GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
-LAYER_BUILTIN(layer_get_vspeed) { UNUSED_ARGS; GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
+BUILTIN(F_layer_x) { UNUSED_ARGS; SetField<&CLayer::x>(result, argc, args, "layer_x"); }
+BUILTIN(F_layer_y) { UNUSED_ARGS; SetField<&CLayer::y>(result, argc, args, "layer_y"); }
+BUILTIN(F_layer_hspeed) { UNUSED_ARGS; SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
+BUILTIN(F_layer_vspeed) { UNUSED_ARGS; SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
+BUILTIN(F_layer_get_x) { UNUSED_ARGS; GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
+BUILTIN(F_layer_get_y) { UNUSED_ARGS; GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
+BUILTIN(F_layer_get_hspeed) { UNUSED_ARGS; GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
+BUILTIN(F_layer_get_vspeed) { UNUSED_ARGS; GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
 
 void SetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     Builtin_SetReal(result, -1);
@@ -275,19 +272,19 @@ void GetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     RValue_Copy(result, begin ? &l->beginScript : &l->endScript);
 }
 
-LAYER_BUILTIN(layer_script_begin) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, true); }
-LAYER_BUILTIN(layer_script_end) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, false); }
-LAYER_BUILTIN(layer_get_script_begin) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, true); }
-LAYER_BUILTIN(layer_get_script_end) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_script_begin) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_script_end) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_get_script_begin) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_get_script_end) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, false); }
 
-LAYER_BUILTIN(layer_shader) {
+BUILTIN(F_layer_shader) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) l->shader = Arg_GetInt32(args, 1);
 }
 
-LAYER_BUILTIN(layer_get_shader) {
+BUILTIN(F_layer_get_shader) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_shader")) return;
@@ -296,23 +293,23 @@ LAYER_BUILTIN(layer_get_shader) {
 
 // ---- Target room and forced depth --------------------------------------------
 
-LAYER_BUILTIN(layer_set_target_room) {
+BUILTIN(F_layer_set_target_room) {
     UNUSED_ARGS;
     if (argc >= 1) g_LayerTargetRoom = Arg_GetInt32(args, 0);
 }
-LAYER_BUILTIN(layer_get_target_room) {
+BUILTIN(F_layer_get_target_room) {
     UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_LayerTargetRoom);
 }
-LAYER_BUILTIN(layer_reset_target_room) {
+BUILTIN(F_layer_reset_target_room) {
     UNUSED_ARGS;
     (void)argc;
     (void)result;
     g_LayerTargetRoom = -1;
 }
 
-LAYER_BUILTIN(layer_force_draw_depth) {
+BUILTIN(F_layer_force_draw_depth) {
     UNUSED_ARGS;
     if (argc != 2) {
         Error_Raise("layer_force_draw_depth() - takes two parameters");
@@ -321,12 +318,12 @@ LAYER_BUILTIN(layer_force_draw_depth) {
     g_ForceDrawDepth = Arg_GetBool(args, 0);
     g_ForcedDrawDepth = Graphics_ClampDepth((float)Arg_GetInt32(args, 1));
 }
-LAYER_BUILTIN(layer_is_draw_depth_forced) {
+BUILTIN(F_layer_is_draw_depth_forced) {
     UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_ForceDrawDepth ? 1 : 0);
 }
-LAYER_BUILTIN(layer_get_forced_depth) {
+BUILTIN(F_layer_get_forced_depth) {
     UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_ForcedDrawDepth);
@@ -334,7 +331,7 @@ LAYER_BUILTIN(layer_get_forced_depth) {
 
 // ---- Elements -------------------------------------------------------------------
 
-LAYER_BUILTIN(layer_get_element_layer) {
+BUILTIN(F_layer_get_element_layer) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
@@ -359,7 +356,7 @@ LAYER_BUILTIN(layer_get_element_layer) {
     Builtin_SetReal(result, layer->id);
 }
 
-LAYER_BUILTIN(layer_get_element_type) {
+BUILTIN(F_layer_get_element_type) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
@@ -379,7 +376,7 @@ LAYER_BUILTIN(layer_get_element_type) {
     Builtin_SetReal(result, e->kind);
 }
 
-LAYER_BUILTIN(layer_element_move) {
+BUILTIN(F_layer_element_move) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 2) {
@@ -406,7 +403,7 @@ LAYER_BUILTIN(layer_element_move) {
 
 // ---- Instances on layers -----------------------------------------------------------
 
-LAYER_BUILTIN(layer_add_instance) {
+BUILTIN(F_layer_add_instance) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_add_instance")) return;
@@ -445,7 +442,7 @@ LAYER_BUILTIN(layer_add_instance) {
     Layer_AddElement(room, layer, e, false);
 }
 
-LAYER_BUILTIN(layer_has_instance) {
+BUILTIN(F_layer_has_instance) {
     UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     RValue_Free(result);
@@ -475,7 +472,7 @@ LAYER_BUILTIN(layer_has_instance) {
     *result = RValue_Bool(has);
 }
 
-LAYER_BUILTIN(layer_instance_get_instance) {
+BUILTIN(F_layer_instance_get_instance) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -4);
     if (!CountIs(argc, 1, "layer_instance_get_instance")) return;
@@ -485,7 +482,7 @@ LAYER_BUILTIN(layer_instance_get_instance) {
     *result = RValue_Ref(static_cast<CLayerInstanceElement*>(e)->instanceId, 0x7FF8000000000000ull);
 }
 
-LAYER_BUILTIN(layer_destroy_instances) {
+BUILTIN(F_layer_destroy_instances) {
     UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
@@ -540,8 +537,8 @@ void ChangeLayerActivation(RValue* result, int argc, RValue* args, bool activate
     }
 }
 
-LAYER_BUILTIN(instance_activate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, true); }
-LAYER_BUILTIN(instance_deactivate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, false); }
+BUILTIN(F_instance_activate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, true); }
+BUILTIN(F_instance_deactivate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, false); }
 
 }  // namespace
 
