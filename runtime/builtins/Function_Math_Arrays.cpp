@@ -1181,51 +1181,52 @@ int Array_SortCompareScript(const RValue* a, const RValue* b) {
 }
 
 void MathArrays_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(array_length, 1);
-    Function_Add("array_length_1d", F_array_length, 1);
-    ADD(array_length_2d, 2);
-    ADD(array_height_2d, 1);
-    ADD(array_get, 2);
-    ADD(array_set, 3);
-    ADD(array_set_pre, 3);
-    ADD(array_set_post, 3);
-    // The 2D forms are registered with one argument fewer than they take.
-    ADD(array_get_2D, 2);
-    ADD(array_set_2D, 3);
-    ADD(array_set_2D_pre, 3);
-    ADD(array_set_2D_post, 3);
-    Function_Add("@@array_set_owner@@", F_array_set_owner, 1);
-    ADD(array_create, -1);
-    ADD(array_copy, 5);
-    ADD(array_resize, 2);
-    ADD(array_push, -1);
-    ADD(array_pop, 1);
-    ADD(array_insert, -1);
-    ADD(array_delete, 3);
-    ADD(array_concat, -1);
-    ADD(array_first, 1);
-    ADD(array_last, 1);
-    ADD(array_equals, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"array_length", F_array_length, 1},
+        {"array_length_1d", F_array_length, 1},
+        {"array_length_2d", F_array_length_2d, 2},
+        {"array_height_2d", F_array_height_2d, 1},
+        {"array_get", F_array_get, 2},
+        {"array_set", F_array_set, 3},
+        {"array_set_pre", F_array_set_pre, 3},
+        {"array_set_post", F_array_set_post, 3},
+        // The 2D forms are registered with one argument fewer than they take.
+        {"array_get_2D", F_array_get_2D, 2},
+        {"array_set_2D", F_array_set_2D, 3},
+        {"array_set_2D_pre", F_array_set_2D_pre, 3},
+        {"array_set_2D_post", F_array_set_2D_post, 3},
+        {"@@array_set_owner@@", F_array_set_owner, 1},
+        {"array_create", F_array_create, -1},
+        {"array_copy", F_array_copy, 5},
+        {"array_resize", F_array_resize, 2},
+        {"array_push", F_array_push, -1},
+        {"array_pop", F_array_pop, 1},
+        {"array_insert", F_array_insert, -1},
+        {"array_delete", F_array_delete, 3},
+        {"array_concat", F_array_concat, -1},
+        {"array_first", F_array_first, 1},
+        {"array_last", F_array_last, 1},
+        {"array_equals", F_array_equals, 2},
 
-    ADD(array_reverse, -1);
-    ADD(array_reverse_ext, -1);
-    ADD(array_foreach, -1);
-    ADD(array_all, -1);
-    ADD(array_any, -1);
-    ADD(array_find_index, -1);
-    ADD(array_filter, -1);
-    ADD(array_filter_ext, -1);
-    ADD(array_map, -1);
-    ADD(array_map_ext, -1);
-    ADD(array_copy_while, -1);
-    ADD(array_reduce, -1);
-    ADD(array_create_ext, 2);
+        {"array_reverse", F_array_reverse, -1},
+        {"array_reverse_ext", F_array_reverse_ext, -1},
+        {"array_foreach", F_array_foreach, -1},
+        {"array_all", F_array_all, -1},
+        {"array_any", F_array_any, -1},
+        {"array_find_index", F_array_find_index, -1},
+        {"array_filter", F_array_filter, -1},
+        {"array_filter_ext", F_array_filter_ext, -1},
+        {"array_map", F_array_map, -1},
+        {"array_map_ext", F_array_map_ext, -1},
+        {"array_copy_while", F_array_copy_while, -1},
+        {"array_reduce", F_array_reduce, -1},
+        {"array_create_ext", F_array_create_ext, 2},
 
-    ADD(array_sort, 2);
-    ADD(array_unique, -1);
-    ADD(array_unique_ext, -1);
-    ADD(array_union, -1);
-    ADD(array_intersection, -1);
-#undef ADD
+        {"array_sort", F_array_sort, 2},
+        {"array_unique", F_array_unique, -1},
+        {"array_unique_ext", F_array_unique_ext, -1},
+        {"array_union", F_array_union, -1},
+        {"array_intersection", F_array_intersection, -1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -475,67 +475,68 @@ float Direct_point_direction(float x1, float y1, float x2, float y2) {
 }
 
 void MathNumbers_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(abs, 1);
-    ADD(round, 1);
-    ADD(floor, 1);
-    ADD(ceil, 1);
-    ADD(sign, 1);
-    ADD(frac, 1);
-    ADD(sqrt, 1);
-    ADD(sqr, 1);
-    ADD(exp, 1);
-    ADD(ln, 1);
-    ADD(log2, 1);
-    ADD(log10, 1);
-    ADD(logn, 2);
-    ADD(power, 2);
-    ADD(sin, 1);
-    ADD(cos, 1);
-    ADD(tan, 1);
-    ADD(arcsin, 1);
-    ADD(arccos, 1);
-    ADD(arctan, 1);
-    ADD(arctan2, 2);
-    ADD(dsin, 1);
-    ADD(dcos, 1);
-    ADD(dtan, 1);
-    ADD(darcsin, 1);
-    ADD(darccos, 1);
-    ADD(darctan, 1);
-    ADD(darctan2, 2);
-    ADD(degtorad, 1);
-    ADD(radtodeg, 1);
-    ADD(math_set_epsilon, 1);
-    ADD(math_get_epsilon, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"abs", F_abs, 1},
+        {"round", F_round, 1},
+        {"floor", F_floor, 1},
+        {"ceil", F_ceil, 1},
+        {"sign", F_sign, 1},
+        {"frac", F_frac, 1},
+        {"sqrt", F_sqrt, 1},
+        {"sqr", F_sqr, 1},
+        {"exp", F_exp, 1},
+        {"ln", F_ln, 1},
+        {"log2", F_log2, 1},
+        {"log10", F_log10, 1},
+        {"logn", F_logn, 2},
+        {"power", F_power, 2},
+        {"sin", F_sin, 1},
+        {"cos", F_cos, 1},
+        {"tan", F_tan, 1},
+        {"arcsin", F_arcsin, 1},
+        {"arccos", F_arccos, 1},
+        {"arctan", F_arctan, 1},
+        {"arctan2", F_arctan2, 2},
+        {"dsin", F_dsin, 1},
+        {"dcos", F_dcos, 1},
+        {"dtan", F_dtan, 1},
+        {"darcsin", F_darcsin, 1},
+        {"darccos", F_darccos, 1},
+        {"darctan", F_darctan, 1},
+        {"darctan2", F_darctan2, 2},
+        {"degtorad", F_degtorad, 1},
+        {"radtodeg", F_radtodeg, 1},
+        {"math_set_epsilon", F_math_set_epsilon, 1},
+        {"math_get_epsilon", F_math_get_epsilon, 0},
 
-    ADD(random, 1);
-    ADD(random_range, 2);
-    ADD(irandom, 1);
-    ADD(irandom_range, 2);
-    ADD(choose, -1);
-    ADD(random_set_seed, 1);
-    ADD(random_get_seed, 0);
-    ADD(randomize, 0);
-    Function_Add("randomise", F_randomize, 0);
+        {"random", F_random, 1},
+        {"random_range", F_random_range, 2},
+        {"irandom", F_irandom, 1},
+        {"irandom_range", F_irandom_range, 2},
+        {"choose", F_choose, -1},
+        {"random_set_seed", F_random_set_seed, 1},
+        {"random_get_seed", F_random_get_seed, 0},
+        {"randomize", F_randomize, 0},
+        {"randomise", F_randomize, 0},
 
-    ADD(min, -1);
-    ADD(max, -1);
-    ADD(mean, -1);
-    ADD(median, -1);
-    ADD(clamp, 3);
-    ADD(lerp, 3);
-    ADD(point_distance, 4);
-    ADD(point_distance_3d, 6);
-    ADD(point_direction, 4);
-    ADD(lengthdir_x, 2);
-    ADD(lengthdir_y, 2);
-    ADD(dot_product, 4);
-    ADD(dot_product_3d, 6);
-    ADD(dot_product_normalised, 4);
-    Function_Add("dot_product_normalized", F_dot_product_normalised, 4);
-    ADD(dot_product_3d_normalised, 6);
-    Function_Add("dot_product_3d_normalized", F_dot_product_3d_normalised, 6);
-    ADD(angle_difference, 2);
-#undef ADD
+        {"min", F_min, -1},
+        {"max", F_max, -1},
+        {"mean", F_mean, -1},
+        {"median", F_median, -1},
+        {"clamp", F_clamp, 3},
+        {"lerp", F_lerp, 3},
+        {"point_distance", F_point_distance, 4},
+        {"point_distance_3d", F_point_distance_3d, 6},
+        {"point_direction", F_point_direction, 4},
+        {"lengthdir_x", F_lengthdir_x, 2},
+        {"lengthdir_y", F_lengthdir_y, 2},
+        {"dot_product", F_dot_product, 4},
+        {"dot_product_3d", F_dot_product_3d, 6},
+        {"dot_product_normalised", F_dot_product_normalised, 4},
+        {"dot_product_normalized", F_dot_product_normalised, 4},
+        {"dot_product_3d_normalised", F_dot_product_3d_normalised, 6},
+        {"dot_product_3d_normalized", F_dot_product_3d_normalised, 6},
+        {"angle_difference", F_angle_difference, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

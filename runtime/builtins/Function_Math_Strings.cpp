@@ -810,48 +810,49 @@ void String_Replace(char** result, const char* text, const char* sub, const char
 }
 
 void MathStrings_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(string_length, 1);
-    ADD(string_byte_length, 1);
-    ADD(string_char_at, 2);
-    ADD(string_ord_at, 2);
-    ADD(string_byte_at, 2);
-    ADD(string_set_byte_at, 3);
-    ADD(ord, 1);
-    ADD(chr, 1);
-    ADD(ansi_char, 1);
-    ADD(string_copy, 3);
-    ADD(string_pos, 2);
-    ADD(string_pos_ext, 3);
-    ADD(string_last_pos, 2);
-    ADD(string_last_pos_ext, 3);
-    ADD(string_count, 2);
-    ADD(string_starts_with, 2);
-    ADD(string_ends_with, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"string_length", F_string_length, 1},
+        {"string_byte_length", F_string_byte_length, 1},
+        {"string_char_at", F_string_char_at, 2},
+        {"string_ord_at", F_string_ord_at, 2},
+        {"string_byte_at", F_string_byte_at, 2},
+        {"string_set_byte_at", F_string_set_byte_at, 3},
+        {"ord", F_ord, 1},
+        {"chr", F_chr, 1},
+        {"ansi_char", F_ansi_char, 1},
+        {"string_copy", F_string_copy, 3},
+        {"string_pos", F_string_pos, 2},
+        {"string_pos_ext", F_string_pos_ext, 3},
+        {"string_last_pos", F_string_last_pos, 2},
+        {"string_last_pos_ext", F_string_last_pos_ext, 3},
+        {"string_count", F_string_count, 2},
+        {"string_starts_with", F_string_starts_with, 2},
+        {"string_ends_with", F_string_ends_with, 2},
 
-    ADD(string, -1);
-    ADD(string_ext, 2);
-    ADD(string_format, 3);
-    ADD(string_concat, -1);
-    ADD(string_concat_ext, -1);
-    ADD(string_join, -1);
-    ADD(string_join_ext, -1);
-    ADD(string_split, -1);
-    ADD(string_split_ext, -1);
-    ADD(string_repeat, 2);
-    ADD(string_replace, 3);
-    ADD(string_replace_all, 3);
-    ADD(string_insert, 3);
-    ADD(string_delete, 3);
-    ADD(string_trim, 1);
-    ADD(string_trim_start, 1);
-    ADD(string_trim_end, 1);
-    ADD(string_lower, 1);
-    ADD(string_upper, 1);
-    ADD(string_letters, 1);
-    ADD(string_digits, 1);
-    ADD(string_lettersdigits, 1);
-    ADD(string_foreach, -1);
-    ADD(string_hash_to_newline, 1);
-#undef ADD
+        {"string", F_string, -1},
+        {"string_ext", F_string_ext, 2},
+        {"string_format", F_string_format, 3},
+        {"string_concat", F_string_concat, -1},
+        {"string_concat_ext", F_string_concat_ext, -1},
+        {"string_join", F_string_join, -1},
+        {"string_join_ext", F_string_join_ext, -1},
+        {"string_split", F_string_split, -1},
+        {"string_split_ext", F_string_split_ext, -1},
+        {"string_repeat", F_string_repeat, 2},
+        {"string_replace", F_string_replace, 3},
+        {"string_replace_all", F_string_replace_all, 3},
+        {"string_insert", F_string_insert, 3},
+        {"string_delete", F_string_delete, 3},
+        {"string_trim", F_string_trim, 1},
+        {"string_trim_start", F_string_trim_start, 1},
+        {"string_trim_end", F_string_trim_end, 1},
+        {"string_lower", F_string_lower, 1},
+        {"string_upper", F_string_upper, 1},
+        {"string_letters", F_string_letters, 1},
+        {"string_digits", F_string_digits, 1},
+        {"string_lettersdigits", F_string_lettersdigits, 1},
+        {"string_foreach", F_string_foreach, -1},
+        {"string_hash_to_newline", F_string_hash_to_newline, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -375,35 +375,36 @@ BUILTIN(F_weak_ref_any_alive) {
 QVObjectBase* Method_GetPrototype() { return Method_GetSharedPrototype(); }
 
 void MathTypes_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(is_real, 1);
-    ADD(is_string, 1);
-    ADD(is_array, 1);
-    ADD(is_ptr, 1);
-    ADD(is_vec3, 1);
-    ADD(is_vec4, 1);
-    ADD(is_undefined, 1);
-    ADD(is_int32, 1);
-    ADD(is_int64, 1);
-    ADD(is_bool, 1);
-    ADD(is_numeric, 1);
-    ADD(is_matrix, 1);
-    ADD(is_struct, 1);
-    ADD(is_method, 1);
-    ADD(is_nan, 1);
-    ADD(is_infinity, 1);
-    ADD(typeof, 1);
-    ADD(instanceof, 1);
-    ADD(bool, 1);
-    ADD(int64, 1);
-    ADD(real, 1);
-    ADD(ptr, 1);
-    ADD(method, 2);
-    ADD(method_get_index, 1);
-    ADD(method_get_self, 1);
-    ADD(weak_ref_create, 1);
-    ADD(weak_ref_alive, 1);
-    ADD(weak_ref_any_alive, -1);
-    ADD(qvAsm, 1);
-#undef ADD
+    static const BuiltinEntry kBuiltins[] = {
+        {"is_real", F_is_real, 1},
+        {"is_string", F_is_string, 1},
+        {"is_array", F_is_array, 1},
+        {"is_ptr", F_is_ptr, 1},
+        {"is_vec3", F_is_vec3, 1},
+        {"is_vec4", F_is_vec4, 1},
+        {"is_undefined", F_is_undefined, 1},
+        {"is_int32", F_is_int32, 1},
+        {"is_int64", F_is_int64, 1},
+        {"is_bool", F_is_bool, 1},
+        {"is_numeric", F_is_numeric, 1},
+        {"is_matrix", F_is_matrix, 1},
+        {"is_struct", F_is_struct, 1},
+        {"is_method", F_is_method, 1},
+        {"is_nan", F_is_nan, 1},
+        {"is_infinity", F_is_infinity, 1},
+        {"typeof", F_typeof, 1},
+        {"instanceof", F_instanceof, 1},
+        {"bool", F_bool, 1},
+        {"int64", F_int64, 1},
+        {"real", F_real, 1},
+        {"ptr", F_ptr, 1},
+        {"method", F_method, 2},
+        {"method_get_index", F_method_get_index, 1},
+        {"method_get_self", F_method_get_self, 1},
+        {"weak_ref_create", F_weak_ref_create, 1},
+        {"weak_ref_alive", F_weak_ref_alive, 1},
+        {"weak_ref_any_alive", F_weak_ref_any_alive, -1},
+        {"qvAsm", F_qvAsm, 1},
+    };
+    Function_AddTable(kBuiltins);
 }
