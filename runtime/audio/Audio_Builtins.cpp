@@ -29,8 +29,6 @@ float Float(int argc, RValue* args, int n, float fallback = 0.0f) { return n < a
 bool Off() { return Audio_IsNoAudio(); }
 void SetReal(RValue* r, double d) { *r = RValue_Real(d); }
 
-#define UNUSED_ARGS (void)argc, (void)args, (void)result
-
 // ---- playing -----------------------------------------------------------------------
 
 void ReadOptional(SoundPlayRequest* r, int argc, RValue* args, int first) {
@@ -165,7 +163,6 @@ ID_REAL(F_audio_get_listener_count, 1)
 ID_REAL(F_audio_get_recorder_count, 0)
 
 BUILTIN(F_audio_system_is_available) {
-    UNUSED_ARGS;
     *result = RValue_Bool(true);
 }
 
@@ -200,17 +197,14 @@ BUILTIN(F_audio_sound_set_track_position) {
 }
 
 BUILTIN(F_audio_stop_all) {
-    UNUSED_ARGS;
     if (Off()) return;
     Audio_StopAll(false);
 }
 BUILTIN(F_audio_pause_all) {
-    UNUSED_ARGS;
     if (Off()) return;
     Audio_PauseAll();
 }
 BUILTIN(F_audio_resume_all) {
-    UNUSED_ARGS;
     if (Off()) return;
     Audio_ResumeAll();
 }
@@ -357,7 +351,6 @@ bool EffectsRefused() {
 }
 
 BUILTIN(F_audio_bus_create) {
-    UNUSED_ARGS;
     if (EffectsRefused() || Off()) return;
     AudioBusManager* m = AudioBusManager::Instance();
     if (!m) return;
@@ -386,7 +379,6 @@ BUILTIN(F_audio_emitter_get_bus) {
 
 #define DEPRECATED(fname, text)          \
     BUILTIN(fname) {                     \
-        UNUSED_ARGS;                     \
         if (Off()) return;               \
         Audio_ConsolePrintf(text);       \
     }
@@ -397,7 +389,6 @@ DEPRECATED(F_audio_resume_music, "audio_resume_music :: deprecated function\n")
 DEPRECATED(F_audio_music_gain, "audio_music_gain :: deprecated function\n")
 
 BUILTIN(F_audio_music_is_playing) {
-    UNUSED_ARGS;
     if (Off()) return;
     Audio_ConsolePrintf("audio_music_is_playing :: deprecated function\n");
     SetReal(result, 0);

@@ -23,10 +23,6 @@
 
 namespace {
 
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 QVObjectBase* SelfObject(CInstance* self) { return reinterpret_cast<QVObjectBase*>(self); }
 
 // The cell that holds the array: the argument itself, or the cell a marked
@@ -99,13 +95,11 @@ void OutOfRange(const char* format) {
 // Lengths
 
 BUILTIN(F_array_length) {
-    UNUSED_CONTEXT;
     const RValue* cell = ArrayCell(MathArgs{argc, args}.At(0));
     if (cell->kind == VALUE_ARRAY && cell->arr) Result_Real(result, cell->arr->length);
 }
 
 BUILTIN(F_array_length_2d) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
     int32_t n = a.Int32(1);
@@ -116,7 +110,6 @@ BUILTIN(F_array_length_2d) {
 }
 
 BUILTIN(F_array_height_2d) {
-    UNUSED_CONTEXT;
     Result_Real(result, 0);
     if (argc != 1) return;
     const RValue* cell = ArrayCell(&args[0]);
@@ -205,8 +198,8 @@ const SetNames kSet = {"array_set :: argument 0 is not an array", "array_set :: 
 const SetNames kSetPre = {"array_set_pre :: argument 0 is not an array", "array_set_pre :: takes 3 arguments",
                           "array_set_pre :: variable Index [%d] out of range [%d]", nullptr};
 
-BUILTIN(F_array_set) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSet, "array_set", false); }
-BUILTIN(F_array_set_pre) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
+BUILTIN(F_array_set) { ArraySet(result, argc, args, kSet, "array_set", false); }
+BUILTIN(F_array_set_pre) { ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
 
 BUILTIN(F_array_set_post) {
     (void)other;
@@ -351,7 +344,6 @@ BUILTIN(F_array_set_2D_post) {
 }
 
 BUILTIN(F_array_set_owner) {
-    UNUSED_CONTEXT;
     g_CurrentArrayOwner = (intptr_t)MathArgs{argc, args}.Int64(0);
     RValue_SetUndefined(result);
 }
@@ -360,7 +352,6 @@ BUILTIN(F_array_set_owner) {
 // Building and editing
 
 BUILTIN(F_array_create) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     int32_t n = argc > 0 ? a.Int32(0) : 0;
     if (n <= 0) {
@@ -374,7 +365,6 @@ BUILTIN(F_array_create) {
 }
 
 BUILTIN(F_array_copy) {
-    UNUSED_CONTEXT;
     (void)result;  // no result
     if (argc != 5) {
         Error_Raise("array_copy :: takes 5 arguments");
@@ -417,7 +407,6 @@ BUILTIN(F_array_copy) {
 }
 
 BUILTIN(F_array_resize) {
-    UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -437,7 +426,6 @@ BUILTIN(F_array_resize) {
 }
 
 BUILTIN(F_array_push) {
-    UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -458,7 +446,6 @@ BUILTIN(F_array_push) {
 }
 
 BUILTIN(F_array_pop) {
-    UNUSED_CONTEXT;
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(MathArgs{argc, args}.At(0)));
     if (!arr) {
         NotAnArray("array_pop");
@@ -475,7 +462,6 @@ BUILTIN(F_array_pop) {
 }
 
 BUILTIN(F_array_insert) {
-    UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
     int32_t index = a.Int32(1);
@@ -508,7 +494,6 @@ BUILTIN(F_array_insert) {
 }
 
 BUILTIN(F_array_delete) {
-    UNUSED_CONTEXT;
     (void)result;  // no result
     MathArgs a{argc, args};
     int32_t index = a.Int32(1);
@@ -558,7 +543,6 @@ bool AllArrays(RValue* result, int argc, RValue* args, const char* builtin) {
 }
 
 BUILTIN(F_array_concat) {
-    UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_concat :: needs at least 2 arguments to operate on");
         return;
@@ -586,8 +570,8 @@ void FirstOrLast(RValue* result, int argc, RValue* args, const char* builtin, bo
     CopyElement(result, arr, last ? arr->length - 1 : 0);
 }
 
-BUILTIN(F_array_first) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_first", false); }
-BUILTIN(F_array_last) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_last", true); }
+BUILTIN(F_array_first) { FirstOrLast(result, argc, args, "array_first", false); }
+BUILTIN(F_array_last) { FirstOrLast(result, argc, args, "array_last", true); }
 
 // Deep equality without recursion: arrays are compared element by element
 // from an explicit stack, and a pair of arrays already being compared counts
@@ -632,7 +616,6 @@ bool ArraysEqual(RefDynamicArrayOfRValue* x, RefDynamicArrayOfRValue* y) {
 }
 
 BUILTIN(F_array_equals) {
-    UNUSED_CONTEXT;
     Result_Bool(result, false);
     if (argc != 2) {
         Error_Raise("array_equals :: takes 2 arguments");
@@ -704,7 +687,6 @@ struct Visitor {
 };
 
 BUILTIN(F_array_reverse) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -719,7 +701,6 @@ BUILTIN(F_array_reverse) {
 }
 
 BUILTIN(F_array_reverse_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1045,7 +1026,6 @@ void ResultFromSet(RefDynamicArrayOfRValue* out, const ValueSet& set) {
 }
 
 BUILTIN(F_array_unique) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1060,7 +1040,6 @@ BUILTIN(F_array_unique) {
 }
 
 BUILTIN(F_array_unique_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1092,7 +1071,6 @@ BUILTIN(F_array_unique_ext) {
 }
 
 BUILTIN(F_array_union) {
-    UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_union :: needs at least 2 arguments to operate on");
         return;
@@ -1107,7 +1085,6 @@ BUILTIN(F_array_union) {
 }
 
 BUILTIN(F_array_intersection) {
-    UNUSED_CONTEXT;
     if (argc < 2) {
         Error_Raise("array_intersection :: needs at least 2 arguments to operate on");
         return;

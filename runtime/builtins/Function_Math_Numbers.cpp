@@ -17,10 +17,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // Results below the comparison epsilon in magnitude become exactly 0, so that
 // sin(pi) and dcos(90) compare equal to 0.
 double Snap(double r) { return std::fabs(r) < g_CompareEpsilon ? 0.0 : r; }
@@ -52,30 +48,29 @@ double SnapCos(double x) { return Snap(std::cos(x)); }
 double SnapTan(double x) { return Snap(std::tan(x)); }
 double SnapArcTan(double x) { return Snap(std::atan(x)); }
 
-BUILTIN(F_abs) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
-BUILTIN(F_round) { UNUSED_CONTEXT; Unary(result, argc, args, Round); }
-BUILTIN(F_floor) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::floor(x); }); }
-BUILTIN(F_ceil) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
-BUILTIN(F_sign) { UNUSED_CONTEXT; Unary(result, argc, args, Sign); }
-BUILTIN(F_frac) { UNUSED_CONTEXT; Unary(result, argc, args, Frac); }
-BUILTIN(F_sqr) { UNUSED_CONTEXT; Unary(result, argc, args, Sqr); }
-BUILTIN(F_exp) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::exp(x); }); }
-BUILTIN(F_ln) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log(x); }); }
-BUILTIN(F_log2) { UNUSED_CONTEXT; Unary(result, argc, args, Log2); }
-BUILTIN(F_log10) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log10(x); }); }
-BUILTIN(F_sin) { UNUSED_CONTEXT; Unary(result, argc, args, SnapSin); }
-BUILTIN(F_cos) { UNUSED_CONTEXT; Unary(result, argc, args, SnapCos); }
-BUILTIN(F_tan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapTan); }
-BUILTIN(F_arctan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapArcTan); }
-BUILTIN(F_dsin) { UNUSED_CONTEXT; Unary(result, argc, args, DegSin); }
-BUILTIN(F_dcos) { UNUSED_CONTEXT; Unary(result, argc, args, DegCos); }
-BUILTIN(F_dtan) { UNUSED_CONTEXT; Unary(result, argc, args, DegTan); }
-BUILTIN(F_darctan) { UNUSED_CONTEXT; Unary(result, argc, args, DegArcTan); }
-BUILTIN(F_degtorad) { UNUSED_CONTEXT; Unary(result, argc, args, Math_DegToRad); }
-BUILTIN(F_radtodeg) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
+BUILTIN(F_abs) { Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
+BUILTIN(F_round) { Unary(result, argc, args, Round); }
+BUILTIN(F_floor) { Unary(result, argc, args, [](double x) { return std::floor(x); }); }
+BUILTIN(F_ceil) { Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
+BUILTIN(F_sign) { Unary(result, argc, args, Sign); }
+BUILTIN(F_frac) { Unary(result, argc, args, Frac); }
+BUILTIN(F_sqr) { Unary(result, argc, args, Sqr); }
+BUILTIN(F_exp) { Unary(result, argc, args, [](double x) { return std::exp(x); }); }
+BUILTIN(F_ln) { Unary(result, argc, args, [](double x) { return std::log(x); }); }
+BUILTIN(F_log2) { Unary(result, argc, args, Log2); }
+BUILTIN(F_log10) { Unary(result, argc, args, [](double x) { return std::log10(x); }); }
+BUILTIN(F_sin) { Unary(result, argc, args, SnapSin); }
+BUILTIN(F_cos) { Unary(result, argc, args, SnapCos); }
+BUILTIN(F_tan) { Unary(result, argc, args, SnapTan); }
+BUILTIN(F_arctan) { Unary(result, argc, args, SnapArcTan); }
+BUILTIN(F_dsin) { Unary(result, argc, args, DegSin); }
+BUILTIN(F_dcos) { Unary(result, argc, args, DegCos); }
+BUILTIN(F_dtan) { Unary(result, argc, args, DegTan); }
+BUILTIN(F_darctan) { Unary(result, argc, args, DegArcTan); }
+BUILTIN(F_degtorad) { Unary(result, argc, args, Math_DegToRad); }
+BUILTIN(F_radtodeg) { Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
 
 BUILTIN(F_sqrt) {
-    UNUSED_CONTEXT;
     double x = MathArgs{argc, args}.Real(0);
     if (std::isnan(x)) {
         Error_Raise("Cannot apply sqrt to NaN");
@@ -91,28 +86,24 @@ BUILTIN(F_sqrt) {
 }
 
 BUILTIN(F_logn) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double n = a.Real(0), x = a.Real(1);
     Result_Real(result, std::log(x) / std::log(n));
 }
 
 BUILTIN(F_power) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), n = a.Real(1);
     Result_Real(result, std::pow(x, n));
 }
 
 BUILTIN(F_arctan2) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
     Result_Real(result, Snap(std::atan2(y, x)));
 }
 
 BUILTIN(F_darctan2) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
     Result_Real(result, Snap(std::atan2(y, x) * 180.0 / kPi));
@@ -142,20 +133,18 @@ void Inverse(RValue* result, double x, bool sine, bool degrees) {
 }
 
 // arcsin reads its argument at single precision.
-BUILTIN(F_arcsin) { UNUSED_CONTEXT; Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
-BUILTIN(F_arccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
-BUILTIN(F_darcsin) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
-BUILTIN(F_darccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
+BUILTIN(F_arcsin) { Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
+BUILTIN(F_arccos) { Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
+BUILTIN(F_darcsin) { Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
+BUILTIN(F_darccos) { Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
 
 BUILTIN(F_math_set_epsilon) {
-    UNUSED_CONTEXT;
     double e = MathArgs{argc, args}.Real(0);
     if (e >= 0 && e < 1) g_CompareEpsilon = e == 0 ? 1e-11 : e;
     RValue_SetUndefined(result);
 }
 
 BUILTIN(F_math_get_epsilon) {
-    UNUSED_CONTEXT;
     (void)argc;
     (void)args;
     Result_Real(result, g_CompareEpsilon);
@@ -181,13 +170,11 @@ int64_t IRandom(int64_t n) {
 }
 
 BUILTIN(F_random) {
-    UNUSED_CONTEXT;
     double x = MathArgs{argc, args}.Real(0);
     Result_Real(result, Direct_random(x));
 }
 
 BUILTIN(F_random_range) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1);
     double lo = x < y ? x : y, hi = x < y ? y : x;
@@ -195,13 +182,11 @@ BUILTIN(F_random_range) {
 }
 
 BUILTIN(F_irandom) {
-    UNUSED_CONTEXT;
     int64_t n = MathArgs{argc, args}.Int64(0);
     Result_Real(result, (double)IRandom(n));
 }
 
 BUILTIN(F_irandom_range) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     int64_t x = a.Int64(0), y = a.Int64(1);
     int64_t lo = x < y ? x : y, hi = x < y ? y : x;
@@ -212,7 +197,6 @@ BUILTIN(F_irandom_range) {
 }
 
 BUILTIN(F_choose) {
-    UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -224,7 +208,6 @@ BUILTIN(F_choose) {
 }
 
 BUILTIN(F_random_set_seed) {
-    UNUSED_CONTEXT;
     uint32_t seed = MathArgs{argc, args}.UInt32(0);
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
     Random_SetSeed(seed);
@@ -232,14 +215,12 @@ BUILTIN(F_random_set_seed) {
 }
 
 BUILTIN(F_random_get_seed) {
-    UNUSED_CONTEXT;
     (void)argc;
     (void)args;
     Result_Real(result, (double)Random_GetSeed());
 }
 
 BUILTIN(F_randomize) {
-    UNUSED_CONTEXT;
     (void)argc;
     (void)args;
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
@@ -290,11 +271,10 @@ RValue* MinMaxDirect(RValue* result, int count, RValue** args, bool largest) {
     return result;
 }
 
-BUILTIN(F_min) { UNUSED_CONTEXT; MinMax(result, argc, args, false); }
-BUILTIN(F_max) { UNUSED_CONTEXT; MinMax(result, argc, args, true); }
+BUILTIN(F_min) { MinMax(result, argc, args, false); }
+BUILTIN(F_max) { MinMax(result, argc, args, true); }
 
 BUILTIN(F_mean) {
-    UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -305,7 +285,6 @@ BUILTIN(F_mean) {
 }
 
 BUILTIN(F_median) {
-    UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -319,7 +298,6 @@ BUILTIN(F_median) {
 }
 
 BUILTIN(F_clamp) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double v = a.Real(0), lo = a.Real(1), hi = a.Real(2);
     double t = lo > v ? lo : v;
@@ -327,14 +305,12 @@ BUILTIN(F_clamp) {
 }
 
 BUILTIN(F_lerp) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1), t = a.Real(2);
     Result_Real(result, x + (y - x) * t);
 }
 
 BUILTIN(F_point_distance) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     float dx = x2 - x1, dy = y2 - y1;
@@ -342,7 +318,6 @@ BUILTIN(F_point_distance) {
 }
 
 BUILTIN(F_point_distance_3d) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
     float x2 = a.Float(3), y2 = a.Float(4), z2 = a.Float(5);
@@ -351,35 +326,30 @@ BUILTIN(F_point_distance_3d) {
 }
 
 BUILTIN(F_point_direction) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     Result_Real(result, (double)Direct_point_direction(x1, y1, x2, y2));
 }
 
 BUILTIN(F_lengthdir_x) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_x(len, dir));
 }
 
 BUILTIN(F_lengthdir_y) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_y(len, dir));
 }
 
 BUILTIN(F_dot_product) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), x2 = a.Real(2), y2 = a.Real(3);
     Result_Real(result, x1 * x2 + y1 * y2);
 }
 
 BUILTIN(F_dot_product_3d) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), z1 = a.Real(2);
     double x2 = a.Real(3), y2 = a.Real(4), z2 = a.Real(5);
@@ -387,7 +357,6 @@ BUILTIN(F_dot_product_3d) {
 }
 
 BUILTIN(F_dot_product_normalised) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     float lengths = std::sqrt(x1 * x1 + y1 * y1) * std::sqrt(x2 * x2 + y2 * y2);
@@ -395,7 +364,6 @@ BUILTIN(F_dot_product_normalised) {
 }
 
 BUILTIN(F_dot_product_3d_normalised) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
     float x2 = a.Float(3), y2 = a.Float(4), z2 = a.Float(5);
@@ -404,7 +372,6 @@ BUILTIN(F_dot_product_3d_normalised) {
 }
 
 BUILTIN(F_angle_difference) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     float x = a.Float(0), y = a.Float(1);
     float d = std::fmod(std::fmod(x - y, 360.0f) + 540.0f, 360.0f) - 180.0f;

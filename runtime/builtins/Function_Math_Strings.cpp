@@ -22,10 +22,6 @@
 
 namespace {
 
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // string_format: widths and precisions past these are clamped (a double's
 // exact expansion never needs more than 1074 decimals).
 constexpr int64_t kFormatWidthMax = 4096;
@@ -93,17 +89,14 @@ int32_t SearchBackward(const char* text, const char* p, int32_t pos, const char*
 }
 
 BUILTIN(F_string_length) {
-    UNUSED_CONTEXT;
     Result_Real(result, Utf8_Length(MathArgs{argc, args}.Text(0)));
 }
 
 BUILTIN(F_string_byte_length) {
-    UNUSED_CONTEXT;
     Result_Real(result, (double)std::strlen(MathArgs{argc, args}.Text(0)));
 }
 
 BUILTIN(F_string_char_at) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -113,7 +106,6 @@ BUILTIN(F_string_char_at) {
 }
 
 BUILTIN(F_string_ord_at) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -122,7 +114,6 @@ BUILTIN(F_string_ord_at) {
 }
 
 BUILTIN(F_string_byte_at) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -130,7 +121,6 @@ BUILTIN(F_string_byte_at) {
 }
 
 BUILTIN(F_string_set_byte_at) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -146,12 +136,10 @@ BUILTIN(F_string_set_byte_at) {
 }
 
 BUILTIN(F_ord) {
-    UNUSED_CONTEXT;
     Result_Real(result, (double)Utf8_PeekChar(MathArgs{argc, args}.Text(0)));
 }
 
 BUILTIN(F_chr) {
-    UNUSED_CONTEXT;
     int32_t v = MathArgs{argc, args}.Int32(0);
     char buf[4];
     char* o = buf;
@@ -163,13 +151,11 @@ BUILTIN(F_chr) {
 }
 
 BUILTIN(F_ansi_char) {
-    UNUSED_CONTEXT;
     char c = (char)(uint8_t)MathArgs{argc, args}.Int32(0);
     Result_Text(result, &c, c ? 1 : 0);
 }
 
 BUILTIN(F_string_copy) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -180,7 +166,6 @@ BUILTIN(F_string_copy) {
 }
 
 BUILTIN(F_string_pos) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -192,7 +177,6 @@ BUILTIN(F_string_pos) {
 }
 
 BUILTIN(F_string_pos_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -209,7 +193,6 @@ BUILTIN(F_string_pos_ext) {
 }
 
 BUILTIN(F_string_last_pos) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -227,7 +210,6 @@ BUILTIN(F_string_last_pos) {
 }
 
 BUILTIN(F_string_last_pos_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -246,7 +228,6 @@ BUILTIN(F_string_last_pos_ext) {
 }
 
 BUILTIN(F_string_count) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -275,7 +256,6 @@ bool StartsWith(const char* text, const char* prefix) {
 }
 
 BUILTIN(F_string_starts_with) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     const char* prefix = a.Text(1);
@@ -283,7 +263,6 @@ BUILTIN(F_string_starts_with) {
 }
 
 BUILTIN(F_string_ends_with) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     const char* suffix = a.Text(1);
@@ -371,7 +350,6 @@ void FillFromValues(RValue* result, const char* builtin, const char* templ, cons
 }
 
 BUILTIN(F_string) {
-    UNUSED_CONTEXT;
     if (argc <= 0) {
         Result_Text(result, "", 0);
         return;
@@ -387,7 +365,6 @@ BUILTIN(F_string) {
 }
 
 BUILTIN(F_string_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (a.Kind(0) != VALUE_STRING) {
         Error_Raise("string_build_ext :: argument 0 is not a string");
@@ -412,7 +389,6 @@ BUILTIN(F_string_ext) {
 }
 
 BUILTIN(F_string_format) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (a.Kind(0) == VALUE_STRING) {
         Result_Copy(result, a.At(0));
@@ -435,7 +411,6 @@ BUILTIN(F_string_format) {
 }
 
 BUILTIN(F_string_concat) {
-    UNUSED_CONTEXT;
     if (argc <= 0) {
         Error_Raise("string_contact :: needs at least 1 argument to operate on");
         return;
@@ -463,7 +438,6 @@ MathRange RangeFromArgs(const MathArgs& a, int offsetArg, int32_t n) {
 }
 
 BUILTIN(F_string_concat_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     if (!IsArray(a.At(0))) {
         Error_Raise("string_build_ext :: argument 0 is not an array");
@@ -475,7 +449,6 @@ BUILTIN(F_string_concat_ext) {
 }
 
 BUILTIN(F_string_join) {
-    UNUSED_CONTEXT;
     if (argc < 2) {
         Result_Text(result, "", 0);
         return;
@@ -491,7 +464,6 @@ BUILTIN(F_string_join) {
 }
 
 BUILTIN(F_string_join_ext) {
-    UNUSED_CONTEXT;
     if (argc < 2) {
         Result_Text(result, "", 0);
         return;
@@ -568,7 +540,6 @@ void ResultWholeArgument(RValue* result, const RValue* value) {
 }
 
 BUILTIN(F_string_split) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     std::string delimiter = a.Text(1);
@@ -581,7 +552,6 @@ BUILTIN(F_string_split) {
 }
 
 BUILTIN(F_string_split_ext) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     if (!IsArray(a.At(1))) {
@@ -602,7 +572,6 @@ BUILTIN(F_string_split_ext) {
 // Editing
 
 BUILTIN(F_string_repeat) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     int32_t count = a.Int32(1);
@@ -634,11 +603,10 @@ void Replace(RValue* result, int argc, RValue* args, bool all, const char* built
     Result_Text(result, out);
 }
 
-BUILTIN(F_string_replace) { UNUSED_CONTEXT; Replace(result, argc, args, false, "string_replace"); }
-BUILTIN(F_string_replace_all) { UNUSED_CONTEXT; Replace(result, argc, args, true, "string_replace_all"); }
+BUILTIN(F_string_replace) { Replace(result, argc, args, false, "string_replace"); }
+BUILTIN(F_string_replace_all) { Replace(result, argc, args, true, "string_replace_all"); }
 
 BUILTIN(F_string_insert) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string sub = a.Text(0);
     const char* text = a.Text(1);
@@ -651,7 +619,6 @@ BUILTIN(F_string_insert) {
 }
 
 BUILTIN(F_string_delete) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -673,20 +640,17 @@ const char* SkipLeadingWhiteSpace(const char* p) {
 }
 
 BUILTIN(F_string_trim_start) {
-    UNUSED_CONTEXT;
     const char* p = SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0));
     Result_Text(result, p, std::strlen(p));
 }
 
 BUILTIN(F_string_trim_end) {
-    UNUSED_CONTEXT;
     OwnedText out;
     Utf8_TrimEnd(&out.text, MathArgs{argc, args}.Text(0));
     ResultOwned(result, out);
 }
 
 BUILTIN(F_string_trim) {
-    UNUSED_CONTEXT;
     OwnedText out;
     Utf8_TrimEnd(&out.text, SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0)));
     ResultOwned(result, out);
@@ -713,8 +677,8 @@ void MapCase(RValue* result, const char* text, uint32_t (*map)(uint32_t)) {
     Result_Text(result, out);
 }
 
-BUILTIN(F_string_lower) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
-BUILTIN(F_string_upper) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
+BUILTIN(F_string_lower) { MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
+BUILTIN(F_string_upper) { MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -728,9 +692,9 @@ void Filter(RValue* result, const char* text, bool letters, bool digits) {
     Result_Text(result, out);
 }
 
-BUILTIN(F_string_letters) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, false); }
-BUILTIN(F_string_digits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), false, true); }
-BUILTIN(F_string_lettersdigits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, true); }
+BUILTIN(F_string_letters) { Filter(result, MathArgs{argc, args}.Text(0), true, false); }
+BUILTIN(F_string_digits) { Filter(result, MathArgs{argc, args}.Text(0), false, true); }
+BUILTIN(F_string_lettersdigits) { Filter(result, MathArgs{argc, args}.Text(0), true, true); }
 
 BUILTIN(F_string_foreach) {
     MathArgs a{argc, args};
@@ -768,7 +732,6 @@ BUILTIN(F_string_foreach) {
 }
 
 BUILTIN(F_string_hash_to_newline) {
-    UNUSED_CONTEXT;
     MathArgs a{argc, args};
     std::string text;
     if (a.Kind(0) == VALUE_STRING) text = RValue_Text(a.At(0));

@@ -18,10 +18,6 @@
 
 namespace {
 
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // The instance id that names "no instance, unbound" to method().
 constexpr int32_t kUnboundTarget = -16;
 // Function indices with this bit set name no builtin or script.
@@ -66,7 +62,6 @@ bool TestStruct(const RValue* v) {
 
 #define KIND_TEST(name, expr) \
     BUILTIN(F_##name) {       \
-        UNUSED_CONTEXT;       \
         KindTest(result, argc, args, [](const RValue* v) { return (expr); }); \
     }
 
@@ -101,12 +96,10 @@ double QuietReal(int argc, RValue* args) {
 }
 
 BUILTIN(F_is_nan) {
-    UNUSED_CONTEXT;
     Result_Real(result, std::isnan(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
 
 BUILTIN(F_is_infinity) {
-    UNUSED_CONTEXT;
     Result_Real(result, std::isinf(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
 
@@ -119,7 +112,6 @@ const char* const kKindNames[16] = {
 };
 
 BUILTIN(F_typeof) {
-    UNUSED_CONTEXT;
     const RValue* v = MathArgs{argc, args}.At(0);
     uint32_t k = RValue_Kind(*v);
     if (k == VALUE_UNSET) {
@@ -133,7 +125,6 @@ BUILTIN(F_typeof) {
 }
 
 BUILTIN(F_instanceof) {
-    UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("too many arguments to instanceof");
         return;
@@ -164,34 +155,29 @@ BUILTIN(F_instanceof) {
 }
 
 BUILTIN(F_bool) {
-    UNUSED_CONTEXT;
     bool b = RValue_ToBool(MathArgs{argc, args}.At(0));
     Result_Bool(result, b);
 }
 
 BUILTIN(F_int64) {
-    UNUSED_CONTEXT;
     int64_t i = RValue_ToInt64(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Int64(i);
 }
 
 BUILTIN(F_real) {
-    UNUSED_CONTEXT;
     const RValue* v = MathArgs{argc, args}.At(0);
     double d = RValue_Kind(*v) == VALUE_REAL ? v->real : RValue_ToReal(v);
     Result_Real(result, d);
 }
 
 BUILTIN(F_ptr) {
-    UNUSED_CONTEXT;
     intptr_t p = RValue_ToPtr(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Ptr((void*)p);
 }
 
 BUILTIN(F_qvAsm) {
-    UNUSED_CONTEXT;
     (void)MathArgs{argc, args}.Text(0);
     RValue_SetUndefined(result);
 }
@@ -294,14 +280,12 @@ BUILTIN(F_method) {
 }
 
 BUILTIN(F_method_get_index) {
-    UNUSED_CONTEXT;
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
     Result_Real(result, Method_GetIndex(o));
 }
 
 BUILTIN(F_method_get_self) {
-    UNUSED_CONTEXT;
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
     auto* m = static_cast<CScriptRef*>(o);
@@ -315,7 +299,6 @@ BUILTIN(F_method_get_self) {
 // Weak references
 
 BUILTIN(F_weak_ref_create) {
-    UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_create");
         return;
@@ -329,7 +312,6 @@ BUILTIN(F_weak_ref_create) {
 }
 
 BUILTIN(F_weak_ref_alive) {
-    UNUSED_CONTEXT;
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_alive");
         return;
@@ -339,7 +321,6 @@ BUILTIN(F_weak_ref_alive) {
 }
 
 BUILTIN(F_weak_ref_any_alive) {
-    UNUSED_CONTEXT;
     if (argc < 1 || argc > 3) {
         Error_Raise("incorrect number of arguments to weak_ref_any_alive");
         return;

@@ -24,12 +24,11 @@ bool Enough(int argc, int needed, const char* name) {
 
 #define NEED(n, name) \
     if (!Enough(argc, n, #name)) return
-#define UNUSED_ARGS (void)argc, (void)args
 
 void SetReal(RValue* result, double value) { *result = RValue_Real(value); }
 
 BUILTIN(F_window_set_fullscreen) { NEED(1, window_set_fullscreen); Window_SetFullscreen(Arg_GetBool(args, 0)); }
-BUILTIN(F_window_get_fullscreen) { UNUSED_ARGS; SetReal(result, Window_GetFullscreen() ? 1 : 0); }
+BUILTIN(F_window_get_fullscreen) { SetReal(result, Window_GetFullscreen() ? 1 : 0); }
 BUILTIN(F_window_set_size) {
     NEED(2, window_set_size);
     Window_SetSize((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
@@ -43,18 +42,18 @@ BUILTIN(F_window_set_rectangle) {
     Window_SetRectangle((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1), (int32_t)Arg_GetFloat(args, 2),
                         (int32_t)Arg_GetFloat(args, 3));
 }
-BUILTIN(F_window_center) { UNUSED_ARGS; Window_Center(); }
-BUILTIN(F_window_default) { UNUSED_ARGS; }
-BUILTIN(F_window_get_x) { UNUSED_ARGS; SetReal(result, Window_GetX()); }
-BUILTIN(F_window_get_y) { UNUSED_ARGS; SetReal(result, Window_GetY()); }
-BUILTIN(F_window_get_width) { UNUSED_ARGS; SetReal(result, Window_GetClientWidth()); }
-BUILTIN(F_window_get_height) { UNUSED_ARGS; SetReal(result, Window_GetClientHeight()); }
+BUILTIN(F_window_center) { Window_Center(); }
+BUILTIN(F_window_default) { }
+BUILTIN(F_window_get_x) { SetReal(result, Window_GetX()); }
+BUILTIN(F_window_get_y) { SetReal(result, Window_GetY()); }
+BUILTIN(F_window_get_width) { SetReal(result, Window_GetClientWidth()); }
+BUILTIN(F_window_get_height) { SetReal(result, Window_GetClientHeight()); }
 BUILTIN(F_window_set_caption) { NEED(1, window_set_caption); Window_SetCaption(Arg_GetString(args, 0)); }
-BUILTIN(F_window_get_caption) { UNUSED_ARGS; RValue_SetStringCopy(result, Window_GetCaption()); }
+BUILTIN(F_window_get_caption) { RValue_SetStringCopy(result, Window_GetCaption()); }
 BUILTIN(F_window_set_cursor) { NEED(1, window_set_cursor); Window_SetCursor(Arg_GetInt32(args, 0)); }
-BUILTIN(F_window_get_cursor) { UNUSED_ARGS; SetReal(result, g_WindowState.cursorCode); }
+BUILTIN(F_window_get_cursor) { SetReal(result, g_WindowState.cursorCode); }
 BUILTIN(F_window_set_colour) { NEED(1, window_set_colour); Window_SetColour(Arg_GetUInt32(args, 0)); }
-BUILTIN(F_window_get_colour) { UNUSED_ARGS; SetReal(result, Window_GetColour()); }
+BUILTIN(F_window_get_colour) { SetReal(result, Window_GetColour()); }
 BUILTIN(F_window_set_min_width) { NEED(1, window_set_min_width); Window_SetMinWidth((int32_t)Arg_GetFloat(args, 0)); }
 BUILTIN(F_window_set_max_width) { NEED(1, window_set_max_width); Window_SetMaxWidth((int32_t)Arg_GetFloat(args, 0)); }
 BUILTIN(F_window_set_min_height) {
@@ -65,9 +64,9 @@ BUILTIN(F_window_set_max_height) {
     NEED(1, window_set_max_height);
     Window_SetMaxHeight((int32_t)Arg_GetFloat(args, 0));
 }
-BUILTIN(F_window_no_effect) { UNUSED_ARGS; }
-BUILTIN(F_window_get_visible) { UNUSED_ARGS; SetReal(result, g_WindowState.visible); }
-BUILTIN(F_window_get_zero) { UNUSED_ARGS; SetReal(result, 0); }
+BUILTIN(F_window_no_effect) { }
+BUILTIN(F_window_get_visible) { SetReal(result, g_WindowState.visible); }
+BUILTIN(F_window_get_zero) { SetReal(result, 0); }
 BUILTIN(F_window_get_visible_rects) {
     NEED(4, window_get_visible_rects);
     std::vector<double> numbers;
@@ -77,13 +76,11 @@ BUILTIN(F_window_get_visible_rects) {
     for (size_t i = 0; i < numbers.size(); ++i) *Array_Element(result->arr, (int32_t)i) = RValue_Real(numbers[i]);
 }
 BUILTIN(F_window_mouse_get_x) {
-    UNUSED_ARGS;
     int32_t x = 0, y = 0;
     g_GraphicsHooks.clientMouse(&x, &y);
     SetReal(result, x);
 }
 BUILTIN(F_window_mouse_get_y) {
-    UNUSED_ARGS;
     int32_t x = 0, y = 0;
     g_GraphicsHooks.clientMouse(&x, &y);
     SetReal(result, y);
@@ -100,20 +97,20 @@ BUILTIN(F_window_view_mouse_get_y) {
     NEED(1, window_view_mouse_get_y);
     SetReal(result, g_GraphicsHooks.viewMouseY(Arg_GetInt32(args, 0)));
 }
-BUILTIN(F_window_views_mouse_get_x) { UNUSED_ARGS; SetReal(result, g_GraphicsHooks.roomMouseX(0)); }
-BUILTIN(F_window_views_mouse_get_y) { UNUSED_ARGS; SetReal(result, g_GraphicsHooks.roomMouseY(0)); }
-BUILTIN(F_display_get_width) { UNUSED_ARGS; SetReal(result, Display_GetWidth()); }
-BUILTIN(F_display_get_height) { UNUSED_ARGS; SetReal(result, Display_GetHeight()); }
-BUILTIN(F_display_get_frequency) { UNUSED_ARGS; SetReal(result, g_FrameTiming.refreshRate); }
-BUILTIN(F_display_get_orientation) { UNUSED_ARGS; SetReal(result, 0); }
+BUILTIN(F_window_views_mouse_get_x) { SetReal(result, g_GraphicsHooks.roomMouseX(0)); }
+BUILTIN(F_window_views_mouse_get_y) { SetReal(result, g_GraphicsHooks.roomMouseY(0)); }
+BUILTIN(F_display_get_width) { SetReal(result, Display_GetWidth()); }
+BUILTIN(F_display_get_height) { SetReal(result, Display_GetHeight()); }
+BUILTIN(F_display_get_frequency) { SetReal(result, g_FrameTiming.refreshRate); }
+BUILTIN(F_display_get_orientation) { SetReal(result, 0); }
 BUILTIN(F_display_reset) {
     NEED(2, display_reset);
     Graphics_SetAALevel((uint8_t)Arg_GetInt32(args, 0));
     Graphics_SetVsync(Arg_GetBool(args, 1));
     g_DisplayState.displayChangeCountdown = 1;
 }
-BUILTIN(F_display_mouse_get_x) { UNUSED_ARGS; SetReal(result, Display_GetMouseX()); }
-BUILTIN(F_display_mouse_get_y) { UNUSED_ARGS; SetReal(result, Display_GetMouseY()); }
+BUILTIN(F_display_mouse_get_x) { SetReal(result, Display_GetMouseX()); }
+BUILTIN(F_display_mouse_get_y) { SetReal(result, Display_GetMouseY()); }
 BUILTIN(F_display_mouse_set) {
     NEED(2, display_mouse_set);
     Display_SetMousePosition((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
@@ -122,12 +119,12 @@ BUILTIN(F_display_set_timing_method) {
     NEED(1, display_set_timing_method);
     Graphics_SetTimingMethod(Arg_GetInt32(args, 0));
 }
-BUILTIN(F_display_get_timing_method) { UNUSED_ARGS; SetReal(result, Graphics_GetTimingMethod()); }
+BUILTIN(F_display_get_timing_method) { SetReal(result, Graphics_GetTimingMethod()); }
 BUILTIN(F_display_set_sleep_margin) {
     NEED(1, display_set_sleep_margin);
     Timing_SetSleepMargin((int32_t)Arg_GetReal(args, 0));
 }
-BUILTIN(F_display_get_sleep_margin) { UNUSED_ARGS; SetReal(result, Timing_GetSleepMargin()); }
+BUILTIN(F_display_get_sleep_margin) { SetReal(result, Timing_GetSleepMargin()); }
 
 }  // namespace
 

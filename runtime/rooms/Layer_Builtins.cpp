@@ -23,8 +23,6 @@
 
 namespace {
 
-#define UNUSED_ARGS (void)self, (void)other, (void)args
-
 bool CountIs(int argc, int want, const char* name) {
     if (argc == want) return true;
     Error_Raise("%s() - wrong number of arguments", name);
@@ -49,7 +47,6 @@ bool InstanceGone(const CLayerElement* e) {
 // ---- Layers ----------------------------------------------------------------
 
 BUILTIN(F_layer_get_id) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_id")) return;
     CLayer* l = Layer_FindByName(Layer_GetTargetRoom(), Arg_GetString(args, 0));
@@ -57,7 +54,6 @@ BUILTIN(F_layer_get_id) {
 }
 
 BUILTIN(F_layer_get_id_at_depth) {
-    UNUSED_ARGS;
     std::vector<int32_t> ids;
     if (argc != 1) {
         Error_Raise("layer_get_id_at_depth() - takes a single argument");
@@ -71,7 +67,6 @@ BUILTIN(F_layer_get_id_at_depth) {
 }
 
 BUILTIN(F_layer_get_depth) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_depth")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -83,7 +78,6 @@ BUILTIN(F_layer_get_depth) {
 }
 
 BUILTIN(F_layer_create) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc < 1) {
         Error_Raise("layer_create() - must have at least 1 argument");
@@ -109,7 +103,6 @@ BUILTIN(F_layer_create) {
 }
 
 BUILTIN(F_layer_destroy) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_destroy")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -122,14 +115,12 @@ BUILTIN(F_layer_destroy) {
 }
 
 BUILTIN(F_layer_exists) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_exists")) return;
     if (LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, 1);
 }
 
 BUILTIN(F_layer_depth) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_depth() - wrong number of parameters");
@@ -155,7 +146,6 @@ BUILTIN(F_layer_depth) {
 }
 
 BUILTIN(F_layer_get_all) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 0) {
         Error_Raise("layer_get_all() - doesn't take any arguments");
@@ -170,7 +160,6 @@ BUILTIN(F_layer_get_all) {
 }
 
 BUILTIN(F_layer_get_all_elements) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_all_elements() - takes one argument");
@@ -190,7 +179,6 @@ BUILTIN(F_layer_get_all_elements) {
 }
 
 BUILTIN(F_layer_get_name) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_name() - takes a layer name or ID");
@@ -208,7 +196,6 @@ BUILTIN(F_layer_get_name) {
 }
 
 BUILTIN(F_layer_set_visible) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_set_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -220,7 +207,6 @@ BUILTIN(F_layer_set_visible) {
 }
 
 BUILTIN(F_layer_get_visible) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_get_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -245,14 +231,14 @@ void GetField(RValue* result, int argc, RValue* args, const char* name) {
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->*Field);
 }
 
-BUILTIN(F_layer_x) { UNUSED_ARGS; SetField<&CLayer::x>(result, argc, args, "layer_x"); }
-BUILTIN(F_layer_y) { UNUSED_ARGS; SetField<&CLayer::y>(result, argc, args, "layer_y"); }
-BUILTIN(F_layer_hspeed) { UNUSED_ARGS; SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
-BUILTIN(F_layer_vspeed) { UNUSED_ARGS; SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
-BUILTIN(F_layer_get_x) { UNUSED_ARGS; GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
-BUILTIN(F_layer_get_y) { UNUSED_ARGS; GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
-BUILTIN(F_layer_get_hspeed) { UNUSED_ARGS; GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
-BUILTIN(F_layer_get_vspeed) { UNUSED_ARGS; GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
+BUILTIN(F_layer_x) { SetField<&CLayer::x>(result, argc, args, "layer_x"); }
+BUILTIN(F_layer_y) { SetField<&CLayer::y>(result, argc, args, "layer_y"); }
+BUILTIN(F_layer_hspeed) { SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
+BUILTIN(F_layer_vspeed) { SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
+BUILTIN(F_layer_get_x) { GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
+BUILTIN(F_layer_get_y) { GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
+BUILTIN(F_layer_get_hspeed) { GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
+BUILTIN(F_layer_get_vspeed) { GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
 
 void SetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     Builtin_SetReal(result, -1);
@@ -272,20 +258,18 @@ void GetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     RValue_Copy(result, begin ? &l->beginScript : &l->endScript);
 }
 
-BUILTIN(F_layer_script_begin) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, true); }
-BUILTIN(F_layer_script_end) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, false); }
-BUILTIN(F_layer_get_script_begin) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, true); }
-BUILTIN(F_layer_get_script_end) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_script_begin) { SetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_script_end) { SetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_get_script_begin) { GetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_get_script_end) { GetScriptBuiltin(result, argc, args, false); }
 
 BUILTIN(F_layer_shader) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) l->shader = Arg_GetInt32(args, 1);
 }
 
 BUILTIN(F_layer_get_shader) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->shader);
@@ -294,23 +278,19 @@ BUILTIN(F_layer_get_shader) {
 // ---- Target room and forced depth --------------------------------------------
 
 BUILTIN(F_layer_set_target_room) {
-    UNUSED_ARGS;
     if (argc >= 1) g_LayerTargetRoom = Arg_GetInt32(args, 0);
 }
 BUILTIN(F_layer_get_target_room) {
-    UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_LayerTargetRoom);
 }
 BUILTIN(F_layer_reset_target_room) {
-    UNUSED_ARGS;
     (void)argc;
     (void)result;
     g_LayerTargetRoom = -1;
 }
 
 BUILTIN(F_layer_force_draw_depth) {
-    UNUSED_ARGS;
     if (argc != 2) {
         Error_Raise("layer_force_draw_depth() - takes two parameters");
         return;
@@ -319,12 +299,10 @@ BUILTIN(F_layer_force_draw_depth) {
     g_ForcedDrawDepth = Graphics_ClampDepth((float)Arg_GetInt32(args, 1));
 }
 BUILTIN(F_layer_is_draw_depth_forced) {
-    UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_ForceDrawDepth ? 1 : 0);
 }
 BUILTIN(F_layer_get_forced_depth) {
-    UNUSED_ARGS;
     (void)argc;
     Builtin_SetReal(result, g_ForcedDrawDepth);
 }
@@ -332,7 +310,6 @@ BUILTIN(F_layer_get_forced_depth) {
 // ---- Elements -------------------------------------------------------------------
 
 BUILTIN(F_layer_get_element_layer) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_layer() - takes a single parameter");
@@ -357,7 +334,6 @@ BUILTIN(F_layer_get_element_layer) {
 }
 
 BUILTIN(F_layer_get_element_type) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_type() - takes a single parameter");
@@ -377,7 +353,6 @@ BUILTIN(F_layer_get_element_type) {
 }
 
 BUILTIN(F_layer_element_move) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_element_move() - takes two parameters");
@@ -404,7 +379,6 @@ BUILTIN(F_layer_element_move) {
 // ---- Instances on layers -----------------------------------------------------------
 
 BUILTIN(F_layer_add_instance) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_add_instance")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -443,7 +417,6 @@ BUILTIN(F_layer_add_instance) {
 }
 
 BUILTIN(F_layer_has_instance) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, 0);
     RValue_Free(result);
     *result = RValue_Bool(false);
@@ -473,7 +446,6 @@ BUILTIN(F_layer_has_instance) {
 }
 
 BUILTIN(F_layer_instance_get_instance) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -4);
     if (!CountIs(argc, 1, "layer_instance_get_instance")) return;
     CLayerElement* e = Layer_FindElement(Layer_GetTargetRoom(), Arg_GetInt32(args, 0));
@@ -483,7 +455,6 @@ BUILTIN(F_layer_instance_get_instance) {
 }
 
 BUILTIN(F_layer_destroy_instances) {
-    UNUSED_ARGS;
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_destroy_instances() - takes one argument");
@@ -537,8 +508,8 @@ void ChangeLayerActivation(RValue* result, int argc, RValue* args, bool activate
     }
 }
 
-BUILTIN(F_instance_activate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, true); }
-BUILTIN(F_instance_deactivate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, false); }
+BUILTIN(F_instance_activate_layer) { ChangeLayerActivation(result, argc, args, true); }
+BUILTIN(F_instance_deactivate_layer) { ChangeLayerActivation(result, argc, args, false); }
 
 }  // namespace
 
