@@ -82,11 +82,12 @@ protected:
         BuiltinRoutine routine = nullptr;
         int32_t index = Function_Find(c.name);
         EXPECT_GE(index, 0) << c.name;
-        Function_GetInfo(index, nullptr, &routine, nullptr);
+        int32_t reads = 0;
+        Function_GetInfo(index, nullptr, &routine, nullptr, &reads);
         std::vector<RValue> args;
         for (double d : c.args) args.push_back(RValue_Real(d));
         RValue result = RValue_Undefined();
-        if (routine) routine(&result, self, inst_, (int)args.size(), args.data());
+        if (routine) Function_CallRoutine(routine, reads, &result, self, inst_, (int)args.size(), args.data());
         return result;
     }
     CInstance* StructSelf() { return reinterpret_cast<CInstance*>(struct_.obj); }

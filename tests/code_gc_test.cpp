@@ -485,9 +485,10 @@ RValue CallBuiltin(const char* name, std::vector<RValue> args = {}) {
     BuiltinRoutine routine = nullptr;
     int32_t index = Function_Find(name);
     EXPECT_GE(index, 0) << name;
-    Function_GetInfo(index, nullptr, &routine, nullptr);
+    int32_t reads = 0;
+    Function_GetInfo(index, nullptr, &routine, nullptr, &reads);
     RValue result = RValue_Undefined();
-    routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+    Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
     return result;
 }
 

@@ -52,6 +52,53 @@ TEST(BuiltinFunctions, NestedCallsReportTheirOwnNames) {
     Function_Reset();
 }
 
+namespace {
+
+// What the last call of Kinds saw: the count given and the kinds of the
+// three arguments it reads.
+int g_seenArgc = -1;
+uint32_t g_seenKinds[3];
+
+void Kinds(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    g_seenArgc = argc;
+    for (int i = 0; i < 3; ++i) g_seenKinds[i] = RValue_Kind(args[i]);
+    args[0] = RValue_Real(7);
+}
+
+}  // namespace
+
+TEST(BuiltinFunctions, AShortCallSeesUndefinedForTheArgumentsItReads) {
+    Function_Reset();
+    Function_Add("kinds", Kinds, 1, 3);
+    int32_t reads = -1;
+    ASSERT_TRUE(Function_GetInfo(0, nullptr, nullptr, nullptr, &reads));
+    EXPECT_EQ(reads, 3);
+    RValue given[3] = {RValue_Real(1), RValue_Real(2), RValue_Real(3)};
+    RValue* pointers[3] = {&given[0], &given[1], &given[2]};
+    RValue result = RValue_Undefined();
+
+    Function_CallBuiltin(nullptr, nullptr, &result, 1, 0, pointers);
+    EXPECT_EQ(g_seenArgc, 1);
+    EXPECT_EQ(g_seenKinds[0], (uint32_t)VALUE_REAL);
+    EXPECT_EQ(g_seenKinds[1], (uint32_t)VALUE_UNDEFINED);
+    EXPECT_EQ(g_seenKinds[2], (uint32_t)VALUE_UNDEFINED);
+
+    // A routine called directly with the count it reads: the caller's cells
+    // past argc stay out of sight, and what it leaves in the given ones is kept.
+    Function_CallRoutine(Kinds, reads, &result, nullptr, nullptr, 2, given);
+    EXPECT_EQ(g_seenArgc, 2);
+    EXPECT_EQ(g_seenKinds[1], (uint32_t)VALUE_REAL);
+    EXPECT_EQ(g_seenKinds[2], (uint32_t)VALUE_UNDEFINED);
+    EXPECT_EQ(given[0].real, 7);
+    EXPECT_EQ(given[2].real, 3);
+
+    // More than it reads passes through as given.
+    Function_CallBuiltin(nullptr, nullptr, &result, 3, 0, pointers);
+    EXPECT_EQ(g_seenArgc, 3);
+    EXPECT_EQ(g_seenKinds[2], (uint32_t)VALUE_REAL);
+    Function_Reset();
+}
+
 TEST(BuiltinFunctions, DuplicatesAndGrowthKeepIndices) {
     Function_Reset();
     Function_Add("dup", Inner, 1);

@@ -100,8 +100,9 @@ protected:
         const char* n;
         BuiltinRoutine routine;
         int32_t count;
-        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count))
-            routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+        int32_t reads = 0;
+        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
+            Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
         for (RValue& a : args) RValue_Free(&a);
         return result;
     }

@@ -86,8 +86,9 @@ protected:
         const char* n;
         BuiltinRoutine routine;
         int32_t count;
-        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count)) return result;
-        routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+        int32_t reads = 0;
+        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count, &reads)) return result;
+        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
         return result;
     }
     static RValue Str(const char* text) {

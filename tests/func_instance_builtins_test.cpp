@@ -61,15 +61,17 @@ protected:
     // family win over older ones of the same name.
     RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr, CInstance* other = nullptr) {
         BuiltinRoutine routine = nullptr;
+        int32_t reads = 0;
         for (int32_t i = Function_Count() - 1; i >= 0 && !routine; --i) {
             const char* n = nullptr;
             BuiltinRoutine r = nullptr;
-            Function_GetInfo(i, &n, &r, nullptr);
+            Function_GetInfo(i, &n, &r, nullptr, &reads);
             if (std::string(n) == name) routine = r;
         }
         EXPECT_NE(routine, nullptr) << name;
         RValue result = RValue_Undefined();
-        if (routine) routine(&result, self, other ? other : self, (int)args.size(), args.data());
+        if (routine)
+            Function_CallRoutine(routine, reads, &result, self, other ? other : self, (int)args.size(), args.data());
         return result;
     }
     static RValue N(double d) { return RValue_Real(d); }

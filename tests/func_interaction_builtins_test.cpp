@@ -52,10 +52,11 @@ protected:
     // Calls a builtin; the arguments are released afterwards (the caller's).
     RValue Call(const char* name, std::vector<RValue> args = {}) {
         BuiltinRoutine routine = nullptr;
-        Function_GetInfo(Function_Find(name), nullptr, &routine, nullptr);
+        int32_t reads = 0;
+        Function_GetInfo(Function_Find(name), nullptr, &routine, nullptr, &reads);
         EXPECT_NE(routine, nullptr) << name;
         RValue result = RValue_Undefined();
-        if (routine) routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+        if (routine) Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
         for (RValue& a : args) RValue_Free(&a);
         return result;
     }

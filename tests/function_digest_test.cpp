@@ -57,10 +57,11 @@ namespace {
 std::string Call(const char* name, const char* argument) {
     if (Function_Find("md5_string_utf8") < 0) Digest_RegisterBuiltins();
     BuiltinRoutine routine = nullptr;
-    EXPECT_TRUE(Function_GetInfo(Function_Find(name), nullptr, &routine, nullptr)) << name;
+    int32_t reads = 0;
+    EXPECT_TRUE(Function_GetInfo(Function_Find(name), nullptr, &routine, nullptr, &reads)) << name;
     RValue arg, result = RValue_Undefined();
     RValue_InitStringCopy(&arg, argument);
-    routine(&result, nullptr, nullptr, 1, &arg);
+    Function_CallRoutine(routine, reads, &result, nullptr, nullptr, 1, &arg);
     std::string out = RValue_Text(&result);
     RValue_Free(&arg);
     RValue_Free(&result);

@@ -54,8 +54,10 @@ protected:
         const char* n;
         BuiltinRoutine routine;
         int32_t argc;
-        Function_GetInfo(index, &n, &routine, &argc);
-        routine(&result, nullptr, nullptr, (int)args.size(), args.empty() ? nullptr : args.data());
+        int32_t reads = 0;
+        Function_GetInfo(index, &n, &routine, &argc, &reads);
+        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(),
+                             args.empty() ? nullptr : args.data());
         for (RValue& a : args) RValue_Free(&a);  // the caller owns the arguments
         return result;
     }

@@ -1,6 +1,7 @@
 // The drawing builtins as scripts see them: the sprite, surface, text and
 // screen family with its names and argument counts, the sizes of the draw
-// state, shape and colour families, and no name registered twice anywhere.
+// state, shape and colour families, and every entry of the whole registry:
+// a name, a routine, a count, what it reads, and no name registered twice.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -51,15 +52,21 @@ TEST(GfxBuiltinRegistry, DrawStateShapesAndColoursAreSixteenFortyTwoAndEighteen)
     Function_Reset();
 }
 
-TEST(GfxBuiltinRegistry, NoBuiltinNameIsRegisteredTwice) {
+TEST(GfxBuiltinRegistry, EveryEntryIsWellFormedAndNoNameIsRegisteredTwice) {
     Function_Reset();
     Runner_RegisterAllBuiltins();
+    ASSERT_GT(Function_Count(), 0);
     std::map<std::string, int> seen;
     for (int32_t i = 0; i < Function_Count(); ++i) {
         const char* name = nullptr;
         BuiltinRoutine routine = nullptr;
-        int32_t argc = 0;
-        if (Function_GetInfo(i, &name, &routine, &argc) && name) ++seen[name];
+        int32_t argc = -2, reads = -2;
+        ASSERT_TRUE(Function_GetInfo(i, &name, &routine, &argc, &reads));
+        ASSERT_TRUE(name && *name) << i;
+        EXPECT_NE(routine, nullptr) << name;
+        EXPECT_GE(argc, -1) << name;
+        EXPECT_GE(reads, argc < 0 ? 0 : argc) << name;
+        ++seen[name];
     }
     // The platform family enters this one name twice on purpose, with one routine.
     EXPECT_EQ(seen["psn_account_id_for_pad"], 2);

@@ -15,9 +15,10 @@ RValue CallWith(const char* name, std::vector<RValue> args) {
     BuiltinRoutine routine = nullptr;
     int32_t index = Function_Find(name);
     EXPECT_GE(index, 0) << name;
-    if (index < 0 || !Function_GetInfo(index, nullptr, &routine, nullptr)) return RValue_Undefined();
+    int32_t reads = 0;
+    if (index < 0 || !Function_GetInfo(index, nullptr, &routine, nullptr, &reads)) return RValue_Undefined();
     RValue result = RValue_Undefined();
-    routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+    Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
     return result;
 }
 

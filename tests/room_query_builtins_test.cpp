@@ -31,9 +31,10 @@ protected:
         BuiltinRoutine routine = nullptr;
         int32_t index = Function_Find(name);
         EXPECT_GE(index, 0) << name;
-        Function_GetInfo(index, nullptr, &routine, nullptr);
+        int32_t reads = 0;
+        Function_GetInfo(index, nullptr, &routine, nullptr, &reads);
         RValue result = RValue_Undefined();
-        routine(&result, self, nullptr, (int)args.size(), args.data());
+        Function_CallRoutine(routine, reads, &result, self, nullptr, (int)args.size(), args.data());
         return result;
     }
     static RValue N(double d) { return RValue_Real(d); }

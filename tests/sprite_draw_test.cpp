@@ -65,8 +65,9 @@ protected:
         const char* n;
         BuiltinRoutine routine;
         int32_t count;
-        Function_GetInfo(index, &n, &routine, &count);
-        routine(&result, nullptr, nullptr, (int)values.size(), values.data());
+        int32_t reads = 0;
+        Function_GetInfo(index, &n, &routine, &count, &reads);
+        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)values.size(), values.data());
         RValue_Free(&result);
     }
 

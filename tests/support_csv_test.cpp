@@ -115,20 +115,21 @@ TEST_F(SupportCsv, BuiltinWantsAFileName) {
     if (Function_Find("load_csv") < 0) CSV_RegisterBuiltins();
     BuiltinRoutine routine = nullptr;
     int32_t argc = 0;
-    ASSERT_TRUE(Function_GetInfo(Function_Find("load_csv"), nullptr, &routine, &argc));
+    int32_t reads = 0;
+    ASSERT_TRUE(Function_GetInfo(Function_Find("load_csv"), nullptr, &routine, &argc, &reads));
     EXPECT_EQ(argc, 1);
 
     ErrorReporter previous = Error_SetReporter([](const char* message) { g_Error = message; });
     RValue result = RValue_Undefined();
     RValue number = RValue_Real(3);
     g_Error.clear();
-    routine(&result, nullptr, nullptr, 1, &number);
+    Function_CallRoutine(routine, reads, &result, nullptr, nullptr, 1, &number);
     EXPECT_EQ(g_Error, "load_csv - parameter should be a filename");
 
     Put(save + "/b.csv", "k,v");
     RValue name;
     RValue_InitStringCopy(&name, "b.csv");
-    routine(&result, nullptr, nullptr, 1, &name);
+    Function_CallRoutine(routine, reads, &result, nullptr, nullptr, 1, &name);
     EXPECT_EQ(RValue_Kind(result), VALUE_REAL);
     EXPECT_GE(result.real, 0);
     RValue_Free(&name);

@@ -37,6 +37,12 @@ void F_VmSum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     *result = RValue_Real(s);
 }
 
+// argc * 100, plus 10 and 1 for arguments 1 and 2 seen undefined.
+void F_VmKinds(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    *result = RValue_Real(argc * 100 + (RValue_Kind(args[1]) == VALUE_UNDEFINED ? 10 : 0) +
+                          (RValue_Kind(args[2]) == VALUE_UNDEFINED ? 1 : 0));
+}
+
 bool VmRoomInstances(std::vector<QVObjectBase*>& out) {
     out = g_VmRoom;
     return true;
@@ -353,6 +359,15 @@ TEST_F(VmTest, CallsOfBuiltinsScriptsAndScriptsByIndex) {
     int32_t id = 100000 + Script_FindIndexByName("kiv_Script_triple");
     r = Run(PushV(5) + PushV(id) + "call.i 499999 2\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 15.0);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+TEST_F(VmTest, ABuiltinCalledWithFewerArgumentsThanItReadsSeesUndefined) {
+  try {
+    Function_Add("vm_kinds", F_VmKinds, 1, 3);
+    // The values pushed before the argument sit right above it on the stack.
+    RValue r = Run(PushV(7) + PushV(8) + PushV(1) + "call.i vm_kinds 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 111.0);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 

@@ -29,9 +29,6 @@ float Float(int argc, RValue* args, int n, float fallback = 0.0f) { return n < a
 bool Off() { return Audio_IsNoAudio(); }
 void SetReal(RValue* r, double d) { *r = RValue_Real(d); }
 
-#define AUDIO_BUILTIN(name) void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
-#define UNUSED_ARGS (void)argc, (void)args, (void)result
-
 // ---- playing -----------------------------------------------------------------------
 
 void ReadOptional(SoundPlayRequest* r, int argc, RValue* args, int first) {
@@ -41,7 +38,7 @@ void ReadOptional(SoundPlayRequest* r, int argc, RValue* args, int first) {
     if (Has(argc, args, first + 3)) r->listenerMask = Arg_GetUInt32(args, first + 3);
 }
 
-AUDIO_BUILTIN(F_audio_play_sound) {
+BUILTIN(F_audio_play_sound) {
     if (Off()) return;
     if (argc < 3) {
         Error_Raise("audio_play_sound requires at least 3 arguments");
@@ -57,7 +54,7 @@ AUDIO_BUILTIN(F_audio_play_sound) {
     SetReal(result, Audio_PlaySound(&r));
 }
 
-AUDIO_BUILTIN(F_audio_play_sound_on) {
+BUILTIN(F_audio_play_sound_on) {
     if (Off()) return;
     if (argc < 4) {
         Error_Raise("audio_play_sound_on requires at least 4 arguments");
@@ -74,7 +71,7 @@ AUDIO_BUILTIN(F_audio_play_sound_on) {
     SetReal(result, Audio_PlaySound(&r));
 }
 
-AUDIO_BUILTIN(F_audio_play_sound_at) {
+BUILTIN(F_audio_play_sound_at) {
     if (Off()) return;
     if (argc < 9) {
         Error_Raise("audio_play_sound_at requires at least 9 arguments");
@@ -99,7 +96,7 @@ AUDIO_BUILTIN(F_audio_play_sound_at) {
 // ---- plain wrappers ----------------------------------------------------------------
 
 #define ID_ACTION(fname, call)                 \
-    AUDIO_BUILTIN(fname) {                     \
+    BUILTIN(fname) {                           \
         (void)result;                          \
         if (Off()) return;                     \
         call(Int(argc, args, 0));              \
@@ -119,7 +116,7 @@ ID_ACTION(F_audio_falloff_set_model, Audio_SetFalloffModel)
 ID_ACTION(F_audio_channel_num, Audio_SetChannelCount)
 
 #define ID_REAL(fname, expr)                         \
-    AUDIO_BUILTIN(fname) {                           \
+    BUILTIN(fname) {                                 \
         if (Off()) return;                           \
         int32_t id = Int(argc, args, 0);             \
         (void)id;                                    \
@@ -165,58 +162,54 @@ ID_REAL(F_audio_get_listener_mask, Audio_GetGlobalListenerMask())
 ID_REAL(F_audio_get_listener_count, 1)
 ID_REAL(F_audio_get_recorder_count, 0)
 
-AUDIO_BUILTIN(F_audio_system_is_available) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_system_is_available) {
     *result = RValue_Bool(true);
 }
 
-AUDIO_BUILTIN(F_audio_sound_is_playable) { SetReal(result, Audio_Exists(Int(argc, args, 0)) ? 1 : 0); }
+BUILTIN(F_audio_sound_is_playable) { SetReal(result, Audio_Exists(Int(argc, args, 0)) ? 1 : 0); }
 
-AUDIO_BUILTIN(F_audio_get_name) {
+BUILTIN(F_audio_get_name) {
     if (Off()) return;
     RValue_InitStringCopy(result, Audio_GetName(Int(argc, args, 0)));
 }
 
-AUDIO_BUILTIN(F_audio_group_name) {
+BUILTIN(F_audio_group_name) {
     if (Off()) return;
     RValue_InitStringCopy(result, AudioGroup_GetName(Int(argc, args, 0)));
 }
 
-AUDIO_BUILTIN(F_audio_sound_gain) {
+BUILTIN(F_audio_sound_gain) {
     (void)result;
     if (Off()) return;
     Audio_SetGain(Int(argc, args, 0), Float(argc, args, 1), (int64_t)Real(argc, args, 2));
 }
 
-AUDIO_BUILTIN(F_audio_sound_pitch) {
+BUILTIN(F_audio_sound_pitch) {
     (void)result;
     if (Off()) return;
     Audio_SetPitch(Int(argc, args, 0), Float(argc, args, 1, 1.0f));
 }
 
-AUDIO_BUILTIN(F_audio_sound_set_track_position) {
+BUILTIN(F_audio_sound_set_track_position) {
     (void)result;
     if (Off()) return;
     Audio_SetTrackPosition(Int(argc, args, 0), Float(argc, args, 1));
 }
 
-AUDIO_BUILTIN(F_audio_stop_all) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_stop_all) {
     if (Off()) return;
     Audio_StopAll(false);
 }
-AUDIO_BUILTIN(F_audio_pause_all) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_pause_all) {
     if (Off()) return;
     Audio_PauseAll();
 }
-AUDIO_BUILTIN(F_audio_resume_all) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_resume_all) {
     if (Off()) return;
     Audio_ResumeAll();
 }
 
-AUDIO_BUILTIN(F_audio_group_set_gain) {
+BUILTIN(F_audio_group_set_gain) {
     (void)result;
     if (Off()) return;
     Audio_SetGroupGain(Int(argc, args, 0), Float(argc, args, 1), (int64_t)Real(argc, args, 2));
@@ -224,85 +217,85 @@ AUDIO_BUILTIN(F_audio_group_set_gain) {
 
 // ---- emitters and listener --------------------------------------------------------
 
-AUDIO_BUILTIN(F_audio_emitter_position) {
+BUILTIN(F_audio_emitter_position) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetPosition(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3));
 }
-AUDIO_BUILTIN(F_audio_emitter_velocity) {
+BUILTIN(F_audio_emitter_velocity) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetVelocity(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3));
 }
-AUDIO_BUILTIN(F_audio_emitter_gain) {
+BUILTIN(F_audio_emitter_gain) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetGain(Int(argc, args, 0), Float(argc, args, 1));
 }
-AUDIO_BUILTIN(F_audio_emitter_pitch) {
+BUILTIN(F_audio_emitter_pitch) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetPitch(Int(argc, args, 0), Float(argc, args, 1));
 }
-AUDIO_BUILTIN(F_audio_emitter_falloff) {
+BUILTIN(F_audio_emitter_falloff) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetFalloff(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3));
 }
-AUDIO_BUILTIN(F_audio_emitter_set_listener_mask) {
+BUILTIN(F_audio_emitter_set_listener_mask) {
     (void)result;
     if (Off()) return;
     Audio_EmitterSetListenerMask(Int(argc, args, 0), argc > 1 ? Arg_GetUInt32(args, 1) : 1u);
 }
 
-AUDIO_BUILTIN(F_audio_listener_position) {
+BUILTIN(F_audio_listener_position) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetPosition(0, Float(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2));
 }
-AUDIO_BUILTIN(F_audio_listener_velocity) {
+BUILTIN(F_audio_listener_velocity) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetVelocity(0, Float(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2));
 }
-AUDIO_BUILTIN(F_audio_listener_orientation) {
+BUILTIN(F_audio_listener_orientation) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetOrientation(0, Float(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2),
                                  Float(argc, args, 3), Float(argc, args, 4), Float(argc, args, 5));
 }
-AUDIO_BUILTIN(F_audio_listener_set_position) {
+BUILTIN(F_audio_listener_set_position) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetPosition(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3));
 }
-AUDIO_BUILTIN(F_audio_listener_set_velocity) {
+BUILTIN(F_audio_listener_set_velocity) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetVelocity(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3));
 }
-AUDIO_BUILTIN(F_audio_listener_set_orientation) {
+BUILTIN(F_audio_listener_set_orientation) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetOrientation(Int(argc, args, 0), Float(argc, args, 1), Float(argc, args, 2), Float(argc, args, 3),
                                  Float(argc, args, 4), Float(argc, args, 5), Float(argc, args, 6));
 }
-AUDIO_BUILTIN(F_audio_master_gain) {
+BUILTIN(F_audio_master_gain) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetGain(0, Float(argc, args, 0));
 }
-AUDIO_BUILTIN(F_audio_set_master_gain) {
+BUILTIN(F_audio_set_master_gain) {
     (void)result;
     if (Off()) return;
     Audio_ListenerSetGain(Int(argc, args, 0), Float(argc, args, 1));
 }
-AUDIO_BUILTIN(F_audio_sound_set_listener_mask) {
+BUILTIN(F_audio_sound_set_listener_mask) {
     (void)result;
     if (Off()) return;
     Audio_SetVoiceListenerMask(Int(argc, args, 0), argc > 1 ? Arg_GetUInt32(args, 1) : 1u);
 }
-AUDIO_BUILTIN(F_audio_set_listener_mask) {
+BUILTIN(F_audio_set_listener_mask) {
     (void)result;
     if (Off()) return;
     Audio_SetGlobalListenerMask(argc > 0 ? Arg_GetUInt32(args, 0) : 1u);
@@ -310,40 +303,40 @@ AUDIO_BUILTIN(F_audio_set_listener_mask) {
 
 // ---- buffer sounds, queues, streams, sync groups -----------------------------------
 
-AUDIO_BUILTIN(F_audio_create_buffer_sound) {
+BUILTIN(F_audio_create_buffer_sound) {
     if (Off()) return;
     SetReal(result, Audio_CreateBufferSound(Int(argc, args, 0), Int(argc, args, 1), Int(argc, args, 2),
                                             Int(argc, args, 3), Int(argc, args, 4), Int(argc, args, 5)));
 }
-AUDIO_BUILTIN(F_audio_create_play_queue) {
+BUILTIN(F_audio_create_play_queue) {
     if (Off()) return;
     SetReal(result, Audio_CreatePlayQueue(Int(argc, args, 0), Int(argc, args, 1), Int(argc, args, 2)));
 }
-AUDIO_BUILTIN(F_audio_queue_sound) {
+BUILTIN(F_audio_queue_sound) {
     if (Off()) return;
     SetReal(result, Audio_QueueBuffer(Int(argc, args, 0), Int(argc, args, 1), Int(argc, args, 2), Int(argc, args, 3)));
 }
-AUDIO_BUILTIN(F_audio_create_stream) {
+BUILTIN(F_audio_create_stream) {
     if (Off()) return;
     SetReal(result, Audio_CreateStream(argc > 0 ? Arg_GetString(args, 0) : ""));
 }
-AUDIO_BUILTIN(F_audio_play_in_sync_group) {
+BUILTIN(F_audio_play_in_sync_group) {
     if (Off()) return;
     SetReal(result, Audio_PlayInSyncGroup(Int(argc, args, 0), Int(argc, args, 1)));
 }
 
 // ---- recording: this platform has no capture device ------------------------------------
 
-AUDIO_BUILTIN(F_audio_start_recording) {
+BUILTIN(F_audio_start_recording) {
     if (Off()) return;
     (void)argc, (void)args;
     SetReal(result, -1);
 }
-AUDIO_BUILTIN(F_audio_stop_recording) {
+BUILTIN(F_audio_stop_recording) {
     (void)argc, (void)args;
     SetReal(result, -1);
 }
-AUDIO_BUILTIN(F_audio_get_recorder_info) {
+BUILTIN(F_audio_get_recorder_info) {
     if (Off()) return;
     (void)argc, (void)args;
     SetReal(result, -1);
@@ -357,28 +350,27 @@ bool EffectsRefused() {
     return true;
 }
 
-AUDIO_BUILTIN(F_audio_bus_create) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_bus_create) {
     if (EffectsRefused() || Off()) return;
     AudioBusManager* m = AudioBusManager::Instance();
     if (!m) return;
     *result = AudioValue_Struct(m->CreateBus());
 }
 
-AUDIO_BUILTIN(F_audio_effect_create) {
+BUILTIN(F_audio_effect_create) {
     if (EffectsRefused() || Off()) return;
     uint32_t type = argc > 0 ? Arg_GetUInt32(args, 0) : 0xFFFFFFFFu;
     if (type > 5) return;
     if (AudioEffectStruct* e = AudioEffectStruct_Create((int32_t)type)) *result = AudioValue_Struct(e);
 }
 
-AUDIO_BUILTIN(F_audio_emitter_bus) {
+BUILTIN(F_audio_emitter_bus) {
     (void)result;
     if (EffectsRefused() || Off()) return;
     if (argc > 1) Audio_EmitterSetBus(Int(argc, args, 0), &args[1]);
 }
 
-AUDIO_BUILTIN(F_audio_emitter_get_bus) {
+BUILTIN(F_audio_emitter_get_bus) {
     if (EffectsRefused() || Off()) return;
     Audio_EmitterGetBus(Int(argc, args, 0), result);
 }
@@ -386,8 +378,7 @@ AUDIO_BUILTIN(F_audio_emitter_get_bus) {
 // ---- the rest -------------------------------------------------------------------------
 
 #define DEPRECATED(fname, text)          \
-    AUDIO_BUILTIN(fname) {               \
-        UNUSED_ARGS;                     \
+    BUILTIN(fname) {                     \
         if (Off()) return;               \
         Audio_ConsolePrintf(text);       \
     }
@@ -397,14 +388,13 @@ DEPRECATED(F_audio_pause_music, "audio_pause_music :: deprecated function\n")
 DEPRECATED(F_audio_resume_music, "audio_resume_music :: deprecated function\n")
 DEPRECATED(F_audio_music_gain, "audio_music_gain :: deprecated function\n")
 
-AUDIO_BUILTIN(F_audio_music_is_playing) {
-    UNUSED_ARGS;
+BUILTIN(F_audio_music_is_playing) {
     if (Off()) return;
     Audio_ConsolePrintf("audio_music_is_playing :: deprecated function\n");
     SetReal(result, 0);
 }
 
-AUDIO_BUILTIN(F_audio_debug) {
+BUILTIN(F_audio_debug) {
     (void)result;
     if (Off()) return;
     Audio_SetDebugOverlayFlags(Real(argc, args, 0) > 0.0 ? 16 : 0);
@@ -412,7 +402,7 @@ AUDIO_BUILTIN(F_audio_debug) {
 
 // The multimedia command interface does not exist here: every command
 // answers with an empty reply.
-AUDIO_BUILTIN(F_MCI_command) {
+BUILTIN(F_MCI_command) {
     (void)argc, (void)args;
     RValue_InitStringCopy(result, "");
 }
@@ -420,106 +410,109 @@ AUDIO_BUILTIN(F_MCI_command) {
 }  // namespace
 
 void Audio_RegisterBuiltins() {
-    Function_Add("MCI_command", F_MCI_command, 1);
-    Function_Add("audio_listener_position", F_audio_listener_position, 3);
-    Function_Add("audio_listener_velocity", F_audio_listener_velocity, 3);
-    Function_Add("audio_listener_orientation", F_audio_listener_orientation, 6);
-    Function_Add("audio_emitter_position", F_audio_emitter_position, 4);
-    Function_Add("audio_emitter_velocity", F_audio_emitter_velocity, 4);
-    Function_Add("audio_system", F_audio_system, 0);
-    Function_Add("audio_emitter_create", F_audio_emitter_create, 0);
-    Function_Add("audio_emitter_free", F_audio_emitter_free, 1);
-    Function_Add("audio_play_sound", F_audio_play_sound, -1);
-    Function_Add("audio_play_sound_on", F_audio_play_sound_on, -1);
-    Function_Add("audio_play_sound_at", F_audio_play_sound_at, -1);
-    Function_Add("audio_falloff_set_model", F_audio_falloff_set_model, 1);
-    Function_Add("audio_stop_sound", F_audio_stop_sound, 1);
-    Function_Add("audio_pause_sound", F_audio_pause_sound, 1);
-    Function_Add("audio_resume_sound", F_audio_resume_sound, 1);
-    Function_Add("audio_pause_all", F_audio_pause_all, 0);
-    Function_Add("audio_resume_all", F_audio_resume_all, 0);
-    Function_Add("audio_is_playing", F_audio_is_playing, 1);
-    Function_Add("audio_is_paused", F_audio_is_paused, 1);
-    Function_Add("audio_exists", F_audio_exists, 1);
-    Function_Add("audio_system_is_available", F_audio_system_is_available, 0);
-    Function_Add("audio_sound_is_playable", F_audio_sound_is_playable, 1);
-    Function_Add("audio_master_gain", F_audio_master_gain, 1);
-    Function_Add("audio_emitter_exists", F_audio_emitter_exists, 1);
-    Function_Add("audio_get_type", F_audio_get_type, 1);
-    Function_Add("audio_emitter_gain", F_audio_emitter_gain, 2);
-    Function_Add("audio_emitter_pitch", F_audio_emitter_pitch, 2);
-    Function_Add("audio_emitter_falloff", F_audio_emitter_falloff, 4);
-    Function_Add("audio_channel_num", F_audio_channel_num, 1);
-    Function_Add("audio_play_music", F_audio_play_music, 2);
-    Function_Add("audio_stop_music", F_audio_stop_music, 0);
-    Function_Add("audio_pause_music", F_audio_pause_music, 0);
-    Function_Add("audio_resume_music", F_audio_resume_music, 0);
-    Function_Add("audio_music_is_playing", F_audio_music_is_playing, 0);
-    Function_Add("audio_music_gain", F_audio_music_gain, 2);
-    Function_Add("audio_sound_gain", F_audio_sound_gain, 3);
-    Function_Add("audio_sound_pitch", F_audio_sound_pitch, 2);
-    Function_Add("audio_stop_all", F_audio_stop_all, 0);
-    Function_Add("audio_sound_length", F_audio_sound_length, 1);
-    Function_Add("audio_emitter_get_gain", F_audio_emitter_get_gain, 1);
-    Function_Add("audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1);
-    Function_Add("audio_emitter_get_x", F_audio_emitter_get_x, 1);
-    Function_Add("audio_emitter_get_y", F_audio_emitter_get_y, 1);
-    Function_Add("audio_emitter_get_z", F_audio_emitter_get_z, 1);
-    Function_Add("audio_emitter_get_vx", F_audio_emitter_get_vx, 1);
-    Function_Add("audio_emitter_get_vy", F_audio_emitter_get_vy, 1);
-    Function_Add("audio_emitter_get_vz", F_audio_emitter_get_vz, 1);
-    Function_Add("audio_listener_set_position", F_audio_listener_set_position, 4);
-    Function_Add("audio_listener_set_velocity", F_audio_listener_set_velocity, 4);
-    Function_Add("audio_listener_set_orientation", F_audio_listener_set_orientation, 7);
-    Function_Add("audio_listener_get_data", F_audio_listener_get_data, 1);
-    Function_Add("audio_set_master_gain", F_audio_set_master_gain, 2);
-    Function_Add("audio_get_master_gain", F_audio_get_master_gain, 1);
-    Function_Add("audio_sound_get_gain", F_audio_sound_get_gain, 1);
-    Function_Add("audio_sound_get_pitch", F_audio_sound_get_pitch, 1);
-    Function_Add("audio_get_name", F_audio_get_name, 1);
-    Function_Add("audio_sound_set_track_position", F_audio_sound_set_track_position, 2);
-    Function_Add("audio_sound_get_track_position", F_audio_sound_get_track_position, 1);
-    Function_Add("audio_group_load", F_audio_group_load, 1);
-    Function_Add("audio_group_unload", F_audio_group_unload, 1);
-    Function_Add("audio_group_is_loaded", F_audio_group_is_loaded, 1);
-    Function_Add("audio_group_load_progress", F_audio_group_load_progress, 1);
-    Function_Add("audio_group_name", F_audio_group_name, 1);
-    Function_Add("audio_group_stop_all", F_audio_group_stop_all, 1);
-    Function_Add("audio_group_set_gain", F_audio_group_set_gain, 3);
-    Function_Add("audio_group_get_gain", F_audio_group_get_gain, 1);
-    Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
-    Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
-    Function_Add("audio_create_play_queue", F_audio_create_play_queue, 3);
-    Function_Add("audio_free_play_queue", F_audio_free_play_queue, 0);
-    Function_Add("audio_queue_sound", F_audio_queue_sound, 4);
-    Function_Add("audio_start_recording", F_audio_start_recording, 1);
-    Function_Add("audio_stop_recording", F_audio_stop_recording, 1);
-    Function_Add("audio_get_recorder_count", F_audio_get_recorder_count, 0);
-    Function_Add("audio_get_recorder_info", F_audio_get_recorder_info, 1);
-    Function_Add("audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1);
-    Function_Add("audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2);
-    Function_Add("audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1);
-    Function_Add("audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2);
-    Function_Add("audio_get_listener_mask", F_audio_get_listener_mask, 0);
-    Function_Add("audio_set_listener_mask", F_audio_set_listener_mask, 1);
-    Function_Add("audio_get_listener_info", F_audio_get_listener_info, 0);
-    Function_Add("audio_get_listener_count", F_audio_get_listener_count, 0);
-    Function_Add("audio_create_sync_group", F_audio_create_sync_group, 1);
-    Function_Add("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
-    Function_Add("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
-    Function_Add("audio_start_sync_group", F_audio_start_sync_group, 1);
-    Function_Add("audio_pause_sync_group", F_audio_pause_sync_group, 1);
-    Function_Add("audio_resume_sync_group", F_audio_resume_sync_group, 1);
-    Function_Add("audio_stop_sync_group", F_audio_stop_sync_group, 1);
-    Function_Add("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
-    Function_Add("audio_sync_group_debug", F_audio_sync_group_debug, 1);
-    Function_Add("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
-    Function_Add("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
-    Function_Add("audio_create_stream", F_audio_create_stream, 1);
-    Function_Add("audio_destroy_stream", F_audio_destroy_stream, 1);
-    Function_Add("audio_bus_create", F_audio_bus_create, 0);
-    Function_Add("audio_effect_create", F_audio_effect_create, 1);
-    Function_Add("audio_emitter_bus", F_audio_emitter_bus, 2);
-    Function_Add("audio_emitter_get_bus", F_audio_emitter_get_bus, 1);
-    Function_Add("audio_debug", F_audio_debug, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"MCI_command", F_MCI_command, 1},
+        {"audio_listener_position", F_audio_listener_position, 3},
+        {"audio_listener_velocity", F_audio_listener_velocity, 3},
+        {"audio_listener_orientation", F_audio_listener_orientation, 6},
+        {"audio_emitter_position", F_audio_emitter_position, 4},
+        {"audio_emitter_velocity", F_audio_emitter_velocity, 4},
+        {"audio_system", F_audio_system, 0},
+        {"audio_emitter_create", F_audio_emitter_create, 0},
+        {"audio_emitter_free", F_audio_emitter_free, 1},
+        {"audio_play_sound", F_audio_play_sound, -1},
+        {"audio_play_sound_on", F_audio_play_sound_on, -1},
+        {"audio_play_sound_at", F_audio_play_sound_at, -1},
+        {"audio_falloff_set_model", F_audio_falloff_set_model, 1},
+        {"audio_stop_sound", F_audio_stop_sound, 1},
+        {"audio_pause_sound", F_audio_pause_sound, 1},
+        {"audio_resume_sound", F_audio_resume_sound, 1},
+        {"audio_pause_all", F_audio_pause_all, 0},
+        {"audio_resume_all", F_audio_resume_all, 0},
+        {"audio_is_playing", F_audio_is_playing, 1},
+        {"audio_is_paused", F_audio_is_paused, 1},
+        {"audio_exists", F_audio_exists, 1},
+        {"audio_system_is_available", F_audio_system_is_available, 0},
+        {"audio_sound_is_playable", F_audio_sound_is_playable, 1},
+        {"audio_master_gain", F_audio_master_gain, 1},
+        {"audio_emitter_exists", F_audio_emitter_exists, 1},
+        {"audio_get_type", F_audio_get_type, 1},
+        {"audio_emitter_gain", F_audio_emitter_gain, 2},
+        {"audio_emitter_pitch", F_audio_emitter_pitch, 2},
+        {"audio_emitter_falloff", F_audio_emitter_falloff, 4},
+        {"audio_channel_num", F_audio_channel_num, 1},
+        {"audio_play_music", F_audio_play_music, 2},
+        {"audio_stop_music", F_audio_stop_music, 0},
+        {"audio_pause_music", F_audio_pause_music, 0},
+        {"audio_resume_music", F_audio_resume_music, 0},
+        {"audio_music_is_playing", F_audio_music_is_playing, 0},
+        {"audio_music_gain", F_audio_music_gain, 2},
+        {"audio_sound_gain", F_audio_sound_gain, 3},
+        {"audio_sound_pitch", F_audio_sound_pitch, 2},
+        {"audio_stop_all", F_audio_stop_all, 0},
+        {"audio_sound_length", F_audio_sound_length, 1},
+        {"audio_emitter_get_gain", F_audio_emitter_get_gain, 1},
+        {"audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1},
+        {"audio_emitter_get_x", F_audio_emitter_get_x, 1},
+        {"audio_emitter_get_y", F_audio_emitter_get_y, 1},
+        {"audio_emitter_get_z", F_audio_emitter_get_z, 1},
+        {"audio_emitter_get_vx", F_audio_emitter_get_vx, 1},
+        {"audio_emitter_get_vy", F_audio_emitter_get_vy, 1},
+        {"audio_emitter_get_vz", F_audio_emitter_get_vz, 1},
+        {"audio_listener_set_position", F_audio_listener_set_position, 4},
+        {"audio_listener_set_velocity", F_audio_listener_set_velocity, 4},
+        {"audio_listener_set_orientation", F_audio_listener_set_orientation, 7},
+        {"audio_listener_get_data", F_audio_listener_get_data, 1},
+        {"audio_set_master_gain", F_audio_set_master_gain, 2},
+        {"audio_get_master_gain", F_audio_get_master_gain, 1},
+        {"audio_sound_get_gain", F_audio_sound_get_gain, 1},
+        {"audio_sound_get_pitch", F_audio_sound_get_pitch, 1},
+        {"audio_get_name", F_audio_get_name, 1},
+        {"audio_sound_set_track_position", F_audio_sound_set_track_position, 2},
+        {"audio_sound_get_track_position", F_audio_sound_get_track_position, 1},
+        {"audio_group_load", F_audio_group_load, 1},
+        {"audio_group_unload", F_audio_group_unload, 1},
+        {"audio_group_is_loaded", F_audio_group_is_loaded, 1},
+        {"audio_group_load_progress", F_audio_group_load_progress, 1},
+        {"audio_group_name", F_audio_group_name, 1},
+        {"audio_group_stop_all", F_audio_group_stop_all, 1},
+        {"audio_group_set_gain", F_audio_group_set_gain, 3},
+        {"audio_group_get_gain", F_audio_group_get_gain, 1},
+        {"audio_create_buffer_sound", F_audio_create_buffer_sound, 6},
+        {"audio_free_buffer_sound", F_audio_free_buffer_sound, 1},
+        {"audio_create_play_queue", F_audio_create_play_queue, 3},
+        {"audio_free_play_queue", F_audio_free_play_queue, 0},
+        {"audio_queue_sound", F_audio_queue_sound, 4},
+        {"audio_start_recording", F_audio_start_recording, 1},
+        {"audio_stop_recording", F_audio_stop_recording, 1},
+        {"audio_get_recorder_count", F_audio_get_recorder_count, 0},
+        {"audio_get_recorder_info", F_audio_get_recorder_info, 1},
+        {"audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1},
+        {"audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2},
+        {"audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1},
+        {"audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2},
+        {"audio_get_listener_mask", F_audio_get_listener_mask, 0},
+        {"audio_set_listener_mask", F_audio_set_listener_mask, 1},
+        {"audio_get_listener_info", F_audio_get_listener_info, 0},
+        {"audio_get_listener_count", F_audio_get_listener_count, 0},
+        {"audio_create_sync_group", F_audio_create_sync_group, 1},
+        {"audio_destroy_sync_group", F_audio_destroy_sync_group, 1},
+        {"audio_play_in_sync_group", F_audio_play_in_sync_group, 4},
+        {"audio_start_sync_group", F_audio_start_sync_group, 1},
+        {"audio_pause_sync_group", F_audio_pause_sync_group, 1},
+        {"audio_resume_sync_group", F_audio_resume_sync_group, 1},
+        {"audio_stop_sync_group", F_audio_stop_sync_group, 1},
+        {"audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1},
+        {"audio_sync_group_debug", F_audio_sync_group_debug, 1},
+        {"audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1},
+        {"audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1},
+        {"audio_create_stream", F_audio_create_stream, 1},
+        {"audio_destroy_stream", F_audio_destroy_stream, 1},
+        {"audio_bus_create", F_audio_bus_create, 0},
+        {"audio_effect_create", F_audio_effect_create, 1},
+        {"audio_emitter_bus", F_audio_emitter_bus, 2},
+        {"audio_emitter_get_bus", F_audio_emitter_get_bus, 1},
+        {"audio_debug", F_audio_debug, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -62,7 +62,7 @@ int32_t AdoptBlock(uint8_t* block, int32_t size, const IBuffer* like) {
 
 // ---- Creation and lifetime ----
 
-KV_BUILTIN(F_BufferCreate, 3) {
+static BUILTIN(F_BufferCreate) {
     SetReal(result, -1);
     int32_t size = Arg_GetInt32(args, 0);
     int32_t kind = Arg_GetInt32(args, 1);
@@ -78,7 +78,7 @@ KV_BUILTIN(F_BufferCreate, 3) {
     SetReal(result, Buffer_Create(size, kind, alignment));
 }
 
-KV_BUILTIN(F_BufferDelete, 1) {
+static BUILTIN(F_BufferDelete) {
     int32_t index = Arg_GetInt32(args, 0);
     IBuffer* buffer = Buffer_GetByIndex(index);
     if (!buffer) return;
@@ -89,41 +89,41 @@ KV_BUILTIN(F_BufferDelete, 1) {
     Buffer_DeleteByIndex(index);
 }
 
-KV_BUILTIN(F_BufferExists, 1) { *result = RValue_Bool(QuietBuffer(args) != nullptr); }
+static BUILTIN(F_BufferExists) { *result = RValue_Bool(QuietBuffer(args) != nullptr); }
 
-KV_BUILTIN(F_BufferGetType, 1) {
+static BUILTIN(F_BufferGetType) {
     IBuffer* b = QuietBuffer(args);
     SetReal(result, b ? b->kind : -1);
 }
 
-KV_BUILTIN(F_BufferGetAlignment, 1) {
+static BUILTIN(F_BufferGetAlignment) {
     IBuffer* b = QuietBuffer(args);
     SetReal(result, b ? b->alignment : -1);
 }
 
-KV_BUILTIN(F_BufferGetSize, 1) {
+static BUILTIN(F_BufferGetSize) {
     SetReal(result, -1);
     if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->size);
 }
 
-KV_BUILTIN(F_BufferTell, 1) {
+static BUILTIN(F_BufferTell) {
     SetReal(result, -1);
     if (IBuffer* b = ArgBuffer(args, 0)) SetReal(result, b->position);
 }
 
-KV_BUILTIN(F_BufferGetAddress, 1) {
+static BUILTIN(F_BufferGetAddress) {
     if (IBuffer* b = ArgBuffer(args, 0)) *result = RValue_Ptr(b->data);
 }
 
-KV_BUILTIN(F_BufferSizeof, 1) { SetReal(result, Buffer_TypeSize(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_BufferSizeof) { SetReal(result, Buffer_TypeSize(Arg_GetInt32(args, 0))); }
 
-KV_BUILTIN(F_BufferResize, 2) {
+static BUILTIN(F_BufferResize) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     b->Resize(Arg_GetInt32(args, 1));
 }
 
-KV_BUILTIN(F_BufferSetUsedSize, 2) {
+static BUILTIN(F_BufferSetUsedSize) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t size = Arg_GetInt32(args, 1);
@@ -136,14 +136,14 @@ KV_BUILTIN(F_BufferSetUsedSize, 2) {
 
 // ---- Values and positions ----
 
-KV_BUILTIN(F_BufferWrite, 3) {
+static BUILTIN(F_BufferWrite) {
     SetReal(result, -1);
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     SetReal(result, b->WriteValue(Arg_GetInt32(args, 1), &args[2]));
 }
 
-KV_BUILTIN(F_BufferRead, 2) {
+static BUILTIN(F_BufferRead) {
     SetReal(result, 0);
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
@@ -155,21 +155,21 @@ KV_BUILTIN(F_BufferRead, 2) {
     }
 }
 
-KV_BUILTIN(F_BufferPeek, 3) {
+static BUILTIN(F_BufferPeek) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->PeekValue(offset, Arg_GetInt32(args, 2), result);
 }
 
-KV_BUILTIN(F_BufferPoke, 4) {
+static BUILTIN(F_BufferPoke) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->PokeValue(offset, Arg_GetInt32(args, 2), &args[3]);
 }
 
-KV_BUILTIN(F_BufferSeek, 3) {
+static BUILTIN(F_BufferSeek) {
     SetReal(result, -1);
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
@@ -177,7 +177,7 @@ KV_BUILTIN(F_BufferSeek, 3) {
     SetReal(result, b->Seek(base, Arg_GetInt32(args, 2)));
 }
 
-KV_BUILTIN(F_BufferFill, 5) {
+static BUILTIN(F_BufferFill) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
@@ -186,7 +186,7 @@ KV_BUILTIN(F_BufferFill, 5) {
     b->Fill(offset, size, type, &args[3], 0, true);
 }
 
-KV_BUILTIN(F_BufferCopy, 5) {
+static BUILTIN(F_BufferCopy) {
     SetReal(result, 0);
     int32_t sourceIndex = Arg_GetInt32(args, 0);
     int32_t destinationIndex = Arg_GetInt32(args, 3);
@@ -211,14 +211,14 @@ KV_BUILTIN(F_BufferCopy, 5) {
 
 // ---- Files, text and hashes ----
 
-KV_BUILTIN(F_BufferSave, 2) {
+static BUILTIN(F_BufferSave) {
     SetReal(result, 0);
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     b->Save(Arg_GetString(args, 1), 0, -1);
 }
 
-KV_BUILTIN(F_BufferSaveExt, 4) {
+static BUILTIN(F_BufferSaveExt) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     std::string name = Arg_GetString(args, 1);
@@ -226,7 +226,7 @@ KV_BUILTIN(F_BufferSaveExt, 4) {
     b->Save(name.c_str(), offset, Arg_GetInt32(args, 3));
 }
 
-KV_BUILTIN(F_BufferLoad, 1) {
+static BUILTIN(F_BufferLoad) {
     SetReal(result, -1);
     const char* name = Arg_GetString(args, 0);
     IBuffer* b = new Buffer_Standard();
@@ -238,14 +238,14 @@ KV_BUILTIN(F_BufferLoad, 1) {
     SetReal(result, Buffer_Adopt(b));
 }
 
-KV_BUILTIN(F_BufferLoadExt, 3) {
+static BUILTIN(F_BufferLoadExt) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     std::string name = Arg_GetString(args, 1);
     b->Load(name.c_str(), 0, -1, Arg_GetInt32(args, 2));
 }
 
-KV_BUILTIN(F_BufferLoadPartial, 5) {
+static BUILTIN(F_BufferLoadPartial) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     std::string name = Arg_GetString(args, 1);
@@ -254,14 +254,14 @@ KV_BUILTIN(F_BufferLoadPartial, 5) {
     b->Load(name.c_str(), sourceOffset, sourceSize, Arg_GetInt32(args, 4));
 }
 
-KV_BUILTIN(F_BufferBase64Encode, 3) {
+static BUILTIN(F_BufferBase64Encode) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->Base64Encode(result, offset, Arg_GetInt32(args, 2));
 }
 
-KV_BUILTIN(F_BufferBase64Decode, 1) {
+static BUILTIN(F_BufferBase64Decode) {
     SetReal(result, -1);
     const char* text = Arg_GetString(args, 0);
     IBuffer* b = new Buffer_Standard();
@@ -272,35 +272,35 @@ KV_BUILTIN(F_BufferBase64Decode, 1) {
     SetReal(result, Buffer_Adopt(b));
 }
 
-KV_BUILTIN(F_BufferBase64DecodeExt, 3) {
+static BUILTIN(F_BufferBase64DecodeExt) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     std::string text = Arg_GetString(args, 1);
     b->Base64Decode(text.c_str(), Arg_GetInt32(args, 2), -1);
 }
 
-KV_BUILTIN(F_BufferMd5, 3) {
+static BUILTIN(F_BufferMd5) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->Md5(result, offset, Arg_GetInt32(args, 2));
 }
 
-KV_BUILTIN(F_BufferSha1, 3) {
+static BUILTIN(F_BufferSha1) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->Sha1(result, offset, Arg_GetInt32(args, 2));
 }
 
-KV_BUILTIN(F_BufferCrc32, 3) {
+static BUILTIN(F_BufferCrc32) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t offset = Arg_GetInt32(args, 1);
     b->Crc32(result, offset, Arg_GetInt32(args, 2));
 }
 
-KV_BUILTIN(F_BufferCompress, 3) {
+static BUILTIN(F_BufferCompress) {
     SetReal(result, -1);
     IBuffer* b = Buffer_GetByIndex(Arg_GetInt32(args, 0));
     if (!b) {
@@ -314,7 +314,7 @@ KV_BUILTIN(F_BufferCompress, 3) {
     if (block) SetReal(result, AdoptBlock(block, compressed, b));
 }
 
-KV_BUILTIN(F_BufferDecompress, 1) {
+static BUILTIN(F_BufferDecompress) {
     SetReal(result, -1);
     IBuffer* b = Buffer_GetByIndex(Arg_GetInt32(args, 0));
     if (!b) {
@@ -333,7 +333,7 @@ bool SurfaceExists(int32_t surface) {
     return g->surfaceExists && g->surfaceExists(surface);
 }
 
-KV_BUILTIN(F_BufferGetSurface, 3) {
+static BUILTIN(F_BufferGetSurface) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t surface = Arg_GetInt32(args, 1);
@@ -345,7 +345,7 @@ KV_BUILTIN(F_BufferGetSurface, 3) {
     b->GetSurface(surface);
 }
 
-KV_BUILTIN(F_BufferSetSurface, 3) {
+static BUILTIN(F_BufferSetSurface) {
     IBuffer* b = ArgBuffer(args, 0);
     if (!b) return;
     int32_t surface = Arg_GetInt32(args, 1);
@@ -415,10 +415,10 @@ void CreateFromVertices(RValue* result, RValue* args, bool ext) {
     SetReal(result, index);
 }
 
-KV_BUILTIN(F_BufferCreateFromVertexBuffer, 3) { CreateFromVertices(result, args, false); }
-KV_BUILTIN(F_BufferCreateFromVertexBufferExt, 5) { CreateFromVertices(result, args, true); }
+static BUILTIN(F_BufferCreateFromVertexBuffer) { CreateFromVertices(result, args, false); }
+static BUILTIN(F_BufferCreateFromVertexBufferExt) { CreateFromVertices(result, args, true); }
 
-KV_BUILTIN(F_BufferCopyFromVertexBuffer, 5) {
+static BUILTIN(F_BufferCopyFromVertexBuffer) {
     const char* prefix = "buffer_copy_from_vertex_buffer: ";
     VertexBufferView view;
     if (!FindVertexBuffer(Arg_GetInt32(args, 0), &view)) {
@@ -461,23 +461,23 @@ KV_BUILTIN(F_BufferCopyFromVertexBuffer, 5) {
 
 // ---- Asynchronous saves and loads ----
 
-KV_BUILTIN(F_BufferAsyncGroupBegin, 1) { AsyncBuffer_GroupBegin(result, Arg_GetString(args, 0)); }
+static BUILTIN(F_BufferAsyncGroupBegin) { AsyncBuffer_GroupBegin(result, Arg_GetString(args, 0)); }
 
-KV_BUILTIN(F_BufferAsyncGroupOption, 2) {
+static BUILTIN(F_BufferAsyncGroupOption) {
     std::string option = Arg_GetString(args, 0);
     SetReal(result, AsyncBuffer_GroupOption(option.c_str(), &args[1]));
 }
 
-KV_BUILTIN(F_BufferAsyncGroupEnd, 0) { AsyncBuffer_GroupEnd(result); }
+static BUILTIN(F_BufferAsyncGroupEnd) { AsyncBuffer_GroupEnd(result); }
 
-KV_BUILTIN(F_BufferSaveAsync, 4) {
+static BUILTIN(F_BufferSaveAsync) {
     int32_t index = Arg_GetInt32(args, 0);
     std::string file = Arg_GetString(args, 1);
     int32_t offset = Arg_GetInt32(args, 2);
     AsyncBuffer_Save(result, index, file.c_str(), offset, Arg_GetInt32(args, 3));
 }
 
-KV_BUILTIN(F_BufferLoadAsync, 4) {
+static BUILTIN(F_BufferLoadAsync) {
     int32_t index = Arg_GetInt32(args, 0);
     std::string file = Arg_GetString(args, 1);
     int32_t offset = Arg_GetInt32(args, 2);
@@ -492,51 +492,54 @@ void Buffer_RegisterBuiltins() {
     // "Buffer_Alloc" is made by the table on its first use.
     std::call_once(once, [] { Mutex_Create(&g_BufferMutex, "g_pBufferMutex"); });
 
-    Function_Add("buffer_create", F_BufferCreate, 3);
-    Function_Add("buffer_delete", F_BufferDelete, 1);
-    Function_Add("buffer_exists", F_BufferExists, 1);
-    Function_Add("buffer_get_type", F_BufferGetType, 1);
-    Function_Add("buffer_get_alignment", F_BufferGetAlignment, 1);
-    Function_Add("buffer_get_size", F_BufferGetSize, 1);
-    Function_Add("buffer_tell", F_BufferTell, 1);
-    Function_Add("buffer_get_address", F_BufferGetAddress, 1);
-    Function_Add("buffer_sizeof", F_BufferSizeof, 1);
-    Function_Add("buffer_resize", F_BufferResize, 2);
-    Function_Add("buffer_set_used_size", F_BufferSetUsedSize, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"buffer_create", F_BufferCreate, 3},
+        {"buffer_delete", F_BufferDelete, 1},
+        {"buffer_exists", F_BufferExists, 1},
+        {"buffer_get_type", F_BufferGetType, 1},
+        {"buffer_get_alignment", F_BufferGetAlignment, 1},
+        {"buffer_get_size", F_BufferGetSize, 1},
+        {"buffer_tell", F_BufferTell, 1},
+        {"buffer_get_address", F_BufferGetAddress, 1},
+        {"buffer_sizeof", F_BufferSizeof, 1},
+        {"buffer_resize", F_BufferResize, 2},
+        {"buffer_set_used_size", F_BufferSetUsedSize, 2},
 
-    Function_Add("buffer_write", F_BufferWrite, 3);
-    Function_Add("buffer_read", F_BufferRead, 2);
-    Function_Add("buffer_peek", F_BufferPeek, 3);
-    Function_Add("buffer_poke", F_BufferPoke, 4);
-    Function_Add("buffer_seek", F_BufferSeek, 3);
-    Function_Add("buffer_fill", F_BufferFill, 5);
-    Function_Add("buffer_copy", F_BufferCopy, 5);
+        {"buffer_write", F_BufferWrite, 3},
+        {"buffer_read", F_BufferRead, 2},
+        {"buffer_peek", F_BufferPeek, 3},
+        {"buffer_poke", F_BufferPoke, 4},
+        {"buffer_seek", F_BufferSeek, 3},
+        {"buffer_fill", F_BufferFill, 5},
+        {"buffer_copy", F_BufferCopy, 5},
 
-    Function_Add("buffer_save", F_BufferSave, 2);
-    Function_Add("buffer_save_ext", F_BufferSaveExt, 4);
-    Function_Add("buffer_load", F_BufferLoad, 1);
-    Function_Add("buffer_load_ext", F_BufferLoadExt, 3);
-    Function_Add("buffer_load_partial", F_BufferLoadPartial, 5);
-    Function_Add("buffer_base64_encode", F_BufferBase64Encode, 3);
-    Function_Add("buffer_base64_decode", F_BufferBase64Decode, 1);
-    Function_Add("buffer_base64_decode_ext", F_BufferBase64DecodeExt, 3);
-    Function_Add("buffer_md5", F_BufferMd5, 3);
-    Function_Add("buffer_sha1", F_BufferSha1, 3);
-    Function_Add("buffer_crc32", F_BufferCrc32, 3);
-    Function_Add("buffer_compress", F_BufferCompress, 3);
-    Function_Add("buffer_decompress", F_BufferDecompress, 1);
+        {"buffer_save", F_BufferSave, 2},
+        {"buffer_save_ext", F_BufferSaveExt, 4},
+        {"buffer_load", F_BufferLoad, 1},
+        {"buffer_load_ext", F_BufferLoadExt, 3},
+        {"buffer_load_partial", F_BufferLoadPartial, 5},
+        {"buffer_base64_encode", F_BufferBase64Encode, 3},
+        {"buffer_base64_decode", F_BufferBase64Decode, 1},
+        {"buffer_base64_decode_ext", F_BufferBase64DecodeExt, 3},
+        {"buffer_md5", F_BufferMd5, 3},
+        {"buffer_sha1", F_BufferSha1, 3},
+        {"buffer_crc32", F_BufferCrc32, 3},
+        {"buffer_compress", F_BufferCompress, 3},
+        {"buffer_decompress", F_BufferDecompress, 1},
 
-    Function_Add("buffer_get_surface", F_BufferGetSurface, 3);
-    Function_Add("buffer_set_surface", F_BufferSetSurface, 3);
-    Function_Add("buffer_create_from_vertex_buffer", F_BufferCreateFromVertexBuffer, 3);
-    Function_Add("buffer_create_from_vertex_buffer_ext", F_BufferCreateFromVertexBufferExt, 5);
-    Function_Add("buffer_copy_from_vertex_buffer", F_BufferCopyFromVertexBuffer, 5);
+        {"buffer_get_surface", F_BufferGetSurface, 3},
+        {"buffer_set_surface", F_BufferSetSurface, 3},
+        {"buffer_create_from_vertex_buffer", F_BufferCreateFromVertexBuffer, 3},
+        {"buffer_create_from_vertex_buffer_ext", F_BufferCreateFromVertexBufferExt, 5},
+        {"buffer_copy_from_vertex_buffer", F_BufferCopyFromVertexBuffer, 5},
 
-    Function_Add("buffer_async_group_begin", F_BufferAsyncGroupBegin, 1);
-    Function_Add("buffer_async_group_option", F_BufferAsyncGroupOption, 2);
-    Function_Add("buffer_async_group_end", F_BufferAsyncGroupEnd, 0);
-    Function_Add("buffer_save_async", F_BufferSaveAsync, 4);
-    Function_Add("buffer_load_async", F_BufferLoadAsync, 4);
+        {"buffer_async_group_begin", F_BufferAsyncGroupBegin, 1},
+        {"buffer_async_group_option", F_BufferAsyncGroupOption, 2},
+        {"buffer_async_group_end", F_BufferAsyncGroupEnd, 0},
+        {"buffer_save_async", F_BufferSaveAsync, 4},
+        {"buffer_load_async", F_BufferLoadAsync, 4},
+    };
+    Function_AddTable(kBuiltins);
 
     // Events that carry a buffer (audio recordings, downloads) give it back after delivery.
     AsyncRequest_SetBufferReleaser(Buffer_DeleteByIndex);

@@ -7,12 +7,12 @@
 
 namespace {
 
-void F_ds_set_precision(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_set_precision) {
     DsArgs a(argc, args, 1);
     g_DsPrecision = std::fabs(Arg_GetReal(a.v, 0));
 }
 
-void F_ds_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_exists) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     int32_t index = Arg_GetInt32(a.v, 0);
@@ -23,11 +23,11 @@ void F_ds_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
 // ---------------------------------------------------------------------------
 // Stacks
 
-void F_ds_stack_create(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ds_stack_create) {
     Ds_SetReal(result, DsStack_Create());
 }
 
-void F_ds_stack_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_destroy) {
     DsArgs a(argc, args, 1);
     int32_t index = Arg_GetInt32(a.v, 0);
     if (!DsStack_Lookup(index)) {
@@ -37,12 +37,12 @@ void F_ds_stack_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args)
     DsStack_DestroyAt(index);
 }
 
-void F_ds_stack_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_clear) {
     DsArgs a(argc, args, 1);
     if (CDS_Stack* s = DsArg_Stack(a.v, 0)) s->Clear();
 }
 
-void F_ds_stack_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_copy) {
     DsArgs a(argc, args, 2);
     CDS_Stack* dst = DsArg_Stack(a.v, 0);
     if (!dst) return;
@@ -51,17 +51,17 @@ void F_ds_stack_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     dst->Copy(src);
 }
 
-void F_ds_stack_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_size) {
     DsArgs a(argc, args, 1);
     if (CDS_Stack* s = DsArg_Stack(a.v, 0)) Ds_SetReal(result, s->Size());
 }
 
-void F_ds_stack_empty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_empty) {
     DsArgs a(argc, args, 1);
     if (CDS_Stack* s = DsArg_Stack(a.v, 0)) Ds_SetReal(result, s->Empty() ? 1.0 : 0.0);
 }
 
-void F_ds_stack_push(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_push) {
     if (argc < 2) {
         Error_RaiseText(DS_ERROR_NO_INDEX);
         return;
@@ -71,26 +71,26 @@ void F_ds_stack_push(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     for (int i = 1; i < argc; ++i) s->Push(&args[i]);
 }
 
-void F_ds_stack_pop(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_pop) {
     DsArgs a(argc, args, 1);
     CDS_Stack* s = DsArg_Stack(a.v, 0);
     if (!s) return;
     if (RValue* cell = s->Pop()) Ds_TakeCell(result, cell);
 }
 
-void F_ds_stack_top(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_top) {
     DsArgs a(argc, args, 1);
     CDS_Stack* s = DsArg_Stack(a.v, 0);
     if (!s) return;
     if (RValue* cell = s->Top()) Ds_SetCopy(result, cell);
 }
 
-void F_ds_stack_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_write) {
     DsArgs a(argc, args, 1);
     if (CDS_Stack* s = DsArg_Stack(a.v, 0)) Ds_SetSaveText(result, s->WriteString());
 }
 
-void F_ds_stack_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_stack_read) {
     DsArgs a(argc, args, 2);
     CDS_Stack* s = DsArg_Stack(a.v, 0);
     if (!s) return;
@@ -101,11 +101,11 @@ void F_ds_stack_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 // ---------------------------------------------------------------------------
 // Queues
 
-void F_ds_queue_create(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ds_queue_create) {
     Ds_SetReal(result, DsQueue_Create());
 }
 
-void F_ds_queue_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_destroy) {
     DsArgs a(argc, args, 1);
     int32_t index = Arg_GetInt32(a.v, 0);
     if (!DsQueue_Lookup(index)) {
@@ -115,12 +115,12 @@ void F_ds_queue_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args)
     DsQueue_DestroyAt(index);
 }
 
-void F_ds_queue_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_clear) {
     DsArgs a(argc, args, 1);
     if (CDS_Queue* q = DsArg_Queue(a.v, 0)) q->Clear();
 }
 
-void F_ds_queue_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_copy) {
     DsArgs a(argc, args, 2);
     CDS_Queue* dst = DsArg_Queue(a.v, 0);
     if (!dst) return;
@@ -129,50 +129,50 @@ void F_ds_queue_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     dst->Copy(src);
 }
 
-void F_ds_queue_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_size) {
     DsArgs a(argc, args, 1);
     if (CDS_Queue* q = DsArg_Queue(a.v, 0)) Ds_SetReal(result, q->Size());
 }
 
-void F_ds_queue_empty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_empty) {
     DsArgs a(argc, args, 1);
     if (CDS_Queue* q = DsArg_Queue(a.v, 0)) Ds_SetReal(result, q->Empty() ? 1.0 : 0.0);
 }
 
-void F_ds_queue_enqueue(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_enqueue) {
     DsArgs a(argc, args, 1);
     CDS_Queue* q = DsArg_Queue(a.v, 0);
     if (!q) return;
     for (int i = 1; i < argc; ++i) q->Enqueue(&args[i]);
 }
 
-void F_ds_queue_dequeue(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_dequeue) {
     DsArgs a(argc, args, 1);
     CDS_Queue* q = DsArg_Queue(a.v, 0);
     if (!q) return;
     if (RValue* cell = q->Dequeue()) Ds_TakeCell(result, cell);
 }
 
-void F_ds_queue_head(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_head) {
     DsArgs a(argc, args, 1);
     CDS_Queue* q = DsArg_Queue(a.v, 0);
     if (!q) return;
     if (RValue* cell = q->Head()) Ds_SetCopy(result, cell);
 }
 
-void F_ds_queue_tail(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_tail) {
     DsArgs a(argc, args, 1);
     CDS_Queue* q = DsArg_Queue(a.v, 0);
     if (!q) return;
     if (RValue* cell = q->Tail()) Ds_SetCopy(result, cell);
 }
 
-void F_ds_queue_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_write) {
     DsArgs a(argc, args, 1);
     if (CDS_Queue* q = DsArg_Queue(a.v, 0)) Ds_SetSaveText(result, q->WriteString());
 }
 
-void F_ds_queue_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_queue_read) {
     DsArgs a(argc, args, 2);
     CDS_Queue* q = DsArg_Queue(a.v, 0);
     if (!q) return;
@@ -183,11 +183,11 @@ void F_ds_queue_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 // ---------------------------------------------------------------------------
 // Priority queues
 
-void F_ds_priority_create(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ds_priority_create) {
     Ds_SetReal(result, DsPriority_Create());
 }
 
-void F_ds_priority_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_destroy) {
     DsArgs a(argc, args, 1);
     int32_t index = Arg_GetInt32(a.v, 0);
     if (!DsPriority_Lookup(index)) {
@@ -197,12 +197,12 @@ void F_ds_priority_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* ar
     DsPriority_DestroyAt(index);
 }
 
-void F_ds_priority_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_clear) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->Clear();
 }
 
-void F_ds_priority_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_copy) {
     DsArgs a(argc, args, 2);
     CDS_Priority* dst = DsArg_Priority(a.v, 0);
     if (!dst) return;
@@ -211,68 +211,68 @@ void F_ds_priority_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args)
     dst->Copy(src);
 }
 
-void F_ds_priority_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_size) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) Ds_SetReal(result, p->Size());
 }
 
-void F_ds_priority_empty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_empty) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) Ds_SetReal(result, p->Empty() ? 1.0 : 0.0);
 }
 
-void F_ds_priority_add(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_add) {
     DsArgs a(argc, args, 3);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->Add(&a.v[1], &a.v[2]);
 }
 
-void F_ds_priority_change_priority(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_change_priority) {
     DsArgs a(argc, args, 3);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->ChangePriority(&a.v[1], &a.v[2]);
 }
 
-void F_ds_priority_find_priority(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_find_priority) {
     DsArgs a(argc, args, 2);
     CDS_Priority* p = DsArg_Priority(a.v, 0);
     if (!p) return;
     if (RValue* cell = p->FindPriority(&a.v[1])) Ds_SetCopy(result, cell);
 }
 
-void F_ds_priority_delete_value(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_delete_value) {
     DsArgs a(argc, args, 2);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->DeleteValue(&a.v[1]);
 }
 
-void F_ds_priority_delete_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_delete_min) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->DeleteMin(result);
 }
 
-void F_ds_priority_find_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_find_min) {
     DsArgs a(argc, args, 1);
     CDS_Priority* p = DsArg_Priority(a.v, 0);
     if (!p) return;
     if (RValue* cell = p->FindMin()) Ds_SetCopy(result, cell);
 }
 
-void F_ds_priority_delete_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_delete_max) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) p->DeleteMax(result);
 }
 
-void F_ds_priority_find_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_find_max) {
     DsArgs a(argc, args, 1);
     CDS_Priority* p = DsArg_Priority(a.v, 0);
     if (!p) return;
     if (RValue* cell = p->FindMax()) Ds_SetCopy(result, cell);
 }
 
-void F_ds_priority_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_write) {
     DsArgs a(argc, args, 1);
     if (CDS_Priority* p = DsArg_Priority(a.v, 0)) Ds_SetSaveText(result, p->WriteString());
 }
 
-void F_ds_priority_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_priority_read) {
     DsArgs a(argc, args, 2);
     CDS_Priority* p = DsArg_Priority(a.v, 0);
     if (!p) return;
@@ -284,56 +284,68 @@ void F_ds_priority_read(RValue*, CInstance*, CInstance*, int argc, RValue* args)
 }  // namespace
 
 void DsBuiltins_RegisterStack() {
-    Function_Add("ds_stack_create", F_ds_stack_create, 0);
-    Function_Add("ds_stack_destroy", F_ds_stack_destroy, 1);
-    Function_Add("ds_stack_clear", F_ds_stack_clear, 1);
-    Function_Add("ds_stack_copy", F_ds_stack_copy, 2);
-    Function_Add("ds_stack_size", F_ds_stack_size, 1);
-    Function_Add("ds_stack_empty", F_ds_stack_empty, 1);
-    Function_Add("ds_stack_push", F_ds_stack_push, -1);
-    Function_Add("ds_stack_pop", F_ds_stack_pop, 1);
-    Function_Add("ds_stack_top", F_ds_stack_top, 1);
-    Function_Add("ds_stack_write", F_ds_stack_write, 1);
-    Function_Add("ds_stack_read", F_ds_stack_read, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_stack_create", F_ds_stack_create, 0},
+        {"ds_stack_destroy", F_ds_stack_destroy, 1},
+        {"ds_stack_clear", F_ds_stack_clear, 1},
+        {"ds_stack_copy", F_ds_stack_copy, 2},
+        {"ds_stack_size", F_ds_stack_size, 1},
+        {"ds_stack_empty", F_ds_stack_empty, 1},
+        {"ds_stack_push", F_ds_stack_push, -1},
+        {"ds_stack_pop", F_ds_stack_pop, 1},
+        {"ds_stack_top", F_ds_stack_top, 1},
+        {"ds_stack_write", F_ds_stack_write, 1},
+        {"ds_stack_read", F_ds_stack_read, 2},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void DsBuiltins_RegisterQueue() {
-    Function_Add("ds_queue_create", F_ds_queue_create, 0);
-    Function_Add("ds_queue_destroy", F_ds_queue_destroy, 1);
-    Function_Add("ds_queue_clear", F_ds_queue_clear, 1);
-    Function_Add("ds_queue_copy", F_ds_queue_copy, 2);
-    Function_Add("ds_queue_size", F_ds_queue_size, 1);
-    Function_Add("ds_queue_empty", F_ds_queue_empty, 1);
-    Function_Add("ds_queue_enqueue", F_ds_queue_enqueue, -1);
-    Function_Add("ds_queue_dequeue", F_ds_queue_dequeue, 1);
-    Function_Add("ds_queue_head", F_ds_queue_head, 1);
-    Function_Add("ds_queue_tail", F_ds_queue_tail, 1);
-    Function_Add("ds_queue_write", F_ds_queue_write, 1);
-    Function_Add("ds_queue_read", F_ds_queue_read, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_queue_create", F_ds_queue_create, 0},
+        {"ds_queue_destroy", F_ds_queue_destroy, 1},
+        {"ds_queue_clear", F_ds_queue_clear, 1},
+        {"ds_queue_copy", F_ds_queue_copy, 2},
+        {"ds_queue_size", F_ds_queue_size, 1},
+        {"ds_queue_empty", F_ds_queue_empty, 1},
+        {"ds_queue_enqueue", F_ds_queue_enqueue, -1},
+        {"ds_queue_dequeue", F_ds_queue_dequeue, 1},
+        {"ds_queue_head", F_ds_queue_head, 1},
+        {"ds_queue_tail", F_ds_queue_tail, 1},
+        {"ds_queue_write", F_ds_queue_write, 1},
+        {"ds_queue_read", F_ds_queue_read, 2},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void DsBuiltins_RegisterPriority() {
-    Function_Add("ds_priority_create", F_ds_priority_create, 0);
-    Function_Add("ds_priority_destroy", F_ds_priority_destroy, 1);
-    Function_Add("ds_priority_clear", F_ds_priority_clear, 1);
-    Function_Add("ds_priority_copy", F_ds_priority_copy, 2);
-    Function_Add("ds_priority_size", F_ds_priority_size, 1);
-    Function_Add("ds_priority_empty", F_ds_priority_empty, 1);
-    Function_Add("ds_priority_add", F_ds_priority_add, 3);
-    Function_Add("ds_priority_change_priority", F_ds_priority_change_priority, 3);
-    Function_Add("ds_priority_find_priority", F_ds_priority_find_priority, 2);
-    Function_Add("ds_priority_delete_value", F_ds_priority_delete_value, 2);
-    Function_Add("ds_priority_delete_min", F_ds_priority_delete_min, 1);
-    Function_Add("ds_priority_find_min", F_ds_priority_find_min, 1);
-    Function_Add("ds_priority_delete_max", F_ds_priority_delete_max, 1);
-    Function_Add("ds_priority_find_max", F_ds_priority_find_max, 1);
-    Function_Add("ds_priority_write", F_ds_priority_write, 1);
-    Function_Add("ds_priority_read", F_ds_priority_read, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_priority_create", F_ds_priority_create, 0},
+        {"ds_priority_destroy", F_ds_priority_destroy, 1},
+        {"ds_priority_clear", F_ds_priority_clear, 1},
+        {"ds_priority_copy", F_ds_priority_copy, 2},
+        {"ds_priority_size", F_ds_priority_size, 1},
+        {"ds_priority_empty", F_ds_priority_empty, 1},
+        {"ds_priority_add", F_ds_priority_add, 3},
+        {"ds_priority_change_priority", F_ds_priority_change_priority, 3},
+        {"ds_priority_find_priority", F_ds_priority_find_priority, 2},
+        {"ds_priority_delete_value", F_ds_priority_delete_value, 2},
+        {"ds_priority_delete_min", F_ds_priority_delete_min, 1},
+        {"ds_priority_find_min", F_ds_priority_find_min, 1},
+        {"ds_priority_delete_max", F_ds_priority_delete_max, 1},
+        {"ds_priority_find_max", F_ds_priority_find_max, 1},
+        {"ds_priority_write", F_ds_priority_write, 1},
+        {"ds_priority_read", F_ds_priority_read, 2},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void DS_RegisterBuiltins() {
-    Function_Add("ds_set_precision", F_ds_set_precision, 1);
-    Function_Add("ds_exists", F_ds_exists, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_set_precision", F_ds_set_precision, 1},
+        {"ds_exists", F_ds_exists, 2},
+    };
+    Function_AddTable(kBuiltins);
     DsBuiltins_RegisterStack();
     DsBuiltins_RegisterQueue();
     DsBuiltins_RegisterList();

@@ -56,9 +56,9 @@ long long SecondsIntoYear(const struct tm& t) {
 
 void Real(RValue* result, double d) { *result = RValue_Real(d); }
 
-KV_BUILTIN(DateCurrentDatetime, 0) { Real(result, Date_FromSeconds((long long)time(nullptr))); }
+static BUILTIN(DateCurrentDatetime) { Real(result, Date_FromSeconds((long long)time(nullptr))); }
 
-KV_BUILTIN(DateCreateDatetime, 6) {
+static BUILTIN(DateCreateDatetime) {
     struct tm f = {};
     int year = Arg_GetInt32(args, 0) - 1900;
     f.tm_year = year < 0 ? 0 : year;
@@ -76,7 +76,7 @@ KV_BUILTIN(DateCreateDatetime, 6) {
     Real(result, Date_FromSeconds(t));
 }
 
-KV_BUILTIN(DateValidDatetime, 6) {
+static BUILTIN(DateValidDatetime) {
     int y = Arg_GetInt32(args, 0), mo = Arg_GetInt32(args, 1), d = Arg_GetInt32(args, 2);
     int h = Arg_GetInt32(args, 3), mi = Arg_GetInt32(args, 4), s = Arg_GetInt32(args, 5);
     bool ok = y >= 1970 && mo >= 1 && mo <= 12 && d >= 1 && d <= MonthLength(y, mo) && h >= 0 && h <= 23 &&
@@ -84,20 +84,20 @@ KV_BUILTIN(DateValidDatetime, 6) {
     Real(result, ok ? 1 : 0);
 }
 
-KV_BUILTIN(DateDateOf, 1) { Real(result, Arg_GetInt32(args, 0)); }
-KV_BUILTIN(DateTimeOf, 1) {
+static BUILTIN(DateDateOf) { Real(result, Arg_GetInt32(args, 0)); }
+static BUILTIN(DateTimeOf) {
     double d = Arg_GetReal(args, 0);
     Real(result, d - std::trunc(d));
 }
-KV_BUILTIN(DateSetTimezone, 1) {
+static BUILTIN(DateSetTimezone) {
     g_Utc = Arg_GetInt32(args, 0) != 0;
     Real(result, 0);
 }
-KV_BUILTIN(DateGetTimezone, 0) { Real(result, g_Utc ? 1 : 0); }
+static BUILTIN(DateGetTimezone) { Real(result, g_Utc ? 1 : 0); }
 
 // Field getters: the field, or the fallback when the date cannot be taken apart.
 #define KV_DATE_FIELD(fn, fallback, expr)                 \
-    KV_BUILTIN(fn, 1) {                                   \
+    static BUILTIN(fn) {                                  \
         struct tm t;                                      \
         if (!TakeApart(Arg_GetReal(args, 0), &t)) {       \
             Real(result, fallback);                       \
@@ -122,7 +122,7 @@ KV_DATE_FIELD(DateDaysInMonth, 0, MonthLength(t.tm_year + 1900, t.tm_mon + 1))
 KV_DATE_FIELD(DateDaysInYear, 365, IsLeap(t.tm_year + 1900) ? 366 : 365)
 KV_DATE_FIELD(DateLeapYear, 0, IsLeap(t.tm_year + 1900) ? 1 : 0)
 
-KV_BUILTIN(DateIsToday, 1) {
+static BUILTIN(DateIsToday) {
     struct tm d, now;
     if (!TakeApart(Arg_GetReal(args, 0), &d) || !Date_CurrentTm(&now)) {
         Real(result, 0);
@@ -153,32 +153,32 @@ void Increase(RValue* result, RValue* args, Field field) {
     Real(result, s == -1 ? -1 : Date_FromSeconds(s));
 }
 
-KV_BUILTIN(DateIncYear, 2) { Increase(result, args, YEAR); }
-KV_BUILTIN(DateIncMonth, 2) { Increase(result, args, MONTH); }
-KV_BUILTIN(DateIncWeek, 2) { Increase(result, args, WEEK); }
-KV_BUILTIN(DateIncDay, 2) { Increase(result, args, DAY); }
-KV_BUILTIN(DateIncHour, 2) { Increase(result, args, HOUR); }
-KV_BUILTIN(DateIncMinute, 2) { Increase(result, args, MINUTE); }
-KV_BUILTIN(DateIncSecond, 2) { Increase(result, args, SECOND); }
+static BUILTIN(DateIncYear) { Increase(result, args, YEAR); }
+static BUILTIN(DateIncMonth) { Increase(result, args, MONTH); }
+static BUILTIN(DateIncWeek) { Increase(result, args, WEEK); }
+static BUILTIN(DateIncDay) { Increase(result, args, DAY); }
+static BUILTIN(DateIncHour) { Increase(result, args, HOUR); }
+static BUILTIN(DateIncMinute) { Increase(result, args, MINUTE); }
+static BUILTIN(DateIncSecond) { Increase(result, args, SECOND); }
 
 double Span(RValue* args) { return std::fabs(Arg_GetReal(args, 0) - Arg_GetReal(args, 1)); }
-KV_BUILTIN(DateYearSpan, 2) { Real(result, Span(args) / 365.25); }
-KV_BUILTIN(DateMonthSpan, 2) { Real(result, Span(args) / 30.4375); }
-KV_BUILTIN(DateWeekSpan, 2) { Real(result, Span(args) / 7); }
-KV_BUILTIN(DateDaySpan, 2) { Real(result, Span(args)); }
-KV_BUILTIN(DateHourSpan, 2) { Real(result, Span(args) * 24); }
-KV_BUILTIN(DateMinuteSpan, 2) { Real(result, Span(args) * 1440); }
-KV_BUILTIN(DateSecondSpan, 2) { Real(result, Span(args) * 86400); }
+static BUILTIN(DateYearSpan) { Real(result, Span(args) / 365.25); }
+static BUILTIN(DateMonthSpan) { Real(result, Span(args) / 30.4375); }
+static BUILTIN(DateWeekSpan) { Real(result, Span(args) / 7); }
+static BUILTIN(DateDaySpan) { Real(result, Span(args)); }
+static BUILTIN(DateHourSpan) { Real(result, Span(args) * 24); }
+static BUILTIN(DateMinuteSpan) { Real(result, Span(args) * 1440); }
+static BUILTIN(DateSecondSpan) { Real(result, Span(args) * 86400); }
 
 int Sign(long long a, long long b) { return a > b ? 1 : a < b ? -1 : 0; }
 
-KV_BUILTIN(DateCompareDatetime, 2) {
+static BUILTIN(DateCompareDatetime) {
     double a = Arg_GetReal(args, 0), b = Arg_GetReal(args, 1);
     Real(result, a == b ? 0 : a > b ? 1 : -1);
 }
 
 // Dates that cannot be taken apart compare as equal.
-KV_BUILTIN(DateCompareDate, 2) {
+static BUILTIN(DateCompareDate) {
     struct tm a, b;
     if (!TakeApart(Arg_GetReal(args, 0), &a) || !TakeApart(Arg_GetReal(args, 1), &b)) {
         Real(result, 0);
@@ -188,7 +188,7 @@ KV_BUILTIN(DateCompareDate, 2) {
     Real(result, Sign(ka, kb));
 }
 
-KV_BUILTIN(DateCompareTime, 2) {
+static BUILTIN(DateCompareTime) {
     struct tm a, b;
     if (!TakeApart(Arg_GetReal(args, 0), &a) || !TakeApart(Arg_GetReal(args, 1), &b)) {
         Real(result, 0);
@@ -214,9 +214,9 @@ void Print(RValue* result, RValue* args, const char* format) {
     RValue_InitStringCopy(result, text);
 }
 
-KV_BUILTIN(DateDatetimeString, 1) { Print(result, args, "%c"); }
-KV_BUILTIN(DateDateString, 1) { Print(result, args, "%x"); }
-KV_BUILTIN(DateTimeString, 1) { Print(result, args, "%X"); }
+static BUILTIN(DateDatetimeString) { Print(result, args, "%c"); }
+static BUILTIN(DateDateString) { Print(result, args, "%x"); }
+static BUILTIN(DateTimeString) { Print(result, args, "%X"); }
 
 const BuiltinEntry ENTRIES[] = {
     {"date_current_datetime", DateCurrentDatetime, 0},

@@ -65,7 +65,7 @@ std::string TextOf(const RValue* v) {
 
 bool IsString(const RValue* v) { return (v->kind & KIND_MASK) == VALUE_STRING; }
 
-void ShowDebugMessage(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ShowDebugMessage) {
     if (argc < 1) return;
     if (argc > 1 && IsString(&args[0])) {
         std::vector<std::string> texts;
@@ -81,7 +81,7 @@ void ShowDebugMessage(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     Direct_show_debug_message(&args[0]);
 }
 
-void ShowDebugMessageExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ShowDebugMessageExt) {
     if (argc < 1 || !IsString(&args[0])) {
         Error_Raise("string_build_ext :: argument 0 is not a string");
         return;
@@ -100,7 +100,7 @@ void ShowDebugMessageExt(RValue*, CInstance*, CInstance*, int argc, RValue* args
     MemoryManager_Free(filled);
 }
 
-void ShowDebugOverlay(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ShowDebugOverlay) {
     if (argc < 1 || !g_DebugHooks.overlayFlags) return;
     int32_t* flags = g_DebugHooks.overlayFlags();
     if (!flags) return;
@@ -201,7 +201,7 @@ int64_t PrivateBytes() {
 
 bool Starts(const std::string& command, const char* word, size_t n) { return command.compare(0, n, word, n) == 0; }
 
-void DebugEvent(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(DebugEvent) {
     QVObjectBase* s = Struct_New();
     result->kind = VALUE_OBJECT;
     result->flags = 0;
@@ -253,8 +253,11 @@ void Direct_show_debug_message(const RValue* value) {
 }
 
 void Debug_RegisterBuiltins() {
-    Function_Add("show_debug_message", ShowDebugMessage, -1);
-    Function_Add("show_debug_message_ext", ShowDebugMessageExt, 2);
-    Function_Add("show_debug_overlay", ShowDebugOverlay, 1);
-    Function_Add("debug_event", DebugEvent, -1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"show_debug_message", ShowDebugMessage, -1},
+        {"show_debug_message_ext", ShowDebugMessageExt, 2},
+        {"show_debug_overlay", ShowDebugOverlay, 1},
+        {"debug_event", DebugEvent, -1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -18,20 +18,20 @@ CDS_Grid* GridArg(const RValue* args, int32_t* index) {
     return g;
 }
 
-void F_ds_grid_create(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_create) {
     DsArgs a(argc, args, 2);
     int32_t height = Arg_GetInt32(a.v, 1);
     int32_t width = Arg_GetInt32(a.v, 0);
     Ds_SetReal(result, DsGrid_Create(width, height));
 }
 
-void F_ds_grid_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_destroy) {
     DsArgs a(argc, args, 1);
     int32_t index;
     if (GridArg(a.v, &index)) DsGrid_DestroyAt(index);
 }
 
-void F_ds_grid_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_copy) {
     DsArgs a(argc, args, 2);
     CDS_Grid* dst = DsArg_Grid(a.v, 0);
     if (!dst) return;
@@ -40,7 +40,7 @@ void F_ds_grid_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     dst->Copy(src);
 }
 
-void F_ds_grid_resize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_resize) {
     DsArgs a(argc, args, 3);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -49,19 +49,19 @@ void F_ds_grid_resize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     g->Resize(width, height);
 }
 
-void F_ds_grid_width(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_width) {
     DsArgs a(argc, args, 1);
     Ds_SetReal(result, 0.0);
     if (CDS_Grid* g = DsArg_Grid(a.v, 0)) result->real = g->width;
 }
 
-void F_ds_grid_height(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_height) {
     DsArgs a(argc, args, 1);
     Ds_SetReal(result, 0.0);
     if (CDS_Grid* g = DsArg_Grid(a.v, 0)) result->real = g->height;
 }
 
-void F_ds_grid_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_clear) {
     DsArgs a(argc, args, 2);
     if (CDS_Grid* g = DsArg_Grid(a.v, 0)) g->Clear(&a.v[1]);
 }
@@ -86,19 +86,19 @@ void SetChecked(RValue* result, int argc, RValue* args, SetResult what) {
     if (what == RESULT_NEW) Ds_SetCopy(result, &a.v[3]);
 }
 
-void F_ds_grid_set(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set) {
     SetChecked(result, argc, args, RESULT_NONE);
 }
 
-void F_ds_grid_set_pre(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set_pre) {
     SetChecked(result, argc, args, RESULT_NEW);
 }
 
-void F_ds_grid_set_post(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set_post) {
     SetChecked(result, argc, args, RESULT_OLD);
 }
 
-void F_ds_grid_get(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get) {
     DsArgs a(argc, args, 3);
     int32_t index;
     CDS_Grid* g = GridArg(a.v, &index);
@@ -113,7 +113,7 @@ void F_ds_grid_get(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 // Unchecked forms: no line and no error; a call outside every grid does nothing.
-void DsGrid_SetUnchecked(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(DsGrid_SetUnchecked) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsGrid_Lookup(Arg_GetInt32(a.v, 0));
     int32_t x = Arg_GetInt32(a.v, 1);
@@ -121,7 +121,7 @@ void DsGrid_SetUnchecked(RValue*, CInstance*, CInstance*, int argc, RValue* args
     if (g && g->InBounds(x, y)) g->Store(g->Cell(x, y), &a.v[3]);
 }
 
-void DsGrid_GetUnchecked(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(DsGrid_GetUnchecked) {
     DsArgs a(argc, args, 3);
     CDS_Grid* g = DsGrid_Lookup(Arg_GetInt32(a.v, 0));
     int32_t x = Arg_GetInt32(a.v, 1);
@@ -139,8 +139,8 @@ void OpCell(int argc, RValue* args, int op) {
     g->OpCell(index, op, x, y, &a.v[3]);
 }
 
-void F_ds_grid_add(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpCell(argc, args, DS_GRID_ADD); }
-void F_ds_grid_multiply(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_add) { OpCell(argc, args, DS_GRID_ADD); }
+BUILTIN(F_ds_grid_multiply) {
     OpCell(argc, args, DS_GRID_MULTIPLY);
 }
 
@@ -177,13 +177,13 @@ void OpRegion(int argc, RValue* args, int op) {
     g->OpRegion(op, r.x1, r.y1, r.x2, r.y2, &a.v[5]);
 }
 
-void F_ds_grid_set_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set_region) {
     OpRegion(argc, args, DS_GRID_SET);
 }
-void F_ds_grid_add_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_add_region) {
     OpRegion(argc, args, DS_GRID_ADD);
 }
-void F_ds_grid_multiply_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_multiply_region) {
     OpRegion(argc, args, DS_GRID_MULTIPLY);
 }
 
@@ -195,9 +195,9 @@ void OpDisk(int argc, RValue* args, int op) {
     g->OpDisk(op, d.cx, d.cy, d.r, &a.v[4]);
 }
 
-void F_ds_grid_set_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpDisk(argc, args, DS_GRID_SET); }
-void F_ds_grid_add_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) { OpDisk(argc, args, DS_GRID_ADD); }
-void F_ds_grid_multiply_disk(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set_disk) { OpDisk(argc, args, DS_GRID_SET); }
+BUILTIN(F_ds_grid_add_disk) { OpDisk(argc, args, DS_GRID_ADD); }
+BUILTIN(F_ds_grid_multiply_disk) {
     OpDisk(argc, args, DS_GRID_MULTIPLY);
 }
 
@@ -213,17 +213,17 @@ void OpGridRegion(int argc, RValue* args, int op) {
     g->OpGridRegion(op, src, x1, y1, x2, y2, xpos, ypos);
 }
 
-void F_ds_grid_set_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_set_grid_region) {
     OpGridRegion(argc, args, DS_GRID_SET);
 }
-void F_ds_grid_add_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_add_grid_region) {
     OpGridRegion(argc, args, DS_GRID_ADD);
 }
-void F_ds_grid_multiply_grid_region(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_multiply_grid_region) {
     OpGridRegion(argc, args, DS_GRID_MULTIPLY);
 }
 
-void F_ds_grid_get_sum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_sum) {
     DsArgs a(argc, args, 5);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -231,7 +231,7 @@ void F_ds_grid_get_sum(RValue* result, CInstance*, CInstance*, int argc, RValue*
     Ds_SetReal(result, g->RegionSum(r.x1, r.y1, r.x2, r.y2));
 }
 
-void F_ds_grid_get_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_max) {
     DsArgs a(argc, args, 5);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -239,7 +239,7 @@ void F_ds_grid_get_max(RValue* result, CInstance*, CInstance*, int argc, RValue*
     g->RegionMax(result, r.x1, r.y1, r.x2, r.y2);
 }
 
-void F_ds_grid_get_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_min) {
     DsArgs a(argc, args, 5);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -247,7 +247,7 @@ void F_ds_grid_get_min(RValue* result, CInstance*, CInstance*, int argc, RValue*
     g->RegionMin(result, r.x1, r.y1, r.x2, r.y2);
 }
 
-void F_ds_grid_get_mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_mean) {
     DsArgs a(argc, args, 5);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -255,7 +255,7 @@ void F_ds_grid_get_mean(RValue* result, CInstance*, CInstance*, int argc, RValue
     Ds_SetReal(result, g->RegionMean(r.x1, r.y1, r.x2, r.y2));
 }
 
-void F_ds_grid_get_disk_sum(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_disk_sum) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -263,7 +263,7 @@ void F_ds_grid_get_disk_sum(RValue* result, CInstance*, CInstance*, int argc, RV
     Ds_SetReal(result, g->DiskSum(d.cx, d.cy, d.r));
 }
 
-void F_ds_grid_get_disk_max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_disk_max) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -271,7 +271,7 @@ void F_ds_grid_get_disk_max(RValue* result, CInstance*, CInstance*, int argc, RV
     g->DiskMax(result, d.cx, d.cy, d.r);
 }
 
-void F_ds_grid_get_disk_min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_disk_min) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -279,7 +279,7 @@ void F_ds_grid_get_disk_min(RValue* result, CInstance*, CInstance*, int argc, RV
     g->DiskMin(result, d.cx, d.cy, d.r);
 }
 
-void F_ds_grid_get_disk_mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_get_disk_mean) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -317,36 +317,36 @@ void DiskValue(RValue* result, int argc, RValue* args, Answer answer) {
     SetAnswer(result, answer, found, x, y);
 }
 
-void F_ds_grid_value_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_exists) {
     RegionValue(result, argc, args, ANSWER_EXISTS);
 }
-void F_ds_grid_value_x(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_x) {
     RegionValue(result, argc, args, ANSWER_X);
 }
-void F_ds_grid_value_y(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_y) {
     RegionValue(result, argc, args, ANSWER_Y);
 }
-void F_ds_grid_value_disk_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_disk_exists) {
     DiskValue(result, argc, args, ANSWER_EXISTS);
 }
-void F_ds_grid_value_disk_x(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_disk_x) {
     DiskValue(result, argc, args, ANSWER_X);
 }
-void F_ds_grid_value_disk_y(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_value_disk_y) {
     DiskValue(result, argc, args, ANSWER_Y);
 }
 
-void F_ds_grid_shuffle(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_shuffle) {
     DsArgs a(argc, args, 1);
     if (CDS_Grid* g = DsArg_Grid(a.v, 0)) g->Shuffle();
 }
 
-void F_ds_grid_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_write) {
     DsArgs a(argc, args, 1);
     if (CDS_Grid* g = DsArg_Grid(a.v, 0)) Ds_SetSaveText(result, g->WriteString());
 }
 
-void F_ds_grid_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_read) {
     DsArgs a(argc, args, 2);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -354,7 +354,7 @@ void F_ds_grid_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     g->ReadString(text, Ds_LegacyArg(argc, args));
 }
 
-void F_ds_grid_sort(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_grid_sort) {
     DsArgs a(argc, args, 3);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
@@ -406,44 +406,48 @@ void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value)
 }
 
 void DsBuiltins_RegisterGrid() {
-    Function_Add("ds_grid_create", F_ds_grid_create, 2);
-    Function_Add("ds_grid_destroy", F_ds_grid_destroy, 1);
-    Function_Add("ds_grid_copy", F_ds_grid_copy, 2);
-    Function_Add("ds_grid_resize", F_ds_grid_resize, 3);
-    Function_Add("ds_grid_width", F_ds_grid_width, 1);
-    Function_Add("ds_grid_height", F_ds_grid_height, 1);
-    Function_Add("ds_grid_clear", F_ds_grid_clear, 2);
-    Function_Add("ds_grid_set", g_DsCheckedMode ? F_ds_grid_set : DsGrid_SetUnchecked, 4);
-    Function_Add("ds_grid_set_pre", F_ds_grid_set_pre, 4);
-    Function_Add("ds_grid_set_post", F_ds_grid_set_post, 4);
-    Function_Add("ds_grid_add", F_ds_grid_add, 4);
-    Function_Add("ds_grid_multiply", F_ds_grid_multiply, 4);
-    Function_Add("ds_grid_set_region", F_ds_grid_set_region, 6);
-    Function_Add("ds_grid_add_region", F_ds_grid_add_region, 6);
-    Function_Add("ds_grid_multiply_region", F_ds_grid_multiply_region, 6);
-    Function_Add("ds_grid_set_disk", F_ds_grid_set_disk, 5);
-    Function_Add("ds_grid_add_disk", F_ds_grid_add_disk, 5);
-    Function_Add("ds_grid_multiply_disk", F_ds_grid_multiply_disk, 5);
-    Function_Add("ds_grid_set_grid_region", F_ds_grid_set_grid_region, 8);
-    Function_Add("ds_grid_add_grid_region", F_ds_grid_add_grid_region, 8);
-    Function_Add("ds_grid_multiply_grid_region", F_ds_grid_multiply_grid_region, 8);
-    Function_Add("ds_grid_get", g_DsCheckedMode ? F_ds_grid_get : DsGrid_GetUnchecked, 3);
-    Function_Add("ds_grid_get_sum", F_ds_grid_get_sum, 5);
-    Function_Add("ds_grid_get_max", F_ds_grid_get_max, 5);
-    Function_Add("ds_grid_get_min", F_ds_grid_get_min, 5);
-    Function_Add("ds_grid_get_mean", F_ds_grid_get_mean, 5);
-    Function_Add("ds_grid_get_disk_sum", F_ds_grid_get_disk_sum, 4);
-    Function_Add("ds_grid_get_disk_max", F_ds_grid_get_disk_max, 4);
-    Function_Add("ds_grid_get_disk_min", F_ds_grid_get_disk_min, 4);
-    Function_Add("ds_grid_get_disk_mean", F_ds_grid_get_disk_mean, 4);
-    Function_Add("ds_grid_value_exists", F_ds_grid_value_exists, 6);
-    Function_Add("ds_grid_value_x", F_ds_grid_value_x, 6);
-    Function_Add("ds_grid_value_y", F_ds_grid_value_y, 6);
-    Function_Add("ds_grid_value_disk_exists", F_ds_grid_value_disk_exists, 5);
-    Function_Add("ds_grid_value_disk_x", F_ds_grid_value_disk_x, 5);
-    Function_Add("ds_grid_value_disk_y", F_ds_grid_value_disk_y, 5);
-    Function_Add("ds_grid_shuffle", F_ds_grid_shuffle, 1);
-    Function_Add("ds_grid_write", F_ds_grid_write, 1);
-    Function_Add("ds_grid_read", F_ds_grid_read, 2);
-    Function_Add("ds_grid_sort", F_ds_grid_sort, 3);
+    // The checked mode picks the cell accessors when the family is registered.
+    const BuiltinEntry kBuiltins[] = {
+        {"ds_grid_create", F_ds_grid_create, 2},
+        {"ds_grid_destroy", F_ds_grid_destroy, 1},
+        {"ds_grid_copy", F_ds_grid_copy, 2},
+        {"ds_grid_resize", F_ds_grid_resize, 3},
+        {"ds_grid_width", F_ds_grid_width, 1},
+        {"ds_grid_height", F_ds_grid_height, 1},
+        {"ds_grid_clear", F_ds_grid_clear, 2},
+        {"ds_grid_set", g_DsCheckedMode ? F_ds_grid_set : DsGrid_SetUnchecked, 4},
+        {"ds_grid_set_pre", F_ds_grid_set_pre, 4},
+        {"ds_grid_set_post", F_ds_grid_set_post, 4},
+        {"ds_grid_add", F_ds_grid_add, 4},
+        {"ds_grid_multiply", F_ds_grid_multiply, 4},
+        {"ds_grid_set_region", F_ds_grid_set_region, 6},
+        {"ds_grid_add_region", F_ds_grid_add_region, 6},
+        {"ds_grid_multiply_region", F_ds_grid_multiply_region, 6},
+        {"ds_grid_set_disk", F_ds_grid_set_disk, 5},
+        {"ds_grid_add_disk", F_ds_grid_add_disk, 5},
+        {"ds_grid_multiply_disk", F_ds_grid_multiply_disk, 5},
+        {"ds_grid_set_grid_region", F_ds_grid_set_grid_region, 8},
+        {"ds_grid_add_grid_region", F_ds_grid_add_grid_region, 8},
+        {"ds_grid_multiply_grid_region", F_ds_grid_multiply_grid_region, 8},
+        {"ds_grid_get", g_DsCheckedMode ? F_ds_grid_get : DsGrid_GetUnchecked, 3},
+        {"ds_grid_get_sum", F_ds_grid_get_sum, 5},
+        {"ds_grid_get_max", F_ds_grid_get_max, 5},
+        {"ds_grid_get_min", F_ds_grid_get_min, 5},
+        {"ds_grid_get_mean", F_ds_grid_get_mean, 5},
+        {"ds_grid_get_disk_sum", F_ds_grid_get_disk_sum, 4},
+        {"ds_grid_get_disk_max", F_ds_grid_get_disk_max, 4},
+        {"ds_grid_get_disk_min", F_ds_grid_get_disk_min, 4},
+        {"ds_grid_get_disk_mean", F_ds_grid_get_disk_mean, 4},
+        {"ds_grid_value_exists", F_ds_grid_value_exists, 6},
+        {"ds_grid_value_x", F_ds_grid_value_x, 6},
+        {"ds_grid_value_y", F_ds_grid_value_y, 6},
+        {"ds_grid_value_disk_exists", F_ds_grid_value_disk_exists, 5},
+        {"ds_grid_value_disk_x", F_ds_grid_value_disk_x, 5},
+        {"ds_grid_value_disk_y", F_ds_grid_value_disk_y, 5},
+        {"ds_grid_shuffle", F_ds_grid_shuffle, 1},
+        {"ds_grid_write", F_ds_grid_write, 1},
+        {"ds_grid_read", F_ds_grid_read, 2},
+        {"ds_grid_sort", F_ds_grid_sort, 3},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -3,12 +3,12 @@
 
 namespace {
 
-void F_ds_list_create(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ds_list_create) {
     DsLock lock;
     Ds_SetReal(result, DsList_Create());
 }
 
-void F_ds_list_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_destroy) {
     DsArgs a(argc, args, 1);
     int32_t index = Arg_GetInt32(a.v, 0);
     DsSlotTable* t = DsTable_Of(DS_KIND_LIST);
@@ -19,13 +19,13 @@ void F_ds_list_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) 
     DsList_DestroyAt(index);  // an empty slot is passed over
 }
 
-void F_ds_list_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_clear) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     if (CDS_List* l = DsArg_List(a.v, 0)) l->Clear();
 }
 
-void F_ds_list_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_copy) {
     DsArgs a(argc, args, 2);
     CDS_List* dst = DsArg_List(a.v, 0);
     if (!dst) return;
@@ -34,18 +34,18 @@ void F_ds_list_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     dst->Copy(src);
 }
 
-void F_ds_list_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_size) {
     DsArgs a(argc, args, 1);
     Ds_SetReal(result, 0.0);
     if (CDS_List* l = DsArg_List(a.v, 0)) result->real = l->Size();
 }
 
-void F_ds_list_empty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_empty) {
     DsArgs a(argc, args, 1);
     if (CDS_List* l = DsArg_List(a.v, 0)) Ds_SetReal(result, l->Empty() ? 1.0 : 0.0);
 }
 
-void F_ds_list_add(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_add) {
     if (argc < 2) {
         Error_RaiseText(DS_ERROR_NO_INDEX);
         return;
@@ -55,33 +55,33 @@ void F_ds_list_add(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     for (int i = 1; i < argc; ++i) l->Add(&args[i]);
 }
 
-void F_ds_list_insert(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_insert) {
     DsArgs a(argc, args, 3);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
     l->Insert(Arg_GetInt32(a.v, 1), &a.v[2]);
 }
 
-void F_ds_list_replace(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_replace) {
     DsArgs a(argc, args, 3);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
     l->Replace(Arg_GetInt32(a.v, 1), &a.v[2]);
 }
 
-void F_ds_list_delete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_delete) {
     DsArgs a(argc, args, 2);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
     l->Delete(Arg_GetInt32(a.v, 1));
 }
 
-void F_ds_list_find_index(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_find_index) {
     DsArgs a(argc, args, 2);
     if (CDS_List* l = DsArg_List(a.v, 0)) Ds_SetReal(result, l->Find(&a.v[1]));
 }
 
-void F_ds_list_find_value(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_find_value) {
     DsArgs a(argc, args, 2);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
@@ -95,11 +95,11 @@ void IsMarked(RValue* result, int argc, RValue* args, uint32_t mark) {
     if (RValue* cell = l->GetItem(Arg_GetInt32(a.v, 1))) *result = RValue_Bool((cell->kind & mark) != 0);
 }
 
-void F_ds_list_is_list(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_is_list) {
     IsMarked(result, argc, args, DS_MARK_LIST);
 }
 
-void F_ds_list_is_map(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_is_map) {
     IsMarked(result, argc, args, DS_MARK_MAP);
 }
 
@@ -114,32 +114,32 @@ void MarkAs(RValue* result, int argc, RValue* args, uint32_t mark) {
     Ds_SetCopy(result, cell);
 }
 
-void F_ds_list_mark_as_list(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_mark_as_list) {
     MarkAs(result, argc, args, DS_MARK_LIST);
 }
 
-void F_ds_list_mark_as_map(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_mark_as_map) {
     MarkAs(result, argc, args, DS_MARK_MAP);
 }
 
-void F_ds_list_sort(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_sort) {
     DsArgs a(argc, args, 2);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
     l->Sort(Arg_GetBool(a.v, 1));
 }
 
-void F_ds_list_shuffle(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_shuffle) {
     DsArgs a(argc, args, 1);
     if (CDS_List* l = DsArg_List(a.v, 0)) l->Shuffle();
 }
 
-void F_ds_list_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_write) {
     DsArgs a(argc, args, 1);
     if (CDS_List* l = DsArg_List(a.v, 0)) Ds_SetSaveText(result, l->WriteString());
 }
 
-void F_ds_list_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_read) {
     DsArgs a(argc, args, 2);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
@@ -147,7 +147,7 @@ void F_ds_list_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     l->ReadString(text, Ds_LegacyArg(argc, args));
 }
 
-void F_ds_list_set(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_set) {
     DsArgs a(argc, args, 3);
     int32_t index = Arg_GetInt32(a.v, 0);
     CDS_List* l = DsList_Lookup(index);
@@ -163,14 +163,14 @@ void F_ds_list_set(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     l->Set(position, &a.v[2], nullptr);
 }
 
-void F_ds_list_set_post(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_set_post) {
     DsArgs a(argc, args, 3);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
     if (l->Set(Arg_GetInt32(a.v, 1), &a.v[2], result)) result->kind &= KIND_MASK;
 }
 
-void F_ds_list_set_pre(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_list_set_pre) {
     DsArgs a(argc, args, 3);
     CDS_List* l = DsArg_List(a.v, 0);
     if (!l) return;
@@ -181,27 +181,30 @@ void F_ds_list_set_pre(RValue* result, CInstance*, CInstance*, int argc, RValue*
 }  // namespace
 
 void DsBuiltins_RegisterList() {
-    Function_Add("ds_list_create", F_ds_list_create, 0);
-    Function_Add("ds_list_destroy", F_ds_list_destroy, 1);
-    Function_Add("ds_list_clear", F_ds_list_clear, 1);
-    Function_Add("ds_list_copy", F_ds_list_copy, 2);
-    Function_Add("ds_list_size", F_ds_list_size, 1);
-    Function_Add("ds_list_empty", F_ds_list_empty, 1);
-    Function_Add("ds_list_add", F_ds_list_add, -1);
-    Function_Add("ds_list_insert", F_ds_list_insert, 3);
-    Function_Add("ds_list_replace", F_ds_list_replace, 3);
-    Function_Add("ds_list_delete", F_ds_list_delete, 2);
-    Function_Add("ds_list_find_index", F_ds_list_find_index, 2);
-    Function_Add("ds_list_find_value", F_ds_list_find_value, 2);
-    Function_Add("ds_list_is_list", F_ds_list_is_list, 2);
-    Function_Add("ds_list_is_map", F_ds_list_is_map, 2);
-    Function_Add("ds_list_mark_as_list", F_ds_list_mark_as_list, 2);
-    Function_Add("ds_list_mark_as_map", F_ds_list_mark_as_map, 2);
-    Function_Add("ds_list_sort", F_ds_list_sort, 2);
-    Function_Add("ds_list_shuffle", F_ds_list_shuffle, 1);
-    Function_Add("ds_list_write", F_ds_list_write, 1);
-    Function_Add("ds_list_read", F_ds_list_read, 2);
-    Function_Add("ds_list_set", F_ds_list_set, 3);
-    Function_Add("ds_list_set_post", F_ds_list_set_post, 3);
-    Function_Add("ds_list_set_pre", F_ds_list_set_pre, 3);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_list_create", F_ds_list_create, 0},
+        {"ds_list_destroy", F_ds_list_destroy, 1},
+        {"ds_list_clear", F_ds_list_clear, 1},
+        {"ds_list_copy", F_ds_list_copy, 2},
+        {"ds_list_size", F_ds_list_size, 1},
+        {"ds_list_empty", F_ds_list_empty, 1},
+        {"ds_list_add", F_ds_list_add, -1},
+        {"ds_list_insert", F_ds_list_insert, 3},
+        {"ds_list_replace", F_ds_list_replace, 3},
+        {"ds_list_delete", F_ds_list_delete, 2},
+        {"ds_list_find_index", F_ds_list_find_index, 2},
+        {"ds_list_find_value", F_ds_list_find_value, 2},
+        {"ds_list_is_list", F_ds_list_is_list, 2},
+        {"ds_list_is_map", F_ds_list_is_map, 2},
+        {"ds_list_mark_as_list", F_ds_list_mark_as_list, 2},
+        {"ds_list_mark_as_map", F_ds_list_mark_as_map, 2},
+        {"ds_list_sort", F_ds_list_sort, 2},
+        {"ds_list_shuffle", F_ds_list_shuffle, 1},
+        {"ds_list_write", F_ds_list_write, 1},
+        {"ds_list_read", F_ds_list_read, 2},
+        {"ds_list_set", F_ds_list_set, 3},
+        {"ds_list_set_post", F_ds_list_set_post, 3},
+        {"ds_list_set_pre", F_ds_list_set_pre, 3},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -5,25 +5,25 @@
 
 namespace {
 
-void F_ds_map_create(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_create) {
     DsLock lock;
     int32_t buckets = argc == 1 ? Arg_GetInt32(args, 0) : 0;
     Ds_SetReal(result, DsMap_CreateIndex(buckets));
 }
 
-void F_ds_map_destroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_destroy) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     DsMap_DestroyIndex(Arg_GetInt32(a.v, 0));
 }
 
-void F_ds_map_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_clear) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) m->Clear();
 }
 
-void F_ds_map_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_copy) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     CDS_Map* dst = DsArg_Map(a.v, 0);
@@ -33,39 +33,39 @@ void F_ds_map_copy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     dst->Copy(src);
 }
 
-void F_ds_map_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_size) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) Ds_SetReal(result, m->Size());
 }
 
-void F_ds_map_empty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_empty) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) Ds_SetReal(result, m->Empty() ? 1.0 : 0.0);
 }
 
-void F_ds_map_add(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_add) {
     DsLock lock;
     DsArgs a(argc, args, 3);
     Ds_SetReal(result, 0.0);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) result->real = m->Add(&a.v[1], &a.v[2]) ? 1.0 : 0.0;
 }
 
-void F_ds_map_set(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_set) {
     DsLock lock;
     DsArgs a(argc, args, 3);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) m->Set(&a.v[1], &a.v[2], nullptr);
 }
 
-void F_ds_map_set_pre(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_set_pre) {
     DsLock lock;
     DsArgs a(argc, args, 3);
     Ds_SetCopy(result, &a.v[2]);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) m->Set(&a.v[1], &a.v[2], nullptr);
 }
 
-void F_ds_map_set_post(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_set_post) {
     DsLock lock;
     DsArgs a(argc, args, 3);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -92,15 +92,15 @@ void AddNested(RValue* result, int argc, RValue* args, int32_t kind, uint32_t ma
     result->real = m->Add(&a.v[1], &value) ? 1.0 : 0.0;
 }
 
-void F_ds_map_add_list(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_add_list) {
     AddNested(result, argc, args, DS_KIND_LIST, DS_MARK_LIST, "Invalid list index for value");
 }
 
-void F_ds_map_add_map(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_add_map) {
     AddNested(result, argc, args, DS_KIND_MAP, DS_MARK_MAP, "Invalid map index for value");
 }
 
-void F_ds_map_replace(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_replace) {
     DsLock lock;
     DsArgs a(argc, args, 3);
     Ds_SetReal(result, 0.0);
@@ -133,27 +133,27 @@ void ReplaceNested(RValue* result, int argc, RValue* args, int32_t kind, uint32_
     result->real = m->Replace(&a.v[1], &value) ? 1.0 : 0.0;
 }
 
-void F_ds_map_replace_list(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_replace_list) {
     ReplaceNested(result, argc, args, DS_KIND_LIST, DS_MARK_LIST);
 }
 
-void F_ds_map_replace_map(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_replace_map) {
     ReplaceNested(result, argc, args, DS_KIND_MAP, DS_MARK_MAP);
 }
 
-void F_ds_map_delete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_delete) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) m->Delete(&a.v[1]);
 }
 
-void F_ds_map_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_exists) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) Ds_SetReal(result, m->Exists(&a.v[1]) ? 1.0 : 0.0);
 }
 
-void F_ds_map_find_value(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_find_value) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -169,15 +169,15 @@ void IsMarked(RValue* result, int argc, RValue* args, uint32_t mark) {
     if (DsHashNode* n = m->Find(&a.v[1])) *result = RValue_Bool((n->value.kind & mark) != 0);
 }
 
-void F_ds_map_is_list(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_is_list) {
     IsMarked(result, argc, args, DS_MARK_LIST);
 }
 
-void F_ds_map_is_map(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_is_map) {
     IsMarked(result, argc, args, DS_MARK_MAP);
 }
 
-void F_ds_map_find_first(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_find_first) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -185,7 +185,7 @@ void F_ds_map_find_first(RValue* result, CInstance*, CInstance*, int argc, RValu
     if (const RValue* key = m->FindFirst()) Ds_SetCopy(result, key);
 }
 
-void F_ds_map_find_last(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_find_last) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -193,7 +193,7 @@ void F_ds_map_find_last(RValue* result, CInstance*, CInstance*, int argc, RValue
     if (const RValue* key = m->FindLast()) Ds_SetCopy(result, key);
 }
 
-void F_ds_map_find_next(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_find_next) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -201,7 +201,7 @@ void F_ds_map_find_next(RValue* result, CInstance*, CInstance*, int argc, RValue
     if (const RValue* key = m->FindNext(&a.v[1])) Ds_SetCopy(result, key);
 }
 
-void F_ds_map_find_previous(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_find_previous) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -235,21 +235,21 @@ void ToArray(RValue* result, int argc, RValue* args, bool keys) {
     }
 }
 
-void F_ds_map_keys_to_array(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_keys_to_array) {
     ToArray(result, argc, args, true);
 }
 
-void F_ds_map_values_to_array(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_values_to_array) {
     ToArray(result, argc, args, false);
 }
 
-void F_ds_map_write(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_write) {
     DsLock lock;
     DsArgs a(argc, args, 1);
     if (CDS_Map* m = DsArg_Map(a.v, 0)) Ds_SetSaveText(result, m->WriteString());
 }
 
-void F_ds_map_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ds_map_read) {
     DsLock lock;
     DsArgs a(argc, args, 2);
     CDS_Map* m = DsArg_Map(a.v, 0);
@@ -263,32 +263,35 @@ void F_ds_map_read(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }  // namespace
 
 void DsBuiltins_RegisterMap() {
-    Function_Add("ds_map_create", F_ds_map_create, 0);
-    Function_Add("ds_map_destroy", F_ds_map_destroy, 1);
-    Function_Add("ds_map_clear", F_ds_map_clear, 1);
-    Function_Add("ds_map_copy", F_ds_map_copy, 2);
-    Function_Add("ds_map_size", F_ds_map_size, 1);
-    Function_Add("ds_map_empty", F_ds_map_empty, 1);
-    Function_Add("ds_map_add", F_ds_map_add, 3);
-    Function_Add("ds_map_set", F_ds_map_set, 3);
-    Function_Add("ds_map_set_pre", F_ds_map_set_pre, 3);
-    Function_Add("ds_map_set_post", F_ds_map_set_post, 3);
-    Function_Add("ds_map_add_list", F_ds_map_add_list, 3);
-    Function_Add("ds_map_add_map", F_ds_map_add_map, 3);
-    Function_Add("ds_map_replace", F_ds_map_replace, 3);
-    Function_Add("ds_map_replace_list", F_ds_map_replace_list, 3);
-    Function_Add("ds_map_replace_map", F_ds_map_replace_map, 3);
-    Function_Add("ds_map_delete", F_ds_map_delete, 2);
-    Function_Add("ds_map_exists", F_ds_map_exists, 2);
-    Function_Add("ds_map_find_value", F_ds_map_find_value, 2);
-    Function_Add("ds_map_is_list", F_ds_map_is_list, 2);
-    Function_Add("ds_map_is_map", F_ds_map_is_map, 2);
-    Function_Add("ds_map_find_first", F_ds_map_find_first, 1);
-    Function_Add("ds_map_find_last", F_ds_map_find_last, 1);
-    Function_Add("ds_map_find_next", F_ds_map_find_next, 2);
-    Function_Add("ds_map_find_previous", F_ds_map_find_previous, 2);
-    Function_Add("ds_map_keys_to_array", F_ds_map_keys_to_array, -1);
-    Function_Add("ds_map_values_to_array", F_ds_map_values_to_array, -1);
-    Function_Add("ds_map_write", F_ds_map_write, 1);
-    Function_Add("ds_map_read", F_ds_map_read, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ds_map_create", F_ds_map_create, 0},
+        {"ds_map_destroy", F_ds_map_destroy, 1},
+        {"ds_map_clear", F_ds_map_clear, 1},
+        {"ds_map_copy", F_ds_map_copy, 2},
+        {"ds_map_size", F_ds_map_size, 1},
+        {"ds_map_empty", F_ds_map_empty, 1},
+        {"ds_map_add", F_ds_map_add, 3},
+        {"ds_map_set", F_ds_map_set, 3},
+        {"ds_map_set_pre", F_ds_map_set_pre, 3},
+        {"ds_map_set_post", F_ds_map_set_post, 3},
+        {"ds_map_add_list", F_ds_map_add_list, 3},
+        {"ds_map_add_map", F_ds_map_add_map, 3},
+        {"ds_map_replace", F_ds_map_replace, 3},
+        {"ds_map_replace_list", F_ds_map_replace_list, 3},
+        {"ds_map_replace_map", F_ds_map_replace_map, 3},
+        {"ds_map_delete", F_ds_map_delete, 2},
+        {"ds_map_exists", F_ds_map_exists, 2},
+        {"ds_map_find_value", F_ds_map_find_value, 2},
+        {"ds_map_is_list", F_ds_map_is_list, 2},
+        {"ds_map_is_map", F_ds_map_is_map, 2},
+        {"ds_map_find_first", F_ds_map_find_first, 1},
+        {"ds_map_find_last", F_ds_map_find_last, 1},
+        {"ds_map_find_next", F_ds_map_find_next, 2},
+        {"ds_map_find_previous", F_ds_map_find_previous, 2},
+        {"ds_map_keys_to_array", F_ds_map_keys_to_array, -1},
+        {"ds_map_values_to_array", F_ds_map_values_to_array, -1},
+        {"ds_map_write", F_ds_map_write, 1},
+        {"ds_map_read", F_ds_map_read, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -100,7 +100,7 @@ void ReturnBytes(RValue* result, const uint8_t* bytes, int64_t n) {
 
 // ---- Text files ----
 
-KV_BUILTIN(F_FileTextOpenRead, 1) {
+static BUILTIN(F_FileTextOpenRead) {
     *result = RValue_Real(-1);
     int32_t handle = FreeTextHandle();
     if (handle < 0) {
@@ -143,10 +143,10 @@ void OpenTextForWriting(RValue* result, const char* name, bool append) {
     result->real = handle;
 }
 
-KV_BUILTIN(F_FileTextOpenWrite, 1) { OpenTextForWriting(result, Arg_GetString(args, 0), false); }
-KV_BUILTIN(F_FileTextOpenAppend, 1) { OpenTextForWriting(result, Arg_GetString(args, 0), true); }
+static BUILTIN(F_FileTextOpenWrite) { OpenTextForWriting(result, Arg_GetString(args, 0), false); }
+static BUILTIN(F_FileTextOpenAppend) { OpenTextForWriting(result, Arg_GetString(args, 0), true); }
 
-KV_BUILTIN(F_FileTextOpenFromString, 1) {
+static BUILTIN(F_FileTextOpenFromString) {
     *result = RValue_Real(-1);
     int32_t handle = FreeTextHandle();
     if (handle < 0) {
@@ -161,7 +161,7 @@ KV_BUILTIN(F_FileTextOpenFromString, 1) {
     result->real = handle;
 }
 
-KV_BUILTIN(F_FileTextClose, 1) {
+static BUILTIN(F_FileTextClose) {
     int32_t handle = Arg_GetInt32(args, 0);
     if (handle < 1 || handle >= kHandles) {
         Error_Raise("Trying to close text file that has not been opened.");
@@ -173,7 +173,7 @@ KV_BUILTIN(F_FileTextClose, 1) {
 const char* const kNotReading = "File is not opened for reading.";
 const char* const kNotWriting = "File not opened for writing.";
 
-KV_BUILTIN(F_FileTextReadln, 1) {
+static BUILTIN(F_FileTextReadln) {
     LoadSaveFile* f = TextStream(args, TEXT_READ, kNotReading);
     if (!f) return;
     int64_t start = f->cursor < f->used ? f->cursor : f->used;
@@ -184,7 +184,7 @@ KV_BUILTIN(F_FileTextReadln, 1) {
     ReturnBytes(result, f->data + start, end - start);
 }
 
-KV_BUILTIN(F_FileTextReadString, 1) {
+static BUILTIN(F_FileTextReadString) {
     LoadSaveFile* f = TextStream(args, TEXT_READ, kNotReading);
     if (!f) return;
     int64_t start = f->cursor < f->used ? f->cursor : f->used;
@@ -194,31 +194,31 @@ KV_BUILTIN(F_FileTextReadString, 1) {
     ReturnBytes(result, f->data + start, end - start);
 }
 
-KV_BUILTIN(F_FileTextReadReal, 1) {
+static BUILTIN(F_FileTextReadReal) {
     *result = RValue_Real(0);
     LoadSaveFile* f = TextStream(args, TEXT_READ, kNotReading);
     if (!f) return;
     LoadSave_freadReal(f, &result->real);
 }
 
-KV_BUILTIN(F_FileTextEof, 1) {
+static BUILTIN(F_FileTextEof) {
     *result = RValue_Real(0);
     LoadSaveFile* f = TextStream(args, TEXT_READ, kNotReading);
     if (f) result->real = LoadSave_feof(f) ? 1 : 0;
 }
 
-KV_BUILTIN(F_FileTextEoln, 1) {
+static BUILTIN(F_FileTextEoln) {
     *result = RValue_Real(0);
     LoadSaveFile* f = TextStream(args, TEXT_READ, kNotReading);
     if (f) result->real = LoadSave_feoln(f) ? 1 : 0;
 }
 
-KV_BUILTIN(F_FileTextWriteString, 2) {
+static BUILTIN(F_FileTextWriteString) {
     LoadSaveFile* f = TextStream(args, TEXT_WRITE, kNotWriting);
     if (f) LoadSave_fputs(f, Arg_GetString(args, 1));
 }
 
-KV_BUILTIN(F_FileTextWriteReal, 2) {
+static BUILTIN(F_FileTextWriteReal) {
     LoadSaveFile* f = TextStream(args, TEXT_WRITE, kNotWriting);
     if (!f) return;
     char text[64];
@@ -226,14 +226,14 @@ KV_BUILTIN(F_FileTextWriteReal, 2) {
     LoadSave_fputs(f, text);
 }
 
-KV_BUILTIN(F_FileTextWriteln, 1) {
+static BUILTIN(F_FileTextWriteln) {
     LoadSaveFile* f = TextStream(args, TEXT_WRITE, kNotWriting);
     if (f) LoadSave_fwrite("\r\n", 1, 2, f);
 }
 
 // ---- Binary files ----
 
-KV_BUILTIN(F_FileBinOpen, 2) {
+static BUILTIN(F_FileBinOpen) {
     *result = RValue_Real(-1);
     int32_t handle = FreeBinHandle();
     if (handle < 0) {
@@ -275,7 +275,7 @@ KV_BUILTIN(F_FileBinOpen, 2) {
     result->real = handle;
 }
 
-KV_BUILTIN(F_FileBinRewrite, 1) {
+static BUILTIN(F_FileBinRewrite) {
     BinSlot* slot = BinHandle(args, "Trying to rewrite unopened file.");
     if (!slot) return;
     LoadSave_fclose(slot->stream);
@@ -290,29 +290,29 @@ KV_BUILTIN(F_FileBinRewrite, 1) {
     slot->mode = BIN_WRITE;
 }
 
-KV_BUILTIN(F_FileBinClose, 1) {
+static BUILTIN(F_FileBinClose) {
     BinSlot* slot = BinHandle(args, "Trying to close unopened file.");
     if (slot) CloseBin(*slot);
 }
 
 const char* const kNotOpened = "File is not opened.";
 
-KV_BUILTIN(F_FileBinPosition, 1) {
+static BUILTIN(F_FileBinPosition) {
     *result = RValue_Real(0);
     if (BinSlot* slot = BinHandle(args, kNotOpened)) result->real = (double)LoadSave_ftell(slot->stream);
 }
 
-KV_BUILTIN(F_FileBinSize, 1) {
+static BUILTIN(F_FileBinSize) {
     *result = RValue_Real(0);
     if (BinSlot* slot = BinHandle(args, kNotOpened)) result->real = (double)slot->stream->used;
 }
 
-KV_BUILTIN(F_FileBinSeek, 2) {
+static BUILTIN(F_FileBinSeek) {
     BinSlot* slot = BinHandle(args, kNotOpened);
     if (slot) LoadSave_fseek(slot->stream, Arg_GetInt32(args, 1), 0);
 }
 
-KV_BUILTIN(F_FileBinReadByte, 1) {
+static BUILTIN(F_FileBinReadByte) {
     *result = RValue_Real(0);
     BinSlot* slot = BinHandle(args, kNotOpened);
     if (!slot) return;
@@ -324,7 +324,7 @@ KV_BUILTIN(F_FileBinReadByte, 1) {
     result->real = f->data[f->cursor++];
 }
 
-KV_BUILTIN(F_FileBinWriteByte, 2) {
+static BUILTIN(F_FileBinWriteByte) {
     BinSlot* slot = BinHandle(args, kNotOpened);
     if (!slot) return;
     uint8_t byte = (uint8_t)Arg_GetInt32(args, 1);
@@ -359,25 +359,28 @@ void File_CloseAllText() {
 void File_RegisterHandleBuiltins() {
     for (TextSlot& slot : g_Text) slot = TextSlot{};
     for (BinSlot& slot : g_Bin) slot = BinSlot{};
-    Function_Add("file_text_open_read", F_FileTextOpenRead, 1);
-    Function_Add("file_text_open_write", F_FileTextOpenWrite, 1);
-    Function_Add("file_text_open_append", F_FileTextOpenAppend, 1);
-    Function_Add("file_text_open_from_string", F_FileTextOpenFromString, 1);
-    Function_Add("file_text_close", F_FileTextClose, 1);
-    Function_Add("file_text_readln", F_FileTextReadln, 1);
-    Function_Add("file_text_read_string", F_FileTextReadString, 1);
-    Function_Add("file_text_read_real", F_FileTextReadReal, 1);
-    Function_Add("file_text_eof", F_FileTextEof, 1);
-    Function_Add("file_text_eoln", F_FileTextEoln, 1);
-    Function_Add("file_text_write_string", F_FileTextWriteString, 2);
-    Function_Add("file_text_write_real", F_FileTextWriteReal, 2);
-    Function_Add("file_text_writeln", F_FileTextWriteln, 1);
-    Function_Add("file_bin_open", F_FileBinOpen, 2);
-    Function_Add("file_bin_rewrite", F_FileBinRewrite, 1);
-    Function_Add("file_bin_close", F_FileBinClose, 1);
-    Function_Add("file_bin_position", F_FileBinPosition, 1);
-    Function_Add("file_bin_size", F_FileBinSize, 1);
-    Function_Add("file_bin_seek", F_FileBinSeek, 2);
-    Function_Add("file_bin_read_byte", F_FileBinReadByte, 1);
-    Function_Add("file_bin_write_byte", F_FileBinWriteByte, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"file_text_open_read", F_FileTextOpenRead, 1},
+        {"file_text_open_write", F_FileTextOpenWrite, 1},
+        {"file_text_open_append", F_FileTextOpenAppend, 1},
+        {"file_text_open_from_string", F_FileTextOpenFromString, 1},
+        {"file_text_close", F_FileTextClose, 1},
+        {"file_text_readln", F_FileTextReadln, 1},
+        {"file_text_read_string", F_FileTextReadString, 1},
+        {"file_text_read_real", F_FileTextReadReal, 1},
+        {"file_text_eof", F_FileTextEof, 1},
+        {"file_text_eoln", F_FileTextEoln, 1},
+        {"file_text_write_string", F_FileTextWriteString, 2},
+        {"file_text_write_real", F_FileTextWriteReal, 2},
+        {"file_text_writeln", F_FileTextWriteln, 1},
+        {"file_bin_open", F_FileBinOpen, 2},
+        {"file_bin_rewrite", F_FileBinRewrite, 1},
+        {"file_bin_close", F_FileBinClose, 1},
+        {"file_bin_position", F_FileBinPosition, 1},
+        {"file_bin_size", F_FileBinSize, 1},
+        {"file_bin_seek", F_FileBinSeek, 2},
+        {"file_bin_read_byte", F_FileBinReadByte, 1},
+        {"file_bin_write_byte", F_FileBinWriteByte, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -48,17 +48,17 @@ std::string FolderOf(const std::string& fullPath) {
 
 // ---- Files and folders ----
 
-KV_BUILTIN(F_FileExists, 1) {
+static BUILTIN(F_FileExists) {
     const char* name = Arg_GetString(args, 0);
     *result = RValue_Real(File_ExistsInBundle(name) || File_ExistsInSaveArea(name) ? 1 : 0);
 }
 
-KV_BUILTIN(F_FileDelete, 1) {
+static BUILTIN(F_FileDelete) {
     const char* name = Arg_GetString(args, 0);
     *result = RValue_Real(File_ExistsInSaveArea(name) && File_DeleteInSaveArea(name) ? 1 : 0);
 }
 
-KV_BUILTIN(F_FileRename, 2) {
+static BUILTIN(F_FileRename) {
     std::string from = Arg_GetString(args, 0);
     std::string to = Arg_GetString(args, 1);
     if (!File_ExistsInSaveArea(from.c_str())) return;  // undefined
@@ -68,7 +68,7 @@ KV_BUILTIN(F_FileRename, 2) {
     *result = RValue_Real(ok ? 1 : 0);
 }
 
-KV_BUILTIN(F_FileCopy, 2) {
+static BUILTIN(F_FileCopy) {
     *result = RValue_Real(-1);
     std::string from = Arg_GetString(args, 0);
     std::string to = Arg_GetString(args, 1);
@@ -89,13 +89,13 @@ KV_BUILTIN(F_FileCopy, 2) {
     MemoryManager_Free(bytes);
 }
 
-KV_BUILTIN(F_FileAttributes, 2) {
+static BUILTIN(F_FileAttributes) {
     const char* name = Arg_GetString(args, 0);
     int32_t asked = Arg_GetInt32(args, 1);
     *result = RValue_Real(File_GetAttributes(name) & asked & 0x37);
 }
 
-KV_BUILTIN(F_DirectoryExists, 1) {
+static BUILTIN(F_DirectoryExists) {
     const char* name = Arg_GetString(args, 0);
     char path[FILE_PATH_CAPACITY];
     bool found = File_ResolveSavePath(path, sizeof path, name) == 0 && Platform_DirectoryExists(path);
@@ -103,17 +103,17 @@ KV_BUILTIN(F_DirectoryExists, 1) {
     *result = RValue_Real(found ? 1 : 0);
 }
 
-KV_BUILTIN(F_DirectoryCreate, 1) {
+static BUILTIN(F_DirectoryCreate) {
     std::string path = File_ResolveSave(Arg_GetString(args, 0));
     *result = RValue_Real(!path.empty() && FS_CreateFolders(path) ? 1 : 0);
 }
 
-KV_BUILTIN(F_DirectoryDestroy, 1) {
+static BUILTIN(F_DirectoryDestroy) {
     std::string path = File_ResolveSave(Arg_GetString(args, 0));
     if (!path.empty()) Platform_DeleteFolderTree(path.c_str());
 }
 
-KV_BUILTIN(F_FileFindFirst, 2) {
+static BUILTIN(F_FileFindFirst) {
     std::string mask = Arg_GetString(args, 0);
     double attributes = Arg_GetReal(args, 1);
     g_Search.Clear();
@@ -126,22 +126,22 @@ KV_BUILTIN(F_FileFindFirst, 2) {
     ReturnText(result, g_Search.First());
 }
 
-KV_BUILTIN(F_FileFindNext, 0) { ReturnText(result, g_SearchActive ? g_Search.Next() : ""); }
+static BUILTIN(F_FileFindNext) { ReturnText(result, g_SearchActive ? g_Search.Next() : ""); }
 
-KV_BUILTIN(F_FileFindClose, 0) {
+static BUILTIN(F_FileFindClose) {
     g_Search.Clear();
     g_SearchActive = false;
 }
 
 // ---- Names ----
 
-KV_BUILTIN(F_FilenameName, 1) {
+static BUILTIN(F_FilenameName) {
     std::string p = Arg_GetString(args, 0);
     size_t sep = p.find_last_of("\\/");
     ReturnText(result, sep == std::string::npos ? p : p.substr(sep + 1));
 }
 
-KV_BUILTIN(F_FilenamePath, 1) {
+static BUILTIN(F_FilenamePath) {
     if (NullText(&args[0], "null string passed to filename_path")) return;
     std::string p = Arg_GetString(args, 0);
     size_t sep = p.find_last_of("\\/");
@@ -155,7 +155,7 @@ KV_BUILTIN(F_FilenamePath, 1) {
     }
 }
 
-KV_BUILTIN(F_FilenameDir, 1) {
+static BUILTIN(F_FilenameDir) {
     if (NullText(&args[0], "null string passed to filename_dir")) return;
     std::string p = Arg_GetString(args, 0);
     size_t sep = p.find_last_of("\\/");
@@ -170,19 +170,19 @@ KV_BUILTIN(F_FilenameDir, 1) {
     ReturnText(result, dir);
 }
 
-KV_BUILTIN(F_FilenameDrive, 1) {
+static BUILTIN(F_FilenameDrive) {
     std::string p = Arg_GetString(args, 0);
     bool drive = p.size() >= 2 && std::isalpha((unsigned char)p[0]) && p[1] == ':';
     ReturnText(result, drive ? p.substr(0, 2) : std::string());
 }
 
-KV_BUILTIN(F_FilenameExt, 1) {
+static BUILTIN(F_FilenameExt) {
     std::string p = Arg_GetString(args, 0);
     size_t dot = p.rfind('.');
     ReturnText(result, dot == std::string::npos ? std::string() : p.substr(dot));
 }
 
-KV_BUILTIN(F_FilenameChangeExt, 2) {
+static BUILTIN(F_FilenameChangeExt) {
     std::string p = Arg_GetString(args, 0);
     std::string ext = Arg_GetString(args, 1);
     size_t dot = p.rfind('.');
@@ -196,21 +196,21 @@ KV_BUILTIN(F_FilenameChangeExt, 2) {
 
 // ---- Command line and environment ----
 
-KV_BUILTIN(F_ParameterCount, 0) { *result = RValue_Real((double)g_CommandLine.size()); }
+static BUILTIN(F_ParameterCount) { *result = RValue_Real((double)g_CommandLine.size()); }
 
-KV_BUILTIN(F_ParameterString, 1) {
+static BUILTIN(F_ParameterString) {
     int32_t n = Arg_GetInt32(args, 0);
     ReturnText(result, n >= 0 && n < (int32_t)g_CommandLine.size() ? g_CommandLine[(size_t)n] : std::string());
 }
 
-KV_BUILTIN(F_EnvironmentGetVariable, 1) {
+static BUILTIN(F_EnvironmentGetVariable) {
     const char* value = std::getenv(Arg_GetString(args, 0));
     ReturnText(result, value ? value : "");
 }
 
 // ---- Archives ----
 
-KV_BUILTIN(F_ZipUnzip, 2) {
+static BUILTIN(F_ZipUnzip) {
     *result = RValue_Real(0);
     std::string zip = Arg_GetString(args, 0);
     std::string folder = Arg_GetString(args, 1);
@@ -238,27 +238,30 @@ char* Param_GetString(int32_t n) {
 void File_RegisterQueryBuiltins() {
     g_Search.Clear();
     g_SearchActive = false;
-    Function_Add("file_exists", F_FileExists, 1);
-    Function_Add("file_delete", F_FileDelete, 1);
-    Function_Add("file_rename", F_FileRename, 2);
-    Function_Add("file_copy", F_FileCopy, 2);
-    Function_Add("file_attributes", F_FileAttributes, 2);
-    Function_Add("directory_exists", F_DirectoryExists, 1);
-    Function_Add("directory_create", F_DirectoryCreate, 1);
-    Function_Add("directory_destroy", F_DirectoryDestroy, 1);
-    Function_Add("file_find_first", F_FileFindFirst, 2);
-    Function_Add("file_find_next", F_FileFindNext, 0);
-    Function_Add("file_find_close", F_FileFindClose, 0);
-    Function_Add("filename_name", F_FilenameName, 1);
-    Function_Add("filename_path", F_FilenamePath, 1);
-    Function_Add("filename_dir", F_FilenameDir, 1);
-    Function_Add("filename_drive", F_FilenameDrive, 1);
-    Function_Add("filename_ext", F_FilenameExt, 1);
-    Function_Add("filename_change_ext", F_FilenameChangeExt, 2);
-    Function_Add("parameter_count", F_ParameterCount, 0);
-    Function_Add("parameter_string", F_ParameterString, 1);
-    Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
-    Function_Add("zip_unzip", F_ZipUnzip, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"file_exists", F_FileExists, 1},
+        {"file_delete", F_FileDelete, 1},
+        {"file_rename", F_FileRename, 2},
+        {"file_copy", F_FileCopy, 2},
+        {"file_attributes", F_FileAttributes, 2},
+        {"directory_exists", F_DirectoryExists, 1},
+        {"directory_create", F_DirectoryCreate, 1},
+        {"directory_destroy", F_DirectoryDestroy, 1},
+        {"file_find_first", F_FileFindFirst, 2},
+        {"file_find_next", F_FileFindNext, 0},
+        {"file_find_close", F_FileFindClose, 0},
+        {"filename_name", F_FilenameName, 1},
+        {"filename_path", F_FilenamePath, 1},
+        {"filename_dir", F_FilenameDir, 1},
+        {"filename_drive", F_FilenameDrive, 1},
+        {"filename_ext", F_FilenameExt, 1},
+        {"filename_change_ext", F_FilenameChangeExt, 2},
+        {"parameter_count", F_ParameterCount, 0},
+        {"parameter_string", F_ParameterString, 1},
+        {"environment_get_variable", F_EnvironmentGetVariable, 1},
+        {"zip_unzip", F_ZipUnzip, 2},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void File_RegisterBuiltins() {

@@ -116,16 +116,16 @@ int32_t Game_PerformAsync(int32_t eventNumber, int32_t mapIndex) {
 
 namespace {
 
-KV_BUILTIN(F_room_next, 1) { *result = RValue_Real(Game_RoomNext(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_room_previous, 1) { *result = RValue_Real(Game_RoomPrevious(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_scheduler_resolution_get, 0) { *result = RValue_Real(Scheduler_GetResolution()); }
-KV_BUILTIN(F_scheduler_resolution_set, 1) { Scheduler_SetResolution(Arg_GetInt32(args, 0)); }
-KV_BUILTIN(F_sleep, 1) {
+static BUILTIN(F_room_next) { *result = RValue_Real(Game_RoomNext(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_room_previous) { *result = RValue_Real(Game_RoomPrevious(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_scheduler_resolution_get) { *result = RValue_Real(Scheduler_GetResolution()); }
+static BUILTIN(F_scheduler_resolution_set) { Scheduler_SetResolution(Arg_GetInt32(args, 0)); }
+static BUILTIN(F_sleep) {
     int64_t milliseconds = Arg_GetInt32(args, 0);
     if (milliseconds > 0) Timing_SleepPrecise(milliseconds * 1000, true);
 }
-void F_transition_nothing(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(-1); }
-KV_BUILTIN(F_event_perform_async, 2) {
+BUILTIN(F_transition_nothing) { *result = RValue_Real(-1); }
+static BUILTIN(F_event_perform_async) {
     int32_t eventNumber = Arg_GetInt32(args, 0);
     int32_t map = Arg_GetInt32(args, 1);
     Game_PerformAsync(eventNumber, map);

@@ -29,11 +29,11 @@ void WriteReal(const char* section, const char* key, double value) {
     g_Open->SetValue(section, key, text);
 }
 
-KV_BUILTIN(F_IniOpen, 1) { Direct_ini_open(Arg_GetString(args, 0)); }
+static BUILTIN(F_IniOpen) { Direct_ini_open(Arg_GetString(args, 0)); }
 
-KV_BUILTIN(F_IniOpenFromString, 1) { Ini_OpenFromString(Arg_GetString(args, 0)); }
+static BUILTIN(F_IniOpenFromString) { Ini_OpenFromString(Arg_GetString(args, 0)); }
 
-KV_BUILTIN(F_IniClose, 0) {
+static BUILTIN(F_IniClose) {
     if (!g_Open) {
         RValue_InitStringCopy(result, "");
         return;
@@ -45,7 +45,7 @@ KV_BUILTIN(F_IniClose, 0) {
     MemoryManager_Free(text);
 }
 
-KV_BUILTIN(F_IniReadString, 3) {
+static BUILTIN(F_IniReadString) {
     if (!g_Open) {
         Error_Raise("%s", kReadUndefined);
         return;
@@ -61,13 +61,13 @@ KV_BUILTIN(F_IniReadString, 3) {
     RValue_InitStringCopy(result, text.c_str());
 }
 
-KV_BUILTIN(F_IniReadReal, 3) {
+static BUILTIN(F_IniReadReal) {
     std::string section = Arg_GetString(args, 0);
     std::string key = Arg_GetString(args, 1);
     *result = RValue_Real(Direct_ini_read_real(section.c_str(), key.c_str(), Arg_GetReal(args, 2)));
 }
 
-KV_BUILTIN(F_IniWriteString, 3) {
+static BUILTIN(F_IniWriteString) {
     if (!g_Open) {
         Error_Raise("%s", kWriteUndefined);
         return;
@@ -77,7 +77,7 @@ KV_BUILTIN(F_IniWriteString, 3) {
     g_Open->SetValue(section.c_str(), key.c_str(), Arg_GetString(args, 2));
 }
 
-KV_BUILTIN(F_IniWriteReal, 3) {
+static BUILTIN(F_IniWriteReal) {
     if (!g_Open) {
         Error_Raise("%s", kWriteUndefined);
         return;
@@ -87,7 +87,7 @@ KV_BUILTIN(F_IniWriteReal, 3) {
     WriteReal(section.c_str(), key.c_str(), Arg_GetReal(args, 2));
 }
 
-KV_BUILTIN(F_IniKeyExists, 2) {
+static BUILTIN(F_IniKeyExists) {
     *result = RValue_Real(0);
     if (!g_Open) {
         Error_Raise("%s", kReadUndefined);
@@ -97,7 +97,7 @@ KV_BUILTIN(F_IniKeyExists, 2) {
     result->real = g_Open->Find(section.c_str(), Arg_GetString(args, 1)) ? 1 : 0;
 }
 
-KV_BUILTIN(F_IniSectionExists, 1) {
+static BUILTIN(F_IniSectionExists) {
     *result = RValue_Real(0);
     if (!g_Open) {
         Error_Raise("%s", kReadUndefined);
@@ -106,7 +106,7 @@ KV_BUILTIN(F_IniSectionExists, 1) {
     result->real = g_Open->FindSection(Arg_GetString(args, 0)) ? 1 : 0;
 }
 
-KV_BUILTIN(F_IniKeyDelete, 2) {
+static BUILTIN(F_IniKeyDelete) {
     if (!g_Open) {
         Error_Raise("%s", kChangeUndefined);
         return;
@@ -115,7 +115,7 @@ KV_BUILTIN(F_IniKeyDelete, 2) {
     g_Open->DeleteKey(section.c_str(), Arg_GetString(args, 1));
 }
 
-KV_BUILTIN(F_IniSectionDelete, 1) {
+static BUILTIN(F_IniSectionDelete) {
     if (!g_Open) {
         Error_Raise("%s", kChangeUndefined);
         return;
@@ -163,15 +163,18 @@ void Direct_ini_write_real(const char* section, const char* key, double value) {
 }
 
 void Ini_RegisterBuiltins() {
-    Function_Add("ini_open_from_string", F_IniOpenFromString, 1);
-    Function_Add("ini_open", F_IniOpen, 1);
-    Function_Add("ini_close", F_IniClose, 0);
-    Function_Add("ini_read_string", F_IniReadString, 3);
-    Function_Add("ini_read_real", F_IniReadReal, 3);
-    Function_Add("ini_write_string", F_IniWriteString, 3);
-    Function_Add("ini_write_real", F_IniWriteReal, 3);
-    Function_Add("ini_key_exists", F_IniKeyExists, 2);
-    Function_Add("ini_section_exists", F_IniSectionExists, 1);
-    Function_Add("ini_key_delete", F_IniKeyDelete, 2);
-    Function_Add("ini_section_delete", F_IniSectionDelete, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"ini_open_from_string", F_IniOpenFromString, 1},
+        {"ini_open", F_IniOpen, 1},
+        {"ini_close", F_IniClose, 0},
+        {"ini_read_string", F_IniReadString, 3},
+        {"ini_read_real", F_IniReadReal, 3},
+        {"ini_write_string", F_IniWriteString, 3},
+        {"ini_write_real", F_IniWriteReal, 3},
+        {"ini_key_exists", F_IniKeyExists, 2},
+        {"ini_section_exists", F_IniSectionExists, 1},
+        {"ini_key_delete", F_IniKeyDelete, 2},
+        {"ini_section_delete", F_IniSectionDelete, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -291,17 +291,6 @@ void SetInstance(RValue* result, CInstance* inst) {
     *result = inst ? InstanceRef_Make(inst->id) : RValue_Real(TARGET_NOONE);
 }
 
-// Declares a routine that sees self and other and at least `needed` arguments.
-#define INSTANCE_BUILTIN(name, needed)                                                              \
-    static void name##_Body(RValue* result, CInstance* self, CInstance* other, RValue* args, int argc); \
-    static void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {     \
-        BuiltinArgPad<needed> pad(argc, args);                                                       \
-        name##_Body(result, self, other, pad.args, argc);                                            \
-    }                                                                                                \
-    static void name##_Body([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self,       \
-                            [[maybe_unused]] CInstance* other, [[maybe_unused]] RValue* args,        \
-                            [[maybe_unused]] int argc)
-
 // A fifth argument must be a struct; another kind is an error and the
 // instance is made without one.
 QVObjectBase* CreationStruct(const RValue* args, int argc) {
@@ -312,7 +301,7 @@ QVObjectBase* CreationStruct(const RValue* args, int argc) {
     return nullptr;
 }
 
-INSTANCE_BUILTIN(F_instance_create_depth, 4) {
+static BUILTIN(F_instance_create_depth) {
     QVObjectBase* vars = CreationStruct(args, argc);
     float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
     int32_t depth = Arg_GetInt32(args, 2), object = Arg_GetInt32(args, 3);
@@ -322,7 +311,7 @@ INSTANCE_BUILTIN(F_instance_create_depth, 4) {
 
 // The layer argument: a name, or an integer layer id. A missing layer is
 // reported and yields a reference holding noone.
-INSTANCE_BUILTIN(F_instance_create_layer, 4) {
+static BUILTIN(F_instance_create_layer) {
     QVObjectBase* vars = CreationStruct(args, argc);
     float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
     int32_t object = Arg_GetInt32(args, 3);
@@ -348,7 +337,7 @@ INSTANCE_BUILTIN(F_instance_create_layer, 4) {
     if (CInstance* inst = Instance_CreateOnLayer(object, x, y, layer, vars)) *result = InstanceRef_Make(inst->id);
 }
 
-INSTANCE_BUILTIN(F_instance_copy, 1) {
+static BUILTIN(F_instance_copy) {
     bool events = Arg_GetBool(args, 0);
     if (!g_RunRoom) {
         *result = RValue_Real(-1);
@@ -359,19 +348,19 @@ INSTANCE_BUILTIN(F_instance_copy, 1) {
     *result = copy ? InstanceRef_Make(copy->id) : RValue_Real(-1);
 }
 
-INSTANCE_BUILTIN(F_instance_change, 2) {
+static BUILTIN(F_instance_change) {
     int32_t object = Arg_GetInt32(args, 0);
     bool events = Arg_GetBool(args, 1);
     Instance_Change(self, object, events);
 }
 
-INSTANCE_BUILTIN(F_instance_destroy, 2) {
+static BUILTIN(F_instance_destroy) {
     int32_t target = argc > 0 ? TargetArg(args, 0) : TARGET_SELF;
     bool performDestroy = argc > 1 ? Arg_GetBool(args, 1) : true;
     Instance_DestroyTargets(self, other, target, performDestroy);
 }
 
-INSTANCE_BUILTIN(F_instance_exists, 1) {
+static BUILTIN(F_instance_exists) {
     if (RValue_Kind(args[0]) == VALUE_UNDEFINED) {
         *result = RValue_Real(0);
         return;
@@ -379,23 +368,23 @@ INSTANCE_BUILTIN(F_instance_exists, 1) {
     *result = RValue_Real(Instance_TargetExists(self, other, TargetArg(args, 0)) ? 1 : 0);
 }
 
-INSTANCE_BUILTIN(F_instance_find, 2) {
+static BUILTIN(F_instance_find) {
     int32_t target = TargetArg(args, 0);
     int32_t n = Arg_GetInt32(args, 1);
     SetInstance(result, Instance_FindNth(self, other, target, n));
 }
 
-INSTANCE_BUILTIN(F_instance_id_get, 1) { *result = RValue_Real(Instance_IdGet(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_instance_id_get) { *result = RValue_Real(Instance_IdGet(Arg_GetInt32(args, 0))); }
 
-INSTANCE_BUILTIN(F_instance_deactivate_all, 1) { Instance_DeactivateAll(self, Arg_GetBool(args, 0)); }
-INSTANCE_BUILTIN(F_instance_deactivate_object, 1) { Instance_DeactivateTarget(self, other, TargetArg(args, 0)); }
-INSTANCE_BUILTIN(F_instance_deactivate_region, 6) {
+static BUILTIN(F_instance_deactivate_all) { Instance_DeactivateAll(self, Arg_GetBool(args, 0)); }
+static BUILTIN(F_instance_deactivate_object) { Instance_DeactivateTarget(self, other, TargetArg(args, 0)); }
+static BUILTIN(F_instance_deactivate_region) {
     Instance_DeactivateRegion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                               Arg_GetFloat(args, 3), Arg_GetBool(args, 4), Arg_GetBool(args, 5));
 }
-INSTANCE_BUILTIN(F_instance_activate_all, 0) { Instance_ActivateAll(); }
-INSTANCE_BUILTIN(F_instance_activate_object, 1) { Instance_ActivateTarget(self, other, TargetArg(args, 0)); }
-INSTANCE_BUILTIN(F_instance_activate_region, 5) {
+static BUILTIN(F_instance_activate_all) { Instance_ActivateAll(); }
+static BUILTIN(F_instance_activate_object) { Instance_ActivateTarget(self, other, TargetArg(args, 0)); }
+static BUILTIN(F_instance_activate_region) {
     Instance_ActivateRegion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                             Arg_GetFloat(args, 3), Arg_GetBool(args, 4));
 }
@@ -416,7 +405,7 @@ const BuiltinEntry INSTANCE_ENTRIES[] = {
 
 const BuiltinEntry MOVED_ENTRIES[] = {
     {"instance_create_depth", F_instance_create_depth, 4},
-    {"instance_destroy", F_instance_destroy, -1},
+    {"instance_destroy", F_instance_destroy, -1, 2},
     {"instance_exists", F_instance_exists, 1},
 };
 

@@ -233,21 +233,21 @@ namespace {
 void SetReal(RValue* result, double d) { *result = RValue_Real(d); }
 void SetText(RValue* result, const std::string& text) { RValue_InitStringCopy(result, text.c_str()); }
 
-KV_BUILTIN(F_keyboard_check, 1) { SetReal(result, Keyboard_Check(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_keyboard_check_pressed, 1) { SetReal(result, Keyboard_CheckPressed(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_keyboard_check_released, 1) { SetReal(result, Keyboard_CheckReleased(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_keyboard_clear, 1) {
+static BUILTIN(F_keyboard_check) { SetReal(result, Keyboard_Check(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_keyboard_check_pressed) { SetReal(result, Keyboard_CheckPressed(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_keyboard_check_released) { SetReal(result, Keyboard_CheckReleased(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_keyboard_clear) {
     int32_t key = Arg_GetInt32(args, 0);
     PumpMessages();
     IO_ClearKey(key);
 }
-KV_BUILTIN(F_keyboard_get_map, 1) { SetReal(result, IO_GetKeyMapping(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_keyboard_set_map, 2) { IO_SetKeyMapping(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)); }
-KV_BUILTIN(F_keyboard_unset_map, 0) {
+static BUILTIN(F_keyboard_get_map) { SetReal(result, IO_GetKeyMapping(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_keyboard_set_map) { IO_SetKeyMapping(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)); }
+static BUILTIN(F_keyboard_unset_map) {
     for (int k = 0; k < IO_KEY_COUNT; ++k) IO_SetKeyMapping(k, k);
 }
 
-KV_BUILTIN(F_mouse_clear, 1) {
+static BUILTIN(F_mouse_clear) {
     int32_t button = Arg_GetInt32(args, 0);
     PumpMessages();
     if (button == -1) {
@@ -256,23 +256,23 @@ KV_BUILTIN(F_mouse_clear, 1) {
     }
     IO_ClearMouseButton(button, 0);
 }
-KV_BUILTIN(F_mouse_wheel_up, 0) { SetReal(result, IO_MouseWheelUp(0)); }
-KV_BUILTIN(F_mouse_wheel_down, 0) { SetReal(result, IO_MouseWheelDown(0)); }
-KV_BUILTIN(F_io_clear, 0) {
+static BUILTIN(F_mouse_wheel_up) { SetReal(result, IO_MouseWheelUp(0)); }
+static BUILTIN(F_mouse_wheel_down) { SetReal(result, IO_MouseWheelDown(0)); }
+static BUILTIN(F_io_clear) {
     PumpMessages();
     IO_ResetState();
 }
 // Double clicks count as two clicks on this platform either way.
-KV_BUILTIN(F_device_mouse_dbclick_enable, 1) { (void)Arg_GetBool(args, 0); }
-KV_BUILTIN(F_browser_input_capture, 1) {}
+static BUILTIN(F_device_mouse_dbclick_enable) { (void)Arg_GetBool(args, 0); }
+static BUILTIN(F_browser_input_capture) {}
 
-KV_BUILTIN(F_show_message, 1) {
+static BUILTIN(F_show_message) {
     std::string text = ValueText(&args[0]);
     Dialog_GetPlatform().message(Interaction_Caption(), text.c_str());
     IO_ResetState();
 }
 
-KV_BUILTIN(F_show_question, 1) {
+static BUILTIN(F_show_question) {
     std::string text = ValueText(&args[0]);
     bool yes = Dialog_GetPlatform().question(Interaction_Caption(), text.c_str());
     IO_ResetState();
@@ -289,35 +289,35 @@ bool InputQuery(RValue* args, std::string* entered) {
     return ok;
 }
 
-KV_BUILTIN(F_get_string, 2) {
+static BUILTIN(F_get_string) {
     std::string entered;
     if (!InputQuery(args, &entered)) entered.clear();
     SetText(result, entered);
 }
 
-KV_BUILTIN(F_get_integer, 2) {
+static BUILTIN(F_get_integer) {
     std::string entered;
     if (!InputQuery(args, &entered)) return;  // cancelled: the result stays undefined
     // The leading number of the text, 0 when there is none.
     SetReal(result, std::strtod(entered.c_str(), nullptr));
 }
 
-KV_BUILTIN(F_show_message_async, 1) {
+static BUILTIN(F_show_message_async) {
     std::string text = ValueText(&args[0]);
     SetReal(result, Dialog_MessageAsync(text.c_str()));
     IO_ResetState();
 }
-KV_BUILTIN(F_show_question_async, 1) {
+static BUILTIN(F_show_question_async) {
     std::string text = ValueText(&args[0]);
     SetReal(result, Dialog_QuestionAsync(text.c_str()));
     IO_ResetState();
 }
-KV_BUILTIN(F_get_string_async, 2) {
+static BUILTIN(F_get_string_async) {
     std::string prompt = ValueText(&args[0]);
     std::string defaultText = Bounded(ValueText(&args[1]));
     SetReal(result, Dialog_InputQueryAsync(prompt.c_str(), defaultText.c_str()));
 }
-KV_BUILTIN(F_get_login_async, 2) {
+static BUILTIN(F_get_login_async) {
     std::string user = ValueText(&args[0]);
     std::string password = ValueText(&args[1]);
     SetReal(result, Dialog_LoginAsync(user.c_str(), password.c_str()));
@@ -338,22 +338,22 @@ void FileDialog(RValue* result, RValue* args, bool save, bool extended) {
     IO_ResetState();
     SetText(result, chosen);
 }
-KV_BUILTIN(F_get_open_filename, 2) { FileDialog(result, args, false, false); }
-KV_BUILTIN(F_get_open_filename_ext, 4) { FileDialog(result, args, false, true); }
-KV_BUILTIN(F_get_save_filename, 2) { FileDialog(result, args, true, false); }
-KV_BUILTIN(F_get_save_filename_ext, 4) { FileDialog(result, args, true, true); }
+static BUILTIN(F_get_open_filename) { FileDialog(result, args, false, false); }
+static BUILTIN(F_get_open_filename_ext) { FileDialog(result, args, false, true); }
+static BUILTIN(F_get_save_filename) { FileDialog(result, args, true, false); }
+static BUILTIN(F_get_save_filename_ext) { FileDialog(result, args, true, true); }
 
-KV_BUILTIN(F_show_error, 2) {
+static BUILTIN(F_show_error) {
     std::string text = ValueText(&args[0]);
     (void)Arg_GetBool(args, 1);
     // The script's text is the message as it stands, never a format.
     Error_RaiseText(text.c_str());
 }
-KV_BUILTIN(F_show_info, 0) {
+static BUILTIN(F_show_info) {
     RunnerConsole.Output("show_info(str) not supported\n");
     IO_ResetState();
 }
-KV_BUILTIN(F_load_info, 1) {
+static BUILTIN(F_load_info) {
     RunnerConsole.Output("load_info(str) not supported\n");
     SetReal(result, 0);
 }
@@ -370,7 +370,7 @@ const BuiltinEntry INTERACTION_ENTRIES[] = {
     {"mouse_wheel_up", F_mouse_wheel_up, 0},
     {"mouse_wheel_down", F_mouse_wheel_down, 0},
     {"io_clear", F_io_clear, 0},
-    {"device_mouse_dbclick_enable", F_device_mouse_dbclick_enable, 0},
+    {"device_mouse_dbclick_enable", F_device_mouse_dbclick_enable, 0, 1},
     {"browser_input_capture", F_browser_input_capture, 1},
     {"show_message", F_show_message, 1},
     {"show_question", F_show_question, 1},

@@ -28,7 +28,7 @@ std::string Json_PrepareDecodeText(const char* text) {
 
 namespace {
 
-KV_BUILTIN(F_JsonEncode, 1) {
+static BUILTIN(F_JsonEncode) {
     int32_t index = Arg_GetInt32(args, 0);
     char* text = nullptr;
     if (!Json_EncodeMapText(index, &text)) {
@@ -39,7 +39,7 @@ KV_BUILTIN(F_JsonEncode, 1) {
     MemoryManager_Free(text);
 }
 
-KV_BUILTIN(F_JsonDecode, 1) {
+static BUILTIN(F_JsonDecode) {
     *result = RValue_Real(-1);
     std::string text;
     switch (RValue_Kind(args[0])) {
@@ -72,7 +72,7 @@ KV_BUILTIN(F_JsonDecode, 1) {
     json_object_put(o);
 }
 
-KV_BUILTIN(F_JsonStringify, 1) {
+static BUILTIN(F_JsonStringify) {
     if (argc < 1) {
         Error_Raise("json_stringify expects a parameter");
         return;
@@ -81,7 +81,7 @@ KV_BUILTIN(F_JsonStringify, 1) {
     RValue_InitStringCopy(result, text.c_str());
 }
 
-KV_BUILTIN(F_JsonParse, 1) {
+static BUILTIN(F_JsonParse) {
     if (RValue_Kind(args[0]) != VALUE_STRING) {
         Error_Raise("json_parse : expects a string argument");
         return;
@@ -100,8 +100,11 @@ KV_BUILTIN(F_JsonParse, 1) {
 
 void Json_RegisterBuiltins() {
     Json_InstallHooks();
-    Function_Add("json_encode", F_JsonEncode, 1);
-    Function_Add("json_decode", F_JsonDecode, 1);
-    Function_Add("json_stringify", F_JsonStringify, 1);
-    Function_Add("json_parse", F_JsonParse, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"json_encode", F_JsonEncode, 1},
+        {"json_decode", F_JsonDecode, 1},
+        {"json_stringify", F_JsonStringify, 1},
+        {"json_parse", F_JsonParse, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

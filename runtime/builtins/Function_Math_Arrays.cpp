@@ -23,11 +23,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 QVObjectBase* SelfObject(CInstance* self) { return reinterpret_cast<QVObjectBase*>(self); }
 
 // The cell that holds the array: the argument itself, or the cell a marked
@@ -99,14 +94,12 @@ void OutOfRange(const char* format) {
 // ---------------------------------------------------------------------------
 // Lengths
 
-BUILTIN(array_length) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_length) {
     const RValue* cell = ArrayCell(MathArgs{argc, args}.At(0));
     if (cell->kind == VALUE_ARRAY && cell->arr) Result_Real(result, cell->arr->length);
 }
 
-BUILTIN(array_length_2d) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_length_2d) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     int32_t n = a.Int32(1);
@@ -116,8 +109,7 @@ BUILTIN(array_length_2d) {
     if (inner->kind == VALUE_ARRAY && inner->arr) Result_Real(result, inner->arr->length);
 }
 
-BUILTIN(array_height_2d) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_height_2d) {
     Result_Real(result, 0);
     if (argc != 1) return;
     const RValue* cell = ArrayCell(&args[0]);
@@ -144,7 +136,7 @@ void ArrayGet(RValue* result, QVObjectBase* self, RValue* cell, int32_t index, b
     }
 }
 
-BUILTIN(array_get) {
+BUILTIN(F_array_get) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -206,10 +198,10 @@ const SetNames kSet = {"array_set :: argument 0 is not an array", "array_set :: 
 const SetNames kSetPre = {"array_set_pre :: argument 0 is not an array", "array_set_pre :: takes 3 arguments",
                           "array_set_pre :: variable Index [%d] out of range [%d]", nullptr};
 
-BUILTIN(array_set) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSet, "array_set", false); }
-BUILTIN(array_set_pre) { UNUSED_CONTEXT; ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
+BUILTIN(F_array_set) { ArraySet(result, argc, args, kSet, "array_set", false); }
+BUILTIN(F_array_set_pre) { ArraySet(result, argc, args, kSetPre, "array_set_pre", true); }
 
-BUILTIN(array_set_post) {
+BUILTIN(F_array_set_post) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -236,7 +228,7 @@ struct OwnerOverride {
     OwnerOverride& operator=(const OwnerOverride&) = delete;
 };
 
-BUILTIN(array_get_2D) {
+BUILTIN(F_array_get_2D) {
     (void)other;
     MathArgs a{argc, args};
     RValue* cell = ArrayCell(a.At(0));
@@ -338,21 +330,20 @@ const SetNames kSet2DPost = {"array_set_2d_post :: argument 0 is not an array",
                              "array_set_2d_post :: variable Index [%d] out of range [%d]",
                              "array_set_2D_post :: first referenced entry is not an array"};
 
-BUILTIN(array_set_2D) {
+BUILTIN(F_array_set_2D) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2D, "array_set_2D", Set2D::Plain);
 }
-BUILTIN(array_set_2D_pre) {
+BUILTIN(F_array_set_2D_pre) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2DPre, "array_set_2D_pre", Set2D::Pre);
 }
-BUILTIN(array_set_2D_post) {
+BUILTIN(F_array_set_2D_post) {
     (void)other;
     ArraySet2D(result, SelfObject(self), argc, args, kSet2DPost, "array_set_2D_post", Set2D::Post);
 }
 
-BUILTIN(array_set_owner) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_set_owner) {
     g_CurrentArrayOwner = (intptr_t)MathArgs{argc, args}.Int64(0);
     RValue_SetUndefined(result);
 }
@@ -360,8 +351,7 @@ BUILTIN(array_set_owner) {
 // ---------------------------------------------------------------------------
 // Building and editing
 
-BUILTIN(array_create) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_create) {
     MathArgs a{argc, args};
     int32_t n = argc > 0 ? a.Int32(0) : 0;
     if (n <= 0) {
@@ -374,8 +364,7 @@ BUILTIN(array_create) {
     for (int32_t i = n - 1; i >= 0; --i) StoreInto(arr, i, &args[1]);
 }
 
-BUILTIN(array_copy) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_copy) {
     (void)result;  // no result
     if (argc != 5) {
         Error_Raise("array_copy :: takes 5 arguments");
@@ -417,8 +406,7 @@ BUILTIN(array_copy) {
     }
 }
 
-BUILTIN(array_resize) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_resize) {
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -437,8 +425,7 @@ BUILTIN(array_resize) {
     else GrowTo(arr, n);
 }
 
-BUILTIN(array_push) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_push) {
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -458,8 +445,7 @@ BUILTIN(array_push) {
     for (int32_t i = k - 1; i >= 0; --i) StoreInto(arr, base + i, &args[1 + i]);
 }
 
-BUILTIN(array_pop) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_pop) {
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(MathArgs{argc, args}.At(0)));
     if (!arr) {
         NotAnArray("array_pop");
@@ -475,8 +461,7 @@ BUILTIN(array_pop) {
     result->kind &= KIND_MASK;
 }
 
-BUILTIN(array_insert) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_insert) {
     (void)result;  // no result
     MathArgs a{argc, args};
     int32_t index = a.Int32(1);
@@ -508,8 +493,7 @@ BUILTIN(array_insert) {
     for (int32_t i = 0; i < k; ++i) StoreInto(arr, index + i, &args[2 + i]);
 }
 
-BUILTIN(array_delete) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_delete) {
     (void)result;  // no result
     MathArgs a{argc, args};
     int32_t index = a.Int32(1);
@@ -558,8 +542,7 @@ bool AllArrays(RValue* result, int argc, RValue* args, const char* builtin) {
     return true;
 }
 
-BUILTIN(array_concat) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_concat) {
     if (argc < 2) {
         Error_Raise("array_concat :: needs at least 2 arguments to operate on");
         return;
@@ -587,8 +570,8 @@ void FirstOrLast(RValue* result, int argc, RValue* args, const char* builtin, bo
     CopyElement(result, arr, last ? arr->length - 1 : 0);
 }
 
-BUILTIN(array_first) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_first", false); }
-BUILTIN(array_last) { UNUSED_CONTEXT; FirstOrLast(result, argc, args, "array_last", true); }
+BUILTIN(F_array_first) { FirstOrLast(result, argc, args, "array_first", false); }
+BUILTIN(F_array_last) { FirstOrLast(result, argc, args, "array_last", true); }
 
 // Deep equality without recursion: arrays are compared element by element
 // from an explicit stack, and a pair of arrays already being compared counts
@@ -632,8 +615,7 @@ bool ArraysEqual(RefDynamicArrayOfRValue* x, RefDynamicArrayOfRValue* y) {
     return true;
 }
 
-BUILTIN(array_equals) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_equals) {
     Result_Bool(result, false);
     if (argc != 2) {
         Error_Raise("array_equals :: takes 2 arguments");
@@ -704,8 +686,7 @@ struct Visitor {
     }
 };
 
-BUILTIN(array_reverse) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_reverse) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -719,8 +700,7 @@ BUILTIN(array_reverse) {
     for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) StoreInto(out, r.count - 1 - k, &arr->elements[i]);
 }
 
-BUILTIN(array_reverse_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_reverse_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -736,7 +716,7 @@ BUILTIN(array_reverse_ext) {
     Result_Real(result, r.count);
 }
 
-BUILTIN(array_foreach) {
+BUILTIN(F_array_foreach) {
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_foreach");
     if (!arr) return;
@@ -768,10 +748,10 @@ void AllOrAny(RValue* result, CInstance* self, CInstance* other, int argc, RValu
     }
 }
 
-BUILTIN(array_all) { AllOrAny(result, self, other, argc, args, "array_all", false); }
-BUILTIN(array_any) { AllOrAny(result, self, other, argc, args, "array_any", true); }
+BUILTIN(F_array_all) { AllOrAny(result, self, other, argc, args, "array_all", false); }
+BUILTIN(F_array_any) { AllOrAny(result, self, other, argc, args, "array_any", true); }
 
-BUILTIN(array_find_index) {
+BUILTIN(F_array_find_index) {
     MathArgs a{argc, args};
     Result_Real(result, -1);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_find_index");
@@ -796,7 +776,7 @@ void AppendElement(RefDynamicArrayOfRValue* out, RefDynamicArrayOfRValue* arr, i
     StoreInto(out, at, &arr->elements[i]);
 }
 
-BUILTIN(array_filter) {
+BUILTIN(F_array_filter) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_filter");
@@ -814,7 +794,7 @@ BUILTIN(array_filter) {
     }
 }
 
-BUILTIN(array_filter_ext) {
+BUILTIN(F_array_filter_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_filter_ext");
@@ -838,7 +818,7 @@ BUILTIN(array_filter_ext) {
     Result_Real(result, kept);
 }
 
-BUILTIN(array_map) {
+BUILTIN(F_array_map) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_map");
@@ -856,7 +836,7 @@ BUILTIN(array_map) {
     }
 }
 
-BUILTIN(array_map_ext) {
+BUILTIN(F_array_map_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_map_ext");
@@ -873,7 +853,7 @@ BUILTIN(array_map_ext) {
     Result_Real(result, visited);
 }
 
-BUILTIN(array_copy_while) {
+BUILTIN(F_array_copy_while) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_copy_while");
@@ -889,7 +869,7 @@ BUILTIN(array_copy_while) {
     }
 }
 
-BUILTIN(array_reduce) {
+BUILTIN(F_array_reduce) {
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayAndFunction(a, "array_reduce");
     if (!arr) return;
@@ -922,7 +902,7 @@ BUILTIN(array_reduce) {
     Result_Copy(result, &acc.v);
 }
 
-BUILTIN(array_create_ext) {
+BUILTIN(F_array_create_ext) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     if (!Math_IsCallable(a.At(1))) {
@@ -980,7 +960,7 @@ void MergeSort(std::vector<int32_t>& order, const std::vector<RValue>& values, C
     }
 }
 
-BUILTIN(array_sort) {
+BUILTIN(F_array_sort) {
     (void)result;  // no result
     MathArgs a{argc, args};
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1045,8 +1025,7 @@ void ResultFromSet(RefDynamicArrayOfRValue* out, const ValueSet& set) {
     for (const RValue* v : set) StoreInto(out, i++, v);
 }
 
-BUILTIN(array_unique) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_unique) {
     MathArgs a{argc, args};
     NewArrayResult(result);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1060,8 +1039,7 @@ BUILTIN(array_unique) {
     ResultFromSet(result->arr, set);
 }
 
-BUILTIN(array_unique_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_unique_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
     RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
@@ -1092,8 +1070,7 @@ BUILTIN(array_unique_ext) {
     Result_Real(result, written);
 }
 
-BUILTIN(array_union) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_union) {
     if (argc < 2) {
         Error_Raise("array_union :: needs at least 2 arguments to operate on");
         return;
@@ -1107,8 +1084,7 @@ BUILTIN(array_union) {
     ResultFromSet(result->arr, set);
 }
 
-BUILTIN(array_intersection) {
-    UNUSED_CONTEXT;
+BUILTIN(F_array_intersection) {
     if (argc < 2) {
         Error_Raise("array_intersection :: needs at least 2 arguments to operate on");
         return;
@@ -1182,51 +1158,52 @@ int Array_SortCompareScript(const RValue* a, const RValue* b) {
 }
 
 void MathArrays_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(array_length, 1);
-    Function_Add("array_length_1d", F_array_length, 1);
-    ADD(array_length_2d, 2);
-    ADD(array_height_2d, 1);
-    ADD(array_get, 2);
-    ADD(array_set, 3);
-    ADD(array_set_pre, 3);
-    ADD(array_set_post, 3);
-    // The 2D forms are registered with one argument fewer than they take.
-    ADD(array_get_2D, 2);
-    ADD(array_set_2D, 3);
-    ADD(array_set_2D_pre, 3);
-    ADD(array_set_2D_post, 3);
-    Function_Add("@@array_set_owner@@", F_array_set_owner, 1);
-    ADD(array_create, -1);
-    ADD(array_copy, 5);
-    ADD(array_resize, 2);
-    ADD(array_push, -1);
-    ADD(array_pop, 1);
-    ADD(array_insert, -1);
-    ADD(array_delete, 3);
-    ADD(array_concat, -1);
-    ADD(array_first, 1);
-    ADD(array_last, 1);
-    ADD(array_equals, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"array_length", F_array_length, 1},
+        {"array_length_1d", F_array_length, 1},
+        {"array_length_2d", F_array_length_2d, 2},
+        {"array_height_2d", F_array_height_2d, 1},
+        {"array_get", F_array_get, 2},
+        {"array_set", F_array_set, 3},
+        {"array_set_pre", F_array_set_pre, 3},
+        {"array_set_post", F_array_set_post, 3},
+        // The 2D forms are registered with one argument fewer than they take.
+        {"array_get_2D", F_array_get_2D, 2},
+        {"array_set_2D", F_array_set_2D, 3},
+        {"array_set_2D_pre", F_array_set_2D_pre, 3},
+        {"array_set_2D_post", F_array_set_2D_post, 3},
+        {"@@array_set_owner@@", F_array_set_owner, 1},
+        {"array_create", F_array_create, -1},
+        {"array_copy", F_array_copy, 5},
+        {"array_resize", F_array_resize, 2},
+        {"array_push", F_array_push, -1},
+        {"array_pop", F_array_pop, 1},
+        {"array_insert", F_array_insert, -1},
+        {"array_delete", F_array_delete, 3},
+        {"array_concat", F_array_concat, -1},
+        {"array_first", F_array_first, 1},
+        {"array_last", F_array_last, 1},
+        {"array_equals", F_array_equals, 2},
 
-    ADD(array_reverse, -1);
-    ADD(array_reverse_ext, -1);
-    ADD(array_foreach, -1);
-    ADD(array_all, -1);
-    ADD(array_any, -1);
-    ADD(array_find_index, -1);
-    ADD(array_filter, -1);
-    ADD(array_filter_ext, -1);
-    ADD(array_map, -1);
-    ADD(array_map_ext, -1);
-    ADD(array_copy_while, -1);
-    ADD(array_reduce, -1);
-    ADD(array_create_ext, 2);
+        {"array_reverse", F_array_reverse, -1},
+        {"array_reverse_ext", F_array_reverse_ext, -1},
+        {"array_foreach", F_array_foreach, -1},
+        {"array_all", F_array_all, -1},
+        {"array_any", F_array_any, -1},
+        {"array_find_index", F_array_find_index, -1},
+        {"array_filter", F_array_filter, -1},
+        {"array_filter_ext", F_array_filter_ext, -1},
+        {"array_map", F_array_map, -1},
+        {"array_map_ext", F_array_map_ext, -1},
+        {"array_copy_while", F_array_copy_while, -1},
+        {"array_reduce", F_array_reduce, -1},
+        {"array_create_ext", F_array_create_ext, 2},
 
-    ADD(array_sort, 2);
-    ADD(array_unique, -1);
-    ADD(array_unique_ext, -1);
-    ADD(array_union, -1);
-    ADD(array_intersection, -1);
-#undef ADD
+        {"array_sort", F_array_sort, 2},
+        {"array_unique", F_array_unique, -1},
+        {"array_unique_ext", F_array_unique_ext, -1},
+        {"array_union", F_array_union, -1},
+        {"array_intersection", F_array_intersection, -1},
+    };
+    Function_AddTable(kBuiltins);
 }

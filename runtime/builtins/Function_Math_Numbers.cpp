@@ -17,11 +17,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // Results below the comparison epsilon in magnitude become exactly 0, so that
 // sin(pi) and dcos(90) compare equal to 0.
 double Snap(double r) { return std::fabs(r) < g_CompareEpsilon ? 0.0 : r; }
@@ -53,30 +48,29 @@ double SnapCos(double x) { return Snap(std::cos(x)); }
 double SnapTan(double x) { return Snap(std::tan(x)); }
 double SnapArcTan(double x) { return Snap(std::atan(x)); }
 
-BUILTIN(abs) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
-BUILTIN(round) { UNUSED_CONTEXT; Unary(result, argc, args, Round); }
-BUILTIN(floor) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::floor(x); }); }
-BUILTIN(ceil) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
-BUILTIN(sign) { UNUSED_CONTEXT; Unary(result, argc, args, Sign); }
-BUILTIN(frac) { UNUSED_CONTEXT; Unary(result, argc, args, Frac); }
-BUILTIN(sqr) { UNUSED_CONTEXT; Unary(result, argc, args, Sqr); }
-BUILTIN(exp) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::exp(x); }); }
-BUILTIN(ln) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log(x); }); }
-BUILTIN(log2) { UNUSED_CONTEXT; Unary(result, argc, args, Log2); }
-BUILTIN(log10) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return std::log10(x); }); }
-BUILTIN(sin) { UNUSED_CONTEXT; Unary(result, argc, args, SnapSin); }
-BUILTIN(cos) { UNUSED_CONTEXT; Unary(result, argc, args, SnapCos); }
-BUILTIN(tan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapTan); }
-BUILTIN(arctan) { UNUSED_CONTEXT; Unary(result, argc, args, SnapArcTan); }
-BUILTIN(dsin) { UNUSED_CONTEXT; Unary(result, argc, args, DegSin); }
-BUILTIN(dcos) { UNUSED_CONTEXT; Unary(result, argc, args, DegCos); }
-BUILTIN(dtan) { UNUSED_CONTEXT; Unary(result, argc, args, DegTan); }
-BUILTIN(darctan) { UNUSED_CONTEXT; Unary(result, argc, args, DegArcTan); }
-BUILTIN(degtorad) { UNUSED_CONTEXT; Unary(result, argc, args, Math_DegToRad); }
-BUILTIN(radtodeg) { UNUSED_CONTEXT; Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
+BUILTIN(F_abs) { Unary(result, argc, args, [](double x) { return std::fabs(x); }); }
+BUILTIN(F_round) { Unary(result, argc, args, Round); }
+BUILTIN(F_floor) { Unary(result, argc, args, [](double x) { return std::floor(x); }); }
+BUILTIN(F_ceil) { Unary(result, argc, args, [](double x) { return std::ceil(x); }); }
+BUILTIN(F_sign) { Unary(result, argc, args, Sign); }
+BUILTIN(F_frac) { Unary(result, argc, args, Frac); }
+BUILTIN(F_sqr) { Unary(result, argc, args, Sqr); }
+BUILTIN(F_exp) { Unary(result, argc, args, [](double x) { return std::exp(x); }); }
+BUILTIN(F_ln) { Unary(result, argc, args, [](double x) { return std::log(x); }); }
+BUILTIN(F_log2) { Unary(result, argc, args, Log2); }
+BUILTIN(F_log10) { Unary(result, argc, args, [](double x) { return std::log10(x); }); }
+BUILTIN(F_sin) { Unary(result, argc, args, SnapSin); }
+BUILTIN(F_cos) { Unary(result, argc, args, SnapCos); }
+BUILTIN(F_tan) { Unary(result, argc, args, SnapTan); }
+BUILTIN(F_arctan) { Unary(result, argc, args, SnapArcTan); }
+BUILTIN(F_dsin) { Unary(result, argc, args, DegSin); }
+BUILTIN(F_dcos) { Unary(result, argc, args, DegCos); }
+BUILTIN(F_dtan) { Unary(result, argc, args, DegTan); }
+BUILTIN(F_darctan) { Unary(result, argc, args, DegArcTan); }
+BUILTIN(F_degtorad) { Unary(result, argc, args, Math_DegToRad); }
+BUILTIN(F_radtodeg) { Unary(result, argc, args, [](double x) { return x * 180.0 / kPi; }); }
 
-BUILTIN(sqrt) {
-    UNUSED_CONTEXT;
+BUILTIN(F_sqrt) {
     double x = MathArgs{argc, args}.Real(0);
     if (std::isnan(x)) {
         Error_Raise("Cannot apply sqrt to NaN");
@@ -91,29 +85,25 @@ BUILTIN(sqrt) {
     Result_Real(result, std::sqrt(x));
 }
 
-BUILTIN(logn) {
-    UNUSED_CONTEXT;
+BUILTIN(F_logn) {
     MathArgs a{argc, args};
     double n = a.Real(0), x = a.Real(1);
     Result_Real(result, std::log(x) / std::log(n));
 }
 
-BUILTIN(power) {
-    UNUSED_CONTEXT;
+BUILTIN(F_power) {
     MathArgs a{argc, args};
     double x = a.Real(0), n = a.Real(1);
     Result_Real(result, std::pow(x, n));
 }
 
-BUILTIN(arctan2) {
-    UNUSED_CONTEXT;
+BUILTIN(F_arctan2) {
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
     Result_Real(result, Snap(std::atan2(y, x)));
 }
 
-BUILTIN(darctan2) {
-    UNUSED_CONTEXT;
+BUILTIN(F_darctan2) {
     MathArgs a{argc, args};
     double y = a.Real(0), x = a.Real(1);
     Result_Real(result, Snap(std::atan2(y, x) * 180.0 / kPi));
@@ -143,20 +133,18 @@ void Inverse(RValue* result, double x, bool sine, bool degrees) {
 }
 
 // arcsin reads its argument at single precision.
-BUILTIN(arcsin) { UNUSED_CONTEXT; Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
-BUILTIN(arccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
-BUILTIN(darcsin) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
-BUILTIN(darccos) { UNUSED_CONTEXT; Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
+BUILTIN(F_arcsin) { Inverse(result, (double)MathArgs{argc, args}.Float(0), true, false); }
+BUILTIN(F_arccos) { Inverse(result, MathArgs{argc, args}.Real(0), false, false); }
+BUILTIN(F_darcsin) { Inverse(result, MathArgs{argc, args}.Real(0), true, true); }
+BUILTIN(F_darccos) { Inverse(result, MathArgs{argc, args}.Real(0), false, true); }
 
-BUILTIN(math_set_epsilon) {
-    UNUSED_CONTEXT;
+BUILTIN(F_math_set_epsilon) {
     double e = MathArgs{argc, args}.Real(0);
     if (e >= 0 && e < 1) g_CompareEpsilon = e == 0 ? 1e-11 : e;
     RValue_SetUndefined(result);
 }
 
-BUILTIN(math_get_epsilon) {
-    UNUSED_CONTEXT;
+BUILTIN(F_math_get_epsilon) {
     (void)argc;
     (void)args;
     Result_Real(result, g_CompareEpsilon);
@@ -181,28 +169,24 @@ int64_t IRandom(int64_t n) {
     return -(int64_t)Draw63(magnitude);
 }
 
-BUILTIN(random) {
-    UNUSED_CONTEXT;
+BUILTIN(F_random) {
     double x = MathArgs{argc, args}.Real(0);
     Result_Real(result, Direct_random(x));
 }
 
-BUILTIN(random_range) {
-    UNUSED_CONTEXT;
+BUILTIN(F_random_range) {
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1);
     double lo = x < y ? x : y, hi = x < y ? y : x;
     Result_Real(result, lo + Random_Real(1.0) * (hi - lo));
 }
 
-BUILTIN(irandom) {
-    UNUSED_CONTEXT;
+BUILTIN(F_irandom) {
     int64_t n = MathArgs{argc, args}.Int64(0);
     Result_Real(result, (double)IRandom(n));
 }
 
-BUILTIN(irandom_range) {
-    UNUSED_CONTEXT;
+BUILTIN(F_irandom_range) {
     MathArgs a{argc, args};
     int64_t x = a.Int64(0), y = a.Int64(1);
     int64_t lo = x < y ? x : y, hi = x < y ? y : x;
@@ -212,8 +196,7 @@ BUILTIN(irandom_range) {
     Result_Real(result, (double)(int64_t)((uint64_t)lo + Draw63(span)));
 }
 
-BUILTIN(choose) {
-    UNUSED_CONTEXT;
+BUILTIN(F_choose) {
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -224,23 +207,20 @@ BUILTIN(choose) {
     Result_Copy(result, &args[i]);
 }
 
-BUILTIN(random_set_seed) {
-    UNUSED_CONTEXT;
+BUILTIN(F_random_set_seed) {
     uint32_t seed = MathArgs{argc, args}.UInt32(0);
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
     Random_SetSeed(seed);
     Result_Real(result, 0);
 }
 
-BUILTIN(random_get_seed) {
-    UNUSED_CONTEXT;
+BUILTIN(F_random_get_seed) {
     (void)argc;
     (void)args;
     Result_Real(result, (double)Random_GetSeed());
 }
 
-BUILTIN(randomize) {
-    UNUSED_CONTEXT;
+BUILTIN(F_randomize) {
     (void)argc;
     (void)args;
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
@@ -291,11 +271,10 @@ RValue* MinMaxDirect(RValue* result, int count, RValue** args, bool largest) {
     return result;
 }
 
-BUILTIN(min) { UNUSED_CONTEXT; MinMax(result, argc, args, false); }
-BUILTIN(max) { UNUSED_CONTEXT; MinMax(result, argc, args, true); }
+BUILTIN(F_min) { MinMax(result, argc, args, false); }
+BUILTIN(F_max) { MinMax(result, argc, args, true); }
 
-BUILTIN(mean) {
-    UNUSED_CONTEXT;
+BUILTIN(F_mean) {
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -305,8 +284,7 @@ BUILTIN(mean) {
     Result_Real(result, sum / argc);
 }
 
-BUILTIN(median) {
-    UNUSED_CONTEXT;
+BUILTIN(F_median) {
     if (argc <= 0) {
         Result_Real(result, 0);
         return;
@@ -319,31 +297,27 @@ BUILTIN(median) {
     Result_Real(result, values[(size_t)argc / 2]);
 }
 
-BUILTIN(clamp) {
-    UNUSED_CONTEXT;
+BUILTIN(F_clamp) {
     MathArgs a{argc, args};
     double v = a.Real(0), lo = a.Real(1), hi = a.Real(2);
     double t = lo > v ? lo : v;
     Result_Real(result, hi < t ? hi : t);
 }
 
-BUILTIN(lerp) {
-    UNUSED_CONTEXT;
+BUILTIN(F_lerp) {
     MathArgs a{argc, args};
     double x = a.Real(0), y = a.Real(1), t = a.Real(2);
     Result_Real(result, x + (y - x) * t);
 }
 
-BUILTIN(point_distance) {
-    UNUSED_CONTEXT;
+BUILTIN(F_point_distance) {
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     float dx = x2 - x1, dy = y2 - y1;
     Result_Real(result, (double)std::sqrt(dx * dx + dy * dy));
 }
 
-BUILTIN(point_distance_3d) {
-    UNUSED_CONTEXT;
+BUILTIN(F_point_distance_3d) {
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
     float x2 = a.Float(3), y2 = a.Float(4), z2 = a.Float(5);
@@ -351,52 +325,45 @@ BUILTIN(point_distance_3d) {
     Result_Real(result, (double)std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-BUILTIN(point_direction) {
-    UNUSED_CONTEXT;
+BUILTIN(F_point_direction) {
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     Result_Real(result, (double)Direct_point_direction(x1, y1, x2, y2));
 }
 
-BUILTIN(lengthdir_x) {
-    UNUSED_CONTEXT;
+BUILTIN(F_lengthdir_x) {
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_x(len, dir));
 }
 
-BUILTIN(lengthdir_y) {
-    UNUSED_CONTEXT;
+BUILTIN(F_lengthdir_y) {
     MathArgs a{argc, args};
     float len = a.Float(0), dir = a.Float(1);
     Result_Real(result, (double)Direct_lengthdir_y(len, dir));
 }
 
-BUILTIN(dot_product) {
-    UNUSED_CONTEXT;
+BUILTIN(F_dot_product) {
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), x2 = a.Real(2), y2 = a.Real(3);
     Result_Real(result, x1 * x2 + y1 * y2);
 }
 
-BUILTIN(dot_product_3d) {
-    UNUSED_CONTEXT;
+BUILTIN(F_dot_product_3d) {
     MathArgs a{argc, args};
     double x1 = a.Real(0), y1 = a.Real(1), z1 = a.Real(2);
     double x2 = a.Real(3), y2 = a.Real(4), z2 = a.Real(5);
     Result_Real(result, x1 * x2 + y1 * y2 + z1 * z2);
 }
 
-BUILTIN(dot_product_normalised) {
-    UNUSED_CONTEXT;
+BUILTIN(F_dot_product_normalised) {
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), x2 = a.Float(2), y2 = a.Float(3);
     float lengths = std::sqrt(x1 * x1 + y1 * y1) * std::sqrt(x2 * x2 + y2 * y2);
     Result_Real(result, (double)((x1 * x2 + y1 * y2) / lengths));
 }
 
-BUILTIN(dot_product_3d_normalised) {
-    UNUSED_CONTEXT;
+BUILTIN(F_dot_product_3d_normalised) {
     MathArgs a{argc, args};
     float x1 = a.Float(0), y1 = a.Float(1), z1 = a.Float(2);
     float x2 = a.Float(3), y2 = a.Float(4), z2 = a.Float(5);
@@ -404,8 +371,7 @@ BUILTIN(dot_product_3d_normalised) {
     Result_Real(result, (double)((x1 * x2 + y1 * y2 + z1 * z2) / lengths));
 }
 
-BUILTIN(angle_difference) {
-    UNUSED_CONTEXT;
+BUILTIN(F_angle_difference) {
     MathArgs a{argc, args};
     float x = a.Float(0), y = a.Float(1);
     float d = std::fmod(std::fmod(x - y, 360.0f) + 540.0f, 360.0f) - 180.0f;
@@ -476,67 +442,68 @@ float Direct_point_direction(float x1, float y1, float x2, float y2) {
 }
 
 void MathNumbers_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(abs, 1);
-    ADD(round, 1);
-    ADD(floor, 1);
-    ADD(ceil, 1);
-    ADD(sign, 1);
-    ADD(frac, 1);
-    ADD(sqrt, 1);
-    ADD(sqr, 1);
-    ADD(exp, 1);
-    ADD(ln, 1);
-    ADD(log2, 1);
-    ADD(log10, 1);
-    ADD(logn, 2);
-    ADD(power, 2);
-    ADD(sin, 1);
-    ADD(cos, 1);
-    ADD(tan, 1);
-    ADD(arcsin, 1);
-    ADD(arccos, 1);
-    ADD(arctan, 1);
-    ADD(arctan2, 2);
-    ADD(dsin, 1);
-    ADD(dcos, 1);
-    ADD(dtan, 1);
-    ADD(darcsin, 1);
-    ADD(darccos, 1);
-    ADD(darctan, 1);
-    ADD(darctan2, 2);
-    ADD(degtorad, 1);
-    ADD(radtodeg, 1);
-    ADD(math_set_epsilon, 1);
-    ADD(math_get_epsilon, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"abs", F_abs, 1},
+        {"round", F_round, 1},
+        {"floor", F_floor, 1},
+        {"ceil", F_ceil, 1},
+        {"sign", F_sign, 1},
+        {"frac", F_frac, 1},
+        {"sqrt", F_sqrt, 1},
+        {"sqr", F_sqr, 1},
+        {"exp", F_exp, 1},
+        {"ln", F_ln, 1},
+        {"log2", F_log2, 1},
+        {"log10", F_log10, 1},
+        {"logn", F_logn, 2},
+        {"power", F_power, 2},
+        {"sin", F_sin, 1},
+        {"cos", F_cos, 1},
+        {"tan", F_tan, 1},
+        {"arcsin", F_arcsin, 1},
+        {"arccos", F_arccos, 1},
+        {"arctan", F_arctan, 1},
+        {"arctan2", F_arctan2, 2},
+        {"dsin", F_dsin, 1},
+        {"dcos", F_dcos, 1},
+        {"dtan", F_dtan, 1},
+        {"darcsin", F_darcsin, 1},
+        {"darccos", F_darccos, 1},
+        {"darctan", F_darctan, 1},
+        {"darctan2", F_darctan2, 2},
+        {"degtorad", F_degtorad, 1},
+        {"radtodeg", F_radtodeg, 1},
+        {"math_set_epsilon", F_math_set_epsilon, 1},
+        {"math_get_epsilon", F_math_get_epsilon, 0},
 
-    ADD(random, 1);
-    ADD(random_range, 2);
-    ADD(irandom, 1);
-    ADD(irandom_range, 2);
-    ADD(choose, -1);
-    ADD(random_set_seed, 1);
-    ADD(random_get_seed, 0);
-    ADD(randomize, 0);
-    Function_Add("randomise", F_randomize, 0);
+        {"random", F_random, 1},
+        {"random_range", F_random_range, 2},
+        {"irandom", F_irandom, 1},
+        {"irandom_range", F_irandom_range, 2},
+        {"choose", F_choose, -1},
+        {"random_set_seed", F_random_set_seed, 1},
+        {"random_get_seed", F_random_get_seed, 0},
+        {"randomize", F_randomize, 0},
+        {"randomise", F_randomize, 0},
 
-    ADD(min, -1);
-    ADD(max, -1);
-    ADD(mean, -1);
-    ADD(median, -1);
-    ADD(clamp, 3);
-    ADD(lerp, 3);
-    ADD(point_distance, 4);
-    ADD(point_distance_3d, 6);
-    ADD(point_direction, 4);
-    ADD(lengthdir_x, 2);
-    ADD(lengthdir_y, 2);
-    ADD(dot_product, 4);
-    ADD(dot_product_3d, 6);
-    ADD(dot_product_normalised, 4);
-    Function_Add("dot_product_normalized", F_dot_product_normalised, 4);
-    ADD(dot_product_3d_normalised, 6);
-    Function_Add("dot_product_3d_normalized", F_dot_product_3d_normalised, 6);
-    ADD(angle_difference, 2);
-#undef ADD
+        {"min", F_min, -1},
+        {"max", F_max, -1},
+        {"mean", F_mean, -1},
+        {"median", F_median, -1},
+        {"clamp", F_clamp, 3},
+        {"lerp", F_lerp, 3},
+        {"point_distance", F_point_distance, 4},
+        {"point_distance_3d", F_point_distance_3d, 6},
+        {"point_direction", F_point_direction, 4},
+        {"lengthdir_x", F_lengthdir_x, 2},
+        {"lengthdir_y", F_lengthdir_y, 2},
+        {"dot_product", F_dot_product, 4},
+        {"dot_product_3d", F_dot_product_3d, 6},
+        {"dot_product_normalised", F_dot_product_normalised, 4},
+        {"dot_product_normalized", F_dot_product_normalised, 4},
+        {"dot_product_3d_normalised", F_dot_product_3d_normalised, 6},
+        {"dot_product_3d_normalized", F_dot_product_3d_normalised, 6},
+        {"angle_difference", F_angle_difference, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

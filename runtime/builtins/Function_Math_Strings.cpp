@@ -22,11 +22,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // string_format: widths and precisions past these are clamped (a double's
 // exact expansion never needs more than 1074 decimals).
 constexpr int64_t kFormatWidthMax = 4096;
@@ -93,18 +88,15 @@ int32_t SearchBackward(const char* text, const char* p, int32_t pos, const char*
     }
 }
 
-BUILTIN(string_length) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_length) {
     Result_Real(result, Utf8_Length(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(string_byte_length) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_byte_length) {
     Result_Real(result, (double)std::strlen(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(string_char_at) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_char_at) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -113,8 +105,7 @@ BUILTIN(string_char_at) {
     ResultOwned(result, out);
 }
 
-BUILTIN(string_ord_at) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_ord_at) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -122,16 +113,14 @@ BUILTIN(string_ord_at) {
     Result_Real(result, *p ? (double)Utf8_PeekChar(p) : -1.0);
 }
 
-BUILTIN(string_byte_at) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_byte_at) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
     Result_Real(result, Direct_string_byte_at(text, index));
 }
 
-BUILTIN(string_set_byte_at) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_set_byte_at) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -146,13 +135,11 @@ BUILTIN(string_set_byte_at) {
     Result_Text(result, copy);
 }
 
-BUILTIN(ord) {
-    UNUSED_CONTEXT;
+BUILTIN(F_ord) {
     Result_Real(result, (double)Utf8_PeekChar(MathArgs{argc, args}.Text(0)));
 }
 
-BUILTIN(chr) {
-    UNUSED_CONTEXT;
+BUILTIN(F_chr) {
     int32_t v = MathArgs{argc, args}.Int32(0);
     char buf[4];
     char* o = buf;
@@ -163,14 +150,12 @@ BUILTIN(chr) {
     Result_Text(result, buf, n);
 }
 
-BUILTIN(ansi_char) {
-    UNUSED_CONTEXT;
+BUILTIN(F_ansi_char) {
     char c = (char)(uint8_t)MathArgs{argc, args}.Int32(0);
     Result_Text(result, &c, c ? 1 : 0);
 }
 
-BUILTIN(string_copy) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_copy) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -180,8 +165,7 @@ BUILTIN(string_copy) {
     ResultOwned(result, out);
 }
 
-BUILTIN(string_pos) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_pos) {
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -192,8 +176,7 @@ BUILTIN(string_pos) {
     Result_Real(result, SearchForward(text, 1, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_pos_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_pos_ext) {
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -209,8 +192,7 @@ BUILTIN(string_pos_ext) {
     Result_Real(result, SearchForward(Utf8_Skip(text, start), start + 1, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_last_pos) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_last_pos) {
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -227,8 +209,7 @@ BUILTIN(string_last_pos) {
     Result_Real(result, SearchBackward(text, last, length, sub, Utf8_Length(sub)));
 }
 
-BUILTIN(string_last_pos_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_last_pos_ext) {
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -246,8 +227,7 @@ BUILTIN(string_last_pos_ext) {
     Result_Real(result, SearchBackward(text, Utf8_Skip(text, pos - 1), pos, sub, m));
 }
 
-BUILTIN(string_count) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_count) {
     MathArgs a{argc, args};
     const char* sub = a.Text(0);
     const char* text = a.Text(1);
@@ -275,16 +255,14 @@ bool StartsWith(const char* text, const char* prefix) {
     }
 }
 
-BUILTIN(string_starts_with) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_starts_with) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     const char* prefix = a.Text(1);
     Result_Bool(result, StartsWith(text, prefix));
 }
 
-BUILTIN(string_ends_with) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_ends_with) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     const char* suffix = a.Text(1);
@@ -371,8 +349,7 @@ void FillFromValues(RValue* result, const char* builtin, const char* templ, cons
     Result_Text(result, out);
 }
 
-BUILTIN(string) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string) {
     if (argc <= 0) {
         Result_Text(result, "", 0);
         return;
@@ -387,8 +364,7 @@ BUILTIN(string) {
     FillFromValues(result, "string", templ.c_str(), args + 1, argc - 1);
 }
 
-BUILTIN(string_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_ext) {
     MathArgs a{argc, args};
     if (a.Kind(0) != VALUE_STRING) {
         Error_Raise("string_build_ext :: argument 0 is not a string");
@@ -412,8 +388,7 @@ BUILTIN(string_ext) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_format) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_format) {
     MathArgs a{argc, args};
     if (a.Kind(0) == VALUE_STRING) {
         Result_Copy(result, a.At(0));
@@ -435,8 +410,7 @@ BUILTIN(string_format) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_concat) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_concat) {
     if (argc <= 0) {
         Error_Raise("string_contact :: needs at least 1 argument to operate on");
         return;
@@ -463,8 +437,7 @@ MathRange RangeFromArgs(const MathArgs& a, int offsetArg, int32_t n) {
     return Math_PickRange(n, offset, length);
 }
 
-BUILTIN(string_concat_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_concat_ext) {
     MathArgs a{argc, args};
     if (!IsArray(a.At(0))) {
         Error_Raise("string_build_ext :: argument 0 is not an array");
@@ -475,8 +448,7 @@ BUILTIN(string_concat_ext) {
     Result_Text(result, JoinRange(texts, r, ""));
 }
 
-BUILTIN(string_join) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_join) {
     if (argc < 2) {
         Result_Text(result, "", 0);
         return;
@@ -491,8 +463,7 @@ BUILTIN(string_join) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_join_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_join_ext) {
     if (argc < 2) {
         Result_Text(result, "", 0);
         return;
@@ -568,8 +539,7 @@ void ResultWholeArgument(RValue* result, const RValue* value) {
     result->arr->elements[0].kind &= KIND_MASK;
 }
 
-BUILTIN(string_split) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_split) {
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     std::string delimiter = a.Text(1);
@@ -581,8 +551,7 @@ BUILTIN(string_split) {
     ResultTextArray(result, Split(text.c_str(), {delimiter}, rules));
 }
 
-BUILTIN(string_split_ext) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_split_ext) {
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     if (!IsArray(a.At(1))) {
@@ -602,8 +571,7 @@ BUILTIN(string_split_ext) {
 // ---------------------------------------------------------------------------
 // Editing
 
-BUILTIN(string_repeat) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_repeat) {
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     int32_t count = a.Int32(1);
@@ -635,11 +603,10 @@ void Replace(RValue* result, int argc, RValue* args, bool all, const char* built
     Result_Text(result, out);
 }
 
-BUILTIN(string_replace) { UNUSED_CONTEXT; Replace(result, argc, args, false, "string_replace"); }
-BUILTIN(string_replace_all) { UNUSED_CONTEXT; Replace(result, argc, args, true, "string_replace_all"); }
+BUILTIN(F_string_replace) { Replace(result, argc, args, false, "string_replace"); }
+BUILTIN(F_string_replace_all) { Replace(result, argc, args, true, "string_replace_all"); }
 
-BUILTIN(string_insert) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_insert) {
     MathArgs a{argc, args};
     std::string sub = a.Text(0);
     const char* text = a.Text(1);
@@ -651,8 +618,7 @@ BUILTIN(string_insert) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_delete) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_delete) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
@@ -673,21 +639,18 @@ const char* SkipLeadingWhiteSpace(const char* p) {
     return p;
 }
 
-BUILTIN(string_trim_start) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_trim_start) {
     const char* p = SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0));
     Result_Text(result, p, std::strlen(p));
 }
 
-BUILTIN(string_trim_end) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_trim_end) {
     OwnedText out;
     Utf8_TrimEnd(&out.text, MathArgs{argc, args}.Text(0));
     ResultOwned(result, out);
 }
 
-BUILTIN(string_trim) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_trim) {
     OwnedText out;
     Utf8_TrimEnd(&out.text, SkipLeadingWhiteSpace(MathArgs{argc, args}.Text(0)));
     ResultOwned(result, out);
@@ -714,8 +677,8 @@ void MapCase(RValue* result, const char* text, uint32_t (*map)(uint32_t)) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_lower) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
-BUILTIN(string_upper) { UNUSED_CONTEXT; MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
+BUILTIN(F_string_lower) { MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToLower); }
+BUILTIN(F_string_upper) { MapCase(result, MathArgs{argc, args}.Text(0), CaseMap_ToUpper); }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -729,11 +692,11 @@ void Filter(RValue* result, const char* text, bool letters, bool digits) {
     Result_Text(result, out);
 }
 
-BUILTIN(string_letters) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, false); }
-BUILTIN(string_digits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), false, true); }
-BUILTIN(string_lettersdigits) { UNUSED_CONTEXT; Filter(result, MathArgs{argc, args}.Text(0), true, true); }
+BUILTIN(F_string_letters) { Filter(result, MathArgs{argc, args}.Text(0), true, false); }
+BUILTIN(F_string_digits) { Filter(result, MathArgs{argc, args}.Text(0), false, true); }
+BUILTIN(F_string_lettersdigits) { Filter(result, MathArgs{argc, args}.Text(0), true, true); }
 
-BUILTIN(string_foreach) {
+BUILTIN(F_string_foreach) {
     MathArgs a{argc, args};
     // A copy: the callback may do anything, the text stays ours.
     std::string text = a.Text(0);
@@ -768,8 +731,7 @@ BUILTIN(string_foreach) {
     RValue_SetUndefined(result);
 }
 
-BUILTIN(string_hash_to_newline) {
-    UNUSED_CONTEXT;
+BUILTIN(F_string_hash_to_newline) {
     MathArgs a{argc, args};
     std::string text;
     if (a.Kind(0) == VALUE_STRING) text = RValue_Text(a.At(0));
@@ -811,48 +773,49 @@ void String_Replace(char** result, const char* text, const char* sub, const char
 }
 
 void MathStrings_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(string_length, 1);
-    ADD(string_byte_length, 1);
-    ADD(string_char_at, 2);
-    ADD(string_ord_at, 2);
-    ADD(string_byte_at, 2);
-    ADD(string_set_byte_at, 3);
-    ADD(ord, 1);
-    ADD(chr, 1);
-    ADD(ansi_char, 1);
-    ADD(string_copy, 3);
-    ADD(string_pos, 2);
-    ADD(string_pos_ext, 3);
-    ADD(string_last_pos, 2);
-    ADD(string_last_pos_ext, 3);
-    ADD(string_count, 2);
-    ADD(string_starts_with, 2);
-    ADD(string_ends_with, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"string_length", F_string_length, 1},
+        {"string_byte_length", F_string_byte_length, 1},
+        {"string_char_at", F_string_char_at, 2},
+        {"string_ord_at", F_string_ord_at, 2},
+        {"string_byte_at", F_string_byte_at, 2},
+        {"string_set_byte_at", F_string_set_byte_at, 3},
+        {"ord", F_ord, 1},
+        {"chr", F_chr, 1},
+        {"ansi_char", F_ansi_char, 1},
+        {"string_copy", F_string_copy, 3},
+        {"string_pos", F_string_pos, 2},
+        {"string_pos_ext", F_string_pos_ext, 3},
+        {"string_last_pos", F_string_last_pos, 2},
+        {"string_last_pos_ext", F_string_last_pos_ext, 3},
+        {"string_count", F_string_count, 2},
+        {"string_starts_with", F_string_starts_with, 2},
+        {"string_ends_with", F_string_ends_with, 2},
 
-    ADD(string, -1);
-    ADD(string_ext, 2);
-    ADD(string_format, 3);
-    ADD(string_concat, -1);
-    ADD(string_concat_ext, -1);
-    ADD(string_join, -1);
-    ADD(string_join_ext, -1);
-    ADD(string_split, -1);
-    ADD(string_split_ext, -1);
-    ADD(string_repeat, 2);
-    ADD(string_replace, 3);
-    ADD(string_replace_all, 3);
-    ADD(string_insert, 3);
-    ADD(string_delete, 3);
-    ADD(string_trim, 1);
-    ADD(string_trim_start, 1);
-    ADD(string_trim_end, 1);
-    ADD(string_lower, 1);
-    ADD(string_upper, 1);
-    ADD(string_letters, 1);
-    ADD(string_digits, 1);
-    ADD(string_lettersdigits, 1);
-    ADD(string_foreach, -1);
-    ADD(string_hash_to_newline, 1);
-#undef ADD
+        {"string", F_string, -1},
+        {"string_ext", F_string_ext, 2},
+        {"string_format", F_string_format, 3},
+        {"string_concat", F_string_concat, -1},
+        {"string_concat_ext", F_string_concat_ext, -1},
+        {"string_join", F_string_join, -1},
+        {"string_join_ext", F_string_join_ext, -1},
+        {"string_split", F_string_split, -1},
+        {"string_split_ext", F_string_split_ext, -1},
+        {"string_repeat", F_string_repeat, 2},
+        {"string_replace", F_string_replace, 3},
+        {"string_replace_all", F_string_replace_all, 3},
+        {"string_insert", F_string_insert, 3},
+        {"string_delete", F_string_delete, 3},
+        {"string_trim", F_string_trim, 1},
+        {"string_trim_start", F_string_trim_start, 1},
+        {"string_trim_end", F_string_trim_end, 1},
+        {"string_lower", F_string_lower, 1},
+        {"string_upper", F_string_upper, 1},
+        {"string_letters", F_string_letters, 1},
+        {"string_digits", F_string_digits, 1},
+        {"string_lettersdigits", F_string_lettersdigits, 1},
+        {"string_foreach", F_string_foreach, -1},
+        {"string_hash_to_newline", F_string_hash_to_newline, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-#define BUILTIN(name) void F_##name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-#define UNUSED_CONTEXT \
-    (void)self;        \
-    (void)other
-
 // The instance id that names "no instance, unbound" to method().
 constexpr int32_t kUnboundTarget = -16;
 // Function indices with this bit set name no builtin or script.
@@ -66,8 +61,7 @@ bool TestStruct(const RValue* v) {
 }
 
 #define KIND_TEST(name, expr) \
-    BUILTIN(name) {           \
-        UNUSED_CONTEXT;       \
+    BUILTIN(F_##name) {       \
         KindTest(result, argc, args, [](const RValue* v) { return (expr); }); \
     }
 
@@ -101,13 +95,11 @@ double QuietReal(int argc, RValue* args) {
     return MathArgs{argc, args}.Real(0);
 }
 
-BUILTIN(is_nan) {
-    UNUSED_CONTEXT;
+BUILTIN(F_is_nan) {
     Result_Real(result, std::isnan(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
 
-BUILTIN(is_infinity) {
-    UNUSED_CONTEXT;
+BUILTIN(F_is_infinity) {
     Result_Real(result, std::isinf(QuietReal(argc, args)) ? 1.0 : 0.0);
 }
 
@@ -119,8 +111,7 @@ const char* const kKindNames[16] = {
     "vec4", "vec44", "int64", "accessor", "null", "bool", "iterator", "ref",
 };
 
-BUILTIN(typeof) {
-    UNUSED_CONTEXT;
+BUILTIN(F_typeof) {
     const RValue* v = MathArgs{argc, args}.At(0);
     uint32_t k = RValue_Kind(*v);
     if (k == VALUE_UNSET) {
@@ -133,8 +124,7 @@ BUILTIN(typeof) {
     Result_Text(result, name, std::strlen(name));
 }
 
-BUILTIN(instanceof) {
-    UNUSED_CONTEXT;
+BUILTIN(F_instanceof) {
     if (argc != 1) {
         Error_Raise("too many arguments to instanceof");
         return;
@@ -164,35 +154,30 @@ BUILTIN(instanceof) {
     Result_Text(result, name, std::strlen(name));
 }
 
-BUILTIN(bool) {
-    UNUSED_CONTEXT;
+BUILTIN(F_bool) {
     bool b = RValue_ToBool(MathArgs{argc, args}.At(0));
     Result_Bool(result, b);
 }
 
-BUILTIN(int64) {
-    UNUSED_CONTEXT;
+BUILTIN(F_int64) {
     int64_t i = RValue_ToInt64(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Int64(i);
 }
 
-BUILTIN(real) {
-    UNUSED_CONTEXT;
+BUILTIN(F_real) {
     const RValue* v = MathArgs{argc, args}.At(0);
     double d = RValue_Kind(*v) == VALUE_REAL ? v->real : RValue_ToReal(v);
     Result_Real(result, d);
 }
 
-BUILTIN(ptr) {
-    UNUSED_CONTEXT;
+BUILTIN(F_ptr) {
     intptr_t p = RValue_ToPtr(MathArgs{argc, args}.At(0));
     RValue_SetUndefined(result);
     *result = RValue_Ptr((void*)p);
 }
 
-BUILTIN(qvAsm) {
-    UNUSED_CONTEXT;
+BUILTIN(F_qvAsm) {
     (void)MathArgs{argc, args}.Text(0);
     RValue_SetUndefined(result);
 }
@@ -242,7 +227,7 @@ void MethodOnScript(RValue* result, CScript* s, QVObjectBase* target) {
     *result = made;
 }
 
-BUILTIN(method) {
+BUILTIN(F_method) {
     MathArgs a{argc, args};
     const RValue* targetValue = a.At(0);
     const RValue* function = a.At(1);
@@ -272,9 +257,10 @@ BUILTIN(method) {
         if (index == -1) return;
         if (index >= 0 && index < Function_Count()) {
             BuiltinRoutine routine = nullptr;
-            int32_t count = 0;
-            Function_GetInfo(index, nullptr, &routine, &count);
+            int32_t count = 0, reads = 0;
+            Function_GetInfo(index, nullptr, &routine, &count, &reads);
             QVObjectBase* fn = NativeFunction_Create(routine, count, false);
+            static_cast<CScriptRef*>(fn)->nativeReads = reads;
             if (target) {
                 auto* m = static_cast<CScriptRef*>(fn);
                 m->boundSelf = RValue_Undefined();
@@ -293,15 +279,13 @@ BUILTIN(method) {
     MethodOnScript(result, script, target);
 }
 
-BUILTIN(method_get_index) {
-    UNUSED_CONTEXT;
+BUILTIN(F_method_get_index) {
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
     Result_Real(result, Method_GetIndex(o));
 }
 
-BUILTIN(method_get_self) {
-    UNUSED_CONTEXT;
+BUILTIN(F_method_get_self) {
     QVObjectBase* o = ObjectOf(MathArgs{argc, args}.At(0));
     if (!ObjectBase_IsMethod(o)) return;
     auto* m = static_cast<CScriptRef*>(o);
@@ -314,8 +298,7 @@ BUILTIN(method_get_self) {
 // ---------------------------------------------------------------------------
 // Weak references
 
-BUILTIN(weak_ref_create) {
-    UNUSED_CONTEXT;
+BUILTIN(F_weak_ref_create) {
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_create");
         return;
@@ -328,8 +311,7 @@ BUILTIN(weak_ref_create) {
     ResultObject(result, WeakRef_Create(target));
 }
 
-BUILTIN(weak_ref_alive) {
-    UNUSED_CONTEXT;
+BUILTIN(F_weak_ref_alive) {
     if (argc != 1) {
         Error_Raise("incorrect number of arguments to weak_ref_alive");
         return;
@@ -338,8 +320,7 @@ BUILTIN(weak_ref_alive) {
     Result_Bool(result, static_cast<CWeakRef*>(args[0].obj)->target != nullptr);
 }
 
-BUILTIN(weak_ref_any_alive) {
-    UNUSED_CONTEXT;
+BUILTIN(F_weak_ref_any_alive) {
     if (argc < 1 || argc > 3) {
         Error_Raise("incorrect number of arguments to weak_ref_any_alive");
         return;
@@ -375,35 +356,36 @@ BUILTIN(weak_ref_any_alive) {
 QVObjectBase* Method_GetPrototype() { return Method_GetSharedPrototype(); }
 
 void MathTypes_Register() {
-#define ADD(name, count) Function_Add(#name, F_##name, count)
-    ADD(is_real, 1);
-    ADD(is_string, 1);
-    ADD(is_array, 1);
-    ADD(is_ptr, 1);
-    ADD(is_vec3, 1);
-    ADD(is_vec4, 1);
-    ADD(is_undefined, 1);
-    ADD(is_int32, 1);
-    ADD(is_int64, 1);
-    ADD(is_bool, 1);
-    ADD(is_numeric, 1);
-    ADD(is_matrix, 1);
-    ADD(is_struct, 1);
-    ADD(is_method, 1);
-    ADD(is_nan, 1);
-    ADD(is_infinity, 1);
-    ADD(typeof, 1);
-    ADD(instanceof, 1);
-    ADD(bool, 1);
-    ADD(int64, 1);
-    ADD(real, 1);
-    ADD(ptr, 1);
-    ADD(method, 2);
-    ADD(method_get_index, 1);
-    ADD(method_get_self, 1);
-    ADD(weak_ref_create, 1);
-    ADD(weak_ref_alive, 1);
-    ADD(weak_ref_any_alive, -1);
-    ADD(qvAsm, 1);
-#undef ADD
+    static const BuiltinEntry kBuiltins[] = {
+        {"is_real", F_is_real, 1},
+        {"is_string", F_is_string, 1},
+        {"is_array", F_is_array, 1},
+        {"is_ptr", F_is_ptr, 1},
+        {"is_vec3", F_is_vec3, 1},
+        {"is_vec4", F_is_vec4, 1},
+        {"is_undefined", F_is_undefined, 1},
+        {"is_int32", F_is_int32, 1},
+        {"is_int64", F_is_int64, 1},
+        {"is_bool", F_is_bool, 1},
+        {"is_numeric", F_is_numeric, 1},
+        {"is_matrix", F_is_matrix, 1},
+        {"is_struct", F_is_struct, 1},
+        {"is_method", F_is_method, 1},
+        {"is_nan", F_is_nan, 1},
+        {"is_infinity", F_is_infinity, 1},
+        {"typeof", F_typeof, 1},
+        {"instanceof", F_instanceof, 1},
+        {"bool", F_bool, 1},
+        {"int64", F_int64, 1},
+        {"real", F_real, 1},
+        {"ptr", F_ptr, 1},
+        {"method", F_method, 2},
+        {"method_get_index", F_method_get_index, 1},
+        {"method_get_self", F_method_get_self, 1},
+        {"weak_ref_create", F_weak_ref_create, 1},
+        {"weak_ref_alive", F_weak_ref_alive, 1},
+        {"weak_ref_any_alive", F_weak_ref_any_alive, -1},
+        {"qvAsm", F_qvAsm, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

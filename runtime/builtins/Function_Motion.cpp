@@ -66,15 +66,7 @@ void MoveRandom(CInstance* inst, int32_t hsnap, int32_t vsnap) {
     }
 }
 
-#define MOTION_BUILTIN(name, needed)                                                               \
-    static void name##_Body(CInstance* self, RValue* args);                                         \
-    static void name(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {                \
-        BuiltinArgPad<needed> pad(argc, args);                                                      \
-        name##_Body(self, pad.args);                                                                \
-    }                                                                                               \
-    static void name##_Body([[maybe_unused]] CInstance* self, [[maybe_unused]] RValue* args)
-
-MOTION_BUILTIN(F_motion_set, 2) {
+static BUILTIN(F_motion_set) {
     float direction = Arg_GetFloat(args, 0), speed = Arg_GetFloat(args, 1);
     if (CInstance* inst = Caller(self)) {
         Instance_SetDirection(inst, direction);
@@ -82,23 +74,23 @@ MOTION_BUILTIN(F_motion_set, 2) {
     }
 }
 
-MOTION_BUILTIN(F_motion_add, 2) {
+static BUILTIN(F_motion_add) {
     float direction = Arg_GetFloat(args, 0), speed = Arg_GetFloat(args, 1);
     if (CInstance* inst = Caller(self)) Instance_MotionAdd(inst, direction, speed);
 }
 
-MOTION_BUILTIN(F_move_wrap, 3) {
+static BUILTIN(F_move_wrap) {
     bool horizontal = Arg_GetBool(args, 0), vertical = Arg_GetBool(args, 1);
     float margin = Arg_GetFloat(args, 2);
     if (CInstance* inst = Caller(self)) MoveWrap(inst, horizontal, vertical, margin);
 }
 
-MOTION_BUILTIN(F_move_random, 2) {
+static BUILTIN(F_move_random) {
     int32_t hsnap = Arg_GetInt32(args, 0), vsnap = Arg_GetInt32(args, 1);
     if (CInstance* inst = Caller(self)) MoveRandom(inst, hsnap, vsnap);
 }
 
-MOTION_BUILTIN(F_path_start, 4) {
+static BUILTIN(F_path_start) {
     int32_t path = Arg_GetInt32(args, 0);
     float speed = Arg_GetFloat(args, 1);
     int32_t endAction = Arg_GetInt32(args, 2);
@@ -106,7 +98,7 @@ MOTION_BUILTIN(F_path_start, 4) {
     if (CInstance* inst = Caller(self)) Instance_StartPath(inst, path, speed, 1.0f, 0.0f, !absolute, endAction);
 }
 
-MOTION_BUILTIN(F_path_end, 0) {
+static BUILTIN(F_path_end) {
     if (CInstance* inst = Caller(self)) Instance_StartPath(inst, -1, 0.0f, 1.0f, 0.0f, true, 0);
 }
 

@@ -87,13 +87,13 @@ ObjectDefinition* ObjectArg(const char* name, int argc, RValue* args, int needed
     return Object_Get(Arg_GetInt32(args, 0));
 }
 
-void F_object_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_exists) {
     Builtin_SetReal(result, 0);
     if (!Builtin_HasArgs(argc, 1, "object_exists")) return;
     Builtin_SetReal(result, Object_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
-void F_object_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_get_name) {
     if (!Builtin_HasArgs(argc, 1, "object_get_name")) return;
     const char* name = Object_GetName(Arg_GetInt32(args, 0));
     RValue_Free(result);
@@ -115,18 +115,18 @@ KV_OBJECT_GET(object_get_persistent, 0, (def->flags & OBJECT_PERSISTENT) ? 1 : 0
 KV_OBJECT_GET(object_get_physics, 0, def->usesPhysics ? 1 : 0)
 #undef KV_OBJECT_GET
 
-void F_object_is_ancestor(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_is_ancestor) {
     Builtin_SetReal(result, 0);
     if (!Builtin_HasArgs(argc, 2, "object_is_ancestor")) return;
     int32_t object = Arg_GetInt32(args, 0), ancestor = Arg_GetInt32(args, 1);
     Builtin_SetReal(result, Object_IsAncestor(object, ancestor) ? 1 : 0);
 }
 
-void F_object_set_sprite(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_sprite) {
     if (ObjectDefinition* def = ObjectArg("object_set_sprite", argc, args, 2)) def->spriteIndex = Arg_GetInt32(args, 1);
 }
 
-void F_object_set_mask(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_mask) {
     if (ObjectDefinition* def = ObjectArg("object_set_mask", argc, args, 2)) def->maskIndex = Arg_GetInt32(args, 1);
 }
 
@@ -137,27 +137,27 @@ void SetFlag(const char* name, uint32_t flag, int argc, RValue* args) {
     else def->flags &= ~flag;
 }
 
-void F_object_set_solid(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_solid) {
     SetFlag("object_set_solid", OBJECT_SOLID, argc, args);
 }
-void F_object_set_visible(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_visible) {
     SetFlag("object_set_visible", OBJECT_VISIBLE, argc, args);
 }
-void F_object_set_persistent(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_persistent) {
     SetFlag("object_set_persistent", OBJECT_PERSISTENT, argc, args);
 }
 
-void F_object_set_parent(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_set_parent) {
     if (!Builtin_HasArgs(argc, 2, "object_set_parent")) return;
     int32_t object = Arg_GetInt32(args, 0), parent = Arg_GetInt32(args, 1);
     Object_SetParent(object, parent);
 }
 
-void F_object_add(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_object_add) {
     Builtin_SetReal(result, g_ResourceTableHooks.addObject ? g_ResourceTableHooks.addObject() : -1);
 }
 
-void F_object_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_delete) {
     Builtin_SetReal(result, 0);
     if (!Builtin_HasArgs(argc, 1, "object_delete")) return;
     int32_t object = Arg_GetInt32(args, 0);
@@ -179,14 +179,14 @@ void F_object_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* a
     Builtin_SetReal(result, 1);
 }
 
-void F_object_event_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_object_event_clear) {
     ObjectDefinition* def = ObjectArg("object_event_clear", argc, args, 3);
     int32_t type = argc >= 3 ? Arg_GetInt32(args, 1) : 0, subtype = argc >= 3 ? Arg_GetInt32(args, 2) : 0;
     // Compiled code cannot be taken from an event: the event keeps running.
     if (def && Object_GetOwnEvent(def, type, subtype)) Object_BuildEventLists();
 }
 
-void F_object_event_add(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_object_event_add) {
     RunnerConsole.Output("object_event_add :: deprecated function\n");
 }
 

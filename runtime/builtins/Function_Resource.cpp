@@ -156,14 +156,14 @@ void SetText(RValue* result, const char* text) {
 // Every resource builtin reads only the arguments it was given.
 // ---- Assets ----
 
-void F_asset_get_index(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_asset_get_index) {
     Builtin_SetReal(result, -1);
     if (!Builtin_HasArgs(argc, 1, "asset_get_index")) return;
     int32_t kind;
     Builtin_SetReal(result, Asset_FindByName(Arg_GetString(args, 0), &kind));
 }
 
-void F_asset_get_type(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_asset_get_type) {
     Builtin_SetReal(result, -1);
     if (!Builtin_HasArgs(argc, 1, "asset_get_type")) return;
     int32_t kind;
@@ -226,23 +226,23 @@ RoomData* AppendRoom() {
     return room;
 }
 
-void F_room_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_exists) {
     Builtin_SetReal(result, 0);
     if (!Builtin_HasArgs(argc, 1, "room_exists")) return;
     Builtin_SetReal(result, Room_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
-void F_room_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_get_name) {
     if (!Builtin_HasArgs(argc, 1, "room_get_name")) return;
     SetText(result, Room_GetName(Arg_GetInt32(args, 0)));
 }
 
-void F_room_add(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_room_add) {
     RoomData* room = AppendRoom();
     Builtin_SetReal(result, room ? room->index : -1);
 }
 
-void F_room_duplicate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_duplicate) {
     Builtin_SetReal(result, -1);
     if (!Builtin_HasArgs(argc, 1, "room_duplicate")) return;
     RoomData* source = RoomArg(args, 0);
@@ -259,7 +259,7 @@ void F_room_duplicate(RValue* result, CInstance*, CInstance*, int argc, RValue* 
     Builtin_SetReal(result, copy->index);
 }
 
-void F_room_assign(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_assign) {
     if (!Builtin_HasArgs(argc, 2, "room_assign")) return;
     RoomData* room = RoomArg(args, 0);
     RoomData* source = RoomArg(args, 1);
@@ -270,7 +270,7 @@ void F_room_assign(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     if (room != source) CopyRoom(room, source);
 }
 
-void F_room_instance_add(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_instance_add) {
     if (!Builtin_HasArgs(argc, 4, "room_instance_add")) return;
     RoomData* room = RoomArg(args, 0);
     float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
@@ -290,7 +290,7 @@ void F_room_instance_add(RValue* result, CInstance*, CInstance*, int argc, RValu
     *result = RValue_Ref(d.id, INSTANCE_REF_TAG);
 }
 
-void F_room_instance_clear(RValue*, CInstance*, CInstance*, int, RValue*) {}
+BUILTIN(F_room_instance_clear) {}
 
 template <typename Apply>
 void SetRoomField(const char* name, int argc, RValue* args, int needed, Apply apply) {
@@ -298,25 +298,25 @@ void SetRoomField(const char* name, int argc, RValue* args, int needed, Apply ap
     if (RoomData* room = RoomArg(args, 0)) apply(room);
 }
 
-void F_room_set_width(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_width) {
     SetRoomField("room_set_width", argc, args, 2, [&](RoomData* r) { r->width = Arg_GetInt32(args, 1); });
 }
-void F_room_set_height(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_height) {
     SetRoomField("room_set_height", argc, args, 2, [&](RoomData* r) { r->height = Arg_GetInt32(args, 1); });
 }
-void F_room_set_persistent(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_persistent) {
     SetRoomField("room_set_persistent", argc, args, 2, [&](RoomData* r) { r->persistent = Arg_GetBool(args, 1); });
 }
-void F_room_set_caption(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_caption) {
     SetRoomField("room_set_caption", argc, args, 2, [&](RoomData* r) { r->caption = Arg_GetString(args, 1); });
 }
-void F_room_set_background_colour(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_background_colour) {
     SetRoomField("room_set_background_colour", argc, args, 3, [&](RoomData* r) {
         r->colour = (uint32_t)Arg_GetInt32(args, 1);
         r->showColour = Arg_GetBool(args, 2);
     });
 }
-void F_room_set_view_enabled(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_view_enabled) {
     SetRoomField("room_set_view_enabled", argc, args, 2, [&](RoomData* r) { r->enableViews = Arg_GetBool(args, 1); });
 }
 
@@ -327,7 +327,7 @@ RoomViewData* ViewArg(RoomData* room, int32_t view) {
     return &room->views[(size_t)view];
 }
 
-void F_room_get_viewport(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_get_viewport) {
     if (!Builtin_HasArgs(argc, 2, "room_get_viewport")) return;
     RoomViewData* v = ViewArg(RoomArg(args, 0), Arg_GetInt32(args, 1));
     RValue_Free(result);
@@ -338,7 +338,7 @@ void F_room_get_viewport(RValue* result, CInstance*, CInstance*, int argc, RValu
     for (int i = 0; i < 5; ++i) result->arr->elements[i] = RValue_Real(values[i]);
 }
 
-void F_room_set_viewport(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_viewport) {
     if (!Builtin_HasArgs(argc, 7, "room_set_viewport")) return;
     RoomViewData* v = ViewArg(RoomArg(args, 0), Arg_GetInt32(args, 1));
     bool visible = Arg_GetBool(args, 2);
@@ -352,7 +352,7 @@ void F_room_set_viewport(RValue*, CInstance*, CInstance*, int argc, RValue* args
     v->portH = h;
 }
 
-void F_room_get_camera(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_get_camera) {
     Builtin_SetReal(result, -1);
     if (!Builtin_HasArgs(argc, 2, "room_get_camera")) return;
     int32_t room = Arg_GetInt32(args, 0), view = Arg_GetInt32(args, 1);
@@ -360,7 +360,7 @@ void F_room_get_camera(RValue* result, CInstance*, CInstance*, int argc, RValue*
     Builtin_SetReal(result, Resource_RoomCamera(room, view));
 }
 
-void F_room_set_camera(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_room_set_camera) {
     if (!Builtin_HasArgs(argc, 3, "room_set_camera")) return;
     int32_t room = Arg_GetInt32(args, 0), view = Arg_GetInt32(args, 1), camera = Arg_GetInt32(args, 2);
     if (!ViewArg(RoomData_Get(room), view)) return;
@@ -392,13 +392,13 @@ bool CallById(RValue* result, CInstance* self, CInstance* other, int32_t id, int
     if (IsBuiltinId(id)) {
         const char* name = nullptr;
         BuiltinRoutine routine = nullptr;
-        int32_t count = 0;
-        Function_GetInfo(id, &name, &routine, &count);
+        int32_t count = 0, reads = 0;
+        Function_GetInfo(id, &name, &routine, &count, &reads);
         if (!routine) return true;
         const char* savedName = g_CurrentBuiltinName;
         g_CurrentBuiltinName = name;
         try {
-            routine(result, self, other, argc, values);
+            Function_CallRoutine(routine, reads, result, self, other, argc, values);
         } catch (...) {
             g_CurrentBuiltinName = savedName;
             throw;
@@ -411,14 +411,14 @@ bool CallById(RValue* result, CInstance* self, CInstance* other, int32_t id, int
     return true;
 }
 
-void F_script_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_script_exists) {
     Builtin_SetReal(result, 0);
     if (!Builtin_HasArgs(argc, 1, "script_exists")) return;
     int32_t id = Arg_GetInt32(args, 0);
     Builtin_SetReal(result, id >= SCRIPT_ID_FIRST && Script_Exists(id) ? 1 : 0);
 }
 
-void F_script_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_script_get_name) {
     if (!Builtin_HasArgs(argc, 1, "script_get_name")) return;
     const RValue& a = args[0];
     if (RValue_Kind(a) == VALUE_OBJECT && ObjectBase_IsMethod(a.obj)) {
@@ -436,14 +436,14 @@ void F_script_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue*
     SetText(result, "<unknown>");
 }
 
-void F_script_execute(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_script_execute) {
     if (!Builtin_HasArgs(argc, 1, "script_execute")) return;
     int32_t id = Arg_GetInt32(args, 0);
     if (!CallById(result, self, other, id, argc - 1, argc > 1 ? args + 1 : nullptr))
         Error_Raise("Trying to execute non-existing script.");
 }
 
-void F_script_execute_ext(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_script_execute_ext) {
     if (!Builtin_HasArgs(argc, 1, "script_execute_ext")) return;
     int32_t id = Arg_GetInt32(args, 0);
     const RefDynamicArrayOfRValue* array = argc >= 2 && RValue_Kind(args[1]) == VALUE_ARRAY ? args[1].arr : nullptr;

@@ -96,7 +96,7 @@ bool Internal(const std::string& name) {
     return true;
 }
 
-void GlobalExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GlobalExists) {
     *result = RValue_Bool(false);
     if (argc < 1 || !g_GlobalObject) return;
     int32_t id = IdFor(Name(args, 0).c_str(), false);
@@ -107,7 +107,7 @@ void GlobalExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     *result = RValue_Bool(ok);
 }
 
-void GlobalGet(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GlobalGet) {
     *result = RValue_Unset();
     if (argc >= 1 && g_GlobalObject) {
         std::string name = Name(args, 0);
@@ -120,7 +120,7 @@ void GlobalGet(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     if (!IsSet(*result)) *result = RValue_Undefined();
 }
 
-void GlobalSet(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GlobalSet) {
     if (argc < 2 || !g_GlobalObject) return;
     std::string name = Name(args, 0);
     if (Internal(name)) return;
@@ -131,7 +131,7 @@ void GlobalSet(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     Variable_SetOnObject(g_GlobalObject, id, ARRAY_INDEX_WHOLE, &args[1]);
 }
 
-void InstanceExists(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(InstanceExists) {
     *result = RValue_Bool(false);
     if (argc < 2) return;
     std::string name = Name(args, 1);
@@ -156,7 +156,7 @@ void InstanceExists(RValue* result, CInstance* self, CInstance* other, int argc,
         }
 }
 
-void InstanceGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(InstanceGet) {
     *result = RValue_Unset();
     QVObjectBase* o = argc >= 2 ? Holder(&args[0], self, other) : nullptr;
     int32_t id = o ? IdFor(Name(args, 1).c_str(), false) : -1;
@@ -193,11 +193,11 @@ void Set(RValue* result, CInstance* self, CInstance* other, int argc, RValue* ar
     if (mode == SET_PRE) RValue_Copy(result, &args[2]);
 }
 
-void InstanceSet(RValue* r, CInstance* s, CInstance* o, int argc, RValue* a) { Set(r, s, o, argc, a, SET_PLAIN); }
-void StructSetPre(RValue* r, CInstance* s, CInstance* o, int argc, RValue* a) { Set(r, s, o, argc, a, SET_PRE); }
-void StructSetPost(RValue* r, CInstance* s, CInstance* o, int argc, RValue* a) { Set(r, s, o, argc, a, SET_POST); }
+BUILTIN(InstanceSet) { Set(result, self, other, argc, args, SET_PLAIN); }
+BUILTIN(StructSetPre) { Set(result, self, other, argc, args, SET_PRE); }
+BUILTIN(StructSetPost) { Set(result, self, other, argc, args, SET_POST); }
 
-void GetNames(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(GetNames) {
     RValue_SetNewArray(result, 0);
     QVObjectBase* o = argc >= 1 ? Holder(&args[0], self, other) : nullptr;
     if (!o || !o->members) return;
@@ -210,12 +210,12 @@ void GetNames(RValue* result, CInstance* self, CInstance* other, int argc, RValu
     }
 }
 
-void NamesCount(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(NamesCount) {
     QVObjectBase* o = argc >= 1 ? Holder(&args[0], self, other) : nullptr;
     *result = RValue_Real(!o ? -1 : o->members ? o->members->Count() : 0);
 }
 
-void StructRemove(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(StructRemove) {
     QVObjectBase* o = argc >= 2 ? Holder(&args[0], self, other) : nullptr;
     if (!o || !o->members) return;
     std::string name = Name(args, 1);
@@ -239,20 +239,23 @@ void StructRemove(RValue*, CInstance* self, CInstance* other, int argc, RValue* 
 }  // namespace
 
 void Variable_RegisterBuiltins() {
-    Function_Add("variable_global_exists", GlobalExists, 1);
-    Function_Add("variable_global_get", GlobalGet, 1);
-    Function_Add("variable_global_set", GlobalSet, 2);
-    Function_Add("variable_instance_exists", InstanceExists, 2);
-    Function_Add("variable_struct_exists", InstanceExists, 2);
-    Function_Add("variable_instance_get", InstanceGet, 2);
-    Function_Add("variable_struct_get", InstanceGet, 2);
-    Function_Add("variable_instance_set", InstanceSet, 3);
-    Function_Add("variable_struct_set", InstanceSet, 3);
-    Function_Add("variable_struct_set_pre", StructSetPre, 3);
-    Function_Add("variable_struct_set_post", StructSetPost, 3);
-    Function_Add("variable_instance_get_names", GetNames, 1);
-    Function_Add("variable_struct_get_names", GetNames, 1);
-    Function_Add("variable_instance_names_count", NamesCount, 1);
-    Function_Add("variable_struct_names_count", NamesCount, 1);
-    Function_Add("variable_struct_remove", StructRemove, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"variable_global_exists", GlobalExists, 1},
+        {"variable_global_get", GlobalGet, 1},
+        {"variable_global_set", GlobalSet, 2},
+        {"variable_instance_exists", InstanceExists, 2},
+        {"variable_struct_exists", InstanceExists, 2},
+        {"variable_instance_get", InstanceGet, 2},
+        {"variable_struct_get", InstanceGet, 2},
+        {"variable_instance_set", InstanceSet, 3},
+        {"variable_struct_set", InstanceSet, 3},
+        {"variable_struct_set_pre", StructSetPre, 3},
+        {"variable_struct_set_post", StructSetPost, 3},
+        {"variable_instance_get_names", GetNames, 1},
+        {"variable_struct_get_names", GetNames, 1},
+        {"variable_instance_names_count", NamesCount, 1},
+        {"variable_struct_names_count", NamesCount, 1},
+        {"variable_struct_remove", StructRemove, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

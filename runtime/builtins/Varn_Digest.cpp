@@ -82,31 +82,31 @@ bool OneArgument(const char* name, int argc) {
     return false;
 }
 
-void Builtin_md5_string_utf8(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_md5_string_utf8) {
     if (!OneArgument("md5_string_utf8", argc)) return;
     const char* text = Arg_GetString(args, 0);
     SetText(result, Digest_MD5Hex(text, std::strlen(text)));
 }
-void Builtin_md5_string_unicode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_md5_string_unicode) {
     if (!OneArgument("md5_string_unicode", argc)) return;
     std::string units = Digest_Utf16Units(Arg_GetString(args, 0));
     SetText(result, Digest_MD5Hex(units.data(), units.size()));
 }
-void Builtin_md5_file(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_md5_file) {
     if (!OneArgument("md5_file", argc)) return;
     SetText(result, Digest_FileMD5(Arg_GetString(args, 0)));
 }
-void Builtin_sha1_string_utf8(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_sha1_string_utf8) {
     if (!OneArgument("sha1_string_utf8", argc)) return;
     const char* text = Arg_GetString(args, 0);
     SetText(result, Digest_SHA1Hex(text, std::strlen(text)));
 }
-void Builtin_sha1_string_unicode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_sha1_string_unicode) {
     if (!OneArgument("sha1_string_unicode", argc)) return;
     std::string units = Digest_Utf16Units(Arg_GetString(args, 0));
     SetText(result, Digest_SHA1Hex(units.data(), units.size()));
 }
-void Builtin_sha1_file(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_sha1_file) {
     if (!OneArgument("sha1_file", argc)) return;
     SetText(result, Digest_FileSHA1(Arg_GetString(args, 0)));
 }
@@ -172,10 +172,13 @@ std::string Digest_FileSHA1(const char* name) {
 }
 
 void Digest_RegisterBuiltins() {
-    Function_Add("md5_string_utf8", Builtin_md5_string_utf8, 1);
-    Function_Add("md5_string_unicode", Builtin_md5_string_unicode, 1);
-    Function_Add("md5_file", Builtin_md5_file, 1);
-    Function_Add("sha1_string_utf8", Builtin_sha1_string_utf8, 1);
-    Function_Add("sha1_string_unicode", Builtin_sha1_string_unicode, 1);
-    Function_Add("sha1_file", Builtin_sha1_file, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"md5_string_utf8", Builtin_md5_string_utf8, 1},
+        {"md5_string_unicode", Builtin_md5_string_unicode, 1},
+        {"md5_file", Builtin_md5_file, 1},
+        {"sha1_string_utf8", Builtin_sha1_string_utf8, 1},
+        {"sha1_string_unicode", Builtin_sha1_string_unicode, 1},
+        {"sha1_file", Builtin_sha1_file, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -112,7 +112,7 @@ void Platform_Shutdown() {}
 
 namespace {
 
-KV_BUILTIN(Builtin_application_surface_enable, 1) {
+static BUILTIN(Builtin_application_surface_enable) {
     double enable = Arg_GetReal(args, 0);
     if (g_AppSurface.enabled) {
         g_AppSurface.savedWidth = g_AppSurface.width;
@@ -120,21 +120,21 @@ KV_BUILTIN(Builtin_application_surface_enable, 1) {
     }
     g_AppSurface.enabled = enable > 0.5;
 }
-KV_BUILTIN(Builtin_application_surface_is_enabled, 0) { SetReal(result, g_AppSurface.enabled ? 1 : 0); }
-KV_BUILTIN(Builtin_application_surface_draw_enable, 1) {
+static BUILTIN(Builtin_application_surface_is_enabled) { SetReal(result, g_AppSurface.enabled ? 1 : 0); }
+static BUILTIN(Builtin_application_surface_draw_enable) {
     g_AppSurface.drawAutomatically = Arg_GetReal(args, 0) > 0.5;
 }
-KV_BUILTIN(Builtin_application_get_position, 0) {
+static BUILTIN(Builtin_application_get_position) {
     int32_t r[4];
     AppSurface_GetWindowRect(&r[0], &r[1], &r[2], &r[3]);
     RValue_SetNewArray(result, 4);
     for (int i = 0; i < 4; ++i) *Array_GetWritableElement(result, i) = RValue_Real(r[i]);
 }
-KV_BUILTIN(Builtin_code_is_compiled, 0) { SetReal(result, 1); }
+static BUILTIN(Builtin_code_is_compiled) { SetReal(result, 1); }
 // Checked mode is on for an argument below 0.5.
-KV_BUILTIN(Builtin_kiv_release_mode, 1) { Runner_SetReleaseMode(Arg_GetReal(args, 0)); }
-KV_BUILTIN(Builtin_window_has_focus, 0) { SetReal(result, InputPlatform_Get().windowHasFocus() ? 1 : 0); }
-KV_BUILTIN(Builtin_get_timer, 0) { SetReal(result, (double)Timing_Time()); }
+static BUILTIN(Builtin_kiv_release_mode) { Runner_SetReleaseMode(Arg_GetReal(args, 0)); }
+static BUILTIN(Builtin_window_has_focus) { SetReal(result, InputPlatform_Get().windowHasFocus() ? 1 : 0); }
+static BUILTIN(Builtin_get_timer) { SetReal(result, (double)Timing_Time()); }
 
 int VirtualKeyIndex(RValue* args) {
     int handle = Arg_GetInt32(args, 0);
@@ -145,51 +145,51 @@ int VirtualKeyIndex(RValue* args) {
     return handle - 1;
 }
 
-KV_BUILTIN(Builtin_virtual_key_add, 5) {
+static BUILTIN(Builtin_virtual_key_add) {
     int x = Arg_GetInt32(args, 0), y = Arg_GetInt32(args, 1), w = Arg_GetInt32(args, 2);
     int h = Arg_GetInt32(args, 3), key = Arg_GetInt32(args, 4);
     SetReal(result, VirtualKeys_Add(x, y, w, h, key));
 }
-KV_BUILTIN(Builtin_virtual_key_delete, 1) {
+static BUILTIN(Builtin_virtual_key_delete) {
     int i = VirtualKeyIndex(args);
     if (i >= 0) VirtualKeys_Delete(i);
 }
-KV_BUILTIN(Builtin_virtual_key_show, 1) {
+static BUILTIN(Builtin_virtual_key_show) {
     int i = VirtualKeyIndex(args);
     if (i >= 0) g_VirtualKeys[i].flags |= VIRTUAL_KEY_SHOWN;
 }
-KV_BUILTIN(Builtin_virtual_key_hide, 1) {
+static BUILTIN(Builtin_virtual_key_hide) {
     int i = VirtualKeyIndex(args);
     if (i >= 0) g_VirtualKeys[i].flags &= (uint16_t)~VIRTUAL_KEY_SHOWN;
 }
 
-KV_BUILTIN(Builtin_device_mouse_raw_x, 1) { SetReal(result, Device_GetWindowMouseX(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(Builtin_device_mouse_raw_y, 1) { SetReal(result, Device_GetWindowMouseY(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(Builtin_device_mouse_x_to_gui, 1) {
+static BUILTIN(Builtin_device_mouse_raw_x) { SetReal(result, Device_GetWindowMouseX(Arg_GetInt32(args, 0))); }
+static BUILTIN(Builtin_device_mouse_raw_y) { SetReal(result, Device_GetWindowMouseY(Arg_GetInt32(args, 0))); }
+static BUILTIN(Builtin_device_mouse_x_to_gui) {
     int d = Arg_GetInt32(args, 0);
     if ((unsigned)d >= IO_DEVICE_COUNT) return;
     float gx, gy;
     Display_WindowToGui((float)g_IOFrame.mouseX[d], (float)g_IOFrame.mouseY[d], &gx, &gy);
     SetReal(result, std::floor(gx));
 }
-KV_BUILTIN(Builtin_device_mouse_y_to_gui, 1) {
+static BUILTIN(Builtin_device_mouse_y_to_gui) {
     int d = Arg_GetInt32(args, 0);
     if ((unsigned)d >= IO_DEVICE_COUNT) return;
     float gx, gy;
     Display_WindowToGui((float)g_IOFrame.mouseX[d], (float)g_IOFrame.mouseY[d], &gx, &gy);
     SetReal(result, std::floor(gy));
 }
-KV_BUILTIN(Builtin_return_zero, 0) { SetReal(result, 0); }
-KV_BUILTIN(Builtin_return_minus_one, 0) { SetReal(result, -1); }
+static BUILTIN(Builtin_return_zero) { SetReal(result, 0); }
+static BUILTIN(Builtin_return_minus_one) { SetReal(result, -1); }
 
-KV_BUILTIN(Builtin_display_get_dpi, 0) { SetReal(result, 96); }
-KV_BUILTIN(Builtin_display_set_gui_size, 2) {
+static BUILTIN(Builtin_display_get_dpi) { SetReal(result, 96); }
+static BUILTIN(Builtin_display_set_gui_size) {
     g_GuiSize = GuiSizeState{};
     g_GuiSize.width = Arg_GetInt32(args, 0);
     g_GuiSize.height = Arg_GetInt32(args, 1);
     SetReal(result, 0);
 }
-KV_BUILTIN(Builtin_display_set_gui_maximise, 0) {
+static BUILTIN(Builtin_display_set_gui_maximise) {
     g_GuiSize = GuiSizeState{};
     g_GuiSize.maximise = true;
     if (argc == 2 && Arg_GetFloat(args, 0) == -1.0f && Arg_GetFloat(args, 1) == -1.0f) return;
@@ -198,15 +198,15 @@ KV_BUILTIN(Builtin_display_set_gui_maximise, 0) {
     if (argc >= 3) g_GuiSize.offsetX = Arg_GetFloat(args, 2);
     if (argc >= 4) g_GuiSize.offsetY = Arg_GetFloat(args, 3);
 }
-KV_BUILTIN(Builtin_display_get_gui_width, 0) {
+static BUILTIN(Builtin_display_get_gui_width) {
     SetReal(result, g_GuiSize.width >= 0 ? g_GuiSize.width : g_AppSurface.width);
 }
-KV_BUILTIN(Builtin_display_get_gui_height, 0) {
+static BUILTIN(Builtin_display_get_gui_height) {
     SetReal(result, g_GuiSize.height >= 0 ? g_GuiSize.height : g_AppSurface.height);
 }
 
-KV_BUILTIN(Builtin_os_get_config, 0) { RValue_InitStringCopy(result, "Default"); }
-KV_BUILTIN(Builtin_os_get_info, 0) {
+static BUILTIN(Builtin_os_get_config) { RValue_InitStringCopy(result, "Default"); }
+static BUILTIN(Builtin_os_get_info) {
     std::string version = std::to_string(OS_GetVersion());
     DsMapEntryInit entries[] = {
         {"udid", 0, "NOT SUPPORTED"},
@@ -215,9 +215,9 @@ KV_BUILTIN(Builtin_os_get_info, 0) {
     };
     SetReal(result, DsMap_CreateWithEntries(3, entries));
 }
-KV_BUILTIN(Builtin_os_get_language, 0) { RValue_InitStringCopy(result, OS_GetLanguage()); }
-KV_BUILTIN(Builtin_os_get_region, 0) { RValue_InitStringCopy(result, OS_GetRegion()); }
-KV_BUILTIN(Builtin_os_is_network_connected, 0) {
+static BUILTIN(Builtin_os_get_language) { RValue_InitStringCopy(result, OS_GetLanguage()); }
+static BUILTIN(Builtin_os_get_region) { RValue_InitStringCopy(result, OS_GetRegion()); }
+static BUILTIN(Builtin_os_is_network_connected) {
     int mode = argc > 0 ? Arg_GetInt32(args, 0) : 1;
     if (mode < 0 || mode > 3) {
         Error_Raise("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
@@ -227,16 +227,16 @@ KV_BUILTIN(Builtin_os_is_network_connected, 0) {
     // No network state query here: a desktop is taken as connected.
     *result = RValue_Bool(true);
 }
-KV_BUILTIN(Builtin_os_is_paused, 0) { SetReal(result, OS_IsPaused() ? 1 : 0); }
-KV_BUILTIN(Builtin_os_lock_orientation, 1) { (void)Arg_GetReal(args, 0); SetReal(result, 0); }
-KV_BUILTIN(Builtin_os_set_orientation_lock, 2) {
+static BUILTIN(Builtin_os_is_paused) { SetReal(result, OS_IsPaused() ? 1 : 0); }
+static BUILTIN(Builtin_os_lock_orientation) { (void)Arg_GetReal(args, 0); SetReal(result, 0); }
+static BUILTIN(Builtin_os_set_orientation_lock) {
     (void)Arg_GetBool(args, 0);
     (void)Arg_GetBool(args, 1);
     SetReal(result, 0);
 }
-KV_BUILTIN(Builtin_os_powersave_enable, 1) { (void)Arg_GetBool(args, 0); }
+static BUILTIN(Builtin_os_powersave_enable) { (void)Arg_GetBool(args, 0); }
 
-void Builtin_url_open(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_url_open) {
     *result = RValue_Real(0);
     if (argc < 1 || !args) { Error_Raise("Illegal argument count"); return; }
     if (args[0].kind != VALUE_STRING) { Error_Raise("Illegal argument type"); return; }
@@ -265,16 +265,16 @@ void Builtin_url_open(RValue* result, CInstance*, CInstance*, int argc, RValue* 
     *result = RValue_Real(OS_OpenURL(text) ? 0 : 1);
 }
 
-void Builtin_url_open_n(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(Builtin_url_open_n) {
     Builtin_url_open(result, self, other, argc > 0 ? 1 : 0, args);
 }
 
-KV_BUILTIN(Builtin_url_get_domain, 0) { RValue_InitStringCopy(result, "localhost"); }
-KV_BUILTIN(Builtin_shop_leave_rating, 4) {
+static BUILTIN(Builtin_url_get_domain) { RValue_InitStringCopy(result, "localhost"); }
+static BUILTIN(Builtin_shop_leave_rating) {
     for (int i = 0; i < 4; ++i) (void)Arg_GetString(args, i);
 }
-KV_BUILTIN(Builtin_analytics_event, 1) { (void)Arg_GetString(args, 0); }
-void Builtin_analytics_event_ext(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+static BUILTIN(Builtin_analytics_event) { (void)Arg_GetString(args, 0); }
+BUILTIN(Builtin_analytics_event_ext) {
     if (argc < 1 || !args) return;
     (void)Arg_GetString(args, 0);
     bool malformed = false;
@@ -283,14 +283,14 @@ void Builtin_analytics_event_ext(RValue*, CInstance*, CInstance*, int argc, RVal
     if (malformed) Error_Raise("malformed analytics parameter must be string, number pair");
 }
 
-KV_BUILTIN(Builtin_base64_encode, 1) {
+static BUILTIN(Builtin_base64_encode) {
     const char* text = Arg_GetString(args, 0);
     int64_t len = (int64_t)strlen(text);
     std::vector<char> out((size_t)Base64_EncodedSize(len));
     if (Base64_Encode(text, len, out.data(), (int64_t)out.size()) < 0) out.assign(1, 0);
     RValue_InitStringCopy(result, out.data());
 }
-KV_BUILTIN(Builtin_base64_decode, 1) {
+static BUILTIN(Builtin_base64_decode) {
     const char* text = Arg_GetString(args, 0);
     int64_t n = Base64_DecodedLength(text);
     if (n <= 0) { RValue_InitStringCopy(result, ""); return; }
@@ -317,11 +317,11 @@ void CloudBuiltin(RValue* result, int argc, RValue* args, int needed, bool file)
     }
     *result = RValue_Real(0);
 }
-void Builtin_cloud_file_save(RValue* r, CInstance*, CInstance*, int argc, RValue* a) { CloudBuiltin(r, argc, a, 2, true); }
-void Builtin_cloud_string_save(RValue* r, CInstance*, CInstance*, int argc, RValue* a) { CloudBuiltin(r, argc, a, 2, false); }
-void Builtin_cloud_synchronise(RValue* r, CInstance*, CInstance*, int argc, RValue* a) { CloudBuiltin(r, argc, a, 0, false); }
+BUILTIN(Builtin_cloud_file_save) { CloudBuiltin(result, argc, args, 2, true); }
+BUILTIN(Builtin_cloud_string_save) { CloudBuiltin(result, argc, args, 2, false); }
+BUILTIN(Builtin_cloud_synchronise) { CloudBuiltin(result, argc, args, 0, false); }
 
-KV_BUILTIN(Builtin_extension_stubfunc_string, 0) { RValue_InitStringCopy(result, ""); }
+static BUILTIN(Builtin_extension_stubfunc_string) { RValue_InitStringCopy(result, ""); }
 
 // ---------------------------------------------------------------- variables
 
@@ -345,86 +345,95 @@ bool Get_browser_height(CInstance*, int32_t, RValue* out) {
 void Platform_RegisterStubBuiltins();  // Varn_Stubs.cpp
 
 void Platform_RegisterBuiltins() {
-    Function_Add("application_surface_enable", Builtin_application_surface_enable, 1);
-    Function_Add("application_surface_is_enabled", Builtin_application_surface_is_enabled, 0);
-    Function_Add("application_surface_draw_enable", Builtin_application_surface_draw_enable, 1);
-    Function_Add("application_get_position", Builtin_application_get_position, 0);
-    Function_Add("code_is_compiled", Builtin_code_is_compiled, 0);
-    Function_Add("kiv_release_mode", Builtin_kiv_release_mode, 1);
-    Function_Add("window_has_focus", Builtin_window_has_focus, 0);
-    Function_Add("get_timer", Builtin_get_timer, 0);
-    Function_Add("Varn_GetTimer", Builtin_get_timer, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"application_surface_enable", Builtin_application_surface_enable, 1},
+        {"application_surface_is_enabled", Builtin_application_surface_is_enabled, 0},
+        {"application_surface_draw_enable", Builtin_application_surface_draw_enable, 1},
+        {"application_get_position", Builtin_application_get_position, 0},
+        {"code_is_compiled", Builtin_code_is_compiled, 0},
+        {"kiv_release_mode", Builtin_kiv_release_mode, 1},
+        {"window_has_focus", Builtin_window_has_focus, 0},
+        {"get_timer", Builtin_get_timer, 0},
+        {"Varn_GetTimer", Builtin_get_timer, 0},
 
-    Function_Add("virtual_key_add", Builtin_virtual_key_add, 5);
-    Function_Add("Varn_AddVirtualKey", Builtin_virtual_key_add, 5);
-    Function_Add("virtual_key_delete", Builtin_virtual_key_delete, 1);
-    Function_Add("Varn_DeleteVirtualKey", Builtin_virtual_key_delete, 1);
-    Function_Add("virtual_key_show", Builtin_virtual_key_show, 1);
-    Function_Add("Varn_ShowVirtualKey", Builtin_virtual_key_show, 1);
-    Function_Add("virtual_key_hide", Builtin_virtual_key_hide, 1);
-    Function_Add("Varn_HideVirtualKey", Builtin_virtual_key_hide, 1);
+        {"virtual_key_add", Builtin_virtual_key_add, 5},
+        {"Varn_AddVirtualKey", Builtin_virtual_key_add, 5},
+        {"virtual_key_delete", Builtin_virtual_key_delete, 1},
+        {"Varn_DeleteVirtualKey", Builtin_virtual_key_delete, 1},
+        {"virtual_key_show", Builtin_virtual_key_show, 1},
+        {"Varn_ShowVirtualKey", Builtin_virtual_key_show, 1},
+        {"virtual_key_hide", Builtin_virtual_key_hide, 1},
+        {"Varn_HideVirtualKey", Builtin_virtual_key_hide, 1},
 
-    Function_Add("device_mouse_raw_x", Builtin_device_mouse_raw_x, 1);
-    Function_Add("Varn_MouseXRaw", Builtin_device_mouse_raw_x, 1);
-    Function_Add("device_mouse_raw_y", Builtin_device_mouse_raw_y, 1);
-    Function_Add("Varn_MouseYRaw", Builtin_device_mouse_raw_y, 1);
-    Function_Add("device_mouse_x_to_gui", Builtin_device_mouse_x_to_gui, 1);
-    Function_Add("device_mouse_y_to_gui", Builtin_device_mouse_y_to_gui, 1);
-    Function_Add("device_get_tilt_x", Builtin_return_zero, 0);
-    Function_Add("Varn_GetTiltX", Builtin_return_zero, 0);
-    Function_Add("device_get_tilt_y", Builtin_return_zero, 0);
-    Function_Add("Varn_GetTiltY", Builtin_return_zero, 0);
-    Function_Add("device_get_tilt_z", Builtin_return_zero, 0);
-    Function_Add("Varn_GetTiltZ", Builtin_return_zero, 0);
-    Function_Add("device_is_keypad_open", Builtin_return_zero, 0);
-    Function_Add("Varn_IsKeypadOpen", Builtin_return_zero, 0);
+        {"device_mouse_raw_x", Builtin_device_mouse_raw_x, 1},
+        {"Varn_MouseXRaw", Builtin_device_mouse_raw_x, 1},
+        {"device_mouse_raw_y", Builtin_device_mouse_raw_y, 1},
+        {"Varn_MouseYRaw", Builtin_device_mouse_raw_y, 1},
+        {"device_mouse_x_to_gui", Builtin_device_mouse_x_to_gui, 1},
+        {"device_mouse_y_to_gui", Builtin_device_mouse_y_to_gui, 1},
+        {"device_get_tilt_x", Builtin_return_zero, 0},
+        {"Varn_GetTiltX", Builtin_return_zero, 0},
+        {"device_get_tilt_y", Builtin_return_zero, 0},
+        {"Varn_GetTiltY", Builtin_return_zero, 0},
+        {"device_get_tilt_z", Builtin_return_zero, 0},
+        {"Varn_GetTiltZ", Builtin_return_zero, 0},
+        {"device_is_keypad_open", Builtin_return_zero, 0},
+        {"Varn_IsKeypadOpen", Builtin_return_zero, 0},
+    };
+    Function_AddTable(kBuiltins);
     Input_RegisterDeviceMouseBuiltins();
 
-    Function_Add("display_get_dpi_x", Builtin_display_get_dpi, 0);
-    Function_Add("display_get_dpi_y", Builtin_display_get_dpi, 0);
-    Function_Add("display_set_gui_size", Builtin_display_set_gui_size, 2);
-    // Takes 0 to 4 arguments.
-    Function_Add("display_set_gui_maximise", Builtin_display_set_gui_maximise, -1);
-    Function_Add("display_set_gui_maximize", Builtin_display_set_gui_maximise, -1);
-    Function_Add("display_get_gui_width", Builtin_display_get_gui_width, 0);
-    Function_Add("display_get_gui_height", Builtin_display_get_gui_height, 0);
+    static const BuiltinEntry kAfterMouse[] = {
+        {"display_get_dpi_x", Builtin_display_get_dpi, 0},
+        {"display_get_dpi_y", Builtin_display_get_dpi, 0},
+        {"display_set_gui_size", Builtin_display_set_gui_size, 2},
+        // Takes 0 to 4 arguments.
+        {"display_set_gui_maximise", Builtin_display_set_gui_maximise, -1},
+        {"display_set_gui_maximize", Builtin_display_set_gui_maximise, -1},
+        {"display_get_gui_width", Builtin_display_get_gui_width, 0},
+        {"display_get_gui_height", Builtin_display_get_gui_height, 0},
 
-    Function_Add("os_get_config", Builtin_os_get_config, 0);
-    Function_Add("Varn_GetConfig", Builtin_os_get_config, 0);
-    Function_Add("os_get_info", Builtin_os_get_info, 0);
-    Function_Add("os_get_language", Builtin_os_get_language, 0);
-    Function_Add("os_get_region", Builtin_os_get_region, 0);
-    Function_Add("os_is_network_connected", Builtin_os_is_network_connected, 0);
-    Function_Add("os_is_paused", Builtin_os_is_paused, 0);
-    Function_Add("os_lock_orientation", Builtin_os_lock_orientation, 1);
-    Function_Add("os_set_orientation_lock", Builtin_os_set_orientation_lock, 2);
-    Function_Add("os_powersave_enable", Builtin_os_powersave_enable, 1);
-    Function_Add("os_check_permission", Builtin_return_zero, 1);
-    Function_Add("os_request_permission", Builtin_return_zero, 1);
-    Function_Add("Varn_GetPlatform", Builtin_return_zero, 0);
-    Function_Add("Varn_GetDevice", Builtin_return_minus_one, 0);
-    Function_Add("Varn_GetCPUDetails", Builtin_return_zero, 0);
-    Function_Add("Varn_GetSessionKey", Builtin_return_zero, 0);
+        {"os_get_config", Builtin_os_get_config, 0},
+        {"Varn_GetConfig", Builtin_os_get_config, 0},
+        {"os_get_info", Builtin_os_get_info, 0},
+        {"os_get_language", Builtin_os_get_language, 0},
+        {"os_get_region", Builtin_os_get_region, 0},
+        {"os_is_network_connected", Builtin_os_is_network_connected, 0},
+        {"os_is_paused", Builtin_os_is_paused, 0},
+        {"os_lock_orientation", Builtin_os_lock_orientation, 1},
+        {"os_set_orientation_lock", Builtin_os_set_orientation_lock, 2},
+        {"os_powersave_enable", Builtin_os_powersave_enable, 1},
+        {"os_check_permission", Builtin_return_zero, 1},
+        {"os_request_permission", Builtin_return_zero, 1},
+        {"Varn_GetPlatform", Builtin_return_zero, 0},
+        {"Varn_GetDevice", Builtin_return_minus_one, 0},
+        {"Varn_GetCPUDetails", Builtin_return_zero, 0},
+        {"Varn_GetSessionKey", Builtin_return_zero, 0},
 
-    Function_Add("url_open", Builtin_url_open, 1);
-    Function_Add("Varn_OpenURL", Builtin_url_open, 1);
-    Function_Add("url_open_ext", Builtin_url_open_n, 2);
-    Function_Add("Varn_OpenURL_ext", Builtin_url_open_n, 2);
-    Function_Add("url_open_full", Builtin_url_open_n, 3);
-    Function_Add("Varn_OpenURL_full", Builtin_url_open_n, 3);
-    Function_Add("url_get_domain", Builtin_url_get_domain, 1);
-    Function_Add("shop_leave_rating", Builtin_shop_leave_rating, 4);
-    Function_Add("analytics_event", Builtin_analytics_event, 1);
-    Function_Add("analytics_event_ext", Builtin_analytics_event_ext, -1);
-    Function_Add("base64_encode", Builtin_base64_encode, 1);
-    Function_Add("base64_decode", Builtin_base64_decode, 1);
-    Function_Add("cloud_file_save", Builtin_cloud_file_save, 2);
-    Function_Add("cloud_string_save", Builtin_cloud_string_save, 2);
-    Function_Add("cloud_synchronise", Builtin_cloud_synchronise, 0);
+        {"url_open", Builtin_url_open, 1},
+        {"Varn_OpenURL", Builtin_url_open, 1},
+        {"url_open_ext", Builtin_url_open_n, 2},
+        {"Varn_OpenURL_ext", Builtin_url_open_n, 2},
+        {"url_open_full", Builtin_url_open_n, 3},
+        {"Varn_OpenURL_full", Builtin_url_open_n, 3},
+        {"url_get_domain", Builtin_url_get_domain, 1},
+        {"shop_leave_rating", Builtin_shop_leave_rating, 4},
+        {"analytics_event", Builtin_analytics_event, 1},
+        {"analytics_event_ext", Builtin_analytics_event_ext, -1},
+        {"base64_encode", Builtin_base64_encode, 1},
+        {"base64_decode", Builtin_base64_decode, 1},
+        {"cloud_file_save", Builtin_cloud_file_save, 2},
+        {"cloud_string_save", Builtin_cloud_string_save, 2},
+        {"cloud_synchronise", Builtin_cloud_synchronise, 0},
+    };
+    Function_AddTable(kAfterMouse);
 
     Digest_RegisterBuiltins();
     Platform_RegisterStubBuiltins();
-    Function_Add("extension_stubfunc_string", Builtin_extension_stubfunc_string, 0);
+    static const BuiltinEntry kLast[] = {
+        {"extension_stubfunc_string", Builtin_extension_stubfunc_string, 0},
+    };
+    Function_AddTable(kLast);
 }
 
 void Platform_RegisterVariables() {

@@ -16,13 +16,13 @@ struct StubEntry {
     StubKind kind;
 };
 
-void Stub_ReturnMinusOne(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(-1); }
-void Stub_ReturnZero(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(0); }
-void Win8_Stub(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(Stub_ReturnMinusOne) { *result = RValue_Real(-1); }
+BUILTIN(Stub_ReturnZero) { *result = RValue_Real(0); }
+BUILTIN(Win8_Stub) {
     RunnerConsole.Output("Windows8 functionality not supported\n");
     *result = RValue_Real(0);
 }
-void UWP_Stub(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(UWP_Stub) {
     RunnerConsole.Output("Windows UWP functionality not supported\n");
     *result = RValue_Real(0);
 }

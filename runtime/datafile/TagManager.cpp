@@ -240,18 +240,18 @@ void TagEdit(const char* builtin, RValue* result, int argc, RValue* args) {
 bool HasAll(int32_t i, int32_t t, const std::vector<std::string>& tags) { return Tags_AssetHas(i, t, tags, true); }
 bool HasAny(int32_t i, int32_t t, const std::vector<std::string>& tags) { return Tags_AssetHas(i, t, tags, false); }
 
-void AssetAddTags(RValue* r, CInstance*, CInstance*, int argc, RValue* a) {
-    TagEdit<Tags_AddToAsset>("asset_add_tags", r, argc, a);
+BUILTIN(AssetAddTags) {
+    TagEdit<Tags_AddToAsset>("asset_add_tags", result, argc, args);
 }
-void AssetRemoveTags(RValue* r, CInstance*, CInstance*, int argc, RValue* a) {
-    TagEdit<Tags_RemoveFromAsset>("asset_remove_tags", r, argc, a);
+BUILTIN(AssetRemoveTags) {
+    TagEdit<Tags_RemoveFromAsset>("asset_remove_tags", result, argc, args);
 }
-void AssetHasTags(RValue* r, CInstance*, CInstance*, int argc, RValue* a) { TagEdit<HasAll>("asset_has_tag", r, argc, a); }
-void AssetHasAnyTag(RValue* r, CInstance*, CInstance*, int argc, RValue* a) {
-    TagEdit<HasAny>("asset_has_any_tag", r, argc, a);
+BUILTIN(AssetHasTags) { TagEdit<HasAll>("asset_has_tag", result, argc, args); }
+BUILTIN(AssetHasAnyTag) {
+    TagEdit<HasAny>("asset_has_any_tag", result, argc, args);
 }
 
-void AssetClearTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(AssetClearTags) {
     *result = RValue_Real(0);
     if (argc < 1 || argc > 2) {
         Error_Raise("asset_clear_tags() - wrong number of arguments");
@@ -262,7 +262,7 @@ void AssetClearTags(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     *result = RValue_Real(Tags_ClearAsset(index, type) ? 1 : 0);
 }
 
-void AssetGetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(AssetGetTags) {
     RValue_SetNewArray(result, 0);
     if (argc < 1 || argc > 2) {
         Error_Raise("asset_get_tags() - wrong number of arguments");
@@ -274,7 +274,7 @@ void AssetGetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     for (const char* t : Tags_GetAsset(index, type)) RValue_InitStringCopy(Array_GetWritableElement(result, i++), t);
 }
 
-void TagGetAssetIds(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(TagGetAssetIds) {
     RValue_SetNewArray(result, 0);
     if (argc != 2) {
         Error_Raise("tag_get_asset_ids() - wrong number of arguments");
@@ -287,7 +287,7 @@ void TagGetAssetIds(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
         *Array_GetWritableElement(result, i++) = RValue_Real(id);
 }
 
-void TagGetAssets(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(TagGetAssets) {
     RValue_SetNewArray(result, 0);
     if (argc != 1) {
         Error_Raise("tag_get_assets() - wrong number of arguments");
@@ -303,12 +303,15 @@ void TagGetAssets(RValue* result, CInstance*, CInstance*, int argc, RValue* args
 }  // namespace
 
 void Tags_RegisterBuiltins() {
-    Function_Add("asset_add_tags", AssetAddTags, 2);
-    Function_Add("asset_remove_tags", AssetRemoveTags, 2);
-    Function_Add("asset_has_tags", AssetHasTags, 2);
-    Function_Add("asset_has_any_tag", AssetHasAnyTag, 2);
-    Function_Add("asset_clear_tags", AssetClearTags, 1);
-    Function_Add("asset_get_tags", AssetGetTags, 1);
-    Function_Add("tag_get_asset_ids", TagGetAssetIds, 2);
-    Function_Add("tag_get_assets", TagGetAssets, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"asset_add_tags", AssetAddTags, 2},
+        {"asset_remove_tags", AssetRemoveTags, 2},
+        {"asset_has_tags", AssetHasTags, 2},
+        {"asset_has_any_tag", AssetHasAnyTag, 2},
+        {"asset_clear_tags", AssetClearTags, 1},
+        {"asset_get_tags", AssetGetTags, 1},
+        {"tag_get_asset_ids", TagGetAssetIds, 2},
+        {"tag_get_assets", TagGetAssets, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -12,7 +12,7 @@ namespace {
 CsvGridServices g_Grids{};
 bool g_HaveGrids = false;
 
-void Builtin_load_csv(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Builtin_load_csv) {
     if (argc < 1 || RValue_Kind(args[0]) != VALUE_STRING) {
         Error_Raise("load_csv - parameter should be a filename");
         return;
@@ -132,4 +132,9 @@ int32_t CSV_Load(const char* fileName) {
     return grid;
 }
 
-void CSV_RegisterBuiltins() { Function_Add("load_csv", Builtin_load_csv, 1); }
+void CSV_RegisterBuiltins() {
+    static const BuiltinEntry kBuiltins[] = {
+        {"load_csv", Builtin_load_csv, 1},
+    };
+    Function_AddTable(kBuiltins);
+}

@@ -12,7 +12,7 @@
 namespace {
 
 // external_define(library, function, call kind, result kind, n, kind 1 .. kind n)
-KV_BUILTIN(F_ExternalDefine, 5) {
+BUILTIN(F_ExternalDefine) {
     Builtin_SetReal(result, -1);
     if (argc <= 4) {
         Error_Raise("Wrong number of arguments to external_define()");
@@ -48,9 +48,8 @@ KV_BUILTIN(F_ExternalDefine, 5) {
     Builtin_SetReal(result, id);
 }
 
-void F_ExternalCall(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    BuiltinArgPad<1> pad(argc, args);
-    int32_t id = Arg_GetInt32(pad.args, 0);
+BUILTIN(F_ExternalCall) {
+    int32_t id = Arg_GetInt32(args, 0);
     if (id < 0) {
         Builtin_SetReal(result, -1);
         return;
@@ -58,7 +57,7 @@ void F_ExternalCall(RValue* result, CInstance* self, CInstance* other, int argc,
     DLL_Call(self, other, id, argc > 0 ? argc - 1 : 0, argc > 1 ? args + 1 : nullptr, result);
 }
 
-KV_BUILTIN(F_ExternalFree, 1) { DLL_Free(Arg_GetString(args, 0)); }
+BUILTIN(F_ExternalFree) { DLL_Free(Arg_GetString(args, 0)); }
 
 // The package named by the first argument, after the count check.
 bool Package(int argc, int needed, const char* message, const RValue* args, int32_t* index) {
@@ -70,28 +69,28 @@ bool Package(int argc, int needed, const char* message, const RValue* args, int3
     return true;
 }
 
-KV_BUILTIN(F_ExtensionExists, 1) {
+BUILTIN(F_ExtensionExists) {
     int32_t p;
     if (Package(argc, 1, "extension_exists() - requires one argument to be passed in", args, &p))
         Builtin_SetReal(result, p >= 0 ? 1 : 0);
 }
-KV_BUILTIN(F_ExtensionGetOptionCount, 1) {
+BUILTIN(F_ExtensionGetOptionCount) {
     int32_t p;
     if (!Package(argc, 1, "extension_get_option_count() - requires one argument to be passed in", args, &p)) return;
     RValue_Free(result);
     *result = p >= 0 ? RValue_Int64(Extension_GetOptionCount(p)) : RValue_Undefined();
 }
-KV_BUILTIN(F_ExtensionGetOptionNames, 1) {
+BUILTIN(F_ExtensionGetOptionNames) {
     int32_t p;
     if (Package(argc, 1, "extension_get_option_names() - requires one argument to be passed in", args, &p))
         Extension_GetOptionNames(p, result);
 }
-KV_BUILTIN(F_ExtensionGetOptions, 1) {
+BUILTIN(F_ExtensionGetOptions) {
     int32_t p;
     if (Package(argc, 1, "extension_get_options() - requires one argument to be passed in", args, &p))
         Extension_GetOptionsStruct(p, result);
 }
-KV_BUILTIN(F_ExtensionGetOptionValue, 2) {
+BUILTIN(F_ExtensionGetOptionValue) {
     int32_t p;
     if (Package(argc, 2, "extension_get_option_value() - requires two arguments to be passed in", args, &p))
         Extension_GetOptionValue(p, Arg_GetString(args, 1), result);
@@ -100,12 +99,17 @@ KV_BUILTIN(F_ExtensionGetOptionValue, 2) {
 }  // namespace
 
 void Extension_RegisterBuiltins() {
-    Function_Add("external_define", F_ExternalDefine, -1);
-    Function_Add("external_call", F_ExternalCall, -1);
-    Function_Add("external_free", F_ExternalFree, 1);
-    Function_Add("extension_exists", F_ExtensionExists, 1);
-    Function_Add("extension_get_option_count", F_ExtensionGetOptionCount, 1);
-    Function_Add("extension_get_option_names", F_ExtensionGetOptionNames, 1);
-    Function_Add("extension_get_options", F_ExtensionGetOptions, 1);
-    Function_Add("extension_get_option_value", F_ExtensionGetOptionValue, 2);
+    // external_define reads its five fixed arguments (a shorter call is
+    // refused by its own count check); external_call reads the id.
+    static const BuiltinEntry kBuiltins[] = {
+        {"external_define", F_ExternalDefine, -1, 5},
+        {"external_call", F_ExternalCall, -1, 1},
+        {"external_free", F_ExternalFree, 1},
+        {"extension_exists", F_ExtensionExists, 1},
+        {"extension_get_option_count", F_ExtensionGetOptionCount, 1},
+        {"extension_get_option_names", F_ExtensionGetOptionNames, 1},
+        {"extension_get_options", F_ExtensionGetOptions, 1},
+        {"extension_get_option_value", F_ExtensionGetOptionValue, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -61,7 +61,7 @@ void MatrixResult(RValue* result, const float* m) {
     for (int i = 0; i < 16; ++i) *Array_GetWritableElement(result, i) = RValue_Real(m[i]);
 }
 
-void CameraCreate(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(CameraCreate) {
     *result = RValue_Real(-1);
     if (argc != 0) {
         Error_Raise("camera_create() - doesn't take any arguments");
@@ -70,7 +70,7 @@ void CameraCreate(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
     *result = RValue_Real(g_CameraManager.CreateCamera()->id);
 }
 
-void CameraCreateView(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraCreateView) {
     *result = RValue_Real(-1);
     if (argc < 4) {
         Error_Raise("camera_create_view() - must have at least 4 arguments");
@@ -91,42 +91,42 @@ void CameraCreateView(RValue* result, CInstance*, CInstance*, int argc, RValue* 
     *result = RValue_Real(c->id);
 }
 
-void CameraDestroy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraDestroy) {
     *result = RValue_Real(-1);
     if (Count("camera_destroy", argc, 1)) g_CameraManager.DestroyCamera(Arg_GetInt32(args, 0));
 }
 
-void CameraApply(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraApply) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_apply", argc, args, 1)) c->Apply();
 }
 
-void CameraGetActive(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(CameraGetActive) {
     CCamera* c = g_CameraManager.GetActive();
     *result = RValue_Real(c ? c->id : -1);
 }
 
-void CameraGetDefault(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(CameraGetDefault) {
     bool known = g_DefaultCameraId >= 0 && g_CameraManager.GetCamera(g_DefaultCameraId);
     *result = RValue_Real(known ? g_DefaultCameraId : -1);
 }
 
-void CameraSetDefault(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraSetDefault) {
     if (argc < 1) return;
     int32_t id = Arg_GetInt32(args, 0);
     if (g_CameraManager.GetCamera(id)) g_DefaultCameraId = id;
 }
 
-void CameraSetViewMat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraSetViewMat) {
     SetMatrixFromArray("camera_set_view_mat", result, argc, args, false);
 }
 
-void CameraSetProjMat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraSetProjMat) {
     SetMatrixFromArray("camera_set_proj_mat", result, argc, args, true);
 }
 
 #define KV_CAMERA_SCRIPT_SETTER(fn, builtin, method)                        \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
+    BUILTIN(fn) { \
         *result = RValue_Real(-1);                                          \
         if (CCamera* c = CameraArg(builtin, argc, args, 2)) c->method(&args[1], builtin); \
     }
@@ -136,7 +136,7 @@ KV_CAMERA_SCRIPT_SETTER(CameraSetEndScript, "camera_set_end_script", SetEndScrip
 
 // Setters of two fields; `dirty` says whether the matrices must be rebuilt.
 #define KV_CAMERA_PAIR_SETTER(fn, builtin, a, b, markDirty)                 \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
+    BUILTIN(fn) { \
         *result = RValue_Real(-1);                                          \
         if (CCamera* c = CameraArg(builtin, argc, args, 3)) {               \
             c->a = Arg_GetFloat(args, 1);                                   \
@@ -149,7 +149,7 @@ KV_CAMERA_PAIR_SETTER(CameraSetViewSize, "camera_set_view_size", viewWidth, view
 KV_CAMERA_PAIR_SETTER(CameraSetViewSpeed, "camera_set_view_speed", speedX, speedY, false)
 KV_CAMERA_PAIR_SETTER(CameraSetViewBorder, "camera_set_view_border", borderX, borderY, false)
 
-void CameraSetViewAngle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraSetViewAngle) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_set_view_angle", argc, args, 2)) {
         c->angle = Arg_GetFloat(args, 1);
@@ -157,12 +157,12 @@ void CameraSetViewAngle(RValue* result, CInstance*, CInstance*, int argc, RValue
     }
 }
 
-void CameraSetViewTarget(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraSetViewTarget) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_set_view_target", argc, args, 2)) c->target = Arg_GetInt32(args, 1);
 }
 
-void CameraGetViewMat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraGetViewMat) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_get_view_mat", argc, args, 1)) {
         if (c->dirty) c->Rebuild();
@@ -170,7 +170,7 @@ void CameraGetViewMat(RValue* result, CInstance*, CInstance*, int argc, RValue* 
     }
 }
 
-void CameraGetProjMat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraGetProjMat) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_get_proj_mat", argc, args, 1)) {
         if (c->dirty) c->Rebuild();
@@ -181,7 +181,7 @@ void CameraGetProjMat(RValue* result, CInstance*, CInstance*, int argc, RValue* 
 }
 
 #define KV_CAMERA_SCRIPT_GETTER(fn, builtin, field)                         \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
+    BUILTIN(fn) { \
         *result = RValue_Real(-1);                                          \
         if (CCamera* c = CameraArg(builtin, argc, args, 1)) RValue_Copy(result, &c->field); \
     }
@@ -190,7 +190,7 @@ KV_CAMERA_SCRIPT_GETTER(CameraGetBeginScript, "camera_get_begin_script", beginSc
 KV_CAMERA_SCRIPT_GETTER(CameraGetEndScript, "camera_get_end_script", endScript)
 
 #define KV_CAMERA_FIELD_GETTER(fn, builtin, field)                          \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
+    BUILTIN(fn) { \
         *result = RValue_Real(-1);                                          \
         if (CCamera* c = CameraArg(builtin, argc, args, 1)) *result = RValue_Real(c->field); \
     }
@@ -204,7 +204,7 @@ KV_CAMERA_FIELD_GETTER(CameraGetViewBorderX, "camera_get_view_border_x", borderX
 KV_CAMERA_FIELD_GETTER(CameraGetViewBorderY, "camera_get_view_border_y", borderY)
 KV_CAMERA_FIELD_GETTER(CameraGetViewAngle, "camera_get_view_angle", angle)
 
-void CameraGetViewTarget(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CameraGetViewTarget) {
     *result = RValue_Real(-1);
     if (CCamera* c = CameraArg("camera_get_view_target", argc, args, 1))
         *result = c->target < 0 ? RValue_Real(c->target) : RValue_Ref(c->target, INSTANCE_REF_TAG);
@@ -216,34 +216,34 @@ int32_t Rounded(RValue* args, int n) { return (int32_t)std::nearbyint(Arg_GetRea
 
 RoomView* ViewArg(int argc, RValue* args) { return argc >= 1 ? View_Get(Arg_GetInt32(args, 0)) : nullptr; }
 
-void ViewGetCamera(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewGetCamera) {
     RoomView* v = ViewArg(argc, args);
     *result = RValue_Real(v ? v->cameraId : 0);
 }
-void ViewSetCamera(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewSetCamera) {
     if (RoomView* v = ViewArg(argc, args); v && argc >= 2) v->cameraId = Rounded(args, 1);
 }
-void ViewGetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewGetVisible) {
     RoomView* v = ViewArg(argc, args);
     *result = RValue_Real(v ? (v->visible ? 1 : 0) : -1);
 }
-void ViewSetVisible(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewSetVisible) {
     if (RoomView* v = ViewArg(argc, args); v && argc >= 2) v->visible = Rounded(args, 1) > 0.5;
 }
-void ViewGetSurface(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewGetSurface) {
     RoomView* v = ViewArg(argc, args);
     *result = RValue_Real(v ? v->surfaceId : -1);
 }
-void ViewSetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(ViewSetSurface) {
     if (RoomView* v = ViewArg(argc, args); v && argc >= 2) v->surfaceId = Rounded(args, 1);
 }
 
 #define KV_VIEW_PORT(getter, setter, field)                                         \
-    void getter(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {     \
+    BUILTIN(getter) {     \
         RoomView* v = ViewArg(argc, args);                                          \
         *result = RValue_Real(v ? v->field : -1);                                   \
     }                                                                               \
-    void setter(RValue*, CInstance*, CInstance*, int argc, RValue* args) {            \
+    BUILTIN(setter) {            \
         if (RoomView* v = ViewArg(argc, args); v && argc >= 2) v->field = Rounded(args, 1); \
     }
 KV_VIEW_PORT(ViewGetXPort, ViewSetXPort, xport)

@@ -82,7 +82,7 @@ void SetResultArray(RValue* result, const double* values, int n) {
 
 // ---- Render-state setters of one value ----
 #define RS_SETTER(fn, state, msg, conv)                                         \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {   \
+    BUILTIN(fn) {   \
         *result = RValue_Real(-1);                                              \
         if (!CountIs(argc, 1, msg)) return;                                     \
         RSM().SetRenderState(state, conv);                                      \
@@ -103,7 +103,7 @@ void SetBlend(uint32_t src, uint32_t dest, uint32_t srcAlpha, uint32_t destAlpha
     RSM().SetRenderState(33, separate);
 }
 
-void F_SetBlendMode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetBlendMode) {
     *result = RValue_Real(-1);
     if (!CountIs(argc, 1, "gpu_set_blendmode() - should be passed a single parameter")) return;
     switch (Arg_GetInt32(args, 0)) {
@@ -114,7 +114,7 @@ void F_SetBlendMode(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     }
 }
 
-void F_SetBlendModeExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetBlendModeExt) {
     *result = RValue_Real(-1);
     double v[2];
     if (!Values(argc, args, 2, 2, false, "gpu_set_blendmode_ext() - should be passed two parameters",
@@ -123,7 +123,7 @@ void F_SetBlendModeExt(RValue* result, CInstance*, CInstance*, int argc, RValue*
     SetBlend((uint32_t)(int32_t)v[0], (uint32_t)(int32_t)v[1], (uint32_t)(int32_t)v[0], (uint32_t)(int32_t)v[1], 0);
 }
 
-void F_SetBlendModeExtSepAlpha(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetBlendModeExtSepAlpha) {
     *result = RValue_Real(-1);
     double v[4];
     if (!Values(argc, args, 4, 4, true, "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters",
@@ -132,7 +132,7 @@ void F_SetBlendModeExtSepAlpha(RValue* result, CInstance*, CInstance*, int argc,
     SetBlend((uint32_t)(int32_t)v[0], (uint32_t)(int32_t)v[1], (uint32_t)(int32_t)v[2], (uint32_t)(int32_t)v[3], 1);
 }
 
-void F_SetColourWriteEnable(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetColourWriteEnable) {
     *result = RValue_Real(-1);
     double v[4];
     if (!Values(argc, args, 4, 4, true, "gpu_set_colourwriteenable() - should be passed four parameters",
@@ -143,7 +143,7 @@ void F_SetColourWriteEnable(RValue* result, CInstance*, CInstance*, int argc, RV
     RSM().SetRenderState(24, mask);
 }
 
-void F_SetFog(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetFog) {
     *result = RValue_Real(-1);
     double v[4];
     if (!Values(argc, args, 4, 4, true, "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))",
@@ -184,7 +184,7 @@ void SetSamplerStates(int32_t stage, const int32_t* states, int n, uint32_t valu
 }
 
 #define SS_SETTERS(fnAll, fnExt, conv, msgAll, msgExt, ...)                          \
-    void fnAll(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {     \
+    BUILTIN(fnAll) {     \
         *result = RValue_Real(-1);                                                   \
         if (!CountIs(argc, 1, msgAll)) return;                                       \
         static const int32_t states[] = {__VA_ARGS__};                               \
@@ -193,7 +193,7 @@ void SetSamplerStates(int32_t stage, const int32_t* states, int n, uint32_t valu
         for (int32_t s = 0; s < 8; ++s)                                              \
             SetSamplerStates(s, states, (int)(sizeof states / sizeof *states), value); \
     }                                                                                \
-    void fnExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {     \
+    BUILTIN(fnExt) {     \
         *result = RValue_Real(-1);                                                   \
         if (!CountIs(argc, 2, msgExt)) return;                                       \
         static const int32_t states[] = {__VA_ARGS__};                               \
@@ -222,7 +222,7 @@ SS_SETTERS(F_SetMipEnable, F_SetMipEnableExt, CONV_INT, "gpu_set_texmipenable() 
 
 // ---- Render-state getters ----
 #define RS_GETTER(fn, msg, dflt, expr)                                          \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue*) {        \
+    BUILTIN(fn) {        \
         *result = RValue_Real(dflt);                                            \
         if (!CountIs(argc, 0, msg)) return;                                     \
         *result = RValue_Real(expr);                                            \
@@ -248,14 +248,14 @@ int32_t SimpleBlendMode() {
 }
 RS_GETTER(F_GetBlendMode, "gpu_get_blendmode() - shouldn't take any arguments", -1, SimpleBlendMode())
 
-void F_GetBlendModeExt(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(F_GetBlendModeExt) {
     *result = RValue_Real(-1);
     if (!CountIs(argc, 0, "gpu_get_blendmode_ext() - shouldn't take any arguments")) return;
     double v[2] = {(double)RSM().GetRenderState(6), (double)RSM().GetRenderState(7)};
     SetResultArray(result, v, 2);
 }
 
-void F_GetBlendModeExtSepAlpha(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(F_GetBlendModeExtSepAlpha) {
     *result = RValue_Real(-1);
     if (!CountIs(argc, 0, "gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments")) return;
     double v[4] = {(double)RSM().GetRenderState(6), (double)RSM().GetRenderState(7), (double)RSM().GetRenderState(34),
@@ -263,7 +263,7 @@ void F_GetBlendModeExtSepAlpha(RValue* result, CInstance*, CInstance*, int argc,
     SetResultArray(result, v, 4);
 }
 
-void F_GetColourWriteEnable(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(F_GetColourWriteEnable) {
     *result = RValue_Real(0);
     if (!CountIs(argc, 0, "gpu_get_colorwriteenable_r() - shouldn't take any arguments")) return;
     uint32_t m = RSM().GetRenderState(24);
@@ -271,7 +271,7 @@ void F_GetColourWriteEnable(RValue* result, CInstance*, CInstance*, int argc, RV
     SetResultArray(result, v, 4);
 }
 
-void F_GetFog(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetFog) {
     double v[4] = {RSM().GetRenderState(13) != 0 ? 1.0 : 0.0, (double)RSM().GetRenderState(15),
                    BitsFloat(RSM().GetRenderState(17)), BitsFloat(RSM().GetRenderState(18))};
     SetResultArray(result, v, 4);
@@ -288,12 +288,12 @@ double SamplerResult(int32_t stage, int32_t state, int kind) {
     }
 }
 #define SS_GETTERS(fn, fnExt, state, kind, dflt, msg, msgExt)                  \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue*) {       \
+    BUILTIN(fn) {       \
         *result = RValue_Real(dflt);                                           \
         if (!CountIs(argc, 0, msg)) return;                                    \
         *result = RValue_Real(SamplerResult(0, state, kind));                  \
     }                                                                          \
-    void fnExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
+    BUILTIN(fnExt) { \
         *result = RValue_Real(dflt);                                           \
         if (!CountIs(argc, 1, msgExt)) return;                                 \
         int32_t stage = Arg_GetInt32(args, 0);                                 \
@@ -318,10 +318,10 @@ SS_GETTERS(F_GetMipEnable, F_GetMipEnableExt, 9, 0, -1, "gpu_get_texmipenable() 
            "gpu_get_texmipenable_ext() - should take stage index")
 
 // ---- Stack, map, flushes ----
-void F_PushState(RValue*, CInstance*, CInstance*, int, RValue*) { RSM().PushStates(); }
-void F_PopState(RValue*, CInstance*, CInstance*, int, RValue*) { RSM().PopStates(); }
+BUILTIN(F_PushState) { RSM().PushStates(); }
+BUILTIN(F_PopState) { RSM().PopStates(); }
 
-void F_GetState(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetState) {
     int32_t index = DsMap_CreateIndex(0);
     DsLock lock;
     CDS_Map* map = DsMap_Lookup(index);
@@ -340,7 +340,7 @@ void F_GetState(RValue* result, CInstance*, CInstance*, int, RValue*) {
     *result = RValue_Real(index);
 }
 
-void F_SetState(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SetState) {
     *result = RValue_Real(-1);
     if (!CountIs(argc, 1, "gpu_set_state() - wrong number of arguments - should take ds_map")) return;
     DsLock lock;
@@ -373,12 +373,12 @@ void F_SetState(RValue* result, CInstance*, CInstance*, int argc, RValue* args) 
     }
 }
 
-void F_DrawFlush(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_DrawFlush) {
     VertexBatch_Flush();
     *result = RValue_Real(0);
 }
 
-void F_DrawTextureFlush(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_DrawTextureFlush) {
     VertexBatch_Flush();
     *result = RValue_Real(0);
 }
@@ -386,81 +386,87 @@ void F_DrawTextureFlush(RValue* result, CInstance*, CInstance*, int, RValue*) {
 }  // namespace
 
 void GpuState_RegisterBuiltins(bool withGpuBuiltins) {
-    Function_Add("draw_texture_flush", F_DrawTextureFlush, 0);
-    Function_Add("draw_flush", F_DrawFlush, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"draw_texture_flush", F_DrawTextureFlush, 0},
+        {"draw_flush", F_DrawFlush, 0},
+    };
+    Function_AddTable(kBuiltins);
     if (!withGpuBuiltins) return;
-    Function_Add("gpu_set_blendenable", F_SetBlendEnable, 1);
-    Function_Add("gpu_set_ztestenable", F_SetZTestEnable, 1);
-    Function_Add("gpu_set_zwriteenable", F_SetZWriteEnable, 1);
-    Function_Add("gpu_set_alphatestenable", F_SetAlphaTestEnable, 1);
-    Function_Add("gpu_set_alphatestref", F_SetAlphaTestRef, 1);
-    Function_Add("gpu_set_zfunc", F_SetZFunc, 1);
-    Function_Add("gpu_set_cullmode", F_SetCullMode, 1);
-    Function_Add("gpu_set_blendmode", F_SetBlendMode, 1);
-    Function_Add("gpu_set_blendmode_ext", F_SetBlendModeExt, -1);
-    Function_Add("gpu_set_blendmode_ext_sepalpha", F_SetBlendModeExtSepAlpha, -1);
-    Function_Add("gpu_set_colourwriteenable", F_SetColourWriteEnable, -1);
-    Function_Add("gpu_set_colorwriteenable", F_SetColourWriteEnable, -1);
-    Function_Add("gpu_set_fog", F_SetFog, -1);
-    Function_Add("gpu_set_texfilter", F_SetTexFilter, 1);
-    Function_Add("gpu_set_tex_filter", F_SetTexFilter, 1);
-    Function_Add("gpu_set_texfilter_ext", F_SetTexFilterExt, 2);
-    Function_Add("gpu_set_tex_filter_ext", F_SetTexFilterExt, 2);
-    Function_Add("gpu_set_texrepeat", F_SetTexRepeat, 1);
-    Function_Add("gpu_set_tex_repeat", F_SetTexRepeat, 1);
-    Function_Add("gpu_set_texrepeat_ext", F_SetTexRepeatExt, 2);
-    Function_Add("gpu_set_tex_repeat_ext", F_SetTexRepeatExt, 2);
-    Function_Add("gpu_set_tex_mip_filter", F_SetMipFilter, 1);
-    Function_Add("gpu_set_tex_mip_filter_ext", F_SetMipFilterExt, 2);
-    Function_Add("gpu_set_tex_mip_bias", F_SetMipBias, 1);
-    Function_Add("gpu_set_tex_mip_bias_ext", F_SetMipBiasExt, 2);
-    Function_Add("gpu_set_tex_min_mip", F_SetMinMip, 1);
-    Function_Add("gpu_set_tex_min_mip_ext", F_SetMinMipExt, 2);
-    Function_Add("gpu_set_tex_max_mip", F_SetMaxMip, 1);
-    Function_Add("gpu_set_tex_max_mip_ext", F_SetMaxMipExt, 2);
-    Function_Add("gpu_set_tex_max_aniso", F_SetMaxAniso, 1);
-    Function_Add("gpu_set_tex_max_aniso_ext", F_SetMaxAnisoExt, 2);
-    Function_Add("gpu_set_tex_mip_enable", F_SetMipEnable, 1);
-    Function_Add("gpu_set_tex_mip_enable_ext", F_SetMipEnableExt, 2);
-    Function_Add("gpu_get_blendenable", F_GetBlendEnable, 0);
-    Function_Add("gpu_get_ztestenable", F_GetZTestEnable, 0);
-    Function_Add("gpu_get_zwriteenable", F_GetZWriteEnable, 0);
-    Function_Add("gpu_get_alphatestenable", F_GetAlphaTestEnable, 0);
-    Function_Add("gpu_get_alphatestref", F_GetAlphaTestRef, 0);
-    Function_Add("gpu_get_zfunc", F_GetZFunc, 0);
-    Function_Add("gpu_get_cullmode", F_GetCullMode, 0);
-    Function_Add("gpu_get_blendmode", F_GetBlendMode, 0);
-    Function_Add("gpu_get_blendmode_src", F_GetBlendSrc, 0);
-    Function_Add("gpu_get_blendmode_dest", F_GetBlendDest, 0);
-    Function_Add("gpu_get_blendmode_srcalpha", F_GetBlendSrcAlpha, 0);
-    Function_Add("gpu_get_blendmode_destalpha", F_GetBlendDestAlpha, 0);
-    Function_Add("gpu_get_blendmode_ext", F_GetBlendModeExt, 0);
-    Function_Add("gpu_get_blendmode_ext_sepalpha", F_GetBlendModeExtSepAlpha, 0);
-    Function_Add("gpu_get_colourwriteenable", F_GetColourWriteEnable, 0);
-    Function_Add("gpu_get_colorwriteenable", F_GetColourWriteEnable, 0);
-    Function_Add("gpu_get_fog", F_GetFog, 0);
-    Function_Add("gpu_get_texfilter", F_GetTexFilter, 0);
-    Function_Add("gpu_get_tex_filter", F_GetTexFilter, 0);
-    Function_Add("gpu_get_texfilter_ext", F_GetTexFilterExt, 1);
-    Function_Add("gpu_get_tex_filter_ext", F_GetTexFilterExt, 1);
-    Function_Add("gpu_get_texrepeat", F_GetTexRepeat, 0);
-    Function_Add("gpu_get_tex_repeat", F_GetTexRepeat, 0);
-    Function_Add("gpu_get_texrepeat_ext", F_GetTexRepeatExt, 1);
-    Function_Add("gpu_get_tex_repeat_ext", F_GetTexRepeatExt, 1);
-    Function_Add("gpu_get_tex_mip_filter", F_GetMipFilter, 0);
-    Function_Add("gpu_get_tex_mip_filter_ext", F_GetMipFilterExt, 1);
-    Function_Add("gpu_get_tex_mip_bias", F_GetMipBias, 0);
-    Function_Add("gpu_get_tex_mip_bias_ext", F_GetMipBiasExt, 1);
-    Function_Add("gpu_get_tex_min_mip", F_GetMinMip, 0);
-    Function_Add("gpu_get_tex_min_mip_ext", F_GetMinMipExt, 1);
-    Function_Add("gpu_get_tex_max_mip", F_GetMaxMip, 0);
-    Function_Add("gpu_get_tex_max_mip_ext", F_GetMaxMipExt, 1);
-    Function_Add("gpu_get_tex_max_aniso", F_GetMaxAniso, 0);
-    Function_Add("gpu_get_tex_max_aniso_ext", F_GetMaxAnisoExt, 1);
-    Function_Add("gpu_get_tex_mip_enable", F_GetMipEnable, 0);
-    Function_Add("gpu_get_tex_mip_enable_ext", F_GetMipEnableExt, 1);
-    Function_Add("gpu_push_state", F_PushState, 0);
-    Function_Add("gpu_pop_state", F_PopState, 0);
-    Function_Add("gpu_get_state", F_GetState, 0);
-    Function_Add("gpu_set_state", F_SetState, 1);
+    static const BuiltinEntry kBuiltins2[] = {
+        {"gpu_set_blendenable", F_SetBlendEnable, 1},
+        {"gpu_set_ztestenable", F_SetZTestEnable, 1},
+        {"gpu_set_zwriteenable", F_SetZWriteEnable, 1},
+        {"gpu_set_alphatestenable", F_SetAlphaTestEnable, 1},
+        {"gpu_set_alphatestref", F_SetAlphaTestRef, 1},
+        {"gpu_set_zfunc", F_SetZFunc, 1},
+        {"gpu_set_cullmode", F_SetCullMode, 1},
+        {"gpu_set_blendmode", F_SetBlendMode, 1},
+        {"gpu_set_blendmode_ext", F_SetBlendModeExt, -1},
+        {"gpu_set_blendmode_ext_sepalpha", F_SetBlendModeExtSepAlpha, -1},
+        {"gpu_set_colourwriteenable", F_SetColourWriteEnable, -1},
+        {"gpu_set_colorwriteenable", F_SetColourWriteEnable, -1},
+        {"gpu_set_fog", F_SetFog, -1},
+        {"gpu_set_texfilter", F_SetTexFilter, 1},
+        {"gpu_set_tex_filter", F_SetTexFilter, 1},
+        {"gpu_set_texfilter_ext", F_SetTexFilterExt, 2},
+        {"gpu_set_tex_filter_ext", F_SetTexFilterExt, 2},
+        {"gpu_set_texrepeat", F_SetTexRepeat, 1},
+        {"gpu_set_tex_repeat", F_SetTexRepeat, 1},
+        {"gpu_set_texrepeat_ext", F_SetTexRepeatExt, 2},
+        {"gpu_set_tex_repeat_ext", F_SetTexRepeatExt, 2},
+        {"gpu_set_tex_mip_filter", F_SetMipFilter, 1},
+        {"gpu_set_tex_mip_filter_ext", F_SetMipFilterExt, 2},
+        {"gpu_set_tex_mip_bias", F_SetMipBias, 1},
+        {"gpu_set_tex_mip_bias_ext", F_SetMipBiasExt, 2},
+        {"gpu_set_tex_min_mip", F_SetMinMip, 1},
+        {"gpu_set_tex_min_mip_ext", F_SetMinMipExt, 2},
+        {"gpu_set_tex_max_mip", F_SetMaxMip, 1},
+        {"gpu_set_tex_max_mip_ext", F_SetMaxMipExt, 2},
+        {"gpu_set_tex_max_aniso", F_SetMaxAniso, 1},
+        {"gpu_set_tex_max_aniso_ext", F_SetMaxAnisoExt, 2},
+        {"gpu_set_tex_mip_enable", F_SetMipEnable, 1},
+        {"gpu_set_tex_mip_enable_ext", F_SetMipEnableExt, 2},
+        {"gpu_get_blendenable", F_GetBlendEnable, 0},
+        {"gpu_get_ztestenable", F_GetZTestEnable, 0},
+        {"gpu_get_zwriteenable", F_GetZWriteEnable, 0},
+        {"gpu_get_alphatestenable", F_GetAlphaTestEnable, 0},
+        {"gpu_get_alphatestref", F_GetAlphaTestRef, 0},
+        {"gpu_get_zfunc", F_GetZFunc, 0},
+        {"gpu_get_cullmode", F_GetCullMode, 0},
+        {"gpu_get_blendmode", F_GetBlendMode, 0},
+        {"gpu_get_blendmode_src", F_GetBlendSrc, 0},
+        {"gpu_get_blendmode_dest", F_GetBlendDest, 0},
+        {"gpu_get_blendmode_srcalpha", F_GetBlendSrcAlpha, 0},
+        {"gpu_get_blendmode_destalpha", F_GetBlendDestAlpha, 0},
+        {"gpu_get_blendmode_ext", F_GetBlendModeExt, 0},
+        {"gpu_get_blendmode_ext_sepalpha", F_GetBlendModeExtSepAlpha, 0},
+        {"gpu_get_colourwriteenable", F_GetColourWriteEnable, 0},
+        {"gpu_get_colorwriteenable", F_GetColourWriteEnable, 0},
+        {"gpu_get_fog", F_GetFog, 0},
+        {"gpu_get_texfilter", F_GetTexFilter, 0},
+        {"gpu_get_tex_filter", F_GetTexFilter, 0},
+        {"gpu_get_texfilter_ext", F_GetTexFilterExt, 1},
+        {"gpu_get_tex_filter_ext", F_GetTexFilterExt, 1},
+        {"gpu_get_texrepeat", F_GetTexRepeat, 0},
+        {"gpu_get_tex_repeat", F_GetTexRepeat, 0},
+        {"gpu_get_texrepeat_ext", F_GetTexRepeatExt, 1},
+        {"gpu_get_tex_repeat_ext", F_GetTexRepeatExt, 1},
+        {"gpu_get_tex_mip_filter", F_GetMipFilter, 0},
+        {"gpu_get_tex_mip_filter_ext", F_GetMipFilterExt, 1},
+        {"gpu_get_tex_mip_bias", F_GetMipBias, 0},
+        {"gpu_get_tex_mip_bias_ext", F_GetMipBiasExt, 1},
+        {"gpu_get_tex_min_mip", F_GetMinMip, 0},
+        {"gpu_get_tex_min_mip_ext", F_GetMinMipExt, 1},
+        {"gpu_get_tex_max_mip", F_GetMaxMip, 0},
+        {"gpu_get_tex_max_mip_ext", F_GetMaxMipExt, 1},
+        {"gpu_get_tex_max_aniso", F_GetMaxAniso, 0},
+        {"gpu_get_tex_max_aniso_ext", F_GetMaxAnisoExt, 1},
+        {"gpu_get_tex_mip_enable", F_GetMipEnable, 0},
+        {"gpu_get_tex_mip_enable_ext", F_GetMipEnableExt, 1},
+        {"gpu_push_state", F_PushState, 0},
+        {"gpu_pop_state", F_PopState, 0},
+        {"gpu_get_state", F_GetState, 0},
+        {"gpu_set_state", F_SetState, 1},
+    };
+    Function_AddTable(kBuiltins2);
 }

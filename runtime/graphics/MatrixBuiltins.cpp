@@ -53,7 +53,7 @@ void ColourFloats(uint32_t colour, float* out) {
     for (int i = 0; i < 4; ++i) out[i] = (float)((colour >> (8 * i)) & 0xFF) * 0.003921569f;
 }
 
-KV_BUILTIN(MatrixGet, 1) {
+static BUILTIN(MatrixGet) {
     uint32_t type = (uint32_t)Arg_GetInt32(args, 0);
     if (type > 2) {
         Error_Raise("Illegal matrix type");
@@ -64,7 +64,7 @@ KV_BUILTIN(MatrixGet, 1) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixSet, 2) {
+static BUILTIN(MatrixSet) {
     uint32_t type = (uint32_t)Arg_GetInt32(args, 0);
     if (type > 2) {
         Error_Raise("Illegal matrix type");
@@ -82,13 +82,13 @@ KV_BUILTIN(MatrixSet, 2) {
     Graphics_SetMatrix((int32_t)type, m);
 }
 
-KV_BUILTIN(MatrixBuildIdentity, 0) {
+static BUILTIN(MatrixBuildIdentity) {
     float m[16];
     Matrix_Identity(m);
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixBuild, 9) {
+static BUILTIN(MatrixBuild) {
     if (argc != 9) {
         Error_Raise("Illegal argument count or type");
         return;
@@ -105,7 +105,7 @@ KV_BUILTIN(MatrixBuild, 9) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixBuildLookat, 9) {
+static BUILTIN(MatrixBuildLookat) {
     float from[3], to[3], up[3];
     for (int i = 0; i < 3; ++i) {
         from[i] = Arg_GetFloat(args, i);
@@ -117,13 +117,13 @@ KV_BUILTIN(MatrixBuildLookat, 9) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixBuildOrtho, 4) {
+static BUILTIN(MatrixBuildOrtho) {
     float m[16];
     Matrix_BuildOrtho(m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixBuildPerspective, 4) {
+static BUILTIN(MatrixBuildPerspective) {
     float w = Arg_GetFloat(args, 0), h = Arg_GetFloat(args, 1);
     if (w == 0 || h == 0) {
         Error_Raise("matrix_build_projection_perspective() - can't have width or height of zero");
@@ -134,7 +134,7 @@ KV_BUILTIN(MatrixBuildPerspective, 4) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixBuildPerspectiveFov, 4) {
+static BUILTIN(MatrixBuildPerspectiveFov) {
     float fov = Arg_GetFloat(args, 0), aspect = Arg_GetFloat(args, 1);
     if (fov == 0 || aspect == 0) {
         Error_Raise("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
@@ -145,7 +145,7 @@ KV_BUILTIN(MatrixBuildPerspectiveFov, 4) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixMultiply, 2) {
+static BUILTIN(MatrixMultiply) {
     if (argc != 2) {
         Error_Raise("Illegal argument count expected 2 got %d", argc);
         return;
@@ -163,7 +163,7 @@ KV_BUILTIN(MatrixMultiply, 2) {
     Result16(result, m);
 }
 
-KV_BUILTIN(MatrixTransformVertex, 5) {
+static BUILTIN(MatrixTransformVertex) {
     float m[16];
     if (!IsArray(&args[0])) {
         Error_Raise("Illegal argument type");
@@ -187,7 +187,7 @@ KV_BUILTIN(MatrixTransformVertex, 5) {
     RValue_SetRealArray(result, 3, out);
 }
 
-KV_BUILTIN(MatrixStackPush, 1) {
+static BUILTIN(MatrixStackPush) {
     if (g_State.depth >= 50) {
         Error_Raise("matrix_stack_push() - stack is full");
         return;
@@ -210,14 +210,14 @@ KV_BUILTIN(MatrixStackPush, 1) {
     Matrix_Multiply(top, m, previous);
 }
 
-KV_BUILTIN(MatrixStackPop, 0) {
+static BUILTIN(MatrixStackPop) {
     if (--g_State.depth < 0) {
         g_State.depth = 0;
         Matrix_Identity(g_State.stack[0]);
     }
 }
 
-KV_BUILTIN(MatrixStackSet, 1) {
+static BUILTIN(MatrixStackSet) {
     if (argc != 1 || !IsArray(&args[0])) {
         Error_Raise("matrix_stack_set() - expects matrix");
         return;
@@ -230,13 +230,13 @@ KV_BUILTIN(MatrixStackSet, 1) {
     std::memcpy(g_State.stack[g_State.depth], m, sizeof m);
 }
 
-KV_BUILTIN(MatrixStackClear, 0) {
+static BUILTIN(MatrixStackClear) {
     g_State.depth = 0;
     Matrix_Identity(g_State.stack[0]);
 }
 
-KV_BUILTIN(MatrixStackTop, 0) { Result16(result, g_State.stack[g_State.depth]); }
-KV_BUILTIN(MatrixStackIsEmpty, 0) { *result = RValue_Real(g_State.depth == 0 ? 1 : 0); }
+static BUILTIN(MatrixStackTop) { Result16(result, g_State.stack[g_State.depth]); }
+static BUILTIN(MatrixStackIsEmpty) { *result = RValue_Real(g_State.depth == 0 ? 1 : 0); }
 
 bool LightIndex(RValue* args, uint32_t* index) {
     *index = (uint32_t)Arg_GetInt32(args, 0);
@@ -247,12 +247,12 @@ bool LightIndex(RValue* args, uint32_t* index) {
     return true;
 }
 
-KV_BUILTIN(LightDefineAmbient, 1) {
+static BUILTIN(LightDefineAmbient) {
     g_State.ambient = (uint32_t)Arg_GetInt32(args, 0);
     Light_SetAmbient(g_State.ambient);
 }
 
-KV_BUILTIN(LightDefineDirection, 5) {
+static BUILTIN(LightDefineDirection) {
     uint32_t i;
     if (!LightIndex(args, &i)) return;
     float dx = Arg_GetFloat(args, 1), dy = Arg_GetFloat(args, 2), dz = Arg_GetFloat(args, 3);
@@ -270,7 +270,7 @@ KV_BUILTIN(LightDefineDirection, 5) {
     Light_SetDirectional(i, dx, dy, dz, colour);
 }
 
-KV_BUILTIN(LightDefinePoint, 6) {
+static BUILTIN(LightDefinePoint) {
     uint32_t i;
     if (!LightIndex(args, &i)) return;
     float p[4] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4)};
@@ -283,7 +283,7 @@ KV_BUILTIN(LightDefinePoint, 6) {
     Light_SetPoint(i, p[0], p[1], p[2], p[3], colour);
 }
 
-KV_BUILTIN(LightEnable, 2) {
+static BUILTIN(LightEnable) {
     uint32_t i;
     if (!LightIndex(args, &i)) return;
     bool on = Arg_GetBool(args, 1);
@@ -291,14 +291,14 @@ KV_BUILTIN(LightEnable, 2) {
     Light_Enable(i, on);
 }
 
-KV_BUILTIN(SetLighting, 1) {
+static BUILTIN(SetLighting) {
     g_State.lighting = Arg_GetBool(args, 0);
     Graphics_SetLighting(g_State.lighting);
 }
 
-KV_BUILTIN(LightGetAmbient, 0) { *result = RValue_Real((double)g_State.ambient); }
+static BUILTIN(LightGetAmbient) { *result = RValue_Real((double)g_State.ambient); }
 
-KV_BUILTIN(LightGet, 1) {
+static BUILTIN(LightGet) {
     if (argc != 1) {
         Error_Raise("draw_light_get() - wrong number of arguments - should take light index");
         return;
@@ -317,7 +317,7 @@ KV_BUILTIN(LightGet, 1) {
     RValue_SetRealArray(result, 7, out);
 }
 
-KV_BUILTIN(GetLighting, 0) { *result = RValue_Real(g_State.lighting ? 1 : 0); }
+static BUILTIN(GetLighting) { *result = RValue_Real(g_State.lighting ? 1 : 0); }
 
 }  // namespace
 
@@ -327,30 +327,36 @@ void MatrixLight_Reset() {
 }
 
 void MatrixLight_RegisterBuiltins(bool version2) {
-    Function_Add("matrix_get", MatrixGet, 1);
-    Function_Add("matrix_set", MatrixSet, 2);
-    Function_Add("matrix_build_identity", MatrixBuildIdentity, 0);
-    Function_Add("matrix_build", MatrixBuild, 9);
-    Function_Add("matrix_build_lookat", MatrixBuildLookat, 9);
-    Function_Add("matrix_build_projection_ortho", MatrixBuildOrtho, 4);
-    Function_Add("matrix_build_projection_perspective", MatrixBuildPerspective, 4);
-    Function_Add("matrix_build_projection_perspective_fov", MatrixBuildPerspectiveFov, 4);
-    Function_Add("matrix_multiply", MatrixMultiply, 2);
-    Function_Add("matrix_transform_vertex", MatrixTransformVertex, 4);
+    static const BuiltinEntry kBuiltins[] = {
+        {"matrix_get", MatrixGet, 1},
+        {"matrix_set", MatrixSet, 2},
+        {"matrix_build_identity", MatrixBuildIdentity, 0},
+        {"matrix_build", MatrixBuild, 9},
+        {"matrix_build_lookat", MatrixBuildLookat, 9},
+        {"matrix_build_projection_ortho", MatrixBuildOrtho, 4},
+        {"matrix_build_projection_perspective", MatrixBuildPerspective, 4},
+        {"matrix_build_projection_perspective_fov", MatrixBuildPerspectiveFov, 4},
+        {"matrix_multiply", MatrixMultiply, 2},
+        {"matrix_transform_vertex", MatrixTransformVertex, 4, 5},
+    };
+    Function_AddTable(kBuiltins);
     if (!version2) return;
     Matrix_Identity(g_State.stack[0]);
-    Function_Add("matrix_stack_push", MatrixStackPush, 0);
-    Function_Add("matrix_stack_pop", MatrixStackPop, 0);
-    Function_Add("matrix_stack_set", MatrixStackSet, 1);
-    Function_Add("matrix_stack_clear", MatrixStackClear, 0);
-    Function_Add("matrix_stack_top", MatrixStackTop, 0);
-    Function_Add("matrix_stack_is_empty", MatrixStackIsEmpty, 0);
-    Function_Add("draw_light_define_ambient", LightDefineAmbient, 1);
-    Function_Add("draw_light_define_direction", LightDefineDirection, 5);
-    Function_Add("draw_light_define_point", LightDefinePoint, 6);
-    Function_Add("draw_light_enable", LightEnable, 2);
-    Function_Add("draw_set_lighting", SetLighting, 1);
-    Function_Add("draw_light_get_ambient", LightGetAmbient, 0);
-    Function_Add("draw_light_get", LightGet, 1);
-    Function_Add("draw_get_lighting", GetLighting, 0);
+    static const BuiltinEntry kBuiltins2[] = {
+        {"matrix_stack_push", MatrixStackPush, 0, 1},
+        {"matrix_stack_pop", MatrixStackPop, 0},
+        {"matrix_stack_set", MatrixStackSet, 1},
+        {"matrix_stack_clear", MatrixStackClear, 0},
+        {"matrix_stack_top", MatrixStackTop, 0},
+        {"matrix_stack_is_empty", MatrixStackIsEmpty, 0},
+        {"draw_light_define_ambient", LightDefineAmbient, 1},
+        {"draw_light_define_direction", LightDefineDirection, 5},
+        {"draw_light_define_point", LightDefinePoint, 6},
+        {"draw_light_enable", LightEnable, 2},
+        {"draw_set_lighting", SetLighting, 1},
+        {"draw_light_get_ambient", LightGetAmbient, 0},
+        {"draw_light_get", LightGet, 1},
+        {"draw_get_lighting", GetLighting, 0},
+    };
+    Function_AddTable(kBuiltins2);
 }

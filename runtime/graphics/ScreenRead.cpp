@@ -28,16 +28,16 @@ uint32_t PixelAt(RValue* args) {
     return Graphics_GetPixel(px, py);
 }
 
-KV_BUILTIN(DrawGetPixel, 2) { *result = RValue_Real((double)(PixelAt(args) & 0xFFFFFFu)); }
-KV_BUILTIN(DrawGetPixelExt, 2) { *result = RValue_Real((double)PixelAt(args)); }
+static BUILTIN(DrawGetPixel) { *result = RValue_Real((double)(PixelAt(args) & 0xFFFFFFu)); }
+static BUILTIN(DrawGetPixelExt) { *result = RValue_Real((double)PixelAt(args)); }
 
-KV_BUILTIN(ScreenSave, 1) {
+static BUILTIN(ScreenSave) {
     int32_t left, top, right, bottom;
     AppSurface_GetWindowRect(&left, &top, &right, &bottom);
     ScreenRead_SaveRect(Arg_GetString(args, 0), left, top, right - left, bottom - top);
 }
 
-KV_BUILTIN(ScreenSavePart, 5) {
+static BUILTIN(ScreenSavePart) {
     int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2), w = Arg_GetInt32(args, 3), h = Arg_GetInt32(args, 4);
     ScreenRead_ClipToWindow(&x, &y, &w, &h, Window_GetClientWidth(), Window_GetClientHeight());
     if (w > 0 && h > 0) ScreenRead_SaveRect(Arg_GetString(args, 0), x, y, w, h);
@@ -69,8 +69,11 @@ bool ScreenRead_SaveRect(const char* fileName, int32_t x, int32_t y, int32_t w, 
 }
 
 void ScreenRead_RegisterBuiltins() {
-    Function_Add("draw_getpixel", DrawGetPixel, 2);
-    Function_Add("draw_getpixel_ext", DrawGetPixelExt, 2);
-    Function_Add("screen_save", ScreenSave, 1);
-    Function_Add("screen_save_part", ScreenSavePart, 5);
+    static const BuiltinEntry kBuiltins[] = {
+        {"draw_getpixel", DrawGetPixel, 2},
+        {"draw_getpixel_ext", DrawGetPixelExt, 2},
+        {"screen_save", ScreenSave, 1},
+        {"screen_save_part", ScreenSavePart, 5},
+    };
+    Function_AddTable(kBuiltins);
 }

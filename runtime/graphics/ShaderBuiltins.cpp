@@ -52,15 +52,15 @@ void ResetShader() {
     Shader_ApplyIfPending();
 }
 
-void F_ShaderSet(RValue*, CInstance*, CInstance*, int, RValue* args) { SetShader(Arg_GetInt32(args, 0)); }
-void F_ShaderReset(RValue*, CInstance*, CInstance*, int, RValue*) { ResetShader(); }
+BUILTIN(F_ShaderSet) { SetShader(Arg_GetInt32(args, 0)); }
+BUILTIN(F_ShaderReset) { ResetShader(); }
 
-void F_ShaderCurrent(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ShaderCurrent) {
     Shader* s = Shader_Pending();
     *result = RValue_Real(s ? s->index : -1);
 }
 
-void F_ShaderGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderGetName) {
     int32_t index = Arg_GetInt32(args, 0);
     Shader* s = Shader_Get(index);
     if (!s) {
@@ -70,22 +70,22 @@ void F_ShaderGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) 
     RValue_InitStringCopy(result, s->name.c_str());
 }
 
-void F_ShaderGetUniform(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderGetUniform) {
     *result = RValue_Real(-1);
     if (Shader* s = ShaderArg(args, 0)) *result = RValue_Real(Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
 }
 
-void F_ShaderGetSamplerIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderGetSamplerIndex) {
     *result = RValue_Real(-1);
     if (Shader* s = ShaderArg(args, 0)) *result = RValue_Real(Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
 }
 
-void F_ShaderIsCompiled(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderIsCompiled) {
     *result = RValue_Real(0);
     if (Shader* s = ShaderArg(args, 0)) *result = RValue_Real(s->hasError ? 0 : 1);
 }
 
-void F_ShadersAreSupported(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(1); }
+BUILTIN(F_ShadersAreSupported) { *result = RValue_Real(1); }
 
 // Up to four values after the handle; more are refused with a message.
 bool VectorArgs(const char* name, int argc, const RValue* args, double* values, int32_t* count) {
@@ -98,7 +98,7 @@ bool VectorArgs(const char* name, int argc, const RValue* args, double* values, 
     return true;
 }
 
-void F_ShaderSetUniformF(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ShaderSetUniformF) {
     if (argc < 1) { Error_Raise("shader_set_uniform_f() - wrong number of arguments"); return; }
     double v[SHADER_MAX_VECTOR];
     int32_t count;
@@ -107,7 +107,7 @@ void F_ShaderSetUniformF(RValue*, CInstance*, CInstance*, int argc, RValue* args
     Shader_SetUniformFloatVec(Arg_GetInt32(args, 0), count, v);
 }
 
-void F_ShaderSetUniformI(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ShaderSetUniformI) {
     if (argc < 1) { Error_Raise("shader_set_uniform_i() - wrong number of arguments"); return; }
     double v[SHADER_MAX_VECTOR];
     int32_t count;
@@ -120,7 +120,7 @@ const RefDynamicArrayOfRValue* ArrayArg(const RValue* args, int n) {
     return args[n].kind == VALUE_ARRAY ? (const RefDynamicArrayOfRValue*)args[n].ptr : nullptr;
 }
 
-void F_ShaderSetUniformFArray(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderSetUniformFArray) {
     const RefDynamicArrayOfRValue* a = ArrayArg(args, 1);
     if (!a) { Error_Raise("Illegal argument type"); return; }
     FlushApply();
@@ -131,7 +131,7 @@ void F_ShaderSetUniformFArray(RValue*, CInstance*, CInstance*, int, RValue* args
     Shader_SetUniformFloatArray(Arg_GetInt32(args, 0), length, values.data());
 }
 
-void F_ShaderSetUniformIArray(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderSetUniformIArray) {
     const RefDynamicArrayOfRValue* a = ArrayArg(args, 1);
     if (!a) { Error_Raise("Illegal argument type"); return; }
     FlushApply();
@@ -142,7 +142,7 @@ void F_ShaderSetUniformIArray(RValue*, CInstance*, CInstance*, int, RValue* args
     Shader_SetUniformIntArray(Arg_GetInt32(args, 0), length, values.data());
 }
 
-void F_ShaderSetUniformFBuffer(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderSetUniformFBuffer) {
     int32_t index = Arg_GetInt32(args, 1);
     IBuffer* buffer = Buffer_GetByIndex(index);
     if (!buffer) { Error_Raise("Illegal Buffer Index %d", index); return; }
@@ -164,14 +164,14 @@ void F_ShaderSetUniformFBuffer(RValue*, CInstance*, CInstance*, int, RValue* arg
     Shader_SetUniformFloatArray(Arg_GetInt32(args, 0), count, values.data());
 }
 
-void F_ShaderSetUniformMatrix(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderSetUniformMatrix) {
     FlushApply();
     float world[16];
     Graphics_GetMatrix(2, world);
     Shader_SetUniformMatrices(Arg_GetInt32(args, 0), 1, world);
 }
 
-void F_ShaderSetUniformMatrixArray(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ShaderSetUniformMatrixArray) {
     const RefDynamicArrayOfRValue* a = ArrayArg(args, 1);
     if (!a) { Error_Raise("Illegal argument type"); return; }
     FlushApply();
@@ -194,19 +194,19 @@ TexturePage* TextureArg(const RValue* args, int n) {
     return Texture_Lookup(page);
 }
 
-void F_TextureSetStage(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureSetStage) {
     VertexBatch_Flush();
     int32_t slot = Arg_GetInt32(args, 0);
     TexturePage* page = TextureArg(args, 1);
     GPUTexture_Bind(slot, page ? page->gpuTexture : nullptr);
 }
 
-void F_TextureGetTexelWidth(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGetTexelWidth) {
     *result = RValue_Real(1);
     if (TexturePage* page = TextureArg(args, 0)) *result = RValue_Real(page->texelWidth);
 }
 
-void F_TextureGetTexelHeight(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGetTexelHeight) {
     *result = RValue_Real(1);
     if (TexturePage* page = TextureArg(args, 0)) *result = RValue_Real(page->texelHeight);
 }
@@ -229,22 +229,25 @@ void Direct_shader_set_uniform_f(int argc, RValue** args) {
 }
 
 void Shader_RegisterBuiltins() {
-    Function_Add("shader_set", F_ShaderSet, 1);
-    Function_Add("shader_reset", F_ShaderReset, 0);
-    Function_Add("shader_current", F_ShaderCurrent, 0);
-    Function_Add("shader_get_name", F_ShaderGetName, 1);
-    Function_Add("shader_get_uniform", F_ShaderGetUniform, 2);
-    Function_Add("shader_get_sampler_index", F_ShaderGetSamplerIndex, 2);
-    Function_Add("shader_is_compiled", F_ShaderIsCompiled, 1);
-    Function_Add("shaders_are_supported", F_ShadersAreSupported, 0);
-    Function_Add("shader_set_uniform_f", F_ShaderSetUniformF, -1);
-    Function_Add("shader_set_uniform_i", F_ShaderSetUniformI, -1);
-    Function_Add("shader_set_uniform_f_array", F_ShaderSetUniformFArray, 2);
-    Function_Add("shader_set_uniform_i_array", F_ShaderSetUniformIArray, 2);
-    Function_Add("shader_set_uniform_f_buffer", F_ShaderSetUniformFBuffer, 4);
-    Function_Add("shader_set_uniform_matrix", F_ShaderSetUniformMatrix, 1);
-    Function_Add("shader_set_uniform_matrix_array", F_ShaderSetUniformMatrixArray, 2);
-    Function_Add("texture_set_stage", F_TextureSetStage, 2);
-    Function_Add("texture_get_texel_width", F_TextureGetTexelWidth, 1);
-    Function_Add("texture_get_texel_height", F_TextureGetTexelHeight, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"shader_set", F_ShaderSet, 1},
+        {"shader_reset", F_ShaderReset, 0},
+        {"shader_current", F_ShaderCurrent, 0},
+        {"shader_get_name", F_ShaderGetName, 1},
+        {"shader_get_uniform", F_ShaderGetUniform, 2},
+        {"shader_get_sampler_index", F_ShaderGetSamplerIndex, 2},
+        {"shader_is_compiled", F_ShaderIsCompiled, 1},
+        {"shaders_are_supported", F_ShadersAreSupported, 0},
+        {"shader_set_uniform_f", F_ShaderSetUniformF, -1},
+        {"shader_set_uniform_i", F_ShaderSetUniformI, -1},
+        {"shader_set_uniform_f_array", F_ShaderSetUniformFArray, 2},
+        {"shader_set_uniform_i_array", F_ShaderSetUniformIArray, 2},
+        {"shader_set_uniform_f_buffer", F_ShaderSetUniformFBuffer, 4},
+        {"shader_set_uniform_matrix", F_ShaderSetUniformMatrix, 1},
+        {"shader_set_uniform_matrix_array", F_ShaderSetUniformMatrixArray, 2},
+        {"texture_set_stage", F_TextureSetStage, 2},
+        {"texture_get_texel_width", F_TextureGetTexelWidth, 1},
+        {"texture_get_texel_height", F_TextureGetTexelHeight, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

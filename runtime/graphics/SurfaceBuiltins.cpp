@@ -20,7 +20,7 @@ bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersi
 
 int32_t IntArg(int argc, RValue* args, int n) { return n < argc ? Arg_GetInt32(args, n) : 0; }
 
-void SurfaceCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceCreate) {
     int32_t w = IntArg(argc, args, 0), h = IntArg(argc, args, 1);
     if (w <= 0 || h <= 0) {
         *result = RValue_Real(-1);
@@ -32,12 +32,12 @@ void SurfaceCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
     if (id >= 0 && IsVersion2()) DebugConsole.Output("Create %ix%i surface (id %i)\n", w, h, id);
 }
 
-void SurfaceCreateExt(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(SurfaceCreateExt) {
     *result = RValue_Real(-1);
     Error_Raise("surface_create_ext() not supported");
 }
 
-void SurfaceFree(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceFree) {
     int32_t id = IntArg(argc, args, 0);
     if (id < 0) return;
     if (Surface_IsInUse(id)) {
@@ -51,11 +51,11 @@ void SurfaceFree(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     if (existed && IsVersion2()) DebugConsole.Output("Free surface (id %i)\n", id);
 }
 
-void SurfaceExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceExists) {
     *result = RValue_Real(Surface_Exists(IntArg(argc, args, 0)) ? 1 : 0);
 }
 
-void SurfaceResize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceResize) {
     int32_t id = IntArg(argc, args, 0), w = IntArg(argc, args, 1), h = IntArg(argc, args, 2);
     if (w < 1 || w > 8192 || h < 1 || h > 8192) {
         Error_Raise("Invalid surface dimensions");
@@ -78,43 +78,43 @@ void SurfaceResize(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
     }
 }
 
-void SurfaceGetWidth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetWidth) {
     *result = RValue_Real(Surface_GetWidth(IntArg(argc, args, 0)));
 }
 
-void SurfaceGetHeight(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetHeight) {
     *result = RValue_Real(Surface_GetHeight(IntArg(argc, args, 0)));
 }
 
-void SurfaceGetTexture(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetTexture) {
     *result = RValue_Ptr((void*)(intptr_t)Surface_GetTexture(IntArg(argc, args, 0)));
 }
 
-void SurfaceSetTarget(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceSetTarget) {
     *result = RValue_Real(Surface_SetTarget(0, IntArg(argc, args, 0)) ? 1 : 0);
 }
 
-void SurfaceSetTargetExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceSetTargetExt) {
     *result = RValue_Real(Surface_SetTarget(IntArg(argc, args, 0), IntArg(argc, args, 1)) ? 1 : 0);
 }
 
-void SurfaceResetTarget(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(SurfaceResetTarget) {
     *result = RValue_Real(Surface_ResetTarget() ? 1 : 0);
 }
 
-void SurfaceGetTarget(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(SurfaceGetTarget) {
     *result = RValue_Real(Surface_GetTarget());
 }
 
-void SurfaceGetTargetExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetTargetExt) {
     *result = RValue_Real(Surface_GetTargetExt(IntArg(argc, args, 0)));
 }
 
-void SurfaceDepthDisable(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceDepthDisable) {
     if (argc >= 1) Surface_SetDepthEnabled(!Arg_GetBool(args, 0));
 }
 
-void SurfaceGetDepthDisable(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(SurfaceGetDepthDisable) {
     *result = RValue_Real(Surface_GetDepthEnabled() ? 0 : 1);
 }
 
@@ -129,12 +129,12 @@ bool ReadPixel(int argc, RValue* args, uint32_t* pixel) {
     return true;
 }
 
-void SurfaceGetPixelExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetPixelExt) {
     uint32_t p;
     if (ReadPixel(argc, args, &p)) *result = RValue_Real((double)p);
 }
 
-void SurfaceGetPixel(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceGetPixel) {
     uint32_t p;
     if (ReadPixel(argc, args, &p)) *result = RValue_Real((double)(p & 0xFFFFFF));
 }
@@ -149,7 +149,7 @@ void Save(int32_t id, const RValue* name, int32_t x, int32_t y, int32_t w, int32
     MemoryManager_Free(pixels);
 }
 
-void SurfaceSave(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceSave) {
     int32_t id = IntArg(argc, args, 0);
     if (!Surface_Exists(id) || argc < 2) {
         Error_Raise("%s", MISSING);
@@ -158,7 +158,7 @@ void SurfaceSave(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     Save(id, &args[1], 0, 0, Surface_GetWidth(id), Surface_GetHeight(id));
 }
 
-void SurfaceSavePart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceSavePart) {
     int32_t id = IntArg(argc, args, 0);
     if (!Surface_Exists(id) || argc < 6) {
         Error_Raise("%s", MISSING);
@@ -167,7 +167,7 @@ void SurfaceSavePart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     Save(id, &args[1], IntArg(argc, args, 2), IntArg(argc, args, 3), IntArg(argc, args, 4), IntArg(argc, args, 5));
 }
 
-void SurfaceCopy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceCopy) {
     int32_t dest = IntArg(argc, args, 0), src = IntArg(argc, args, 3);
     if (!Surface_Exists(dest) || !Surface_Exists(src)) {
         Error_Raise("%s", MISSING);
@@ -177,7 +177,7 @@ void SurfaceCopy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
                  Surface_GetHeight(src));
 }
 
-void SurfaceCopyPart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(SurfaceCopyPart) {
     int32_t dest = IntArg(argc, args, 0), src = IntArg(argc, args, 3);
     if (!Surface_Exists(dest) || !Surface_Exists(src)) {
         Error_Raise("%s", MISSING);
@@ -190,25 +190,28 @@ void SurfaceCopyPart(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }  // namespace
 
 void Surface_RegisterBuiltins() {
-    Function_Add("surface_create", SurfaceCreate, 2);
-    Function_Add("surface_create_ext", SurfaceCreateExt, 3);
-    Function_Add("surface_free", SurfaceFree, 1);
-    Function_Add("surface_exists", SurfaceExists, 1);
-    Function_Add("surface_resize", SurfaceResize, 3);
-    Function_Add("surface_get_width", SurfaceGetWidth, 1);
-    Function_Add("surface_get_height", SurfaceGetHeight, 1);
-    Function_Add("surface_get_texture", SurfaceGetTexture, 1);
-    Function_Add("surface_set_target", SurfaceSetTarget, 1);
-    Function_Add("surface_set_target_ext", SurfaceSetTargetExt, 2);
-    Function_Add("surface_reset_target", SurfaceResetTarget, 0);
-    Function_Add("surface_get_target", SurfaceGetTarget, 0);
-    Function_Add("surface_get_target_ext", SurfaceGetTargetExt, 1);
-    Function_Add("surface_depth_disable", SurfaceDepthDisable, 1);
-    Function_Add("surface_get_depth_disable", SurfaceGetDepthDisable, 0);
-    Function_Add("surface_getpixel_ext", SurfaceGetPixelExt, 3);
-    Function_Add("surface_getpixel", SurfaceGetPixel, 3);
-    Function_Add("surface_save", SurfaceSave, 2);
-    Function_Add("surface_save_part", SurfaceSavePart, 6);
-    Function_Add("surface_copy", SurfaceCopy, 4);
-    Function_Add("surface_copy_part", SurfaceCopyPart, 8);
+    static const BuiltinEntry kBuiltins[] = {
+        {"surface_create", SurfaceCreate, 2},
+        {"surface_create_ext", SurfaceCreateExt, 3},
+        {"surface_free", SurfaceFree, 1},
+        {"surface_exists", SurfaceExists, 1},
+        {"surface_resize", SurfaceResize, 3},
+        {"surface_get_width", SurfaceGetWidth, 1},
+        {"surface_get_height", SurfaceGetHeight, 1},
+        {"surface_get_texture", SurfaceGetTexture, 1},
+        {"surface_set_target", SurfaceSetTarget, 1},
+        {"surface_set_target_ext", SurfaceSetTargetExt, 2},
+        {"surface_reset_target", SurfaceResetTarget, 0},
+        {"surface_get_target", SurfaceGetTarget, 0},
+        {"surface_get_target_ext", SurfaceGetTargetExt, 1},
+        {"surface_depth_disable", SurfaceDepthDisable, 1},
+        {"surface_get_depth_disable", SurfaceGetDepthDisable, 0},
+        {"surface_getpixel_ext", SurfaceGetPixelExt, 3},
+        {"surface_getpixel", SurfaceGetPixel, 3},
+        {"surface_save", SurfaceSave, 2},
+        {"surface_save_part", SurfaceSavePart, 6},
+        {"surface_copy", SurfaceCopy, 4},
+        {"surface_copy_part", SurfaceCopyPart, 8},
+    };
+    Function_AddTable(kBuiltins);
 }

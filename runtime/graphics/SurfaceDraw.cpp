@@ -142,42 +142,42 @@ bool Exists(RValue* args) {
 
 bool RoomRect(float* w, float* h) { return g_CameraRoomHooks.roomSize && g_CameraRoomHooks.roomSize(w, h); }
 
-KV_BUILTIN(DrawSurface, 3) {
+static BUILTIN(DrawSurface) {
     if (Exists(args)) Surface_Draw(S(args), F(args, 1), F(args, 2));
 }
-KV_BUILTIN(DrawSurfaceExt, 8) {
+static BUILTIN(DrawSurfaceExt) {
     if (Exists(args))
         Surface_DrawExt(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), C(args, 6), F(args, 7));
 }
-KV_BUILTIN(DrawSurfaceGeneral, 15) {
+static BUILTIN(DrawSurfaceGeneral) {
     if (Exists(args))
         Surface_DrawGeneral(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
                             F(args, 7), F(args, 8), F(args, 9), C(args, 10), C(args, 11), C(args, 12), C(args, 13),
                             F(args, 14));
 }
-KV_BUILTIN(DrawSurfacePart, 7) {
+static BUILTIN(DrawSurfacePart) {
     Surface_DrawPart(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), 1, 1, 0xFFFFFF,
                      Graphics_GetAlpha());
 }
-KV_BUILTIN(DrawSurfacePartExt, 11) {
+static BUILTIN(DrawSurfacePartExt) {
     Surface_DrawPart(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
                      F(args, 8), C(args, 9), F(args, 10));
 }
-KV_BUILTIN(DrawSurfaceStretched, 5) {
+static BUILTIN(DrawSurfaceStretched) {
     if (Exists(args))
         Surface_DrawStretchedExt(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), 0xFFFFFF,
                                  Graphics_GetAlpha());
 }
-KV_BUILTIN(DrawSurfaceStretchedExt, 7) {
+static BUILTIN(DrawSurfaceStretchedExt) {
     if (Exists(args))
         Surface_DrawStretchedExt(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), C(args, 5), F(args, 6));
 }
-KV_BUILTIN(DrawSurfaceTiled, 3) {
+static BUILTIN(DrawSurfaceTiled) {
     float w, h;
     if (!RoomRect(&w, &h) || !Exists(args)) return;
     Surface_DrawTiled(S(args), F(args, 1), F(args, 2), 1, 1, true, true, 0, 0, w, h, 0xFFFFFF, Graphics_GetAlpha());
 }
-KV_BUILTIN(DrawSurfaceTiledExt, 7) {
+static BUILTIN(DrawSurfaceTiledExt) {
     float w, h;
     if (!RoomRect(&w, &h) || !Exists(args)) return;
     Surface_DrawTiled(S(args), F(args, 1), F(args, 2), F(args, 3), F(args, 4), true, true, 0, 0, w, h, C(args, 5),
@@ -187,13 +187,16 @@ KV_BUILTIN(DrawSurfaceTiledExt, 7) {
 }  // namespace
 
 void SurfaceDraw_RegisterBuiltins() {
-    Function_Add("draw_surface", DrawSurface, 3);
-    Function_Add("draw_surface_ext", DrawSurfaceExt, 8);
-    Function_Add("draw_surface_general", DrawSurfaceGeneral, 15);
-    Function_Add("draw_surface_part", DrawSurfacePart, 7);
-    Function_Add("draw_surface_part_ext", DrawSurfacePartExt, 11);
-    Function_Add("draw_surface_stretched", DrawSurfaceStretched, 5);
-    Function_Add("draw_surface_stretched_ext", DrawSurfaceStretchedExt, 7);
-    Function_Add("draw_surface_tiled", DrawSurfaceTiled, 3);
-    Function_Add("draw_surface_tiled_ext", DrawSurfaceTiledExt, 7);
+    static const BuiltinEntry kBuiltins[] = {
+        {"draw_surface", DrawSurface, 3},
+        {"draw_surface_ext", DrawSurfaceExt, 8},
+        {"draw_surface_general", DrawSurfaceGeneral, 15},
+        {"draw_surface_part", DrawSurfacePart, 7},
+        {"draw_surface_part_ext", DrawSurfacePartExt, 11},
+        {"draw_surface_stretched", DrawSurfaceStretched, 5},
+        {"draw_surface_stretched_ext", DrawSurfaceStretchedExt, 7},
+        {"draw_surface_tiled", DrawSurfaceTiled, 3},
+        {"draw_surface_tiled_ext", DrawSurfaceTiledExt, 7},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -45,30 +45,30 @@ TexturePageEntry* ArgEntry(const RValue* args, int n) {
 
 int32_t ArgIndex(const RValue* args, int n) { return (int32_t)Arg_GetPtrOrNumber(args, n); }
 
-void F_TextureGetWidth(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGetWidth) {
     *result = RValue_Real(Texture_GetWidthUV(ArgIndex(args, 0)));
 }
 
-void F_TextureGetHeight(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGetHeight) {
     *result = RValue_Real(Texture_GetHeightUV(ArgIndex(args, 0)));
 }
 
-void F_TextureGetUVs(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGetUVs) {
     EntryUVs(result, ArgEntry(args, 0));
 }
 
-void F_TexturePreload(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TexturePreload) {
     *result = RValue_Real(-1);
     Texture_Preload(ArgIndex(args, 0));
 }
 
-void F_TextureSetPriority(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureSetPriority) {
     *result = RValue_Real(-1);
     int32_t priority = Arg_GetInt32(args, 1);
     Texture_SetPriority(ArgIndex(args, 0), priority);
 }
 
-void F_TextureGlobalScale(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TextureGlobalScale) {
     *result = RValue_Real(-1);
     if (!TextureCodec_SetGlobalScale(Arg_GetInt32(args, 0)))
         Error_Raise("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
@@ -83,12 +83,12 @@ TexturePageEntry* TilesetEntry(const RValue* args) {
     return g_TextureServices.backgroundEntry(index);
 }
 
-void F_TilesetGetTexture(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetTexture) {
     *result = RValue_Real(-1);
     if (TexturePageEntry* e = TilesetEntry(args)) *result = RValue_Ptr(e);
 }
 
-void F_TilesetGetUVs(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetUVs) {
     *result = RValue_Real(-1);
     int32_t index = Arg_GetInt32(args, 0);
     if (!g_TextureServices.backgroundExists(index)) {
@@ -101,12 +101,15 @@ void F_TilesetGetUVs(RValue* result, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace
 
 void Texture_RegisterBuiltins() {
-    Function_Add("texture_get_width", F_TextureGetWidth, 1);
-    Function_Add("texture_get_height", F_TextureGetHeight, 1);
-    Function_Add("texture_get_uvs", F_TextureGetUVs, 1);
-    Function_Add("texture_preload", F_TexturePreload, 1);
-    Function_Add("texture_set_priority", F_TextureSetPriority, 2);
-    Function_Add("texture_global_scale", F_TextureGlobalScale, 1);
-    Function_Add("tileset_get_texture", F_TilesetGetTexture, 1);
-    Function_Add("tileset_get_uvs", F_TilesetGetUVs, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"texture_get_width", F_TextureGetWidth, 1},
+        {"texture_get_height", F_TextureGetHeight, 1},
+        {"texture_get_uvs", F_TextureGetUVs, 1},
+        {"texture_preload", F_TexturePreload, 1},
+        {"texture_set_priority", F_TextureSetPriority, 2},
+        {"texture_global_scale", F_TextureGlobalScale, 1},
+        {"tileset_get_texture", F_TilesetGetTexture, 1},
+        {"tileset_get_uvs", F_TilesetGetUVs, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -246,7 +246,7 @@ uint32_t Colour_WithAlpha(uint32_t colour, uint32_t alpha) { return (alpha << 24
 
 namespace {
 
-void FormatBegin(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(FormatBegin) {
     *result = RValue_Real(-1);
     if (argc != 0) {
         Error_Raise("vertex_format_begin(): Illegal argument count");
@@ -273,23 +273,23 @@ void AddElement(const char* name, uint32_t type, uint32_t usage) {
     g_NextBit <<= 1;
 }
 
-void AddPosition(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(AddPosition) {
     AddElement("vertex_format_add_position", VERTEX_FLOAT2, USAGE_POSITION);
 }
-void AddPosition3d(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(AddPosition3d) {
     AddElement("vertex_format_add_position_3d", VERTEX_FLOAT3, USAGE_POSITION);
 }
-void AddColour(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(AddColour) {
     AddElement("vertex_format_add_colour", VERTEX_COLOUR, USAGE_COLOUR);
 }
-void AddNormal(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(AddNormal) {
     AddElement("vertex_format_add_normal", VERTEX_FLOAT3, USAGE_NORMAL);
 }
-void AddTexcoord(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(AddTexcoord) {
     AddElement("vertex_format_add_textcoord", VERTEX_FLOAT2, USAGE_TEXCOORD);
 }
 
-void AddCustom(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(AddCustom) {
     int32_t type = argc > 0 ? Arg_GetInt32(args, 0) : 0;
     int32_t usage = argc > 1 ? Arg_GetInt32(args, 1) : 0;
     if (type < 1 || type > 6) {
@@ -304,7 +304,7 @@ void AddCustom(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     AddElement("vertex_format_add_custom", (uint32_t)type, (uint32_t)usage);
 }
 
-void FormatEnd(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(FormatEnd) {
     if (!g_Building) {
         Error_Raise("vertex_format_end(): Can't end format, you haven't started one yet.");
         return;
@@ -318,7 +318,7 @@ void FormatEnd(RValue* result, CInstance*, CInstance*, int, RValue*) {
     *result = RValue_Real(f->id);
 }
 
-void FormatDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(FormatDelete) {
     if (argc < 1) return;
     int32_t id = Arg_GetInt32(args, 0);
     auto it = g_Formats.find(id);
@@ -329,7 +329,7 @@ void FormatDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     g_Formats.erase(it);
 }
 
-void CreateBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(CreateBuffer) {
     if (argc != 0) {
         *result = RValue_Real(-1);
         Error_Raise("vertex_create_buffer: Illegal argument count");
@@ -338,14 +338,14 @@ void CreateBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
     *result = RValue_Real(VertexBuffer_Create(32768));
 }
 
-void CreateBufferExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CreateBufferExt) {
     uint32_t size = argc > 0 ? Arg_GetUInt32(args, 0) : 0;
     if (size < 256) size = 256;
     if (size > 0x7FFFFFFF) size = 0x7FFFFFFF;
     *result = RValue_Real(VertexBuffer_Create(size));
 }
 
-void DeleteBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(DeleteBuffer) {
     *result = RValue_Real(-1);
     if (argc != 1) {
         Error_Raise("vertex_delete_buffer: Illegal argument count");
@@ -359,7 +359,7 @@ void DeleteBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     VertexBuffer_Delete(id);
 }
 
-void Begin(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Begin) {
     VertexBuffer* b = argc > 0 ? VertexBuffer_Get(Arg_GetInt32(args, 0)) : nullptr;
     if (!b || b->frozen) {
         Error_Raise("Illegal vertex buffer specified");
@@ -380,7 +380,7 @@ void Begin(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     b->buildFormatRecord = f;
 }
 
-void End(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(End) {
     VertexBuffer* b = argc > 0 ? VertexBuffer_Get(Arg_GetInt32(args, 0)) : nullptr;
     if (!b || b->frozen) {
         Error_Raise("Illegal vertex buffer specified.");
@@ -474,7 +474,7 @@ void Floats(RValue* args, int first, int n, float* out) {
 }
 
 #define KV_VERTEX_FLOATS(fn, builtin, wanted, usage, type, n)                          \
-    void fn(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {          \
+    BUILTIN(fn) {          \
         float v[4] = {};                                                               \
         if (argc >= (n) + 1) Floats(args, 1, (n), v);                                  \
         WriteElement(builtin, result, argc, wanted, args, usage, type, v);             \
@@ -488,7 +488,7 @@ KV_VERTEX_FLOATS(VertexFloat2, "vertex_float2", 3, 0, VERTEX_FLOAT2, 2)
 KV_VERTEX_FLOATS(VertexFloat3, "vertex_float3", 4, 0, VERTEX_FLOAT3, 3)
 KV_VERTEX_FLOATS(VertexFloat4, "vertex_float4", 5, 0, VERTEX_FLOAT4, 4)
 
-void VertexColour(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(VertexColour) {
     uint32_t word = 0;
     if (argc >= 3) {
         double a = Arg_GetReal(args, 2) * 255.0;
@@ -498,12 +498,12 @@ void VertexColour(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     WriteElement("vertex_colour", result, argc, 3, args, USAGE_COLOUR, VERTEX_COLOUR, &word);
 }
 
-void VertexArgb(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(VertexArgb) {
     uint32_t word = argc >= 2 ? Arg_GetUInt32(args, 1) : 0;
     WriteElement("vertex_argb", result, argc, 2, args, USAGE_COLOUR, VERTEX_COLOUR, &word);
 }
 
-void VertexUbyte4(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(VertexUbyte4) {
     uint8_t v[4] = {};
     if (argc >= 5)
         for (int i = 0; i < 4; ++i) v[i] = (uint8_t)(Arg_GetInt32(args, 1 + i) & 0xFF);
@@ -515,7 +515,7 @@ GPUTexture* SubmitTexture(const RValue* v) {
     return nullptr;
 }
 
-void Submit(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Submit) {
     *result = RValue_Real(-1);
     if (!g_ReleaseMode && argc != 3) {
         Error_Raise("vertex_submit: Illegal argument count");
@@ -538,7 +538,7 @@ void Submit(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     VertexBuffer_Submit(b, primitive, argc > 2 ? SubmitTexture(&args[2]) : nullptr);
 }
 
-void Freeze(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(Freeze) {
     *result = RValue_Real(-1);
     if (!g_ReleaseMode && argc != 1) {
         Error_Raise("vertex_freeze: Illegal argument count");
@@ -556,7 +556,7 @@ void Freeze(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     *result = RValue_Real(VertexBuffer_Freeze(b));
 }
 
-void GetNumber(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GetNumber) {
     *result = RValue_Real(0);
     if (argc != 1) {
         Error_Raise("vertex_get_number: Illegal argument count");
@@ -570,7 +570,7 @@ void GetNumber(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
     *result = RValue_Real(b->vertexCount);
 }
 
-void GetBufferSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GetBufferSize) {
     VertexBuffer* b = argc > 0 ? VertexBuffer_Get(Arg_GetInt32(args, 0)) : nullptr;
     if (!b) {
         *result = RValue_Real(-1);
@@ -630,11 +630,11 @@ void FromBuffer(const char* name, RValue* result, int argc, RValue* args, bool e
     *result = RValue_Real(id);
 }
 
-void CreateFromBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CreateFromBuffer) {
     FromBuffer("vertex_create_buffer_from_buffer", result, argc, args, false);
 }
 
-void CreateFromBufferExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(CreateFromBufferExt) {
     FromBuffer("vertex_create_buffer_from_buffer_ext", result, argc, args, true);
 }
 
@@ -681,50 +681,55 @@ bool HookVertexBuffer(int32_t index, VertexBufferView* view) {
 const BufferGraphicsHooks g_BufferHooks = {HookSurfaceExists, HookSurfaceRead, HookSurfaceSize, HookSurfaceWrite,
                                            HookVertexBuffer};
 
-struct WriterEntry {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t count;
-};
-const WriterEntry WRITERS[] = {
-    {"vertex_position", VertexPosition, 3}, {"vertex_position_3d", VertexPosition3d, 4},
-    {"vertex_colour", VertexColour, 3},     {"vertex_color", VertexColour, 3},
-    {"vertex_argb", VertexArgb, 2},         {"vertex_texcoord", VertexTexcoord, 3},
-    {"vertex_normal", VertexNormal, 4},     {"vertex_float1", VertexFloat1, 2},
-    {"vertex_float2", VertexFloat2, 3},     {"vertex_float3", VertexFloat3, 4},
-    {"vertex_float4", VertexFloat4, 5},     {"vertex_ubyte4", VertexUbyte4, 5},
-    {"vertex_submit", Submit, 3},           {"vertex_freeze", Freeze, 1},
-};
-
 }  // namespace
 
 void VertexBuilder_SetReleaseMode(bool on) { g_ReleaseMode = on; }
 
 void VertexFormat_RegisterBuiltins() {
-    Function_Add("vertex_format_begin", FormatBegin, 0);
-    Function_Add("vertex_format_add_position", AddPosition, 0);
-    Function_Add("vertex_format_add_position_3d", AddPosition3d, 0);
-    Function_Add("vertex_format_add_colour", AddColour, 0);
-    Function_Add("vertex_format_add_color", AddColour, 0);
-    Function_Add("vertex_format_add_normal", AddNormal, 0);
-    Function_Add("vertex_format_add_textcoord", AddTexcoord, 0);
-    Function_Add("vertex_format_add_texcoord", AddTexcoord, 0);
-    Function_Add("vertex_format_add_custom", AddCustom, 2);
-    Function_Add("vertex_format_end", FormatEnd, 0);
-    Function_Add("vertex_format_delete", FormatDelete, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"vertex_format_begin", FormatBegin, 0},
+        {"vertex_format_add_position", AddPosition, 0},
+        {"vertex_format_add_position_3d", AddPosition3d, 0},
+        {"vertex_format_add_colour", AddColour, 0},
+        {"vertex_format_add_color", AddColour, 0},
+        {"vertex_format_add_normal", AddNormal, 0},
+        {"vertex_format_add_textcoord", AddTexcoord, 0},
+        {"vertex_format_add_texcoord", AddTexcoord, 0},
+        {"vertex_format_add_custom", AddCustom, 2},
+        {"vertex_format_end", FormatEnd, 0},
+        {"vertex_format_delete", FormatDelete, 1},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void VertexBuffer_RegisterBuiltins() {
-    Function_Add("vertex_create_buffer", CreateBuffer, 0);
-    Function_Add("vertex_create_buffer_ext", CreateBufferExt, 1);
-    Function_Add("vertex_delete_buffer", DeleteBuffer, 1);
-    Function_Add("vertex_begin", Begin, 2);
-    Function_Add("vertex_end", End, 1);
-    for (const WriterEntry& w : WRITERS) Function_Add(w.name, w.routine, w.count);
-    Function_Add("vertex_get_number", GetNumber, 1);
-    Function_Add("vertex_get_buffer_size", GetBufferSize, 1);
-    Function_Add("vertex_create_buffer_from_buffer", CreateFromBuffer, 2);
-    Function_Add("vertex_create_buffer_from_buffer_ext", CreateFromBufferExt, 4);
+    static const BuiltinEntry kBuiltins[] = {
+        {"vertex_create_buffer", CreateBuffer, 0},
+        {"vertex_create_buffer_ext", CreateBufferExt, 1},
+        {"vertex_delete_buffer", DeleteBuffer, 1},
+        {"vertex_begin", Begin, 2},
+        {"vertex_end", End, 1},
+        // The writers of a vertex under construction.
+        {"vertex_position", VertexPosition, 3},
+        {"vertex_position_3d", VertexPosition3d, 4},
+        {"vertex_colour", VertexColour, 3},
+        {"vertex_color", VertexColour, 3},
+        {"vertex_argb", VertexArgb, 2},
+        {"vertex_texcoord", VertexTexcoord, 3},
+        {"vertex_normal", VertexNormal, 4},
+        {"vertex_float1", VertexFloat1, 2},
+        {"vertex_float2", VertexFloat2, 3},
+        {"vertex_float3", VertexFloat3, 4},
+        {"vertex_float4", VertexFloat4, 5},
+        {"vertex_ubyte4", VertexUbyte4, 5},
+        {"vertex_submit", Submit, 3},
+        {"vertex_freeze", Freeze, 1},
+        {"vertex_get_number", GetNumber, 1},
+        {"vertex_get_buffer_size", GetBufferSize, 1},
+        {"vertex_create_buffer_from_buffer", CreateFromBuffer, 2},
+        {"vertex_create_buffer_from_buffer_ext", CreateFromBufferExt, 4},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void VertexBuffer_InstallHooks() {

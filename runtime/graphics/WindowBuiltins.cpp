@@ -22,54 +22,52 @@ bool Enough(int argc, int needed, const char* name) {
     return false;
 }
 
-#define BUILTIN(name) void F_##name([[maybe_unused]] RValue* result, CInstance*, CInstance*, int argc, RValue* args)
 #define NEED(n, name) \
     if (!Enough(argc, n, #name)) return
-#define UNUSED_ARGS (void)argc, (void)args
 
 void SetReal(RValue* result, double value) { *result = RValue_Real(value); }
 
-BUILTIN(window_set_fullscreen) { NEED(1, window_set_fullscreen); Window_SetFullscreen(Arg_GetBool(args, 0)); }
-BUILTIN(window_get_fullscreen) { UNUSED_ARGS; SetReal(result, Window_GetFullscreen() ? 1 : 0); }
-BUILTIN(window_set_size) {
+BUILTIN(F_window_set_fullscreen) { NEED(1, window_set_fullscreen); Window_SetFullscreen(Arg_GetBool(args, 0)); }
+BUILTIN(F_window_get_fullscreen) { SetReal(result, Window_GetFullscreen() ? 1 : 0); }
+BUILTIN(F_window_set_size) {
     NEED(2, window_set_size);
     Window_SetSize((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
 }
-BUILTIN(window_set_position) {
+BUILTIN(F_window_set_position) {
     NEED(2, window_set_position);
     Window_SetPosition((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
 }
-BUILTIN(window_set_rectangle) {
+BUILTIN(F_window_set_rectangle) {
     NEED(4, window_set_rectangle);
     Window_SetRectangle((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1), (int32_t)Arg_GetFloat(args, 2),
                         (int32_t)Arg_GetFloat(args, 3));
 }
-BUILTIN(window_center) { UNUSED_ARGS; Window_Center(); }
-BUILTIN(window_default) { UNUSED_ARGS; }
-BUILTIN(window_get_x) { UNUSED_ARGS; SetReal(result, Window_GetX()); }
-BUILTIN(window_get_y) { UNUSED_ARGS; SetReal(result, Window_GetY()); }
-BUILTIN(window_get_width) { UNUSED_ARGS; SetReal(result, Window_GetClientWidth()); }
-BUILTIN(window_get_height) { UNUSED_ARGS; SetReal(result, Window_GetClientHeight()); }
-BUILTIN(window_set_caption) { NEED(1, window_set_caption); Window_SetCaption(Arg_GetString(args, 0)); }
-BUILTIN(window_get_caption) { UNUSED_ARGS; RValue_SetStringCopy(result, Window_GetCaption()); }
-BUILTIN(window_set_cursor) { NEED(1, window_set_cursor); Window_SetCursor(Arg_GetInt32(args, 0)); }
-BUILTIN(window_get_cursor) { UNUSED_ARGS; SetReal(result, g_WindowState.cursorCode); }
-BUILTIN(window_set_colour) { NEED(1, window_set_colour); Window_SetColour(Arg_GetUInt32(args, 0)); }
-BUILTIN(window_get_colour) { UNUSED_ARGS; SetReal(result, Window_GetColour()); }
-BUILTIN(window_set_min_width) { NEED(1, window_set_min_width); Window_SetMinWidth((int32_t)Arg_GetFloat(args, 0)); }
-BUILTIN(window_set_max_width) { NEED(1, window_set_max_width); Window_SetMaxWidth((int32_t)Arg_GetFloat(args, 0)); }
-BUILTIN(window_set_min_height) {
+BUILTIN(F_window_center) { Window_Center(); }
+BUILTIN(F_window_default) { }
+BUILTIN(F_window_get_x) { SetReal(result, Window_GetX()); }
+BUILTIN(F_window_get_y) { SetReal(result, Window_GetY()); }
+BUILTIN(F_window_get_width) { SetReal(result, Window_GetClientWidth()); }
+BUILTIN(F_window_get_height) { SetReal(result, Window_GetClientHeight()); }
+BUILTIN(F_window_set_caption) { NEED(1, window_set_caption); Window_SetCaption(Arg_GetString(args, 0)); }
+BUILTIN(F_window_get_caption) { RValue_SetStringCopy(result, Window_GetCaption()); }
+BUILTIN(F_window_set_cursor) { NEED(1, window_set_cursor); Window_SetCursor(Arg_GetInt32(args, 0)); }
+BUILTIN(F_window_get_cursor) { SetReal(result, g_WindowState.cursorCode); }
+BUILTIN(F_window_set_colour) { NEED(1, window_set_colour); Window_SetColour(Arg_GetUInt32(args, 0)); }
+BUILTIN(F_window_get_colour) { SetReal(result, Window_GetColour()); }
+BUILTIN(F_window_set_min_width) { NEED(1, window_set_min_width); Window_SetMinWidth((int32_t)Arg_GetFloat(args, 0)); }
+BUILTIN(F_window_set_max_width) { NEED(1, window_set_max_width); Window_SetMaxWidth((int32_t)Arg_GetFloat(args, 0)); }
+BUILTIN(F_window_set_min_height) {
     NEED(1, window_set_min_height);
     Window_SetMinHeight((int32_t)Arg_GetFloat(args, 0));
 }
-BUILTIN(window_set_max_height) {
+BUILTIN(F_window_set_max_height) {
     NEED(1, window_set_max_height);
     Window_SetMaxHeight((int32_t)Arg_GetFloat(args, 0));
 }
-BUILTIN(window_no_effect) { UNUSED_ARGS; }
-BUILTIN(window_get_visible) { UNUSED_ARGS; SetReal(result, g_WindowState.visible); }
-BUILTIN(window_get_zero) { UNUSED_ARGS; SetReal(result, 0); }
-BUILTIN(window_get_visible_rects) {
+BUILTIN(F_window_no_effect) { }
+BUILTIN(F_window_get_visible) { SetReal(result, g_WindowState.visible); }
+BUILTIN(F_window_get_zero) { SetReal(result, 0); }
+BUILTIN(F_window_get_visible_rects) {
     NEED(4, window_get_visible_rects);
     std::vector<double> numbers;
     Window_GetVisibleRects(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
@@ -77,113 +75,117 @@ BUILTIN(window_get_visible_rects) {
     RValue_SetNewArray(result, (int32_t)numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i) *Array_Element(result->arr, (int32_t)i) = RValue_Real(numbers[i]);
 }
-BUILTIN(window_mouse_get_x) {
-    UNUSED_ARGS;
+BUILTIN(F_window_mouse_get_x) {
     int32_t x = 0, y = 0;
     g_GraphicsHooks.clientMouse(&x, &y);
     SetReal(result, x);
 }
-BUILTIN(window_mouse_get_y) {
-    UNUSED_ARGS;
+BUILTIN(F_window_mouse_get_y) {
     int32_t x = 0, y = 0;
     g_GraphicsHooks.clientMouse(&x, &y);
     SetReal(result, y);
 }
-BUILTIN(window_mouse_set) {
+BUILTIN(F_window_mouse_set) {
     NEED(2, window_mouse_set);
     Window_SetMousePosition((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
 }
-BUILTIN(window_view_mouse_get_x) {
+BUILTIN(F_window_view_mouse_get_x) {
     NEED(1, window_view_mouse_get_x);
     SetReal(result, g_GraphicsHooks.viewMouseX(Arg_GetInt32(args, 0)));
 }
-BUILTIN(window_view_mouse_get_y) {
+BUILTIN(F_window_view_mouse_get_y) {
     NEED(1, window_view_mouse_get_y);
     SetReal(result, g_GraphicsHooks.viewMouseY(Arg_GetInt32(args, 0)));
 }
-BUILTIN(window_views_mouse_get_x) { UNUSED_ARGS; SetReal(result, g_GraphicsHooks.roomMouseX(0)); }
-BUILTIN(window_views_mouse_get_y) { UNUSED_ARGS; SetReal(result, g_GraphicsHooks.roomMouseY(0)); }
-BUILTIN(display_get_width) { UNUSED_ARGS; SetReal(result, Display_GetWidth()); }
-BUILTIN(display_get_height) { UNUSED_ARGS; SetReal(result, Display_GetHeight()); }
-BUILTIN(display_get_frequency) { UNUSED_ARGS; SetReal(result, g_FrameTiming.refreshRate); }
-BUILTIN(display_get_orientation) { UNUSED_ARGS; SetReal(result, 0); }
-BUILTIN(display_reset) {
+BUILTIN(F_window_views_mouse_get_x) { SetReal(result, g_GraphicsHooks.roomMouseX(0)); }
+BUILTIN(F_window_views_mouse_get_y) { SetReal(result, g_GraphicsHooks.roomMouseY(0)); }
+BUILTIN(F_display_get_width) { SetReal(result, Display_GetWidth()); }
+BUILTIN(F_display_get_height) { SetReal(result, Display_GetHeight()); }
+BUILTIN(F_display_get_frequency) { SetReal(result, g_FrameTiming.refreshRate); }
+BUILTIN(F_display_get_orientation) { SetReal(result, 0); }
+BUILTIN(F_display_reset) {
     NEED(2, display_reset);
     Graphics_SetAALevel((uint8_t)Arg_GetInt32(args, 0));
     Graphics_SetVsync(Arg_GetBool(args, 1));
     g_DisplayState.displayChangeCountdown = 1;
 }
-BUILTIN(display_mouse_get_x) { UNUSED_ARGS; SetReal(result, Display_GetMouseX()); }
-BUILTIN(display_mouse_get_y) { UNUSED_ARGS; SetReal(result, Display_GetMouseY()); }
-BUILTIN(display_mouse_set) {
+BUILTIN(F_display_mouse_get_x) { SetReal(result, Display_GetMouseX()); }
+BUILTIN(F_display_mouse_get_y) { SetReal(result, Display_GetMouseY()); }
+BUILTIN(F_display_mouse_set) {
     NEED(2, display_mouse_set);
     Display_SetMousePosition((int32_t)Arg_GetFloat(args, 0), (int32_t)Arg_GetFloat(args, 1));
 }
-BUILTIN(display_set_timing_method) {
+BUILTIN(F_display_set_timing_method) {
     NEED(1, display_set_timing_method);
     Graphics_SetTimingMethod(Arg_GetInt32(args, 0));
 }
-BUILTIN(display_get_timing_method) { UNUSED_ARGS; SetReal(result, Graphics_GetTimingMethod()); }
-BUILTIN(display_set_sleep_margin) {
+BUILTIN(F_display_get_timing_method) { SetReal(result, Graphics_GetTimingMethod()); }
+BUILTIN(F_display_set_sleep_margin) {
     NEED(1, display_set_sleep_margin);
     Timing_SetSleepMargin((int32_t)Arg_GetReal(args, 0));
 }
-BUILTIN(display_get_sleep_margin) { UNUSED_ARGS; SetReal(result, Timing_GetSleepMargin()); }
+BUILTIN(F_display_get_sleep_margin) { SetReal(result, Timing_GetSleepMargin()); }
 
 }  // namespace
 
 void Window_RegisterBuiltins() {
-    Function_Add("window_set_fullscreen", F_window_set_fullscreen, 1);
-    Function_Add("window_get_fullscreen", F_window_get_fullscreen, 0);
-    Function_Add("window_set_size", F_window_set_size, 2);
-    Function_Add("window_set_position", F_window_set_position, 2);
-    Function_Add("window_set_rectangle", F_window_set_rectangle, 4);
-    Function_Add("window_center", F_window_center, 0);
-    Function_Add("window_default", F_window_default, 0);
-    Function_Add("window_get_x", F_window_get_x, 0);
-    Function_Add("window_get_y", F_window_get_y, 0);
-    Function_Add("window_get_width", F_window_get_width, 0);
-    Function_Add("window_get_height", F_window_get_height, 0);
-    Function_Add("window_set_caption", F_window_set_caption, 1);
-    Function_Add("window_get_caption", F_window_get_caption, 0);
-    Function_Add("window_set_cursor", F_window_set_cursor, 1);
-    Function_Add("window_get_cursor", F_window_get_cursor, 0);
-    Function_Add("window_set_colour", F_window_set_colour, 1);
-    Function_Add("window_set_color", F_window_set_colour, 1);
-    Function_Add("window_get_colour", F_window_get_colour, 0);
-    Function_Add("window_get_color", F_window_get_colour, 0);
-    Function_Add("window_set_min_width", F_window_set_min_width, 1);
-    Function_Add("window_set_max_width", F_window_set_max_width, 1);
-    Function_Add("window_set_min_height", F_window_set_min_height, 1);
-    Function_Add("window_set_max_height", F_window_set_max_height, 1);
-    for (const char* name : {"window_set_visible", "window_set_showborder", "window_set_showicons",
-                             "window_set_stayontop", "window_set_sizeable"})
-        Function_Add(name, F_window_no_effect, 1);
-    Function_Add("window_get_visible", F_window_get_visible, 0);
-    for (const char* name : {"window_get_showborder", "window_get_showicons", "window_get_stayontop",
-                             "window_get_sizeable"})
-        Function_Add(name, F_window_get_zero, 0);
-    Function_Add("window_get_visible_rects", F_window_get_visible_rects, 4);
-    Function_Add("window_mouse_get_x", F_window_mouse_get_x, 0);
-    Function_Add("window_mouse_get_y", F_window_mouse_get_y, 0);
-    Function_Add("window_mouse_set", F_window_mouse_set, 2);
-    Function_Add("window_view_mouse_get_x", F_window_view_mouse_get_x, 1);
-    Function_Add("window_view_mouse_get_y", F_window_view_mouse_get_y, 1);
-    Function_Add("window_views_mouse_get_x", F_window_views_mouse_get_x, 0);
-    Function_Add("window_views_mouse_get_y", F_window_views_mouse_get_y, 0);
-    Function_Add("window_view_mouse_set", F_window_no_effect, 3);
-    Function_Add("window_views_mouse_set", F_window_no_effect, 2);
-    Function_Add("display_get_width", F_display_get_width, 0);
-    Function_Add("display_get_height", F_display_get_height, 0);
-    Function_Add("display_get_frequency", F_display_get_frequency, 0);
-    Function_Add("display_get_orientation", F_display_get_orientation, 0);
-    Function_Add("display_reset", F_display_reset, 2);
-    Function_Add("display_mouse_get_x", F_display_mouse_get_x, 0);
-    Function_Add("display_mouse_get_y", F_display_mouse_get_y, 0);
-    Function_Add("display_mouse_set", F_display_mouse_set, 2);
-    Function_Add("display_set_timing_method", F_display_set_timing_method, 1);
-    Function_Add("display_get_timing_method", F_display_get_timing_method, 0);
-    Function_Add("display_set_sleep_margin", F_display_set_sleep_margin, 1);
-    Function_Add("display_get_sleep_margin", F_display_get_sleep_margin, 0);
-    Function_Add("display_set_ui_visibility", F_window_no_effect, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"window_set_fullscreen", F_window_set_fullscreen, 1},
+        {"window_get_fullscreen", F_window_get_fullscreen, 0},
+        {"window_set_size", F_window_set_size, 2},
+        {"window_set_position", F_window_set_position, 2},
+        {"window_set_rectangle", F_window_set_rectangle, 4},
+        {"window_center", F_window_center, 0},
+        {"window_default", F_window_default, 0},
+        {"window_get_x", F_window_get_x, 0},
+        {"window_get_y", F_window_get_y, 0},
+        {"window_get_width", F_window_get_width, 0},
+        {"window_get_height", F_window_get_height, 0},
+        {"window_set_caption", F_window_set_caption, 1},
+        {"window_get_caption", F_window_get_caption, 0},
+        {"window_set_cursor", F_window_set_cursor, 1},
+        {"window_get_cursor", F_window_get_cursor, 0},
+        {"window_set_colour", F_window_set_colour, 1},
+        {"window_set_color", F_window_set_colour, 1},
+        {"window_get_colour", F_window_get_colour, 0},
+        {"window_get_color", F_window_get_colour, 0},
+        {"window_set_min_width", F_window_set_min_width, 1},
+        {"window_set_max_width", F_window_set_max_width, 1},
+        {"window_set_min_height", F_window_set_min_height, 1},
+        {"window_set_max_height", F_window_set_max_height, 1},
+        {"window_set_visible", F_window_no_effect, 1},
+        {"window_set_showborder", F_window_no_effect, 1},
+        {"window_set_showicons", F_window_no_effect, 1},
+        {"window_set_stayontop", F_window_no_effect, 1},
+        {"window_set_sizeable", F_window_no_effect, 1},
+        {"window_get_visible", F_window_get_visible, 0},
+        {"window_get_showborder", F_window_get_zero, 0},
+        {"window_get_showicons", F_window_get_zero, 0},
+        {"window_get_stayontop", F_window_get_zero, 0},
+        {"window_get_sizeable", F_window_get_zero, 0},
+        {"window_get_visible_rects", F_window_get_visible_rects, 4},
+        {"window_mouse_get_x", F_window_mouse_get_x, 0},
+        {"window_mouse_get_y", F_window_mouse_get_y, 0},
+        {"window_mouse_set", F_window_mouse_set, 2},
+        {"window_view_mouse_get_x", F_window_view_mouse_get_x, 1},
+        {"window_view_mouse_get_y", F_window_view_mouse_get_y, 1},
+        {"window_views_mouse_get_x", F_window_views_mouse_get_x, 0},
+        {"window_views_mouse_get_y", F_window_views_mouse_get_y, 0},
+        {"window_view_mouse_set", F_window_no_effect, 3},
+        {"window_views_mouse_set", F_window_no_effect, 2},
+        {"display_get_width", F_display_get_width, 0},
+        {"display_get_height", F_display_get_height, 0},
+        {"display_get_frequency", F_display_get_frequency, 0},
+        {"display_get_orientation", F_display_get_orientation, 0},
+        {"display_reset", F_display_reset, 2},
+        {"display_mouse_get_x", F_display_mouse_get_x, 0},
+        {"display_mouse_get_y", F_display_mouse_get_y, 0},
+        {"display_mouse_set", F_display_mouse_set, 2},
+        {"display_set_timing_method", F_display_set_timing_method, 1},
+        {"display_get_timing_method", F_display_get_timing_method, 0},
+        {"display_set_sleep_margin", F_display_set_sleep_margin, 1},
+        {"display_get_sleep_margin", F_display_get_sleep_margin, 0},
+        {"display_set_ui_visibility", F_window_no_effect, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

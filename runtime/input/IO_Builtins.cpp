@@ -40,7 +40,7 @@ namespace {
 
 void SetReal(RValue* result, double d) { *result = RValue_Real(d); }
 
-KV_BUILTIN(Builtin_keyboard_check_direct, 1) {
+static BUILTIN(Builtin_keyboard_check_direct) {
     int key = Arg_GetInt32(args, 0);
     const InputPlatform& p = InputPlatform_Get();
     if (key == 1) {
@@ -51,9 +51,9 @@ KV_BUILTIN(Builtin_keyboard_check_direct, 1) {
     SetReal(result, p.keyDownNow(key) ? 1 : 0);
 }
 
-KV_BUILTIN(Builtin_keyboard_get_numlock, 0) { SetReal(result, InputPlatform_Get().numLockOn() ? 1 : 0); }
+static BUILTIN(Builtin_keyboard_get_numlock) { SetReal(result, InputPlatform_Get().numLockOn() ? 1 : 0); }
 
-KV_BUILTIN(Builtin_keyboard_set_numlock, 1) {
+static BUILTIN(Builtin_keyboard_set_numlock) {
     bool on = Arg_GetBool(args, 0);
     const InputPlatform& p = InputPlatform_Get();
     if (p.numLockOn() != on) {
@@ -62,78 +62,84 @@ KV_BUILTIN(Builtin_keyboard_set_numlock, 1) {
     }
 }
 
-KV_BUILTIN(Builtin_keyboard_key_press, 1) { InputPlatform_Get().sendKey(Arg_GetInt32(args, 0) & 0xFF, true); }
-KV_BUILTIN(Builtin_keyboard_key_release, 1) { InputPlatform_Get().sendKey(Arg_GetInt32(args, 0) & 0xFF, false); }
+static BUILTIN(Builtin_keyboard_key_press) { InputPlatform_Get().sendKey(Arg_GetInt32(args, 0) & 0xFF, true); }
+static BUILTIN(Builtin_keyboard_key_release) { InputPlatform_Get().sendKey(Arg_GetInt32(args, 0) & 0xFF, false); }
 
 // The on-screen keyboard of phones: nothing here.
-void Builtin_keyboard_virtual_nothing(RValue*, CInstance*, CInstance*, int, RValue*) {}
+BUILTIN(Builtin_keyboard_virtual_nothing) {}
 
-KV_BUILTIN(Builtin_mouse_check_button, 1) { SetReal(result, Mouse_CheckButton(Arg_GetInt32(args, 0), 0)); }
-KV_BUILTIN(Builtin_mouse_check_button_pressed, 1) {
+static BUILTIN(Builtin_mouse_check_button) { SetReal(result, Mouse_CheckButton(Arg_GetInt32(args, 0), 0)); }
+static BUILTIN(Builtin_mouse_check_button_pressed) {
     SetReal(result, Mouse_CheckButtonPressed(Arg_GetInt32(args, 0), 0));
 }
-KV_BUILTIN(Builtin_mouse_check_button_released, 1) {
+static BUILTIN(Builtin_mouse_check_button_released) {
     SetReal(result, Mouse_CheckButtonReleased(Arg_GetInt32(args, 0), 0));
 }
-KV_BUILTIN(Builtin_device_mouse_check_button, 2) {
+static BUILTIN(Builtin_device_mouse_check_button) {
     SetReal(result, Mouse_CheckButton(Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
 }
-KV_BUILTIN(Builtin_device_mouse_check_button_pressed, 2) {
+static BUILTIN(Builtin_device_mouse_check_button_pressed) {
     SetReal(result, Mouse_CheckButtonPressed(Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
 }
-KV_BUILTIN(Builtin_device_mouse_check_button_released, 2) {
+static BUILTIN(Builtin_device_mouse_check_button_released) {
     SetReal(result, Mouse_CheckButtonReleased(Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
 }
-KV_BUILTIN(Builtin_device_mouse_x, 1) { SetReal(result, IO_GetMouseRoomX(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(Builtin_device_mouse_y, 1) { SetReal(result, IO_GetMouseRoomY(Arg_GetInt32(args, 0))); }
+static BUILTIN(Builtin_device_mouse_x) { SetReal(result, IO_GetMouseRoomX(Arg_GetInt32(args, 0))); }
+static BUILTIN(Builtin_device_mouse_y) { SetReal(result, IO_GetMouseRoomY(Arg_GetInt32(args, 0))); }
 
-KV_BUILTIN(Builtin_clipboard_get_text, 0) {
+static BUILTIN(Builtin_clipboard_get_text) {
     std::string text = InputPlatform_Get().clipboardGetText();
     RValue_InitStringCopy(result, text.c_str());
 }
 
-KV_BUILTIN(Builtin_clipboard_has_text, 0) { SetReal(result, InputPlatform_Get().clipboardHasText() ? 1 : 0); }
+static BUILTIN(Builtin_clipboard_has_text) { SetReal(result, InputPlatform_Get().clipboardHasText() ? 1 : 0); }
 
-KV_BUILTIN(Builtin_clipboard_set_text, 1) {
+static BUILTIN(Builtin_clipboard_set_text) {
     const char* text = Arg_GetString(args, 0);
     if (!text) return SetReal(result, 0);
     InputPlatform_Get().clipboardSetText(text);
 }
 
-KV_BUILTIN(Builtin_window_handle, 0) { *result = RValue_Ptr(InputPlatform_Get().windowHandle()); }
-KV_BUILTIN(Builtin_window_device, 0) { *result = RValue_Ptr(InputPlatform_Get().windowDevice()); }
+static BUILTIN(Builtin_window_handle) { *result = RValue_Ptr(InputPlatform_Get().windowHandle()); }
+static BUILTIN(Builtin_window_device) { *result = RValue_Ptr(InputPlatform_Get().windowDevice()); }
 
 }  // namespace
 
 void Input_RegisterDeviceMouseBuiltins() {
-    Function_Add("device_mouse_check_button", Builtin_device_mouse_check_button, 2);
-    Function_Add("Varn_MouseCheckButton", Builtin_device_mouse_check_button, 2);
-    Function_Add("device_mouse_check_button_pressed", Builtin_device_mouse_check_button_pressed, 2);
-    Function_Add("Varn_MouseCheckButtonPressed", Builtin_device_mouse_check_button_pressed, 2);
-    Function_Add("device_mouse_check_button_released", Builtin_device_mouse_check_button_released, 2);
-    Function_Add("Varn_MouseCheckButtonReleased", Builtin_device_mouse_check_button_released, 2);
-    Function_Add("device_mouse_x", Builtin_device_mouse_x, 1);
-    Function_Add("Varn_MouseX", Builtin_device_mouse_x, 1);
-    Function_Add("device_mouse_y", Builtin_device_mouse_y, 1);
-    Function_Add("Varn_MouseY", Builtin_device_mouse_y, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"device_mouse_check_button", Builtin_device_mouse_check_button, 2},
+        {"Varn_MouseCheckButton", Builtin_device_mouse_check_button, 2},
+        {"device_mouse_check_button_pressed", Builtin_device_mouse_check_button_pressed, 2},
+        {"Varn_MouseCheckButtonPressed", Builtin_device_mouse_check_button_pressed, 2},
+        {"device_mouse_check_button_released", Builtin_device_mouse_check_button_released, 2},
+        {"Varn_MouseCheckButtonReleased", Builtin_device_mouse_check_button_released, 2},
+        {"device_mouse_x", Builtin_device_mouse_x, 1},
+        {"Varn_MouseX", Builtin_device_mouse_x, 1},
+        {"device_mouse_y", Builtin_device_mouse_y, 1},
+        {"Varn_MouseY", Builtin_device_mouse_y, 1},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void Input_RegisterBuiltins() {
-    Function_Add("keyboard_check_direct", Builtin_keyboard_check_direct, 1);
-    Function_Add("keyboard_get_numlock", Builtin_keyboard_get_numlock, 0);
-    Function_Add("keyboard_set_numlock", Builtin_keyboard_set_numlock, 1);
-    Function_Add("keyboard_key_press", Builtin_keyboard_key_press, 1);
-    Function_Add("keyboard_key_release", Builtin_keyboard_key_release, 1);
-    Function_Add("keyboard_virtual_show", Builtin_keyboard_virtual_nothing, 4);
-    Function_Add("keyboard_virtual_hide", Builtin_keyboard_virtual_nothing, 0);
-    Function_Add("keyboard_virtual_status", Builtin_keyboard_virtual_nothing, 0);
-    Function_Add("keyboard_virtual_height", Builtin_keyboard_virtual_nothing, 0);
-    Function_Add("mouse_check_button", Builtin_mouse_check_button, 1);
-    Function_Add("mouse_check_button_pressed", Builtin_mouse_check_button_pressed, 1);
-    Function_Add("mouse_check_button_released", Builtin_mouse_check_button_released, 1);
-    Function_Add("clipboard_get_text", Builtin_clipboard_get_text, 0);
-    Function_Add("clipboard_has_text", Builtin_clipboard_has_text, 0);
-    Function_Add("clipboard_set_text", Builtin_clipboard_set_text, 1);
-    Function_Add("window_handle", Builtin_window_handle, 0);
-    Function_Add("window_device", Builtin_window_device, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"keyboard_check_direct", Builtin_keyboard_check_direct, 1},
+        {"keyboard_get_numlock", Builtin_keyboard_get_numlock, 0},
+        {"keyboard_set_numlock", Builtin_keyboard_set_numlock, 1},
+        {"keyboard_key_press", Builtin_keyboard_key_press, 1},
+        {"keyboard_key_release", Builtin_keyboard_key_release, 1},
+        {"keyboard_virtual_show", Builtin_keyboard_virtual_nothing, 4},
+        {"keyboard_virtual_hide", Builtin_keyboard_virtual_nothing, 0},
+        {"keyboard_virtual_status", Builtin_keyboard_virtual_nothing, 0},
+        {"keyboard_virtual_height", Builtin_keyboard_virtual_nothing, 0},
+        {"mouse_check_button", Builtin_mouse_check_button, 1},
+        {"mouse_check_button_pressed", Builtin_mouse_check_button_pressed, 1},
+        {"mouse_check_button_released", Builtin_mouse_check_button_released, 1},
+        {"clipboard_get_text", Builtin_clipboard_get_text, 0},
+        {"clipboard_has_text", Builtin_clipboard_has_text, 0},
+        {"clipboard_set_text", Builtin_clipboard_set_text, 1},
+        {"window_handle", Builtin_window_handle, 0},
+        {"window_device", Builtin_window_device, 0},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -460,16 +460,19 @@ void InputRaw_RecordFrame() {
 // ---------------------------------------------------------------- builtins
 
 namespace {
-KV_BUILTIN(Builtin_pvx_record_input_playback, 1) { InputRecorder_StartRecording(Arg_GetInt32(args, 0)); }
-KV_BUILTIN(Builtin_pvx_save_input_playback, 1) { InputRecorder_Save(Arg_GetString(args, 0)); }
-KV_BUILTIN(Builtin_pvx_input_playback, 1) {
+static BUILTIN(Builtin_pvx_record_input_playback) { InputRecorder_StartRecording(Arg_GetInt32(args, 0)); }
+static BUILTIN(Builtin_pvx_save_input_playback) { InputRecorder_Save(Arg_GetString(args, 0)); }
+static BUILTIN(Builtin_pvx_input_playback) {
     InputPlayback_Load(Arg_GetString(args, 0));
     InputRecorder_StartPlayback();
 }
 }  // namespace
 
 void InputRecord_RegisterBuiltins() {
-    Function_Add("pvx_record_input_playback", Builtin_pvx_record_input_playback, 1);
-    Function_Add("pvx_save_input_playback", Builtin_pvx_save_input_playback, 1);
-    Function_Add("pvx_input_playback", Builtin_pvx_input_playback, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"pvx_record_input_playback", Builtin_pvx_record_input_playback, 1},
+        {"pvx_save_input_playback", Builtin_pvx_save_input_playback, 1},
+        {"pvx_input_playback", Builtin_pvx_input_playback, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

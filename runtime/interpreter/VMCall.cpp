@@ -84,7 +84,7 @@ void CaptureScope(InterpreterContext* ctx, const RValue& result, const char* nam
 }
 
 uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRoutine routine, const char* name,
-                    int32_t profileId = -1) {
+                    int32_t reads, int32_t profileId = -1) {
     ProfileScope marker(PROFILE_KIND_BUILTIN, profileId);
     RValue result = RValue_Undefined();
     const char* savedName = g_CurrentBuiltinName;
@@ -92,17 +92,19 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
     g_CurrentBuiltinName = name ? name : "";
     StackTraceScope trace(name ? name : "", -1);
     OwnerScope owner(nullptr);
-    // Arguments handed to a routine are aligned value cells.
+    // Arguments handed to a routine are aligned value cells, at least as many
+    // as it reads: those past the given ones are undefined.
     std::vector<RValue> copy;
     RValue* args = (RValue*)sp;
     bool aligned = ((uintptr_t)sp % alignof(RValue)) == 0;
-    if (!aligned && n > 0) {
-        copy.resize((size_t)n);
-        std::memcpy((void*)copy.data(), sp, (size_t)n * 16);
+    bool copied = (!aligned && n > 0) || n < reads;
+    if (copied) {
+        copy.resize((size_t)std::max(n, reads), RValue_Undefined());
+        if (n > 0) std::memcpy((void*)copy.data(), sp, (size_t)n * 16);
         args = copy.data();
     }
     g_CallSp = sp;
-    routine(&result, (CInstance*)ctx->self, (CInstance*)ctx->other, n, n > 0 ? args : nullptr);
+    routine(&result, (CInstance*)ctx->self, (CInstance*)ctx->other, n, (n > 0 || copied) ? args : nullptr);
     g_CallSp = nullptr;
     g_CurrentBuiltinName = savedName;
     g_CurrentArrayOwner = savedOwner;
@@ -110,7 +112,7 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
         RValue_Free(&result);
         return sp;
     }
-    if (!aligned && n > 0) std::memcpy(sp, (void*)copy.data(), (size_t)n * 16);
+    if (copied && n > 0) std::memcpy(sp, (void*)copy.data(), (size_t)n * 16);
     CaptureScope(ctx, result, name);
     for (int32_t i = 0; i < n; ++i) FreeItem(sp + (size_t)i * 16);
     uint8_t* slot = n > 0 ? sp + (size_t)(n - 1) * 16 : sp - 16;
@@ -121,11 +123,12 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
 uint8_t* CallBuiltin(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
-    if (!Function_GetInfo(f, &name, &routine, nullptr) || !routine) {
+    int32_t reads = 0;
+    if (!Function_GetInfo(f, &name, &routine, nullptr, &reads) || !routine) {
         VM_Error(ctx, "call to non-existent function %d", f);
         return sp;
     }
-    return CallNative(ctx, sp, n, routine, name, f);
+    return CallNative(ctx, sp, n, routine, name, reads, f);
 }
 
 // Runs a compiled script routine with the n values at sp as arguments.
@@ -857,14 +860,14 @@ bool DispatchHook() {
     return true;
 }
 
-void F_FinishCatch(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_FinishCatch) {
     (void)result;
     g_PendingSet = false;
     g_HandlingContext = nullptr;
     if (g_OriginalFinishCatch) g_OriginalFinishCatch(result, nullptr, nullptr, 0, nullptr);
 }
 
-void F_FinishFinally(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_FinishFinally) {
     if (g_PendingSet) {
         RValue copy = RValue_Undefined();
         RValue_InitCopy(&copy, &g_Pending);
@@ -927,11 +930,11 @@ extern bool (*g_InterpreterDispatch)();
 
 namespace {
 
-void F_TryHook(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TryHook) {
     if (argc >= 2) TryHook(RValue_ToInt32(&args[0]), RValue_ToInt32(&args[1]));
 }
 
-void F_TryUnhook(RValue*, CInstance*, CInstance*, int, RValue*) { TryUnhook(); }
+BUILTIN(F_TryUnhook) { TryUnhook(); }
 
 }  // namespace
 

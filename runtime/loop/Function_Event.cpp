@@ -11,13 +11,13 @@ namespace {
 
 // Without a self an alarm reads -1 and cannot be set; a self that is not an
 // instance is an error.
-void AlarmGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(AlarmGet) {
     int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : -1;
     CInstance* inst = self ? Instance_SelfOrError(self) : nullptr;
     *result = RValue_Real((inst && n >= 0 && n < 12) ? Instance_GetAlarm(inst, n) : -1);
 }
 
-void AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(AlarmSet) {
     if (argc < 2 || !self) return;
     CInstance* inst = Instance_SelfOrError(self);
     if (!inst) return;
@@ -25,7 +25,7 @@ void AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
     if (n >= 0 && n < 12) Instance_SetAlarm(inst, n, Arg_GetInt32(args, 1));
 }
 
-void GameGetSpeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GameGetSpeed) {
     double fps = g_GameClock.fixedRate;
     if (!(fps > 0)) {
         *result = RValue_Real(0);
@@ -35,7 +35,7 @@ void GameGetSpeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     *result = RValue_Real(kind == 0 ? fps : 1000000.0 / fps);
 }
 
-void GameSetSpeed(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(GameSetSpeed) {
     if (argc < 2) return;
     double value = Arg_GetReal(args, 0);
     int32_t kind = Arg_GetInt32(args, 1);
@@ -54,8 +54,11 @@ void GameSetSpeed(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }  // namespace
 
 void EventSpeed_RegisterBuiltins() {
-    Function_Add("alarm_get", AlarmGet, 1);
-    Function_Add("alarm_set", AlarmSet, 2);
-    Function_Add("game_get_speed", GameGetSpeed, 2);
-    Function_Add("game_set_speed", GameSetSpeed, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"alarm_get", AlarmGet, 1},
+        {"alarm_set", AlarmSet, 2},
+        {"game_get_speed", GameGetSpeed, 2},
+        {"game_set_speed", GameSetSpeed, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

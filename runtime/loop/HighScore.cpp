@@ -138,24 +138,24 @@ bool HighScore_Changed() { return g_Table.changed; }
 
 namespace {
 
-void HighscoreAdd(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(HighscoreAdd) {
     if (argc < 2) return;
     const char* name = Arg_GetString(args, 0);
     HighScore_Add(name ? name : "", Arg_GetInt32(args, 1));
 }
 
-void HighscoreClear(RValue*, CInstance*, CInstance*, int, RValue*) { HighScore_Clear(); }
+BUILTIN(HighscoreClear) { HighScore_Clear(); }
 
-void HighscoreName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(HighscoreName) {
     const char* name = argc > 0 ? HighScore_GetName(Arg_GetInt32(args, 0)) : nullptr;
     RValue_InitStringCopy(result, name ? name : "");
 }
 
-void HighscoreValue(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(HighscoreValue) {
     *result = RValue_Real(argc > 0 ? HighScore_GetValue(Arg_GetInt32(args, 0)) : 0);
 }
 
-void DrawHighscore(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(DrawHighscore) {
     if (argc < 4 || !g_HighScoreTextHooks.draw) return;
     int32_t x1 = Arg_GetInt32(args, 0), y1 = Arg_GetInt32(args, 1), x2 = Arg_GetInt32(args, 2),
             y2 = Arg_GetInt32(args, 3);
@@ -174,9 +174,12 @@ void DrawHighscore(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }  // namespace
 
 void HighScore_RegisterBuiltins() {
-    Function_Add("highscore_add", HighscoreAdd, 2);
-    Function_Add("highscore_clear", HighscoreClear, 0);
-    Function_Add("highscore_name", HighscoreName, 1);
-    Function_Add("highscore_value", HighscoreValue, 1);
-    Function_Add("draw_highscore", DrawHighscore, 4);
+    static const BuiltinEntry kBuiltins[] = {
+        {"highscore_add", HighscoreAdd, 2},
+        {"highscore_clear", HighscoreClear, 0},
+        {"highscore_name", HighscoreName, 1},
+        {"highscore_value", HighscoreValue, 1},
+        {"draw_highscore", DrawHighscore, 4},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -119,7 +119,7 @@ void Runner_RegisterAllBuiltins() {
     Platform_RegisterBuiltins();
     Win8_RegisterBuiltins();
     Layer_RegisterBuiltins();
-    Function_Add("tileset_get_name", TextureGroup_TilesetGetName, 1);
+    TextureGroup_RegisterTilesetBuiltins();
     DebugConsole.Output("Multiplayer..\n");
     DebugConsole.Output("Fini\n");
 }

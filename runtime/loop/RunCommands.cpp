@@ -100,24 +100,32 @@ int32_t Zip_Extract(const char* archive, const char* folder) { return Zip_Extrac
 
 namespace {
 
-void F_room_goto(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_room_goto) {
     (void)result;
     Room_RequestGoto(Arg_GetInt32(args, 0));
 }
-void F_room_goto_next(RValue*, CInstance*, CInstance*, int, RValue*) { Room_GotoNext(); }
-void F_room_goto_previous(RValue*, CInstance*, CInstance*, int, RValue*) { Room_GotoPrevious(); }
-void F_room_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Room_RequestGoto(g_RoomIndex); }
-void F_game_restart(RValue*, CInstance*, CInstance*, int, RValue*) { Run_RequestRestart(); }
-void F_game_end(RValue*, CInstance*, CInstance*, int argc, RValue* args) { Game_End(argc, args); }
+BUILTIN(F_room_goto_next) { Room_GotoNext(); }
+BUILTIN(F_room_goto_previous) { Room_GotoPrevious(); }
+BUILTIN(F_room_restart) { Room_RequestGoto(g_RoomIndex); }
+BUILTIN(F_game_restart) { Run_RequestRestart(); }
+BUILTIN(F_game_end) { Game_End(argc, args); }
 
 }  // namespace
 
 void RunCommands_RegisterBuiltins() {
-    Function_Add("room_goto", F_room_goto, 1);
-    Function_Add("room_goto_next", F_room_goto_next, 0);
-    Function_Add("room_goto_previous", F_room_goto_previous, 0);
-    Function_Add("room_restart", F_room_restart, 0);
-    Function_Add("game_restart", F_game_restart, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"room_goto", F_room_goto, 1},
+        {"room_goto_next", F_room_goto_next, 0},
+        {"room_goto_previous", F_room_goto_previous, 0},
+        {"room_restart", F_room_restart, 0},
+        {"game_restart", F_game_restart, 0},
+    };
+    Function_AddTable(kBuiltins);
 }
 
-void FunctionGame_RegisterMovedBuiltins() { Function_Add("game_end", F_game_end, -1); }
+void FunctionGame_RegisterMovedBuiltins() {
+    static const BuiltinEntry kBuiltins[] = {
+        {"game_end", F_game_end, -1},
+    };
+    Function_AddTable(kBuiltins);
+}

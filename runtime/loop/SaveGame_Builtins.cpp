@@ -27,23 +27,23 @@ bool BufferArgument(const char* builtin, int argc, RValue* args, int32_t* index)
     return true;
 }
 
-void F_GameSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameSave) {
     *result = RValue_Undefined();
     if (const char* name = NameArgument("game_save", argc, args)) Game_SaveToFile(name);
 }
 
-void F_GameSaveBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameSaveBuffer) {
     *result = RValue_Undefined();
     int32_t index;
     if (BufferArgument("game_save_buffer", argc, args, &index)) Game_SaveToBuffer(index);
 }
 
-void F_GameLoad(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameLoad) {
     *result = RValue_Undefined();
     if (const char* name = NameArgument("game_load", argc, args)) Game_LoadFromFile(name);
 }
 
-void F_GameLoadBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameLoadBuffer) {
     *result = RValue_Undefined();
     int32_t index;
     if (BufferArgument("game_load_buffer", argc, args, &index)) Game_LoadFromBuffer(index);
@@ -52,8 +52,11 @@ void F_GameLoadBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* 
 }  // namespace
 
 void SaveGame_RegisterBuiltins() {
-    Function_Add("game_save", F_GameSave, 1);
-    Function_Add("game_save_buffer", F_GameSaveBuffer, 1);
-    Function_Add("game_load", F_GameLoad, 1);
-    Function_Add("game_load_buffer", F_GameLoadBuffer, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"game_save", F_GameSave, 1},
+        {"game_save_buffer", F_GameSaveBuffer, 1},
+        {"game_load", F_GameLoad, 1},
+        {"game_load_buffer", F_GameLoadBuffer, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -117,14 +117,14 @@ void EventDispatch_Reset() {
 
 namespace {
 
-void F_event_perform(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_event_perform) {
     (void)result;
     (void)argc;
     int32_t type = Arg_GetInt32(args, 0), subtype = Arg_GetInt32(args, 1);
     if (Instance_Is(reinterpret_cast<QVObjectBase*>(self))) Event_Perform(self, other, type, subtype);
 }
 
-void F_event_perform_object(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_event_perform_object) {
     (void)result;
     (void)argc;
     int32_t object = Arg_GetInt32(args, 0), type = Arg_GetInt32(args, 1), subtype = Arg_GetInt32(args, 2);
@@ -132,14 +132,14 @@ void F_event_perform_object(RValue* result, CInstance* self, CInstance* other, i
                  subtype);
 }
 
-void F_event_user(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_event_user) {
     (void)result;
     (void)argc;
     int32_t n = Arg_GetInt32(args, 0);
     if (Instance_Is(reinterpret_cast<QVObjectBase*>(self))) Event_Perform(self, other, EVENT_OTHER, OTHER_USER0 + n);
 }
 
-void F_event_inherited(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_event_inherited) {
     (void)result;
     (void)argc;
     (void)args;
@@ -149,8 +149,11 @@ void F_event_inherited(RValue* result, CInstance* self, CInstance* other, int ar
 }  // namespace
 
 void EventDispatch_RegisterBuiltins() {
-    Function_Add("event_perform", F_event_perform, 2);
-    Function_Add("event_perform_object", F_event_perform_object, 3);
-    Function_Add("event_user", F_event_user, 1);
-    Function_Add("event_inherited", F_event_inherited, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"event_perform", F_event_perform, 2},
+        {"event_perform_object", F_event_perform_object, 3},
+        {"event_user", F_event_user, 1},
+        {"event_inherited", F_event_inherited, 0},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -23,11 +23,6 @@
 
 namespace {
 
-#define LAYER_BUILTIN(name)                                                                                  \
-    void F_##name([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other, \
-                  [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)
-#define UNUSED_ARGS (void)self, (void)other, (void)args
-
 bool CountIs(int argc, int want, const char* name) {
     if (argc == want) return true;
     Error_Raise("%s() - wrong number of arguments", name);
@@ -51,16 +46,14 @@ bool InstanceGone(const CLayerElement* e) {
 
 // ---- Layers ----------------------------------------------------------------
 
-LAYER_BUILTIN(layer_get_id) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_id) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_id")) return;
     CLayer* l = Layer_FindByName(Layer_GetTargetRoom(), Arg_GetString(args, 0));
     if (l) Builtin_SetReal(result, l->id);
 }
 
-LAYER_BUILTIN(layer_get_id_at_depth) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_id_at_depth) {
     std::vector<int32_t> ids;
     if (argc != 1) {
         Error_Raise("layer_get_id_at_depth() - takes a single argument");
@@ -73,8 +66,7 @@ LAYER_BUILTIN(layer_get_id_at_depth) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_depth) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_depth) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_depth")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -85,8 +77,7 @@ LAYER_BUILTIN(layer_get_depth) {
     Builtin_SetReal(result, l->depth);
 }
 
-LAYER_BUILTIN(layer_create) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_create) {
     Builtin_SetReal(result, -1);
     if (argc < 1) {
         Error_Raise("layer_create() - must have at least 1 argument");
@@ -111,8 +102,7 @@ LAYER_BUILTIN(layer_create) {
     Builtin_SetReal(result, id);
 }
 
-LAYER_BUILTIN(layer_destroy) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_destroy) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_destroy")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -124,15 +114,13 @@ LAYER_BUILTIN(layer_destroy) {
     Layer_DestroyById(room, l->id);
 }
 
-LAYER_BUILTIN(layer_exists) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_exists) {
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_exists")) return;
     if (LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, 1);
 }
 
-LAYER_BUILTIN(layer_depth) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_depth) {
     Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_depth() - wrong number of parameters");
@@ -157,8 +145,7 @@ LAYER_BUILTIN(layer_depth) {
     }
 }
 
-LAYER_BUILTIN(layer_get_all) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_all) {
     Builtin_SetReal(result, -1);
     if (argc != 0) {
         Error_Raise("layer_get_all() - doesn't take any arguments");
@@ -172,8 +159,7 @@ LAYER_BUILTIN(layer_get_all) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_all_elements) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_all_elements) {
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_all_elements() - takes one argument");
@@ -192,8 +178,7 @@ LAYER_BUILTIN(layer_get_all_elements) {
     SetIdArray(result, ids);
 }
 
-LAYER_BUILTIN(layer_get_name) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_name) {
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_name() - takes a layer name or ID");
@@ -210,8 +195,7 @@ LAYER_BUILTIN(layer_get_name) {
     RValue_InitStringCopy(result, l->name ? l->name : "");
 }
 
-LAYER_BUILTIN(layer_set_visible) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_set_visible) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_set_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -222,8 +206,7 @@ LAYER_BUILTIN(layer_set_visible) {
     l->visible = Arg_GetBool(args, 1) ? 1 : 0;
 }
 
-LAYER_BUILTIN(layer_get_visible) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_visible) {
     Builtin_SetReal(result, 0);
     if (!CountIs(argc, 1, "layer_get_visible")) return;
     CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0);
@@ -248,14 +231,14 @@ void GetField(RValue* result, int argc, RValue* args, const char* name) {
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->*Field);
 }
 
-LAYER_BUILTIN(layer_x) { UNUSED_ARGS; SetField<&CLayer::x>(result, argc, args, "layer_x"); }
-LAYER_BUILTIN(layer_y) { UNUSED_ARGS; SetField<&CLayer::y>(result, argc, args, "layer_y"); }
-LAYER_BUILTIN(layer_hspeed) { UNUSED_ARGS; SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
-LAYER_BUILTIN(layer_vspeed) { UNUSED_ARGS; SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
-LAYER_BUILTIN(layer_get_x) { UNUSED_ARGS; GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
-LAYER_BUILTIN(layer_get_y) { UNUSED_ARGS; GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
-LAYER_BUILTIN(layer_get_hspeed) { UNUSED_ARGS; GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
-LAYER_BUILTIN(layer_get_vspeed) { UNUSED_ARGS; GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
+BUILTIN(F_layer_x) { SetField<&CLayer::x>(result, argc, args, "layer_x"); }
+BUILTIN(F_layer_y) { SetField<&CLayer::y>(result, argc, args, "layer_y"); }
+BUILTIN(F_layer_hspeed) { SetField<&CLayer::hspeed>(result, argc, args, "layer_hspeed"); }
+BUILTIN(F_layer_vspeed) { SetField<&CLayer::vspeed>(result, argc, args, "layer_vspeed"); }
+BUILTIN(F_layer_get_x) { GetField<&CLayer::x>(result, argc, args, "layer_get_x"); }
+BUILTIN(F_layer_get_y) { GetField<&CLayer::y>(result, argc, args, "layer_get_y"); }
+BUILTIN(F_layer_get_hspeed) { GetField<&CLayer::hspeed>(result, argc, args, "layer_get_hspeed"); }
+BUILTIN(F_layer_get_vspeed) { GetField<&CLayer::vspeed>(result, argc, args, "layer_get_vspeed"); }
 
 void SetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     Builtin_SetReal(result, -1);
@@ -275,20 +258,18 @@ void GetScriptBuiltin(RValue* result, int argc, RValue* args, bool begin) {
     RValue_Copy(result, begin ? &l->beginScript : &l->endScript);
 }
 
-LAYER_BUILTIN(layer_script_begin) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, true); }
-LAYER_BUILTIN(layer_script_end) { UNUSED_ARGS; SetScriptBuiltin(result, argc, args, false); }
-LAYER_BUILTIN(layer_get_script_begin) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, true); }
-LAYER_BUILTIN(layer_get_script_end) { UNUSED_ARGS; GetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_script_begin) { SetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_script_end) { SetScriptBuiltin(result, argc, args, false); }
+BUILTIN(F_layer_get_script_begin) { GetScriptBuiltin(result, argc, args, true); }
+BUILTIN(F_layer_get_script_end) { GetScriptBuiltin(result, argc, args, false); }
 
-LAYER_BUILTIN(layer_shader) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_shader) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) l->shader = Arg_GetInt32(args, 1);
 }
 
-LAYER_BUILTIN(layer_get_shader) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_shader) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_get_shader")) return;
     if (CLayer* l = LayerArg(Layer_GetTargetRoom(), args, 0)) Builtin_SetReal(result, l->shader);
@@ -296,24 +277,20 @@ LAYER_BUILTIN(layer_get_shader) {
 
 // ---- Target room and forced depth --------------------------------------------
 
-LAYER_BUILTIN(layer_set_target_room) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_set_target_room) {
     if (argc >= 1) g_LayerTargetRoom = Arg_GetInt32(args, 0);
 }
-LAYER_BUILTIN(layer_get_target_room) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_target_room) {
     (void)argc;
     Builtin_SetReal(result, g_LayerTargetRoom);
 }
-LAYER_BUILTIN(layer_reset_target_room) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_reset_target_room) {
     (void)argc;
     (void)result;
     g_LayerTargetRoom = -1;
 }
 
-LAYER_BUILTIN(layer_force_draw_depth) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_force_draw_depth) {
     if (argc != 2) {
         Error_Raise("layer_force_draw_depth() - takes two parameters");
         return;
@@ -321,21 +298,18 @@ LAYER_BUILTIN(layer_force_draw_depth) {
     g_ForceDrawDepth = Arg_GetBool(args, 0);
     g_ForcedDrawDepth = Graphics_ClampDepth((float)Arg_GetInt32(args, 1));
 }
-LAYER_BUILTIN(layer_is_draw_depth_forced) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_is_draw_depth_forced) {
     (void)argc;
     Builtin_SetReal(result, g_ForceDrawDepth ? 1 : 0);
 }
-LAYER_BUILTIN(layer_get_forced_depth) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_forced_depth) {
     (void)argc;
     Builtin_SetReal(result, g_ForcedDrawDepth);
 }
 
 // ---- Elements -------------------------------------------------------------------
 
-LAYER_BUILTIN(layer_get_element_layer) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_element_layer) {
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_layer() - takes a single parameter");
@@ -359,8 +333,7 @@ LAYER_BUILTIN(layer_get_element_layer) {
     Builtin_SetReal(result, layer->id);
 }
 
-LAYER_BUILTIN(layer_get_element_type) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_get_element_type) {
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_get_element_type() - takes a single parameter");
@@ -379,8 +352,7 @@ LAYER_BUILTIN(layer_get_element_type) {
     Builtin_SetReal(result, e->kind);
 }
 
-LAYER_BUILTIN(layer_element_move) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_element_move) {
     Builtin_SetReal(result, -1);
     if (argc != 2) {
         Error_Raise("layer_element_move() - takes two parameters");
@@ -406,8 +378,7 @@ LAYER_BUILTIN(layer_element_move) {
 
 // ---- Instances on layers -----------------------------------------------------------
 
-LAYER_BUILTIN(layer_add_instance) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_add_instance) {
     Builtin_SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_add_instance")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -445,8 +416,7 @@ LAYER_BUILTIN(layer_add_instance) {
     Layer_AddElement(room, layer, e, false);
 }
 
-LAYER_BUILTIN(layer_has_instance) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_has_instance) {
     Builtin_SetReal(result, 0);
     RValue_Free(result);
     *result = RValue_Bool(false);
@@ -475,8 +445,7 @@ LAYER_BUILTIN(layer_has_instance) {
     *result = RValue_Bool(has);
 }
 
-LAYER_BUILTIN(layer_instance_get_instance) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_instance_get_instance) {
     Builtin_SetReal(result, -4);
     if (!CountIs(argc, 1, "layer_instance_get_instance")) return;
     CLayerElement* e = Layer_FindElement(Layer_GetTargetRoom(), Arg_GetInt32(args, 0));
@@ -485,8 +454,7 @@ LAYER_BUILTIN(layer_instance_get_instance) {
     *result = RValue_Ref(static_cast<CLayerInstanceElement*>(e)->instanceId, 0x7FF8000000000000ull);
 }
 
-LAYER_BUILTIN(layer_destroy_instances) {
-    UNUSED_ARGS;
+BUILTIN(F_layer_destroy_instances) {
     Builtin_SetReal(result, -1);
     if (argc != 1) {
         Error_Raise("layer_destroy_instances() - takes one argument");
@@ -540,8 +508,8 @@ void ChangeLayerActivation(RValue* result, int argc, RValue* args, bool activate
     }
 }
 
-LAYER_BUILTIN(instance_activate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, true); }
-LAYER_BUILTIN(instance_deactivate_layer) { UNUSED_ARGS; ChangeLayerActivation(result, argc, args, false); }
+BUILTIN(F_instance_activate_layer) { ChangeLayerActivation(result, argc, args, true); }
+BUILTIN(F_instance_deactivate_layer) { ChangeLayerActivation(result, argc, args, false); }
 
 }  // namespace
 

@@ -12,30 +12,30 @@ CPath* P(RValue* args) { return Path_GetByIndex(Arg_GetInt32(args, 0)); }
 float F(RValue* args, int n) { return Arg_GetFloat(args, n); }
 void Real(RValue* result, double d) { *result = RValue_Real(d); }
 
-KV_BUILTIN(PathExists, 1) { Real(result, P(args) ? 1 : 0); }
-KV_BUILTIN(PathGetName, 1) { RValue_InitStringCopy(result, Path_GetName(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(PathGetLength, 1) { Real(result, P(args) ? P(args)->length : -1); }
-KV_BUILTIN(PathGetKind, 1) { Real(result, P(args) ? P(args)->kind : -1); }
-KV_BUILTIN(PathGetClosed, 1) { Real(result, P(args) && P(args)->closed ? 1 : 0); }
-KV_BUILTIN(PathGetPrecision, 1) { Real(result, P(args) ? P(args)->precision : -1); }
-KV_BUILTIN(PathGetNumber, 1) { Real(result, P(args) ? P(args)->GetNumber() : -1); }
-KV_BUILTIN(PathGetPointX, 2) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).x : -1); }
-KV_BUILTIN(PathGetPointY, 2) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).y : -1); }
-KV_BUILTIN(PathGetPointSpeed, 2) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).speed : -1); }
-KV_BUILTIN(PathGetX, 2) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).x : -1); }
-KV_BUILTIN(PathGetY, 2) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).y : -1); }
-KV_BUILTIN(PathGetSpeed, 2) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).speed : -1); }
-KV_BUILTIN(PathSetKind, 2) {
+static BUILTIN(PathExists) { Real(result, P(args) ? 1 : 0); }
+static BUILTIN(PathGetName) { RValue_InitStringCopy(result, Path_GetName(Arg_GetInt32(args, 0))); }
+static BUILTIN(PathGetLength) { Real(result, P(args) ? P(args)->length : -1); }
+static BUILTIN(PathGetKind) { Real(result, P(args) ? P(args)->kind : -1); }
+static BUILTIN(PathGetClosed) { Real(result, P(args) && P(args)->closed ? 1 : 0); }
+static BUILTIN(PathGetPrecision) { Real(result, P(args) ? P(args)->precision : -1); }
+static BUILTIN(PathGetNumber) { Real(result, P(args) ? P(args)->GetNumber() : -1); }
+static BUILTIN(PathGetPointX) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).x : -1); }
+static BUILTIN(PathGetPointY) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).y : -1); }
+static BUILTIN(PathGetPointSpeed) { Real(result, P(args) ? P(args)->GetPoint(Arg_GetInt32(args, 1)).speed : -1); }
+static BUILTIN(PathGetX) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).x : -1); }
+static BUILTIN(PathGetY) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).y : -1); }
+static BUILTIN(PathGetSpeed) { Real(result, P(args) ? P(args)->GetPosition(F(args, 1)).speed : -1); }
+static BUILTIN(PathSetKind) {
     if (CPath* p = P(args)) p->SetKind(Arg_GetInt32(args, 1));
 }
-KV_BUILTIN(PathSetClosed, 2) {
+static BUILTIN(PathSetClosed) {
     if (CPath* p = P(args)) p->SetClosed(Arg_GetBool(args, 1));
 }
-KV_BUILTIN(PathSetPrecision, 2) {
+static BUILTIN(PathSetPrecision) {
     if (CPath* p = P(args)) p->SetPrecision(Arg_GetInt32(args, 1));
 }
-KV_BUILTIN(PathAdd, 0) { Real(result, Path_Append(new CPath())); }
-KV_BUILTIN(PathDuplicate, 1) {
+static BUILTIN(PathAdd) { Real(result, Path_Append(new CPath())); }
+static BUILTIN(PathDuplicate) {
     CPath* source = P(args);
     if (!source) {
         Error_Raise("Trying to duplicate non-existing path.");
@@ -46,7 +46,7 @@ KV_BUILTIN(PathDuplicate, 1) {
     copy->Assign(source);
     Real(result, Path_Append(copy));
 }
-KV_BUILTIN(PathAssign, 2) {
+static BUILTIN(PathAssign) {
     int32_t target = Arg_GetInt32(args, 0), source = Arg_GetInt32(args, 1);
     CPath* from = Path_GetByIndex(source);
     bool ok = from && target >= 0 && target < Path_Count();
@@ -68,7 +68,7 @@ KV_BUILTIN(PathAssign, 2) {
     }
     if (!ok) Error_Raise("Error assigning a path.");
 }
-KV_BUILTIN(PathAppend, 2) {
+static BUILTIN(PathAppend) {
     CPath* to = P(args);
     CPath* from = Path_GetByIndex(Arg_GetInt32(args, 1));
     if (!to) {
@@ -81,7 +81,7 @@ KV_BUILTIN(PathAppend, 2) {
     }
     to->Append(from);
 }
-KV_BUILTIN(PathDelete, 1) {
+static BUILTIN(PathDelete) {
     if (!P(args)) {
         Error_Raise("Trying to delete non-existing path.");
         Real(result, 0);
@@ -89,37 +89,37 @@ KV_BUILTIN(PathDelete, 1) {
     }
     Real(result, Path_Delete(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
-KV_BUILTIN(PathAddPoint, 4) {
+static BUILTIN(PathAddPoint) {
     if (CPath* p = P(args)) p->AddPoint(F(args, 1), F(args, 2), F(args, 3));
 }
-KV_BUILTIN(PathInsertPoint, 5) {
+static BUILTIN(PathInsertPoint) {
     if (CPath* p = P(args)) p->InsertPoint(Arg_GetInt32(args, 1), F(args, 2), F(args, 3), F(args, 4));
 }
-KV_BUILTIN(PathChangePoint, 5) {
+static BUILTIN(PathChangePoint) {
     if (CPath* p = P(args)) p->ChangePoint(Arg_GetInt32(args, 1), F(args, 2), F(args, 3), F(args, 4));
 }
-KV_BUILTIN(PathDeletePoint, 2) {
+static BUILTIN(PathDeletePoint) {
     if (CPath* p = P(args)) p->DeletePoint(Arg_GetInt32(args, 1));
 }
-KV_BUILTIN(PathClearPoints, 1) {
+static BUILTIN(PathClearPoints) {
     if (CPath* p = P(args)) p->Clear();
 }
-KV_BUILTIN(PathReverse, 1) {
+static BUILTIN(PathReverse) {
     if (CPath* p = P(args)) p->Reverse();
 }
-KV_BUILTIN(PathMirror, 1) {
+static BUILTIN(PathMirror) {
     if (CPath* p = P(args)) p->Mirror();
 }
-KV_BUILTIN(PathFlip, 1) {
+static BUILTIN(PathFlip) {
     if (CPath* p = P(args)) p->Flip();
 }
-KV_BUILTIN(PathRotate, 2) {
+static BUILTIN(PathRotate) {
     if (CPath* p = P(args)) p->Rotate(F(args, 1));
 }
-KV_BUILTIN(PathRescale, 3) {
+static BUILTIN(PathRescale) {
     if (CPath* p = P(args)) p->Rescale(F(args, 1), F(args, 2));
 }
-KV_BUILTIN(PathShift, 3) {
+static BUILTIN(PathShift) {
     if (CPath* p = P(args)) p->Shift(F(args, 1), F(args, 2));
 }
 

@@ -430,7 +430,7 @@ void Instance_DrawDefault(CSprite* sprite, CInstance* inst) {
 }
 
 // Without a self nothing is drawn; a self that is not an instance is an error.
-void Instance_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(Instance_DrawSelf) {
     if (!self) return;
     if (!Instance_SelfOrError(reinterpret_cast<QVObjectBase*>(self))) return;
     CSprite* s = Sprite_GetByIndex(self->spriteIndex);
@@ -441,7 +441,12 @@ void Instance_DrawSelf(RValue*, CInstance* self, CInstance*, int, RValue*) {
     Instance_DrawDefault(s, self);
 }
 
-void RoomDraw_RegisterBuiltins() { Function_Add("draw_self", Instance_DrawSelf, 0); }
+void RoomDraw_RegisterBuiltins() {
+    static const BuiltinEntry kBuiltins[] = {
+        {"draw_self", Instance_DrawSelf, 0},
+    };
+    Function_AddTable(kBuiltins);
+}
 
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst) {
     if (!sprite || !inst) return;

@@ -32,6 +32,8 @@
 
 #include <cstdint>
 
+#include "runtime/values/Function.h"
+
 class CInstance;
 class CRoom;
 class CSprite;
@@ -110,7 +112,7 @@ void Instance_DrawDefault(CSprite* sprite, CInstance* inst);
 void Instance_DrawDefaultSimple(CSprite* sprite, CInstance* inst);
 // draw_self (no arguments): the calling instance's sprite as
 // Instance_DrawDefault draws it; registered with the sprite builtins.
-void Instance_DrawSelf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(Instance_DrawSelf);
 // Registers the instance drawing builtin (draw_self).
 void RoomDraw_RegisterBuiltins();
 

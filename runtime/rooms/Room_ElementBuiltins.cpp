@@ -31,8 +31,6 @@ namespace {
 // Larger maps than this are refused: their cells could not be allocated.
 constexpr int64_t TILEMAP_MAX_CELLS = 0x4000000;
 
-#define BUILTIN(fn) void fn(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-
 bool CountIs(int argc, int expected, const char* message) {
     if (argc == expected) return true;
     Error_RaiseText(message);
@@ -82,32 +80,65 @@ float CallerDepth(CInstance* self) {
 
 // ---- Tile words ----------------------------------------------------------------------------
 
-#define TILE_WORD_BUILTIN(fn, argcount, message, expr)                                   \
-    BUILTIN(fn) {                                                                          \
-        (void)self, (void)other;                                                           \
-        SetReal(result, -1);                                                               \
-        if (!CountIs(argc, argcount, message)) return;                                     \
-        const uint32_t word = (uint32_t)Arg_GetInt32(args, 0);                             \
-        SetReal(result, (double)(int32_t)(expr));                                          \
-    }
+// The tile word of a tile builtin's one argument after the count check: false,
+// with the result left at -1, for a call with another count.
+bool TileWordArg(RValue* result, int argc, RValue* args, int count, const char* message, uint32_t* word) {
+    SetReal(result, -1);
+    if (!CountIs(argc, count, message)) return false;
+    *word = (uint32_t)Arg_GetInt32(args, 0);
+    return true;
+}
 
-TILE_WORD_BUILTIN(F_TileSetEmpty, 1, "tile_set_empty() - wrong number of arguments", word & ~TILE_INDEX_MASK)
-TILE_WORD_BUILTIN(F_TileSetIndex, 2, "tile_set_index() - wrong number of arguments",
-                  TileData_SetIndex(word, (uint32_t)Arg_GetInt32(args, 1)))
-TILE_WORD_BUILTIN(F_TileSetFlip, 2, "tile_set_flip() - wrong number of arguments",
-                  TileData_SetBit(word, TILE_FLIP, Arg_GetReal(args, 1) > 0.5))
-TILE_WORD_BUILTIN(F_TileSetMirror, 2, "tile_set_mirror() - wrong number of arguments",
-                  TileData_SetBit(word, TILE_MIRROR, Arg_GetReal(args, 1) > 0.5))
-TILE_WORD_BUILTIN(F_TileSetRotate, 2, "tile_set_rotate() - wrong number of arguments",
-                  TileData_SetBit(word, TILE_ROTATE, Arg_GetReal(args, 1) > 0.5))
-TILE_WORD_BUILTIN(F_TileGetEmpty, 1, "tilemap_tile_get_empty() - wrong number of arguments",
-                  TileData_IsEmpty(word) ? 1 : 0)
-TILE_WORD_BUILTIN(F_TileGetIndex, 1, "tilemap_tile_get_index() - wrong number of arguments", word & TILE_INDEX_MASK)
-TILE_WORD_BUILTIN(F_TileGetFlip, 1, "tilemap_tile_get_flip() - wrong number of arguments", (word & TILE_FLIP) ? 1 : 0)
-TILE_WORD_BUILTIN(F_TileGetMirror, 1, "tilemap_tile_get_mirror() - wrong number of arguments",
-                  (word & TILE_MIRROR) ? 1 : 0)
-TILE_WORD_BUILTIN(F_TileGetRotate, 1, "tilemap_tile_get_rotate() - wrong number of arguments",
-                  (word & TILE_ROTATE) ? 1 : 0)
+BUILTIN(F_TileSetEmpty) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tile_set_empty() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(word & ~TILE_INDEX_MASK));
+}
+BUILTIN(F_TileSetIndex) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 2, "tile_set_index() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(TileData_SetIndex(word, (uint32_t)Arg_GetInt32(args, 1))));
+}
+BUILTIN(F_TileSetFlip) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 2, "tile_set_flip() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(TileData_SetBit(word, TILE_FLIP, Arg_GetReal(args, 1) > 0.5)));
+}
+BUILTIN(F_TileSetMirror) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 2, "tile_set_mirror() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(TileData_SetBit(word, TILE_MIRROR, Arg_GetReal(args, 1) > 0.5)));
+}
+BUILTIN(F_TileSetRotate) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 2, "tile_set_rotate() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(TileData_SetBit(word, TILE_ROTATE, Arg_GetReal(args, 1) > 0.5)));
+}
+BUILTIN(F_TileGetEmpty) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tilemap_tile_get_empty() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(TileData_IsEmpty(word) ? 1 : 0));
+}
+BUILTIN(F_TileGetIndex) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tilemap_tile_get_index() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)(word & TILE_INDEX_MASK));
+}
+BUILTIN(F_TileGetFlip) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tilemap_tile_get_flip() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)((word & TILE_FLIP) ? 1 : 0));
+}
+BUILTIN(F_TileGetMirror) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tilemap_tile_get_mirror() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)((word & TILE_MIRROR) ? 1 : 0));
+}
+BUILTIN(F_TileGetRotate) {
+    uint32_t word = 0;
+    if (TileWordArg(result, argc, args, 1, "tilemap_tile_get_rotate() - wrong number of arguments", &word))
+        SetReal(result, (double)(int32_t)((word & TILE_ROTATE) ? 1 : 0));
+}
 
 // ---- Tilemaps --------------------------------------------------------------------------------
 
@@ -117,7 +148,6 @@ uint32_t MaskedIndex(const TilemapElement* map, uint32_t word) {
 }
 
 BUILTIN(F_TilemapGet) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 3, "tilemap_get() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -129,7 +159,6 @@ BUILTIN(F_TilemapGet) {
 }
 
 BUILTIN(F_TilemapSet) {
-    (void)self, (void)other;
     *result = RValue_Bool(false);
     if (!CountIs(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
     TilemapElement* map = FindTilemap(args);
@@ -173,7 +202,6 @@ bool PixelCell(TilemapElement* map, const CBackground* ts, const RValue* args, i
 }
 
 BUILTIN(F_TilemapGetAtPixel) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
     CBackground* ts;
@@ -184,7 +212,6 @@ BUILTIN(F_TilemapGetAtPixel) {
 }
 
 BUILTIN(F_TilemapSetAtPixel) {
-    (void)self, (void)other;
     *result = RValue_Bool(false);
     if (!CountIs(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
     CBackground* ts;
@@ -215,16 +242,13 @@ void CellAtPixel(RValue* result, int argc, RValue* args, const char* name) {
     if (map && PixelCell(map, ts, args, &col, &row)) SetReal(result, Column ? col : row);
 }
 BUILTIN(F_TilemapGetCellXAtPixel) {
-    (void)self, (void)other;
     CellAtPixel<true>(result, argc, args, "tilemap_get_cell_x_at_pixel");
 }
 BUILTIN(F_TilemapGetCellYAtPixel) {
-    (void)self, (void)other;
     CellAtPixel<false>(result, argc, args, "tilemap_get_cell_y_at_pixel");
 }
 
 BUILTIN(F_TilemapClear) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -235,7 +259,6 @@ BUILTIN(F_TilemapClear) {
 }
 
 BUILTIN(F_TilemapGetFrame) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -244,14 +267,12 @@ BUILTIN(F_TilemapGetFrame) {
 }
 
 BUILTIN(F_TilemapGetMask) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
     if (TilemapElement* map = FindTilemap(args)) SetReal(result, (double)map->mask);
 }
 
 BUILTIN(F_TilemapSetMask) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -265,7 +286,6 @@ BUILTIN(F_TilemapGetGlobalMask) {
 }
 
 BUILTIN(F_TilemapSetGlobalMask) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
     g_TilemapGlobalMask = Arg_GetUInt32(args, 0);
@@ -295,12 +315,10 @@ void TileSize(RValue* result, int argc, RValue* args, const char* countMessage, 
     SetReal(result, Width ? ts->tileWidth : ts->tileHeight);
 }
 BUILTIN(F_TilemapGetTileWidth) {
-    (void)self, (void)other;
     TileSize<true>(result, argc, args, "tilemap_get_tile_width() - wrong number of arguments",
                    "tilemap_get_tile_width() - could not find tileset for this map");
 }
 BUILTIN(F_TilemapGetTileHeight) {
-    (void)self, (void)other;
     TileSize<false>(result, argc, args, "tilemap_get_tile_height() - wrong number of arguments",
                     "tilemap_get_tile_height() - could not find tileset for this map");
 }
@@ -313,7 +331,6 @@ bool SizeAllowed(int64_t width, int64_t height, const char* name) {
 }
 
 BUILTIN(F_TilemapSetWidth) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "tilemap_set_width() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -323,7 +340,6 @@ BUILTIN(F_TilemapSetWidth) {
 }
 
 BUILTIN(F_TilemapSetHeight) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "tilemap_set_height() - wrong number of arguments")) return;
     TilemapElement* map = FindTilemap(args);
@@ -344,7 +360,6 @@ TILEMAP_SETTER(F_TilemapX, "tilemap_x", map->x = Arg_GetFloat(args, 1))
 TILEMAP_SETTER(F_TilemapY, "tilemap_y", map->y = Arg_GetFloat(args, 1))
 
 BUILTIN(F_LayerTilemapCreate) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -357,7 +372,6 @@ BUILTIN(F_LayerTilemapCreate) {
 }
 
 BUILTIN(F_LayerTilemapDestroy) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -365,7 +379,6 @@ BUILTIN(F_LayerTilemapDestroy) {
 }
 
 BUILTIN(F_LayerTilemapExists) {
-    (void)self, (void)other;
     SetReal(result, 0);
     if (!CountIs(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -375,7 +388,6 @@ BUILTIN(F_LayerTilemapExists) {
 }
 
 BUILTIN(F_LayerTilemapGetId) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -428,7 +440,6 @@ BUILTIN(F_DrawTile) {
 // ---- Tile elements ---------------------------------------------------------------------------
 
 BUILTIN(F_LayerTileCreate) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 8, "layer_tile_create() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -440,7 +451,6 @@ BUILTIN(F_LayerTileCreate) {
 }
 
 BUILTIN(F_LayerTileDestroy) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_tile_destroy() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -448,7 +458,6 @@ BUILTIN(F_LayerTileDestroy) {
 }
 
 BUILTIN(F_LayerTileExists) {
-    (void)self, (void)other;
     SetReal(result, 0);
     if (argc != 1 && argc != 2) return Error_RaiseText("layer_tile_exists() - takes one or two parameters");
     CRoom* room = Layer_GetTargetRoom();
@@ -504,7 +513,6 @@ TILE_GETTER(F_LayerTileGetXScale, "\"layer_tile_get_xscale\"() - wrong number of
 TILE_GETTER(F_LayerTileGetYScale, "\"layer_tile_get_yscale\"() - wrong number of arguments", 1, t->yscale)
 
 BUILTIN(F_LayerTileGetRegion) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_tile_get_region() - wrong number of arguments")) return;
     TileElement* t = FindTile(args);
@@ -517,7 +525,6 @@ BUILTIN(F_LayerTileGetRegion) {
 // ---- Background elements --------------------------------------------------------------------
 
 BUILTIN(F_LayerBackgroundCreate) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_background_create() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -535,7 +542,6 @@ void DestroyAnyElement(RValue* result, int argc, RValue* args, const char* messa
     if (room) Layer_DestroyElement(room, Arg_GetInt32(args, 0), true, false);
 }
 BUILTIN(F_LayerBackgroundDestroy) {
-    (void)self, (void)other;
     DestroyAnyElement(result, argc, args, "layer_background_destroy() - wrong number of arguments");
 }
 
@@ -548,13 +554,11 @@ void LayerHoldsBuiltin(RValue* result, int argc, RValue* args, const char* messa
     SetReal(result, LayerHolds(layer, Arg_GetInt32(args, 1), Kind) ? 1 : 0);
 }
 BUILTIN(F_LayerBackgroundExists) {
-    (void)self, (void)other;
     LayerHoldsBuiltin<LAYER_ELEMENT_BACKGROUND>(result, argc, args,
                                                 "layer_background_exists() - wrong number of arguments");
 }
 
 BUILTIN(F_LayerBackgroundGetId) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 1, "layer_background_get_id() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -610,7 +614,6 @@ BG_GETTER(F_LayerBackgroundGetIndex, "layer_background_get_index", -1, b->image_
 // ---- Sprite elements ----------------------------------------------------------------------------
 
 BUILTIN(F_LayerSpriteCreate) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 4, "layer_sprite_create() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -621,17 +624,14 @@ BUILTIN(F_LayerSpriteCreate) {
 }
 
 BUILTIN(F_LayerSpriteDestroy) {
-    (void)self, (void)other;
     DestroyAnyElement(result, argc, args, "layer_sprite_destroy() - wrong number of arguments");
 }
 
 BUILTIN(F_LayerSpriteExists) {
-    (void)self, (void)other;
     LayerHoldsBuiltin<LAYER_ELEMENT_SPRITE>(result, argc, args, "layer_sprite_exists() - wrong number of arguments");
 }
 
 BUILTIN(F_LayerSpriteGetId) {
-    (void)self, (void)other;
     SetReal(result, -1);
     if (!CountIs(argc, 2, "layer_sprite_get_id() - wrong number of arguments")) return;
     CRoom* room = Layer_GetTargetRoom();
@@ -661,7 +661,6 @@ SPRITE_SETTER(F_LayerSpriteYScale, "layer_sprite_yscale", s->yscale = Arg_GetFlo
 
 // The frame is stored as given; the next animation step wraps it.
 BUILTIN(F_LayerSpriteIndex) {
-    (void)self, (void)other;
     SetReal(result, 0);
     if (!CountIs(argc, 2, "layer_sprite_index() - wrong number of arguments")) return;
     if (CLayerSpriteElement* s = FindSprite(args)) s->image_index = Arg_GetFloat(args, 1);

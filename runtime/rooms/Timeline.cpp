@@ -407,21 +407,21 @@ void Timeline_ProcessStep() {
 
 namespace {
 
-void F_timeline_exists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_exists) {
     if (!Builtin_HasArgs(argc, 1, "timeline_exists")) return;
     Builtin_SetReal(result, TimeLine_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
-void F_timeline_get_name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_get_name) {
     if (!Builtin_HasArgs(argc, 1, "timeline_get_name")) return;
     const char* name = TimeLine_GetName(Arg_GetInt32(args, 0));
     RValue_Free(result);
     RValue_InitStringCopy(result, name);
 }
 
-void F_timeline_add(RValue* result, CInstance*, CInstance*, int, RValue*) { Builtin_SetReal(result, TimeLine_Add()); }
+BUILTIN(F_timeline_add) { Builtin_SetReal(result, TimeLine_Add()); }
 
-void F_timeline_delete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_delete) {
     if (!Builtin_HasArgs(argc, 1, "timeline_delete")) return;
     Builtin_SetReal(result, 0);
     int32_t index = Arg_GetInt32(args, 0);
@@ -432,19 +432,19 @@ void F_timeline_delete(RValue* result, CInstance*, CInstance*, int argc, RValue*
     Builtin_SetReal(result, TimeLine_Delete(index) ? 1 : 0);
 }
 
-void F_timeline_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_clear) {
     if (!Builtin_HasArgs(argc, 1, "timeline_clear")) return;
     if (CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0))) t->Clear();
 }
 
-void F_timeline_moment_clear(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_moment_clear) {
     if (!Builtin_HasArgs(argc, 2, "timeline_moment_clear")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     int32_t step = Arg_GetInt32(args, 1);
     if (t) t->ClearMoment(step);
 }
 
-void F_timeline_moment_add_script(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_moment_add_script) {
     if (!Builtin_HasArgs(argc, 3, "timeline_moment_add_script")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     int32_t step = Arg_GetInt32(args, 1);
@@ -456,17 +456,17 @@ void F_timeline_moment_add_script(RValue*, CInstance*, CInstance*, int argc, RVa
     else t->SetMomentScript(step, script);
 }
 
-void F_timeline_moment_add(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_timeline_moment_add) {
     RunnerConsole.Output("timeline_moment_add :: deprecated function\n");
 }
 
-void F_timeline_size(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_size) {
     if (!Builtin_HasArgs(argc, 1, "timeline_size")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     Builtin_SetReal(result, t ? t->GetMomentCount() : -1);
 }
 
-void F_timeline_max_moment(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_timeline_max_moment) {
     if (!Builtin_HasArgs(argc, 1, "timeline_max_moment")) return;
     CTimeLine* t = TimeLine_GetByIndex(Arg_GetInt32(args, 0));
     Builtin_SetReal(result, !t ? -1 : t->GetMomentTime(t->GetMomentCount() - 1));

@@ -58,10 +58,10 @@ bool ReplaceWithSpriteFont(int32_t font, int32_t sprite, const char* map, bool p
     return ok;
 }
 
-KV_BUILTIN(F_FontAddEnableAA, 1) { g_FontAddAntiAlias = Arg_GetBool(args, 0); }
-KV_BUILTIN(F_FontAddGetEnableAA, 0) { *result = RValue_Real(g_FontAddAntiAlias ? 1 : 0); }
+static BUILTIN(F_FontAddEnableAA) { g_FontAddAntiAlias = Arg_GetBool(args, 0); }
+static BUILTIN(F_FontAddGetEnableAA) { *result = RValue_Real(g_FontAddAntiAlias ? 1 : 0); }
 
-KV_BUILTIN(F_FontAddSprite, 4) {
+static BUILTIN(F_FontAddSprite) {
     *result = RValue_Real(-1);
     const int32_t sprite = Arg_GetInt32(args, 0);
     CSprite* s = Sprite_GetByIndex(sprite);
@@ -73,7 +73,7 @@ KV_BUILTIN(F_FontAddSprite, 4) {
     *result = RValue_Real(AddSpriteFont(sprite, map.c_str(), Arg_GetBool(args, 2), Arg_GetInt32(args, 3)));
 }
 
-KV_BUILTIN(F_FontAddSpriteExt, 4) {
+static BUILTIN(F_FontAddSpriteExt) {
     *result = RValue_Real(-1);
     const int32_t sprite = Arg_GetInt32(args, 0);
     if (!Sprite_GetByIndex(sprite)) {
@@ -99,7 +99,7 @@ bool ReplaceTargets(RValue* result, RValue* args, CSprite** sprite) {
     return true;
 }
 
-KV_BUILTIN(F_FontReplaceSprite, 5) {
+static BUILTIN(F_FontReplaceSprite) {
     CSprite* s = nullptr;
     if (!ReplaceTargets(result, args, &s)) return;
     const std::string map = MapFrom(Arg_GetInt32(args, 2), s->frameCount);
@@ -108,7 +108,7 @@ KV_BUILTIN(F_FontReplaceSprite, 5) {
     *result = RValue_Real(ok ? 1 : 0);
 }
 
-KV_BUILTIN(F_FontReplaceSpriteExt, 5) {
+static BUILTIN(F_FontReplaceSpriteExt) {
     CSprite* s = nullptr;
     if (!ReplaceTargets(result, args, &s)) return;
     const std::string map = Arg_GetString(args, 2) ? Arg_GetString(args, 2) : "";
@@ -117,7 +117,7 @@ KV_BUILTIN(F_FontReplaceSpriteExt, 5) {
     *result = RValue_Real(ok ? 1 : 0);
 }
 
-KV_BUILTIN(F_FontDelete, 1) {
+static BUILTIN(F_FontDelete) {
     const int32_t font = Arg_GetInt32(args, 0);
     *result = RValue_Real(0);
     if (!Font_Exists(font)) {
@@ -127,10 +127,10 @@ KV_BUILTIN(F_FontDelete, 1) {
     *result = RValue_Real(Font_Delete(font) ? 1 : 0);
 }
 
-KV_BUILTIN(F_FontExists, 1) { *result = RValue_Real(Font_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
-KV_BUILTIN(F_FontGetName, 1) { RValue_InitStringCopy(result, Font_GetName(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_FontExists) { *result = RValue_Real(Font_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
+static BUILTIN(F_FontGetName) { RValue_InitStringCopy(result, Font_GetName(Arg_GetInt32(args, 0))); }
 
-KV_BUILTIN(F_FontGetFontName, 1) {
+static BUILTIN(F_FontGetFontName) {
     const CFontVZ* f = Font_GetByIndex(Arg_GetInt32(args, 0));
     RValue_InitStringCopy(result, f ? f->name.c_str() : "");
 }
@@ -142,14 +142,14 @@ void FontQuery(RValue* result, RValue* args, double missing, F read) {
     *result = RValue_Real(f ? (double)read(f) : missing);
 }
 
-KV_BUILTIN(F_FontGetSize, 1) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->size; }); }
-KV_BUILTIN(F_FontGetBold, 1) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->bold ? 1 : 0; }); }
-KV_BUILTIN(F_FontGetItalic, 1) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->italic ? 1 : 0; }); }
-KV_BUILTIN(F_FontGetFirst, 1) { FontQuery(result, args, -1, [](const CFontVZ* f) { return f->first; }); }
-KV_BUILTIN(F_FontGetLast, 1) { FontQuery(result, args, -1, [](const CFontVZ* f) { return f->last; }); }
+static BUILTIN(F_FontGetSize) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->size; }); }
+static BUILTIN(F_FontGetBold) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->bold ? 1 : 0; }); }
+static BUILTIN(F_FontGetItalic) { FontQuery(result, args, 0, [](const CFontVZ* f) { return f->italic ? 1 : 0; }); }
+static BUILTIN(F_FontGetFirst) { FontQuery(result, args, -1, [](const CFontVZ* f) { return f->first; }); }
+static BUILTIN(F_FontGetLast) { FontQuery(result, args, -1, [](const CFontVZ* f) { return f->last; }); }
 
 // Kept for scripts written for runners with a glyph cache of their own size.
-void F_FontSetCacheSize(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(0); }
+BUILTIN(F_FontSetCacheSize) { *result = RValue_Real(0); }
 
 // ---- Texture, UV and info queries ----
 
@@ -160,7 +160,7 @@ const CFontVZ* TextureFont(RValue* args) {
     return f;
 }
 
-KV_BUILTIN(F_FontGetTexture, 1) {
+static BUILTIN(F_FontGetTexture) {
     *result = RValue_Real(-1);
     const CFontVZ* f = TextureFont(args);
     if (!f) return;
@@ -168,7 +168,7 @@ KV_BUILTIN(F_FontGetTexture, 1) {
     else *result = RValue_Ptr((void*)(intptr_t)f->GetTexture());
 }
 
-KV_BUILTIN(F_FontGetUVs, 1) {
+static BUILTIN(F_FontGetUVs) {
     const CFontVZ* f = TextureFont(args);
     if (!f) return;
     double v[4] = {0, 0, 1, 1};
@@ -215,7 +215,7 @@ QVObjectBase* GlyphStruct(const CFontVZ* f, const FontGlyph& g, int32_t entryX, 
     return s;
 }
 
-KV_BUILTIN(F_FontGetInfo, 1) {
+static BUILTIN(F_FontGetInfo) {
     *result = RValue_Undefined();
     const CFontVZ* f = Font_GetByIndex(Arg_GetInt32(args, 0));
     if (!f) return;
@@ -249,7 +249,7 @@ KV_BUILTIN(F_FontGetInfo, 1) {
 // font_cache_glyph: where a character's glyph lies on the font's page (the
 // glyph of U+25AF for a character the font lacks); undefined when neither
 // glyph exists. Bitmap fonts have every glyph placed already.
-KV_BUILTIN(F_FontCacheGlyph, 2) {
+static BUILTIN(F_FontCacheGlyph) {
     *result = RValue_Undefined();
     const CFontVZ* f = TextureFont(args);
     if (!f) return;
@@ -269,24 +269,27 @@ KV_BUILTIN(F_FontCacheGlyph, 2) {
 }  // namespace
 
 void Font_RegisterResourceBuiltins() {
-    Function_Add("font_add_enable_aa", F_FontAddEnableAA, 1);
-    Function_Add("font_add_get_enable_aa", F_FontAddGetEnableAA, 0);
-    Function_Add("font_add_sprite", F_FontAddSprite, 4);
-    Function_Add("font_add_sprite_ext", F_FontAddSpriteExt, 4);
-    Function_Add("font_replace_sprite", F_FontReplaceSprite, 5);
-    Function_Add("font_replace_sprite_ext", F_FontReplaceSpriteExt, 5);
-    Function_Add("font_delete", F_FontDelete, 1);
-    Function_Add("font_exists", F_FontExists, 1);
-    Function_Add("font_get_name", F_FontGetName, 1);
-    Function_Add("font_get_fontname", F_FontGetFontName, 1);
-    Function_Add("font_get_size", F_FontGetSize, 1);
-    Function_Add("font_get_bold", F_FontGetBold, 1);
-    Function_Add("font_get_italic", F_FontGetItalic, 1);
-    Function_Add("font_get_first", F_FontGetFirst, 1);
-    Function_Add("font_get_last", F_FontGetLast, 1);
-    Function_Add("font_set_cache_size", F_FontSetCacheSize, 2);
-    Function_Add("font_get_texture", F_FontGetTexture, 1);
-    Function_Add("font_get_uvs", F_FontGetUVs, 2);
-    Function_Add("font_get_info", F_FontGetInfo, 1);
-    Function_Add("font_cache_glyph", F_FontCacheGlyph, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"font_add_enable_aa", F_FontAddEnableAA, 1},
+        {"font_add_get_enable_aa", F_FontAddGetEnableAA, 0},
+        {"font_add_sprite", F_FontAddSprite, 4},
+        {"font_add_sprite_ext", F_FontAddSpriteExt, 4},
+        {"font_replace_sprite", F_FontReplaceSprite, 5},
+        {"font_replace_sprite_ext", F_FontReplaceSpriteExt, 5},
+        {"font_delete", F_FontDelete, 1},
+        {"font_exists", F_FontExists, 1},
+        {"font_get_name", F_FontGetName, 1},
+        {"font_get_fontname", F_FontGetFontName, 1},
+        {"font_get_size", F_FontGetSize, 1},
+        {"font_get_bold", F_FontGetBold, 1},
+        {"font_get_italic", F_FontGetItalic, 1},
+        {"font_get_first", F_FontGetFirst, 1},
+        {"font_get_last", F_FontGetLast, 1},
+        {"font_set_cache_size", F_FontSetCacheSize, 2},
+        {"font_get_texture", F_FontGetTexture, 1},
+        {"font_get_uvs", F_FontGetUVs, 2},
+        {"font_get_info", F_FontGetInfo, 1},
+        {"font_cache_glyph", F_FontCacheGlyph, 2},
+    };
+    Function_AddTable(kBuiltins);
 }

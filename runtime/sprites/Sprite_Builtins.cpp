@@ -40,39 +40,31 @@ void TileArea(float* left, float* top, float* width, float* height) {
     *left = 0, *top = 0, *width = (float)w, *height = (float)h;
 }
 
-#define SPRITE_DRAW_BUILTIN(name, needed)                                                              \
-    static void name##_Body(CInstance* self, RValue* args);                                             \
-    static void name(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {                    \
-        BuiltinArgPad<needed> pad(argc, args);                                                          \
-        name##_Body(self, pad.args);                                                                    \
-    }                                                                                                   \
-    static void name##_Body([[maybe_unused]] CInstance* self, RValue* args)
-
-SPRITE_DRAW_BUILTIN(F_DrawSprite, 4) {
+static BUILTIN(F_DrawSprite) {
     if (CSprite* s = DrawTarget(args)) s->DrawSimple(FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteExt, 9) {
+static BUILTIN(F_DrawSpriteExt) {
     if (CSprite* s = DrawTarget(args))
         s->DrawFrame(FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                      Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetUInt32(args, 7), Arg_GetFloat(args, 8));
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpritePart, 8) {
+static BUILTIN(F_DrawSpritePart) {
     if (CSprite* s = DrawTarget(args))
         s->DrawPart((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                     Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1,
                     0xFFFFFF, DrawState_Alpha());
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpritePartExt, 12) {
+static BUILTIN(F_DrawSpritePartExt) {
     if (CSprite* s = DrawTarget(args))
         s->DrawPart((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                     Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
                     Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetUInt32(args, 10), Arg_GetFloat(args, 11));
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteGeneral, 16) {
+static BUILTIN(F_DrawSpriteGeneral) {
     if (CSprite* s = DrawTarget(args))
         s->DrawGeneral((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                        Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
@@ -80,19 +72,19 @@ SPRITE_DRAW_BUILTIN(F_DrawSpriteGeneral, 16) {
                        Arg_GetUInt32(args, 12), Arg_GetUInt32(args, 13), Arg_GetUInt32(args, 14), Arg_GetFloat(args, 15));
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteStretched, 6) {
+static BUILTIN(F_DrawSpriteStretched) {
     if (CSprite* s = DrawTarget(args))
         s->DrawStretched((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                          Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), 0xFFFFFF, DrawState_Alpha());
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteStretchedExt, 8) {
+static BUILTIN(F_DrawSpriteStretchedExt) {
     if (CSprite* s = DrawTarget(args))
         s->DrawStretched((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                          Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetUInt32(args, 6), Arg_GetFloat(args, 7));
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteTiled, 4) {
+static BUILTIN(F_DrawSpriteTiled) {
     if (CSprite* s = DrawTarget(args)) {
         float l, t, w, h;
         TileArea(&l, &t, &w, &h);
@@ -101,7 +93,7 @@ SPRITE_DRAW_BUILTIN(F_DrawSpriteTiled, 4) {
     }
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpriteTiledExt, 8) {
+static BUILTIN(F_DrawSpriteTiledExt) {
     if (CSprite* s = DrawTarget(args)) {
         float l, t, w, h;
         TileArea(&l, &t, &w, &h);
@@ -111,7 +103,7 @@ SPRITE_DRAW_BUILTIN(F_DrawSpriteTiledExt, 8) {
     }
 }
 
-SPRITE_DRAW_BUILTIN(F_DrawSpritePos, 11) {
+static BUILTIN(F_DrawSpritePos) {
     if (CSprite* s = DrawTarget(args))
         s->DrawPos((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                    Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), Arg_GetFloat(args, 8),
@@ -129,20 +121,20 @@ void Query(RValue* result, RValue* args, F read) {
     *result = RValue_Real(s ? (double)read(s) : -1.0);
 }
 
-KV_BUILTIN(F_SpriteExists, 1) { *result = RValue_Real(SpriteTable_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
-KV_BUILTIN(F_SpriteGetName, 1) { RValue_InitStringCopy(result, Sprite_GetName(Arg_GetInt32(args, 0))); }
-KV_BUILTIN(F_SpriteGetNumber, 1) { Query(result, args, [](CSprite* s) { return s->frameCount; }); }
-KV_BUILTIN(F_SpriteGetWidth, 1) { Query(result, args, [](CSprite* s) { return s->width; }); }
-KV_BUILTIN(F_SpriteGetHeight, 1) { Query(result, args, [](CSprite* s) { return s->height; }); }
-KV_BUILTIN(F_SpriteGetXOffset, 1) { Query(result, args, [](CSprite* s) { return s->xOrigin; }); }
-KV_BUILTIN(F_SpriteGetYOffset, 1) { Query(result, args, [](CSprite* s) { return s->yOrigin; }); }
-KV_BUILTIN(F_SpriteGetBBoxMode, 1) { Query(result, args, [](CSprite* s) { return s->bboxMode; }); }
-KV_BUILTIN(F_SpriteGetBBoxLeft, 1) { Query(result, args, [](CSprite* s) { return s->bboxLeft; }); }
-KV_BUILTIN(F_SpriteGetBBoxTop, 1) { Query(result, args, [](CSprite* s) { return s->bboxTop; }); }
-KV_BUILTIN(F_SpriteGetBBoxRight, 1) { Query(result, args, [](CSprite* s) { return s->bboxRight; }); }
-KV_BUILTIN(F_SpriteGetBBoxBottom, 1) { Query(result, args, [](CSprite* s) { return s->bboxBottom; }); }
+static BUILTIN(F_SpriteExists) { *result = RValue_Real(SpriteTable_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
+static BUILTIN(F_SpriteGetName) { RValue_InitStringCopy(result, Sprite_GetName(Arg_GetInt32(args, 0))); }
+static BUILTIN(F_SpriteGetNumber) { Query(result, args, [](CSprite* s) { return s->frameCount; }); }
+static BUILTIN(F_SpriteGetWidth) { Query(result, args, [](CSprite* s) { return s->width; }); }
+static BUILTIN(F_SpriteGetHeight) { Query(result, args, [](CSprite* s) { return s->height; }); }
+static BUILTIN(F_SpriteGetXOffset) { Query(result, args, [](CSprite* s) { return s->xOrigin; }); }
+static BUILTIN(F_SpriteGetYOffset) { Query(result, args, [](CSprite* s) { return s->yOrigin; }); }
+static BUILTIN(F_SpriteGetBBoxMode) { Query(result, args, [](CSprite* s) { return s->bboxMode; }); }
+static BUILTIN(F_SpriteGetBBoxLeft) { Query(result, args, [](CSprite* s) { return s->bboxLeft; }); }
+static BUILTIN(F_SpriteGetBBoxTop) { Query(result, args, [](CSprite* s) { return s->bboxTop; }); }
+static BUILTIN(F_SpriteGetBBoxRight) { Query(result, args, [](CSprite* s) { return s->bboxRight; }); }
+static BUILTIN(F_SpriteGetBBoxBottom) { Query(result, args, [](CSprite* s) { return s->bboxBottom; }); }
 
-KV_BUILTIN(F_SpriteSetOffset, 3) {
+static BUILTIN(F_SpriteSetOffset) {
     if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->xOrigin = Arg_GetInt32(args, 1);
         s->yOrigin = Arg_GetInt32(args, 2);
@@ -151,21 +143,21 @@ KV_BUILTIN(F_SpriteSetOffset, 3) {
     }
 }
 
-KV_BUILTIN(F_SpriteSetBBoxMode, 2) {
+static BUILTIN(F_SpriteSetBBoxMode) {
     if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->SetBBoxMode(Arg_GetInt32(args, 1));
         SpriteChanged(Arg_GetInt32(args, 0));
     }
 }
 
-KV_BUILTIN(F_SpriteSetBBox, 5) {
+static BUILTIN(F_SpriteSetBBox) {
     if (CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0))) {
         s->SetBBox(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
         SpriteChanged(Arg_GetInt32(args, 0));
     }
 }
 
-KV_BUILTIN(F_SpriteCollisionMask, 9) {
+static BUILTIN(F_SpriteCollisionMask) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s || s->frameCount <= 0) return;
     if (s->kind != SPRITE_BITMAP) {
@@ -179,12 +171,12 @@ KV_BUILTIN(F_SpriteCollisionMask, 9) {
     SpriteChanged(Arg_GetInt32(args, 0));
 }
 
-KV_BUILTIN(F_SpriteAdd, 6) {
+static BUILTIN(F_SpriteAdd) {
     *result = RValue_Real(Sprite_Add(Arg_GetString(args, 0), Arg_GetInt32(args, 1), false, Arg_GetReal(args, 2) > 0,
                                      Arg_GetReal(args, 3) > 0, false, Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
 }
 
-KV_BUILTIN(F_SpriteReplace, 7) {
+static BUILTIN(F_SpriteReplace) {
     const int32_t index = Arg_GetInt32(args, 0);
     if (!SpriteTable_Exists(index)) {
         *result = RValue_Real(-1);
@@ -197,12 +189,12 @@ KV_BUILTIN(F_SpriteReplace, 7) {
                               : 0);
 }
 
-KV_BUILTIN(F_SpriteDelete, 1) {
+static BUILTIN(F_SpriteDelete) {
     const int32_t index = Arg_GetInt32(args, 0);
     *result = RValue_Real(!SpriteTable_Exists(index) ? -1 : Sprite_Delete(index) ? 1 : 0);
 }
 
-KV_BUILTIN(F_SpriteDuplicate, 1) {
+static BUILTIN(F_SpriteDuplicate) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     *result = RValue_Real(-1);
     if (!s) return;
@@ -231,20 +223,20 @@ bool CheckPair(const char* verb, CSprite* d, CSprite* s) {
     return true;
 }
 
-KV_BUILTIN(F_SpriteAssign, 2) {
+static BUILTIN(F_SpriteAssign) {
     const int32_t d = Arg_GetInt32(args, 0), s = Arg_GetInt32(args, 1);
     if (!CheckPair("assign", Sprite_GetByIndex(d), Sprite_GetByIndex(s))) return;
     if (!Sprite_AssignIndex(d, s)) Error_Raise("Error assigning a sprite.");
 }
 
-KV_BUILTIN(F_SpriteMerge, 2) {
+static BUILTIN(F_SpriteMerge) {
     CSprite* d = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 1));
     if (!CheckPair("merge", d, s)) return;
     d->Merge(*s);
 }
 
-KV_BUILTIN(F_SpriteSetAlphaFromSprite, 2) {
+static BUILTIN(F_SpriteSetAlphaFromSprite) {
     CSprite* d = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 1));
     if (!d || !s) return;
@@ -261,38 +253,41 @@ KV_BUILTIN(F_SpriteSetAlphaFromSprite, 2) {
 void Sprite_RegisterResourceBuiltins();
 
 void Sprite_RegisterBuiltins() {
-    Function_Add("draw_sprite", F_DrawSprite, 4);
-    Function_Add("draw_sprite_ext", F_DrawSpriteExt, 9);
-    Function_Add("draw_sprite_part", F_DrawSpritePart, 8);
-    Function_Add("draw_sprite_part_ext", F_DrawSpritePartExt, 12);
-    Function_Add("draw_sprite_general", F_DrawSpriteGeneral, 16);
-    Function_Add("draw_sprite_stretched", F_DrawSpriteStretched, 6);
-    Function_Add("draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8);
-    Function_Add("draw_sprite_tiled", F_DrawSpriteTiled, 4);
-    Function_Add("draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8);
-    Function_Add("draw_sprite_pos", F_DrawSpritePos, 11);
-    Function_Add("sprite_exists", F_SpriteExists, 1);
-    Function_Add("sprite_get_name", F_SpriteGetName, 1);
-    Function_Add("sprite_get_number", F_SpriteGetNumber, 1);
-    Function_Add("sprite_get_width", F_SpriteGetWidth, 1);
-    Function_Add("sprite_get_height", F_SpriteGetHeight, 1);
-    Function_Add("sprite_get_xoffset", F_SpriteGetXOffset, 1);
-    Function_Add("sprite_get_yoffset", F_SpriteGetYOffset, 1);
-    Function_Add("sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1);
-    Function_Add("sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1);
-    Function_Add("sprite_get_bbox_top", F_SpriteGetBBoxTop, 1);
-    Function_Add("sprite_get_bbox_right", F_SpriteGetBBoxRight, 1);
-    Function_Add("sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1);
-    Function_Add("sprite_set_offset", F_SpriteSetOffset, 3);
-    Function_Add("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2);
-    Function_Add("sprite_set_bbox", F_SpriteSetBBox, 5);
-    Function_Add("sprite_collision_mask", F_SpriteCollisionMask, 9);
-    Function_Add("sprite_add", F_SpriteAdd, 6);
-    Function_Add("sprite_replace", F_SpriteReplace, 7);
-    Function_Add("sprite_delete", F_SpriteDelete, 1);
-    Function_Add("sprite_duplicate", F_SpriteDuplicate, 1);
-    Function_Add("sprite_assign", F_SpriteAssign, 2);
-    Function_Add("sprite_merge", F_SpriteMerge, 2);
-    Function_Add("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2);
+    static const BuiltinEntry kBuiltins[] = {
+        {"draw_sprite", F_DrawSprite, 4},
+        {"draw_sprite_ext", F_DrawSpriteExt, 9},
+        {"draw_sprite_part", F_DrawSpritePart, 8},
+        {"draw_sprite_part_ext", F_DrawSpritePartExt, 12},
+        {"draw_sprite_general", F_DrawSpriteGeneral, 16},
+        {"draw_sprite_stretched", F_DrawSpriteStretched, 6},
+        {"draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8},
+        {"draw_sprite_tiled", F_DrawSpriteTiled, 4},
+        {"draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8},
+        {"draw_sprite_pos", F_DrawSpritePos, 11},
+        {"sprite_exists", F_SpriteExists, 1},
+        {"sprite_get_name", F_SpriteGetName, 1},
+        {"sprite_get_number", F_SpriteGetNumber, 1},
+        {"sprite_get_width", F_SpriteGetWidth, 1},
+        {"sprite_get_height", F_SpriteGetHeight, 1},
+        {"sprite_get_xoffset", F_SpriteGetXOffset, 1},
+        {"sprite_get_yoffset", F_SpriteGetYOffset, 1},
+        {"sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1},
+        {"sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1},
+        {"sprite_get_bbox_top", F_SpriteGetBBoxTop, 1},
+        {"sprite_get_bbox_right", F_SpriteGetBBoxRight, 1},
+        {"sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1},
+        {"sprite_set_offset", F_SpriteSetOffset, 3},
+        {"sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2},
+        {"sprite_set_bbox", F_SpriteSetBBox, 5},
+        {"sprite_collision_mask", F_SpriteCollisionMask, 9},
+        {"sprite_add", F_SpriteAdd, 6},
+        {"sprite_replace", F_SpriteReplace, 7},
+        {"sprite_delete", F_SpriteDelete, 1},
+        {"sprite_duplicate", F_SpriteDuplicate, 1},
+        {"sprite_assign", F_SpriteAssign, 2},
+        {"sprite_merge", F_SpriteMerge, 2},
+        {"sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2},
+    };
+    Function_AddTable(kBuiltins);
     Sprite_RegisterResourceBuiltins();
 }

@@ -40,17 +40,17 @@ CSprite* SpeedSprite(RValue* args) {
     return s;
 }
 
-KV_BUILTIN(F_SpriteGetSpeed, 1) {
+static BUILTIN(F_SpriteGetSpeed) {
     const CSprite* s = SpeedSprite(args);
     *result = RValue_Real(s ? s->playbackSpeed : -1);
 }
 
-KV_BUILTIN(F_SpriteGetSpeedType, 1) {
+static BUILTIN(F_SpriteGetSpeedType) {
     const CSprite* s = SpeedSprite(args);
     *result = RValue_Real(s ? s->speedType : -1);
 }
 
-KV_BUILTIN(F_SpriteSetSpeed, 3) {
+static BUILTIN(F_SpriteSetSpeed) {
     if (CSprite* s = SpeedSprite(args)) {
         s->playbackSpeed = Arg_GetFloat(args, 1);
         s->speedType = Arg_GetInt32(args, 2);
@@ -66,7 +66,7 @@ void SetStruct(RValue* result, QVObjectBase* object) {
     result->kind = VALUE_OBJECT;
 }
 
-void F_SpriteGetNineSlice(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteGetNineSlice) {
     *result = RValue_Real(-1);
     if (argc != 1) {
         Error_Raise("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
@@ -82,7 +82,7 @@ void F_SpriteGetNineSlice(RValue* result, CInstance*, CInstance*, int argc, RVal
     SetStruct(result, s->nineSlice);
 }
 
-void F_SpriteSetNineSlice(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteSetNineSlice) {
     *result = RValue_Real(-1);
     if (argc != 2) {
         Error_Raise("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
@@ -109,13 +109,13 @@ void F_SpriteSetNineSlice(RValue* result, CInstance*, CInstance*, int argc, RVal
         "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
 }
 
-void F_SpriteNineSliceCreate(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_SpriteNineSliceCreate) {
     SetStruct(result, NineSlice_Create());
 }
 
 // ---- Frames from surfaces ----
 
-KV_BUILTIN(F_SpriteCreateFromSurface, 9) {
+static BUILTIN(F_SpriteCreateFromSurface) {
     const int32_t surface = Arg_GetInt32(args, 0);
     const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
     const int32_t w = Arg_GetInt32(args, 3), h = Arg_GetInt32(args, 4);
@@ -135,7 +135,7 @@ KV_BUILTIN(F_SpriteCreateFromSurface, 9) {
     delete grabbed;
 }
 
-KV_BUILTIN(F_SpriteAddFromSurface, 8) {
+static BUILTIN(F_SpriteAddFromSurface) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s) return;
     if (s->kind != SPRITE_BITMAP) {
@@ -170,7 +170,7 @@ void CopyFrame(const CBitmap32& b, int32_t frameWidth, int32_t frameHeight, uint
                     (size_t)w * 4);
 }
 
-KV_BUILTIN(F_SpriteSave, 3) {
+static BUILTIN(F_SpriteSave) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s) return;
     if (s->kind != SPRITE_BITMAP) {
@@ -192,7 +192,7 @@ KV_BUILTIN(F_SpriteSave, 3) {
     write_png_file(file, pixels.data(), s->width, s->height);
 }
 
-KV_BUILTIN(F_SpriteSaveStrip, 2) {
+static BUILTIN(F_SpriteSaveStrip) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     const char* file = Arg_GetString(args, 1);
     if (!s || !file || !*file || s->frameCount <= 0) return;
@@ -326,13 +326,13 @@ void MultiForm(RValue* result, RValue* args, const TextureVerb& verb) {
     *result = RValue_Real(0);
 }
 
-KV_BUILTIN(F_SpritePrefetch, 1) { SingleForm(result, args, {"sprite_prefetch", true}); }
-KV_BUILTIN(F_SpriteFlush, 1) { SingleForm(result, args, {"sprite_flush", false}); }
-KV_BUILTIN(F_SpritePrefetchMulti, 1) { MultiForm(result, args, {"sprite_prefetch_multi", true}); }
-KV_BUILTIN(F_SpriteFlushMulti, 1) { MultiForm(result, args, {"sprite_flush_multi", false}); }
+static BUILTIN(F_SpritePrefetch) { SingleForm(result, args, {"sprite_prefetch", true}); }
+static BUILTIN(F_SpriteFlush) { SingleForm(result, args, {"sprite_flush", false}); }
+static BUILTIN(F_SpritePrefetchMulti) { MultiForm(result, args, {"sprite_prefetch_multi", true}); }
+static BUILTIN(F_SpriteFlushMulti) { MultiForm(result, args, {"sprite_flush_multi", false}); }
 
 // Kept for scripts written for runners that cache sprite textures.
-void F_ReturnZero(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(0); }
+BUILTIN(F_ReturnZero) { *result = RValue_Real(0); }
 
 // ---- Texture and UV queries ----
 
@@ -344,9 +344,7 @@ int32_t SubimageArg(CInstance* self, RValue* args, int n) {
     return f;
 }
 
-void F_SpriteGetTexture(RValue* result, CInstance* self, CInstance*, int argc, RValue* given) {
-    BuiltinArgPad<2> pad(argc, given);
-    RValue* args = pad.args;
+BUILTIN(F_SpriteGetTexture) {
     *result = RValue_Real(-1);
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s) {
@@ -371,9 +369,7 @@ void SetNumbers(RValue* result, const double* values, int32_t n) {
     for (int32_t i = 0; i < n; ++i) *Array_GetWritableElement(result, i) = RValue_Real(values[i]);
 }
 
-void F_SpriteGetUVs(RValue* result, CInstance* self, CInstance*, int argc, RValue* given) {
-    BuiltinArgPad<2> pad(argc, given);
-    RValue* args = pad.args;
+BUILTIN(F_SpriteGetUVs) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s) {
         Error_Raise("Trying to get texture from non-existing sprite.");
@@ -437,7 +433,7 @@ QVObjectBase* FrameStruct(const CSprite* sp, int32_t frame) {
     return f;
 }
 
-KV_BUILTIN(F_SpriteGetInfo, 1) {
+static BUILTIN(F_SpriteGetInfo) {
     *result = RValue_Undefined();
     const CSprite* sp = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!sp) return;
@@ -489,24 +485,27 @@ KV_BUILTIN(F_SpriteGetInfo, 1) {
 }  // namespace
 
 void Sprite_RegisterResourceBuiltins() {
-    Function_Add("sprite_get_speed", F_SpriteGetSpeed, 1);
-    Function_Add("sprite_get_speed_type", F_SpriteGetSpeedType, 1);
-    Function_Add("sprite_set_speed", F_SpriteSetSpeed, 3);
-    Function_Add("sprite_get_nineslice", F_SpriteGetNineSlice, 1);
-    Function_Add("sprite_set_nineslice", F_SpriteSetNineSlice, 2);
-    Function_Add("sprite_nineslice_create", F_SpriteNineSliceCreate, 0);
-    Function_Add("sprite_create_from_surface", F_SpriteCreateFromSurface, 9);
-    Function_Add("sprite_add_from_surface", F_SpriteAddFromSurface, 8);
-    Function_Add("sprite_save", F_SpriteSave, 3);
-    Function_Add("sprite_save_strip", F_SpriteSaveStrip, 2);
-    Function_Add("sprite_prefetch", F_SpritePrefetch, 1);
-    Function_Add("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
-    Function_Add("sprite_flush", F_SpriteFlush, 1);
-    Function_Add("sprite_flush_multi", F_SpriteFlushMulti, 1);
-    Function_Add("sprite_set_cache_size", F_ReturnZero, 2);
-    Function_Add("sprite_set_cache_size_ext", F_ReturnZero, 3);
-    Function_Add("sprite_get_tpe", F_ReturnZero, 2);
-    Function_Add("sprite_get_texture", F_SpriteGetTexture, 2);
-    Function_Add("sprite_get_uvs", F_SpriteGetUVs, 2);
-    Function_Add("sprite_get_info", F_SpriteGetInfo, 1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"sprite_get_speed", F_SpriteGetSpeed, 1},
+        {"sprite_get_speed_type", F_SpriteGetSpeedType, 1},
+        {"sprite_set_speed", F_SpriteSetSpeed, 3},
+        {"sprite_get_nineslice", F_SpriteGetNineSlice, 1},
+        {"sprite_set_nineslice", F_SpriteSetNineSlice, 2},
+        {"sprite_nineslice_create", F_SpriteNineSliceCreate, 0},
+        {"sprite_create_from_surface", F_SpriteCreateFromSurface, 9},
+        {"sprite_add_from_surface", F_SpriteAddFromSurface, 8},
+        {"sprite_save", F_SpriteSave, 3},
+        {"sprite_save_strip", F_SpriteSaveStrip, 2},
+        {"sprite_prefetch", F_SpritePrefetch, 1},
+        {"sprite_prefetch_multi", F_SpritePrefetchMulti, 1},
+        {"sprite_flush", F_SpriteFlush, 1},
+        {"sprite_flush_multi", F_SpriteFlushMulti, 1},
+        {"sprite_set_cache_size", F_ReturnZero, 2},
+        {"sprite_set_cache_size_ext", F_ReturnZero, 3},
+        {"sprite_get_tpe", F_ReturnZero, 2},
+        {"sprite_get_texture", F_SpriteGetTexture, 2},
+        {"sprite_get_uvs", F_SpriteGetUVs, 2},
+        {"sprite_get_info", F_SpriteGetInfo, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -57,12 +57,12 @@ void PrefetchPage(int32_t index) {
     if (p && p->gpuTexture && !p->borrowed) GPUTexture_Prefetch(p->gpuTexture);
 }
 
-KV_BUILTIN(F_TextureDebugMessages, 1) {
+static BUILTIN(F_TextureDebugMessages) {
     *result = RValue_Real(-1);
     TextureDebugLevel = Arg_GetInt32(args, 0);
 }
 
-KV_BUILTIN(F_TextureFlush, 1) {
+static BUILTIN(F_TextureFlush) {
     *result = RValue_Real(-1);
     if (IsString(args[0])) {
         int32_t group = -1;
@@ -80,7 +80,7 @@ KV_BUILTIN(F_TextureFlush, 1) {
     FlushPage(page);
 }
 
-KV_BUILTIN(F_TextureIsReady, 1) {
+static BUILTIN(F_TextureIsReady) {
     *result = RValue_Real(0);
     if (IsString(args[0])) {
         int32_t group = -1;
@@ -97,7 +97,7 @@ KV_BUILTIN(F_TextureIsReady, 1) {
     *result = RValue_Real(OnDevice(Texture_Lookup(Arg_GetInt32(args, 0))) ? 1 : 0);
 }
 
-KV_BUILTIN(F_TexturePrefetch, 1) {
+static BUILTIN(F_TexturePrefetch) {
     *result = RValue_Real(-1);
     if (IsString(args[0])) {
         int32_t group = -1;
@@ -148,20 +148,20 @@ void ListGroup(RValue* result, int argc, RValue* args, Listing what, const char*
     SetList(result, values);
 }
 
-void F_TextureGroupGetTextures(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TextureGroupGetTextures) {
     ListGroup(result, argc, args, Listing::Textures, "texturegroup_get_textures");
 }
-void F_TextureGroupGetSprites(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TextureGroupGetSprites) {
     ListGroup(result, argc, args, Listing::Sprites, "texturegroup_get_sprites");
 }
-void F_TextureGroupGetFonts(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TextureGroupGetFonts) {
     ListGroup(result, argc, args, Listing::Fonts, "texturegroup_get_fonts");
 }
-void F_TextureGroupGetTilesets(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TextureGroupGetTilesets) {
     ListGroup(result, argc, args, Listing::Tilesets, "texturegroup_get_tilesets");
 }
 
-KV_BUILTIN(F_TextureGroupLoad, 2) {
+static BUILTIN(F_TextureGroupLoad) {
     *result = RValue_Real(-1);
     if (!IsString(args[0])) return;
     int32_t group = -1;
@@ -173,7 +173,7 @@ KV_BUILTIN(F_TextureGroupLoad, 2) {
     if (g_TextureLoadManager.LoadGroup(group, prefetch, g_TextureLoadManager.asynchronous)) *result = RValue_Real(0);
 }
 
-KV_BUILTIN(F_TextureGroupUnload, 1) {
+static BUILTIN(F_TextureGroupUnload) {
     *result = RValue_Real(-1);
     if (!IsString(args[0])) return;
     int32_t group = -1;
@@ -184,7 +184,7 @@ KV_BUILTIN(F_TextureGroupUnload, 1) {
     if (g_TextureLoadManager.UnloadGroup(group)) *result = RValue_Real(0);
 }
 
-KV_BUILTIN(F_TextureGroupGetStatus, 1) {
+static BUILTIN(F_TextureGroupGetStatus) {
     *result = RValue_Real(-1);
     if (!IsString(args[0])) return;
     int32_t group = -1;
@@ -201,7 +201,7 @@ KV_BUILTIN(F_TextureGroupGetStatus, 1) {
     *result = RValue_Real(status);
 }
 
-KV_BUILTIN(F_TextureGroupSetMode, 3) {
+static BUILTIN(F_TextureGroupSetMode) {
     *result = RValue_Real(-1);
     if (argc >= 1) g_TextureLoadManager.implicitLoading = !Arg_GetBool(args, 0);
     if (argc >= 2) {
@@ -220,24 +220,33 @@ KV_BUILTIN(F_TextureGroupSetMode, 3) {
     }
 }
 
+BUILTIN(TextureGroup_TilesetGetName) {
+    RValue_InitStringCopy(result, Background_GetName(Arg_GetInt32(args, 0)));
+}
+
 }  // namespace
 
-void TextureGroup_TilesetGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-    BuiltinArgPad<1> pad(argc, args);
-    RValue_InitStringCopy(result, Background_GetName(Arg_GetInt32(pad.args, 0)));
+void TextureGroup_RegisterTilesetBuiltins() {
+    static const BuiltinEntry kBuiltins[] = {
+        {"tileset_get_name", TextureGroup_TilesetGetName, 1},
+    };
+    Function_AddTable(kBuiltins);
 }
 
 void TextureGroup_RegisterBuiltins() {
-    Function_Add("texture_debug_messages", F_TextureDebugMessages, 1);
-    Function_Add("texture_flush", F_TextureFlush, 1);
-    Function_Add("texture_is_ready", F_TextureIsReady, 1);
-    Function_Add("texture_prefetch", F_TexturePrefetch, 1);
-    Function_Add("texturegroup_get_textures", F_TextureGroupGetTextures, 1);
-    Function_Add("texturegroup_get_sprites", F_TextureGroupGetSprites, 1);
-    Function_Add("texturegroup_get_fonts", F_TextureGroupGetFonts, 1);
-    Function_Add("texturegroup_get_tilesets", F_TextureGroupGetTilesets, 1);
-    Function_Add("texturegroup_load", F_TextureGroupLoad, -1);
-    Function_Add("texturegroup_unload", F_TextureGroupUnload, 1);
-    Function_Add("texturegroup_get_status", F_TextureGroupGetStatus, 1);
-    Function_Add("texturegroup_set_mode", F_TextureGroupSetMode, -1);
+    static const BuiltinEntry kBuiltins[] = {
+        {"texture_debug_messages", F_TextureDebugMessages, 1},
+        {"texture_flush", F_TextureFlush, 1},
+        {"texture_is_ready", F_TextureIsReady, 1},
+        {"texture_prefetch", F_TexturePrefetch, 1},
+        {"texturegroup_get_textures", F_TextureGroupGetTextures, 1},
+        {"texturegroup_get_sprites", F_TextureGroupGetSprites, 1},
+        {"texturegroup_get_fonts", F_TextureGroupGetFonts, 1},
+        {"texturegroup_get_tilesets", F_TextureGroupGetTilesets, 1},
+        {"texturegroup_load", F_TextureGroupLoad, -1, 2},
+        {"texturegroup_unload", F_TextureGroupUnload, 1},
+        {"texturegroup_get_status", F_TextureGroupGetStatus, 1},
+        {"texturegroup_set_mode", F_TextureGroupSetMode, -1, 3},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -9,8 +9,8 @@ struct RValue;
 class CInstance;
 
 // tileset_get_name (1 argument): the tileset's name, "<undefined>" for none.
-// Registered with the layer builtins.
-void TextureGroup_TilesetGetName(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Registered after the layer builtins.
+void TextureGroup_RegisterTilesetBuiltins();
 
 // texture_debug_messages, texture_flush, texture_is_ready, texture_prefetch
 // and the texturegroup_ builtins.

@@ -153,10 +153,15 @@ void Debug_GetCallstack(RValue* result, int32_t maximum) {
 }
 
 namespace {
-void F_DebugGetCallstack(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DebugGetCallstack) {
     int32_t maximum = argc > 0 ? RValue_ToInt32(&args[0]) : 100;
     Debug_GetCallstack(result, maximum);
 }
 }  // namespace
 
-void Code_RegisterBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, 0, 0); }
+void Code_RegisterBuiltins() {
+    static const BuiltinEntry kBuiltins[] = {
+        {"debug_get_callstack", F_DebugGetCallstack, 0},
+    };
+    Function_AddTable(kBuiltins);
+}

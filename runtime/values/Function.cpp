@@ -12,7 +12,7 @@ int32_t g_FunctionCount = 0;
 int32_t g_FunctionCapacity = 0;
 }  // namespace
 
-void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int) {
+void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int32_t reads) {
     if (g_FunctionCount == g_FunctionCapacity) {
         int32_t cap = g_FunctionCapacity + 500;
         g_Functions = (BuiltinFunction*)MemoryManager_Realloc(g_Functions, sizeof(BuiltinFunction) * g_FunctionCapacity,
@@ -23,7 +23,12 @@ void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCoun
     f.name = String_Duplicate(name ? name : "");
     f.routine = routine;
     f.argumentCount = argumentCount;
-    f.reserved = -1;
+    f.reads = reads > 0 ? reads : (argumentCount > 0 ? argumentCount : 0);
+}
+
+void Function_AddTable(const BuiltinEntry* entries, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        Function_Add(entries[i].name, entries[i].routine, entries[i].argumentCount, entries[i].reads);
 }
 
 void Function_SetRoutine(const char* name, BuiltinRoutine routine) {
@@ -37,11 +42,13 @@ int32_t Function_Find(const char* name) {
     return -1;
 }
 
-bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount) {
+bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount,
+                      int32_t* reads) {
     if (index < 0 || index >= g_FunctionCount) return false;
     if (name) *name = g_Functions[index].name;
     if (routine) *routine = g_Functions[index].routine;
     if (argumentCount) *argumentCount = g_Functions[index].argumentCount;
+    if (reads) *reads = g_Functions[index].reads;
     return true;
 }
 
@@ -62,10 +69,13 @@ RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, 
         return result;
     }
     if (argc < 0) argc = 0;
-    // The arguments are shared with the caller for the duration of the call.
+    // The arguments are shared with the caller for the duration of the call;
+    // those the routine reads past the given ones are undefined.
+    const int cells = argc > g_Functions[index].reads ? argc : g_Functions[index].reads;
     RValue local[16];
-    RValue* packed = argc <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)argc);
+    RValue* packed = cells <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)cells);
     for (int i = 0; i < argc; ++i) std::memcpy(&packed[i], args[i], sizeof(RValue));
+    for (int i = argc; i < cells; ++i) packed[i] = RValue_Undefined();
     const char* saved = g_CurrentBuiltinName;
     g_CurrentBuiltinName = g_Functions[index].name;
     struct Restore {
@@ -79,4 +89,28 @@ RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, 
     } restore{saved, packed, local};
     g_Functions[index].routine(result, self, other, argc, packed);
     return result;
+}
+
+void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result, CInstance* self, CInstance* other,
+                          int argc, RValue* args) {
+    if (argc < 0) argc = 0;
+    if (argc >= reads) {
+        routine(result, self, other, argc, args);
+        return;
+    }
+    RValue local[16];
+    RValue* padded = reads <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)reads);
+    if (argc > 0) std::memcpy((void*)padded, args, sizeof(RValue) * (size_t)argc);
+    for (int i = argc; i < reads; ++i) padded[i] = RValue_Undefined();
+    struct CopyBack {
+        RValue* padded;
+        RValue* local;
+        RValue* args;
+        int argc;
+        ~CopyBack() {
+            if (argc > 0) std::memcpy((void*)args, padded, sizeof(RValue) * (size_t)argc);
+            if (padded != local) MemoryManager_Free(padded);
+        }
+    } back{padded, local, args, argc};
+    routine(result, self, other, argc, padded);
 }

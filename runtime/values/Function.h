@@ -15,31 +15,50 @@ class CInstance;
 
 // (result, self, other, argument count, arguments). The result arrives
 // undefined; the arguments stay the caller's and must not be released.
+// argc is the count the caller gave; args holds at least as many values as
+// the routine's entry says it reads, those past argc undefined.
 using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// Defines (or declares) builtin routine `name` with the standard parameters
+// result, self, other, argc and args, any of which the body may leave unused.
+#define BUILTIN(name)                                                                                    \
+    void name([[maybe_unused]] RValue* result, [[maybe_unused]] CInstance* self,                         \
+              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)
 
 struct BuiltinFunction {
     char* name;                   // the whole name, owned (memory manager)
     BuiltinRoutine routine;
     int32_t argumentCount;        // -1: any number
-    int32_t reserved;             // -1
+    int32_t reads;                // arguments the routine reads: a shorter call is padded
 };
 
-void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int flag = 0);
-// A family's builtins as a table, registered in order.
+// `reads` 0 means the registered count (none for -1); a routine that reads
+// more than it is registered with says how many.
+void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount, int32_t reads = 0);
+// A family's builtins as a table, registered in order. `reads` is given only
+// where the routine reads more than the registered count.
 struct BuiltinEntry {
     const char* name;
     BuiltinRoutine routine;
     int32_t argumentCount;
+    int32_t reads = 0;
 };
+void Function_AddTable(const BuiltinEntry* entries, size_t count);
 template <size_t N>
 inline void Function_AddTable(const BuiltinEntry (&entries)[N]) {
-    for (const BuiltinEntry& e : entries) Function_Add(e.name, e.routine, e.argumentCount);
+    Function_AddTable(entries, N);
 }
 void Function_SetRoutine(const char* name, BuiltinRoutine routine);
-bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount);
+bool Function_GetInfo(int32_t index, const char** name, BuiltinRoutine* routine, int32_t* argumentCount,
+                      int32_t* reads = nullptr);
 int32_t Function_Find(const char* name);  // first entry with the name, or -1
 int32_t Function_Count();
 void Function_Reset();  // empties the table (shutdown and tests)
 
 RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                              RValue** args);
+// Calls a routine that reads `reads` arguments with the argc values at args
+// (shared, as for any builtin call). A shorter call runs on a copy padded
+// with undefined; what the routine leaves in the given cells is copied back.
+void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result, CInstance* self, CInstance* other,
+                          int argc, RValue* args);

@@ -7,27 +7,27 @@
 
 namespace {
 
-void F_GcCollect(RValue*, CInstance*, CInstance*, int, RValue*) { GC_RequestCollect(); }
+BUILTIN(F_GcCollect) { GC_RequestCollect(); }
 
-void F_GcEnable(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GcEnable) {
     if (argc < 1) return;
     GC_Enable(Arg_GetBool(args, 0));
 }
 
-void F_GcIsEnabled(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GcIsEnabled) {
     *result = RValue_Real(GC_IsEnabled() ? 1.0 : 0.0);
 }
 
-void F_GcTargetFrameTime(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GcTargetFrameTime) {
     if (argc < 1) return;
     GC_SetTargetFrameTime(Arg_GetInt64(args, 0));
 }
 
-void F_GcGetTargetFrameTime(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GcGetTargetFrameTime) {
     *result = RValue_Int64(GC_GetTargetFrameTime());
 }
 
-void F_GcGetStats(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GcGetStats) {
     int32_t counts[GC_GENERATIONS];
     GC_CountGenerations(counts);
     int32_t last = GC_LastCollected();
@@ -55,10 +55,13 @@ void F_GcGetStats(RValue* result, CInstance*, CInstance*, int, RValue*) {
 }  // namespace
 
 void GC_RegisterBuiltins() {
-    Function_Add("gc_collect", F_GcCollect, 0);
-    Function_Add("gc_enable", F_GcEnable, 1);
-    Function_Add("gc_is_enabled", F_GcIsEnabled, 0);
-    Function_Add("gc_target_frame_time", F_GcTargetFrameTime, 1);
-    Function_Add("gc_get_target_frame_time", F_GcGetTargetFrameTime, 1);
-    Function_Add("gc_get_stats", F_GcGetStats, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"gc_collect", F_GcCollect, 0},
+        {"gc_enable", F_GcEnable, 1},
+        {"gc_is_enabled", F_GcIsEnabled, 0},
+        {"gc_target_frame_time", F_GcTargetFrameTime, 1},
+        {"gc_get_target_frame_time", F_GcGetTargetFrameTime, 1},
+        {"gc_get_stats", F_GcGetStats, 0},
+    };
+    Function_AddTable(kBuiltins);
 }

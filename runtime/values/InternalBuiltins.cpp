@@ -22,8 +22,6 @@
 #include "runtime/values/Target.h"
 #include "runtime/values/WeakRef.h"
 
-#define KV_BUILTIN(name) static void name(RValue* result, CInstance* selfArg, [[maybe_unused]] CInstance* otherArg, int argc, RValue* args)
-
 namespace {
 
 RValue g_PendingException = {{0}, 0, VALUE_UNDEFINED};
@@ -105,8 +103,7 @@ void Error_ThrowReference(const char* message) {
 
 namespace {
 
-KV_BUILTIN(F_NewKIVObject) {
-    (void)selfArg;
+static BUILTIN(F_NewKIVObject) {
     RValue_SetUndefined(result);
     Struct_Create(result);
     QVObjectBase* made = result->obj;
@@ -153,70 +150,60 @@ KV_BUILTIN(F_NewKIVObject) {
     std::vector<RValue*> ptrs;
     for (int i = 1; i < argc; ++i) ptrs.push_back(&args[i]);
     RValue scratch = RValue_Undefined();
-    Method_Call(made, Obj(selfArg), &scratch, argc - 1, &c, ptrs.data());
+    Method_Call(made, Obj(self), &scratch, argc - 1, &c, ptrs.data());
     RValue_Free(&scratch);
 }
 
-KV_BUILTIN(F_NewKIVArray) {
-    (void)otherArg;
+static BUILTIN(F_NewKIVArray) {
     RValue_SetUndefined(result);
     intptr_t savedOwner = g_CurrentArrayOwner;
     g_CurrentArrayOwner = 0;
     RValue_SetNewArray(result, argc);
-    OwnerScope owner(Obj(selfArg));
-    for (int i = argc - 1; i >= 0; --i) Array_StoreElement(result, &args[i], Obj(selfArg), i);
+    OwnerScope owner(Obj(self));
+    for (int i = argc - 1; i >= 0; --i) Array_StoreElement(result, &args[i], Obj(self), i);
     g_CurrentArrayOwner = savedOwner;
 }
 
-KV_BUILTIN(F_This) { SetObject(result, Obj(selfArg)); (void)otherArg; (void)argc; (void)args; }
-KV_BUILTIN(F_Other) { SetObject(result, Obj(otherArg)); (void)selfArg; (void)argc; (void)args; }
-KV_BUILTIN(F_Global) { SetObject(result, g_GlobalObject); (void)selfArg; (void)otherArg; (void)argc; (void)args; }
-KV_BUILTIN(F_GlobalScope) {
+static BUILTIN(F_This) { SetObject(result, Obj(self)); }
+static BUILTIN(F_Other) { SetObject(result, Obj(other)); }
+static BUILTIN(F_Global) { SetObject(result, g_GlobalObject); }
+static BUILTIN(F_GlobalScope) {
     SetObject(result, g_GlobalScope ? g_GlobalScope : g_GlobalObject);
-    (void)selfArg; (void)otherArg; (void)argc; (void)args;
 }
-KV_BUILTIN(F_Null) {
+static BUILTIN(F_Null) {
     RValue_SetUndefined(result);
     *result = RValue_Null();
-    (void)selfArg; (void)otherArg; (void)argc; (void)args;
 }
-KV_BUILTIN(F_NullObject) { SetObject(result, nullptr); (void)selfArg; (void)otherArg; (void)argc; (void)args; }
+static BUILTIN(F_NullObject) { SetObject(result, nullptr); }
 
 // Try blocks live in interpreter frames; compiled code uses C++ try/catch.
 bool (*g_TryHook)(int32_t catchTarget, int32_t finallyTarget) = nullptr;
 void (*g_TryUnhook)() = nullptr;
 
-KV_BUILTIN(F_TryHook) {
-    (void)result; (void)selfArg; (void)otherArg;
+static BUILTIN(F_TryHook) {
     if (g_TryHook && argc >= 2) g_TryHook(RValue_ToInt32(&args[0]), RValue_ToInt32(&args[1]));
 }
-KV_BUILTIN(F_TryUnhook) {
-    (void)result; (void)selfArg; (void)otherArg; (void)argc; (void)args;
+static BUILTIN(F_TryUnhook) {
     if (g_TryUnhook) g_TryUnhook();
 }
-KV_BUILTIN(F_Throw) {
-    (void)result; (void)selfArg; (void)otherArg;
+static BUILTIN(F_Throw) {
     RValue v = argc > 0 ? args[0] : RValue_Undefined();
     Exception_SetPending(&v);
 }
-KV_BUILTIN(F_FinishCatch) {
-    (void)result; (void)selfArg; (void)otherArg; (void)argc; (void)args;
+static BUILTIN(F_FinishCatch) {
     g_ExceptionPending = false;
 }
-KV_BUILTIN(F_FinishFinally) {
-    (void)selfArg; (void)otherArg; (void)argc; (void)args;
+static BUILTIN(F_FinishFinally) {
     if (g_ExceptionPending) Exception_Dispatch();
     RValue_SetUndefined(result);
     RValue_CopyConstruct(result, &g_PendingException);
 }
-KV_BUILTIN(F_Print) {
-    (void)result; (void)selfArg; (void)otherArg;
+static BUILTIN(F_Print) {
     const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
-KV_BUILTIN(F_Fail) {
-    (void)result; (void)selfArg; (void)otherArg;
+static BUILTIN(F_Fail) {
     Error_RaiseText(argc > 0 ? Arg_GetString(args, 0) : "");
 }
 
@@ -236,14 +223,12 @@ const char* TypeName(const RValue* v) {
     }
 }
 
-KV_BUILTIN(F_TypeOf) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_TypeOf) {
     RValue u = RValue_Undefined();
     RValue_SetStringCopy(result, TypeName(argc > 0 ? &args[0] : &u));
 }
 
-KV_BUILTIN(F_New) {
-    (void)selfArg;
+static BUILTIN(F_New) {
     if (argc >= 1 && RValue_Kind(args[0]) == VALUE_OBJECT) {
         QVObjectBase* o = args[0].obj;
         if (!ObjectBase_IsMethod(o)) {
@@ -256,21 +241,19 @@ KV_BUILTIN(F_New) {
             return;
         }
         OwnerScope owner(o);
-        m->constructorHook(result, o, Obj(otherArg), argc - 1, args + 1);
+        m->constructorHook(result, o, Obj(other), argc - 1, args + 1);
         return;
     }
     if (argc >= 1 && args[0].kind == VALUE_UNSET) Error_ThrowReference("Trying to find a constructor which does not exist");
     else Error_Raise("Trying to construct something which isn't an object");
 }
 
-KV_BUILTIN(F_Delete) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_Delete) {
     if (argc > 0) RValue_SetUndefined(&args[0]);
     RValue_SetUndefined(result);
 }
 
-KV_BUILTIN(F_ExceptionUnhandledHandler) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_ExceptionUnhandledHandler) {
     RValue handler = argc > 0 ? args[0] : RValue_Undefined();
     RValue made = RValue_Undefined();
     uint32_t k = RValue_Kind(handler);
@@ -295,8 +278,7 @@ KV_BUILTIN(F_ExceptionUnhandledHandler) {
     g_ExceptionHandler = handler;
 }
 
-KV_BUILTIN(F_InstanceOf) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_InstanceOf) {
     if (argc < 2) return;
     if (args[1].kind == VALUE_UNSET) {
         Error_ThrowReference("lhs of instanceof does not exist");
@@ -328,15 +310,13 @@ KV_BUILTIN(F_InstanceOf) {
     else *result = RValue_Bool(r == 1);
 }
 
-KV_BUILTIN(F_GetInstance) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_GetInstance) {
     std::vector<QVObjectBase*> list;
     if (argc > 0) Target_GatherInstances(RValue_ToInt32(&args[0]), list);
     SetObject(result, list.empty() ? nullptr : list.back());
 }
 
-KV_BUILTIN(F_NewObject) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_NewObject) {
     RValue_SetUndefined(result);
     Struct_Create(result);
     QVObjectBase* o = result->obj;
@@ -350,8 +330,7 @@ KV_BUILTIN(F_NewObject) {
     }
 }
 
-KV_BUILTIN(F_NewProperty) {
-    (void)selfArg; (void)otherArg;
+static BUILTIN(F_NewProperty) {
     QVObjectBase* pair = ObjectBase_Alloc(2, VALUE_UNSET, OBJECT_KIND_GETSET, true);
     if (argc > 1 && RValue_Kind(args[1]) == VALUE_OBJECT) {
         pair->slots[0].obj = args[1].obj;
@@ -366,15 +345,14 @@ KV_BUILTIN(F_NewProperty) {
     SetObject(result, pair);
 }
 
-KV_BUILTIN(F_CopyStatic) {
-    (void)result; (void)otherArg;
+static BUILTIN(F_CopyStatic) {
     if (argc < 1) return;
     int32_t index = RValue_ToInt32(&args[0]);
     if (index >= VARIABLE_ID_BASE) index -= VARIABLE_ID_BASE;
     CScript* s = Script_GetByIndex(index);
-    QVObjectBase* self = Obj(selfArg);
-    if (!s || !s->code || !s->code->staticStruct || !self || !self->prototype) return;
-    QVObjectBase* proto = self->prototype;
+    QVObjectBase* target = Obj(self);
+    if (!s || !s->code || !s->code->staticStruct || !target || !target->prototype) return;
+    QVObjectBase* proto = target->prototype;
     if (RValue* marker = ObjectBase_FindSlot(proto, 99999); marker && marker->kind != VALUE_UNSET) return;
     QVObjectBase* statics = s->code->staticStruct;
     if (!statics->members) return;
@@ -390,31 +368,34 @@ KV_BUILTIN(F_CopyStatic) {
 }  // namespace
 
 void Exception_RegisterBuiltins() {
-    Function_Add("@@NewKIVObject@@", F_NewKIVObject, 0, 0);
-    Function_Add("@@NewKIVArray@@", F_NewKIVArray, 0, 0);
-    Function_Add("@@This@@", F_This, 0, 0);
-    Function_Add("@@Global@@", F_Global, 0, 0);
-    Function_Add("@@try_hook@@", F_TryHook, 2, 0);
-    Function_Add("@@try_unhook@@", F_TryUnhook, 0, 0);
-    Function_Add("@@throw@@", F_Throw, 1, 0);
-    Function_Add("@@finish_catch@@", F_FinishCatch, 0, 0);
-    Function_Add("@@finish_finally@@", F_FinishFinally, 0, 0);
-    Function_Add("$PRINT", F_Print, 1, 0);
-    Function_Add("$FAIL", F_Fail, 1, 0);
-    Function_Add("$ERROR", F_Fail, 1, 0);
-    Function_Add("ERROR", F_Fail, 1, 0);
-    Function_Add("testFailed", F_Fail, 1, 0);
-    Function_Add("@@typeof@@", F_TypeOf, 1, 0);
-    Function_Add("@@new@@", F_New, 1, 0);
-    Function_Add("@@delete@@", F_Delete, 1, 0);
-    Function_Add("exception_unhandled_handler", F_ExceptionUnhandledHandler, 1, 0);
-    Function_Add("@@instanceof@@", F_InstanceOf, 2, 0);
-    Function_Add("@@Null@@", F_Null, 0, 0);
-    Function_Add("@@NullObject@@", F_NullObject, 0, 0);
-    Function_Add("@@Other@@", F_Other, 0, 0);
-    Function_Add("@@GetInstance@@", F_GetInstance, 1, 0);
-    Function_Add("@@GlobalScope@@", F_GlobalScope, 0, 0);
-    Function_Add("@@NewObject@@", F_NewObject, 0, 0);
-    Function_Add("@@NewProperty@@", F_NewProperty, 0, 0);
-    Function_Add("@@CopyStatic@@", F_CopyStatic, 1, 0);
+    static const BuiltinEntry kBuiltins[] = {
+        {"@@NewKIVObject@@", F_NewKIVObject, 0},
+        {"@@NewKIVArray@@", F_NewKIVArray, 0},
+        {"@@This@@", F_This, 0},
+        {"@@Global@@", F_Global, 0},
+        {"@@try_hook@@", F_TryHook, 2},
+        {"@@try_unhook@@", F_TryUnhook, 0},
+        {"@@throw@@", F_Throw, 1},
+        {"@@finish_catch@@", F_FinishCatch, 0},
+        {"@@finish_finally@@", F_FinishFinally, 0},
+        {"$PRINT", F_Print, 1},
+        {"$FAIL", F_Fail, 1},
+        {"$ERROR", F_Fail, 1},
+        {"ERROR", F_Fail, 1},
+        {"testFailed", F_Fail, 1},
+        {"@@typeof@@", F_TypeOf, 1},
+        {"@@new@@", F_New, 1},
+        {"@@delete@@", F_Delete, 1},
+        {"exception_unhandled_handler", F_ExceptionUnhandledHandler, 1},
+        {"@@instanceof@@", F_InstanceOf, 2},
+        {"@@Null@@", F_Null, 0},
+        {"@@NullObject@@", F_NullObject, 0},
+        {"@@Other@@", F_Other, 0},
+        {"@@GetInstance@@", F_GetInstance, 1},
+        {"@@GlobalScope@@", F_GlobalScope, 0},
+        {"@@NewObject@@", F_NewObject, 0},
+        {"@@NewProperty@@", F_NewProperty, 0},
+        {"@@CopyStatic@@", F_CopyStatic, 1},
+    };
+    Function_AddTable(kBuiltins);
 }

@@ -195,6 +195,7 @@ void Method_FromFunction(RValue* out, const RValue* self, const RValue* function
         auto* m = static_cast<CScriptRef*>(out->obj);
         m->compiledRoutine = src->compiledRoutine;
         m->nativeRoutine = src->nativeRoutine;
+        m->nativeReads = src->nativeReads;
         m->scriptRecord = src->scriptRecord;
         m->staticStruct = src->staticStruct;
         m->name = src->name;
@@ -223,8 +224,10 @@ void Method_FromFunction(RValue* out, const RValue* self, const RValue* function
     auto* m = static_cast<CScriptRef*>(out->obj);
     BuiltinRoutine routine = nullptr;
     const char* name = nullptr;
-    Function_GetInfo(i, &name, &routine, nullptr);
+    int32_t reads = 0;
+    Function_GetInfo(i, &name, &routine, nullptr, &reads);
     m->nativeRoutine = routine;
+    m->nativeReads = reads;
     m->name = name;
     if (bound) {
         m->boundSelf.obj = bound;
@@ -299,7 +302,7 @@ QVObjectBase* Script_GetStatic(int32_t id) {
     return result;
 }
 
-void Function_ToString(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(Function_ToString) {
     auto* o = reinterpret_cast<QVObjectBase*>(self);
     const char* name = (o && o->objectKind == OBJECT_KIND_METHOD) ? static_cast<CScriptRef*>(o)->name : nullptr;
     std::string text = "function";

@@ -25,6 +25,7 @@ class CScriptRef : public QVObjectBase {
 public:
     CScript* scriptRecord = nullptr;          // interpreted code; null for native methods
     BuiltinRoutine nativeRoutine = nullptr;   // native function objects
+    int32_t nativeReads = 0;                  // arguments nativeRoutine reads (short calls are padded)
     ScriptFunction compiledRoutine = nullptr; // compiled script function
     RValue capturedScope;                     // unset when none
     RValue boundSelf;                         // struct reference, or unset
@@ -58,7 +59,7 @@ RValue* Method_Call(QVObjectBase* self, QVObjectBase* other, RValue* result, int
 void Method_FromFunction(RValue* out, const RValue* self, const RValue* function);
 QVObjectBase* Script_GetStatic(int32_t functionId);
 QVObjectBase* Code_GetStatic(CCode* code);
-void Function_ToString(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(Function_ToString);
 
 // with-iteration. The compiled code runs: when With_Begin returns more than
 // 0, the body, repeated while With_Next returns true; then always With_End.

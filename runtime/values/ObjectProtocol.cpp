@@ -89,7 +89,8 @@ void CallPairMethod(QVObjectBase* self, RValue* out, QVObjectBase* method, int a
     if (m->scriptRecord && g_InterpretedCall) {
         g_InterpretedCall(self, self, out, method, argc, args, true);
     } else if (m->nativeRoutine) {
-        m->nativeRoutine(out, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(self), argc, args);
+        Function_CallRoutine(m->nativeRoutine, m->nativeReads, out, reinterpret_cast<CInstance*>(self),
+                             reinterpret_cast<CInstance*>(self), argc, args);
     } else if (m->compiledRoutine) {
         std::vector<RValue*> ptrs((size_t)argc);
         for (int i = 0; i < argc; ++i) ptrs[(size_t)i] = &args[i];
@@ -367,7 +368,8 @@ int Method_CallScript(QVObjectBase* self, QVObjectBase* other, RValue* result, Q
         if (g_InterpretedCall) g_InterpretedCall(self, other, result, method, argc, args, false);
     } else if (m->nativeRoutine) {
         OwnerScope owner(self);
-        m->nativeRoutine(result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
+        Function_CallRoutine(m->nativeRoutine, m->nativeReads, result, reinterpret_cast<CInstance*>(self),
+                             reinterpret_cast<CInstance*>(other), argc, args);
     } else if (m->compiledRoutine) {
         OwnerScope owner(self);
         std::vector<RValue*> ptrs((size_t)std::max(argc, 0));
@@ -487,17 +489,17 @@ void Struct_ToText(RValue* out, QVObjectBase* o) {
     RValue_SetStringCopy(out, text.c_str());
 }
 
-void NativeStruct_ToText(RValue* result, CInstance* selfArg, CInstance*, int, RValue*) {
-    auto* self = reinterpret_cast<QVObjectBase*>(selfArg);
+BUILTIN(NativeStruct_ToText) {
+    auto* obj = reinterpret_cast<QVObjectBase*>(self);
     std::string text = "{ ";
-    if (self) {
-        RenderGuard guard(self);
+    if (obj) {
+        RenderGuard guard(obj);
         bool first = true;
-        AppendMembers(text, self, self, first);
-        for (QVObjectBase* p = self->prototype; p; p = p->prototype) {
+        AppendMembers(text, obj, obj, first);
+        for (QVObjectBase* p = obj->prototype; p; p = p->prototype) {
             text += ", ";
             first = true;
-            AppendMembers(text, p, self, first);
+            AppendMembers(text, p, obj, first);
         }
     }
     text += " }";

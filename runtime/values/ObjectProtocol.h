@@ -46,7 +46,7 @@ void PlainObject_Construct(RValue* out, QVObjectBase* function, QVObjectBase* ot
 
 void Struct_ToText(RValue* out, QVObjectBase* object);
 json_object* Struct_ToJson(QVObjectBase* object);
-void NativeStruct_ToText(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(NativeStruct_ToText);
 
 void RValue_CopyConstruct(RValue* dst, const RValue* src);
 

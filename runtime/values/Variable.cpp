@@ -416,9 +416,11 @@ bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool refer
         int32_t fn = Function_Find(g_Names.globals[position]);
         if (fn >= 0) {
             BuiltinRoutine routine = nullptr;
-            Function_GetInfo(fn, nullptr, &routine, nullptr);
+            int32_t reads = 0;
+            Function_GetInfo(fn, nullptr, &routine, nullptr, &reads);
             Method_CreateEmpty(out);
             static_cast<CScriptRef*>(out->obj)->nativeRoutine = routine;
+            static_cast<CScriptRef*>(out->obj)->nativeReads = reads;
             return true;
         }
     }

@@ -69,7 +69,10 @@ constexpr std::array<void*, sizeof...(I)> EventTable(std::index_sequence<I...>) 
     return {(void*)&EventRoutine<(int)I>...};
 }
 
+// Entries past the fixture's routines get none (a compiled function the game
+// has not written).
 inline void* Routine(int n, bool script) {
+    if (n < 0 || n >= MAX_ROUTINES) return nullptr;
     static const auto scripts = ScriptTable(std::make_index_sequence<MAX_ROUTINES>());
     static const auto events = EventTable(std::make_index_sequence<MAX_ROUTINES>());
     return script ? scripts[(size_t)n] : events[(size_t)n];

@@ -138,8 +138,9 @@ protected:
         const char* n = nullptr;
         BuiltinRoutine routine = nullptr;
         int32_t count = 0;
-        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count)) return result;
-        routine(&result, nullptr, nullptr, (int)args.size(), args.data());
+        int32_t reads = 0;
+        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count, &reads)) return result;
+        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
         return result;
     }
     static RValue N(double d) { return RValue_Real(d); }
