@@ -90,6 +90,16 @@ protected:
         return found;
     }
 
+    // Calls a builtin by name.
+    static kiv::Value B(const char* name, std::vector<kiv::Value> args) {
+        std::vector<RValue*> ptrs;
+        for (kiv::Value& a : args) ptrs.push_back(&a.v);
+        kiv::Value result;
+        Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), Function_Find(name),
+                             ptrs.empty() ? nullptr : ptrs.data());
+        return result;
+    }
+
     static int32_t Count(int32_t object) { return (int32_t)LoopCall("instance_number", {RValue_Real(object)}); }
     static double LoopCall(const char* name, std::vector<RValue> args) {
         std::vector<RValue*> ptrs;

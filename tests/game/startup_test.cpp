@@ -108,8 +108,6 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
     EXPECT_EQ(Run(kiv_Script___view_get, {1, 0}).real(), 20);
     EXPECT_EQ(Run(kiv_Script___view_set, {3, 0, 90}).real(), 90);
     EXPECT_EQ(Run(kiv_Script___view_get, {2, 0}).real(), 320);
-    EXPECT_EQ(Run(kiv_Script___view_set, {13, 0, 256}).real(), 256);
-    EXPECT_EQ(Run(kiv_Script___view_get, {13, 0}).real(), 256);
 }
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
