@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -38,8 +40,14 @@ protected:
         previousWrite_ = g_DebugHooks.write;
         g_DebugHooks.write = [](const char* text) { Lines().push_back(text); };
         previousSink_ = FileConsole_SetSink([](const char* text) { Lines().push_back(text); });
+        // The program works from its own folder, where data.win and the
+        // language folders are.
+        char here[4096];
+        previousDir_ = getcwd(here, sizeof here) ? here : "";
+        ASSERT_EQ(chdir(KV_BUILD_DIR), 0);
     }
     void TearDown() override {
+        if (!previousDir_.empty()) (void)!chdir(previousDir_.c_str());
         g_DebugHooks.write = previousWrite_;
         FileConsole_SetSink(previousSink_);
         LoopGameTest::TearDown();
@@ -145,6 +153,7 @@ protected:
 
 private:
     std::vector<uint8_t> bytes_;
+    std::string previousDir_;
     void (*previousWrite_)(const char*) = nullptr;
     FileConsoleSink previousSink_ = nullptr;
 };

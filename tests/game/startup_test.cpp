@@ -162,3 +162,17 @@ TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
     ASSERT_TRUE(Boot());
     for (BuiltinRef** b = g_KvBuiltins; *b; ++b) EXPECT_GE((*b)->index, 0) << (*b)->name;
 }
+
+namespace {
+TEST_F(Startup, ReturningToTheTitleMenuKeepsOneTextObjectAndOneRunState) {
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("room_goto", {kv_room::main_room});
+    RunFrames(2);
+    B("room_goto", {kv_room::menu_room});
+    RunFrames(2);
+    EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
+    EXPECT_EQ(Count(kv_object::_transl), 1);
+    EXPECT_EQ(Count(kv_object::overload), 1);
+}
+}  // namespace

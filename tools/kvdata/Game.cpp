@@ -13,8 +13,8 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
         *error = m.error;
         return false;
     }
-    std::set<std::string> defined;
-    if (!build.sources.empty() && !CheckSources(m, build.sources, &defined, error)) return false;
+    std::set<std::string> defined, standins;
+    if (!build.sources.empty() && !CheckSources(m, build.sources, &defined, error, &standins)) return false;
     std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
     if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
     std::string win = build.out + "/data.win";
@@ -32,7 +32,10 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     if (!WriteGrids(m, build.out, error)) return false;
     std::vector<std::string> pending;
     if (!build.tables.empty() && !WriteTables(m, build.tables, defined, &pending, error)) return false;
-    if (pendingOut) *pendingOut = pending;
+    if (pendingOut) {
+        *pendingOut = pending;
+        for (const std::string& name : standins) pendingOut->push_back("standin " + name);
+    }
     return true;
 }
 

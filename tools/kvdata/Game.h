@@ -17,7 +17,8 @@ struct GameBuild {
 };
 
 // False with "file:line: what" (or a plain message) in error. `pending`
-// (optional) receives the code names the sources do not define yet.
+// (optional) receives the code names the sources do not define yet, then
+// "standin NAME" for each script written as a stand-in.
 bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vector<std::string>* pending = nullptr);
 
 }  // namespace KvData

@@ -79,7 +79,7 @@ void Walk(const std::string& folder, std::vector<std::string>* files) {
 }  // namespace
 
 bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::string>* definedOut,
-                  std::string* error) {
+                  std::string* error, std::set<std::string>* standins) {
     std::vector<std::string> files;
     Walk(folder, &files);
     static const std::regex event(R"(^\s*KIV_EVENT\(\s*(\w+)\s*,\s*(\w+)\s*\))");
@@ -105,6 +105,7 @@ bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::st
                 code = "kiv_Object_" + match[1].str() + "_" + match[2].str();
             } else if (std::regex_search(line, match, script)) {
                 code = "kiv_Script_" + match[2].str();
+                if (standins && match[1].str() == "STANDIN") standins->insert(code);
             } else if (std::regex_search(line, match, global)) {
                 code = "kiv_GlobalScript_" + match[1].str();
             } else if (std::regex_search(line, match, room)) {

@@ -32,7 +32,9 @@ namespace KvData {
 // stands in for one not built yet), KIV_EVENT(object, event),
 // KIV_GLOBAL_SCRIPT(suffix), KIV_BINDER(script) and KIV_ROOM_CODE(Room_..._Create). Fills
 // `defined` with the code names found. False with "file:line: what" in error.
-bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::string>* defined, std::string* error);
+// `standins` (optional) receives the scripts written as stand-ins.
+bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::string>* defined, std::string* error,
+                  std::set<std::string>* standins = nullptr);
 
 // Writes the tables into `folder` (made when missing); unchanged files are
 // not rewritten, so a build does not recompile what did not change.

@@ -167,11 +167,20 @@ int Game(int argc, char** argv) {
     std::printf("kvdata: %s/data.win: %zu objects, %zu sprites, %zu code entries, %zu grids in %zu languages\n",
                 build.out.c_str(), objects, sprites, m.code.size(), m.grids.size(), m.languages.size());
     if (!build.tables.empty()) {
-        size_t scripts = 0;
-        for (const std::string& name : pending) scripts += name.rfind("kiv_Script_", 0) == 0;
+        size_t scripts = 0, functions = 0;
+        std::string standins;
+        for (const std::string& name : pending) {
+            if (name.rfind("standin ", 0) == 0) {
+                standins += " " + name.substr(8 + 11);
+                continue;
+            }
+            ++functions;
+            scripts += name.rfind("kiv_Script_", 0) == 0;
+        }
         std::printf("kvdata: %zu of %zu functions pending (%zu scripts, whose calls raise an error naming them); "
                     "listed in %s/Pending.txt\n",
-                    pending.size(), m.code.size(), scripts, build.tables.c_str());
+                    functions, m.code.size(), scripts, build.tables.c_str());
+        if (!standins.empty()) std::printf("kvdata: scripts written as stand-ins:%s\n", standins.c_str());
     }
     return 0;
 }
