@@ -29,6 +29,7 @@
 
 
 #include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Code.h"
 #include "runtime/values/Compare.h"
 #include "runtime/values/Conversion.h"
@@ -139,6 +140,13 @@ public:
     Value get() const {
         Value out;
         RValue r = RValue_Unset();
+        if (GlobalBuiltin()) {
+            if (Variable_GetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, &r)) {
+                RValue_Free(&out.v);
+                out.v = r;
+            }
+            return out;
+        }
         if (holder_ && Variable_GetFromObject(holder_, id_, ARRAY_INDEX_WHOLE, &r, false, false)) {
             RValue_Free(&out.v);
             out.v = r;
@@ -149,7 +157,10 @@ public:
     }
     operator Value() const { return get(); }
     Var& operator=(const Value& value) {
-        if (holder_) Variable_SetOnObject(holder_, id_, ARRAY_INDEX_WHOLE, &value.v);
+        if (GlobalBuiltin())
+            Variable_SetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, const_cast<RValue*>(&value.v));
+        else if (holder_)
+            Variable_SetOnObject(holder_, id_, ARRAY_INDEX_WHOLE, &value.v);
         return *this;
     }
     Var& operator=(const Var& other) { return *this = other.get(); }
@@ -169,6 +180,11 @@ public:
     bool truth() const { return get().truth(); }
 
 private:
+    // A builtin variable of the runner (cursor_sprite, os_type, room_speed):
+    // its id lies past the instance builtins, and it is read and written
+    // through its getter and setter whatever the holder.
+    bool GlobalBuiltin() const { return id_ >= g_BuiltinInstanceBoundary && id_ >= 0 && id_ <= VARIABLE_BUILTIN_LIMIT; }
+
     QVObjectBase* holder_;
     int32_t id_;
 };

@@ -25,12 +25,17 @@
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/core/FileConsole.h"
 #include "runtime/files/RunnerDirectories.h"
+#include "runtime/loop/GlobalVariables.h"
 #include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunnerModules.h"
 
 class RealGame : public LoopGameTest {
 protected:
     void SetUp() override {
         LoopGameTest::SetUp();
+        // As the program starts: its builtin variables and module hooks.
+        GlobalVariables_Install();
+        Runner_InstallModules();
         g_GameDataHooks.linkCompiledCode = KvGame_Link;
         g_GameDataHooks.registerBuiltins = [] {
             Runner_RegisterAllBuiltins();
@@ -127,7 +132,8 @@ protected:
     // Writes a file into the save area, where the file builtins look first.
     static void SaveFile(const std::string& name, const std::string& bytes) {
         std::string dir = Runner_GetSaveDirectory();
-        std::system(("mkdir -p '" + dir + "'").c_str());
+        std::string path = dir + name;
+        std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
         std::ofstream out(dir + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), (std::streamsize)bytes.size());
     }

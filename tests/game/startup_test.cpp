@@ -7,6 +7,7 @@
 #include "runtime/rooms/Room.h"
 
 void kiv_Object__transl_KeyPress_90(QVObjectBase* self, QVObjectBase* other);
+void kiv_Room_init_room_Create(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Count(kv_object::_transl), 1);
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
+    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer);
     double roll = kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real();
     EXPECT_GE(roll, 413);
     EXPECT_LE(roll, 453);
@@ -174,5 +176,28 @@ TEST_F(Startup, ReturningToTheTitleMenuKeepsOneTextObjectAndOneRunState) {
     EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
     EXPECT_EQ(Count(kv_object::_transl), 1);
     EXPECT_EQ(Count(kv_object::overload), 1);
+}
+}  // namespace
+
+namespace {
+void kiv_Room_init_room_Create_(QVObjectBase* self) { kiv_Room_init_room_Create(self, self); }
+
+TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
+    ASSERT_TRUE(Boot());
+    // The save area is looked in first: a Polish interface grid of our own.
+    SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");
+    SetGlobal(kv_global::language, 7);
+    kiv_Room_init_room_Create_(g_GlobalObject);
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "polski");
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_hal)})), "[LOC_hal 1]");
+    double first = Global(kv_global::LOC_ui).real();
+    // A language with no folder reads English and says so.
+    SetGlobal(kv_global::language, 9);
+    kiv_Room_init_room_Create_(g_GlobalObject);
+    EXPECT_NE(Global(kv_global::LOC_ui).real(), first);
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "[LOC_ui 1]");
+    EXPECT_TRUE(HasLine("init_room: language 9 has no folder; reading language/engLanguage"));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    std::remove((Runner_GetSaveDirectory() + "language/polLanguage/zel_ui.jn").c_str());
 }
 }  // namespace
