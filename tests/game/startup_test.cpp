@@ -8,6 +8,8 @@
 
 void kiv_Object__transl_KeyPress_90(QVObjectBase* self, QVObjectBase* other);
 void kiv_Room_init_room_Create(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object__transl_Create_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object__transl_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -199,5 +201,25 @@ TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     EXPECT_TRUE(HasLine("init_room: language 9 has no folder; reading language/engLanguage"));
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     std::remove((Runner_GetSaveDirectory() + "language/polLanguage/zel_ui.jn").c_str());
+}
+}  // namespace
+
+namespace {
+// The text object draws one irandom(40) on creation and one in its alarm 2,
+// nothing else: the same seed gives the same two numbers.
+TEST_F(Startup, TheTextObjectDrawsOneNumberOnCreationAndOneAStepLater) {
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    B("random_set_seed", {1234});
+    double first = 413 + B("irandom", {40}).real(), second = 413 + B("irandom", {40}).real(),
+           third = B("irandom", {40}).real();
+    B("random_set_seed", {1234});
+    kiv_Object__transl_Create_0(transl, transl);
+    EXPECT_EQ(kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real(), first);
+    kiv_Object__transl_Alarm_2(transl, transl);
+    EXPECT_EQ(kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real(), second);
+    EXPECT_EQ(B("irandom", {40}).real(), third);
 }
 }  // namespace
