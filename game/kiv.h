@@ -1,253 +1,29 @@
-// The helper layer of the game's compiled scripts and object events.
+// The helper layer of the game's compiled scripts and object events, by name.
 //
-// Each compiled function reads like the script it came from: one line of C++
-// per script statement. The helpers keep the runtime's conventions so the body
-// does not have to:
-//   - KIV_SCRIPT / KIV_EVENT open a frame that links the stack-trace entry,
-//     sets the current array owner to self and, on every exit (exceptions
-//     included), restores the stack-trace head, the owner stack and the array
-//     owner;
-//   - Line(n) keeps the frame's line current;
-//   - Value is an RValue that releases itself; Var is a variable of an object
-//     by id (reads and writes go through the variable routines, so builtin
-//     variables and accessors behave);
-//   - Builtin calls go by index, scripts are called directly;
-//   - comparisons use the runtime's compare epsilon.
+// kiv_core.h holds the helpers (values, variables, frames, calls, function
+// heads). This header adds the generated tables' names, so a body writes
+// G(language), Self(sep), Call(room_goto, 2), Script(scrScript, 5, G(LOC_ui))
+// and kv_object::overload, each one lookup of a number filled in at load.
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
+#include "Assets.h"
+#include "Builtins.h"
+#include "Scripts.h"
+#include "Variables.h"
+#include "game/kiv_core.h"
 
-#include "runtime/values/Array.h"
-#include "runtime/values/Code.h"
-#include "runtime/values/Compare.h"
-#include "runtime/values/Conversion.h"
-#include "runtime/values/Error.h"
-#include "runtime/values/Exception.h"
-#include "runtime/values/Function.h"
-#include "runtime/values/Method.h"
-#include "runtime/values/SharedString.h"
-#include "runtime/values/Variable.h"
+#define Self(name) kiv::Var(frame.self, kv_self::name.id)
+#define Other(name) kiv::Var(frame.other, kv_self::name.id)
+#define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
+#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
+#define Script(name, ...) kiv::CallScript(frame, kiv_Script_##name, {__VA_ARGS__})
+#define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
 
-namespace kiv {
-
-// A script value that owns what it holds.
-class Value {
-public:
-    RValue v;
-    Value() { v = RValue_Undefined(); }
-    Value(double d) { v = RValue_Real(d); }
-    Value(int i) { v = RValue_Real(i); }
-    Value(bool b) { v = RValue_Bool(b); }
-    Value(const char* text) { RValue_InitStringCopy(&v, text); }
-    explicit Value(const RValue& r) {
-        v = RValue_Undefined();
-        RValue_Copy(&v, &r);
-    }
-    Value(const Value& o) {
-        v = RValue_Undefined();
-        RValue_Copy(&v, &o.v);
-    }
-    Value(Value&& o) noexcept {
-        v = o.v;
-        o.v = RValue_Undefined();
-    }
-    ~Value() { RValue_Free(&v); }
-    Value& operator=(const Value& o) {
-        RValue_Assign(&v, &o.v);
-        return *this;
-    }
-    Value& operator=(const RValue& r) {
-        RValue_Assign(&v, &r);
-        return *this;
-    }
-    // Takes ownership of a value produced by the runtime (a builtin result).
-    static Value Adopt(RValue r) {
-        Value out;
-        out.v = r;
-        return out;
-    }
-    Value& operator+=(const Value& o) { RValue_AddAssign(&v, &o.v); return *this; }
-    Value& operator-=(const Value& o) { RValue_SubAssign(&v, &o.v); return *this; }
-    Value& operator*=(const Value& o) { RValue_MulAssign(&v, &o.v); return *this; }
-    Value& operator/=(const Value& o) { RValue_DivAssign(&v, &o.v); return *this; }
-    // Element read a[i] (bounds and kind checked, errors reported).
-    Value operator[](int32_t i) const {
-        const RValue* cell = Array_ElementChecked(const_cast<RValue*>(&v), i);
-        return cell ? Value(*cell) : Value();
-    }
-    double real() const { return RValue_ToReal(&v); }
-    bool truth() const { return RValue_ToBool(&v); }
-    RValue* ptr() { return &v; }
-};
-
-inline Value operator+(Value a, const Value& b) { return a += b; }
-inline Value operator-(Value a, const Value& b) { return a -= b; }
-inline Value operator*(Value a, const Value& b) { return a *= b; }
-inline Value operator/(Value a, const Value& b) { return a /= b; }
-
-// Comparisons with the compare epsilon (ordering reports conversion errors).
-inline int Cmp(const Value& a, const Value& b, bool report) {
-    return RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report);
-}
-inline bool Eq(const Value& a, const Value& b) { return Compare_IsEqual(Cmp(a, b, false)); }
-inline bool Ne(const Value& a, const Value& b) { return Compare_IsNotEqual(Cmp(a, b, false)); }
-inline bool Lt(const Value& a, const Value& b) { return Compare_IsLess(Cmp(a, b, true)); }
-inline bool Le(const Value& a, const Value& b) { return Compare_IsLessEqual(Cmp(a, b, true)); }
-inline bool Gt(const Value& a, const Value& b) { return Compare_IsGreater(Cmp(a, b, true)); }
-inline bool Ge(const Value& a, const Value& b) { return Compare_IsGreaterEqual(Cmp(a, b, true)); }
-
-// A variable of an object (self, other, the global object, a struct) by id.
-class Var {
-public:
-    Var(QVObjectBase* holder, int32_t id) : holder_(holder), id_(id) {}
-    Value get() const {
-        Value out;
-        RValue r = RValue_Unset();
-        if (holder_ && Variable_GetFromObject(holder_, id_, ARRAY_INDEX_WHOLE, &r, false, false)) {
-            RValue_Free(&out.v);
-            out.v = r;
-        } else {
-            RValue_Free(&r);
-        }
-        return out;
-    }
-    operator Value() const { return get(); }
-    Var& operator=(const Value& value) {
-        if (holder_) Variable_SetOnObject(holder_, id_, ARRAY_INDEX_WHOLE, &value.v);
-        return *this;
-    }
-    Var& operator=(const Var& other) { return *this = other.get(); }
-    Var& operator+=(const Value& o) { return *this = get() + o; }
-    Var& operator-=(const Value& o) { return *this = get() - o; }
-    Var& operator*=(const Value& o) { return *this = get() * o; }
-    Var& operator/=(const Value& o) { return *this = get() / o; }
-    // Element write a[i] = value, with copy-on-write by the current owner.
-    void set(int32_t index, const Value& value) {
-        if (holder_) Variable_SetOnObject(holder_, id_, index, &value.v);
-    }
-    Value operator[](int32_t i) const { return get()[i]; }
-
-private:
-    QVObjectBase* holder_;
-    int32_t id_;
-};
-
-// The frame every compiled function opens first.
-class Frame {
-public:
-    Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self(self), other(other), argc(argc), argv(argv), savedOwner_(g_CurrentArrayOwner),
-          savedOwnerCount_(OwnerStack_Count()) {
-        trace_.previous = g_StackTraceHead;
-        trace_.name = name;
-        trace_.line = 0;
-        g_StackTraceHead = &trace_;
-        g_CurrentArrayOwner = (intptr_t)self;
-    }
-    ~Frame() {
-        g_StackTraceHead = trace_.previous;
-        g_CurrentArrayOwner = savedOwner_;
-        int32_t extra = OwnerStack_Count() - savedOwnerCount_;
-        if (extra > 0) OwnerStack_Pop(extra);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    void line(int32_t n) { trace_.line = n; }
-    // Argument n; past the count it reads undefined.
-    Value arg(int n) const { return (n < argc && argv && argv[n]) ? Value(*argv[n]) : Value(); }
-
-    QVObjectBase* self;
-    QVObjectBase* other;
-    int argc;
-    RValue** argv;
-
-private:
-    StackTraceFrame trace_;
-    intptr_t savedOwner_;
-    int32_t savedOwnerCount_;
-};
-
-// Calls builtin `index` with the given arguments; the result is owned.
-inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<Value> args) {
-    RValue* ptrs[16];
-    int n = 0;
-    for (const Value& a : args)
-        if (n < 16) ptrs[n++] = const_cast<RValue*>(&a.v);
-    RValue result = RValue_Undefined();
-    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), &result, n,
-                         index, ptrs);
-    return Value::Adopt(result);
-}
-
-// Calls a compiled script directly.
-inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<Value> args) {
-    RValue* ptrs[16];
-    int n = 0;
-    for (const Value& a : args)
-        if (n < 16) ptrs[n++] = const_cast<RValue*>(&a.v);
-    RValue result = RValue_Undefined();
-    script(f.self, f.other, &result, n, ptrs);
-    return Value::Adopt(result);
-}
-
-// A string constant built once, never freed.
-inline const Value& Literal(Value& slot, const char* text) {
-    if (RValue_Kind(slot.v) != VALUE_STRING) RValue_InitLiteral(&slot.v, text);
-    return slot;
-}
-
-// with (target) { body }: self iterates, other is the outer self.
-class WithScope {
-public:
-    WithScope(Frame& f, const Value& target) : f_(f) { count_ = With_Begin(&it_, &f.self, &f.other, &target.v); }
-    ~WithScope() { With_End(&it_, &f_.self, &f_.other); }
-    bool next() {
-        if (first_) {
-            first_ = false;
-            return count_ > 0;
-        }
-        return With_Next(&it_, &f_.self);
+// A global-initialisation binder: the global of the script's name becomes the
+// script's method bound to the global object.
+#define KIV_BINDER(name)                                                                                      \
+    KIV_GLOBAL_SCRIPT(name) {                                                                                 \
+        G(name) = kiv::MethodOf(kiv_Script_##name, frame.self);                                               \
+        return result;                                                                                        \
     }
 
-private:
-    Frame& f_;
-    WithIterator it_{};
-    int32_t count_ = 0;
-    bool first_ = true;
-};
-
-}  // namespace kiv
-
-// Function heads. A script returns its result through `result`.
-#define KIV_SCRIPT(name)                                                                                      \
-    RValue* kiv_Script_##name##_body(kiv::Frame& frame, RValue* result);                                      \
-    RValue* kiv_Script_##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv) { \
-        kiv::Frame frame("kiv_Script_" #name, self, other, argc, argv);                                       \
-        return kiv_Script_##name##_body(frame, result);                                                       \
-    }                                                                                                         \
-    RValue* kiv_Script_##name##_body(kiv::Frame& frame, RValue* result)
-
-#define KIV_EVENT(object, event)                                                                              \
-    void kiv_Object_##object##_##event##_body(kiv::Frame& frame);                                             \
-    void kiv_Object_##object##_##event(QVObjectBase* self, QVObjectBase* other) {                             \
-        kiv::Frame frame("kiv_Object_" #object "_" #event, self, other, 0, nullptr);                          \
-        kiv_Object_##object##_##event##_body(frame);                                                          \
-    }                                                                                                         \
-    void kiv_Object_##object##_##event##_body(kiv::Frame& frame)
-
-// Statement helpers inside a body.
-#define Line(n) frame.line(n)
-#define Arg(n) frame.arg(n)
-#define Self(id) kiv::Var(frame.self, (id))
-#define Other(id) kiv::Var(frame.other, (id))
-#define G(id) kiv::Var(g_GlobalObject, (id))
-#define Str(text) ([]() -> const kiv::Value& { static kiv::Value s; return kiv::Literal(s, text); }())
-#define Return(value)                       \
-    do {                                    \
-        kiv::Value kiv_ret_ = (value);      \
-        RValue_Assign(result, &kiv_ret_.v); \
-        return result;                      \
-    } while (0)
-#define With(target) for (kiv::WithScope kiv_with_(frame, (target)); kiv_with_.next();)

@@ -6,7 +6,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Target.h"
-#include "game/kiv.h"
+#include "game/kiv_core.h"
 #include "support/RuntimeFixture.h"
 
 using kiv::Value;
@@ -19,9 +19,9 @@ int32_t b_typeof, b_instanceof, b_callstack, b_newarray;
 
 // doom_add(amount): the one way the game changes doom.
 KIV_SCRIPT(doom_add) {
-    Line(1); G(g_doom) += Arg(0);
-    Line(2); if (kiv::Gt(Arg(0), 5)) G(g_funds) -= Value(1);
-    Return(G(g_doom));
+    Line(1); GId(g_doom) += Arg(0);
+    Line(2); if (kiv::Gt(Arg(0), 5)) GId(g_funds) -= Value(1);
+    Return(GId(g_doom));
 }
 
 // Reads an element past the end of an array: a runtime error.
@@ -51,7 +51,7 @@ KIV_SCRIPT(middle) {
 
 // An event that adds 1 to hp of every instance of the with target.
 KIV_EVENT(o_test, step) {
-    Line(1); With(Value(-3)) { Self(v_hp) += Value(1); }
+    Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
 }
 
 class Compiled : public RuntimeTest {

@@ -6,7 +6,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "runtime/datafile/RoomData.h"
@@ -19,6 +21,7 @@
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Manifest.h"
+#include "tools/kvdata/Tables.h"
 
 namespace {
 
@@ -163,6 +166,37 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     std::ofstream(dir + "/m.kvm") << base;
     KvData::Manifest fine;
     EXPECT_TRUE(KvData::ReadManifest(dir + "/m.kvm", fine)) << fine.error;
+}
+
+TEST(GameContent, ScriptsTheSourcesLackArePendingAndRaiseAnErrorNamingThem) {
+    std::string dir = testing::TempDir() + "/pending";
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/scripts' '" + dir + "/tables'").c_str());
+    std::ofstream(dir + "/m.kvm") << "object 1 card\nscript written\nscript standing\nscript later\n"
+                                     "event card Create 0 *\nevent card Draw 0 *\n";
+    std::ofstream(dir + "/src/scripts/a.cpp") << "KIV_SCRIPT(written) {\n}\nKIV_STANDIN(standing) {\n}\n"
+                                                 "KIV_EVENT(card, Create_0) {\n}\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    std::set<std::string> defined, standins;
+    std::string error;
+    ASSERT_TRUE(KvData::CheckSources(m, dir + "/src", &defined, &error, &standins)) << error;
+    EXPECT_EQ(standins, std::set<std::string>{"kiv_Script_standing"});
+    std::vector<std::string> pending;
+    ASSERT_TRUE(KvData::WriteTables(m, dir + "/tables", defined, &pending, &error)) << error;
+    EXPECT_EQ(pending, (std::vector<std::string>{"kiv_Script_later", "kiv_Object_card_Draw_0"}));
+    std::string stubs = ReadFile(dir + "/tables/Pending.cpp");
+    EXPECT_NE(stubs.find("kiv_Script_later(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return "
+                         "KvGame_PendingScript(\"later\", r); }"),
+              std::string::npos)
+        << stubs;
+    EXPECT_EQ(stubs.find("kiv_Script_written("), std::string::npos);
+    EXPECT_EQ(stubs.find("kiv_Object_card_Draw_0"), std::string::npos);  // an event not written is not run
+    EXPECT_EQ(ReadFile(dir + "/tables/Pending.txt"), "kiv_Script_later\nkiv_Object_card_Draw_0\n");
+
+    // A head whose code no manifest names is refused with its file and line.
+    std::ofstream(dir + "/src/scripts/b.cpp") << "\nKIV_SCRIPT(nobody) {\n}\n";
+    EXPECT_FALSE(KvData::CheckSources(m, dir + "/src", &defined, &error, &standins));
+    EXPECT_NE(error.find("b.cpp:2: kiv_Script_nobody has no code entry"), std::string::npos) << error;
 }
 
 TEST(GameContent, GridFilesReadBackRowByRow) {

@@ -113,7 +113,10 @@ bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* 
         RValue_Copy(result, &code->constantValue);
         return true;
     }
-    if (code->compiled && code->compiled->function) {
+    if (code->compiled) {
+        // An entry of the compiled-function table that the game has not
+        // written yet (a null function) has no body to run and no bytecode.
+        if (!code->compiled->function) return true;
         if (code->isScript) {
             ((ScriptFunction)code->compiled->function)(self, other, result, 0, nullptr);
         } else {

@@ -8,12 +8,13 @@
 
 namespace KvData {
 
-bool BuildGame(const GameBuild& build, Manifest& m, std::string* error) {
+bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vector<std::string>* pendingOut) {
     if (!ReadManifest(build.manifest, m)) {
         *error = m.error;
         return false;
     }
-    if (!build.sources.empty() && !CheckSources(m, build.sources, error)) return false;
+    std::set<std::string> defined, standins;
+    if (!build.sources.empty() && !CheckSources(m, build.sources, &defined, error, &standins)) return false;
     std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
     if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
     std::string win = build.out + "/data.win";
@@ -29,7 +30,12 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error) {
         }
     }
     if (!WriteGrids(m, build.out, error)) return false;
-    if (!build.tables.empty() && !WriteTables(m, build.tables, error)) return false;
+    std::vector<std::string> pending;
+    if (!build.tables.empty() && !WriteTables(m, build.tables, defined, &pending, error)) return false;
+    if (pendingOut) {
+        *pendingOut = pending;
+        for (const std::string& name : standins) pendingOut->push_back("standin " + name);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/kvdata/Manifest.h"
 
@@ -15,7 +16,9 @@ struct GameBuild {
     std::string sources;   // folder of the game's sources to check; empty: none
 };
 
-// False with "file:line: what" (or a plain message) in error.
-bool BuildGame(const GameBuild& build, Manifest& m, std::string* error);
+// False with "file:line: what" (or a plain message) in error. `pending`
+// (optional) receives the code names the sources do not define yet, then
+// "standin NAME" for each script written as a stand-in.
+bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vector<std::string>* pending = nullptr);
 
 }  // namespace KvData

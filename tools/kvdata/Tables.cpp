@@ -78,14 +78,19 @@ void Walk(const std::string& folder, std::vector<std::string>* files) {
 
 }  // namespace
 
-bool CheckSources(const Manifest& m, const std::string& folder, std::string* error) {
+bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::string>* definedOut,
+                  std::string* error, std::set<std::string>* standins) {
     std::vector<std::string> files;
     Walk(folder, &files);
     static const std::regex event(R"(^\s*KIV_EVENT\(\s*(\w+)\s*,\s*(\w+)\s*\))");
-    static const std::regex script(R"(^\s*KIV_SCRIPT\(\s*(\w+)\s*\))");
-    std::set<std::string> defined;
+    static const std::regex script(R"(^\s*KIV_(SCRIPT|STANDIN)\(\s*(\w+)\s*\))");
+    static const std::regex global(R"(^\s*KIV_(?:GLOBAL_SCRIPT|BINDER)\(\s*(\w+)\s*\))");
+    static const std::regex room(R"(^\s*KIV_ROOM_CODE\(\s*(\w+)\s*\))");
+    std::set<std::string>& defined = *definedOut;
+    defined.clear();
     for (const std::string& path : files) {
         if (path.size() >= 6 && path.compare(path.size() - 6, 6, "/kiv.h") == 0) continue;
+        if (path.size() >= 11 && path.compare(path.size() - 11, 11, "/kiv_core.h") == 0) continue;
         std::ifstream in(path);
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
@@ -99,7 +104,12 @@ bool CheckSources(const Manifest& m, const std::string& folder, std::string* err
                 }
                 code = "kiv_Object_" + match[1].str() + "_" + match[2].str();
             } else if (std::regex_search(line, match, script)) {
-                code = "kiv_Script_" + match[1].str();
+                code = "kiv_Script_" + match[2].str();
+                if (standins && match[1].str() == "STANDIN") standins->insert(code);
+            } else if (std::regex_search(line, match, global)) {
+                code = "kiv_GlobalScript_" + match[1].str();
+            } else if (std::regex_search(line, match, room)) {
+                code = "kiv_" + match[1].str();
             } else {
                 continue;
             }
@@ -116,7 +126,8 @@ bool CheckSources(const Manifest& m, const std::string& folder, std::string* err
     return true;
 }
 
-bool WriteTables(const Manifest& m, const std::string& folder, std::string* error) {
+bool WriteTables(const Manifest& m, const std::string& folder, const std::set<std::string>& defined,
+                 std::vector<std::string>* pending, std::string* error) {
     if (!MakeFolders(folder)) {
         *error = "cannot make the folder " + folder;
         return false;
@@ -251,6 +262,50 @@ bool WriteTables(const Manifest& m, const std::string& folder, std::string* erro
        << "}\n";
     if (!WriteIfChanged(folder + "/Functions.h", fh.str(), error) ||
         !WriteIfChanged(folder + "/Functions.cpp", fc.str(), error))
+        return false;
+
+    // ---- Scripts.h: every script's function, so game code calls any script by name.
+    std::ostringstream sh;
+    sh << kBanner << "// The game's compiled scripts, written or pending.\n#pragma once\n\n"
+       << "struct QVObjectBase;\nstruct RValue;\n\n";
+    for (const CodeDesc& c : m.code)
+        if (IsScriptName(c.name)) sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n";
+    if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
+
+    // ---- Pending.cpp: a script the sources do not define yet is a function that
+    // raises a runtime error naming it; an event or room code stays a null entry,
+    // which the runtime does not run.
+    std::ostringstream pc;
+    pc << kBanner << "// Scripts not written yet: a call is a runtime error naming the script.\n"
+       << "#include \"Scripts.h\"\n\nRValue* KvGame_PendingScript(const char* name, RValue* result);\n\n";
+    pending->clear();
+    for (const CodeDesc& c : m.code) {
+        if (defined.count(c.name)) continue;
+        pending->push_back(c.name);
+        if (IsScriptName(c.name))
+            pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
+               << c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0) << "\", r); }\n";
+    }
+    if (!WriteIfChanged(folder + "/Pending.cpp", pc.str(), error)) return false;
+    std::ostringstream pt;
+    for (const std::string& name : *pending) pt << name << "\n";
+    if (!WriteIfChanged(folder + "/Pending.txt", pt.str(), error)) return false;
+
+    // ---- Depths.h/.cpp: the object depth table by position.
+    std::ostringstream dh, dc;
+    dh << kBanner << "// The object depth table: position, object name and depth.\n#pragma once\n\n#include <cstdint>\n\n"
+       << "struct KvDepthEntry {\n    int32_t position;\n    const char* name;\n    int32_t depth;\n};\n\n"
+       << "constexpr int32_t KV_DEPTH_ENTRIES = " << m.depths.size() << ";\n"
+       << "extern const KvDepthEntry g_KvDepths[];\n";
+    std::vector<DepthEntry> sorted(m.depths.begin(), m.depths.end());
+    std::sort(sorted.begin(), sorted.end(), [](const DepthEntry& a, const DepthEntry& b) { return a.position < b.position; });
+    dc << kBanner << "#include \"Depths.h\"\n\nconst KvDepthEntry g_KvDepths[] = {\n";
+    for (const DepthEntry& d : sorted)
+        dc << "    {" << d.position << ", \"" << d.name << "\", " << d.depth << "},\n";
+    if (sorted.empty()) dc << "    {0, nullptr, 0},\n";
+    dc << "};\n";
+    if (!WriteIfChanged(folder + "/Depths.h", dh.str(), error) ||
+        !WriteIfChanged(folder + "/Depths.cpp", dc.str(), error))
         return false;
     return true;
 }

@@ -6,11 +6,18 @@
 //   Builtins.h/.cpp    builtin records by name (kv_builtin::NAME; indices filled at load)
 //   Functions.h/.cpp   the compiled-function table (code id n = entry n) and the
 //                 link record that hands all of them to the runtime
+//   Scripts.h     a declaration of every script's function
+//   Pending.cpp   the scripts the sources do not define yet: each raises a runtime
+//                 error naming itself when called (Pending.txt lists every pending
+//                 function: scripts, object events and room code)
+//   Depths.h/.cpp the object depth table by position
 //
-// A compiled function that the game does not define yet stays a null entry
-// (weak reference), so the data file and the game can grow apart by steps.
+// An object event or room code that the game does not define yet stays a null
+// entry (weak reference), which the runtime does not run, so the data file and
+// the game can grow apart by steps.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,11 +28,18 @@ namespace KvData {
 // Checks the compiled functions that the game's sources define (KIV_SCRIPT
 // and KIV_EVENT heads in every .cpp/.h below `folder`) against the
 // manifests: the object of an event must exist and every function must have
-// its code entry. False with "file:line: what" in error.
-bool CheckSources(const Manifest& m, const std::string& folder, std::string* error);
+// its code entry. Heads: KIV_SCRIPT(name), KIV_STANDIN(name) (a script that
+// stands in for one not built yet), KIV_EVENT(object, event),
+// KIV_GLOBAL_SCRIPT(suffix), KIV_BINDER(script) and KIV_ROOM_CODE(Room_..._Create). Fills
+// `defined` with the code names found. False with "file:line: what" in error.
+// `standins` (optional) receives the scripts written as stand-ins.
+bool CheckSources(const Manifest& m, const std::string& folder, std::set<std::string>* defined, std::string* error,
+                  std::set<std::string>* standins = nullptr);
 
 // Writes the tables into `folder` (made when missing); unchanged files are
 // not rewritten, so a build does not recompile what did not change.
-bool WriteTables(const Manifest& m, const std::string& folder, std::string* error);
+// `pending` receives the code names that `defined` lacks, in table order.
+bool WriteTables(const Manifest& m, const std::string& folder, const std::set<std::string>& defined,
+                 std::vector<std::string>* pending, std::string* error);
 
 }  // namespace KvData

@@ -160,7 +160,8 @@ int Game(int argc, char** argv) {
     if ((argc - 4) % 2 != 0) return Usage();
     KvData::Manifest m;
     std::string error;
-    if (!KvData::BuildGame(build, m, &error)) {
+    std::vector<std::string> pending;
+    if (!KvData::BuildGame(build, m, &error, &pending)) {
         std::fprintf(stderr, "kvdata: %s\n", error.c_str());
         return 1;
     }
@@ -169,6 +170,22 @@ int Game(int argc, char** argv) {
     for (auto& s : m.spriteTable) sprites += s.present;
     std::printf("kvdata: %s/data.win: %zu objects, %zu sprites, %zu code entries, %zu grids in %zu languages\n",
                 build.out.c_str(), objects, sprites, m.code.size(), m.grids.size(), m.languages.size());
+    if (!build.tables.empty()) {
+        size_t scripts = 0, functions = 0;
+        std::string standins;
+        for (const std::string& name : pending) {
+            if (name.rfind("standin ", 0) == 0) {
+                standins += " " + name.substr(8 + 11);
+                continue;
+            }
+            ++functions;
+            scripts += name.rfind("kiv_Script_", 0) == 0;
+        }
+        std::printf("kvdata: %zu of %zu functions pending (%zu scripts, whose calls raise an error naming them); "
+                    "listed in %s/Pending.txt\n",
+                    functions, m.code.size(), scripts, build.tables.c_str());
+        if (!standins.empty()) std::printf("kvdata: scripts written as stand-ins:%s\n", standins.c_str());
+    }
     return 0;
 }
 

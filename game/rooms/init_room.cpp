@@ -1,0 +1,51 @@
+// init_room: a new run-state object, the display flags, and the 22 text grids
+// of the chosen language; then the title menu room.
+#include "game/kiv.h"
+
+namespace {
+const char* const kFolders[8] = {"language/engLanguage", "language/engLanguage", "language/chsLanguage",
+                                 "language/chtLanguage", "language/korLanguage", "language/fraLanguage",
+                                 "language/gerLanguage", "language/polLanguage"};
+}  // namespace
+
+KIV_ROOM_CODE(Room_init_room_Create) {
+    static kiv::Value folders[8];
+    Line(1); Script(instance_create, 0, 0, kv_object::overload);
+    Line(2); G(shmoopdebug) = 1;
+    Line(3); G(trailer) = 0;
+    Line(4); G(debug_extra) = 0;
+    // A language outside 0-7 (a damaged save) names no folder: English is
+    // read instead, and the console says so.
+    Line(5); kiv::Value folder;
+             kiv::Value language = G(language);
+             for (int k = 0; k < 8; ++k)
+                 if (Eq(language, k)) folder = kiv::Literal(folders[k], kFolders[k]);
+             if (!folder.isString()) {
+                 Call(show_debug_message, Str("init_room: language ") + Call(string, language) +
+                                              Str(" has no folder; reading language/engLanguage"));
+                 folder = kiv::Literal(folders[0], kFolders[0]);
+             }
+    Line(6); G(LOC_dec) = Script(scrCsv_to_grid_new, folder + Str("/zel_dec.jn"), true, Str("|"), Str("𝑓"));
+    Line(7); G(LOC_enm) = Script(scrCsv_to_grid_new, folder + Str("/zel_enm.jn"), true, Str("|"), Str("𝑓"));
+    Line(8); G(LOC_add) = Script(scrCsv_to_grid_new, folder + Str("/zel_addy.jn"), true, Str("|"), Str("𝑓"));
+    Line(9); G(LOC_mys) = Script(scrCsv_to_grid_new, folder + Str("/zel_mys.jn"), true, Str("|"), Str("𝑓"));
+    Line(10); G(LOC_home) = Script(scrCsv_to_grid_new, folder + Str("/zel_home.jn"), true, Str("|"), Str("𝑓"));
+    Line(11); G(LOC_ui) = Script(scrCsv_to_grid_new, folder + Str("/zel_ui.jn"), true, Str("|"), Str("𝑓"));
+    Line(12); G(LOC_pal) = Script(scrCsv_to_grid_new, folder + Str("/zel_palette.jn"), true, Str("|"), Str("𝑓"));
+    Line(13); G(LOC_evt) = Script(scrCsv_to_grid_new, folder + Str("/zel_event.jn"), true, Str("|"), Str("𝑓"));
+    Line(14); G(LOC_cha) = Script(scrCsv_to_grid_new, folder + Str("/zel_chara.jn"), true, Str("|"), Str("𝑓"));
+    Line(15); G(LOC_small) = Script(scrCsv_to_grid_new, folder + Str("/zel_small.jn"), true, Str("|"), Str("𝑓"));
+    Line(16); G(LOC_cbt) = Script(scrCsv_to_grid_new, folder + Str("/zel_comb.jn"), true, Str("|"), Str("𝑓"));
+    Line(17); G(LOC_perk) = Script(scrCsv_to_grid_new, folder + Str("/zel_perk.jn"), true, Str("|"), Str("𝑓"));
+    Line(18); G(LOC_chl) = Script(scrCsv_to_grid_new, folder + Str("/zel_chal.jn"), true, Str("|"), Str("𝑓"));
+    Line(19); G(LOC_spl) = Script(scrCsv_to_grid_new, folder + Str("/zel_spell.jn"), true, Str("|"), Str("𝑓"));
+    Line(20); G(LOC_ichi) = Script(scrCsv_to_grid_new, folder + Str("/zel_ichi.jn"), true, Str("|"), Str("𝑓"));
+    Line(21); G(LOC_ni) = Script(scrCsv_to_grid_new, folder + Str("/zel_ni.jn"), true, Str("|"), Str("𝑓"));
+    Line(22); G(LOC_san) = Script(scrCsv_to_grid_new, folder + Str("/zel_san.jn"), true, Str("|"), Str("𝑓"));
+    Line(23); G(LOC_yon) = Script(scrCsv_to_grid_new, folder + Str("/zel_yon.jn"), true, Str("|"), Str("𝑓"));
+    Line(24); G(LOC_go) = Script(scrCsv_to_grid_new, folder + Str("/zel_go.jn"), true, Str("|"), Str("𝑓"));
+    Line(25); G(LOC_mod) = Script(scrCsv_to_grid_new, folder + Str("/zel_mod.jn"), true, Str("|"), Str("𝑓"));
+    Line(26); G(LOC_ver) = Script(scrCsv_to_grid_new, folder + Str("/zel_ver.jn"), true, Str("|"), Str("𝑓"));
+    Line(27); G(LOC_hal) = Script(scrCsv_to_grid_new, folder + Str("/zel_halo.jn"), true, Str("|"), Str("𝑓"));
+    Line(28); Call(room_goto, 2);
+}

@@ -1,0 +1,18 @@
+// translation_god(): the text-table driver. It stands in for the full driver
+// until the fourteen text tables it calls are built: it fills the driver's
+// own arrays and says on the console that the tables are left out.
+#include "game/kiv.h"
+
+KIV_STANDIN(translation_god) {
+    Line(1); Self(trnsl_december).set(26, Script(scrScript, 77, G(LOC_dec)));
+    Line(2); Call(show_debug_message, Str("translation_god: the fourteen text tables are not built yet; only the driver's own texts are filled"));
+    Line(3); for (int k = 0; k <= 1; ++k) Self(transl_packscreen).set(k, Script(scrScript, 200 + k, G(LOC_ui)));
+    Line(4); for (int k = 0; k <= 5; ++k) Self(transl_intro_game).set(k, Script(scrScript, 202 + k, G(LOC_ui)));
+    Line(5); Self(transl_noweapon).set(0, Script(scrScript, 246, G(LOC_cbt)));
+    Line(6); Self(transl_noitem).set(0, Script(scrScript, 247, G(LOC_cbt)));
+    Line(7); for (int k = 0; k <= 2; ++k) Self(transl_stats).set(k, Script(scrScript, 251 + k, G(LOC_cbt)));
+    Line(8); Self(transl_ritual).set(0, Script(scrScript, 254, G(LOC_cbt)));
+    Line(9); for (int k = 0; k <= 4; ++k) Self(transl_tutorial).set(k, Script(scrScript, 255 + k, G(LOC_cbt)));
+             for (int k = 6; k <= 17; ++k) Self(transl_tutorial).set(k, Script(scrScript, 255 + k, G(LOC_cbt)));
+    return result;
+}

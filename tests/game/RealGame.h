@@ -1,0 +1,165 @@
+// The real game in the test process: the data file built from content/, the
+// game's compiled code and generated tables, the frame loop without pacing.
+// Scripts are called directly; globals and instance variables read by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The fixture first: the helper layer's Call() macro would rename its method.
+#include "support/LoopGameFixture.h"
+
+#include "Builtins.h"
+#include "Functions.h"
+#include "game/Game.h"
+#include "game/kiv.h"
+#include "runtime/builtins/Function_Debug.h"
+#include "runtime/core/FileConsole.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/loop/GlobalVariables.h"
+#include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunnerModules.h"
+
+class RealGame : public LoopGameTest {
+protected:
+    void SetUp() override {
+        LoopGameTest::SetUp();
+        // As the program starts: its builtin variables and module hooks.
+        GlobalVariables_Install();
+        Runner_InstallModules();
+        g_GameDataHooks.linkCompiledCode = KvGame_Link;
+        g_GameDataHooks.registerBuiltins = [] {
+            Runner_RegisterAllBuiltins();
+            Run_RegisterBuiltins();
+        };
+        Lines().clear();
+        previousWrite_ = g_DebugHooks.write;
+        g_DebugHooks.write = [](const char* text) { Lines().push_back(text); };
+        previousSink_ = FileConsole_SetSink([](const char* text) { Lines().push_back(text); });
+        // The program works from its own folder, where data.win and the
+        // language folders are.
+        char here[4096];
+        previousDir_ = getcwd(here, sizeof here) ? here : "";
+        ASSERT_EQ(chdir(KV_BUILD_DIR), 0);
+    }
+    void TearDown() override {
+        if (!previousDir_.empty()) (void)!chdir(previousDir_.c_str());
+        g_DebugHooks.write = previousWrite_;
+        FileConsole_SetSink(previousSink_);
+        LoopGameTest::TearDown();
+    }
+
+    // Loads data.win from the build folder (the language folders beside it)
+    // and enters the first room.
+    bool Boot() {
+        std::ifstream in(KV_BUILD_DIR "/data.win", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string s = ss.str();
+        bytes_.assign(s.begin(), s.end());
+        if (bytes_.empty()) return false;
+        // The language folders are beside data.win; the save area is a
+        // folder of the test's own.
+        setenv("XDG_DATA_HOME", KV_BUILD_DIR "/test_save", 1);
+        Runner_ResetDirectories();
+        Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
+        GameData_UseImage(bytes_.data(), (uint32_t)bytes_.size(), KV_BUILD_DIR "/data.win");
+        if (!GameData_LoadAll()) return false;
+        return Runner_StartLoadedGame();
+    }
+
+    static kiv::Value Global(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id).get(); }
+    static void SetGlobal(const VariableRef& ref, const kiv::Value& v) { kiv::Var(g_GlobalObject, ref.id) = v; }
+
+    // Calls a compiled script with the given self.
+    static kiv::Value Run(ScriptFunction script, std::vector<kiv::Value> args, QVObjectBase* self = nullptr) {
+        std::vector<RValue*> ptrs;
+        for (kiv::Value& a : args) ptrs.push_back(&a.v);
+        kiv::Value result;
+        if (!self) self = g_GlobalObject;
+        script(self, self, &result.v, (int)ptrs.size(), ptrs.empty() ? nullptr : ptrs.data());
+        return result;
+    }
+
+    // The first instance of an object, or null.
+    static QVObjectBase* FirstInstance(int32_t object) {
+        kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);
+        kiv::Value target = object;
+        WithIterator it{};
+        QVObjectBase* self = frame.self;
+        QVObjectBase* other = frame.other;
+        QVObjectBase* found = nullptr;
+        if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
+        With_End(&it, &self, &other);
+        return found;
+    }
+
+    // Calls a builtin by name.
+    static kiv::Value B(const char* name, std::vector<kiv::Value> args) {
+        std::vector<RValue*> ptrs;
+        for (kiv::Value& a : args) ptrs.push_back(&a.v);
+        kiv::Value result;
+        Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), Function_Find(name),
+                             ptrs.empty() ? nullptr : ptrs.data());
+        return result;
+    }
+
+    static int32_t Count(int32_t object) { return (int32_t)LoopCall("instance_number", {RValue_Real(object)}); }
+    static double LoopCall(const char* name, std::vector<RValue> args) {
+        std::vector<RValue*> ptrs;
+        for (RValue& a : args) ptrs.push_back(&a);
+        RValue result = RValue_Undefined();
+        Function_CallBuiltin(nullptr, nullptr, &result, (int)args.size(), Function_Find(name),
+                             ptrs.empty() ? nullptr : ptrs.data());
+        return RValue_ToReal(&result);
+    }
+
+    static std::string Text(const kiv::Value& v) {
+        std::string out;
+        RValue_AppendText(out, &v.v);
+        return out;
+    }
+
+    // Writes a file into the save area, where the file builtins look first.
+    static void SaveFile(const std::string& name, const std::string& bytes) {
+        std::string dir = Runner_GetSaveDirectory();
+        std::string path = dir + name;
+        std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
+        std::ofstream out(dir + name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), (std::streamsize)bytes.size());
+    }
+
+    // Errors other than the one the test process gives for the palette
+    // shader, which it has no graphics device to compile.
+    std::vector<std::string> ScriptErrors() const {
+        std::vector<std::string> out;
+        for (const std::string& m : errors().messages())
+            if (m.find("Illegal shader handle") == std::string::npos) out.push_back(m);
+        return out;
+    }
+
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static bool HasLine(const std::string& part) {
+        for (const std::string& l : Lines())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::string previousDir_;
+    void (*previousWrite_)(const char*) = nullptr;
+    FileConsoleSink previousSink_ = nullptr;
+};

@@ -1,0 +1,225 @@
+// The game's start-up: the generated start-up scripts, the object depth
+// table, the start-up rooms up to the title menu with the text grids loaded
+// and the text object made, and the view accessors.
+#include <cstdlib>
+
+#include "RealGame.h"
+#include "runtime/rooms/Room.h"
+
+void kiv_Object__transl_KeyPress_90(QVObjectBase* self, QVObjectBase* other);
+void kiv_Room_init_room_Create(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object__transl_Create_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object__transl_Alarm_2(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+class Startup : public RealGame {};
+
+TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
+
+    // init_room1 on the desktop path.
+    EXPECT_EQ(Global(kv_global::wavy_ini).real(), 1);
+    EXPECT_EQ(Global(kv_global::saveid).real(), 999);
+    EXPECT_EQ(Global(kv_global::target_platform).real(), 0);
+    EXPECT_TRUE(Global(kv_global::console_type).isUndefined() || !Global(kv_global::console_type).isString());
+    EXPECT_EQ(Count(kv_object::obj_Xbox_Controller), 0);
+    // init_room: the flags and 22 distinct grids.
+    EXPECT_EQ(Global(kv_global::shmoopdebug).real(), 1);
+    EXPECT_EQ(Global(kv_global::trailer).real(), 0);
+    EXPECT_EQ(Global(kv_global::debug_extra).real(), 0);
+    const VariableRef* grids[] = {&kv_global::LOC_dec,  &kv_global::LOC_enm,  &kv_global::LOC_add,   &kv_global::LOC_mys,
+                                  &kv_global::LOC_home, &kv_global::LOC_ui,   &kv_global::LOC_pal,   &kv_global::LOC_evt,
+                                  &kv_global::LOC_cha,  &kv_global::LOC_small, &kv_global::LOC_cbt,  &kv_global::LOC_perk,
+                                  &kv_global::LOC_chl,  &kv_global::LOC_spl,  &kv_global::LOC_ichi,  &kv_global::LOC_ni,
+                                  &kv_global::LOC_san,  &kv_global::LOC_yon,  &kv_global::LOC_go,    &kv_global::LOC_mod,
+                                  &kv_global::LOC_ver,  &kv_global::LOC_hal};
+    std::set<double> seen;
+    for (const VariableRef* g : grids) {
+        kiv::Value grid = Global(*g);
+        ASSERT_TRUE(grid.isReal()) << g->name;
+        EXPECT_TRUE(seen.insert(grid.real()).second) << g->name << " shares a grid";
+        EXPECT_GT(LoopCall("ds_grid_height", {grid.v}), 1) << g->name;
+    }
+    // menu_room: one fresh overload, the pointer sprite, audio group 1 asked for.
+    EXPECT_EQ(Count(kv_object::overload), 1);
+    EXPECT_EQ(Global(kv_global::ammo).real(), 0);
+    // The text object, placed in the title menu room.
+    EXPECT_EQ(Count(kv_object::_transl), 1);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer);
+    double roll = kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real();
+    EXPECT_GE(roll, 413);
+    EXPECT_LE(roll, 453);
+    EXPECT_EQ(roll, std::floor(roll));
+}
+
+TEST_F(Startup, GlobalInitialisationLeavesTablesMethodsAndTheDrawState) {
+    ASSERT_TRUE(Boot());
+    for (const VariableRef* a : {&kv_global::__part_emit, &kv_global::__part_type}) {
+        kiv::Value arr = Global(*a);
+        ASSERT_EQ(LoopCall("array_length_1d", {arr.v}), 16) << a->name;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(arr[i].real(), -1) << a->name << "[" << i << "]";
+    }
+    // Each start-up script is a global method; __init_view returns undefined.
+    const VariableRef* methods[] = {&kv_global::__init_action, &kv_global::__init_global, &kv_global::__init_view,
+                                    &kv_global::__global_object_depths, &kv_global::instance_create,
+                                    &kv_global::object_get_depth, &kv_global::__view_get, &kv_global::__view_set,
+                                    &kv_global::__view_set_internal};
+    for (const VariableRef* m : methods)
+        EXPECT_EQ(RValue_Kind(Global(*m).v), VALUE_OBJECT) << m->name;
+    EXPECT_EQ(LoopCall("draw_get_colour", {}), 0);
+}
+
+TEST_F(Startup, ObjectDepthsComeFromTheTable) {
+    ASSERT_TRUE(Boot());
+    struct Case {
+        kiv::Value object;
+        double depth;
+    };
+    const Case cases[] = {{kv_object::overload, -999999}, {kv_object::o_cursor, -199999}, {kv_object::mac_town, 5},
+                          {kv_object::underload, 99},     {kv_object::dtb, 0},           {kv_object::o_glitch, -101},
+                          {-1, 0},                        {kiv::Value(), 0},             {100000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(kiv_Script_object_get_depth, {c.object}).real(), c.depth) << Text(c.object);
+    EXPECT_EQ(LoopCall("array_length_1d", {Global(kv_global::__objectDepths).v}), 512);
+    EXPECT_EQ(Text(Global(kv_global::__objectNames)[0]), "omenu_front");
+    EXPECT_EQ(Text(Global(kv_global::__objectNames)[511]), "object497");
+    EXPECT_EQ(Global(kv_global::__objectNames)[162].real(), 0);
+    // instance_create puts the instance at the object's depth.
+    kiv::Value made = Run(kiv_Script_instance_create, {3, 4, kv_object::o_glitch});
+    EXPECT_EQ(Count(kv_object::o_glitch), 1);
+    EXPECT_EQ(LoopCall("variable_instance_get", {made.v, kiv::Value("depth").v}), -101);
+}
+
+TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Run(kiv_Script___view_get, {17, 0}).real(), -1);
+    EXPECT_EQ(Run(kiv_Script___view_get, {-1, 0}).real(), -1);
+    EXPECT_EQ(Run(kiv_Script___view_get, {kiv::Value(), 0}).real(), -1);
+    EXPECT_EQ(Run(kiv_Script___view_set, {17, 0, 5}).real(), -1);
+    EXPECT_EQ(Run(kiv_Script___view_set_internal, {17, 0, 5}).real(), 0);
+    // Code 15 gives view 0 a camera; the camera codes then act on it, and a
+    // write of x keeps y.
+    double camera = LoopCall("camera_create_view", {RValue_Real(10), RValue_Real(20), RValue_Real(320), RValue_Real(180)});
+    ASSERT_GE(camera, 0);
+    EXPECT_EQ(Run(kiv_Script___view_set, {15, 0, camera}).real(), camera);
+    EXPECT_EQ(Run(kiv_Script___view_set, {0, 0, 37}).real(), 37);
+    EXPECT_EQ(Run(kiv_Script___view_get, {1, 0}).real(), 20);
+    EXPECT_EQ(Run(kiv_Script___view_set, {3, 0, 90}).real(), 90);
+    EXPECT_EQ(Run(kiv_Script___view_get, {2, 0}).real(), 320);
+}
+
+TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
+    ASSERT_TRUE(Boot());
+    Run(kiv_Script_screen_check, {});
+    EXPECT_NE(errors().last().find("screen_check is not built yet"), std::string::npos) << errors().last();
+}
+
+TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
+    ASSERT_TRUE(Boot());
+    RunFrames(50);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    // Z switches the highlight on for 30 steps; the animation moves every 5.
+    kiv_Object__transl_KeyPress_90(transl, transl);
+    EXPECT_EQ(kiv::Var(transl, kv_self::text_highlight.id).real(), 1);
+    RunFrames(29);
+    EXPECT_EQ(kiv::Var(transl, kv_self::text_highlight.id).real(), 1);
+    RunFrames(1);
+    EXPECT_EQ(kiv::Var(transl, kv_self::text_highlight.id).real(), 0);
+    kiv::Var(transl, kv_self::highlight_step.id) = 7;
+    RunFrames(5);
+    EXPECT_EQ(kiv::Var(transl, kv_self::highlight_step.id).real(), 0);
+}
+
+// The game program itself, headless, as a player starts it.
+TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
+    std::string picture = std::string(KV_BUILD_DIR) + "/test_boot.png";
+    std::remove(picture.c_str());
+    std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=60 KV_SCREENSHOT=") + picture +
+                          " " KV_GAME_PROGRAM " > test_boot.log 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << "see " KV_BUILD_DIR "/test_boot.log";
+    std::ifstream png(picture, std::ios::binary);
+    std::string head(24, '\0');
+    ASSERT_TRUE(png.read(&head[0], 24));
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return ((uint8_t)head[at] << 24) | ((uint8_t)head[at + 1] << 16) | ((uint8_t)head[at + 2] << 8) | (uint8_t)head[at + 3];
+    };
+    EXPECT_EQ(be32(16), 512u);
+    EXPECT_EQ(be32(20), 288u);
+    std::ifstream log(KV_BUILD_DIR "/test_boot.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    // The title menu room's creation code asks for audio group 1.
+    EXPECT_NE(text.str().find("Audio group 1 -> Load"), std::string::npos) << text.str();
+}
+
+}  // namespace
+TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
+    ASSERT_TRUE(Boot());
+    for (BuiltinRef** b = g_KvBuiltins; *b; ++b) EXPECT_GE((*b)->index, 0) << (*b)->name;
+}
+
+namespace {
+TEST_F(Startup, ReturningToTheTitleMenuKeepsOneTextObjectAndOneRunState) {
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("room_goto", {kv_room::main_room});
+    RunFrames(2);
+    B("room_goto", {kv_room::menu_room});
+    RunFrames(2);
+    EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
+    EXPECT_EQ(Count(kv_object::_transl), 1);
+    EXPECT_EQ(Count(kv_object::overload), 1);
+}
+}  // namespace
+
+namespace {
+void kiv_Room_init_room_Create_(QVObjectBase* self) { kiv_Room_init_room_Create(self, self); }
+
+TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
+    ASSERT_TRUE(Boot());
+    // The save area is looked in first: a Polish interface grid of our own.
+    SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");
+    SetGlobal(kv_global::language, 7);
+    kiv_Room_init_room_Create_(g_GlobalObject);
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "polski");
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_hal)})), "[LOC_hal 1]");
+    double first = Global(kv_global::LOC_ui).real();
+    // A language with no folder reads English and says so.
+    SetGlobal(kv_global::language, 9);
+    kiv_Room_init_room_Create_(g_GlobalObject);
+    EXPECT_NE(Global(kv_global::LOC_ui).real(), first);
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "[LOC_ui 1]");
+    EXPECT_TRUE(HasLine("init_room: language 9 has no folder; reading language/engLanguage"));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    std::remove((Runner_GetSaveDirectory() + "language/polLanguage/zel_ui.jn").c_str());
+}
+}  // namespace
+
+namespace {
+// The text object draws one irandom(40) on creation and one in its alarm 2,
+// nothing else: the same seed gives the same two numbers.
+TEST_F(Startup, TheTextObjectDrawsOneNumberOnCreationAndOneAStepLater) {
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    B("random_set_seed", {1234});
+    double first = 413 + B("irandom", {40}).real(), second = 413 + B("irandom", {40}).real(),
+           third = B("irandom", {40}).real();
+    B("random_set_seed", {1234});
+    kiv_Object__transl_Create_0(transl, transl);
+    EXPECT_EQ(kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real(), first);
+    kiv_Object__transl_Alarm_2(transl, transl);
+    EXPECT_EQ(kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real(), second);
+    EXPECT_EQ(B("irandom", {40}).real(), third);
+}
+}  // namespace

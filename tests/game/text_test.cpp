@@ -1,0 +1,226 @@
+// The text toolkit: the text grid reader, the lookup by row and language,
+// word wrap by pixel width and the text drawers' working values.
+#include "RealGame.h"
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kQ = "\xF0\x9D\x91\x93";  // the game's quote character
+
+class Text : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(Boot());
+        errors_.clear();
+    }
+
+    // A grid as text: rows in brackets, cells by ", ", numbers as nN.
+    std::string Show(const kiv::Value& grid) {
+        if (!grid.isReal()) return "undefined";
+        int w = (int)B("ds_grid_width", {grid}).real(), h = (int)B("ds_grid_height", {grid}).real();
+        std::string out;
+        for (int y = 0; y < h; ++y) {
+            out += "[";
+            for (int x = 0; x < w; ++x) {
+                kiv::Value cell = B("ds_grid_get", {grid, x, y});
+                if (x) out += ", ";
+                char number[32] = "";
+                if (!cell.isString()) std::snprintf(number, sizeof number, "n%g", cell.real());
+                out += cell.isString() ? RealGame::Text(cell) : std::string(number);
+            }
+            out += "]";
+        }
+        return out;
+    }
+
+    kiv::Value Read(const std::string& bytes, std::vector<kiv::Value> more = {true, "|", kQ.c_str()}) {
+        SaveFile("grid.jn", bytes);
+        more.insert(more.begin(), kiv::Value("grid.jn"));
+        return Run(kiv_Script_scrCsv_to_grid_new, more);
+    }
+
+    ErrorCapture errors_;
+};
+
+TEST_F(Text, TheGridReaderReadsTheGameFormat) {
+    struct Case {
+        std::string bytes;
+        std::string grid;
+    };
+    const Case cases[] = {
+        {kBom + "Yes|\xE3\x81\xAF\xE3\x81\x84\r\nNo|x\r\n", "[Yes, \xE3\x81\xAF\xE3\x81\x84][No, x]"},
+        {kBom + "a\r\nb|c|d\r\ne\r\n", "[a, , ][b, c, d][e, , ]"},                  // empty cells pad rows
+        {kBom + "a|\r\nb|\r\n", "[a, ][b, ]"},
+        {kBom + kQ + "x|y\r\nz" + kQ + "|w\r\n", "[x|y\rz, w]"},                   // quoted "|" and CR LF
+        {kBom + "one\\ntwo|t\r\n", "[one\rtwo, t]"},                                 // "\n" is a line break
+        {kBom + "a|b\nc|d\r\n", "[a, bc, d]"},                                       // a lone LF is dropped
+        {kBom + kQ + "a" + kQ + kQ + "b" + kQ + "\r\n", "[ab]"},
+        {kBom + "abc", "[abc]"},                                                     // no line end at the end
+        {kBom + "\r\n", "[]"},
+        {kBom, "[]"},
+        {kBom + "a|" + kQ + "bc", "[a, bc]"},                                        // ends inside quotes
+        {kBom + "a\x80" "b\r\n", "[a\xC2\x80" "b]"},                                 // a stray continuation byte
+        {kBom + "a|b|c\r\nd", "[a, b, c][d, , ]"},                                   // a short last row is padded
+    };
+    for (const Case& c : cases) {
+        Lines().clear();
+        EXPECT_EQ(Show(Read(c.bytes)), c.grid) << c.bytes;
+        EXPECT_FALSE(HasLine("CAUTION")) << c.bytes;
+    }
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+TEST_F(Text, TheGridReaderTakesOtherDelimitersNumbersAndLfLineEnds) {
+    EXPECT_EQ(Show(Read("'a''b',c\r\n", {true, ",", "'"})), "[a'b, c]");
+    EXPECT_EQ(Show(Read("12,-3.5,1.2.3,abc,\"7\"\r\n", {false, ",", "\""})), "[n12, n-3.5, n1.2, abc, 7]");
+    EXPECT_EQ(Show(Read("a,b\nc,\"d\r\ne\"\n", {true, ",", "\"", true})), "[a, b][c, d\r\ne]");
+    EXPECT_EQ(Show(Read("c,\"d\r\ne\"\r\n", {true, ",", "\""})), "[c, d\re]");
+    // Without the byte-order mark the reader warns and reads on.
+    Lines().clear();
+    EXPECT_EQ(Show(Read("a|b\r\n")), "[a, b]");
+    EXPECT_TRUE(HasLine("CAUTION: csv_to_grid: grid.jn: CSV file might not be UTF-8 encoded (no BOM)"));
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+TEST_F(Text, TheGridReaderRefusesMisuseAndReportsDamagedFiles) {
+    // Quoted text opened on line 2 and never closed runs to the end: the
+    // error names the line, and nothing read is lost.
+    kiv::Value damaged = Read(kBom + "a|b\r\n" + kQ + "c|d\r\ne|f\r\n");
+    EXPECT_EQ(Show(damaged), "[a, b][c|d\re|f\r, ]");
+    ASSERT_EQ(errors_.messages().size(), 1u);
+    EXPECT_NE(errors_.last().find("grid.jn: line 2: quoted text opened on this line is never closed"), std::string::npos)
+        << errors_.last();
+
+    errors_.clear();
+    EXPECT_TRUE(Run(kiv_Script_scrCsv_to_grid_new, {"a", true, "|", "x", false, 1}).isUndefined());
+    EXPECT_EQ(errors_.last(), "Incorrect number of arguments (6)");
+    EXPECT_TRUE(Run(kiv_Script_scrCsv_to_grid_new, {"a", true, "||", "x"}).isUndefined());
+    EXPECT_EQ(errors_.last(), "Delimiters must be one character");
+
+    // A missing file: the buffer errors, the caution, and one empty cell.
+    errors_.clear();
+    Lines().clear();
+    EXPECT_EQ(Show(Run(kiv_Script_scrCsv_to_grid_new, {"no_such_file.jn", true, "|", kQ.c_str()})), "[]");
+    EXPECT_TRUE(HasLine("Failed to open file: no_such_file.jn"));
+    EXPECT_FALSE(errors_.messages().empty());
+    // An empty file: reads past the end are errors; one empty cell.
+    errors_.clear();
+    EXPECT_EQ(Show(Read("")), "[]");
+    EXPECT_NE(errors_.messages().front().find("outside the buffer"), std::string::npos);
+}
+
+TEST_F(Text, TheLookupPicksTheColumnByLanguage) {
+    kiv::Value grid = Read(kBom + "A#B|J1\r\nrow2|J2\r\nA\\#B|x\r\n|\r\n");
+    struct Case {
+        kiv::Value language;
+        const char* first;
+    };
+    const Case cases[] = {{0, "A\r\nB"}, {1, "J1"}, {2, "A\r\nB"}, {3, "A\r\nB"}, {4, "A\r\nB"}, {5, "A\r\nB"},
+                          {6, "A\r\nB"}, {7, "A\r\nB"}, {1.000001, "J1"}, {1.1, "A\r\nB"}, {kiv::Value(), "A\r\nB"}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::language, c.language);
+        EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {1, grid})), c.first) << RealGame::Text(c.language);
+    }
+    SetGlobal(kv_global::language, 0);
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {2.9, grid})), "row2");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {0.5, grid})), "A\r\nB");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {3, grid})), "A\\#B");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {4, grid})), "");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript_ext, {3, grid, 1.7})), "x");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript_ext, {2, grid, 1})), "J2");
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {0, grid})), "undefined");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {5, grid})), "undefined");
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+TEST_F(Text, TheGamesGridsAreLoadedFromTheLanguageFolder) {
+    RunFrames(45);  // the start-up screen moves on after 41 steps
+    SetGlobal(kv_global::language, 0);
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {17, Global(kv_global::LOC_ui)})), "[LOC_ui 17]");
+}
+
+TEST_F(Text, WordWrapByPixelWidth) {
+    // The fixture font is the runtime's default font (the test process has no
+    // graphics device for the data file's fonts): every glyph the same width.
+    double ten = B("string_width", {"aaaaaaaaaa"}).real();
+    ASSERT_GT(B("string_width", {"aaaaaaaaaaa"}).real(), ten);
+    struct Case {
+        double shortIni;
+        const char* text;
+        double width;
+        kiv::Value brk;
+        bool split;
+        const char* out;
+    };
+    const double half = B("string_width", {"a"}).real() / 2;
+    const Case cases[] = {
+        {0, "", ten, "#", false, ""},
+        {0, "hello", ten, "#", false, "hello"},
+        {0, "aaaaa bbbbbbb", ten, "#", false, "aaaaa #bbbbbbb"},
+        {0, "aaaaaaaaaaaaa bb", ten, "#", false, "aaaaaaaaaaaaa #bb"},   // a long first word stays whole
+        {0, "aaaaaaaaaaaaa bb", ten, "#", true, "aaaaaaaaaa#aaa bb"},    // ... unless it may split
+        {0, "aaaaa bbbbbbb", ten, "", false, "aaaaa bbbbbbb"},           // "" inserts nothing
+        {0, "aaaaa bbbbbbb", ten, 0, false, "aaaaa #bbbbbbb"},           // a number break is "#"
+        {1, "abcdefghijklmnop", ten, "#", true, "abcdefghij#klmnop"},    // no spaces: split
+        {1, "aaaaa bbbbbbb", ten, "#", false, "aaaaa bbbbbbb"},          // spaces are no break points
+        {1, "ab#cd", ten, "#", true, "ab#cd"},
+        {1, "a##b", ten, "#", true, "a##b"},
+        {1, "ab", half, "#", true, "#a#b"},                              // the first character does not fit
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::short_ini, c.shortIni);
+        EXPECT_EQ(RealGame::Text(Run(kiv_Script_string_wordwrap_width, {c.text, c.width, c.brk, c.split})), c.out)
+            << "short_ini " << c.shortIni << ": " << c.text;
+    }
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+TEST_F(Text, TextDrawersKeepTheirWorkingValuesOnTheCaller) {
+    QVObjectBase* self = FirstInstance(kv_object::oGod_console);
+    ASSERT_NE(self, nullptr);
+    auto var = [&](const VariableRef& r) { return kiv::Var(self, r.id).real(); };
+    kiv::Value seps = B("@@NewKIVArray@@", {12, 11});
+    SetGlobal(kv_global::line_separation, seps);
+    struct Case {
+        double language;
+        std::vector<kiv::Value> args;
+        double sep, xoffset, yoffset;
+    };
+    const Case cases[] = {
+        {0, {10, 20, "t", 0}, 0, 0, 0},
+        {3, {10, 20, "t", 0, 40}, 1, 0, 40},
+        {7, {10, 20, "t", 0, 40, 7}, 0, 7, 40},
+        {1, {10, 20, "t", 0, 40, 7}, 1, 7, 40},
+    };
+    {
+        double font = B("draw_get_font", {}).real();
+        for (const Case& c : cases) {
+            SetGlobal(kv_global::language, c.language);
+            kiv::Var(self, kv_self::sep.id) = 12;
+            Run(kiv_Script_draw_text_zel, c.args, self);
+            EXPECT_EQ(var(kv_self::sep), c.sep);
+            EXPECT_EQ(var(kv_self::xoffset), c.xoffset);
+            EXPECT_EQ(var(kv_self::yoffset), c.yoffset);
+            EXPECT_EQ(var(kv_self::xtext), 10);
+            EXPECT_EQ(var(kv_self::font_chosen), font);
+        }
+    }
+    // Outlines follow the caller's draw_color and leave the text's colour.
+    struct Outline {
+        double drawColor, before, after;
+    };
+    for (const Outline& o : {Outline{0, 123, 0}, Outline{16777215, 123, 16777215}, Outline{255, 123, 123}}) {
+        kiv::Var(self, kv_self::draw_color.id) = o.drawColor;
+        B("draw_set_colour", {o.before});
+        Run(kiv_Script_draw_text_zel, {10, 20, "t", 1}, self);
+        EXPECT_EQ(B("draw_get_colour", {}).real(), o.after) << "draw_text_zel, draw_color " << o.drawColor;
+        B("draw_set_colour", {o.before});
+        Run(kiv_Script_draw_text_outline, {10, 20, "t"}, self);
+        EXPECT_EQ(B("draw_get_colour", {}).real(), o.after) << "draw_text_outline, draw_color " << o.drawColor;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
