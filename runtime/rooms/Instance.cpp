@@ -172,10 +172,10 @@ CInstance::~CInstance() {
     if (detached) return;
     Instance_RemoveFromPendingLists(this);
     Instance_RemoveFromCollisionTree(this);
-    if (object) {
-        Object_RemoveInstance(object, this);
-        object = nullptr;
-    }
+    // Only a definition the object table still holds: at shut-down the table
+    // is freed before the instances that outlive it.
+    if (object && Object_Get(objectIndex) == object) Object_RemoveInstance(object, this);
+    object = nullptr;
     if (withNode.list) UnlinkNode(withNode);
     sequenceInstance = nullptr;
     InstanceMap_Remove(this);
@@ -201,10 +201,10 @@ void CInstance::FreeDeferred(bool flag, void* decrefList) {
 void CInstance::Detach() {
     Instance_RemoveFromPendingLists(this);
     Instance_RemoveFromCollisionTree(this);
-    if (object) {
-        Object_RemoveInstance(object, this);
-        object = nullptr;
-    }
+    // Only a definition the object table still holds: at shut-down the table
+    // is freed before the instances that outlive it.
+    if (object && Object_Get(objectIndex) == object) Object_RemoveInstance(object, this);
+    object = nullptr;
     if (withNode.list) UnlinkNode(withNode);
     InstanceMap_Remove(this);
     sequenceInstance = nullptr;
