@@ -34,6 +34,8 @@ void RunnerGraphics_EndFrame(bool present, int) {
 
 bool RunnerGraphics_PresentPaces() {
     const FrameTiming& f = g_FrameTiming;
+    // A headless run presents to no display: nothing ever waits for a blank.
+    if (Platform_HeadlessRequested()) return false;
     return GR_D3D_Device && g_SwapChain && g_SwapChain->GetContainingOutput() && !f.sleepTiming && !f.vsyncFallback;
 }
 
