@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -53,6 +54,8 @@ protected:
     }
     void TearDown() override {
         if (!previousDir_.empty()) (void)!chdir(previousDir_.c_str());
+        std::error_code ignored;
+        if (!saveRoot_.empty()) std::filesystem::remove_all(saveRoot_, ignored);
         g_DebugHooks.write = previousWrite_;
         FileConsole_SetSink(previousSink_);
         LoopGameTest::TearDown();
@@ -68,8 +71,12 @@ protected:
         bytes_.assign(s.begin(), s.end());
         if (bytes_.empty()) return false;
         // The language folders are beside data.win; the save area is a
-        // folder of the test's own.
-        setenv("XDG_DATA_HOME", KV_BUILD_DIR "/test_save", 1);
+        // folder of this test process's own, so tests run side by side
+        // never read each other's files.
+        saveRoot_ = std::string(KV_BUILD_DIR "/test_save/") + std::to_string(getpid());
+        std::error_code ignored;
+        std::filesystem::remove_all(saveRoot_, ignored);
+        setenv("XDG_DATA_HOME", saveRoot_.c_str(), 1);
         Runner_ResetDirectories();
         Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
         GameData_UseImage(bytes_.data(), (uint32_t)bytes_.size(), KV_BUILD_DIR "/data.win");
@@ -160,6 +167,7 @@ protected:
 private:
     std::vector<uint8_t> bytes_;
     std::string previousDir_;
+    std::string saveRoot_;
     void (*previousWrite_)(const char*) = nullptr;
     FileConsoleSink previousSink_ = nullptr;
 };
