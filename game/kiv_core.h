@@ -38,6 +38,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
+#include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 
 namespace kiv {
@@ -116,6 +117,17 @@ inline Value operator+(Value a, const Value& b) { return a += b; }
 inline Value operator-(Value a, const Value& b) { return a -= b; }
 inline Value operator*(Value a, const Value& b) { return a *= b; }
 inline Value operator/(Value a, const Value& b) { return a /= b; }
+
+// a mod b: the truncating remainder (its sign follows a); a divisor of 0
+// is a runtime error.
+inline Value Mod(const Value& a, const Value& b) {
+    double d = b.real();
+    if (d == 0) {
+        Error_Raise("unable to mod by 0");
+        return Value(0);
+    }
+    return Value(std::fmod(a.real(), d));
+}
 
 // Comparisons with the compare epsilon (ordering reports conversion errors).
 inline int Cmp(const Value& a, const Value& b, bool report) {
@@ -286,6 +298,43 @@ private:
     int32_t count_ = 0;
     bool first_ = true;
 };
+
+// A variable reached through a target: an object index (its first instance
+// when read, each of its instances when written) or an instance id. A read
+// or write that finds no instance raises the runtime's missing-instance
+// error; a quiet write then does nothing.
+class TargetVar {
+public:
+    TargetVar(const Value& target, int32_t id, bool quiet) : target_(target), id_(id), quiet_(quiet) {}
+    Value get() const {
+        Value out;
+        Variable_GetFromTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &out.v);
+        return out;
+    }
+    operator Value() const { return get(); }
+    TargetVar& operator=(const Value& value) {
+        if (quiet_) Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        else Variable_SetOnTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        return *this;
+    }
+    TargetVar& operator+=(const Value& o) { return *this = get() + o; }
+    TargetVar& operator-=(const Value& o) { return *this = get() - o; }
+    Value operator[](int32_t i) const { return get()[i]; }
+    double real() const { return get().real(); }
+    bool truth() const { return get().truth(); }
+
+private:
+    Value target_;
+    int32_t id_;
+    bool quiet_;
+};
+
+inline bool Eq(const TargetVar& a, const Value& b) { return Eq(a.get(), b); }
+inline bool Ne(const TargetVar& a, const Value& b) { return Ne(a.get(), b); }
+inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
+inline bool Le(const TargetVar& a, const Value& b) { return Le(a.get(), b); }
+inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
+inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 
 }  // namespace kiv
 
