@@ -453,3 +453,263 @@ TEST_F(Toolkit, TheFirstInstanceAlongALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- small helpers
+
+TEST_F(Toolkit, SmallHelpers) {
+    // The effects volume goes to the sound asset.
+    for (double volume : {0.4, 0.0}) {
+        SetGlobal(kv_global::sfxvolume_ini, volume);
+        Run(kiv_Script_audio_play_sound_ext, {61, 1, 0});
+        EXPECT_NEAR(B("audio_sound_get_gain", {61}).real(), volume, 1e-6);
+    }
+    // Shakes of the hub's readouts: only the two exact kinds, quietly.
+    QVObjectBase* hub = Make(kv_object::o_newgod, 0, 0);
+    struct Shake {
+        kiv::Value kind;
+        double stamina, reason;
+    };
+    for (const Shake& s : {Shake{"reason", 0, 2}, Shake{"stamina", 2, 0}, Shake{"Stamina", 0, 0}, Shake{1, 0, 0},
+                           Shake{kiv::Value(), 0, 0}}) {
+        Set(hub, kv_self::stamina_shake, 0);
+        Set(hub, kv_self::reason_shake, 0);
+        Run(kiv_Script_script_shake, {s.kind});
+        EXPECT_EQ(Get(hub, kv_self::stamina_shake).real(), s.stamina) << Text(s.kind);
+        EXPECT_EQ(Get(hub, kv_self::reason_shake).real(), s.reason) << Text(s.kind);
+    }
+    DestroyAll(kv_object::o_newgod);
+    RunFrames(1);
+    Run(kiv_Script_script_shake, {"reason"});
+    // The light check: names of the text object's light items.
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    Set(transl, kv_self::trnsl_flashlight, B("@@NewKIVArray@@", {"Flashlight"}));
+    Set(transl, kv_self::trnsl_torch, B("@@NewKIVArray@@", {"Torch"}));
+    Set(transl, kv_self::trnsl_heavydutyflashlight, B("@@NewKIVArray@@", {"Heavy flashlight"}));
+    struct Light {
+        const char *acc, *weapon;
+        double flashlights, torches;
+        bool light;
+    };
+    const Light lights[] = {
+        {"Flashlight", "", 0, 0, true},       {"", "", 0, 1, true},          {"Heavy flashlight", "", 0, 0, false},
+        {"", "Heavy flashlight", 0, 0, true}, {"", "Torch", 0, 0, true},     {"", "", 0.000001, 0, false},
+        {"", "", 0.5, 0, true},               {"flashlight", "", 0, 0, false},
+    };
+    for (const Light& l : lights) {
+        SetGlobal(kv_global::item_acc_name, l.acc);
+        SetGlobal(kv_global::item_eq_name, l.weapon);
+        SetGlobal(kv_global::item_flashlight, l.flashlights);
+        SetGlobal(kv_global::item_torch, l.torches);
+        kiv::Value answer = Run(kiv_Script_checkfor_lightsource, {});
+        EXPECT_EQ(RValue_Kind(answer.v), VALUE_BOOL);
+        EXPECT_EQ(answer.truth(), l.light) << l.acc << "/" << l.weapon << "/" << l.flashlights;
+    }
+    // The list search by the runtime's value equality.
+    kiv::Value list = B("ds_list_create", {});
+    kiv::Value arr = B("@@NewKIVArray@@", {1});
+    for (const kiv::Value& v : {kiv::Value(3), kiv::Value("3"), kiv::Value(4), arr, arr}) B("ds_list_add", {list, v});
+    struct Find {
+        kiv::Value value;
+        double at;
+    };
+    for (const Find& f : {Find{"3", 0}, Find{4.000001, 2}, Find{"4abc", 2}, Find{arr, 3},
+                          Find{B("@@NewKIVArray@@", {1}), -1}, Find{kiv::Value(), -1}})
+        EXPECT_EQ(Run(kiv_Script_ds_list_find_index_safe, {list, f.value}).real(), f.at) << Text(f.value);
+    EXPECT_EQ(Run(kiv_Script_ds_list_find_index_safe, {B("ds_list_create", {}), 3}).real(), -1);
+    // The string builder keeps building after it prints.
+    kiv::Value builder = B("buffer_create", {4, 1, 1});
+    EXPECT_EQ(Text(Run(kiv_Script_string_builder_print, {builder})), "");
+    B("buffer_write", {builder, 13, "abc"});
+    B("buffer_write", {builder, 13, "de"});
+    EXPECT_EQ(Text(Run(kiv_Script_string_builder_print, {builder})), "abcde");
+    EXPECT_EQ(Text(Run(kiv_Script_string_builder_print, {builder})), "abcde");
+    B("buffer_write", {builder, 13, "f"});
+    EXPECT_EQ(Text(Run(kiv_Script_string_builder_print, {builder})), "abcdef");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// create_glitch draws choose(0, 1, 2) once; each glitch then draws its type,
+// and a type-0 glitch its frame and place; each its life.
+TEST_F(Toolkit, GlitchesRepeatTheirDrawsAndKeepTheirBatchOnTheCaller) {
+    QVObjectBase* self = Make(kv_object::o_investigating, 0, 0);
+    B("random_set_seed", {77});
+    Run(kiv_Script_create_glitch, {20}, self);
+    std::vector<QVObjectBase*> made = Visited(kv_object::o_glitch);
+    ASSERT_EQ(made.size(), 20u);
+    // The same seed, the same draws, one by one.
+    B("random_set_seed", {77});
+    double targ = B("choose", {0, 1, 2}).real();
+    EXPECT_EQ(Get(self, kv_self::targ).real(), targ);
+    std::vector<QVObjectBase*> inOrder = All(kv_object::o_glitch);
+    for (QVObjectBase* g : inOrder) {
+        double type = B("choose", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).real();
+        EXPECT_EQ(Get(g, kv_self::type).real(), type);
+        if (type == 0) {
+            // Positions and frames are kept in single precision.
+            EXPECT_FLOAT_EQ(Get(g, kv_self::image_index).real(), B("random", {8}).real());
+            double x = B("random", {683}).real(), y = B("random", {336}).real();
+            EXPECT_FLOAT_EQ(Get(g, kv_self::x).real(), x);
+            EXPECT_FLOAT_EQ(Get(g, kv_self::y).real(), y);
+            EXPECT_LT(x, 683);
+            EXPECT_LT(y, 336);
+        } else {
+            EXPECT_EQ(Get(g, kv_self::x).real(), 651);
+            EXPECT_EQ(Get(g, kv_self::y).real(), 0);
+            EXPECT_EQ(Get(g, kv_self::sprite_index).real(), 182);
+        }
+        double life = std::floor(1 + B("random", {15}).real());
+        RValue alarm = RValue_Undefined();
+        ASSERT_TRUE(Variable_GetFromObject(g, kv_self::alarm.id, 0, &alarm, false, false));
+        EXPECT_EQ(RValue_ToReal(&alarm), life);
+        EXPECT_EQ(Get(g, kv_self::target).real(), targ);
+        EXPECT_EQ(Get(g, kv_self::depth).real(), -101);
+    }
+    EXPECT_EQ(Get(self, kv_self::a).real(), Id(inOrder.back()));
+    // Every glitch is gone within 15 steps.
+    RunFrames(15);
+    EXPECT_EQ(Count(kv_object::o_glitch), 0);
+    // Counts are cut toward zero; none still chooses the region.
+    struct Burst {
+        kiv::Value count;
+        int made;
+    };
+    for (const Burst& b : {Burst{2.9, 2}, Burst{0, 0}, Burst{-3, 0}}) {
+        Set(self, kv_self::targ, kiv::Value());
+        Run(kiv_Script_create_glitch, {b.count}, self);
+        EXPECT_EQ(Count(kv_object::o_glitch), b.made) << Text(b.count);
+        EXPECT_FALSE(Get(self, kv_self::targ).isUndefined());
+        DestroyAll(kv_object::o_glitch);
+        RunFrames(1);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---------------------------------------------------------------- rain
+
+TEST_F(Toolkit, RainRefillsLowersDriftsAndRemovesDrops) {
+    QVObjectBase* map = Make(kv_object::o_investigating, 0, 0);
+    kiv::Value list = B("ds_list_create", {});
+    Set(map, kv_self::rainlist, list);
+    Set(map, kv_self::winddirection, 0);
+    Set(map, kv_self::windspeed, 0);
+    Set(map, kv_self::length, 2);
+    Set(map, kv_self::edge, 0);
+    Set(map, kv_self::max_raindrops, 3);
+    auto at = [&](int i) { return B("ds_list_find_value", {list, i}).real(); };
+    // An empty list gets three drops, each lowered once in the same call.
+    Run(kiv_Script_scrRain, {}, map);
+    ASSERT_EQ(B("ds_list_size", {list}).real(), 9);
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_GE(at(3 * d), 0);
+        EXPECT_LT(at(3 * d), 512);
+        EXPECT_GE(at(3 * d + 1), 0);
+        EXPECT_LT(at(3 * d + 1), 288);
+        EXPECT_GE(at(3 * d + 2), 39);
+        EXPECT_LT(at(3 * d + 2), 49);
+    }
+    EXPECT_EQ(B("draw_get_colour", {}).real(), 16777215);
+    // Wind 10 towards 0 degrees carries every drop one pixel right a call.
+    B("ds_list_clear", {list});
+    for (double v : {10.0, 20.0, 0.5, 30.0, 40.0, 5.0, 50.0, 60.0, 7.0}) B("ds_list_add", {list, v});
+    Set(map, kv_self::max_raindrops, 0);
+    Set(map, kv_self::windspeed, 10);
+    Run(kiv_Script_scrRain, {}, map);
+    // The first drop went below 0 and left; the others kept their three
+    // entries together. The drop that took its place waits for the next
+    // call; the one after it moved and fell.
+    ASSERT_EQ(B("ds_list_size", {list}).real(), 6);
+    const double expected[] = {30, 40, 5, 51, 60, 6};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(at(i), expected[i], 1e-9) << i;
+    // Nothing refills while the most is 0; drops run out one by one, a
+    // height of 0 still drawn.
+    struct After {
+        int calls;
+        double size;
+    };
+    for (const After& a : {After{6, 3}, After{1, 3}, After{1, 0}}) {
+        for (int k = 0; k < a.calls; ++k) Run(kiv_Script_scrRain, {}, map);
+        EXPECT_EQ(B("ds_list_size", {list}).real(), a.size);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---------------------------------------------------------------- curtains and effects
+
+TEST_F(Toolkit, CurtainsEndByThemselves) {
+    // Each curtain's life in steps after the frame that made it.
+    struct Life {
+        int32_t object;
+        double x, y;
+        int steps;  // the step in which it is gone
+    };
+    const double big = 2 * B("sprite_get_number", {kv_sprite::spr_curtain_big}).real();
+    const double event = 2 * (B("sprite_get_number", {kv_sprite::spr_curtain_event}).real() - 5);
+    const double square = B("sprite_get_number", {282}).real();
+    const Life lives[] = {
+        {kv_object::o_curtain, 0, 0, 37},   {kv_object::o_curtain, 0, 280, 2},   {kv_object::o_curtain, 0, 281, 1},
+        {kv_object::o_curtain_white, 0, 0, 30}, {kv_object::o_curtain_big, 0, 0, (int)big},
+        {kv_object::o_curtain_event, 0, 0, (int)event}, {kv_object::o_curtain_square, 0, 0, (int)square},
+    };
+    for (const Life& l : lives) {
+        QVObjectBase* c = Make(l.object, l.x, l.y);
+        ASSERT_NE(c, nullptr);
+        double id = Id(c);
+        RunFrames(l.steps - 1);
+        EXPECT_NE(Instance_FindById((int32_t)id), nullptr) << Object_GetName(l.object) << " gone early";
+        RunFrames(1);
+        EXPECT_EQ(Count(l.object), 0) << Object_GetName(l.object) << " stays";
+    }
+    // The pair: the sliding curtain above the grid.
+    Run(kiv_Script_curtain_combo, {});
+    QVObjectBase* slide = FirstInstance(kv_object::o_curtain);
+    QVObjectBase* grid = FirstInstance(kv_object::o_curtain_big);
+    ASSERT_TRUE(slide && grid);
+    EXPECT_EQ(Get(slide, kv_self::depth).real(), -100);
+    EXPECT_EQ(Get(grid, kv_self::depth).real(), -10);
+    Run(kiv_Script_curtain_combo, {});
+    EXPECT_EQ(Count(kv_object::o_curtain_big), 2);
+    // The held curtain plays out only once a script lifts it.
+    QVObjectBase* held = Make(kv_object::perm_curtain, 0, 0);
+    Set(held, kv_self::image_index, 3);
+    RunFrames(40);
+    EXPECT_EQ(Count(kv_object::perm_curtain), 1);
+    EXPECT_EQ(Get(held, kv_self::image_index).real(), 3);
+    EXPECT_EQ(Count(kv_object::o_curtain_big), 0);
+    B("variable_instance_set", {Id(held), "image_speed", 1});
+    RunFrames(5);
+    EXPECT_EQ(Count(kv_object::perm_curtain), 0);
+    // The square curtain runs faster on the demo edition's map.
+    Make(kv_object::o_vek_map, 0, 0);
+    QVObjectBase* fast = Make(kv_object::o_curtain_square, 0, 0);
+    EXPECT_EQ(Get(fast, kv_self::image_speed).real(), 1.5);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The big curtain draws its flash picture's chance, frame and place in
+// that order, and the flash is over after 10 steps.
+TEST_F(Toolkit, TheBigCurtainsDrawsAndFlash) {
+    for (double seed : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) {
+        B("random_set_seed", {seed});
+        QVObjectBase* c = Make(kv_object::o_curtain_big, 0, 0);
+        B("random_set_seed", {seed});
+        EXPECT_EQ(Get(c, kv_self::chance).real(), B("choose", {0, 0, 0, 1}).real());
+        EXPECT_EQ(Get(c, kv_self::image).real(), B("choose", {0, 1, 2, 3, 4, 5, 6, 7}).real());
+        EXPECT_EQ(Get(c, kv_self::xx).real(), B("random", {512}).real());
+        EXPECT_EQ(Get(c, kv_self::yy).real(), B("random", {288}).real());
+        EXPECT_EQ(Get(c, kv_self::image_speed).real(), 0.5);
+        RunFrames(10);
+        EXPECT_EQ(Get(c, kv_self::chance).real(), 0);
+        DestroyAll(kv_object::o_curtain_big);
+        RunFrames(1);
+    }
+    QVObjectBase* spiral = Make(kv_object::o_spiral_black, 5, 5);
+    EXPECT_EQ(Get(spiral, kv_self::x).real(), 341);
+    RunFrames(4);
+    EXPECT_EQ(Get(spiral, kv_self::angle).real(), 2);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
