@@ -17,6 +17,15 @@ namespace {
 
 constexpr double kNoone = -4;
 
+// A new instance of an object (its Create event run), by pointer.
+QVObjectBase* Make(int32_t object, double x, double y) {
+    kiv::Value id;
+    kiv::Value args[] = {x, y, object};
+    RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
+    kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
+    return Instance_FindById(RValue_ToInt32(&id.v));
+}
+
 class Toolkit : public RealGame {
 protected:
     void SetUp() override {
@@ -32,11 +41,6 @@ protected:
         RealGame::TearDown();
     }
 
-    // A new instance of an object (its Create event run), by pointer.
-    static QVObjectBase* Make(int32_t object, double x, double y) {
-        kiv::Value id = Run(kiv_Script_instance_create, {x, y, object});
-        return Instance_FindById(RValue_ToInt32(&id.v));
-    }
     static double Id(QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).real(); }
     // A screen that offers buttons: no events of its own, the latch set up.
     static QVObjectBase* Host(double x, double y) {
@@ -709,6 +713,156 @@ TEST_F(Toolkit, TheBigCurtainsDrawsAndFlash) {
     EXPECT_EQ(Get(spiral, kv_self::x).real(), 341);
     RunFrames(4);
     EXPECT_EQ(Get(spiral, kv_self::angle).real(), 2);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- drawing, pixel by pixel
+
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "support/GfxTestKit.h"
+
+namespace {
+
+constexpr int SW = 64, SH = 48;  // the screen of the drawing tests
+
+// The real game on a headless device; a small sprite of our own whose every
+// pixel has a colour of its own.
+class ToolkitDraw : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        GFX_START_OR_SKIP(world_, SW, SH);
+        ASSERT_TRUE(Boot());
+        Graphics_SetInterpolation(false);
+        ClearScreen(Rgba(0, 0, 0));
+        errors().clear();
+    }
+    void TearDown() override {
+        world_.Stop();
+        RealGame::TearDown();
+    }
+    static uint32_t Colour(int x, int y) { return Rgba(30 + 40 * x, 30 + 40 * y, 200); }
+    int32_t FixtureSprite(int w, int h) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels.push_back(Colour(x, y));
+        auto* s = new CSprite();
+        EXPECT_TRUE(s->LoadFromPixels(pixels.data(), w, h, 1, false, false, false, 1, 1, true));
+        int32_t index = Sprite_Append(s);
+        s->spriteIndex = index;
+        return index;
+    }
+    // Compares the screen with a picture given pixel by pixel (0: nothing drawn).
+    static std::string Differences(const std::function<uint32_t(int, int)>& expected) {
+        std::vector<uint32_t> screen = ReadScreen(0, 0, SW, SH);
+        std::string out;
+        int shown = 0;
+        for (int y = 0; y < SH; ++y)
+            for (int x = 0; x < SW; ++x) {
+                uint32_t want = expected(x, y);
+                if (!want) want = Rgba(0, 0, 0);
+                uint32_t got = screen[(size_t)(y * SW + x)];
+                if (!NearColour(got, want, 1) && shown++ < 8) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "(%d,%d) 0x%08x not 0x%08x; ", x, y, got, want);
+                    out += line;
+                }
+            }
+        return out;
+    }
+
+    GfxWorld world_;
+};
+
+// Pixel (x, y) of a fill on the grid anchored at (gx, gy): the sprite pixel
+// at its offset from the tile corner.
+int Wrap(int v, int m) { return ((v % m) + m) % m; }
+
+TEST_F(ToolkitDraw, TiledAreaFillsTheRectangleOnItsGrid) {
+    const int w = 4, h = 3;
+    int32_t s = FixtureSprite(w, h);
+    struct Case {
+        int gx, gy, x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 3, 40, 20},   // edge tiles cut on both sides
+        {0, 0, 0, 0, 3, 2},     // exactly one tile
+        {0, 0, 0, 0, 8, 6},     // the far edges on grid lines: one more pixel
+        {2, 1, 1, 1, 30, 9},    // a grid of its own
+        {0, 0, 10, 10, 10, 10}, // a single point
+        {0, 0, 10, 10, 9, 10},  // inverted: nothing
+        {15, 0, -15, 0, 10, 5}, // nothing left of the start column, which is right of x1
+    };
+    for (const Case& c : cases) {
+        ClearScreen(Rgba(0, 0, 0));
+        kiv::Value r = Run(kiv_Script_draw_sprite_tiled_area, {s, 0, c.gx, c.gy, c.x1, c.y1, c.x2, c.y2});
+        EXPECT_EQ(r.real(), 0);
+        // The start column of the grid formula: x1 less its offset in the tile.
+        auto start = [](int v, int g, int m) {
+            double vm = std::fmod(v, m), gm = std::fmod(g, m);
+            return (int)(v - (vm - gm) - (vm < gm ? m : 0));
+        };
+        const int i0 = start(c.x1, c.gx, w), j0 = start(c.y1, c.gy, h);
+        std::string diff = Differences([&](int x, int y) -> uint32_t {
+            if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || x < i0 || y < j0) return 0;
+            return Colour(Wrap(x - c.gx, w), Wrap(y - c.gy, h));
+        });
+        EXPECT_EQ(diff, "") << c.gx << "," << c.gy << " " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(ToolkitDraw, WavyDrawingShiftsEachRowByTheWave) {
+    const int w = 4, h = 5;
+    int32_t s = FixtureSprite(w, h);  // origin (1, 1)
+    QVObjectBase* self = Make(kv_object::o_investigating, 0, 0);
+    struct Case {
+        double x, y, amplitude, step, phase;
+    };
+    const Case cases[] = {{10, 10, 2.3, 0.7, 0.2}, {20.2, 4, 5, 0.3, -1.1}, {30, 30, 0, 0.05, 1}};
+    SetGlobal(kv_global::wavy_ini, 1);
+    for (const Case& c : cases) {
+        ClearScreen(Rgba(0, 0, 0));
+        kiv::Value phase = c.phase;
+        Run(kiv_Script_draw_wavy, {c.x, c.y, s, 0, c.amplitude, c.step, phase}, self);
+        EXPECT_EQ(kiv::Var(self, kv_self::i.id).real(), h);
+        EXPECT_EQ(phase.real(), c.phase);
+        // Row r lies at x + amplitude * sin(phase + r * step), the phase summed
+        // row by row; a pixel shows the texel under its centre.
+        std::vector<float> rowX;
+        double p = c.phase;
+        for (int r = 0; r < h; ++r, p += c.step) rowX.push_back((float)(c.x + std::sin(p) * c.amplitude));
+        std::string diff = Differences([&](int x, int y) -> uint32_t {
+            int r = y - (int)c.y;
+            if (r < 0 || r >= h) return 0;
+            double u = x + 0.5 - rowX[(size_t)r];
+            if (u < 0 || u >= w) return 0;
+            return Colour((int)std::floor(u), r);
+        });
+        EXPECT_EQ(diff, "") << c.x << " " << c.amplitude << " " << c.step << " " << c.phase;
+    }
+    // Off: one plain draw by the sprite's origin; the counter is left alone.
+    SetGlobal(kv_global::wavy_ini, 0);
+    kiv::Var(self, kv_self::i.id) = 17;
+    ClearScreen(Rgba(0, 0, 0));
+    Run(kiv_Script_draw_wavy, {10, 10, s, 0, 2, 0.5, 0}, self);
+    EXPECT_EQ(kiv::Var(self, kv_self::i.id).real(), 17);
+    EXPECT_EQ(Differences([&](int x, int y) -> uint32_t {
+                  return x >= 9 && x < 9 + w && y >= 9 && y < 9 + h ? Colour(x - 9, y - 9) : 0;
+              }),
+              "");
+    // Neither on nor off: nothing.
+    SetGlobal(kv_global::wavy_ini, 2);
+    ClearScreen(Rgba(0, 0, 0));
+    Run(kiv_Script_draw_wavy, {10, 10, s, 0, 2, 0.5, 0}, self);
+    EXPECT_EQ(Differences([](int, int) -> uint32_t { return 0; }), "");
+    // A sprite that does not exist draws no row and reports nothing.
+    SetGlobal(kv_global::wavy_ini, 1);
+    Run(kiv_Script_draw_wavy, {10, 10, 9999, 0, 2, 0.5, 0}, self);
+    EXPECT_EQ(kiv::Var(self, kv_self::i.id).real(), 0);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
