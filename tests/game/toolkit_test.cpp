@@ -867,3 +867,61 @@ TEST_F(ToolkitDraw, WavyDrawingShiftsEachRowByTheWave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The button frame over a black screen: the hover tile fills the box, edges
+// included, only while the mouse is strictly inside; the highlight outline
+// runs two pixels deep along the four edges.
+TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
+    // The text object, made here: the grids it reads are not loaded, and
+    // only its highlight matters.
+    QVObjectBase* transl = Make(kv_object::_transl, 0, 0);
+    ASSERT_NE(transl, nullptr);
+    errors().clear();
+    QVObjectBase* host = Make(kv_object::o_investigating, 10, 8);  // box (12, 10)-(30, 22)
+    SetGlobal(kv_global::device, 99);
+    auto mouseAt = [](int x, int y) {
+        int wx = x, wy = y;
+        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
+            IO_WindowToRoom(wx, wy, &rx, &ry);
+            if (rx == x && ry == y) break;
+            wx += rx < x ? 1 : rx > x ? -1 : 0;
+            wy += ry < y ? 1 : ry > y ? -1 : 0;
+        }
+        IO_OnMouseMove(wx, wy);
+        IO_StartFrame();
+    };
+    auto lit = [](int x, int y) { return !NearColour(PixelAt(x, y), Rgba(0, 0, 0), 1); };
+    struct Case {
+        int mx, my;
+        double highlight;
+        bool hover, outline;
+    };
+    const Case cases[] = {{20, 15, 0, true, false}, {12, 15, 0, false, false}, {100, 40, 1, false, true},
+                          {20, 15, 1, true, true}};
+    for (const Case& c : cases) {
+        kiv::Var(transl, kv_self::text_highlight.id) = c.highlight;
+        kiv::Var(transl, kv_self::highlight_step.id) = 0;
+        mouseAt(c.mx, c.my);
+        Graphics_StartFrame();
+        ClearScreen(Rgba(0, 0, 0));
+        Run(kiv_Script_script_button, {2, 2, 20, 14}, host);
+        std::string what = std::to_string(c.mx) + "," + std::to_string(c.my) + " highlight " + std::to_string(c.highlight);
+        EXPECT_FALSE(lit(11, 15) || lit(31, 15) || lit(20, 9) || lit(20, 23)) << what;  // nothing past the box
+        // The hover tile covers the box, its far edges included.
+        EXPECT_EQ(lit(12, 10) && lit(30, 22) && lit(21, 16), c.hover) << what;
+        // The outline: two pixels inside each edge; the right and bottom
+        // strips are mirrored back into the box from its far edges.
+        EXPECT_EQ(lit(20, 10) && lit(20, 11) && lit(12, 16) && lit(13, 16) && lit(28, 16) && lit(29, 16) &&
+                      lit(20, 20) && lit(20, 21),
+                  c.hover || c.outline)
+            << what;
+        if (!c.hover) {
+            EXPECT_FALSE(lit(21, 16) || lit(30, 16) || lit(20, 22) || lit(14, 16)) << what;
+        }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
