@@ -176,6 +176,15 @@ public:
     // Element read by a value index (truncated to a 32-bit integer).
     Value operator[](const Value& i) const { return get()[i.int32()]; }
     void set(const Value& index, const Value& value) { set(index.int32(), value); }
+    // Element write a[i][j] = value: row i is made an array (the outer array
+    // grown) when it is not one, with copy-on-write by the current owner.
+    void set(int32_t i, int32_t j, const Value& value) {
+        if (!holder_) return;
+        RValue row = RValue_Unset();
+        if (Variable_GetFromObject(holder_, id_, i, &row, true, true) && RValue_Kind(row) == VALUE_PTR &&
+            (row.flags & RVALUE_FLAG_CELL_REFERENCE) && row.ptr)
+            Variable_WriteSlot(static_cast<RValue*>(row.ptr), &value.v, holder_, j);
+    }
     double real() const { return get().real(); }
     bool truth() const { return get().truth(); }
 
@@ -286,6 +295,18 @@ private:
     int32_t count_ = 0;
     bool first_ = true;
 };
+
+// The first active instance of an object (or the instance a value names), or
+// null when there is none: what reading `object.variable` reads.
+inline QVObjectBase* FirstOf(Frame& f, const Value& target) {
+    WithIterator it{};
+    QVObjectBase* self = f.self;
+    QVObjectBase* other = f.other;
+    QVObjectBase* found = nullptr;
+    if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
+    With_End(&it, &self, &other);
+    return found;
+}
 
 }  // namespace kiv
 
