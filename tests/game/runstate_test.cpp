@@ -37,6 +37,14 @@ protected:
     }
     static kiv::Var V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id); }
     static void Fire(Event e, QVObjectBase* o) { e(o, o); }
+    // alarm[n] of an instance (a builtin array, read element by element).
+    static double Alarm(QVObjectBase* o, int n) {
+        RValue out = RValue_Undefined();
+        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
+        double v = RValue_ToReal(&out);
+        RValue_Free(&out);
+        return v;
+    }
     static std::string Slot(QVObjectBase* o, int slot) { return Text(V(o, kv_self::hud_up)[slot][1]); }
     // Creates the one instance of an object.
     static QVObjectBase* Make(int32_t object) {
@@ -166,8 +174,8 @@ TEST_F(RunState, ARunBuildRequestCallsTheRunBuildAndSaysWhenItIsMissing) {
     SetGlobal(kv_global::game_start, 1);
     Fire(kiv_Object_overload_Step_0, o);
     ASSERT_FALSE(ScriptErrors().empty());
-    EXPECT_NE(ScriptErrors().back().find("roguelite_main is not built yet"), std::string::npos)
-        << ScriptErrors().back();
+    EXPECT_NE(ScriptErrors().front().find("roguelite_main is not built yet"), std::string::npos)
+        << ScriptErrors().front();
 }
 
 TEST_F(RunState, HeldArrowsMoveTheFullScreenViewAndAPressShowsThePressedPointer) {
@@ -184,7 +192,7 @@ TEST_F(RunState, HeldArrowsMoveTheFullScreenViewAndAPressShowsThePressedPointer)
     int clicks = Count(kv_object::o_click);
     Fire(kiv_Object_overload_Mouse_53, o);
     EXPECT_EQ(Global_GetCursorSprite(), 138);
-    EXPECT_EQ(V(o, kv_self::alarm)[0].real(), 2);
+    EXPECT_EQ(Alarm(o, 0), 2);
     EXPECT_EQ(Count(kv_object::o_click), clicks + 1);
     SetGlobal(kv_global::fullscreen_stretch, 0);
     Fire(kiv_Object_overload_Alarm_0, o);
@@ -360,11 +368,11 @@ TEST_F(RunState, TheConsoleStartUpLoadReadsTheBufferAndMovesOnSixtyStepsLater) {
     // The poll finds the sign-in: no user on this platform, so no save owner;
     // the load is asked for 90 steps later.
     Fire(kiv_Object_obj_Xbox_Controller_Alarm_0, controller);
-    EXPECT_EQ(V(controller, kv_self::alarm)[1].real(), 90);
+    EXPECT_EQ(Alarm(controller, 1), 90);
     Fire(kiv_Object_obj_Xbox_Controller_Alarm_1, controller);
     EXPECT_EQ(Count(kv_object::obj_Xbox_load), 1);
     EXPECT_GE(Global(kv_global::loadid).real(), 0);
-    for (int i = 0; i < 10 && Global(kv_global::volume_ini).real() != 0.4; ++i) RunFrames(1);
+    for (int i = 0; i < 10 && !HasLine("read string from buffer"); ++i) RunFrames(1);
     EXPECT_EQ(Global(kv_global::volume_ini).real(), 0.4);
     EXPECT_EQ(Global(kv_global::screen_scale).real(), 1);
     EXPECT_EQ(V(screen, kv_self::status).real(), 2);
@@ -396,7 +404,7 @@ TEST_F(RunState, SaveWaitersReportTheCompletionAndFinishTheirWork) {
     EXPECT_TRUE(std::filesystem::exists(Runner_GetSaveDirectory() + "save_folder/my_save_file.sav"));
     // Five steps later the title menu's room starts afresh, with a new
     // run-state object.
-    EXPECT_EQ(V(waiter, kv_self::alarm)[9].real(), 5);
+    EXPECT_EQ(Alarm(waiter, 9), 5);
     RunFrames(4);
     EXPECT_EQ(FirstInstance(kv_object::overload), title);
     RunFrames(2);

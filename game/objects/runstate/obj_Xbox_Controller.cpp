@@ -15,11 +15,13 @@ KIV_EVENT(obj_Xbox_Controller, Alarm_0) {
     Line(2);     Self(alarm).set(0, 10);
     Line(3);     return;
              }
+    int listed = 0;
     Line(4); for (int i = 0; Lt(i, Call(xboxlive_get_user_count)); ++i) {
     Line(5);     Self(user_id).set(i, Call(xboxlive_get_user, i));
+                 listed = i + 1;
              }
     // A platform that lists no user names no owner of the save data.
-    Line(6); if (!Call(is_array, Self(user_id)).truth())
+    Line(6); if (listed == 0)
                  Call(show_debug_message, Str("obj_Xbox_Controller: the platform lists no user; no owner of the save data is named"));
              else
                  Call(xboxlive_set_savedata_user, Self(user_id)[0]);
