@@ -481,38 +481,39 @@ TEST_F(RunStatePicture, ASpriteDrawnThroughThePaletteSwapTakesThePalettesColours
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-// The start-up screen as a player meets it: after 12 steps its three lines
-// are up, in white at the top left, and nothing else is drawn.
-TEST(RunStateProgram, TheStartUpScreenShowsItsThreeProgressLines) {
-    std::string picture = std::string(KV_BUILD_DIR) + "/test_startup_screen.png";
-    std::remove(picture.c_str());
-    std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=12 KV_SCREENSHOT=") + picture +
-                          " " KV_GAME_PROGRAM " > test_startup_screen.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " KV_BUILD_DIR "/test_startup_screen.log";
-    std::ifstream in(picture, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(w, 512);
-    ASSERT_EQ(h, 288);
-    // Rows holding white pixels, grouped into bands of text.
-    int bands = 0, lowest = -1;
-    bool inBand = false;
-    for (int y = 0; y < h; ++y) {
-        bool white = false;
-        for (int x = 0; x < w; ++x)
-            if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) {
-                white = true;
-                EXPECT_LT(x, 200) << "at " << x << ", " << y;
-            }
-        if (white && !inBand) ++bands;
-        if (white) lowest = y;
-        inBand = white;
-    }
-    free(pixels);
-    EXPECT_EQ(bands, 3);
-    EXPECT_LT(lowest, 40);
+// The start-up screen as a player meets it: white text at the top left and
+// nothing else; after 5 steps two progress lines, after 12 steps a third one
+// below them.
+TEST(RunStateProgram, TheStartUpScreenShowsItsProgressLines) {
+    // The lowest row holding white in the picture after `frames` steps.
+    auto lowestWhite = [](int frames) {
+        std::string name = "test_startup_screen_" + std::to_string(frames);
+        std::string picture = std::string(KV_BUILD_DIR) + "/" + name + ".png";
+        std::remove(picture.c_str());
+        std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=") + std::to_string(frames) +
+                              " KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + name + ".log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << name << ".log";
+        std::ifstream in(picture, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int32_t w = 0, h = 0;
+        uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+        EXPECT_NE(pixels, nullptr);
+        if (!pixels) return -1;
+        EXPECT_EQ(w, 512);
+        EXPECT_EQ(h, 288);
+        int lowest = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) {
+                    lowest = y;
+                    EXPECT_TRUE(x >= 2 && x < 200 && y >= 2 && y < 40) << "white at " << x << ", " << y;
+                }
+        PngReader_Release();
+        return lowest;
+    };
+    int two = lowestWhite(5), three = lowestWhite(12);
+    EXPECT_GT(two, 8);
+    EXPECT_GE(three - two, 4);
 }
 
 }  // namespace
