@@ -28,7 +28,7 @@
 //   room      INDEX NAME [width=N] [height=N] [speed=N] [persistent=0|1] [colour=N] [creation=CODE]
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame] [label=TEXT]
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
