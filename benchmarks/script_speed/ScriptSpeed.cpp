@@ -79,7 +79,7 @@ namespace {
 // ---- The programs as bytecode -------------------------------------------------
 
 const char* const kFibCode =
-    "push.v argument $#0\npushi.e 2\nset.v.i lt\nbf recurse\npush.v argument $#0\nret.v\nrecurse:\n"
+    "push.v argument $#0\npushi.e 2\nset.i.v lt\nbf recurse\npush.v argument $#0\nret.v\nrecurse:\n"
     "push.v argument $#0\npushi.e 1\nsub.i.v\ncall.i script:fib 1\n"
     "push.v argument $#0\npushi.e 2\nsub.i.v\ncall.i script:fib 1\nadd.v.v\nret.v\n";
 
