@@ -139,10 +139,34 @@ private:
 };
 static_assert(sizeof(Value) == sizeof(RValue), "a list of values is a list of RValues");
 
-inline Value operator+(Value a, const Value& b) { return a += b; }
-inline Value operator-(Value a, const Value& b) { return a -= b; }
-inline Value operator*(Value a, const Value& b) { return a *= b; }
-inline Value operator/(Value a, const Value& b) { return a /= b; }
+// Two numbers make the result directly (with the left operand's flags, as
+// the compound operator leaves them); other kinds copy the left operand and
+// apply the compound operator.
+inline Value NumberResult(const Value& a, double x) {
+    Value out(x);
+    out.v.flags = a.v.flags;
+    return out;
+}
+inline Value operator+(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real + b.v.real);
+    Value out(a);
+    return out += b;
+}
+inline Value operator-(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real - b.v.real);
+    Value out(a);
+    return out -= b;
+}
+inline Value operator*(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real * b.v.real);
+    Value out(a);
+    return out *= b;
+}
+inline Value operator/(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real / b.v.real);
+    Value out(a);
+    return out /= b;
+}
 
 // Comparisons with the compare epsilon (ordering reports conversion errors).
 // Two numbers are compared inline; a difference that is not a number (a NaN
