@@ -233,13 +233,14 @@ TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // The quickest of three runs each, so a busy machine's slow start-ups do
-    // not hide the 30 paced frames.
-    double one = 1e9, thirtyOne = 1e9;
+    // not hide the paced frames: 60 frames at 30 a second take two seconds
+    // paced and a fraction of one unpaced, far apart whatever a start-up costs.
+    double one = 1e9, sixtyOne = 1e9;
     for (int i = 0; i < 3; ++i) {
         one = std::min(one, seconds("1"));
-        thirtyOne = std::min(thirtyOne, seconds("31"));
+        sixtyOne = std::min(sixtyOne, seconds("61"));
     }
-    EXPECT_GT(thirtyOne - one, 0.6) << "1 frame: " << one << " s, 31 frames: " << thirtyOne << " s";
+    EXPECT_GT(sixtyOne - one, 1.2) << "1 frame: " << one << " s, 61 frames: " << sixtyOne << " s";
 }
 
 // Without a game the message names the file looked for and its folder, once;
