@@ -491,6 +491,28 @@ TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {
     EXPECT_EQ(RValue_ToReal(&r), 78.0);
 }
 
+TEST_F(VmTest, AThrowCaughtInTheSameCodeGivesBackTheCallersBuiltinState) {
+    // try { @@throw@@(5) } catch (e) { return e + 1 }: the throwing builtin
+    // leaves by an exception, and the name of the builtin that runs the code
+    // must be the caller's again afterwards.
+    const std::string src =
+        "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\n"
+        "call.i @@try_hook@@ 2\npopz.v\n" +
+        PushV(5) + "call.i @@throw@@ 1\npopz.v\n"
+        "call.i @@try_unhook@@ 0\npopz.v\n" + PushV(0) + "ret.v\n"
+        "catch:\n"
+        "call.i @@finish_catch@@ 0\npopz.v\n" +
+        PushV(1) + "add.v.v\nret.v\n";
+    const char* saved = g_CurrentBuiltinName;
+    const intptr_t savedOwner = g_CurrentArrayOwner;
+    g_CurrentBuiltinName = "script_execute";
+    RValue r = Run(src);
+    EXPECT_EQ(RValue_ToReal(&r), 6.0);
+    EXPECT_STREQ(g_CurrentBuiltinName, "script_execute");
+    EXPECT_EQ(g_CurrentArrayOwner, savedOwner);
+    g_CurrentBuiltinName = saved;
+}
+
 TEST_F(VmTest, AnUncaughtThrowLeavesTheInterpreterAsAScriptError) {
     std::string message = ErrorOf(PushV(5) + "call.i @@throw@@ 1\npopz.v\n");
     EXPECT_EQ(message.rfind("Unable to find a handler for exception 5", 0), 0u) << message;
