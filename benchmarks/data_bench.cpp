@@ -19,6 +19,7 @@
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void BM_LoadGameData(benchmark::State& state) {
     g_GameDataHooks = GameDataHooks();
     g_GameDataHooks.linkCompiledCode = Link;
     g_GameDataHooks.registerBuiltins = RegisterBuiltins;
+    Object_InstallLoadSteps();
     // The consoles would print every step; the benchmark measures the load.
     std::fflush(stdout);
     int savedOut = dup(1), devNull = open("/dev/null", O_WRONLY);

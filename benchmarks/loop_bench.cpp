@@ -17,6 +17,7 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ bool StartGame() {
     g_GameDataHooks = GameDataHooks();
     g_GameDataHooks.linkCompiledCode = Link;
     g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
     if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
     g_Pacing.pacingOn = false;

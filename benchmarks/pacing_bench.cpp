@@ -20,6 +20,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/linux/MainWindow.h"
 #include "runtime/linux/RunnerMain.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool StartEmptyGame() {
     std::vector<uint8_t> bytes = DataWriter::Build(file);
     g_GameDataHooks = GameDataHooks();
     g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitBuiltins();

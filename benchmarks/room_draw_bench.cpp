@@ -39,6 +39,7 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool StartGame(bool layers) {
     g_GameDataHooks = GameDataHooks();
     g_GameDataHooks.linkCompiledCode = Link;
     g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
     if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
     g_Pacing.pacingOn = false;

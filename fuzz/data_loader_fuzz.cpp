@@ -10,6 +10,7 @@
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/rooms/Object_Lists.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();
@@ -26,6 +27,7 @@ void Init() {
     Error_SetReporter(Quiet);
     g_GameDataHooks.linkCompiledCode = fuzzgame::Link;
     g_GameDataHooks.registerBuiltins = fuzzgame::RegisterBuiltins;
+    Object_InstallLoadSteps();
     g_GameDataHooks.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
         return (int32_t)7;
     };

@@ -63,13 +63,6 @@ void SdlClipboard(const char* text) { SDL_SetClipboardText(text); }
 
 ErrorDialogBackend g_Backend = {SdlBox, SdlClipboard};
 
-// Runtime errors (values/ErrorReport.h) show this dialog and post their quit
-// request here; installed as the program starts, so every program that links
-// the dialog uses it.
-[[maybe_unused]] const bool g_DialogInstalled = [] {
-    Error_SetDialogHooks({ErrorDialog_Show, Platform_PostQuit});
-    return true;
-}();
 
 void SleepMilliseconds(long ms) {
     struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
@@ -180,3 +173,5 @@ bool Crash_InstallHandlers() {
         if (sigaction(signal, &action, nullptr) != 0) ok = false;
     return ok;
 }
+
+void ErrorDialog_Install() { Error_SetDialogHooks({ErrorDialog_Show, Platform_PostQuit}); }

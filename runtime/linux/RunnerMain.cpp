@@ -71,6 +71,7 @@ bool ChooseGameFile(char* path, size_t capacity) {
 }
 
 void InstallPlatformHooks() {
+    ErrorDialog_Install();
     if (!g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins = Runner_RegisterAllBuiltins;
     // Headless runs never ask: without a game they end with the message.
     g_GameDataHooks.chooseGameFile = Headless() ? nullptr : ChooseGameFile;

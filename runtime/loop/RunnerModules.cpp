@@ -206,6 +206,7 @@ void Runner_InstallModules() {
     Timeline_InstallReader();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
+    Object_InstallLoadSteps();
     Extension_Install(g_CommandLineSettings.extensionCallsOff);
     g_CodeInterpreter = Interpret;
 

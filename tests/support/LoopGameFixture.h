@@ -59,6 +59,7 @@ class LoopGameTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Variable_InitBuiltins();
         g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
         loopgame::Behaviours().assign(loopgame::MAX_EVENTS, nullptr);
