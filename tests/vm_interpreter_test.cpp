@@ -19,6 +19,7 @@
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/values/ValuesUpcalls.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -62,13 +63,13 @@ protected:
         VM_Init();
         g_VmVisited.clear();
         g_VmRoom.clear();
-        savedHooks_ = g_TargetHooks;
-        g_TargetHooks.roomInstances = VmRoomInstances;
+        savedHooks_ = g_ValuesUpcalls;
+        g_ValuesUpcalls.roomInstances = VmRoomInstances;
         g_VMMaxDepth = 10000;
         g_VMMaxNestedRuns = 200;
     }
     void TearDown() override {
-        g_TargetHooks = savedHooks_;
+        g_ValuesUpcalls = savedHooks_;
         g_VMStrings = nullptr;
         g_VMStringCount = 0;
         for (auto& p : programs_) VMBuffer_Release(&p->buffer);
@@ -141,7 +142,7 @@ protected:
 
     std::vector<std::unique_ptr<Program>> programs_;
     std::vector<std::unique_ptr<std::string>> names_;
-    TargetHooks savedHooks_;
+    ValuesUpcalls savedHooks_;
 };
 
 // ---- Arithmetic against the value core ---------------------------------------------

@@ -10,6 +10,7 @@
 #include "runtime/datafile/GameImage.h"
 #include "runtime/extensions/DLL.h"
 #include "runtime/extensions/Extension_Class.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -227,5 +228,5 @@ void Extension_Install(bool callsOff) {
     DLL_SetCallsOff(callsOff);
     GameData_UnregisterChunkReader(ChunkTag("EXTN"), CHUNK_FIRST_PASS);
     GameData_RegisterChunkReader(ChunkTag("EXTN"), ReadEXTN, CHUNK_FIRST_PASS);
-    g_GameDataHooks.findExtensionFunction = FindFunction;
+    g_DataFileUpcalls.findExtensionFunction = FindFunction;
 }

@@ -25,6 +25,7 @@
 #include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace vm {
 
@@ -565,7 +566,7 @@ uint8_t* Skip(uint8_t* sp, uint32_t w, InterpreterContext* ctx) {
 }
 
 bool Usable(QVObjectBase* o) {
-    return o && !(g_TargetHooks.isMarked && g_TargetHooks.isMarked(o));
+    return o && !(g_ValuesUpcalls.isMarked && g_ValuesUpcalls.isMarked(o));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "runtime/core/ErrorContext.h"
 #include "runtime/values/ErrorReport.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ int SdlBox(const char* caption, const char* text, bool withIgnore) {
 void SdlClipboard(const char* text) { SDL_SetClipboardText(text); }
 
 ErrorDialogBackend g_Backend = {SdlBox, SdlClipboard};
-
 
 void SleepMilliseconds(long ms) {
     struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
@@ -174,4 +174,7 @@ bool Crash_InstallHandlers() {
     return ok;
 }
 
-void ErrorDialog_Install() { Error_SetDialogHooks({ErrorDialog_Show, Platform_PostQuit}); }
+void ErrorDialog_Install() {
+    g_ValuesUpcalls.showErrorDialog = ErrorDialog_Show;
+    g_ValuesUpcalls.postQuit = Platform_PostQuit;
+}

@@ -15,6 +15,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 uint32_t g_SpriteIndexHighBits = 0;
 bool g_ManagedObjectsExist = false;
@@ -59,7 +60,6 @@ void FreeTables() {
     ObjectTable_Free();
     Object_FreeEventLists();
 }
-
 
 }  // namespace
 
@@ -245,10 +245,10 @@ bool Object_Prepare() {
 // templates and takes them through every load, preparation and shut-down; it
 // cannot call up into this module, so the table hands it these steps.
 void Object_InstallLoadSteps() {
-    g_GameDataRoomHooks.loadObjects = Object_LoadChunk;
-    g_GameDataRoomHooks.resetObjects = Object_Reset;
-    g_GameDataRoomHooks.prepareObjects = Object_Prepare;
-    g_GameDataRoomHooks.freeObjects = FreeTables;
-    g_GameDataRoomHooks.loadLayerTemplates = [](const GameImage& image) { return Layer_LoadTemplates(image); };
-    g_GameDataRoomHooks.freeLayerTemplates = Layer_FreeTemplates;
+    g_DataFileUpcalls.loadObjects = Object_LoadChunk;
+    g_DataFileUpcalls.resetObjects = Object_Reset;
+    g_DataFileUpcalls.prepareObjects = Object_Prepare;
+    g_DataFileUpcalls.freeObjects = FreeTables;
+    g_DataFileUpcalls.loadLayerTemplates = [](const GameImage& image) { return Layer_LoadTemplates(image); };
+    g_DataFileUpcalls.freeLayerTemplates = Layer_FreeTemplates;
 }

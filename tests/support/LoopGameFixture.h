@@ -25,6 +25,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "GameDataFixture.h"
 
 namespace loopgame {
@@ -59,9 +60,8 @@ class LoopGameTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
-        Object_InstallLoadSteps();
         Variable_InitBuiltins();
-        g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+        g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
         loopgame::Behaviours().assign(loopgame::MAX_EVENTS, nullptr);
         trace.clear();
         g_Pacing = PacingSettings();
@@ -90,6 +90,7 @@ protected:
     bool Start(const DataWriter::DataFile& file) {
         Compiled(names_);
         for (size_t i = 0; i < names_.size(); ++i) SetRoutine(i, loopgame::RoutineAt((int)i));
+        Object_InstallLoadSteps();
         if (!Load(file)) return false;
         return Runner_StartLoadedGame();
     }
