@@ -216,9 +216,9 @@ bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
         image.U32((uint64_t)record + X::Data, &data);
         if (data != 0 && !image.Contains(data, length))
             return GameData_Fail("Error attempting to load wad file: the data of texture %u lies outside the file\n", i);
-        g_GameData.textureIds[i] = g_DataFileUpcalls.createTexture(data ? image.base + data : nullptr, data ? length : 0,
-                                                                 (flags & 1) != 0, (int16_t)width, (int16_t)height,
-                                                                 (int32_t)group, (int32_t)mips);
+        g_GameData.textureIds[i] =
+            g_DataFileUpcalls.createTexture(data ? image.base + data : nullptr, data ? length : 0, (flags & 1) != 0,
+                                            (int16_t)width, (int16_t)height, (int32_t)group, (int32_t)mips);
     }
     // Every texture-page entry learns the run-time id of its texture.
     uint32_t pages = 0, pageList = 0;
@@ -598,7 +598,8 @@ bool PrepareGame() {
         {"Audio_Init()\n", g_DataFileUpcalls.audioInit, nullptr},
         {"Game_Prepare()\n", g_DataFileUpcalls.gamePrepare, nullptr},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-        {"TimeLine_Prepare() \n", g_DataFileUpcalls.timelinePrepare, "Failed to compile the actions in the time lines."},
+        {"TimeLine_Prepare() \n", g_DataFileUpcalls.timelinePrepare,
+         "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", g_DataFileUpcalls.prepareObjects, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", [] { return true; }, nullptr},
         {nullptr, g_DataFileUpcalls.sequencesPrepare, "Failed to prepare Sequences"},

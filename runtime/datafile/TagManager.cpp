@@ -174,7 +174,8 @@ std::vector<std::string> Tags_FindAssetNames(const std::vector<std::string>& tag
         bool match = false;
         for (const char* t : known) match = match || Contains(list, t);
         if (!match || !g_DataFileUpcalls.assetName) continue;
-        if (const char* name = g_DataFileUpcalls.assetName((int32_t)((uint32_t)key >> 24), key & 0xFFFFFF)) out.push_back(name);
+        if (const char* name = g_DataFileUpcalls.assetName((int32_t)((uint32_t)key >> 24), key & 0xFFFFFF))
+            out.push_back(name);
     }
     return out;
 }
@@ -209,7 +210,9 @@ bool Asset(const char* builtin, int argc, RValue* args, int typeArg, int32_t* in
     if ((args[0].kind & KIND_MASK) == VALUE_STRING) {
         *index = -1;
         *type = 0;
-        if (g_DataFileUpcalls.assetFindByName && !g_DataFileUpcalls.assetFindByName(RValue_Text(&args[0]), index, type)) *index = -1;
+        if (g_DataFileUpcalls.assetFindByName &&
+            !g_DataFileUpcalls.assetFindByName(RValue_Text(&args[0]), index, type))
+            *index = -1;
         return true;
     }
     if (argc <= typeArg) {

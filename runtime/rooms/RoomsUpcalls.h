@@ -31,7 +31,8 @@ struct RoomsUpcalls {
     // a's skeleton against b's skeleton (bSkeleton) or against b's sprite.
     bool (*skeletonCollideInstance)(CInstance* a, CInstance* b, bool bSkeleton) = nullptr;
 
-    // The physics world (null: no body is made). The room's physics world and its pixel-to-metre scale; false without one.
+    // The physics world (null: no body is made). The room's physics world
+    // and its pixel-to-metre scale; false without one.
     bool (*physicsRoomWorld)(void* room, float* pixelToMetre) = nullptr;
     // Makes the instance's body from the fixture at an offset (metres).
     void (*physicsCreateBody)(void* room, CInstance* inst, const PhysicsFixtureDef& fixture, float offsetX,

@@ -83,7 +83,8 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
                         float alpha) {
     if (!CanDrawFrame(frame)) return;
     if (kind == SPRITE_SKELETON) {
-        if (g_SpritesUpcalls.drawSkeleton) g_SpritesUpcalls.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
+        if (g_SpritesUpcalls.drawSkeleton)
+            g_SpritesUpcalls.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::floor(frame));

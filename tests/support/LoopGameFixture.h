@@ -60,6 +60,7 @@ class LoopGameTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Variable_InitBuiltins();
         g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
         loopgame::Behaviours().assign(loopgame::MAX_EVENTS, nullptr);
@@ -90,6 +91,8 @@ protected:
     bool Start(const DataWriter::DataFile& file) {
         Compiled(names_);
         for (size_t i = 0; i < names_.size(); ++i) SetRoutine(i, loopgame::RoutineAt((int)i));
+        // A test may start the whole runner afresh (GameDataTest::SetUp) and
+        // load again: the load steps go with every start.
         Object_InstallLoadSteps();
         if (!Load(file)) return false;
         return Runner_StartLoadedGame();
