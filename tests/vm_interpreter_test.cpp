@@ -44,6 +44,9 @@ void F_VmKinds(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
                           (RValue_Kind(args[2]) == VALUE_UNDEFINED ? 1 : 0));
 }
 
+// Raises a script error, as a builtin given a bad argument does.
+void F_VmRaise(RValue*, CInstance*, CInstance*, int, RValue*) { Error_Raise("vm_raise failed"); }
+
 bool VmRoomInstances(std::vector<QVObjectBase*>& out) {
     out = g_VmRoom;
     return true;
@@ -60,6 +63,7 @@ protected:
         RuntimeTest::SetUp();
         Function_Add("vm_record_self", F_VmRecordSelf, -1, 0);
         Function_Add("vm_sum", F_VmSum, -1, 0);
+        Function_Add("vm_raise", F_VmRaise, -1, 0);
         VM_Init();
         g_VmVisited.clear();
         g_VmRoom.clear();
@@ -492,23 +496,23 @@ TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {
     EXPECT_EQ(RValue_ToReal(&r), 78.0);
 }
 
-TEST_F(VmTest, AThrowCaughtInTheSameCodeGivesBackTheCallersBuiltinState) {
-    // try { @@throw@@(5) } catch (e) { return e + 1 }: the throwing builtin
-    // leaves by an exception, and the name of the builtin that runs the code
-    // must be the caller's again afterwards.
+TEST_F(VmTest, AnErrorCaughtInTheSameCodeGivesBackTheCallersBuiltinState) {
+    // try { vm_raise() } catch (e) { return 1 }: the builtin's error leaves
+    // it by an exception, and afterwards the name of the builtin that runs
+    // this code and the array owner must be the caller's again.
     const std::string src =
         "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\n"
-        "call.i @@try_hook@@ 2\npopz.v\n" +
-        PushV(5) + "call.i @@throw@@ 1\npopz.v\n"
+        "call.i @@try_hook@@ 2\npopz.v\n"
+        "call.i vm_raise 0\npopz.v\n"
         "call.i @@try_unhook@@ 0\npopz.v\n" + PushV(0) + "ret.v\n"
         "catch:\n"
-        "call.i @@finish_catch@@ 0\npopz.v\n" +
-        PushV(1) + "add.v.v\nret.v\n";
+        "call.i @@finish_catch@@ 0\npopz.v\npopz.v\n" +
+        PushV(1) + "ret.v\n";
     const char* saved = g_CurrentBuiltinName;
     const intptr_t savedOwner = g_CurrentArrayOwner;
     g_CurrentBuiltinName = "script_execute";
     RValue r = Run(src);
-    EXPECT_EQ(RValue_ToReal(&r), 6.0);
+    EXPECT_EQ(RValue_ToReal(&r), 1.0);
     EXPECT_STREQ(g_CurrentBuiltinName, "script_execute");
     EXPECT_EQ(g_CurrentArrayOwner, savedOwner);
     g_CurrentBuiltinName = saved;
