@@ -13,6 +13,7 @@
 #include "runtime/datawriter/DataWriter_Audio.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/audio/Audio_Engine.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int kSounds = 1000;
 bool StartEngine() {
     ::setenv("KV_HEADLESS", "1", 1);
     GameData_Free();
-    g_GameDataHooks = GameDataHooks();
+    g_DataFileUpcalls = DataFileUpcalls();
     Function_Reset();
     Variable_InitNameTables(0, 0);
     std::vector<int16_t> tone(4800);

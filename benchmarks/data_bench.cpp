@@ -19,6 +19,8 @@
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -134,9 +136,10 @@ void BM_LoadGameData(benchmark::State& state) {
     Build();
     Game& g = TheGame();
     ErrorReporter previous = Error_SetReporter(Quiet);
-    g_GameDataHooks = GameDataHooks();
-    g_GameDataHooks.linkCompiledCode = Link;
-    g_GameDataHooks.registerBuiltins = RegisterBuiltins;
+    g_DataFileUpcalls = DataFileUpcalls();
+    g_DataFileUpcalls.linkCompiledCode = Link;
+    g_DataFileUpcalls.registerBuiltins = RegisterBuiltins;
+    Object_InstallLoadSteps();
     // The consoles would print every step; the benchmark measures the load.
     std::fflush(stdout);
     int savedOut = dup(1), devNull = open("/dev/null", O_WRONLY);
@@ -157,7 +160,7 @@ void BM_LoadGameData(benchmark::State& state) {
     dup2(savedOut, 1);
     close(savedOut);
     close(devNull);
-    g_GameDataHooks = GameDataHooks();
+    g_DataFileUpcalls = DataFileUpcalls();
     Error_SetReporter(previous);
     state.counters["bytes"] = (double)g.image.size();
     state.counters["functions"] = (double)g.functions.size();

@@ -29,7 +29,7 @@ struct Scene {
     GPUTexture* texture = nullptr;
 
     bool Start(bool null) {
-        GraphicsHooks_Reset();
+        GraphicsUpcalls_Reset();
         g_DisplayState = DisplayState();
         g_FrameTiming = FrameTiming();
         window = PlatformWindow_CreateHeadless(640, 480);

@@ -17,6 +17,8 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -77,9 +79,10 @@ bool StartGame() {
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitBuiltins();
-    g_GameDataHooks = GameDataHooks();
-    g_GameDataHooks.linkCompiledCode = Link;
-    g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    g_DataFileUpcalls = DataFileUpcalls();
+    g_DataFileUpcalls.linkCompiledCode = Link;
+    g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
     if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
     g_Pacing.pacingOn = false;

@@ -20,6 +20,8 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/linux/MainWindow.h"
 #include "runtime/linux/RunnerMain.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ bool StartEmptyGame() {
     room.speed = 60;
     file.rooms.push_back(room);
     std::vector<uint8_t> bytes = DataWriter::Build(file);
-    g_GameDataHooks = GameDataHooks();
-    g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    g_DataFileUpcalls = DataFileUpcalls();
+    g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitBuiltins();

@@ -39,6 +39,8 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ void Quiet(const char*) {}
 
 bool StartDisplay() {
     RoomDrawBenchGame& g = Game();
-    GraphicsHooks_Reset();
+    GraphicsUpcalls_Reset();
     g_DisplayState = DisplayState();
     g_FrameTiming = FrameTiming();
     g.window = PlatformWindow_CreateHeadless(WINDOW_W, WINDOW_H);
@@ -121,9 +123,10 @@ bool StartGame(bool layers) {
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitBuiltins();
-    g_GameDataHooks = GameDataHooks();
-    g_GameDataHooks.linkCompiledCode = Link;
-    g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+    g_DataFileUpcalls = DataFileUpcalls();
+    g_DataFileUpcalls.linkCompiledCode = Link;
+    g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
+    Object_InstallLoadSteps();
     GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
     if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
     g_Pacing.pacingOn = false;
@@ -158,15 +161,15 @@ int32_t Tileset() {
 }
 
 void InstallRoomServices() {
-    g_ViewHost.currentViews = [] { return g_RunRoom ? g_RunRoom->views : (RoomView*)nullptr; };
-    g_ViewSetupHooks.viewsEnabled = [] { return g_RunRoom && g_RunRoom->enableViews; };
-    g_CameraRoomHooks.roomSize = [](float* w, float* h) {
+    g_GraphicsUpcalls.currentViews = [] { return g_RunRoom ? g_RunRoom->views : (RoomView*)nullptr; };
+    g_GraphicsUpcalls.viewsEnabled = [] { return g_RunRoom && g_RunRoom->enableViews; };
+    g_GraphicsUpcalls.roomSize = [](float* w, float* h) {
         if (!g_RunRoom) return false;
         *w = (float)g_RunRoom->width;
         *h = (float)g_RunRoom->height;
         return true;
     };
-    g_GraphicsHooks.isVersion2 = [] { return g_GameMajorVersion >= 2; };
+    g_GraphicsUpcalls.isVersion2 = [] { return g_GameMajorVersion >= 2; };
     g_AppSurface = AppSurfaceFlags();
     RoomDraw_Reset();
 }

@@ -19,6 +19,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void BM_TextureStartup(benchmark::State& state) {
     const int pages = (int)state.range(0);
     const bool decode = state.range(1) != 0;
     const std::vector<uint8_t>& file = TexBenchDataFile(pages);
-    GraphicsHooks_Reset();
+    GraphicsUpcalls_Reset();
     g_DisplayState = DisplayState();
     PlatformWindow* window = PlatformWindow_CreateHeadless(64, 64);
     Display_SetDeviceFactory(TexBenchNullFactory);
@@ -121,7 +122,7 @@ void BM_TextureStartup(benchmark::State& state) {
     for (auto _ : state) {
         Texture_FreeAll();
         TextureGroup_Clear();
-        g_GameDataHooks = GameDataHooks();
+        g_DataFileUpcalls = DataFileUpcalls();
         Texture_Install();
         GameData_UseImage(file.data(), (uint32_t)file.size(), "/nowhere/data.win");
         if (!GameData_LoadAll()) state.SkipWithError("the data file did not load");
@@ -136,7 +137,7 @@ void BM_TextureStartup(benchmark::State& state) {
     state.counters["file_MiB"] = (double)file.size() / (1024.0 * 1024.0);
     GameData_UnregisterChunkReader(ChunkTag("TGIN"));
     GameData_UnregisterChunkReader(ChunkTag("EMBI"));
-    g_GameDataHooks = GameDataHooks();
+    g_DataFileUpcalls = DataFileUpcalls();
     Graphics_Shutdown();
     Display_SetDeviceFactory(nullptr);
     delete window;

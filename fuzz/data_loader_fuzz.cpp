@@ -10,6 +10,8 @@
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/rooms/Object_Lists.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();
@@ -24,9 +26,10 @@ void Init() {
     dup2(devNull, 1);
     close(devNull);
     Error_SetReporter(Quiet);
-    g_GameDataHooks.linkCompiledCode = fuzzgame::Link;
-    g_GameDataHooks.registerBuiltins = fuzzgame::RegisterBuiltins;
-    g_GameDataHooks.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
+    g_DataFileUpcalls.linkCompiledCode = fuzzgame::Link;
+    g_DataFileUpcalls.registerBuiltins = fuzzgame::RegisterBuiltins;
+    Object_InstallLoadSteps();
+    g_DataFileUpcalls.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
         return (int32_t)7;
     };
 }

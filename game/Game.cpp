@@ -3,5 +3,6 @@
 
 #include "Functions.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
-void KvGame_Install() { g_GameDataHooks.linkCompiledCode = KvGame_Link; }
+void KvGame_Install() { g_DataFileUpcalls.linkCompiledCode = KvGame_Link; }

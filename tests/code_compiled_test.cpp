@@ -6,6 +6,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Target.h"
+#include "runtime/values/ValuesUpcalls.h"
 #include "game/kiv_core.h"
 #include "support/RuntimeFixture.h"
 
@@ -149,7 +150,7 @@ TEST_F(Compiled, WithRunsFromTheLastInstanceWithOtherAsOuterSelf) {
     g_room = {a, b, c};
     RValue zero = RValue_Real(0);
     for (QVObjectBase* inst : g_room) Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &zero);
-    g_TargetHooks.roomInstances = RoomInstances;
+    g_ValuesUpcalls.roomInstances = RoomInstances;
     std::vector<QVObjectBase*> order;
     QVObjectBase* outer = Struct_New();
     QVObjectBase* self = outer;
@@ -179,7 +180,7 @@ TEST_F(Compiled, WithRunsFromTheLastInstanceWithOtherAsOuterSelf) {
         Variable_GetFromObject(inst, v_hp, ARRAY_INDEX_WHOLE, &hp, false, false);
         EXPECT_EQ(RValue_ToText(&hp), "1");
     }
-    g_TargetHooks = TargetHooks{};
+    g_ValuesUpcalls = ValuesUpcalls{};
 }
 
 TEST_F(Compiled, TypeofAndInstanceof) {

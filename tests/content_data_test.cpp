@@ -39,7 +39,13 @@ const KvData::Manifest& GameManifest() {
     return m;
 }
 
-class GameData : public GameDataTest {};
+class GameData : public GameDataTest {
+protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        Object_InstallLoadSteps();
+    }
+};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
@@ -44,7 +45,7 @@ protected:
         Sprite_RegisterBuiltins();
         Font_RegisterBuiltins();
         Text_ResetState();
-        g_GameDataHooks.createTexture = FontResTexture;
+        g_DataFileUpcalls.createTexture = FontResTexture;
     }
     void TearDown() override {
         Text_ResetState();

@@ -7,6 +7,7 @@
 
 #include "runtime/values/Struct.h"
 #include "runtime/builtins/Function_Debug.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"
@@ -21,13 +22,13 @@ protected:
         RuntimeTest::SetUp();
         Debug_RegisterBuiltins();
         g_DebugTestOutput.clear();
-        g_DebugHooks = DebugHooks();
-        g_DebugHooks.addOutput = [](int32_t, const char* text) { g_DebugTestOutput.push_back(text); };
-        g_DebugHooks.write = [](const char* text) { g_DebugConsoleLines.push_back(text); };
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
+        g_BuiltinsUpcalls.addOutput = [](int32_t, const char* text) { g_DebugTestOutput.push_back(text); };
+        g_BuiltinsUpcalls.write = [](const char* text) { g_DebugConsoleLines.push_back(text); };
         g_DebugConsoleLines.clear();
     }
     void TearDown() override {
-        g_DebugHooks = DebugHooks();
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
         g_DebugSwitches = DebugSwitches();
         RuntimeTest::TearDown();
     }
@@ -63,7 +64,7 @@ TEST_F(DebugBuiltinTest, TemplatesAndValues) {
 
 TEST_F(DebugBuiltinTest, OverlaySwitchKeepsOtherBits) {
     static int32_t flags = 0x10;
-    g_DebugHooks.overlayFlags = [] { return &flags; };
+    g_BuiltinsUpcalls.overlayFlags = [] { return &flags; };
     Call("show_debug_overlay", {Val(1)});
     EXPECT_EQ(flags, 0x12);
     Call("show_debug_overlay", {Val(0)});

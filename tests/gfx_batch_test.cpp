@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/values/Error.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -164,9 +165,9 @@ TEST_F(BatchTest, AUserShaderKeepsTheBuiltInBuffersForLater) {
     ASSERT_EQ(GR_D3D_Device->CreateProgram(desc, &userProgram), GFX_OK);
     GfxInputElement e{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0};
     ASSERT_EQ(GR_D3D_Device->CreateInputLayout(&e, 1, userProgram, &userLayout), GFX_OK);
-    g_GraphicsHooks.userShaderCurrent = [] { return true; };
-    g_GraphicsHooks.userShaderProgram = [] { return userProgram; };
-    g_GraphicsHooks.userShaderInputLayout = [](uint32_t) { return userLayout; };
+    g_GraphicsUpcalls.userShaderCurrent = [] { return true; };
+    g_GraphicsUpcalls.userShaderProgram = [] { return userProgram; };
+    g_GraphicsUpcalls.userShaderInputLayout = [](uint32_t) { return userLayout; };
     g_GpuStateCache.flags |= GPU_FLAG_TRANSFORM;
     Quad16(0, 0, 4, 4, 0xFF0000FF);
     VertexBatch_Flush();
@@ -174,7 +175,7 @@ TEST_F(BatchTest, AUserShaderKeepsTheBuiltInBuffersForLater) {
     EXPECT_EQ(Draws()[0].program, userProgram);
     EXPECT_EQ(g_GpuStateCache.flags & GPU_FLAG_BUILTIN_BUFFERS, GPU_FLAG_BUILTIN_BUFFERS);
 
-    GraphicsHooks_Reset();
+    GraphicsUpcalls_Reset();
     Quad16(0, 0, 4, 4, 0xFF0000FF);
     VertexBatch_Flush();
     EXPECT_EQ(g_GpuStateCache.flags & GPU_FLAG_BUILTIN_BUFFERS, 0u);

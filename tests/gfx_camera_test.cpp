@@ -10,6 +10,7 @@
 #include "runtime/graphics/View.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/RuntimeFixture.h"
 #include "support/ValueCall.h"
@@ -30,16 +31,17 @@ protected:
         Camera_Reset();
         Camera_RegisterBuiltins();
         g_CameraTestRoom = CameraTestRoom();
-        g_CameraRoomHooks = {};
-        g_CameraRoomHooks.roomSize = [](float* w, float* h) {
+        g_GraphicsUpcalls = GraphicsUpcalls();
+        g_GraphicsUpcalls.roomSize = [](float* w, float* h) {
             *w = g_CameraTestRoom.width;
             *h = g_CameraTestRoom.height;
             return g_CameraTestRoom.present;
         };
-        g_CameraRoomHooks.viewCameraId = [](int32_t v) { return g_CameraTestRoom.views[v].cameraId; };
-        g_ViewHost.currentViews = []() -> RoomView* {
+        g_GraphicsUpcalls.viewCameraId = [](int32_t v) { return g_CameraTestRoom.views[v].cameraId; };
+        g_GraphicsUpcalls.currentViews = []() -> RoomView* {
             return g_CameraTestRoom.present ? g_CameraTestRoom.views : nullptr;
         };
+        g_GraphicsUpcalls.cameraTargetPosition = Instance_FollowedPosition;
     }
     void TearDown() override {
         for (CInstance* i : made_) {
@@ -47,8 +49,7 @@ protected:
             delete i;
         }
         Camera_Reset();
-        g_CameraRoomHooks = {};
-        g_ViewHost = {};
+        g_GraphicsUpcalls = GraphicsUpcalls();
         Instance_ResetSharedPrototype();
         RuntimeTest::TearDown();
     }

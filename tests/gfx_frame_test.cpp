@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "runtime/core/Support_Various.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST_F(FrameTest, ARemovedDeviceIsReportedOnceAndLaterFailuresAreQuiet) {
 }
 
 TEST(FrameDevice, ADeviceThatCannotBeMadeIsReportedAndNothingDraws) {
-    GraphicsHooks_Reset();
+    GraphicsUpcalls_Reset();
     g_DisplayState = DisplayState();
     Display_SetDeviceFactory([](PlatformWindow*, GLContext** c, GfxDevice** d) {
         *c = nullptr;

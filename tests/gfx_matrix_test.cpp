@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(Matrix, InvertAndDegenerateBuilders) {
 TEST(Matrix, GuiTransformScalesTheGuiSizeOntoTheWindow) {
     GfxWorld world;
     ASSERT_TRUE(world.Start(640, 480, GfxWorld::Null));
-    g_GraphicsHooks.guiSettings = [] {
+    g_GraphicsUpcalls.guiSettings = [] {
         static GuiSettings s;
         s.width = 320;
         s.height = 240;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/graphics/BuiltinShaders.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -222,7 +223,7 @@ TEST_F(RenderTest, AScriptVertexBufferDrawsThroughACustomLayout) {
     static const GfxInputElement elements[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
                                                {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
     static const VertexFormatInfo format{0x1000001, 16, 6, elements, 2};
-    g_GraphicsHooks.findVertexFormat = [](uint32_t handle) { return handle == format.handle ? &format : nullptr; };
+    g_GraphicsUpcalls.findVertexFormat = [](uint32_t handle) { return handle == format.handle ? &format : nullptr; };
     const Vertex16 strip[4] = {{2, 2, 0, Rgba(255, 255, 0)}, {10, 2, 0, Rgba(255, 255, 0)},
                                {2, 10, 0, Rgba(255, 255, 0)}, {10, 10, 0, Rgba(255, 255, 0)}};
     VertexBufferDevice buffer;

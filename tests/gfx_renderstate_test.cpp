@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "support/GfxTestKit.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 
 namespace {
 
 class RenderStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GraphicsHooks_Reset();
+        GraphicsUpcalls_Reset();
         m = RenderStateManager();
         m.Reset();
         m.ApplyDirty();

@@ -15,12 +15,10 @@ class SurfacePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Surface_Reset();
-        g_SurfacePageHooks = {Texture_CreateForSurface, Texture_Free};
     }
     void TearDown() override {
         Surface_Reset();
         Texture_FreeAll();
-        g_SurfacePageHooks = {};
         world_.Stop();
     }
     GfxWorld world_;
@@ -52,10 +50,7 @@ TEST_F(SurfacePageTest, GameEndFreesPagesThenSurfacesWithoutFreeingTwice) {
     const int32_t a = Surface_Create(8, 8, -1), b = Surface_Create(4, 4, -1);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
-    GraphicsHooks saved = g_GraphicsHooks;
-    g_GraphicsHooks.freeAllSurfaces = Surface_FreeAll;
     Texture_FreeAll();  // pages first, then the surfaces with their targets (sanitizers catch a double free)
-    g_GraphicsHooks = saved;
     EXPECT_FALSE(Surface_Exists(a));
     EXPECT_FALSE(Surface_Exists(b));
     EXPECT_EQ(Texture_TableSize(), 0);

@@ -8,6 +8,7 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/graphics/VertexBuffer.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
@@ -27,7 +28,7 @@ protected:
     // After the world is up (starting it resets the graphics hooks).
     void Install() { VertexBuffer_InstallHooks(); }
     void TearDown() override {
-        GraphicsHooks_Reset();
+        GraphicsUpcalls_Reset();
         Buffer_SetGraphicsHooks(nullptr);
         VertexBuffer_FreeAll();
         VertexFormat_FreeAll();

@@ -25,6 +25,11 @@ Object Obj(const char* name, int32_t parent = -1, std::vector<Event> events = {}
 
 class Objects : public GameDataTest {
 protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        Object_InstallLoadSteps();
+    }
+
     // Code index of an event: which object's record defined the entry.
     int32_t Owner(int32_t object, int32_t type, int32_t subtype) {
         CEvent* e = Object_GetEvent(Object_Get(object), type, subtype);

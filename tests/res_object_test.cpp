@@ -6,6 +6,7 @@
 #include "runtime/builtins/Function_Resource.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"
@@ -20,7 +21,8 @@ protected:
     // stored parent -100.
     void SetUp() override {
         GameDataTest::SetUp();
-        g_ResourceTableHooks = ResourceTableHooks();
+        Object_InstallLoadSteps();
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
         Compiled({"kiv_Object_o_base_Step_0"});
         DataFile f;
         f.objects.resize(4);

@@ -16,6 +16,9 @@
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"
@@ -57,20 +60,22 @@ class ResResource : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Seen().clear();
         Path_Reset();
         Path_Install();
         TimeLine_Reset();
         Timeline_InstallReader();
         FunctionResource_Reset();
-        g_TagAssetHooks = TagAssetHooks();
-        g_ResourceTableHooks = ResourceTableHooks();
+        g_DataFileUpcalls.assetFindByName = nullptr;
+        g_DataFileUpcalls.assetName = nullptr;
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
     }
     void TearDown() override {
         for (RoomData* r : AppendedRooms()) delete r;
         AppendedRooms().clear();
-        g_ResourceTableHooks = ResourceTableHooks();
-        g_TagAssetHooks = TagAssetHooks();
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
+        g_DataFileUpcalls = DataFileUpcalls();
         FunctionResource_Reset();
         TimeLine_Reset();
         Path_Reset();
@@ -131,9 +136,9 @@ TEST_F(ResResource, AssetLookupsFollowTheKindOrder) {
     EXPECT_EQ(Asset_GetName(0, 13), nullptr);
     EXPECT_EQ(Asset_GetName(5, ASSET_ROOM), nullptr);
     // The tag builtins find assets through the same lookups.
-    ASSERT_TRUE(g_TagAssetHooks.findByName);
+    ASSERT_TRUE(g_DataFileUpcalls.assetFindByName);
     int32_t index = -1, type = -1;
-    EXPECT_TRUE(g_TagAssetHooks.findByName("r_only", &index, &type));
+    EXPECT_TRUE(g_DataFileUpcalls.assetFindByName("r_only", &index, &type));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(type, 3);
 }
@@ -265,7 +270,7 @@ TEST_F(ResResource, RoomAddDuplicateAssignAndInstances) {
     ErrorCapture errors;
     // Without the room table's append, no room can be made.
     EXPECT_EQ(Call("room_add").real(), -1);
-    g_ResourceTableHooks.appendRoom = [](RoomData* room) {
+    g_BuiltinsUpcalls.appendRoom = [](RoomData* room) {
         AppendedRooms().push_back(room);
         return (int32_t)(Room_GetCount() + AppendedRooms().size() - 1);
     };

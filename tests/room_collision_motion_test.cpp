@@ -7,6 +7,7 @@
 
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/MotionPlanning.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "room_collision_world.h"
 
 namespace {
@@ -21,12 +22,12 @@ protected:
         kit_.Start();
         MotionPotential_Reset();
         Points().clear();
-        g_MotionPathHooks.exists = [](int32_t p) { return p == 7; };
-        g_MotionPathHooks.clear = [](int32_t) { Points().clear(); };
-        g_MotionPathHooks.setKind = [](int32_t, int32_t kind) { EXPECT_EQ(kind, 0); };
-        g_MotionPathHooks.setClosed = [](int32_t, bool closed) { EXPECT_FALSE(closed); };
-        g_MotionPathHooks.addPoint = [](int32_t, float x, float y, float s) { Points().push_back({x, y, s}); };
-        g_MotionPathHooks.length = [](int32_t) { return Length(Points().size()); };
+        g_RoomsUpcalls.pathExists = [](int32_t p) { return p == 7; };
+        g_RoomsUpcalls.pathClear = [](int32_t) { Points().clear(); };
+        g_RoomsUpcalls.pathSetKind = [](int32_t, int32_t kind) { EXPECT_EQ(kind, 0); };
+        g_RoomsUpcalls.pathSetClosed = [](int32_t, bool closed) { EXPECT_FALSE(closed); };
+        g_RoomsUpcalls.pathAddPoint = [](int32_t, float x, float y, float s) { Points().push_back({x, y, s}); };
+        g_RoomsUpcalls.pathLength = [](int32_t) { return Length(Points().size()); };
         CollisionWorldKit::BoxSprite(0, 10, 10, 5, 5);    // walker, centred
         CollisionWorldKit::BoxSprite(1, 16, 300, 0, 0);  // tall wall
         CollisionWorldKit::BoxSprite(2, 16, 16, 0, 0);   // block
@@ -36,7 +37,7 @@ protected:
         Collision_RebuildTree(true);
     }
     void TearDown() override {
-        g_MotionPathHooks = MotionPathHooks();
+        g_RoomsUpcalls = RoomsUpcalls();
         MotionPotential_Reset();
         kit_.Stop();
     }

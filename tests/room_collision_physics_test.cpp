@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/rooms/InstanceCollisionPhysics.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "room_collision_world.h"
 #include "support/ErrorCapture.h"
 
@@ -20,11 +21,11 @@ protected:
     void SetUp() override {
         kit_.Start();
         Bodies().clear();
-        g_PhysicsFixtureHooks.roomWorld = [](void*, float* k) {
+        g_RoomsUpcalls.physicsRoomWorld = [](void*, float* k) {
             *k = 0.5f;
             return true;
         };
-        g_PhysicsFixtureHooks.createBody = [](void*, CInstance*, const PhysicsFixtureDef& f, float ox, float oy) {
+        g_RoomsUpcalls.physicsCreateBody = [](void*, CInstance*, const PhysicsFixtureDef& f, float ox, float oy) {
             Bodies().push_back({f, ox, oy});
         };
         CollisionWorldKit::BoxSprite(0, 16, 16);
@@ -35,7 +36,7 @@ protected:
         d->density = 0.7f;
     }
     void TearDown() override {
-        g_PhysicsFixtureHooks = PhysicsFixtureHooks();
+        g_RoomsUpcalls = RoomsUpcalls();
         kit_.Stop();
     }
     static std::vector<MadeBody>& Bodies() {

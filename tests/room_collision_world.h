@@ -20,6 +20,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Collision.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 class CollisionWorldKit {
 public:
@@ -61,14 +62,16 @@ public:
             *out = it->second;
             return true;
         };
-        g_CollisionSkeletonHooks = CollisionSkeletonHooks();
-        g_CollisionRoomHooks.roomIsCurrent = [] { return HasRoom(); };
-        g_CollisionRoomHooks.forEachActive = [](CollisionInstanceFn fn, void* c) {
+        g_RoomsUpcalls.skeletonBoundingBox = nullptr;
+        g_RoomsUpcalls.skeletonCollideShape = nullptr;
+        g_RoomsUpcalls.skeletonCollideInstance = nullptr;
+        g_RoomsUpcalls.roomIsCurrent = [] { return HasRoom(); };
+        g_RoomsUpcalls.forEachActive = [](CollisionInstanceFn fn, void* c) {
             std::vector<CInstance*> copy = Active();
             for (CInstance* i : copy)
                 if (!fn(i, c)) return;
         };
-        g_CollisionRoomHooks.forEachDeactivated = [](CollisionInstanceFn, void*) {};
+        g_RoomsUpcalls.forEachDeactivated = [](CollisionInstanceFn, void*) {};
         nextId_ = 100000;
     }
 
@@ -88,8 +91,7 @@ public:
         Object_Reset();
         Instance_ResetSharedPrototype();
         g_CollisionMaskHooks = CollisionMaskHooks();
-        g_CollisionSkeletonHooks = CollisionSkeletonHooks();
-        g_CollisionRoomHooks = CollisionRoomHooks();
+        g_RoomsUpcalls = RoomsUpcalls();
         g_KeepAllInCollisionTree = false;
         g_GameOptions.collisionRounding = false;
         g_ObjectChangedList.clear();

@@ -12,6 +12,8 @@
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "room_draw_world.h"
 #include "support/ErrorCapture.h"
 
@@ -305,9 +307,9 @@ TEST_F(RoomDrawFrame, ParticleSystemsAreMergedWithInstancesByDepthInstancesFirst
     ASSERT_TRUE(StartGame(f));
     g_ParticleDepths = {10, 5, -5};
     g_ParticleTrace = &trace;
-    g_RoomDrawHooks.particleMaxDrawDepth = ParticleMax;
-    g_RoomDrawHooks.particleNextDrawDepth = ParticleNext;
-    g_RoomDrawHooks.particleDrawAtDepth = ParticleDraw;
+    g_RoomsUpcalls.particleMaxDrawDepth = ParticleMax;
+    g_RoomsUpcalls.particleNextDrawDepth = ParticleNext;
+    g_RoomsUpcalls.particleDrawAtDepth = ParticleDraw;
 
     const Trace expected{"draw o_deep 100001", "particles 10", "particles 5", "draw o_shallow 100002",
                          "particles -5"};
@@ -385,8 +387,8 @@ TEST_F(RoomDrawFrame, TheGuiAndTheCursorAreDrawnInWindowCoordinates) {
     f.rooms = {r};
     ASSERT_TRUE(StartGame(f));
     g_RdCursorSprite = SolidSprite(RD_WHITE, 4, 4);
-    g_RoomDrawHooks.cursorSprite = RdCursor;
-    g_GraphicsHooks.clientMouse = RdMouseAt;
+    g_RoomsUpcalls.cursorSprite = RdCursor;
+    g_GraphicsUpcalls.clientMouse = RdMouseAt;
 
     RunFrames(1);
     EXPECT_EQ(trace, (Trace{"gui o_a 100001"}));

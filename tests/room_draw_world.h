@@ -20,6 +20,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
 #include "support/LoopGameFixture.h"
 
@@ -45,15 +46,15 @@ protected:
         RoomDraw_Reset();
         Sprite_SetCullingDisabled(false);
         g_AppSurface = AppSurfaceFlags();
-        g_ViewHost.currentViews = [] { return g_RunRoom ? g_RunRoom->views : (RoomView*)nullptr; };
-        g_ViewSetupHooks.viewsEnabled = [] { return g_RunRoom && g_RunRoom->enableViews; };
-        g_CameraRoomHooks.roomSize = [](float* w, float* h) {
+        g_GraphicsUpcalls.currentViews = [] { return g_RunRoom ? g_RunRoom->views : (RoomView*)nullptr; };
+        g_GraphicsUpcalls.viewsEnabled = [] { return g_RunRoom && g_RunRoom->enableViews; };
+        g_GraphicsUpcalls.roomSize = [](float* w, float* h) {
             if (!g_RunRoom) return false;
             *w = (float)g_RunRoom->width;
             *h = (float)g_RunRoom->height;
             return true;
         };
-        g_GraphicsHooks.isVersion2 = [] { return g_GameMajorVersion >= 2; };
+        g_GraphicsUpcalls.isVersion2 = [] { return g_GameMajorVersion >= 2; };
     }
 
     void TearDown() override {
@@ -70,9 +71,7 @@ protected:
             GameData_UnregisterChunkReader(ChunkTag("BGND"));
         }
         RoomDraw_Reset();
-        g_ViewHost = ViewHost();
-        g_ViewSetupHooks = ViewSetupHooks();
-        g_CameraRoomHooks = CameraRoomHooks();
+        g_GraphicsUpcalls = GraphicsUpcalls();
         Camera_Reset();
         if (started) world.Stop();
     }

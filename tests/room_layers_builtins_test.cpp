@@ -16,8 +16,8 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/datawriter/DataWriter_Layer.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/LoopGameFixture.h"
-
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         LoopGameTest::SetUp();
         Layer_ResetGlobals();
-        g_GameDataHooks.registerBuiltins = [] {
+        g_DataFileUpcalls.registerBuiltins = [] {
             Run_RegisterBuiltins();
             Layer_RegisterBuiltins();
         };

@@ -15,6 +15,7 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/datawriter/DataWriter_Layer.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "support/GameDataFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ class RoomLayersLoad : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Layer_ResetGlobals();
     }
     static DataFile WithLayers(RawChunk layers) {

@@ -8,6 +8,7 @@
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/MotionPlanning.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "room_collision_world.h"
 #include "support/ErrorCapture.h"
 
@@ -23,7 +24,7 @@ protected:
         Collision_RebuildTree(true);
     }
     void TearDown() override {
-        g_MotionPathHooks = MotionPathHooks();
+        g_RoomsUpcalls = RoomsUpcalls();
         kit_.Stop();
     }
 

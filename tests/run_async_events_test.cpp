@@ -25,6 +25,7 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datawriter/DataWriter_Audio.h"
 #include "runtime/datafile/CodeLink.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/linux/RunnerMain.h"
 #include "runtime/rooms/Instance.h"
@@ -164,7 +165,7 @@ protected:
             setenv("KV_HEADLESS", "1", 1);
             setenv("KV_FRAMES", std::to_string(frames).c_str(), 1);
             setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-            g_GameDataHooks.linkCompiledCode = LinkProbe;
+            g_DataFileUpcalls.linkCompiledCode = LinkProbe;
             std::string program = "keldraven", flag = "-game", file = game;
             char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
             int code = Runner_Main(3, argv);

@@ -41,6 +41,7 @@ class RunErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = g_ErrorContext;
+        ErrorDialog_Install();
         backend_ = ErrorDialog_SetBackend({FakeBox, FakeClipboard});
         Reset();
         canThrow_ = Exception_CanThrow();

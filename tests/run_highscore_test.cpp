@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/loop/HighScore.h"
+#include "runtime/loop/RunLoop.h"
 #include "io_temp_tree.h"
 #include "support/ValueCall.h"
 
@@ -99,8 +100,8 @@ TEST_F(HighScoreTest, BuiltinsAndRows) {
     EXPECT_EQ(Call("highscore_value", {Val(1)}).real(), 12);
     EXPECT_EQ(Call("highscore_name", {Val(11)}).str(), "");
     g_HighScoreDrawn.clear();
-    g_HighScoreTextHooks.draw = [](float, float y, const char* text) { g_HighScoreDrawn.push_back({y, text}); };
-    g_HighScoreTextHooks.width = [](const char* text) { return (float)std::strlen(text) * 8; };
+    g_RunnerPlatform.drawText = [](float, float y, const char* text) { g_HighScoreDrawn.push_back({y, text}); };
+    g_RunnerPlatform.textWidth = [](const char* text) { return (float)std::strlen(text) * 8; };
     Call("draw_highscore", {Val(0), Val(0), Val(200), Val(100)});
     ASSERT_EQ(g_HighScoreDrawn.size(), 20u);
     EXPECT_EQ(g_HighScoreDrawn[0].second, "Hale");
@@ -108,7 +109,8 @@ TEST_F(HighScoreTest, BuiltinsAndRows) {
     EXPECT_EQ(g_HighScoreDrawn[2].first, 10);
     Call("highscore_clear");
     EXPECT_EQ(Call("highscore_name", {Val(1)}).str(), "<nobody>");
-    g_HighScoreTextHooks = HighScoreTextHooks();
+    g_RunnerPlatform.drawText = nullptr;
+    g_RunnerPlatform.textWidth = nullptr;
 }
 
 }  // namespace

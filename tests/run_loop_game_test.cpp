@@ -15,6 +15,7 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunCommands.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/LoopGameFixture.h"
 
 namespace {
@@ -358,7 +359,7 @@ TEST_F(LoopGame, TwoWholePassesInOneProcessLeaveNothingBehind) {
             // A fresh start of the whole runner in the same process.
             GameDataTest::SetUp();
             Variable_InitBuiltins();
-            g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+            g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
         }
         ASSERT_TRUE(Start(f));
         RunFrames(3);

@@ -12,6 +12,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/Script.h"
 #include "runtime/values/ScriptTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/GameDataFixture.h"
 
 namespace {
@@ -25,9 +26,10 @@ class Binding : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Variable_AddBuiltin("x", NoGet, nullptr);  // builtin variable 0
         Variable_AddBuiltin("id", NoGet, nullptr);  // builtin variable 1
-        g_GameDataHooks.registerBuiltins = [] {
+        g_DataFileUpcalls.registerBuiltins = [] {
             Function_Add("abs", Nop, 1);
             Function_Add("draw_text", Nop, 3);
             Function_Add("shared_name", Nop, 1);
@@ -63,7 +65,7 @@ TEST_F(Binding, GlobalsComeFirstAndOtherNamesFollowThem) {
 }
 
 TEST_F(Binding, BuiltinRecordsResolveScriptsThenExtensionsThenBuiltins) {
-    g_GameDataHooks.findExtensionFunction = [](const char* name) {
+    g_DataFileUpcalls.findExtensionFunction = [](const char* name) {
         if (std::strcmp(name, "ext_call") == 0) return 3;
         if (std::strcmp(name, "shared_name") == 0) return 7;
         return -1;

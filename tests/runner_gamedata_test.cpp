@@ -14,6 +14,7 @@
 #include "runtime/datafile/Options.h"
 #include "runtime/files/RunnerPaths.h"
 #include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/GameDataFixture.h"
 
 namespace {
@@ -49,7 +50,13 @@ DataFile TwoObjects() {
     return f;
 }
 
-class GameDataWalk : public GameDataTest {};
+class GameDataWalk : public GameDataTest {
+protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        Object_InstallLoadSteps();
+    }
+};
 
 // Reader of a chunk that other subsystems own: counts calls, keeps first bytes.
 std::vector<uint8_t> g_soundCalls;
@@ -176,7 +183,7 @@ TEST_F(GameDataWalk, OldBytecodeIsRenumberedInPlace) {
 TEST_F(GameDataWalk, TexturesGetRunTimeIdsAndPagesLearnThem) {
     static std::vector<std::string> made;
     made.clear();
-    g_GameDataHooks.createTexture = [](const uint8_t* data, uint32_t length, bool flag, int32_t w, int32_t h,
+    g_DataFileUpcalls.createTexture = [](const uint8_t* data, uint32_t length, bool flag, int32_t w, int32_t h,
                                        int32_t group, int32_t mips) {
         made.push_back(std::to_string(data ? data[0] : -1) + "/" + std::to_string(length) + "/" +
                        std::to_string(flag) + "/" + std::to_string(w) + "x" + std::to_string(h) + "/" +

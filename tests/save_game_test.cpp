@@ -28,6 +28,7 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/loop/RunCommands.h"
 #include "runtime/loop/SaveGame.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/LoopGameFixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ protected:
         if (const char* old = std::getenv("XDG_DATA_HOME")) previousXdg_ = old, hadXdg_ = true;
         ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
         Runner_ResetDirectories();
-        g_GameDataHooks.registerBuiltins = RegisterSaveGameBuiltins;
+        g_DataFileUpcalls.registerBuiltins = RegisterSaveGameBuiltins;
         Prepare();
     }
     void TearDown() override {
@@ -343,7 +344,7 @@ TEST_F(SaveGameTest, SnapshotFromOtherGameDataIsRefusedAndChangesNothing) {
         // A fresh start of the whole runner, with the data file of the case.
         GameDataTest::SetUp();
         Variable_InitBuiltins();
-        g_GameDataHooks.registerBuiltins = RegisterSaveGameBuiltins;
+        g_DataFileUpcalls.registerBuiltins = RegisterSaveGameBuiltins;
         DataFile changed = base;
         changed.objects[0].depth = c.heroDepth;
         ASSERT_TRUE(Start(changed));
@@ -363,7 +364,7 @@ TEST_F(SaveGameTest, SnapshotFromOtherGameDataIsRefusedAndChangesNothing) {
         Runner_ShutdownGame();
         GameDataTest::SetUp();
         Variable_InitBuiltins();
-        g_GameDataHooks.registerBuiltins = RegisterSaveGameBuiltins;
+        g_DataFileUpcalls.registerBuiltins = RegisterSaveGameBuiltins;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(world.Start(16, 16, GfxWorld::Null));
         Texture_FreeAll();
         SpriteModule_Install();
-        g_GameDataHooks.createTexture = MakeTexture;
+        g_DataFileUpcalls.createTexture = MakeTexture;
     }
     void TearDown() override {
         GameDataTest::TearDown();

@@ -24,6 +24,7 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/graphics/ResourceConsole.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "io_temp_tree.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
@@ -385,7 +386,7 @@ protected:
         Texture_FreeAll();
         SpriteModule_Install();
         Sprite_RegisterBuiltins();
-        g_GameDataHooks.createTexture = MakeRawTexture;
+        g_DataFileUpcalls.createTexture = MakeRawTexture;
     }
     void TearDown() override {
         GameDataTest::TearDown();

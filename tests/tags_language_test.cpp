@@ -5,6 +5,7 @@
 #include "runtime/datafile/Language_Manager.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/TagManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/ValueCall.h"
@@ -20,18 +21,18 @@ protected:
         Tags_Install();
         Language_Install();
         Tags_RegisterBuiltins();
-        g_TagAssetHooks.findByName = [](const char* name, int32_t* index, int32_t* type) {
+        g_DataFileUpcalls.assetFindByName = [](const char* name, int32_t* index, int32_t* type) {
             if (std::string(name) != "obj_lamp") return false;
             *index = 7;
             *type = 0;
             return true;
         };
-        g_TagAssetHooks.name = [](int32_t type, int32_t index) -> const char* {
+        g_DataFileUpcalls.assetName = [](int32_t type, int32_t index) -> const char* {
             return (type == 0 && index == 7) ? "obj_lamp" : nullptr;
         };
     }
     void TearDown() override {
-        g_TagAssetHooks = TagAssetHooks();
+        g_DataFileUpcalls = DataFileUpcalls();
         Tags_Reset();
         Language_Reset();
         GameDataTest::TearDown();

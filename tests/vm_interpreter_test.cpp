@@ -19,6 +19,7 @@
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/values/ValuesUpcalls.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -43,6 +44,9 @@ void F_VmKinds(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
                           (RValue_Kind(args[2]) == VALUE_UNDEFINED ? 1 : 0));
 }
 
+// Raises a script error, as a builtin given a bad argument does.
+void F_VmRaise(RValue*, CInstance*, CInstance*, int, RValue*) { Error_Raise("vm_raise failed"); }
+
 bool VmRoomInstances(std::vector<QVObjectBase*>& out) {
     out = g_VmRoom;
     return true;
@@ -59,16 +63,17 @@ protected:
         RuntimeTest::SetUp();
         Function_Add("vm_record_self", F_VmRecordSelf, -1, 0);
         Function_Add("vm_sum", F_VmSum, -1, 0);
+        Function_Add("vm_raise", F_VmRaise, -1, 0);
         VM_Init();
         g_VmVisited.clear();
         g_VmRoom.clear();
-        savedHooks_ = g_TargetHooks;
-        g_TargetHooks.roomInstances = VmRoomInstances;
+        savedHooks_ = g_ValuesUpcalls;
+        g_ValuesUpcalls.roomInstances = VmRoomInstances;
         g_VMMaxDepth = 10000;
         g_VMMaxNestedRuns = 200;
     }
     void TearDown() override {
-        g_TargetHooks = savedHooks_;
+        g_ValuesUpcalls = savedHooks_;
         g_VMStrings = nullptr;
         g_VMStringCount = 0;
         for (auto& p : programs_) VMBuffer_Release(&p->buffer);
@@ -141,7 +146,7 @@ protected:
 
     std::vector<std::unique_ptr<Program>> programs_;
     std::vector<std::unique_ptr<std::string>> names_;
-    TargetHooks savedHooks_;
+    ValuesUpcalls savedHooks_;
 };
 
 // ---- Arithmetic against the value core ---------------------------------------------
@@ -555,6 +560,28 @@ TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {
     std::string src = outer;
     RValue r = Run(src);
     EXPECT_EQ(RValue_ToReal(&r), 78.0);
+}
+
+TEST_F(VmTest, AnErrorCaughtInTheSameCodeGivesBackTheCallersBuiltinState) {
+    // try { vm_raise() } catch (e) { return 1 }: the builtin's error leaves
+    // it by an exception, and afterwards the name of the builtin that runs
+    // this code and the array owner must be the caller's again.
+    const std::string src =
+        "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\n"
+        "call.i @@try_hook@@ 2\npopz.v\n"
+        "call.i vm_raise 0\npopz.v\n"
+        "call.i @@try_unhook@@ 0\npopz.v\n" + PushV(0) + "ret.v\n"
+        "catch:\n"
+        "call.i @@finish_catch@@ 0\npopz.v\npopz.v\n" +
+        PushV(1) + "ret.v\n";
+    const char* saved = g_CurrentBuiltinName;
+    const intptr_t savedOwner = g_CurrentArrayOwner;
+    g_CurrentBuiltinName = "script_execute";
+    RValue r = Run(src);
+    EXPECT_EQ(RValue_ToReal(&r), 1.0);
+    EXPECT_STREQ(g_CurrentBuiltinName, "script_execute");
+    EXPECT_EQ(g_CurrentArrayOwner, savedOwner);
+    g_CurrentBuiltinName = saved;
 }
 
 TEST_F(VmTest, AnUncaughtThrowLeavesTheInterpreterAsAScriptError) {

@@ -15,6 +15,7 @@
 #include "Functions.h"
 #include "game/Game.h"
 #include "game/kiv.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/graphics/Display.h"
@@ -56,8 +57,8 @@ struct LoadedGame {
         Variable_InitBuiltins();
         GlobalVariables_Install();
         Runner_InstallModules();
-        g_GameDataHooks.linkCompiledCode = KvGame_Link;
-        g_GameDataHooks.registerBuiltins = [] {
+        g_DataFileUpcalls.linkCompiledCode = KvGame_Link;
+        g_DataFileUpcalls.registerBuiltins = [] {
             Runner_RegisterAllBuiltins();
             Run_RegisterBuiltins();
         };

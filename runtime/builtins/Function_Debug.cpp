@@ -21,19 +21,19 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 
 DebugSwitches g_DebugSwitches;
-DebugHooks g_DebugHooks;
 
 namespace {
 
 // Writes a text of any length: lines of up to 1,024 characters go out whole;
 // a longer text goes out in pieces of 1,023 and a last line.
 void Emit(const char* text, bool newline) {
-    if (g_DebugHooks.write) {
+    if (g_BuiltinsUpcalls.write) {
         std::string line = text;
         if (newline) line += '\n';
-        g_DebugHooks.write(line.c_str());
+        g_BuiltinsUpcalls.write(line.c_str());
     } else {
         DebugConsole.Output(newline ? "%s\n" : "%s", text);
     }
@@ -53,7 +53,7 @@ void WriteMessage(const char* text) {
         }
         Emit(text + pieces * 1023, true);
     }
-    if (g_DebugHooks.addOutput) g_DebugHooks.addOutput(1, text);
+    if (g_BuiltinsUpcalls.addOutput) g_BuiltinsUpcalls.addOutput(1, text);
 }
 
 std::string TextOf(const RValue* v) {
@@ -101,8 +101,8 @@ BUILTIN(ShowDebugMessageExt) {
 }
 
 BUILTIN(ShowDebugOverlay) {
-    if (argc < 1 || !g_DebugHooks.overlayFlags) return;
-    int32_t* flags = g_DebugHooks.overlayFlags();
+    if (argc < 1 || !g_BuiltinsUpcalls.overlayFlags) return;
+    int32_t* flags = g_BuiltinsUpcalls.overlayFlags();
     if (!flags) return;
     if (Arg_GetBool(args, 0))
         *flags |= 2;
@@ -153,7 +153,7 @@ void ResourceCounts(QVObjectBase* s, bool quiet) {
         lines.push_back({label, count});
     };
     ResourceCountsInfo info;
-    if (g_DebugHooks.resourceCounts) g_DebugHooks.resourceCounts(&info);
+    if (g_BuiltinsUpcalls.resourceCounts) g_BuiltinsUpcalls.resourceCounts(&info);
     triple("mpGrid", "MP Grids", info.motionGrids, info.motionGridMax, info.motionGridSize);
     int32_t bufferLast = -1, bufferCapacity = 0;
     int32_t buffers = Buffer_CountInUse(&bufferLast, &bufferCapacity);
@@ -242,7 +242,7 @@ BUILTIN(DebugEvent) {
         else
             ObjectBase_SetMemberInt64(s, "usedMem", bytes);
     }
-    if (g_DebugHooks.addOutput) g_DebugHooks.addOutput(1, command.c_str());
+    if (g_BuiltinsUpcalls.addOutput) g_BuiltinsUpcalls.addOutput(1, command.c_str());
 }
 
 }  // namespace

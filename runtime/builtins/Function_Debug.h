@@ -28,17 +28,6 @@ struct ResourceCountsInfo {
     int32_t instances = 0;
 };
 
-struct DebugHooks {
-    // The debug overlay's flag word (2 shows the frame-time bars).
-    int32_t* (*overlayFlags)() = nullptr;
-    // Adds a text to the remote debugger's output list (kind 1: script message).
-    void (*addOutput)(int32_t kind, const char* text) = nullptr;
-    void (*resourceCounts)(ResourceCountsInfo* out) = nullptr;
-    // Where messages go; null: the debug console.
-    void (*write)(const char* text) = nullptr;
-};
-extern DebugHooks g_DebugHooks;
-
 // Prints one value as show_debug_message prints its first argument.
 void Direct_show_debug_message(const RValue* value);
 

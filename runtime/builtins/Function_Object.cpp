@@ -12,6 +12,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Object_Lists.h"
 #include "runtime/core/Console.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ BUILTIN(F_object_set_parent) {
 }
 
 BUILTIN(F_object_add) {
-    Builtin_SetReal(result, g_ResourceTableHooks.addObject ? g_ResourceTableHooks.addObject() : -1);
+    Builtin_SetReal(result, g_BuiltinsUpcalls.addObject ? g_BuiltinsUpcalls.addObject() : -1);
 }
 
 BUILTIN(F_object_delete) {

@@ -31,8 +31,8 @@
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/rooms/BuiltinTable.h"
-
-ResourceTableHooks g_ResourceTableHooks;
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 
 namespace {
 
@@ -136,11 +136,11 @@ int32_t Resource_RoomCamera(int32_t room, int32_t view) {
 void FunctionResource_Reset() { g_RoomCameras.clear(); }
 
 void FunctionResource_InstallHooks() {
-    g_TagAssetHooks.findByName = [](const char* name, int32_t* index, int32_t* type) {
+    g_DataFileUpcalls.assetFindByName = [](const char* name, int32_t* index, int32_t* type) {
         *index = Asset_FindByName(name, type);
         return *index >= 0;
     };
-    g_TagAssetHooks.name = [](int32_t type, int32_t index) { return Asset_GetName(index, type); };
+    g_DataFileUpcalls.assetName = [](int32_t type, int32_t index) { return Asset_GetName(index, type); };
 }
 
 // ---------------------------------------------------------------------------
@@ -213,13 +213,13 @@ void CopyRoom(RoomData* dst, const RoomData* src) {
 
 // Appends a new room definition "__newroom<index>"; null without a room table hook.
 RoomData* AppendRoom() {
-    if (!g_ResourceTableHooks.appendRoom) return nullptr;
+    if (!g_BuiltinsUpcalls.appendRoom) return nullptr;
     auto* room = new RoomData();
     room->index = Room_GetCount();
     room->views.resize(VIEW_COUNT);
     room->backgrounds.resize(8);
     // The name carries the index the table gives the room.
-    room->index = g_ResourceTableHooks.appendRoom(room);
+    room->index = g_BuiltinsUpcalls.appendRoom(room);
     char name[48];
     std::snprintf(name, sizeof name, "__newroom%d", room->index);
     room->name = name;

@@ -45,17 +45,6 @@ bool Resource_GetStringList(const RValue* args, int position, const char* builti
 // The camera id stored for a view of a room definition; -1 when none.
 int32_t Resource_RoomCamera(int32_t room, int32_t view);
 
-// What the room and object builtins need of the room and object tables
-// beyond their queries. Null: the builtin that needs it answers -1.
-struct ResourceTableHooks {
-    // Appends a room definition made at run time (the table takes it and
-    // sets its index); answers the index, Room_GetCount() before the call.
-    int32_t (*appendRoom)(RoomData* room) = nullptr;
-    // Appends a new, empty object definition; answers its index.
-    int32_t (*addObject)() = nullptr;
-};
-extern ResourceTableHooks g_ResourceTableHooks;
-
 // Hands the asset lookups to the tag builtins.
 void FunctionResource_InstallHooks();
 // asset_*, room_* (but room_goto and its kin) and script_* builtins.

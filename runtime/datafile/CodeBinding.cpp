@@ -12,6 +12,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -134,8 +135,8 @@ bool Code_FindFunctionIndex(const char* name, int32_t* index) {
         *index = SCRIPT_ID_BASE + script;
         return true;
     }
-    if (g_GameDataHooks.findExtensionFunction) {
-        int32_t ext = g_GameDataHooks.findExtensionFunction(name);
+    if (g_DataFileUpcalls.findExtensionFunction) {
+        int32_t ext = g_DataFileUpcalls.findExtensionFunction(name);
         if (ext >= 0) {
             *index = EXTENSION_ID_BASE + ext;
             return true;

@@ -30,9 +30,8 @@
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/PlatformFiles.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
-GameDataHooks g_GameDataHooks;
-GameDataRoomHooks g_GameDataRoomHooks;
 TextureChunkFinisher g_TextureChunkFinished = nullptr;
 GameDataState g_GameData;
 DebugSideFile g_DebugSideFile;
@@ -198,7 +197,7 @@ bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
     uint32_t count = 0, first = 0;
     if (!image.List(payload, &count, &first) || (uint64_t)count * 4 + 4 > size)
         return GameData_Fail("Error attempting to load wad file: the texture list runs past its chunk\n");
-    if (!g_GameDataHooks.createTexture) return true;  // kept until the graphics back end reads it
+    if (!g_DataFileUpcalls.createTexture) return true;  // kept until the graphics back end reads it
     MemoryManager_Free(g_GameData.textureIds);
     g_GameData.textureIds = (int32_t*)MemoryManager_Alloc(sizeof(int32_t) * (size_t)(count ? count : 1));
     g_GameData.textureCount = count;
@@ -217,9 +216,9 @@ bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
         image.U32((uint64_t)record + X::Data, &data);
         if (data != 0 && !image.Contains(data, length))
             return GameData_Fail("Error attempting to load wad file: the data of texture %u lies outside the file\n", i);
-        g_GameData.textureIds[i] = g_GameDataHooks.createTexture(data ? image.base + data : nullptr, data ? length : 0,
-                                                                 (flags & 1) != 0, (int16_t)width, (int16_t)height,
-                                                                 (int32_t)group, (int32_t)mips);
+        g_GameData.textureIds[i] =
+            g_DataFileUpcalls.createTexture(data ? image.base + data : nullptr, data ? length : 0, (flags & 1) != 0,
+                                            (int16_t)width, (int16_t)height, (int32_t)group, (int32_t)mips);
     }
     // Every texture-page entry learns the run-time id of its texture.
     uint32_t pages = 0, pageList = 0;
@@ -260,7 +259,7 @@ bool ReadOwnSecondPass(GameImage& image, uint32_t tag, uint32_t payload, uint32_
     if (tag == T::VZEN)
         return CodeList(image, payload, size, "game-end code", &g_GameData.gameEndCodeCount, &g_GameData.gameEndCode);
     if (tag == T::OBJT)
-        return !g_GameDataRoomHooks.loadObjects || g_GameDataRoomHooks.loadObjects(image, payload, size);
+        return !g_DataFileUpcalls.loadObjects || g_DataFileUpcalls.loadObjects(image, payload, size);
     if (tag == T::ROOM) return Room_LoadChunk(image, payload, size);
     if (tag == T::TPAG) {
         g_GameData.texturePages = payload;
@@ -280,8 +279,8 @@ bool ReadOwnSecondPass(GameImage& image, uint32_t tag, uint32_t payload, uint32_
 // The compiled code's link record: filled by the link routine when there is one.
 void TakeLink() {
     std::memset(&g_LinkRecord, 0, sizeof g_LinkRecord);
-    if (g_GameDataHooks.linkCompiledCode) {
-        g_GameDataHooks.linkCompiledCode(&g_LinkRecord);
+    if (g_DataFileUpcalls.linkCompiledCode) {
+        g_DataFileUpcalls.linkCompiledCode(&g_LinkRecord);
         CodeLink_Install(&g_LinkRecord);
     } else {
         CodeLink_Install(nullptr);
@@ -419,9 +418,9 @@ bool RunnerLoadGame(const char* gameFileName) {
             DebugConsole.Output("not in bundle\n");
         }
     }
-    if (path.empty() && name.empty() && !embedded && g_GameDataHooks.chooseGameFile) {
+    if (path.empty() && name.empty() && !embedded && g_DataFileUpcalls.chooseGameFile) {
         char chosen[FILE_PATH_CAPACITY] = {};
-        if (g_GameDataHooks.chooseGameFile(chosen, sizeof chosen) && chosen[0]) {
+        if (g_DataFileUpcalls.chooseGameFile(chosen, sizeof chosen) && chosen[0]) {
             name = chosen;
             path = FS_FullPath(chosen);
         }
@@ -498,7 +497,7 @@ bool GameData_ReadHeaderChunks() {
         if (tag == T::GEN7 || tag == T::GEN8 || tag == T::GENL) {
             DebugConsole.Output("Get Header Information\n");
             if (!Header_ReadFirstPass(image, payload, size)) return false;
-            if (!sawHeader && g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins();
+            if (!sawHeader && g_DataFileUpcalls.registerBuiltins) g_DataFileUpcalls.registerBuiltins();
             sawHeader = true;
             return true;
         }
@@ -527,7 +526,7 @@ bool LoadGameData() {
     Path_Reset();
     Script_Init();
     Font_Reset();
-    if (g_GameDataRoomHooks.resetObjects) g_GameDataRoomHooks.resetObjects();
+    if (g_DataFileUpcalls.resetObjects) g_DataFileUpcalls.resetObjects();
     Room_Reset();
     Option_Reset();
     g_Seen.clear();
@@ -596,13 +595,14 @@ bool PrepareGame() {
         const char* failure;
     };
     const Step steps[] = {
-        {"Audio_Init()\n", g_GameDataHooks.audioInit, nullptr},
-        {"Game_Prepare()\n", g_GameDataHooks.gamePrepare, nullptr},
+        {"Audio_Init()\n", g_DataFileUpcalls.audioInit, nullptr},
+        {"Game_Prepare()\n", g_DataFileUpcalls.gamePrepare, nullptr},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-        {"TimeLine_Prepare() \n", g_GameDataHooks.timelinePrepare, "Failed to compile the actions in the time lines."},
-        {"Object_Prepare() \n", g_GameDataRoomHooks.prepareObjects, "Failed to compile the actions in the objects."},
+        {"TimeLine_Prepare() \n", g_DataFileUpcalls.timelinePrepare,
+         "Failed to compile the actions in the time lines."},
+        {"Object_Prepare() \n", g_DataFileUpcalls.prepareObjects, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", [] { return true; }, nullptr},
-        {nullptr, g_GameDataHooks.sequencesPrepare, "Failed to prepare Sequences"},
+        {nullptr, g_DataFileUpcalls.sequencesPrepare, "Failed to prepare Sequences"},
     };
     for (const Step& s : steps) {
         if (s.trace) OutputConsole.Output("%s", s.trace);
@@ -611,8 +611,8 @@ bool PrepareGame() {
             return false;
         }
     }
-    if (g_GameDataHooks.audioStart) g_GameDataHooks.audioStart();
-    if (g_GameDataHooks.pushRenderState) g_GameDataHooks.pushRenderState();
+    if (g_DataFileUpcalls.audioStart) g_DataFileUpcalls.audioStart();
+    if (g_DataFileUpcalls.pushRenderState) g_DataFileUpcalls.pushRenderState();
     OutputConsole.Output("Finished PrepareGame() \n");
     return true;
 }
@@ -639,7 +639,7 @@ int32_t GameData_GameEndCode(uint32_t position) {
 void GameData_Free() {
     Script_Reset();
     Script_FreeGlobalCode();
-    if (g_GameDataRoomHooks.freeObjects) g_GameDataRoomHooks.freeObjects();
+    if (g_DataFileUpcalls.freeObjects) g_DataFileUpcalls.freeObjects();
     Room_Reset();
     Sprite_Reset();
     Path_Reset();

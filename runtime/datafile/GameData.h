@@ -54,49 +54,6 @@ bool GameData_IsKnownTag(uint32_t tag);
 // there is none.
 bool GameData_FindChunk(uint32_t tag, int index, uint32_t* payload, uint32_t* size);
 
-// What the runner plugs in. Everything may be null: that step is skipped.
-struct GameDataHooks {
-    // The compiled code's link routine: fills the record.
-    void (*linkCompiledCode)(CompiledCodeLink* link) = nullptr;
-    // Registers every builtin function group (first pass, at the header).
-    void (*registerBuiltins)() = nullptr;
-    // Lets the player choose the game file when none was named and none lies
-    // beside the program (desktop runs only; headless runs leave it null):
-    // true with a path of at most capacity - 1 bytes, false when cancelled.
-    bool (*chooseGameFile)(char* path, size_t capacity) = nullptr;
-    // Extension function index by name, or -1.
-    int32_t (*findExtensionFunction)(const char* name) = nullptr;
-    // Texture creator of TXTR: (data inside the image or null, length, flag
-    // bit 0 of the record, width, height, group, mip count) -> run-time id.
-    int32_t (*createTexture)(const uint8_t* data, uint32_t length, bool flag, int32_t width, int32_t height,
-                             int32_t group, int32_t mips) = nullptr;
-    // Preparation steps of PrepareGame other than scripts, objects and rooms;
-    // each answers false to stop the preparation.
-    bool (*audioInit)() = nullptr;
-    bool (*gamePrepare)() = nullptr;
-    bool (*timelinePrepare)() = nullptr;
-    bool (*sequencesPrepare)() = nullptr;
-    void (*audioStart)() = nullptr;
-    void (*pushRenderState)() = nullptr;
-};
-extern GameDataHooks g_GameDataHooks;
-
-// What the rooms module does within a load: it reads the object chunk (one of
-// this module's own tags), builds the room layers' templates once the room
-// chunk is read, and takes part in the reset, the preparation and the
-// shut-down. The rooms module installs it as the program starts, so every
-// program that links the object table has it; a null member skips its step
-// (the object chunk is then passed over).
-struct GameDataRoomHooks {
-    bool (*loadObjects)(const GameImage& image, uint32_t payload, uint32_t size) = nullptr;  // OBJT
-    void (*resetObjects)() = nullptr;    // start of the second pass
-    bool (*prepareObjects)() = nullptr;  // PrepareGame, after the time lines
-    void (*freeObjects)() = nullptr;     // GameData_Free
-    bool (*loadLayerTemplates)(const GameImage& image) = nullptr;  // after ROOM
-    void (*freeLayerTemplates)() = nullptr;                        // Room_Reset
-};
-extern GameDataRoomHooks g_GameDataRoomHooks;
-
 // What the TXTR reader hands to the texture pages once the whole chunk is
 // read: the texture index made for each record, in record order. The texture
 // module installs it (Texture_Install); null skips it.

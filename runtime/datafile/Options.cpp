@@ -1,5 +1,7 @@
 #include "runtime/datafile/Options.h"
 
+#include "runtime/datafile/DataFileUpcalls.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -118,8 +120,6 @@ const char* IniValue(const IniFile& ini, const char* section, const char* key) {
 
 }  // namespace
 
-void (*g_PreGraphicsInitialise)(const char* files, const char* function, const char* argument) = nullptr;
-
 void Option_Reset() {
     g_GameOptions = GameOptions();
     ApplyToRuntime();
@@ -166,7 +166,7 @@ void Options_ApplyIni(const IniFile& ini) {
         o.debugLevel = 2;
     }
     if (ParseDecimal(IniValue(ini, "DEFAULT", "Trace"), &n) && n != 0) o.trace = true;
-    if (!g_PreGraphicsInitialise) return;
+    if (!g_DataFileUpcalls.preGraphicsInitialise) return;
     // The document keeps its sections newest first: they run in file order.
     std::vector<const IniSection*> sections;
     for (const IniSection* section = ini.Sections(); section; section = section->next) sections.push_back(section);
@@ -174,7 +174,7 @@ void Options_ApplyIni(const IniFile& ini) {
         const char* files = IniValue(ini, (*it)->name, "PreGraphicsInitFile");
         if (!files) continue;
         const char* argument = IniValue(ini, (*it)->name, "PreGraphicsInitArg");
-        g_PreGraphicsInitialise(files, "PreGraphicsInitialisation", argument ? argument : "");
+        g_DataFileUpcalls.preGraphicsInitialise(files, "PreGraphicsInitialisation", argument ? argument : "");
     }
 }
 

@@ -75,10 +75,9 @@ const char* Option_GetConstant(const char* name);
 
 // Applies a parsed "options.ini". Every section holding "PreGraphicsInitFile"
 // (a "|"-separated list of libraries) is handed, with its
-// "PreGraphicsInitArg" ("" when missing), to the pre-graphics hook below.
+// "PreGraphicsInitArg" ("" when missing), to the extensions' pre-graphics
+// call (g_DataFileUpcalls.preGraphicsInitialise; skipped when not installed).
 void Options_ApplyIni(const IniFile& ini);
-// Set by the extensions: (library list, function name, argument). Null: skipped.
-extern void (*g_PreGraphicsInitialise)(const char* files, const char* function, const char* argument);
 // Reads and applies "options.ini" at path; false when there is no such file.
 bool Options_LoadIniFile(const char* path);
 // An orientation value: exactly "True" is true, exactly "False" is false,

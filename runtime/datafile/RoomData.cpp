@@ -10,6 +10,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ bool LoadRoom(RoomData* room, const GameImage& image, uint32_t record, ReadBudge
 RoomData::~RoomData() { delete creationCode; }
 
 void Room_Reset() {
-    if (g_GameDataRoomHooks.freeLayerTemplates) g_GameDataRoomHooks.freeLayerTemplates();
+    if (g_DataFileUpcalls.freeLayerTemplates) g_DataFileUpcalls.freeLayerTemplates();
     g_Rooms.clear();
     g_RoomOrder.clear();
 }
@@ -214,7 +215,7 @@ bool Room_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size) {
         if (!ok) return false;
     }
     // Each room's layers, built once from the data as the template of its live copies.
-    return !g_GameDataRoomHooks.loadLayerTemplates || g_GameDataRoomHooks.loadLayerTemplates(image);
+    return !g_DataFileUpcalls.loadLayerTemplates || g_DataFileUpcalls.loadLayerTemplates(image);
 }
 
 RoomData* RoomData_Get(int32_t index) {

@@ -12,8 +12,7 @@
 #include "runtime/core/Console.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
-
-TagAssetHooks g_TagAssetHooks;
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ std::vector<const char*> InternAll(const std::vector<std::string>& tags, bool cr
         if (const char* p = Intern(t, create)) out.push_back(p);
     return out;
 }
-
 
 std::vector<const char*>* ListOf(int32_t index, int32_t type, bool create) {
     int32_t key = Key(type, index);
@@ -175,8 +173,9 @@ std::vector<std::string> Tags_FindAssetNames(const std::vector<std::string>& tag
         const std::vector<const char*>& list = g_Lists[key];
         bool match = false;
         for (const char* t : known) match = match || Contains(list, t);
-        if (!match || !g_TagAssetHooks.name) continue;
-        if (const char* name = g_TagAssetHooks.name((int32_t)((uint32_t)key >> 24), key & 0xFFFFFF)) out.push_back(name);
+        if (!match || !g_DataFileUpcalls.assetName) continue;
+        if (const char* name = g_DataFileUpcalls.assetName((int32_t)((uint32_t)key >> 24), key & 0xFFFFFF))
+            out.push_back(name);
     }
     return out;
 }
@@ -211,7 +210,9 @@ bool Asset(const char* builtin, int argc, RValue* args, int typeArg, int32_t* in
     if ((args[0].kind & KIND_MASK) == VALUE_STRING) {
         *index = -1;
         *type = 0;
-        if (g_TagAssetHooks.findByName && !g_TagAssetHooks.findByName(RValue_Text(&args[0]), index, type)) *index = -1;
+        if (g_DataFileUpcalls.assetFindByName &&
+            !g_DataFileUpcalls.assetFindByName(RValue_Text(&args[0]), index, type))
+            *index = -1;
         return true;
     }
     if (argc <= typeArg) {

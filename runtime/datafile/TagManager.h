@@ -18,14 +18,5 @@ bool Tags_AssetHas(int32_t index, int32_t type, const std::vector<std::string>& 
 std::vector<int32_t> Tags_FindAssetIds(const std::vector<std::string>& tags, int32_t type);
 std::vector<std::string> Tags_FindAssetNames(const std::vector<std::string>& tags);
 
-// What the tag builtins need of the asset tables.
-struct TagAssetHooks {
-    // An asset's index and type by name; false when no asset has the name.
-    bool (*findByName)(const char* name, int32_t* index, int32_t* type) = nullptr;
-    // An asset's name; null when the index names no asset.
-    const char* (*name)(int32_t type, int32_t index) = nullptr;
-};
-extern TagAssetHooks g_TagAssetHooks;
-
 void Tags_Install();
 void Tags_RegisterBuiltins();

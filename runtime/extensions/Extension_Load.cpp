@@ -11,6 +11,7 @@
 #include "runtime/datafile/Options.h"
 #include "runtime/extensions/DLL.h"
 #include "runtime/extensions/Extension_Class.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/extensions/Extension_Interface.h"
 #include "runtime/values/Function.h"
 
@@ -232,7 +233,7 @@ void Extension_Install(bool callsOff) {
     DLL_SetCallsOff(callsOff);
     GameData_UnregisterChunkReader(ChunkTag("EXTN"), CHUNK_FIRST_PASS);
     GameData_RegisterChunkReader(ChunkTag("EXTN"), ReadEXTN, CHUNK_FIRST_PASS);
-    g_GameDataHooks.findExtensionFunction = FindFunction;
+    g_DataFileUpcalls.findExtensionFunction = FindFunction;
+    g_DataFileUpcalls.preGraphicsInitialise = DLL_PreGraphicsInitialise;
     Function_SetExtensionCaller(Extension_CallFunction);
-    g_PreGraphicsInitialise = DLL_PreGraphicsInitialise;
 }

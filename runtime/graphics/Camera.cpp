@@ -13,18 +13,17 @@
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/values/ScriptTable.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 
 CCameraManager g_CameraManager;
 int32_t g_DefaultCameraId = -1;
 bool Graphics_CullingOff = false;
-CameraRoomHooks g_CameraRoomHooks = {};
-CameraTargetHooks g_CameraTargetHooks;
 
 namespace {
 
 float g_DrawDepth = 0;
 
-bool RoomSize(float* w, float* h) { return g_CameraRoomHooks.roomSize && g_CameraRoomHooks.roomSize(w, h); }
+bool RoomSize(float* w, float* h) { return g_GraphicsUpcalls.roomSize && g_GraphicsUpcalls.roomSize(w, h); }
 
 }  // namespace
 
@@ -178,7 +177,7 @@ void CCamera::Apply() {
 }
 
 bool Camera_FindTarget(int32_t target, float* x, float* y) {
-    return g_CameraTargetHooks.position && g_CameraTargetHooks.position(target, x, y);
+    return g_GraphicsUpcalls.cameraTargetPosition && g_GraphicsUpcalls.cameraTargetPosition(target, x, y);
 }
 
 namespace {
@@ -277,7 +276,7 @@ bool CCamera::RunScript(const RValue* value) {
         if ((int32_t)d == -1) return false;
     }
     int32_t saved = 0;
-    if (g_CameraRoomHooks.swapCurrentEventObject) saved = g_CameraRoomHooks.swapCurrentEventObject(id);
+    if (g_GraphicsUpcalls.swapCurrentEventObject) saved = g_GraphicsUpcalls.swapCurrentEventObject(id);
     // An instance is its own object base, as every builtin caller passes it.
     QVObjectBase* self = reinterpret_cast<QVObjectBase*>(g_CameraManager.scriptInstance);
     RValue result = RValue_Undefined();
@@ -288,7 +287,7 @@ bool CCamera::RunScript(const RValue* value) {
         Script_Perform((int32_t)d, self, self, 0, &result, nullptr);
     }
     RValue_Free(&result);
-    if (g_CameraRoomHooks.swapCurrentEventObject) g_CameraRoomHooks.swapCurrentEventObject(saved);
+    if (g_GraphicsUpcalls.swapCurrentEventObject) g_GraphicsUpcalls.swapCurrentEventObject(saved);
     return true;
 }
 
@@ -471,21 +470,21 @@ void CCameraManager::RefreshViewSlots() {
     if (!RoomSize(&w, &h)) return;
     slots[0] = g_DefaultCameraId >= 0 ? GetCamera(g_DefaultCameraId) : nullptr;
     for (int v = 0; v < 8; ++v) {
-        int32_t camera = g_CameraRoomHooks.viewCameraId ? g_CameraRoomHooks.viewCameraId(v) : -1;
+        int32_t camera = g_GraphicsUpcalls.viewCameraId ? g_GraphicsUpcalls.viewCameraId(v) : -1;
         slots[v + 1] = camera >= 0 ? GetCamera(camera) : nullptr;
     }
 }
 
 void CCameraManager::StartRoom() {
-    if (!scriptInstance && g_CameraRoomHooks.createScriptInstance)
-        scriptInstance = g_CameraRoomHooks.createScriptInstance();
+    if (!scriptInstance && g_GraphicsUpcalls.createScriptInstance)
+        scriptInstance = g_GraphicsUpcalls.createScriptInstance();
     RefreshViewSlots();
 }
 
 void CCameraManager::EndRoom() {
     if (scriptInstance) {
-        if (!GC_IsEnabled() && g_CameraRoomHooks.deleteScriptInstance)
-            g_CameraRoomHooks.deleteScriptInstance(scriptInstance);
+        if (!GC_IsEnabled() && g_GraphicsUpcalls.deleteScriptInstance)
+            g_GraphicsUpcalls.deleteScriptInstance(scriptInstance);
         scriptInstance = nullptr;
     }
     for (size_t i = (size_t)std::max(0, firstDynamic); i < cameras.size(); ++i) {

@@ -115,29 +115,6 @@ extern int32_t g_DefaultCameraId;
 // While set, sprite drawing skips its test against the current view area.
 extern bool Graphics_CullingOff;
 
-// What cameras need of the current room and instances, served by the room
-// module. Null hooks answer "no room".
-struct CameraRoomHooks {
-    bool (*roomSize)(float* width, float* height);  // false without a current room
-    int32_t (*viewCameraId)(int32_t view);           // camera id of a view 0..7; -1 none
-    bool (*roomPersistent)();
-    // Makes and frees the instance camera scripts run as.
-    CInstance* (*createScriptInstance)();
-    void (*deleteScriptInstance)(CInstance* instance);
-    // The object whose event runs: camera scripts run as the camera's id.
-    int32_t (*swapCurrentEventObject)(int32_t object);
-};
-extern CameraRoomHooks g_CameraRoomHooks;
-
-// How cameras and views find the instance they follow (a target below 100000
-// is an object index, else an instance id): the first live instance of the
-// object, or the live instance with that id. The room module installs it
-// with its instance map; while it is missing nothing is followed.
-struct CameraTargetHooks {
-    // The followed instance's position; false when there is none.
-    bool (*position)(int32_t target, float* x, float* y) = nullptr;
-};
-extern CameraTargetHooks g_CameraTargetHooks;
 // The position of the instance a target names; false when there is none.
 bool Camera_FindTarget(int32_t target, float* x, float* y);
 

@@ -7,11 +7,10 @@
 #include "runtime/values/Function.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/View.h"
-
-ViewHost g_ViewHost = {};
+#include "runtime/graphics/GraphicsUpcalls.h"
 
 RoomView* View_Get(int32_t view) {
-    RoomView* views = g_ViewHost.currentViews ? g_ViewHost.currentViews() : nullptr;
+    RoomView* views = g_GraphicsUpcalls.currentViews ? g_GraphicsUpcalls.currentViews() : nullptr;
     if (!views) return nullptr;
     if (view < 0 || view >= VIEW_COUNT) view = 0;
     return &views[view];

@@ -16,6 +16,7 @@
 #include "runtime/graphics/gl/GLContext.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/graphics/Surface.h"
 
 DisplayState g_DisplayState;
 DisplaySharedFlags g_DisplayShared;
@@ -241,7 +242,7 @@ bool Graphics_InitDisplay(PlatformWindow* window, int32_t width, int32_t height,
     GPUTexture_ResetInternal();
     CreateBackBufferDepth();
     VertexBuilder_CreateAll();
-    g_GraphicsHooks.nativeShadersRecreate();
+    g_GraphicsUpcalls.nativeShadersRecreate();
     g_GpuStateCache.flags |= 0x7FFF;
     DeviceReady = GR_D3D_Device != nullptr;
     s.interpolate = (flags & 8) ? 1 : 0;
@@ -278,7 +279,7 @@ bool GR_D3D_Init(PlatformWindow* window, int32_t width, int32_t height, uint32_t
     float identity[16];
     Matrix_Identity(identity);
     Graphics_SetMatrix(MATRIX_WORLD, identity);
-    g_GraphicsHooks.texturePagesReset();
+    g_GraphicsUpcalls.texturePagesReset();
     g_RenderStateManager.Reset();
     Graphics_ApplyDefaultStates();
     Graphics_ClearTargets(kBlack, 1.0f, 7);
@@ -290,7 +291,7 @@ bool GR_D3D_Init(PlatformWindow* window, int32_t width, int32_t height, uint32_t
     Graphics_InitOverlay();
     if (s.whiteTexture == -1 && !g_WhiteRecord) {
         const uint32_t white = 0xFFFFFFFFu;
-        s.whiteTexture = g_GraphicsHooks.texturePageFromPixels(&white, 1, 1);
+        s.whiteTexture = g_GraphicsUpcalls.texturePageFromPixels(&white, 1, 1);
         g_WhiteRecord = GPUTexture_CreateFromRaw32(&white, 1, 1);
     }
     return result;
@@ -369,10 +370,10 @@ void Window_ApplyPendingSize() {
 }
 
 bool Display_Reset() {
-    g_GraphicsHooks.freeAllSurfaces();
+    Surface_FreeAll();
     Display_ApplyChanges();
     Graphics_ClearTargets(kBlack, 1.0f, 7);
-    if (g_GraphicsHooks.isVersion2()) g_RenderStateManager.ReapplyAll();
+    if (g_GraphicsUpcalls.isVersion2()) g_RenderStateManager.ReapplyAll();
     else Graphics_ApplyDefaultStates();
     return true;
 }
@@ -476,11 +477,11 @@ void Graphics_RecoverLostDevice() {
         GR_D3D_Device->OMSetRenderTargets(0, nullptr, nullptr);
         GR_D3D_Device->Flush();
     }
-    g_GraphicsHooks.freeAllSurfaces();
+    Surface_FreeAll();
     Gfx_SafeRelease(g_BackBufferDepth);
     GPUTexture_ReleaseDeviceObjects(g_ScreenTarget);
     VertexBuilder_ReleaseAll();
-    g_GraphicsHooks.nativeShadersRelease();
+    g_GraphicsUpcalls.nativeShadersRelease();
     GPUTexture_ReleaseAllDeviceObjects();
     GpuState_ReleaseAll();
     GPUTexture_ForgetStages();
@@ -496,7 +497,7 @@ void Graphics_RecoverLostDevice() {
     GPUTexture_EnsureDeviceObjects(g_ScreenTarget, false, -1);
     CreateBackBufferDepth();
     VertexBuilder_CreateAll();
-    g_GraphicsHooks.nativeShadersRecreate();
+    g_GraphicsUpcalls.nativeShadersRecreate();
     g_GpuStateCache.flags |= 0x7FFF;
     DeviceReady = GR_D3D_Device != nullptr;
 }
@@ -511,8 +512,8 @@ void Graphics_ReleaseDevice() {
     if (GR_D3D_Device) {
         GR_D3D_Device->OMSetRenderTargets(0, nullptr, nullptr);
         GR_D3D_Device->Flush();
-        g_GraphicsHooks.freeAllSurfaces();
-        g_GraphicsHooks.nativeShadersRelease();
+        Surface_FreeAll();
+        g_GraphicsUpcalls.nativeShadersRelease();
         GPUTexture_ReleaseAllDeviceObjects();
         GPUTexture_ForgetStages();
         delete GR_D3D_Device;
@@ -529,8 +530,8 @@ void Graphics_Shutdown() {
     g_DisplayState.whiteTexture = -1;
     GPUTexture_Free(g_WhiteRecord);
     g_WhiteRecord = nullptr;
-    g_GraphicsHooks.freeAllSurfaces();
-    g_GraphicsHooks.vertexBuffersReleaseAll();
+    Surface_FreeAll();
+    g_GraphicsUpcalls.vertexBuffersReleaseAll();
     Graphics_ReleaseDevice();
     GPUTexture_FreeInternal();
     MemoryManager_Free(g_VertexBatch.vertices);
@@ -539,7 +540,7 @@ void Graphics_Shutdown() {
     g_WindowFullscreen = false;
 }
 
-void Graphics_InitOverlay() { g_GraphicsHooks.overlayInit(); }
+void Graphics_InitOverlay() { g_GraphicsUpcalls.overlayInit(); }
 void Graphics_AfterSpriteTexturesHook() {}
 void Graphics_GameEndHook() {}
 void Display_BeforeDialog() {}

@@ -52,13 +52,13 @@ void Graphics_BeginScene() {
     GPUTexture_UnbindAllStages();
     RenderTarget_Set(0, g_ScreenTarget);
     f.sceneBegun = 1;
-    g_GraphicsHooks.overlayBeginFrame();
+    g_GraphicsUpcalls.overlayBeginFrame();
 }
 
 void Graphics_EndScene() {
     FrameTiming& f = g_FrameTiming;
     if (!f.sceneBegun) return;
-    g_GraphicsHooks.overlayDraw();
+    g_GraphicsUpcalls.overlayDraw();
     if (GR_D3D_Device) {
         VertexBatch_Flush();
         VertexBatch_EndFrame();
@@ -84,7 +84,7 @@ bool Graphics_FrameTimeWait() {
             result = true;  // already late: no wait, the lateness is carried
         } else {
             int64_t sleep = std::clamp<int64_t>(period - 1500 - elapsed + f.timingCarry, 0, 1000000);
-            Timing_Sleep(g_GraphicsHooks.runIdleWork(sleep), true);
+            Timing_Sleep(g_GraphicsUpcalls.runIdleWork(sleep), true);
             if (!g_SwapChain || !g_SwapChain->GetContainingOutput()) {
                 if (!f.vsyncFallback)
                     Graphics_Console(
@@ -211,7 +211,7 @@ void Graphics_PresentBlit() {
     GpuState_ApplyRenderState(RS_ZWRITEENABLE, 0);
     GpuState_ApplyRenderState(RS_FOGENABLE, 0);
     GpuState_ApplyRenderState(RS_COLORWRITEENABLE, 15);
-    intptr_t shader = g_GraphicsHooks.userShaderSuspend();
+    intptr_t shader = g_GraphicsUpcalls.userShaderSuspend();
     int32_t stage = g_VertexBatch.textureStage;
     g_VertexBatch.textureStage = 0;
     d->OMSetRenderTargets(1, &backBuffer, nullptr);
@@ -237,5 +237,5 @@ void Graphics_PresentBlit() {
     GpuState_Restore();
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
     RenderTarget_Apply();
-    g_GraphicsHooks.userShaderResume(shader);
+    g_GraphicsUpcalls.userShaderResume(shader);
 }

@@ -226,7 +226,7 @@ void GpuState_ApplyRenderState(int32_t index, uint32_t value) {
     switch (index) {
         case RS_ZENABLE:
             g.depthEnable = on;
-            if (!g_GraphicsHooks.isVersion2()) g.depthWrite = on;
+            if (!g_GraphicsUpcalls.isVersion2()) g.depthWrite = on;
             flags |= GPU_FLAG_DEPTH;
             break;
         case RS_FILLMODE: g.fillMode = value; flags |= GPU_FLAG_RASTER; break;

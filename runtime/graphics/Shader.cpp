@@ -689,15 +689,15 @@ bool Shader_SetUniformMatrices(int32_t handle, int32_t count, const float* matri
 void Shader_Install() {
     GameData_UnregisterChunkReader(ChunkTag("SHDR"));
     GameData_RegisterChunkReader(ChunkTag("SHDR"), ReadSHDR);
-    g_GraphicsHooks.userShaderCurrent = HookCurrent;
-    g_GraphicsHooks.userShaderProgram = HookProgram;
-    g_GraphicsHooks.userShaderBindConstants = HookBind;
-    g_GraphicsHooks.userShaderInputLayout = HookLayout;
-    g_GraphicsHooks.userShaderSetMatrices = HookMatrices;
-    g_GraphicsHooks.userShaderSuspend = HookSuspend;
-    g_GraphicsHooks.userShaderResume = HookResume;
-    g_GraphicsHooks.nativeShadersRelease = NativeShader_ReleaseAll;
-    g_GraphicsHooks.nativeShadersRecreate = NativeShader_RecreateAll;
+    g_GraphicsUpcalls.userShaderCurrent = HookCurrent;
+    g_GraphicsUpcalls.userShaderProgram = HookProgram;
+    g_GraphicsUpcalls.userShaderBindConstants = HookBind;
+    g_GraphicsUpcalls.userShaderInputLayout = HookLayout;
+    g_GraphicsUpcalls.userShaderSetMatrices = HookMatrices;
+    g_GraphicsUpcalls.userShaderSuspend = HookSuspend;
+    g_GraphicsUpcalls.userShaderResume = HookResume;
+    g_GraphicsUpcalls.nativeShadersRelease = NativeShader_ReleaseAll;
+    g_GraphicsUpcalls.nativeShadersRecreate = NativeShader_RecreateAll;
 }
 
 void Shader_Reset() { Shader_FreeAll(); }

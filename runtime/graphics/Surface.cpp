@@ -11,6 +11,7 @@
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/ViewSetup.h"
@@ -18,7 +19,6 @@
 
 AppSurfaceState g_AppSurfaceState;
 AppSurfaceFlags g_AppSurface;
-SurfacePageHooks g_SurfacePageHooks = {};
 bool g_DrawingGUI = false;
 
 namespace {
@@ -59,10 +59,10 @@ StackEntry g_Stack[SURFACE_STACK_SIZE];
 int32_t g_Depth = 0;
 bool g_DepthEnabled = true;
 
-bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersion2(); }
+bool IsVersion2() { return g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2(); }
 
 void ReleasePage(SurfaceEntry* e) {
-    if (e->texturePage >= 0 && g_SurfacePageHooks.releasePage) g_SurfacePageHooks.releasePage(e->texturePage);
+    if (e->texturePage >= 0) Texture_Free(e->texturePage);
     e->texturePage = -1;
     if (e->texture) GPUTexture_Free(e->texture);
     e->texture = nullptr;
@@ -94,7 +94,7 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id) {
         return -1;
     }
     e->texture = t;
-    e->texturePage = g_SurfacePageHooks.addPage ? g_SurfacePageHooks.addPage(t) : -1;
+    e->texturePage = Texture_CreateForSurface(t);
     e->width = width;
     e->height = height;
     if (id == g_AppSurfaceState.id) {

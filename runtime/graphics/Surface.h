@@ -44,15 +44,6 @@ extern AppSurfaceFlags g_AppSurface;
 // application surface size.
 void Surface_SetApplicationSurface(int32_t id);
 
-// What surfaces need of the texture pages: a page made for a render target
-// and its release. Without hooks a surface has no page (index -1) and is
-// drawn from its texture directly.
-struct SurfacePageHooks {
-    int32_t (*addPage)(GPUTexture* texture);
-    void (*releasePage)(int32_t page);
-};
-extern SurfacePageHooks g_SurfacePageHooks;
-
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id);
 void Surface_Free(int32_t id, bool force);
 SurfaceEntry* Surface_ReleaseTexture(int32_t id);

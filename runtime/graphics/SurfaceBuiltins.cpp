@@ -16,7 +16,7 @@ namespace {
 
 const char* const MISSING = "Trying to use non-existing surface.";
 
-bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersion2(); }
+bool IsVersion2() { return g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2(); }
 
 int32_t IntArg(int argc, RValue* args, int n) { return n < argc ? Arg_GetInt32(args, n) : 0; }
 

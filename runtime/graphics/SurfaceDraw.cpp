@@ -12,6 +12,7 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ bool Exists(RValue* args) {
     return false;
 }
 
-bool RoomRect(float* w, float* h) { return g_CameraRoomHooks.roomSize && g_CameraRoomHooks.roomSize(w, h); }
+bool RoomRect(float* w, float* h) { return g_GraphicsUpcalls.roomSize && g_GraphicsUpcalls.roomSize(w, h); }
 
 static BUILTIN(DrawSurface) {
     if (Exists(args)) Surface_Draw(S(args), F(args, 1), F(args, 2));

@@ -13,6 +13,7 @@
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/graphics/Surface.h"
 
 TextureServices g_TextureServices;
 
@@ -239,7 +240,7 @@ void Texture_FreeAll() {
     for (size_t i = 0; i < g_Pages.size(); ++i)
         if (g_Pages[i]->inUse || g_Pages[i]->gpuTexture) ReleasePage((int32_t)i);
     Texture_FreeTable();
-    g_GraphicsHooks.freeAllSurfaces();
+    Surface_FreeAll();
 }
 
 void Texture_FreeTable() {

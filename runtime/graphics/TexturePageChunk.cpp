@@ -9,6 +9,7 @@
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -82,13 +83,13 @@ bool TexturePageEntry_IsKnownInChunks(const void* pointer) {
 }
 
 void Texture_Install() {
-    g_GameDataHooks.createTexture = CreateChunkTexture;
+    g_DataFileUpcalls.createTexture = CreateChunkTexture;
     g_TextureChunkFinished = FinishChunk;
     GameData_UnregisterChunkReader(ChunkTag("TGIN"));
     GameData_UnregisterChunkReader(ChunkTag("EMBI"));
     GameData_RegisterChunkReader(ChunkTag("TGIN"), ReadTGIN);
     GameData_RegisterChunkReader(ChunkTag("EMBI"), ReadEMBI);
-    g_GraphicsHooks.texturePagesReset = ResetPages;
-    g_GraphicsHooks.texturePageFromPixels = PageFromPixels;
+    g_GraphicsUpcalls.texturePagesReset = ResetPages;
+    g_GraphicsUpcalls.texturePageFromPixels = PageFromPixels;
     g_TextureLoadManager.Init();
 }

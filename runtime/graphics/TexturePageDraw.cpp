@@ -338,7 +338,7 @@ bool TexturePageEntry_DrawTiled(TexturePageEntry* e, float xorigin, float yorigi
                                 float alpha) {
     if (!e) return false;
     if (std::fabs(xscale) < 0.0001f || std::fabs(yscale) < 0.0001f) return false;
-    bool camera3D = g_GraphicsHooks.isVersion2() && g_TextureServices.activeCamera3D();
+    bool camera3D = g_GraphicsUpcalls.isVersion2() && g_TextureServices.activeCamera3D();
     if (camera3D || (!tileH && !tileV))
         return TexturePageEntry_DrawTransformed(e, xorigin, yorigin, x, y, xscale, yscale, 0, colour, alpha) || true;
     TexturePage* p = Texture_GetForDraw(e->pageIndex);

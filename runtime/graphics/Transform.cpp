@@ -17,7 +17,7 @@ namespace {
 
 void UploadAndMark() {
     CurrentMatrices& c = g_CurrentMatrices;
-    if (g_GraphicsHooks.userShaderCurrent()) g_GraphicsHooks.userShaderSetMatrices(&c.m[0][0]);
+    if (g_GraphicsUpcalls.userShaderCurrent()) g_GraphicsUpcalls.userShaderSetMatrices(&c.m[0][0]);
     g_GpuStateCache.flags |= GPU_FLAG_TRANSFORM;
 }
 
@@ -105,13 +105,13 @@ void Graphics_ComputeGUIProjection(float* world, float* inverse, float* scaleX, 
     Matrix_Identity(world);
     Matrix_Identity(inverse);
     const DisplayState& d = g_DisplayState;
-    const GuiSettings* gui = g_GraphicsHooks.guiSettings();
+    const GuiSettings* gui = g_GraphicsUpcalls.guiSettings();
     int32_t surfaceW = 0, surfaceH = 0;
-    bool haveSurface = g_GraphicsHooks.appSurfaceSize(&surfaceW, &surfaceH);
+    bool haveSurface = g_GraphicsUpcalls.appSurfaceSize(&surfaceW, &surfaceH);
     float guiW = gui->width >= 0 ? gui->width : haveSurface ? (float)surfaceW : (float)d.windowWidth;
     float guiH = gui->height >= 0 ? gui->height : haveSurface ? (float)surfaceH : (float)d.windowHeight;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    g_GraphicsHooks.appSurfaceWindowRect(&left, &top, &right, &bottom);
+    g_GraphicsUpcalls.appSurfaceWindowRect(&left, &top, &right, &bottom);
     if (right <= left || bottom <= top) {  // no application surface placement: the whole window
         left = top = 0;
         right = d.windowWidth;

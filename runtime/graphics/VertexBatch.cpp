@@ -83,7 +83,7 @@ void ResetBatch() {
 
 uint32_t VertexFormat_Size(uint32_t format) {
     if (!(format & VERTEX_FORMAT_HANDLE_BIT)) return format;
-    if (const VertexFormatInfo* info = g_GraphicsHooks.findVertexFormat(format))
+    if (const VertexFormatInfo* info = g_GraphicsUpcalls.findVertexFormat(format))
         return info->size > 0 ? (uint32_t)info->size : 1;
     Graphics_Console("Invalid vertex format: 0x%x\n", format);
     return 1;
@@ -183,19 +183,19 @@ void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t 
     GfxProgram* program = nullptr;
     GfxInputLayout* layout = nullptr;
     bool builtIn = true;
-    if (g_GraphicsHooks.userShaderCurrent()) {
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
         builtIn = false;
-        if (GfxProgram* user = g_GraphicsHooks.userShaderProgram()) {
+        if (GfxProgram* user = g_GraphicsUpcalls.userShaderProgram()) {
             program = user;
-            g_GraphicsHooks.userShaderBindConstants();
-            layout = g_GraphicsHooks.userShaderInputLayout(format);
+            g_GraphicsUpcalls.userShaderBindConstants();
+            layout = g_GraphicsUpcalls.userShaderInputLayout(format);
             g_GpuStateCache.flags |= GPU_FLAG_BUILTIN_BUFFERS;
         } else {
             program = b.programs[PAIR_UNTEXTURED];
             layout = b.layout36;
         }
     } else if (format & VERTEX_FORMAT_HANDLE_BIT) {
-        const VertexFormatInfo* info = g_GraphicsHooks.findVertexFormat(format);
+        const VertexFormatInfo* info = g_GraphicsUpcalls.findVertexFormat(format);
         uint32_t mask = info ? info->elementMask : 0;
         int32_t pair = -1;
         if (mask == 6) pair = PAIR_UNTEXTURED;
@@ -340,7 +340,7 @@ uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
         }
         bool several = targetCount > 1;
         if (several) RenderTarget_Push();
-        intptr_t shader = g_GraphicsHooks.userShaderSuspend();
+        intptr_t shader = g_GraphicsUpcalls.userShaderSuspend();
         for (int32_t i = 0; i < targetCount; ++i) {
             if (several) {
                 for (int32_t slot = 0; slot < 4; ++slot) RenderTarget_Set(slot, nullptr);
@@ -356,7 +356,7 @@ uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
         Graphics_SetMatrix(MATRIX_VIEW, saved[1]);
         Graphics_SetMatrix(MATRIX_PROJECTION, saved[2]);
         GpuState_Restore();
-        g_GraphicsHooks.userShaderResume(shader);
+        g_GraphicsUpcalls.userShaderResume(shader);
     }
     ++g_VertexBatch.stats.clears;
     return (uint8_t)flags;

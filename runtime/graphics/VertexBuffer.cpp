@@ -12,6 +12,7 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 
 GPUTexture* (*g_VertexSubmitTexture)(const RValue* value) = nullptr;
 
@@ -196,7 +197,7 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t primitive, GPUTexture* texture
         Error_Raise("vertex_submit: vertex format invalid");
         return;
     }
-    if (!g_GraphicsHooks.userShaderCurrent() && (f->usageMask & 6) != 6) {
+    if (!g_GraphicsUpcalls.userShaderCurrent() && (f->usageMask & 6) != 6) {
         Error_Raise(
             "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you need position "
             "and colour)");
@@ -733,7 +734,7 @@ void VertexBuffer_RegisterBuiltins() {
 }
 
 void VertexBuffer_InstallHooks() {
-    g_GraphicsHooks.findVertexFormat = FindInfo;
-    g_GraphicsHooks.vertexBuffersReleaseAll = VertexBuffer_ReleaseAllFrozen;
+    g_GraphicsUpcalls.findVertexFormat = FindInfo;
+    g_GraphicsUpcalls.vertexBuffersReleaseAll = VertexBuffer_ReleaseAllFrozen;
     Buffer_SetGraphicsHooks(&g_BufferHooks);
 }

@@ -1,7 +1,7 @@
 // The eight views of a room as the drawing code uses them: whether each is
 // drawn, its port in the application surface, the surface it may draw into
 // instead and the camera it looks through. The records belong to the room;
-// the room module hands them over through g_ViewHost.
+// the room module hands them over through g_GraphicsUpcalls.currentViews.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,6 @@ struct RoomView {
 };
 
 constexpr int32_t VIEW_COUNT = 8;
-
-struct ViewHost {
-    // The current room's eight views; null without a current room.
-    RoomView* (*currentViews)();
-};
-extern ViewHost g_ViewHost;
 
 // The view record for a view number; numbers outside 0..7 mean view 0.
 // Null without a current room.

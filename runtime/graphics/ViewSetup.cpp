@@ -19,7 +19,6 @@
 
 int32_t g_SharedViewCameraId = -1;
 float g_ViewPortScaleX = 1, g_ViewPortScaleY = 1;
-ViewSetupHooks g_ViewSetupHooks = {};
 
 namespace {
 
@@ -34,8 +33,8 @@ struct CachedView {
 };
 CachedView g_Cache[16];
 
-int64_t FrameCount() { return g_ViewSetupHooks.frameCount ? g_ViewSetupHooks.frameCount() : 0; }
-bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersion2(); }
+int64_t FrameCount() { return g_GraphicsUpcalls.frameCount ? g_GraphicsUpcalls.frameCount() : 0; }
+bool IsVersion2() { return g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2(); }
 
 bool Near(float a, float b) { return std::fabs((double)a - (double)b) <= 1e-5; }
 
@@ -137,9 +136,9 @@ CCamera* Camera_SetupSharedRectView(float x, float y, float w, float h, float an
 }
 
 void Views_Update() {
-    RoomView* views = g_ViewHost.currentViews ? g_ViewHost.currentViews() : nullptr;
+    RoomView* views = g_GraphicsUpcalls.currentViews ? g_GraphicsUpcalls.currentViews() : nullptr;
     if (!views) return;
-    if (!g_ViewSetupHooks.viewsEnabled || !g_ViewSetupHooks.viewsEnabled()) {
+    if (!g_GraphicsUpcalls.viewsEnabled || !g_GraphicsUpcalls.viewsEnabled()) {
         for (int v = 0; v < VIEW_COUNT; ++v) ViewMouse_Unregister(v);
         return;
     }
@@ -174,11 +173,11 @@ void Views_Update() {
 }
 
 void AppSurface_NeededSize(int32_t* width, int32_t* height) {
-    RoomView* views = g_ViewHost.currentViews ? g_ViewHost.currentViews() : nullptr;
+    RoomView* views = g_GraphicsUpcalls.currentViews ? g_GraphicsUpcalls.currentViews() : nullptr;
     float rw = 0, rh = 0;
-    if (g_CameraRoomHooks.roomSize) g_CameraRoomHooks.roomSize(&rw, &rh);
+    if (g_GraphicsUpcalls.roomSize) g_GraphicsUpcalls.roomSize(&rw, &rh);
     int32_t w = (int32_t)rw, h = (int32_t)rh;
-    if (views && g_ViewSetupHooks.viewsEnabled && g_ViewSetupHooks.viewsEnabled()) {
+    if (views && g_GraphicsUpcalls.viewsEnabled && g_GraphicsUpcalls.viewsEnabled()) {
         w = h = 8;
         for (int v = 0; v < VIEW_COUNT; ++v) {
             if (!views[v].visible) continue;

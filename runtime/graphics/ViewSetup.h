@@ -12,14 +12,6 @@ extern int32_t g_SharedViewCameraId;
 // Every view port is multiplied by these when it becomes a viewport.
 extern float g_ViewPortScaleX, g_ViewPortScaleY;
 
-// What the view update needs of the room beyond its views (View.h) and size
-// (Camera.h): whether it uses views, and the runner's frame counter.
-struct ViewSetupHooks {
-    bool (*viewsEnabled)();
-    int64_t (*frameCount)();
-};
-extern ViewSetupHooks g_ViewSetupHooks;
-
 // The view being drawn or updated (view_current); 0 outside the views.
 int32_t Global_GetViewCurrent();
 void Global_SetViewCurrent(int32_t view);

@@ -77,12 +77,12 @@ BUILTIN(F_window_get_visible_rects) {
 }
 BUILTIN(F_window_mouse_get_x) {
     int32_t x = 0, y = 0;
-    g_GraphicsHooks.clientMouse(&x, &y);
+    g_GraphicsUpcalls.clientMouse(&x, &y);
     SetReal(result, x);
 }
 BUILTIN(F_window_mouse_get_y) {
     int32_t x = 0, y = 0;
-    g_GraphicsHooks.clientMouse(&x, &y);
+    g_GraphicsUpcalls.clientMouse(&x, &y);
     SetReal(result, y);
 }
 BUILTIN(F_window_mouse_set) {
@@ -91,14 +91,14 @@ BUILTIN(F_window_mouse_set) {
 }
 BUILTIN(F_window_view_mouse_get_x) {
     NEED(1, window_view_mouse_get_x);
-    SetReal(result, g_GraphicsHooks.viewMouseX(Arg_GetInt32(args, 0)));
+    SetReal(result, g_GraphicsUpcalls.viewMouseX(Arg_GetInt32(args, 0)));
 }
 BUILTIN(F_window_view_mouse_get_y) {
     NEED(1, window_view_mouse_get_y);
-    SetReal(result, g_GraphicsHooks.viewMouseY(Arg_GetInt32(args, 0)));
+    SetReal(result, g_GraphicsUpcalls.viewMouseY(Arg_GetInt32(args, 0)));
 }
-BUILTIN(F_window_views_mouse_get_x) { SetReal(result, g_GraphicsHooks.roomMouseX(0)); }
-BUILTIN(F_window_views_mouse_get_y) { SetReal(result, g_GraphicsHooks.roomMouseY(0)); }
+BUILTIN(F_window_views_mouse_get_x) { SetReal(result, g_GraphicsUpcalls.roomMouseX(0)); }
+BUILTIN(F_window_views_mouse_get_y) { SetReal(result, g_GraphicsUpcalls.roomMouseY(0)); }
 BUILTIN(F_display_get_width) { SetReal(result, Display_GetWidth()); }
 BUILTIN(F_display_get_height) { SetReal(result, Display_GetHeight()); }
 BUILTIN(F_display_get_frequency) { SetReal(result, g_FrameTiming.refreshRate); }

@@ -512,14 +512,14 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     // it by an exception (which also releases the run's stack and locals).
     struct RunScope {
         InterpreterContext* ctx;
-        RValue* savedArgs = g_VMCurrentArgs;
-        int32_t savedCount = g_VMCurrentArgCount;
-        intptr_t savedOwner = g_CurrentArrayOwner;
+        SavedGlobal<RValue*> args{g_VMCurrentArgs};
+        SavedGlobal<int32_t> count{g_VMCurrentArgCount};
+        SavedGlobal<intptr_t> owner{g_CurrentArrayOwner};
         bool finished = false;
         void RestoreCaller() {
-            g_VMCurrentArgs = savedArgs;
-            g_VMCurrentArgCount = savedCount;
-            g_CurrentArrayOwner = savedOwner;
+            args.Restore();
+            count.Restore();
+            owner.Restore();
         }
         void Leave() {
             g_Current = ctx->previous;

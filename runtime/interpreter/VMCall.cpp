@@ -25,6 +25,7 @@
 #include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace vm {
 
@@ -87,8 +88,11 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
                     int32_t reads, int32_t profileId = -1) {
     ProfileScope marker(PROFILE_KIND_BUILTIN, profileId);
     RValue result = RValue_Undefined();
-    const char* savedName = g_CurrentBuiltinName;
-    intptr_t savedOwner = g_CurrentArrayOwner;
+    // A routine that raises an error leaves by an exception: the caller's
+    // name, owner and call pointer come back either way.
+    SavedGlobal<const char*> savedName(g_CurrentBuiltinName);
+    SavedGlobal<intptr_t> savedOwner(g_CurrentArrayOwner);
+    SavedGlobal<uint8_t*> savedCallSp(g_CallSp);
     g_CurrentBuiltinName = name ? name : "";
     StackTraceScope trace(name ? name : "", -1);
     OwnerScope owner(nullptr);
@@ -105,9 +109,9 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
     }
     g_CallSp = sp;
     routine(&result, (CInstance*)ctx->self, (CInstance*)ctx->other, n, (n > 0 || copied) ? args : nullptr);
-    g_CallSp = nullptr;
-    g_CurrentBuiltinName = savedName;
-    g_CurrentArrayOwner = savedOwner;
+    savedCallSp.Restore();
+    savedName.Restore();
+    savedOwner.Restore();
     if (g_Unwinding) {
         RValue_Free(&result);
         return sp;
@@ -586,7 +590,7 @@ uint8_t* Skip(uint8_t* sp, uint32_t w, InterpreterContext* ctx) {
 }
 
 bool Usable(QVObjectBase* o) {
-    return o && !(g_TargetHooks.isMarked && g_TargetHooks.isMarked(o));
+    return o && !(g_ValuesUpcalls.isMarked && g_ValuesUpcalls.isMarked(o));
 }
 
 }  // namespace
@@ -1065,8 +1069,8 @@ bool BreakpointHolds(const uint8_t* address) {
     for (int i = 0; i < VM_BREAKPOINT_SLOTS - 1; ++i)
         if (g_Breakpoints[i].address == (uint64_t)(uintptr_t)address) entry = &g_Breakpoints[i];
     if (!entry || !entry->condition || entry->conditionSize <= 0) return true;
-    bool savedSuppress = g_ErrorSuppress;
-    bool savedPending = g_ErrorPending;
+    SavedGlobal<bool> savedSuppress(g_ErrorSuppress);
+    SavedGlobal<bool> savedPending(g_ErrorPending);
     g_ErrorSuppress = true;
     g_ErrorPending = false;
     RValue value = RValue_Undefined();
@@ -1079,8 +1083,6 @@ bool BreakpointHolds(const uint8_t* address) {
     failed = failed || g_ErrorPending;
     bool holds = failed || RValue_ToReal(&value) > 0.5;
     RValue_Free(&value);
-    g_ErrorSuppress = savedSuppress;
-    g_ErrorPending = savedPending;
     return holds;
 }
 

@@ -32,6 +32,22 @@ extern const uint32_t kStackWidth[16];
 
 constexpr uint32_t FRAME_CHECK = 0xAABBCCDDu;
 
+// Keeps a global's value for the length of a scope and puts it back when the
+// scope ends, however it ends: a script error leaves by an exception and
+// must find the interpreter's state as the caller had it. Restore() puts it
+// back early, where a path needs the caller's value before it finishes.
+template <class T>
+struct SavedGlobal {
+    T& place;
+    T saved;
+    explicit SavedGlobal(T& global) : place(global), saved(global) {}
+    ~SavedGlobal() { place = saved; }
+    void Restore() { place = saved; }
+    SavedGlobal(const SavedGlobal&) = delete;
+    SavedGlobal& operator=(const SavedGlobal&) = delete;
+};
+
+
 struct TryRecord {
     TryRecord* previous;
     QVObjectBase* self;

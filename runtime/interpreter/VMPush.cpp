@@ -16,6 +16,7 @@
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace vm {
 
@@ -73,7 +74,7 @@ const char* NameOf(int32_t scope, int32_t id) {
 
 QVObjectBase* FirstActive(int32_t target) {
     QVObjectBase* o = Instance_FindFirst(target);
-    if (o && g_TargetHooks.isMarked && g_TargetHooks.isMarked(o)) return nullptr;
+    if (o && g_ValuesUpcalls.isMarked && g_ValuesUpcalls.isMarked(o)) return nullptr;
     return o;
 }
 
@@ -363,7 +364,7 @@ void ReportRead(const VarRef& r, bool ok, const RValue& out, InterpreterContext*
         VM_Error(ctx, "Push :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)", r.index,
                  g_ArrayIndexError.length, r.scope, NameOf(r.scope, r.id), r.id, r.index);
     } else if (g_InstanceNotFound) {
-        const char* objectName = g_TargetHooks.objectName ? g_TargetHooks.objectName(r.scope) : nullptr;
+        const char* objectName = g_ValuesUpcalls.objectName ? g_ValuesUpcalls.objectName(r.scope) : nullptr;
         VM_Error(ctx, "Unable to find any instance for object index '%d' name '%s'", r.scope,
                  objectName ? objectName : "<undefined>");
     } else {

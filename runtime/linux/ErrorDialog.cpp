@@ -11,6 +11,7 @@
 
 #include "runtime/core/ErrorContext.h"
 #include "runtime/values/ErrorReport.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ int SdlBox(const char* caption, const char* text, bool withIgnore) {
 void SdlClipboard(const char* text) { SDL_SetClipboardText(text); }
 
 ErrorDialogBackend g_Backend = {SdlBox, SdlClipboard};
-
-// Runtime errors (values/ErrorReport.h) show this dialog and post their quit
-// request here; installed as the program starts, so every program that links
-// the dialog uses it.
-[[maybe_unused]] const bool g_DialogInstalled = [] {
-    Error_SetDialogHooks({ErrorDialog_Show, Platform_PostQuit});
-    return true;
-}();
 
 void SleepMilliseconds(long ms) {
     struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
@@ -179,4 +172,9 @@ bool Crash_InstallHandlers() {
     for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS})
         if (sigaction(signal, &action, nullptr) != 0) ok = false;
     return ok;
+}
+
+void ErrorDialog_Install() {
+    g_ValuesUpcalls.showErrorDialog = ErrorDialog_Show;
+    g_ValuesUpcalls.postQuit = Platform_PostQuit;
 }

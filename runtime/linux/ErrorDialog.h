@@ -40,6 +40,10 @@ ErrorDialogBackend ErrorDialog_SetBackend(ErrorDialogBackend backend);
 // when it cannot be shown.
 int ErrorDialog_Show(ErrorForm* form);
 
+// Runtime errors (values/ErrorReport.h) show this dialog and post their quit
+// request through it from here on; the program installs it as it starts.
+void ErrorDialog_Install();
+
 // Handles one button of the dialog. Answers true when the button ends the
 // dialog, with *result 1 for Abort and 0 for Ignore.
 bool ErrorDialog_Command(ErrorForm* form, int buttonId, int* result);

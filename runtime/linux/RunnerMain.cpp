@@ -32,6 +32,7 @@
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/linux/RunnerGraphics.h"
 #include "runtime/core/JobWorkerPool.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -71,9 +72,10 @@ bool ChooseGameFile(char* path, size_t capacity) {
 }
 
 void InstallPlatformHooks() {
-    if (!g_GameDataHooks.registerBuiltins) g_GameDataHooks.registerBuiltins = Runner_RegisterAllBuiltins;
+    ErrorDialog_Install();
+    if (!g_DataFileUpcalls.registerBuiltins) g_DataFileUpcalls.registerBuiltins = Runner_RegisterAllBuiltins;
     // Headless runs never ask: without a game they end with the message.
-    g_GameDataHooks.chooseGameFile = Headless() ? nullptr : ChooseGameFile;
+    g_DataFileUpcalls.chooseGameFile = Headless() ? nullptr : ChooseGameFile;
     g_RunnerPlatform.createWindow = CreateWindowStep;
     g_RunnerPlatform.processMessages = Runner_ProcessMessages;
     g_RunnerPlatform.showSplash = SplashStep;

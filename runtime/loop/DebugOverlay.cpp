@@ -194,8 +194,8 @@ void DebugOverlay_Reset() {
 }
 
 void DebugOverlay_Install() {
-    g_GraphicsHooks.overlayBeginFrame = OverlayBegin;
-    g_GraphicsHooks.overlayDraw = OverlayDraw;
+    g_GraphicsUpcalls.overlayBeginFrame = OverlayBegin;
+    g_GraphicsUpcalls.overlayDraw = OverlayDraw;
 }
 
 // ---------------------------------------------------------------------------

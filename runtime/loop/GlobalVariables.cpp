@@ -37,7 +37,7 @@
 #include "runtime/datafile/RoomData.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/rooms/BuiltinTable.h"
-
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -558,8 +558,8 @@ void FreeCaption(RValue& caption) {
 }  // namespace
 
 void GlobalVariables_Install() {
-    g_GlobalVariableHooks.get = HookGet;
-    g_GlobalVariableHooks.set = HookSet;
+    g_RoomsUpcalls.globalGet = HookGet;
+    g_RoomsUpcalls.globalSet = HookSet;
 }
 
 void GlobalVariables_Reset() {

@@ -1,11 +1,11 @@
 // The runner state behind the global builtin variables (room, score, lives,
-// views, clocks, the current event …), answered through g_GlobalVariableHooks.
+// views, clocks, the current event …), answered through g_RoomsUpcalls.
 // Values owned by modules that have not landed keep the value last written.
 #pragma once
 
 #include <cstdint>
 
-// Installs the getters and setters into g_GlobalVariableHooks.
+// Installs the getters and setters into g_RoomsUpcalls.
 void GlobalVariables_Install();
 // Start values of a pass (score 0, lives -1, health 100, captions, …).
 void GlobalVariables_Reset();

@@ -9,8 +9,7 @@
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/MemoryManager.h"
-
-HighScoreTextHooks g_HighScoreTextHooks;
+#include "runtime/loop/RunLoop.h"
 
 namespace {
 
@@ -156,18 +155,18 @@ BUILTIN(HighscoreValue) {
 }
 
 BUILTIN(DrawHighscore) {
-    if (argc < 4 || !g_HighScoreTextHooks.draw) return;
+    if (argc < 4 || !g_RunnerPlatform.drawText) return;
     int32_t x1 = Arg_GetInt32(args, 0), y1 = Arg_GetInt32(args, 1), x2 = Arg_GetInt32(args, 2),
             y2 = Arg_GetInt32(args, 3);
     int32_t row = (y2 - y1) / 10;
     for (int32_t place = 1; place <= 10; ++place) {
         float y = (float)(y1 + (place - 1) * row);
         const char* name = HighScore_GetName(place);
-        g_HighScoreTextHooks.draw((float)x1, y, name ? name : "");
+        g_RunnerPlatform.drawText((float)x1, y, name ? name : "");
         char value[16];
         std::snprintf(value, sizeof value, "%d", HighScore_GetValue(place));
-        float w = g_HighScoreTextHooks.width ? g_HighScoreTextHooks.width(value) : 0;
-        g_HighScoreTextHooks.draw((float)x2 - w, y, value);
+        float w = g_RunnerPlatform.textWidth ? g_RunnerPlatform.textWidth(value) : 0;
+        g_RunnerPlatform.drawText((float)x2 - w, y, value);
     }
 }
 

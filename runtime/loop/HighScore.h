@@ -29,11 +29,4 @@ bool HighScore_Changed();
 std::vector<uint8_t> HighScore_Encode();
 bool HighScore_Decode(const uint8_t* data, size_t size, std::string* error);
 
-// What draw_highscore needs of the text module.
-struct HighScoreTextHooks {
-    void (*draw)(float x, float y, const char* text) = nullptr;
-    float (*width)(const char* text) = nullptr;
-};
-extern HighScoreTextHooks g_HighScoreTextHooks;
-
 void HighScore_RegisterBuiltins();

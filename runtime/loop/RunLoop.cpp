@@ -23,8 +23,7 @@
 #include "runtime/core/Support_Various.h"
 #include "runtime/extensions/Extension_Class.h"
 
-
-RunnerPlatformHooks g_RunnerPlatform = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+RunnerPlatformHooks g_RunnerPlatform = {};
 bool g_Running = false;
 FrameClock g_GameClock;
 PacingSettings g_Pacing;

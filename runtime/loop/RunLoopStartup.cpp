@@ -38,6 +38,7 @@
 #include "runtime/core/Support_Various.h"
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 void Method_ResetForTests();
 void RunLoop_InstallInputHost();
@@ -81,11 +82,11 @@ bool Runner_Startup(const char* gameFile) {
     if (Variable_BuiltinCount() == 0) Variable_InitBuiltins();
     GlobalVariables_Install();
     Runner_InstallModules();
-    if (g_GameDataHooks.registerBuiltins != RegisterBuiltinGroups) {
-        g_OtherBuiltins = g_GameDataHooks.registerBuiltins;
-        g_GameDataHooks.registerBuiltins = RegisterBuiltinGroups;
+    if (g_DataFileUpcalls.registerBuiltins != RegisterBuiltinGroups) {
+        g_OtherBuiltins = g_DataFileUpcalls.registerBuiltins;
+        g_DataFileUpcalls.registerBuiltins = RegisterBuiltinGroups;
     }
-    if (!g_GameDataHooks.gamePrepare) g_GameDataHooks.gamePrepare = Game_Prepare;
+    if (!g_DataFileUpcalls.gamePrepare) g_DataFileUpcalls.gamePrepare = Game_Prepare;
     if (!RunnerLoadGame(gameFile)) return false;
 
     DebugConsole.Output("Get Resolution\n");
@@ -129,7 +130,7 @@ bool Runner_Startup(const char* gameFile) {
 
 bool Runner_StartLoadedGame() {
     GlobalVariables_Install();
-    if (!g_GameDataHooks.gamePrepare) g_GameDataHooks.gamePrepare = Game_Prepare;
+    if (!g_DataFileUpcalls.gamePrepare) g_DataFileUpcalls.gamePrepare = Game_Prepare;
     g_GameMajorVersion = (int32_t)g_GameHeader.majorVersion;
     g_ErrorContext.headerMajorVersion = (int32_t)g_GameHeader.majorVersion;
     GlobalVariables_Reset();
@@ -233,7 +234,7 @@ void Runner_ShutdownGame() {
     Function_Reset();
     Variable_ResetBuiltins();
     Variable_InitNameTables(0, 0);
-    g_GameDataHooks.registerBuiltins = g_OtherBuiltins;
+    g_DataFileUpcalls.registerBuiltins = g_OtherBuiltins;
     g_OtherBuiltins = nullptr;
     Profiler_Shutdown();
 }

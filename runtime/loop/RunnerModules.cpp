@@ -15,6 +15,7 @@
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureGroup.h"
@@ -56,6 +57,10 @@
 #include "runtime/interpreter/VM.h"
 #include "runtime/datafile/VMCodeTable.h"
 #include "runtime/extensions/Extension_Class.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/sprites/SpritesUpcalls.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 
 namespace {
 
@@ -206,6 +211,7 @@ void Runner_InstallModules() {
     Timeline_InstallReader();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
+    Object_InstallLoadSteps();
     Extension_Install(g_CommandLineSettings.extensionCallsOff);
     g_CodeInterpreter = Interpret;
 
@@ -215,26 +221,22 @@ void Runner_InstallModules() {
     static bool checkedModeListened = false;
     if (!checkedModeListened) Runner_AddReleaseModeListener(CheckedModeChanged);
     checkedModeListened = true;
-    // Surfaces keep their own render targets; they leave with the textures.
-    g_GraphicsHooks.freeAllSurfaces = Surface_FreeAll;
-    // A surface is drawn and named as a texture page over its render target.
-    g_SurfacePageHooks.addPage = Texture_CreateForSurface;
-    g_SurfacePageHooks.releasePage = Texture_Free;
 
     // Rooms as the other modules see them.
-    g_CollisionRoomHooks.roomIsCurrent = RoomIsCurrent;
-    g_CollisionRoomHooks.forEachActive = ForEachActive;
-    g_CollisionRoomHooks.forEachDeactivated = ForEachDeactivated;
-    g_CameraRoomHooks.roomSize = RoomSize;
-    g_CameraRoomHooks.viewCameraId = ViewCameraId;
-    g_CameraRoomHooks.roomPersistent = RoomPersistent;
-    g_ViewHost.currentViews = CurrentViews;
-    g_ViewSetupHooks.viewsEnabled = ViewsEnabled;
-    g_ViewSetupHooks.frameCount = FrameCount;
+    g_RoomsUpcalls.roomIsCurrent = RoomIsCurrent;
+    g_RoomsUpcalls.forEachActive = ForEachActive;
+    g_RoomsUpcalls.forEachDeactivated = ForEachDeactivated;
+    g_GraphicsUpcalls.roomSize = RoomSize;
+    g_GraphicsUpcalls.viewCameraId = ViewCameraId;
+    g_GraphicsUpcalls.roomPersistent = RoomPersistent;
+    g_GraphicsUpcalls.currentViews = CurrentViews;
+    g_GraphicsUpcalls.viewsEnabled = ViewsEnabled;
+    g_GraphicsUpcalls.cameraTargetPosition = Instance_FollowedPosition;
+    g_GraphicsUpcalls.frameCount = FrameCount;
 
     g_SpriteMetric = SpriteMetric;
-    g_SpriteInstanceHooks.imageIndex = Instance_GetImageIndex;
-    g_SpriteInstanceHooks.spriteChanged = Sprite_InvalidateInstanceBBoxes;
+    g_SpritesUpcalls.imageIndex = Instance_GetImageIndex;
+    g_SpritesUpcalls.spriteChanged = Sprite_InvalidateInstanceBBoxes;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 
@@ -244,16 +246,16 @@ void Runner_InstallModules() {
     // Debug mode shows the physics world's failed checks to the player.
     if (g_CommandLineSettings.debugMode) Physics_InstallAssertHandler();
     else Physics_RemoveAssertHandler();
-    g_GameDataHooks.audioInit = Audio_Init;
-    g_GameDataHooks.audioStart = Audio_PrepareSounds;
+    g_DataFileUpcalls.audioInit = Audio_Init;
+    g_DataFileUpcalls.audioStart = Audio_PrepareSounds;
 
     FunctionResource_InstallHooks();
-    g_ResourceTableHooks.appendRoom = Room_Append;
-    g_ResourceTableHooks.addObject = Object_Add;
-    g_DebugHooks.resourceCounts = ResourceCounts;
-    g_GraphicsHooks.isVersion2 = IsVersionTwo;
-    g_RoomDrawHooks.cursorSprite = Global_GetCursorSprite;
-    g_RoomDrawHooks.cursorFrame = CursorFrame;
+    g_BuiltinsUpcalls.appendRoom = Room_Append;
+    g_BuiltinsUpcalls.addObject = Object_Add;
+    g_BuiltinsUpcalls.resourceCounts = ResourceCounts;
+    g_GraphicsUpcalls.isVersion2 = IsVersionTwo;
+    g_RoomsUpcalls.cursorSprite = Global_GetCursorSprite;
+    g_RoomsUpcalls.cursorFrame = CursorFrame;
     Gamepad_SetWindowActiveQuery(WindowActive);
     Runner_InstallAsyncDelivery();
 }

@@ -17,9 +17,9 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 ScriptArguments g_ScriptArguments = {nullptr, 0};
-GlobalVariableHooks g_GlobalVariableHooks;
 
 double (*g_SpriteMetric)(int32_t sprite, int which) = nullptr;
 
@@ -370,7 +370,7 @@ std::map<std::string, RValue>& Fallback() {
 }
 
 bool GlobalGet(const char* name, int32_t index, RValue* out) {
-    if (g_GlobalVariableHooks.get && g_GlobalVariableHooks.get(name, index, out)) return true;
+    if (g_RoomsUpcalls.globalGet && g_RoomsUpcalls.globalGet(name, index, out)) return true;
     auto it = Fallback().find(name);
     if (it != Fallback().end()) {
         RValue_Copy(out, &it->second);
@@ -380,7 +380,7 @@ bool GlobalGet(const char* name, int32_t index, RValue* out) {
 }
 
 bool GlobalSet(const char* name, int32_t index, const RValue* value) {
-    if (g_GlobalVariableHooks.set && g_GlobalVariableHooks.set(name, index, value)) return true;
+    if (g_RoomsUpcalls.globalSet && g_RoomsUpcalls.globalSet(name, index, value)) return true;
     RValue& slot = Fallback()[name];
     if (slot.kind == 0 && slot.v64 == 0 && slot.flags == 0) slot = RValue_Undefined();
     RValue_Assign(&slot, value);

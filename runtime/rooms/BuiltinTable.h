@@ -34,14 +34,6 @@ struct ScriptArgumentsScope {
     ~ScriptArgumentsScope() { g_ScriptArguments = saved; }
 };
 
-// Global runner state that the global group reads and writes. The runner's
-// modules keep their own state; these hooks let them answer as they land.
-struct GlobalVariableHooks {
-    bool (*get)(const char* name, int32_t index, RValue* out) = nullptr;
-    bool (*set)(const char* name, int32_t index, const RValue* value) = nullptr;
-};
-extern GlobalVariableHooks g_GlobalVariableHooks;
-
 // Sprite size and origin for sprite_width and its kin (0 width, 1 height,
 // 2 x origin, 3 y origin); installed by the sprite module's owner.
 extern double (*g_SpriteMetric)(int32_t sprite, int which);

@@ -12,8 +12,8 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Object_Lists.h"
 #include "runtime/rooms/RTree.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
-CollisionRoomHooks g_CollisionRoomHooks;
 bool g_CollisionRollbackSession = false;
 uint32_t g_CollisionOptionFlags = 0;
 
@@ -214,17 +214,17 @@ void RollbackObjectPairs(CollisionEventFn perform) {
 // Room access
 
 bool Collision_RoomIsCurrent() {
-    return g_CollisionRoomHooks.roomIsCurrent ? g_CollisionRoomHooks.roomIsCurrent() : true;
+    return g_RoomsUpcalls.roomIsCurrent ? g_RoomsUpcalls.roomIsCurrent() : true;
 }
 
 void Collision_ForEachActive(CollisionInstanceFn fn, void* context) {
-    if (g_CollisionRoomHooks.forEachActive) g_CollisionRoomHooks.forEachActive(fn, context);
+    if (g_RoomsUpcalls.forEachActive) g_RoomsUpcalls.forEachActive(fn, context);
     else DefaultForEach(fn, context, false);
 }
 
 static void ForEachDeactivated(CollisionInstanceFn fn, void* context) {
-    if (g_CollisionRoomHooks.forEachDeactivated) g_CollisionRoomHooks.forEachDeactivated(fn, context);
-    else if (!g_CollisionRoomHooks.forEachActive) DefaultForEach(fn, context, true);
+    if (g_RoomsUpcalls.forEachDeactivated) g_RoomsUpcalls.forEachDeactivated(fn, context);
+    else if (!g_RoomsUpcalls.forEachActive) DefaultForEach(fn, context, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +296,7 @@ void Collision_FlushDirty() {
             if (inst->skeleton) {
                 const CollisionBox kept = Instance_GetBox(inst);
                 CollisionBox posed;
-                if (g_CollisionSkeletonHooks.boundingBox && g_CollisionSkeletonHooks.boundingBox(inst, &posed)) {
+                if (g_RoomsUpcalls.skeletonBoundingBox && g_RoomsUpcalls.skeletonBoundingBox(inst, &posed)) {
                     inst->bboxLeft = posed.left;
                     inst->bboxTop = posed.top;
                     inst->bboxRight = posed.right;

@@ -24,7 +24,7 @@
 // positions, the events run both ways, and solid ones take their motion again
 // and go back once more when they still meet.
 //
-// The room's lists come through g_CollisionRoomHooks (the room module sets
+// The room's lists come through g_RoomsUpcalls (the room module sets
 // them); while unset, the instance-id map stands for the active list, in id
 // order.
 #pragma once
@@ -38,15 +38,6 @@ class RTree;
 struct ObjectDefinition;
 
 using CollisionInstanceFn = bool (*)(CInstance* inst, void* context);  // false stops the walk
-
-struct CollisionRoomHooks {
-    bool (*roomIsCurrent)() = nullptr;
-    // The room's active instances in list order.
-    void (*forEachActive)(CollisionInstanceFn fn, void* context) = nullptr;
-    // The room's deactivated instances.
-    void (*forEachDeactivated)(CollisionInstanceFn fn, void* context) = nullptr;
-};
-extern CollisionRoomHooks g_CollisionRoomHooks;
 
 bool Collision_RoomIsCurrent();
 void Collision_ForEachActive(CollisionInstanceFn fn, void* context);

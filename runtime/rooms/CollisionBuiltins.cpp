@@ -12,6 +12,7 @@
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/MotionPlanning.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ static BUILTIN(F_MoveSnap) {
 // Motion planning. The path variants first check that the path exists.
 bool PathArg(const RValue* args, int n, int32_t* path) {
     *path = Arg_GetInt32(args, n);
-    if (g_MotionPathHooks.exists && g_MotionPathHooks.exists(*path)) return true;
+    if (g_RoomsUpcalls.pathExists && g_RoomsUpcalls.pathExists(*path)) return true;
     Error_Raise("Trying to assign to a non-existing path.");
     return false;
 }

@@ -99,19 +99,6 @@ CInstance* FollowedInstance(int32_t target) {
     return (inst && !(inst->instanceFlags & INSTANCE_INACTIVE_MASK)) ? inst : nullptr;
 }
 
-bool FollowedPosition(int32_t target, float* x, float* y) {
-    CInstance* inst = FollowedInstance(target);
-    if (!inst) return false;
-    *x = inst->x;
-    *y = inst->y;
-    return true;
-}
-
-// Cameras find the instance they follow through the instance map, so the
-// lookup is installed together with the map: it is there whenever instances
-// can be.
-[[maybe_unused]] const bool g_CameraTargetsInstalled = (g_CameraTargetHooks.position = FollowedPosition, true);
-
 }  // namespace
 
 void PendingList_AddOnce(std::vector<CInstance*>& list, CInstance* inst) {
@@ -432,4 +419,12 @@ bool WithList_AppendOnce(CInstance* inst) {
     head.previous = &inst->withNode;
     inst->withNode.list = &head;
     return was;
+}
+
+bool Instance_FollowedPosition(int32_t target, float* x, float* y) {
+    CInstance* inst = FollowedInstance(target);
+    if (!inst) return false;
+    *x = inst->x;
+    *y = inst->y;
+    return true;
 }

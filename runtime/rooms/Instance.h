@@ -128,6 +128,10 @@ CInstance* Instance_SelfOrError(QVObjectBase* self);
 QVObjectBase* Instance_GetSharedPrototype();
 void Instance_ResetSharedPrototype();
 
+// The position of the instance a camera follows (a target below 100000 is an
+// object index: its first live instance; else a live instance's id); false
+// when there is none.
+bool Instance_FollowedPosition(int32_t target, float* x, float* y);
 void Instance_SetObject(CInstance* inst, int32_t objectIndex, bool addToLists);
 void Instance_ChangeObject(CInstance* inst, int32_t objectIndex);
 void Instance_ApplyObjectChange(CInstance* inst);

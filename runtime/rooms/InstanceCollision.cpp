@@ -6,8 +6,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/rooms/Collision.h"
-
-CollisionSkeletonHooks g_CollisionSkeletonHooks;
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ bool Extents(const CInstance* inst, const CollisionSpriteInfo& info, int32_t spr
 // The skeleton hook that opens every test: a posed skeleton box replaces the
 // instance's box; otherwise an out-of-date box is recomputed.
 void SkeletonHook(CInstance* inst) {
-    if (inst->skeleton && g_CollisionSkeletonHooks.boundingBox) {
+    if (inst->skeleton && g_RoomsUpcalls.skeletonBoundingBox) {
         CollisionBox b;
-        if (g_CollisionSkeletonHooks.boundingBox(inst, &b)) {
+        if (g_RoomsUpcalls.skeletonBoundingBox(inst, &b)) {
             inst->bboxLeft = b.left;
             inst->bboxTop = b.top;
             inst->bboxRight = b.right;
@@ -73,7 +72,7 @@ bool PreciseWanted(const CInstance* inst, bool precise) {
 
 bool SkeletonShape(CInstance* inst, CollisionShape shape, float a, float b, float c, float d) {
     const float coords[4] = {a, b, c, d};
-    return g_CollisionSkeletonHooks.collideShape ? g_CollisionSkeletonHooks.collideShape(inst, shape, coords) : true;
+    return g_RoomsUpcalls.skeletonCollideShape ? g_RoomsUpcalls.skeletonCollideShape(inst, shape, coords) : true;
 }
 
 // Projections of four corners on an axis.
@@ -418,6 +417,6 @@ bool Instance_CollidesSkeleton(CInstance* a, CInstance* b, bool precise) {
     CollisionSpriteInfo ia;
     const bool aPrecise = Instance_CollisionSpriteInfo(a, &ia) && ia.collisionKind == COLLISION_KIND_PRECISE;
     if (!aPrecise && ib.collisionKind != COLLISION_KIND_PRECISE) return true;
-    if (!g_CollisionSkeletonHooks.collideInstance) return true;
-    return g_CollisionSkeletonHooks.collideInstance(a, b, b->skeleton != nullptr);
+    if (!g_RoomsUpcalls.skeletonCollideInstance) return true;
+    return g_RoomsUpcalls.skeletonCollideInstance(a, b, b->skeleton != nullptr);
 }

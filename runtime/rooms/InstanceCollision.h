@@ -20,7 +20,7 @@
 //
 // The sprite module answers for sprite geometry and masks through
 // g_CollisionMaskHooks (sprites/Sprite_Collision.h), skeleton-animated
-// instances through g_CollisionSkeletonHooks; while a hook is missing the
+// instances through g_RoomsUpcalls; while a hook is missing the
 // answer is the bounding-box one (no sprite: the box collapses to the
 // position).
 #pragma once
@@ -33,16 +33,6 @@ class CInstance;
 
 // Shapes handed to the skeleton's tests.
 enum class CollisionShape : int32_t { Point, Rect, Ellipse, Line };
-
-struct CollisionSkeletonHooks {
-    // The posed box of an instance with a skeleton state; false to use its sprite.
-    bool (*boundingBox)(CInstance* inst, CollisionBox* out) = nullptr;
-    // The skeleton's shape test (coords: x, y for a point; x1, y1, x2, y2 otherwise).
-    bool (*collideShape)(CInstance* inst, CollisionShape shape, const float coords[4]) = nullptr;
-    // a's skeleton against b's skeleton (bSkeleton) or against b's sprite.
-    bool (*collideInstance)(CInstance* a, CInstance* b, bool bSkeleton) = nullptr;
-};
-extern CollisionSkeletonHooks g_CollisionSkeletonHooks;
 
 // The collision sprite of an instance (mask, else sprite) and its geometry;
 // false when it has none.

@@ -7,8 +7,7 @@
 #include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/core/Console.h"
-
-PhysicsFixtureHooks g_PhysicsFixtureHooks;
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void Instance_CreatePhysicsFixture(CInstance* inst, void* room) {
     const ObjectDefinition* def = inst->object;
     if (!def || !def->usesPhysics || !SpriteExists(inst->spriteIndex) || !room) return;
     float k = 1;
-    if (!g_PhysicsFixtureHooks.roomWorld || !g_PhysicsFixtureHooks.roomWorld(room, &k)) return;
+    if (!g_RoomsUpcalls.physicsRoomWorld || !g_RoomsUpcalls.physicsRoomWorld(room, &k)) return;
     const size_t count = def->vertices.size();
     if (count < 1) {
         RunnerConsole.Output("Physics data with no vertices found, ignoring\n");
@@ -73,12 +72,12 @@ void Instance_CreatePhysicsFixture(CInstance* inst, void* room) {
     f.friction = def->friction;
     f.awake = def->awake;
     f.kinematic = def->kinematic;
-    if (g_PhysicsFixtureHooks.createBody) g_PhysicsFixtureHooks.createBody(room, inst, f, offsetX, offsetY);
+    if (g_RoomsUpcalls.physicsCreateBody) g_RoomsUpcalls.physicsCreateBody(room, inst, f, offsetX, offsetY);
 }
 
 void Instance_RecreatePhysics(CInstance* inst, void* room) {
     if (inst->physicsObject) {
-        if (g_PhysicsFixtureHooks.destroyBody) g_PhysicsFixtureHooks.destroyBody(room, inst);
+        if (g_RoomsUpcalls.physicsDestroyBody) g_RoomsUpcalls.physicsDestroyBody(room, inst);
         inst->physicsObject = nullptr;
     }
     if (inst->object && inst->object->usesPhysics) Instance_CreatePhysicsFixture(inst, room);

@@ -8,7 +8,7 @@
 // winding stays the same.
 //
 // The physics world itself belongs to the physics module, which serves it
-// through g_PhysicsFixtureHooks; while they are unset no body is made.
+// through g_RoomsUpcalls; while they are unset no body is made.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +24,6 @@ struct PhysicsFixtureDef {
     int32_t group = 0;
     bool sensor = false, awake = true, kinematic = false;
 };
-
-struct PhysicsFixtureHooks {
-    // The room's physics world and its pixel-to-metre scale; false without one.
-    bool (*roomWorld)(void* room, float* pixelToMetre) = nullptr;
-    // Makes the instance's body from the fixture at an offset (metres).
-    void (*createBody)(void* room, CInstance* inst, const PhysicsFixtureDef& fixture, float offsetX,
-                       float offsetY) = nullptr;
-    // Destroys the instance's body (its physicsObject).
-    void (*destroyBody)(void* room, CInstance* inst) = nullptr;
-};
-extern PhysicsFixtureHooks g_PhysicsFixtureHooks;
 
 void Instance_CreatePhysicsFixture(CInstance* inst, void* room);
 void Instance_RecreatePhysics(CInstance* inst, void* room);

@@ -21,6 +21,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 int32_t g_LastInstanceId = 100000;
 int32_t g_MarkedInstanceCount = 0;
@@ -351,11 +352,11 @@ const char* HookInstanceObjectName(QVObjectBase* o) {
 }  // namespace
 
 void InstanceLifetime_InstallTargetHooks() {
-    g_TargetHooks.roomInstances = HookRoomInstances;
-    g_TargetHooks.objectInstances = HookObjectInstances;
-    g_TargetHooks.objectHasInactivePending = HookObjectHasInactivePending;
-    g_TargetHooks.findById = HookFindById;
-    g_TargetHooks.isMarked = HookIsMarked;
-    g_TargetHooks.objectName = HookObjectName;
-    g_TargetHooks.instanceObjectName = HookInstanceObjectName;
+    g_ValuesUpcalls.roomInstances = HookRoomInstances;
+    g_ValuesUpcalls.objectInstances = HookObjectInstances;
+    g_ValuesUpcalls.objectHasInactivePending = HookObjectHasInactivePending;
+    g_ValuesUpcalls.findById = HookFindById;
+    g_ValuesUpcalls.isMarked = HookIsMarked;
+    g_ValuesUpcalls.objectName = HookObjectName;
+    g_ValuesUpcalls.instanceObjectName = HookInstanceObjectName;
 }

@@ -4,8 +4,7 @@
 
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/CollisionQuery.h"
-
-MotionPathHooks g_MotionPathHooks;
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ float Distance(const CInstance* self, float x, float y) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool PathUsable(int32_t path) { return g_MotionPathHooks.exists && g_MotionPathHooks.exists(path); }
+bool PathUsable(int32_t path) { return g_RoomsUpcalls.pathExists && g_RoomsUpcalls.pathExists(path); }
 
 // A path is planned only towards a goal that is a finite point: with NaN or
 // infinity every step would land on NaN, never reach the goal and never stop.
@@ -74,17 +73,17 @@ bool Plannable(const CInstance* self, float x, float y, float step) {
 }
 
 void PathStart(int32_t path, float x, float y) {
-    if (g_MotionPathHooks.clear) g_MotionPathHooks.clear(path);
-    if (g_MotionPathHooks.setKind) g_MotionPathHooks.setKind(path, 0);
-    if (g_MotionPathHooks.setClosed) g_MotionPathHooks.setClosed(path, false);
-    if (g_MotionPathHooks.addPoint) g_MotionPathHooks.addPoint(path, x, y, kPointSpeed);
+    if (g_RoomsUpcalls.pathClear) g_RoomsUpcalls.pathClear(path);
+    if (g_RoomsUpcalls.pathSetKind) g_RoomsUpcalls.pathSetKind(path, 0);
+    if (g_RoomsUpcalls.pathSetClosed) g_RoomsUpcalls.pathSetClosed(path, false);
+    if (g_RoomsUpcalls.pathAddPoint) g_RoomsUpcalls.pathAddPoint(path, x, y, kPointSpeed);
 }
 
 void PathAdd(int32_t path, float x, float y) {
-    if (g_MotionPathHooks.addPoint) g_MotionPathHooks.addPoint(path, x, y, kPointSpeed);
+    if (g_RoomsUpcalls.pathAddPoint) g_RoomsUpcalls.pathAddPoint(path, x, y, kPointSpeed);
 }
 
-float PathLength(int32_t path) { return g_MotionPathHooks.length ? g_MotionPathHooks.length(path) : 0.0f; }
+float PathLength(int32_t path) { return g_RoomsUpcalls.pathLength ? g_RoomsUpcalls.pathLength(path) : 0.0f; }
 
 // Keeps the instance's position and direction and puts them back.
 struct Saved {

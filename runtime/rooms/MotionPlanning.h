@@ -10,23 +10,13 @@
 //
 // All arithmetic is single precision; angles are degrees, counter-clockwise,
 // with y growing downwards. Standing on the goal and an unchanged position are
-// exact comparisons. Paths are written through g_MotionPathHooks (the path
+// exact comparisons. Paths are written through g_RoomsUpcalls (the path
 // module serves them); every point added has speed 100.
 #pragma once
 
 #include <cstdint>
 
 class QVObjectBase;
-
-struct MotionPathHooks {
-    bool (*exists)(int32_t path) = nullptr;
-    void (*clear)(int32_t path) = nullptr;
-    void (*setKind)(int32_t path, int32_t kind) = nullptr;  // 0 straight
-    void (*setClosed)(int32_t path, bool closed) = nullptr;
-    void (*addPoint)(int32_t path, float x, float y, float speed) = nullptr;
-    float (*length)(int32_t path) = nullptr;
-};
-extern MotionPathHooks g_MotionPathHooks;
 
 // The potential-field settings, process-wide.
 struct MotionPotentialSettings {

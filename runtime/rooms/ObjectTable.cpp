@@ -15,6 +15,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 uint32_t g_SpriteIndexHighBits = 0;
 bool g_ManagedObjectsExist = false;
@@ -59,20 +60,6 @@ void FreeTables() {
     ObjectTable_Free();
     Object_FreeEventLists();
 }
-
-// The data file's loader fills the object table and the room layers'
-// templates and takes them through every load, preparation and shut-down; it
-// cannot call up into this module, so the table hands it these steps as the
-// program starts (every program that loads a game links the object table).
-[[maybe_unused]] const bool g_LoadStepsInstalled = [] {
-    g_GameDataRoomHooks.loadObjects = Object_LoadChunk;
-    g_GameDataRoomHooks.resetObjects = Object_Reset;
-    g_GameDataRoomHooks.prepareObjects = Object_Prepare;
-    g_GameDataRoomHooks.freeObjects = FreeTables;
-    g_GameDataRoomHooks.loadLayerTemplates = [](const GameImage& image) { return Layer_LoadTemplates(image); };
-    g_GameDataRoomHooks.freeLayerTemplates = Layer_FreeTemplates;
-    return true;
-}();
 
 }  // namespace
 
@@ -252,4 +239,16 @@ void Object_ClearAllInstanceLists() {
 bool Object_Prepare() {
     DebugConsole.Output("Preparing %d objects:\n", (int)g_ObjectCount);
     return true;
+}
+
+// The data file's loader fills the object table and the room layers'
+// templates and takes them through every load, preparation and shut-down; it
+// cannot call up into this module, so the table hands it these steps.
+void Object_InstallLoadSteps() {
+    g_DataFileUpcalls.loadObjects = Object_LoadChunk;
+    g_DataFileUpcalls.resetObjects = Object_Reset;
+    g_DataFileUpcalls.prepareObjects = Object_Prepare;
+    g_DataFileUpcalls.freeObjects = FreeTables;
+    g_DataFileUpcalls.loadLayerTemplates = [](const GameImage& image) { return Layer_LoadTemplates(image); };
+    g_DataFileUpcalls.freeLayerTemplates = Layer_FreeTemplates;
 }

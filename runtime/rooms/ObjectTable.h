@@ -50,6 +50,10 @@ int32_t Object_FindByName(const char* name);  // -1 for none
 void Object_Delete(int32_t index);
 void Object_ClearAllInstanceLists();
 bool Object_Prepare();
+// Hands the data file's loader the steps that load, prepare and free the
+// object table and the layer templates; every program that loads a game
+// installs them before the first load.
+void Object_InstallLoadSteps();
 
 // Links every object to its parent (refusing a chain that loops back),
 // inherits events and resolves collision events.

@@ -28,8 +28,8 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"
 #include "runtime/core/Support_Various.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
-RoomDrawHooks g_RoomDrawHooks;
 RoomDrawState g_RoomDrawState;
 
 namespace {
@@ -44,7 +44,7 @@ constexpr float DEPTH_ITEM_LIMIT = 11000;
 // Room, tile and window colours are 0xBBGGRR; a clear word carries alpha on top.
 constexpr uint32_t OPAQUE = 0xFF000000u;
 
-bool IsVersion2() { return g_GraphicsHooks.isVersion2 && g_GraphicsHooks.isVersion2(); }
+bool IsVersion2() { return g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2(); }
 
 void SetViewCurrent(int32_t view) {
     g_RoomDrawState.viewCurrent = view;
@@ -66,13 +66,13 @@ void SetRectProjection(float x, float y, float w, float h) {
 }
 
 float ParticleMaxDepth() {
-    return g_RoomDrawHooks.particleMaxDrawDepth ? g_RoomDrawHooks.particleMaxDrawDepth() : -1e9f;
+    return g_RoomsUpcalls.particleMaxDrawDepth ? g_RoomsUpcalls.particleMaxDrawDepth() : -1e9f;
 }
 float ParticleNextDepth(float depth) {
-    return g_RoomDrawHooks.particleNextDrawDepth ? g_RoomDrawHooks.particleNextDrawDepth(depth) : -1e9f;
+    return g_RoomsUpcalls.particleNextDrawDepth ? g_RoomsUpcalls.particleNextDrawDepth(depth) : -1e9f;
 }
 void ParticleDrawAt(float depth) {
-    if (g_RoomDrawHooks.particleDrawAtDepth) g_RoomDrawHooks.particleDrawAtDepth(depth);
+    if (g_RoomsUpcalls.particleDrawAtDepth) g_RoomsUpcalls.particleDrawAtDepth(depth);
 }
 
 // ---- The application surface ----
@@ -157,7 +157,7 @@ void DrawOneView(CRoom* room, int32_t index) {
 }
 
 void DrawCursor() {
-    int32_t sprite = g_RoomDrawHooks.cursorSprite ? g_RoomDrawHooks.cursorSprite() : -1;
+    int32_t sprite = g_RoomsUpcalls.cursorSprite ? g_RoomsUpcalls.cursorSprite() : -1;
     CSprite* s = sprite >= 0 ? Sprite_GetByIndex(sprite) : nullptr;
     if (!s) return;
     const float W = (float)g_DisplayState.windowWidth, H = (float)g_DisplayState.windowHeight;
@@ -168,11 +168,11 @@ void DrawCursor() {
     view[14] = 16000.0f;
     Graphics_SetMatrix(MATRIX_VIEW, view);
     int32_t mx = 0, my = 0;
-    if (g_GraphicsHooks.clientMouse) g_GraphicsHooks.clientMouse(&mx, &my);
+    if (g_GraphicsUpcalls.clientMouse) g_GraphicsUpcalls.clientMouse(&mx, &my);
     const bool keptCulling = Graphics_CullingOff;
     Graphics_CullingOff = true;
     Sprite_SetCullingDisabled(true);
-    const int64_t frame = g_RoomDrawHooks.cursorFrame ? g_RoomDrawHooks.cursorFrame() : 0;
+    const int64_t frame = g_RoomsUpcalls.cursorFrame ? g_RoomsUpcalls.cursorFrame() : 0;
     s->DrawFrame((float)frame, (float)mx, (float)my, 1, 1, 0, 0xFFFFFF, 1);
     Sprite_SetCullingDisabled(false);
     Graphics_CullingOff = keptCulling;
@@ -238,7 +238,15 @@ void DrawLegacyRoom(CRoom* room, const RoomViewRect& rect) {
 
 void RoomDraw_Reset() {
     g_RoomDrawState = RoomDrawState();
-    g_RoomDrawHooks = RoomDrawHooks();
+    RoomsUpcalls& u = g_RoomsUpcalls;
+    u.particleMaxDrawDepth = nullptr;
+    u.particleNextDrawDepth = nullptr;
+    u.particleDrawAtDepth = nullptr;
+    u.particleSystemDraw = nullptr;
+    u.sequenceElementDraw = nullptr;
+    u.layerEffectHandler = nullptr;
+    u.cursorSprite = nullptr;
+    u.cursorFrame = nullptr;
 }
 
 int64_t RoomDraw_TakeFrameMicros() {

@@ -47,30 +47,6 @@ struct RoomViewRect {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// What room drawing needs of modules that may not be present. A null hook
-// means "nothing of that kind".
-struct RoomDrawHooks {
-    // Particle systems that draw themselves with the room: the greatest depth
-    // any of them draws at (-1e9 or less: none), the next depth below one
-    // given (-1e9 or less: none), and drawing every system at a depth.
-    float (*particleMaxDrawDepth)() = nullptr;
-    float (*particleNextDrawDepth)(float depth) = nullptr;
-    void (*particleDrawAtDepth)(float depth) = nullptr;
-    // A particle system element: draws the system when it exists and draws
-    // automatically.
-    void (*particleSystemDraw)(int32_t systemIndex) = nullptr;
-    // A sequence element of a layer.
-    void (*sequenceElementDraw)(CLayerSequenceElement* element, CLayer* layer) = nullptr;
-    // Calls a handler ("layer_begin", "layer_end") of the layer's effect when
-    // its effect value holds a filter host, with the layer id as argument.
-    void (*layerEffectHandler)(CLayer* layer, const char* name, int32_t layerId) = nullptr;
-    // The sprite drawn as the mouse cursor (cursor_sprite); -1 none.
-    int32_t (*cursorSprite)() = nullptr;
-    // The image of it drawn: the frames drawn so far; null: the first image.
-    int64_t (*cursorFrame)() = nullptr;
-};
-extern RoomDrawHooks g_RoomDrawHooks;
-
 // The state the draw stage keeps between and during frames.
 struct RoomDrawState {
     RoomViewRect viewRect;          // the rectangle being drawn (the cull rectangle)

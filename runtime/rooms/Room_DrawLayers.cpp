@@ -15,6 +15,7 @@
 #include "runtime/rooms/Room_Elements.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/values/ScriptTable.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ void DrawElement(CRoom* room, CLayer* layer, CLayerElement* e, const ElementView
         TilemapElement_Draw(static_cast<TilemapElement*>(e), layer, view);
         break;
     case LAYER_ELEMENT_PARTICLESYSTEM:
-        if (g_RoomDrawHooks.particleSystemDraw)
-            g_RoomDrawHooks.particleSystemDraw(static_cast<CLayerParticleElement*>(e)->systemIndex);
+        if (g_RoomsUpcalls.particleSystemDraw)
+            g_RoomsUpcalls.particleSystemDraw(static_cast<CLayerParticleElement*>(e)->systemIndex);
         break;
     case LAYER_ELEMENT_SEQUENCE:
-        if (g_RoomDrawHooks.sequenceElementDraw)
-            g_RoomDrawHooks.sequenceElementDraw(static_cast<CLayerSequenceElement*>(e), layer);
+        if (g_RoomsUpcalls.sequenceElementDraw)
+            g_RoomsUpcalls.sequenceElementDraw(static_cast<CLayerSequenceElement*>(e), layer);
         break;
     default:
         break;
@@ -235,9 +236,9 @@ void Layer_RunScript(int32_t layerId, const RValue* script, int32_t type, int32_
 }
 
 void Layer_CallEffectHandler(CLayer* layer, const char* name, int32_t type, int32_t subtype) {
-    if (!layer || !name || !g_RoomDrawHooks.layerEffectHandler) return;
+    if (!layer || !name || !g_RoomsUpcalls.layerEffectHandler) return;
     LayerEventScope scope(layer->id, type, subtype);
-    g_RoomDrawHooks.layerEffectHandler(layer, name, layer->id);
+    g_RoomsUpcalls.layerEffectHandler(layer, name, layer->id);
 }
 
 void Layer_SetShader(int32_t shader) {

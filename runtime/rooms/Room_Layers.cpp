@@ -21,6 +21,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/RobinHoodMap.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 // ---- The garbage-collector proxy of a layer -----------------------------------
 // Keeps the method values a layer holds (scripts, effect) reachable for the
@@ -61,7 +62,6 @@ bool g_ForceDrawDepth = false;
 float g_ForcedDrawDepth = 0.0f;
 uint32_t g_TilemapGlobalMask = TILEMAP_DEFAULT_MASK;
 int32_t g_LayerTargetRoom = -1;
-LayerElementHooks g_LayerElementHooks;
 
 namespace {
 
@@ -780,7 +780,7 @@ void LayerElement_Setup(CRoom* room, CLayer* layer, CLayerElement* e) {
     case LAYER_ELEMENT_TILE: TileElement_Setup(room, static_cast<TileElement*>(e)); break;
     case LAYER_ELEMENT_SEQUENCE: {
         auto* s = static_cast<CLayerSequenceElement*>(e);
-        if (!g_LayerElementHooks.sequenceSetup || !g_LayerElementHooks.sequenceSetup(room, s)) return;
+        if (!g_RoomsUpcalls.sequenceSetup || !g_RoomsUpcalls.sequenceSetup(room, s)) return;
         Room_AddSequenceElement(room, s->id);
         break;
     }
@@ -800,7 +800,7 @@ void LayerElement_Teardown(CRoom* room, CLayerElement* e) {
     case LAYER_ELEMENT_TILE: TileElement_Teardown(room, static_cast<TileElement*>(e)); break;
     case LAYER_ELEMENT_SEQUENCE: {
         auto* s = static_cast<CLayerSequenceElement*>(e);
-        if (g_LayerElementHooks.sequenceTeardown) g_LayerElementHooks.sequenceTeardown(room, s);
+        if (g_RoomsUpcalls.sequenceTeardown) g_RoomsUpcalls.sequenceTeardown(room, s);
         Room_RemoveSequenceElement(room, s->id);
         break;
     }

@@ -402,14 +402,6 @@ void TilemapElement_Teardown(CRoom* room, TilemapElement* element);
 void TileElement_Setup(CRoom* room, TileElement* element);
 void TileElement_Teardown(CRoom* room, TileElement* element);
 
-// Sequence and particle elements: their systems plug in here (null: nothing).
-struct LayerElementHooks {
-    // Creates the element's sequence instance; false when none was made.
-    bool (*sequenceSetup)(CRoom* room, CLayerSequenceElement* element) = nullptr;
-    void (*sequenceTeardown)(CRoom* room, CLayerSequenceElement* element) = nullptr;
-};
-extern LayerElementHooks g_LayerElementHooks;
-
 // ---- Instances on layers --------------------------------------------------------------------
 void Layer_AddInstanceAuto(CRoom* room, CInstance* inst);
 void Layer_AddInstance(CRoom* room, CLayer* layer, CInstance* inst);

@@ -27,6 +27,7 @@
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/values/ScriptTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ bool TimeLine_Prepare() {
 
 void Timeline_InstallReader() {
     GameData_RegisterChunkReader(ChunkTag("TMLN"), TimeLine_LoadChunk);
-    g_GameDataHooks.timelinePrepare = TimeLine_Prepare;
+    g_DataFileUpcalls.timelinePrepare = TimeLine_Prepare;
 }
 
 // ---------------------------------------------------------------------------

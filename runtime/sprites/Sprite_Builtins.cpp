@@ -11,8 +11,7 @@
 #include "runtime/graphics/Transform.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
-
-SpriteInstanceHooks g_SpriteInstanceHooks;
+#include "runtime/sprites/SpritesUpcalls.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ CSprite* DrawTarget(RValue* args) {
 // The frame argument; below 0 it names the calling instance's image index.
 float FrameArg(CInstance* self, RValue* args, int n) {
     float f = Arg_GetFloat(args, n);
-    if (f < 0 && self && g_SpriteInstanceHooks.imageIndex) return g_SpriteInstanceHooks.imageIndex(self);
+    if (f < 0 && self && g_SpritesUpcalls.imageIndex) return g_SpritesUpcalls.imageIndex(self);
     return f;
 }
 
@@ -111,7 +110,7 @@ static BUILTIN(F_DrawSpritePos) {
 }
 
 void SpriteChanged(int32_t sprite) {
-    if (g_SpriteInstanceHooks.spriteChanged) g_SpriteInstanceHooks.spriteChanged(sprite);
+    if (g_SpritesUpcalls.spriteChanged) g_SpritesUpcalls.spriteChanged(sprite);
 }
 
 // Queries: -1 for no sprite.

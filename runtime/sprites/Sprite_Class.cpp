@@ -9,8 +9,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/GameImage.h"
-
-SpriteKindHooks g_SpriteKindHooks;
+#include "runtime/sprites/SpritesUpcalls.h"
 
 namespace {
 
@@ -58,9 +57,9 @@ void CSprite::FreeBuiltMasks() {
 }
 
 void CSprite::Reset() {
-    if (kind == SPRITE_VECTOR && g_SpriteKindHooks.freeVector) g_SpriteKindHooks.freeVector(this);
+    if (kind == SPRITE_VECTOR && g_SpritesUpcalls.freeVector) g_SpritesUpcalls.freeVector(this);
     vectorData = nullptr;
-    if (skeletonData && g_SpriteKindHooks.freeSkeleton) g_SpriteKindHooks.freeSkeleton(this);
+    if (skeletonData && g_SpritesUpcalls.freeSkeleton) g_SpritesUpcalls.freeSkeleton(this);
     skeletonData = nullptr;
     if (ownsEntries) {
         ownedEntries.clear();
@@ -236,16 +235,16 @@ bool CSprite::LoadFromRecord(const GameImage& image, uint32_t record) {
             pos += 4 + (uint64_t)count * 4;
         }
         vectorFromFile = true;
-        if (g_SpriteKindHooks.readVector && !g_SpriteKindHooks.readVector(this, image, (uint32_t)pos)) return false;
+        if (g_SpritesUpcalls.readVector && !g_SpritesUpcalls.readVector(this, image, (uint32_t)pos)) return false;
     } else if (kind == SPRITE_SKELETON) {
         frameCount = SPRITE_SKELETON_FRAMES;
         int32_t version = -1;
         image.I32(pos, &version);
-        bool valid = version >= 0 && version <= 3 && g_SpriteKindHooks.readSkeleton &&
-                     g_SpriteKindHooks.readSkeleton(this, image, (uint32_t)pos) &&
-                     (!g_SpriteKindHooks.skeletonValid || g_SpriteKindHooks.skeletonValid(this));
+        bool valid = version >= 0 && version <= 3 && g_SpritesUpcalls.readSkeleton &&
+                     g_SpritesUpcalls.readSkeleton(this, image, (uint32_t)pos) &&
+                     (!g_SpritesUpcalls.skeletonValid || g_SpritesUpcalls.skeletonValid(this));
         if (!valid) {
-            const char* why = g_SpriteKindHooks.skeletonLastError ? g_SpriteKindHooks.skeletonLastError()
+            const char* why = g_SpritesUpcalls.skeletonLastError ? g_SpritesUpcalls.skeletonLastError()
                                                                   : "skeleton data could not be read";
             const char* nameText = nullptr;
             image.TextField(record, &nameText);

@@ -10,7 +10,7 @@
 // game data file point into the file; a sprite made at run time keeps a
 // CBitmap32 copy of every frame, one run-time texture per frame and entries
 // of its own over them (ownsEntries). Vector and skeleton data are read and
-// drawn by their own modules through g_SpriteKindHooks; without them such a
+// drawn by their own modules through g_SpritesUpcalls; without them such a
 // sprite is kept with its fields and draws nothing.
 //
 // Masks are rows of bits, (width + 7) / 8 bytes a row, the leftmost pixel in
@@ -31,6 +31,7 @@
 
 #include "runtime/values/ObjectBase.h"
 #include "runtime/sprites/Sprite_PageEntry.h"
+#include "runtime/sprites/SpritesUpcalls.h"
 
 class CBitmap32;
 class CSprite;
@@ -110,22 +111,6 @@ public:
     void Free(bool flag) override;
     void FreeDeferred(bool flag, void* decrefList) override;
 };
-
-// What the vector and skeleton modules plug in; every hook may be null.
-struct SpriteKindHooks {
-    // Reads the kind-specific block at offset; false when it is corrupt.
-    bool (*readVector)(CSprite* sprite, const GameImage& image, uint32_t offset) = nullptr;
-    bool (*readSkeleton)(CSprite* sprite, const GameImage& image, uint32_t offset) = nullptr;
-    void (*freeVector)(CSprite* sprite) = nullptr;
-    void (*freeSkeleton)(CSprite* sprite) = nullptr;
-    bool (*skeletonValid)(CSprite* sprite) = nullptr;
-    const char* (*skeletonLastError)() = nullptr;
-    void (*drawVector)(CSprite* sprite, int32_t frame, float x, float y, float xScale, float yScale, float angle,
-                       uint32_t colour, float alpha) = nullptr;
-    void (*drawSkeleton)(CSprite* sprite, float frame, float x, float y, float xScale, float yScale, float angle,
-                         uint32_t colour, float alpha) = nullptr;
-};
-extern SpriteKindHooks g_SpriteKindHooks;
 
 // The frame image: a page entry, or (without entries) a run-time texture id.
 struct SpriteFrameTexture {
@@ -268,17 +253,5 @@ bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precis
                     bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin);
 int32_t Sprite_Duplicate(int32_t index);
 bool Sprite_AssignIndex(int32_t destination, int32_t source);
-
-// What the sprite builtins need of instances, served by the room module and
-// installed at start-up. While missing, a frame argument below 0 is used as
-// given and no instance box is touched.
-struct SpriteInstanceHooks {
-    // The instance's image index (a frame argument below 0 names the caller's).
-    float (*imageIndex)(CInstance* inst) = nullptr;
-    // The sprite's origin, bounding box or mask changed: the instances that
-    // show it need their boxes again.
-    void (*spriteChanged)(int32_t sprite) = nullptr;
-};
-extern SpriteInstanceHooks g_SpriteInstanceHooks;
 
 void Sprite_RegisterBuiltins();

@@ -8,6 +8,7 @@
 #include "runtime/core/Console.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Draw.h"
+#include "runtime/sprites/SpritesUpcalls.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
                         float alpha) {
     if (!CanDrawFrame(frame)) return;
     if (kind == SPRITE_SKELETON) {
-        if (g_SpriteKindHooks.drawSkeleton) g_SpriteKindHooks.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
+        if (g_SpritesUpcalls.drawSkeleton)
+            g_SpritesUpcalls.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::floor(frame));
@@ -91,7 +93,7 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
         if (!Sprite_IsInView(x, y, 0, r)) return;
     }
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
+        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     if (NineSliceOn(this)) {
@@ -105,13 +107,13 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
 void CSprite::DrawSimple(float frame, float x, float y) {
     if (!CanDrawFrame(frame)) return;
     if (kind == SPRITE_SKELETON) {
-        if (g_SpriteKindHooks.drawSkeleton) g_SpriteKindHooks.drawSkeleton(this, frame, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        if (g_SpritesUpcalls.drawSkeleton) g_SpritesUpcalls.drawSkeleton(this, frame, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
     if (!g_CullingOff && !Sprite_IsInView(x, y, 0, (float)cullRadius)) return;
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     if (NineSliceOn(this)) {
@@ -136,8 +138,8 @@ void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, fl
                            float alpha) {
     if (frameCount <= 0) return;
     if (kind == SPRITE_SKELETON) {
-        if (g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
+        if (g_SpritesUpcalls.drawSkeleton)
+            g_SpritesUpcalls.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
@@ -146,7 +148,7 @@ void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, fl
         if (!Sprite_IsInView(x, y, 0, r)) return;
     }
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
+        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     if (NineSliceOn(this)) {
@@ -211,7 +213,7 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     const int32_t f = WrapFrame(frame);
     const float xs = w / (float)width, ys = h / (float)height;
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
+        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
         return;
     }
     if (kind == SPRITE_SKELETON) return;
@@ -231,7 +233,7 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xs, float ys, boo
     if (NineSliceOn(this)) return RefuseNineSlice();
     const int32_t f = WrapFrame(frame);
     if (kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector) g_SpriteKindHooks.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
+        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
         return;
     }
     SpriteFrameTexture t = GetFrameTexture(f);

@@ -22,6 +22,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/graphics/ResourceConsole.h"
+#include "runtime/sprites/SpritesUpcalls.h"
 
 void Sprite_RegisterResourceBuiltins();
 
@@ -339,8 +340,8 @@ BUILTIN(F_ReturnZero) { *result = RValue_Real(0); }
 // The subimage argument; below 0 it names the calling instance's image index.
 int32_t SubimageArg(CInstance* self, RValue* args, int n) {
     int32_t f = Arg_GetInt32(args, n);
-    if (f < 0 && self && g_SpriteInstanceHooks.imageIndex)
-        f = (int32_t)std::floor(g_SpriteInstanceHooks.imageIndex(self));
+    if (f < 0 && self && g_SpritesUpcalls.imageIndex)
+        f = (int32_t)std::floor(g_SpritesUpcalls.imageIndex(self));
     return f;
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
 #include "runtime/core/EventNames.h"
+#include "runtime/values/ValuesUpcalls.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ std::string g_LastErrorText;
 bool g_ErrorHappened = false;
 bool g_Aborting = false;
 ErrorForm g_ErrorForm;
-ErrorDialogHooks g_DialogHooks;
 
 // printf into a string, cut at max bytes.
 std::string FormatText(size_t max, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -182,8 +182,6 @@ void Error_Show(const char* text, bool abort) {
     }
 }
 
-void Error_SetDialogHooks(const ErrorDialogHooks& hooks) { g_DialogHooks = hooks; }
-
 std::string Error_BuildDialogText(const char* text) {
     std::string out = "\r\n" + std::string(43, '_') + "\r\n";
     if (!text) return out;
@@ -216,7 +214,7 @@ bool Error_ShowDialog(const char* text, bool canIgnore) {
     const ErrorContext& c = g_ErrorContext;
     if (c.debuggerHaltOnError && c.debuggerHaltOnError(g_ErrorForm.text.c_str())) return false;
 
-    int answer = g_DialogHooks.show ? g_DialogHooks.show(&g_ErrorForm) : -1;
+    int answer = g_ValuesUpcalls.showErrorDialog ? g_ValuesUpcalls.showErrorDialog(&g_ErrorForm) : -1;
     if (answer < 0) {
         WriteToStderr(text);
         return true;
@@ -227,8 +225,8 @@ bool Error_ShowDialog(const char* text, bool canIgnore) {
 void Runner_PostQuit() {
     if (g_ErrorContext.postQuit)
         g_ErrorContext.postQuit();
-    else if (g_DialogHooks.postQuit)
-        g_DialogHooks.postQuit();
+    else if (g_ValuesUpcalls.postQuit)
+        g_ValuesUpcalls.postQuit();
 }
 
 const char* Error_GetLastText() { return g_LastErrorText.c_str(); }

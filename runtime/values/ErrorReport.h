@@ -35,19 +35,6 @@ struct ErrorForm {
     bool canIgnore = false;
 };
 
-// The platform's side of a runtime error: its error dialog and its quit
-// request. The platform layer installs them as the program starts; while a
-// member is null an error that wants the dialog goes to stderr (as when no
-// dialog can be shown) and posting a quit does nothing.
-struct ErrorDialogHooks {
-    // Shows the dialog modally: 1 when the player chose Abort, 0 for Ignore,
-    // -1 when it cannot be shown.
-    int (*show)(ErrorForm* form) = nullptr;
-    // Posts a quit request to the main window.
-    void (*postQuit)() = nullptr;
-};
-void Error_SetDialogHooks(const ErrorDialogHooks& hooks);
-
 // Shows text in the error dialog, with the Ignore choice when canIgnore.
 // True when the player chose Abort, or when no dialog could be shown (the
 // text then goes to stderr).

@@ -9,18 +9,18 @@
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
+#include "runtime/values/ValuesUpcalls.h"
 
-TargetHooks g_TargetHooks;
 bool g_InstanceNotFound = false;
 
 namespace {
 
 const char* ObjectNameOr(int32_t target, const char* fallback) {
-    const char* n = g_TargetHooks.objectName ? g_TargetHooks.objectName(target) : nullptr;
+    const char* n = g_ValuesUpcalls.objectName ? g_ValuesUpcalls.objectName(target) : nullptr;
     return n ? n : fallback;
 }
 
-bool IsMarked(QVObjectBase* inst) { return g_TargetHooks.isMarked && g_TargetHooks.isMarked(inst); }
+bool IsMarked(QVObjectBase* inst) { return g_ValuesUpcalls.isMarked && g_ValuesUpcalls.isMarked(inst); }
 
 RValue* OwnOrProtoCell(QVObjectBase* o, int32_t id) {
     if (RValue* c = ObjectBase_FindSlot(o, id)) return c;
@@ -55,14 +55,14 @@ void ReportGetFailure(int32_t target, int32_t id, int32_t index) {
                     ObjectNameOr(target, "(null)"));
     } else {
         int32_t shown = target;
-        if (target == TARGET_SELF && g_TargetHooks.interpreterSelfId) shown = g_TargetHooks.interpreterSelfId();
+        if (target == TARGET_SELF && g_ValuesUpcalls.interpreterSelfId) shown = g_ValuesUpcalls.interpreterSelfId();
         Error_Raise("Variable Get %d (%d, %d)", shown, id, index);
     }
 }
 
 std::vector<QVObjectBase*> ObjectList(int32_t objectIndex, bool withActivation) {
     std::vector<QVObjectBase*> list;
-    if (g_TargetHooks.objectInstances) g_TargetHooks.objectInstances(objectIndex, list, withActivation);
+    if (g_ValuesUpcalls.objectInstances) g_ValuesUpcalls.objectInstances(objectIndex, list, withActivation);
     return list;
 }
 
@@ -74,8 +74,8 @@ bool IsNumberTarget(uint32_t k) {
 }  // namespace
 
 QVObjectBase* Instance_FindById(int32_t id) {
-    if (id < 0 || !g_TargetHooks.findById) return nullptr;
-    return g_TargetHooks.findById(id);
+    if (id < 0 || !g_ValuesUpcalls.findById) return nullptr;
+    return g_ValuesUpcalls.findById(id);
 }
 
 QVObjectBase* Instance_FindFirst(int32_t target) {
@@ -96,7 +96,7 @@ QVObjectBase* Instance_FindFirst(int32_t target) {
 
 void Target_GatherInstances(int32_t target, std::vector<QVObjectBase*>& out) {
     if (target == TARGET_ALL) {
-        if (g_TargetHooks.roomInstances) g_TargetHooks.roomInstances(out);
+        if (g_ValuesUpcalls.roomInstances) g_ValuesUpcalls.roomInstances(out);
     } else if (target >= 0 && target < VARIABLE_ID_BASE) {
         std::vector<QVObjectBase*> list = ObjectList(target, true);
         // An instance met twice keeps only its later place.
@@ -112,7 +112,7 @@ bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t index, RValue* o
     bool ok = false;
     if (target == TARGET_ALL) {
         std::vector<QVObjectBase*> list;
-        bool hasRoom = g_TargetHooks.roomInstances && g_TargetHooks.roomInstances(list);
+        bool hasRoom = g_ValuesUpcalls.roomInstances && g_ValuesUpcalls.roomInstances(list);
         if (hasRoom) {
             for (QVObjectBase* inst : list) {
                 RValue* cell = OwnOrProtoCell(inst, id);
@@ -151,7 +151,7 @@ bool Variable_GetFromTargetFirst(int32_t target, int32_t id, int32_t index, RVal
     QVObjectBase* inst = nullptr;
     if (target == TARGET_ALL) {
         std::vector<QVObjectBase*> list;
-        if (g_TargetHooks.roomInstances) g_TargetHooks.roomInstances(list);
+        if (g_ValuesUpcalls.roomInstances) g_ValuesUpcalls.roomInstances(list);
         if (!list.empty()) inst = list.front();
     } else if (target >= 0 && target < VARIABLE_ID_BASE) {
         std::vector<QVObjectBase*> list = ObjectList(target, true);
@@ -193,7 +193,7 @@ bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t index, const RValu
     bool result = false;
     if (target == TARGET_ALL) {
         std::vector<QVObjectBase*> list;
-        bool hasRoom = g_TargetHooks.roomInstances && g_TargetHooks.roomInstances(list);
+        bool hasRoom = g_ValuesUpcalls.roomInstances && g_ValuesUpcalls.roomInstances(list);
         for (QVObjectBase* inst : list) result = Variable_SetOnObject(inst, id, index, value);
         if (hasRoom && list.empty()) Error_Raise("Unable to find any instance for object index '%d'", target);
         return result;
@@ -210,7 +210,7 @@ bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t index, const RValu
     if (target >= 0) {
         std::vector<QVObjectBase*> list = ObjectList(target, true);
         for (QVObjectBase* inst : list) result = Variable_SetOnObject(inst, id, index, value);
-        bool pending = g_TargetHooks.objectHasInactivePending && g_TargetHooks.objectHasInactivePending(target);
+        bool pending = g_ValuesUpcalls.objectHasInactivePending && g_ValuesUpcalls.objectHasInactivePending(target);
         if (list.empty() && !pending)
             Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
                         ObjectNameOr(target, "(null)"));
@@ -229,7 +229,7 @@ bool Variable_SetOnTargetValue(const RValue* target, int32_t id, int32_t index, 
 bool Variable_SetOnTargetQuiet(int32_t target, int32_t id, int32_t index, const RValue* value) {
     std::vector<QVObjectBase*> list;
     if (target == TARGET_ALL) {
-        if (g_TargetHooks.roomInstances) g_TargetHooks.roomInstances(list);
+        if (g_ValuesUpcalls.roomInstances) g_ValuesUpcalls.roomInstances(list);
     } else if (target >= VARIABLE_ID_BASE) {
         QVObjectBase* inst = Instance_FindById(target);
         if (inst && !IsMarked(inst)) list.push_back(inst);
@@ -265,7 +265,7 @@ const char* Object_DescribeForError(QVObjectBase* self, QVObjectBase* other, int
     const char* name = nullptr;
     if (holder) {
         if (holder->objectKind == OBJECT_KIND_INSTANCE) {
-            name = g_TargetHooks.instanceObjectName ? g_TargetHooks.instanceObjectName(holder) : nullptr;
+            name = g_ValuesUpcalls.instanceObjectName ? g_ValuesUpcalls.instanceObjectName(holder) : nullptr;
         } else if (holder->objectKind == OBJECT_KIND_GETSET) {
             name = "accessor";
         } else if (holder->objectKind == OBJECT_KIND_METHOD) {

@@ -2,7 +2,7 @@
 // global (-5), an object index (0..99999: its instances and its
 // descendants'), or an instance id (100000 and up).
 //
-// The instance layer supplies the instance lists through TargetHooks; until
+// The instance layer supplies the instance lists through ValuesUpcalls; until
 // a room runs there are no instances and object and id targets find nothing.
 #pragma once
 
@@ -19,23 +19,6 @@ constexpr int32_t TARGET_ALL = -3;
 constexpr int32_t TARGET_NOONE = -4;
 constexpr int32_t TARGET_GLOBAL = -5;
 
-struct TargetHooks {
-    // Active instances of the current room in list order; false when there is no room.
-    bool (*roomInstances)(std::vector<QVObjectBase*>& out) = nullptr;
-    // Active instances of an object and its descendants: the object's list,
-    // then matching instances of the object-changed list, then of the
-    // activation-change list. withActivation false leaves the last one out.
-    void (*objectInstances)(int32_t objectIndex, std::vector<QVObjectBase*>& out, bool withActivation) = nullptr;
-    // Pending instances (created this step) that match the object but are not active.
-    bool (*objectHasInactivePending)(int32_t objectIndex) = nullptr;
-    QVObjectBase* (*findById)(int32_t id) = nullptr;
-    // Marked for removal or destroy-scheduled (the id target's activity test).
-    bool (*isMarked)(QVObjectBase* instance) = nullptr;
-    const char* (*objectName)(int32_t objectIndex) = nullptr;
-    const char* (*instanceObjectName)(QVObjectBase* instance) = nullptr;
-    int32_t (*interpreterSelfId)() = nullptr;
-};
-extern TargetHooks g_TargetHooks;
 extern bool g_InstanceNotFound;
 
 QVObjectBase* Instance_FindById(int32_t id);

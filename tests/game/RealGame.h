@@ -29,6 +29,8 @@
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunnerModules.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 
 class RealGame : public LoopGameTest {
 protected:
@@ -37,14 +39,14 @@ protected:
         // As the program starts: its builtin variables and module hooks.
         GlobalVariables_Install();
         Runner_InstallModules();
-        g_GameDataHooks.linkCompiledCode = KvGame_Link;
-        g_GameDataHooks.registerBuiltins = [] {
+        g_DataFileUpcalls.linkCompiledCode = KvGame_Link;
+        g_DataFileUpcalls.registerBuiltins = [] {
             Runner_RegisterAllBuiltins();
             Run_RegisterBuiltins();
         };
         Lines().clear();
-        previousWrite_ = g_DebugHooks.write;
-        g_DebugHooks.write = [](const char* text) { Lines().push_back(text); };
+        previousWrite_ = g_BuiltinsUpcalls.write;
+        g_BuiltinsUpcalls.write = [](const char* text) { Lines().push_back(text); };
         previousSink_ = FileConsole_SetSink([](const char* text) { Lines().push_back(text); });
         // The program works from its own folder, where data.win and the
         // language folders are.
@@ -56,7 +58,7 @@ protected:
         if (!previousDir_.empty()) (void)!chdir(previousDir_.c_str());
         std::error_code ignored;
         if (!saveRoot_.empty()) std::filesystem::remove_all(saveRoot_, ignored);
-        g_DebugHooks.write = previousWrite_;
+        g_BuiltinsUpcalls.write = previousWrite_;
         FileConsole_SetSink(previousSink_);
         LoopGameTest::TearDown();
     }

@@ -28,6 +28,7 @@
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "ErrorCapture.h"
 
 void Method_ResetForTests();
@@ -87,20 +88,20 @@ protected:
         // Readers a test (or the runner's start-up in an earlier test) registered
         // belong to that test.
         GameData_ResetChunkReaders();
-        g_GameDataHooks = GameDataHooks();
+        g_DataFileUpcalls = DataFileUpcalls();
         Function_Reset();
         Variable_ResetBuiltins();
         Variable_InitNameTables(0, 0);
         g_ErrorContext.pendingRoom = -1;
         gdtest::Calls().clear();
         s_current = this;
-        g_GameDataHooks.linkCompiledCode = &GameDataTest::Link;
+        g_DataFileUpcalls.linkCompiledCode = &GameDataTest::Link;
     }
 
     void TearDown() override {
         GameData_Free();
         GameData_ResetChunkReaders();
-        g_GameDataHooks = GameDataHooks();
+        g_DataFileUpcalls = DataFileUpcalls();
         g_GlobalObject = nullptr;
         GC_FreeAll();
         g_ObjectContainer = nullptr;

@@ -60,7 +60,7 @@ public:
 
     // False when the device cannot be made (no EGL on this machine).
     bool Start(int32_t width, int32_t height, Kind kind = GL, PlatformWindow* window = nullptr) {
-        GraphicsHooks_Reset();
+        GraphicsUpcalls_Reset();
         g_DisplayState = DisplayState();
         g_DisplayShared = DisplaySharedFlags();
         g_FrameTiming = FrameTiming();

@@ -25,6 +25,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "GameDataFixture.h"
 
 namespace loopgame {
@@ -59,8 +60,9 @@ class LoopGameTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        Object_InstallLoadSteps();
         Variable_InitBuiltins();
-        g_GameDataHooks.registerBuiltins = Run_RegisterBuiltins;
+        g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
         loopgame::Behaviours().assign(loopgame::MAX_EVENTS, nullptr);
         trace.clear();
         g_Pacing = PacingSettings();
@@ -89,6 +91,9 @@ protected:
     bool Start(const DataWriter::DataFile& file) {
         Compiled(names_);
         for (size_t i = 0; i < names_.size(); ++i) SetRoutine(i, loopgame::RoutineAt((int)i));
+        // A test may start the whole runner afresh (GameDataTest::SetUp) and
+        // load again: the load steps go with every start.
+        Object_InstallLoadSteps();
         if (!Load(file)) return false;
         return Runner_StartLoadedGame();
     }

@@ -36,6 +36,7 @@
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/loop/RunnerModules.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Game.h"
 #include "tools/kvdata/Grids.h"
@@ -129,7 +130,7 @@ int Check(const char* path, int functions) {
     Error_SetReporter(PrintError);
     // The runner's own chunk readers: what the runner refuses, the check refuses.
     Runner_InstallModules();
-    g_GameDataHooks.linkCompiledCode = Link;
+    g_DataFileUpcalls.linkCompiledCode = Link;
     GameData_UseImage(data, (uint32_t)size, path);
     MemoryManager_Free(data);
     bool ok = GameData_LoadAll();

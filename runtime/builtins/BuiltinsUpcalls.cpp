@@ -1,0 +1,3 @@
+#include "runtime/builtins/BuiltinsUpcalls.h"
+
+BuiltinsUpcalls g_BuiltinsUpcalls;

@@ -1,0 +1,3 @@
+#include "runtime/datafile/DataFileUpcalls.h"
+
+DataFileUpcalls g_DataFileUpcalls;

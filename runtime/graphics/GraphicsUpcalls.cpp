@@ -1,0 +1,5 @@
+#include "runtime/graphics/GraphicsUpcalls.h"
+
+GraphicsUpcalls g_GraphicsUpcalls;
+
+void GraphicsUpcalls_Reset() { g_GraphicsUpcalls = GraphicsUpcalls(); }

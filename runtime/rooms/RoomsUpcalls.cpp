@@ -1,0 +1,3 @@
+#include "runtime/rooms/RoomsUpcalls.h"
+
+RoomsUpcalls g_RoomsUpcalls;

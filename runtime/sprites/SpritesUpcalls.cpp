@@ -1,0 +1,3 @@
+#include "runtime/sprites/SpritesUpcalls.h"
+
+SpritesUpcalls g_SpritesUpcalls;

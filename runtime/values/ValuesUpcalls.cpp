@@ -1,0 +1,3 @@
+#include "runtime/values/ValuesUpcalls.h"
+
+ValuesUpcalls g_ValuesUpcalls;
