@@ -25,7 +25,8 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Global(kv_global::wavy_ini).real(), 1);
     EXPECT_EQ(Global(kv_global::saveid).real(), 999);
     EXPECT_EQ(Global(kv_global::target_platform).real(), 0);
-    EXPECT_TRUE(Global(kv_global::console_type).isUndefined() || !Global(kv_global::console_type).isString());
+    // The title menu names the gamepad glyphs; the desktop start-up does not.
+    EXPECT_EQ(Text(Global(kv_global::console_type)), "ps4");
     EXPECT_EQ(Count(kv_object::obj_Xbox_Controller), 0);
     // init_room: the flags and 22 distinct grids.
     EXPECT_EQ(Global(kv_global::shmoopdebug).real(), 1);
@@ -116,8 +117,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_screen_check, {});
-    EXPECT_NE(errors().last().find("screen_check is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_game_init, {});
+    EXPECT_NE(errors().last().find("game_init is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
