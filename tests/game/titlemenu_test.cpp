@@ -320,9 +320,9 @@ TEST_F(TitleMenu, FullScreenAtScaleOneNeedsTheRunStateObject) {
     SetGlobal(kv_global::screen_scale, 1);
     Run(kiv_Script_screen_check, {}, menu_);
     ASSERT_FALSE(ScriptErrors().empty());
-    EXPECT_NE(ScriptErrors().back().find("Unable to find any instance for object index '869' name 'overload'"),
+    EXPECT_NE(ScriptErrors().front().find("Unable to find any instance for object index '869' name 'overload'"),
               std::string::npos)
-        << ScriptErrors().back();
+        << ScriptErrors().front();
 }
 
 // ---- The step ----
