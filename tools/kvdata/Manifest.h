@@ -29,7 +29,10 @@
 //             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone] [label=TEXT]
+//                                      (frame: a border and the label, the inside clear; cone: a
+//                                       wedge opening to the right from the middle of the left
+//                                       edge, drawn and masked pixel by pixel)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -71,7 +74,7 @@ struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank
+    std::string art = "card";  // card, palette1, palette2, blank, cone
     std::string label;
     Origin origin;
 };
