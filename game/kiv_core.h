@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 
 #include "runtime/values/Array.h"
@@ -118,6 +119,17 @@ inline Value operator-(Value a, const Value& b) { return a -= b; }
 inline Value operator*(Value a, const Value& b) { return a *= b; }
 inline Value operator/(Value a, const Value& b) { return a /= b; }
 
+// a mod b: the truncating remainder (its sign follows a); a divisor of 0
+// is a runtime error.
+inline Value Mod(const Value& a, const Value& b) {
+    double d = b.real();
+    if (d == 0) {
+        Error_Raise("unable to mod by 0");
+        return Value(0);
+    }
+    return Value(std::fmod(a.real(), d));
+}
+
 // Comparisons with the compare epsilon (ordering reports conversion errors).
 inline int Cmp(const Value& a, const Value& b, bool report) {
     if (a.isReal() && b.isReal() && !std::isnan(a.v.real) && !std::isnan(b.v.real)) {
@@ -205,64 +217,6 @@ inline bool Lt(const Var& a, const Value& b) { return Lt(a.get(), b); }
 inline bool Le(const Var& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
-
-// A variable through a target: an object index (its first active instance
-// is read, every active instance written) or an instance id. Reading with no
-// instance raises the runtime's instance-not-found error; Quiet() writes
-// without a report.
-class TargetVar {
-public:
-    TargetVar(const Value& target, int32_t id) : target_(target.int32()), id_(id) {}
-    Value get() const {
-        Value out;
-        RValue r = RValue_Unset();
-        if (Variable_GetFromTargetFirst(target_, id_, ARRAY_INDEX_WHOLE, &r)) {
-            RValue_Free(&out.v);
-            out.v = r;
-        } else {
-            RValue_Free(&r);
-        }
-        return out;
-    }
-    operator Value() const { return get(); }
-    // The variable, or `fallback` when no instance holds it (no instance, or
-    // one on which it was never set): for values the game reads before the
-    // code that sets them exists.
-    Value getOr(const Value& fallback) const {
-        std::vector<QVObjectBase*> list;
-        Target_GatherInstances(target_, list);
-        if (list.empty()) return fallback;
-        RValue r = RValue_Unset();
-        if (!Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) ||
-            RValue_Kind(r) == VALUE_UNSET) {
-            RValue_Free(&r);
-            return fallback;
-        }
-        Value out;
-        RValue_Free(&out.v);
-        out.v = r;
-        return out;
-    }
-    TargetVar& operator=(const Value& value) {
-        Variable_SetOnTarget(target_, id_, ARRAY_INDEX_WHOLE, &value.v);
-        return *this;
-    }
-    TargetVar& operator+=(const Value& o) { return *this = get() + o; }
-    TargetVar& operator-=(const Value& o) { return *this = get() - o; }
-    void Quiet(const Value& value) { Variable_SetOnTargetQuiet(target_, id_, ARRAY_INDEX_WHOLE, &value.v); }
-    Value operator[](int32_t i) const { return get()[i]; }
-    double real() const { return get().real(); }
-    bool truth() const { return get().truth(); }
-
-private:
-    int32_t target_;
-    int32_t id_;
-};
-
-inline bool Eq(const TargetVar& a, const Value& b) { return Eq(a.get(), b); }
-inline bool Ne(const TargetVar& a, const Value& b) { return Ne(a.get(), b); }
-inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
-inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
 
 // The frame every compiled function opens first.
 class Frame {
@@ -354,6 +308,63 @@ private:
     int32_t count_ = 0;
     bool first_ = true;
 };
+
+// A variable reached through a target: an object index (its first instance
+// when read, each of its instances when written) or an instance id. A read
+// or write that finds no instance raises the runtime's missing-instance
+// error; a quiet write then does nothing.
+class TargetVar {
+public:
+    TargetVar(const Value& target, int32_t id, bool quiet = false) : target_(target), id_(id), quiet_(quiet) {}
+    Value get() const {
+        Value out;
+        Variable_GetFromTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &out.v);
+        return out;
+    }
+    operator Value() const { return get(); }
+    // The variable, or `fallback` when no instance holds it (no instance, or
+    // one on which it was never set): for values the game reads before the
+    // code that sets them exists.
+    Value getOr(const Value& fallback) const {
+        std::vector<QVObjectBase*> list;
+        Target_GatherInstances(target_.int32(), list);
+        if (list.empty()) return fallback;
+        RValue r = RValue_Unset();
+        if (!Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) ||
+            RValue_Kind(r) == VALUE_UNSET) {
+            RValue_Free(&r);
+            return fallback;
+        }
+        Value out;
+        RValue_Free(&out.v);
+        out.v = r;
+        return out;
+    }
+    TargetVar& operator=(const Value& value) {
+        if (quiet_) Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        else Variable_SetOnTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        return *this;
+    }
+    TargetVar& operator+=(const Value& o) { return *this = get() + o; }
+    TargetVar& operator-=(const Value& o) { return *this = get() - o; }
+    // A write that does nothing and reports nothing when no instance exists.
+    void Quiet(const Value& value) { Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v); }
+    Value operator[](int32_t i) const { return get()[i]; }
+    double real() const { return get().real(); }
+    bool truth() const { return get().truth(); }
+
+private:
+    Value target_;
+    int32_t id_;
+    bool quiet_;
+};
+
+inline bool Eq(const TargetVar& a, const Value& b) { return Eq(a.get(), b); }
+inline bool Ne(const TargetVar& a, const Value& b) { return Ne(a.get(), b); }
+inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
+inline bool Le(const TargetVar& a, const Value& b) { return Le(a.get(), b); }
+inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
+inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 
 }  // namespace kiv
 
