@@ -14,9 +14,10 @@
 
 #define Self(name) kiv::Var(frame.self, kv_self::name.id)
 #define Other(name) kiv::Var(frame.other, kv_self::name.id)
+// A variable of the first instance of an object (object.name); with no
+// instance it reads undefined and a write goes nowhere.
+#define Of(object, name) kiv::Var(kiv::FirstOf(frame, (object)), kv_self::name.id)
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
-// target.name: a variable of an object's first instance or of an instance id.
-#define Of(target, name) kiv::TargetVar((target), kv_self::name.id)
 #define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
 #define Script(name, ...) kiv::CallScript(frame, kiv_Script_##name, {__VA_ARGS__})
 #define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})

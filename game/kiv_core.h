@@ -38,7 +38,6 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
-#include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 
 namespace kiv {
@@ -177,6 +176,15 @@ public:
     // Element read by a value index (truncated to a 32-bit integer).
     Value operator[](const Value& i) const { return get()[i.int32()]; }
     void set(const Value& index, const Value& value) { set(index.int32(), value); }
+    // Element write a[i][j] = value: row i is made an array (the outer array
+    // grown) when it is not one, with copy-on-write by the current owner.
+    void set(int32_t i, int32_t j, const Value& value) {
+        if (!holder_) return;
+        RValue row = RValue_Unset();
+        if (Variable_GetFromObject(holder_, id_, i, &row, true, true) && RValue_Kind(row) == VALUE_PTR &&
+            (row.flags & RVALUE_FLAG_CELL_REFERENCE) && row.ptr)
+            Variable_WriteSlot(static_cast<RValue*>(row.ptr), &value.v, holder_, j);
+    }
     double real() const { return get().real(); }
     bool truth() const { return get().truth(); }
 
@@ -196,64 +204,6 @@ inline bool Lt(const Var& a, const Value& b) { return Lt(a.get(), b); }
 inline bool Le(const Var& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
-
-// A variable through a target: an object index (its first active instance
-// is read, every active instance written) or an instance id. Reading with no
-// instance raises the runtime's instance-not-found error; Quiet() writes
-// without a report.
-class TargetVar {
-public:
-    TargetVar(const Value& target, int32_t id) : target_(target.int32()), id_(id) {}
-    Value get() const {
-        Value out;
-        RValue r = RValue_Unset();
-        if (Variable_GetFromTargetFirst(target_, id_, ARRAY_INDEX_WHOLE, &r)) {
-            RValue_Free(&out.v);
-            out.v = r;
-        } else {
-            RValue_Free(&r);
-        }
-        return out;
-    }
-    operator Value() const { return get(); }
-    // The variable, or `fallback` when no instance holds it (no instance, or
-    // one on which it was never set): for values the game reads before the
-    // code that sets them exists.
-    Value getOr(const Value& fallback) const {
-        std::vector<QVObjectBase*> list;
-        Target_GatherInstances(target_, list);
-        if (list.empty()) return fallback;
-        RValue r = RValue_Unset();
-        if (!Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) ||
-            RValue_Kind(r) == VALUE_UNSET) {
-            RValue_Free(&r);
-            return fallback;
-        }
-        Value out;
-        RValue_Free(&out.v);
-        out.v = r;
-        return out;
-    }
-    TargetVar& operator=(const Value& value) {
-        Variable_SetOnTarget(target_, id_, ARRAY_INDEX_WHOLE, &value.v);
-        return *this;
-    }
-    TargetVar& operator+=(const Value& o) { return *this = get() + o; }
-    TargetVar& operator-=(const Value& o) { return *this = get() - o; }
-    void Quiet(const Value& value) { Variable_SetOnTargetQuiet(target_, id_, ARRAY_INDEX_WHOLE, &value.v); }
-    Value operator[](int32_t i) const { return get()[i]; }
-    double real() const { return get().real(); }
-    bool truth() const { return get().truth(); }
-
-private:
-    int32_t target_;
-    int32_t id_;
-};
-
-inline bool Eq(const TargetVar& a, const Value& b) { return Eq(a.get(), b); }
-inline bool Ne(const TargetVar& a, const Value& b) { return Ne(a.get(), b); }
-inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
-inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
 
 // The frame every compiled function opens first.
 class Frame {
@@ -345,6 +295,27 @@ private:
     int32_t count_ = 0;
     bool first_ = true;
 };
+
+// The first active instance of an object (or the instance a value names), or
+// null when there is none: what reading `object.variable` reads.
+inline QVObjectBase* FirstOf(Frame& f, const Value& target) {
+    WithIterator it{};
+    QVObjectBase* self = f.self;
+    QVObjectBase* other = f.other;
+    QVObjectBase* found = nullptr;
+    if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
+    With_End(&it, &self, &other);
+    return found;
+}
+
+// A variable's value, or `fallback` when it reads as nothing (no instance
+// holds it, or it was never set): for values the game reads before the code
+// that sets them exists.
+inline Value ValueOr(const Var& var, const Value& fallback) {
+    Value v = var.get();
+    uint32_t kind = RValue_Kind(v.v);
+    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
+}
 
 }  // namespace kiv
 
