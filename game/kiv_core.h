@@ -316,8 +316,25 @@ private:
 class TargetVar {
 public:
     TargetVar(const Value& target, int32_t id, bool quiet = false) : target_(target), id_(id), quiet_(quiet) {}
+    // With no instance the read is the runtime's missing-instance error; a
+    // variable the instance never set reads as undefined.
     Value get() const {
         Value out;
+        if (target_.isReal()) {
+            std::vector<QVObjectBase*> list;
+            Target_GatherInstances(target_.int32(), list);
+            if (!list.empty()) {
+                RValue r = RValue_Unset();
+                if (Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) &&
+                    RValue_Kind(r) != VALUE_UNSET) {
+                    RValue_Free(&out.v);
+                    out.v = r;
+                } else {
+                    RValue_Free(&r);
+                }
+                return out;
+            }
+        }
         Variable_GetFromTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &out.v);
         return out;
     }
@@ -365,6 +382,35 @@ inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
 inline bool Le(const TargetVar& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
+
+// The first active instance of an object (or the instance a value names), or
+// null when there is none: what reading `object.variable` reads.
+inline QVObjectBase* FirstOf(Frame& f, const Value& target) {
+    WithIterator it{};
+    QVObjectBase* self = f.self;
+    QVObjectBase* other = f.other;
+    QVObjectBase* found = nullptr;
+    if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
+    With_End(&it, &self, &other);
+    return found;
+}
+
+// A variable's value, or `fallback` when it reads as nothing (no instance
+// holds it, or it was never set): for values the game reads before the code
+// that sets them exists.
+inline Value ValueOr(const Var& var, const Value& fallback) {
+    Value v = var.get();
+    uint32_t kind = RValue_Kind(v.v);
+    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
+}
+
+// The same for a variable reached through a target; no instance gives the
+// fallback, not an error.
+inline Value ValueOr(const TargetVar& var, const Value& fallback) {
+    Value v = var.getOr(fallback);
+    uint32_t kind = RValue_Kind(v.v);
+    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
+}
 
 }  // namespace kiv
 

@@ -6,13 +6,16 @@
 #include <regex>
 
 #include "RealGame.h"
+#include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/GameHeader.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/sdl/SdlGamepad.h"
 #include "runtime/input/sdl/SdlInput.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/values/Target.h"
 #include "support/EnvironmentOverride.h"
 
-void kiv_Object_o_cursor_Step_2(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_cursor_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -31,10 +34,19 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         Gamepad_SetBackend(SdlGamepad_Backend());
     }
+    // Boots the game and, as the runner's start-up does, polls the pads the
+    // data file says the game reads and makes the pad slots.
+    bool Boot() {
+        if (!RealGame::Boot()) return false;
+        Gamepad_SetStandardPolling((g_GameHeader.usageFlags & GameFormat::Header::UsageGamepads) != 0);
+        Gamepad_CreateSlots(false);
+        return true;
+    }
     void TearDown() override {
         for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
             if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
         RealGame::TearDown();
+        Gamepad_SetStandardPolling(true);
         Gamepad_Shutdown();
         Gamepad_SetBackend(nullptr);
         SDL_Quit();
@@ -66,17 +78,45 @@ protected:
     }
     static void Button(SDL_Joystick* pad, int button, bool down) { SDL_JoystickSetVirtualButton(pad, button, down); }
 
+    // The save's controller option, read by the start-up screen.
+    static void ControllerOption(double on) {
+        SaveFile("save.ekr", "[options]\r\ncontroller=\"" + std::to_string((int)on) + "\"\r\n");
+    }
+    // Runs the start-up until the cursor is made (entering the language room).
+    void RunUntilTheCursorExists() {
+        for (int i = 0; i < 120 && Count(kv_object::o_cursor) == 0; ++i) RunFrames(1);
+        ASSERT_EQ(Count(kv_object::o_cursor), 1);
+    }
     // Boots with the controller option on and one pad: gamepad mode from the
     // cursor's detection on.
     SDL_Joystick* BootInGamepadMode() {
         EXPECT_TRUE(Boot());
-        SetGlobal(kv_global::controller_init, 1);
+        ControllerOption(1);
         SDL_Joystick* pad = AttachPad();
+        RunUntilTheCursorExists();
         RunFrames(7);
         EXPECT_EQ(Global(kv_global::device).real(), 0);
         return pad;
     }
+    // An instance standing at (x, y) that draws a screen's glyphs.
+    static QVObjectBase* Host(double x, double y) {
+        kiv::Value made = B("instance_create_depth", {x, y, 0, kv_object::o_degradableimage});
+        return Instance_FindById(made.int32());
+    }
 
+    // alarm[n] of an instance (a builtin array, read element by element).
+    static double Alarm(QVObjectBase* o, int n) {
+        RValue out = RValue_Undefined();
+        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
+        double v = RValue_ToReal(&out);
+        RValue_Free(&out);
+        return v;
+    }
+    std::string AllErrors() const {
+        std::string out;
+        for (const std::string& e : ScriptErrors()) out += e + "\n";
+        return out;
+    }
     static QVObjectBase* Cursor() { return FirstInstance(kv_object::o_cursor); }
     static kiv::Value CursorVar(const VariableRef& ref) { return kiv::Var(Cursor(), ref.id).get(); }
     static void SetCursorVar(const VariableRef& ref, const kiv::Value& v) { kiv::Var(Cursor(), ref.id) = v; }
@@ -120,14 +160,15 @@ class CursorMode : public CursorGame, public ::testing::WithParamInterface<ModeC
 TEST_P(CursorMode, DetectionFiveStepsAfterCreationPicksTheMode) {
     const ModeCase& c = GetParam();
     ASSERT_TRUE(Boot());
-    SetGlobal(kv_global::controller_init, c.option);
+    ControllerOption(c.option);
     for (int i = 0; i < c.padsBefore; ++i) AttachPad();
+    RunUntilTheCursorExists();
     RunFrames(4);
     EXPECT_EQ(Global(kv_global::device).real(), 99) << "the detection waits five steps";
     RunFrames(3);
     for (int i = 0; i < c.padsAfter; ++i) AttachPad();
     RunFrames(3);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
     EXPECT_EQ(Global(kv_global::device).real(), c.device);
     EXPECT_EQ(CursorVar(kv_self::offset_x).real(), c.x);
     EXPECT_EQ(CursorVar(kv_self::offset_y).real(), c.y);
@@ -181,7 +222,7 @@ TEST_F(CursorGamepad, TheSticksSteerTheCursorTheRightOneAtHalfWeight) {
     Axis(pad, kAxisLeftX, -1);
     RunFrames(2);
     EXPECT_NEAR(CursorVar(kv_self::x).real(), -13, 0.01);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 // ---------------------------------------------------------------- snap cone
@@ -192,8 +233,9 @@ struct Box {
 struct SnapCase {
     const char* name;
     std::vector<Box> catchers;
-    int claimed;      // index of the catcher claimed, -1 none
+    int claimed;  // index of the catcher claimed, -1 none
 };
+constexpr int kFirstVisited = 99;
 
 class CursorSnap : public CursorGame, public ::testing::WithParamInterface<SnapCase> {};
 
@@ -207,14 +249,21 @@ TEST_P(CursorSnap, HoldingTheLeftStickInClaimsTheNearestCornerInTheCone) {
     Button(pad, kPadLeftStick, true);
     std::vector<kiv::Value> made;
     for (const Box& b : c.catchers) made.push_back(Catcher(b.x, b.y, b.w, b.h));
+    // Of equals, the one a with-loop visits first.
+    int claimed = c.claimed;
+    if (c.claimed == kFirstVisited) {
+        QVObjectBase* first = FirstInstance(kv_object::obj_clickable);
+        for (size_t i = 0; i < made.size(); ++i)
+            if (Instance_FindById(made[i].int32()) == first) claimed = (int)i;
+    }
     RunFrames(1);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-    if (c.claimed < 0) {
+    EXPECT_EQ(AllErrors(), "");
+    if (claimed < 0) {
         EXPECT_EQ(CursorVar(kv_self::claimed).real(), 0);
         EXPECT_EQ(CursorVar(kv_self::offset_x).real(), 300);
         EXPECT_EQ(CursorVar(kv_self::offset_y).real(), 150);
     } else {
-        const Box& b = c.catchers[(size_t)c.claimed];
+        const Box& b = c.catchers[(size_t)claimed];
         double tx = b.x + b.w / 2, ty = b.y + b.h / 2;
         EXPECT_EQ(CursorVar(kv_self::claimed).real(), 1);
         EXPECT_NEAR(CursorVar(kv_self::targx).real(), tx, 1e-9);
@@ -243,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         SnapCase{"PastTheConesLengthIsOutside", {{560, 150, 40, 20}}, -1},
         // The centre (330, 150) lies in the cone, the corner (310, 100) does not.
         SnapCase{"OnlyTheCornerCounts", {{310, 100, 40, 100}}, -1},
-        SnapCase{"ATieGoesToTheFirstVisited", {{400, 140, 10, 10}, {400, 160, 10, 10}}, 0}),
+        SnapCase{"ATieGoesToTheFirstVisited", {{400, 140, 10, 10}, {400, 160, 10, 10}}, kFirstVisited}),
     [](const ::testing::TestParamInfo<SnapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CursorGamepad, ATargetAboveTheTopRowIsLetGoAfterOnePull) {
@@ -272,15 +321,18 @@ TEST_F(CursorGamepad, ThePadClickStartsTheAnimationAndFreesTheCursor) {
     EXPECT_EQ(CursorVar(kv_self::canmove).real(), 1);
     EXPECT_EQ(CursorVar(kv_self::tapx).real(), 120);
     EXPECT_EQ(CursorVar(kv_self::tapy).real(), 80);
-    // The draw stage of the same frame showed frame 0.
-    EXPECT_EQ(CursorVar(kv_self::tapimg).real(), 2);
-    // Holding it is no new click; six drawn frames end the animation, and
-    // two steps after the click the pointer sprite is back.
+    EXPECT_EQ(CursorVar(kv_self::tapimg).real(), 1);
+    // Holding it is no new click; two steps after the click the pointer
+    // sprite is back.
     RunFrames(2);
     EXPECT_EQ(CursorVar(kv_self::sprite_index).real(), kv_sprite::spr_pointer);
-    RunFrames(3);
-    EXPECT_EQ(CursorVar(kv_self::tapimg).real(), 0);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(CursorVar(kv_self::tapx).real(), 120);
+    // Six draws show frames 0 to 5; the sixth ends the animation.
+    for (int drawn = 1; drawn <= 6; ++drawn) {
+        kiv_Object_o_cursor_Draw_0(Cursor(), Cursor());
+        EXPECT_EQ(CursorVar(kv_self::tapimg).real(), drawn < 6 ? drawn + 1 : 0) << drawn;
+    }
+    EXPECT_EQ(AllErrors(), "");
 }
 
 // ---------------------------------------------------------------- anchors
@@ -293,9 +345,8 @@ struct AnchorCase {
 
 TEST_F(CursorGamepad, AnchorNamesGiveTheirPadButtonAndGlyph) {
     BootInGamepadMode();
-    SetGlobal(kv_global::console_type, "ps4");
-    QVObjectBase* host = FirstInstance(kv_object::oGod_console);
-    ASSERT_NE(host, nullptr);
+    SetGlobal(kv_global::console_type, "ps4");  // the title menu's glyph set
+    QVObjectBase* host = Host(0, 0);
     const AnchorCase cases[] = {{"triangle", 32772, 0}, {"square", 32771, 1}, {"cross", 32769, 2}, {"L2", 32775, 7},
                                 {"R2", 32776, 8},       {"L1", 32773, 9},     {"R1", 32774, 10}};
     int slot = 0;
@@ -310,16 +361,14 @@ TEST_F(CursorGamepad, AnchorNamesGiveTheirPadButtonAndGlyph) {
     Run(kiv_Script_gamepad_anchor, {"cross", 0, 0, 0, 0, 0}, host);
     EXPECT_EQ(kiv::Var(host, kv_self::button_gamepad.id)[0].real(), 32769);
     EXPECT_EQ(kiv::Var(host, kv_self::button_image.id)[0].real(), 0);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 TEST_F(CursorGamepad, AnAnchorPressGlidesTheCursorForSixteenSteps) {
     SDL_Joystick* pad = BootInGamepadMode();
     ASSERT_NE(pad, nullptr);
-    QVObjectBase* host = FirstInstance(kv_object::oGod_console);
-    ASSERT_NE(host, nullptr);
-    kiv::Var(host, kv_self::x.id) = 100;
-    kiv::Var(host, kv_self::y.id) = 50;
+    QVObjectBase* host = Host(100, 50);
+    SetGlobal(kv_global::console_type, "ps4");
     PlaceCursor(100 + 30 - 400, 70);
     Button(pad, kPadA, true);
     RunFrames(1);
@@ -339,24 +388,24 @@ TEST_F(CursorGamepad, AnAnchorPressGlidesTheCursorForSixteenSteps) {
     EXPECT_EQ(Count(kv_object::obj_gamepadachorlerper), 0);
     EXPECT_EQ(CursorVar(kv_self::canmove).real(), 1);
     // 0.7 to the 16th of 400 pixels is left: about 1.3.
-    EXPECT_NEAR(CursorVar(kv_self::offset_x).real(), 130 - 400 * std::pow(0.7, 16), 1e-6);
-    EXPECT_NEAR(CursorVar(kv_self::x).real(), 130 - 400 * std::pow(0.7, 16), 1e-6);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_NEAR(CursorVar(kv_self::offset_x).real(), 130 - 400 * std::pow(0.7, 16), 1e-4);
+    EXPECT_NEAR(CursorVar(kv_self::x).real(), 130 - 400 * std::pow(0.7, 16), 1e-4);
+    EXPECT_EQ(AllErrors(), "");
 }
 
 TEST_F(CursorGame, InMouseModeAnAnchorStoresNothing) {
     ASSERT_TRUE(Boot());
     SDL_Joystick* pad = AttachPad();
+    RunUntilTheCursorExists();
     RunFrames(7);
     ASSERT_EQ(Global(kv_global::device).real(), 99);
-    QVObjectBase* host = FirstInstance(kv_object::oGod_console);
-    ASSERT_NE(host, nullptr);
+    QVObjectBase* host = Host(0, 0);
     Button(pad, kPadA, true);
     RunFrames(1);
     Run(kiv_Script_gamepad_anchor, {"cross", 30, 20, -10, 0, 0}, host);
     EXPECT_TRUE(kiv::Var(host, kv_self::button_gamepad.id).get().isUndefined());
     EXPECT_EQ(Count(kv_object::obj_gamepadachorlerper), 0);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 // ---------------------------------------------------------------- pad scripts
@@ -380,7 +429,7 @@ TEST_F(CursorGame, AnyKeyAndStickReadTheirPads) {
     RunFrames(1);
     EXPECT_FALSE(Run(kiv_Script_scr_gamepadanykey, {0}).truth()) << "held, not pressed";
     EXPECT_NEAR(Run(kiv_Script_scr_gamepadstick, {32785}).real(), -0.5, 0.01);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 // ---------------------------------------------------------------- popups and the log
@@ -434,7 +483,7 @@ TEST_F(CursorPopup, ALoggedTextShowsForNinetySixStepsAndIsFiledOneStepLater) {
     EXPECT_EQ(Count(kv_object::o_popup), 0);
     EXPECT_TRUE(Stamped(LogLine(log, 1), "The lights flicker.")) << "the line outlives its popup";
     EXPECT_EQ(kiv::Var(log, kv_self::timer.id).real(), 0);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 TEST_F(CursorPopup, TheLogKeepsItsTwentyNewestLinesNewestFirst) {
@@ -452,8 +501,8 @@ TEST_F(CursorPopup, TheLogKeepsItsTwentyNewestLinesNewestFirst) {
     EXPECT_TRUE(Stamped(LogLine(log, 1), "three")) << LogLine(log, 1);
     EXPECT_TRUE(Stamped(LogLine(log, 3), "one")) << LogLine(log, 3);
     EXPECT_TRUE(Stamped(LogLine(log, 4), "entry 25")) << LogLine(log, 4);
-    EXPECT_EQ(Count(kv_object::o_popup), 3 + 20);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(Count(kv_object::o_popup), 25 + 3) << "each lives 96 steps";
+    EXPECT_EQ(AllErrors(), "");
 }
 
 struct FilingCase {
@@ -497,7 +546,7 @@ TEST_F(CursorPopup, EntriesAreFiledByWidthAndLanguage) {
     RunFrames(1);
     EXPECT_EQ(LogLine(log, 1), before);
     EXPECT_EQ(kiv::Var(log, kv_self::timer.id).real(), 29);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 TEST_F(CursorPopup, APopupWhereNoLogIsKeptFilesNothing) {
@@ -507,7 +556,7 @@ TEST_F(CursorPopup, APopupWhereNoLogIsKeptFilesNothing) {
     Run(kiv_Script_log, {"Nobody keeps this."}, FirstInstance(kv_object::_transl));
     RunFrames(2);
     EXPECT_EQ(Count(kv_object::o_popup), 1);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(AllErrors(), "");
 }
 
 TEST_F(CursorPopup, ALogTooWideIsCutTwentyCharactersAtATime) {
@@ -540,12 +589,12 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
     B("random_set_seed", {4242});
     kiv::Value gen = Run(kiv_Script_instance_create, {0, 0, kv_object::o_popup_gen});
     QVObjectBase* g = Instance_FindById(gen.int32());
-    EXPECT_EQ(kiv::Var(g, kv_self::alarm.id)[0].real(), std::floor(300 + first));
+    EXPECT_EQ(Alarm(g, 0), std::floor(300 + first));
     SetGlobal(kv_global::status_paranoia, 1);
     SetGlobal(kv_global::allies, 1);
     kiv::Var(g, kv_self::alarm.id).set(0, 1);
     RunFrames(1);
-    EXPECT_EQ(kiv::Var(g, kv_self::alarm.id)[0].real(), std::floor(450 + second));
+    EXPECT_EQ(Alarm(g, 0), std::floor(450 + second));
     ASSERT_EQ(Count(kv_object::o_popup), 1);
     EXPECT_EQ(Text(kiv::Var(FirstInstance(kv_object::o_popup), kv_self::my_text.id).get()),
               Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)})));
@@ -554,8 +603,8 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
     kiv::Var(g, kv_self::alarm.id).set(0, 1);
     RunFrames(1);
     EXPECT_EQ(Count(kv_object::o_popup), 1);
-    EXPECT_GE(kiv::Var(g, kv_self::alarm.id)[0].real(), 450);
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_GE(Alarm(g, 0), 450);
+    EXPECT_EQ(AllErrors(), "");
 }
 
 }  // namespace

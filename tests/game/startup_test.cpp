@@ -52,7 +52,9 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Count(kv_object::_transl), 1);
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
-    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer);
+    // The pointer matches the port's magnification: the title menu's window
+    // set-up gives the default (full screen at scale 2) a port twice the view.
+    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer_x2);
     double roll = kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real();
     EXPECT_GE(roll, 413);
     EXPECT_LE(roll, 453);

@@ -141,6 +141,16 @@ Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
                 if (InCone(s, x, y)) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(2);
         return p;
     }
+    // A frame: the index 3 border and the label, the inside left clear, for
+    // pictures drawn over a whole screen (borders, filters).
+    if (s.art == "frame") {
+        Fill(p, 0, 0, s.width, 1, IndexColour(3));
+        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
+        Fill(p, 0, 0, 1, s.height, IndexColour(3));
+        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
+        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
+        return p;
+    }
     // Index 1 ground, an index 3 border, the label in index 3 and the frame
     // number in index 2 below it, as far as they fit.
     Fill(p, 0, 0, s.width, s.height, IndexColour(1));

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "runtime/datafile/GameDataFormat.h"
 #include "runtime/rooms/ObjectDefinition.h"
 
 namespace KvData {
@@ -335,6 +336,10 @@ private:
                 !Option(s, "speed", &speed) || !Number(s, "gameid", &f.header.gameId))
                 return false;
             f.header.gameSpeed = (float)speed;
+            bool gamepads = (f.header.usageFlags & GameFormat::Header::UsageGamepads) != 0;
+            if (!Flag(s, "gamepads", &gamepads)) return false;
+            if (gamepads) f.header.usageFlags |= GameFormat::Header::UsageGamepads;
+            else f.header.usageFlags &= ~GameFormat::Header::UsageGamepads;
         } else if (kind == "option") {
             Options& o = f.options;
             if (!Flag(s, "copy_on_write", &o.copyOnWrite) || !Flag(s, "audio", &o.audio) ||

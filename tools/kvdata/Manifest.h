@@ -12,7 +12,8 @@
 // used, so code id n is entry n. Every other index (objects, sprites,
 // sounds, fonts, shaders, rooms) is stated and kept.
 //
-//   header    project=NAME display=NAME version=17 major=2 width=W height=H speed=FPS gameid=N
+//   header    project=NAME display=NAME version=17 major=2 width=W height=H speed=FPS gameid=N [gamepads=0|1]
+//                                      (gamepads=1: the game reads pads, so the runner polls them)
 //   option    copy_on_write=0|1 audio=0|1 abort_on_errors=0|1 sandbox_off=0|1 show_cursor=0|1 window_colour=N
 //   constant  NAME VALUE
 //   include   FILE

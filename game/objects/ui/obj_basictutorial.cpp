@@ -25,7 +25,7 @@ KIV_EVENT(obj_basictutorial, Create_0) {
     Line(2); Self(depth) = -999;
     Line(3); Self(page) = 1;
     Line(4); Self(thing_pressed) = Str("");
-    Line(5); Of(kv_object::o_newgod, tab).Quiet(Str("ITEMS"));
+    Line(5); Of(kv_object::o_newgod, tab) = Str("ITEMS");
     Line(6); Script(click_init);
 }
 
@@ -118,7 +118,7 @@ KIV_EVENT(obj_basictutorial, Draw_0) {
     Line(22);     if (Eq(Self(thing_pressed), "yes")) {
     Line(23);         G(combat_tutorial) = 0;
     Line(24);         Call(instance_destroy);
-    Line(25);         Script(log, EnemyText(Of(kv_object::_transl, e00_text).getOr(kiv::Value())));
+    Line(25);         Script(log, EnemyText(Of(kv_object::_transl, e00_text).get()));
     Line(26);         Script(thing);
                   } else if (Eq(Self(thing_pressed), "no")) {
     Line(27);         G(combat_tutorial) = 1;
