@@ -8,7 +8,9 @@
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/TextureCodec.h"
 #include "runtime/input/IO_Main.h"
+#include "runtime/input/InputRecord.h"
 
 void kiv_Object_omenu_front_Create_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_omenu_front_Alarm_1(QVObjectBase* self, QVObjectBase* other);
@@ -40,6 +42,13 @@ protected:
     kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
     void Fire(EventFn event) { event(menu_, menu_); }
     static std::string T(const kiv::Value& v) { return Text(v); }
+    double Alarm(int n) const {
+        RValue out = RValue_Undefined();
+        Variable_GetFromObject(menu_, kv_self::alarm.id, n, &out, false, false);
+        double v = RValue_ToReal(&out);
+        RValue_Free(&out);
+        return v;
+    }
     QVObjectBase* menu_ = nullptr;
 };
 
@@ -514,6 +523,185 @@ TEST_F(TitleMenu, TheOverlayStepsThroughGridsAndRows) {
     }
     IO_ResetState();
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+
+// ---- The opening, the first presses and the reveal ----
+
+TEST_F(TitleMenu, APressDuringTheOpeningEndsItAndTheNextCallsTheMenuUp) {
+    Fire(kiv_Object_omenu_front_Create_0);
+    ASSERT_EQ(M(kv_self::logo).real(), 0);
+    Fire(kiv_Object_omenu_front_Mouse_53);
+    EXPECT_EQ(M(kv_self::logo).real(), 1);
+    EXPECT_EQ(M(kv_self::timer).real(), 0) << "the first press only ends the opening";
+    EXPECT_EQ(M(kv_self::xx).real(), -160);
+    EXPECT_EQ(Alarm(0), -1);
+    RunFrames(3);  // the latch runs out
+    Fire(kiv_Object_omenu_front_Mouse_53);
+    EXPECT_EQ(M(kv_self::timer).real(), 1);
+    EXPECT_EQ(M(kv_self::xx).real(), -140);
+    EXPECT_EQ(Alarm(0), 10);
+    // Ten steps later the buttons are live; the panel slides in 2 pixels a
+    // step and the shutter opens half a frame a step, down to 4.
+    RunFrames(9);
+    EXPECT_EQ(M(kv_self::clicked).real(), 0);
+    RunFrames(1);
+    EXPECT_EQ(M(kv_self::clicked).real(), 1);
+    RunFrames(60);
+    EXPECT_EQ(M(kv_self::xx).real(), 0);
+    EXPECT_EQ(M(kv_self::imago).real(), 4);
+    EXPECT_TRUE(LoopCall("audio_is_playing", {RValue_Real(51)})) << "the title music";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Left alone, the opening types its 120 glyphs, each with four random draws
+// for its place and one for its face, and ends 444 frames after creation
+// straight in the menu. The title's flicker draws once every six frames.
+TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
+    auto typeOut = [&](double seed) {
+        B("random_set_seed", {seed});
+        Fire(kiv_Object_omenu_front_Create_0);
+        std::vector<double> seen;
+        int frames = 0;
+        while (M(kv_self::logo).real() == 0 && frames < 1000) {
+            Fire(kiv_Object_omenu_front_Draw_0);
+            ++frames;
+        }
+        for (int n = 1; n <= 120; ++n) {
+            seen.push_back(M(kv_self::logo_x)[n].real());
+            seen.push_back(M(kv_self::logo_y)[n].real());
+            seen.push_back(M(kv_self::logo_text)[n].real());
+        }
+        seen.push_back(frames);
+        return seen;
+    };
+    std::vector<double> a = typeOut(77);
+    EXPECT_EQ(a.back(), 444);
+    EXPECT_EQ(M(kv_self::timer).real(), 1);
+    EXPECT_EQ(M(kv_self::xx).real(), -140);
+    // The draws of one glyph, replayed from the generator by hand.
+    B("random_set_seed", {77});
+    for (int n = 0; n < 3; ++n) {
+        double x = 341 - B("random", {150}).real();
+        x += B("random", {150}).real();
+        double y = 168 - B("random", {150}).real();
+        y += B("random", {150}).real();
+        double face = B("choose", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).real();
+        EXPECT_DOUBLE_EQ(a[(size_t)n * 3], x) << n;
+        EXPECT_DOUBLE_EQ(a[(size_t)n * 3 + 1], y) << n;
+        EXPECT_EQ(a[(size_t)n * 3 + 2], face) << n;
+    }
+    EXPECT_EQ(typeOut(77), a);
+    EXPECT_NE(typeOut(78), a);
+    // Six draw frames with the title on show make one flicker draw.
+    M(kv_self::clicked) = 1;
+    M(kv_self::timer) = 0;
+    M(kv_self::quicktrig) = 6;
+    B("random_set_seed", {5});
+    Fire(kiv_Object_omenu_front_Draw_0);
+    double flicker = M(kv_self::specialwhat)[0].real();
+    B("random_set_seed", {5});
+    EXPECT_EQ(B("choose", {0, 0, 0, 0, 0, 0, 0, 1}).real(), flicker);
+    EXPECT_EQ(M(kv_self::quicktrig).real(), 0);
+}
+
+// ---- The program itself ----
+
+// Runs the game headless with a save of the given settings and an input
+// script; returns the exit status (124 when it had to be stopped).
+int RunGame(const std::string& name, const std::string& save, const std::string& input, int frames,
+            const std::string& picture) {
+    std::string home = std::string(KV_BUILD_DIR) + "/test_title_" + name;
+    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
+    std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
+    std::ofstream(home + "/input.txt") << input;
+    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
+                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
+                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
+                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* kWindowedSave = "[options]\nful=\"0\"\nscale=\"1\"\n";
+const char* kToTheMenu = "at frame 70 click 300 200\nat frame 80 click 300 200\n";
+
+TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
+    std::string picture = std::string(KV_BUILD_DIR) + "/test_title_menu.png";
+    std::remove(picture.c_str());
+    ASSERT_EQ(RunGame("boot", kWindowedSave, std::string(kToTheMenu) + "at frame 200 move 100 205\n", 220, picture), 0);
+    std::ifstream png(picture, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // The window shows the 668 x 356 view at (1, -20); the picture is the
+    // program's 512 x 288 frame of it. White label pixels where the panel's
+    // "NEW STORY" and the version label stand.
+    int32_t w = 0, h = 0;
+    uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, 512);
+    ASSERT_EQ(h, 288);
+    auto whiteIn = [&](double x1, double y1, double x2, double y2) {
+        int count = 0;
+        for (int y = (int)((y1 + 20) * 288 / 356); y <= (int)((y2 + 20) * 288 / 356); ++y)
+            for (int x = (int)((x1 - 1) * 512 / 668); x <= (int)((x2 - 1) * 512 / 668); ++x)
+                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) ++count;
+        return count;
+    };
+    int label = whiteIn(80, 227, 157, 238), version = whiteIn(600, 313, 666, 332), middle = whiteIn(300, 100, 400, 150);
+    PngReader_Release();
+    EXPECT_GT(label, 10);
+    EXPECT_GT(version, 10);
+    EXPECT_EQ(middle, 0);
+}
+
+TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
+    // No frame limit: only the button can end it.
+    EXPECT_EQ(RunGame("exit", kWindowedSave, std::string(kToTheMenu) + "at frame 200 click 60 269\n", 0, ""), 0);
+}
+
+
+// The menu's buttons pressed in the running program: the pages not built yet
+// say so on the console and the menu stays; "new" leaves the title menu's
+// room for the run set-up room (drawn as a plain screen until it is built).
+TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
+    struct Case {
+        const char* name;
+        int windowY;
+        int status;
+        const char* logLine;
+        bool menuStillShown;
+    };
+    const Case cases[] = {
+        {"new", 205, 0, "", false},
+        {"continue_without_a_saved_run", 189, 0, "", true},
+        {"options", 221, 0, "Script option_tab_options is not built yet", true},
+        {"extras", 237, 0, "Script option_tab_achievements is not built yet", true},
+        {"mods", 253, 0, "Script option_tab_mods is not built yet", true},
+    };
+    for (const Case& c : cases) {
+        std::string picture = std::string(KV_BUILD_DIR) + "/test_title_" + c.name + ".png";
+        std::remove(picture.c_str());
+        std::string input = std::string(kToTheMenu) + "at frame 200 click 60 " + std::to_string(c.windowY) + "\n";
+        EXPECT_EQ(RunGame(c.name, kWindowedSave, input, 230, picture), c.status) << c.name;
+        std::ifstream log(std::string(KV_BUILD_DIR) + "/test_title_" + c.name + "/log.txt");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        if (*c.logLine) {
+            EXPECT_NE(text.find(c.logLine), std::string::npos) << c.name;
+        }
+        std::ifstream png(picture, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+        int32_t w = 0, h = 0;
+        uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+        ASSERT_NE(pixels, nullptr) << c.name;
+        int white = 0;  // the title's dark middle
+        for (int y = 97; y <= 137; ++y)
+            for (int x = 229; x <= 305; ++x)
+                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) ++white;
+        PngReader_Release();
+        EXPECT_EQ(white == 0, c.menuStillShown) << c.name;
+    }
 }
 
 }  // namespace
