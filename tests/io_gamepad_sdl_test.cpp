@@ -120,6 +120,8 @@ TEST_F(IoGamepadSdl, StandardPadTakesSlotZeroAndReadsTheFixedLayout) {
     // SDL's own mapping of this virtual pad: a is b0, lefty a1, lefttrigger a4.
     SDL_Joystick* joy = Handle(id);
     ASSERT_NE(joy, nullptr);
+    // Sticks at rest read exactly 0 on the game's four axes, flipped or not.
+    for (int axis = 32785; axis <= 32788; ++axis) EXPECT_EQ(Num("gamepad_axis_value", 0, axis), 0) << axis;
     SDL_JoystickSetVirtualButton(joy, 0, 1);
     SDL_JoystickSetVirtualAxis(joy, 1, -32768);  // stick pushed up
     SDL_JoystickSetVirtualAxis(joy, 4, 32767);   // trigger fully in

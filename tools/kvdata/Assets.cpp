@@ -93,6 +93,14 @@ ImageEntry ToImageEntry(const TexturePageEntryRecord& r) {
 
 }  // namespace
 
+bool InCone(const SpriteDesc& s, int32_t x, int32_t y) {
+    // The wedge's apex is the middle of the left edge; it opens to the right
+    // as wide as the sprite is tall.
+    double half = s.height / 2.0;
+    double dy = std::fabs(y + 0.5 - half);
+    return dy <= (x + 0.5) * half / std::max(1, s.width);
+}
+
 uint32_t IndexColour(int index) {
     uint8_t v = (uint8_t)(85 * std::clamp(index, 0, 3));
     return Rgba(v, v, v);
@@ -117,6 +125,22 @@ Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     p.pixels.assign((size_t)s.width * (size_t)s.height, 0);
     if (s.art == "palette1" || s.art == "palette2") return PalettePicture(s.art == "palette2");
     if (s.art == "blank") return p;
+    // A frame: the index 3 border and the label, the inside left clear, for
+    // pictures drawn over a whole screen (borders, filters).
+    if (s.art == "frame") {
+        Fill(p, 0, 0, s.width, 1, IndexColour(3));
+        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
+        Fill(p, 0, 0, 1, s.height, IndexColour(3));
+        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
+        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
+        return p;
+    }
+    if (s.art == "cone") {
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x)
+                if (InCone(s, x, y)) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(2);
+        return p;
+    }
     // A frame: the index 3 border and the label, the inside left clear, for
     // pictures drawn over a whole screen (borders, filters).
     if (s.art == "frame") {
@@ -276,6 +300,16 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         r.bboxLeft = 0, r.bboxTop = 0, r.bboxRight = r.width - 1, r.bboxBottom = r.height - 1;
         r.bboxMode = 1;  // full image
         r.collisionKind = 2;
+        if (s.art == "cone") {
+            // A precise mask: the wedge itself is the collision shape.
+            r.collisionKind = 1;
+            size_t stride = (size_t)(r.width + 7) / 8;
+            std::vector<uint8_t> mask(stride * (size_t)r.height, 0);
+            for (int32_t y = 0; y < r.height; ++y)
+                for (int32_t x = 0; x < r.width; ++x)
+                    if (InCone(s, x, y)) mask[(size_t)y * stride + (size_t)x / 8] |= (uint8_t)(0x80 >> (x % 8));
+            r.masks.assign((size_t)s.frames, mask);
+        }
         r.xOrigin = s.originX;
         r.yOrigin = s.originY;
         r.recordVersion = 2;

@@ -31,6 +31,7 @@ struct Picture {
 };
 
 uint32_t IndexColour(int index);  // the grey of colour index 0..3, opaque
+bool InCone(const SpriteDesc& s, int32_t x, int32_t y);  // a pixel of a cone sprite's wedge
 
 // Frame `frame` of a sprite's placeholder.
 Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame);

@@ -12,7 +12,8 @@
 // used, so code id n is entry n. Every other index (objects, sprites,
 // sounds, fonts, shaders, rooms) is stated and kept.
 //
-//   header    project=NAME display=NAME version=17 major=2 width=W height=H speed=FPS gameid=N
+//   header    project=NAME display=NAME version=17 major=2 width=W height=H speed=FPS gameid=N [gamepads=0|1]
+//                                      (gamepads=1: the game reads pads, so the runner polls them)
 //   option    copy_on_write=0|1 audio=0|1 abort_on_errors=0|1 sandbox_off=0|1 show_cursor=0|1 window_colour=N
 //   constant  NAME VALUE
 //   include   FILE
@@ -26,9 +27,13 @@
 //                                           Gesture, PreCreate)
 //   depth     POSITION NAME DEPTH  (the object depth table; the object's depth unless it states one)
 //   room      INDEX NAME [width=N] [height=N] [speed=N] [persistent=0|1] [colour=N] [creation=CODE]
+//             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone] [label=TEXT]
+//                                      (frame: a border and the label, the inside clear; cone: a
+//                                       wedge opening to the right from the middle of the left
+//                                       edge, drawn and masked pixel by pixel)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -70,7 +75,7 @@ struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank
+    std::string art = "card";  // card, palette1, palette2, blank, cone
     std::string label;
     Origin origin;
 };

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -112,10 +113,11 @@ bool ReadStandard(SDL_GameController* c, GamepadRawState* out) {
     out->buttons[10] = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     out->buttons[11] = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     // The standard pad's y axes point up; SDL's point down.
+    // A centred stick reads 0 either way up.
     auto axis = [&](SDL_GameControllerAxis a, bool flip) {
         int v = SDL_GameControllerGetAxis(c, a);
-        if (flip) v = -v - 1;  // -32768..32767 onto 32767..-32768
-        return (float)v / 32768.0f;
+        if (flip) v = -v;
+        return std::min((float)v / 32768.0f, 1.0f);
     };
     out->axes = {axis(SDL_CONTROLLER_AXIS_LEFTX, false), axis(SDL_CONTROLLER_AXIS_LEFTY, true),
                  axis(SDL_CONTROLLER_AXIS_RIGHTX, false), axis(SDL_CONTROLLER_AXIS_RIGHTY, true)};
