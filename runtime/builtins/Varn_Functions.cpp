@@ -36,7 +36,7 @@
 
 extern char** environ;
 
-GuiSizeState g_GuiSize;
+GuiSettings g_GuiSize;
 
 namespace {
 
@@ -184,19 +184,19 @@ static BUILTIN(Builtin_return_minus_one) { SetReal(result, -1); }
 
 static BUILTIN(Builtin_display_get_dpi) { SetReal(result, 96); }
 static BUILTIN(Builtin_display_set_gui_size) {
-    g_GuiSize = GuiSizeState{};
-    g_GuiSize.width = Arg_GetInt32(args, 0);
-    g_GuiSize.height = Arg_GetInt32(args, 1);
+    g_GuiSize = GuiSettings{};
+    g_GuiSize.width = (float)Arg_GetInt32(args, 0);
+    g_GuiSize.height = (float)Arg_GetInt32(args, 1);
     SetReal(result, 0);
 }
 static BUILTIN(Builtin_display_set_gui_maximise) {
-    g_GuiSize = GuiSizeState{};
+    g_GuiSize = GuiSettings{};
     g_GuiSize.maximise = true;
     if (argc == 2 && Arg_GetFloat(args, 0) == -1.0f && Arg_GetFloat(args, 1) == -1.0f) return;
     if (argc >= 1) g_GuiSize.scaleX = Arg_GetFloat(args, 0);
     if (argc >= 2) g_GuiSize.scaleY = Arg_GetFloat(args, 1);
-    if (argc >= 3) g_GuiSize.offsetX = Arg_GetFloat(args, 2);
-    if (argc >= 4) g_GuiSize.offsetY = Arg_GetFloat(args, 3);
+    if (argc >= 3) g_GuiSize.maximiseX = Arg_GetFloat(args, 2);
+    if (argc >= 4) g_GuiSize.maximiseY = Arg_GetFloat(args, 3);
 }
 static BUILTIN(Builtin_display_get_gui_width) {
     SetReal(result, g_GuiSize.width >= 0 ? g_GuiSize.width : g_AppSurface.width);

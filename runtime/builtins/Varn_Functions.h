@@ -6,15 +6,11 @@
 
 #include <cstdint>
 
-// GUI size settings read by the GUI projection. Offsets of 2^31 mean "not
-// given".
-struct GuiSizeState {
-    int32_t width = -1, height = -1;  // -1: not set
-    bool maximise = false;
-    float offsetX = 2147483648.0f, offsetY = 2147483648.0f;
-    float scaleX = 1.0f, scaleY = 1.0f;
-};
-extern GuiSizeState g_GuiSize;
+#include "runtime/graphics/GraphicsUpcalls.h"
+
+// The GUI size settings that display_set_gui_size and
+// display_set_gui_maximise store and the GUI projection reads.
+extern GuiSettings g_GuiSize;
 int32_t Device_GetWindowMouseX(int device);
 int32_t Device_GetWindowMouseY(int device);
 

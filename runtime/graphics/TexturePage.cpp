@@ -15,8 +15,6 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/graphics/Surface.h"
 
-TextureServices g_TextureServices;
-
 namespace {
 
 std::vector<TexturePage*> g_Pages;
@@ -34,6 +32,29 @@ TexturePageEntry* NoBackgroundEntry(int32_t) { return nullptr; }
 void NoText(float, float, const char*, uint32_t, uint32_t) {}
 float NoWidth(const char*) { return 0.0f; }
 float DefaultLineHeight() { return 12.0f; }
+
+// The defaults are constant: the record holds them before any code runs, so
+// a module that reads it while the program starts never meets a null member.
+constexpr TextureServices kDefaultServices = {
+    .drawAlpha = DefaultAlpha,
+    .drawDepth = DefaultDepth,
+    .cornerIdMode = DefaultFalse,
+    .activeCamera3D = DefaultFalse,
+    .spriteFirstTexture = NoSpriteTexture,
+    .skeletonPageCount = NoPages,
+    .skeletonPageId = NoPageId,
+    .backgroundExists = NoBackground,
+    .backgroundEntry = NoBackgroundEntry,
+    .debugText = NoText,
+    .debugTextWidth = NoWidth,
+    .debugLineHeight = DefaultLineHeight,
+};
+
+}  // namespace
+
+constinit TextureServices g_TextureServices = kDefaultServices;
+
+namespace {
 
 void ClearRecord(TexturePage* p) {
     std::memset(p, 0, sizeof *p);
@@ -101,27 +122,7 @@ bool FallbackServes(TexturePage* page, int32_t fallback, bool allowNotReady) {
 
 }  // namespace
 
-void TextureServices_Reset() {
-    TextureServices& s = g_TextureServices;
-    s.drawAlpha = DefaultAlpha;
-    s.drawDepth = DefaultDepth;
-    s.cornerIdMode = DefaultFalse;
-    s.activeCamera3D = DefaultFalse;
-    s.spriteFirstTexture = NoSpriteTexture;
-    s.skeletonPageCount = NoPages;
-    s.skeletonPageId = NoPageId;
-    s.backgroundExists = NoBackground;
-    s.backgroundEntry = NoBackgroundEntry;
-    s.debugText = NoText;
-    s.debugTextWidth = NoWidth;
-    s.debugLineHeight = DefaultLineHeight;
-}
-
-namespace {
-struct TextureServicesInit {
-    TextureServicesInit() { TextureServices_Reset(); }
-} g_TextureServicesInit;
-}  // namespace
+void TextureServices_Reset() { g_TextureServices = kDefaultServices; }
 
 int32_t Texture_TableSize() { return (int32_t)g_Pages.size(); }
 

@@ -33,6 +33,8 @@
 #include "runtime/linux/RunnerGraphics.h"
 #include "runtime/core/JobWorkerPool.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
+#include "runtime/core/Console.h"
 
 namespace {
 
@@ -71,8 +73,13 @@ bool ChooseGameFile(char* path, size_t capacity) {
     return true;
 }
 
+// show_debug_message and its kin: the runner's console, so the lines reach
+// standard output (and the "-debugoutput" file when one was given).
+void WriteDebugMessage(const char* text) { RunnerConsole.Output("%s", text); }
+
 void InstallPlatformHooks() {
     ErrorDialog_Install();
+    g_BuiltinsUpcalls.write = WriteDebugMessage;
     if (!g_DataFileUpcalls.registerBuiltins) g_DataFileUpcalls.registerBuiltins = Runner_RegisterAllBuiltins;
     // Headless runs never ask: without a game they end with the message.
     g_DataFileUpcalls.chooseGameFile = Headless() ? nullptr : ChooseGameFile;

@@ -30,7 +30,8 @@ struct RunnerPlatformHooks {             // filled by the runner program; all ma
     bool (*initGraphics)(int width, int height);  // null = no graphics (headless), not a failure
     void (*startFrame)();                 // before the frame's work
     void (*endFrame)(bool present, int32_t swapInterval);  // after it: present (or not) the picture
-    // What draw_highscore needs of the text module; null: the table is not drawn.
+    // What draw_highscore needs of the text module (Runner_InstallModules
+    // fills them); null: the table is not drawn.
     void (*drawText)(float x, float y, const char* text) = nullptr;
     float (*textWidth)(const char* text) = nullptr;
 };

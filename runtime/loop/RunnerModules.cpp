@@ -12,8 +12,10 @@
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/builtins/Function_Resource.h"
+#include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Shader.h"
@@ -48,6 +50,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/audio/Audio_Engine.h"
+#include "runtime/sprites/Font_Text.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/TagManager.h"
@@ -198,6 +201,54 @@ void DeliverAsyncEvent(int32_t kind, const AsyncPayload& payload, void*) {
     if (DsMap_Lookup(map)) DsMap_DestroyAt(map);
 }
 
+// ---- The mouse, the GUI and the application surface, for graphics ----
+
+// The mouse in client coordinates as the window's messages last left it.
+void ClientMouse(int32_t* x, int32_t* y) {
+    *x = g_IOPending.mouseX;
+    *y = g_IOPending.mouseY;
+}
+double ViewMouseX(int32_t view) { return View_GetMouseRoomX(view); }
+double ViewMouseY(int32_t view) { return View_GetMouseRoomY(view); }
+double RoomMouseX(int32_t device) { return IO_GetMouseRoomX(device); }
+double RoomMouseY(int32_t device) { return IO_GetMouseRoomY(device); }
+
+const GuiSettings* CurrentGuiSettings() { return &g_GuiSize; }
+
+bool AppSurfaceSize(int32_t* width, int32_t* height) {
+    if (!Surface_Exists(g_AppSurfaceState.id)) return false;
+    *width = g_AppSurfaceState.width;
+    *height = g_AppSurfaceState.height;
+    return true;
+}
+
+int32_t* OverlayFlags() { return &g_DebugOverlayFlags; }
+
+// ---- The paths motion planning writes ----
+
+bool PathExists(int32_t path) { return Path_GetByIndex(path) != nullptr; }
+void PathClear(int32_t path) {
+    if (CPath* p = Path_GetByIndex(path)) p->Clear();
+}
+void PathSetKind(int32_t path, int32_t kind) {
+    if (CPath* p = Path_GetByIndex(path)) p->SetKind(kind);
+}
+void PathSetClosed(int32_t path, bool closed) {
+    if (CPath* p = Path_GetByIndex(path)) p->SetClosed(closed);
+}
+void PathAddPoint(int32_t path, float x, float y, float speed) {
+    if (CPath* p = Path_GetByIndex(path)) p->AddPoint(x, y, speed);
+}
+float PathLength(int32_t path) {
+    const CPath* p = Path_GetByIndex(path);
+    return p ? p->length : 0.0f;
+}
+
+// ---- The high-score table's text, in the current font ----
+
+void DrawText(float x, float y, const char* text) { Text_Draw(x, y, text, -1, -1); }
+float TextWidth(const char* text) { return (float)Text_StringWidth(text, -1, -1); }
+
 }  // namespace
 
 void Runner_InstallModules() {
@@ -256,6 +307,29 @@ void Runner_InstallModules() {
     g_GraphicsUpcalls.isVersion2 = IsVersionTwo;
     g_RoomsUpcalls.cursorSprite = Global_GetCursorSprite;
     g_RoomsUpcalls.cursorFrame = CursorFrame;
+    g_RoomsUpcalls.pathExists = PathExists;
+    g_RoomsUpcalls.pathClear = PathClear;
+    g_RoomsUpcalls.pathSetKind = PathSetKind;
+    g_RoomsUpcalls.pathSetClosed = PathSetClosed;
+    g_RoomsUpcalls.pathAddPoint = PathAddPoint;
+    g_RoomsUpcalls.pathLength = PathLength;
+
+    // The mouse, the GUI settings and the application surface as graphics
+    // reads them for the window builtins and the GUI transform.
+    g_GraphicsUpcalls.clientMouse = ClientMouse;
+    g_GraphicsUpcalls.viewMouseX = ViewMouseX;
+    g_GraphicsUpcalls.viewMouseY = ViewMouseY;
+    g_GraphicsUpcalls.roomMouseX = RoomMouseX;
+    g_GraphicsUpcalls.roomMouseY = RoomMouseY;
+    g_GraphicsUpcalls.guiSettings = CurrentGuiSettings;
+    g_GraphicsUpcalls.appSurfaceSize = AppSurfaceSize;
+    g_GraphicsUpcalls.appSurfaceWindowRect = AppSurface_GetWindowRect;
+
+    // The debug overlay's switch; the remote debugger's output list is not
+    // part of this build, so addOutput stays null.
+    g_BuiltinsUpcalls.overlayFlags = OverlayFlags;
+    g_RunnerPlatform.drawText = DrawText;
+    g_RunnerPlatform.textWidth = TextWidth;
     Gamepad_SetWindowActiveQuery(WindowActive);
     Runner_InstallAsyncDelivery();
 }

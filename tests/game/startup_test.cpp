@@ -164,6 +164,23 @@ TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
     EXPECT_NE(text.str().find("Audio group 1 -> Load"), std::string::npos) << text.str();
 }
 
+// Script debug messages of a plain run go to standard output: the save is
+// read while the start-up screen runs, and closing its file says so.
+TEST(GameProgram, ScriptDebugMessagesOfAPlainRunReachStandardOutput) {
+    const std::string saves = std::string(KV_BUILD_DIR) + "/test_stdout_saves";
+    std::error_code ignored;
+    std::filesystem::remove_all(saves, ignored);
+    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME=" + saves +
+                          " KV_HEADLESS=1 KV_FRAMES=30 " KV_GAME_PROGRAM " > test_stdout.log 2> test_stderr.log";
+    int status = std::system(command.c_str());
+    std::filesystem::remove_all(saves, ignored);
+    ASSERT_EQ(status, 0) << "see " KV_BUILD_DIR "/test_stderr.log";
+    std::ifstream out(KV_BUILD_DIR "/test_stdout.log");
+    std::stringstream text;
+    text << out.rdbuf();
+    EXPECT_NE(text.str().find("\nIni closing...\n"), std::string::npos) << text.str();
+}
+
 }  // namespace
 TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
     ASSERT_TRUE(Boot());

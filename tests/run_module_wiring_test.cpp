@@ -1,0 +1,200 @@
+// The services the program's start-up installs for the lower modules, seen
+// through the builtins that need them: motion planning writing a path, the
+// window mouse, the GUI transform, the debug overlay switch and the
+// high-score table drawn in the current font.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/builtins/BuiltinsUpcalls.h"
+#include "runtime/builtins/Varn_Functions.h"
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/Frame.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/loop/HighScore.h"
+#include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/sprites/Font_Text.h"
+#include "runtime/values/Conversion.h"
+#include "support/GfxTestKit.h"
+#include "support/LoopGameFixture.h"
+
+namespace {
+
+using namespace DataWriter;
+
+constexpr int32_t kWalker = 100001;
+
+// Puts back what Runner_InstallModules filled, so later tests in this
+// process start from the records' defaults.
+void ForgetInstalledModules() {
+    g_RoomsUpcalls = RoomsUpcalls();
+    GraphicsUpcalls_Reset();
+    g_BuiltinsUpcalls = BuiltinsUpcalls();
+    g_RunnerPlatform.drawText = nullptr;
+    g_RunnerPlatform.textWidth = nullptr;
+}
+
+class ModuleWiring : public LoopGameTest {
+protected:
+    void SetUp() override {
+        LoopGameTest::SetUp();
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Runner_RegisterAllBuiltins();
+            Run_RegisterBuiltins();
+        };
+    }
+    void TearDown() override {
+        LoopGameTest::TearDown();
+        ForgetInstalledModules();
+        g_DebugOverlayFlags = 0;
+        g_GuiSize = GuiSettings();
+        g_DisplayState = DisplayState();
+        g_AppSurfaceState = AppSurfaceState();
+    }
+
+    // One 200 x 100 room with one instance of an object at (10, 20), started
+    // as the program starts it: the modules installed first.
+    bool StartRoom() {
+        DataFile f;
+        Object walker;
+        walker.name = "o_walker";
+        f.objects = {walker};
+        Room room;
+        room.name = "rm_wiring";
+        room.width = 200;
+        room.height = 100;
+        Instance at;
+        at.object = 0;
+        at.id = kWalker;
+        at.x = 10;
+        at.y = 20;
+        room.instances = {at};
+        f.rooms = {room};
+        f.header.roomOrder = {0};
+        Runner_InstallModules();
+        return Start(f);
+    }
+
+    double Real(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
+        RValue r = Call(name, std::move(args), self);
+        return RValue_ToReal(&r);
+    }
+};
+
+TEST_F(ModuleWiring, LinearPathPlanningWritesAnOpenStraightPathToTheGoal) {
+    ASSERT_TRUE(StartRoom());
+    CInstance* walker = InstanceMap_Find(kWalker);
+    ASSERT_NE(walker, nullptr);
+    double path = Real("path_add", {});
+    // A path with points of its own, closed and smooth: planning replaces all of it.
+    Call("path_add_point", {RValue_Real(path), RValue_Real(-50), RValue_Real(-50), RValue_Real(7)});
+    Call("path_set_kind", {RValue_Real(path), RValue_Real(1)});
+    EXPECT_EQ(Real("mp_linear_path", {RValue_Real(path), RValue_Real(60), RValue_Real(20), RValue_Real(5),
+                                      RValue_Real(0)},
+                   walker),
+              1.0);
+
+    const double n = Real("path_get_number", {RValue_Real(path)});
+    ASSERT_EQ(n, 11.0);  // the start and ten steps of 5
+    auto point = [&](const char* what, double i) { return Real(what, {RValue_Real(path), RValue_Real(i)}); };
+    EXPECT_EQ(point("path_get_point_x", 0), 10.0);
+    EXPECT_EQ(point("path_get_point_y", 0), 20.0);
+    EXPECT_EQ(point("path_get_point_x", n - 1), 60.0);
+    EXPECT_EQ(point("path_get_point_y", n - 1), 20.0);
+    EXPECT_EQ(point("path_get_point_speed", n - 1), 100.0);
+    EXPECT_EQ(Real("path_get_kind", {RValue_Real(path)}), 0.0);
+    EXPECT_EQ(Real("path_get_closed", {RValue_Real(path)}), 0.0);
+    EXPECT_EQ(Real("path_get_length", {RValue_Real(path)}), 50.0);
+    // Planning leaves the instance where it was.
+    EXPECT_EQ(walker->x, 10.0f);
+}
+
+TEST_F(ModuleWiring, WindowMouseBuiltinsAnswerWhereTheWindowSawTheMouse) {
+    ASSERT_TRUE(StartRoom());
+    IO_OnMouseMove(37, 45);
+    EXPECT_EQ(Real("window_mouse_get_x", {}), 37.0);
+    EXPECT_EQ(Real("window_mouse_get_y", {}), 45.0);
+    // Once a frame has taken the move in, a view that draws nothing answers
+    // the plain window position, and so does the room mouse of a window
+    // as large as the room.
+    g_DisplayState.windowWidth = 200;
+    g_DisplayState.windowHeight = 100;
+    RunFrames(1);
+    EXPECT_EQ(Real("window_view_mouse_get_x", {RValue_Real(3)}), 37.0);
+    EXPECT_EQ(Real("window_view_mouse_get_y", {RValue_Real(3)}), 45.0);
+    EXPECT_EQ(Real("window_views_mouse_get_x", {}), 37.0);
+    EXPECT_EQ(Real("window_views_mouse_get_y", {}), 45.0);
+}
+
+TEST_F(ModuleWiring, TheGuiTransformFollowsTheGuiSizeAndTheApplicationSurfacePlacement) {
+    ASSERT_TRUE(StartRoom());
+    g_DisplayState.windowWidth = 640;
+    g_DisplayState.windowHeight = 480;
+    RunFrames(1);
+    float world[16], inverse[16], sx = 0, sy = 0, ox = 0, oy = 0;
+
+    Call("display_set_gui_size", {RValue_Real(320), RValue_Real(240)});
+    Graphics_ComputeGUIProjection(world, inverse, &sx, &sy, &ox, &oy);
+    EXPECT_EQ(sx, 2.0f);
+    EXPECT_EQ(sy, 2.0f);
+
+    Call("display_set_gui_maximise", {RValue_Real(3), RValue_Real(4), RValue_Real(10), RValue_Real(20)});
+    Graphics_ComputeGUIProjection(world, inverse, &sx, &sy, &ox, &oy);
+    EXPECT_EQ(sx, 3.0f);
+    EXPECT_EQ(sy, 4.0f);
+    EXPECT_EQ(ox, -320.0f + 10.0f);
+    EXPECT_EQ(oy, -240.0f + 20.0f);
+
+    // A 320 x 480 application surface kept at its aspect is shown 320 wide
+    // in the middle of the window: the GUI spans that, not the window.
+    Call("display_set_gui_size", {RValue_Real(640), RValue_Real(480)});
+    g_DisplayState.keepAspect = 1;
+    g_AppSurfaceState.width = 320;
+    g_AppSurfaceState.height = 480;
+    RunFrames(1);
+    Graphics_ComputeGUIProjection(world, inverse, &sx, &sy, &ox, &oy);
+    EXPECT_EQ(sx, 0.5f);
+    EXPECT_EQ(sy, 1.0f);
+    EXPECT_EQ(ox, -160.0f);
+}
+
+TEST_F(ModuleWiring, TheDebugOverlayBuiltinSwitchesTheFrameTimeBars) {
+    ASSERT_TRUE(StartRoom());
+    g_DebugOverlayFlags = 1;
+    Call("show_debug_overlay", {RValue_Real(1)});
+    EXPECT_EQ(g_DebugOverlayFlags, 3);
+    Call("show_debug_overlay", {RValue_Real(0)});
+    EXPECT_EQ(g_DebugOverlayFlags, 1);
+}
+
+// The table drawn on a real device: its names and scores leave text pixels.
+TEST_F(ModuleWiring, TheHighScoreTableIsDrawnInTheCurrentFont) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    Runner_InstallModules();
+    HighScore_RegisterBuiltins();
+    HighScore_Clear();
+    HighScore_Add("Ada", 50);
+    const uint32_t background = Rgba(18, 52, 86);
+    ClearScreen(background);
+    Call("draw_highscore", {RValue_Real(0), RValue_Real(0), RValue_Real(64), RValue_Real(64)});
+    std::vector<uint32_t> pixels = ReadScreen(0, 0, 64, 64);
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    size_t text = 0;
+    for (uint32_t p : pixels) text += p != background;
+    EXPECT_GT(text, 0u);
+    HighScore_Clear();
+    Text_Shutdown();
+    Texture_FreeAll();
+    world.Stop();
+}
+
+}  // namespace
