@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "runtime/datafile/RoomData.h"
+#include "runtime/graphics/Shader.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/input/InputScript.h"
@@ -77,6 +78,10 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
         EXPECT_EQ(r, i);
         EXPECT_STREQ(Room_GetName(r), rooms[i]);
     }
+
+    // Shaders keep their slots: the trail shader is number 4.
+    EXPECT_STREQ(Shader_GetName(4), "shd_trail");
+    EXPECT_STREQ(Shader_GetName(0), "shd_pal_swap");
 
     // A sample object's events are bound to their code entries.
     const KvData::Manifest& m = GameManifest();
