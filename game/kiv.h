@@ -12,15 +12,11 @@
 #include "Variables.h"
 #include "game/kiv_core.h"
 
-#define Self(name) kiv::Var(frame.self, kv_self::name.id)
-#define Other(name) kiv::Var(frame.other, kv_self::name.id)
-// A variable of the first instance of an object (object.name); with no
-// instance it reads undefined and a write goes nowhere.
-#define Of(object, name) kiv::Var(kiv::FirstOf(frame, (object)), kv_self::name.id)
-#define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
-#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
-#define Script(name, ...) kiv::CallScript(frame, kiv_Script_##name, {__VA_ARGS__})
-#define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
+// A variable of another instance: Of(kv_object::o_cursor, x) reads the first
+// cursor's x; Of(inst, strin) = ... writes one instance's. OfQuiet writes
+// every instance of an object and does nothing when there is none.
+#define Of(target, name) kiv::TargetVar((target), kv_self::name.id, false)
+#define OfQuiet(target, name) kiv::TargetVar((target), kv_self::name.id, true)
 
 // A global-initialisation binder: the global of the script's name becomes the
 // script's method bound to the global object.

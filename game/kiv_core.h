@@ -38,11 +38,19 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
+#include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 
 namespace kiv {
 
-// A script value that owns what it holds.
+// Values of the kinds that hold nothing to release or count (numbers, bools,
+// undefined, int32, int64, structs and methods) are copied and dropped inline;
+// strings, arrays and pointers go through the runtime's routines.
+inline bool HoldsReference(const RValue& r) { return RValue_IsReleasable(r.kind); }
+inline bool NeedsFree(const RValue& r) { return ((0xEu >> (r.kind & 31)) & 1) && r.kind != VALUE_UNSET; }
+
+// A script value that owns what it holds. A local `var` of a script is one
+// of these on the C++ stack: numbers in it are plain doubles.
 class Value {
 public:
     RValue v;
@@ -51,21 +59,18 @@ public:
     Value(int i) { v = RValue_Real(i); }
     Value(bool b) { v = RValue_Bool(b); }
     Value(const char* text) { RValue_InitStringCopy(&v, text); }
-    explicit Value(const RValue& r) {
-        v = RValue_Undefined();
-        RValue_Copy(&v, &r);
-    }
-    Value(const Value& o) {
-        v = RValue_Undefined();
-        RValue_Copy(&v, &o.v);
-    }
+    explicit Value(const RValue& r) { CopyIn(r); }
+    Value(const Value& o) { CopyIn(o.v); }
     Value(Value&& o) noexcept {
         v = o.v;
         o.v = RValue_Undefined();
     }
-    ~Value() { RValue_Free(&v); }
+    ~Value() {
+        if (NeedsFree(v)) RValue_Free(&v);
+    }
     Value& operator=(const Value& o) {
-        RValue_Assign(&v, &o.v);
+        if (!HoldsReference(o.v) && !NeedsFree(v)) v = o.v;
+        else RValue_Assign(&v, &o.v);
         return *this;
     }
     Value& operator=(const RValue& r) {
@@ -79,6 +84,18 @@ public:
         return out;
     }
     bool isReal() const { return v.kind == VALUE_REAL; }
+    // Hands the value to the runtime (a script's result): what it held moves,
+    // and this value is left undefined.
+    void moveTo(RValue* out) {
+        if (!HoldsReference(v) && !NeedsFree(*out)) {
+            *out = v;
+            v = RValue_Undefined();
+        } else {
+            RValue_Assign(out, &v);
+            if (NeedsFree(v)) RValue_Free(&v);
+            v = RValue_Undefined();
+        }
+    }
     Value& operator+=(const Value& o) {
         if (isReal() && o.isReal()) v.real += o.v.real;
         else RValue_AddAssign(&v, &o.v);
@@ -110,19 +127,69 @@ public:
     bool isString() const { return RValue_Kind(v) == VALUE_STRING; }
     bool isUndefined() const { return RValue_Kind(v) == VALUE_UNDEFINED; }
     RValue* ptr() { return &v; }
-};
 
-inline Value operator+(Value a, const Value& b) { return a += b; }
-inline Value operator-(Value a, const Value& b) { return a -= b; }
-inline Value operator*(Value a, const Value& b) { return a *= b; }
-inline Value operator/(Value a, const Value& b) { return a /= b; }
+private:
+    void CopyIn(const RValue& r) {
+        if (HoldsReference(r)) {
+            v = RValue_Undefined();
+            RValue_Copy(&v, &r);
+        } else {
+            v = r;
+        }
+    }
+};
+static_assert(sizeof(Value) == sizeof(RValue), "a list of values is a list of RValues");
+
+// Two numbers make the result directly (with the left operand's flags, as
+// the compound operator leaves them); other kinds copy the left operand and
+// apply the compound operator.
+inline Value NumberResult(const Value& a, double x) {
+    Value out(x);
+    out.v.flags = a.v.flags;
+    return out;
+}
+inline Value operator+(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real + b.v.real);
+    Value out(a);
+    return out += b;
+}
+inline Value operator-(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real - b.v.real);
+    Value out(a);
+    return out -= b;
+}
+inline Value operator*(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real * b.v.real);
+    Value out(a);
+    return out *= b;
+}
+inline Value operator/(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real / b.v.real);
+    Value out(a);
+    return out /= b;
+}
+
+// a mod b: the truncating remainder (its sign follows a); a divisor of 0
+// is a runtime error.
+inline Value Mod(const Value& a, const Value& b) {
+    double d = b.real();
+    if (d == 0) {
+        Error_Raise("unable to mod by 0");
+        return Value(0);
+    }
+    return Value(std::fmod(a.real(), d));
+}
 
 // Comparisons with the compare epsilon (ordering reports conversion errors).
+// Two numbers are compared inline; a difference that is not a number (a NaN
+// operand, two infinities) and every other pair of kinds take the general path.
 inline int Cmp(const Value& a, const Value& b, bool report) {
-    if (a.isReal() && b.isReal() && !std::isnan(a.v.real) && !std::isnan(b.v.real)) {
+    if (a.isReal() && b.isReal()) {
         double d = a.v.real - b.v.real;
-        if (std::fabs(d) <= g_CompareEpsilon) return COMPARE_EQUAL;
-        return d < 0 ? COMPARE_LESS : COMPARE_GREATER;
+        if (d == d) {
+            if (std::fabs(d) <= g_CompareEpsilon) return COMPARE_EQUAL;
+            return d < 0 ? COMPARE_LESS : COMPARE_GREATER;
+        }
     }
     return RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report);
 }
@@ -296,26 +363,42 @@ private:
     bool first_ = true;
 };
 
-// The first active instance of an object (or the instance a value names), or
-// null when there is none: what reading `object.variable` reads.
-inline QVObjectBase* FirstOf(Frame& f, const Value& target) {
-    WithIterator it{};
-    QVObjectBase* self = f.self;
-    QVObjectBase* other = f.other;
-    QVObjectBase* found = nullptr;
-    if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
-    With_End(&it, &self, &other);
-    return found;
-}
+// A variable reached through a target: an object index (its first instance
+// when read, each of its instances when written) or an instance id. A read
+// or write that finds no instance raises the runtime's missing-instance
+// error; a quiet write then does nothing.
+class TargetVar {
+public:
+    TargetVar(const Value& target, int32_t id, bool quiet) : target_(target), id_(id), quiet_(quiet) {}
+    Value get() const {
+        Value out;
+        Variable_GetFromTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &out.v);
+        return out;
+    }
+    operator Value() const { return get(); }
+    TargetVar& operator=(const Value& value) {
+        if (quiet_) Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        else Variable_SetOnTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+        return *this;
+    }
+    TargetVar& operator+=(const Value& o) { return *this = get() + o; }
+    TargetVar& operator-=(const Value& o) { return *this = get() - o; }
+    Value operator[](int32_t i) const { return get()[i]; }
+    double real() const { return get().real(); }
+    bool truth() const { return get().truth(); }
 
-// A variable's value, or `fallback` when it reads as nothing (no instance
-// holds it, or it was never set): for values the game reads before the code
-// that sets them exists.
-inline Value ValueOr(const Var& var, const Value& fallback) {
-    Value v = var.get();
-    uint32_t kind = RValue_Kind(v.v);
-    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
-}
+private:
+    Value target_;
+    int32_t id_;
+    bool quiet_;
+};
+
+inline bool Eq(const TargetVar& a, const Value& b) { return Eq(a.get(), b); }
+inline bool Ne(const TargetVar& a, const Value& b) { return Ne(a.get(), b); }
+inline bool Lt(const TargetVar& a, const Value& b) { return Lt(a.get(), b); }
+inline bool Le(const TargetVar& a, const Value& b) { return Le(a.get(), b); }
+inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
+inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 
 }  // namespace kiv
 
@@ -367,11 +450,20 @@ inline Value ValueOr(const Var& var, const Value& fallback) {
 #define SelfId(id) kiv::Var(frame.self, (id))
 #define OtherId(id) kiv::Var(frame.other, (id))
 #define GId(id) kiv::Var(g_GlobalObject, (id))
+// Variables and builtins by name: the records kv_self::NAME, kv_global::NAME
+// (VariableRef) and kv_builtin::NAME (BuiltinRef) that game/kiv.h brings from
+// the generated tables.
+#define Self(name) kiv::Var(frame.self, kv_self::name.id)
+#define Other(name) kiv::Var(frame.other, kv_self::name.id)
+#define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
+#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
+#define Script(name, ...) kiv::CallScript(frame, kiv_Script_##name, {__VA_ARGS__})
+#define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
 #define Str(text) ([]() -> const kiv::Value& { static kiv::Value s; return kiv::Literal(s, text); }())
-#define Return(value)                       \
-    do {                                    \
-        kiv::Value kiv_ret_ = (value);      \
-        RValue_Assign(result, &kiv_ret_.v); \
-        return result;                      \
+#define Return(value)                  \
+    do {                               \
+        kiv::Value kiv_ret_ = (value); \
+        kiv_ret_.moveTo(result);       \
+        return result;                 \
     } while (0)
 #define With(target) for (kiv::WithScope kiv_with_(frame, (target)); kiv_with_.next();)

@@ -4,16 +4,33 @@
 // function builtins and the package options.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameDataFormat.h"
+#include "runtime/datafile/Options.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/datawriter/DataWriter_Extension.h"
 #include "runtime/extensions/DLL.h"
 #include "runtime/extensions/Extension_Class.h"
+#include "runtime/extensions/Extension_Interface.h"
+#include "runtime/extensions/RunnerInterface.h"
+#include "runtime/files/AsyncRequest.h"
+#include "runtime/interpreter/VM.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Crc32.h"
+#include "runtime/values/Function.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/SharedString.h"
@@ -281,6 +298,298 @@ TEST_F(ExtensionTest, CorruptChunksAreRefused) {
             << c.name << ": " << GameData_LastError();
     }
     (void)chunk;
+}
+
+// ---- The runner's interface, handed to every library at start-up ----
+
+// A function of the test library: numbers or texts in, a number or a text out.
+int32_t Export(const char* name, std::vector<int32_t> kinds, bool textResult = false) {
+    int32_t index = DLL_Define(kLibrary, name, (int32_t)kinds.size(), kinds.data(), textResult);
+    EXPECT_GE(index, 0) << name;
+    return index;
+}
+
+RValue CallExport(int32_t index, std::vector<RValue> args) {
+    RValue r = RValue_Undefined();
+    DLL_Call(nullptr, nullptr, index, (int)args.size(), args.data(), &r);
+    for (RValue& a : args) RValue_Free(&a);
+    return r;
+}
+
+// Every event the asynchronous stage delivers, with its payload.
+struct Delivered {
+    int32_t kind;
+    AsyncPayload payload;
+};
+std::vector<Delivered> g_Delivered;
+void Record(int32_t kind, const AsyncPayload& payload, void*) { g_Delivered.push_back({kind, payload}); }
+
+class ExtensionInterfaceTest : public ExtensionTest {
+protected:
+    void SetUp() override {
+        ExtensionTest::SetUp();
+        g_Delivered.clear();
+        AsyncRequest_Clear();
+        AsyncRequest_SetDeliveryCallback(Record, nullptr);
+    }
+    void TearDown() override {
+        AsyncRequest_Clear();
+        AsyncRequest_SetDeliveryCallback(nullptr, nullptr);
+        ExtensionTest::TearDown();
+    }
+};
+
+TEST_F(ExtensionInterfaceTest, EveryLibraryGetsTheRecordOnceAtStartUp) {
+    // Loaded before the game, so the count is read across the start.
+    int32_t count = Export("kv_handshake_count", {});
+    double before = CallExport(count, {}).real;
+    ASSERT_TRUE(StartGame(Game({Package("settings", "", "")}, {})));
+    EXPECT_EQ(CallExport(count, {}).real, before + 1);
+    EXPECT_EQ(CallExport(Export("kv_handshake_size", {}), {}).real, 776);
+
+    // The record the library kept answers from the package options.
+    int32_t text = Export("kv_option_text", {1, 1}, true);
+    int32_t real = Export("kv_option_real", {1, 1});
+    RValue title = CallExport(text, {Text("settings"), Text("title")});
+    EXPECT_STREQ(RValue_Text(&title), "Deep Ones");
+    RValue_Free(&title);
+    struct Case {
+        const char* option;
+        double real;
+    } cases[] = {{"volume", (double)0.1f}, {"fullscreen", 1}, {"shy", 0}, {"title", 0}, {"absent", 0}};
+    for (const Case& c : cases) EXPECT_EQ(CallExport(real, {Text("settings"), Text(c.option)}).real, c.real) << c.option;
+    EXPECT_EQ(CallExport(real, {Text("no such package"), Text("volume")}).real, 0);
+}
+
+TEST_F(ExtensionInterfaceTest, AFileWithoutFunctionsIsStillHandedTheRecord) {
+    int32_t count = Export("kv_handshake_count", {});
+    double before = CallExport(count, {}).real;
+    ExtensionPackageRecord p = Package("bare", "", "");
+    p.files[0].functions.clear();
+    // A script file and a package of the engine's maker are not libraries to hand it to.
+    ExtensionPackageRecord scripts = Package("scripts", "", "");
+    scripts.files[0].fileName = "helpers.kiv";
+    ExtensionPackageRecord maker = Package("maker", "", "");
+    maker.originName = "Varn Games";
+    ASSERT_TRUE(StartGame(Game({p, scripts, maker}, {})));
+    EXPECT_EQ(CallExport(count, {}).real, before + 1);
+}
+
+TEST_F(ExtensionInterfaceTest, EventsPostedThroughTheRecordArriveWithTheirMap) {
+    ASSERT_TRUE(StartGame(Game({Package("settings", "", "")}, {})));
+    double map = CallExport(Export("kv_post_through_record", {0}), {RValue_Real(ASYNC_EVENT_SYSTEM)}).real;
+    ASSERT_GE(map, 0);
+    // The map is the runner's once posted.
+    EXPECT_EQ(DsMap_Lookup((int32_t)map), nullptr);
+    AsyncRequest_ProcessPending();
+    ASSERT_EQ(g_Delivered.size(), 1u);
+    EXPECT_EQ(g_Delivered[0].kind, ASYNC_EVENT_SYSTEM);
+    ASSERT_NE(g_Delivered[0].payload.Find("source"), nullptr);
+    EXPECT_EQ(g_Delivered[0].payload.Find("source")->text, "record");
+    ASSERT_NE(g_Delivered[0].payload.Find("answer"), nullptr);
+    EXPECT_EQ(g_Delivered[0].payload.Find("answer")->number, 42);
+}
+
+TEST_F(ExtensionInterfaceTest, ARegisterCallbacksExportGetsTheCallbacksAtEveryDefinition) {
+    ASSERT_TRUE(StartGame(Game({}, {})));
+    int32_t count = Export("kv_registered_count", {});
+    Export("kv_RegisterCallbacks", {});
+    EXPECT_EQ(CallExport(count, {}).real, 1);
+    Export("kv_RegisterCallbacks", {});
+    EXPECT_EQ(CallExport(count, {}).real, 2);
+    // The map routines add only absent keys: the second number is refused.
+    EXPECT_EQ(CallExport(Export("kv_post_through_callbacks", {0}), {RValue_Real(ASYNC_EVENT_SAVE_LOAD)}).real, 1);
+    AsyncRequest_ProcessPending();
+    ASSERT_EQ(g_Delivered.size(), 1u);
+    EXPECT_EQ(g_Delivered[0].kind, ASYNC_EVENT_SAVE_LOAD);
+    EXPECT_EQ(g_Delivered[0].payload.Find("source")->text, "callbacks");
+    EXPECT_EQ(g_Delivered[0].payload.Find("answer")->number, 7);
+}
+
+TEST_F(ExtensionInterfaceTest, OptionsIniCanInitialiseALibraryBeforeTheGraphics) {
+    namespace fs = std::filesystem;
+    fs::path ini = fs::temp_directory_path() / ("kv_pregraphics_" + std::to_string(::getpid()) + ".ini");
+    // Empty pieces are skipped and missing libraries passed over; the first
+    // that exists is called with the section's argument.
+    std::ofstream(ini) << "[DEFAULT]\nDebug=0\n[Plugin]\nPreGraphicsInitFile=|missing.dll||" << kLibrary
+                       << "|also_missing.dll\nPreGraphicsInitArg=vsync off\n";
+    ASSERT_TRUE(Options_LoadIniFile(ini.c_str()));
+    fs::remove(ini);
+    RValue argument = CallExport(Export("kv_pregraphics_argument", {}, true), {});
+    EXPECT_STREQ(RValue_Text(&argument), "vsync off");
+    RValue_Free(&argument);
+    // Without an argument key the export gets the empty text; a list naming
+    // nothing that exists calls nothing.
+    std::ofstream(ini) << "[A]\nPreGraphicsInitFile=nothing_here.dll\nPreGraphicsInitArg=never\n[B]\nPreGraphicsInitFile="
+                       << kLibrary << "\n";
+    ASSERT_TRUE(Options_LoadIniFile(ini.c_str()));
+    fs::remove(ini);
+    argument = CallExport(Export("kv_pregraphics_argument", {}, true), {});
+    EXPECT_STREQ(RValue_Text(&argument), "");
+    RValue_Free(&argument);
+}
+
+// ---- Members of the record that do more than forward ----
+
+class RunnerRecordTest : public ExtensionTest {
+protected:
+    void SetUp() override {
+        ExtensionTest::SetUp();
+        Extension_FillRunnerInterface(&r);
+    }
+    QVRunnerInterface r;
+};
+
+TEST_F(RunnerRecordTest, LayoutAndFixedMembers) {
+    EXPECT_EQ(sizeof r, 776u);
+    EXPECT_EQ(r.reserved31, nullptr);
+    ASSERT_NE(r.falseFlagAddress, nullptr);
+    EXPECT_FALSE(*r.falseFlagAddress);
+    // The id the next asynchronous entry takes.
+    int32_t next = *r.nextHttpIdAddress;
+    AsyncPayload p;
+    EXPECT_EQ(HttpRequest_CreateAsyncEvent(p, ASYNC_EVENT_SYSTEM), next);
+    EXPECT_EQ(*r.nextHttpIdAddress, next + 1);
+    AsyncRequest_Clear();
+    // Every routine member is filled.
+    void* const* members = reinterpret_cast<void* const*>(&r);
+    for (int i = 0; i < 97; ++i)
+        if (i != 31) {
+            EXPECT_NE(members[i], nullptr) << "member " << i;
+        }
+}
+
+TEST_F(RunnerRecordTest, Base64NeedsOneSpareGroup) {
+    struct Case {
+        const char* input;
+        uint64_t capacity;
+        bool ok;
+        const char* text;
+    } cases[] = {
+        {"abc", 4, false, ""}, {"abc", 7, false, ""}, {"abc", 8, true, "YWJj"},
+        {"abcd", 8, false, ""}, {"abcd", 12, true, "YWJjZA=="}, {"", 4, true, ""}, {"", 3, false, ""},
+    };
+    for (const Case& c : cases) {
+        char out[32];
+        std::memset(out, 0, sizeof out);
+        EXPECT_EQ(r.base64EncodeInto(c.input, std::strlen(c.input), out, c.capacity), c.ok) << c.input << " " << c.capacity;
+        if (c.ok) {
+            EXPECT_STREQ(out, c.text) << c.input;
+        }
+    }
+}
+
+TEST_F(RunnerRecordTest, StructMemberNamesCountsEveryMemberAndWritesWhatFits) {
+    RValue s = RValue_Undefined();
+    r.structNew(&s);
+    r.structPutReal(&s, "a", 1);
+    r.structPutText(&s, "b", "two");
+    r.structPutInt64(&s, "c", 3);
+    const char* names[3] = {nullptr, nullptr, nullptr};
+    int32_t capacity = 1;
+    EXPECT_EQ(r.structMemberNames(&s, names, &capacity), 3);
+    EXPECT_EQ(capacity, 1);
+    ASSERT_NE(names[0], nullptr);
+    EXPECT_EQ(names[1], nullptr);
+    EXPECT_EQ(r.structMemberNames(&s, names, nullptr), 3);  // no capacity: nothing written
+    RValue* b = r.structMember(&s, "b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(RValue_Text(b), "two");
+    EXPECT_EQ(r.structMember(&s, "missing"), nullptr);
+    RValue_Free(&s);
+}
+
+TEST_F(RunnerRecordTest, BufferCopies) {
+    EXPECT_FALSE(r.bufferCopyOut(9999, nullptr, nullptr));
+    EXPECT_EQ(r.bufferCopyIn(9999, 0, "x", 1, false, false), -1);
+    int32_t buffer = r.bufferCreate(4, 0, 1);
+    ASSERT_GE(buffer, 0);
+    EXPECT_GE(r.bufferCopyIn(buffer, 1, "ab", 2, false, false), 0);
+    void* data = nullptr;
+    int32_t size = -1;
+    ASSERT_TRUE(r.bufferCopyOut(buffer, &data, &size));
+    ASSERT_EQ(size, 4);
+    EXPECT_EQ(std::memcmp(data, "\0ab\0", 4), 0);
+    r.memoryFree(data);
+    EXPECT_EQ(r.bufferData(r.bufferFromIndex(buffer)), Buffer_GetByIndex(buffer)->data);
+    Buffer_DeleteByIndex(buffer);
+}
+
+TEST_F(RunnerRecordTest, ValuesAsPointersAndHashes) {
+    struct Case {
+        RValue value;
+        intptr_t pointer;
+        int32_t hash;
+        const char* error;  // raised by the pointer reading
+    } cases[] = {
+        {RValue_Real(12.7), 12, 12, ""},
+        {Text("ff"), 255, (int32_t)Crc32_String("ff"), ""},
+        {RValue_Int32(-2), -2, -2, ""},
+        {RValue_Undefined(), 0, 1, "PTR argument is undefined"},
+        {RValue_Null(), 0, 0, "PTR argument incorrect type 12"},
+    };
+    for (Case& c : cases) {
+        errors().clear();
+        EXPECT_EQ(r.valueAsPointer(&c.value), c.pointer) << RValue_KindName(&c.value);
+        EXPECT_EQ(errors().messages().empty() ? std::string() : errors().last(), c.error);
+        EXPECT_EQ(r.valueHash(&c.value), c.hash) << RValue_KindName(&c.value);
+        RValue_Free(&c.value);
+    }
+}
+
+// ---- Calls by function index ----
+
+TEST_F(ExtensionTest, ExtensionFunctionsAreCalledByIndexFromCompiledAndInterpretedCode) {
+    ASSERT_TRUE(StartGame(Game({Package("native", "", "")}, {})));
+    int32_t index = 0;
+    ASSERT_TRUE(Code_FindFunctionIndex("ext_add", &index));
+    // Function id 0: the first index of the range.
+    EXPECT_EQ(index, FUNCTION_EXTENSION_BASE);
+
+    RValue a = RValue_Real(2), b = RValue_Real(40);
+    RValue* args[2] = {&a, &b};
+    RValue result = RValue_Undefined();
+    Function_CallBuiltin(nullptr, nullptr, &result, 2, index, args);
+    EXPECT_EQ(RValue_ToReal(&result), 42);
+    // An id bound to nothing leaves the result undefined and raises nothing.
+    Function_CallBuiltin(nullptr, nullptr, &result, 2, FUNCTION_EXTENSION_BASE + 77, args);
+    EXPECT_EQ(RValue_Kind(result), VALUE_UNDEFINED);
+
+    DataWriter::AssemblerNames names;
+    names.function = [](const std::string& name) {
+        int32_t i = -1;
+        Code_FindFunctionIndex(name.c_str(), &i);
+        return name == "unbound" ? FUNCTION_EXTENSION_BASE + 77 : i;
+    };
+    struct Case {
+        const char* program;
+        uint32_t kind;
+        double value;
+    } cases[] = {
+        {"push.d 2.5\nconv.d.v\npush.d 40\nconv.d.v\ncall.i ext_add 2\npush.d 1\nconv.d.v\nadd.v.v\nret.v\n",
+         VALUE_REAL, 43.5},
+        {"push.d 2\nconv.d.v\ncall.i unbound 1\nret.v\n", VALUE_UNDEFINED, 0},
+    };
+    for (const Case& c : cases) {
+        DataWriter::AssembledCode code = DataWriter::Assemble(c.program, names);
+        ASSERT_EQ(code.error, "");
+        VMBuffer buffer;
+        buffer.code = (const uint8_t*)code.words.data();
+        buffer.length = (int32_t)code.words.size() * 4;
+        CCode entry(-1, 0);
+        entry.bytecode = &buffer;
+        entry.name = "probe";
+        RValue r = RValue_Undefined();
+        errors().clear();
+        VM_Execute(&entry, nullptr, nullptr, &r, nullptr, 0, nullptr);
+        EXPECT_TRUE(errors().messages().empty()) << errors().last();
+        EXPECT_EQ(RValue_Kind(r), c.kind) << c.program;
+        if (c.kind == VALUE_REAL) {
+            EXPECT_EQ(r.real, c.value);
+        }
+        RValue_Free(&r);
+        VMBuffer_Release(&buffer);
+    }
 }
 
 }  // namespace

@@ -253,6 +253,72 @@ TEST_F(VmTest, ValueComparisonsMatchTheValueCore) {
     }
 }
 
+// Operands of every kind meeting numbers: the typed arithmetic and the
+// comparisons give these kinds, values and errors whichever way the
+// interpreter takes (numbers have a short way of their own).
+void F_VmUndefined(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Undefined(); }
+void F_VmArray(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_SetNewArray(result, 2); }
+
+TEST_F(VmTest, MixedKindsMeetingNumbers) {
+    Function_Add("vm_undefined", F_VmUndefined, 0);
+    Function_Add("vm_array", F_VmArray, 0);
+    const std::string real = "push.d 2.5\nconv.d.v\n", one = "push.d 1\nconv.d.v\n";
+    const std::string boolean = "push.b 1\nconv.b.v\n", int64 = "push.l 7\nconv.l.v\n";
+    const std::string nan = "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\n", inf = "push.d 1\npush.d 0\ndiv.d.d\nconv.d.v\n";
+    struct Row {
+        std::string src;
+        std::string expect;  // "kind value", "true"/"false" for comparisons, or the error
+    } rows[] = {
+        {real + "push.i 3\nadd.i.v\n", "0 5.5"},
+        {real + real + "mul.v.v\n", "0 6.25"},
+        {"push.i 3\n" + real + "sub.v.i\n", "0 0.5"},
+        {"push.i 2147483647\npush.i 1\nadd.i.i\nconv.i.v\n", "0 -2147483648"},
+        {boolean + real + "add.v.v\n", "0 3.5"},
+        {int64 + "push.d 0.5\nconv.d.v\nadd.v.v\n", "0 7.5"},
+        {int64 + "push.i 2\nsub.i.v\n", "10 5"},
+        {"push.s \"x\"\nconv.s.v\n" + one + "sub.v.v\n", "unable to convert string \"x\" to float"},
+        {one + "push.s \"x\"\nconv.s.v\nadd.v.v\n", "unable to convert string \"x\" to float"},
+        {"push.s \"a\"\nconv.s.v\npush.s \"b\"\nconv.s.v\nadd.v.v\n", "1 ab"},
+        {one + "call.i vm_undefined 0\nadd.v.v\n", "DoAdd :1: undefined value"},
+        {"call.i vm_undefined 0\n" + one + "mul.v.v\n", "undefined value"},
+        {one + "call.i vm_array 0\nsub.v.v\n", "DoSub :1: illegal array use"},
+        {inf + one + "add.v.v\n", "0 inf"},
+        {int64 + "push.d 7.5\nconv.d.v\nset.v.v lt\n", "true"},
+        {real + "push.i 2\nset.i.v gt\n", "true"},
+        {"push.i 2\npush.i 3\nset.i.i ge\n", "false"},
+        {boolean + one + "set.v.v eq\n", "true"},
+        {"push.s \"5\"\nconv.s.v\npush.d 5\nconv.d.v\nset.v.v eq\n", "true"},
+        {nan + nan + "set.v.v eq\n", "false"},
+        {nan + nan + "set.v.v ne\n", "true"},
+        {nan + one + "set.v.v lt\n", "false"},
+        {inf + inf + "set.v.v eq\n", "true"},
+        {inf + one + "set.v.v gt\n", "true"},
+        {one + "push.d 1.000001\nconv.d.v\nset.v.v eq\n", "true"},
+        {"call.i vm_undefined 0\n" + one + "set.v.v eq\n", "false"},
+        {"call.i vm_array 0\n" + one + "set.v.v lt\n", "illegal array use"},
+    };
+    for (const Row& row : rows) {
+        bool comparison = row.src.find("set.") != std::string::npos;
+        std::string got;
+        try {
+            RValue r = Run(row.src + (comparison ? "conv.b.v\nret.v" : "ret.v"));
+            if (comparison) {
+                got = RValue_ToBool(&r) ? "true" : "false";
+            } else if (RValue_Kind(r) == VALUE_STRING) {
+                got = "1 " + std::string(RValue_Text(&r));
+            } else {
+                char text[64];
+                std::snprintf(text, sizeof text, "%u %.17g", RValue_Kind(r), RValue_ToReal(&r));
+                got = text;
+            }
+            RValue_Free(&r);
+        } catch (const QVKIVException& e) {
+            got = MessageOf(e);
+        }
+        EXPECT_EQ(got, row.expect) << row.src;
+    }
+}
+
 TEST_F(VmTest, ComparisonEdgeCases) {
     auto truth = [&](const std::string& src) {
         RValue r = Run(src + "\nconv.b.v\nret.v");

@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev libvorbisidec-dev libzip-dev libgif-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
-  lua5.4 vorbis-tools python3
+  lua5.4 liblua5.4-dev vorbis-tools python3
 )
 # "--player": also what only a player's run uses (the text, login and file
 # dialogs of the game's interaction builtins).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runtime/files/IniFile.h"
 #include "runtime/values/Array.h"
@@ -117,6 +118,8 @@ const char* IniValue(const IniFile& ini, const char* section, const char* key) {
 
 }  // namespace
 
+void (*g_PreGraphicsInitialise)(const char* files, const char* function, const char* argument) = nullptr;
+
 void Option_Reset() {
     g_GameOptions = GameOptions();
     ApplyToRuntime();
@@ -163,6 +166,16 @@ void Options_ApplyIni(const IniFile& ini) {
         o.debugLevel = 2;
     }
     if (ParseDecimal(IniValue(ini, "DEFAULT", "Trace"), &n) && n != 0) o.trace = true;
+    if (!g_PreGraphicsInitialise) return;
+    // The document keeps its sections newest first: they run in file order.
+    std::vector<const IniSection*> sections;
+    for (const IniSection* section = ini.Sections(); section; section = section->next) sections.push_back(section);
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+        const char* files = IniValue(ini, (*it)->name, "PreGraphicsInitFile");
+        if (!files) continue;
+        const char* argument = IniValue(ini, (*it)->name, "PreGraphicsInitArg");
+        g_PreGraphicsInitialise(files, "PreGraphicsInitialisation", argument ? argument : "");
+    }
 }
 
 bool Options_LoadIniFile(const char* path) {

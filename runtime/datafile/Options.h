@@ -73,8 +73,12 @@ bool Option_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size);
 // The value of a game constant, or null.
 const char* Option_GetConstant(const char* name);
 
-// Applies a parsed "options.ini".
+// Applies a parsed "options.ini". Every section holding "PreGraphicsInitFile"
+// (a "|"-separated list of libraries) is handed, with its
+// "PreGraphicsInitArg" ("" when missing), to the pre-graphics hook below.
 void Options_ApplyIni(const IniFile& ini);
+// Set by the extensions: (library list, function name, argument). Null: skipped.
+extern void (*g_PreGraphicsInitialise)(const char* files, const char* function, const char* argument);
 // Reads and applies "options.ini" at path; false when there is no such file.
 bool Options_LoadIniFile(const char* path);
 // An orientation value: exactly "True" is true, exactly "False" is false,

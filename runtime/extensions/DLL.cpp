@@ -12,6 +12,7 @@
 
 #include "runtime/core/Console.h"
 #include "runtime/core/FileSystem.h"
+#include "runtime/extensions/Extension_Interface.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/SharedString.h"
 
@@ -87,7 +88,7 @@ void* FindExport(void* handle, const std::string& library, const std::string& na
         *form = CALL_BUILTIN;
         return p;
     }
-    if (kinds || count == 0) {
+    if (kinds) {
         std::string list;
         for (int32_t i = 0; i < count; ++i) list += (i ? ", " : "") + std::to_string(kinds ? kinds[i] : 0);
         RunnerConsole.Output("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", name.c_str(),
@@ -238,9 +239,53 @@ int32_t DLL_Define(const char* library, const char* function, int32_t argumentCo
     record->argumentCount = argumentCount;
     for (int32_t i = 0; i < 16; ++i) record->kinds[i] = (kinds && i < argumentCount && kinds[i] == 1) ? 1 : 0;
     record->resultKind = textResult ? 1 : 0;
+    // Such an export takes the runner's event and map routines at once, at
+    // every definition.
+    if (std::strstr(fn, "RegisterCallbacks") && record->callForm != CALL_BUILTIN) Extension_CallRegisterCallbacks(record->address);
     for (size_t i = 0; i < g_Functions.size(); ++i)
         if (g_Functions[i].get() == record) return (int32_t)i;
     return -1;
+}
+
+void* DLL_Address(int32_t index) {
+    if (index < 0 || index >= (int32_t)g_Functions.size()) return nullptr;
+    const DllFunction& f = *g_Functions[(size_t)index];
+    return f.handle ? f.address : nullptr;
+}
+
+int32_t DLL_CallWithText(const char* library, const char* function, const char* argument) {
+    std::string resolved;
+    const char* fn = function ? function : "";
+    void* handle = Load(library, fn, &resolved);
+    if (!handle) return -1;
+    int32_t form = CALL_PLAIN;
+    const int32_t kinds[1] = {1};
+    void* address = FindExport(handle, resolved, fn, &form, 1, kinds);
+    // The library stays loaded: what its function set up may still be in use.
+    if (!address) return -1;
+    if (form == CALL_BUILTIN) {
+        // A builtin-signature export takes script values, not one text.
+        RunnerConsole.Output("\"%s\" in \"%s\" takes script values and cannot be given a text\n", fn,
+                             resolved.c_str());
+        return -1;
+    }
+    reinterpret_cast<void (*)(const char*)>(address)(argument ? argument : "");
+    return 0;
+}
+
+void DLL_PreGraphicsInitialise(const char* list, const char* function, const char* argument) {
+    std::string files = list ? list : "";
+    size_t start = 0;
+    while (start <= files.size()) {
+        size_t bar = files.find('|', start);
+        if (bar == std::string::npos) bar = files.size();
+        std::string piece = files.substr(start, bar - start);
+        start = bar + 1;
+        if (piece.empty() || DLL_Resolve(piece.c_str(), nullptr).empty()) continue;
+        DLL_CallWithText(piece.c_str(), function, argument);
+        return;
+    }
+    DebugConsole.Output("Failed to initialized extension, tried files: %s.\n", files.c_str());
 }
 
 void DLL_Call(CInstance* self, CInstance* other, int32_t index, int argc, RValue* args, RValue* result) {

@@ -37,6 +37,16 @@ void DLL_Free(const char* library);
 // no candidate exists (why says what was looked for).
 std::string DLL_Resolve(const char* library, std::string* why);
 int32_t DLL_Count();
+// The export address of a defined function; null for an index that is not
+// defined or whose library was freed.
+void* DLL_Address(int32_t index);
+// Loads the library and calls its export with one text argument; no record
+// is kept. 0 when called, -1 when the library or the export was not found.
+int32_t DLL_CallWithText(const char* library, const char* function, const char* argument);
+// A "|"-separated list of library names: the first that exists beside the
+// program gets DLL_CallWithText and no later one is looked at. None:
+// "Failed to initialized extension, tried files: <list>." on the debug console.
+void DLL_PreGraphicsInitialise(const char* list, const char* function, const char* argument);
 // "-ext": plain and decorated exports are not called (answer 0).
 void DLL_SetCallsOff(bool off);
 // Frees every library and forgets every record (tests; process end).

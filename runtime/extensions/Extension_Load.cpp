@@ -8,8 +8,11 @@
 #include "runtime/core/Random.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
+#include "runtime/datafile/Options.h"
 #include "runtime/extensions/DLL.h"
 #include "runtime/extensions/Extension_Class.h"
+#include "runtime/extensions/Extension_Interface.h"
+#include "runtime/values/Function.h"
 
 namespace {
 
@@ -175,6 +178,8 @@ void Extension_InitialisePackages() {
                                            fn.resultKind == EXTENSION_KIND_TEXT);
                 if (fn.id >= 0 && fn.id <= largest) g_Bindings[(size_t)fn.id] = Binding{index, 0};
             }
+            // Every library, with functions or without, is handed the runner's interface.
+            Extension_Handshake(f.fileName.c_str());
         }
     }
 }
@@ -228,4 +233,6 @@ void Extension_Install(bool callsOff) {
     GameData_UnregisterChunkReader(ChunkTag("EXTN"), CHUNK_FIRST_PASS);
     GameData_RegisterChunkReader(ChunkTag("EXTN"), ReadEXTN, CHUNK_FIRST_PASS);
     g_GameDataHooks.findExtensionFunction = FindFunction;
+    Function_SetExtensionCaller(Extension_CallFunction);
+    g_PreGraphicsInitialise = DLL_PreGraphicsInitialise;
 }

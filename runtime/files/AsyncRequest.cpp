@@ -174,6 +174,8 @@ void Http_RemoveRequest(HTTP_REQ_CONTEXT* context) {
     delete context;
 }
 
+int32_t* AsyncRequest_NextIdAddress() { return &g_NextId; }
+
 int32_t AsyncRequest_Count() {
     MutexScope guard(HttpMutex());
     int32_t n = 0;

@@ -114,6 +114,8 @@ int32_t AsyncRequest_QueueTriple(const AsyncPayload& payload, int32_t bufferInde
 void AsyncRequest_ProcessPending();
 // Unlinks the entry and deletes it.
 void Http_RemoveRequest(HTTP_REQ_CONTEXT* context);
+// Where the id of the next entry is kept (native extensions read it).
+int32_t* AsyncRequest_NextIdAddress();
 // Entries in the list.
 int32_t AsyncRequest_Count();
 // Deletes every entry without delivering it (game end, tests).

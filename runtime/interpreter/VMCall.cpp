@@ -316,9 +316,33 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
 
 namespace {
 
+// Extension function f - 500000 with the n values at sp; the result
+// replaces them as a builtin's does. An unbound function gives undefined.
+uint8_t* CallExtension(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f) {
+    std::vector<RValue> values((size_t)n);
+    if (n > 0) std::memcpy((void*)values.data(), sp, (size_t)n * 16);
+    RValue result = RValue_Undefined();
+    {
+        StackTraceScope trace("<extension function>", -1);
+        OwnerScope owner(nullptr);
+        Function_CallExtension((CInstance*)ctx->self, (CInstance*)ctx->other, f, n, n > 0 ? values.data() : nullptr,
+                               &result);
+    }
+    if (g_Unwinding) {
+        RValue_Free(&result);
+        return sp;
+    }
+    for (int32_t i = 0; i < n; ++i) FreeItem(sp + (size_t)i * 16);
+    uint8_t* slot = n > 0 ? sp + (size_t)(n - 1) * 16 : sp - 16;
+    StoreV(slot, result);
+    return slot;
+}
+
 uint8_t* CallByIndex(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f) {
     if (f >= 0 && f < 100000) return CallBuiltin(ctx, sp, n, f);
-    if (f >= 100000 && f <= 500000) {
+    // 500000 itself is extension function 0, the index its name resolves to.
+    if (f >= FUNCTION_EXTENSION_BASE) return CallExtension(ctx, sp, n, f);
+    if (f >= 100000) {
         if (f == 499999) {
             if (n < 1) {
                 VM_Error(ctx, "call to non-existent script\n");

@@ -462,7 +462,10 @@ uint8_t* DoPushLocal(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterCont
     int32_t id = (int32_t)(Load<uint32_t>(op) & 0x07FFFFFFu);
     RValue* cell = Locals_Cell(ctx->locals, id, false);
     RValue out = RValue_Unset();
-    if (cell && cell->kind != VALUE_UNSET) RValue_InitCopy(&out, cell);
+    if (cell && cell->kind != VALUE_UNSET) {
+        if (RValue_IsReleasable(cell->kind)) RValue_InitCopy(&out, cell);
+        else out = *cell;
+    }
     else VM_Error(ctx, "local variable %s(%d) not set before reading it.", NameOf(-7, id), id);
     sp -= 16;
     StoreV(sp, out);
@@ -790,11 +793,27 @@ uint8_t* DoPop(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* c
     return sp;
 }
 
+// Kinds whose values hold nothing to count or release: real, undefined,
+// int32, int64, null and bool.
+constexpr uint32_t kPlainKinds = (1u << VALUE_REAL) | (1u << VALUE_UNDEFINED) | (1u << VALUE_INT32) |
+                                 (1u << VALUE_INT64) | (1u << VALUE_NULL) | (1u << VALUE_BOOL);
+
 uint8_t* DoPopLocalFast(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* ctx) {
     VarRef r = Decode(w, op);
     if (!PopIndexAndScope(r, sp, ctx)) return sp;
     if (!Need(ctx, sp, 16)) return sp;
     RValue value = LoadV(sp);
+    // A plain number over a cell that holds no reference (nor an accessor):
+    // the whole-value write is a copy of the record.
+    if (r.index == ARRAY_INDEX_WHOLE && ctx->locals && ((kPlainKinds >> (value.kind & 31)) & 1) &&
+        value.kind < 32) {
+        RValue* cell = Locals_Cell(ctx->locals, r.id, true);
+        if (cell && !RValue_IsReleasable(cell->kind)) {
+            g_ArrayIndexError.failed = 0;
+            *cell = value;
+            return sp + 16;
+        }
+    }
     if (ctx->locals) {
         OwnerScope owner(ctx->locals);
         RValue* cell = Locals_Cell(ctx->locals, r.id, true);

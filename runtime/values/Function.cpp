@@ -1,6 +1,7 @@
 #include "runtime/values/Function.h"
 
 #include <cstring>
+#include <vector>
 
 #include "runtime/values/Error.h"
 #include "runtime/core/MemoryManager.h"
@@ -61,9 +62,27 @@ void Function_Reset() {
     g_FunctionCount = g_FunctionCapacity = 0;
 }
 
+namespace {
+ExtensionCaller g_ExtensionCaller = nullptr;
+}
+
+void Function_SetExtensionCaller(ExtensionCaller caller) { g_ExtensionCaller = caller; }
+
+bool Function_CallExtension(CInstance* self, CInstance* other, int32_t index, int argc, RValue* args,
+                            RValue* result) {
+    if (!g_ExtensionCaller || index < FUNCTION_EXTENSION_BASE) return false;
+    return g_ExtensionCaller(self, other, index - FUNCTION_EXTENSION_BASE, argc < 0 ? 0 : argc, args, result);
+}
+
 RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                              RValue** args) {
     RValue_SetUndefined(result);
+    if (index >= FUNCTION_EXTENSION_BASE) {
+        std::vector<RValue> packed(argc > 0 ? (size_t)argc : 0);
+        for (int i = 0; i < argc; ++i) std::memcpy((void*)&packed[(size_t)i], args[i], sizeof(RValue));
+        Function_CallExtension(self, other, index, argc, packed.empty() ? nullptr : packed.data(), result);
+        return result;
+    }
     if (index < 0 || index >= g_FunctionCount || !g_Functions[index].routine) {
         Error_Raise("unable to call builtin function %d: not registered", index);
         return result;

@@ -55,8 +55,22 @@ int32_t Function_Find(const char* name);  // first entry with the name, or -1
 int32_t Function_Count();
 void Function_Reset();  // empties the table (shutdown and tests)
 
+// Index 500000 and up: extension function index - 500000, through the caller
+// the extensions install (unbound functions leave the result undefined).
 RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                              RValue** args);
+
+// Function indices from here up name extension functions.
+constexpr int32_t FUNCTION_EXTENSION_BASE = 500000;
+// (self, other, extension function index, argc, args, result) -> false when
+// the function is not bound to a native library (result untouched).
+using ExtensionCaller = bool (*)(CInstance* self, CInstance* other, int32_t id, int argc, RValue* args,
+                                 RValue* result);
+void Function_SetExtensionCaller(ExtensionCaller caller);
+// Calls extension function index - FUNCTION_EXTENSION_BASE; the result is
+// left as it came when nothing is installed or the function is unbound.
+bool Function_CallExtension(CInstance* self, CInstance* other, int32_t index, int argc, RValue* args,
+                            RValue* result);
 // Calls a routine that reads `reads` arguments with the argc values at args
 // (shared, as for any builtin call). A shorter call runs on a copy padded
 // with undefined; what the routine leaves in the given cells is copied back.

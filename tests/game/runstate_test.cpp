@@ -415,3 +415,105 @@ TEST_F(RunState, SaveWaitersReportTheCompletionAndFinishTheirWork) {
 }
 
 }  // namespace
+
+// ---- Pictures ----
+
+#include "support/GfxTestKit.h"
+#include "runtime/graphics/TextureCodec.h"
+
+namespace {
+
+// The game's data on a real graphics device: the palette-swap shader
+// compiled from the game's own GLSL, its palettes and sprites on their
+// texture pages.
+class RunStatePicture : public RealGame {
+protected:
+    // The device first: starting it resets the graphics hooks, which the
+    // program's modules then install.
+    void SetUp() override {
+        started_ = world_.Start(512, 288, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+TEST_F(RunStatePicture, ASpriteDrawnThroughThePaletteSwapTakesThePalettesColours) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    ASSERT_EQ(LoopCall("shader_is_compiled", {RValue_Real(0)}), 1);
+    Run(kiv_Script_pal_swap_init_system, {});
+    // The palette image as it is, drawn with the default shader, gives each
+    // palette's four colours; the test sprite (a card placeholder: index 1
+    // ground, index 3 border) drawn through the shader must take them.
+    ClearScreen(Rgba(0, 0, 0));
+    B("draw_sprite", {kv_sprite::spr_palette_2bit, 0, 300, 10});
+    std::vector<uint32_t> palettes = ReadScreen(300, 10, 4, 73);
+    ASSERT_EQ(palettes.size(), 4u * 73u);
+    // Palettes differ, so a wrong row would show.
+    EXPECT_FALSE(NearColour(palettes[4 * 4 + 3], palettes[39 * 4 + 3], 8));
+    EXPECT_FALSE(NearColour(palettes[4 * 4 + 1], palettes[4 * 4 + 3], 8));
+    struct Case {
+        int bit, palette;
+    } cases[] = {{2, 1}, {2, 5}, {2, 40}, {2, 73}, {1, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bit " + std::to_string(c.bit) + ", palette " + std::to_string(c.palette));
+        if (c.bit == 1) {
+            ClearScreen(Rgba(0, 0, 0));
+            B("draw_sprite", {kv_sprite::spr_palette_1bit, 0, 300, 10});
+            palettes = ReadScreen(300, 10, 4, 73);
+        }
+        SetGlobal(kv_global::bit_ini, c.bit);
+        SetGlobal(kv_global::my_palette, c.palette);
+        Run(kiv_Script_palette_basic, {});
+        B("draw_sprite", {kv_sprite::spr_138, 0, 10, 10});
+        uint32_t border = PixelAt(10, 10), ground = PixelAt(18, 18);
+        Run(kiv_Script_pas_swap_reset, {});
+        const uint32_t* row = &palettes[(size_t)(c.palette - 1) * 4];
+        EXPECT_TRUE(NearColour(border, row[3]));  // the border
+        EXPECT_TRUE(NearColour(ground, row[1]));  // the ground
+        EXPECT_TRUE(NearColour(PixelAt(40, 40), Rgba(0, 0, 0)));  // nothing drawn there
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The start-up screen as a player meets it: white text at the top left and
+// nothing else; after 5 steps two progress lines, after 12 steps a third one
+// below them.
+TEST(RunStateProgram, TheStartUpScreenShowsItsProgressLines) {
+    // The lowest row holding white in the picture after `frames` steps.
+    auto lowestWhite = [](int frames) {
+        std::string name = "test_startup_screen_" + std::to_string(frames);
+        std::string picture = std::string(KV_BUILD_DIR) + "/" + name + ".png";
+        std::remove(picture.c_str());
+        std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=") + std::to_string(frames) +
+                              " KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + name + ".log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << name << ".log";
+        std::ifstream in(picture, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int32_t w = 0, h = 0;
+        uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+        EXPECT_NE(pixels, nullptr);
+        if (!pixels) return -1;
+        EXPECT_EQ(w, 512);
+        EXPECT_EQ(h, 288);
+        int lowest = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) {
+                    lowest = y;
+                    EXPECT_TRUE(x >= 2 && x < 200 && y >= 2 && y < 40) << "white at " << x << ", " << y;
+                }
+        PngReader_Release();
+        return lowest;
+    };
+    int two = lowestWhite(5), three = lowestWhite(12);
+    EXPECT_GT(two, 8);
+    EXPECT_GE(three - two, 4);
+}
+
+}  // namespace

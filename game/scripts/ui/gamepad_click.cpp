@@ -1,8 +1,8 @@
-// gamepad_click(): stands in for the UI toolkit's click latch until that is
-// merged: a press closes an open latch for two steps. It leaves nothing out.
+// gamepad_click(): a press latches for two steps; a press while one is
+// latched changes nothing.
 #include "game/kiv.h"
 
-KIV_STANDIN(gamepad_click) {
+KIV_SCRIPT(gamepad_click) {
     Line(1); if (Eq(Self(click), 0)) {
     Line(2);     Self(click) = 1;
     Line(3);     Self(tick) = 2;

@@ -1,0 +1,332 @@
+// Three reference programs run three ways in one process: as compiled game
+// code on the helper layer (game/kiv_core.h), as bytecode on the interpreter,
+// and on the Lua 5.4 interpreter embedded from the system's library. Each
+// program's best time of several runs is printed with its ratio to Lua, and
+// the table ends with the ratios the runtime aims for:
+//
+//   compiled helper-layer code   >= 20x Lua on fib and the loop, >= 3x on strings
+//   interpreted bytecode         >= 1x Lua on all three
+//
+// The programs: fib(30) by naive recursion; a 30-million-step loop summing
+// i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
+//
+// Usage: kv_script_speed [--runs N] [--scale F]   (F shrinks or grows the sizes)
+// Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
+// anything; a build without says so in its output.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "game/kiv_core.h"
+#include "runtime/builtins/MathFamily.h"
+#include "runtime/datafile/CodeLink.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/interpreter/VM.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/ScriptTable.h"
+#include "runtime/values/WeakRef.h"
+
+// The names the compiled programs use, bound when the runtime starts (the
+// game's own records come from its generated tables).
+namespace kv_builtin {
+BuiltinRef string{"string", 0};
+BuiltinRef array_push{"array_push", 0};
+BuiltinRef string_join_ext{"string_join_ext", 0};
+BuiltinRef __NewKIVArray__{"@@NewKIVArray@@", 0};
+}  // namespace kv_builtin
+
+// ---- The programs as compiled game code -------------------------------------
+
+// fib(n): the n-th Fibonacci number by naive recursion.
+KIV_SCRIPT(fib) {
+    Line(1); if (Lt(Arg(0), 2)) Return(Arg(0));
+    Line(2); Return(Script(fib, Arg(0) - 1) + Script(fib, Arg(0) - 2));
+}
+
+// numeric_loop(n): the sum of i * 0.5 for i from 0 below n.
+KIV_SCRIPT(numeric_loop) {
+    Line(1); kiv::Value n = Arg(0), s = 0;
+    Line(2); for (kiv::Value i = 0; Lt(i, n); i += 1) {
+    Line(3);     s += i * 0.5;
+             }
+    Line(4); Return(s);
+}
+
+// join_numbers(n): "0,1,2,...," from n short strings appended to an array.
+KIV_SCRIPT(join_numbers) {
+    Line(1); kiv::Value n = Arg(0), parts = NewArray();
+    Line(2); for (kiv::Value i = 0; Lt(i, n); i += 1) {
+    Line(3);     Call(array_push, parts, Call(string, i) + Str(","));
+             }
+    Line(4); Return(Call(string_join_ext, Str(""), parts));
+}
+
+namespace {
+
+// ---- The programs as bytecode -------------------------------------------------
+
+const char* const kFibCode =
+    "push.v argument $#0\npushi.e 2\nset.i.v lt\nbf recurse\npush.v argument $#0\nret.v\nrecurse:\n"
+    "push.v argument $#0\npushi.e 1\nsub.i.v\ncall.i script:fib 1\n"
+    "push.v argument $#0\npushi.e 2\nsub.i.v\ncall.i script:fib 1\nadd.v.v\nret.v\n";
+
+const char* const kLoopCode =
+    "push.v argument $#0\npop.v.v local $n\n"
+    "pushi.e 0\npop.v.i local $s\npushi.e 0\npop.v.i local $i\n"
+    "loop:\npushl $i\npushl $n\nset.v.v lt\nbf done\n"
+    "pushl $s\npushl $i\npush.d 0.5\nmul.d.v\nadd.v.v\npop.v.v local $s\n"
+    "pushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\nb loop\n"
+    "done:\npushl $s\nret.v\n";
+
+const char* const kStringsCode =
+    "push.v argument $#0\npop.v.v local $n\n"
+    "call.i @@NewKIVArray@@ 0\npop.v.v local $parts\npushi.e 0\npop.v.i local $i\n"
+    "loop:\npushl $i\npushl $n\nset.v.v lt\nbf done\n"
+    "pushl $i\ncall.i string 1\npush.s \",\"\nconv.s.v\nadd.v.v\npushl $parts\ncall.i array_push 2\npopz.v\n"
+    "pushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\nb loop\n"
+    "done:\npushl $parts\npush.s \"\"\nconv.s.v\ncall.i string_join_ext 2\nret.v\n";
+
+// ---- The programs in Lua --------------------------------------------------------
+
+const char* const kFibLua =
+    "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+    "return fib(...)";
+const char* const kLoopLua = "local n = ... local s = 0.0 for i = 0, n - 1 do s = s + i * 0.5 end return s";
+const char* const kStringsLua =
+    "local n = ... local t = {} for i = 0, n - 1 do t[#t + 1] = tostring(i) .. ',' end return table.concat(t)";
+
+// ---- The runtime -------------------------------------------------------------------
+
+struct BytecodeProgram {
+    DataWriter::AssembledCode code;
+    std::vector<uint8_t> bytes;
+    VMBuffer buffer;
+    std::unique_ptr<CCode> entry;
+    std::vector<const char*> strings;
+};
+
+class Runtime {
+public:
+    Runtime() {
+        Function_Reset();
+        Variable_InitNameTables(16, 256);
+        Exception_RegisterBuiltins();
+        Code_RegisterBuiltins();
+        MathStrings_Register();
+        MathArrays_Register();
+        GCObjectContainer_Create();
+        Variable_CreateGlobalObject(Variable_GlobalCount());
+        Variable_Global_Init();
+        VM_Init();
+        for (BuiltinRef* b : {&kv_builtin::string, &kv_builtin::array_push, &kv_builtin::string_join_ext,
+                              &kv_builtin::__NewKIVArray__})
+            b->index = Function_Find(b->name);
+        fib_ = Build("fib", kFibCode, true);
+        loop_ = Build("numeric_loop", kLoopCode, false);
+        strings_ = Build("join_numbers", kStringsCode, false);
+    }
+    ~Runtime() {
+        for (auto& p : programs_) VMBuffer_Release(&p->buffer);
+    }
+
+    CCode* fib() const { return fib_; }
+    CCode* loop() const { return loop_; }
+    CCode* strings() const { return strings_; }
+
+    // Runs bytecode with one number argument.
+    static kiv::Value Interpret(CCode* code, double n) {
+        RValue arg = RValue_Real(n);
+        RValue r = RValue_Undefined();
+        VM_Execute(code, nullptr, nullptr, &r, nullptr, 1, &arg);
+        return kiv::Value::Adopt(r);
+    }
+    // Runs a compiled script with one number argument.
+    static kiv::Value Compiled(ScriptFunction script, double n) {
+        kiv::Value arg(n);
+        RValue* argv[1] = {&arg.v};
+        RValue r = RValue_Undefined();
+        script(nullptr, nullptr, &r, 1, argv);
+        return kiv::Value::Adopt(r);
+    }
+
+private:
+    CCode* Build(const char* name, const char* src, bool script) {
+        auto p = std::make_unique<BytecodeProgram>();
+        DataWriter::AssemblerNames names;
+        names.variable = [](const std::string& n) { return Variable_SlotIdForName(n.c_str()); };
+        names.function = [](const std::string& n) {
+            if (n.rfind("script:", 0) == 0) {
+                int32_t i = Script_FindIndexByName(("kiv_Script_" + n.substr(7)).c_str());
+                return 100000 + (i >= 0 ? i : Script_Count());
+            }
+            return Function_Find(n.c_str());
+        };
+        p->code = DataWriter::Assemble(src, names);
+        if (!p->code.error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", name, p->code.error.c_str());
+            std::exit(1);
+        }
+        p->bytes = p->code.Bytes();
+        p->buffer.code = p->bytes.data();
+        p->buffer.length = (int32_t)p->bytes.size();
+        p->entry = std::make_unique<CCode>(-1, 0);
+        p->entry->bytecode = &p->buffer;
+        p->entry->argumentCount = 1;
+        p->entry->name = name;
+        // One string table serves all three programs: each uses at most its
+        // own two strings, and the last built is the only one that has any.
+        for (const std::string& s : p->code.strings) p->strings.push_back(s.c_str());
+        if (!p->strings.empty()) {
+            g_VMStrings = p->strings.data();
+            g_VMStringCount = (int32_t)p->strings.size();
+        }
+        CCode* c = p->entry.get();
+        if (script) Script_Add((std::string("kiv_Script_") + name).c_str(), c, -1);
+        programs_.push_back(std::move(p));
+        return c;
+    }
+
+    CCode* fib_;
+    CCode* loop_;
+    CCode* strings_;
+    std::vector<std::unique_ptr<BytecodeProgram>> programs_;
+};
+
+// ---- Lua ----------------------------------------------------------------------------
+
+class Lua {
+public:
+    Lua() : L_(luaL_newstate()) { luaL_openlibs(L_); }
+    ~Lua() { lua_close(L_); }
+    Lua(const Lua&) = delete;
+    Lua& operator=(const Lua&) = delete;
+
+    // Compiles a chunk once; Run calls it with n.
+    int Load(const char* chunk) {
+        if (luaL_loadstring(L_, chunk) != LUA_OK) Fail();
+        return luaL_ref(L_, LUA_REGISTRYINDEX);
+    }
+    // Runs the chunk; the result as a number, or a string's length.
+    double Run(int chunk, double n) {
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, chunk);
+        if (n == std::floor(n)) lua_pushinteger(L_, (lua_Integer)n);
+        else lua_pushnumber(L_, n);
+        if (lua_pcall(L_, 1, 1, 0) != LUA_OK) Fail();
+        double r = lua_type(L_, -1) == LUA_TSTRING ? (double)lua_rawlen(L_, -1) : lua_tonumber(L_, -1);
+        lua_pop(L_, 1);
+        lua_gc(L_, LUA_GCCOLLECT);
+        return r;
+    }
+
+private:
+    [[noreturn]] void Fail() {
+        std::fprintf(stderr, "lua: %s\n", lua_tostring(L_, -1));
+        std::exit(1);
+    }
+    lua_State* L_;
+};
+
+// ---- Timing -------------------------------------------------------------------------
+
+// A result reduced to one number for the check that all three ways agree.
+double Figure(const kiv::Value& v) {
+    if (v.isString()) return (double)SharedString_Length(v.v.str);
+    return v.real();
+}
+
+struct Timing {
+    double best = 1e300;  // seconds
+    double figure = 0;
+};
+
+Timing Time(int runs, const std::function<double()>& body) {
+    Timing t;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        t.figure = body();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        t.best = std::min(t.best, s);
+    }
+    return t;
+}
+
+struct Row {
+    const char* name;
+    double size;
+    double compiledGoal;  // times faster than Lua
+    Timing compiled, interpreted, lua;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 3;
+    double scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--scale F]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!(scale > 0)) scale = 1;
+#ifndef __OPTIMIZE__
+    std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
+#endif
+    Runtime runtime;
+    Lua lua;
+    int fibLua = lua.Load(kFibLua), loopLua = lua.Load(kLoopLua), stringsLua = lua.Load(kStringsLua);
+
+    // fib's size grows the work exponentially: scale it by its logarithm.
+    double fibN = std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
+    std::vector<Row> rows = {
+        {"fib", fibN, 20, {}, {}, {}},
+        {"loop", std::round(30e6 * scale), 20, {}, {}, {}},
+        {"strings", std::round(300e3 * scale), 3, {}, {}, {}},
+    };
+    ScriptFunction compiled[] = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
+    CCode* bytecode[] = {runtime.fib(), runtime.loop(), runtime.strings()};
+    int chunks[] = {fibLua, loopLua, stringsLua};
+
+    bool agree = true;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        Row& r = rows[k];
+        r.compiled = Time(runs, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
+        r.interpreted = Time(runs, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
+        r.lua = Time(runs, [&] { return lua.Run(chunks[k], r.size); });
+        if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure) {
+            std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g\n", r.name,
+                        r.compiled.figure, r.interpreted.figure, r.lua.figure);
+            agree = false;
+        }
+    }
+
+    std::printf("best of %d runs      %12s %12s %12s   %16s %16s\n", runs, "compiled", "interpreted", "Lua 5.4",
+                "Lua / compiled", "Lua / interp.");
+    for (const Row& r : rows) {
+        std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%2.0f) %8.2fx (>= 1)\n", r.name, r.size,
+                    r.compiled.best * 1e3, r.interpreted.best * 1e3, r.lua.best * 1e3, r.lua.best / r.compiled.best,
+                    r.compiledGoal, r.lua.best / r.interpreted.best);
+    }
+    int met = 0, goals = 0;
+    for (const Row& r : rows) {
+        goals += 2;
+        met += (r.lua.best / r.compiled.best >= r.compiledGoal) + (r.lua.best / r.interpreted.best >= 1);
+    }
+    std::printf("goals met: %d of %d\n", met, goals);
+    return agree ? 0 : 1;
+}

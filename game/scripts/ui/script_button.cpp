@@ -1,0 +1,56 @@
+// script_button(x1, y1, x2, y2): the feedback layer of a button box, given
+// relative to the caller: the hover tile (sprite 86) over the box while a
+// pointer lies strictly inside it, and the highlight outline (sprite 88) along
+// its edges while the text object's highlight is on.
+#include "game/kiv.h"
+
+namespace {
+
+// The point strictly inside the caller's box, tested edge by edge.
+bool Inside(kiv::Frame& frame, const kiv::Value& px, const kiv::Value& py) {
+    return Gt(px, Self(x) + Arg(0)) && Lt(px, Self(x) + Arg(2)) && Gt(py, Self(y) + Arg(1)) &&
+           Lt(py, Self(y) + Arg(3));
+}
+
+bool CursorInside(kiv::Frame& frame) {
+    return Gt(Of(kv_object::o_cursor, x), Self(x) + Arg(0)) && Lt(Of(kv_object::o_cursor, x), Self(x) + Arg(2)) &&
+           Gt(Of(kv_object::o_cursor, y), Self(y) + Arg(1)) && Lt(Of(kv_object::o_cursor, y), Self(y) + Arg(3));
+}
+
+bool MouseInside(kiv::Frame& frame) { return Inside(frame, Self(mouse_x), Self(mouse_y)); }
+
+void HoverFill(kiv::Frame& frame) {
+    Script(draw_sprite_tiled_area, 86, 0, 0, 0, Self(x) + Arg(0), Self(y) + Arg(1), Self(x) + Arg(2),
+           Self(y) + Arg(3));
+}
+
+}  // namespace
+
+KIV_SCRIPT(script_button) {
+    Line(1); if (Lt(Self(os_type), 14)) {
+    Line(2);     if (Call(gamepad_is_connected, 4).truth()) {
+    Line(3);         if (CursorInside(frame)) HoverFill(frame);
+    Line(4);         if (MouseInside(frame)) HoverFill(frame);
+                 } else {
+    Line(5);         if (MouseInside(frame)) HoverFill(frame);
+                 }
+             }
+    Line(6); if (Ge(Self(os_type), 14)) {
+    Line(7);     if (CursorInside(frame)) HoverFill(frame);
+             }
+    Line(8); if (Eq(Self(os_type), 18)) {
+    Line(9);     if (Call(gamepad_is_connected, 4).truth()) {
+    Line(10);        if (CursorInside(frame)) HoverFill(frame);
+                 } else {
+    Line(11);        if (MouseInside(frame)) HoverFill(frame);
+                 }
+             }
+    Line(12); if (Eq(Of(kv_object::_transl, text_highlight), 1)) {
+    Line(13);     kiv::Value step = Of(kv_object::_transl, highlight_step);
+    Line(14);     Call(draw_sprite_ext, 88, step, Self(x) + Arg(0), Self(y) + Arg(1), Arg(2) - Arg(0), 2, 0, 16777215, 1);
+    Line(15);     Call(draw_sprite_ext, 88, step, Self(x) + Arg(0), Self(y) + Arg(3), Arg(2) - Arg(0), -2, 0, 16777215, 1);
+    Line(16);     Call(draw_sprite_ext, 88, step, Self(x) + Arg(0), Self(y) + Arg(1), 2, Arg(3) - Arg(1), 0, 16777215, 1);
+    Line(17);     Call(draw_sprite_ext, 88, step, Self(x) + Arg(2), Self(y) + Arg(1), -2, Arg(3) - Arg(1), 0, 16777215, 1);
+              }
+    return result;
+}

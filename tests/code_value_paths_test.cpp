@@ -1,0 +1,153 @@
+// The helper layer's number shortcuts against the value core's general
+// routines: for every pair of kinds, compiled code's operators and
+// comparisons give the same value, kind and error as the routines do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/kiv_core.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Conversion.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+struct Sample {
+    const char* name;
+    RValue (*make)();
+};
+
+RValue MakeString(const char* text) {
+    RValue v;
+    RValue_InitStringCopy(&v, text);
+    return v;
+}
+
+RValue MakeArray() {
+    RValue v = RValue_Undefined();
+    RValue_SetNewArray(&v, 2);
+    return v;
+}
+
+const Sample kSamples[] = {
+    {"2.5", [] { return RValue_Real(2.5); }},
+    {"-3", [] { return RValue_Real(-3); }},
+    {"0", [] { return RValue_Real(0); }},
+    {"0.000001", [] { return RValue_Real(0.000001); }},
+    {"+inf", [] { return RValue_Real(std::numeric_limits<double>::infinity()); }},
+    {"-inf", [] { return RValue_Real(-std::numeric_limits<double>::infinity()); }},
+    {"nan", [] { return RValue_Real(std::numeric_limits<double>::quiet_NaN()); }},
+    {"true", [] { return RValue_Bool(true); }},
+    {"undefined", [] { return RValue_Undefined(); }},
+    {"int32 4", [] { return RValue_Int32(4); }},
+    {"int64 7", [] { return RValue_Int64(7); }},
+    {"\"5\"", [] { return MakeString("5"); }},
+    {"\"x\"", [] { return MakeString("x"); }},
+    {"array", MakeArray},
+};
+
+std::string MessageOf(const QVKIVException& e) {
+    RValue* m = e.value.obj ? ObjectBase_FindMember(e.value.obj, "message") : nullptr;
+    return m ? RValue_ToText(m) : std::string("<no message>");
+}
+
+// What an operation left: kind, the value's text and bits, or the error.
+std::string Outcome(const RValue& v) {
+    std::string text = "kind " + std::to_string(RValue_Kind(v)) + " " + RValue_ToText(&v);
+    if (RValue_Kind(v) == VALUE_REAL) text += std::signbit(v.real) ? " (-)" : " (+)";
+    return text;
+}
+
+template <typename F>
+std::string Catching(F&& f) {
+    try {
+        return f();
+    } catch (const QVKIVException& e) {
+        return "error: " + MessageOf(e);
+    }
+}
+
+class ValuePaths : public RuntimeTest {};
+
+TEST_F(ValuePaths, OperatorsGiveTheGeneralRoutinesResultsForEveryPairOfKinds) {
+    struct Op {
+        const char* name;
+        kiv::Value (*shortcut)(const kiv::Value&, const kiv::Value&);
+        RValue* (*general)(RValue*, const RValue*);
+    } ops[] = {
+        {"+", [](const kiv::Value& a, const kiv::Value& b) { return a + b; }, RValue_AddAssign},
+        {"-", [](const kiv::Value& a, const kiv::Value& b) { return a - b; }, RValue_SubAssign},
+        {"*", [](const kiv::Value& a, const kiv::Value& b) { return a * b; }, RValue_MulAssign},
+        {"/", [](const kiv::Value& a, const kiv::Value& b) { return a / b; }, RValue_DivAssign},
+    };
+    for (const Sample& l : kSamples) {
+        for (const Sample& r : kSamples) {
+            for (const Op& op : ops) {
+                std::string fast = Catching([&] {
+                    kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
+                    return Outcome(op.shortcut(a, b).v);
+                });
+                std::string general = Catching([&] {
+                    kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
+                    op.general(&a.v, &b.v);
+                    return Outcome(a.v);
+                });
+                EXPECT_EQ(fast, general) << l.name << " " << op.name << " " << r.name;
+            }
+        }
+    }
+}
+
+TEST_F(ValuePaths, ComparisonsGiveTheGeneralOrderForEveryPairOfKinds) {
+    for (const Sample& l : kSamples) {
+        for (const Sample& r : kSamples) {
+            for (bool report : {false, true}) {
+                kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
+                std::string fast = Catching([&] { return std::to_string(kiv::Cmp(a, b, report)); });
+                std::string general =
+                    Catching([&] { return std::to_string(RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report)); });
+                EXPECT_EQ(fast, general) << l.name << " against " << r.name << (report ? " (ordering)" : "");
+            }
+        }
+    }
+}
+
+TEST_F(ValuePaths, EqualityOfTheSpecialNumbers) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        double a, b;
+        bool equal;
+    } rows[] = {
+        {inf, inf, true}, {-inf, -inf, true}, {inf, -inf, false}, {nan, nan, false}, {nan, 1, false},
+        {1, 1.000001, true}, {0, -0.0, true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(kiv::Eq(row.a, row.b), row.equal) << row.a << " == " << row.b;
+        EXPECT_EQ(kiv::Ne(row.a, row.b), !row.equal) << row.a << " != " << row.b;
+    }
+}
+
+TEST_F(ValuePaths, CopiesAndResultsKeepStringsAndArraysCounted) {
+    int64_t live = SharedString_LiveCount();
+    RValue result = RValue_Undefined();
+    {
+        kiv::Value text = kiv::Value::Adopt(MakeString("kept"));
+        kiv::Value copy = text, number = 3.0;
+        number = copy;  // a number overwritten by a string
+        copy = 1.0;     // a string overwritten by a number
+        kiv::Value list = kiv::Value::Adopt(MakeArray());
+        kiv::Value shared = list;
+        EXPECT_EQ(list.v.arr->refcount, 2);
+        number.moveTo(&result);
+        EXPECT_TRUE(number.isUndefined());
+        EXPECT_EQ(RValue_ToText(&result), "kept");
+    }
+    EXPECT_EQ(SharedString_LiveCount(), live + 1);  // only the result holds it now
+    RValue_Free(&result);
+    EXPECT_EQ(SharedString_LiveCount(), live);
+}
+
+}  // namespace
