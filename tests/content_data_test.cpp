@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "runtime/datafile/RoomData.h"
-#include "runtime/graphics/Shader.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/input/InputScript.h"
@@ -79,10 +78,6 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
         EXPECT_STREQ(Room_GetName(r), rooms[i]);
     }
 
-    // Shaders keep their slots: the trail shader is number 4.
-    EXPECT_STREQ(Shader_GetName(4), "shd_trail");
-    EXPECT_STREQ(Shader_GetName(0), "shd_pal_swap");
-
     // A sample object's events are bound to their code entries.
     const KvData::Manifest& m = GameManifest();
     CEvent* draw = Object_GetEvent(Object_Get(869), EVENT_DRAW, 0);
@@ -118,7 +113,10 @@ TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
     for (auto& u : pal.fragmentUniforms) names.push_back(u.member.name);
     EXPECT_EQ(names, (std::vector<std::string>{"texel_size", "palette_UVs", "palette_index"}));
     EXPECT_NE(pal.fragmentSource.find("palette_texture"), std::string::npos);
-    EXPECT_TRUE(m.shaderTable[4].present);
+    // The runner numbers shaders in table order: no slot before the trail
+    // shader may be empty, or it would not be shader 4.
+    for (size_t i = 0; i <= 4; ++i) EXPECT_TRUE(m.shaderTable[i].present) << "shader slot " << i;
+    EXPECT_EQ(m.shaderTable[4].name, "shd_trail");
     for (const KvData::ShaderDesc& s : m.shaderTable)
         for (auto& u : s.fragmentUniforms)
             EXPECT_NE(s.fragmentSource.find(u.member.name), std::string::npos) << s.name << " " << u.member.name;
