@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 
 #include "runtime/values/Array.h"
@@ -369,13 +370,48 @@ private:
 // error; a quiet write then does nothing.
 class TargetVar {
 public:
-    TargetVar(const Value& target, int32_t id, bool quiet) : target_(target), id_(id), quiet_(quiet) {}
+    TargetVar(const Value& target, int32_t id, bool quiet = false) : target_(target), id_(id), quiet_(quiet) {}
+    // With no instance the read is the runtime's missing-instance error; a
+    // variable the instance never set reads as undefined.
     Value get() const {
         Value out;
+        if (target_.isReal()) {
+            std::vector<QVObjectBase*> list;
+            Target_GatherInstances(target_.int32(), list);
+            if (!list.empty()) {
+                RValue r = RValue_Unset();
+                if (Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) &&
+                    RValue_Kind(r) != VALUE_UNSET) {
+                    RValue_Free(&out.v);
+                    out.v = r;
+                } else {
+                    RValue_Free(&r);
+                }
+                return out;
+            }
+        }
         Variable_GetFromTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &out.v);
         return out;
     }
     operator Value() const { return get(); }
+    // The variable, or `fallback` when no instance holds it (no instance, or
+    // one on which it was never set): for values the game reads before the
+    // code that sets them exists.
+    Value getOr(const Value& fallback) const {
+        std::vector<QVObjectBase*> list;
+        Target_GatherInstances(target_.int32(), list);
+        if (list.empty()) return fallback;
+        RValue r = RValue_Unset();
+        if (!Variable_GetFromObject(list.front(), id_, ARRAY_INDEX_WHOLE, &r, false, false) ||
+            RValue_Kind(r) == VALUE_UNSET) {
+            RValue_Free(&r);
+            return fallback;
+        }
+        Value out;
+        RValue_Free(&out.v);
+        out.v = r;
+        return out;
+    }
     TargetVar& operator=(const Value& value) {
         if (quiet_) Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
         else Variable_SetOnTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
@@ -383,6 +419,8 @@ public:
     }
     TargetVar& operator+=(const Value& o) { return *this = get() + o; }
     TargetVar& operator-=(const Value& o) { return *this = get() - o; }
+    // A write that does nothing and reports nothing when no instance exists.
+    void Quiet(const Value& value) { Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v); }
     Value operator[](int32_t i) const { return get()[i]; }
     double real() const { return get().real(); }
     bool truth() const { return get().truth(); }

@@ -171,6 +171,29 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     EXPECT_TRUE(KvData::ReadManifest(dir + "/m.kvm", fine)) << fine.error;
 }
 
+// Each manifest declares the scripts, variables and builtins its code uses; a
+// declaration repeated by another manifest is the same entry, and only a
+// script repeated with other code is refused.
+TEST(GameContent, RepeatedDeclarationsAreOneEntry) {
+    std::string dir = testing::TempDir();
+    std::ofstream(dir + "/a.kvm") << "script shared\nvariable global doom\nvariable instance tab\nbuiltin string\n";
+    std::ofstream(dir + "/m.kvm") << "include a.kvm\nscript shared *\nscript own\nvariable global doom\n"
+                                     "variable instance doom\nvariable instance tab\nbuiltin string random\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    ASSERT_EQ(m.file.scripts.size(), 2u);
+    EXPECT_EQ(m.file.scripts[0].name, "shared");
+    EXPECT_EQ(m.code[(size_t)m.file.scripts[1].codeIndex].name, "kiv_Script_own");
+    EXPECT_EQ(m.code.size(), 2u);
+    EXPECT_EQ(m.variables.size(), 3u);  // doom twice (global and instance), tab once
+    EXPECT_EQ(m.builtins.size(), 2u);
+
+    std::ofstream(dir + "/m.kvm") << "include a.kvm\nscript shared kiv_Script_other\n";
+    KvData::Manifest clash;
+    EXPECT_FALSE(KvData::ReadManifest(dir + "/m.kvm", clash));
+    EXPECT_NE(clash.error.find("m.kvm:2: script shared named twice"), std::string::npos) << clash.error;
+}
+
 TEST(GameContent, ScriptsTheSourcesLackArePendingAndRaiseAnErrorNamingThem) {
     std::string dir = testing::TempDir() + "/pending";
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/scripts' '" + dir + "/tables'").c_str());

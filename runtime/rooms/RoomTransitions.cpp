@@ -18,6 +18,8 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
+#include "runtime/core/GameHeaderRecord.h"
+#include "runtime/graphics/Camera.h"
 #include "runtime/datafile/RoomData.h"
 
 namespace {
@@ -33,6 +35,25 @@ PersistentCarry g_Carry;
 void Settle(CRoom* room) {
     Run_ProcessPendingInstances();
     Room_RemoveDestroyedInstances(room, true);
+}
+
+// In newer games every enabled view of a room looks through a camera of its
+// own, made from the room's view record when the room starts (and made again
+// when a kept room comes back, since the end of a room frees the cameras it
+// made).
+void GiveViewsCameras(CRoom* room, const RoomData* data) {
+    if (!g_GameHeader.IsVersionTwo()) return;
+    for (size_t i = 0; i < 8 && i < data->views.size(); ++i) {
+        RoomView& v = room->views[i];
+        if (!data->views[i].enabled || (v.cameraId >= 0 && g_CameraManager.GetCamera(v.cameraId))) continue;
+        const RoomViewData& s = data->views[i];
+        const int32_t record[14] = {1, s.viewX, s.viewY, s.viewW, s.viewH, s.portX, s.portY, s.portW, s.portH,
+                                    s.borderX, s.borderY, s.speedX, s.speedY, s.followObject};
+        CCamera* c = g_CameraManager.CreateFromView(record);
+        if (!c) continue;
+        c->isRoomCopy = true;
+        v.cameraId = c->id;
+    }
 }
 
 void RunCode(CInstance* self, CCode* code) {
@@ -192,6 +213,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
         Room_Assign(room, data, true);
     }
     g_ErrorContext.roomName = data->name.c_str();
+    GiveViewsCameras(room, data);
 
     for (size_t i = 0; i < g_Carry.instances.size(); ++i) {
         CInstance* inst = g_Carry.instances[i];

@@ -238,15 +238,17 @@ TEST_F(RunState, DeveloperKeysActOnlyUnderTheDebugSwitch) {
     }
     // F4 turns the scale round and applies the window again, also outside 1-3.
     SetGlobal(kv_global::debug, 1);
+    SetGlobal(kv_global::screen_full, 0);
+    SetGlobal(kv_global::fullscreen_stretch, 0);
     for (double from : {1.0, 2.0, 3.0, 7.0}) {
         SetGlobal(kv_global::screen_scale, from);
         size_t before = ScriptErrors().size();
         Fire(kiv_Object_overload_KeyPress_115, o);
         EXPECT_EQ(Global(kv_global::screen_scale).real(), from == 3 ? 1 : from == 7 ? 7 : from + 1);
-        // The window settings script runs every time (it says so while it
-        // is not built).
-        ASSERT_EQ(ScriptErrors().size(), before + 1);
-        EXPECT_NE(ScriptErrors().back().find("screen_check"), std::string::npos) << ScriptErrors().back();
+        // The window settings are applied again every time: view 0 is set
+        // to the windowed area (a scale outside 1-3 still gives a window).
+        EXPECT_EQ(ScriptErrors().size(), before);
+        EXPECT_EQ(Run(kiv_Script___view_get, {2, 0}).real(), 668);
     }
 }
 
@@ -388,6 +390,9 @@ TEST_F(RunState, SaveWaitersReportTheCompletionAndFinishTheirWork) {
     QVObjectBase* title = ToTitle();
     ASSERT_NE(title, nullptr);
     SetGlobal(kv_global::target_platform, 1);
+    // On the console platform the first room makes the sign-in controller,
+    // which the title menu asks each step.
+    ASSERT_NE(Make(kv_object::obj_Xbox_Controller), nullptr);
     // A console save in flight: its buffer, and the group's request id.
     kiv::Value buffer = B("buffer_create", {1, 1, 1});
     B("buffer_write", {buffer, 11, "[options]\nvolume=1\n"});

@@ -25,7 +25,8 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Global(kv_global::wavy_ini).real(), 1);
     EXPECT_EQ(Global(kv_global::saveid).real(), 999);
     EXPECT_EQ(Global(kv_global::target_platform).real(), 0);
-    EXPECT_TRUE(Global(kv_global::console_type).isUndefined() || !Global(kv_global::console_type).isString());
+    // The title menu names the gamepad glyphs; the desktop start-up does not.
+    EXPECT_EQ(Text(Global(kv_global::console_type)), "ps4");
     EXPECT_EQ(Count(kv_object::obj_Xbox_Controller), 0);
     // init_room: the flags and 22 distinct grids.
     EXPECT_EQ(Global(kv_global::shmoopdebug).real(), 1);
@@ -51,7 +52,9 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Count(kv_object::_transl), 1);
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
-    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer);
+    // The pointer matches the port's magnification: the title menu's window
+    // set-up gives the default (full screen at scale 2) a port twice the view.
+    EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer_x2);
     double roll = kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real();
     EXPECT_GE(roll, 413);
     EXPECT_LE(roll, 453);
@@ -116,8 +119,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_screen_check, {});
-    EXPECT_NE(errors().last().find("screen_check is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_game_init, {});
+    EXPECT_NE(errors().last().find("game_init is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {

@@ -125,6 +125,16 @@ Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     p.pixels.assign((size_t)s.width * (size_t)s.height, 0);
     if (s.art == "palette1" || s.art == "palette2") return PalettePicture(s.art == "palette2");
     if (s.art == "blank") return p;
+    // A frame: the index 3 border and the label, the inside left clear, for
+    // pictures drawn over a whole screen (borders, filters).
+    if (s.art == "frame") {
+        Fill(p, 0, 0, s.width, 1, IndexColour(3));
+        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
+        Fill(p, 0, 0, 1, s.height, IndexColour(3));
+        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
+        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
+        return p;
+    }
     if (s.art == "cone") {
         for (int32_t y = 0; y < s.height; ++y)
             for (int32_t x = 0; x < s.width; ++x)

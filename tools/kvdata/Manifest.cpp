@@ -357,9 +357,17 @@ private:
             if (!need(2)) return false;
             DataWriter::Script sc;
             sc.name = s.words[1];
+            // Every manifest that calls a script may declare it; a repeat with
+            // the same code is the same script, other code is a clash.
+            std::string code = s.words.size() > 2 && s.words[2] != "*" ? s.words[2] : "kiv_Script_" + sc.name;
+            bool repeat = false;
             for (const DataWriter::Script& other : f.scripts)
-                if (other.name == sc.name) return Fail("script " + sc.name + " named twice");
-            sc.codeIndex = Code(s.words.size() > 2 && s.words[2] != "*" ? s.words[2] : "kiv_Script_" + sc.name);
+                if (other.name == sc.name) {
+                    if (m_.code[(size_t)other.codeIndex].name != code) return Fail("script " + sc.name + " named twice");
+                    repeat = true;
+                }
+            if (repeat) return true;
+            sc.codeIndex = Code(code);
             f.scripts.push_back(sc);
         } else if (kind == "global" || kind == "gameend") {
             if (!need(2)) return false;
@@ -415,6 +423,22 @@ private:
             if (!Number(s, "width", &r.width) || !Number(s, "height", &r.height) || !Number(s, "speed", &r.speed) ||
                 !Flag(s, "persistent", &r.persistent) || !Number(s, "colour", &r.colour))
                 return false;
+            // view=X,Y,W,H,PW,PH: the room shows view 0, that area of the room
+            // in a port of that size.
+            std::string view;
+            Text(s, "view", &view);
+            if (!view.empty()) {
+                DataWriter::View v;
+                char end = 0;
+                if (std::sscanf(view.c_str(), "%d,%d,%d,%d,%d,%d%c", &v.viewX, &v.viewY, &v.viewW, &v.viewH, &v.portW,
+                                &v.portH, &end) != 6 ||
+                    v.viewW <= 0 || v.viewH <= 0 || v.portW <= 0 || v.portH <= 0)
+                    return Fail("view is X,Y,W,H,PW,PH with sizes above 0");
+                v.enabled = true;
+                r.flags |= 1;
+                r.views.assign(8, DataWriter::View());
+                r.views[0] = v;
+            }
         } else if (kind == "instance") {
             int64_t x, y;
             if (!need(5) || !Positional(s, 3, &x) || !Positional(s, 4, &y)) return false;
@@ -513,16 +537,19 @@ private:
         } else if (kind == "variable") {
             if (s.words.size() != 3 || (s.words[1] != "global" && s.words[1] != "instance"))
                 return Fail("variable needs global or instance and a name");
+            // A variable declared by two manifests is one variable.
+            bool known = false;
             for (const VariableDesc& v : m_.variables)
-                if (v.name == s.words[2] && v.global == (s.words[1] == "global"))
-                    return Fail("variable " + s.words[2] + " named twice (first at " + v.origin.Text() + ")");
-            m_.variables.push_back({s.words[1] == "global", s.words[2], at_});
+                if (v.name == s.words[2] && v.global == (s.words[1] == "global")) known = true;
+            if (!known) m_.variables.push_back({s.words[1] == "global", s.words[2], at_});
         } else if (kind == "builtin") {
             if (!need(2)) return false;
+            // A builtin declared by two manifests is one builtin.
             for (size_t i = 1; i < s.words.size(); ++i) {
+                bool known = false;
                 for (auto& [name, origin] : m_.builtins)
-                    if (name == s.words[i]) return Fail("builtin " + name + " named twice (first at " + origin.Text() + ")");
-                m_.builtins.emplace_back(s.words[i], at_);
+                    if (name == s.words[i]) known = true;
+                if (!known) m_.builtins.emplace_back(s.words[i], at_);
             }
         } else if (kind == "language") {
             if (s.words.size() != 2) return Fail("language needs a folder");

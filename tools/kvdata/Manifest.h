@@ -27,11 +27,13 @@
 //                                           Gesture, PreCreate)
 //   depth     POSITION NAME DEPTH  (the object depth table; the object's depth unless it states one)
 //   room      INDEX NAME [width=N] [height=N] [speed=N] [persistent=0|1] [colour=N] [creation=CODE]
+//             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
 //   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone] [label=TEXT]
-//                                      (cone: a wedge opening to the right from the middle of
-//                                       the left edge, drawn and masked pixel by pixel)
+//                                      (frame: a border and the label, the inside clear; cone: a
+//                                       wedge opening to the right from the middle of the left
+//                                       edge, drawn and masked pixel by pixel)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)

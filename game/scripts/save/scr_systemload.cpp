@@ -2,9 +2,10 @@
 // the save ("save.ekr" on the desktop, the loaded buffer's text on the console
 // platform), reads the settings (sections [translation], [city] and
 // [options]) with their defaults, so a first run without a save gets the
-// defaults, and closes the save again. It leaves out the save summary, the
-// achievement marks, the ending flags, the pantheon, the bestiary, the event
-// codex and the saved run.
+// defaults, and closes the save again. The saved run's summary and the
+// achievement marks are those of a save with no run and no achievement. It
+// leaves out the ending flags, the pantheon, the bestiary, the event codex and
+// the saved run.
 #include <string>
 
 #include "game/kiv.h"
@@ -63,12 +64,27 @@ KIV_STANDIN(scr_systemload) {
     Line(36); G(neighbor_init) = Call(ini_read_real, Str("options"), Str("neighbor"), 1);
     Line(37); G(suitcase_init) = Call(ini_read_real, Str("options"), Str("suitcase"), 0);
     Line(38); G(cardpack_init) = Call(ini_read_real, Str("options"), Str("cardpack"), 0);
-    Line(39); if (Eq(G(target_platform), 1)) {
-    Line(40);     Call(ini_close);
-    Line(41);     Call(buffer_delete, G(loadbuff));
-    Line(42);     Call(show_debug_message, Str("read string from buffer ") + text);
+    // No run to continue, and every achievement mark empty.
+    Line(39); G(can_load) = 0;
+    Line(40); G(save_name) = Str("");
+    Line(41); G(save_doom) = 0;
+    Line(42); G(temp_minute) = 0;
+    Line(43); G(temp_second) = 0;
+    Line(44); G(save_mys_01) = 0;
+    Line(45); G(save_mys_02) = 0;
+    Line(46); G(save_mys_03) = 0;
+    Line(47); G(save_mys_04) = 0;
+    Line(48); G(save_mys_05) = 0;
+    Line(49); for (int row = 0; row <= 8; ++row)
+                  for (int column = 0; column <= 9; ++column) G(continue_data).set(row, column, 0);
+    Line(50); for (int row = 0; row <= 12; ++row)
+                  for (int column = 0; column <= 8; ++column) G(achiev).set(row, column, Str(""));
+    Line(51); if (Eq(G(target_platform), 1)) {
+    Line(52);     Call(ini_close);
+    Line(53);     Call(buffer_delete, G(loadbuff));
+    Line(54);     Call(show_debug_message, Str("read string from buffer ") + text);
               } else {
-    Line(43);     Script(scr_closeini);
+    Line(55);     Script(scr_closeini);
               }
     return result;
 }
