@@ -438,23 +438,6 @@ inline bool Le(const TargetVar& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const TargetVar& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 
-// A variable's value, or `fallback` when it reads as nothing (no instance
-// holds it, or it was never set): for values the game reads before the code
-// that sets them exists.
-inline Value ValueOr(const Var& var, const Value& fallback) {
-    Value v = var.get();
-    uint32_t kind = RValue_Kind(v.v);
-    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
-}
-
-// The same for a variable reached through a target; no instance gives the
-// fallback, not an error.
-inline Value ValueOr(const TargetVar& var, const Value& fallback) {
-    Value v = var.getOr(fallback);
-    uint32_t kind = RValue_Kind(v.v);
-    return kind == VALUE_UNDEFINED || kind == VALUE_UNSET ? fallback : v;
-}
-
 }  // namespace kiv
 
 // Function heads. A script returns its result through `result`.

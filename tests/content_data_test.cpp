@@ -119,7 +119,10 @@ TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
     for (auto& u : pal.fragmentUniforms) names.push_back(u.member.name);
     EXPECT_EQ(names, (std::vector<std::string>{"texel_size", "palette_UVs", "palette_index"}));
     EXPECT_NE(pal.fragmentSource.find("palette_texture"), std::string::npos);
-    EXPECT_TRUE(m.shaderTable[4].present);
+    // The runner numbers shaders in table order: no slot before the trail
+    // shader may be empty, or it would not be shader 4.
+    for (size_t i = 0; i <= 4; ++i) EXPECT_TRUE(m.shaderTable[i].present) << "shader slot " << i;
+    EXPECT_EQ(m.shaderTable[4].name, "shd_trail");
     for (const KvData::ShaderDesc& s : m.shaderTable)
         for (auto& u : s.fragmentUniforms)
             EXPECT_NE(s.fragmentSource.find(u.member.name), std::string::npos) << s.name << " " << u.member.name;

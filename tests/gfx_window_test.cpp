@@ -120,6 +120,17 @@ TEST_F(WindowTest, CursorCodesOutsideTheTableAreOnlyStored) {
     EXPECT_EQ(Window_CursorSlot(-22), 14);
 }
 
+// A window freed after the display went down is never reached again: the
+// cursor is only stored until a display has a window.
+TEST(WindowAfterShutdown, ACursorRequestAfterTheDisplayWentDownReachesNoWindow) {
+    GfxWorld world;
+    ASSERT_TRUE(world.Start(320, 200, GfxWorld::Null));
+    world.Stop();  // takes the display down and frees its window
+    EXPECT_EQ(Display_Window(), nullptr);
+    Window_SetCursor(-1);
+    EXPECT_EQ(g_WindowState.cursorCode, -1);
+}
+
 TEST_F(WindowTest, WindowColourKeepsTheLowTwentyFourBits) {
     CallBuiltin("window_set_colour", {(double)0x7F123456});
     EXPECT_EQ(Number("window_get_colour"), (double)0x123456);

@@ -538,6 +538,9 @@ void Graphics_Shutdown() {
     g_VertexBatch = VertexBatch();
     g_FrameTiming = FrameTiming();
     g_WindowFullscreen = false;
+    // The window belongs to whoever made it and may go once the display is
+    // down: a later window call must not reach it.
+    g_Window = nullptr;
 }
 
 void Graphics_InitOverlay() { g_GraphicsUpcalls.overlayInit(); }

@@ -96,6 +96,7 @@ protected:
         RunUntilTheCursorExists();
         RunFrames(7);
         EXPECT_EQ(Global(kv_global::device).real(), 0);
+        SetGlobal(kv_global::oldgodactive, 0);  // as the title menu starts
         return pad;
     }
     // An instance standing at (x, y) that draws a screen's glyphs.

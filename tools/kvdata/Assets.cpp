@@ -390,8 +390,11 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
             const ShaderDesc& sh = m.shaderTable[i];
             ShaderRecordDesc& r = records[i];
             if (!sh.present) {
-                r.present = false;
-                continue;
+                // The runner numbers the shaders it loads in table order,
+                // passing over empty slots: a gap would move every later one.
+                *error = "shader slot " + std::to_string(i) + " is empty: shader " +
+                         std::to_string(m.shaderTable.size() - 1) + " would not keep its index";
+                return false;
             }
             auto stage = [&](const std::string& body, const std::vector<ShaderUniform>& uniforms, bool vertex) {
                 ShaderStageDesc d;

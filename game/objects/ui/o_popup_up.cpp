@@ -39,7 +39,9 @@ kiv::Value IntroLine(const kiv::Value& intro, int k) {
 }  // namespace
 
 KIV_EVENT(o_popup_up, Create_0) {
-    Line(1); kiv::Value intro = Of(kv_object::_transl, popup_intro).get();
+    Line(1); kiv::Value intro;
+             if (Call(variable_instance_exists, kv_object::_transl, Str("popup_intro")).truth())
+                 intro = Of(kv_object::_transl, popup_intro).get();
              Self(line01) = IntroLine(intro, 1);
     Line(2); Self(line02) = IntroLine(intro, 0);
     Line(3); Self(line03) = Str(""); Self(line04) = Str(""); Self(line05) = Str(""); Self(line06) = Str("");
@@ -56,7 +58,9 @@ KIV_EVENT(o_popup_up, Step_0) {
 
 KIV_EVENT(o_popup_up, Draw_0) {
     // Before the hub menu exists (or has set it) the end screen reads as not up.
-    Line(1); if (Ne(kiv::ValueOr(Of(kv_object::o_newgod, endscreen), false), false)) return;
+    Line(1); if (Call(variable_instance_exists, kv_object::o_newgod, Str("endscreen")).truth() &&
+                 Ne(Of(kv_object::o_newgod, endscreen), false))
+                 return;
     Line(2); if (Call(instance_exists, kv_object::o_log).truth()) {
     Line(3);     Script(text_init, 4, 16777215, 1, 2);
     Line(4);     DrawBlock(frame, 20);

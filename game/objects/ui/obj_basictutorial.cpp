@@ -25,7 +25,7 @@ KIV_EVENT(obj_basictutorial, Create_0) {
     Line(2); Self(depth) = -999;
     Line(3); Self(page) = 1;
     Line(4); Self(thing_pressed) = Str("");
-    Line(5); Of(kv_object::o_newgod, tab) = Str("ITEMS");
+    Line(5); OfQuiet(kv_object::o_newgod, tab) = Str("ITEMS");
     Line(6); Script(click_init);
 }
 
@@ -58,9 +58,9 @@ const HoverBox kHoverBoxes[] = {
 
 // The line the "yes" answer logs: entry 0 of the enemy texts, "" while the
 // text tables have not filled them.
-kiv::Value EnemyText(const kiv::Value& texts) {
-    if (RValue_Kind(texts.v) != VALUE_ARRAY) return kiv::Value("");
-    return texts[0];
+kiv::Value EnemyText(kiv::Frame& frame) {
+    if (!Call(variable_instance_exists, kv_object::_transl, Str("e00_text")).truth()) return kiv::Value("");
+    return Of(kv_object::_transl, e00_text)[0];
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ KIV_EVENT(obj_basictutorial, Draw_0) {
     Line(22);     if (Eq(Self(thing_pressed), "yes")) {
     Line(23);         G(combat_tutorial) = 0;
     Line(24);         Call(instance_destroy);
-    Line(25);         Script(log, EnemyText(Of(kv_object::_transl, e00_text).get()));
+    Line(25);         Script(log, EnemyText(frame));
     Line(26);         Script(thing);
                   } else if (Eq(Self(thing_pressed), "no")) {
     Line(27);         G(combat_tutorial) = 1;
