@@ -3,6 +3,29 @@
 
 namespace kv_ui {
 
+void PlaceCatcher(kiv::Frame& frame, int32_t created) {
+    Line(1); Self(clickerx1) = Arg(0);
+    Line(2); Self(clickery1) = Arg(1);
+    Line(3); Self(clickerx2) = Arg(2);
+    Line(4); Self(clickery2) = Arg(3);
+    Line(5); Self(clickerspawnx) = Self(clickerx1);
+    Line(6); Self(clickerspawny) = Self(clickery1);
+    Line(7); if (Ne(Arg(4), Str(""))) {
+    Line(8);     if (Argc() > 5) {
+    Line(9);         Self(clickerspawnxoff) = Arg(5);
+    Line(10);        Self(clickerspawnyoff) = Arg(6);
+                 } else {
+    Line(11);        Self(clickerspawnxoff) = 0;
+    Line(12);        Self(clickerspawnyoff) = 0;
+                 }
+    Line(13);    SelfId(created) = Call(instance_create_depth, Self(clickerspawnx) + Self(clickerspawnxoff),
+                                        Self(clickerspawny) + Self(clickerspawnyoff), -90, kv_object::obj_clickable);
+    Line(14);    Of(SelfId(created).get(), image_xscale) = Self(clickerx2) - Self(clickerx1);
+    Line(15);    Of(SelfId(created).get(), image_yscale) = Self(clickery2) - Self(clickery1);
+    Line(16);    Of(SelfId(created).get(), strin) = Call(string, Arg(4));
+             }
+}
+
 void PressTest(kiv::Frame& frame, const kiv::Value& x1, const kiv::Value& y1, const kiv::Value& x2,
                const kiv::Value& y2, const kiv::Value& name, const kiv::Value* layer) {
     auto onLayer = [&] { return !layer || Eq(G(warstwa), *layer); };

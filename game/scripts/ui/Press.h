@@ -13,6 +13,13 @@
 
 namespace kv_ui {
 
+// The first lines of `clickable` and `clickable_text` (arguments x1, y1, x2,
+// y2, name [, x_offset, y_offset]): the box and spawn point are kept on the
+// caller, and a named button leaves a click catcher over its box, moved by
+// the offsets; the catcher's id is kept in the caller's variable `created`
+// (each script names its own).
+void PlaceCatcher(kiv::Frame& frame, int32_t created);
+
 void PressTest(kiv::Frame& frame, const kiv::Value& x1, const kiv::Value& y1, const kiv::Value& x2,
                const kiv::Value& y2, const kiv::Value& name, const kiv::Value* layer = nullptr);
 
