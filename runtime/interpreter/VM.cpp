@@ -214,6 +214,24 @@ uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx) {
 
 QVObjectBase* Locals_Make(int32_t slots) { return Locals_Create(slots); }
 
+namespace {
+int32_t LocalsSlots(const CCode* code) { return std::max(g_VMMaxLocals, code ? code->localsCount : 0); }
+}  // namespace
+
+void Locals_Begin(InterpreterContext* ctx, CCode* code) {
+    // Code that keeps its locals (a closure captured them) leaves them to
+    // the collector.
+    ctx->localsSupplied = (code->argumentFlags & 2) != 0;
+    ctx->localsPending = !ctx->localsSupplied;
+    ctx->locals = ctx->localsSupplied ? Locals_Make(LocalsSlots(code)) : nullptr;
+}
+
+QVObjectBase* Locals_MakePending(InterpreterContext* ctx) {
+    ctx->localsPending = false;
+    ctx->locals = Locals_Make(LocalsSlots(ctx->code));
+    return ctx->locals;
+}
+
 void Locals_Free(QVObjectBase* locals) {
     if (locals) GC_FreeObject(locals, true);
 }
@@ -565,10 +583,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.locals = locals;
         ctx.localsSupplied = true;
     } else {
-        ctx.locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
-        // Code that keeps its locals (a closure captured them) leaves them
-        // to the collector.
-        ctx.localsSupplied = (code->argumentFlags & 2) != 0;
+        Locals_Begin(&ctx, code);
     }
 
     ++g_NestedRuns;

@@ -81,7 +81,7 @@ struct InterpreterFrame {
     int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
     QVObjectBase* savedPrototype;
     int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    int32_t spare;
+    int32_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
 
@@ -92,6 +92,10 @@ struct InterpreterContext {
     InterpreterContext* previous;
     uint8_t* block;
     bool localsSupplied;
+    // Locals that the running code owns are made when it first writes one:
+    // until then `locals` is null and this is set. Reads find nothing
+    // either way, so code that never uses a local never pays for the object.
+    bool localsPending;
     QVObjectBase* locals;
     QVObjectBase* self;
     QVObjectBase* other;
@@ -242,6 +246,15 @@ extern QVObjectBase* g_ArrayContainer;
 extern QVObjectBase* g_SavedArrayContainer;
 
 QVObjectBase* Locals_Make(int32_t slots);
+// Sets up the locals of code about to run in ctx when none are supplied:
+// code whose closures keep its locals gets them at once, other code when it
+// first needs them.
+void Locals_Begin(InterpreterContext* ctx, CCode* code);
+// The running code's locals object, made now when it was left for later.
+QVObjectBase* Locals_MakePending(InterpreterContext* ctx);
+inline QVObjectBase* RunningLocals(InterpreterContext* ctx) {
+    return ctx->localsPending ? Locals_MakePending(ctx) : ctx->locals;
+}
 void Locals_Free(QVObjectBase* locals);
 RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create);
 
