@@ -29,6 +29,7 @@
 
 namespace vm {
 
+uint32_t g_BranchCount = 0;
 bool g_Unwinding = false;
 InterpreterContext* g_HandlingContext = nullptr;
 int32_t g_ResumeStackOffset = 0;
@@ -43,7 +44,6 @@ namespace {
 
 // Stack pointer of the call being made, for the try hook.
 uint8_t* g_CallSp = nullptr;
-uint32_t g_BranchCount = 0;
 
 int32_t FromEnd(InterpreterContext* ctx, const void* p) {
     return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);

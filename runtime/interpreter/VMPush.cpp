@@ -794,11 +794,6 @@ uint8_t* DoPop(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* c
     return sp;
 }
 
-// Kinds whose values hold nothing to count or release: real, undefined,
-// int32, int64, null and bool.
-constexpr uint32_t kPlainKinds = (1u << VALUE_REAL) | (1u << VALUE_UNDEFINED) | (1u << VALUE_INT32) |
-                                 (1u << VALUE_INT64) | (1u << VALUE_NULL) | (1u << VALUE_BOOL);
-
 uint8_t* DoPopLocalFast(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* ctx) {
     VarRef r = Decode(w, op);
     if (!PopIndexAndScope(r, sp, ctx)) return sp;
