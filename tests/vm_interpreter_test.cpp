@@ -546,6 +546,21 @@ TEST_F(VmTest, RunawayRecursionIsStoppedByTheGuard) {
     EXPECT_EQ(RValue_ToReal(&r), 2.0);
 }
 
+int g_VmPumps = 0;
+void VmCountPump() { ++g_VmPumps; }
+
+// Every 4096th branch runs the message pump, taken or not: 8192 branches
+// in a row run it exactly twice, wherever the count stood before.
+TEST_F(VmTest, LongLoopsRunTheMessagePump) {
+    g_VMProcessMessages = VmCountPump;
+    g_VmPumps = 0;
+    RValue r = Run("pushi.e 0\npop.v.i local $i\nloop:\npushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\n"
+                   "pushl $i\npush.i 8192\nset.i.v lt\nbt loop\npushl $i\nret.v");
+    g_VMProcessMessages = nullptr;
+    EXPECT_EQ(RValue_ToReal(&r), 8192.0);
+    EXPECT_EQ(g_VmPumps, 2);
+}
+
 // ---- With blocks ---------------------------------------------------------------------------
 
 TEST_F(VmTest, WithAllRunsTwoInOrderAndThreeBackwards) {
