@@ -18,6 +18,7 @@
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
@@ -463,6 +464,20 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
             return sp + 16;
         }
         case OP_PUSH:
+            if (Type1(w) == T_V && Imm(w) == -13 && (w & 0x40000000u)) {
+                // An argument of the running call, read whole: the word
+                // pops neither index nor scope and asks for no reference.
+                uint32_t ref = Load<uint32_t>(op);
+                int32_t n = (int32_t)(ref & 0x07FFFFFFu);
+                if ((ref & 0xF0000000u) != 0xA0000000u || n >= ctx->argumentCount || n > 0xFF) return nullptr;
+                const RValue& a = ctx->arguments[n];
+                if (!IsPlainKind(a.kind)) return nullptr;
+                g_ArrayIndexError.failed = 0;
+                g_InstanceNotFound = false;
+                sp -= 16;
+                StoreV(sp, a);
+                return sp;
+            }
             if (Type1(w) == T_D && (w & 0x40000000u)) {
                 sp -= 8;
                 std::memcpy(sp, op, 8);
