@@ -474,6 +474,46 @@ void SelfCalls(DataWriter::AssembledCode& code, std::vector<uint8_t>& bytes, con
     }
 }
 
+// Locals belong to one call: a callee's writes never show in its caller,
+// whether the caller had written a local before the call or not, and also
+// when the callee leaves by a throw that the caller catches.
+TEST_F(VmTest, EachCallKeepsItsOwnLocals) {
+    Build("writes_tmp", PushV(5) + "pop.v.v local $tmp\npushl $tmp\nret.v\n", 0, true);
+    Build("writes_then_throws", PushV(6) + "pop.v.v local $tmp\npushl $tmp\ncall.i @@throw@@ 1\npopz.v\n", 0,
+          true);
+    const std::string tryThrower =
+        "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+        "call.i script:writes_then_throws 0\npopz.v\ncall.i @@try_unhook@@ 0\npopz.v\n"
+        "catch:\ncall.i @@finish_catch@@ 0\npopz.v\npopz.v\n";
+    struct Row {
+        const char* what;
+        std::string src;
+        double result;
+        const char* error;  // prefix of the error, or null
+    } rows[] = {
+        {"read after a callee wrote, none written here", "call.i script:writes_tmp 0\npopz.v\npushl $tmp\nret.v",
+         0, "local variable tmp("},
+        {"written here before the call", PushV(1) + "pop.v.v local $tmp\ncall.i script:writes_tmp 0\npopz.v\n"
+                                                    "pushl $tmp\nret.v", 1, nullptr},
+        {"first written after the call", "call.i script:writes_tmp 0\n" + PushV(2) +
+                                             "pop.v.v local $tmp\npushl $tmp\nadd.v.v\nret.v", 7, nullptr},
+        {"read after a caught throw", tryThrower + "pushl $tmp\nret.v", 0, "local variable tmp("},
+        {"written after a caught throw", tryThrower + PushV(3) + "pop.v.v local $tmp\ncall.i script:writes_tmp 0\n"
+                                                                 "popz.v\npushl $tmp\nret.v", 3, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            RValue r = Run(row.src);
+            EXPECT_EQ(row.error, nullptr);
+            EXPECT_EQ(RValue_ToReal(&r), row.result);
+        } catch (const QVKIVException& e) {
+            ASSERT_NE(row.error, nullptr) << MessageOf(e);
+            EXPECT_EQ(MessageOf(e).rfind(row.error, 0), 0u) << MessageOf(e);
+        }
+    }
+}
+
 TEST_F(VmTest, RecursionGrowsTheStackPastItsFirstBlock) {
   try {
     Build("fib", kFib, 1, true);
@@ -504,6 +544,21 @@ TEST_F(VmTest, RunawayRecursionIsStoppedByTheGuard) {
     // The interpreter is usable again afterwards.
     RValue r = Run(PushV(2) + "ret.v");
     EXPECT_EQ(RValue_ToReal(&r), 2.0);
+}
+
+int g_VmPumps = 0;
+void VmCountPump() { ++g_VmPumps; }
+
+// Every 4096th branch runs the message pump, taken or not: 8192 branches
+// in a row run it exactly twice, wherever the count stood before.
+TEST_F(VmTest, LongLoopsRunTheMessagePump) {
+    g_VMProcessMessages = VmCountPump;
+    g_VmPumps = 0;
+    RValue r = Run("pushi.e 0\npop.v.i local $i\nloop:\npushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\n"
+                   "pushl $i\npush.i 8192\nset.i.v lt\nbt loop\npushl $i\nret.v");
+    g_VMProcessMessages = nullptr;
+    EXPECT_EQ(RValue_ToReal(&r), 8192.0);
+    EXPECT_EQ(g_VmPumps, 2);
 }
 
 // ---- With blocks ---------------------------------------------------------------------------

@@ -10,7 +10,8 @@
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
 //
-// Usage: kv_script_speed [--runs N] [--scale F]   (F shrinks or grows the sizes)
+// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME]
+// (F shrinks or grows the sizes; --only runs one program, for profiling)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
@@ -275,11 +276,13 @@ struct Row {
 int main(int argc, char** argv) {
     int runs = 3;
     double scale = 1;
+    const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--scale F]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only fib|loop|strings]\n", argv[0]);
             return 2;
         }
     }
@@ -298,9 +301,21 @@ int main(int argc, char** argv) {
         {"loop", std::round(30e6 * scale), 20, {}, {}, {}},
         {"strings", std::round(300e3 * scale), 3, {}, {}, {}},
     };
-    ScriptFunction compiled[] = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
-    CCode* bytecode[] = {runtime.fib(), runtime.loop(), runtime.strings()};
-    int chunks[] = {fibLua, loopLua, stringsLua};
+    std::vector<ScriptFunction> compiled = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
+    std::vector<CCode*> bytecode = {runtime.fib(), runtime.loop(), runtime.strings()};
+    std::vector<int> chunks = {fibLua, loopLua, stringsLua};
+    if (only) {
+        size_t k = 0;
+        while (k < rows.size() && std::strcmp(rows[k].name, only) != 0) ++k;
+        if (k == rows.size()) {
+            std::fprintf(stderr, "no program named %s\n", only);
+            return 2;
+        }
+        rows = {rows[k]};
+        compiled = {compiled[k]};
+        bytecode = {bytecode[k]};
+        chunks = {chunks[k]};
+    }
 
     bool agree = true;
     for (size_t k = 0; k < rows.size(); ++k) {

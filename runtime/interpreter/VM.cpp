@@ -18,6 +18,7 @@
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
@@ -214,6 +215,24 @@ uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx) {
 
 QVObjectBase* Locals_Make(int32_t slots) { return Locals_Create(slots); }
 
+namespace {
+int32_t LocalsSlots(const CCode* code) { return std::max(g_VMMaxLocals, code ? code->localsCount : 0); }
+}  // namespace
+
+void Locals_Begin(InterpreterContext* ctx, CCode* code) {
+    // Code that keeps its locals (a closure captured them) leaves them to
+    // the collector.
+    ctx->localsSupplied = (code->argumentFlags & 2) != 0;
+    ctx->localsPending = !ctx->localsSupplied;
+    ctx->locals = ctx->localsSupplied ? Locals_Make(LocalsSlots(code)) : nullptr;
+}
+
+QVObjectBase* Locals_MakePending(InterpreterContext* ctx) {
+    ctx->localsPending = false;
+    ctx->locals = Locals_Make(LocalsSlots(ctx->code));
+    return ctx->locals;
+}
+
 void Locals_Free(QVObjectBase* locals) {
     if (locals) GC_FreeObject(locals, true);
 }
@@ -405,6 +424,112 @@ uint8_t* Resume(InterpreterContext* ctx) {
     return sp;
 }
 
+// True when n bytes of the running code's own items are on the stack.
+inline bool Holds(InterpreterContext* ctx, const uint8_t* sp, uint32_t n) {
+    return sp <= Floor(ctx) && (size_t)(Floor(ctx) - sp) >= n;
+}
+
+// The common cases of the hottest instructions, run in the loop itself: a
+// local holding a plain value pushed or overwritten by one, push of a
+// constant, arithmetic and comparison of plain numbers. Answers the new
+// stack pointer, or null where the instruction's handler must run (every
+// other case, and every error, takes the handler's path).
+__attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp, const uint8_t* op,
+                                                        InterpreterContext* ctx) {
+    switch (OpIndex(w)) {
+        case OP_PUSH_LOCAL: {
+            QVObjectBase* l = ctx->locals;
+            if (!(w & 0x40000000u) || !l || !l->slots) return nullptr;
+            int64_t k = (int64_t)(Load<uint32_t>(op) & 0x07FFFFFFu) - VARIABLE_ID_BASE;
+            if (k < 0 || k >= (int64_t)l->slotCount || !IsPlainKind(l->slots[k].kind)) return nullptr;
+            sp -= 16;
+            StoreV(sp, l->slots[k]);
+            return sp;
+        }
+        case OP_POP: {
+            // pop.v.v local, a whole-value write with nothing popped for the
+            // index or the scope and not by reference.
+            if (Type1(w) != T_V || Type2(w) != T_V || Imm(w) != -7 || !(w & 0x40000000u)) return nullptr;
+            uint32_t ref = Load<uint32_t>(op);
+            if ((ref & 0xF0000000u) != 0xA0000000u || !Holds(ctx, sp, 16)) return nullptr;
+            RValue value = LoadV(sp);
+            // A locals object still to be made is made by the handler.
+            QVObjectBase* l = ctx->locals;
+            if (!IsPlainKind(value.kind) || ctx->localsPending) return nullptr;
+            int64_t k = (int64_t)(ref & 0x07FFFFFFu) - VARIABLE_ID_BASE;
+            if (!l || !l->slots || k < 0 || k >= (int64_t)l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                return nullptr;
+            g_ArrayIndexError.failed = 0;
+            l->slots[k] = value;
+            return sp + 16;
+        }
+        case OP_PUSH:
+            if (Type1(w) == T_V && Imm(w) == -13 && (w & 0x40000000u)) {
+                // An argument of the running call, read whole: the word
+                // pops neither index nor scope and asks for no reference.
+                uint32_t ref = Load<uint32_t>(op);
+                int32_t n = (int32_t)(ref & 0x07FFFFFFu);
+                if ((ref & 0xF0000000u) != 0xA0000000u || n >= ctx->argumentCount || n > 0xFF) return nullptr;
+                const RValue& a = ctx->arguments[n];
+                if (!IsPlainKind(a.kind)) return nullptr;
+                g_ArrayIndexError.failed = 0;
+                g_InstanceNotFound = false;
+                sp -= 16;
+                StoreV(sp, a);
+                return sp;
+            }
+            if (Type1(w) == T_D && (w & 0x40000000u)) {
+                sp -= 8;
+                std::memcpy(sp, op, 8);
+                return sp;
+            }
+            if (Type1(w) != T_E) return nullptr;
+            [[fallthrough]];
+        case OP_PUSH_INT16:
+            sp -= 4;
+            Store<int32_t>(sp, Imm(w));
+            return sp;
+        case OP_ADD:
+        case OP_SUB:
+        case OP_MUL:
+            if (Mode(w) != 0 || !Holds(ctx, sp, kStackWidth[Type1(w)] + kStackWidth[Type2(w)])) return nullptr;
+            return NumberFastPath(OpIndex(w), w, sp);
+        case OP_SET:
+            if (!Holds(ctx, sp, kStackWidth[Type1(w)] + kStackWidth[Type2(w)])) return nullptr;
+            return CompareFastPath(w, sp);
+        default:
+            return nullptr;
+    }
+}
+
+// The running code's position, copied out of the context so the loop keeps
+// it in registers.
+struct RunPosition {
+    const uint8_t* bytes;
+    VMHandler* handlers;
+    int32_t* positions;
+    const uint8_t* stackLow;  // the stack grows when it reaches this
+    int32_t pc, codeLength, handlerIndex;
+    explicit RunPosition(InterpreterContext* ctx) { Load(ctx); }
+    void Load(InterpreterContext* ctx) {
+        bytes = ctx->bytes;
+        handlers = ctx->handlers;
+        positions = ctx->positions;
+        stackLow = ctx->block + 1024;
+        pc = ctx->pc;
+        codeLength = ctx->codeLength;
+        handlerIndex = ctx->handlerIndex;
+    }
+    void Store(InterpreterContext* ctx) {
+        ctx->pc = pc;
+        ctx->handlerIndex = handlerIndex;
+    }
+    void Store(InterpreterContext* ctx, int32_t instructionStart) {
+        Store(ctx);
+        ctx->instructionStart = instructionStart;
+    }
+};
+
 void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base) {
     int32_t startArgCount = g_VMCurrentArgCount;
     // The base record moves with the block: keep it as an offset from the end.
@@ -413,22 +538,53 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
         g_Current = ctx;
         bool leave = false;
         try {
-            while (ctx->pc < ctx->codeLength) {
-                if (sp - ctx->block < 1024) sp = GrowStack(sp, ctx);
-                int32_t at = ctx->pc;
-                ctx->instructionStart = at;
-                uint32_t w = Load<uint32_t>(ctx->bytes + at);
-                ctx->pc = at + 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
-                VMHandler h = ctx->handlers[ctx->handlerIndex++];
+            // The position in the code lives in locals while instructions
+            // run in the loop; it is written back to the context before a
+            // handler runs and read again after.
+            RunPosition at{ctx};
+            while (at.pc < at.codeLength) {
+                if (sp < at.stackLow) {
+                    at.Store(ctx);
+                    sp = GrowStack(sp, ctx);
+                    at.Load(ctx);
+                }
+                int32_t start = at.pc;
+                uint32_t w = Load<uint32_t>(at.bytes + start);
+                const uint8_t* operand = at.bytes + start + 4;
+                at.pc = start + 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
+                VMHandler h = at.handlers[at.handlerIndex++];
                 if (g_DecodeEachWord || g_DebuggerState.connected) {
                     // Planted breakpoints and the debugger: decode each word.
+                    at.Store(ctx, start);
                     h = kHandlerTable[OpIndex(w)];
                     if (g_DebuggerState.connected && DebugShouldStop(ctx)) {
                         w = VM_STOP_WORD;
                         h = DoBreak;
                     }
                 }
-                sp = h(w, sp, ctx->bytes + at + 4, ctx);
+                if (uint8_t* next = FastStep(w, sp, operand, ctx)) {
+                    sp = next;
+                    continue;
+                }
+                uint32_t op = OpIndex(w);
+                if (op >= OP_BRANCH && op <= OP_BRANCH_FALSE && w < 0xFF000000u && BranchCountQuiet()) {
+                    // A branch whose count does not reach the message pump.
+                    bool jump = op == OP_BRANCH;
+                    if (!jump) {
+                        if (!Holds(ctx, sp, 4)) goto handler;
+                        jump = (Load<int32_t>(sp) != 0) == (op == OP_BRANCH_TRUE);
+                        sp += 4;
+                    }
+                    ++g_BranchCount;
+                    if (jump) {
+                        at.pc = start + BranchOffset(w);
+                        at.handlerIndex = at.pc < at.codeLength ? at.positions[at.pc / 4] : 0;
+                    }
+                    continue;
+                }
+            handler:
+                at.Store(ctx, start);
+                sp = h(w, sp, operand, ctx);
                 if (g_Unwinding) {
                     if (g_HandlingContext == ctx) {
                         sp = Resume(ctx);
@@ -437,7 +593,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         break;
                     }
                 }
+                at.Load(ctx);
             }
+            if (!leave) at.Store(ctx);
         } catch (QVKIVException& e) {
             if (ctx->stopped || !VM_HasActiveTry()) {
                 g_Current = ctx->previous;
@@ -565,10 +723,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.locals = locals;
         ctx.localsSupplied = true;
     } else {
-        ctx.locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
-        // Code that keeps its locals (a closure captured them) leaves them
-        // to the collector.
-        ctx.localsSupplied = (code->argumentFlags & 2) != 0;
+        Locals_Begin(&ctx, code);
     }
 
     ++g_NestedRuns;

@@ -582,63 +582,13 @@ uint8_t* Semantic(Op op, uint32_t w, uint8_t* sp, InterpreterContext*) {
     return p;
 }
 
-// An operand that is a plain number: a double (".d", or a value holding a
-// number or bool) or an int32 (".i", or a value holding one). Reads nothing
-// else, so the caller falls back to the general path.
-inline bool PlainNumber(const uint8_t* p, uint32_t type, double* d, int32_t* i, bool* isInt) {
-    switch (type) {
-        case T_D: *d = Load<double>(p); *isInt = false; return true;
-        case T_I: *i = Load<int32_t>(p); *isInt = true; return true;
-        case T_V: {
-            RValue v = LoadV(p);
-            uint32_t k = RValue_Kind(v);
-            if (k == VALUE_REAL || k == VALUE_BOOL) {
-                *d = v.real;
-                *isInt = false;
-                return true;
-            }
-            if (k == VALUE_INT32) {
-                *i = v.v32;
-                *isInt = true;
-                return true;
-            }
-            return false;
-        }
-        default: return false;
-    }
-}
-
-// Add, subtract and multiply of two plain numbers in the typed mode, with
-// the general path's result: int32 when both are int32 (wrapping), else a
-// double. Null when the operands are anything else.
-inline uint8_t* NumberFastPath(Op op, uint32_t w, uint8_t* sp) {
-    uint32_t t1 = Type1(w), t2 = Type2(w);
-    double a = 0, b = 0;
-    int32_t ia = 0, ib = 0;
-    bool aInt, bInt;
-    if (!PlainNumber(sp, t1, &b, &ib, &bInt) || !PlainNumber(sp + kStackWidth[t1], t2, &a, &ia, &aInt))
-        return nullptr;
-    Result res;
-    if (aInt && bInt) {
-        uint32_t x = (uint32_t)ia, y = (uint32_t)ib;
-        res.type = T_I;
-        res.i = (int32_t)(op == ADD ? x + y : op == SUB ? x - y : x * y);
-    } else {
-        if (aInt) a = ia;
-        if (bInt) b = ib;
-        res.type = T_D;
-        res.d = op == ADD ? a + b : op == SUB ? a - b : a * b;
-    }
-    return WriteResult(sp + kStackWidth[t1] + kStackWidth[t2], res, t1 == T_V || t2 == T_V);
-}
-
 uint8_t* Binary(Op op, uint32_t w, uint8_t* sp, InterpreterContext* ctx) {
     uint32_t t1 = Type1(w), t2 = Type2(w);
     uint32_t w1 = kStackWidth[t1], w2 = kStackWidth[t2];
     if (!Need(ctx, sp, w1 + w2)) return sp;
     uint32_t mode = Mode(w);
     if (mode == 0 && (op == ADD || op == SUB || op == MUL))
-        if (uint8_t* done = NumberFastPath(op, w, sp)) return done;
+        if (uint8_t* done = NumberFastPath(op == ADD ? OP_ADD : op == SUB ? OP_SUB : OP_MUL, w, sp)) return done;
     bool semantic = false;
     switch (op) {
         case ADD: semantic = mode == 1 || mode == 2; break;
@@ -1181,20 +1131,6 @@ bool ParseFor(const CmpOpnd& num, const char* text, double* out, bool report) {
     return true;
 }
 
-bool ApplyKind(uint32_t kind, double d, bool exact) {
-    double e = exact ? 0.0 : g_CompareEpsilon;
-    if (std::isnan(d)) return false;
-    switch (kind) {
-        case 1: return d < -e;
-        case 2: return d <= e;
-        case 3: return d >= -e && d <= e;
-        case 4: return d < -e || d > e;
-        case 5: return d >= -e;
-        case 6: return d > e;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 uint8_t* DoSet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
@@ -1279,15 +1215,7 @@ uint8_t* DoSet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
     }
     // Two plain numbers: their difference against the epsilon, as below. A
     // difference that is not a number, and every other pair, goes the long way.
-    if (kind >= 1) {
-        double a = 0, b = 0;
-        int32_t ia = 0, ib = 0;
-        bool aInt, bInt;
-        if (PlainNumber(sp, t1, &b, &ib, &bInt) && PlainNumber(sp + w1, t2, &a, &ia, &aInt)) {
-            double d = aInt && bInt ? (double)((int64_t)ia - (int64_t)ib) : (aInt ? ia : a) - (bInt ? ib : b);
-            if (d == d) return push(ApplyKind(kind, d, false));
-        }
-    }
+    if (uint8_t* done = CompareFastPath(w, sp)) return done;
     uint8_t* p = sp;
     CmpOpnd r, l;
     HeldPair held{&l.held, &r.held};
@@ -1344,7 +1272,7 @@ uint8_t* DoSet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
         have = exact = true;
     }
     if (!have) return push(kind == 4);
-    return push(ApplyKind(kind, d, exact));
+    return push(ApplyCompareKind(kind, d, exact));
 }
 
 }  // namespace vm

@@ -29,6 +29,7 @@
 
 namespace vm {
 
+uint32_t g_BranchCount = 0;
 bool g_Unwinding = false;
 InterpreterContext* g_HandlingContext = nullptr;
 int32_t g_ResumeStackOffset = 0;
@@ -43,7 +44,6 @@ namespace {
 
 // Stack pointer of the call being made, for the try hook.
 uint8_t* g_CallSp = nullptr;
-uint32_t g_BranchCount = 0;
 
 int32_t FromEnd(InterpreterContext* ctx, const void* p) {
     return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
@@ -235,6 +235,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     frame->callerSource = ctx->source;
     frame->callerName = ctx->name;
     frame->callerLocals = ctx->locals;
+    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
     frame->argumentPad = pad;
     frame->savedPrototype = ctx->self ? ctx->self->prototype : nullptr;
 
@@ -247,6 +248,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     g_VMCurrentArgs = (RValue*)args;
     g_VMCurrentArgCount = argc;
     g_CurrentArrayOwner = (intptr_t)ctx->self;
+    ctx->localsPending = false;
     if (code->argumentFlags & 4) {
         ctx->locals = nullptr;
         ctx->localsSupplied = true;
@@ -254,10 +256,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         ctx->locals = locals;
         ctx->localsSupplied = true;
     } else {
-        ctx->locals = Locals_Make(std::max(g_VMMaxLocals, code->localsCount));
-        // Code that keeps its locals (a closure captured them) leaves them
-        // to the collector.
-        ctx->localsSupplied = (code->argumentFlags & 2) != 0;
+        Locals_Begin(ctx, code);
     }
     ++ctx->callDepth;
     if (g_ProfilingActive) {
@@ -299,6 +298,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     ctx->reserved = frame->callerReserved;
     ctx->locals = frame->callerLocals;
     ctx->localsSupplied = frame->callerLocalsSupplied != 0;
+    ctx->localsPending = frame->callerLocalsPending != 0;
     SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc);
     ctx->handlerIndex = frame->callerHandlerIndex;
     ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);

@@ -41,9 +41,9 @@ RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression) {
     code.name = "<debugger expression>";
     // The expression sees the paused code's self, other and locals; the
     // locals stay the paused code's.
-    code.argumentFlags = ctx && ctx->locals ? 0 : 4;
-    VM_Execute(&code, ctx ? ctx->self : nullptr, ctx ? ctx->other : nullptr, result, ctx ? ctx->locals : nullptr, 0,
-               nullptr);
+    QVObjectBase* locals = ctx ? vm::RunningLocals(ctx) : nullptr;
+    code.argumentFlags = locals ? 0 : 4;
+    VM_Execute(&code, ctx ? ctx->self : nullptr, ctx ? ctx->other : nullptr, result, locals, 0, nullptr);
     code.bytecode = nullptr;
     return result;
 }

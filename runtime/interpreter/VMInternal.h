@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "runtime/interpreter/Opcodes.h"
+#include "runtime/values/Compare.h"
 #include "runtime/values/RValue.h"
 #include "runtime/interpreter/VM.h"
 
@@ -81,7 +82,7 @@ struct InterpreterFrame {
     int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
     QVObjectBase* savedPrototype;
     int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    int32_t spare;
+    int32_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
 
@@ -92,6 +93,10 @@ struct InterpreterContext {
     InterpreterContext* previous;
     uint8_t* block;
     bool localsSupplied;
+    // Locals that the running code owns are made when it first writes one:
+    // until then `locals` is null and this is set. Reads find nothing
+    // either way, so code that never uses a local never pays for the object.
+    bool localsPending;
     QVObjectBase* locals;
     QVObjectBase* self;
     QVObjectBase* other;
@@ -137,6 +142,12 @@ inline void FreeItem(uint8_t* p) {
     if (RValue_IsReleasable(RValue_Kind(v))) RValue_Free(&v);
 }
 
+// Kinds whose values hold nothing to count or release: real, undefined,
+// int32, int64, null and bool.
+constexpr uint32_t kPlainKinds = (1u << VALUE_REAL) | (1u << VALUE_UNDEFINED) | (1u << VALUE_INT32) |
+                                 (1u << VALUE_INT64) | (1u << VALUE_NULL) | (1u << VALUE_BOOL);
+inline bool IsPlainKind(uint32_t kind) { return kind < 32 && ((kPlainKinds >> kind) & 1); }
+
 inline uint32_t Type1(uint32_t w) { return (w >> 16) & 0xF; }
 inline uint32_t Type2(uint32_t w) { return (w >> 20) & 0xF; }
 inline uint32_t Mode(uint32_t w) { return (w >> 8) & 0xF; }
@@ -148,11 +159,111 @@ inline int32_t BranchOffset(uint32_t w) {
     return v * 4;
 }
 
+// An operand that is a plain number: a double (".d", or a value holding a
+// number or bool) or an int32 (".i", or a value holding one). Reads nothing
+// else, so the caller falls back to the general path.
+inline bool PlainNumber(const uint8_t* p, uint32_t type, double* d, int32_t* i, bool* isInt) {
+    switch (type) {
+        case T_D: *d = Load<double>(p); *isInt = false; return true;
+        case T_I: *i = Load<int32_t>(p); *isInt = true; return true;
+        case T_V: {
+            RValue v = LoadV(p);
+            uint32_t k = RValue_Kind(v);
+            if (k == VALUE_REAL || k == VALUE_BOOL) {
+                *d = v.real;
+                *isInt = false;
+                return true;
+            }
+            if (k == VALUE_INT32) {
+                *i = v.v32;
+                *isInt = true;
+                return true;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+// Add, subtract and multiply (op: OP_ADD, OP_SUB, OP_MUL) of two plain
+// numbers in the typed mode, with the general path's result: int32 when both
+// are int32 (wrapping), else a double; a whole value when either operand was
+// one. Null when the operands are anything else. The caller checked that
+// both items are on the stack.
+inline uint8_t* NumberFastPath(uint32_t op, uint32_t w, uint8_t* sp) {
+    uint32_t t1 = Type1(w), t2 = Type2(w);
+    double a = 0, b = 0;
+    int32_t ia = 0, ib = 0;
+    bool aInt, bInt;
+    if (!PlainNumber(sp, t1, &b, &ib, &bInt) || !PlainNumber(sp + kStackWidth[t1], t2, &a, &ia, &aInt))
+        return nullptr;
+    uint8_t* past = sp + kStackWidth[t1] + kStackWidth[t2];
+    bool asValue = t1 == T_V || t2 == T_V;
+    if (aInt && bInt) {
+        uint32_t x = (uint32_t)ia, y = (uint32_t)ib;
+        auto r = (int32_t)(op == OP_ADD ? x + y : op == OP_SUB ? x - y : x * y);
+        if (asValue) {
+            StoreV(past - 16, RValue_Int32(r));
+            return past - 16;
+        }
+        Store<int32_t>(past - 4, r);
+        return past - 4;
+    }
+    if (aInt) a = ia;
+    if (bInt) b = ib;
+    double r = op == OP_ADD ? a + b : op == OP_SUB ? a - b : a * b;
+    if (asValue) {
+        StoreV(past - 16, RValue_Real(r));
+        return past - 16;
+    }
+    Store<double>(past - 8, r);
+    return past - 8;
+}
+
+// A comparison kind (1 lt, 2 le, 3 eq, 4 ne, 5 ge, 6 gt) applied to the
+// difference of two operands, within the comparison epsilon unless exact.
+inline bool ApplyCompareKind(uint32_t kind, double d, bool exact) {
+    double e = exact ? 0.0 : g_CompareEpsilon;
+    if (d != d) return false;
+    switch (kind) {
+        case 1: return d < -e;
+        case 2: return d <= e;
+        case 3: return d >= -e && d <= e;
+        case 4: return d < -e || d > e;
+        case 5: return d >= -e;
+        case 6: return d > e;
+        default: return false;
+    }
+}
+
+// A comparison of two plain numbers in kinds 1-6: the bool it pushes, or
+// null when the operands (or a difference that is not a number) need the
+// long way. The caller checked that both items are on the stack.
+inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
+    uint32_t kind = Mode(w);
+    if (kind < 1 || kind > 6) return nullptr;
+    uint32_t t1 = Type1(w), t2 = Type2(w);
+    double a = 0, b = 0;
+    int32_t ia = 0, ib = 0;
+    bool aInt, bInt;
+    if (!PlainNumber(sp, t1, &b, &ib, &bInt) || !PlainNumber(sp + kStackWidth[t1], t2, &a, &ia, &aInt))
+        return nullptr;
+    double d = aInt && bInt ? (double)((int64_t)ia - (int64_t)ib) : (aInt ? ia : a) - (bInt ? ib : b);
+    if (d != d) return nullptr;
+    uint8_t* past = sp + kStackWidth[t1] + kStackWidth[t2];
+    Store<int32_t>(past - 4, ApplyCompareKind(kind, d, false) ? 1 : 0);
+    return past - 4;
+}
+
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
 inline uint8_t* Floor(InterpreterContext* ctx) { return (uint8_t*)ctx->frame; }
 // False (after reporting) when fewer than n bytes of items are on the stack.
 bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n);
+
+// Branches taken or not; every 4096th runs the message pump.
+extern uint32_t g_BranchCount;
+inline bool BranchCountQuiet() { return (g_BranchCount & 4095) != 4095 || !g_VMProcessMessages; }
 
 // Branch to a byte offset of the running code.
 void JumpTo(InterpreterContext* ctx, int32_t target);
@@ -242,6 +353,15 @@ extern QVObjectBase* g_ArrayContainer;
 extern QVObjectBase* g_SavedArrayContainer;
 
 QVObjectBase* Locals_Make(int32_t slots);
+// Sets up the locals of code about to run in ctx when none are supplied:
+// code whose closures keep its locals gets them at once, other code when it
+// first needs them.
+void Locals_Begin(InterpreterContext* ctx, CCode* code);
+// The running code's locals object, made now when it was left for later.
+QVObjectBase* Locals_MakePending(InterpreterContext* ctx);
+inline QVObjectBase* RunningLocals(InterpreterContext* ctx) {
+    return ctx->localsPending ? Locals_MakePending(ctx) : ctx->locals;
+}
 void Locals_Free(QVObjectBase* locals);
 RValue* Locals_Cell(QVObjectBase* locals, int32_t id, bool create);
 

@@ -260,7 +260,7 @@ bool ReadVariable(VarRef& r, const RValue* stacked, const RValue* key, RValue* o
                 return Variable_GetFromObject(self, r.id, r.index, out, r.reference, r.grow);
             return Variable_GetBuiltin((CInstance*)self, r.id, r.index, out);
         case -7: {
-            RValue* cell = Locals_Cell(ctx->locals, r.id, true);
+            RValue* cell = Locals_Cell(RunningLocals(ctx), r.id, true);
             if (!cell) return false;
             if (r.reference && RValue_Kind(*cell) != VALUE_ARRAY) {
                 RValue_Free(cell);
@@ -573,7 +573,7 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
                 return Variable_SetBuiltin((CInstance*)self, r.id, r.index, &copy);
             }
         case -7: {
-            if (!ctx->locals) return true;
+            if (!RunningLocals(ctx)) return true;
             RValue* cell = Locals_Cell(ctx->locals, r.id, true);
             if (deleteMode) {
                 *deleted = cell && cell->kind == VALUE_UNDEFINED;
@@ -794,11 +794,6 @@ uint8_t* DoPop(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* c
     return sp;
 }
 
-// Kinds whose values hold nothing to count or release: real, undefined,
-// int32, int64, null and bool.
-constexpr uint32_t kPlainKinds = (1u << VALUE_REAL) | (1u << VALUE_UNDEFINED) | (1u << VALUE_INT32) |
-                                 (1u << VALUE_INT64) | (1u << VALUE_NULL) | (1u << VALUE_BOOL);
-
 uint8_t* DoPopLocalFast(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* ctx) {
     VarRef r = Decode(w, op);
     if (!PopIndexAndScope(r, sp, ctx)) return sp;
@@ -806,6 +801,7 @@ uint8_t* DoPopLocalFast(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterC
     RValue value = LoadV(sp);
     // A plain number over a cell that holds no reference (nor an accessor):
     // the whole-value write is a copy of the record.
+    RunningLocals(ctx);
     if (r.index == ARRAY_INDEX_WHOLE && ctx->locals && ((kPlainKinds >> (value.kind & 31)) & 1) &&
         value.kind < 32) {
         RValue* cell = Locals_Cell(ctx->locals, r.id, true);
