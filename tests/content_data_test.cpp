@@ -3,6 +3,10 @@
 // checks refuse disagreements with file and line; the language grids read
 // back; input scripts become the frame input of a recording.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
 #include <zlib.h>
 
 #include <cstdio>
@@ -24,6 +28,15 @@
 #include "tools/kvdata/Tables.h"
 
 namespace {
+
+// A folder of this test process's own: ctest runs tests side by side, and
+// two of them writing the same file name would read each other's.
+std::string OwnTempDir() {
+    std::string dir = testing::TempDir() + "kv_content_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -164,7 +177,7 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         {"a bad number", "object ten x\n", "m.kvm:6: object: word 1 must be a number"},
         {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:6: depth table names nobody, which is no object"},
     };
-    std::string dir = testing::TempDir();
+    std::string dir = OwnTempDir();
     for (const Case& c : cases) {
         std::string path = dir + "/m.kvm";
         std::ofstream(path) << base << c.text;
@@ -181,7 +194,7 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
 // declaration repeated by another manifest is the same entry, and only a
 // script repeated with other code is refused.
 TEST(GameContent, RepeatedDeclarationsAreOneEntry) {
-    std::string dir = testing::TempDir();
+    std::string dir = OwnTempDir();
     std::ofstream(dir + "/a.kvm") << "script shared\nvariable global doom\nvariable instance tab\nbuiltin string\n";
     std::ofstream(dir + "/m.kvm") << "include a.kvm\nscript shared *\nscript own\nvariable global doom\n"
                                      "variable instance doom\nvariable instance tab\nbuiltin string random\n";
@@ -201,7 +214,7 @@ TEST(GameContent, RepeatedDeclarationsAreOneEntry) {
 }
 
 TEST(GameContent, ScriptsTheSourcesLackArePendingAndRaiseAnErrorNamingThem) {
-    std::string dir = testing::TempDir() + "/pending";
+    std::string dir = OwnTempDir() + "/pending";
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/scripts' '" + dir + "/tables'").c_str());
     std::ofstream(dir + "/m.kvm") << "object 1 card\nscript written\nscript standing\nscript later\n"
                                      "event card Create 0 *\nevent card Draw 0 *\n";
@@ -270,7 +283,7 @@ protected:
     }
     void TearDown() override { InputRecorder_Reset(); }
     static bool Play(const std::string& script) {
-        std::string path = testing::TempDir() + "/input.txt";
+        std::string path = OwnTempDir() + "/input.txt";
         std::ofstream(path) << script;
         return InputPlayback_StartFromFile(path.c_str());
     }

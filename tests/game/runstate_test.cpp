@@ -495,7 +495,8 @@ TEST(RunStateProgram, TheStartUpScreenShowsItsProgressLines) {
         std::string name = "test_startup_screen_" + std::to_string(frames);
         std::string picture = std::string(KV_BUILD_DIR) + "/" + name + ".png";
         std::remove(picture.c_str());
-        std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=") + std::to_string(frames) +
+        std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=" KV_BUILD_DIR "/test_save/") + name +
+                              " KV_HEADLESS=1 KV_FRAMES=" + std::to_string(frames) +
                               " KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + name + ".log 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "see " << name << ".log";
         std::ifstream in(picture, std::ios::binary);

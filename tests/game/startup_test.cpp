@@ -144,7 +144,7 @@ TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
 TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
     std::string picture = std::string(KV_BUILD_DIR) + "/test_boot.png";
     std::remove(picture.c_str());
-    std::string command = std::string("cd " KV_BUILD_DIR " && KV_HEADLESS=1 KV_FRAMES=60 KV_SCREENSHOT=") + picture +
+    std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=" KV_BUILD_DIR "/test_save/boot KV_HEADLESS=1 KV_FRAMES=60 KV_SCREENSHOT=") + picture +
                           " " KV_GAME_PROGRAM " > test_boot.log 2>&1";
     int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << "see " KV_BUILD_DIR "/test_boot.log";
