@@ -135,20 +135,27 @@ Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
         if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
         return p;
     }
+    // A pointer: an arrow from the top-left corner, index 3 inside an index
+    // 0 outline, so it shows on dark and light screens alike.
+    if (s.art == "pointer") {
+        auto inside = [&](int32_t x, int32_t y) {
+            if (x < 0 || y < 0 || x >= s.width || y >= s.height) return false;
+            int32_t head = s.height * 3 / 4;
+            if (y < head) return x <= y * 2 / 3;
+            return x >= y - head && x <= y - head + 2 && x <= s.width / 2 + 2;  // the stem
+        };
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x) {
+                if (!inside(x, y)) continue;
+                bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+                p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = edge ? IndexColour(0) : IndexColour(3);
+            }
+        return p;
+    }
     if (s.art == "cone") {
         for (int32_t y = 0; y < s.height; ++y)
             for (int32_t x = 0; x < s.width; ++x)
                 if (InCone(s, x, y)) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(2);
-        return p;
-    }
-    // A frame: the index 3 border and the label, the inside left clear, for
-    // pictures drawn over a whole screen (borders, filters).
-    if (s.art == "frame") {
-        Fill(p, 0, 0, s.width, 1, IndexColour(3));
-        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
-        Fill(p, 0, 0, 1, s.height, IndexColour(3));
-        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
-        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
         return p;
     }
     // Index 1 ground, an index 3 border, the label in index 3 and the frame

@@ -484,7 +484,7 @@ private:
             Text(s, "art", &sp->art);
             Text(s, "label", &sp->label);
             if (sp->art != "card" && sp->art != "palette1" && sp->art != "palette2" && sp->art != "blank" &&
-                sp->art != "frame" && sp->art != "cone")
+                sp->art != "frame" && sp->art != "cone" && sp->art != "pointer")
                 return Fail("unknown art " + sp->art);
             if (!Number(s, "frames", &sp->frames)) return false;
             if (sp->frames < 1 || sp->frames > 1024) return Fail("sprite " + sp->name + ": frame count out of range");

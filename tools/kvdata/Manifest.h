@@ -30,7 +30,7 @@
 //             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer] [label=TEXT]
 //                                      (frame: a border and the label, the inside clear; cone: a
 //                                       wedge opening to the right from the middle of the left
 //                                       edge, drawn and masked pixel by pixel)
