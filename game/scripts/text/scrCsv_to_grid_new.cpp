@@ -47,8 +47,9 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                  Call(show_debug_message, Str("CAUTION: csv_to_grid: ") + file + Str(": CSV file might not be UTF-8 encoded (no BOM)"));
                  Call(buffer_seek, buffer, 0, 0);
              }
-             // The end of a cell, and of its row when the line-end flag is set.
-             auto endCell = [&](bool endRow) {
+             // Stores the cell in the next column of the current row, widening
+             // the grid (earlier rows get empty text in the new column).
+             auto placeCell = [&]() {
                  column += 1;
                  if (column > width) {
                      width = column;
@@ -57,6 +58,10 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                  }
                  if (number) cell = Call(real, cell);
                  Call(ds_grid_set, grid, column - 1, rows - 1, cell);
+             };
+             // The end of a cell, and of its row when the line-end flag is set.
+             auto endCell = [&](bool endRow) {
+                 placeCell();
                  cell = Str("");
                  number = !forceStrings;
                  if (endRow) {
@@ -112,14 +117,7 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
              }
     Line(13); bool damaged = inside && quoteCrossedLine;
              if (Ne(cell, Str("")) || damaged) {
-                 column += 1;
-                 if (column > width) {
-                     width = column;
-                     Call(ds_grid_resize, grid, width, rows);
-                     if (rows >= 2) Call(ds_grid_set_region, grid, width - 1, 0, width - 1, rows - 2, Str(""));
-                 }
-                 if (number) cell = Call(real, cell);
-                 Call(ds_grid_set, grid, column - 1, rows - 1, cell);
+                 placeCell();
                  if (column < width) Call(ds_grid_set_region, grid, column, rows - 1, width - 1, rows - 1, Str(""));
              } else if (column > 0 && column < width) {
                  Call(ds_grid_set_region, grid, column, rows - 1, width - 1, rows - 1, Str(""));
