@@ -185,7 +185,9 @@ TEST(SdlDevice, LostOutputFallsBackToPacingAndSaysSo) {
 
     ALCdevice_sdl::SetStatusProbe(&LostProbe);
     EXPECT_TRUE(WaitUntil([&] { return sdl->Lost(); }, 5000));
-    EXPECT_TRUE(console.Saw("Audio output device lost.  Falling back to use dummy output.\n"));
+    // The watch thread says so right after it takes over; wait for the line.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return console.Saw("Audio output device lost.  Falling back to use dummy output.\n"); }, 5000));
     alSourcei(s, AL_BUFFER, (int)buffer);
     alSourcePlay(s);
     EXPECT_TRUE(WaitUntil([&] { return StateOf(s) == AL_STOPPED; }, 5000)) << "sounds still advance and end";
