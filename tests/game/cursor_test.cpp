@@ -609,3 +609,88 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the trail, drawn
+
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "support/GfxTestKit.h"
+
+void kiv_Object_obj_cursortrail_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+// The real game on a small headless screen.
+class CursorTrailDraw : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        GFX_START_OR_SKIP(world_, 32, 32);
+        Runner_InstallModules();  // starting the device cleared the graphics upcalls (user shaders among them)
+        ASSERT_TRUE(Boot());
+        Run(kiv_Script_pal_swap_init_system, {});  // as the screens' rooms do
+        Graphics_SetInterpolation(false);
+    }
+    void TearDown() override {
+        world_.Stop();
+        RealGame::TearDown();
+    }
+    // A 4 x 4 sprite in the lightest colour index.
+    static int32_t LightSquare() {
+        std::vector<uint32_t> pixels(16, 0xFFFFFFFFu);
+        auto* s = new CSprite();
+        EXPECT_TRUE(s->LoadFromPixels(pixels.data(), 4, 4, 1, false, false, false, 0, 0, true));
+        int32_t index = Sprite_Append(s);
+        s->spriteIndex = index;
+        return index;
+    }
+    GfxWorld world_;
+};
+
+// With the noise filter off a piece draws through the trail shader at alpha
+// 0.8, 0.5 and 0.2 over three frames, sinking one depth unit each time, and
+// is gone after the third. The shader keeps or drops whole pixels in an
+// ordered dither, so a 4 x 4 piece shows 13, 8 and 3 of its 16 pixels in the
+// pointer's own colour. With a filter value that is neither true nor false
+// it draws nothing but still fades and dies.
+TEST_F(CursorTrailDraw, APieceFadesOverThreeFramesAndIsGone) {
+    ASSERT_TRUE(B("shader_is_compiled", {4}).truth());
+    const int32_t square = LightSquare();
+    struct Case {
+        kiv::Value noise;
+        int shown[3];
+    };
+    const Case cases[] = {{false, {13, 8, 3}}, {2, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::display_noise, c.noise);
+        kiv::Value made = B("instance_create_depth", {10, 12, 40, kv_object::obj_cursortrail});
+        QVObjectBase* piece = Instance_FindById(made.int32());
+        ASSERT_NE(piece, nullptr);
+        kiv::Var(piece, kv_self::sprite_index.id) = square;
+        for (int frame = 0; frame < 3; ++frame) {
+            Graphics_StartFrame();
+            ClearScreen(Rgba(0, 0, 0));
+            kiv_Object_obj_cursortrail_Draw_0(piece, piece);
+            std::vector<uint32_t> screen = ReadScreen(0, 0, 32, 32);
+            int shown = 0, elsewhere = 0, between = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    int grey = Channel(screen[(size_t)(y * 32 + x)], 0);
+                    bool inside = x >= 10 && x < 14 && y >= 12 && y < 16;
+                    if (grey > 250 && inside) ++shown;
+                    if (grey > 5 && !inside) ++elsewhere;
+                    if (grey > 5 && grey <= 250) ++between;
+                }
+            std::string what = "frame " + std::to_string(frame) + " noise " + Text(c.noise);
+            EXPECT_EQ(shown, c.shown[frame]) << what;
+            EXPECT_EQ(elsewhere, 0) << what;
+            EXPECT_EQ(between, 0) << what << ": no half-tones";
+            EXPECT_EQ(kiv::Var(piece, kv_self::depth.id).real(), 41 + frame);
+        }
+        RunFrames(1);
+        EXPECT_EQ(Instance_FindById(made.int32()), nullptr) << "the piece is destroyed after its third draw";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace

@@ -61,14 +61,7 @@ public:
     // False when the device cannot be made (no EGL on this machine).
     bool Start(int32_t width, int32_t height, Kind kind = GL, PlatformWindow* window = nullptr) {
         GraphicsUpcalls_Reset();
-        g_DisplayState = DisplayState();
-        g_DisplayShared = DisplaySharedFlags();
-        g_FrameTiming = FrameTiming();
-        g_RenderStateManager = RenderStateManager();
-        g_GpuState = GpuState();
-        g_GpuStateCache = GpuStateCache();
-        g_WindowState = WindowState();
-        g_LightTable = LightTable();
+        ResetState();
         window_ = window ? window : PlatformWindow_CreateHeadless(width, height);
         ownsWindow_ = window == nullptr;
         Display_SetDeviceFactory(kind == Null ? GfxTest_NullFactory : nullptr);
@@ -88,6 +81,8 @@ public:
         if (ownsWindow_) delete window_;
         window_ = nullptr;
         ownsWindow_ = false;
+        // The next test in this process starts from a display that never was.
+        ResetState();
     }
 
     ~GfxWorld() {
@@ -97,6 +92,17 @@ public:
     PlatformWindow* window() { return window_; }
 
 private:
+    static void ResetState() {
+        g_DisplayState = DisplayState();
+        g_DisplayShared = DisplaySharedFlags();
+        g_FrameTiming = FrameTiming();
+        g_RenderStateManager = RenderStateManager();
+        g_GpuState = GpuState();
+        g_GpuStateCache = GpuStateCache();
+        g_WindowState = WindowState();
+        g_LightTable = LightTable();
+    }
+
     PlatformWindow* window_ = nullptr;
     bool ownsWindow_ = false;
 };
