@@ -14,6 +14,9 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/values/Target.h"
 #include "support/EnvironmentOverride.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "support/GfxTestKit.h"
 
 void kiv_Object_o_cursor_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
@@ -336,6 +339,45 @@ TEST_F(CursorGamepad, ThePadClickStartsTheAnimationAndFreesTheCursor) {
     EXPECT_EQ(AllErrors(), "");
 }
 
+// The title menu in gamepad mode, as a player with a pad meets it: two pad
+// clicks call the menu up, then the cursor is steered onto "options" and a
+// third click presses it. The page is not written yet, so pressing it says so.
+TEST_F(CursorGamepad, APadClickOnATitleMenuButtonPressesIt) {
+    // The menu checks its buttons while it draws: a device of its size.
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 683, 336);
+    Runner_InstallModules();  // starting the device cleared the graphics upcalls
+    SDL_Joystick* pad = BootInGamepadMode();
+    ASSERT_NE(pad, nullptr);
+    for (int i = 0; i < 200 && g_RoomIndex != kv_room::menu_room; ++i) RunFrames(1);
+    ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    ASSERT_NE(menu, nullptr);
+    auto click = [&] {
+        Button(pad, kPadB, true);
+        RunFrames(1);
+        Button(pad, kPadB, false);
+        RunFrames(1);
+    };
+    RunFrames(30);
+    click();  // the title's logo
+    click();  // the menu slides in
+    RunFrames(20);
+    ASSERT_EQ(kiv::Var(menu, kv_self::clicked.id).real(), 1) << "the menu is called up";
+    ASSERT_EQ(kiv::Var(menu, kv_self::tab.id).real(), 0);
+    // Into the middle of the "options" box.
+    const double x = kiv::Var(menu, kv_self::xx.id).real() + 79, y = 253;
+    PlaceCursor(x, y);
+    RunFrames(1);
+    PlaceCursor(x, y);
+    click();
+    RunFrames(2);
+    EXPECT_EQ(kiv::Var(menu, kv_self::tab.id).real(), 1);
+    std::string errors = AllErrors();
+    EXPECT_NE(errors.find("Script option_tab_options is not built yet"), std::string::npos) << errors;
+    world.Stop();
+}
+
 // ---------------------------------------------------------------- anchors
 
 struct AnchorCase {
@@ -611,10 +653,6 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
 }  // namespace
 
 // ---------------------------------------------------------------- the trail, drawn
-
-#include "runtime/datafile/AssetTables.h"
-#include "runtime/sprites/Sprite_Class.h"
-#include "support/GfxTestKit.h"
 
 void kiv_Object_obj_cursortrail_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
