@@ -28,6 +28,7 @@
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/sprites/Font_Text.h"
 #include "runtime/loop/RunnerModules.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/builtins/BuiltinsUpcalls.h"
@@ -39,6 +40,11 @@ protected:
         // As the program starts: its builtin variables and module hooks.
         GlobalVariables_Install();
         Runner_InstallModules();
+        // The text drawing state a fresh program starts with; an earlier
+        // test in this process may have left a screen's font chosen.
+        Font_SetCurrent(-1);
+        Text_SetHAlign(0);
+        Text_SetVAlign(0);
         g_DataFileUpcalls.linkCompiledCode = KvGame_Link;
         g_DataFileUpcalls.registerBuiltins = [] {
             Runner_RegisterAllBuiltins();
