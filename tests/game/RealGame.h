@@ -27,6 +27,8 @@
 #include "runtime/core/FileConsole.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/loop/GlobalVariables.h"
+#include "runtime/graphics/ViewMapping.h"
+#include "runtime/input/IO_Main.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/loop/RunnerModules.h"
@@ -90,6 +92,29 @@ protected:
         GameData_UseImage(bytes_.data(), (uint32_t)bytes_.size(), KV_BUILD_DIR "/data.win");
         if (!GameData_LoadAll()) return false;
         return Runner_StartLoadedGame();
+    }
+
+    // The window position the runtime maps to a room position (a test's
+    // window is not the room's size).
+    static void WindowPointFor(int x, int y, int* wx, int* wy) {
+        *wx = x;
+        *wy = y;
+        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
+            IO_WindowToRoom(*wx, *wy, &rx, &ry);
+            if (rx == x && ry == y) break;
+            *wx += rx < x ? 1 : rx > x ? -1 : 0;
+            *wy += ry < y ? 1 : ry > y ? -1 : 0;
+        }
+    }
+    // The mouse at a room position for one step, the left button going
+    // down in it when `press`.
+    static void Mouse(int x, int y, bool press) {
+        int wx = 0, wy = 0;
+        WindowPointFor(x, y, &wx, &wy);
+        IO_OnMouseMove(wx, wy);
+        if (press) IO_OnMouseDown(1, wx, wy);
+        IO_StartFrame();
+        if (press) IO_OnMouseUp(1, wx, wy);
     }
 
     static kiv::Value Global(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id).get(); }

@@ -732,3 +732,95 @@ TEST_F(CursorTrailDraw, APieceFadesOverThreeFramesAndIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The basic tutorial over the title menu's room, on a headless device (its
+// buttons are pressed while it draws), played with the mouse.
+class CursorTutorial : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        GFX_START_OR_SKIP(world_, 683, 336);
+        Runner_InstallModules();  // starting the device cleared the graphics upcalls
+        ASSERT_TRUE(Boot());
+        for (int i = 0; i < 200 && g_RoomIndex != kv_room::menu_room; ++i) RunFrames(1);
+        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        RunFrames(2);
+        SetGlobal(kv_global::device, 99);
+    }
+    void TearDown() override {
+        world_.Stop();
+        RealGame::TearDown();
+    }
+    QVObjectBase* Open() {
+        kiv::Value made = Run(kiv_Script_instance_create, {0, 0, kv_object::obj_basictutorial});
+        return Instance_FindById(made.int32());
+    }
+    // The pointer at a room position for one frame, pressing when asked.
+    void PointAt(int x, int y, bool press) {
+        int wx = 0, wy = 0;
+        WindowPointFor(x, y, &wx, &wy);
+        IO_OnMouseMove(wx, wy);
+        if (press) IO_OnMouseDown(1, wx, wy);
+        RunFrames(1);
+        if (press) IO_OnMouseUp(1, wx, wy);
+        RunFrames(1);
+    }
+    static kiv::Value Get(QVObjectBase* o, const VariableRef& r) { return kiv::Var(o, r.id).get(); }
+    GfxWorld world_;
+};
+
+// "continue" turns the pages one by one, each turn with a curtain; page 3
+// shows a tip while the pointer rests on its area and the page's own text
+// elsewhere.
+TEST_F(CursorTutorial, ContinueTurnsThePagesAndPageThreeShowsTips) {
+    QVObjectBase* tutorial = Open();
+    ASSERT_NE(tutorial, nullptr);
+    for (int page = 1; page <= 4; ++page) {
+        ASSERT_EQ(Get(tutorial, kv_self::page).real(), page);
+        if (page == 3) {
+            struct Tip {
+                int x, y;
+                const VariableRef* text;
+            };
+            const Tip tips[] = {{530, 209, &kv_self::tip_a}, {650, 209, &kv_self::tip_b}, {520, 228, &kv_self::tip_c},
+                                {660, 250, &kv_self::tip_h}, {300, 150, &kv_self::text_e}};
+            for (const Tip& t : tips) {
+                PointAt(t.x, t.y, false);
+                EXPECT_EQ(Text(Get(tutorial, kv_self::text_shown)), Text(Get(tutorial, *t.text))) << t.text->name;
+            }
+        }
+        B("instance_destroy", {kv_object::o_curtain_event});  // the earlier turns' curtains
+        PointAt(84, 24, true);
+        EXPECT_EQ(Get(tutorial, kv_self::page).real(), page + 1);
+        EXPECT_EQ(Count(kv_object::o_curtain_event), 1) << "page " << page;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Page 5's answer: "yes" asks for the combat tutorial and logs one line,
+// "no" declines it, "continue" closes the tutorial and leaves the choice.
+TEST_F(CursorTutorial, PageFiveAnswersTheCombatTutorialQuestion) {
+    struct Case {
+        const char* button;
+        int x, y;
+        double combatTutorial;
+        int popups;
+    };
+    const Case cases[] = {{"yes", 227, 244, 0, 1}, {"no", 284, 244, 1, 0}, {"continue", 89, 27, 7, 0}};
+    for (const Case& c : cases) {
+        QVObjectBase* tutorial = Open();
+        ASSERT_NE(tutorial, nullptr);
+        kiv::Var(tutorial, kv_self::page.id) = 5;
+        SetGlobal(kv_global::combat_tutorial, 7);
+        const int popups = Count(kv_object::o_popup);
+        PointAt(c.x, c.y, true);
+        EXPECT_EQ(Count(kv_object::obj_basictutorial), 0) << c.button;
+        EXPECT_EQ(Global(kv_global::combat_tutorial).real(), c.combatTutorial) << c.button;
+        EXPECT_EQ(Count(kv_object::o_popup), popups + c.popups) << c.button;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace

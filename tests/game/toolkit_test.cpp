@@ -51,22 +51,6 @@ protected:
     static kiv::Value Get(QVObjectBase* o, const VariableRef& r) { return kiv::Var(o, r.id).get(); }
     static void Set(QVObjectBase* o, const VariableRef& r, const kiv::Value& v) { kiv::Var(o, r.id) = v; }
 
-    // The mouse at a room position for one step, the left button going
-    // down in it when `press`. The window position is the one the runtime
-    // maps to that room position (the test's window is not the room's size).
-    static void Mouse(int x, int y, bool press) {
-        int wx = x, wy = y;
-        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
-            IO_WindowToRoom(wx, wy, &rx, &ry);
-            if (rx == x && ry == y) break;
-            wx += rx < x ? 1 : rx > x ? -1 : 0;
-            wy += ry < y ? 1 : ry > y ? -1 : 0;
-        }
-        IO_OnMouseMove(wx, wy);
-        if (press) IO_OnMouseDown(1, wx, wy);
-        IO_StartFrame();
-        if (press) IO_OnMouseUp(1, wx, wy);
-    }
     // The gamepad cursor, made on first use.
     static QVObjectBase* Cursor(double x, double y) {
         QVObjectBase* cursor = FirstInstance(kv_object::o_cursor);
@@ -881,17 +865,6 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
     errors().clear();
     QVObjectBase* host = Make(kv_object::o_investigating, 10, 8);  // box (12, 10)-(30, 22)
     SetGlobal(kv_global::device, 99);
-    auto mouseAt = [](int x, int y) {
-        int wx = x, wy = y;
-        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
-            IO_WindowToRoom(wx, wy, &rx, &ry);
-            if (rx == x && ry == y) break;
-            wx += rx < x ? 1 : rx > x ? -1 : 0;
-            wy += ry < y ? 1 : ry > y ? -1 : 0;
-        }
-        IO_OnMouseMove(wx, wy);
-        IO_StartFrame();
-    };
     auto lit = [](int x, int y) { return !NearColour(PixelAt(x, y), Rgba(0, 0, 0), 1); };
     struct Case {
         int mx, my;
@@ -903,7 +876,7 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
     for (const Case& c : cases) {
         kiv::Var(transl, kv_self::text_highlight.id) = c.highlight;
         kiv::Var(transl, kv_self::highlight_step.id) = 0;
-        mouseAt(c.mx, c.my);
+        Mouse(c.mx, c.my, false);
         Graphics_StartFrame();
         ClearScreen(Rgba(0, 0, 0));
         Run(kiv_Script_script_button, {2, 2, 20, 14}, host);
