@@ -16,6 +16,10 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunCommands.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/GameHeader.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
 namespace {
@@ -400,3 +404,57 @@ TEST_F(LoopGame, AGameFileThatCannotBeReadFailsTheStartCleanly) {
     EXPECT_FALSE(g_Running);
     EXPECT_EQ(g_RunRoom, nullptr);
 }
+
+// The image update before the begin step: a version-2 game plays a sprite at
+// its own speed (frames per game frame, or frames per second at the game's
+// rate) times image_speed; an older game adds image_speed alone. Passing the
+// last frame wraps once and raises Animation End.
+struct AnimationCase {
+    const char* name;
+    uint32_t major;
+    int32_t speedType;
+    float playbackSpeed;
+    float imageSpeed;
+    float after[3];  // image_index after one, two and three frames
+    int ends;        // Animation End events over the three frames
+};
+
+class LoopAnimation : public LoopGameTest, public ::testing::WithParamInterface<AnimationCase> {};
+
+TEST_P(LoopAnimation, FollowsTheSpritesOwnSpeed) {
+    const AnimationCase& c = GetParam();
+    DataFile f;
+    f.objects = {Obj("o_anim", {{EVENT_OTHER, OTHER_ANIMATION_END, Logs("kiv_Object_o_anim_Other_7", "end")}})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    auto* sprite = new CSprite();
+    sprite->frameCount = 4;
+    sprite->speedType = c.speedType;
+    sprite->playbackSpeed = c.playbackSpeed;
+    int32_t index = Sprite_Append(sprite);
+    sprite->spriteIndex = index;
+    g_GameHeader.majorVersion = c.major;
+    g_GameClock.fixedRate = 60;
+    auto* inst = static_cast<CInstance*>(Instance_FindById(100001));
+    ASSERT_NE(inst, nullptr);
+    inst->spriteIndex = index;
+    inst->image_index = 0;
+    inst->image_speed = c.imageSpeed;
+    trace.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(inst->image_index, c.after[frame]) << "frame " << frame;
+    }
+    EXPECT_EQ((int)trace.size(), c.ends);
+    g_GameClock.fixedRate = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoopAnimation,
+    ::testing::Values(AnimationCase{"PerGameFrame", 2, 1, 2, 0.5f, {1, 2, 3}, 0},
+                      AnimationCase{"PerSecondAtSixty", 2, 0, 30, 1, {0.5f, 1, 1.5f}, 0},
+                      AnimationCase{"FastWrapsOnce", 2, 1, 3, 1, {3, 2, 1}, 2},
+                      AnimationCase{"Backwards", 2, 1, 1, -1, {3, 2, 1}, 1},
+                      AnimationCase{"OlderGame", 1, 0, 30, 1.5f, {1.5f, 3, 0.5f}, 1}),
+    [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.name); });

@@ -28,6 +28,8 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/datafile/GameHeader.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
 
 
 namespace {
@@ -322,7 +324,17 @@ namespace {
 
 void Instance_AnimationStep(CInstance* inst) {
     int32_t frames = Instance_GetImageNumber(inst);
-    inst->image_index += inst->image_speed;
+    // Version-2 games play a sprite at its own speed: frames per game frame,
+    // or frames per second at the game's rate.
+    CSprite* sprite = g_GameHeader.IsVersionTwo() ? Sprite_GetByIndex(inst->spriteIndex) : nullptr;
+    if (!sprite) {
+        inst->image_index += inst->image_speed;
+    } else if (sprite->speedType == 1) {
+        inst->image_index += inst->image_speed * sprite->playbackSpeed;
+    } else {
+        double fps = FrameClock_GetFPS(&g_GameClock);
+        if (fps != 0) inst->image_index += (float)(sprite->playbackSpeed / fps * inst->image_speed);
+    }
     if (frames <= 0) return;
     float n = (float)frames;
     if (inst->image_index >= n) {

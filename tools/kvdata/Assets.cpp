@@ -320,8 +320,10 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         r.xOrigin = s.originX;
         r.yOrigin = s.originY;
         r.recordVersion = 2;
-        r.playbackSpeed = 15;
-        r.speedType = 0;
+        // The game's sprites play one frame per game frame; image_speed
+        // scales that.
+        r.playbackSpeed = 1;
+        r.speedType = 1;
     }
     std::vector<GlyphRecord> none;
     std::vector<FontRecord> fonts(m.fontTable.size());
