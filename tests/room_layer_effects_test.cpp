@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "room_draw_world.h"
+#include "runtime/builtins/Function_Effect.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/loop/RunLoop.h"
 #include "runtime/datawriter/DataWriter_Effect.h"
 #include "runtime/datawriter/DataWriter_Layer.h"
 #include "runtime/graphics/Shader.h"
@@ -32,6 +35,11 @@ protected:
         if (IsSkipped()) return;
         Shader_Install();
         Effects_Install();
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Run_RegisterBuiltins();
+            Layer_RegisterBuiltins();
+            FunctionEffect_RegisterBuiltins();
+        };
     }
 
     // A room of three layers: "back" (depth 300) filled blue, "front" (depth

@@ -268,6 +268,9 @@ BUILTIN(F_FilterLayerEnd) {
             rs.SetRenderState(RS_SEPARATEALPHABLENDENABLE, 0);
             rs.SetRenderState(RS_SRCBLEND, 2);
             rs.SetRenderState(RS_DESTBLEND, 6);
+            // The alpha factors too: the device takes them whatever the separate-alpha switch says.
+            rs.SetRenderState(RS_SRCBLENDALPHA, 2);
+            rs.SetRenderState(RS_DESTBLENDALPHA, 6);
         }
         Graphics_SetDepth(0);
         DrawOverTarget(source, w, h);
