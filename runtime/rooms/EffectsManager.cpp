@@ -296,7 +296,7 @@ EffectInstance* EffectsManager::CreateEffect(const char* name) {
     if (d->kind == EFFECT_KIND_EFFECT) {
         const int32_t script = Script_FindIdByName(d->target.c_str());
         if (script < 0) return nullptr;
-        if (!internal_) InitRoomLayers();  // the constructor needs its self
+        if (!internal_) CreateInternalInstance();  // the constructor needs its self
         if (!ConstructEffectHost(script, internal_, &made)) {
             RValue_Free(&made);
             return nullptr;
@@ -367,11 +367,15 @@ void EffectsManager::DropInternalInstance() {
     if (!GC_IsPresent()) GC_FreeObject(inst, false);
 }
 
-void EffectsManager::InitRoomLayers() {
-    if (layersInitialised_) return;
+void EffectsManager::CreateInternalInstance() {
     DropInternalInstance();
     internal_ = new CInstance(0, 0, 0, Object_InternalIndex(), false);
     if (GC_IsPresent()) GCObjectContainer_Add(internal_);
+}
+
+void EffectsManager::InitRoomLayers() {
+    if (layersInitialised_) return;
+    CreateInternalInstance();
     // Set before the walk: a constructor that makes effects of its own does
     // not start the walk again.
     layersInitialised_ = true;

@@ -202,6 +202,8 @@ public:
     bool LayersInitialised() const { return layersInitialised_; }
 
 private:
+    // The instance effect constructors run with as self (of the internal object).
+    void CreateInternalInstance();
     void DropInternalInstance();
 
     std::unordered_map<std::string, EffectDefinitionRef> definitions_;
