@@ -10,6 +10,7 @@
 #include "runtime/builtins/Function_Data_Structures.h"
 #include "runtime/builtins/Function_Date.h"
 #include "runtime/builtins/Function_Debug.h"
+#include "runtime/builtins/Function_Effect.h"
 #include "runtime/loop/Function_Event.h"
 #include "runtime/builtins/Function_File.h"
 #include "runtime/builtins/Function_Game.h"
@@ -84,6 +85,7 @@ void Runner_RegisterAllBuiltins() {
     FunctionObject_RegisterBuiltins();
     FunctionResource_RegisterBuiltins();
     Path_RegisterBuiltins();
+    FunctionEffect_RegisterBuiltins();
     Tags_RegisterBuiltins();
     DebugConsole.Output("Interaction..\n");
     FunctionInteraction_RegisterBuiltins();

@@ -12,6 +12,7 @@
 #include "runtime/builtins/Function_Instance.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/input/IO_Main.h"
+#include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLifetime.h"
@@ -168,6 +169,7 @@ void Run_Start() {
 }
 
 void Run_InitGame() {
+    g_EffectsManager.InitRoomLayers();
     OutputConsole.Output("Done g_EffectsManager.Init()\n");
     OutputConsole.Output("Done RenderStateManager\n");
     Object_BuildEventLists();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/values/Exception.h"
+#include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
@@ -390,6 +391,7 @@ void Run_Update() {
     if (Stop()) return;
     RunLoop_MouseStage();
     if (Stop()) return;
+    g_EffectsManager.Step(nullptr);
     Event_ProcessStep(STEP_NORMAL);
     if (Stop()) return;
 

@@ -29,6 +29,7 @@
 #include "runtime/input/IO_Main.h"
 #include "runtime/graphics/ViewMapping.h"
 #include "runtime/datafile/Language_Manager.h"
+#include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLists.h"
@@ -256,6 +257,7 @@ void Runner_InstallModules() {
     Texture_Install();
     SpriteModule_Install();
     Shader_Install();
+    Effects_Install();
     Path_Install();
     Tags_Install();
     Language_Install();
@@ -358,6 +360,7 @@ void Runner_InstallAsyncDelivery() { AsyncRequest_SetDeliveryCallback(DeliverAsy
 void Runner_ShutdownModules() {
     // Sounds, shaders and textures point into the game data file: they go first.
     Audio_Shutdown();
+    g_EffectsManager.Reset();
     Shader_Reset();
     Texture_FreeAll();
     TimeLine_Reset();

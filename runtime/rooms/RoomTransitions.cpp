@@ -7,6 +7,7 @@
 #include "runtime/values/Exception.h"
 #include "runtime/values/GC.h"
 #include "runtime/input/IO_Main.h"
+#include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLifetime.h"
@@ -131,6 +132,7 @@ void Run_EndRoom(bool gameEnding) {
     // a change asked for inside them is discarded.
     int32_t saved = PendingRoom;
     PendingRoom = PENDING_NONE;
+    FilterHost_BroadcastHandler("room_end", room, false);
     Event_PerformAll(EVENT_OTHER, OTHER_ROOM_END);
     Settle(room);
     if (gameEnding) {
@@ -253,6 +255,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     }
     if (!stored) RunRoomCreationCode(room);
     Event_PerformAll(EVENT_OTHER, OTHER_ROOM_START);
+    FilterHost_BroadcastHandler("room_start", room, false);
     Settle(room);
     g_NewRoom = true;
 }
@@ -270,6 +273,7 @@ void Run_EndGame() {
     }
     Room_FreeLiveTable();
     g_RunRoom = nullptr;
+    g_EffectsManager.Clear();
     g_RoomIndex = -1;
     g_ErrorContext.roomName = nullptr;
 }

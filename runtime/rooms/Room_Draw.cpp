@@ -244,7 +244,6 @@ void RoomDraw_Reset() {
     u.particleDrawAtDepth = nullptr;
     u.particleSystemDraw = nullptr;
     u.sequenceElementDraw = nullptr;
-    u.layerEffectHandler = nullptr;
     u.cursorSprite = nullptr;
     u.cursorFrame = nullptr;
 }

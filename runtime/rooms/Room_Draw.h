@@ -36,6 +36,7 @@
 
 class CInstance;
 class CRoom;
+class QVObjectBase;
 class CSprite;
 struct CLayer;
 struct CLayerSequenceElement;
@@ -109,7 +110,11 @@ void Room_DrawLayers(const RoomViewRect& rect);
 // instance); -1 runs nothing. The layer id and the event are published while
 // it runs.
 void Layer_RunScript(int32_t layerId, const RValue* script, int32_t type, int32_t subtype);
-void Layer_CallEffectHandler(CLayer* layer, const char* name, int32_t type, int32_t subtype);
+// The handler ("layer_begin", "layer_end") of an effect host with the layer id
+// as argument, the layer and event published while it runs; a null host is
+// the layer's own when its effect is enabled. Answers the host called (null: none).
+QVObjectBase* Layer_CallEffectHandler(CLayer* layer, QVObjectBase* host, const char* name, int32_t type,
+                                      int32_t subtype);
 // shader_set and shader_reset for a layer's shader; both do nothing for -1.
 void Layer_SetShader(int32_t shader);
 void Layer_ResetShader(int32_t shader);

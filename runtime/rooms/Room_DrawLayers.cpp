@@ -6,6 +6,7 @@
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/VertexBatch.h"
+#include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -51,17 +52,20 @@ bool IsMethodValue(const RValue* v) {
     return (v->kind & KIND_MASK) == VALUE_OBJECT && ObjectBase_IsMethod(v->obj);
 }
 
-// Everything a layer does before its content, and after it.
-void LayerBegin(CLayer* layer, int32_t type, int32_t subtype) {
-    Layer_CallEffectHandler(layer, "layer_begin", type, subtype);
+// Everything a layer does before its content, and after it. The effect
+// host that began the layer ends it, even when a script of the layer changes
+// the layer's effect in between (a begun filter holds a render target).
+QVObjectBase* LayerBegin(CLayer* layer, int32_t type, int32_t subtype) {
+    QVObjectBase* effect = Layer_CallEffectHandler(layer, nullptr, "layer_begin", type, subtype);
     Layer_SetShader(layer->shader);
     Layer_RunScript(layer->id, &layer->beginScript, type, subtype);
+    return effect;
 }
 
-void LayerEnd(CLayer* layer, int32_t type, int32_t subtype) {
+void LayerEnd(CLayer* layer, QVObjectBase* effect, int32_t type, int32_t subtype) {
     Layer_RunScript(layer->id, &layer->endScript, type, subtype);
     Layer_ResetShader(layer->shader);
-    Layer_CallEffectHandler(layer, "layer_end", type, subtype);
+    if (effect) Layer_CallEffectHandler(layer, effect, "layer_end", type, subtype);
 }
 
 void DrawElement(CRoom* room, CLayer* layer, CLayerElement* e, const ElementViewRect& view) {
@@ -101,7 +105,7 @@ void FullLayerWalk(CRoom* room, DrawEventWalk& walk) {
     for (CLayer* layer = room->lastLayer; layer;) {
         CLayer* next = layer->prev;
         if (layer->visible) {
-            LayerBegin(layer, walk.type, walk.subtype);
+            QVObjectBase* effect = LayerBegin(layer, walk.type, walk.subtype);
             if (walk.setDepth) Graphics_SetDepth(LayerDrawDepth(layer));
             for (CLayerElement* e = layer->elements.first; e;) {
                 CLayerElement* following = e->next;
@@ -113,7 +117,7 @@ void FullLayerWalk(CRoom* room, DrawEventWalk& walk) {
                 }
                 e = following;
             }
-            LayerEnd(layer, walk.type, walk.subtype);
+            LayerEnd(layer, effect, walk.type, walk.subtype);
         }
         layer = next;
     }
@@ -152,7 +156,7 @@ void Room_DrawLayers(const RoomViewRect& rect) {
         CLayer* next = layer->prev;
         if (layer->visible) {
             Graphics_SetDepth(LayerDrawDepth(layer));
-            LayerBegin(layer, EVENT_DRAW, 0);
+            QVObjectBase* effect = LayerBegin(layer, EVENT_DRAW, 0);
             for (CLayerElement* e = layer->elements.first; e;) {
                 CLayerElement* following = e->next;
                 if (e->kind == LAYER_ELEMENT_INSTANCE) {
@@ -169,7 +173,7 @@ void Room_DrawLayers(const RoomViewRect& rect) {
                 }
                 e = following;
             }
-            LayerEnd(layer, EVENT_DRAW, 0);
+            LayerEnd(layer, effect, EVENT_DRAW, 0);
         }
         layer = next;
     }
@@ -192,12 +196,12 @@ void RoomDraw_LayerEventWalk(const RoomViewRect&, DrawEventWalk& walk) {
     if (!candidate) return;
     CLayer* layer = Layer_FindById(room, candidate->layer);
     if (!layer || !layer->visible) return;
-    LayerBegin(layer, walk.type, walk.subtype);
+    QVObjectBase* effect = LayerBegin(layer, walk.type, walk.subtype);
     if (Instance_IsDrawable(candidate) && Object_HasEvent(candidate->object, walk.type, walk.subtype)) {
         if (walk.setDepth) Graphics_SetDepth(LayerDrawDepth(layer));
         RoomDraw_PerformWalkEvent(walk, candidate);
     }
-    LayerEnd(layer, walk.type, walk.subtype);
+    LayerEnd(layer, effect, walk.type, walk.subtype);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,10 +239,15 @@ void Layer_RunScript(int32_t layerId, const RValue* script, int32_t type, int32_
     RValue_Free(&result);
 }
 
-void Layer_CallEffectHandler(CLayer* layer, const char* name, int32_t type, int32_t subtype) {
-    if (!layer || !name || !g_RoomsUpcalls.layerEffectHandler) return;
+QVObjectBase* Layer_CallEffectHandler(CLayer* layer, QVObjectBase* host, const char* name, int32_t type,
+                                      int32_t subtype) {
+    if (!layer || !name) return nullptr;
+    if (!host) host = Layer_EnabledEffectHost(layer);
+    if (!host) return nullptr;
     LayerEventScope scope(layer->id, type, subtype);
-    g_RoomsUpcalls.layerEffectHandler(layer, name, layer->id);
+    RValue id = RValue_Int32(layer->id);
+    FilterHost_CallHandler(host, name, 1, &id);
+    return host;
 }
 
 void Layer_SetShader(int32_t shader) {

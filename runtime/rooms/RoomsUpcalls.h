@@ -65,9 +65,6 @@ struct RoomsUpcalls {
     void (*particleSystemDraw)(int32_t systemIndex) = nullptr;
     // A sequence element of a layer.
     void (*sequenceElementDraw)(CLayerSequenceElement* element, CLayer* layer) = nullptr;
-    // Calls a handler ("layer_begin", "layer_end") of the layer's effect when
-    // its effect value holds a filter host, with the layer id as argument.
-    void (*layerEffectHandler)(CLayer* layer, const char* name, int32_t layerId) = nullptr;
     // The sprite drawn as the mouse cursor (cursor_sprite); -1 none.
     int32_t (*cursorSprite)() = nullptr;
     // The image of it drawn: the frames drawn so far; null: the first image.
