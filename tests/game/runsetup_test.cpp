@@ -139,13 +139,19 @@ TEST_F(RunSetup, CreationChoosesTheFirstPageAndItsCurtains) {
     EXPECT_EQ(T(S(kv_self::pack_full)), "The Drowned Choir#The Lantern Procession##+The Corridor Beneath");
 }
 
-// The five wheels are the creation's only draws: irandom(25) + 1 each, in
-// order, never 0 and never past 26.
+// The creation's draws: the four curtain blocks' own, then the five wheels,
+// irandom(25) + 1 each in order, never 0 and never past 26.
 TEST_F(RunSetup, TheWheelsStartAtRandomLetters) {
     for (double seed : {1.0, 7.0, 123456.0}) {
         B("random_set_seed", {seed});
         Make();
         B("random_set_seed", {seed});
+        for (int block = 0; block < 4; ++block) {
+            B("choose", {0, 0, 0, 1});
+            B("choose", {0, 1, 2, 3, 4, 5, 6, 7});
+            B("random", {512});
+            B("random", {288});
+        }
         const VariableRef* wheels[] = {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5};
         for (const VariableRef* w : wheels) {
             double n = S(*w).real();
@@ -192,11 +198,12 @@ TEST_F(RunSetup, TheDisplayPagesButtons) {
         {"prev", 1, 0, 1, 1, 0, 0, 1, 1, 0, -1},
         {"next", 1, 0, 1, 5, 0, 0, 1, 6, 0, -1},
         {"next", 1, 0, 1, 73, 0, 0, 1, 73, 0, -1},
-        {"remember", 1, 0, 1, 5, 0, 0, 1, 5, 1, 5.25},
-        {"remember", 1, 0, 1, 5, 1, 0, 1, 5, 0, 5.25},
-        {"remember", 1, 0, 1, 5, 2, 0, 1, 5, 0, 5.25},
+        {"remember", 1, 0, 1, 5, 0, 0, 1, 5, 1, 5},
+        {"remember", 1, 0, 1, 5, 1, 0, 1, 5, 0, 5},
+        {"remember", 1, 0, 1, 5, 2, 0, 1, 5, 0, 5},
     };
     for (const Case& c : cases) {
+        SetGlobal(kv_global::askagain_ini, 0);
         Make();
         SetGlobal(kv_global::display_allowfilter, c.allowFilter);
         SetGlobal(kv_global::display_noise, (bool)c.noise);
@@ -232,7 +239,7 @@ TEST_F(RunSetup, TheRandomLookDrawsInOrder) {
             EXPECT_EQ(Global(kv_global::display_noise).truth(), noise);
             EXPECT_EQ(Global(kv_global::my_palette).real(), palette);
             EXPECT_EQ(Global(kv_global::bit_ini).real(), bit);
-            EXPECT_EQ(S(kv_self::fade_img).real(), 5.25);
+            EXPECT_EQ(S(kv_self::fade_img).real(), 5);
         }
     }
 }
@@ -674,6 +681,14 @@ protected:
     };
     std::string script_;
     int frame_ = 0;
+    // A frame of the game; this process has no graphics device, so the
+    // screen's draw event, which runs its pages, is fired in the draw stage's
+    // place.
+    void Frame() {
+        RunFrames(1);
+        screen_ = g_RoomIndex == kv_room::room_load ? FirstInstance(kv_object::o_loading) : nullptr;
+        if (screen_) Fire(kiv_Object_o_loading_Draw_0);
+    }
     void Click(int x, int y) {
         auto [wx, wy] = Window(x, y);
         script_ += "at frame " + std::to_string(frame_) + " click " + std::to_string(wx) + " " + std::to_string(wy) + "\n";
@@ -710,7 +725,7 @@ protected:
         EXPECT_TRUE(InputPlayback_StartFromFile(path.c_str()));
         std::remove(path.c_str());
         // The run starts in the step the screen leaves its room.
-        for (int f = 0; f < frame_ + 100 && g_RoomIndex == kv_room::room_load; ++f) RunFrames(1);
+        for (int f = 0; f < frame_ + 100 && g_RoomIndex == kv_room::room_load; ++f) Frame();
         Walk w;
         w.room = g_RoomIndex;
         w.seed = B("random_get_seed", {}).real();
@@ -765,7 +780,7 @@ TEST_F(RunSetupWalk, QLeavesWithoutARun) {
     std::ofstream(path) << "at frame 3 key Q tap\n";
     ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
     std::remove(path.c_str());
-    RunFrames(6);
+    for (int f = 0; f < 6; ++f) Frame();
     EXPECT_EQ(g_RoomIndex, 0);
     EXPECT_EQ(Global(kv_global::game_start).real(), 0);
 }
@@ -775,7 +790,7 @@ TEST_F(RunSetupWalk, QLeavesWithoutARun) {
 int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture) {
     std::string home = std::string(KV_BUILD_DIR) + "/test_setup_" + name;
     std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\n";
+    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
     std::ofstream(home + "/input.txt") << input;
     std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
                           "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
