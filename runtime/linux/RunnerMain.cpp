@@ -27,6 +27,7 @@
 #include "runtime/datafile/GameImage.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/linux/ErrorDialog.h"
+#include "runtime/core/ErrorContext.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/linux/MainWindow.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
@@ -152,6 +153,8 @@ void RunPass() {
                 Runner_ProcessMessages();
             }
             RunnerGraphics_WriteScreenshot();
+            // An error that ended the game ends the program with its code.
+            if (g_ErrorContext.exitCode != 0) g_ExitCode = g_ErrorContext.exitCode;
         }
         g_Running = false;
     }

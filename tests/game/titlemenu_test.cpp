@@ -663,8 +663,8 @@ TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
 
 
 // The menu's buttons pressed in the running program: the pages not built yet
-// say so on the console and the menu stays; "new" leaves the title menu's
-// room for the run set-up room (drawn as a plain screen until it is built).
+// say so and end the headless game with code 1, the menu the last picture;
+// "new" leaves the title menu's room for the run set-up screen.
 TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     struct Case {
         const char* name;
@@ -676,9 +676,9 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     const Case cases[] = {
         {"new", 205, 0, "", false},
         {"continue_without_a_saved_run", 189, 0, "", true},
-        {"options", 221, 0, "Script option_tab_options is not built yet", true},
-        {"extras", 237, 0, "Script option_tab_achievements is not built yet", true},
-        {"mods", 253, 0, "Script option_tab_mods is not built yet", true},
+        {"options", 221, 1, "Script option_tab_options is not built yet", true},
+        {"extras", 237, 1, "Script option_tab_achievements is not built yet", true},
+        {"mods", 253, 1, "Script option_tab_mods is not built yet", true},
     };
     for (const Case& c : cases) {
         std::string picture = std::string(KV_BUILD_DIR) + "/test_title_" + c.name + ".png";

@@ -1,0 +1,887 @@
+// The run set-up screen: its creation, the display page, the newspaper page
+// with its modes and its death mode, difficulty and timeline choices, the
+// card pack page, the seed word page and the start of the run; recorded
+// input that walks the pages in the game, and the real program driven
+// through them.
+#include <cstdio>
+#include <cstdlib>
+
+#include "RealGame.h"
+#include "game/Switches.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/ViewMapping.h"
+#include "runtime/input/IO_Main.h"
+#include "runtime/input/InputRecord.h"
+
+void kiv_Object_o_loading_Create_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_loading_Step_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_loading_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_loading_Alarm_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_loading_Alarm_1(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+using EventFn = void (*)(QVObjectBase*, QVObjectBase*);
+
+// The real game at its title menu; the set-up screen made on demand.
+class RunSetup : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(Boot());
+        RunFrames(60);
+        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        SetGlobal(kv_global::device, 99);
+        SetGlobal(kv_global::askagain_ini, 0);
+        SetGlobal(kv_global::suitcase_init, 0);
+        SetGlobal(kv_global::cardpack_init, 0);
+        errors().clear();
+    }
+    void TearDown() override {
+        InputRecorder_Reset();
+        RealGame::TearDown();
+    }
+
+    // A screen made in the title menu's room: its creation runs at once.
+    QVObjectBase* Make() {
+        B("instance_destroy", {kv_object::o_loading});
+        Run(kiv_Script_instance_create, {0, 0, kv_object::o_loading});
+        screen_ = FirstInstance(kv_object::o_loading);
+        return screen_;
+    }
+    kiv::Var S(const VariableRef& ref) const { return kiv::Var(screen_, ref.id); }
+    void Fire(EventFn event) { event(screen_, screen_); }
+    // A press of this frame, as the button protocol leaves it, then a frame
+    // of the page.
+    void Press(const char* name) {
+        S(kv_self::thing_pressed) = kiv::Value(name);
+        Fire(kiv_Object_o_loading_Draw_0);
+    }
+    double Alarm(int n) const {
+        RValue out = RValue_Undefined();
+        Variable_GetFromObject(screen_, kv_self::alarm.id, n, &out, false, false);
+        double v = RValue_ToReal(&out);
+        RValue_Free(&out);
+        return v;
+    }
+    static std::string T(const kiv::Value& v) { return Text(v); }
+    static std::string Ui(int row) {
+        kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);
+        return Text(Script(scrScript, row, G(LOC_ui)));
+    }
+    static void SetMark(int row, int column, const char* value) {
+        kiv::Var(g_GlobalObject, kv_global::achiev.id).set(row, column, kiv::Value(value));
+    }
+    // The window position the runtime maps to a room position.
+    static std::pair<int, int> Window(int x, int y) {
+        int wx = x, wy = y;
+        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
+            IO_WindowToRoom(wx, wy, &rx, &ry);
+            if (rx == x && ry == y) break;
+            wx += rx < x ? 1 : rx > x ? -1 : 0;
+            wy += ry < y ? 1 : ry > y ? -1 : 0;
+        }
+        return {wx, wy};
+    }
+    // The pointer at a room position for the next frame of the page.
+    static void Pointer(int x, int y) {
+        auto [wx, wy] = Window(x, y);
+        IO_OnMouseMove(wx, wy);
+        IO_StartFrame();
+    }
+    QVObjectBase* screen_ = nullptr;
+};
+
+// ---- Creation ----
+
+TEST_F(RunSetup, CreationChoosesTheFirstPageAndItsCurtains) {
+    struct Case {
+        const char* what;
+        int askagain, vekdemo;
+        int state, curtains;
+        int seedcode;  // -1: left alone
+    };
+    const Case cases[] = {
+        {"the display page", 0, 0, 3, 4, -1},
+        {"skip to the newspaper", 1, 0, 4, 8, -1},
+        {"a demo shows the display page", 1, 1, 3, 8, 0},
+        {"the demo's quick start", 0, 2, 2, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::askagain_ini, c.askagain);
+        SetGlobal(kv_global::vekdemo, c.vekdemo);
+        SetGlobal(kv_global::seedcode, 77);
+        SetGlobal(kv_global::temp_death, 99);
+        SetGlobal(kv_global::temp_difficulty, 99);
+        SetGlobal(kv_global::timeline, 99);
+        SetGlobal(kv_global::diff_newspaper, true);
+        int before = Count(kv_object::o_curtain_big);
+        ASSERT_NE(Make(), nullptr);
+        EXPECT_EQ(S(kv_self::state).real(), c.state) << c.what;
+        EXPECT_EQ(Count(kv_object::o_curtain_big) - before, c.curtains) << c.what;
+        EXPECT_EQ(Global(kv_global::seedcode).real(), c.seedcode < 0 ? 77 : c.seedcode) << c.what;
+        EXPECT_EQ(Global(kv_global::temp_death).real(), 0);
+        EXPECT_EQ(Global(kv_global::temp_difficulty).real(), 1);
+        EXPECT_EQ(Global(kv_global::timeline).real(), 0);
+        EXPECT_FALSE(Global(kv_global::diff_newspaper).truth());
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(S(kv_self::depth).real(), -2);
+    EXPECT_EQ(S(kv_self::pallete_max).real(), 73);
+    EXPECT_EQ(S(kv_self::newspaper_x).real(), 40);
+    EXPECT_EQ(Alarm(0), 30);
+    EXPECT_EQ(T(S(kv_self::thing_pressed)), "");
+    EXPECT_FALSE(Global(kv_global::achiev)[0].truth());
+    // The text tables of the packs' events are not filled yet: their lines
+    // are empty; the mystery and character names come from the grids.
+    EXPECT_EQ(T(S(kv_self::pack_c)), "####");
+    EXPECT_EQ(T(S(kv_self::pack_d)), "####+" + Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)})));
+    EXPECT_EQ(T(S(kv_self::pack_full)), "The Drowned Choir#The Lantern Procession##+The Corridor Beneath");
+}
+
+// The creation's draws: the four curtain blocks' own, then the five wheels,
+// irandom(25) + 1 each in order, never 0 and never past 26.
+TEST_F(RunSetup, TheWheelsStartAtRandomLetters) {
+    for (double seed : {1.0, 7.0, 123456.0}) {
+        B("random_set_seed", {seed});
+        Make();
+        B("random_set_seed", {seed});
+        for (int block = 0; block < 4; ++block) {
+            B("choose", {0, 0, 0, 1});
+            B("choose", {0, 1, 2, 3, 4, 5, 6, 7});
+            B("random", {512});
+            B("random", {288});
+        }
+        const VariableRef* wheels[] = {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5};
+        for (const VariableRef* w : wheels) {
+            double n = S(*w).real();
+            EXPECT_EQ(n, B("irandom", {25}).real() + 1) << w->name;
+            EXPECT_GE(n, 1);
+            EXPECT_LE(n, 26);
+        }
+        for (const VariableRef* dip : {&kv_self::a1, &kv_self::a2, &kv_self::a3, &kv_self::a4, &kv_self::a5})
+            EXPECT_EQ(S(*dip).real(), 2);
+    }
+}
+
+TEST_F(RunSetup, TheStepLeavesOnceAPageStartsTheRun) {
+    Make();
+    Fire(kiv_Object_o_loading_Step_0);
+    EXPECT_NEAR(S(kv_self::sinus).real(), 0.05, 1e-9);
+    S(kv_self::state) = 2;
+    Fire(kiv_Object_o_loading_Step_0);
+    RunFrames(1);
+    EXPECT_EQ(g_RoomIndex, kv_room::room_load);
+    // Alarm 0 blinks and keeps blinking.
+    Fire(kiv_Object_o_loading_Alarm_0);
+    EXPECT_EQ(S(kv_self::dech).real(), 1);
+    Fire(kiv_Object_o_loading_Alarm_0);
+    EXPECT_EQ(S(kv_self::dech).real(), 0);
+    EXPECT_EQ(Alarm(0), 30);
+}
+
+// ---- The display page ----
+
+TEST_F(RunSetup, TheDisplayPagesButtons) {
+    struct Case {
+        const char* press;
+        int allowFilter, noise, bit, palette, askagain;
+        int wantNoise, wantBit, wantPalette, wantAskagain;
+        double fade;  // -1: not reset
+    };
+    const Case cases[] = {
+        {"filter", 1, 0, 1, 5, 0, 1, 1, 5, 0, -1},
+        {"filter", 1, 1, 1, 5, 0, 0, 1, 5, 0, -1},
+        {"2bit", 1, 0, 1, 5, 0, 0, 2, 5, 0, -1},
+        {"1bit", 1, 0, 2, 5, 0, 0, 1, 5, 0, -1},
+        {"prev", 1, 0, 1, 5, 0, 0, 1, 4, 0, -1},
+        {"prev", 1, 0, 1, 1, 0, 0, 1, 1, 0, -1},
+        {"next", 1, 0, 1, 5, 0, 0, 1, 6, 0, -1},
+        {"next", 1, 0, 1, 73, 0, 0, 1, 73, 0, -1},
+        {"remember", 1, 0, 1, 5, 0, 0, 1, 5, 1, 5},
+        {"remember", 1, 0, 1, 5, 1, 0, 1, 5, 0, 5},
+        {"remember", 1, 0, 1, 5, 2, 0, 1, 5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::askagain_ini, 0);
+        Make();
+        SetGlobal(kv_global::display_allowfilter, c.allowFilter);
+        SetGlobal(kv_global::display_noise, (bool)c.noise);
+        SetGlobal(kv_global::bit_ini, c.bit);
+        SetGlobal(kv_global::my_palette, c.palette);
+        SetGlobal(kv_global::askagain_ini, c.askagain);
+        Press(c.press);
+        std::string what = std::string(c.press) + " from palette " + std::to_string(c.palette);
+        EXPECT_EQ(Global(kv_global::display_noise).truth(), (bool)c.wantNoise) << what;
+        EXPECT_EQ(Global(kv_global::bit_ini).real(), c.wantBit) << what;
+        EXPECT_EQ(Global(kv_global::my_palette).real(), c.wantPalette) << what;
+        EXPECT_EQ(Global(kv_global::askagain_ini).real(), c.wantAskagain) << what;
+        EXPECT_EQ(S(kv_self::state).real(), 3) << what;
+        EXPECT_TRUE(kiv::Eq(S(kv_self::thing_pressed), "")) << what;
+        if (c.fade >= 0) { EXPECT_EQ(S(kv_self::fade_img).real(), c.fade) << what; }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// "random": the filter one time in four while allowed, a palette 1 to 73,
+// one or two bits, drawn in that order.
+TEST_F(RunSetup, TheRandomLookDrawsInOrder) {
+    for (int allow : {1, 0}) {
+        for (double seed : {3.0, 40.0, 999.0}) {
+            Make();
+            SetGlobal(kv_global::display_allowfilter, allow);
+            B("random_set_seed", {seed});
+            Press("random");
+            B("random_set_seed", {seed});
+            bool noise = allow ? B("choose", {false, false, false, true}).truth() : false;
+            double palette = B("irandom", {72}).real() + 1;
+            double bit = B("choose", {1, 2}).real();
+            EXPECT_EQ(Global(kv_global::display_noise).truth(), noise);
+            EXPECT_EQ(Global(kv_global::my_palette).real(), palette);
+            EXPECT_EQ(Global(kv_global::bit_ini).real(), bit);
+            EXPECT_EQ(S(kv_self::fade_img).real(), 5);
+        }
+    }
+}
+
+// "continue" leads to the newspaper (in the same frame) with four curtain
+// blocks; a demo starts the run; a saved run passes the page by itself.
+TEST_F(RunSetup, ContinueLeavesTheDisplayPage) {
+    struct Case {
+        const char* what;
+        const char* press;
+        int vekdemo;
+        bool loading;
+        int state;
+    };
+    const Case cases[] = {
+        {"continue", "continue", 0, false, 4},
+        {"continue in a demo", "continue", 1, false, 2},
+        {"a saved run", "", 0, true, 2},  // the newspaper then starts a quick run
+    };
+    for (const Case& c : cases) {
+        Make();
+        SetGlobal(kv_global::vekdemo, c.vekdemo);
+        SetGlobal(kv_global::loading, c.loading);
+        SetGlobal(kv_global::seedcode, 50);
+        int before = Count(kv_object::o_curtain_big);
+        Press(c.press);
+        EXPECT_EQ(S(kv_self::state).real(), c.state) << c.what;
+        EXPECT_EQ(Count(kv_object::o_curtain_big) - before, 4) << c.what;
+        if (c.vekdemo == 1) { EXPECT_EQ(Global(kv_global::seedcode).real(), 0) << c.what; }
+        if (c.state == 4) { EXPECT_EQ(S(kv_self::newspaper_x).real(), 39.5) << "the newspaper ran in the same frame"; }
+    }
+    SetGlobal(kv_global::loading, false);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The newspaper page ----
+
+struct ModeCase {
+    const char* press;
+    int state;
+    int challenge, vekdemo, skipOptions, cardpack;
+    const char* skipOption;
+    int whiteCurtains, droppingCurtains;
+};
+
+TEST_F(RunSetup, TheModesHandTheRunOn) {
+    const ModeCase cases[] = {
+        {"scissor", 2, 0, 1, 0, 0, "", 0, 0},
+        {"quickplay", 2, 0, 0, 1, 0, "quick", 0, 2},
+        {"activity", 2, 0, 0, 1, 0, "activity", 0, 2},
+        {"customize", 0, 0, 0, 0, 0, "", 2, 0},
+        {"challenge", 1, 99, 0, 0, 1, "", 2, 2},  // the packs pass on by themselves
+        {"nolol", 4, 5, 0, 0, 0, "", 0, 0},
+    };
+    for (const ModeCase& c : cases) {
+        Make();
+        S(kv_self::state) = 4;
+        SetGlobal(kv_global::challenge, 5);
+        SetGlobal(kv_global::vekdemo, 0);
+        SetGlobal(kv_global::skip_options, false);
+        SetGlobal(kv_global::skip_option, "");
+        SetGlobal(kv_global::cardpack_init, 0);
+        SetGlobal(kv_global::timeline, 1);
+        SetGlobal(kv_global::my_timeline, 1);
+        int white = Count(kv_object::o_curtain_white), dropping = Count(kv_object::o_curtain);
+        Press(c.press);
+        EXPECT_EQ(S(kv_self::state).real(), c.state) << c.press;
+        EXPECT_EQ(Global(kv_global::challenge).real(), c.challenge) << c.press;
+        EXPECT_EQ(Global(kv_global::vekdemo).real(), c.vekdemo) << c.press;
+        EXPECT_EQ(Global(kv_global::skip_options).truth(), (bool)c.skipOptions) << c.press;
+        EXPECT_EQ(T(Global(kv_global::skip_option)), c.skipOption) << c.press;
+        EXPECT_EQ(Global(kv_global::cardpack_init).real(), c.cardpack) << c.press;
+        EXPECT_EQ(Count(kv_object::o_curtain_white) - white, c.whiteCurtains) << c.press;
+        EXPECT_EQ(Count(kv_object::o_curtain) - dropping, c.droppingCurtains) << c.press;
+        if (c.vekdemo) { EXPECT_EQ(Global(kv_global::timeline).real() + Global(kv_global::my_timeline).real(), 0); }
+    }
+    SetGlobal(kv_global::cardpack_init, 0);
+}
+
+// The quick modes draw the run's number (and quick play its options) in a
+// fixed order; a choice other than random stays the player's.
+TEST_F(RunSetup, TheQuickModesDrawInOrder) {
+    struct Case {
+        const char* press;
+        int death, difficulty;
+    };
+    for (Case c : {Case{"quickplay", 99, 99}, {"quickplay", 1, 3}, {"activity", 99, 99}}) {
+        for (double seed : {2.0, 61.0, 4096.0}) {
+            Make();
+            S(kv_self::state) = 4;
+            SetGlobal(kv_global::temp_death, c.death);
+            SetGlobal(kv_global::temp_difficulty, c.difficulty);
+            B("random_set_seed", {seed});
+            Press(c.press);
+            B("random_set_seed", {seed});
+            std::string what = std::string(c.press) + " seed " + std::to_string((int)seed);
+            if (std::string(c.press) == "quickplay") {
+                double vary = B("choose", {0, 1}).real();
+                double code = B("irandom", {1000}).real() + 100;
+                double death = c.death == 99 ? B("choose", {0, 1}).real() : c.death;
+                double difficulty = c.difficulty == 99 ? B("choose", {0, 1, 2}).real() : c.difficulty;
+                EXPECT_EQ(Global(kv_global::stat_vary).real(), vary) << what;
+                EXPECT_EQ(Global(kv_global::seedcode).real(), code) << what;
+                EXPECT_EQ(Global(kv_global::temp_death).real(), death) << what;
+                EXPECT_EQ(Global(kv_global::temp_difficulty).real(), difficulty) << what;
+            } else {
+                double code = B("irandom", {1000}).real() + 100;
+                EXPECT_EQ(Global(kv_global::seedcode).real(), code) << what;
+                EXPECT_EQ(Global(kv_global::stat_vary).real(), 0) << what;
+                EXPECT_EQ(Global(kv_global::temp_difficulty).real(), 4) << what;
+                EXPECT_EQ(Global(kv_global::difficulty).real(), 4) << what;
+                EXPECT_EQ(Global(kv_global::temp_death).real(), c.death) << what;
+            }
+            EXPECT_EQ(T(Global(kv_global::seedword)), T(B("string", {Global(kv_global::seedcode)}))) << what;
+            EXPECT_TRUE(Global(kv_global::diff_newspaper).truth()) << what;
+        }
+    }
+}
+
+// The right-hand column: each button's code, its marker's name, and the
+// codes outside the table.
+TEST_F(RunSetup, TheColumnsChoicesLandInTheirGlobals) {
+    struct Case {
+        const char* press;
+        const VariableRef* global;
+        int code;
+        const VariableRef* shown;
+        int row;
+    };
+    const Case cases[] = {
+        {"timelinerandom", &kv_global::timeline, 99, &kv_self::shown_time, 174},
+        {"timelinea", &kv_global::timeline, 0, &kv_self::shown_time, 175},
+        {"timelineb", &kv_global::timeline, 1, &kv_self::shown_time, 176},
+        {"deathrandom", &kv_global::temp_death, 99, &kv_self::shown_diffa, 174},
+        {"deathstand", &kv_global::temp_death, 0, &kv_self::shown_diffa, 177},
+        {"deathsudden", &kv_global::temp_death, 1, &kv_self::shown_diffa, 178},
+        {"diffrandom", &kv_global::temp_difficulty, 99, &kv_self::shown_diff, 174},
+        {"diffstory", &kv_global::temp_difficulty, 4, &kv_self::shown_diff, 182},
+        {"diffeasy", &kv_global::temp_difficulty, 0, &kv_self::shown_diff, 183},
+        {"diffnormal", &kv_global::temp_difficulty, 1, &kv_self::shown_diff, 184},
+        {"diffhard", &kv_global::temp_difficulty, 2, &kv_self::shown_diff, 185},
+        {"diffvhard", &kv_global::temp_difficulty, 3, &kv_self::shown_diff, 186},
+    };
+    Make();
+    S(kv_self::state) = 4;
+    for (const Case& c : cases) {
+        Press(c.press);
+        EXPECT_EQ(Global(*c.global).real(), c.code) << c.press;
+        EXPECT_EQ(T(S(*c.shown)), Ui(c.row)) << c.press;
+        EXPECT_EQ(S(kv_self::state).real(), 4) << c.press;
+    }
+    // Outside the codes: the timeline's name empties, the others keep theirs.
+    SetGlobal(kv_global::timeline, 7);
+    SetGlobal(kv_global::temp_death, 7);
+    SetGlobal(kv_global::temp_difficulty, 7);
+    Fire(kiv_Object_o_loading_Draw_0);
+    EXPECT_EQ(T(S(kv_self::shown_time)), "");
+    EXPECT_EQ(T(S(kv_self::shown_diffa)), Ui(178));
+    EXPECT_EQ(T(S(kv_self::shown_diff)), Ui(186));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The description under the pointer; the challenge row only while its
+// achievement is held (or in developer mode).
+TEST_F(RunSetup, TheDescriptionFollowsThePointer) {
+    const std::string story = Ui(6) + " [" + Ui(120) + "]#" + Ui(188);
+    struct Case {
+        int x, y;
+        bool open;
+        std::string text, textlol, textlola;
+        int entered;
+    };
+    const Case cases[] = {
+        {300, 125, false, Ui(91), "", "", 1},
+        {300, 210, false, Ui(94), "", "", 1},
+        {300, 240, false, "", "", "", 0},
+        {300, 240, true, Ui(100), "", "", 1},
+        {600, 175, false, Ui(88), "", "", 0},
+        {645, 175, false, Ui(90), "", "", 0},
+        {613, 230, false, "", story, "", 0},
+        {600, 305, false, "", "", Ui(179), 0},
+        {640, 305, false, "", "", Ui(181), 0},
+        {100, 30, false, "", "", "", 0},
+    };
+    Make();
+    S(kv_self::state) = 4;
+    for (const Case& c : cases) {
+        SetMark(3, 8, c.open ? kv_token::kAchiev_3_8 : "yes");
+        S(kv_self::newspaper_entered) = 0;
+        Pointer(c.x, c.y);
+        Fire(kiv_Object_o_loading_Draw_0);
+        std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_EQ(T(S(kv_self::text)), c.text) << at;
+        EXPECT_EQ(T(S(kv_self::textlol)), c.textlol) << at;
+        EXPECT_EQ(T(S(kv_self::textlola)), c.textlola) << at;
+        EXPECT_EQ(S(kv_self::newspaper_entered).real(), c.entered) << at;
+    }
+    SetGlobal(kv_global::debug, 1);
+    Pointer(300, 240);
+    Fire(kiv_Object_o_loading_Draw_0);
+    EXPECT_EQ(T(S(kv_self::text)), Ui(100)) << "developer mode opens the challenge row";
+}
+
+// ---- The card pack page ----
+
+TEST_F(RunSetup, ThePacksSwitchWhenOpen) {
+    struct Case {
+        const char* press;
+        int slot;
+        bool open;
+        bool switched;
+    };
+    const Case cases[] = {
+        {"unlockables", 0, true, true}, {"schoolskins", 1, true, true}, {"extra1", 2, false, false},
+        {"extra1", 2, true, true},      {"extra3", 4, false, false},    {"extra5", 6, true, true},
+        {"base", -1, true, false},
+    };
+    for (const Case& c : cases) {
+        for (int r : {6, 7, 11})
+            for (int col = 0; col <= 8; ++col) SetMark(r, col, "");
+        if (c.open) {
+            SetMark(6, 3, kv_token::kAchiev_6_3);
+            SetMark(11, 1, kv_token::kAchiev_11_1);
+        }
+        Make();
+        S(kv_self::state) = 0;
+        for (int i = 0; i < 7; ++i) kiv::Var(g_GlobalObject, kv_global::additional_pack.id).set(i, false);
+        Press(c.press);
+        std::string what = std::string(c.press) + (c.open ? " open" : " locked");
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Global(kv_global::additional_pack)[i].truth(), c.switched && i == c.slot) << what << " slot " << i;
+        // A locked pack keeps the press's name; a switched one clears it.
+        EXPECT_EQ(T(S(kv_self::thing_pressed)), c.switched ? "" : c.press) << what;
+        EXPECT_EQ(S(kv_self::state).real(), 0) << what;
+    }
+}
+
+// Select-all flips every open pack and never a locked one.
+TEST_F(RunSetup, SelectAllLeavesLockedPacksAlone) {
+    for (int col = 0; col <= 8; ++col) SetMark(6, col, "");
+    SetMark(6, 4, kv_token::kAchiev_6_4);
+    Make();
+    S(kv_self::state) = 0;
+    kiv::Var packs(g_GlobalObject, kv_global::additional_pack.id);
+    const bool start[7] = {true, true, true, true, false, true, false};
+    for (int i = 0; i < 7; ++i) packs.set(i, start[i]);
+    Press("check");
+    const bool cleared[7] = {false, false, true, false, false, true, false};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Global(kv_global::additional_pack)[i].truth(), cleared[i]) << i;
+    EXPECT_TRUE(S(kv_self::check).truth());
+    Press("check");
+    const bool set[7] = {true, true, true, true, false, true, false};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Global(kv_global::additional_pack)[i].truth(), set[i]) << i;
+    EXPECT_FALSE(S(kv_self::check).truth());
+}
+
+// "next", or the option that skips the page, leads to the seed word in the
+// same frame; the press left behind is the number 0.
+TEST_F(RunSetup, ThePackPageLeadsToTheSeedWord) {
+    for (int skip : {0, 1}) {
+        Make();
+        S(kv_self::state) = 0;
+        SetGlobal(kv_global::cardpack_init, skip);
+        int dropping = Count(kv_object::o_curtain);
+        Press(skip ? "" : "next");
+        EXPECT_EQ(S(kv_self::state).real(), 1) << skip;
+        EXPECT_TRUE(S(kv_self::thing_pressed).get().isReal()) << skip;
+        EXPECT_EQ(S(kv_self::thing_pressed).real(), 0) << skip;
+        EXPECT_EQ(Count(kv_object::o_curtain) - dropping, 2) << skip;
+        EXPECT_EQ(S(kv_self::walizka).real(), 0) << "the seed word page is still dialling";
+        EXPECT_EQ(S(kv_self::final).real(),
+                  10000 * S(kv_self::num1).real() + 1000 * S(kv_self::num2).real() + 100 * S(kv_self::num3).real() +
+                      10 * S(kv_self::num4).real() + S(kv_self::num5).real());
+    }
+    SetGlobal(kv_global::cardpack_init, 0);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The seed word page ----
+
+// The wheels turn and wrap; the seed number is not positional.
+TEST_F(RunSetup, TheWheelsTurnAndGiveTheSeedNumber) {
+    struct Case {
+        int start[5];
+        const char* press;
+        const char* word;
+        double final;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1, 1}, "", "AAAAA", 11111},
+        {{26, 26, 26, 26, 26}, "", "ZZZZZ", 288886},
+        {{1, 1, 1, 11, 1}, "", "AAAKA", 11211},
+        {{1, 1, 1, 10, 11}, "", "AAAJK", 11211},
+        {{26, 1, 1, 1, 1}, "butup_1", "AAAAA", 11111},
+        {{1, 1, 1, 1, 1}, "butdown_3", "AAZAA", 13611},
+        {{3, 3, 3, 3, 3}, "butup_5", "CCCCD", 33334},
+    };
+    for (const Case& c : cases) {
+        Make();
+        S(kv_self::state) = 1;
+        const VariableRef* wheels[] = {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5};
+        for (int k = 0; k < 5; ++k) S(*wheels[k]) = c.start[k];
+        Press(c.press);
+        std::string word;
+        for (int k = 0; k < 5; ++k) word += (char)('A' + (int)S(*wheels[k]).real() - 1);
+        EXPECT_EQ(word, c.word) << c.press;
+        EXPECT_EQ(S(kv_self::final).real(), c.final) << c.word;
+        // Only the turned wheel's letter dips, for this frame.
+        const VariableRef* dips[] = {&kv_self::a1, &kv_self::a2, &kv_self::a3, &kv_self::a4, &kv_self::a5};
+        std::string press = c.press;
+        for (int k = 0; k < 5; ++k) {
+            bool turned = !press.empty() && press.back() == '1' + k;
+            EXPECT_EQ(S(*dips[k]).real(), turned ? 4 : 2) << c.press << " wheel " << k + 1;
+        }
+        Press("");
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(S(*dips[k]).real(), 2);
+    }
+}
+
+// "randomize" draws the five wheels in order and leaves the word alone.
+TEST_F(RunSetup, RandomizeDrawsTheFiveWheels) {
+    Make();
+    S(kv_self::state) = 1;
+    S(kv_self::word) = "KEEPS";
+    B("random_set_seed", {31});
+    Press("randomize");
+    B("random_set_seed", {31});
+    for (const VariableRef* w : {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5})
+        EXPECT_EQ(S(*w).real(), B("irandom", {25}).real() + 1) << w->name;
+    EXPECT_EQ(T(S(kv_self::word)), "KEEPS");
+}
+
+// "next" takes the word; the suitcase opens for 10 and 60 steps; then the
+// run starts seeded with the word's number.
+TEST_F(RunSetup, NextOpensTheSuitcaseAndStartsTheRun) {
+    Make();
+    S(kv_self::state) = 1;
+    const int word[5] = {17, 5, 4, 1, 19};  // QEDAS
+    const VariableRef* wheels[] = {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5};
+    for (int k = 0; k < 5; ++k) S(*wheels[k]) = word[k];
+    SetGlobal(kv_global::seedcode, 9);
+    SetGlobal(kv_global::game_start, 0);
+    Press("next");
+    EXPECT_EQ(T(S(kv_self::word)), "QEDAS");
+    EXPECT_EQ(S(kv_self::walizka).real(), 1);
+    EXPECT_EQ(Alarm(1), 10);
+    EXPECT_EQ(S(kv_self::thing_pressed).real(), 0);
+    Press("butup_1");
+    EXPECT_EQ(S(*wheels[0]).real(), 17) << "the wheels are not offered once the suitcase opens";
+    Fire(kiv_Object_o_loading_Alarm_1);
+    EXPECT_EQ(S(kv_self::walizka).real(), 2);
+    EXPECT_EQ(Alarm(1), 60);
+    EXPECT_EQ(Global(kv_global::game_start).real(), 0);
+    // The open suitcase grows; the word's meaning follows from the first frame.
+    for (int n = 1; n <= 16; ++n) {
+        Fire(kiv_Object_o_loading_Draw_0);
+        if (n == 15) { EXPECT_LT(S(kv_self::scale).real(), 12); }
+    }
+    EXPECT_NEAR(S(kv_self::scale).real(), 0.02 * (std::pow(1.5, 16) - 1), 1e-9);
+    EXPECT_EQ(T(Global(kv_global::seedword)), "QEDAS");
+    EXPECT_EQ(Global(kv_global::seedcode).real(), 0);
+    Fire(kiv_Object_o_loading_Alarm_1);
+    EXPECT_EQ(S(kv_self::state).real(), 2);
+    EXPECT_EQ(Global(kv_global::game_start).real(), 1);
+    double first = B("irandom", {1000000}).real();
+    B("random_set_seed", {175429});  // 10000 x 17 + 1000 x 5 + 100 x 4 + 10 x 1 + 19
+    EXPECT_EQ(B("irandom", {1000000}).real(), first);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(RunSetup, SpecialWordsCarryAMessageAndARunVariant) {
+    struct Case {
+        const char* word;
+        const char* message;
+        int seedcode;
+    };
+    const Case cases[] = {
+        {"ZANKE", "t h i c c", 2},  {"MURTH", "KOCHAM CIE", 0}, {"QELTO", "black clouds are approaching...", 1},
+        {"DOVRA", "baka mitai...", 5}, {"TRUPH", "post progress", 9}, {"zanke", "", 0}, {"ABCDE", "", 0},
+    };
+    Make();
+    for (const Case& c : cases) {
+        S(kv_self::word) = c.word;
+        SetGlobal(kv_global::seedcode, 9);
+        Run(kiv_Script_suitcase_seedword, {}, screen_);
+        EXPECT_EQ(T(S(kv_self::message)), c.message) << c.word;
+        EXPECT_EQ(Global(kv_global::seedcode).real(), c.seedcode) << c.word;
+        EXPECT_EQ(T(Global(kv_global::seedword)), c.word);
+    }
+    S(kv_self::word) = "VORLE";
+    Run(kiv_Script_suitcase_seedword, {}, screen_);
+    std::string notice = T(S(kv_self::message));
+    EXPECT_EQ(notice.rfind("This is a work of fiction.\r\n\tNames, characters", 0), 0u);
+    EXPECT_EQ(notice.substr(notice.size() - 26), "\r\n\tis purely coincidental.");
+    EXPECT_EQ(Global(kv_global::seedcode).real(), 4);
+}
+
+// The suitcase option: a random word in the page's first frame, its meaning,
+// the seed of its number, and the run.
+TEST_F(RunSetup, TheSuitcaseOptionStartsTheRunAtOnce) {
+    SetGlobal(kv_global::suitcase_init, 1);
+    Make();
+    S(kv_self::state) = 1;
+    SetGlobal(kv_global::game_start, 0);
+    B("random_set_seed", {77});
+    Press("");
+    EXPECT_EQ(S(kv_self::state).real(), 2);
+    EXPECT_EQ(S(kv_self::walizka).real(), 0);
+    EXPECT_EQ(Global(kv_global::game_start).real(), 1);
+    double after = B("irandom", {1000000}).real();
+    B("random_set_seed", {77});
+    double n[5];
+    std::string word;
+    for (double& v : n) {
+        v = B("irandom", {25}).real() + 1;
+        word += (char)('A' + (int)v - 1);
+    }
+    EXPECT_EQ(T(Global(kv_global::seedword)), word);
+    EXPECT_EQ(S(kv_self::final).real(), 10000 * n[0] + 1000 * n[1] + 100 * n[2] + 10 * n[3] + n[4]);
+    B("random_set_seed", {S(kv_self::final).real()});
+    EXPECT_EQ(B("irandom", {1000000}).real(), after);
+    SetGlobal(kv_global::suitcase_init, 0);
+}
+
+// ---- Recorded input in the game ----
+
+// Recorded clicks walk the pages: the newspaper's column and a custom run,
+// the card packs, a word dialled on the wheels, "next"; then the run starts
+// seeded with the word, and a deck shuffled after it comes out the same for
+// the same word.
+class RunSetupWalk : public RunSetup {
+protected:
+    struct Walk {
+        std::vector<double> deck;
+        double timeline, death, difficulty, challenge, extra;
+        std::string seedword;
+        int32_t room;
+        double seed;
+    };
+    std::string script_;
+    int frame_ = 0;
+    // A frame of the game; this process has no graphics device, so the
+    // screen's draw event, which runs its pages, is fired in the draw stage's
+    // place.
+    void Frame() {
+        RunFrames(1);
+        screen_ = g_RoomIndex == kv_room::room_load ? FirstInstance(kv_object::o_loading) : nullptr;
+        if (screen_) Fire(kiv_Object_o_loading_Draw_0);
+    }
+    void Click(int x, int y) {
+        auto [wx, wy] = Window(x, y);
+        script_ += "at frame " + std::to_string(frame_) + " click " + std::to_string(wx) + " " + std::to_string(wy) + "\n";
+        frame_ += 3;
+    }
+    // Enters the set-up room, walks it with the recorded clicks, and
+    // shuffles a deck once the run has started.
+    Walk WalkWith(const std::string& word, double randomSeed) {
+        SetGlobal(kv_global::game_start, 0);
+        B("random_set_seed", {randomSeed});
+        B("room_goto", {kv_room::room_load});
+        RunFrames(2);
+        screen_ = FirstInstance(kv_object::o_loading);
+        EXPECT_NE(screen_, nullptr);
+        if (!screen_) return {};
+        script_.clear();
+        frame_ = 2;
+        Click(300, 231);  // continue
+        frame_ += 80;     // the newspaper slides in
+        Click(640, 305);  // timeline B
+        Click(640, 175);  // sudden death
+        Click(610, 250);  // hard
+        Click(300, 210);  // customize
+        Click(30, 145);   // the school pack off
+        Click(590, 273);  // next
+        const VariableRef* wheels[] = {&kv_self::num1, &kv_self::num2, &kv_self::num3, &kv_self::num4, &kv_self::num5};
+        for (int k = 0; k < 5; ++k) {
+            int have = (int)S(*wheels[k]).real(), want = word[k] - 'A' + 1;
+            for (int turns = (want - have + 26) % 26; turns > 0; --turns) Click(42 + 19 * k, 199);
+        }
+        Click(430, 58);  // next
+        std::string path = std::string(KV_BUILD_DIR) + "/test_runsetup_walk_" + std::to_string(getpid()) + ".txt";
+        std::ofstream(path) << script_;
+        EXPECT_TRUE(InputPlayback_StartFromFile(path.c_str()));
+        std::remove(path.c_str());
+        // The run starts in the step the screen leaves its room.
+        for (int f = 0; f < frame_ + 100 && g_RoomIndex == kv_room::room_load; ++f) Frame();
+        Walk w;
+        w.room = g_RoomIndex;
+        w.seed = B("random_get_seed", {}).real();
+        w.timeline = Global(kv_global::timeline).real();
+        w.death = Global(kv_global::temp_death).real();
+        w.difficulty = Global(kv_global::temp_difficulty).real();
+        w.challenge = Global(kv_global::challenge).real();
+        w.extra = Global(kv_global::additional_pack)[1].truth();
+        w.seedword = T(Global(kv_global::seedword));
+        double list = B("ds_list_create", {}).real();
+        for (int i = 0; i < 40; ++i) B("ds_list_add", {list, i});
+        B("ds_list_shuffle", {list});
+        for (int i = 0; i < 40; ++i) w.deck.push_back(B("ds_list_find_value", {list, i}).real());
+        B("ds_list_destroy", {list});
+        InputRecorder_Reset();
+        return w;
+    }
+};
+
+TEST_F(RunSetupWalk, TheSameWordBuildsTheSameRun) {
+    SetGlobal(kv_global::askagain_ini, 0);
+    Walk first = WalkWith("MAPLE", 5);
+    ASSERT_EQ(first.room, kv_room::main_room) << "the run did not start";
+    EXPECT_EQ(first.seed, 10000 * 13 + 1000 * 1 + 100 * 16 + 10 * 12 + 5);
+    // The choices landed in their globals.
+    struct Case {
+        const char* what;
+        double got, want;
+    };
+    for (Case c : {Case{"timeline", first.timeline, 1}, {"death", first.death, 1}, {"difficulty", first.difficulty, 2},
+                   {"challenge", first.challenge, 0}, {"school pack", first.extra, 0}})
+        EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(first.seedword, "MAPLE");
+    // The run's build stops at the scripts not written yet, with their message.
+    bool pending = false;
+    for (const std::string& m : errors().messages()) pending |= m.find("is not built yet") != std::string::npos;
+    EXPECT_TRUE(pending);
+    Walk again = WalkWith("MAPLE", 900);
+    Walk other = WalkWith("MAPLF", 5);
+    EXPECT_EQ(again.seedword, "MAPLE");
+    EXPECT_EQ(other.seedword, "MAPLF");
+    EXPECT_EQ(first.deck, again.deck);
+    EXPECT_NE(first.deck, other.deck);
+}
+
+// Q leaves for the first room from any page, and no run is built.
+TEST_F(RunSetupWalk, QLeavesWithoutARun) {
+    B("room_goto", {kv_room::room_load});
+    RunFrames(2);
+    SetGlobal(kv_global::game_start, 0);
+    std::string path = std::string(KV_BUILD_DIR) + "/test_runsetup_q_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << "at frame 3 key Q tap\n";
+    ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
+    std::remove(path.c_str());
+    for (int f = 0; f < 6; ++f) Frame();
+    EXPECT_EQ(g_RoomIndex, 0);
+    EXPECT_EQ(Global(kv_global::game_start).real(), 0);
+}
+
+// ---- The program ----
+
+int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture) {
+    std::string home = std::string(KV_BUILD_DIR) + "/test_setup_" + name;
+    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
+    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
+    std::ofstream(home + "/input.txt") << input;
+    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
+                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
+                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
+                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Log(const std::string& name) {
+    std::ifstream log(std::string(KV_BUILD_DIR) + "/test_setup_" + name + "/log.txt");
+    return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+// A room position as a window position of the headless program, whose
+// 512 x 288 window shows the 668 x 356 view at (1, -20).
+std::string At(int x, int y) {
+    return std::to_string((int)std::lround((x - 1) * 512.0 / 668)) + " " +
+           std::to_string((int)std::lround((y + 20) * 288.0 / 356));
+}
+
+// The walk: the title menu's "new", the display page's "continue", sudden
+// death and "customize" on the newspaper, the first pack off and "next",
+// wheel 1 up twice and "next"; the run starts 70 steps later.
+std::string WalkScript() {
+    return "at frame 70 click 300 200\nat frame 80 click 300 200\nat frame 200 click 60 205\n"
+           "at frame 230 click " + At(300, 231) + "\n"
+           "at frame 320 click " + At(645, 175) + "\n"
+           "at frame 330 click " + At(300, 212) + "\n"
+           "at frame 360 click " + At(150, 60) + "\n"
+           "at frame 390 click " + At(590, 273) + "\n"
+           "at frame 420 click " + At(42, 199) + "\n"
+           "at frame 423 click " + At(42, 199) + "\n"
+           "at frame 450 click " + At(430, 58) + "\n";
+}
+
+// Pixels of one colour in a box of room coordinates of the picture.
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    bool Load(const std::string& path) {
+        std::ifstream png(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return false;
+        uint32_t* p = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+        if (!p) return false;
+        pixels.assign(p, p + (size_t)w * (size_t)h);
+        PngReader_Release();
+        return true;
+    }
+    int Count(uint32_t colour, double x1, double y1, double x2, double y2) const {
+        int n = 0;
+        for (int y = (int)((y1 + 20) * h / 356); y <= (int)((y2 + 20) * h / 356) && y < h; ++y)
+            for (int x = (int)((x1 - 1) * w / 668); x <= (int)((x2 - 1) * w / 668) && x < w; ++x)
+                if ((pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF) == colour) ++n;
+        return n;
+    }
+};
+
+// Each page as the walk reaches it, by its texts in the picture.
+TEST(RunSetupProgram, TheWalkShowsEveryPage) {
+    struct Stop {
+        const char* page;
+        int frames;
+        uint32_t colour;      // of the page's text
+        double x1, y1, x2, y2;  // where it stands
+    };
+    const Stop stops[] = {
+        {"display", 228, 0xFFFFFF, 240, 93, 430, 110},
+        {"newspaper", 318, 0x000000, 220, 32, 500, 50},
+        {"packs", 388, 0xFFFFFF, 460, 9, 660, 40},
+        {"seedword", 448, 0x000000, 30, 214, 130, 224},
+    };
+    for (const Stop& s : stops) {
+        std::string picture = std::string(KV_BUILD_DIR) + "/test_setup_" + s.page + ".png";
+        std::remove(picture.c_str());
+        EXPECT_EQ(RunGame(s.page, WalkScript(), s.frames, picture), 0) << s.page << "\n" << Log(s.page);
+        Picture p;
+        ASSERT_TRUE(p.Load(picture)) << s.page;
+        EXPECT_GT(p.Count(s.colour, s.x1, s.y1, s.x2, s.y2), 10) << s.page;
+    }
+}
+
+// The whole walk: the run starts, and its build stops at the first script
+// not written yet, with its message; the seed word page's picture is the
+// last one drawn.
+TEST(RunSetupProgram, StartingTheRunStopsAtThePendingBuild) {
+    EXPECT_EQ(RunGame("start", WalkScript(), 0, ""), 1);
+    std::string log = Log("start");
+    EXPECT_NE(log.find("is not built yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Segmentation"), std::string::npos) << log;
+}
+
+}  // namespace
