@@ -23,12 +23,12 @@ struct DrawState {
 
 // Achievement (row, column) recorded: its mark holds the stored token (the
 // "yes" of an achievement earned in the run in progress does not count).
-inline bool Recorded(kiv::Frame& frame, int row, int column, const char* token) {
+inline bool Recorded([[maybe_unused]] kiv::Frame& frame, int row, int column, const char* token) {
     return Eq(G(achiev)[row][column], kiv::Value(token));
 }
-inline bool Debug(kiv::Frame& frame) { return Eq(G(debug), 1); }
+inline bool Debug([[maybe_unused]] kiv::Frame& frame) { return Eq(G(debug), 1); }
 // The developer unlock: entry 6 of `vormelin` holds its number.
-inline bool DeveloperUnlock(kiv::Frame& frame) { return Eq(G(vormelin)[6], kv_switch::kSwitch6); }
+inline bool DeveloperUnlock([[maybe_unused]] kiv::Frame& frame) { return Eq(G(vormelin)[6], kv_switch::kSwitch6); }
 
 // A start of the run: the big curtain (unless `curtain` is false), the
 // screen gone and the old god selection in its place.

@@ -13,8 +13,8 @@ KIV_SCRIPT(pc88_image_init) {
     Line(7); Self(axstart).set(Self(aid), Arg(6));
     Line(8); Self(aystart).set(Self(aid), Arg(7));
     Line(9); Self(aypart).set(Self(aid), Arg(8));
-    Line(10); for (int k = 1; k <= 12; ++k) Self(axx).set(Self(aid).int32(), k, 0);
-    Line(11); Self(ayy).set(Self(aid).int32(), 1, true);
-    Line(12); for (int k = 2; k <= 12; ++k) Self(ayy).set(Self(aid).int32(), k, false);
+    Line(10); for (int k = 1; k <= 12; ++k) Self(axx).set(Self(aid).get().int32(), k, 0);
+    Line(11); Self(ayy).set(Self(aid).get().int32(), 1, true);
+    Line(12); for (int k = 2; k <= 12; ++k) Self(ayy).set(Self(aid).get().int32(), k, false);
     return result;
 }
