@@ -14,6 +14,7 @@
 #include "game/Switches.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
+#include "runtime/graphics/ViewMapping.h"
 
 void kiv_Object_cardgod_character_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
@@ -95,11 +96,27 @@ protected:
         ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
         std::remove(path.c_str());
     }
+    // Frames of the loop; the test process has no graphics device, so the
+    // draw stage is left out and the screen's draw event, which handles its
+    // presses, is run after each frame as that stage would.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrames(1);
+            if (QVObjectBase* screen = FirstInstance(kv_object::cardgod_character))
+                kiv_Object_cardgod_character_Draw_0(screen, screen);
+        }
+    }
+    // The pointer held over a box for a frame.
+    void HoverOn(const Box& b) {
+        InputRecorder_Reset();
+        Play(Move(0, b) + "at frame 5 end\n");
+        Frames(1);
+    }
     // Plays one click on a box and runs the frames it takes to land.
     void ClickOn(const Box& b) {
         InputRecorder_Reset();
         Play(Click(0, b));
-        RunFrames(3);
+        Frames(3);
     }
 
     QVObjectBase* screen_ = nullptr;
@@ -170,6 +187,7 @@ TEST_F(CharSelect, EachCharacterDefinitionGivesItsStatsBonusPortraitAndTexts) {
     }
     // The random placeholder: its own plain texts, all stats 10, bonus 99,
     // and the gender of the character before it.
+    SetGlobal(kv_global::character_gender, 7);
     progress = 14;
     Run(kiv_Script_script_newcharacter, {}, holder);
     EXPECT_EQ(T(kiv::Var(holder, kv_self::char_name.id)), "RANDOM");
@@ -330,7 +348,7 @@ TEST_F(CharSelect, EachCharacterAndBackgroundClickedLandsInTheRunState) {
     Mark(7, 5, kv_token::kAchiev_7_5);
     Mark(2, 7, kv_token::kAchiev_2_7);
     Open();
-    RunFrames(2);
+    Frames(2);
     struct CharCase {
         int button;
         double number, bonus, portrait;
@@ -365,7 +383,7 @@ TEST_F(CharSelect, EachCharacterAndBackgroundClickedLandsInTheRunState) {
 
 TEST_F(CharSelect, LockedAndHiddenEntriesRefuseAClick) {
     Open();
-    RunFrames(2);
+    Frames(2);
     ClickOn(kChar[2]);
     ASSERT_EQ(S(kv_self::progress_character).real(), 1);
     // With nothing recorded: the locks and the hidden buttons.
@@ -385,16 +403,21 @@ TEST_F(CharSelect, LockedAndHiddenEntriesRefuseAClick) {
     Mark(6, 2, kv_token::kAchiev_6_2);
     ClickOn(kChar[6]);
     EXPECT_EQ(S(kv_self::progress_character).real(), 5);
-    // The developer's two characters need both the unlock and their achievement.
+    // The developer's two characters need both the unlock (which the
+    // desktop start-up sets) and their achievement.
+    kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(6, 0);
     Mark(11, 2, kv_token::kAchiev_11_2);
     ClickOn(kChar[12]);
     EXPECT_EQ(S(kv_self::progress_character).real(), 5);
+    DeveloperUnlock();
+    ClickOn(kChar[12]);
+    EXPECT_EQ(S(kv_self::progress_character).real(), 11);
     // A press left over for a closed character is ignored even with the
     // grid not shown.
     SetGlobal(kv_global::skip_options, true);
     SetS(kv_self::thing_pressed, "char13");
     kiv_Object_cardgod_character_Draw_0(screen_, screen_);
-    EXPECT_EQ(S(kv_self::progress_character).real(), 5);
+    EXPECT_EQ(S(kv_self::progress_character).real(), 11);
     EXPECT_EQ(T(S(kv_self::thing_pressed)), "char13");
     SetS(kv_self::thing_pressed, "char03");
     kiv_Object_cardgod_character_Draw_0(screen_, screen_);
@@ -404,7 +427,7 @@ TEST_F(CharSelect, LockedAndHiddenEntriesRefuseAClick) {
 
 TEST_F(CharSelect, CharactersFromModsHaveNoSlotsWithoutMods) {
     Open();
-    RunFrames(2);
+    Frames(2);
     // A click where the first mod slot would be chooses nothing.
     ClickOn(Box{3, 61, 20, 78});
     EXPECT_EQ(S(kv_self::progress_character).real(), 0);
@@ -414,7 +437,7 @@ TEST_F(CharSelect, CharactersFromModsHaveNoSlotsWithoutMods) {
 
 TEST_F(CharSelect, TheRunOptionsAndTheDifficultyButtonStep) {
     Open();
-    RunFrames(2);
+    Frames(2);
     SetGlobal(kv_global::timeline, 0);
     const double timelines[] = {1, 99, 0, 1};
     for (double want : timelines) {
@@ -453,7 +476,7 @@ TEST_F(CharSelect, TheRunOptionsAndTheDifficultyButtonStep) {
 
 TEST_F(CharSelect, ContinueStartsTheRunWithTheChosenCharacterAndBackground) {
     Open();
-    RunFrames(2);
+    Frames(2);
     ClickOn(kChar[5]);
     ClickOn(kBackground[1]);
     ClickOn(kContinue);
@@ -469,7 +492,7 @@ TEST_F(CharSelect, ContinueStartsTheRunWithTheChosenCharacterAndBackground) {
 // run starts: with nothing recorded, background 1.
 TEST_F(CharSelect, ContinueReplacesTheRandomBackground) {
     Open();
-    RunFrames(2);
+    Frames(2);
     ClickOn(kBackground[0]);
     ASSERT_EQ(Global(kv_global::backstory).real(), 16);
     ClickOn(kContinue);
@@ -485,7 +508,7 @@ TEST_F(CharSelect, TheRandomStartsDrawsRepeatForASeed) {
     Mark(7, 3, kv_token::kAchiev_7_3);
     for (double seed : {11.0, 12.0, 13.0}) {
         Open();
-        RunFrames(2);
+        Frames(2);
         B("random_set_seed", {seed});
         SetS(kv_self::thing_pressed, "random");
         kiv_Object_cardgod_character_Draw_0(screen_, screen_);
@@ -551,7 +574,7 @@ TEST_F(CharSelect, TheActivityStartTakesCharacterOneAtOnce) {
     SetGlobal(kv_global::skip_option, "activity");
     SetGlobal(kv_global::timeline, 1);
     Open();
-    RunFrames(2);
+    Frames(2);
     EXPECT_EQ(Count(kv_object::cardgod_character), 0);
     EXPECT_EQ(Count(kv_object::cardgod_godselect), 1);
     EXPECT_EQ(Global(kv_global::start_bonus).real(), 1);
@@ -577,7 +600,7 @@ TEST_F(CharSelect, AChallengeClickedSetsItsRunUp) {
         for (const Case& c : cases) {
             SetGlobal(kv_global::challenge, 99);
             Open();
-            RunFrames(2);
+            Frames(2);
             if (boost) ClickOn(Box{460, 298, 622, 330});
             EXPECT_EQ(S(kv_self::challenge_diff).real(), boost ? 1 : 0);
             ClickOn(c.button);
@@ -598,10 +621,8 @@ TEST_F(CharSelect, AChallengeClickedSetsItsRunUp) {
 TEST_F(CharSelect, ALockedChallengeRefusesAClickAndHasNoDescription) {
     SetGlobal(kv_global::challenge, 99);
     Open();
-    RunFrames(2);
-    InputRecorder_Reset();
-    Play(Move(0, Box{157, 21, 206, 83}));
-    RunFrames(3);
+    Frames(2);
+    HoverOn(Box{157, 21, 206, 83});
     EXPECT_EQ(T(S(kv_self::challenge_up)), "");
     EXPECT_EQ(S(kv_self::challenge_portrait).real(), 16);
     ClickOn(Box{157, 21, 206, 83});
@@ -609,9 +630,7 @@ TEST_F(CharSelect, ALockedChallengeRefusesAClickAndHasNoDescription) {
     EXPECT_EQ(Global(kv_global::challenge).real(), 99);
     // Its character's achievement opens it.
     Mark(10, 3, kv_token::kAchiev_10_3);
-    InputRecorder_Reset();
-    Play(Move(0, Box{262, 21, 311, 83}));
-    RunFrames(3);
+    HoverOn(Box{262, 21, 311, 83});
     EXPECT_EQ(T(S(kv_self::challenge_up)), "RENT DAY");
     EXPECT_EQ(S(kv_self::challenge_portrait).real(), 3);
     EXPECT_EQ(T(S(kv_self::challenge_string)),

@@ -30,6 +30,13 @@ inline bool Debug([[maybe_unused]] kiv::Frame& frame) { return Eq(G(debug), 1); 
 // The developer unlock: entry 6 of `vormelin` holds its number.
 inline bool DeveloperUnlock([[maybe_unused]] kiv::Frame& frame) { return Eq(G(vormelin)[6], kv_switch::kSwitch6); }
 
+// A global that the run set-up screen leaves for this screen, read as
+// `neutral` while nothing has set it yet.
+inline kiv::Value Known(const kiv::Var& global, const kiv::Value& neutral) {
+    kiv::Value value = global.get();
+    return RValue_Kind(value.v) == VALUE_UNSET ? neutral : value;
+}
+
 // A start of the run: the big curtain (unless `curtain` is false), the
 // screen gone and the old god selection in its place.
 void HandOver(kiv::Frame& frame, bool curtain);

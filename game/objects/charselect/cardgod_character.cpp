@@ -33,7 +33,7 @@ KIV_EVENT(cardgod_character, Create_0) {
              Script(options_difficulty);
              // A difficulty passed on by the run set-up screen: its
              // predecessor in the cycle, stepped once more.
-    Line(6); if (G(diff_newspaper).truth()) {
+    Line(6); if (Eq(kv_charselect::Known(G(diff_newspaper), false), true)) {
                  static const int kPredecessor[5] = {2, 0, 1, 3, 4};
                  for (int d = 0; d <= 4; ++d) {
                      if (!Eq(G(temp_difficulty), d)) continue;
@@ -79,7 +79,7 @@ KIV_EVENT(cardgod_character, Create_0) {
 }
 
 KIV_EVENT(cardgod_character, Alarm_1) {
-    Line(1); if (Eq(G(debug), 1)) Call(show_debug_message, Str("doom: ") + Call(string, G(doom)));
+    Line(1); if (Eq(G(debug), 1)) Call(show_debug_message, Str("doom: ") + Call(string, kv_charselect::Known(G(doom), 0)));
 }
 
 KIV_EVENT(cardgod_character, Step_0) {
@@ -97,7 +97,7 @@ KIV_EVENT(cardgod_character, Mouse_53) {
 KIV_EVENT(cardgod_character, Draw_0) {
     using namespace kv_charselect;
     DrawState state;
-    Line(1); state.unlockBackground12 = (G(beta_testing).truth() && Eq(G(special_value), kv_switch::kBuildMarker)) ||
+    Line(1); state.unlockBackground12 = (Eq(G(beta_testing), true) && Eq(G(special_value), kv_switch::kBuildMarker)) ||
                                         Debug(frame);
     Line(2); state.text103 = Script(scrScript, 103, G(LOC_ui));
              state.text76 = Script(scrScript, 76, G(LOC_ui));

@@ -46,7 +46,7 @@ const CharacterPress kCharacterPresses[] = {
 
 void Grid(kiv::Frame& frame, DrawState& state) {
     const bool debug = Debug(frame);
-    Line(100); if (!G(skip_options).truth()) Call(draw_sprite, Self(sprite_index), 25, 0, 0);
+    Line(100); if (!Eq(G(skip_options), true)) Call(draw_sprite, Self(sprite_index), 25, 0, 0);
     Line(101); kiv::Value heading1 = Script(scrScript, 398, G(LOC_ui));
                kiv::Value heading2 = Script(scrScript, 399, G(LOC_ui));
                state.textUi83 = Script(scrScript, 83, G(LOC_ui));
@@ -58,7 +58,7 @@ void Grid(kiv::Frame& frame, DrawState& state) {
                Script(draw_text_hext, 86, y, heading1, separation, 142);
                Script(draw_text_hext, 382, y, heading2, separation, 142);
                Script(draw_text_hext, 383, y, heading2, separation, 142);
-    Line(105); if (!G(skip_options).truth()) {
+    Line(105); if (!Eq(G(skip_options), true)) {
                    const Element characters[] = {
                        {"char00", kAlways, true, 0, 150, 19, 167, 36},
                        {"char01", kAlways, true, 0, 3, 19, 20, 36},

@@ -10,7 +10,7 @@ namespace kv_charselect {
 void DetailsPanel(kiv::Frame& frame, DrawState& state) {
     const kiv::Value lang = G(language);
     const bool asian = Eq(lang, 2) || Eq(lang, 3) || Eq(lang, 1);
-    Line(200); if (!G(skip_options).truth()) {
+    Line(200); if (!Eq(G(skip_options), true)) {
     Line(201);     Script(pc88_image_draw, 0);
     Line(202);     Call(draw_sprite, 134, 5, 336, 145);
                    Call(draw_sprite, 134, 5, 344, 137);
@@ -54,11 +54,12 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
                    }
     Line(214); } else if (Script(check_mousehover, 428, 286, 464, 303).truth()) {
     Line(215);     kiv::Value t122 = ui(122), t123 = ui(123), t136 = ui(136), t137 = ui(137);
-                   if (Eq(G(timeline), 0)) {
+                   kiv::Value timeline = Known(G(timeline), 0);
+                   if (Eq(timeline, 0)) {
                        Script(draw_text_hext, 568, 212, t122 + Str("##") + t136, Self(sep), 198);
-                   } else if (Eq(G(timeline), 1)) {
+                   } else if (Eq(timeline, 1)) {
                        Script(draw_text_hext, 568, 212, t123 + Str("##") + t137, Self(sep), 198);
-                   } else if (Eq(G(timeline), 99)) {
+                   } else if (Eq(timeline, 99)) {
                        kiv::Value t179 = ui(179);
                        kiv::Value random = Script(scrScript, 174, G(LOC_ni));
                        Script(draw_text_hext, 568, 212, random + Str("##") + t179, Self(sep), 198);
@@ -71,8 +72,9 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
                    else if (Eq(G(stat_vary), 1)) Script(draw_text_hext, 568, 212, prefix + t124, Self(sep), 185);
     Line(218); } else if (Script(check_mousehover, 385, 286, 421, 303).truth()) {
     Line(219);     kiv::Value t134 = ui(134), t135 = ui(135);
-                   if (Eq(G(contentperks), false)) Script(draw_text_hext, 568, 212, t135, Self(sep), 185);
-                   else if (Eq(G(contentperks), true)) Script(draw_text_hext, 568, 212, t134, Self(sep), 185);
+                   kiv::Value perks = Known(G(contentperks), false);
+                   if (Eq(perks, false)) Script(draw_text_hext, 568, 212, t135, Self(sep), 185);
+                   else if (Eq(perks, true)) Script(draw_text_hext, 568, 212, t134, Self(sep), 185);
                } else {
     Line(220);     kiv::Value open = Eq(lang, 1) ? kiv::Value("「") : kiv::Value("---");
                    kiv::Value close = Eq(lang, 1) ? kiv::Value("」") : kiv::Value("---");
