@@ -637,12 +637,82 @@ TEST_F(CharSelect, ALockedChallengeRefusesAClickAndHasNoDescription) {
               "The rent is due and the wallet is empty.#----------##\r\nRating: **\r\nDifficulty: HARD\r\n"
               "Character: Percival\r\nBackground: INDEBTED#Old god: chosen for you#----#Rule: Pay the landlord before "
               "the last mystery.");
+    // The December challenge takes its texts from the text object.
+    Mark(6, 2, kv_token::kAchiev_6_2);
+    HoverOn(Box{370, 21, 418, 83});
+    EXPECT_EQ(T(S(kv_self::challenge_up)), "LITTLE PROJECT");
+    EXPECT_EQ(S(kv_self::challenge_portrait).real(), 5);
+    EXPECT_EQ(T(S(kv_self::challenge_string)).rfind("A winter project gets out of hand.#", 0), 0u);
     ClickOn(Box{157, 21, 206, 83});
     EXPECT_EQ(Global(kv_global::challenge).real(), 3);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// Q on any page stops the sounds and goes back to the first room.
+TEST_F(CharSelect, TheQuitKeyLeavesForTheFirstRoom) {
+    for (double challenge : {0.0, 99.0}) {
+        SetGlobal(kv_global::challenge, challenge);
+        Open();
+        Frames(2);
+        InputRecorder_Reset();
+        Play("at frame 0 key Q tap\n");
+        Frames(2);
+        EXPECT_EQ(g_RoomIndex, kv_room::init_room1) << challenge;
+        EXPECT_EQ(Count(kv_object::cardgod_character), 0);
+        InputRecorder_Reset();
+        RunFrames(60);
+        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        B("instance_destroy", {kv_object::omenu_front});
+        SetGlobal(kv_global::vekdemo, 0);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
+
+// ---- The hub menu's portrait ----
+
+// The debug key redraws the face and the outfit with two draws; the marks
+// of a character from a mod come from its row, 999 meaning none.
+TEST_F(CharSelect, ThePortraitsDebugKeyAndAModCharactersMarks) {
+    QVObjectBase* hub = Make(kv_object::cardgod_godselect, 512, 0);
+    kiv::Var(hub, kv_self::char_x.id) = -5;
+    kiv::Var(hub, kv_self::char_outfit.id) = true;
+    SetGlobal(kv_global::isCharacter_custom, 99);
+    SetGlobal(kv_global::char_portrait, 152);
+    SetGlobal(kv_global::body, 0);
+    SetGlobal(kv_global::sanity, 12);
+    SetGlobal(kv_global::cloth, 3);
+    kiv::Var(g_GlobalObject, kv_global::character.id).set(0, 0);
+    kiv::Var(g_GlobalObject, kv_global::heiress.id).set(1, 0);
+    SetGlobal(kv_global::status_brokennose, 1);
+    SetGlobal(kv_global::item_sml_name, "Nothing");
+    SetGlobal(kv_global::item_acc_name, "Nothing");
+    SetGlobal(kv_global::debug, 1);
+    for (double seed : {3.0, 4.0, 5.0}) {
+        InputRecorder_Reset();
+        Play("at frame 0 key Y down\nat frame 2 key Y up\n");
+        RunFrames(1);
+        B("random_set_seed", {seed});
+        Run(kiv_Script_script_draw_character, {}, hub);
+        B("random_set_seed", {seed});
+        EXPECT_EQ(Global(kv_global::character)[0].real(), B("choose", {0, 9}).real());
+        EXPECT_EQ(Global(kv_global::cloth).real(), B("choose", {0, 13, 15, 22, 23}).real());
+    }
+    // Without the key, nothing is drawn at random.
+    InputRecorder_Reset();
+    RunFrames(1);
+    SetGlobal(kv_global::cloth, 3);
+    Run(kiv_Script_script_draw_character, {}, hub);
+    EXPECT_EQ(Global(kv_global::cloth).real(), 3);
+    // A mod character: its portrait and the marks its file gives.
+    kiv::Value row = B("array_create", {30, 999});
+    kiv::Var(g_GlobalObject, kv_global::custom_character.id).set(2, row);
+    kiv::Var(g_GlobalObject, kv_global::custom_character.id).set(2, 20, kiv::Value(161));
+    SetGlobal(kv_global::isCharacter_custom, 2);
+    Run(kiv_Script_script_draw_character, {}, hub);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
 
 // ---- The screen's picture ----
 

@@ -11,6 +11,13 @@ namespace {
 // the text object; a name the text tables have not filled matches nothing.
 bool Wears(const kiv::Value& equipped, const kiv::Value& name) { return name.isString() && Eq(equipped, name); }
 
+// A status, perk or curse flag is on while it is greater than 0; a flag no
+// card has set yet is off.
+bool On(const kiv::Var& flag) {
+    kiv::Value value = flag.get();
+    return RValue_Kind(value.v) != VALUE_UNSET && Gt(value, 0);
+}
+
 }  // namespace
 
 #define TRANSL(name) Of(kv_object::_transl, name).getOr(kiv::Value())
@@ -27,17 +34,17 @@ KIV_SCRIPT(script_draw_character) {
     Line(6); if (Eq(G(isCharacter_custom), 99)) {
                  kiv::Value sheet = G(char_portrait);
                  auto layer = [&](const kiv::Value& subimage) { Call(draw_sprite, sheet, subimage, px, 300); };
-    Line(7);     if (Gt(G(status_ghastlypresence), 0)) Call(draw_sprite, sheet, 44, px - kiv::Value(2), 297);
+    Line(7);     if (On(G(status_ghastlypresence))) Call(draw_sprite, sheet, 44, px - kiv::Value(2), 297);
     Line(8);     kiv::Value face = G(character)[0];
                  if (Eq(face, 0) && Eq(G(heiress)[1], 0)) layer(21);
                  else if (Eq(face, 0) && Eq(G(heiress)[1], 1)) layer(46);
                  else layer(face);
-    Line(9);     if (Gt(G(status_stiches), 0)) layer(30);
-    Line(10);    if (Gt(G(upgrade_irezumi), 0)) layer(4);
-    Line(11);    if (Gt(G(status_brokennose), 0)) layer(34);
-    Line(12);    if (Gt(G(status_brokenjaw), 0)) layer(35);
-    Line(13);    if (Gt(G(status_insmasulook), 0)) layer(2);
-    Line(14);    if (Gt(G(status_faceless), 0)) layer(37);
+    Line(9);     if (On(G(status_stiches))) layer(30);
+    Line(10);    if (On(G(upgrade_irezumi))) layer(4);
+    Line(11);    if (On(G(status_brokennose))) layer(34);
+    Line(12);    if (On(G(status_brokenjaw))) layer(35);
+    Line(13);    if (On(G(status_insmasulook))) layer(2);
+    Line(14);    if (On(G(status_faceless))) layer(37);
     Line(15);    if (!Call(instance_exists, kv_object::card_housebath).truth() && Self(char_outfit).truth()) {
                      if (Wears(sml, TRANSL(trnsl_happicoat))) layer(19);
                      else if (Wears(sml, TRANSL(trnsl_ritualrobe))) layer(18);
@@ -47,19 +54,19 @@ KIV_SCRIPT(script_draw_character) {
     Line(16);    kiv::Value low = Eq(sheet, 150) ? 4 : 10;
     Line(17);    if (Lt(body, low)) layer(26);
     Line(18);    if (Lt(sanity, low)) layer(20);
-    Line(19);    if (Gt(G(status_cursedsigns), 0)) layer(28);
+    Line(19);    if (On(G(status_cursedsigns))) layer(28);
     Line(20);    if (Wears(acc, TRANSL(trnsl_backpack))) layer(6);
-    Line(21);    if (Gt(G(status_glasseye), 0)) layer(8);
-    Line(22);    if (Gt(G(status_frostbite), 0)) layer(10);
-    Line(23);    if (Gt(G(status_badlybleeding), 0)) layer(7);
-    Line(24);    if (Gt(G(status_slitmouth), 0)) layer(12);
-    Line(25);    if (Gt(G(status_tornmuscle), 0)) layer(14);
-    Line(26);    if (Gt(G(status_holes), 0)) layer(1);
-    Line(27);    if (Gt(G(status_fungalgrowth), 0)) layer(45);
-    Line(28);    if (Gt(G(status_hunger), 0)) layer(3);
-    Line(29);    if (Gt(G(status_coughingblood), 0)) layer(29);
-    Line(30);    if (Gt(G(status_drenched), 0)) layer(33);
-    Line(31);    if (Gt(G(status_burn), 0)) layer(32);
+    Line(21);    if (On(G(status_glasseye))) layer(8);
+    Line(22);    if (On(G(status_frostbite))) layer(10);
+    Line(23);    if (On(G(status_badlybleeding))) layer(7);
+    Line(24);    if (On(G(status_slitmouth))) layer(12);
+    Line(25);    if (On(G(status_tornmuscle))) layer(14);
+    Line(26);    if (On(G(status_holes))) layer(1);
+    Line(27);    if (On(G(status_fungalgrowth))) layer(45);
+    Line(28);    if (On(G(status_hunger))) layer(3);
+    Line(29);    if (On(G(status_coughingblood))) layer(29);
+    Line(30);    if (On(G(status_drenched))) layer(33);
+    Line(31);    if (On(G(status_burn))) layer(32);
     Line(32);    if (Wears(acc, TRANSL(trnsl_stalkersmask))) layer(11);
     Line(33);    if (Wears(acc, TRANSL(trnsl_ritualmask))) layer(5);
     Line(34);    if (Wears(acc, TRANSL(trnsl_funnymask))) layer(39);
@@ -69,7 +76,7 @@ KIV_SCRIPT(script_draw_character) {
     Line(38);    if (Wears(sml, TRANSL(trnsl_crestfallenmask))) layer(36);
     Line(39);    if (Wears(acc, TRANSL(trnsl_demonmask))) layer(40);
     Line(40);    if (Wears(sml, TRANSL(trnsl_spiralhood))) layer(43);
-    Line(41);    if (Gt(G(shadows), 0)) layer(25);
+    Line(41);    if (On(G(shadows))) layer(25);
     Line(42);    if (Lt(body, 1) || Lt(sanity, 1)) Call(draw_sprite, 161, 0, px, 300);
                  return result;
              }
@@ -82,11 +89,11 @@ KIV_SCRIPT(script_draw_character) {
     Line(44); Call(draw_sprite, G(char_portrait), 0, px, 300);
     Line(45); if (Lt(body, 10)) mark(20);
     Line(46); if (Lt(sanity, 10)) mark(21);
-    Line(47); if (Gt(G(status_cursedsigns), 0)) mark(23);
-    Line(48); if (Gt(G(status_brokennose), 0)) mark(26);
-    Line(49); if (Gt(G(status_insmasulook), 0)) mark(27);
-    Line(50); if (Gt(G(status_slitmouth), 0)) mark(28);
-    Line(51); if (Gt(G(status_hunger), 0)) mark(29);
+    Line(47); if (On(G(status_cursedsigns))) mark(23);
+    Line(48); if (On(G(status_brokennose))) mark(26);
+    Line(49); if (On(G(status_insmasulook))) mark(27);
+    Line(50); if (On(G(status_slitmouth))) mark(28);
+    Line(51); if (On(G(status_hunger))) mark(29);
     Line(52); if (Wears(sml, TRANSL(trnsl_crestfallenmask))) mark(25);
     Line(53); if (Wears(acc, TRANSL(trnsl_karukosamask))) mark(24);
     Line(54); if (Wears(acc, TRANSL(trnsl_ritualmask))) mark(22);
