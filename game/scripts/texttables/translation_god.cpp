@@ -1,10 +1,11 @@
 // translation_god(): the text-table driver. It stands in for the full driver
 // until the fourteen text tables it calls are built: it fills the driver's
-// own arrays and says on the console that the tables are left out.
+// own arrays (the December texts among them) and says on the console that
+// the tables are left out.
 #include "game/kiv.h"
 
 KIV_STANDIN(translation_god) {
-    Line(1); Self(trnsl_december).set(26, Script(scrScript, 77, G(LOC_dec)));
+    Line(1); for (int k = 1; k <= 26; ++k) Self(trnsl_december).set(k, Script(scrScript, 51 + k, G(LOC_dec)));
     Line(2); Call(show_debug_message, Str("translation_god: the fourteen text tables are not built yet; only the driver's own texts are filled"));
     Line(3); for (int k = 0; k <= 1; ++k) Self(transl_packscreen).set(k, Script(scrScript, 200 + k, G(LOC_ui)));
     Line(4); for (int k = 0; k <= 5; ++k) Self(transl_intro_game).set(k, Script(scrScript, 202 + k, G(LOC_ui)));
