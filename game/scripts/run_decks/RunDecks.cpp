@@ -3,15 +3,11 @@
 
 namespace run_decks {
 
-bool PackOn(kiv::Frame& frame, int32_t k) { return kiv::Eq(G(additional_pack)[k], true); }
+bool PackOn([[maybe_unused]] kiv::Frame& frame, int32_t k) { return kiv::Eq(G(additional_pack)[k], true); }
 
-bool FullGame(kiv::Frame& frame) { return kiv::Eq(G(vekdemo), 0); }
+bool FullGame([[maybe_unused]] kiv::Frame& frame) { return kiv::Eq(G(vekdemo), 0); }
 
-bool DemoEdition(kiv::Frame& frame) { return kiv::Eq(G(vekdemo), 1); }
-
-bool Earned(kiv::Frame& frame, int32_t row, int32_t column, const char* token) {
-    return kiv::Eq(G(achiev)[row][column], kiv::Value(token));
-}
+bool DemoEdition([[maybe_unused]] kiv::Frame& frame) { return kiv::Eq(G(vekdemo), 1); }
 
 bool Holds(kiv::Frame& frame, const Entry& entry) {
     switch (entry.when) {
@@ -44,7 +40,7 @@ void SetCounters(kiv::Frame& frame, const VariableRef& deck, const VariableRef& 
     Mine(frame, max) = Size(frame, Mine(frame, deck)) - 1;
 }
 
-bool SelectorHolds(kiv::Frame& frame, int selector) {
+bool SelectorHolds([[maybe_unused]] kiv::Frame& frame, int selector) {
     // The portraits of the characters with a selector, in selector order
     // (the first two selectors go by difficulty; 159 and 311 are one).
     static constexpr int32_t kPortrait[kSelectorCount] = {0, 0, 307, 156, 157, 159, 152, 153, 158, 155, 154, 301, 151, 316};

@@ -66,9 +66,6 @@ bool PackOn(kiv::Frame& frame, int32_t k);
 // `vekdemo` equals 0 / equals 1 (each its own test: other values are neither).
 bool FullGame(kiv::Frame& frame);
 bool DemoEdition(kiv::Frame& frame);
-// Achievement gate: slot (row, column) of `achiev` holds its earned token.
-// An empty slot and the mark "yes" (earned, not yet recorded) do not count.
-bool Earned(kiv::Frame& frame, int32_t row, int32_t column, const char* token);
 // The row's condition holds.
 bool Holds(kiv::Frame& frame, const Entry& entry);
 
