@@ -454,14 +454,15 @@ TEST_F(RunDecks, TheLocationDecksHoldTheirStatedCounts) {
     EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
 }
 
-// A content-pack flag that cannot be read is the runtime's array error.
+// A content-pack flag that cannot be read is the runtime's array error: downtown
+// reads pack 2, then pack 4 past the end of three flags.
 TEST_F(RunDecks, AShortPackArrayIsAnArrayError) {
     Apply({"full game"});
     SetGlobal(kv_global::additional_pack, kiv::Value());
     for (int k = 0; k < 3; ++k) kiv::Var(g_GlobalObject, kv_global::additional_pack.id).set(k, true);
     Run(kiv_Script_roguelite_deck, {}, overload_);
     ASSERT_FALSE(errors().messages().empty());
-    EXPECT_NE(errors().messages().front().find("index out of bounds request 3 maximum size is 3"), std::string::npos)
+    EXPECT_NE(errors().messages().front().find("index out of bounds request 4 maximum size is 3"), std::string::npos)
         << errors().messages().front();
     errors().clear();
     SetGlobal(kv_global::additional_pack, 0);
