@@ -167,15 +167,24 @@ TEST_F(RunState, AStatusKeepsTheHudSlotItTookFirst) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-TEST_F(RunState, ARunBuildRequestCallsTheRunBuildAndSaysWhenItIsMissing) {
+TEST_F(RunState, ARunBuildRequestBuildsTheRunOnceAndLowersTheRequest) {
     QVObjectBase* o = ToTitle();
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     SetGlobal(kv_global::game_start, 1);
+    SetGlobal(kv_global::difficulty, 1);
+    SetGlobal(kv_global::mechanics_threat, true);  // as a new run's reset leaves it
+    V(o, kv_self::student_look) = B("ds_list_create", {});
     Fire(kiv_Object_overload_Step_0, o);
-    ASSERT_FALSE(ScriptErrors().empty());
-    EXPECT_NE(ScriptErrors().front().find("roguelite_main is not built yet"), std::string::npos)
-        << ScriptErrors().front();
+    // Builders that are not written yet say so; the rest of the run is built.
+    for (const std::string& m : ScriptErrors()) EXPECT_NE(m.find("is not built yet"), std::string::npos) << m;
+    EXPECT_EQ(Global(kv_global::game_start).real(), 0);
+    EXPECT_EQ(B("ds_list_size", {V(o, kv_self::global_deck)}).real(), 5);
+    EXPECT_EQ(Global(kv_global::funds).real(), 4);
+    // The request is answered once: the next step builds nothing.
+    kiv::Value deck = V(o, kv_self::global_deck);
+    Fire(kiv_Object_overload_Step_0, o);
+    EXPECT_EQ(V(o, kv_self::global_deck).real(), deck.real());
 }
 
 TEST_F(RunState, HeldArrowsMoveTheFullScreenViewAndAPressShowsThePressedPointer) {
