@@ -173,8 +173,12 @@ TEST_F(RunState, ARunBuildRequestBuildsTheRunOnceAndLowersTheRequest) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     SetGlobal(kv_global::game_start, 1);
     SetGlobal(kv_global::difficulty, 1);
-    SetGlobal(kv_global::mechanics_threat, true);  // as a new run's reset leaves it
-    V(o, kv_self::student_look) = B("ds_list_create", {});
+    // What the run's start leaves for the builders: threats on, a fresh
+    // save's empty achievement marks, a built-in character, a new run.
+    SetGlobal(kv_global::mechanics_threat, true);
+    for (int r = 0; r <= 12; ++r)
+        for (int c = 0; c <= 9; ++c) V(g_GlobalObject, kv_global::achiev).set(r, c, "");
+    SetGlobal(kv_global::start_bonus, 0);
     Fire(kiv_Object_overload_Step_0, o);
     // Builders that are not written yet say so; the rest of the run is built.
     for (const std::string& m : ScriptErrors()) EXPECT_NE(m.find("is not built yet"), std::string::npos) << m;
