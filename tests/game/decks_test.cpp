@@ -500,6 +500,7 @@ protected:
     // Runs the driver; the builders that are not written yet only say so.
     void Drive() {
         errors().clear();
+        SetGlobal(kv_global::start_bonus, 0);  // a built-in character, as the character selection leaves it
         Run(kiv_Script_roguelite_main, {}, overload_);
         for (const std::string& m : errors().messages())
             EXPECT_NE(m.find("is not built yet"), std::string::npos) << m;
