@@ -509,6 +509,7 @@ protected:
     // Runs the driver; the builders that are not written yet only say so.
     void Drive() {
         errors().clear();
+        SetGlobal(kv_global::start_bonus, 0);  // a built-in character, as the character selection leaves it
         Run(kiv_Script_roguelite_main, {}, overload_);
         for (const std::string& m : errors().messages())
             EXPECT_NE(m.find("is not built yet"), std::string::npos) << m;
@@ -556,8 +557,9 @@ TEST_F(RunSetUp, EachDifficultyStartsWithItsMoneySanityBodyAndThreats) {
 }
 
 // The driver's draws: the builders in their order, the deck builder second,
-// then the shuffle of the threat list; the same seed deals the same run.
-TEST_F(RunSetUp, TheBuildersDrawInTheirOrderAndTheThreatShuffleComesLast) {
+// then the shuffle of the threat list, then the cassettes'; the same seed
+// deals the same run.
+TEST_F(RunSetUp, TheBuildersDrawInTheirOrderThenTheThreatShuffle) {
     Apply({"every pack, raze, harbinger, mods beside", 0, true, true, true, 3, 156, false, kEventMods | kHarbingerMods});
     SetGlobal(kv_global::mechanics_threat, true);
     Random_SetSeed(321);
@@ -579,6 +581,7 @@ TEST_F(RunSetUp, TheBuildersDrawInTheirOrderAndTheThreatShuffleComesLast) {
     for (int level : {0, 0, 1, 1, 2, 3, 3}) B("ds_list_add", {levels, level});
     B("ds_list_shuffle", {levels});
     EXPECT_EQ(Entries(levels), threats);
+    Run(kiv_Script_roguelite_cassette, {}, overload_);
     RandomState replayed;
     Random_SaveState(&replayed);
     EXPECT_EQ(std::memcmp(driven.words, replayed.words, sizeof driven.words), 0);

@@ -2,8 +2,9 @@
 // the enemy frequency of the edition and the starting money, sanity and body
 // of the difficulty, runs the eight builders of the run's decks and lists in
 // their fixed order, and deals the locations' threat levels from a shuffled
-// list of the difficulty's seven. The random draws are the builders', then
-// one shuffle of the threat list.
+// list of the difficulty's seven; last it deals the cassettes. The random
+// draws are the builders', then one shuffle of the threat list, then the
+// cassettes' four shuffles.
 #include "game/kiv.h"
 
 namespace {
@@ -72,5 +73,9 @@ KIV_SCRIPT(roguelite_main) {
                   }
     Line(56);     G(map_threat).set(99, 0);
               }
+    // The cassettes' pictures, lengths and bonuses, for the cassette cards of
+    // the run: dealt after every other draw of the set-up, so the builders
+    // and the threat deal draw as they do without them.
+    Line(57); Script(roguelite_cassette);
     return result;
 }
