@@ -27,6 +27,8 @@
 #include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Timeline.h"
+#include "runtime/particles/Particle.h"
+#include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
 
 
@@ -370,6 +372,8 @@ void Run_Update() {
         Timeline_ProcessStep();
         if (Stop()) return;
     }
+    TimeSource_ProcessStage(g_RunTiming.deltaTime);
+    if (Stop()) return;
     ProcessAlarms();
     if (Stop()) return;
     RunLoop_KeyboardStage();
@@ -390,5 +394,6 @@ void Run_Update() {
     Stage_Collisions();
     if (Stop()) return;
     Event_ProcessStep(STEP_END);
-    Stop();
+    if (Stop()) return;
+    Particle_UpdateAll();
 }
