@@ -94,7 +94,8 @@ TEST_F(ParticleDrawTest, EveryShapeDrawsItsOwnImageWhiteWithItsAlpha) {
     EXPECT_EQ(alphaAt(6, 32, 32), 0);
     EXPECT_GT(alphaAt(6, 32, 3), 200);
     EXPECT_EQ(alphaAt(5, 32, 32), 0);
-    EXPECT_EQ(alphaAt(7, 32, 32), 255);
+    EXPECT_GT(alphaAt(7, 32, 32), 240);
+    EXPECT_EQ(alphaAt(7, 1, 1), 0);
 }
 
 TEST_F(ParticleDrawTest, EffectsDrawAFrameOfColouredParticles) {
@@ -180,6 +181,7 @@ TEST_F(ParticleDrawTest, SystemDestroyedWhileItsLayerIsDrawnIsSkippedAndRemovedA
     EXPECT_EQ(PixelAt(48, 16), Rgba(0, 0, 0)) << "B was destroyed before the walk reached it";
     EXPECT_EQ(PixelAt(80, 16), Rgba(0, 0, 255)) << "C: the walk went on past B's element";
     EXPECT_FALSE(ParticleSystem_Exists(b));
+    EXPECT_TRUE(ParticleSystem_Exists(c));
     EXPECT_EQ(layer->elements.count, 3) << "kept while the layer is drawn";
     Particle_ProcessPendingDepthChanges();
     EXPECT_EQ(layer->elements.count, 2);

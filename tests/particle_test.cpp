@@ -64,9 +64,12 @@ TEST_F(ParticleTest, SeededBurstIsPinnedForItsFirstUpdates) {
     };
     // Frame 0 (as made), then after one and two updates.
     const Pinned expected[3][2] = {
-        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {{45.0350266f, 18.2923241f, 1.69277263f, 317.021729f, 0x3ABE70, 11},
+         {39.8553848f, 28.7368393f, 1.45399928f, 154.457306f, 0x357DDF, 17}},
+        {{46.0905762f, 19.7758923f, 1.82075834f, 305.431641f, 0x3ABE70, 11},
+         {38.7690582f, 28.7176952f, 1.08649421f, 178.990356f, 0x357DDF, 17}},
+        {{47.001194f, 21.5557575f, 1.99928677f, 297.095276f, 0x3ABE70, 11},
+         {37.9326935f, 29.2029552f, 0.966945231f, 210.122406f, 0x357DDF, 17}},
     };
     int32_t s = SeededBurst();
     ASSERT_EQ(ParticleSystem_CountParticles(s), 4);
@@ -75,8 +78,6 @@ TEST_F(ParticleTest, SeededBurstIsPinnedForItsFirstUpdates) {
         for (size_t i = 0; i < 2; ++i) {
             const Particle& p = P(s, i);
             const Pinned& e = expected[frame][i];
-            std::printf("{%.9gf, %.9gf, %.9gf, %.9gf, 0x%06X, %d},\n", p.x, p.y, p.speed, p.direction, p.colour,
-                        p.lifetime);
             EXPECT_FLOAT_EQ(p.x, e.x) << frame << ":" << i;
             EXPECT_FLOAT_EQ(p.y, e.y) << frame << ":" << i;
             EXPECT_FLOAT_EQ(p.speed, e.speed) << frame << ":" << i;

@@ -21,7 +21,7 @@ std::vector<std::function<void()>> g_Actions;  // what each callback does after 
 
 BUILTIN(TS_Record) {
     std::vector<double> a;
-    for (int i = 0; i < argc; ++i) a.push_back(RValue_ToDouble(&args[i]));
+    for (int i = 0; i < argc; ++i) a.push_back(RValue_ToReal(&args[i]));
     g_Calls.push_back(a);
     for (const auto& action : g_Actions) action();
 }
@@ -105,6 +105,7 @@ TEST_F(TimeSourceTest, SecondSourceKeepsOvershootAndStandsStillWhilePaused) {
     EXPECT_EQ(g_Calls.size(), 5u);
 
     // Frame sources count frames, not time: pausing the frame root pauses them.
+    Call("time_source_destroy", {id});
     double frames = Num("time_source_create", {1, 1, 1, callback, Val::Array({}), -1});
     Call("time_source_start", {frames});
     Call("time_source_pause", {1});
