@@ -5,9 +5,12 @@
 // read-back, so the GPU work is counted). The update alone is measured
 // beside it.
 //
-// Figures (Release build, Debian 12, llvmpipe, 8 shared cores):
-//   BM_ParticlesUpdate10k          see the report of the branch that added this file
-//   BM_ParticlesUpdateAndDraw10k   see the same report
+// Figures (Release build, Debian 12, GCC 12, Mesa llvmpipe, 8 cores shared
+// with other builds, load about 15), median of three runs:
+//   BM_ParticlesUpdate10k          0.9 ms a frame
+//   BM_ParticlesUpdateAndDraw10k   19-20 ms a frame wall clock, 6.7 ms of it on
+//                                  the calling thread (the rest is llvmpipe's
+//                                  rasterising threads and the read-back)
 #include <benchmark/benchmark.h>
 
 #include "runtime/core/MemoryManager.h"

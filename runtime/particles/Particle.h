@@ -209,7 +209,10 @@ void Particle_ResetPendingDepthChanges();
 void Particle_RoomEnd();
 void Particle_RoomStart();
 // The layer steps of the systems' record operations (Particle_Layers.cpp).
-bool ParticleLayer_BeforeCreate(int32_t layer, int32_t* elementId, bool* fromLayer, float* layerDepth);
+// Before a system is made in slot `system`: its element, on the layer given
+// (-1: at depth 0); false when the layer or the element cannot be had.
+bool ParticleLayer_BeforeCreate(int32_t system, int32_t layer, int32_t* elementId, bool* fromLayer,
+                                float* layerDepth);
 void ParticleLayer_AfterCreate(int32_t system, int32_t elementId);
 void ParticleLayer_ReplaceAfterClear(int32_t system);
 void ParticleLayer_QueueDepthChange(int32_t system);

@@ -78,10 +78,8 @@ void RemoveRetiredElements() {
 
 }  // namespace
 
-bool ParticleLayer_BeforeCreate(int32_t layer, int32_t* elementId, bool* fromLayer, float* layerDepth) {
-    // The slot the new system takes: the lowest free one.
-    int32_t system = 0;
-    while (system < ParticleSystem_SlotCount() && ParticleSystem_Exists(system)) ++system;
+bool ParticleLayer_BeforeCreate(int32_t system, int32_t layer, int32_t* elementId, bool* fromLayer,
+                                float* layerDepth) {
     *elementId = -1;
     *fromLayer = false;
     *layerDepth = 0;

@@ -133,7 +133,8 @@ int32_t ParticleSystem_Create(int32_t layer, bool persistent) {
     int32_t elementId = -1;
     bool fromLayer = false;
     float layerDepth = 0;
-    if (layerMode && !ParticleLayer_BeforeCreate(layer, &elementId, &fromLayer, &layerDepth)) return -1;
+    if (layerMode && !ParticleLayer_BeforeCreate((int32_t)slot, layer, &elementId, &fromLayer, &layerDepth))
+        return -1;
     if (slot == table.size()) table.emplace_back();
     table[slot] = std::make_unique<ParticleSystem>();
     const int32_t index = (int32_t)slot;
