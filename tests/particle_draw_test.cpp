@@ -131,7 +131,8 @@ TEST_F(ParticleDrawTest, HundredThousandParticlesDrawInBatchesThatNeverOverflow)
     ParticleType_SetShape(t, 2);
     ParticleType_SetSize(t, 1.0f / 16, 1.0f / 16, 0, 0);  // 4 x 4 pixels
     int32_t s = ParticleSystem_Create(-1, true);
-    for (int i = 0; i < 1000; ++i) ParticleSystem_CreateParticles(s, (float)(8 + i % 40 * 6), (float)(8 + i / 40 * 9), t, 100);
+    for (int i = 0; i < 1000; ++i)
+        ParticleSystem_CreateParticles(s, (float)(8 + i % 40 * 6), (float)(8 + i / 40 * 9), t, 100);
     ASSERT_EQ(ParticleSystem_CountParticles(s), 100000);
     VertexBatch_Flush();
     g_VertexBatch.stats = VertexBatchStats();

@@ -161,7 +161,9 @@ void ParticleType_SetColour2(int32_t type, int32_t c1, int32_t c2) { SetColours(
 void ParticleType_SetColour3(int32_t type, int32_t c1, int32_t c2, int32_t c3) {
     SetColours(type, PARTICLE_COLOUR_THREE, {c1, c2, c3});
 }
-void ParticleType_SetColourMix(int32_t type, int32_t c1, int32_t c2) { SetColours(type, PARTICLE_COLOUR_MIX, {c1, c2}); }
+void ParticleType_SetColourMix(int32_t type, int32_t c1, int32_t c2) {
+    SetColours(type, PARTICLE_COLOUR_MIX, {c1, c2});
+}
 void ParticleType_SetColourRGB(int32_t type, int32_t rMin, int32_t rMax, int32_t gMin, int32_t gMax, int32_t bMin,
                                int32_t bMax) {
     SetColours(type, PARTICLE_COLOUR_RGB, {rMin, rMax, gMin, gMax, bMin, bMax});
