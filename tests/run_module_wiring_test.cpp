@@ -1,7 +1,8 @@
 // The services the program's start-up installs for the lower modules, seen
 // through the builtins that need them: motion planning writing a path, the
-// window mouse, the GUI transform, the debug overlay switch and the
-// high-score table drawn in the current font.
+// window mouse, the GUI transform, the debug overlay switch, the high-score
+// table drawn in the current font, and the frame's time-source and particle
+// stages with the room change that clears the built-in effects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,9 +20,13 @@
 #include "runtime/loop/HighScore.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunnerModules.h"
+#include "runtime/particles/Effect.h"
+#include "runtime/particles/Particle.h"
+#include "runtime/rooms/Room.h"
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/sprites/Font_Text.h"
+#include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
 #include "support/GfxTestKit.h"
 #include "support/LoopGameFixture.h"
@@ -173,6 +178,39 @@ TEST_F(ModuleWiring, TheDebugOverlayBuiltinSwitchesTheFrameTimeBars) {
     EXPECT_EQ(g_DebugOverlayFlags, 3);
     Call("show_debug_overlay", {RValue_Real(0)});
     EXPECT_EQ(g_DebugOverlayFlags, 1);
+}
+
+// Each frame fires the due time sources before the particles are updated;
+// a new room starts with the built-in effects empty.
+TEST_F(ModuleWiring, FramesRunTimeSourcesThenParticlesAndRoomsClearTheEffects) {
+    ASSERT_TRUE(StartRoom());
+    const double type = Real("part_type_create", {});
+    Call("part_type_life", {RValue_Real(type), RValue_Real(3), RValue_Real(3)});
+    const double system = Real("part_system_create", {});
+    Call("part_particles_create",
+         {RValue_Real(system), RValue_Real(0), RValue_Real(0), RValue_Real(type), RValue_Real(5)});
+    // Every frame a time source makes one more particle in the system.
+    RValue args = RValue_Undefined();
+    RValue_SetNewArray(&args, 5);
+    const double made[5] = {system, 0, 0, type, 1};
+    for (int i = 0; i < 5; ++i) args.arr->elements[i] = RValue_Real(made[i]);
+    const double source = Real("time_source_create", {RValue_Real(1), RValue_Real(1), RValue_Real(1),
+                                                      RValue_Real(Function_Find("part_particles_create")), args,
+                                                      RValue_Real(-1)});
+    RValue_Free(&args);
+    Call("time_source_start", {RValue_Real(source)});
+    Call("effect_create_above", {RValue_Real(EFFECT_RING), RValue_Real(10), RValue_Real(10), RValue_Real(0),
+                                 RValue_Real(0xFFFFFF)});
+    RunFrames(3);
+    // The first five and the one of frame 1 reached age 3 in frame 3; the
+    // ones of frames 2 and 3 were aged by the update of their own frame.
+    EXPECT_EQ(Real("part_particles_count", {RValue_Real(system)}), 2);
+    ASSERT_TRUE(ParticleSystem_Exists(Effect_AboveSystem()));
+    EXPECT_EQ(ParticleSystem_CountParticles(Effect_AboveSystem()), 1);
+
+    Run_SwitchRoom(g_RoomIndex);
+    EXPECT_EQ(ParticleSystem_CountParticles(Effect_AboveSystem()), 0);
+    EXPECT_TRUE(ParticleSystem_Exists((int32_t)system)) << "persistent systems outlive their room";
 }
 
 // The table drawn on a real device: its names and scores leave text pixels.

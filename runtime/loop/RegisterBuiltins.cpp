@@ -49,6 +49,8 @@
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/particles/Particle.h"
+#include "runtime/timesources/TimeSource.h"
 
 void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("HighScore..\n");
@@ -96,6 +98,7 @@ void Runner_RegisterAllBuiltins() {
     VertexFormat_RegisterBuiltins();
     VertexBuffer_RegisterBuiltins();
     DebugConsole.Output("Particle..\n");
+    Particle_RegisterBuiltins();
     DebugConsole.Output("Misc..\n");
     EventSpeed_RegisterBuiltins();
     Debug_RegisterBuiltins();
@@ -103,6 +106,7 @@ void Runner_RegisterAllBuiltins() {
     Extension_RegisterBuiltins();
     DebugConsole.Output("Time..\n");
     Date_RegisterBuiltins();
+    TimeSource_RegisterBuiltins();
     DebugConsole.Output("DS..\n");
     DS_RegisterBuiltins();
     DebugConsole.Output("Sound..\n");

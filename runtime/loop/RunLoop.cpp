@@ -19,6 +19,7 @@
 #include "runtime/graphics/Display.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/rooms/Room_Draw.h"
+#include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/extensions/Extension_Class.h"
@@ -290,7 +291,7 @@ int32_t Run_TimedFrame() {
         int64_t previousStart = t.frameStart;
         t.frameStart = Timing_Time();
         if (t.workStart > t.frameStart || t.workStart == 0) t.workStart = t.frameStart;
-        (void)previousStart;
+        if (previousStart) TimeSource_AddRealTime(t.frameStart - previousStart);
 
         bool rateBased = true;
         int32_t rate = 60;

@@ -40,6 +40,7 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/particles/Particle.h"
 
 void Method_ResetForTests();
 void RunLoop_InstallInputHost();
@@ -111,6 +112,7 @@ bool Runner_Startup(const char* gameFile) {
     if (!ErrorContext_IsHeadless() && g_RunnerPlatform.showSplash) g_RunnerPlatform.showSplash();
     DebugConsole.Output("Start Frame\n");
     DebugConsole.Output("Part Create Textures\n");
+    Particle_CreateShapeTextures();
     DebugConsole.Output("Debug Init Remote Interface\n");
     DebugConsole.Output("VM Init\n");
     // The interpreter's settings: "-trace" or the options file's Trace key,
@@ -137,6 +139,10 @@ bool Runner_StartLoadedGame() {
     GlobalVariables_Reset();
     OutputConsole.Output("Variable_Global_Init()\n");
     Variable_Global_Init();
+    // No particle type or system is left from a previous pass; the game's
+    // own shape images (read with the data file) replace the built-in looks.
+    Particle_Reset();
+    Particle_LoadShapeImages();
     OutputConsole.Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     HighScore_StartUp();

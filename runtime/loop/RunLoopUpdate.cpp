@@ -28,6 +28,8 @@
 #include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Timeline.h"
+#include "runtime/particles/Particle.h"
+#include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
@@ -383,6 +385,8 @@ void Run_Update() {
         Timeline_ProcessStep();
         if (Stop()) return;
     }
+    TimeSource_ProcessStage(g_RunTiming.deltaTime);
+    if (Stop()) return;
     ProcessAlarms();
     if (Stop()) return;
     RunLoop_KeyboardStage();
@@ -404,5 +408,6 @@ void Run_Update() {
     Stage_Collisions();
     if (Stop()) return;
     Event_ProcessStep(STEP_END);
-    Stop();
+    if (Stop()) return;
+    Particle_UpdateAll();
 }

@@ -65,6 +65,9 @@
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/sprites/SpritesUpcalls.h"
 #include "runtime/builtins/BuiltinsUpcalls.h"
+#include "runtime/particles/Effect.h"
+#include "runtime/particles/Particle.h"
+#include "runtime/timesources/TimeSource.h"
 
 namespace {
 
@@ -175,6 +178,10 @@ double SpriteMetric(int32_t sprite, int which) {
 
 // debug_event("ResourceCounts"): the tables this runner has.
 void ResourceCounts(ResourceCountsInfo* out) {
+    out->particleSystems = ParticleSystem_CountInUse(&out->particleSystemMax, &out->particleSystemSize);
+    out->particleEmitters = ParticleEmitter_LiveCount();
+    out->particleTypes = ParticleType_CountInUse(&out->particleTypeMax, &out->particleTypeSize);
+    out->timeSources = TimeSource_CountAll();
     out->rooms = Room_CountUsed();
     out->timelines = TimeLine_CountExisting();
     out->hasRoom = g_RunRoom != nullptr;
@@ -244,6 +251,20 @@ float PathLength(int32_t path) {
     const CPath* p = Path_GetByIndex(path);
     return p ? p->length : 0.0f;
 }
+
+// ---- Particles across rooms, and the rates of the built-in effects ----
+
+// The new room's layers are set up: the pending depth changes of the last
+// room are void, persistent systems go onto its layers and the built-in
+// effects start empty.
+void ParticleRoomStart() {
+    Particle_ResetPendingDepthChanges();
+    Particle_RoomStart();
+    Effect_Clear();
+}
+
+double GameSpeed() { return FrameClock_GetFPS(&g_GameClock); }
+int32_t FramesLastSecond() { return g_RunTiming.fps; }
 
 // ---- The high-score table's text, in the current font ----
 
@@ -316,6 +337,18 @@ void Runner_InstallModules() {
     g_RoomsUpcalls.pathAddPoint = PathAddPoint;
     g_RoomsUpcalls.pathLength = PathLength;
 
+    // Particle systems: drawn by their layer elements or by depth, carried
+    // across rooms, moved after each event stage.
+    g_RoomsUpcalls.particleMaxDrawDepth = ParticleSystem_MaxDrawDepth;
+    g_RoomsUpcalls.particleNextDrawDepth = ParticleSystem_NextDrawDepth;
+    g_RoomsUpcalls.particleDrawAtDepth = ParticleSystem_DrawAtDepth;
+    g_RoomsUpcalls.particleSystemDraw = ParticleSystem_DrawElement;
+    g_RoomsUpcalls.particleRoomEnd = Particle_RoomEnd;
+    g_RoomsUpcalls.particleRoomStart = ParticleRoomStart;
+    g_RoomsUpcalls.particlePendingChanges = Particle_ProcessPendingDepthChanges;
+    g_ParticlesUpcalls.gameSpeed = GameSpeed;
+    g_ParticlesUpcalls.framesLastSecond = FramesLastSecond;
+
     // The mouse, the GUI settings and the application surface as graphics
     // reads them for the window builtins and the GUI transform.
     g_GraphicsUpcalls.clientMouse = ClientMouse;
@@ -364,6 +397,9 @@ void Runner_ShutdownModules() {
     Shader_Reset();
     Texture_FreeAll();
     TimeLine_Reset();
+    // Time sources hold script callbacks: they go before the collector frees everything.
+    TimeSource_ResetAll();
+    Particle_Shutdown();
     FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.
     Gamepad_Shutdown();

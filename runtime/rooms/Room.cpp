@@ -1,4 +1,5 @@
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 #include "runtime/audio/Audio_Engine.h"
 
@@ -184,6 +185,7 @@ void Run_ProcessPendingInstances() {
         }
     }
     if (!g_DepthChangedList.empty()) Run_ResortChangedDepths();
+    if (g_RoomsUpcalls.particlePendingChanges) g_RoomsUpcalls.particlePendingChanges();
     Audio_SyncPendingVoices();
 }
 

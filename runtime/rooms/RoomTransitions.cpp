@@ -16,6 +16,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
@@ -142,6 +143,7 @@ void Run_EndRoom(bool gameEnding) {
     }
     PendingRoom = saved;
 
+    if (g_RoomsUpcalls.particleRoomEnd) g_RoomsUpcalls.particleRoomEnd();
     Room_ApplyActivationChanges(room);
     g_ActivationChangedList.clear();
 
@@ -227,6 +229,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     }
     // Instances exist: bind them to their layers and place the others.
     Room_SetupLayerElements(room);
+    if (g_RoomsUpcalls.particleRoomStart) g_RoomsUpcalls.particleRoomStart();
     g_Carry.instances.clear();
     g_Carry.layerNames.clear();
 

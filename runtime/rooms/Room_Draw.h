@@ -58,6 +58,9 @@ struct RoomDrawState {
     // Published while a layer script or a layer effect handler runs.
     int32_t currentLayer = -1;
     int32_t eventType = 0, eventSubtype = 0;
+    // Above 0 while the room's layers are walked for drawing: their element
+    // lists must keep every element the walk may still reach.
+    int32_t layerWalkDepth = 0;
 };
 extern RoomDrawState g_RoomDrawState;
 

@@ -151,6 +151,10 @@ void Room_DrawLayers(const RoomViewRect& rect) {
     CRoom* room = g_RunRoom;
     if (!room) return;
     const ElementViewRect view = ElementRect(rect);
+    struct WalkScope {
+        WalkScope() { ++g_RoomDrawState.layerWalkDepth; }
+        ~WalkScope() { --g_RoomDrawState.layerWalkDepth; }
+    } walkScope;
     for (CLayer* layer = room->lastLayer; layer;) {
         // A layer script may move this layer; the walk goes on from where it was.
         CLayer* next = layer->prev;

@@ -63,6 +63,12 @@ struct RoomsUpcalls {
     // A particle system element: draws the system when it exists and draws
     // automatically.
     void (*particleSystemDraw)(int32_t systemIndex) = nullptr;
+    // The particle systems across room changes: taken off the ending room's
+    // layers (while they still exist), put on the new room's once its layers
+    // are set up; and their queued depth changes, after every event stage.
+    void (*particleRoomEnd)() = nullptr;
+    void (*particleRoomStart)() = nullptr;
+    void (*particlePendingChanges)() = nullptr;
     // A sequence element of a layer.
     void (*sequenceElementDraw)(CLayerSequenceElement* element, CLayer* layer) = nullptr;
     // The sprite drawn as the mouse cursor (cursor_sprite); -1 none.
