@@ -85,7 +85,9 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
         EXPECT_EQ(Object_Get(c.index)->depth, c.depth) << c.name;
     }
     EXPECT_TRUE(Object_Exists(897)) << "the highest index the code names";
-    EXPECT_EQ(std::string(Object_GetName(898)).rfind("__QVInternalObject__", 0), 0u) << "the runtime's own comes next";
+    EXPECT_EQ(std::string(Object_GetName(Object_Count() - 1)).rfind("__QVInternalObject__", 0), 0u)
+        << "the runtime's own comes after the game's";
+    EXPECT_GE(Object_Count(), 899) << "no index the code names is lost";
     EXPECT_TRUE(Object_Get(869)->flags & OBJECT_PERSISTENT) << "overload survives room changes";
     EXPECT_STREQ(Object_Get(895)->parent->name, "o_status_card");
 

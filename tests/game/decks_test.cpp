@@ -497,6 +497,15 @@ TEST_F(RunDecks, AModListMergesIntoADeckInTheFullGameOnly) {
 
 class RunSetUp : public RunDecks {
 protected:
+    // What the run's start leaves for the builders: a fresh save's empty
+    // achievement marks, a built-in character, a new run.
+    void SetUp() override {
+        RunDecks::SetUp();
+        for (int r = 0; r <= 12; ++r)
+            for (int c = 0; c <= 9; ++c) kiv::Var(g_GlobalObject, kv_global::achiev.id).set(r, c, "");
+        SetGlobal(kv_global::start_bonus, 0);
+        SetGlobal(kv_global::game_loaded, false);
+    }
     // Runs the driver; the builders that are not written yet only say so.
     void Drive() {
         errors().clear();
@@ -545,6 +554,39 @@ TEST_F(RunSetUp, EachDifficultyStartsWithItsMoneySanityBodyAndThreats) {
         EXPECT_EQ(levels, c.threats);
         for (int place : {8, 9, 10, 99}) EXPECT_EQ(Threat(place), 0) << place;
     }
+}
+
+// The driver's draws: the builders in their order, the deck builder second,
+// then the shuffle of the threat list, then the cassettes'; the same seed
+// deals the same run.
+TEST_F(RunSetUp, TheBuildersDrawInTheirOrderThenTheThreatShuffle) {
+    Apply({"every pack, raze, harbinger, mods beside", 0, true, true, true, 3, 156, false, kEventMods | kHarbingerMods});
+    SetGlobal(kv_global::mechanics_threat, true);
+    Random_SetSeed(321);
+    Drive();
+    Deck threats = Entries(Mine(kv_self::start_threat)), village = Entries(Mine(kv_self::village_deck)),
+         herald = Entries(Mine(kv_self::herald_deck));
+    RandomState driven;
+    Random_SaveState(&driven);
+
+    Random_SetSeed(321);
+    for (ScriptFunction builder : {kiv_Script_roguelite_school, kiv_Script_roguelite_deck, kiv_Script_roguelite_shop,
+                                   kiv_Script_roguelite_minordecks, kiv_Script_roguelite_gossip,
+                                   kiv_Script_roguelite_allies, kiv_Script_roguelite_townstatus,
+                                   kiv_Script_roguelite_upgrade})
+        Run(builder, {}, overload_);
+    EXPECT_EQ(Entries(Mine(kv_self::village_deck)), village);
+    EXPECT_EQ(Entries(Mine(kv_self::herald_deck)), herald);
+    kiv::Value levels = B("ds_list_create", {});
+    for (int level : {0, 0, 1, 1, 2, 3, 3}) B("ds_list_add", {levels, level});
+    B("ds_list_shuffle", {levels});
+    EXPECT_EQ(Entries(levels), threats);
+    Run(kiv_Script_roguelite_cassette, {}, overload_);
+    RandomState replayed;
+    Random_SaveState(&replayed);
+    EXPECT_EQ(std::memcmp(driven.words, replayed.words, sizeof driven.words), 0);
+    EXPECT_EQ(driven.index, replayed.index);
+    for (int place = 1; place <= 7; ++place) EXPECT_EQ(Card((int32_t)Threat(place)), threats[(size_t)place - 1]);
 }
 
 TEST_F(RunSetUp, WithoutThreatsEveryPlaceIsCalmAndTheListIsStillShuffled) {

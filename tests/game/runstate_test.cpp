@@ -167,22 +167,28 @@ TEST_F(RunState, AStatusKeepsTheHudSlotItTookFirst) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-TEST_F(RunState, ARunBuildRequestRunsTheRunBuildOnceAndLowersTheRequest) {
+TEST_F(RunState, ARunBuildRequestBuildsTheRunOnceAndLowersTheRequest) {
     QVObjectBase* o = ToTitle();
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-    // What the character selection and the new run's reset leave.
+    // What the character selection and the new run's reset leave: a built-in
+    // character, threats on, a fresh save's empty achievement marks.
     SetGlobal(kv_global::start_bonus, 0);
-    SetGlobal(kv_global::mechanics_threat, 1);
+    SetGlobal(kv_global::mechanics_threat, true);
+    SetGlobal(kv_global::difficulty, 1);
+    for (int r = 0; r <= 12; ++r)
+        for (int c = 0; c <= 9; ++c) V(g_GlobalObject, kv_global::achiev).set(r, c, "");
     SetGlobal(kv_global::game_start, 1);
     Fire(kiv_Object_overload_Step_0, o);
     EXPECT_EQ(Global(kv_global::game_start).real(), 0);
     // The run build ran with this instance as self: the run's lists are its.
     for (const VariableRef* list : {&kv_self::start_threat, &kv_self::student_look, &kv_self::deck_cassettelook})
         EXPECT_TRUE(B("ds_exists", {V(o, *list).get(), 2}).truth()) << list->name;
+    EXPECT_EQ(B("ds_list_size", {V(o, kv_self::global_deck)}).real(), 5);
+    EXPECT_EQ(Global(kv_global::funds).real(), 4);
     // Only a builder not written yet may complain, and it says so.
     for (const std::string& e : ScriptErrors()) EXPECT_NE(e.find("is not built yet"), std::string::npos) << e;
-    // The request is answered once.
+    // The request is answered once: the next step builds nothing.
     kiv::Value threats = V(o, kv_self::start_threat);
     Fire(kiv_Object_overload_Step_0, o);
     EXPECT_EQ(V(o, kv_self::start_threat).real(), threats.real());
