@@ -57,7 +57,7 @@ struct GameImage;
 struct Shader;
 
 // ---- Definitions ----------------------------------------------------------------
-enum EffectKind : int32_t { EFFECT_KIND_NONE = 0, EFFECT_KIND_FILTER = 1, EFFECT_KIND_EFFECT = 2 };
+enum LayerEffectKind : int32_t { EFFECT_KIND_NONE = 0, EFFECT_KIND_FILTER = 1, EFFECT_KIND_EFFECT = 2 };
 enum EffectParamType : int32_t {
     EFFECT_PARAM_UNKNOWN = 0,
     EFFECT_PARAM_FLOAT = 1,
