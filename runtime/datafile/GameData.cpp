@@ -700,6 +700,7 @@ void GameData_Free() {
     Path_Reset();
     Font_Reset();
     CodeLocals_Free();
+    VM_FreeCodeBuffers();
     Code_FreeTables();
     CodeLink_Install(nullptr);
     Option_Reset();

@@ -2,6 +2,7 @@
 // chunk readers, the services lower modules ask of higher ones, and the
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
+#include "runtime/sprites/Background_Class.h"
 #include "runtime/loop/RunnerModules.h"
 
 #include <cmath>
@@ -359,6 +360,7 @@ void Runner_ShutdownModules() {
     // Sounds, shaders and textures point into the game data file: they go first.
     Audio_Shutdown();
     Shader_Reset();
+    Background_Reset();
     Texture_FreeAll();
     TimeLine_Reset();
     FunctionResource_Reset();
