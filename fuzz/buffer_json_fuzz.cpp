@@ -68,6 +68,15 @@ struct Reader {
 
 void Quiet(const char*) {}
 
+// The script rules let a grow buffer follow its cursor anywhere below two
+// gigabytes; a run spent filling such buffers tests the allocator, not the
+// formats. A cursor sent farther than this is brought back to the start.
+constexpr int64_t kFarthestCursor = 4 << 20;
+
+void KeepNear(IBuffer* b) {
+    if (b->position > kFarthestCursor || b->position < 0) b->Seek(0, 0);
+}
+
 void Setup() {
     static bool done = false;
     if (done) return;
@@ -135,6 +144,8 @@ void RunBufferScript(Reader& r) {
         }
         RValue_Free(&v);
         RValue_Free(&arg);
+        KeepNear(b.get());
+        KeepNear(other.get());
     }
 }
 

@@ -13,16 +13,10 @@ flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g -O1"
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-ninja -C "$build" kvruntime
-
-libs="$(pkg-config --libs sdl2 epoxy egl libpng zlib json-c freetype2 libzip libcurl)"
-clang++ -std=c++20 -fsanitize=fuzzer,address -fno-omit-frame-pointer -g -O1 \
-    -I"$root" -DKV_VERSION_TEXT='"fuzz"' \
-    "$root/fuzz/buffer_json_fuzz.cpp" "$build/libkvruntime.a" \
-    $libs -lbz2 -lgif -ljpeg -lvorbisidec -lbox2d -ldl -lpthread \
-    -o "$out/buffer_json_fuzz"
+ninja -C "$build" buffer_json_fuzz
+cp "$build/fuzz/buffer_json_fuzz" "$out/buffer_json_fuzz.tmp" && mv "$out/buffer_json_fuzz.tmp" "$out/buffer_json_fuzz"
 
 # A small seed corpus: one input per mode.
 corpus="$build/corpus"

@@ -11,13 +11,9 @@ FLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=address,fuzzer-no-link"
 cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
-  -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF >/dev/null
-ninja -C "$OUT" kvruntime
-
-LIBS="$(pkg-config --libs sdl2 epoxy egl libpng zlib json-c freetype2 libzip libcurl) -lbz2 -lgif -ljpeg -lvorbisidec -lbox2d -ldl -lpthread"
-CXX="clang++ -std=c++20 -I. -g -O1 -fno-omit-frame-pointer"
-$CXX -fsanitize=fuzzer,address fuzz/data_loader_fuzz.cpp "$OUT/libkvruntime.a" $LIBS -o "$OUT/data_loader_fuzz"
-$CXX -fsanitize=address fuzz/data_seeds.cpp "$OUT/libkvruntime.a" $LIBS -o "$OUT/data_seeds"
+  -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON >/dev/null
+ninja -C "$OUT" data_loader_fuzz data_seeds
+cp "$OUT/fuzz/data_loader_fuzz" "$OUT/fuzz/data_seeds" "$OUT/"
 
 mkdir -p "$OUT/data_corpus"
 "$OUT/data_seeds" "$OUT/data_corpus"

@@ -1,10 +1,13 @@
 // Texture blobs: "RAW ", PNG, the engine codec "fioq" and its bzip2 form.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "runtime/graphics/BitmapScale.h"
@@ -197,6 +200,58 @@ TEST(GfxTextureCodec, RecognisesTags) {
     EXPECT_TRUE(TextureBlob_IsTexture(raw, 4));
     EXPECT_FALSE(TextureBlob_IsTexture(other, 4));
     EXPECT_FALSE(TextureBlob_IsTexture(raw, 3));
+}
+
+// What a header claims is checked against the image's dimensions and the
+// bytes present before anything of that size is allocated: each of these
+// would otherwise ask for up to 4 GiB, which stops the process.
+TEST(GfxTextureCodec, HeaderClaimsAreRefusedBeforeAllocating) {
+    const std::vector<uint32_t> px(4, Rgba(9, 8, 7, 255));
+    size_t size = 0;
+    std::vector<uint8_t> small = Take(TextureCodec_EncodeCompressed(px.data(), 2, 2, &size), size);
+    auto patched = [&](uint16_t w, uint16_t h, uint32_t inner) {
+        std::vector<uint8_t> b = small;
+        b[4] = (uint8_t)w, b[5] = (uint8_t)(w >> 8), b[6] = (uint8_t)h, b[7] = (uint8_t)(h >> 8);
+        for (int i = 0; i < 4; ++i) b[8 + i] = (uint8_t)(inner >> (8 * i));
+        return b;
+    };
+    // A PNG whose header claims 16384 x 16384 pixels over a few dozen bytes.
+    std::vector<uint8_t> png = TexPngBytes(std::vector<uint32_t>(1, Rgba(1, 2, 3, 4)), 1, 1);
+    for (int at : {16, 20}) png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x40, png[at + 3] = 0;
+    uint32_t crc = (uint32_t)::crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = (uint8_t)(crc >> (24 - 8 * i));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> blob;
+        const char* message;  // on the runner console, or null
+    } cases[] = {
+        {"2zoq of 65535 x 65535 whose inner size is 0xFFFFFFFF", patched(0xFFFF, 0xFFFF, 0xFFFFFFFFu),
+         "Texture blob refused: an image of 65535 x 65535 pixels is larger than a texture page can be"},
+        {"2zoq of 16384 x 16384 claiming more than such an image can hold", patched(16384, 16384, 0xFFFFFFFFu),
+         "Texture blob refused: a \"2zoq\" image of 16384 x 16384 pixels cannot hold 4294967295 bytes"},
+        {"2zoq claiming a gigabyte over a stream of a few bytes", patched(16384, 16384, 1u << 30), nullptr},
+        {"fioq of 65535 x 65535", FioqBlob(65535, 65535, std::vector<uint8_t>(600000, 0x7F)),
+         "Texture blob refused: an image of 65535 x 65535 pixels is larger than a texture page can be"},
+        {"png of 16384 x 16384 in a few bytes", png, "ReadPNG :: a PNG error occured"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryManagerStats before = MemoryManager_Stats();
+        testing::internal::CaptureStdout();
+        int32_t w = 0, h = 0;
+        uint32_t* pixels = TextureBlob_Tag(c.blob.data(), c.blob.size()) == TEXTURE_BLOB_PNG
+                               ? PngDecode_ToNewBuffer(c.blob.data(), c.blob.size(), &w, &h, false)
+                               : TextureCodec_Decode(c.blob.data(), c.blob.size(), &w, &h);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pixels, nullptr);
+        MemoryManager_Free(pixels);
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        }
+        // Nothing near the claimed size was asked for.
+        EXPECT_LT(MemoryManager_Stats().peakBytes, std::max(before.peakBytes, before.bytesInUse + (64 << 20)));
+    }
 }
 
 class GfxTexturePng : public ::testing::Test {

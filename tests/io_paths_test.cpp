@@ -1,10 +1,16 @@
 // Save-area and bundle path resolution, the whole-file services and the
 // atomic replacement of save files.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/FileSystem.h"
@@ -200,10 +206,8 @@ void StopHalfWay(size_t written, size_t total) {
 }
 }  // namespace
 
-TEST_F(IoPaths, ProcessKilledWhileSavingLeavesTheOldFileWhole) {
-    const std::string old(1000, 'o');
-    ASSERT_TRUE(File_SaveToSaveArea("save.ekr", old.data(), (int32_t)old.size()));
-
+// Starts a process that saves the name and kills it half way through the write.
+static void KillWriterHalfWay(const char* name) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     pid_t child = ::fork();
@@ -213,7 +217,7 @@ TEST_F(IoPaths, ProcessKilledWhileSavingLeavesTheOldFileWhole) {
         g_ProgressPipe = fds[1];
         FS_SetWriteProgressHook(StopHalfWay);
         std::string big(4 * 1024 * 1024, 'n');
-        File_SaveToSaveArea("save.ekr", big.data(), (int32_t)big.size());
+        File_SaveToSaveArea(name, big.data(), (int32_t)big.size());
         ::_exit(0);  // not reached: the writer stops half way
     }
     ::close(fds[1]);
@@ -225,11 +229,107 @@ TEST_F(IoPaths, ProcessKilledWhileSavingLeavesTheOldFileWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+// The temporary files of atomic writes in a folder.
+static std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (FS_IsAtomicTemporaryName(e.path().filename().c_str())) found.push_back(e.path().string());
+    return found;
+}
+
+static void MakeOld(const std::string& path) {
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 2 * SAVE_TEMPORARY_STALE_SECONDS;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(IoPaths, ProcessKilledWhileSavingLeavesTheOldFileWhole) {
+    const std::string old(1000, 'o');
+    ASSERT_TRUE(File_SaveToSaveArea("save.ekr", old.data(), (int32_t)old.size()));
+    KillWriterHalfWay("save.ekr");
 
     EXPECT_EQ(Get(save + "/save.ekr"), old);
     // The next save still replaces it.
     ASSERT_TRUE(File_SaveToSaveArea("save.ekr", "new", 3));
     EXPECT_EQ(Get(save + "/save.ekr"), "new");
+}
+
+// A killed writer's hidden file is removed when the save folder is next
+// opened; a fresh one (another process may be writing it) and files of
+// other names stay.
+TEST_F(IoPaths, OpeningTheSaveFolderRemovesKilledWritersLeftovers) {
+    ASSERT_TRUE(File_SaveToSaveArea("slots/one.sav", "kept", 4));
+    KillWriterHalfWay("slots/one.sav");
+    std::vector<std::string> left = Temporaries(save);
+    ASSERT_EQ(left.size(), 1u);
+    MakeOld(left[0]);
+    const std::string fresh = save + "/.two.sav.kvtmp.Ab12Cd";
+    const std::vector<std::string> others = {save + "/.two.sav.kvtmp.Ab12C", save + "/two.sav.kvtmp.Ab12Cd",
+                                             save + "/.kvtmp.Ab12Cd", save + "/notes.txt"};
+    Put(fresh, "partial");
+    for (const std::string& path : others) {
+        Put(path, "mine");
+        MakeOld(path);
+    }
+    const std::string oldTop = save + "/.three.sav.kvtmp.zz9ZZ9";
+    Put(oldTop, "partial");
+    MakeOld(oldTop);
+
+    Runner_ResetDirectories();
+    EXPECT_EQ(Runner_GetSaveDirectory(), save + "/");
+    EXPECT_FALSE(Exists(left[0]));
+    EXPECT_FALSE(Exists(oldTop));
+    EXPECT_TRUE(Exists(fresh));
+    for (const std::string& path : others) EXPECT_TRUE(Exists(path)) << path;
+    EXPECT_EQ(Get(save + "/slots/one.sav"), "kept");
+}
+
+// Only regular files are read: a named pipe would hold a plain open until
+// some process writes to it, and is refused at once with a message; a file
+// larger than a loader can take is refused before anything is read.
+TEST_F(IoPaths, OnlyRegularFilesOfALoadableSizeAreRead) {
+    std::filesystem::create_directories(save);
+    const std::string pipe = save + "/pipe.sav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string sparse = save + "/huge.sav";
+    Put(sparse, "");
+    ASSERT_EQ(::truncate(sparse.c_str(), 5ll << 30), 0);  // 5 GiB, no disk used
+
+    struct Case {
+        const char* name;
+        bool opens;  // a regular file, whatever its size
+        FSReadStatus status;
+        const char* message;
+    } cases[] = {
+        {"pipe.sav", false, FS_READ_NOT_REGULAR, "is not a regular file; it is not opened"},
+        {"huge.sav", true, FS_READ_TOO_LARGE, "is too large to load (5368709120 bytes"},
+        {".", false, FS_READ_NOT_REGULAR, "is not a regular file; it is not opened"},
+        {"missing.sav", false, FS_READ_MISSING, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = save + "/" + c.name;
+        EXPECT_EQ(FS_CanOpen(path.c_str()), c.opens);
+        EXPECT_EQ(File_ExistsInSaveArea(c.name), c.opens);
+        FSReadStatus status = FS_READ_OK;
+        int64_t size = 0;
+        EXPECT_EQ(FS_ReadWhole(path.c_str(), &size, INT32_MAX, &status), nullptr);
+        EXPECT_EQ(status, c.status);
+        testing::internal::CaptureStderr();
+        int32_t loaded = -1;
+        EXPECT_EQ(File_LoadWhole(path.c_str(), &loaded), nullptr);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, 0);
+        if (c.message) {
+            EXPECT_NE(err.find(path), std::string::npos) << err;
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::remove(sparse));
+    EXPECT_TRUE(std::filesystem::remove(pipe));
 }
 
 TEST_F(IoPaths, SaveKeepsPermissionsOfTheFileItReplaces) {

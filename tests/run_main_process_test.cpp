@@ -220,6 +220,68 @@ TEST_F(RunMainProcess, MissingOrCorruptDataFilesFailCleanly) {
     }
 }
 
+// Bad game files named by "-game": each run ends at once with code 1 and one
+// message that names the file and says what is wrong with it. Sparse files
+// stand for the large ones (no disk is used); nothing past a header is read.
+TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
+    SKIP_WITHOUT_PROGRAM();
+    std::vector<uint8_t> good = DataWriter::Build(DataWriter::DataFile());
+    const std::string pipe = (dir_ / "pipe.win").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = (dir_ / "folder.win").string();
+    fs::create_directories(folder);
+    auto sparse = [&](const char* name, long long bytes, const std::string& head) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << head;
+        EXPECT_EQ(::truncate(path.c_str(), bytes), 0);
+        return path;
+    };
+    const std::string huge = sparse("huge.win", 5ll << 30, std::string("FORM\xf8\xff\xff\xff", 8));
+    const std::string large = sparse("large.win", 3ll << 30, std::string("FORM\x00\x00\x00\x40", 8));
+    // The header chunk cut short, inside a FORM whose size is right.
+    std::string cut(good.begin(), good.begin() + 40);
+    const uint32_t inner = (uint32_t)cut.size() - 8;
+    std::memcpy(&cut[4], &inner, 4);
+    const std::string damaged = (dir_ / "damaged.win").string();
+    std::ofstream(damaged, std::ios::binary) << cut;
+    const std::string longName = (dir_ / (std::string(3000, 'n') + ".win")).string();
+
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {(dir_ / "missing.win").string(), "Unable to find game!!: " + (dir_ / "missing.win").string() + "\n"},
+        {longName, "Unable to find game!!: " + longName + "\n"},
+        {folder, "Unable to load game!!: " + folder + ": it is a folder, not a game data file"},
+        {pipe, "Unable to load game!!: " + pipe + ": it is not a regular file"},
+        {huge, "Unable to load game!!: " + huge +
+                   ": it holds 5368709120 bytes, more than a game data file can (at most 4294967295)"},
+        {large, "Unable to load game!!: " + large +
+                    ": Error attempting to load wad file with unexpected size 3221225472 szFORM 1073741824"},
+        {damaged, "Unable to load game!!: " + damaged + ": Error attempting to load wad file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 80));
+        auto start = std::chrono::steady_clock::now();
+        ProcessResult r = Run({"-game", c.path}, {"KV_HEADLESS=1", "KV_FRAMES=3"}, 30);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(r.ran);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.signal, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        size_t at = r.err.find(c.message);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        if (at == std::string::npos) continue;
+        std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_EQ(r.err.find("game!!", at + line.size()), std::string::npos) << "said twice:\n" << r.err;
+        EXPECT_EQ(r.err.find("action number"), std::string::npos) << "framed as a script error:\n" << r.err;
+        EXPECT_EQ(line.find("/KELDRAVEN/"), std::string::npos) << "named in the save folder: " << line;
+        EXPECT_LT(seconds, 20) << "the large files were read";
+    }
+    fs::remove(huge);
+    fs::remove(large);
+}
+
 // With no vertical blank to wait for (headless), the loop sleeps to the room
 // speed: 30 more frames at speed 30 take about a second longer, where an
 // unpaced loop adds a tenth of that. Only a lower bound is checked.

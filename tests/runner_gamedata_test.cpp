@@ -86,7 +86,7 @@ TEST_F(GameDataWalk, WrongFormSizeIsReportedByBothPasses) {
         GameData_UseImage(bytes.data(), (uint32_t)bytes.size(), "data.win");
         EXPECT_FALSE(GameData_ReadHeaderChunks());
         EXPECT_NE(errors().last().find("Error attempting to load wad file with unexpected size " +
-                                       std::to_string(bytes.size()) + " szFORM " + std::to_string((int)wrong)),
+                                       std::to_string(bytes.size()) + " szFORM " + std::to_string(wrong)),
                   std::string::npos)
             << errors().last();
         EXPECT_FALSE(LoadGameData());

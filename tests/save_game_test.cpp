@@ -428,6 +428,58 @@ TEST_F(SaveGameTest, DamagedBytesNeverCrashAndEitherApplyWholeOrChangeNothing) {
     EXPECT_EQ(Fingerprint(), goodState);
 }
 
+// The checksum covers every byte of the body, so no single damaged byte is
+// ever applied: each flip is refused before anything changes.
+TEST_F(SaveGameTest, ASnapshotWithOneFlippedByteIsRefusedAndTheGameUnchanged) {
+    ASSERT_TRUE(Start(Game()));
+    SetHp(Find(100001), 5);
+    std::vector<uint8_t> good = Snapshot();
+    SetHp(Find(100001), 6);
+    Find(100002)->x = 77;
+    const std::string before = Fingerprint();
+    const size_t errorsBefore = errors().messages().size();
+    // Every byte of the seal and the runner fields, then a spread over the rest.
+    std::vector<size_t> positions;
+    for (size_t at = 0; at < good.size(); at += at < 256 ? 1 : 37) positions.push_back(at);
+    positions.push_back(good.size() - 1);
+    size_t refused = 0;
+    testing::internal::CaptureStdout();
+    for (size_t at : positions) {
+        if (at >= 4 && at < 8) continue;  // the seal tag: a snapshot of another format, below
+        SCOPED_TRACE(at);
+        for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80)}) {
+            std::vector<uint8_t> bad = good;
+            bad[at] ^= flip;
+            if (LoadBytes(bad, bad.size())) break;
+            ++refused;
+        }
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(refused, (positions.size() - 4) * 2);
+    EXPECT_EQ(Fingerprint(), before);
+    EXPECT_NE(out.find("WARNING: Game load failed, the saved game is damaged"), std::string::npos);
+    EXPECT_EQ(errors().messages().size(), errorsBefore);
+    EXPECT_TRUE(LoadBytes(good, good.size()));
+    EXPECT_EQ(Hp(Find(100001)), 5);
+    EXPECT_EQ(Find(100002)->x, 30);
+}
+
+// A snapshot from before the checksum: the tag 852 and the body straight after it.
+TEST_F(SaveGameTest, ASnapshotWithoutItsSealIsAChangedFormat) {
+    ASSERT_TRUE(Start(Game()));
+    std::vector<uint8_t> sealed = Snapshot();
+    ASSERT_GT(sealed.size(), 16u);
+    std::vector<uint8_t> older(sealed.begin(), sealed.begin() + 4);
+    older.insert(older.end(), sealed.begin() + 16, sealed.end());
+    Find(100001)->x = 55;
+    const std::string before = Fingerprint();
+    size_t errorsBefore = errors().messages().size();
+    EXPECT_FALSE(LoadBytes(older, older.size()));
+    ASSERT_GT(errors().messages().size(), errorsBefore);
+    EXPECT_EQ(errors().last(), "Save game format has changed");
+    EXPECT_EQ(Fingerprint(), before);
+}
+
 TEST_F(SaveGameTest, QueueRulesAndMessages) {
     ASSERT_TRUE(Start(Game()));
     CallWithText("game_save", "a.sav");

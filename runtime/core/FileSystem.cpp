@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "runtime/core/MemoryManager.h"
@@ -177,14 +179,63 @@ bool FS_IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FS_CanOpen(const char* path) {
-    if (!path || !*path) return false;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+namespace {
+// Opens a regular file for reading, or answers why not (fd -1). The open
+// does not wait: a pipe without a writer would hold a blocking open for
+// ever, and a device may do anything when opened.
+int OpenRegular(const char* path, FSReadStatus* status, uint64_t* size) {
+    *status = FS_READ_MISSING;
+    if (!path || !*path) return -1;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        struct stat st;
+        if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) *status = FS_READ_NOT_REGULAR;
+        return -1;
+    }
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *status = FS_READ_NOT_REGULAR;
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; blocking mode keeps read()'s
+    // answers plain.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *status = FS_READ_OK;
+    *size = (uint64_t)st.st_size;
+    return fd;
+}
+
+// Reads up to n bytes; fewer only at the end of the file or on an error.
+size_t ReadUpTo(int fd, uint8_t* out, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::read(fd, out + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += (size_t)r;
+    }
+    return got;
+}
+}  // namespace
+
+bool FS_CanOpen(const char* path) {
+    FSReadStatus status;
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &status, &size);
+    if (fd < 0) return false;
     ::close(fd);
-    return ok;
+    return true;
+}
+
+const char* FS_ReadStatusText(FSReadStatus status) {
+    switch (status) {
+        case FS_READ_OK: return "read";
+        case FS_READ_MISSING: return "no such file";
+        case FS_READ_NOT_REGULAR: return "not a regular file";
+        case FS_READ_TOO_LARGE: return "too large";
+    }
+    return "unreadable";
 }
 
 bool FS_CreateFolders(const std::string& folder) {
@@ -204,31 +255,42 @@ bool FS_Delete(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-uint8_t* FS_ReadWhole(const char* path, int64_t* size) {
+uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
     if (size) *size = 0;
-    if (!path || !*path) return nullptr;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    FSReadStatus why;
+    uint64_t fileSize = 0;
+    int fd = OpenRegular(path, &why, &fileSize);
+    if (fd >= 0 && fileSize > limit) {
+        why = FS_READ_TOO_LARGE;
+        if (size) *size = (int64_t)fileSize;
         ::close(fd);
-        return nullptr;
+        fd = -1;
     }
+    if (status) *status = why;
+    if (fd < 0) return nullptr;
     // The size is learnt from the file; a file that shrinks meanwhile ends
     // where the data ends, one that grows is read up to the size first seen.
-    size_t expected = (size_t)st.st_size;
+    size_t expected = (size_t)fileSize;
     uint8_t* data = (uint8_t*)MemoryManager_Alloc(expected + 1);
-    size_t got = 0;
-    while (got < expected) {
-        ssize_t r = ::read(fd, data + got, expected - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += (size_t)r;
-    }
+    size_t got = ReadUpTo(fd, data, expected);
     ::close(fd);
     data[got] = 0;
     if (size) *size = (int64_t)got;
     return data;
+}
+
+FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* got, uint64_t* fileSize) {
+    if (got) *got = 0;
+    if (fileSize) *fileSize = 0;
+    FSReadStatus status;
+    uint64_t length = 0;
+    int fd = OpenRegular(path, &status, &length);
+    if (fd < 0) return status;
+    size_t n = ReadUpTo(fd, (uint8_t*)out, capacity);
+    ::close(fd);
+    if (got) *got = n;
+    if (fileSize) *fileSize = length;
+    return FS_READ_OK;
 }
 
 void FS_SetWriteProgressHook(FSWriteProgressHook hook) { g_WriteHook.store(hook); }
@@ -259,6 +321,51 @@ bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length
         ::close(dirfd);
     }
     return true;
+}
+
+bool FS_IsAtomicTemporaryName(const char* name) {
+    // "." + a name of at least one character + ".kvtmp." + six characters from mkstemp.
+    static const char kMark[] = ".kvtmp.";
+    if (!name || name[0] != '.') return false;
+    size_t n = std::strlen(name), mark = sizeof kMark - 1;
+    if (n < 1 + 1 + mark + 6) return false;
+    if (std::strncmp(name + n - 6 - mark, kMark, mark) != 0) return false;
+    for (size_t i = n - 6; i < n; ++i)
+        if (!std::isalnum((unsigned char)name[i])) return false;
+    return true;
+}
+
+namespace {
+int32_t RemoveStaleIn(const std::string& folder, time_t before, int depth) {
+    // Save folders are shallow; a deeper tree is not ours to walk.
+    if (depth > 16) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> folders, stale;
+    while (dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) folders.push_back(path);
+        else if (S_ISREG(st.st_mode) && FS_IsAtomicTemporaryName(name) && st.st_mtime <= before)
+            stale.push_back(path);
+    }
+    ::closedir(dir);
+    int32_t removed = 0;
+    for (const std::string& path : stale)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    for (const std::string& path : folders) removed += RemoveStaleIn(path, before, depth + 1);
+    return removed;
+}
+}  // namespace
+
+int32_t FS_RemoveStaleTemporaries(const std::string& folder, int64_t minimumAge) {
+    if (folder.empty()) return 0;
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return RemoveStaleIn(root, ::time(nullptr) - (time_t)minimumAge, 0);
 }
 
 bool FS_GetAttributes(const std::string& path, int* attributes) {

@@ -46,15 +46,34 @@ std::string FS_CaseFallback(const std::string& path, const std::string& root);
 
 bool FS_Exists(const std::string& path);
 bool FS_IsDirectory(const std::string& path);
-// True when the file opens for reading (it is closed again at once).
+// True when the path is a regular file (after symbolic links) that opens for
+// reading; it is closed again at once. Pipes, devices, sockets and folders
+// are never opened as files: a pipe with no writer would block for ever.
 bool FS_CanOpen(const char* path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool FS_CreateFolders(const std::string& folder);
 bool FS_Delete(const std::string& path);
 
+// Why a read gave no bytes.
+enum FSReadStatus : int {
+    FS_READ_OK = 0,
+    FS_READ_MISSING,      // no such file, or it may not be opened
+    FS_READ_NOT_REGULAR,  // a folder, pipe, device or socket
+    FS_READ_TOO_LARGE,    // larger than the caller's limit
+};
+// A short text for the status ("no such file", "not a regular file", ...).
+const char* FS_ReadStatusText(FSReadStatus status);
+
 // Reads the whole file into a new memory-manager block of size + 1 bytes
-// whose last byte is zero; null when it cannot be opened or read.
-uint8_t* FS_ReadWhole(const char* path, int64_t* size);
+// whose last byte is zero; null when it cannot be opened or is not a regular
+// file. A file larger than limit bytes is refused before anything is
+// allocated (*size then holds the file's size). The reason for a refusal
+// goes to *status when given.
+uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit = UINT64_MAX, FSReadStatus* status = nullptr);
+// Reads at most capacity bytes from the start of a regular file into out:
+// the bytes read in *got and the whole file's size in *fileSize. Lets a
+// reader check a header against the file's size before reading the rest.
+FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* got, uint64_t* fileSize);
 
 // Replaces the file with the bytes so that it is always whole: the bytes go
 // to a new file beside it, which is flushed to the disk and then renamed over
@@ -66,6 +85,15 @@ bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length
 // For tests that need to stop a writer half way; null to remove.
 using FSWriteProgressHook = void (*)(size_t written, size_t total);
 void FS_SetWriteProgressHook(FSWriteProgressHook hook);
+// True for a name FS_WriteFileAtomic gives its temporary files
+// (".<name>.kvtmp.XXXXXX").
+bool FS_IsAtomicTemporaryName(const char* name);
+// Removes the temporary files that writers killed half way left in the folder
+// and the folders below it (symbolic links are not followed): regular files
+// of the name above whose last change is at least minimumAge seconds old, so
+// a write still under way in another process is left alone. Answers how many
+// were removed.
+int32_t FS_RemoveStaleTemporaries(const std::string& folder, int64_t minimumAge);
 
 // Attribute bits as scripts know them.
 constexpr int FS_ATTR_READONLY = 1;

@@ -101,13 +101,60 @@ bool WalkChunks(const GameImage& image, bool quiet, Visit&& visit) {
     return true;
 }
 
-// The FORM size word must describe the file exactly.
+// The largest file the format can describe: its FORM size word is 32 bits.
+constexpr uint64_t GAME_FILE_LARGEST = 0xFFFFFFFFull;
+
+// The FORM size word must describe the file exactly. Both sizes are unsigned.
+std::string FormSizeText(uint64_t fileSize, uint32_t form) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Error attempting to load wad file with unexpected size %llu szFORM %u",
+                  (unsigned long long)fileSize, form);
+    return text;
+}
+
 bool CheckFormSize(const GameImage& image) {
     uint32_t form = 0;
     if (image.size < 8 || !image.U32(4, &form) || (uint64_t)form + 8 != image.size)
-        return GameData_Fail("Error attempting to load wad file with unexpected size %d szFORM %d\n", (int)image.size,
-                             (int)form);
+        return GameData_Fail("%s\n", FormSizeText(image.size, form).c_str());
     return true;
+}
+
+enum GameFileRead { GAME_FILE_READ, GAME_FILE_MISSING, GAME_FILE_REFUSED };
+
+// Reads the game data file. Only a regular file is opened, and its size is
+// checked against what the format can hold and against its own FORM header
+// before the rest is read, so a foreign or oversized file costs one small
+// read. A refusal leaves its message in *why.
+GameFileRead ReadGameFile(const std::string& path, uint8_t** data, uint32_t* size, std::string* why) {
+    *data = nullptr;
+    *size = 0;
+    uint8_t head[8];
+    size_t got = 0;
+    uint64_t fileSize = 0;
+    FSReadStatus status = FS_ReadHead(path.c_str(), head, sizeof head, &got, &fileSize);
+    if (status == FS_READ_MISSING) return GAME_FILE_MISSING;
+    if (status == FS_READ_NOT_REGULAR) {
+        *why = FS_IsDirectory(path) ? "it is a folder, not a game data file" : "it is not a regular file";
+        return GAME_FILE_REFUSED;
+    }
+    if (fileSize > GAME_FILE_LARGEST) {
+        *why = "it holds " + std::to_string(fileSize) + " bytes, more than a game data file can (at most " +
+               std::to_string(GAME_FILE_LARGEST) + ")";
+        return GAME_FILE_REFUSED;
+    }
+    if (got == sizeof head) {
+        uint32_t form = 0;
+        std::memcpy(&form, head + 4, 4);
+        if ((uint64_t)form + 8 != fileSize) {
+            *why = FormSizeText(fileSize, form);
+            return GAME_FILE_REFUSED;
+        }
+    }
+    int64_t length = 0;
+    *data = FS_ReadWhole(path.c_str(), &length, GAME_FILE_LARGEST, &status);
+    if (!*data) return status == FS_READ_MISSING ? GAME_FILE_MISSING : GAME_FILE_REFUSED;
+    *size = (uint32_t)length;
+    return GAME_FILE_READ;
 }
 
 bool CodeList(const GameImage& image, uint32_t payload, uint32_t size, const char* what, uint32_t* count,
@@ -307,7 +354,10 @@ void ReadDebugSideFile(const std::string& gameFile) {
     std::string path = gameFile.substr(0, dot) + ".qvdebug";
     if (!Platform_FileExists(path.c_str())) return;
     int64_t size = 0;
-    uint8_t* data = FS_ReadWhole(path.c_str(), &size);
+    FSReadStatus status = FS_READ_OK;
+    uint8_t* data = FS_ReadWhole(path.c_str(), &size, GAME_FILE_LARGEST, &status);
+    if (status == FS_READ_NOT_REGULAR || status == FS_READ_TOO_LARGE)
+        RunnerConsole.Output("The debug file %s is %s; it is not read\n", path.c_str(), FS_ReadStatusText(status));
     if (!data) return;
     uint32_t form = 0;
     if (size < 8 || size > 0xFFFFFFFFll || (std::memcpy(&form, data + 4, 4), (int64_t)form + 8 != size)) {
@@ -410,11 +460,14 @@ bool RunnerLoadGame(const char* gameFileName) {
     if (embedded) {
         path = FS_ExecutableDirectory();
     } else if (!name.empty()) {
-        if (Platform_FileExists(name.c_str())) {
+        // The name as given when anything is there (a folder or a pipe is
+        // refused below, naming it); otherwise a file of that name in the save area.
+        if (FS_Exists(FS_FullPath(name.c_str()))) {
             path = FS_FullPath(name.c_str());
         } else {
             char resolved[FILE_PATH_CAPACITY];
-            if (File_ResolveSavePath(resolved, sizeof resolved, name.c_str()) == 0) path = resolved;
+            if (File_ResolveSavePath(resolved, sizeof resolved, name.c_str()) == 0 && FS_Exists(resolved))
+                path = resolved;
             DebugConsole.Output("not in bundle\n");
         }
     }
@@ -428,7 +481,7 @@ bool RunnerLoadGame(const char* gameFileName) {
     if (path.empty()) {
         // Nothing named, none beside the program, none chosen: the message
         // says what was looked for, and where.
-        if (name.empty()) name = FS_ExecutableDirectory() + "/data.win";
+        name = name.empty() ? FS_ExecutableDirectory() + "/data.win" : FS_FullPath(name.c_str());
         std::string message = "Unable to find game!!: " + name;
         GameData_NoteError(message.c_str(), true);
         Runner_ShowMessageBox(message.c_str());
@@ -444,26 +497,28 @@ bool RunnerLoadGame(const char* gameFileName) {
         // The program's own copy: used in place, never freed.
         return AdoptImage(const_cast<uint8_t*>(g_LinkRecord.embeddedData), g_LinkRecord.embeddedSize, false);
     }
-    int64_t size = 0;
-    uint8_t* data = FS_ReadWhole(path.c_str(), &size);
-    if (data && size > 0xFFFFFFFFll) {
-        MemoryManager_Free(data);
-        data = nullptr;
-    }
-    if (!data) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    std::string why;
+    GameFileRead read = ReadGameFile(path, &data, &size, &why);
+    if (read != GAME_FILE_READ) {
         OutputConsole.Output("FAILED to load File %s\n", path.c_str());
-        // A name that was not beside the game was looked for in the save area too.
-        std::string looked = path;
-        if (!name.empty() && FS_FullPath(name.c_str()) != path)
-            looked = FS_FullPath(name.c_str()) + " (also looked for " + path + ")";
-        char message[ERROR_MESSAGE_MAX];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s", looked.c_str());
-        GameData_NoteError(message, true);
-        Runner_ShowMessageBox(message);
+        // The file the player named comes first; a name found only in the
+        // save area is named with the path that was read.
+        std::string named = name.empty() ? path : FS_FullPath(name.c_str());
+        std::string message;
+        if (read == GAME_FILE_MISSING) {
+            message = "Unable to find game!!: " + named;
+            if (named != path) message += " (nor " + path + ")";
+        } else {
+            message = "Unable to load game!!: " + path + ": " + why;
+        }
+        GameData_NoteError(message.c_str(), true);
+        Runner_ShowMessageBox(message.c_str());
         return false;
     }
-    DebugConsole.Output("Loaded File %s(%d)\n", path.c_str(), (int)size);
-    return AdoptImage(data, (uint32_t)size, true);
+    DebugConsole.Output("Loaded File %s(%u)\n", path.c_str(), size);
+    return AdoptImage(data, size, true);
 }
 
 bool GameData_UseImage(const uint8_t* data, uint32_t size, const char* fileName) {
@@ -645,6 +700,7 @@ void GameData_Free() {
     Path_Reset();
     Font_Reset();
     CodeLocals_Free();
+    VM_FreeCodeBuffers();
     Code_FreeTables();
     CodeLink_Install(nullptr);
     Option_Reset();

@@ -9,6 +9,7 @@
 #include "runtime/files/IniFile.h"
 #include "runtime/values/Array.h"
 #include "runtime/files/RunnerDirectories.h"
+#include "runtime/core/Console.h"
 #include "runtime/core/ErrorContext.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameImage.h"
@@ -181,7 +182,10 @@ void Options_ApplyIni(const IniFile& ini) {
 bool Options_LoadIniFile(const char* path) {
     if (!path || !FS_Exists(path) || FS_IsDirectory(path)) return false;
     int64_t size = 0;
-    uint8_t* text = FS_ReadWhole(path, &size);
+    FSReadStatus status = FS_READ_OK;
+    uint8_t* text = FS_ReadWhole(path, &size, UINT64_MAX, &status);
+    if (status == FS_READ_NOT_REGULAR)
+        RunnerConsole.Output("The options file %s is %s; it is not read\n", path, FS_ReadStatusText(status));
     if (!text) return false;
     IniFile ini;
     ini.ParseText((const char*)text);

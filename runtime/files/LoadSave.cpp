@@ -117,12 +117,14 @@ int File_ResolveSavePath(char* out, int capacity, const char* name) {
 uint8_t* File_LoadWhole(const char* path, int32_t* size) {
     if (size) *size = 0;
     int64_t length = 0;
-    uint8_t* data = FS_ReadWhole(path, &length);
+    FSReadStatus status = FS_READ_OK;
+    uint8_t* data = FS_ReadWhole(path, &length, INT32_MAX - 1, &status);
+    if (status == FS_READ_NOT_REGULAR)
+        Debug_Printf("Error! '%s' is not a regular file; it is not opened.\n", path);
+    else if (status == FS_READ_TOO_LARGE)
+        Debug_Printf("Error! '%s' is too large to load (%lld bytes; at most %d).\n", path, (long long)length,
+                     INT32_MAX - 1);
     if (!data) return nullptr;
-    if (length > INT32_MAX - 1) {
-        MemoryManager_Free(data);
-        return nullptr;
-    }
     if (size) *size = (int32_t)length;
     return data;
 }

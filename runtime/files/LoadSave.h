@@ -34,7 +34,8 @@ int File_ResolveBundlePath(char* out, int capacity, const char* name);
 int File_ResolveSavePath(char* out, int capacity, const char* name);
 
 // The whole file in a new memory-manager block with one zero byte after the
-// data, its size in *size; null when it cannot be opened or exceeds 2 GiB.
+// data, its size in *size; null when it cannot be opened, is not a regular
+// file (refused with a line on the debug output) or exceeds 2 GiB.
 uint8_t* File_LoadWhole(const char* path, int32_t* size);
 uint8_t* File_LoadFromBundle(const char* name, int32_t* size);
 uint8_t* File_LoadFromSaveArea(const char* name, int32_t* size);

@@ -90,13 +90,26 @@ std::string Runner_GetGameDirectory() {
 
 std::string Runner_GetSaveDirectory() {
     Directories& d = State();
-    std::lock_guard<std::mutex> guard(d.lock);
-    if (!d.saveKnown) {
-        d.saveDirectory = ComputeSaveDirectory(d.projectName);
-        d.saveKnown = true;
-        Debug_Printf("SavePrePend = %s\n", d.saveDirectory.c_str());
+    std::string folder;
+    bool opened = false;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        if (!d.saveKnown) {
+            d.saveDirectory = ComputeSaveDirectory(d.projectName);
+            d.saveKnown = true;
+            opened = true;
+            Debug_Printf("SavePrePend = %s\n", d.saveDirectory.c_str());
+        }
+        folder = d.saveDirectory;
     }
-    return d.saveDirectory;
+    // A save replaced atomically writes a hidden file beside its target first;
+    // a process killed meanwhile leaves that file behind. Each is removed the
+    // next time the folder is opened.
+    if (opened && !folder.empty()) {
+        int32_t removed = FS_RemoveStaleTemporaries(folder, SAVE_TEMPORARY_STALE_SECONDS);
+        if (removed > 0) Debug_Printf("Removed %d unfinished save file(s) from %s\n", (int)removed, folder.c_str());
+    }
+    return folder;
 }
 
 void Runner_SetProjectName(const char* name) {

@@ -9,12 +9,18 @@
 //     "~/.local/share/<project name>/"; "" when the project has no name.
 // The game directory and the save directory are computed on first use and
 // kept; setting the data file or the project name computes them again.
+// Computing the save directory opens it: the temporary files of atomic saves
+// that a killed process left there (older than SAVE_TEMPORARY_STALE_SECONDS,
+// so another process's write still under way is spared) are removed.
 //
 // The sandbox-off option (a flag of the game's options) lets reads reach
 // files outside the game's folders.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+constexpr int64_t SAVE_TEMPORARY_STALE_SECONDS = 60;
 
 void Runner_SetDataFileFolder(const char* dataFilePath);
 std::string Runner_GetDataFileFolder();

@@ -9,7 +9,10 @@
 #include <bzlib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -106,6 +109,62 @@ bool Fioq_DecodeStream(const uint8_t* ops, size_t opsSize, uint32_t* out, size_t
     return true;
 }
 
+// A blob refused for what its header claims: a line on the runner console
+// and no pixels, never an allocation of the claimed size.
+void Blob_Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Blob_Refuse(const char* format, ...) {
+    char why[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    RunnerConsole.Output("Texture blob refused: %s\n", why);
+}
+
+// Decompresses one bzip2 stream into a block that grows with what the stream
+// really produces (never with what a header claims), in bzip2's small-memory
+// mode. Null when the stream is damaged, cut short, or would produce more
+// than limit bytes.
+uint8_t* Bzip2_Inflate(const uint8_t* in, size_t inSize, size_t limit, size_t* outSize) {
+    if (inSize > UINT32_MAX) return nullptr;
+    bz_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (BZ2_bzDecompressInit(&stream, 0, 1) != BZ_OK) return nullptr;
+    stream.next_in = (char*)in;
+    stream.avail_in = (unsigned int)inSize;
+    // One byte past the limit tells a stream of exactly limit bytes from a longer one.
+    const size_t most = limit + 1;
+    size_t capacity = std::min<size_t>(most, 64 * 1024), used = 0;
+    uint8_t* out = (uint8_t*)MemoryManager_Alloc(capacity);
+    bool ok = false;
+    for (;;) {
+        if (used == capacity) {
+            if (capacity == most) break;
+            size_t grown = std::min(most, capacity * 2);
+            out = (uint8_t*)MemoryManager_Realloc(out, capacity, grown);
+            capacity = grown;
+        }
+        size_t room = std::min<size_t>(capacity - used, UINT32_MAX);
+        stream.next_out = (char*)(out + used);
+        stream.avail_out = (unsigned int)room;
+        int rc = BZ2_bzDecompress(&stream);
+        size_t produced = room - stream.avail_out;
+        used += produced;
+        if (rc == BZ_STREAM_END) {
+            ok = used <= limit;
+            break;
+        }
+        if (rc != BZ_OK || (produced == 0 && stream.avail_in == 0)) break;
+    }
+    BZ2_bzDecompressEnd(&stream);
+    if (!ok) {
+        MemoryManager_Free(out);
+        return nullptr;
+    }
+    *outSize = used;
+    return out;
+}
+
 // Appends to a growing memory-manager block.
 struct CodecWriter {
     uint8_t* data = nullptr;
@@ -191,6 +250,9 @@ int Png_Decode(const uint8_t* blob, size_t size, int32_t* outWidth, int32_t* out
     int depth = 0, colour = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
     if (width == 0 || height == 0 || (uint64_t)width * height > kMaxPixels) png_error(png, "bad size");
+    // Deflate never packs more than 1032 bytes into one, so rows that the
+    // bytes present cannot hold are damage: refused before any allocation.
+    if ((uint64_t)png_get_rowbytes(png, info) * height > (uint64_t)size * 1032) png_error(png, "too little data");
     *outWidth = (int32_t)width;
     *outHeight = (int32_t)height;
     if (outPixels) {
@@ -341,19 +403,26 @@ uint32_t* TextureCodec_Decode(const void* blob, size_t size, int32_t* width, int
     uint32_t w = ReadU16(b + 4), h = ReadU16(b + 6);
     if (w == 0 || h == 0) return nullptr;
     const size_t total = (size_t)w * h;
+    if (total > kMaxPixels) {
+        Blob_Refuse("an image of %u x %u pixels is larger than a texture page can be", w, h);
+        return nullptr;
+    }
 
     uint8_t* inner = nullptr;
     const uint8_t* image = b;
     size_t imageSize = size;
     if (tag == TEXTURE_BLOB_2ZOQ) {
         // The inner blob can never need more than its header and five bytes a
-        // pixel; a larger size in the header is damage, not data.
+        // pixel; a larger size in the header is damage, not data. Within that
+        // bound the output grows only as far as the stream really goes.
         uint32_t innerSize = ReadU32(b + 8);
-        if (innerSize < 12 || innerSize > 12 + total * 5 || size - 12 > UINT32_MAX) return nullptr;
-        inner = (uint8_t*)MemoryManager_Alloc(innerSize);
-        unsigned int produced = innerSize;
-        int rc = BZ2_bzBuffToBuffDecompress((char*)inner, &produced, (char*)(b + 12), (unsigned int)(size - 12), 1, 0);
-        if (rc != BZ_OK || produced < 12) {
+        if (innerSize < 12 || innerSize > 12 + total * 5 || size - 12 > UINT32_MAX) {
+            Blob_Refuse("a \"2zoq\" image of %u x %u pixels cannot hold %u bytes", w, h, innerSize);
+            return nullptr;
+        }
+        size_t produced = 0;
+        inner = Bzip2_Inflate(b + 12, size - 12, innerSize, &produced);
+        if (!inner || produced < 12) {
             MemoryManager_Free(inner);
             return nullptr;
         }

@@ -25,6 +25,7 @@
 #include "runtime/loop/Splash.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
+#include "runtime/values/Error.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/linux/ErrorDialog.h"
 #include "runtime/core/ErrorContext.h"
@@ -109,6 +110,25 @@ void FindGameBesideProgram() {
     g_CommandLineSettings.gamePath = FS_CanOpen(beside.c_str()) ? beside : std::string();
 }
 
+// A failure of the game data file's readers is no script error: no script
+// runs while the file loads. While the game starts, such a failure is shown
+// as what it is, naming the file; every other error goes to the usual report.
+ErrorReporter g_StartupReporter = nullptr;
+
+void ReportDuringStartup(const char* message) {
+    const char* loadError = GameData_LastError();
+    if (message && *message && !g_StackTraceHead && std::strcmp(message, loadError) == 0) {
+        std::string why = message;
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        const char* file = g_GameData.fileName && *g_GameData.fileName ? g_GameData.fileName : "data.win";
+        std::string text = std::string("Unable to load game!!: ") + file + ": " + why;
+        GameData_NoteError(text.c_str(), true);
+        Runner_ShowMessageBox(text.c_str());
+        return;
+    }
+    g_StartupReporter(message);
+}
+
 // One pass of the restart loop after the command line is parsed.
 void RunPass() {
     CommandLineSettings& s = g_CommandLineSettings;
@@ -122,7 +142,9 @@ void RunPass() {
     JobWorkerPool_Init(&g_JobWorkerPool);
     if (!JobWorkerPool_StartThreads(&g_JobWorkerPool)) std::fprintf(stderr, "Not every job worker could be started\n");
     GameData_ClearLastError();
+    g_StartupReporter = Error_SetReporter(ReportDuringStartup);
     bool started = Runner_Startup(s.gamePath.c_str());
+    Error_SetReporter(g_StartupReporter);
     Runner_ApplyGameSleepMargin();
     if (!started && GameData_LastErrorShown()) {
         // The message box has said what was missing, and where.

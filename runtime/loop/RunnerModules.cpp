@@ -2,6 +2,7 @@
 // chunk readers, the services lower modules ask of higher ones, and the
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
+#include "runtime/sprites/Background_Class.h"
 #include "runtime/loop/RunnerModules.h"
 
 #include <cmath>
@@ -395,6 +396,7 @@ void Runner_ShutdownModules() {
     Audio_Shutdown();
     g_EffectsManager.Reset();
     Shader_Reset();
+    Background_Reset();
     Texture_FreeAll();
     TimeLine_Reset();
     // Time sources hold script callbacks: they go before the collector frees everything.

@@ -223,9 +223,9 @@ bool SkipVirtualKeys(IBuffer* b) {
     return true;
 }
 
+// The snapshot's body (everything after the seal), read through a view of
+// exactly its bytes.
 LoadStatus ParseSnapshot(IBuffer* b, Snapshot* s) {
-    int32_t tag;
-    if (!SaveRead_S32(b, &tag) || tag != SAVE_GAME_TAG) return LOAD_DAMAGED;
     if (!ParseRunnerFields(b, &s->fields)) return LOAD_DAMAGED;
     SavedGlobalsStatus globals = SavedGlobals_Parse(b, &s->globals);
     if (globals == SAVED_GLOBALS_FORMAT_CHANGED) return LOAD_FORMAT_CHANGED;
@@ -335,14 +335,36 @@ void ApplySnapshot(IBuffer* b, Snapshot* s) {
     VirtualKeys_Load(b);
 }
 
-}  // namespace
+// ---- The seal ---------------------------------------------------------------------
+//
+// A snapshot opens with four little-endian words: the tag 852, the seal tag,
+// the body's length and the CRC-32 of the body. The body is checked whole
+// before any of it is read, so a damaged byte anywhere refuses the load. A
+// snapshot made before the seal existed has its body straight after the tag
+// (its second word is the game id): it is refused as a changed format.
 
-// ---------------------------------------------------------------------------
-// Saving
+constexpr int32_t SEAL_BYTES = 16;
 
-bool Game_WriteSnapshot(IBuffer* b) {
-    if (!b) return false;
-    if (!SaveWrite_S32(b, SAVE_GAME_TAG) || !WriteRunnerFields(b) || !Variable_SaveGlobals(b)) return false;
+void PutWord(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = (uint8_t)(v >> (8 * i));
+}
+uint32_t GetWord(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+
+// Finds the sealed body in bytes[0 .. size): LOAD_OK with its offset and length.
+LoadStatus CheckSeal(const uint8_t* bytes, int64_t size, int32_t* bodyOffset, int32_t* bodyLength) {
+    if (!bytes || size < 8 || (int32_t)GetWord(bytes) != SAVE_GAME_TAG) return LOAD_DAMAGED;
+    if ((int32_t)GetWord(bytes + 4) != SAVE_GAME_SEAL_TAG) return LOAD_FORMAT_CHANGED;
+    if (size < SEAL_BYTES) return LOAD_DAMAGED;
+    int64_t length = (int32_t)GetWord(bytes + 8);
+    if (length < 0 || length > size - SEAL_BYTES) return LOAD_DAMAGED;
+    if (Crc32_Buffer(bytes + SEAL_BYTES, (size_t)length) != GetWord(bytes + 12)) return LOAD_DAMAGED;
+    *bodyOffset = SEAL_BYTES;
+    *bodyLength = (int32_t)length;
+    return LOAD_OK;
+}
+
+bool WriteBody(IBuffer* b) {
+    if (!WriteRunnerFields(b) || !Variable_SaveGlobals(b)) return false;
     g_CameraManager.SaveState(b);
     int32_t rooms = std::max(Room_LiveCount(), 0);
     if (!SaveWrite_S32(b, rooms) || !SaveWrite_S32(b, g_LastInstanceId) ||
@@ -356,6 +378,26 @@ bool Game_WriteSnapshot(IBuffer* b) {
         if (!Room_WriteToBuffer(room, b)) return false;
     }
     return VirtualKeys_Save(b) && WriteIdentity(b);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool Game_WriteSnapshot(IBuffer* b) {
+    if (!b) return false;
+    // The body is made apart, byte-packed, so that its length and checksum
+    // can lead it; whatever the target buffer's alignment, the bytes are the same.
+    Buffer_Standard body(SAVE_GAME_INITIAL_SIZE, BUFFER_GROW, 1);
+    if (!body.data || !WriteBody(&body)) return false;
+    int32_t length = (int32_t)body.usedSize;
+    uint8_t seal[SEAL_BYTES];
+    PutWord(seal, (uint32_t)SAVE_GAME_TAG);
+    PutWord(seal + 4, (uint32_t)SAVE_GAME_SEAL_TAG);
+    PutWord(seal + 8, (uint32_t)length);
+    PutWord(seal + 12, Crc32_Buffer(body.data, (size_t)length));
+    return b->Write(seal, 1, SEAL_BYTES) == SEAL_BYTES && b->Write(body.data, 1, length) == length;
 }
 
 bool Game_SaveToFile(const char* name) {
@@ -429,11 +471,13 @@ bool Game_LoadQueued() { return g_Queue.buffer >= 0; }
 
 bool Game_LoadSnapshot(IBuffer* source) {
     if (!source) return false;
-    // A read-only fixed view over the bytes: reads stop at the end (a wrap
+    int32_t bodyOffset = 0, bodyLength = 0;
+    LoadStatus status = CheckSeal(source->data, source->data ? source->size : 0, &bodyOffset, &bodyLength);
+    // A read-only fixed view over the body: reads stop at its end (a wrap
     // buffer would go round for ever) and the script's buffer is not changed.
-    Buffer_Standard view(source->data, source->data ? source->size : 0, BUFFER_FIXED, source->alignment, false);
+    Buffer_Standard view(status == LOAD_OK ? source->data + bodyOffset : nullptr, bodyLength, BUFFER_FIXED, 1, false);
     Snapshot snapshot;
-    LoadStatus status = ParseSnapshot(&view, &snapshot);
+    if (status == LOAD_OK) status = ParseSnapshot(&view, &snapshot);
     if (status == LOAD_FORMAT_CHANGED) {
         Error_Raise("Save game format has changed");
         return false;

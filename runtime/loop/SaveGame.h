@@ -2,9 +2,11 @@
 // running game into a buffer (and a file), game_load / game_load_buffer queue
 // a buffer whose state the next frame applies before its input stage.
 //
-// Snapshot, as typed buffer values (integers s32, health f64, texts
+// Snapshot: a seal of four little-endian words (the tag 852, the seal tag
+// 854, the body's length in bytes and the CRC-32 of the body), then the body
+// as byte-packed typed buffer values (integers s32, health f64, texts
 // zero-terminated, an absent text as the empty one):
-//    1 tag 852                    11 show_lives            21 room count
+//                                 11 show_lives            21 room count
 //    2 game_id                    12 caption_lives         22 last instance id
 //    3 current room index         13 health (f64)          23 last tile id
 //    4 pending room code          14 show_health           24 per room: 1 + room
@@ -21,14 +23,16 @@
 //
 // Loading never applies part of a snapshot. The queued buffer is read whole
 // and checked first (through a read-only view, so a script's buffer keeps
-// its bytes; only its cursor is reset): every count against the bytes left,
+// its bytes; only its cursor is reset): the body against its checksum
+// before any of it is read, then every count against the bytes left,
 // every object index and room index against the game, the identity against
 // the running data file. Only a snapshot that passes every check replaces the
 // game's state; anything else changes nothing:
 //   - cut short, damaged, or not a snapshot: "WARNING: Game load failed, the
 //     saved game is damaged\n" on the runner console;
-//   - made by a game with another number of globals or other game data: the
-//     runtime error "Save game format has changed".
+//   - made by a game with another number of globals or other game data, or
+//     made before snapshots were sealed (the tag 852 followed straight by the
+//     body): the runtime error "Save game format has changed".
 // Applying destroys every instance and room without running their events,
 // rebuilds the saved rooms and instances (the current room's in the instance
 // id map, the object lists and the collision tree), and restores the runner's
@@ -45,6 +49,7 @@ class IBuffer;
 
 constexpr int32_t SAVE_GAME_TAG = 852;
 constexpr int32_t SAVE_GAME_IDENTITY_TAG = 853;
+constexpr int32_t SAVE_GAME_SEAL_TAG = 854;
 constexpr int32_t SAVE_GAME_INITIAL_SIZE = 0x20000;
 
 // Writes the snapshot at the buffer's cursor; false when the buffer refused a write.
