@@ -11,6 +11,7 @@
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
+#include "runtime/datawriter/DataWriter_Effect.h"
 #include "runtime/datawriter/DataWriter_Shader.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
@@ -23,20 +24,7 @@ using namespace DataWriter;
 
 // A vertex stage taking position, colour and texture coordinates, with the
 // five built-in matrices; the body passes colour and coordinates on.
-ShaderStageDesc PassVertex() {
-    ShaderStageDesc v;
-    v.blocks = {{"ShaderVSBlock", 0, {{"vz_Matrices", 5, 4, 4, 5}}}};
-    v.inputs = {{"POSITION", 0}, {"COLOR", 0}, {"TEXCOORD", 0}};
-    v.body =
-        "layout(location = 0) in vec3 in_Position;\n"
-        "layout(location = 1) in vec4 in_Colour;\n"
-        "layout(location = 4) in vec2 in_TextureCoord;\n"
-        "out vec4 v_Colour;\nout vec2 v_TexCoord;\n"
-        "void main() {\n"
-        "    gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];\n"
-        "    v_Colour = in_Colour;\n    v_TexCoord = in_TextureCoord;\n}\n";
-    return v;
-}
+ShaderStageDesc PassVertex() { return EffectPassVertex(); }
 
 // The palette swap: the red byte of the source picks a palette column, the
 // row is palette_index; the result keeps the source's alpha.

@@ -74,13 +74,8 @@ protected:
     }
     // The window position the runtime maps to a room position.
     static std::pair<int, int> Window(int x, int y) {
-        int wx = x, wy = y;
-        for (int32_t rx = 0, ry = 0, tries = 0; tries < 4096; ++tries) {
-            IO_WindowToRoom(wx, wy, &rx, &ry);
-            if (rx == x && ry == y) break;
-            wx += rx < x ? 1 : rx > x ? -1 : 0;
-            wy += ry < y ? 1 : ry > y ? -1 : 0;
-        }
+        int wx = 0, wy = 0;
+        WindowPointFor(x, y, &wx, &wy);
         return {wx, wy};
     }
     // The pointer at a room position for the next frame of the page.
