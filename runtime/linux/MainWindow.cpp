@@ -2,9 +2,12 @@
 #include "runtime/linux/MainWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Window.h"
@@ -146,6 +149,24 @@ bool Window_Create(int width, int height) {
     return true;
 }
 
+namespace {
+// The video system unloads the display and GL libraries it opened when it
+// stops. They stay loaded to the end of the process instead: unloading them
+// gains nothing, and a leak report at exit can then name the library that
+// kept an allocation rather than an address in a module long gone.
+void KeepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
+
 void Window_Destroy() {
     if (PlatformWindow_Main() == g_Main.window) PlatformWindow_SetMain(nullptr);
     delete g_Main.window;
@@ -159,7 +180,10 @@ void Window_Destroy() {
         SDL_DestroyWindow(g_Main.sdl);
         g_Main.sdl = nullptr;
     }
-    if (g_Main.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (g_Main.videoStarted) {
+        KeepLoadedLibraries();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     g_Main.videoStarted = false;
 }
 

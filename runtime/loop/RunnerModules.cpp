@@ -398,6 +398,7 @@ void Runner_ShutdownModules() {
     Shader_Reset();
     Background_Reset();
     Texture_FreeAll();
+    Camera_Reset();
     TimeLine_Reset();
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();

@@ -26,9 +26,21 @@ namespace {
 
 using NameMap = RobinHoodMap<const char*, int32_t, StringKeyHash, StringKeyEq>;
 
+// Names live as long as the process or the next table reset. They are owned
+// here rather than by the memory manager so that they go with the tables at
+// exit instead of being left behind when the vectors are torn down.
+using Name = std::unique_ptr<char[]>;
+
+Name CopyName(const char* text) {
+    size_t n = std::strlen(text);
+    Name copy(new char[n + 1]);
+    std::memcpy(copy.get(), text, n + 1);
+    return copy;
+}
+
 struct NameTables {
-    std::vector<char*> members;  // position p holds the name of id 100000 + p
-    std::vector<char*> globals;  // global k at position k
+    std::vector<Name> members;  // position p holds the name of id 100000 + p
+    std::vector<Name> globals;  // global k at position k
     std::unique_ptr<NameMap> map;
 } g_Names;
 
@@ -39,16 +51,10 @@ NameMap& Map() {
     return *g_Names.map;
 }
 
-void FreeNames(std::vector<char*>& list) {
-    for (char* n : list) MemoryManager_Free(n);
-    list.clear();
-}
-
 int32_t AppendMemberName(const char* name) {
-    char* copy = String_Duplicate(name);
-    g_Names.members.push_back(copy);
+    g_Names.members.push_back(CopyName(name));
     int32_t id = VARIABLE_ID_BASE + (int32_t)g_Names.members.size() - 1;
-    Map().Insert(copy, id);
+    Map().Insert(g_Names.members.back().get(), id);
     return id;
 }
 
@@ -97,8 +103,9 @@ void CallPropertyGetter(RValue* out, QVObjectBase* prop, QVObjectBase* self, int
 // Names and ids
 
 void Variable_InitNameTables(int32_t globalCapacity, int32_t memberCapacity) {
-    FreeNames(g_Names.members);
-    FreeNames(g_Names.globals);
+    g_Names.map.reset();
+    g_Names.members.clear();
+    g_Names.globals.clear();
     g_Names.members.reserve((size_t)std::max(memberCapacity, 0));
     g_Names.globals.reserve((size_t)std::max(globalCapacity, 0));
     g_Names.map = std::make_unique<NameMap>(128);
@@ -124,8 +131,8 @@ int32_t Variable_AddGlobalName(const char* name) {
     int32_t id = AppendMemberName(name);
     // Globals are named first, so global k sits at member position k.
     size_t pos = (size_t)(id - VARIABLE_ID_BASE);
-    if (g_Names.globals.size() <= pos) g_Names.globals.resize(pos + 1, nullptr);
-    g_Names.globals[pos] = String_Duplicate(name);
+    if (g_Names.globals.size() <= pos) g_Names.globals.resize(pos + 1);
+    g_Names.globals[pos] = CopyName(name);
     return id;
 }
 
@@ -134,7 +141,7 @@ int32_t Variable_NameToId(const char* name) {
     int32_t b = Variable_FindBuiltin(name);
     if (b >= 0) return b;
     for (size_t i = 0; i < g_Names.members.size(); ++i)
-        if (g_Names.members[i] && std::strcmp(g_Names.members[i], name) == 0) return VARIABLE_ID_BASE + (int32_t)i;
+        if (g_Names.members[i] && std::strcmp(g_Names.members[i].get(), name) == 0) return VARIABLE_ID_BASE + (int32_t)i;
     return AppendMemberName(name);
 }
 
@@ -147,7 +154,7 @@ int32_t Variable_FindSlotIdForName(const char* name) {
 const char* Variable_GetName(int32_t, int32_t id) {
     if (id < VARIABLE_ID_BASE) return Variable_BuiltinName(id);
     size_t pos = (size_t)(id - VARIABLE_ID_BASE);
-    if (pos < g_Names.members.size() && g_Names.members[pos]) return g_Names.members[pos];
+    if (pos < g_Names.members.size() && g_Names.members[pos]) return g_Names.members[pos].get();
     const char* found = nullptr;
     Map().ForEach([&](const char* key, int32_t value) {
         if (value == id) found = key;
@@ -413,7 +420,7 @@ bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool refer
         ok = Variable_ReadSlot(out, cell, g, index, referenceMode, grow);
     }
     if (out->kind == VALUE_UNSET && (size_t)position < g_Names.globals.size() && g_Names.globals[position]) {
-        int32_t fn = Function_Find(g_Names.globals[position]);
+        int32_t fn = Function_Find(g_Names.globals[position].get());
         if (fn >= 0) {
             BuiltinRoutine routine = nullptr;
             int32_t reads = 0;

@@ -62,11 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        // The bus class's shared prototype is made once per process, but the
-        // full sweep that ends every data-file test would free it: it leaves
-        // the collector's registry and lives on for the next test's buses.
-        if (AudioBusManager* m = AudioBusManager::Instance())
-            if (AudioBus* main = m->GetMainBus()) Registry_Remove(main->prototype);
         Audio_Shutdown();
         Audio_SetNoAudio(false);
         Audio_SetOggMainThreadPolling(false);

@@ -136,11 +136,14 @@ int Check(const char* path, int functions) {
     bool ok = GameData_LoadAll();
     if (!ok) {
         std::fprintf(stderr, "kvdata: %s does not load: %s", path, GameData_LastError());
-        return 1;
+    } else {
+        std::printf("%s loads: %d objects, %d rooms (%d used), %d scripts\n", path, Object_Count() - 1,
+                    Room_GetCount(), Room_CountUsed(), Script_GetCount());
     }
-    std::printf("%s loads: %d objects, %d rooms (%d used), %d scripts\n", path, Object_Count() - 1, Room_GetCount(),
-                Room_CountUsed(), Script_GetCount());
-    return 0;
+    // What the load built goes before exit, so a leak check sees none of it.
+    Runner_ShutdownModules();
+    GameData_Free();
+    return ok ? 0 : 1;
 }
 
 int Usage();
