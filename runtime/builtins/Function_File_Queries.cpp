@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/builtins/Function_Http.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
@@ -270,5 +271,6 @@ void File_RegisterBuiltins() {
     if (Function_Find("load_csv") < 0) CSV_RegisterBuiltins();
     Ini_RegisterBuiltins();
     Json_RegisterBuiltins();
+    Http_RegisterBuiltins();
     SecureMap_RegisterBuiltins();
 }

@@ -1,5 +1,7 @@
 #include "runtime/files/AsyncRequest.h"
 
+#include "runtime/files/HttpRequest.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -126,6 +128,7 @@ int32_t HttpRequest_CreateAsyncEvent(const AsyncPayload& payload, int32_t kind) 
 }
 
 void AsyncRequest_ProcessPending() {
+    Http_Poll();
     std::vector<AsyncPayload> progress;
     std::vector<HTTP_REQ_CONTEXT*> finished;
     {

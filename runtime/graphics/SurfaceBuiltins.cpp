@@ -8,6 +8,7 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/ImageFiles.h"
+#include "runtime/graphics/GifWriter.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/MemoryManager.h"
@@ -214,4 +215,5 @@ void Surface_RegisterBuiltins() {
         {"surface_copy_part", SurfaceCopyPart, 8},
     };
     Function_AddTable(kBuiltins);
+    Gif_RegisterBuiltins();
 }

@@ -8,6 +8,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/BuiltinArgs.h"
+#include "runtime/input/Gestures.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/InputPlatform.h"
@@ -142,4 +143,5 @@ void Input_RegisterBuiltins() {
         {"window_device", Builtin_window_device, 0},
     };
     Function_AddTable(kBuiltins);
+    Gestures_RegisterBuiltins();
 }

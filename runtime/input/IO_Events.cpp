@@ -1,6 +1,7 @@
 // Keyboard and mouse event stages.
 #include "runtime/input/IO_Events.h"
 
+#include "runtime/input/Gestures.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/graphics/ViewMapping.h"
 
@@ -59,6 +60,7 @@ void Input_KeyboardStage() {
 }
 
 void Input_MouseStage() {
+    Gestures_Stage();
     if (s_host.windowVisible && !s_host.windowVisible()) return;
     s_prevRoomX = s_roomX;
     s_prevRoomY = s_roomY;

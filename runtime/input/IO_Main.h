@@ -188,6 +188,12 @@ int VirtualKeys_Add(int x, int y, int w, int h, int key);  // handle, or -1 when
 // Per frame (IO_StartFrame): the frame's touches, in GUI space, press, hold
 // and release the keys or device-0 buttons of the entries they fall in.
 void VirtualKeys_Update();
+// Draws the shown entries as white rectangles in the back buffer (the GUI
+// size mapped onto the application surface's window rectangle).
+void VirtualKeys_Draw();
+int VirtualKeys_ShownCount();
+// An entry's rectangle in back-buffer pixels: left, top, right, bottom.
+void VirtualKeys_MapRect(const VirtualKey& key, float rect[4]);
 // The save block of the table: tag 852, the count, then every entry (44
 // bytes, little-endian) at the buffer's cursor. Load returns false and
 // changes nothing for another tag, a count above the table size, or a block

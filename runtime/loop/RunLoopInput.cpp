@@ -6,6 +6,7 @@
 #include "runtime/loop/RunnerModules.h"
 
 void Run_PerformOnObjects(int32_t type, int32_t subtype);
+void RunLoop_InstallGestureHost();
 
 namespace {
 
@@ -15,7 +16,10 @@ const InputEventHost kHost = {DispatchToAll, nullptr, nullptr, nullptr, true};
 
 }  // namespace
 
-void RunLoop_InstallInputHost() { Input_SetEventHost(&kHost); }
+void RunLoop_InstallInputHost() {
+    Input_SetEventHost(&kHost);
+    RunLoop_InstallGestureHost();
+}
 
 void RunLoop_KeyboardStage() { Input_KeyboardStage(); }
 

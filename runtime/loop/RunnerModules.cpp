@@ -37,6 +37,9 @@
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/MotionGrid.h"
+#include "runtime/graphics/GifWriter.h"
+#include "runtime/input/Gestures.h"
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Physics_Assert.h"
 #include "runtime/rooms/Collision.h"
@@ -400,6 +403,9 @@ void Runner_ShutdownModules() {
     Texture_FreeAll();
     Camera_Reset();
     TimeLine_Reset();
+    MotionGrid_DestroyAll();
+    Gif_CloseAll();
+    Gestures_Clear();
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();
     Particle_Shutdown();

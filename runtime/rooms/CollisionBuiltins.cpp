@@ -10,6 +10,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/CollisionQuery.h"
 #include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/MotionGrid.h"
 #include "runtime/rooms/MotionPlanning.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/rooms/RoomsUpcalls.h"
@@ -320,4 +321,5 @@ void Collision_RegisterBuiltins() {
         {"mp_potential_settings", F_MpPotentialSettings, 4},
     };
     Function_AddTable(kBuiltins);
+    MotionGrid_RegisterBuiltins();
 }

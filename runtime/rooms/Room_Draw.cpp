@@ -18,6 +18,7 @@
 #include "runtime/graphics/View.h"
 #include "runtime/graphics/ViewSetup.h"
 #include "runtime/graphics/Window.h"
+#include "runtime/input/IO_Main.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectDefinition.h"
@@ -340,6 +341,7 @@ void Room_DrawViews() {
         // taken afresh each time.
         Room_RunDrawEvent(CurrentCullRect(), EVENT_DRAW, subtype);
     }
+    VirtualKeys_Draw();
     g_DrawingGUI = false;
 
     DrawCursor();
