@@ -37,6 +37,7 @@
 #include "runtime/datafile/RoomData.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/sprites/Font_Class.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 
 namespace {
@@ -53,7 +54,6 @@ struct GlobalState {
     RValue captionScore = RValue_Unset(), captionLives = RValue_Unset(), captionHealth = RValue_Unset();
     int32_t cursorSprite = -1;
     int32_t asyncLoad = -1, eventData = -1, iapData = -1;
-    int32_t fontTexturePageSize = 1024;
     int32_t displayAA = 0;
     // error_occurred and error_last as scripts last wrote them; a newer
     // report replaces both.
@@ -426,11 +426,11 @@ bool Get_application_surface(int32_t, RValue* out) { return Real(out, g_AppSurfa
 bool Get_display_aa(int32_t, RValue* out) { return Real(out, g_G.displayAA); }
 bool Get_font_texture_page_size(int32_t, RValue* out) {
     RValue_SetUndefined(out);
-    *out = RValue_Int64(g_G.fontTexturePageSize);
+    *out = RValue_Int64(Font_GetGlyphCacheTextureSize());
     return true;
 }
 bool Set_font_texture_page_size(int32_t, const RValue* v) {
-    g_G.fontTexturePageSize = RValue_ToInt32(v);
+    Font_SetGlyphCacheTextureSize(RValue_ToInt32(v));
     return true;
 }
 

@@ -59,6 +59,8 @@ CFontVZ::~CFontVZ() { Clear(); }
 void CFontVZ::Clear() {
     name.clear();
     entry = nullptr;
+    FreeGlyphCache();  // the face reads the file: it goes first
+    fontFile.clear();
     glyphs.clear();
     if (ownsTexture) SpriteTexture_Free(texture);
     ownsTexture = false;
@@ -77,7 +79,9 @@ void CFontVZ::Clear() {
 void CFontVZ::Swap(CFontVZ& o) {
     std::swap(name, o.name);
     std::swap(entry, o.entry);
-    std::swap(glyphs, o.glyphs);
+    std::swap(glyphs, o.glyphs);  // the storage moves with it: the caches' views stay right
+    std::swap(fontFile, o.fontFile);
+    std::swap(glyphCache, o.glyphCache);
     std::swap(size, o.size);
     std::swap(ascenderOffset, o.ascenderOffset);
     std::swap(ascender, o.ascender);
@@ -221,8 +225,10 @@ const FontGlyph* CFontVZ::GetGlyph(uint32_t ch) const {
                                    [](const FontGlyph& g, uint32_t v) { return g.ch < v; });
         return (it != glyphs.end() && it->ch == c) ? &*it : nullptr;
     };
-    if (const FontGlyph* g = find(ch)) return g;
-    return ch == FONT_FALLBACK_GLYPH ? nullptr : find(FONT_FALLBACK_GLYPH);
+    const FontGlyph* g = find(ch);
+    if (!g && ch != FONT_FALLBACK_GLYPH) g = find(FONT_FALLBACK_GLYPH);
+    if (g && glyphCache) CacheGlyph(g);
+    return g;
 }
 
 const FontKerning* CFontVZ::FindKerning(const FontGlyph* glyph, uint32_t previous) {

@@ -8,8 +8,12 @@
 //     glyphs copied out (sorted, checked against the file's bounds);
 //   - sprite fonts: each glyph is a frame of a sprite (its `w` holds the
 //     frame index), drawn through the sprite;
-//   - the built-in debug font, which owns its texture.
-// Fonts rendered through a font library at run time come later.
+//   - the built-in debug font, which owns its texture;
+//   - fonts read from TrueType or OpenType files at run time through
+//     FreeType (Font_FreeType.cpp): the glyph table and kerning come from the
+//     file, and each glyph is rendered into the font's glyph cache
+//     (Font_GlyphCache.h) the first time GetGlyph finds it; the cache
+//     texture is the font's texture.
 //
 // A character without a glyph is measured and drawn as the fallback glyph
 // U+25AF when the font has one, and otherwise takes no room and draws
@@ -22,6 +26,7 @@
 #include <vector>
 
 struct GameImage;
+struct FontGlyphCache;
 
 constexpr uint32_t FONT_FALLBACK_GLYPH = 0x25AF;
 
@@ -30,6 +35,7 @@ struct FontKerning {
     int16_t amount;     // pen move (times the horizontal scale) before the glyph
 };
 
+// In a FreeType font x and y are -1 while the glyph is not in the cache.
 struct FontGlyph {
     uint16_t ch = 0;
     int16_t x = 0, y = 0, w = 0, h = 0;
@@ -47,6 +53,8 @@ public:
     std::string name;
     const void* entry = nullptr;      // page entry of the glyph sheet (file fonts)
     std::vector<FontGlyph> glyphs;    // sorted by ch
+    std::vector<uint8_t> fontFile;    // FreeType fonts: the file, read by the face while it lives
+    FontGlyphCache* glyphCache = nullptr;  // FreeType fonts: owned, with the face and the texture
     float size = 12;
     int32_t ascenderOffset = 0, ascender = 0;
     int32_t charset = 0, antiAlias = 0;
@@ -66,6 +74,13 @@ public:
     bool LoadFromRecord(const GameImage& image, uint32_t record, uint32_t formatVersion);
     // A sprite font; invalid when the sprite does not exist or has no frames.
     bool InitSpriteFont(int32_t sprite, const char* stringMap, bool proportional, int32_t separation);
+    // A font from a TrueType or OpenType file (the save area, the program's
+    // folder, then the system's fonts); first is raised to 0 and last lowered
+    // to 255 (they bound the kerning pairs only). False, with a line on the
+    // runner console and the font invalid, when the file is missing or is no
+    // font FreeType can open.
+    bool LoadFreeType(const char* file, float size, bool bold, bool italic, int32_t first, int32_t last,
+                      bool antiAlias);
     void Clear();
     // Exchanges every field with other (a font rebuilt in place keeps its slot).
     void Swap(CFontVZ& other);
@@ -90,6 +105,9 @@ public:
                                    const uint32_t colours[4], float alpha) const;
 
 private:
+    void FreeGlyphCache();
+    // Renders a FreeType glyph not yet cached and marks its slot used now.
+    void CacheGlyph(const FontGlyph* glyph) const;
     void Draw(float x, float y, const uint32_t* text, float sx, float sy, float angle, bool transformed,
               const uint32_t* colours, uint32_t colour, float alpha) const;
 };
@@ -100,3 +118,14 @@ CFontVZ* Font_CreateDebugFont();
 
 // Installs the FONT chunk reader into the font table.
 void Font_InstallReader();
+
+// The side of a new glyph-cache texture before it is fitted to the face
+// (the builtin variable font_texture_page_size; 1024 at start).
+void Font_SetGlyphCacheTextureSize(int32_t size);
+int32_t Font_GetGlyphCacheTextureSize();
+// Whether a bare file name (or it with ".ttf") is an installed system font.
+bool Font_SystemFontExists(const char* name);
+// font_add: a FreeType font appended to the font table ("__newfont<index>"),
+// or -1 with nothing added when it could not be loaded.
+int32_t Font_AddFile(const char* file, float size, bool bold, bool italic, int32_t first, int32_t last,
+                     bool antiAlias);

@@ -1,6 +1,6 @@
-// The font builtins of the resource family: sprite fonts added, replaced and
-// deleted at run time, the font queries, and the texture, UV and info
-// queries for scripts that draw glyphs themselves. Each wrapper reads its
+// The font builtins of the resource family: fonts added from font files,
+// sprite fonts added, replaced and deleted at run time, the font queries,
+// and the texture, UV and info queries for scripts that draw glyphs themselves. Each wrapper reads its
 // arguments, calls the font table or the font and sets the result.
 #include <string>
 
@@ -56,6 +56,13 @@ bool ReplaceWithSpriteFont(int32_t font, int32_t sprite, const char* map, bool p
     if (ok) old->Swap(*f);
     delete f;
     return ok;
+}
+
+static BUILTIN(F_FontAdd) {
+    const char* file = Arg_GetString(args, 0);
+    *result = RValue_Real(Font_AddFile(file ? file : "", Arg_GetFloat(args, 1), Arg_GetBool(args, 2),
+                                       Arg_GetBool(args, 3), Arg_GetInt32(args, 4), Arg_GetInt32(args, 5),
+                                       g_FontAddAntiAlias));
 }
 
 static BUILTIN(F_FontAddEnableAA) { g_FontAddAntiAlias = Arg_GetBool(args, 0); }
@@ -248,7 +255,8 @@ static BUILTIN(F_FontGetInfo) {
 
 // font_cache_glyph: where a character's glyph lies on the font's page (the
 // glyph of U+25AF for a character the font lacks); undefined when neither
-// glyph exists. Bitmap fonts have every glyph placed already.
+// glyph exists. Bitmap fonts have every glyph placed already; a FreeType
+// font renders the glyph into its cache here.
 static BUILTIN(F_FontCacheGlyph) {
     *result = RValue_Undefined();
     const CFontVZ* f = TextureFont(args);
@@ -270,6 +278,7 @@ static BUILTIN(F_FontCacheGlyph) {
 
 void Font_RegisterResourceBuiltins() {
     static const BuiltinEntry kBuiltins[] = {
+        {"font_add", F_FontAdd, 6},
         {"font_add_enable_aa", F_FontAddEnableAA, 1},
         {"font_add_get_enable_aa", F_FontAddGetEnableAA, 0},
         {"font_add_sprite", F_FontAddSprite, 4},

@@ -1,8 +1,10 @@
 // The sprite asset: record reading, reset, frame lookup and nine-slice
 // attachment.
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Vector.h"
 
 #include <cmath>
+#include <string>
 
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/core/Console.h"
@@ -57,8 +59,9 @@ void CSprite::FreeBuiltMasks() {
 }
 
 void CSprite::Reset() {
-    if (kind == SPRITE_VECTOR && g_SpritesUpcalls.freeVector) g_SpritesUpcalls.freeVector(this);
+    if (kind == SPRITE_VECTOR) Sprite_FreeVector(this);
     vectorData = nullptr;
+    vectorFromFile = false;
     if (skeletonData && g_SpritesUpcalls.freeSkeleton) g_SpritesUpcalls.freeSkeleton(this);
     skeletonData = nullptr;
     if (ownsEntries) {
@@ -234,8 +237,11 @@ bool CSprite::LoadFromRecord(const GameImage& image, uint32_t record) {
             }
             pos += 4 + (uint64_t)count * 4;
         }
-        vectorFromFile = true;
-        if (g_SpritesUpcalls.readVector && !g_SpritesUpcalls.readVector(this, image, (uint32_t)pos)) return false;
+        std::string why;
+        if (!image.Contains(pos, 0) ||
+            !Sprite_ReadVector(this, image.base + pos, image.size - (size_t)pos, xOrigin, yOrigin, true, &why))
+            return GameData_Fail("Error attempting to load wad file: the vector data of a sprite is damaged (%s)\n",
+                                 why.c_str());
     } else if (kind == SPRITE_SKELETON) {
         frameCount = SPRITE_SKELETON_FRAMES;
         int32_t version = -1;

@@ -9,9 +9,9 @@
 // first. Bitmap frames are page entries (Sprite_PageEntry.h): those of the
 // game data file point into the file; a sprite made at run time keeps a
 // CBitmap32 copy of every frame, one run-time texture per frame and entries
-// of its own over them (ownsEntries). Vector and skeleton data are read and
-// drawn by their own modules through g_SpritesUpcalls; without them such a
-// sprite is kept with its fields and draws nothing.
+// of its own over them (ownsEntries). Vector data is read and drawn by
+// Sprite_Vector.h; skeleton data by its own module through g_SpritesUpcalls,
+// and without it such a sprite is kept with its fields and draws nothing.
 //
 // Masks are rows of bits, (width + 7) / 8 bytes a row, the leftmost pixel in
 // the highest bit of the row's first byte, height rows per frame; bits past
@@ -148,7 +148,7 @@ public:
     std::vector<CBitmap32*> bitmaps;              // owned pixel copies of the frames
     std::vector<int32_t> textureIds;              // run-time textures, -1 none
     void* skeletonData = nullptr;                 // the skeleton module's
-    void* vectorData = nullptr;                   // the vector module's
+    void* vectorData = nullptr;                   // VectorData (Sprite_Vector.h), owned
     bool vectorFromFile = false;
     uint32_t sequenceRecord = 0;                  // the record's sequence block (0 none)
     CNineSliceData* nineSlice = nullptr;          // the collector's; kept alive by gcProxy
@@ -208,6 +208,9 @@ public:
                       bool preload, int32_t xOrigin, int32_t yOrigin);
     bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
                         bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepPixels);
+    // A vector sprite file (".qvs"); false, with the sprite untouched, when
+    // the file is missing or damaged.
+    bool LoadVectorFile(const char* path, int32_t xOrigin, int32_t yOrigin);
     bool LoadImageData(const uint8_t* bytes, int32_t length, int32_t frames, bool precise, bool removeBackground,
                        bool smooth, int32_t xOrigin, int32_t yOrigin);
     void CreateFromBitmap(const CBitmap32& bitmap, bool precise, bool removeBackground, bool smooth, bool preload,
@@ -252,6 +255,10 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBa
 bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precise, bool removeBackground,
                     bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin);
 int32_t Sprite_Duplicate(int32_t index);
+// Rebuilds the sprite at index as one 64 x 64 frame holding a filled circle
+// of radius 32 in the current draw colour; -1 when no surface can be drawn
+// into (an index that names no sprite rebuilds nothing and is returned).
+int32_t Sprite_SetCircleImage(int32_t index);
 bool Sprite_AssignIndex(int32_t destination, int32_t source);
 
 void Sprite_RegisterBuiltins();

@@ -7,6 +7,7 @@
 #include "runtime/graphics/Transform.h"
 #include "runtime/core/Console.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Vector.h"
 #include "runtime/sprites/Sprite_Draw.h"
 #include "runtime/sprites/SpritesUpcalls.h"
 
@@ -93,7 +94,7 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
         if (!Sprite_IsInView(x, y, 0, r)) return;
     }
     if (kind == SPRITE_VECTOR) {
-        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
+        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     if (NineSliceOn(this)) {
@@ -113,7 +114,7 @@ void CSprite::DrawSimple(float frame, float x, float y) {
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
     if (!g_CullingOff && !Sprite_IsInView(x, y, 0, (float)cullRadius)) return;
     if (kind == SPRITE_VECTOR) {
-        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        Sprite_DrawVectorFrame(this, f, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     if (NineSliceOn(this)) {
@@ -148,7 +149,7 @@ void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, fl
         if (!Sprite_IsInView(x, y, 0, r)) return;
     }
     if (kind == SPRITE_VECTOR) {
-        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, angle, colour, alpha);
+        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, angle, colour, alpha);
         return;
     }
     if (NineSliceOn(this)) {
@@ -213,7 +214,7 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     const int32_t f = WrapFrame(frame);
     const float xs = w / (float)width, ys = h / (float)height;
     if (kind == SPRITE_VECTOR) {
-        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
+        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, 0, colour, alpha);
         return;
     }
     if (kind == SPRITE_SKELETON) return;
@@ -233,7 +234,7 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xs, float ys, boo
     if (NineSliceOn(this)) return RefuseNineSlice();
     const int32_t f = WrapFrame(frame);
     if (kind == SPRITE_VECTOR) {
-        if (g_SpritesUpcalls.drawVector) g_SpritesUpcalls.drawVector(this, f, x, y, xs, ys, 0, colour, alpha);
+        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, 0, colour, alpha);
         return;
     }
     SpriteFrameTexture t = GetFrameTexture(f);

@@ -2,6 +2,10 @@
 // the table operations that make, replace, duplicate and assign sprites.
 #include <cstring>
 
+#include "runtime/graphics/DrawState.h"
+#include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/VertexBatch.h"
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/core/Console.h"
@@ -123,4 +127,22 @@ bool Sprite_AssignIndex(int32_t destination, int32_t source) {
     d->Assign(*s);
     Adopt(d, destination);
     return true;
+}
+
+int32_t Sprite_SetCircleImage(int32_t index) {
+    const int32_t surface = Surface_Create(64, 64, -1);
+    if (surface < 0) return -1;
+    if (!Surface_SetTarget(0, surface)) {
+        Surface_Free(surface, true);
+        return -1;
+    }
+    Graphics_DrawCircle(32, 32, 32, false);
+    VertexBatch_Flush();
+    CBitmap32* bitmap = Surface_GrabBitmap(surface, 0, 0, 64, 64);
+    if (CSprite* s = Sprite_GetByIndex(index); s && bitmap)
+        s->CreateFromBitmap(*bitmap, true, false, false, true, 0, 0, true);
+    Surface_ResetTarget();
+    delete bitmap;
+    Surface_Free(surface, true);
+    return index;
 }

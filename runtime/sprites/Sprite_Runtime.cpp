@@ -1,7 +1,9 @@
 // Sprites made and changed at run time: loading image files and strips,
 // frames from bitmaps, assignment, merging, alpha from another sprite, and
 // the textures and entries of run-time frames.
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "runtime/values/Error.h"
 #include "runtime/graphics/GPUTexture.h"
@@ -11,6 +13,7 @@
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Vector.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {
@@ -74,6 +77,7 @@ void CSprite::Rebuild() {
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smoothing,
                            bool, int32_t xo, int32_t yo) {
     if (!path) return false;
+    if (EndsWithNoCase(path, ".qvs")) return LoadVectorFile(path, xo, yo);
     if (EndsWithNoCase(path, ".json")) {
         // Skeleton sprites come from their own module; without it the file is
         // taken as an image, which it is not, and the load fails below.
@@ -84,6 +88,18 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool 
     if (!bytes) return false;
     bool ok = LoadImageData(bytes, length, frames, precise, removeBackground, smoothing, xo, yo);
     MemoryManager_Free(bytes);
+    return ok;
+}
+
+bool CSprite::LoadVectorFile(const char* path, int32_t xo, int32_t yo) {
+    int32_t length = 0;
+    uint8_t* bytes = File_ExistsInSaveArea(path) ? File_LoadFromSaveArea(path, &length) : nullptr;
+    if (!bytes) bytes = File_LoadFromBundle(path, &length);
+    if (!bytes) return false;
+    std::string why;
+    const bool ok = Sprite_ReadVector(this, bytes, (size_t)std::max(length, 0), xo, yo, false, &why);
+    MemoryManager_Free(bytes);
+    if (!ok) RunnerConsole.Output("sprite_add: %s is not a usable vector sprite file: %s\n", path, why.c_str());
     return ok;
 }
 
@@ -273,6 +289,14 @@ bool CSprite::SetAlphaFromSprite(const CSprite& s) {
 void CSprite::GetFrameBounds(int32_t frame, float out[4]) const {
     out[0] = out[1] = out[2] = out[3] = 0;
     if (frame < 0 || frame >= frameCount) return;
+    if (kind == SPRITE_VECTOR) {
+        const auto* d = static_cast<const VectorData*>(vectorData);
+        if (d && (size_t)frame < d->frames.size()) {
+            const float* b = d->frames[(size_t)frame].bounds;  // left, right, top, bottom
+            out[0] = b[0], out[1] = b[2], out[2] = b[1], out[3] = b[3];
+        }
+        return;
+    }
     if ((size_t)frame < frameEntries.size() && frameEntries[(size_t)frame]) {
         SpritePageEntry e = PageEntry_Read(frameEntries[(size_t)frame]);
         out[0] = e.targetX, out[1] = e.targetY;

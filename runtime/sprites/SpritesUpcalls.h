@@ -1,11 +1,11 @@
 // What the sprites module asks of the modules above it, in one record.
 //
-// Sprites of the vector and skeleton kinds are read, drawn and freed by
-// modules of their own, and the sprite builtins need the instances that
-// show a sprite; both live above this module. The program fills this record
+// Sprites of the skeleton kind are read, drawn and freed by a module of its
+// own, and the sprite builtins need the instances that show a sprite; both
+// live above this module. The program fills this record
 // once as it starts (Runner_InstallModules); tests fill the members they
-// need. Every member starts null: a vector or skeleton block is passed over
-// and draws nothing, a frame argument below 0 is used as given and no
+// need. Every member starts null: a skeleton block is passed over and draws
+// nothing, a frame argument below 0 is used as given and no
 // instance box is touched.
 #pragma once
 
@@ -16,16 +16,12 @@ class CSprite;
 struct GameImage;
 
 struct SpritesUpcalls {
-    // ---- What the vector and skeleton modules plug in ----
+    // ---- What the skeleton module plugs in ----
     // Reads the kind-specific block at offset; false when it is corrupt.
-    bool (*readVector)(CSprite* sprite, const GameImage& image, uint32_t offset) = nullptr;
     bool (*readSkeleton)(CSprite* sprite, const GameImage& image, uint32_t offset) = nullptr;
-    void (*freeVector)(CSprite* sprite) = nullptr;
     void (*freeSkeleton)(CSprite* sprite) = nullptr;
     bool (*skeletonValid)(CSprite* sprite) = nullptr;
     const char* (*skeletonLastError)() = nullptr;
-    void (*drawVector)(CSprite* sprite, int32_t frame, float x, float y, float xScale, float yScale, float angle,
-                       uint32_t colour, float alpha) = nullptr;
     void (*drawSkeleton)(CSprite* sprite, float frame, float x, float y, float xScale, float yScale, float angle,
                          uint32_t colour, float alpha) = nullptr;
 
