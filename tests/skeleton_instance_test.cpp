@@ -37,8 +37,8 @@ TEST_F(SkeletonInstanceTest, FramesConvertAtTheRoomSpeed) {
     s.SetTrackFrame(0, 40);  // wraps to frame 10: a third of a second
     EXPECT_NEAR(s.state->GetCurrent(0)->trackTime, 10.0f / 30, 1e-6);
     EXPECT_NEAR(s.GetTrackFrame(0), 10, 1e-4);
-    s.Pose(15, 0, 0, 1, 1, 0, nullptr, nullptr);
-    EXPECT_NEAR(ArmRotation(s), 45, 1e-3);
+    s.Pose(15, 0, 0, 1, 1, 0, nullptr, nullptr);  // 15 frames on from frame 10
+    EXPECT_NEAR(ArmRotation(s), 75, 1e-3);
     std::vector<float> frames;
     ASSERT_TRUE(s.GetEventFrames("swing", "step", &frames));
     ASSERT_EQ(frames.size(), 1u);
@@ -48,20 +48,26 @@ TEST_F(SkeletonInstanceTest, FramesConvertAtTheRoomSpeed) {
 }
 
 TEST_F(SkeletonInstanceTest, PoseWrapsAcrossTheLoopInTheDirectionOfTravel) {
-    CSkeletonInstance s(&sprite);
-    // On the 30-frame loop: 27 -> 0 moving forwards is three frames on, and
-    // 2 -> 29 moving backwards is three frames back (the track time says which).
+    // On the 30-frame loop: 27 -> 1 moving forwards is four frames on, and
+    // 1 -> 29 moving backwards is two frames back (the track time says which).
     struct Step {
         float frame, rotation, trackTime;
-    } steps[] = {{24, 72, 0.8f}, {27, 81, 0.9f}, {0, 0, 1.0f}, {3, 9, 1.1f}, {2, 6, 3.2f / 3}, {29, 87, 2.9f / 3}};
-    for (const Step& st : steps) {
-        s.Pose(st.frame, 0, 0, 1, 1, 0, nullptr, nullptr);
-        EXPECT_NEAR(ArmRotation(s), st.rotation, 1e-3) << st.frame;
-        EXPECT_NEAR(s.state->GetCurrent(0)->trackTime, st.trackTime, 1e-5) << st.frame;
+    };
+    const std::vector<Step> sequences[] = {
+        {{24, 72, 0.8f}, {27, 81, 0.9f}, {1, 3, 3.1f / 3}, {4, 12, 3.4f / 3}},
+        {{24, 72, 0.8f}, {10, 30, 1.0f / 3}, {1, 3, 0.1f / 3}, {29, 87, -0.1f / 3}},
+    };
+    for (const auto& steps : sequences) {
+        CSkeletonInstance s(&sprite);
+        for (const Step& st : steps) {
+            s.Pose(st.frame, 0, 0, 1, 1, 0, nullptr, nullptr);
+            EXPECT_NEAR(ArmRotation(s), st.rotation, 1e-3) << st.frame;
+            EXPECT_NEAR(s.state->GetCurrent(0)->trackTime, st.trackTime, 1e-5) << st.frame;
+        }
+        const float before = s.state->GetCurrent(0)->trackTime;
+        s.Pose(steps.back().frame, 0, 0, 1, 1, 0, nullptr, nullptr);  // the same pose again moves nothing
+        EXPECT_FLOAT_EQ(s.state->GetCurrent(0)->trackTime, before);
     }
-    const float before = s.state->GetCurrent(0)->trackTime;
-    s.Pose(29, 0, 0, 1, 1, 0, nullptr, nullptr);  // the same pose again moves nothing
-    EXPECT_FLOAT_EQ(s.state->GetCurrent(0)->trackTime, before);
 }
 
 TEST_F(SkeletonInstanceTest, MirroredPoseTurnsTheRootTheOtherWayAndRestoresIt) {

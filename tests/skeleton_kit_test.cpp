@@ -57,7 +57,7 @@ TEST_F(SkeletonKit, PosesAtGivenTimes) {
     const SkAnimation* swing = k.data->FindAnimation("swing");
     struct Case {
         float time, rotation;
-    } cases[] = {{0, 0}, {0.5f, 45}, {0.25f, 22.5f}, {1, 90}, {1.5f, 45}};  // looping: 1.5 s is 0.5 s
+    } cases[] = {{0, 0}, {0.5f, 45}, {0.25f, 22.5f}, {0.75f, 67.5f}, {1, 0}, {1.5f, 45}};  // looping: 1.5 s is 0.5 s
     for (const Case& c : cases) {
         SkAnimation_Apply(*swing, sk, c.time, true, 1);
         sk.UpdateWorldTransform();
