@@ -591,3 +591,4 @@ int32_t Global_GetTransitionKind() { return g_G.transitionKind; }
 int32_t Global_GetCursorSprite() { return g_G.cursorSprite; }
 
 void Global_SetAsyncLoad(int32_t map) { g_G.asyncLoad = map; }
+void Global_SetEventData(int32_t map) { g_G.eventData = map; }

@@ -51,6 +51,7 @@
 #include "runtime/interpreter/VM.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/timesources/TimeSource.h"
+#include "runtime/skeleton/SkeletonModule.h"
 
 void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("HighScore..\n");
@@ -99,6 +100,7 @@ void Runner_RegisterAllBuiltins() {
     VertexBuffer_RegisterBuiltins();
     DebugConsole.Output("Particle..\n");
     Particle_RegisterBuiltins();
+    Skeleton_RegisterBuiltins();
     DebugConsole.Output("Misc..\n");
     EventSpeed_RegisterBuiltins();
     Debug_RegisterBuiltins();

@@ -72,6 +72,8 @@
 #include "runtime/particles/Effect.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/timesources/TimeSource.h"
+#include "runtime/skeleton/SkeletonInstance.h"
+#include "runtime/skeleton/SkeletonModule.h"
 
 namespace {
 
@@ -117,6 +119,8 @@ RoomView* CurrentViews() { return g_RunRoom ? g_RunRoom->views : nullptr; }
 bool ViewsEnabled() { return g_RunRoom && g_RunRoom->enableViews; }
 
 int64_t FrameCount() { return Run_FrameCount(); }
+
+double SkeletonGameFrameRate() { return FrameClock_GetFPS(&g_GameClock); }
 
 // ---- Window positions and rooms, for the mouse and pixel reads ----
 
@@ -371,6 +375,12 @@ void Runner_InstallModules() {
     g_RunnerPlatform.textWidth = TextWidth;
     Gamepad_SetWindowActiveQuery(WindowActive);
     Runner_InstallAsyncDelivery();
+
+    // Skeleton sprites: their loading, drawing and collisions, the game's
+    // frame rate they count frames in, and the event map of their events.
+    Skeleton_Install();
+    g_SkeletonUpcalls.gameFrameRate = SkeletonGameFrameRate;
+    g_SkeletonUpcalls.setEventData = Global_SetEventData;
 }
 
 // ---- Frame stages ----

@@ -1,4 +1,5 @@
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -154,6 +155,8 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objIndex, b
 }
 
 CInstance::~CInstance() {
+    if (skeleton && g_RoomsUpcalls.skeletonFree) g_RoomsUpcalls.skeletonFree(this);
+    skeleton = nullptr;
     delete pathState;
     pathState = nullptr;
     if (detached) return;

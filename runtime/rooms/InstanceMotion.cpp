@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/rooms/InstanceServices.h"
 
 namespace {
@@ -110,6 +111,7 @@ void Instance_SetSpriteIndex(CInstance* inst, int32_t s) {
     int32_t n = 0;
     if (Sprite_Exists(s)) {
         n = Sprite_GetFrameCount(s);
+        if (inst->skeleton && g_RoomsUpcalls.skeletonFree) g_RoomsUpcalls.skeletonFree(inst);
         inst->skeleton = nullptr;
     }
     if ((int32_t)std::trunc(inst->image_index) >= n) inst->image_index = 0;

@@ -30,6 +30,8 @@ struct RoomsUpcalls {
     bool (*skeletonCollideShape)(CInstance* inst, CollisionShape shape, const float coords[4]) = nullptr;
     // a's skeleton against b's skeleton (bSkeleton) or against b's sprite.
     bool (*skeletonCollideInstance)(CInstance* a, CInstance* b, bool bSkeleton) = nullptr;
+    // Frees the instance's skeleton state (its sprite changed or it goes).
+    void (*skeletonFree)(CInstance* inst) = nullptr;
 
     // The physics world (null: no body is made). The room's physics world
     // and its pixel-to-metre scale; false without one.

@@ -78,9 +78,14 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool 
                            bool, int32_t xo, int32_t yo) {
     if (!path) return false;
     if (EndsWithNoCase(path, ".qvs")) return LoadVectorFile(path, xo, yo);
-    if (EndsWithNoCase(path, ".json")) {
-        // Skeleton sprites come from their own module; without it the file is
-        // taken as an image, which it is not, and the load fails below.
+    if (std::strlen(path) > 4 && EndsWithNoCase(path, ".json")) {
+        // Skeleton sprites come from their own module; a file it does not
+        // take is tried as an image, which it is not, and the load fails below.
+        if (g_SpritesUpcalls.loadSkeletonFile && g_SpritesUpcalls.loadSkeletonFile(this, path)) {
+            frameCount = SPRITE_SKELETON_FRAMES;
+            kind = SPRITE_SKELETON;
+            return true;
+        }
     }
     int32_t length = 0;
     uint8_t* bytes = File_ExistsInSaveArea(path) ? File_LoadFromSaveArea(path, &length) : nullptr;

@@ -22,6 +22,8 @@ struct SpritesUpcalls {
     void (*freeSkeleton)(CSprite* sprite) = nullptr;
     bool (*skeletonValid)(CSprite* sprite) = nullptr;
     const char* (*skeletonLastError)() = nullptr;
+    // Makes the sprite a skeleton sprite from a ".json" file and its atlas; false when it does not load.
+    bool (*loadSkeletonFile)(CSprite* sprite, const char* path) = nullptr;
     void (*drawSkeleton)(CSprite* sprite, float frame, float x, float y, float xScale, float yScale, float angle,
                          uint32_t colour, float alpha) = nullptr;
 
