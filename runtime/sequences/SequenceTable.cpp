@@ -65,6 +65,18 @@ CSequence* Sequence_Create() {
     return nullptr;  // not reached: the array grew above
 }
 
+void Sequence_Adopt(CSequence* s, int32_t index) {
+    auto& slots = g_Manager.sequences;
+    size_t capacity = slots.empty() ? 1 : slots.size();
+    while (capacity <= (size_t)index) capacity *= 2;
+    if (capacity != slots.size()) slots.resize(capacity, nullptr);
+    if (slots[(size_t)index]) Sequence_Destroy(slots[(size_t)index]);
+    slots[(size_t)index] = s;
+    s->index = index;
+    ++g_Manager.sequenceCount;
+    GCObjectContainer_Add(s);
+}
+
 void Sequence_Destroy(CSequence* s) {
     if (!s) return;
     auto& slots = g_Manager.sequences;

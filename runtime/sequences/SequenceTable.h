@@ -15,6 +15,9 @@ class CSequence;
 class QVObjectBase;
 
 CSequence* Sequence_Create();
+// Enters a sequence read from the data file at its slot (the table grows to
+// hold it); a sequence already in that slot leaves the table.
+void Sequence_Adopt(CSequence* sequence, int32_t index);
 void Sequence_Destroy(CSequence* sequence);
 CSequence* Sequence_GetByIndex(int32_t index);
 CSequence* Sequence_FindByName(const char* name);
