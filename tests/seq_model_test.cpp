@@ -104,6 +104,7 @@ TEST(SeqCurves, SampleCountsPerTypeAndAStraightBezier) {
     line->points[1]->value = 4;
     line->points[1]->TakeChangeStamp();
     EXPECT_NEAR(line->Evaluate(0.5f), 2, 1e-5);
+    EXPECT_EQ(Track_SubTypeForName("SCALE"), 15);
     GC_FreeAll();
 }
 
@@ -126,6 +127,7 @@ SequenceRecord Sample() {
     s.length = 60;
     s.loopmode = 1;
     TrackRecord real{"GMRealTrack", 3, std::string("scale")};
+    real.subType = 15;
     real.keyframes = {{10, 5, false, false, {KeyRecord{0, -1, -1, 0, 2.5f}}}};
     TrackRecord group{"GMGroupTrack", 11, std::string("g")};
     group.children.push_back(real);

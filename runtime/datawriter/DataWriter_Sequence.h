@@ -15,14 +15,14 @@ struct CurvePointRecord {
     float posx = 0, value = 0, bezierX0 = 0, bezierY0 = 0, bezierX1 = 0, bezierY1 = 0;
 };
 struct CurveChannelRecord {
-    std::optional<std::string> name;
+    std::optional<std::string> name = {};
     int32_t type = 0;
     int32_t iterations = 16;
-    std::vector<CurvePointRecord> points;
+    std::vector<CurvePointRecord> points = {};
 };
 struct CurveRecord {
-    std::optional<std::string> name;
-    std::vector<CurveChannelRecord> channels;
+    std::optional<std::string> name = {};
+    std::vector<CurveChannelRecord> channels = {};
 };
 
 // One channel record of a keyframe; the fields used follow the track type.
@@ -32,27 +32,29 @@ struct KeyRecord {
     float value = 0;                // real
     uint32_t colour = 0xFFFFFFFF;   // colour
     int32_t hasEmbeddedCurve = 0, curveIndex = -1;
-    std::optional<CurveRecord> embedded;
-    std::optional<std::string> text;  // string value, text key, moment function
-    std::vector<std::optional<std::string>> events;  // message key
-    int32_t wrap = 0, alignment = 0, fontIndex = -1;
+    std::optional<CurveRecord> embedded = {};
+    std::optional<std::string> text = {};  // string value, text key, moment function
+    std::vector<std::optional<std::string>> events = {};  // message key
+    int32_t wrap = 0;
+    int32_t alignment = 0;
+    int32_t fontIndex = -1;
 };
 struct KeyframeRecord {
     float frame = 0, length = 0;
     bool stretch = false, disabled = false;
-    std::vector<KeyRecord> keys;
+    std::vector<KeyRecord> keys = {};
 };
 struct TrackRecord {
     std::string typeName;  // as stored, e.g. "GMRealTrack"
     int32_t type = 0;      // the type code the name stands for (decides the keyframe block)
-    std::optional<std::string> name;
+    std::optional<std::string> name = {};
     int32_t subType = 0, traits = 0;
     bool fallbackOnly = false;
-    std::vector<std::pair<int32_t, int32_t>> tags;  // kind, link id (kind 0 only)
-    std::vector<std::optional<CurveRecord>> resources;  // a curve: "VZAnimCurve"; none: another resource
-    std::vector<TrackRecord> children;
+    std::vector<std::pair<int32_t, int32_t>> tags = {};  // kind, link id (kind 0 only)
+    std::vector<std::optional<CurveRecord>> resources = {};  // a curve: "VZAnimCurve"; none: another resource
+    std::vector<TrackRecord> children = {};
     int32_t interpolation = 0;
-    std::vector<KeyframeRecord> keyframes;
+    std::vector<KeyframeRecord> keyframes = {};
 };
 struct EventFunction {
     int32_t id;
@@ -60,7 +62,7 @@ struct EventFunction {
 };
 struct SequenceRecord {
     bool present = true;
-    std::optional<std::string> name;
+    std::optional<std::string> name = {};
     int32_t loopmode = 0;
     float playbackSpeed = 30;
     int32_t playbackSpeedType = 0;

@@ -180,9 +180,11 @@ void CAnimCurveChannel::BuildCatmullRom() {
 }
 
 float CAnimCurveChannel::Evaluate(float x) {
+    // The rebuilt list takes a stamp of its own, so a point edited after
+    // this build stamps strictly later and is seen.
     if (NeedsRebuild()) {
         RebuildSamples();
-        changeStamp = g_changeStamp;
+        TakeChangeStamp();
     }
     if (sampleCount == 0) return 0.0f;
     if (x < 0.0f) x = 0.0f;

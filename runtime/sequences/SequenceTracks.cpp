@@ -290,7 +290,7 @@ void CSequenceTrack::BuildRow(int32_t row, float seqLength) {
         if (!ch) continue;
         if (ch->NeedsRebuild()) {
             ch->RebuildSamples();
-            ch->changeStamp = g_changeStamp;
+            ch->TakeChangeStamp();
         }
         const float scaleY = colour ? 1.0f / 255.0f : 1.0f;
         for (int32_t s = 0; s < ch->sampleCount; ++s)
