@@ -60,6 +60,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
+#include "runtime/sequences/SequenceLoad.h"
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
@@ -291,6 +292,7 @@ void Runner_InstallModules() {
     Tags_Install();
     Language_Install();
     Timeline_InstallReader();
+    Sequence_InstallReaders();
     Audio_InstallChunkReaders();
     VM_RegisterCodeChunkReader();
     Object_InstallLoadSteps();

@@ -224,3 +224,12 @@ void ObjectBase_InitNativeClass(QVObjectBase* obj, QVObjectBase** holder, const 
     obj->prototype = *holder;
     GC_WriteBarrier(obj, *holder);
 }
+
+namespace {
+QVObjectBase* g_ObjectPrototype = nullptr;
+}  // namespace
+
+void Struct_InitObject(QVObjectBase* object) {
+    if (g_ObjectPrototype && !GCObjectContainer_Contains(g_ObjectPrototype)) g_ObjectPrototype = nullptr;
+    ObjectBase_InitNativeClass(object, &g_ObjectPrototype, "Object", "[[Object]]", nullptr, 0);
+}

@@ -108,6 +108,9 @@ void Struct_Create(RValue* out);
 QVObjectBase* Struct_New();
 // Makes an object a plain struct: extensible, class "Object", the standard hooks.
 void Struct_InitPlain(QVObjectBase* object);
+// A plain struct with the shared "[[Object]]" prototype (made on first use,
+// kept alive for the run) that gives it "toString".
+void Struct_InitObject(QVObjectBase* object);
 
 // Native struct classes: one shared prototype per class carrying "toString"
 // and one accessor property per listed field.

@@ -1,0 +1,20 @@
+// Reading sequences (SEQN) and animation curves (ACRV) from the game data
+// file, and the preparation step that binds their event functions.
+//
+// Every offset, count and alignment is checked against the chunk's bytes: a
+// record that would run past its chunk fails the whole load with a message
+// naming the chunk and the sequence (or curve), and nothing read from that
+// chunk stays in the sequence or curve table.
+#pragma once
+
+#include <cstdint>
+
+struct GameImage;
+class CSequence;
+
+// Registers the SEQN and ACRV readers on the chunk reader registry.
+void Sequence_InstallReaders();
+bool Sequence_LoadChunk(GameImage& image, uint32_t payload, uint32_t size);
+bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size);
+// Binds each sequence's event methods and each moment key's function.
+bool Sequence_PrepareAll();
