@@ -256,7 +256,7 @@ TEST_F(NetSocket, MisuseIsRefusedWithAClearError) {
          "Maximum number of clients for server must be less than 1014 on this platform"},
         {"secure server", [&] { return Call("network_create_server", {7, 0, 4}); }, -1,
          "Error: WSS not yet implemented"},
-        {"unknown config", [&] { return Call("network_set_config", {9, 0}); }, -1,
+        {"unknown config", [&] { return Call("network_set_config", {9}); }, -1,
          "network_set_config : unknown parameter"},
     };
     for (const Case& c : cases) {
@@ -265,6 +265,24 @@ TEST_F(NetSocket, MisuseIsRefusedWithAClearError) {
         EXPECT_EQ(c.call(), c.result);
         EXPECT_NE(errors.last().find(c.error), std::string::npos) << errors.last();
     }
+}
+
+TEST_F(NetSocket, RawSendsRefuseWebSocketOptionsOnPlainSocketsButStillSend) {
+    ErrorCapture errors;
+    std::unique_ptr<RawPeer> peer;
+    int32_t server = RawServerWithPeer(&peer);
+    int32_t accepted = (int32_t)EventsOfType(NetEvent_Connect)[0].Num("socket");
+    EXPECT_EQ(Call("network_send_raw", {accepted, BufferOf("raw!"), 4, 3}), 4);
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{
+                  "network_send_raw() - Invalid combined use of network_send_binary and network_send_text",
+                  "network_send_raw() - Invalid use of network_send_binary option with non-WebSocket socket"}));
+    std::string got;
+    EXPECT_TRUE(Pump([&] {
+        got += peer->Take();
+        return got == "raw!";
+    }));
+    Call("network_destroy", {server});
 }
 
 }  // namespace

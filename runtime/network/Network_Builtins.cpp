@@ -208,7 +208,7 @@ BUILTIN(F_network_send_raw) {
     }
     if (options & network_send_binary)
         Error_Raise("network_send_raw() - Invalid use of network_send_binary option with non-WebSocket socket");
-    if (options & network_send_text)
+    else if (options & network_send_text)
         Error_Raise("network_send_raw() - Invalid use of network_send_text option with non-WebSocket socket");
     Builtin_SetReal(result, qvSocket_Write(s, buffer->data, size));
 }
@@ -265,9 +265,10 @@ BUILTIN(F_network_set_timeout) {
 
 BUILTIN(F_network_set_config) {
     Builtin_SetReal(result, 0);
-    if (!EnoughArgs(argc, 2)) return;
     SocketLock lock(SocketMutex());
-    int32_t parameter = Arg_GetInt32(args, 0);
+    int32_t parameter = argc > 0 ? Arg_GetInt32(args, 0) : -1;
+    if (parameter >= NetConfig_ConnectTimeout && parameter <= NetConfig_WebSocketProtocol && !EnoughArgs(argc, 2))
+        return;
     switch (parameter) {
     case NetConfig_ConnectTimeout: g_network_connect_timeout = Arg_GetInt32(args, 1); return;
     case NetConfig_AsyncConnect: g_network_async_connect = Arg_GetBool(args, 1); return;

@@ -290,8 +290,15 @@ private:
         ssl_ = context ? SSL_new(context) : nullptr;
         if (!ssl_) return Fail("no TLS");
         SSL_set_fd(ssl_, fd_);
-        SSL_set_tlsext_host_name(ssl_, url_.host.c_str());
-        SSL_set1_host(ssl_, url_.host.c_str());
+        // A name is sent as SNI and checked against the certificate's names;
+        // an address literal is checked against its addresses.
+        in_addr literal;
+        if (inet_pton(AF_INET, url_.host.c_str(), &literal) == 1) {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), url_.host.c_str());
+        } else {
+            SSL_set_tlsext_host_name(ssl_, url_.host.c_str());
+            SSL_set1_host(ssl_, url_.host.c_str());
+        }
         SSL_set_connect_state(ssl_);
         state_ = TLS_HANDSHAKE;
     }
