@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/files/AsyncRequest.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/network/NetProtocol.h"
 #include "runtime/network/Network.h"
@@ -63,7 +64,10 @@ TEST_F(LoopGameTest, ADatagramReachesTheNetworkingEventInTheFrameItArrives) {
     f.header.roomOrder = {0};
     ASSERT_TRUE(Start(f));
     Runner_InstallAsyncDelivery();
-    if (Function_Find("network_create_socket_ext") < 0) Network_RegisterBuiltins();  // the fixture registers a few families
+    // The fixture registers a few families only; the runner's buffer family
+    // installs the releaser of event buffers.
+    if (Function_Find("network_create_socket_ext") < 0) Network_RegisterBuiltins();
+    AsyncRequest_SetBufferReleaser(Buffer_DeleteByIndex);
 
     RValue created = Call("network_create_socket_ext", {RValue_Real(1), RValue_Real(0)});
     int32_t id = (int32_t)RValue_ToReal(&created);
