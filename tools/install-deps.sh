@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libepoxy-dev libpng-dev zlib1g-dev libbz2-dev libjson-c-dev
   libfreetype-dev fonts-dejavu-core libvorbisidec-dev libzip-dev libgif-dev libjpeg62-turbo-dev
-  libcurl4-openssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
   lua5.4 liblua5.4-dev vorbis-tools python3
 )

@@ -44,6 +44,9 @@
 #include "runtime/loop/HighScore.h"
 #include "runtime/files/RunnerPaths.h"
 #include "runtime/loop/SaveGame.h"
+#include "runtime/network/NetCommon.h"
+#include "runtime/network/Network.h"
+#include "runtime/loop/CommandLine.h"
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/datafile/TagManager.h"
@@ -121,6 +124,8 @@ void Runner_RegisterAllBuiltins() {
     Buffer_RegisterBuiltins();
     SaveGame_RegisterBuiltins();
     DebugConsole.Output("Networking..\n");
+    g_network_debug_dump = g_CommandLineSettings.networkDebug;
+    Network_RegisterBuiltins();
     DebugConsole.Output("Shaders..\n");
     Shader_RegisterBuiltins();
     DebugConsole.Output("Varn..\n");

@@ -22,6 +22,7 @@
 #include "runtime/loop/RunLoop.h"
 #include "runtime/loop/RunnerModules.h"
 #include "runtime/loop/CommandLine.h"
+#include "runtime/network/Network.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/View.h"
 #include "runtime/input/InputPlatform.h"
@@ -380,6 +381,8 @@ void Run_Update() {
     Stage_RoomLayers();
 
     Event_ProcessStep(STEP_BEGIN);
+    if (Stop()) return;
+    Network_Update();
     if (Stop()) return;
     if (anyTimeline) {
         Timeline_ProcessStep();

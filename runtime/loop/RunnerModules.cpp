@@ -2,6 +2,7 @@
 // chunk readers, the services lower modules ask of higher ones, and the
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
+#include "runtime/network/Network.h"
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/loop/RunnerModules.h"
 
@@ -407,6 +408,8 @@ void Stage_Async() { AsyncRequest_ProcessPending(); }
 void Runner_InstallAsyncDelivery() { AsyncRequest_SetDeliveryCallback(DeliverAsyncEvent, nullptr); }
 
 void Runner_ShutdownModules() {
+    // Sockets first: a packet still arriving must find no half-torn runner.
+    Network_Shutdown();
     // Sounds, shaders and textures point into the game data file: they go first.
     Audio_Shutdown();
     g_EffectsManager.Reset();
