@@ -1,4 +1,5 @@
 // Registration of every builtin family, in the order of its groups.
+#include "runtime/physics/Physics_Builtins.h"
 #include "runtime/loop/RegisterBuiltins.h"
 
 #include "runtime/buffers/Buffer_Manager.h"
@@ -117,6 +118,7 @@ void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("Sound..\n");
     Audio_RegisterBuiltins();
     DebugConsole.Output("Physics..\n");
+    Physics_RegisterBuiltins();
     DebugConsole.Output("Gamepad..\n");
     Gamepad_RegisterBuiltins();
     Gamepad_Init();

@@ -30,6 +30,7 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/particles/Particle.h"
+#include "runtime/physics/PhysicsWorld.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/AssetTables.h"
@@ -94,6 +95,18 @@ void ProcessAlarms() {
             }
         }
     }
+}
+
+// A room with a physics world moves its instances by the world instead.
+bool StepPhysics() {
+    CRoom* room = g_RunRoom;
+    if (!room || !room->physics) return false;
+    bool anyPath = false;
+    for (CInstance* inst = room->active.head; inst && !anyPath; inst = inst->nextInRoom)
+        anyPath = inst->pathState && inst->pathState->pathIndex >= 0;
+    room->physics->Step(g_GameHeader.IsVersionTwo() ? (int32_t)FrameClock_GetFPS(&g_GameClock) : room->speed,
+                        anyPath);
+    return true;
 }
 
 void ProcessMotion() {
@@ -402,14 +415,17 @@ void Run_Update() {
     Event_ProcessStep(STEP_NORMAL);
     if (Stop()) return;
 
-    ProcessMotion();
+    const bool physics = StepPhysics();
+    if (!physics) ProcessMotion();
     if (Stop()) return;
     ProcessOutsideEvents();
     if (Stop()) return;
     Stage_Async();
     if (Stop()) return;
-    Stage_Collisions();
-    if (Stop()) return;
+    if (!physics) {
+        Stage_Collisions();
+        if (Stop()) return;
+    }
     Event_ProcessStep(STEP_END);
     if (Stop()) return;
     Particle_UpdateAll();

@@ -43,6 +43,7 @@
 #include "runtime/input/Gestures.h"
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Physics_Assert.h"
+#include "runtime/physics/PhysicsWorld.h"
 #include "runtime/rooms/Collision.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Draw.h"
@@ -274,6 +275,12 @@ void ParticleRoomStart() {
 }
 
 double GameSpeed() { return FrameClock_GetFPS(&g_GameClock); }
+// The frames per second a physics world is stepped for: the frame clock's in
+// version-2 games, else the current room's speed.
+int32_t PhysicsGameSpeed() {
+    if (g_GameHeader.IsVersionTwo()) return (int32_t)FrameClock_GetFPS(&g_GameClock);
+    return g_RunRoom ? g_RunRoom->speed : 0;
+}
 int32_t FramesLastSecond() { return g_RunTiming.fps; }
 
 // ---- The high-score table's text, in the current font ----
@@ -358,6 +365,10 @@ void Runner_InstallModules() {
     g_RoomsUpcalls.particleRoomStart = ParticleRoomStart;
     g_RoomsUpcalls.particlePendingChanges = Particle_ProcessPendingDepthChanges;
     g_ParticlesUpcalls.gameSpeed = GameSpeed;
+
+    // Physics worlds with their rooms, bodies with their instances.
+    Physics_InstallRoomHooks();
+    g_PhysicsGameSpeed = PhysicsGameSpeed;
     g_ParticlesUpcalls.framesLastSecond = FramesLastSecond;
 
     // The mouse, the GUI settings and the application surface as graphics

@@ -241,6 +241,7 @@ void Instance_ChangeObject(CInstance* inst, int32_t index) {
     ApplyObjectSettings(inst, def);
     Instance_SetSpriteIndex(inst, def->spriteIndex);
     if (g_GameMajorVersion < 2) PendingList_AddOnce(g_DepthChangedList, inst);
+    if (inst->physicsObject && g_RoomsUpcalls.physicsDestroyBody) g_RoomsUpcalls.physicsDestroyBody(nullptr, inst);
     inst->physicsObject = nullptr;
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(inst);

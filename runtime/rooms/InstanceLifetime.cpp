@@ -21,6 +21,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/values/ValuesUpcalls.h"
 
 int32_t g_LastInstanceId = 100000;
@@ -224,6 +225,7 @@ void Instance_Release(CInstance* inst) {
 }
 
 void Room_RemoveInstance(CRoom* room, CInstance* inst, bool release) {
+    if (inst->physicsObject && g_RoomsUpcalls.physicsDestroyBody) g_RoomsUpcalls.physicsDestroyBody(room, inst);
     Room_RemoveInstanceFromLayer(room, inst);
     InstanceMap_Remove(inst);
     if (room) Room_UnlinkFromList(room, inst);

@@ -73,6 +73,7 @@ CRoom::~CRoom() {
     Room_DestroyAllInstances(this);
     Room_DestroyDeactivatedInstances(this);
     Room_DestroyLayers(this);
+    if (physics && g_RoomsUpcalls.physicsRoomFree) g_RoomsUpcalls.physicsRoomFree(this);
     g_RunRoom = previous == this ? nullptr : previous;
 }
 
@@ -210,6 +211,7 @@ void Room_Assign(CRoom* room, const RoomData* data, bool createInstances) {
     room->gravityX = data->gravityX;
     room->gravityY = data->gravityY;
     room->pixelsToMetres = data->pixelsToMetres;
+    if (g_RoomsUpcalls.physicsRoomSetup) g_RoomsUpcalls.physicsRoomSetup(room);
     room->enableViews = data->enableViews;
     room->clearViewBackground = data->clearViewBackground;
     room->clearDisplayBuffer = data->clearDisplayBuffer;

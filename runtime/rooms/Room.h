@@ -27,6 +27,7 @@
 
 class CCode;
 class CInstance;
+class PhysicsWorld;
 struct CLayer;
 struct CLayerElement;
 struct RoomData;
@@ -82,6 +83,7 @@ public:
     bool physicsWorld = false;
     int32_t gravityX = 0, gravityY = 10;
     float pixelsToMetres = 0.1f;
+    PhysicsWorld* physics = nullptr;  // owned; made by the physics module
     RoomInstanceList active;        // ascending sort depth
     RoomInstanceList deactivated;   // append order
     std::vector<int32_t> createdIds;  // ids made from the instance records, in record order

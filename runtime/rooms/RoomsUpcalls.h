@@ -41,6 +41,10 @@ struct RoomsUpcalls {
                               float offsetY) = nullptr;
     // Destroys the instance's body (its physicsObject).
     void (*physicsDestroyBody)(void* room, CInstance* inst) = nullptr;
+    // A room just filled from its definition: its world when it asks for one.
+    void (*physicsRoomSetup)(CRoom* room) = nullptr;
+    // A room that goes, after its instances: its world goes too.
+    void (*physicsRoomFree)(CRoom* room) = nullptr;
 
     // The current room's lists for the collision stage (null: the instance-id
     // map stands for the active list, in id order).

@@ -1,0 +1,487 @@
+// The physics world: units and sub-steps, categories and collision events,
+// fixtures with offsets, joint values, debug drawing and liquid particles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "room_collision_world.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/graphics/VertexBatch.h"
+#include "runtime/physics/PhysicsDebugRender.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Physics_Builtins.h"
+#include "runtime/rooms/Object_Lists.h"
+#include "runtime/rooms/Physics_Assert.h"
+#include "support/ErrorCapture.h"
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit_.Start();
+        PhysicsJoint_ResetIds();
+        Calls().clear();
+        g_PhysicsPerformCollision = [](CInstance* self, CInstance* other) {
+            Calls().push_back({self->id, other->id});
+        };
+    }
+    void TearDown() override {
+        for (CInstance* i : bound_) Physics_ReleaseInstance(i);
+        delete world_;
+        PhysicsFixture_DeleteAll();
+        PhysicsDrawOps_Reset();
+        Physics_RemoveAssertHandler();
+        kit_.Stop();
+    }
+    static std::vector<std::pair<int32_t, int32_t>>& Calls() {
+        static std::vector<std::pair<int32_t, int32_t>> c;
+        return c;
+    }
+    PhysicsWorld* World(float scale = 0.1f, int32_t speed = 60) {
+        world_ = new PhysicsWorld(scale, speed);
+        return world_;
+    }
+    // An instance of object with a body from a circle or box definition (pixels).
+    CInstance* Body(int32_t object, float x, float y, float density, float radius = 5, bool box = false) {
+        CInstance* inst = kit_.Add(object, x, y);
+        PhysicsFixture* f = PhysicsFixture_Create();
+        if (box) PhysicsFixture_SetBoxShape(f, radius * world_->scale, radius * world_->scale);
+        else PhysicsFixture_SetCircleShape(f, radius * world_->scale);
+        f->density = density;
+        world_->BindFixture(f, inst, 0, 0, false);
+        bound_.push_back(inst);
+        return inst;
+    }
+    void Frames(int32_t n, int32_t fps = 60) {
+        for (int32_t i = 0; i < n; ++i) world_->Step(fps, false);
+    }
+    CollisionWorldKit kit_;
+    ErrorCapture errors_;
+    PhysicsWorld* world_ = nullptr;
+    std::vector<CInstance*> bound_;
+};
+
+// ---- Units and sub-steps ----
+
+TEST_F(PhysicsTest, FreeFallMatchesTheSemiImplicitSumForEachUpdateSpeed) {
+    // g = 10 m/s², scale 0.1: n steps of h fall g h² n (n + 1) / 2 metres.
+    struct Case {
+        int32_t updateSpeed;
+        double pixels;
+    } cases[] = {{60, 50.8333}, {120, 50.4167}, {30, 50.8333 /* one step per frame: 1/60 s each */}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.updateSpeed);
+        World(0.1f, c.updateSpeed);
+        world_->SetGravity(0, 10);
+        CInstance* inst = Body(CollisionWorldKit::AddObject(), 100, 0, 1);
+        Frames(60);
+        EXPECT_NEAR(inst->y, c.pixels, 0.01);
+        EXPECT_NEAR(inst->x, 100, 1e-4);
+        Physics_ReleaseInstance(inst);
+        bound_.clear();
+        delete world_;
+        world_ = nullptr;
+    }
+}
+
+TEST_F(PhysicsTest, FrameRateZeroAndPauseLeaveBodiesWhereTheyAre) {
+    World();
+    CInstance* inst = Body(CollisionWorldKit::AddObject(), 0, 0, 1);
+    world_->Step(0, false);
+    EXPECT_EQ(inst->y, 0);
+    world_->paused = true;
+    Frames(5);
+    EXPECT_EQ(inst->y, 0);
+}
+
+TEST_F(PhysicsTest, GravityWakesSleepingBodiesUnlessItIsZero) {
+    World();
+    CInstance* inst = Body(CollisionWorldKit::AddObject(), 0, 0, 1);
+    b2Body* b = Physics_ObjectOf(inst)->body;
+    b->SetAwake(false);
+    world_->SetGravity(0, 0);
+    EXPECT_FALSE(b->IsAwake());
+    world_->SetGravity(1, 0);
+    EXPECT_TRUE(b->IsAwake());
+}
+
+TEST_F(PhysicsTest, CopyTakesSettingsAndGravityButNoBodies) {
+    World(0.05f, 45);
+    world_->iterations = 7;
+    world_->SetGravity(2, 3);
+    Body(CollisionWorldKit::AddObject(), 0, 0, 1);
+    PhysicsWorld copy(*world_, 0);
+    EXPECT_EQ(copy.scale, 0.05f);
+    EXPECT_EQ(copy.updateSpeed, 45);
+    EXPECT_EQ(copy.iterations, 7);
+    EXPECT_EQ(copy.world->GetGravity(), b2Vec2(2, 3));
+    EXPECT_EQ(copy.world->GetBodyCount(), 0);
+}
+
+// ---- Categories and collision events ----
+
+TEST_F(PhysicsTest, TouchingPairGetsTwoEventsAThenB) {
+    const int32_t a = CollisionWorldKit::AddObject(), b = CollisionWorldKit::AddObject();
+    CollisionWorldKit::AddCollisionEvent(a, b);
+    CollisionWorldKit::AddCollisionEvent(b, a);
+    Object_Get(a)->usesPhysics = Object_Get(b)->usesPhysics = true;
+    CreateColPairs();
+    World();
+    world_->SetGravity(0, 10);
+    CInstance* ground = Body(b, 0, 20, 0, 10, true);
+    CInstance* ball = Body(a, 0, 5, 1, 5);
+    // Frames until they touch, then one more frame.
+    for (int i = 0; i < 60 && Calls().empty(); ++i) Frames(1);
+    ASSERT_FALSE(Calls().empty());
+    Calls().clear();
+    Frames(1);
+    ASSERT_EQ(Calls().size(), 2u);
+    // Fixture A of the library's contact is the first body's: the ground.
+    EXPECT_EQ(Calls()[0], std::make_pair(ground->id, ball->id));
+    EXPECT_EQ(Calls()[1], std::make_pair(ball->id, ground->id));
+}
+
+TEST_F(PhysicsTest, ObjectsWithoutEventsBetweenThemPassThrough) {
+    const int32_t a = CollisionWorldKit::AddObject(), b = CollisionWorldKit::AddObject(),
+                  c = CollisionWorldKit::AddObject();
+    CollisionWorldKit::AddCollisionEvent(a, b);
+    for (int32_t o : {a, b, c}) Object_Get(o)->usesPhysics = true;
+    CreateColPairs();
+    World();
+    const int32_t sa = world_->AssignCollisionCategory(a), sb = world_->AssignCollisionCategory(b);
+    EXPECT_EQ(world_->AssignCollisionCategory(c), -1);
+    ASSERT_GE(sa, 0);
+    ASSERT_GE(sb, 0);
+    EXPECT_EQ(world_->categories[sa].mask, world_->categories[sb].bit);
+    EXPECT_EQ(world_->categories[sb].mask, world_->categories[sa].bit);
+    EXPECT_TRUE(Physics_ShouldCollide(1, 2, 0, 2, 1, 0));
+    EXPECT_FALSE(Physics_ShouldCollide(0, 0, 0, 2, 1, 0));
+    EXPECT_TRUE(Physics_ShouldCollide(0, 0, 3, 0, 0, 3));    // a shared positive group
+    EXPECT_FALSE(Physics_ShouldCollide(1, 2, -3, 2, 1, -3));  // a shared negative group
+}
+
+TEST_F(PhysicsTest, TheThirtyThirdCategoryIsRefused) {
+    std::vector<int32_t> objects;
+    for (int i = 0; i < 33; ++i) {
+        objects.push_back(CollisionWorldKit::AddObject());
+        CollisionWorldKit::AddCollisionEvent(objects.back(), objects.back());
+        Object_Get(objects.back())->usesPhysics = true;
+        Object_SetName(Object_Get(objects.back()), ("o_" + std::to_string(i)).c_str());
+    }
+    CreateColPairs();
+    World();
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(world_->AssignCollisionCategory(objects[(size_t)i]), i);
+    EXPECT_TRUE(errors_.messages().empty());
+    EXPECT_EQ(world_->AssignCollisionCategory(objects[32]), -1);
+    EXPECT_EQ(errors_.last(), "Unable to assign a collision category for object o_32.\nConsider using parenting to "
+                              "reduce collision overheads where possible.");
+}
+
+// ---- Fixtures ----
+
+TEST_F(PhysicsTest, OffsetBodyAtAngleNinetySitsBelowAndStepsBack) {
+    World();
+    world_->SetGravity(0, 0);
+    CInstance* inst = kit_.Add(CollisionWorldKit::AddObject(), 50, 50);
+    Instance_SetImageAngle(inst, 90);
+    PhysicsFixture* f = PhysicsFixture_Create();
+    PhysicsFixture_SetCircleShape(f, 0.5f);
+    f->density = 1;
+    EXPECT_EQ(world_->BindFixture(f, inst, 10, 0, true), 0);
+    bound_.push_back(inst);
+    const b2Vec2 p = Physics_ObjectOf(inst)->body->GetPosition();
+    EXPECT_NEAR(p.x / 0.1f, 50, 1e-3);
+    EXPECT_NEAR(p.y / 0.1f, 60, 1e-3);
+    Frames(1);
+    EXPECT_NEAR(inst->x, 50, 1e-3);
+    EXPECT_NEAR(inst->y, 50, 1e-3);
+    EXPECT_NEAR(inst->image_angle, 90, 1e-3);
+}
+
+TEST_F(PhysicsTest, PolygonPointsAreCheckedAndRefusedShapesNeverReachTheLibrary) {
+    World();
+    PhysicsFixture* f = PhysicsFixture_Create();
+    PhysicsFixture_SetPolygonShape(f);
+    EXPECT_TRUE(PhysicsFixture_AddPoint(f, 0, 0));
+    EXPECT_TRUE(PhysicsFixture_AddPoint(f, 10, 0));
+    EXPECT_TRUE(PhysicsFixture_AddPoint(f, 10, 10));
+    PhysicsFixture_SetPolygonShape(f);
+    EXPECT_TRUE(f->points.empty());
+    PhysicsFixture_AddPoint(f, 0, 0);
+    PhysicsFixture_AddPoint(f, 0, 10);
+    EXPECT_FALSE(PhysicsFixture_AddPoint(f, 10, 10));
+    EXPECT_EQ(f->points.size(), 3u);
+    EXPECT_EQ(errors_.last(), "ERROR: The polygon shape for fixture " + std::to_string(f->id) +
+                                  " is concave or ordered anti-clockwise");
+    // Two points bind nothing; three collinear points have no area.
+    PhysicsFixture_SetPolygonShape(f);
+    PhysicsFixture_AddPoint(f, 0, 0);
+    PhysicsFixture_AddPoint(f, 1, 0);
+    CInstance* inst = kit_.Add(CollisionWorldKit::AddObject(), 0, 0);
+    EXPECT_EQ(world_->BindFixture(f, inst, 0, 0, false), -1);
+    EXPECT_EQ(inst->physicsObject, nullptr);
+    b2PolygonShape hull;
+    const b2Vec2 line[3] = {{0, 0}, {1, 0}, {2, 0}};
+    EXPECT_FALSE(Physics_PolygonHull(line, 3, &hull));
+    // Chains grow by half again.
+    PhysicsFixture_SetChainShape(f, false);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(PhysicsFixture_AddPoint(f, (float)i, 0));
+    EXPECT_EQ(f->points.capacity(), 12u);
+}
+
+TEST_F(PhysicsTest, LockedWorldRefusalIsReportedInDebugMode) {
+    Physics_InstallAssertHandler();
+    EXPECT_FALSE(Physics_Check(false, "IsLocked() == false"));
+    EXPECT_EQ(errors_.last(), "IsLocked() == false ");
+    Physics_RemoveAssertHandler();
+    errors_.clear();
+    EXPECT_FALSE(Physics_Check(false, "IsLocked() == false"));
+    EXPECT_TRUE(errors_.messages().empty());
+}
+
+// ---- Joints ----
+
+TEST_F(PhysicsTest, JointValuesReadBackAsScriptsWroteThem) {
+    World();
+    const int32_t obj = CollisionWorldKit::AddObject();
+    PhysicsObject* a = Physics_ObjectOf(Body(obj, 0, 0, 1));
+    PhysicsObject* b = Physics_ObjectOf(Body(obj, 100, 0, 1));
+
+    const int32_t distance = world_->CreateDistanceJoint(a, b, 0, 0, 100, 0, false);
+    EXPECT_EQ(distance, 1);
+    PhysicsJoint* d = PhysicsJoint_Find(distance);
+    EXPECT_NEAR(PhysicsJoint_GetValue(d, 15), 100, 1e-3);
+    PhysicsJoint_SetValue(d, 15, 100);  // metres, not pixels
+    EXPECT_NEAR(PhysicsJoint_GetValue(d, 15), 1000, 1e-2);
+    PhysicsJoint_SetValue(d, 18, 4);
+    PhysicsJoint_SetValue(d, 17, 0.5f);
+    EXPECT_EQ(PhysicsJoint_GetValue(d, 18), 4);
+    EXPECT_EQ(PhysicsJoint_GetValue(d, 17), 0.5f);
+    EXPECT_GT(((b2DistanceJoint*)d->joint)->GetStiffness(), 0);
+
+    PhysicsJoint* weld = PhysicsJoint_Find(world_->CreateWeldJoint(a, b, 50, 0, 90, 2, 0.3f, false));
+    ASSERT_NE(weld, nullptr);
+    EXPECT_NEAR(PhysicsJoint_GetValue(weld, 8), -1.5708, 1e-4);
+    EXPECT_EQ(PhysicsJoint_GetValue(weld, 18), 2);
+    EXPECT_EQ(PhysicsJoint_GetValue(weld, 17), 0.3f);
+
+    const float quarter = 3.1415927f / 4;
+    PhysicsJoint* rev = PhysicsJoint_Find(world_->CreateRevoluteJoint(a, b, 50, 0, -quarter, quarter, true, 0, 0,
+                                                                      false, false));
+    ASSERT_NE(rev, nullptr);
+    EXPECT_NEAR(((b2RevoluteJoint*)rev->joint)->GetLowerLimit(), -0.7853982, 1e-6);
+    PhysicsJoint_SetValue(rev, 19, 30);
+    EXPECT_NEAR(PhysicsJoint_GetValue(rev, 19), 30, 1e-4);
+    EXPECT_NEAR(PhysicsJoint_GetValue(rev, 20), 45, 1e-4);
+    struct Limit {
+        float value;
+        float on;
+    } limits[] = {{0.5f, 0}, {0.51f, 1}};
+    for (const Limit& l : limits) {
+        PhysicsJoint_SetValue(rev, 21, l.value);
+        EXPECT_EQ(PhysicsJoint_GetValue(rev, 21), l.on) << l.value;
+    }
+    // A lower limit above the upper is refused before the library sees it.
+    PhysicsJoint_SetValue(rev, 19, 90);
+    EXPECT_NEAR(PhysicsJoint_GetValue(rev, 19), 30, 1e-4);
+    // Codes a kind does not list read 0 and write nothing.
+    EXPECT_EQ(PhysicsJoint_GetValue(d, 19), 0);
+    EXPECT_EQ(PhysicsJoint_GetValue(weld, 15), 0);
+
+    PhysicsJoint* rope = PhysicsJoint_Find(world_->CreateRopeJoint(a, b, 0, 0, 100, 0, 150, false));
+    ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(rope->kind, JOINT_ROPE);
+    EXPECT_NEAR(PhysicsJoint_GetValue(rope, 22), 150, 1e-3);
+
+    EXPECT_EQ(world_->CreateGearJoint(a, b, rev, d, 1), -1);
+    EXPECT_TRUE(world_->DeleteJoint(distance));
+    EXPECT_FALSE(world_->DeleteJoint(distance));
+    EXPECT_EQ(PhysicsJoint_Find(distance), nullptr);
+}
+
+// ---- Debug drawing ----
+
+struct Captured {
+    std::vector<std::string> calls;
+    uint32_t colour = 0;
+};
+Captured& Capture() {
+    static Captured c;
+    return c;
+}
+
+void CaptureOps() {
+    Capture() = Captured();
+    g_PhysicsDrawOps.setColour = [](uint32_t c) { Capture().colour = c; };
+    g_PhysicsDrawOps.line = [](float x1, float y1, float x2, float y2) {
+        char text[96];
+        std::snprintf(text, sizeof text, "line %g %g %g %g", x1, y1, x2, y2);
+        Capture().calls.push_back(text);
+    };
+    g_PhysicsDrawOps.ellipse = [](float, float, float, float, bool outline) {
+        Capture().calls.push_back(outline ? "ellipse" : "disc");
+    };
+    g_PhysicsDrawOps.triangle = [](float, float, float, float, float, float, bool) {
+        Capture().calls.push_back("triangle");
+    };
+}
+
+TEST_F(PhysicsTest, DebugDrawingGoesThroughTheDrawingPrimitives) {
+    World();
+    CaptureOps();
+    Body(CollisionWorldKit::AddObject(), 100, 100, 1, 10, true);
+    world_->DrawDebug(16 | 32);
+    EXPECT_TRUE(Capture().calls.empty());
+    world_->DrawDebug(1);
+    EXPECT_EQ(Capture().calls, (std::vector<std::string>{"triangle", "triangle"}));
+    Capture().calls.clear();
+    world_->DrawDebug(8);
+    EXPECT_EQ(Capture().calls.size(), 4u);  // the bounding box's four sides
+    Capture().calls.clear();
+    world_->world->DebugDraw();  // flags are back to 0
+    EXPECT_TRUE(Capture().calls.empty());
+    EXPECT_EQ(PhysicsDebug_Colour(b2Color(0.5f, 0.9f, 0.5f)), 128u | (230u << 8) | (128u << 16));
+}
+
+TEST_F(PhysicsTest, InstanceViewDrawsCirclesAtTheBodyAndRevoluteCrosses) {
+    World();
+    CaptureOps();
+    const int32_t obj = CollisionWorldKit::AddObject();
+    CInstance* a = Body(obj, 100, 100, 1, 10);
+    CInstance* b = Body(obj, 140, 100, 1, 10);
+    world_->CreateRevoluteJoint(Physics_ObjectOf(a), Physics_ObjectOf(b), 120, 100, 0, 0, false, 0, 0, false, false);
+    PhysicsObject_DrawDebug(Physics_ObjectOf(a), 1 / world_->scale);
+    ASSERT_EQ(Capture().calls.size(), 3u);
+    EXPECT_EQ(Capture().calls[0], "ellipse");
+    EXPECT_EQ(Capture().calls[1], "line 118 98 122 102");
+    EXPECT_EQ(Capture().calls[2], "line 118 102 122 98");
+}
+
+// ---- Particles ----
+
+TEST_F(PhysicsTest, LoneParticleFallsLikeABody) {
+    World();
+    world_->SetGravity(0, 10);
+    const int32_t p = PhysicsParticles_Create(world_, 0, 0, 0, 0, 0, 0xFF, 1, 0);
+    CInstance* inst = Body(CollisionWorldKit::AddObject(), 500, 0, 1);
+    Frames(60);
+    EXPECT_NEAR(world_->particles.position[(size_t)p].y / world_->scale, inst->y, 0.01);
+}
+
+TEST_F(PhysicsTest, ParticlesStayOutOfAStaticBox) {
+    World();
+    world_->SetGravity(0, 10);
+    CInstance* ground = Body(CollisionWorldKit::AddObject(), 0, 100, 0, 50, true);  // x -50 .. 50, y 50 .. 150
+    world_->particles.radius = 2 * world_->scale;
+    PhysicsParticles_BeginGroup(world_, 0, 0, 0, 20, 0, 0, 0, 0, 0xFFFFFF, 1, 1, 3);
+    PhysicsParticles_GroupBox(world_, 20, 10);
+    const int32_t slot = PhysicsParticles_EndGroup(world_);
+    ASSERT_EQ(slot, 0);
+    const int32_t count = world_->particles.Count();
+    ASSERT_GT(count, 10);
+    Frames(120);
+    EXPECT_EQ(world_->particles.Count(), count);
+    // Some slide off the edges and fall past; none is ever inside.
+    const b2Fixture* box = Physics_ObjectOf(ground)->body->GetFixtureList();
+    int32_t resting = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const b2Vec2 p = world_->particles.position[(size_t)i];
+        EXPECT_FALSE(box->TestPoint(p)) << i;
+        if (std::fabs(p.x) < 5 && p.y < 5.0f && p.y > 4.0f) ++resting;
+    }
+    EXPECT_GT(resting, 0);
+}
+
+TEST_F(PhysicsTest, GroupTableGrowsAndReusesFreedSlots) {
+    World();
+    std::vector<int32_t> slots;
+    for (int i = 0; i < 4; ++i) {
+        PhysicsParticles_BeginGroup(world_, 0, 0, (float)i * 100, 0, 30, 0, 0, 0, 0, 1, 1, 0);
+        PhysicsParticles_GroupCircle(world_, 10);
+        slots.push_back(PhysicsParticles_EndGroup(world_));
+    }
+    EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(world_->particles.groupTable.size(), 6u);
+    EXPECT_NEAR(PhysicsParticles_GroupValue(world_, 0, PARTICLE_GROUP_ANGLE), -30, 1e-4);
+    const double inOne = PhysicsParticles_GroupValue(world_, 1, PARTICLE_GROUP_COUNT);
+    world_->particles.JoinGroups(0, 2);
+    EXPECT_EQ(PhysicsParticles_GroupValue(world_, 0, PARTICLE_GROUP_COUNT), 2 * inOne);
+    EXPECT_EQ(PhysicsParticles_GroupValue(world_, 2, PARTICLE_GROUP_COUNT), 0);
+    // Ranges stay contiguous and apart: group 1 now follows group 0.
+    EXPECT_EQ(world_->particles.Group(1)->first, world_->particles.Group(0)->last);
+    world_->particles.DestroyGroup(1);
+    PhysicsParticles_BeginGroup(world_, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0);
+    EXPECT_EQ(PhysicsParticles_EndGroup(world_), 1);
+    EXPECT_EQ(PhysicsParticles_GroupValue(world_, 9, PARTICLE_GROUP_MASS), 0);
+}
+
+TEST_F(PhysicsTest, ParticleDataLayoutForPositionAndColour) {
+    World();
+    PhysicsParticles_Create(world_, 0, 10, 20, 0, 0, 0x0000FF, 1, 0);
+    PhysicsParticles_Create(world_, 0, 30, 40, 0, 0, 0x00FF00, 0.5f, 0);
+    IBuffer buffer(64, BUFFER_FIXED, 1);
+    buffer.position = 4;
+    PhysicsParticles_WriteData(world_, &buffer, 2 + 8, 0, 2);
+    EXPECT_EQ(buffer.position, 4);
+    struct Record {
+        float x, y;
+        uint32_t colour;
+    } r[2];
+    std::memcpy(r, buffer.data + 4, sizeof r);
+    static_assert(sizeof r == 24, "two records of 12 bytes");
+    EXPECT_NEAR(r[0].x, 10, 1e-4);
+    EXPECT_NEAR(r[1].y, 40, 1e-4);
+    EXPECT_EQ(r[0].colour, 0xFFFF0000u);
+    EXPECT_EQ(r[1].colour, 0x7F00FF00u);
+    EXPECT_EQ(buffer.data[28], 0);  // nothing past the records
+    // A first index at the count writes nothing.
+    std::memset(buffer.data, 0, 64);
+    PhysicsParticles_WriteData(world_, &buffer, 2, 2, 2);
+    EXPECT_EQ(buffer.data[4], 0);
+}
+
+struct Drawn {
+    std::vector<uint32_t> requests;
+    std::vector<Vertex24> vertices;
+};
+Drawn& DrawnVertices() {
+    static Drawn d;
+    return d;
+}
+
+TEST_F(PhysicsTest, ThreeThousandParticlesAreEachDrawnOnceInBatchSizedChunks) {
+    World(1.0f);
+    for (int i = 0; i < 3000; ++i) PhysicsParticles_Create(world_, 0, (float)i, 0, 0, 0, 0x0000FF, 1, 0);
+    PhysicsParticles_Create(world_, 4, -1, 0, 0, 0, 0, 1, 0);  // flags outside the mask
+    DrawnVertices() = Drawn();
+    auto* previous = g_PhysicsParticleVertices;
+    g_PhysicsParticleVertices = [](GPUTexture*, uint32_t n) -> void* {
+        Drawn& d = DrawnVertices();
+        d.requests.push_back(n);
+        d.vertices.resize(d.vertices.size() + n);
+        return &d.vertices[d.vertices.size() - n];
+    };
+    PhysicsParticleFrame frame{-1, -1, 1, 1, 0, 0, 1, 1, nullptr};
+    PhysicsParticles_DrawFrame(world_, 1, 0, frame);
+    g_PhysicsParticleVertices = previous;
+    const Drawn& d = DrawnVertices();
+    ASSERT_EQ(d.vertices.size(), 18000u);
+    for (uint32_t n : d.requests) {
+        EXPECT_LE(n, VertexBatch_MaxVerts());
+        EXPECT_EQ(n % 6, 0u);
+    }
+    std::map<int, int> seen;
+    for (size_t q = 0; q < d.vertices.size(); q += 6) ++seen[(int)std::lround(d.vertices[q].x + 1)];
+    ASSERT_EQ(seen.size(), 3000u);
+    for (auto& [x, n] : seen) EXPECT_EQ(n, 1) << x;
+    EXPECT_EQ(d.vertices[0].colour, 0xFF0000FFu);
+}
+
+}  // namespace
