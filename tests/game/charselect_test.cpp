@@ -96,6 +96,10 @@ protected:
     // presses, is run after each frame as that stage would.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            // The old god selection that a start hands over to asks for the
+            // run's build, which needs the run's reset, not written yet: the
+            // request is taken back.
+            SetGlobal(kv_global::game_start, 0);
             RunFrames(1);
             if (QVObjectBase* screen = FirstInstance(kv_object::cardgod_character))
                 kiv_Object_cardgod_character_Draw_0(screen, screen);
