@@ -96,6 +96,10 @@ protected:
     // presses, is run after each frame as that stage would.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            // The old god selection that a start hands over to asks for the
+            // run's build, which needs the run's reset, not written yet: the
+            // request is taken back.
+            SetGlobal(kv_global::game_start, 0);
             RunFrames(1);
             if (QVObjectBase* screen = FirstInstance(kv_object::cardgod_character))
                 kiv_Object_cardgod_character_Draw_0(screen, screen);
@@ -524,7 +528,7 @@ TEST_F(CharSelect, TheRandomStartsDrawsRepeatForASeed) {
         EXPECT_EQ(vary, B("choose", {0, 1}).real());
         EXPECT_EQ(Global(kv_global::random_game).real(), 1);
         EXPECT_EQ(Count(kv_object::cardgod_character), 0);
-        EXPECT_EQ(Count(kv_object::o_curtain_big), 1);
+        EXPECT_EQ(Count(kv_object::o_curtain_big), 3);  // the start's, and the old god selection's two
         B("instance_destroy", {kv_object::cardgod_godselect});
         B("instance_destroy", {kv_object::o_curtain_big});
     }
@@ -557,9 +561,10 @@ TEST_F(CharSelect, TheQuickStartDrawsRepeatForASeed) {
         const double codes[] = {0, 0, 1, 2, 3, 4};
         EXPECT_EQ(backstory, codes[(int)B("ds_list_find_value", {backgrounds, 0}).real()]);
         EXPECT_EQ(Count(kv_object::cardgod_character), 0);
-        EXPECT_EQ(Count(kv_object::o_curtain_big), 0);
+        EXPECT_EQ(Count(kv_object::o_curtain_big), 2);  // only the old god selection's two
         EXPECT_EQ(Count(kv_object::cardgod_godselect), 1);
         B("instance_destroy", {kv_object::cardgod_godselect});
+        B("instance_destroy", {kv_object::o_curtain_big});
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
@@ -670,7 +675,7 @@ TEST_F(CharSelect, TheQuitKeyLeavesForTheFirstRoom) {
 // The debug key redraws the face and the outfit with two draws; the marks
 // of a character from a mod come from its row, 999 meaning none.
 TEST_F(CharSelect, ThePortraitsDebugKeyAndAModCharactersMarks) {
-    QVObjectBase* hub = Make(kv_object::cardgod_godselect, 512, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
     kiv::Var(hub, kv_self::char_x.id) = -5;
     kiv::Var(hub, kv_self::char_outfit.id) = true;
     SetGlobal(kv_global::isCharacter_custom, 99);

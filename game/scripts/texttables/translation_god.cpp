@@ -2,7 +2,8 @@
 // until the fourteen text tables it calls are built: it fills the driver's
 // own arrays (the December texts among them), and of the tables only the
 // texts a run's set-up copies (the fifteen gossip lines and the names of
-// cassettes A and B), and says on the console that the tables are left out.
+// cassettes A and B), the old gods' table with god 7's texts, and the
+// level-up panel's texts, and says on the console that the tables are left out.
 #include "game/kiv.h"
 
 KIV_STANDIN(translation_god) {
@@ -21,5 +22,16 @@ KIV_STANDIN(translation_god) {
               for (int k = 10; k <= 14; ++k) Self(gossip).set(k, Script(scrScript, 145 + k, G(LOC_add)));
     Line(11); Self(trnsl_cassettea).set(0, Script(scrScript, 171, G(LOC_small)));
     Line(12); Self(trnsl_cassetteb).set(0, Script(scrScript, 174, G(LOC_small)));
+    // The old gods' table, god 7's texts as the December table will fill
+    // them, and the level-up panel's two texts.
+    Line(13); Script(translation_oldgod);
+    Line(14); Self(oldgod_introtext).set(7, Script(scrScript, 1, G(LOC_dec)));
+              Self(oldgod_textup).set(7, Script(scrScript, 2, G(LOC_dec)));
+              Self(oldgod_textdown).set(7, Script(scrScript, 3, G(LOC_dec)));
+              Self(oldgod_screentitle).set(7, Script(scrScript, 4, G(LOC_dec)));
+              Self(oldgod_screentext).set(7, Script(scrScript, 5, G(LOC_dec)));
+              Self(oldgod_screenrule).set(7, Script(scrScript, 6, G(LOC_dec)));
+              Self(oldgod_extra).set(7, Script(scrScript, 7, G(LOC_dec)));
+    Line(15); for (int k = 0; k <= 1; ++k) Self(trnsl_add_other).set(k, Script(scrScript, 6 + k, G(LOC_add)));
     return result;
 }

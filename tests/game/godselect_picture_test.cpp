@@ -1,0 +1,134 @@
+// Pictures of the old god selection on a real graphics device: the
+// summoning circle with a god summoned, and that god's card, each drawn by
+// the screen's own draw event through the game's palette and written out
+// as a PNG beside the tests.
+#include <zlib.h>
+
+#include <fstream>
+
+#include "RealGame.h"
+#include "support/GfxTestKit.h"
+#include "runtime/graphics/TextureCodec.h"
+
+void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_cardgod_zavadev_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+// Writes RGBA pixels (bytes red, green, blue, alpha) as a PNG file.
+void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(&pixels[(size_t)y * w]);
+        raw.insert(raw.end(), row, row + (size_t)w * 4);
+    }
+    uLongf size = compressBound((uLong)raw.size());
+    std::vector<uint8_t> packed(size);
+    compress(packed.data(), &size, raw.data(), (uLong)raw.size());
+    packed.resize(size);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 3; i >= 0; --i) s.push_back((char)((v >> (8 * i)) & 0xFF));
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        std::string c;
+        u32(c, (uint32_t)data.size());
+        std::string body = std::string(type) + data;
+        c += body;
+        u32(c, (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size()));
+        out << c;
+    };
+    out << std::string("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    u32(header, (uint32_t)w);
+    u32(header, (uint32_t)h);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    chunk("IDAT", std::string(packed.begin(), packed.end()));
+    chunk("IEND", "");
+}
+
+class GodSelectPicture : public RealGame {
+protected:
+    void SetUp() override {
+        started_ = world_.Start(512, 288, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    static QVObjectBase* Make(int32_t object) {
+        kiv::Value id;
+        kiv::Value args[] = {0, 0, object};
+        RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
+        kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
+        return Instance_FindById(RValue_ToInt32(&id.v));
+    }
+    // Draws one frame of an instance's draw event on black and saves it.
+    std::vector<uint32_t> Picture(void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self, const std::string& name) {
+        ClearScreen(Rgba(0, 0, 0));
+        Run(kiv_Script_palette_basic, {});
+        draw(self, self);
+        Run(kiv_Script_pas_swap_reset, {});
+        std::vector<uint32_t> pixels = ReadScreen(0, 0, 512, 288);
+        if (pixels.size() != 512u * 288u) return {};
+        for (uint32_t& p : pixels) p |= 0xFF000000u;
+        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, 512, 288);
+        return pixels;
+    }
+    // Pixels not black in a box of the picture.
+    static int LitIn(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * 512 + x] & 0xFFFFFF) != 0;
+        return n;
+    }
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinition) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    SetGlobal(kv_global::loading, false);
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::random_game, 0);
+    SetGlobal(kv_global::volume_ini, 1);
+    Run(kiv_Script_pal_swap_init_system, {});
+    QVObjectBase* screen = Make(kv_object::cardgod_godselect);
+    RunFrames(2);
+    kiv::Var(screen, kv_self::page.id) = 1;
+    kiv::Var(screen, kv_self::card_intro.id) = 1;
+    Run(kiv_Script_script_godsummon, {4, 0, 1}, screen);
+    RunFrames(60);
+    B("instance_destroy", {kv_object::o_curtain_big});
+    B("instance_destroy", {kv_object::o_effect_bloodsplat});
+    RunFrames(1);
+    std::vector<uint32_t> circle = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, "test_godselect_circle");
+    ASSERT_FALSE(circle.empty());
+    // The god's hover title above the circle, the sigil in it and a ray of
+    // god 4's candles at the circle's left.
+    EXPECT_GT(LitIn(circle, 200, 5, 480, 20), 50);
+    EXPECT_GT(LitIn(circle, 150, 140, 230, 212), 20);
+    EXPECT_GT(LitIn(circle, 130, 215, 182, 225), 5);
+
+    SetGlobal(kv_global::back_name, "THE NIGHT SHIFT");
+    SetGlobal(kv_global::contentperks, true);
+    SetGlobal(kv_global::stat_vary, 1);
+    QVObjectBase* card = Make(kv_object::cardgod_gozu);
+    RunFrames(40);
+    B("instance_destroy", {kv_object::o_curtain_big});
+    RunFrames(1);
+    std::vector<uint32_t> picture = Picture(kiv_Object_cardgod_zavadev_Draw_0, card, "test_godselect_card");
+    ASSERT_FALSE(picture.empty());
+    // The description under the title and the four rule lines at the
+    // bottom, white on the card.
+    EXPECT_GT(LitIn(picture, 8, 40, 330, 80), 100);
+    EXPECT_GT(LitIn(picture, 10, 240, 300, 288), 100);
+}
+
+}  // namespace
