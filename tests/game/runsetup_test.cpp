@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <regex>
+
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -754,10 +756,9 @@ TEST_F(RunSetupWalk, TheSameWordBuildsTheSameRun) {
                    {"challenge", first.challenge, 0}, {"school pack", first.extra, 0}})
         EXPECT_EQ(c.got, c.want) << c.what;
     EXPECT_EQ(first.seedword, "MAPLE");
-    // The run's build stops at the scripts not written yet, with their message.
-    bool pending = false;
-    for (const std::string& m : errors().messages()) pending |= m.find("is not built yet") != std::string::npos;
-    EXPECT_TRUE(pending);
+    // The run starts cleanly: the main room resets the run state.
+    for (const std::string& m : errors().messages()) EXPECT_EQ(m.find("is not built yet"), std::string::npos) << m;
+    EXPECT_EQ(Global(kv_global::chosen_god).real(), 99);
     Walk again = WalkWith("MAPLE", 900);
     Walk other = WalkWith("MAPLF", 5);
     EXPECT_EQ(again.seedword, "MAPLE");
@@ -869,13 +870,13 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
     }
 }
 
-// The whole walk: the run starts, and its build stops at the first script
-// not written yet, with its message; the seed word page's picture is the
-// last one drawn.
-TEST(RunSetupProgram, StartingTheRunStopsAtThePendingBuild) {
-    EXPECT_EQ(RunGame("start", WalkScript(), 0, ""), 1);
+// The whole walk: the run starts, the main room resets the run state and
+// the game intro opens, with no script error on the way.
+TEST(RunSetupProgram, StartingTheRunResetsTheRunState) {
+    EXPECT_EQ(RunGame("start", WalkScript(), 600, ""), 0);
     std::string log = Log("start");
-    EXPECT_NE(log.find("is not built yet"), std::string::npos) << log;
+    EXPECT_NE(log.find("gameinit_ally"), std::string::npos) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;
     EXPECT_EQ(log.find("Segmentation"), std::string::npos) << log;
 }
 

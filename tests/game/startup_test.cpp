@@ -119,8 +119,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_game_init, {});
-    EXPECT_NE(errors().last().find("game_init is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_translation_endings, {});
+    EXPECT_NE(errors().last().find("translation_endings is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {

@@ -1,0 +1,10 @@
+// newcard_curse_fromname(card): stands in for the grant of a curse card by its name until the player's card
+// lists are built. It leaves out the card, its sliding entry, the count the
+// card keeps and the message-log line: it only names on the debug console
+// what the player would have been given.
+#include "game/kiv.h"
+
+KIV_STANDIN(newcard_curse_fromname) {
+    Line(1); Call(show_debug_message, Str("newcard_curse_fromname: the card grants are not built yet; not given: ") + Call(string, Arg(0)));
+    return result;
+}
