@@ -56,7 +56,6 @@ const Box kLeft{225, 200, 242, 217}, kRight{268, 200, 285, 217}, kStart{246, 200
 const Box kGameContinue{383, 9, 517, 22}, kTip{2, 9, 128, 22}, kAnywhere{256, 150, 256, 150};
 const Box kCharContinue{369, 310, 465, 329};
 
-const char* kPending = "Script summon_end is not built yet";
 
 class GodSelect : public RealGame {
 protected:
@@ -182,7 +181,7 @@ TEST_F(GodSelect, FromTheCharacterSelectionRecordedInputSummonsAGodAndHandsOver)
     EXPECT_EQ(Count(kv_object::o_curtain), 1);
     // Confirming before a god is chosen does nothing.
     ClickOn(kGameContinue);
-    EXPECT_FALSE(Reported(kPending));
+    EXPECT_NE(Screen(), nullptr);
     EXPECT_EQ(Text(S(kv_self::introtext)), Text(Transl(kv_self::oldgod_select, 0)));
     ClickOn(kIcons[3].box);  // god 6
     EXPECT_EQ(S(kv_self::god).real(), 6);
@@ -195,9 +194,11 @@ TEST_F(GodSelect, FromTheCharacterSelectionRecordedInputSummonsAGodAndHandsOver)
     EXPECT_EQ(S(kv_self::god).real(), 4);
     EXPECT_EQ(Count(kv_object::o_effect_bloodsplat), 2);
     ExpectNoErrors();
+    // Confirming completes the summoning: the circle goes and the run has its god.
     ClickOn(kGameContinue);
-    EXPECT_TRUE(Reported(kPending));
-    EXPECT_EQ(S(kv_self::god).real(), 4);
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(Global(kv_global::chosen_god).real(), 4);
+    EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1);
 }
 
 TEST_F(GodSelect, EachGodIconSummonsItsGodAtItsMeasuredBox) {
@@ -334,15 +335,17 @@ TEST_F(GodSelect, RunsThatFixTheirGodCompleteAtOnce) {
         SetGlobal(kv_global::random_game, c.random);
         kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(8, c.quickStart);
         errors().clear();
+        SetGlobal(kv_global::chosen_god, 0);
         Open();
-        ASSERT_NE(Screen(), nullptr);
-        if (S(kv_self::page).real() == 0) {  // only challenges and random runs skip the game-mode page
+        // Only challenges and random runs skip the game-mode page.
+        if (Screen() && S(kv_self::page).real() == 0) {
             SetS(kv_self::page, 1);
             Frames(1);
         }
-        EXPECT_TRUE(Reported(kPending)) << c.what;
-        if (c.god) EXPECT_EQ(S(kv_self::god).real(), c.god) << c.what;
-        else EXPECT_TRUE(std::set<double>({2, 3, 4, 6}).count(S(kv_self::god).real())) << c.what;
+        EXPECT_EQ(Screen(), nullptr) << c.what;
+        double god = Global(kv_global::chosen_god).real();
+        if (c.god) EXPECT_EQ(god, c.god) << c.what;
+        else EXPECT_TRUE(std::set<double>({2, 3, 4, 6}).count(god)) << c.what;
         EXPECT_EQ(Global(kv_global::random_game).real(), 0) << c.what;
         B("instance_destroy", {kv_object::cardgod_godselect});
     }
@@ -397,7 +400,7 @@ TEST_F(GodSelect, AContinuedRunCompletesInItsFirstFrameWithoutShowingTheCircle) 
     ASSERT_EQ(S(kv_self::page).real(), 1);
     Frames(1);
     EXPECT_TRUE(Reported("Script playthrough_load is not built yet"));
-    EXPECT_TRUE(Reported(kPending));
+    EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1);
     EXPECT_EQ(Screen(), nullptr);
     EXPECT_EQ(Global(kv_global::trt).real(), 1);
     EXPECT_EQ(Global(kv_global::backstory).real(), 0);
@@ -503,13 +506,13 @@ TEST_F(OldGodCard, TheRuleLinesFollowTheRunsOptions) {
 TEST_F(OldGodCard, GodsThreeAndSevenTakeTheirOwnLastStep) {
     SetGlobal(kv_global::loading, false);
     Make(kv_object::cardgod_athyola, 0, 0);
-    EXPECT_TRUE(Reported("Script newcard_spell is not built yet")) << "a new run gets no spell";
+    EXPECT_TRUE(HasLine("not given: a random spell")) << "a new run's spell is due";
     errors().clear();
     Lines().clear();
     SetGlobal(kv_global::loading, true);
     Make(kv_object::cardgod_athyola, 0, 0);
     EXPECT_TRUE(HasLine("during athyola summon end - global.loading = true"));
-    EXPECT_FALSE(Reported("newcard_spell"));
+    EXPECT_FALSE(HasLine("not given: a random spell"));
     SetGlobal(kv_global::kturufu_reason, 12);
     Make(kv_object::cardgod_kturufu, 0, 0);
     EXPECT_EQ(Global(kv_global::kturufu_reason).real(), 0);

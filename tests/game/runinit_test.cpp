@@ -182,13 +182,22 @@ protected:
         // The run's perk pool, which the run set-up builds before the summoning.
         SetOf(Runstate(), kv_self::available_upgrades, B("ds_list_create", {}));
         menu_ = Make(kv_object::o_newgod, 0, 0);
+        // The background's name, which the character selection sets and the god's card shows.
+        SetGlobal(kv_global::back_name, "THE NIGHT SHIFT");
         errors().clear();
         Lines().clear();
     }
     static QVObjectBase* Runstate() { return FirstInstance(kv_object::overload); }
+    // The circle as the character selection makes it; the run build its
+    // creation asks for is held back, as the decks are set up here.
+    QVObjectBase* MakeCircle() {
+        QVObjectBase* circle = Make(kv_object::cardgod_godselect, 0, 0);
+        SetGlobal(kv_global::game_start, 0);
+        return circle;
+    }
     // The circle with its god fixed, and the completion called on it.
     QVObjectBase* Complete(double god) {
-        QVObjectBase* circle = Make(kv_object::cardgod_godselect, 0, 0);
+        QVObjectBase* circle = MakeCircle();
         SetOf(circle, kv_self::god, god);
         Run(kiv_Script_summon_end, {}, circle);
         return circle;
@@ -242,7 +251,7 @@ TEST_F(Summon, EachGodHasItsCardAndStartEffects) {
 
 TEST_F(Summon, ASecondCallFromTheSameCircleDoesNothing) {
     SetGlobal(kv_global::loading, true);
-    QVObjectBase* circle = Make(kv_object::cardgod_godselect, 0, 0);
+    QVObjectBase* circle = MakeCircle();
     SetOf(circle, kv_self::god, 4);
     // Both calls inside one event, as two presses in the same step would make them.
     Run(kiv_Script_summon_end, {}, circle);
