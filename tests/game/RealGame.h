@@ -120,6 +120,15 @@ protected:
     static kiv::Value Global(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id).get(); }
     static void SetGlobal(const VariableRef& ref, const kiv::Value& v) { kiv::Var(g_GlobalObject, ref.id) = v; }
 
+    // A new instance of the object, made as the game's own code makes one.
+    static QVObjectBase* Make(int32_t object, double x, double y) {
+        kiv::Value id;
+        kiv::Value args[] = {x, y, object};
+        RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
+        kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
+        return Instance_FindById(RValue_ToInt32(&id.v));
+    }
+
     // Calls a compiled script with the given self.
     static kiv::Value Run(ScriptFunction script, std::vector<kiv::Value> args, QVObjectBase* self = nullptr) {
         std::vector<RValue*> ptrs;

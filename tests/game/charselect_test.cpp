@@ -20,14 +20,6 @@ void kiv_Object_cardgod_character_Draw_0(QVObjectBase* self, QVObjectBase* other
 
 namespace {
 
-QVObjectBase* Make(int32_t object, double x, double y) {
-    kiv::Value id;
-    kiv::Value args[] = {x, y, object};
-    RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
-    kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
-    return Instance_FindById(RValue_ToInt32(&id.v));
-}
-
 struct Box {
     int x1, y1, x2, y2;
     int cx() const { return (x1 + x2) / 2; }

@@ -8,14 +8,6 @@ void kiv_Object_cardgod_gameintro_Other_10(QVObjectBase* self, QVObjectBase* oth
 
 namespace {
 
-QVObjectBase* Make(int32_t object, double x, double y) {
-    kiv::Value id;
-    kiv::Value args[] = {x, y, object};
-    RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
-    kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
-    return Instance_FindById(RValue_ToInt32(&id.v));
-}
-
 class RunInit : public RealGame {
 protected:
     void SetUp() override {

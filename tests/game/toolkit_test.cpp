@@ -18,14 +18,6 @@ namespace {
 constexpr double kNoone = -4;
 
 // A new instance of an object (its Create event run), by pointer.
-QVObjectBase* Make(int32_t object, double x, double y) {
-    kiv::Value id;
-    kiv::Value args[] = {x, y, object};
-    RValue* ptrs[] = {&args[0].v, &args[1].v, &args[2].v};
-    kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
-    return Instance_FindById(RValue_ToInt32(&id.v));
-}
-
 class Toolkit : public RealGame {
 protected:
     void SetUp() override {
