@@ -264,9 +264,10 @@ float PhysicsJoint_GetValue(PhysicsJoint* pj, int32_t code) {
     b2Joint* j = pj->joint;
     const int32_t k = pj->kind;
     const float s = Scale(pj);
-    auto rev = (b2RevoluteJoint*)j;
-    auto pri = (b2PrismaticJoint*)j;
-    auto whl = (b2WheelJoint*)j;
+    // Each kind's view of the joint, taken only once its kind is known.
+    auto rev = [j] { return static_cast<b2RevoluteJoint*>(j); };
+    auto pri = [j] { return static_cast<b2PrismaticJoint*>(j); };
+    auto whl = [j] { return static_cast<b2WheelJoint*>(j); };
     switch (code) {
     case 0: return j->GetAnchorA().x / s;
     case 1: return j->GetAnchorA().y / s;
@@ -276,32 +277,32 @@ float PhysicsJoint_GetValue(PhysicsJoint* pj, int32_t code) {
     case 5: return j->GetReactionForce(InverseStep(Physics_CurrentWorld() ? Physics_CurrentWorld() : pj->world)).y;
     case 6: return j->GetReactionTorque(InverseStep(Physics_CurrentWorld() ? Physics_CurrentWorld() : pj->world));
     case 7:
-        if (k == JOINT_REVOLUTE) return rev->GetMotorSpeed();
-        if (k == JOINT_PRISMATIC) return pri->GetMotorSpeed();
-        if (k == JOINT_WHEEL) return whl->GetMotorSpeed();
+        if (k == JOINT_REVOLUTE) return rev()->GetMotorSpeed();
+        if (k == JOINT_PRISMATIC) return pri()->GetMotorSpeed();
+        if (k == JOINT_WHEEL) return whl()->GetMotorSpeed();
         return 0;
     case 8:
-        if (k == JOINT_REVOLUTE) return rev->GetJointAngle();
+        if (k == JOINT_REVOLUTE) return rev()->GetJointAngle();
         if (k == JOINT_WELD) return ((b2WeldJoint*)j)->GetReferenceAngle();
         return 0;
     case 9:
-        if (k == JOINT_REVOLUTE) return rev->GetMotorTorque(InverseStep(pj->world));
-        if (k == JOINT_WHEEL) return whl->GetMotorTorque(InverseStep(pj->world));
+        if (k == JOINT_REVOLUTE) return rev()->GetMotorTorque(InverseStep(pj->world));
+        if (k == JOINT_WHEEL) return whl()->GetMotorTorque(InverseStep(pj->world));
         return 0;
     case 10:
-        if (k == JOINT_REVOLUTE) return rev->GetMaxMotorTorque();
-        if (k == JOINT_WHEEL) return whl->GetMaxMotorTorque();
+        if (k == JOINT_REVOLUTE) return rev()->GetMaxMotorTorque();
+        if (k == JOINT_WHEEL) return whl()->GetMaxMotorTorque();
         return 0;
     case 11:
-        if (k == JOINT_PRISMATIC) return pri->GetJointTranslation() / s;
-        if (k == JOINT_WHEEL) return whl->GetJointTranslation() / s;
+        if (k == JOINT_PRISMATIC) return pri()->GetJointTranslation() / s;
+        if (k == JOINT_WHEEL) return whl()->GetJointTranslation() / s;
         return 0;
     case 12:
-        if (k == JOINT_PRISMATIC) return pri->GetJointSpeed();
-        if (k == JOINT_WHEEL) return whl->GetJointLinearSpeed();
+        if (k == JOINT_PRISMATIC) return pri()->GetJointSpeed();
+        if (k == JOINT_WHEEL) return whl()->GetJointLinearSpeed();
         return 0;
-    case 13: return k == JOINT_PRISMATIC ? pri->GetMotorForce(InverseStep(pj->world)) : 0;
-    case 14: return k == JOINT_PRISMATIC ? pri->GetMaxMotorForce() : 0;
+    case 13: return k == JOINT_PRISMATIC ? pri()->GetMotorForce(InverseStep(pj->world)) : 0;
+    case 14: return k == JOINT_PRISMATIC ? pri()->GetMaxMotorForce() : 0;
     case 15:
         if (k == JOINT_DISTANCE) return ((b2DistanceJoint*)j)->GetLength() / s;
         if (k == JOINT_PULLEY) return ((b2PulleyJoint*)j)->GetLengthA() / s;
@@ -309,9 +310,9 @@ float PhysicsJoint_GetValue(PhysicsJoint* pj, int32_t code) {
     case 16: return k == JOINT_PULLEY ? ((b2PulleyJoint*)j)->GetLengthB() / s : 0;
     case 17: return k == JOINT_DISTANCE || k == JOINT_WHEEL || k == JOINT_WELD ? pj->dampingRatio : 0;
     case 18: return k == JOINT_DISTANCE || k == JOINT_WHEEL || k == JOINT_WELD ? pj->frequency : 0;
-    case 19: return k == JOINT_REVOLUTE ? rev->GetLowerLimit() * 180.0f / kPi : 0;
-    case 20: return k == JOINT_REVOLUTE ? rev->GetUpperLimit() * 180.0f / kPi : 0;
-    case 21: return k == JOINT_REVOLUTE && rev->IsLimitEnabled() ? 1 : 0;
+    case 19: return k == JOINT_REVOLUTE ? rev()->GetLowerLimit() * 180.0f / kPi : 0;
+    case 20: return k == JOINT_REVOLUTE ? rev()->GetUpperLimit() * 180.0f / kPi : 0;
+    case 21: return k == JOINT_REVOLUTE && rev()->IsLimitEnabled() ? 1 : 0;
     case 22: return k == JOINT_ROPE ? ((b2DistanceJoint*)j)->GetMaxLength() / s : 0;
     case 23: return k == JOINT_FRICTION ? ((b2FrictionJoint*)j)->GetMaxTorque() : 0;
     case 24: return k == JOINT_FRICTION ? ((b2FrictionJoint*)j)->GetMaxForce() : 0;
@@ -322,19 +323,19 @@ float PhysicsJoint_GetValue(PhysicsJoint* pj, int32_t code) {
 void PhysicsJoint_SetValue(PhysicsJoint* pj, int32_t code, float v) {
     b2Joint* j = pj->joint;
     const int32_t k = pj->kind;
-    auto rev = (b2RevoluteJoint*)j;
+    auto rev = [j] { return static_cast<b2RevoluteJoint*>(j); };
     const bool validForce = b2IsValid(v) && v >= 0.0f;
     switch (code) {
     case 7:
         if (k != JOINT_REVOLUTE && k != JOINT_PRISMATIC && k != JOINT_WHEEL) return;
         j->GetBodyA()->SetAwake(true);
         j->GetBodyB()->SetAwake(true);
-        if (k == JOINT_REVOLUTE) rev->SetMotorSpeed(v);
+        if (k == JOINT_REVOLUTE) rev()->SetMotorSpeed(v);
         else if (k == JOINT_PRISMATIC) ((b2PrismaticJoint*)j)->SetMotorSpeed(v);
         else ((b2WheelJoint*)j)->SetMotorSpeed(v);
         return;
     case 10:
-        if (k == JOINT_REVOLUTE) rev->SetMaxMotorTorque(v);
+        if (k == JOINT_REVOLUTE) rev()->SetMaxMotorTorque(v);
         else if (k == JOINT_WHEEL) ((b2WheelJoint*)j)->SetMaxMotorTorque(v);
         return;
     case 14:
@@ -359,13 +360,13 @@ void PhysicsJoint_SetValue(PhysicsJoint* pj, int32_t code, float v) {
     case 19:
     case 20: {
         if (k != JOINT_REVOLUTE) return;
-        const float lower = code == 19 ? v * kPi / 180.0f : rev->GetLowerLimit();
-        const float upper = code == 20 ? v * kPi / 180.0f : rev->GetUpperLimit();
-        if (Physics_Check(lower <= upper, "lower <= upper")) rev->SetLimits(lower, upper);
+        const float lower = code == 19 ? v * kPi / 180.0f : rev()->GetLowerLimit();
+        const float upper = code == 20 ? v * kPi / 180.0f : rev()->GetUpperLimit();
+        if (Physics_Check(lower <= upper, "lower <= upper")) rev()->SetLimits(lower, upper);
         return;
     }
     case 21:
-        if (k == JOINT_REVOLUTE) rev->EnableLimit(v > 0.5f);
+        if (k == JOINT_REVOLUTE) rev()->EnableLimit(v > 0.5f);
         return;
     case 22:
         if (k == JOINT_ROPE) {
