@@ -4,7 +4,7 @@
 // event works out the frame's unlocks and texts, answers the quit key and
 // draws the page the run set-up chose: the main page (grid, details panel,
 // buttons and run starts), the challenge page or the demo front page.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 namespace kv_charselect {
 

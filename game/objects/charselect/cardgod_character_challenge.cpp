@@ -4,7 +4,7 @@
 // character's achievement; a completed one wears a mark; the boost toggle
 // starts the next one at difficulty 3; the hovered one shows its
 // description and the character's portrait.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 namespace kv_charselect {
 

@@ -2,7 +2,7 @@
 // buttons, up to twenty-one characters from mods and the thirteen
 // backgrounds, each offered under its unlock; then the press of any of them
 // handled in the same frame.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 namespace kv_charselect {
 

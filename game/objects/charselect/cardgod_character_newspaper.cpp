@@ -2,7 +2,7 @@
 // newspaper page offering the edition's two stories. It is on screen for a
 // single frame: the same frame takes the first story with character 4 and
 // leaves for the old god selection.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 namespace kv_charselect {
 

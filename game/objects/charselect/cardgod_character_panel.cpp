@@ -3,7 +3,7 @@
 // the sliding cover, and one card below them: the help of the button under
 // the pointer, or else the chosen background's card. Then the main page's
 // three gamepad shortcuts.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 namespace kv_charselect {
 

@@ -4,7 +4,7 @@
 // skipping modes, the random start on its button (or by itself while a run
 // is loading), the continue start with the chosen character. Each start
 // hands over to the old god selection.
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 #include "game/scripts/charselect/CharSelect.h"
 
 namespace kv_charselect {

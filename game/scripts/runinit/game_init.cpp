@@ -7,7 +7,7 @@
 // (geminit_house), the event card of the shops; then the curtain's own.
 #include "game/Switches.h"
 #include "game/kiv.h"
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 
 using kv_charselect::Known;  // the seed code and the portrait read 0 before the first run sets them
 

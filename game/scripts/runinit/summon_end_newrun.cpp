@@ -3,7 +3,7 @@
 // challenge's and the backstory's starting effects, the witch tree and the
 // in-run menu's refill of stamina and reason.
 #include "game/Switches.h"
-#include "game/objects/charselect/CharacterScreen.h"
+#include "game/scripts/charselect/CharacterScreen.h"
 #include "game/scripts/runinit/RunStart.h"
 
 namespace {
