@@ -1,4 +1,5 @@
 // menu_room: the title menu's set-up; every entry leaves one fresh overload.
+#include "game/Edition.h"
 #include "game/kiv.h"
 
 KIV_ROOM_CODE(Room_menu_room_Create) {
@@ -14,4 +15,10 @@ KIV_ROOM_CODE(Room_menu_room_Create) {
     Line(9);     With(kv_object::overload) Call(instance_destroy);
              }
     Line(10); Script(instance_create, 0, 0, kv_object::overload);
+    // The "tzo" demo edition opens on its own menu in place of the title
+    // menu; its buttons lead on to the same next room.
+    if (kv_edition::Current() == kv_edition::Edition::Tzo) {
+        With(kv_object::omenu_front) Call(instance_destroy);
+        Script(instance_create, 0, 0, kv_object::TZO_menu);
+    }
 }

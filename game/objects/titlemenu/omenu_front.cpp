@@ -7,6 +7,7 @@
 // the opening and calls up the menu; the wheel scrolls the mods page.
 // The draw event is in omenu_front_draw.cpp, the developer keys in
 // omenu_front_keys.cpp.
+#include "game/Edition.h"
 #include "game/Switches.h"
 #include "game/kiv.h"
 
@@ -53,7 +54,8 @@ KIV_EVENT(omenu_front, Create_0) {
     Line(38); G(goddebug_intro) = 1;
     Line(39); G(god_debug) = 0;
     Line(40); G(console_type) = Str("ps4");
-    Line(41); G(vekdemo) = 0;
+    // 0 in the full game; a demo edition starts with its layout's flag.
+    Line(41); G(vekdemo) = kv_edition::DemoFlag();
     Line(42); G(what_demo) = 0;
     Line(43); G(debug) = 0;
     Line(44); Self(level_editor) = false;

@@ -58,6 +58,18 @@ void Panel(kiv::Frame& frame) {
     Line(98); if (Ne(Self(tab), 4)) Script(version_display);
 }
 
+// A demo start button: which scenario it chose, then on to the run set-up
+// room as "new" goes.
+void DemoStart(kiv::Frame& frame, const kiv::Value& name, int demo) {
+    if (!Eq(Self(thing_pressed), name)) return;
+    Line(221); Script(thing);
+    Line(222); G(challenge) = 0;
+    Line(223); G(what_demo) = demo;
+    Line(224); Call(room_goto_next);
+    Line(225); Script(audio_play_sound_ext, 27, 1, 0);
+    Line(226); Call(mouse_clear, 1);
+}
+
 // The buttons, each box 158 pixels wide from `xx`.
 void Buttons(kiv::Frame& frame) {
     kiv::Value x = Self(xx), right = Self(xx) + kiv::Value(158);
@@ -73,6 +85,13 @@ void Buttons(kiv::Frame& frame) {
     Line(107); if (Eq(Self(logged_in), false)) {
     Line(108);     Script(clickable, x, 205, right, 222, Str("login"));
     Line(109);     Script(clickable, x, 225, right, 242, Str("options"));
+               }
+    // The trade-show demo editions draw their own layout and buttons here;
+    // the starts they leave in `thing_pressed` are handled below.
+    Line(217); if (Gt(G(vekdemo), 0)) {
+    Line(218);     Script(vekdemo_omenufront);
+    Line(219);     DemoStart(frame, Str("vek1start"), 0);
+    Line(220);     DemoStart(frame, Str("vek2start"), 1);
                }
 }
 

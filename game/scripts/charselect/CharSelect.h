@@ -10,4 +10,9 @@ namespace kv_charselect {
 // dash lines of title and text.
 void WriteDifficultyCard(kiv::Frame& frame, int d, const kiv::Value& dash);
 
+// The demo editions' two-character select on the caller (the character
+// screen), from its background on; the demo select scripts differ only in
+// what comes before it.
+void DrawDemoCharacterSelect(kiv::Frame& frame);
+
 }  // namespace kv_charselect

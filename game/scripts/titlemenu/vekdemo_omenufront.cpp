@@ -1,0 +1,60 @@
+// vekdemo_omenufront(): the title menu's layout in a trade-show demo edition.
+// Layout 2 is one start button; layout 1 is two scenario buttons captioned
+// with their mysteries' names and two small language buttons, which restart
+// the game in the chosen language. The start presses stay in
+// `thing_pressed` for the title menu to act on.
+#include "game/kiv.h"
+
+namespace {
+
+// A caption in black with a one-pixel white outline, centred on (x, y).
+void Outlined(kiv::Frame& frame, const kiv::Value& x, int y, const kiv::Value& text) {
+    Script(text_init, 2, 16777215, 1, 0);
+    Call(draw_text, x - kiv::Value(1), y, text);
+    Call(draw_text, x + kiv::Value(1), y, text);
+    Call(draw_text, x, y - 1, text);
+    Call(draw_text, x, y + 1, text);
+    Script(text_init, 2, 0, 1, 0);
+    Call(draw_text, x, y, text);
+}
+
+// A mystery's name from the text object (without one, the missing-instance
+// error); "" while its text table has not filled it.
+kiv::Value MysteryName(int32_t id) {
+    kiv::Value name = kiv::TargetVar(kv_object::_transl, id).get();
+    return name.isString() ? name : kiv::Value("");
+}
+
+}  // namespace
+
+KIV_SCRIPT(vekdemo_omenufront) {
+    kiv::Value xx = Self(xx);
+    Line(1); kiv::Value label = Script(scrScript, 8, G(LOC_ui));
+    Line(2); if (Eq(G(vekdemo), 2)) {
+    Line(3);     Call(draw_text, xx + kiv::Value(156), 207, label);
+    Line(4);     Call(draw_text, xx + kiv::Value(155), 207, label);
+    Line(5);     Script(text_init, 2, 0, 2, 0);
+    Line(6);     Script(clickable, xx, 205, xx + kiv::Value(158), 222, Str("vek2start"));
+             }
+    Line(7); if (Eq(G(vekdemo), 1)) {
+    Line(8);     Script(clickable, xx + kiv::Value(186), 162, xx + kiv::Value(199), 176, Str("langen"));
+    Line(9);     Script(clickable, xx + kiv::Value(186), 178, xx + kiv::Value(199), 192, Str("langjp"));
+    Line(10);    if (Eq(Self(thing_pressed), Str("langen"))) {
+    Line(11);        G(language) = 0;
+    Line(12);        Script(scr_systemsave_quick);
+    Line(13);        Self(alarm).set(5, 1);
+                 }
+    Line(14);    if (Eq(Self(thing_pressed), Str("langjp"))) {
+    Line(15);        G(language) = 1;
+    Line(16);        Script(scr_systemsave_quick);
+    Line(17);        Self(alarm).set(5, 1);
+                 }
+    Line(18);    Script(clickable, xx, 205, xx + kiv::Value(222), 226, Str("vek1start"));
+    Line(19);    Outlined(frame, xx + kiv::Value(111), 209,
+                          Str("「") + MysteryName(kv_self::trn_mystery07_name.id) + Str("」"));
+    Line(20);    Script(clickable, xx, 229, xx + kiv::Value(222), 250, Str("vek2start"));
+    Line(21);    Outlined(frame, xx + kiv::Value(111), 233,
+                          Str("「") + MysteryName(kv_self::trn_mystery16_name.id) + Str("」"));
+             }
+    return result;
+}
