@@ -399,6 +399,40 @@ TEST_F(PhysicsTest, ParticlesStayOutOfAStaticBox) {
     EXPECT_GT(resting, 0);
 }
 
+TEST_F(PhysicsTest, ParticlesPushDynamicBodiesAndKeepTheMomentum) {
+    // No gravity: a column of particles flies at a resting box, a lighter
+    // and a heavier one side by side.
+    World();
+    world_->SetGravity(0, 0);
+    world_->particles.radius = 1 * world_->scale;
+    CInstance* light = Body(CollisionWorldKit::AddObject(), 100, 0, 0.1f, 5, true);
+    CInstance* heavy = Body(CollisionWorldKit::AddObject(), 100, 100, 10, 5, true);
+    for (float y : {0.0f, 100.0f})
+        for (int i = 0; i < 5; ++i) PhysicsParticles_Create(world_, 0, (float)(50 - 4 * i), y, 200, 0, 0, 1, 0);
+    const float m = world_->particles.ParticleMass();
+    b2Body* lightBody = Physics_ObjectOf(light)->body;
+    b2Body* heavyBody = Physics_ObjectOf(heavy)->body;
+    const float before = 5 * m * 20;  // each row: five particles at 20 m/s
+    Frames(30);
+    const auto rowMomentum = [&](b2Body* b, float y) {
+        float sum = b->GetMass() * b->GetLinearVelocity().x;
+        for (int32_t i = 0; i < world_->particles.Count(); ++i)
+            if (std::fabs(world_->particles.position[(size_t)i].y - y * world_->scale) < 0.5f)
+                sum += m * world_->particles.velocity[(size_t)i].x;
+        return sum;
+    };
+    EXPECT_GT(lightBody->GetLinearVelocity().x, 0);
+    EXPECT_GT(heavyBody->GetLinearVelocity().x, 0);
+    EXPECT_GT(lightBody->GetLinearVelocity().x, 10 * heavyBody->GetLinearVelocity().x);
+    EXPECT_NEAR(rowMomentum(lightBody, 0), before, 0.01f * before);
+    EXPECT_NEAR(rowMomentum(heavyBody, 100), before, 0.01f * before);
+    // None went through either box.
+    for (int32_t i = 0; i < world_->particles.Count(); ++i) {
+        const b2Vec2 p = world_->particles.position[(size_t)i];
+        EXPECT_LT(p.x, (p.y < 5 ? lightBody : heavyBody)->GetPosition().x - 0.5f) << i;
+    }
+}
+
 TEST_F(PhysicsTest, GroupTableGrowsAndReusesFreedSlots) {
     World();
     std::vector<int32_t> slots;

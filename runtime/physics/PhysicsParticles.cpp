@@ -271,11 +271,11 @@ namespace {
 // The nearest solid fixture the segment p1 -> p2 enters.
 class NearestHit : public b2RayCastCallback {
 public:
-    bool hit = false;
+    b2Fixture* fixture = nullptr;
     b2Vec2 point{0, 0}, normal{0, 0};
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
         if (f->IsSensor()) return -1;
-        hit = true;
+        fixture = f;
         point = p;
         normal = n;
         return fraction;
@@ -285,15 +285,36 @@ public:
 class InsideQuery : public b2QueryCallback {
 public:
     b2Vec2 point{0, 0};
-    bool inside = false;
+    b2Fixture* fixture = nullptr;
     bool ReportFixture(b2Fixture* f) override {
         if (f->IsSensor() || !f->TestPoint(point)) return true;
-        inside = true;
+        fixture = f;
         return false;
     }
 };
 
 }  // namespace
+
+// A particle meeting a body's surface at point with normal n (out of the
+// body): the approach along n stops and its momentum goes into the body. The
+// exchange uses the pair's effective mass, so a light body takes a share of
+// the particle's speed and a static or kinematic body (infinite mass) none.
+void PhysicsParticleSystem::Exchange(b2Body* body, b2Vec2 point, b2Vec2 n, b2Vec2& v) const {
+    const float vn = b2Dot(v - body->GetLinearVelocityFromWorldPoint(point), n);
+    if (vn >= 0) return;
+    const float m = ParticleMass();
+    float inverse = 1.0f / m;
+    if (body->GetType() == b2_dynamicBody) {
+        const float bodyMass = body->GetMass();
+        if (bodyMass > 0) inverse += 1.0f / bodyMass;
+        const float inertia = body->GetInertia() - bodyMass * body->GetLocalCenter().LengthSquared();
+        const float rn = b2Cross(point - body->GetWorldCenter(), n);
+        if (inertia > 0) inverse += rn * rn / inertia;
+    }
+    const float j = -vn / inverse;  // the impulse's size along n
+    v += (j / m) * n;
+    if (body->GetType() == b2_dynamicBody) body->ApplyLinearImpulse(-j * n, point, true);
+}
 
 void PhysicsParticleSystem::Collide(b2World* world, float dt) {
     for (int32_t i = 0; i < Count(); ++i) {
@@ -303,10 +324,9 @@ void PhysicsParticleSystem::Collide(b2World* world, float dt) {
         if (world && world->GetBodyCount() > 0 && (next - p).LengthSquared() > 0) {
             NearestHit ray;
             world->RayCast(&ray, p, next);
-            if (ray.hit) {
+            if (ray.fixture) {
                 // Rest on the surface; keep the sliding part of the motion.
-                const float vn = b2Dot(v, ray.normal);
-                if (vn < 0) v -= vn * ray.normal;
+                Exchange(ray.fixture->GetBody(), ray.point, ray.normal, v);
                 p = ray.point + (0.5f * b2_linearSlop) * ray.normal;
                 continue;
             }
@@ -315,8 +335,9 @@ void PhysicsParticleSystem::Collide(b2World* world, float dt) {
             b2AABB box;
             box.lowerBound = box.upperBound = next;
             world->QueryAABB(&inside, box);
-            if (inside.inside) {
-                v.SetZero();
+            if (inside.fixture) {
+                // Caught inside (a body moved onto it): ride along with the body.
+                v = inside.fixture->GetBody()->GetLinearVelocityFromWorldPoint(p);
                 continue;
             }
         }

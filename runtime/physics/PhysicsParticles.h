@@ -78,11 +78,13 @@ public:
     float GroupAngularVelocity(const PhysicsParticleGroup* g) const;
 
     // One time step: gravity, neighbour pressure and damping, motion with
-    // push-out from the world's fixtures, removal of zombies.
+    // push-out from the world's fixtures (whose dynamic bodies take the
+    // particles' momentum), removal of zombies.
     void Step(b2World* world, float dt);
 
 private:
     void RemoveZombies();
     void Solve(float dt);
     void Collide(b2World* world, float dt);
+    void Exchange(b2Body* body, b2Vec2 point, b2Vec2 normal, b2Vec2& velocity) const;
 };

@@ -72,4 +72,5 @@ void Physics_InstallRoomHooks() {
     g_RoomsUpcalls.physicsDestroyBody = DestroyBody;
     g_RoomsUpcalls.physicsRoomSetup = RoomSetup;
     g_RoomsUpcalls.physicsRoomFree = RoomFree;
+    Physics_InstallVariableHooks();
 }

@@ -271,5 +271,6 @@ PhysicsObject* Physics_ObjectOf(const CInstance* inst);  // null without one
 PhysicsWorld* Physics_RoomWorld(const CRoom* room);
 PhysicsWorld* Physics_CurrentWorld();  // of the current room, or null
 PhysicsWorld* Physics_WorldOf(const b2World* world);  // the live world over it, or null
-// Installs the rooms module's physics upcalls.
+// Installs the rooms module's physics upcalls, the phy_* variables' among them.
 void Physics_InstallRoomHooks();
+void Physics_InstallVariableHooks();

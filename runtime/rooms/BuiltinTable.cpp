@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "runtime/values/Array.h"
 #include "runtime/values/BuiltinVariable.h"
@@ -17,6 +18,7 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/PhysicsVariable.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 
 ScriptArguments g_ScriptArguments = {nullptr, 0};
@@ -288,30 +290,41 @@ KV_PATH(timeline_speed, timelineSpeed, -1, Instance_SetTimelineSpeed(i, ToFloat(
 #undef KV_PATH
 KV_GET(Get_path_index) { KV_UNUSED; CInstance* i = Inst(self); return i ? Real(out, i->pathState ? i->pathState->pathIndex : -1) : false; }
 
-// Physics: the instance has no physics object until the physics module lands.
-KV_GET(Get_physics) {
-    (void)self;
-    KV_UNUSED;
-    RValue_SetUndefined(out);
-    return true;
-}
-KV_SET(Set_physics) {
-    KV_UNUSED;
-    (void)value;
+// Physics: the physics module answers for the body; without it every read
+// is undefined. Writes on an instance without a physics object are refused
+// here, as are negative contact indices.
+const char* const kPhysicsIndexedNames[] = {"phy_collision_x", "phy_collision_y", "phy_col_normal_x",
+                                            "phy_col_normal_y"};
+
+template <int Which>
+KV_GET(Get_phy) {
     CInstance* i = Inst(self);
-    if (!i) return false;
-    Error_Raise("Can not set the physics property for object \"%s\", as physics have not been enabled for this object.",
-                i->object && i->object->name ? i->object->name : "");
-    return false;
-}
-KV_GET(Get_physics_indexed) {
-    (void)self;
-    if (index < 0) {
-        Error_Raise("Invalid index passed to phy_collision_x %d", index);
+    if (index == ARRAY_INDEX_WHOLE) index = 0;  // read without an index: the first point
+    if (Which >= PHY_COLLISION_X && index < 0) {
+        Error_Raise("Invalid index passed to %s %d", kPhysicsIndexedNames[Which - PHY_COLLISION_X], index);
         return false;
     }
     RValue_SetUndefined(out);
-    return true;
+    if (!i || !g_RoomsUpcalls.physicsVariableGet) return true;
+    return g_RoomsUpcalls.physicsVariableGet(i, Which, Which >= PHY_COLLISION_X ? index : 0, out);
+}
+template <int Which>
+KV_SET(Set_phy) {
+    KV_UNUSED;
+    CInstance* i = Inst(self);
+    if (!i) return false;
+    if (!i->physicsObject || !g_RoomsUpcalls.physicsVariableSet) {
+        Error_Raise(
+            "Can not set the physics property for object \"%s\", as physics have not been enabled for this object.",
+            i->object && i->object->name ? i->object->name : "");
+        return false;
+    }
+    return g_RoomsUpcalls.physicsVariableSet(i, Which, value);
+}
+
+template <int... W>
+void AddPhysicsVariables(const char* const* names, std::integer_sequence<int, W...>) {
+    (Variable_AddBuiltin(names[W], Get_phy<W>, W < PHY_MASS ? Set_phy<W> : nullptr), ...);
 }
 
 // ---------------------------------------------------------------------------
@@ -483,17 +496,14 @@ void Variable_RegisterInstanceBuiltins() {
         {"iap_data", HookGetByName, nullptr},
     };
     for (const Entry& e : entries) Variable_AddBuiltin(e.name, e.get, e.set);
-    const char* physics[] = {"phy_rotation", "phy_position_x", "phy_position_y", "phy_angular_velocity",
-                             "phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
-                             "phy_angular_damping", "phy_linear_damping", "phy_bullet", "phy_fixed_rotation",
-                             "phy_active"};
-    for (const char* n : physics) Variable_AddBuiltin(n, Get_physics, Set_physics);
-    const char* physicsReadOnly[] = {"phy_mass", "phy_inertia", "phy_com_x", "phy_com_y", "phy_speed",
-                                     "phy_dynamic", "phy_kinematic", "phy_sleeping", "phy_position_xprevious",
-                                     "phy_position_yprevious", "phy_collision_points"};
-    for (const char* n : physicsReadOnly) Variable_AddBuiltin(n, Get_physics, nullptr);
-    for (const char* n : {"phy_collision_x", "phy_collision_y", "phy_col_normal_x", "phy_col_normal_y"})
-        Variable_AddBuiltin(n, Get_physics_indexed, nullptr);
+    const char* const physics[PHY_VARIABLE_COUNT] = {
+        "phy_rotation", "phy_position_x", "phy_position_y", "phy_angular_velocity", "phy_linear_velocity_x",
+        "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y", "phy_angular_damping", "phy_linear_damping",
+        "phy_bullet", "phy_fixed_rotation", "phy_active", "phy_mass", "phy_inertia", "phy_com_x", "phy_com_y",
+        "phy_speed", "phy_dynamic", "phy_kinematic", "phy_sleeping", "phy_position_xprevious",
+        "phy_position_yprevious", "phy_collision_points", "phy_collision_x", "phy_collision_y",
+        "phy_col_normal_x", "phy_col_normal_y"};
+    AddPhysicsVariables(physics, std::make_integer_sequence<int, PHY_VARIABLE_COUNT>());
     Variable_AddBuiltin("display_aa", HookGetByName, nullptr);
     Variable_AddBuiltin("delta_time", HookGetByName, nullptr);
     Variable_AddBuiltin("webgl_enabled", Get_webgl_enabled, nullptr);

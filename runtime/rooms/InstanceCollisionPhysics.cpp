@@ -75,10 +75,13 @@ void Instance_CreatePhysicsFixture(CInstance* inst, void* room) {
     if (g_RoomsUpcalls.physicsCreateBody) g_RoomsUpcalls.physicsCreateBody(room, inst, f, offsetX, offsetY);
 }
 
+void Instance_ReleasePhysics(CInstance* inst, void* room) {
+    if (!inst->physicsObject) return;
+    if (g_RoomsUpcalls.physicsDestroyBody) g_RoomsUpcalls.physicsDestroyBody(room, inst);
+    inst->physicsObject = nullptr;
+}
+
 void Instance_RecreatePhysics(CInstance* inst, void* room) {
-    if (inst->physicsObject) {
-        if (g_RoomsUpcalls.physicsDestroyBody) g_RoomsUpcalls.physicsDestroyBody(room, inst);
-        inst->physicsObject = nullptr;
-    }
+    Instance_ReleasePhysics(inst, room);
     if (inst->object && inst->object->usesPhysics) Instance_CreatePhysicsFixture(inst, room);
 }

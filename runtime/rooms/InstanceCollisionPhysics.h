@@ -26,4 +26,6 @@ struct PhysicsFixtureDef {
 };
 
 void Instance_CreatePhysicsFixture(CInstance* inst, void* room);
+// Destroys the instance's body, its joints and its physics object, if any.
+void Instance_ReleasePhysics(CInstance* inst, void* room);
 void Instance_RecreatePhysics(CInstance* inst, void* room);

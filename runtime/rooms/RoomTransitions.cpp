@@ -151,6 +151,9 @@ void Run_EndRoom(bool gameEnding) {
     g_Carry.layerNames.clear();
     g_Carry.instances.reserve(10);
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        // Bodies stay with the room's world: none leaves with an instance,
+        // and a kept room starts its next visit without them.
+        Instance_ReleasePhysics(inst, room);
         uint32_t f = inst->instanceFlags;
         if ((f & INSTANCE_PERSISTENT) && !(f & (INSTANCE_MARKED | INSTANCE_DEACTIVATE_REQUEST | INSTANCE_DESTROY_DEFERRED))) {
             g_Carry.instances.push_back(inst);
@@ -205,6 +208,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
         g_RunRoom = room;
         for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
             if (inst->object) Object_AddInstance(inst->object, inst);
+            Instance_ReleasePhysics(inst, room);
             InstanceMap_Add(inst);
             inst->instanceFlags &= ~INSTANCE_IN_TREE;
             inst->instanceFlags |= INSTANCE_BBOX_DIRTY;

@@ -45,6 +45,12 @@ struct RoomsUpcalls {
     void (*physicsRoomSetup)(CRoom* room) = nullptr;
     // A room that goes, after its instances: its world goes too.
     void (*physicsRoomFree)(CRoom* room) = nullptr;
+    // The phy_* variables of an instance (writes reach here only for an
+    // instance with a physics object): which is a PhysicsVariable, index the
+    // contact point of the indexed ones (never negative here). False when
+    // the read or write fails, after raising its error.
+    bool (*physicsVariableGet)(CInstance* inst, int32_t which, int32_t index, RValue* out) = nullptr;
+    bool (*physicsVariableSet)(CInstance* inst, int32_t which, const RValue* value) = nullptr;
 
     // The current room's lists for the collision stage (null: the instance-id
     // map stands for the active list, in id order).
