@@ -18,12 +18,15 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/debugger/RemoteDebugger.h"
+#include "runtime/linux/RunnerMain.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/network/NetProtocol.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/ObjectBase.h"
+#include "runtime/values/SharedString.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -156,6 +159,7 @@ protected:
         RemoteDebugger_Stop();
         g_RemoteDebuggerConfig = RemoteDebuggerConfig();
         Buffer_DeleteAll();
+        DsAll_ResetTables();
         for (CCode* c : codes_) c->bytecode = nullptr;
         for (auto& b : buffers_) VMBuffer_Release(b.get());
         g_GameHeader.majorVersion = savedVersion_;
@@ -460,6 +464,94 @@ TEST_F(RemoteDebuggerTest, MalformedRequestsAreRefusedWithoutHarm) {
         h.Ask(1, Bytes().U32(0).U32(0));
         EXPECT_EQ(VM_BreakpointCount(), 1);
     });
+}
+
+// ---- Halting, quitting and the switches --------------------------------------------
+
+TEST_F(RemoteDebuggerTest, HaltHoldsTheFrameLoopAndQuitEndsTheServerAfterTheHostGoes) {
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        h.Send(Request(3));
+        EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0).U32(0)), 12), 1u);
+        EXPECT_TRUE(RemoteDebugger_IsHalted());
+        h.Send(Request(4));
+        EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0).U32(0)), 12), 0u);
+        h.Send(Request(20));
+        h.Ask(1, Bytes().U32(0).U32(0));
+        EXPECT_TRUE(RemoteDebugger_IsOn());  // kept while the host stays
+    });
+    // The host has gone: the next service ends the server.
+    RemoteDebugger_Update();
+    EXPECT_FALSE(RemoteDebugger_IsOn());
+    EXPECT_FALSE(RemoteDebugger_IsHalted());
+}
+
+TEST_F(RemoteDebuggerTest, TheSwitchesTurnTheDebuggerOnOnlyWithAPort) {
+    struct Row {
+        std::vector<std::string> tokens;
+        int32_t port;
+        bool wait, sound;
+    };
+    const Row rows[] = {
+        {{"kv"}, -1, false, true},
+        {{"kv", "-debugger", "6502"}, 6502, false, true},
+        {{"kv", "-debuggerwait", "-debugger", "0"}, 0, true, true},
+        {{"kv", "-debuggerwait"}, -1, false, true},
+        {{"kv", "-debugger", "70000"}, -1, false, false},
+        {{"kv", "-debugger", "12ab"}, -1, false, false},
+        {{"kv", "-debugger"}, -1, false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Runner_ReadDebuggerSwitches(row.tokens), row.sound) << row.tokens.size();
+        EXPECT_EQ(g_RemoteDebuggerConfig.port, row.port) << row.tokens.back();
+        EXPECT_EQ(g_RemoteDebuggerConfig.waitForHost, row.wait) << row.tokens.back();
+    }
+}
+
+// ---- Data structures -------------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, DataStructurePagesAndReplacedElements) {
+    int32_t list = DsList_Create();
+    for (int i = 0; i < 51; ++i) {
+        RValue v = RValue_Real(i);
+        DsList_Lookup(list)->Add(&v);
+    }
+    int32_t queue = DsQueue_Create();
+    for (int i = 0; i < 3; ++i) {
+        RValue v = RValue_Real(10 + i);
+        DsQueue_Lookup(queue)->Enqueue(&v);
+    }
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        // A list of 51 asked for whole (-1): its size and no entries.
+        std::vector<uint8_t> whole = h.Ask(13, Bytes().U32(1).U32(0).U32((uint32_t)list).U32(0xFFFFFFFF));
+        ASSERT_EQ(whole.size(), 16u + 12 + 8);
+        EXPECT_EQ(WordAt(whole, 24), 0u);  // the start as 0
+        EXPECT_EQ(WordAt(whole, 28), 51u);
+        EXPECT_EQ(WordAt(whole, 32), 0u);
+        // From 48: three numbers.
+        std::vector<uint8_t> tail = h.Ask(13, Bytes().U32(1).U32(0).U32((uint32_t)list).U32(48));
+        ASSERT_EQ(tail.size(), 16u + 12 + 8 + 3 * 12);
+        double first = 0;
+        std::memcpy(&first, tail.data() + 40, 8);
+        EXPECT_EQ(first, 48.0);
+        struct Row {
+            uint32_t kind, index, position;
+            uint32_t set;
+        };
+        const Row rows[] = {{3, (uint32_t)queue, 1, 1}, {3, (uint32_t)queue, 3, 0}, {0, (uint32_t)list, 51, 0},
+                            {6, 0, 0, 0}, {0, 99, 0, 0}};
+        for (const Row& row : rows) {
+            Bytes text;
+            text.U32(row.kind).U32(row.index).U32(row.position).U32(0).U32(1).Text("dread");
+            std::vector<uint8_t> r = h.Ask(17, text);
+            ASSERT_EQ(r.size(), 16u);
+            EXPECT_EQ(WordAt(r, 12), row.set) << row.kind << " " << row.position;
+        }
+    });
+    const RValue* second = &DsQueue_Lookup(queue)->items[DsQueue_Lookup(queue)->head + 1];
+    ASSERT_EQ(RValue_Kind(*second), (uint32_t)VALUE_STRING);
+    EXPECT_STREQ(RValue_Text(second), "dread");
 }
 
 }  // namespace
