@@ -1076,7 +1076,10 @@ bool BreakpointHolds(const uint8_t* address) {
     RValue value = RValue_Undefined();
     bool failed = false;
     try {
-        Debug_EvaluateExpression(&value, entry->condition);
+        if (g_DebuggerState.evaluateCondition)
+            g_DebuggerState.evaluateCondition(entry->condition, entry->conditionSize, &value);
+        else
+            Debug_EvaluateExpression(&value, entry->condition);
     } catch (const QVKIVException&) {
         failed = true;
     }

@@ -34,6 +34,9 @@ struct DebuggerState {
     void (*pausedService)() = nullptr;
     // The clock in microseconds; null: the steady clock.
     int64_t (*now)() = nullptr;
+    // Evaluates a breakpoint's stored condition into result (the debugger
+    // owns what conditions hold); null: Debug_EvaluateExpression on it.
+    void (*evaluateCondition)(VMBuffer* condition, int32_t size, RValue* result) = nullptr;
 };
 extern DebuggerState g_DebuggerState;
 

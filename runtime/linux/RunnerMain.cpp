@@ -2,6 +2,7 @@
 #include "runtime/linux/RunnerMain.h"
 
 #include "runtime/builtins/Function_Interaction.h"
+#include "runtime/debugger/RemoteDebugger.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "runtime/builtins/Function_Interaction.h"
+#include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
@@ -280,6 +282,32 @@ int64_t Runner_FrameLimitFromEnvironment() {
     return (int64_t)n;
 }
 
+bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens) {
+    RemoteDebuggerConfig& config = g_RemoteDebuggerConfig;
+    config = RemoteDebuggerConfig();
+    bool sound = true;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "-debuggerwait") {
+            config.waitForHost = true;
+        } else if (tokens[i] == "-debugger") {
+            const std::string port = i + 1 < tokens.size() ? tokens[++i] : std::string();
+            char* end = nullptr;
+            long value = std::strtol(port.c_str(), &end, 10);
+            if (port.empty() || *end != 0 || value < 0 || value > 65535) {
+                std::fprintf(stderr, "-debugger needs a port from 0 to 65535, not \"%s\": the debugger stays off\n",
+                             port.c_str());
+                config.port = -1;
+                sound = false;
+                continue;
+            }
+            config.port = (int32_t)value;
+        }
+    }
+    if (config.port < 0) config.waitForHost = false;
+    g_DebuggerUpcalls.bringToFront = Window_BringToFront;
+    return sound;
+}
+
 int Runner_Main(int argc, char** argv) {
     ProcessState_RecordMainThread();
     Timing_Init();
@@ -287,6 +315,7 @@ int Runner_Main(int argc, char** argv) {
     g_ProcessState.commandTokens.assign(argv, argv + (argc > 0 ? argc : 0));
 
     Runner_MoveFolderEncodedFiles("./");
+    Runner_ReadDebuggerSwitches(g_ProcessState.commandTokens);
 
     do {
         CommandLineSettings& s = g_CommandLineSettings;

@@ -21,8 +21,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 int Runner_Main(int argc, char** argv);
+
+// The remote debugger's switches: "-debugger <port>" turns it on (port 0:
+// the system chooses), "-debuggerwait" holds the start until a host has
+// connected and sent its breakpoints. A port that is not a number from 0 to
+// 65535 leaves the debugger off and says so. Answers false for such a port.
+bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens);
 
 // The pre-start initialisation of every pass (the overlay's figures, the
 // message pump of precise sleeps, one pump). False stops the process with 0.

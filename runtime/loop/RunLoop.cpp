@@ -1,6 +1,7 @@
 // The paced frame: clock, frame rate, wait, the frame's work and the pending
 // room code.
 #include "runtime/loop/RunLoop.h"
+#include "runtime/debugger/RemoteDebugger.h"
 
 #include <cmath>
 #include <cstdint>
@@ -332,10 +333,18 @@ int32_t Run_TimedFrame() {
 
         FrameLock lock;
         Audio_Tick();
+        if (RemoteDebugger_IsHalted()) {
+            // Held by the debugger: no game frame, only its requests.
+            RemoteDebugger_Update();
+            return NextFrameRate();
+        }
         if (g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame();
         Run_Frame();
         if (g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame(PendingRoom < 0, t.swapInterval);
+        RemoteDebugger_Update();
+        bool roomChange = PendingRoom != PENDING_NONE;
         if (Run_HandlePendingRoom()) return 60;
+        if (roomChange) RemoteDebugger_RestoreBreakpoints();
     } catch (const QVKIVException& e) {
         Exception_HandleUncaught(&e.value);
     }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Crc32.h"
@@ -114,6 +115,7 @@ bool Runner_Startup(const char* gameFile) {
     DebugConsole.Output("Part Create Textures\n");
     Particle_CreateShapeTextures();
     DebugConsole.Output("Debug Init Remote Interface\n");
+    RemoteDebugger_Start();
     DebugConsole.Output("VM Init\n");
     // The interpreter's settings: "-trace" or the options file's Trace key,
     // and the message pump of long loops.
@@ -147,6 +149,7 @@ bool Runner_StartLoadedGame() {
     if (!PrepareGame()) return false;
     HighScore_StartUp();
     Profiler_StartRun(g_CommandLineSettings.profileDumpFile.c_str(), g_CommandLineSettings.profileDumpInterval);
+    RemoteDebugger_WaitForHost();
     OutputConsole.Output("Run_Start\n");
     Run_Start();
     return true;

@@ -3,6 +3,11 @@
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
 #include "runtime/network/Network.h"
+#include "runtime/debugger/RemoteDebugger.h"
+#include "runtime/loop/Profiler.h"
+#include "runtime/loop/ProcessState.h"
+#include "runtime/loop/RunCommands.h"
+#include "runtime/rooms/InstanceCollision.h"
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/loop/RunnerModules.h"
 
@@ -288,6 +293,33 @@ int32_t FramesLastSecond() { return g_RunTiming.fps; }
 void DrawText(float x, float y, const char* text) { Text_Draw(x, y, text, -1, -1); }
 float TextWidth(const char* text) { return (float)Text_StringWidth(text, -1, -1); }
 
+// ---- What the remote debugger asks of the frame loop ----
+
+void DebuggerSetFramePacing(bool on) { g_Pacing.pacingOn = on; }
+double DebuggerFpsReal() { return g_RunTiming.fpsReal; }
+int32_t DebuggerFps() { return g_RunTiming.fps; }
+bool DebuggerProcessMessages() {
+    if (g_RunnerPlatform.processMessages) g_RunnerPlatform.processMessages();
+    return g_ProcessState.quitRequested;
+}
+
+// The first instance of the room under the mouse when the left button has
+// just gone down: instances being removed or deactivated are passed over.
+bool g_DebuggerButtonHeld = false;
+int32_t DebuggerPickInstance() {
+    bool held = IO_MouseButtonDown(1, 0);
+    if (held == g_DebuggerButtonHeld) return -2;
+    g_DebuggerButtonHeld = held;
+    if (!held) return -2;
+    if (!g_RunRoom) return -1;
+    float x = (float)IO_GetMouseRoomX(0), y = (float)IO_GetMouseRoomY(0);
+    for (CInstance* i = g_RunRoom->active.head; i; i = i->nextInRoom) {
+        if (i->instanceFlags & 0x100003u) continue;
+        if (Instance_CollidesWithPoint(i, x, y, true)) return i->id;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void Runner_InstallModules() {
@@ -395,6 +427,16 @@ void Runner_InstallModules() {
     Skeleton_Install();
     g_SkeletonUpcalls.gameFrameRate = SkeletonGameFrameRate;
     g_SkeletonUpcalls.setEventData = Global_SetEventData;
+
+    // The remote debugger (on only when the command line asks for it).
+    g_DebuggerUpcalls.setFramePacing = DebuggerSetFramePacing;
+    g_DebuggerUpcalls.setProfiling = Profiler_SetEnabled;
+    g_DebuggerUpcalls.requestRestart = Run_RequestRestart;
+    g_DebuggerUpcalls.processMessages = DebuggerProcessMessages;
+    g_DebuggerUpcalls.fpsReal = DebuggerFpsReal;
+    g_DebuggerUpcalls.fps = DebuggerFps;
+    g_DebuggerUpcalls.pickInstance = DebuggerPickInstance;
+    g_DebuggerUpcalls.frameLock = Run_FrameLock;
 }
 
 // ---- Frame stages ----
@@ -420,6 +462,7 @@ void Runner_InstallAsyncDelivery() { AsyncRequest_SetDeliveryCallback(DeliverAsy
 
 void Runner_ShutdownModules() {
     // Sockets first: a packet still arriving must find no half-torn runner.
+    RemoteDebugger_Stop();
     Network_Shutdown();
     // Sounds, shaders and textures point into the game data file: they go first.
     Audio_Shutdown();

@@ -72,7 +72,7 @@ int qvServer_Create(qvServer* server, int32_t type, int port, int maxClients, bo
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_addr.s_addr = htonl(debugger ? INADDR_LOOPBACK : INADDR_ANY);
     int rc = qvSocket_Bind(s, &address);
     if (rc != 0) {
         Net_Log("cannot bind port ");
@@ -116,6 +116,7 @@ void qvServer_Close(qvServer* server) {
     if (server->clients)
         for (qvSocket*& client : server->clients->sockets)
             if (client && client != server->listening && client->debugger) {
+                if (server->debugClientGone) server->debugClientGone(server, client);
                 qvSocket_Free(client);
                 delete client;
                 client = nullptr;
@@ -143,8 +144,14 @@ void Refuse(qvSocket* client) {
     delete client;
 }
 
-// Drops a client without an event (failed handshakes).
+// Tells the debugger that one of its clients is going, before it is freed.
+void DebugClientGone(qvServer* server, qvSocket* client) {
+    if (client->debugger && server->debugClientGone) server->debugClientGone(server, client);
+}
+
+// Drops a client without an event (failed handshakes, refused debugger hosts).
 void Drop(qvServer* server, qvSocket* client) {
+    DebugClientGone(server, client);
     qvServer_RemoveClient(server, client);
     if (FreeSocket(client) >= 0) return;
     qvSocket_Free(client);  // a debugger client has no slot
@@ -221,6 +228,7 @@ void Disconnect(qvServer* server, qvSocket* client) {
     qvSocket_CloseHandle(client);
     client->state = SocketState_Closed;
     if (client->debugger) {
+        DebugClientGone(server, client);
         qvSocket_Free(client);
         delete client;
         return;
@@ -394,6 +402,17 @@ void qvServer_OnClientData(qvServer* server, qvSocket* client, const uint8_t* by
         }
         Net_Log("ERROR: login failed\n");
         client->dropRequested = true;
+        return;
+    }
+    if (client->debugger && client->state == SocketState_Connected) {
+        // A debugger host talks only in debugger packets; anything else on
+        // its connection is not for the game.
+        if (server->debugRequest && count >= 8 && Net_ReadU32(bytes) == DEBUG_PACKET_MAGIC &&
+            Net_ReadU32(bytes + 4) == DEBUG_PACKET_TAG)
+            server->debugRequest(server, client, bytes, count);
+        else
+            Net_Log("Socket(%d): %d bytes on the debugger connection that are not a debugger packet, ignored.\n",
+                    client->id, count);
         return;
     }
     if (client->state == SocketState_Connected || SocketType_IsDatagram(server->type))

@@ -36,9 +36,15 @@ struct qvServer {
     int32_t type = 0;
     int32_t maxClients = SERVER_MAX_CLIENTS;
     int32_t clientCount = 0;
+    // The remote debugger's server: its requests (whole debugger packets of
+    // a connected client) and the departure of a client, before the client
+    // is freed. Set by the debugger after qvServer_Create.
+    void (*debugRequest)(qvServer* server, qvSocket* client, const uint8_t* bytes, int32_t count) = nullptr;
+    void (*debugClientGone)(qvServer* server, qvSocket* client) = nullptr;
 };
 
 void qvServer_Init(qvServer* server, bool raw);
+// A debugger server listens on 127.0.0.1 only; others on every address.
 int qvServer_Create(qvServer* server, int32_t type, int port, int maxClients, bool debugger);
 void qvServer_SetId(qvServer* server, int32_t id);
 void qvServer_Poll(qvServer* server);

@@ -411,7 +411,9 @@ bool UnpackVZS(qvSocket* s, const uint8_t* chunk, size_t count, int32_t kind, bo
         } else if (n >= PACKET_HEADER_SIZE && Net_ReadU32(p) == DEBUG_PACKET_MAGIC &&
                    Net_ReadU32(p + 4) == DEBUG_PACKET_TAG) {
             uint32_t total = Net_ReadU32(p + 8);
-            if (total < PACKET_HEADER_SIZE || total > NET_MESSAGE_MAX) {
+            uint32_t least = s->debugger ? DEBUG_PACKET_MIN : PACKET_HEADER_SIZE;
+            uint32_t most = s->debugger ? DEBUG_PACKET_MAX : NET_MESSAGE_MAX;
+            if (total < least || total > most) {
                 Net_Log("Socket(%d): debugger packet of %u bytes refused, dropping the stream.\n", s->id, total);
                 return false;
             }

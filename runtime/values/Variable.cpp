@@ -164,6 +164,13 @@ const char* Variable_GetName(int32_t, int32_t id) {
 
 int32_t Variable_GlobalCount() { return (int32_t)g_Names.globals.size(); }
 
+int32_t Variable_MemberNameCount() { return (int32_t)g_Names.members.size(); }
+
+const char* Variable_MemberName(int32_t position) {
+    if (position < 0 || (size_t)position >= g_Names.members.size()) return nullptr;
+    return g_Names.members[(size_t)position] ? g_Names.members[(size_t)position].get() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Accessor properties
 

@@ -30,6 +30,10 @@ int32_t Variable_NameToId(const char* name);
 int32_t Variable_FindSlotIdForName(const char* name);
 const char* Variable_GetName(int32_t target, int32_t id);
 int32_t Variable_GlobalCount();
+// The member-name list: its length, and the name at a position (id
+// VARIABLE_ID_BASE + position), null where there is none.
+int32_t Variable_MemberNameCount();
+const char* Variable_MemberName(int32_t position);
 
 // Barrier containers used by reads that create arrays.
 extern QVObjectBase* g_CurrentSlotContainer;

@@ -1,0 +1,557 @@
+// The remote debugger over the loopback: a host connects with the session
+// token and runs commands against a small interpreted program.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/core/GameHeaderRecord.h"
+#include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/debugger/RemoteDebugger.h"
+#include "runtime/linux/RunnerMain.h"
+#include "runtime/interpreter/VM.h"
+#include "runtime/interpreter/VMDebugger.h"
+#include "runtime/network/NetProtocol.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/SharedString.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+// ---- Wire helpers ----------------------------------------------------------------------
+
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& U32(uint32_t v) { return Raw(&v, 4); }
+    Bytes& U64(uint64_t v) { return Raw(&v, 8); }
+    Bytes& F64(double v) { return Raw(&v, 8); }
+    Bytes& Raw(const void* p, size_t n) {
+        b.insert(b.end(), (const uint8_t*)p, (const uint8_t*)p + n);
+        return *this;
+    }
+    // A program text: its bytes and the terminator, counted.
+    Bytes& Text(const std::string& s) {
+        U32((uint32_t)s.size() + 1);
+        Raw(s.c_str(), s.size() + 1);
+        return *this;
+    }
+    Bytes& Add(const Bytes& o) { return Raw(o.b.data(), o.b.size()); }
+};
+
+std::vector<uint8_t> Request(uint32_t command, const Bytes& payload = Bytes(), int64_t total = -1) {
+    Bytes r;
+    r.U32(DEBUG_PACKET_MAGIC).U32(DEBUG_PACKET_TAG);
+    r.U32(total >= 0 ? (uint32_t)total : (uint32_t)(16 + payload.b.size())).U32(command);
+    r.Add(payload);
+    return r.b;
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& r, size_t at) {
+    uint32_t v = 0;
+    if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
+    return v;
+}
+
+// A debugging host on the loopback; blocking reads with a time limit.
+class Host {
+public:
+    ~Host() { Close(); }
+    bool Connect(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        timeval limit{5, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons((uint16_t)port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, (sockaddr*)&a, sizeof a) != 0) return false;
+        uint8_t token[HANDSHAKE_CONNECT_TOKEN_SIZE];
+        if (!ReadExact(token, sizeof token)) return false;
+        Bytes answer;
+        answer.U32(HANDSHAKE_CLIENT_SIG_A).U32(HANDSHAKE_CLIENT_SIG_B).U32(HANDSHAKE_CLIENT_ANSWER_SIZE).U32(0);
+        Send(answer.b);
+        uint8_t confirm[HANDSHAKE_SERVER_ANSWER_SIZE];
+        return ReadExact(confirm, sizeof confirm);
+    }
+    bool Authenticate(const std::string& token) {
+        Bytes t;
+        t.Raw(token.data(), token.size());
+        Send(Request(0, t));
+        std::vector<uint8_t> ack;
+        return Reply(&ack) && ack.size() == 12;
+    }
+    void Send(const std::vector<uint8_t>& bytes) { (void)!send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // One reply: its magic and size word, then the rest the size word names.
+    bool Reply(std::vector<uint8_t>* out) {
+        uint8_t head[8];
+        if (!ReadExact(head, 8) || WordAt({head, head + 8}, 0) != DEBUG_PACKET_MAGIC) return false;
+        uint32_t size = WordAt({head, head + 8}, 4);
+        if (size < 8 || size > (64u << 20)) return false;
+        out->assign(head, head + 8);
+        out->resize(size);
+        return ReadExact(out->data() + 8, size - 8);
+    }
+    std::vector<uint8_t> Ask(uint32_t command, const Bytes& payload = Bytes()) {
+        Send(Request(command, payload));
+        std::vector<uint8_t> r;
+        EXPECT_TRUE(Reply(&r)) << "no reply to command " << command;
+        return r;
+    }
+    // True when the runner closed the connection (within the time limit).
+    bool Closed() {
+        uint8_t c;
+        for (;;) {
+            ssize_t n = recv(fd_, &c, 1, 0);
+            if (n == 0) return true;
+            if (n < 0) return errno == ECONNRESET;
+        }
+    }
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    bool ReadExact(uint8_t* p, size_t n) {
+        while (n > 0) {
+            ssize_t got = recv(fd_, p, n, 0);
+            if (got <= 0) return false;
+            p += got;
+            n -= (size_t)got;
+        }
+        return true;
+    }
+    int fd_ = -1;
+};
+
+double g_Answer = 0;
+void F_DbgAnswer(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(g_Answer); }
+
+// ---- Fixture ---------------------------------------------------------------------------
+
+class RemoteDebuggerTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Function_Add("dbg_answer", F_DbgAnswer, 0, 0);
+        VM_Init();
+        savedVersion_ = g_GameHeader.majorVersion;
+        g_GameHeader.majorVersion = 2;
+        g_RemoteDebuggerConfig = RemoteDebuggerConfig();
+        g_RemoteDebuggerConfig.port = 0;
+        ASSERT_TRUE(RemoteDebugger_Start());
+        port_ = RemoteDebugger_Port();
+    }
+    void TearDown() override {
+        RemoteDebugger_Stop();
+        g_RemoteDebuggerConfig = RemoteDebuggerConfig();
+        Buffer_DeleteAll();
+        DsAll_ResetTables();
+        for (CCode* c : codes_) c->bytecode = nullptr;
+        for (auto& b : buffers_) VMBuffer_Release(b.get());
+        g_GameHeader.majorVersion = savedVersion_;
+        RuntimeTest::TearDown();
+    }
+
+    // Runs the host's script on its own thread while this thread serves the
+    // debugger, and calls `main` between services.
+    void Serve(const std::function<void(Host&)>& script, const std::function<void()>& main = nullptr) {
+        std::atomic<bool> done{false};
+        std::thread host([&] {
+            Host h;
+            if (h.Connect(port_)) script(h);
+            else ADD_FAILURE() << "cannot connect";
+            done = true;
+        });
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            RemoteDebugger_Update();
+            if (main) main();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        host.join();
+        // The runner notices the host has gone before the next one comes.
+        for (int i = 0; i < 2000 && RemoteDebugger_IsConnected(); ++i) {
+            RemoteDebugger_Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    static DataWriter::AssemblerNames Names() {
+        DataWriter::AssemblerNames n;
+        // Placeholders that only the debugger's fix-ups make right.
+        n.variable = [](const std::string&) { return 4321; };
+        n.function = [](const std::string&) { return 77777; };
+        return n;
+    }
+
+    // Interpreted code in the code table; its code key.
+    uint64_t AddCode(const std::string& src) {
+        DataWriter::AssembledCode a = DataWriter::Assemble(src, DataWriter::AssemblerNames{
+            [](const std::string& name) { return Variable_SlotIdForName(name.c_str()); },
+            [](const std::string& name) { return Function_Find(name.c_str()); }});
+        EXPECT_EQ(a.error, "");
+        sites_ = a.variableSites;
+        bytes_.push_back(std::make_unique<std::vector<uint8_t>>(a.Bytes()));
+        buffers_.push_back(std::make_unique<VMBuffer>());
+        buffers_.back()->code = bytes_.back()->data();
+        buffers_.back()->length = (int32_t)bytes_.back()->size();
+        int32_t position = Code_Add(position_++, 1);
+        CCode* c = Code_GetByIndex(position);
+        c->bytecode = buffers_.back().get();
+        c->name = "gml_Script_probe";
+        codes_.push_back(c);
+        return (uint64_t)(position + 1) << 32;
+    }
+
+    // An expression program as the host compiles it: variables and
+    // functions left for the runner to bind.
+    static Bytes Program(const std::string& src, const std::vector<uint32_t>& fixups = {}) {
+        DataWriter::AssembledCode a = DataWriter::Assemble(src, Names());
+        EXPECT_EQ(a.error, "") << src;
+        std::vector<uint8_t> code = a.Bytes();
+        Bytes p;
+        p.Text(src).U32((uint32_t)code.size()).Raw(code.data(), code.size());
+        p.U32((uint32_t)a.variableSites.size());
+        for (auto& [name, sites] : a.variableSites) {
+            p.Text(name).U32((uint32_t)sites.size());
+            for (int32_t s : sites) p.U32(1).U32((uint32_t)s * 4);
+        }
+        p.U32((uint32_t)a.functionSites.size());
+        for (auto& [name, sites] : a.functionSites) {
+            p.Text(name).U32((uint32_t)sites.size());
+            for (int32_t s : sites) p.U32((uint32_t)s * 4);
+        }
+        p.U32((uint32_t)a.strings.size());
+        for (const std::string& s : a.strings) p.Text(s);
+        p.U32((uint32_t)fixups.size());
+        for (uint32_t f : fixups) p.U32(f);
+        return p;
+    }
+
+    int port_ = -1;
+    int32_t savedVersion_ = 0;
+    int32_t position_ = 0;
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> bytes_;
+    std::vector<std::unique_ptr<VMBuffer>> buffers_;
+    std::vector<CCode*> codes_;
+    std::map<std::string, std::vector<int32_t>> sites_;  // of the code added last
+};
+
+// ---- Connection ------------------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, OnlyAHostWithTheTokenIsServed) {
+    const std::string token = RemoteDebugger_Token();
+    ASSERT_GE(token.size(), 32u);
+    Serve([&](Host& h) {
+        h.Send(Request(1, Bytes().U32(7).U32(0)));  // a command before the token
+        EXPECT_TRUE(h.Closed());
+    });
+    Serve([&](Host& h) {
+        EXPECT_FALSE(h.Authenticate(token.substr(1) + "x"));
+        EXPECT_TRUE(h.Closed());
+    });
+    EXPECT_FALSE(RemoteDebugger_IsConnected());
+    Serve([&](Host& h) { EXPECT_TRUE(h.Authenticate(token)); });
+}
+
+TEST_F(RemoteDebuggerTest, EveryReplysSizeWordIsWhatWasSent) {
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        h.Send(Request(5));  // unknown: no reply, the connection stays
+        std::vector<uint8_t> status = h.Ask(1, Bytes().U32(0xABCD).U32(0));
+        EXPECT_EQ(WordAt(status, 4), status.size());
+        EXPECT_EQ(WordAt(status, 8), 1u);
+        EXPECT_EQ(WordAt(status, 12), 0u);       // running
+        EXPECT_EQ(WordAt(status, 16), 0xABCDu);  // the echo
+        std::vector<uint8_t> batch = h.Ask(19, Bytes().U32(0xFFFFFFFF));
+        EXPECT_EQ(batch.size(), 16u);
+        EXPECT_EQ(WordAt(batch, 12), 0xFFFFFFFFu);
+        std::vector<uint8_t> two = h.Ask(19, Bytes().U32(2).U32(15).U32(15));
+        EXPECT_EQ(two.size(), 16u + 4 * 4);
+        std::vector<uint8_t> mouse = h.Ask(15);
+        EXPECT_EQ(mouse.size(), 16u);
+        EXPECT_EQ(WordAt(mouse, 12), 0xFFFFFFFFu);
+        std::vector<uint8_t> data = h.Ask(2);
+        EXPECT_EQ(WordAt(data, 4), data.size());
+        EXPECT_EQ(WordAt(data, 12), 0x5645525Fu);
+        std::vector<uint8_t> side = h.Ask(21);
+        EXPECT_EQ(side.size(), 12u);
+        for (std::vector<uint8_t> r : {h.Ask(11, Bytes().U32(0x7F)), h.Ask(7, Bytes().U32(1).U32(0xFFFFFFFF)),
+                                       h.Ask(13, Bytes().U32(1).U32(0).U32(3).U32(0xFFFFFFFB))})
+            EXPECT_EQ(WordAt(r, 4), r.size());
+    });
+}
+
+// ---- Buffers ---------------------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, ABufferIsReadInPagesOf1024Bytes) {
+    int32_t big = Buffer_Create(3000, BUFFER_FIXED, 1);
+    int32_t empty = Buffer_Create(0, BUFFER_GROW, 1);
+    IBuffer* b = Buffer_GetByIndex(big);
+    ASSERT_TRUE(b);
+    for (int32_t i = 0; i < 3000; ++i) b->data[i] = (uint8_t)(i * 7);
+    struct Row {
+        int32_t index;
+        uint32_t page, offset, bytes;
+    };
+    const Row rows[] = {{big, 0, 0, 1024}, {big, 2, 2048, 952}, {big, 10, 2048, 952}, {empty, 3, 0, 0}};
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        for (const Row& row : rows) {
+            std::vector<uint8_t> r = h.Ask(16, Bytes().U32(1).U32((uint32_t)row.index).U32(row.page));
+            ASSERT_EQ(WordAt(r, 4), r.size());
+            EXPECT_EQ(WordAt(r, 16), (uint32_t)row.index);
+            EXPECT_EQ(WordAt(r, 36), row.offset) << "page " << row.page;
+            EXPECT_EQ(WordAt(r, 40), row.bytes) << "page " << row.page;
+            ASSERT_EQ(r.size(), 44u + row.bytes);
+            for (uint32_t i = 0; i < row.bytes; ++i)
+                if (r[44 + i] != (uint8_t)((row.offset + i) * 7)) {
+                    ADD_FAILURE() << "byte " << row.offset + i;
+                    break;
+                }
+        }
+        std::vector<uint8_t> none = h.Ask(16, Bytes().U32(1).U32(999).U32(0));
+        EXPECT_EQ(none.size(), 24u);
+        EXPECT_EQ(WordAt(none, 20), 0xFFFFFFFFu);
+    });
+}
+
+// ---- Breakpoints, watches and stepping -------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndSteppingResumesIt) {
+    // self.hp = 6; return self.hp + 1 (the breakpoint sits on the read)
+    uint64_t key = AddCode("push.d 6\nconv.d.v\npop.v.v self $hp\npush.v self $hp\npush.d 1\nconv.d.v\nadd.v.v\nret.v");
+    ASSERT_EQ(sites_["hp"].size(), 2u);
+    const uint64_t at = key + (uint64_t)sites_["hp"][1] * 4;  // push.v self $hp
+    QVObjectBase* self = Struct_New();
+    CCode* code = codes_.back();
+    std::atomic<int> phase{0};
+    const int32_t pausesBefore = Debug_PauseCount();
+    std::atomic<double> result{0};
+    auto runCode = [&] {
+        RValue r = RValue_Undefined();
+        VM_Execute(code, self, self, &r, nullptr, 0, nullptr);
+        result = RValue_ToReal(&r);
+        RValue_Free(&r);
+    };
+    Serve(
+        [&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            Bytes condition = Program("call.i dbg_answer 0\nret.v");
+            h.Send(Request(9, Bytes().U32(1).U64(at).U32(1).U32((uint32_t)condition.b.size()).Add(condition)));
+            h.Ask(1, Bytes().U32(1).U32(0));
+            // The condition answers 0: the code runs through.
+            phase = 1;
+            while (phase == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(Debug_PauseCount(), pausesBefore);
+            // Now it answers 1: the code halts on the breakpoint.
+            g_Answer = 1;
+            phase = 3;
+            std::vector<uint8_t> status;
+            for (int i = 0; i < 500; ++i) {
+                status = h.Ask(1, Bytes().U32(2).U32(0));
+                if (WordAt(status, 12) == 1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_EQ(WordAt(status, 12), 1u) << "not halted";
+            // A watch sees the halted code's self: hp * 2.
+            Bytes watch = Program("push.v self $hp\npush.d 2\nconv.d.v\nmul.v.v\nret.v");
+            std::vector<uint8_t> w = h.Ask(10, Bytes().U32(1).U32(42).Add(watch));
+            EXPECT_EQ(WordAt(w, 12), 1u);
+            EXPECT_EQ(WordAt(w, 16), 42u);
+            EXPECT_EQ(WordAt(w, 20), (uint32_t)VALUE_REAL);
+            double twice = 0;
+            if (w.size() >= 32) std::memcpy(&twice, w.data() + 24, 8);
+            EXPECT_EQ(twice, 12.0);
+            // A watch that fails answers the text, not a dialog.
+            std::vector<uint8_t> bad = h.Ask(10, Bytes().U32(1).U32(1).Add(Program("call.i nothing_named_so 0\nret.v")));
+            EXPECT_EQ(WordAt(bad, 20), (uint32_t)VALUE_STRING);
+            EXPECT_NE(std::string(bad.begin(), bad.end()).find("Unable to evaluate"), std::string::npos);
+            h.Send(Request(6, Bytes().U32(0)));  // step into: the code goes on
+            while (phase != 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            if (phase == 1) {
+                runCode();
+                phase = 2;
+            } else if (phase == 3) {
+                runCode();
+                phase = 4;
+            }
+        });
+    EXPECT_EQ(phase.load(), 4);
+    EXPECT_EQ(result.load(), 7.0);
+    EXPECT_EQ(Debug_PauseCount(), pausesBefore + 1);
+    EXPECT_FALSE(RemoteDebugger_IsHalted());
+}
+
+// ---- Malformed requests ----------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, MalformedRequestsAreRefusedWithoutHarm) {
+    uint64_t key = AddCode("push.d 6\nconv.d.v\nret.v");
+    const std::vector<uint8_t> code = DataWriter::Assemble("push.d 1\nconv.d.v\nret.v", Names()).Bytes();
+    const uint32_t codeSize = (uint32_t)code.size();
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> request;
+        bool closes;
+    };
+    auto watch = [&](const Bytes& program) { return Request(10, Bytes().U32(1).U32(1).Add(program)); };
+    Bytes wildFixup = Program("push.d 1\nconv.d.v\nret.v", {1u << 30});
+    Bytes lowFixup = Program("push.d 1\nconv.d.v\nret.v", {2});
+    Bytes wildVariable;
+    wildVariable.Text("x").U32(codeSize).Raw(code.data(), codeSize);
+    wildVariable.U32(1).Text("hp").U32(1).U32(1).U32(codeSize - 4).U32(0).U32(0).U32(0);
+    Bytes wildFunction;
+    wildFunction.Text("x").U32(codeSize).Raw(code.data(), codeSize);
+    wildFunction.U32(0).U32(1).Text("dbg_answer").U32(1).U32(0xFFFFFFF0).U32(0).U32(0);
+    Bytes hugeCode;
+    hugeCode.Text("x").U32(0xFFFFFFFF);
+    for (int i = 0; i < 8; ++i) hugeCode.U32(0);
+    const Row rows[] = {
+        {"shorter than its header", Request(1, Bytes(), 12), true},
+        {"longer than the cap", Request(1, Bytes(), (int64_t)DEBUG_PACKET_MAX + 1), true},
+        {"status without its fields", Request(1, Bytes().U32(1)), false},
+        {"step without its kind", Request(6), false},
+        {"a count the request cannot hold", Request(7, Bytes().U32(0x7FFFFFFF)), false},
+        {"a batch longer than the request", Request(19, Bytes().U32(1000).U32(15)), false},
+        {"a 4 GiB condition", Request(9, Bytes().U32(1).U64(key).U32(1).U32(0xFFFFFFFF)), false},
+        {"a watch fix-up past the code", watch(wildFixup), false},
+        {"a watch fix-up before the code", watch(lowFixup), false},
+        {"a variable reference past the code", watch(wildVariable), false},
+        {"a function reference past the code", watch(wildFunction), false},
+        {"a watch whose code is larger than the request", watch(hugeCode), false},
+        {"a text longer than the request", Request(17, Bytes().U32(0).U32(0).U32(0).U32(0).U32(1).U32(1000)), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Serve([&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            h.Send(row.request);
+            if (row.closes) {
+                EXPECT_TRUE(h.Closed());
+                return;
+            }
+            // Nothing came back for it: the next reply is the status.
+            std::vector<uint8_t> status = h.Ask(1, Bytes().U32(0x5151).U32(0));
+            EXPECT_EQ(WordAt(status, 8), 1u);
+            EXPECT_EQ(WordAt(status, 16), 0x5151u);
+        });
+    }
+    EXPECT_EQ(VM_BreakpointCount(), 0);
+    // A breakpoint inside an operand or past the code is ignored; on an
+    // instruction it is set.
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        Bytes set;
+        set.U32(4).U64(key + 4).U32(1).U32(0).U64(key + 2).U32(1).U32(0).U64(key + 64).U32(1).U32(0);
+        set.U64(key + 12).U32(1).U32(0);
+        h.Send(Request(9, set));
+        h.Ask(1, Bytes().U32(0).U32(0));
+        EXPECT_EQ(VM_BreakpointCount(), 1);
+    });
+}
+
+// ---- Halting, quitting and the switches --------------------------------------------
+
+TEST_F(RemoteDebuggerTest, HaltHoldsTheFrameLoopAndQuitEndsTheServerAfterTheHostGoes) {
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        h.Send(Request(3));
+        EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0).U32(0)), 12), 1u);
+        EXPECT_TRUE(RemoteDebugger_IsHalted());
+        h.Send(Request(4));
+        EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0).U32(0)), 12), 0u);
+        h.Send(Request(20));
+        h.Ask(1, Bytes().U32(0).U32(0));
+        EXPECT_TRUE(RemoteDebugger_IsOn());  // kept while the host stays
+    });
+    // The host has gone: the next service ends the server.
+    RemoteDebugger_Update();
+    EXPECT_FALSE(RemoteDebugger_IsOn());
+    EXPECT_FALSE(RemoteDebugger_IsHalted());
+}
+
+TEST_F(RemoteDebuggerTest, TheSwitchesTurnTheDebuggerOnOnlyWithAPort) {
+    struct Row {
+        std::vector<std::string> tokens;
+        int32_t port;
+        bool wait, sound;
+    };
+    const Row rows[] = {
+        {{"kv"}, -1, false, true},
+        {{"kv", "-debugger", "6502"}, 6502, false, true},
+        {{"kv", "-debuggerwait", "-debugger", "0"}, 0, true, true},
+        {{"kv", "-debuggerwait"}, -1, false, true},
+        {{"kv", "-debugger", "70000"}, -1, false, false},
+        {{"kv", "-debugger", "12ab"}, -1, false, false},
+        {{"kv", "-debugger"}, -1, false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Runner_ReadDebuggerSwitches(row.tokens), row.sound) << row.tokens.size();
+        EXPECT_EQ(g_RemoteDebuggerConfig.port, row.port) << row.tokens.back();
+        EXPECT_EQ(g_RemoteDebuggerConfig.waitForHost, row.wait) << row.tokens.back();
+    }
+}
+
+// ---- Data structures -------------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, DataStructurePagesAndReplacedElements) {
+    int32_t list = DsList_Create();
+    for (int i = 0; i < 51; ++i) {
+        RValue v = RValue_Real(i);
+        DsList_Lookup(list)->Add(&v);
+    }
+    int32_t queue = DsQueue_Create();
+    for (int i = 0; i < 3; ++i) {
+        RValue v = RValue_Real(10 + i);
+        DsQueue_Lookup(queue)->Enqueue(&v);
+    }
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        // A list of 51 asked for whole (-1): its size and no entries.
+        std::vector<uint8_t> whole = h.Ask(13, Bytes().U32(1).U32(0).U32((uint32_t)list).U32(0xFFFFFFFF));
+        ASSERT_EQ(whole.size(), 16u + 12 + 8);
+        EXPECT_EQ(WordAt(whole, 24), 0u);  // the start as 0
+        EXPECT_EQ(WordAt(whole, 28), 51u);
+        EXPECT_EQ(WordAt(whole, 32), 0u);
+        // From 48: three numbers.
+        std::vector<uint8_t> tail = h.Ask(13, Bytes().U32(1).U32(0).U32((uint32_t)list).U32(48));
+        ASSERT_EQ(tail.size(), 16u + 12 + 8 + 3 * 12);
+        double first = 0;
+        std::memcpy(&first, tail.data() + 40, 8);
+        EXPECT_EQ(first, 48.0);
+        struct Row {
+            uint32_t kind, index, position;
+            uint32_t set;
+        };
+        const Row rows[] = {{3, (uint32_t)queue, 1, 1}, {3, (uint32_t)queue, 3, 0}, {0, (uint32_t)list, 51, 0},
+                            {6, 0, 0, 0}, {0, 99, 0, 0}};
+        for (const Row& row : rows) {
+            Bytes text;
+            text.U32(row.kind).U32(row.index).U32(row.position).U32(0).U32(1).Text("dread");
+            std::vector<uint8_t> r = h.Ask(17, text);
+            ASSERT_EQ(r.size(), 16u);
+            EXPECT_EQ(WordAt(r, 12), row.set) << row.kind << " " << row.position;
+        }
+    });
+    const RValue* second = &DsQueue_Lookup(queue)->items[DsQueue_Lookup(queue)->head + 1];
+    ASSERT_EQ(RValue_Kind(*second), (uint32_t)VALUE_STRING);
+    EXPECT_STREQ(RValue_Text(second), "dread");
+}
+
+}  // namespace
