@@ -31,6 +31,9 @@
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/rooms/BuiltinTable.h"
+#include "runtime/sequences/AnimCurve.h"
+#include "runtime/sequences/SequenceBuiltins.h"
+#include "runtime/sequences/SequenceTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/builtins/BuiltinsUpcalls.h"
 
@@ -74,6 +77,7 @@ int32_t Asset_FindByName(const char* name, int32_t* kind) {
         {ASSET_PATH, Path_FindByName},         {ASSET_FONT, Font_FindByName},
         {ASSET_TIMELINE, TimeLine_FindByName}, {ASSET_SCRIPT, Script_FindIdByName},
         {ASSET_ROOM, Room_FindByName},         {ASSET_SHADER, Shader_FindByName},
+        {ASSET_SEQUENCE, Sequence_FindIndexByName}, {ASSET_ANIMCURVE, AnimCurve_FindIndexByName},
     };
     for (const Lookup& l : lookups) {
         int32_t index = l.find(name);
@@ -99,8 +103,8 @@ const char* Asset_GetName(int32_t index, int32_t kind) {
     case ASSET_FONT: return Font_Exists(index) ? Font_GetName(index) : nullptr;
     case ASSET_TIMELINE: return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
     case ASSET_SHADER: return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
-    case ASSET_SEQUENCE:
-    case ASSET_ANIMCURVE: return nullptr;  // no such tables in this runner yet
+    case ASSET_SEQUENCE: return Sequence_GetNameByIndex(index);
+    case ASSET_ANIMCURVE: return AnimCurve_GetNameByIndex(index);
     default:
         if (kind > ASSET_ANIMCURVE) return nullptr;
         return Background_Exists(index) ? Background_GetName(index) : nullptr;
@@ -481,6 +485,7 @@ BUILTIN(F_script_execute_ext) {
 
 void FunctionResource_RegisterBuiltins() {
     FunctionResource_InstallHooks();
+    Sequence_RegisterBuiltins();
     static const BuiltinEntry entries[] = {
         {"script_exists", F_script_exists, 1},
         {"script_get_name", F_script_get_name, 1},

@@ -372,6 +372,8 @@ void Runner_InstallModules() {
     else Physics_RemoveAssertHandler();
     g_DataFileUpcalls.audioInit = Audio_Init;
     g_DataFileUpcalls.audioStart = Audio_PrepareSounds;
+    // Once the scripts are bound, sequences bind their event functions.
+    g_DataFileUpcalls.sequencesPrepare = Sequence_PrepareAll;
 
     FunctionResource_InstallHooks();
     g_BuiltinsUpcalls.appendRoom = Room_Append;
