@@ -77,6 +77,7 @@
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/skeleton/SkeletonInstance.h"
 #include "runtime/skeleton/SkeletonModule.h"
+#include "runtime/seqplayback/SeqPlayback.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ void DeliverAsyncEvent(int32_t kind, const AsyncPayload& payload, void*) {
         else DsMap_AddNumber(map, e.key.c_str(), e.number);
     }
     Global_SetAsyncLoad(map);
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_OTHER, kind);
     Event_DispatchAsync(kind);
     Global_SetAsyncLoad(-1);
     if (DsMap_Lookup(map)) DsMap_DestroyAt(map);
@@ -395,6 +397,12 @@ void Runner_InstallModules() {
     Skeleton_Install();
     g_SkeletonUpcalls.gameFrameRate = SkeletonGameFrameRate;
     g_SkeletonUpcalls.setEventData = Global_SetEventData;
+
+    // Sequence elements: their instances, drawing and events.
+    SeqPlayback_Install();
+    g_SeqPlaybackUpcalls.gameFps = SkeletonGameFrameRate;
+    g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
+    g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
 }
 
 // ---- Frame stages ----
@@ -435,6 +443,7 @@ void Runner_ShutdownModules() {
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();
     Particle_Shutdown();
+    Sequences_FreeAll();
     FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.
     Gamepad_Shutdown();
