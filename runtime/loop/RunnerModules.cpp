@@ -402,6 +402,8 @@ void Runner_InstallModules() {
     SeqPlayback_Install();
     g_SeqPlaybackUpcalls.gameFps = SkeletonGameFrameRate;
     g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
+    g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
+    g_SeqPlaybackUpcalls.asyncLoad = Global_GetAsyncLoad;
     g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
 }
 
