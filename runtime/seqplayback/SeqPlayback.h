@@ -99,6 +99,10 @@ public:
     bool Mark(uint32_t* bitmap, int bits) override;
 };
 
+// Registration of the script members (run by the constructors).
+void SequenceEvalNode_InitMembers(TrackEvalNode* node);
+void SequenceInstance_InitMembers(CSequenceInstance* inst);
+
 // ---- What playback asks of the frame loop (null: the stated fallback) -----------------
 struct SeqPlaybackUpcalls {
     double (*gameFps)() = nullptr;                    // frames per second; null: 30

@@ -26,7 +26,7 @@ double SeqPlayback_Fps() {
 
 // ---- Objects -------------------------------------------------------------------------
 
-TrackEvalNode::TrackEvalNode() : CSequenceBaseClass(OBJECT_KIND_TRACK_EVAL_NODE) {}
+TrackEvalNode::TrackEvalNode() : CSequenceBaseClass(OBJECT_KIND_TRACK_EVAL_NODE) { SequenceEvalNode_InitMembers(this); }
 
 bool TrackEvalNode::Mark(uint32_t* bitmap, int bits) {
     if (!QVObjectBase::Mark(bitmap, bits)) return false;
@@ -37,7 +37,9 @@ bool TrackEvalNode::Mark(uint32_t* bitmap, int bits) {
     return true;
 }
 
-CSequenceInstance::CSequenceInstance() : CSequenceBaseClass(OBJECT_KIND_SEQUENCE_INSTANCE) {}
+CSequenceInstance::CSequenceInstance() : CSequenceBaseClass(OBJECT_KIND_SEQUENCE_INSTANCE) {
+    SequenceInstance_InitMembers(this);
+}
 
 bool CSequenceInstance::Mark(uint32_t* bitmap, int bits) {
     if (!QVObjectBase::Mark(bitmap, bits)) return false;
