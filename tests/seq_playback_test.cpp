@@ -15,9 +15,12 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/SequenceTable.h"
+#include "runtime/values/Array.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/Variable.h"
+#include "support/ErrorCapture.h"
 #include "room_draw_world.h"
 
 namespace {
@@ -71,6 +74,25 @@ void AddParameter(CSequenceTrack* parent, int32_t subType, std::vector<std::arra
         EXPECT_TRUE(t->keyframeStore->AddKeyframe(k[0], 1, false, false, map));
     }
     parent->AddChildFront(t);
+}
+
+RValue ReadMember(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
+    RValue out = RValue_Undefined();
+    RValue* cell = ObjectBase_FindMember(o, name);
+    EXPECT_NE(cell, nullptr) << name;
+    if (cell) Variable_ReadSlot(&out, cell, o, index, false, false);
+    return out;
+}
+double ReadReal(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
+    RValue v = ReadMember(o, name, index);
+    const double d = RValue_Kind(v) == VALUE_REAL ? v.real : -12345;
+    RValue_Free(&v);
+    return d;
+}
+void WriteMember(QVObjectBase* o, const char* name, const RValue& value, int32_t index = ARRAY_INDEX_WHOLE) {
+    RValue* cell = ObjectBase_FindMember(o, name);
+    ASSERT_NE(cell, nullptr) << name;
+    Variable_WriteSlot(cell, &value, o, index);
 }
 
 class SeqPlayback : public RoomDrawWorld {
@@ -347,4 +369,61 @@ TEST_F(SeqPlayback, DestroyingTheLayerMidPlayLeavesNothingBehind) {
     EXPECT_TRUE(g_RunRoom->sequenceElements.empty());
     EXPECT_EQ(FirstOf(1), nullptr);
     EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", a), -1);
+}
+
+TEST_F(SeqPlayback, ScriptMembersOfTheInstanceAndItsNodes) {
+    ASSERT_TRUE(StartRoom());
+    const int32_t sprite = SolidSprite(RD_RED, 8, 8);
+    CSequence* s = NewSequence(40, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = sprite;
+    AddParameter(graphic, 14, {{0, 0, 0}, {30, 30, 60}});
+    s->AddTrackFront(graphic);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+    RunFrames(3);
+    CSequenceInstance* inst = SequenceInstance_Get(0);
+    ASSERT_NE(inst, nullptr);
+
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "elementID"), e);
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headPosition"), 3);
+    WriteMember(inst, "headPosition", RValue_Real(99));  // clamped to the length
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headPosition"), 40);
+    WriteMember(inst, "volume", RValue_Real(-1));
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "volume"), 0);
+    WriteMember(inst, "headDirection", RValue_Real(0));  // 0 leaves it
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headDirection"), 1);
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "event_data"), -1);
+
+    RValue tracks = ReadMember(inst, "activeTracks");
+    ASSERT_EQ(RValue_Kind(tracks), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(tracks.arr->length, 1);
+    QVObjectBase* node = tracks.arr->elements[0].obj;
+    RValue_Free(&tracks);
+    ASSERT_EQ(node, inst->firstNode);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "posx"), 3);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "posy"), 6);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "spriteIndex"), sprite);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "instanceID"), -4);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "parent"), -1);
+
+    // A position write rebuilds the matrix at once.
+    WriteMember(node, "posx", RValue_Real(5));
+    EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 12), 5);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 13), 6);
+    // A packed colour: alpha in the top byte, red next.
+    WriteMember(node, "colormultiply", RValue_Real((double)0x80FF0000u));
+    EXPECT_NEAR(ReadReal(node, "colourmultiply", 0), 128 / 255.0, 1e-6);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 1), 1);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 3), 0);
+    EXPECT_TRUE(static_cast<TrackEvalNode*>(node)->paramMask & PARAM_BLEND_MULTIPLY);
+
+    ErrorCapture errors;
+    WriteMember(node, "matrix", RValue_Real(1));
+    EXPECT_EQ(errors.last(), "Invalid array passed to matrix property");
+    WriteMember(node, "coloradd", RValue_Real(1), 4);
+    EXPECT_EQ(errors.last(), "Trying to access index 4 from an array with 4 elements");
+    RValue none = ReadMember(node, "activeTracks", 0);
+    RValue_Free(&none);
+    EXPECT_EQ(errors.last(), "trying to access index 0 from an array with 0 elements");
 }
