@@ -279,6 +279,7 @@ TEST_F(SeqPlayback, AnInstanceTrackMovesARealInstanceAndSetsItsImage) {
     AddKey(track, KEY_INSTANCE, 0, 30)->objectIndex = 1;  // o_actor
     AddParameter(track, 14, {{0, 10, 20}, {20, 30, 40}});
     AddParameter(track, 18, {{0, 2, 0}, {20, 2, 0}});  // image index 2 throughout
+    AddParameter(track, 17, {{0, 0.5f, 0}});           // image speed 0.5
     s->AddTrackFront(track);
     const int32_t e = Place(s);
     ASSERT_GE(e, 0);
@@ -289,6 +290,12 @@ TEST_F(SeqPlayback, AnInstanceTrackMovesARealInstanceAndSetsItsImage) {
     EXPECT_FLOAT_EQ(actor->x, 20);
     EXPECT_FLOAT_EQ(actor->y, 30);
     EXPECT_FLOAT_EQ(actor->image_index, 2);
+    EXPECT_FLOAT_EQ(actor->image_speed, 0.5f);
+    CSequenceInstance* inst = SequenceInstance_Get(0);
+    ASSERT_NE(inst, nullptr);
+    ASSERT_NE(inst->firstNode, nullptr);
+    EXPECT_FLOAT_EQ(inst->firstNode->imageOffset, 5);  // 10 frames into the key at half speed
+    EXPECT_EQ(inst->firstNode->instanceID, actor->id);
     EXPECT_TRUE(actor->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED);
     EXPECT_EQ(actor->sequenceInstance, SequenceInstance_GetByIndex(0));
 

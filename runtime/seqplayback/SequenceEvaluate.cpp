@@ -60,6 +60,47 @@ float IntoSequence(const CSequence* n, float p, float* direction) {
     }
 }
 
+// The integral of a real track's row between two positions (the frames an
+// image speed advanced); false when the track has no usable row.
+bool IntegrateRow(const CSequenceTrack* t, int32_t row, float from, float to, float* out) {
+    if (!out || t->HasTag(TAG_DISABLE) || !t->keyframeStore || t->keyframeStore->count == 0 || !t->rows ||
+        row >= t->rowCount)
+        return false;
+    const SampleRow& r = t->rows[row];
+    if (r.count <= 0 || !r.samples) return false;
+    const float d = to - from;
+    if (d <= 0) {
+        *out = 0;
+        return true;
+    }
+    const float* p = r.samples;
+    if (r.count == 1) {
+        *out = d * p[1];
+        return true;
+    }
+    float sum = std::fmax(0.0f, std::fmin(p[0], to) - from) * p[1];
+    int32_t last = 0;
+    for (int32_t i = 1; i < r.count && p[2 * (i - 1)] < to; ++i) {
+        last = i;
+        const float xp = p[2 * (i - 1)], yp = p[2 * (i - 1) + 1], xi = p[2 * i], yi = p[2 * i + 1];
+        float w = std::fmin(xi, to) - xp;
+        if (!(from < xi) || !(w > 0)) continue;
+        const float e = from - xp;
+        if (t->interpolation == 1) {
+            const float slope = (yi - yp) / (xi - xp);
+            float v = yp;
+            if (e > 0) w -= e, v += slope * e;
+            sum += v * w + 0.5f * slope * w * w;
+        } else {
+            if (e > 0) w -= e;
+            sum += w * yp;
+        }
+    }
+    if (to - p[2 * last] > 0) sum += (to - p[2 * last]) * p[2 * last + 1];
+    *out = std::fmax(sum, 0.0f);
+    return true;
+}
+
 void ApplyParameters(CSequenceTrack* track, float head, float length, TrackEvalNode* node, uint32_t parentMask) {
     uint32_t e = parentMask & node->frozenMask & ~PARAM_ORIGIN;
     node->xorigin = node->yorigin = 0;
@@ -110,6 +151,12 @@ void ApplyParameters(CSequenceTrack* track, float head, float length, TrackEvalN
             readRow(0, &node->imagespeed);
             node->overrideFlags |= NODE_OVERRIDE_IMAGESPEED;
             node->imageOffset = -1.0f;
+            if (track->type == TRACK_GRAPHIC || track->type == TRACK_INSTANCE) {
+                CKeyframeStore* store = Track_GetKeyframeStore(track);
+                const int32_t k = store ? store->FindKeyAt(head, length) : -1;
+                if (k >= 0 && store->keyframes[k])
+                    IntegrateRow(c, 0, store->keyframes[k]->frame, head, &node->imageOffset);
+            }
             break;
         case 18:
             if (!real) continue;
