@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/loop/GlobalVariables.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
@@ -100,6 +103,21 @@ protected:
     void SetUp() override {
         RoomDrawWorld::SetUp();
         g_Calls.clear();
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Run_RegisterBuiltins();
+            SeqPlayback_RegisterBuiltins();
+        };
+        SeqPlayback_Install();
+        g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
+        g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
+        g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
+    }
+    void TearDown() override {
+        RoomDrawWorld::TearDown();
+        g_SeqPlaybackUpcalls = SeqPlaybackUpcalls();
+        g_RoomsUpcalls.sequenceSetup = nullptr;
+        g_RoomsUpcalls.sequenceTeardown = nullptr;
+        g_RoomsUpcalls.sequenceElementDraw = nullptr;
     }
 
     // A game of one plain room with a listener object (Other 76 logs the
@@ -321,7 +339,7 @@ TEST_F(SeqPlayback, MomentsAndMessagesAreDeliveredOnceEachInOrder) {
     const char* const words[2] = {"a", "b"};
     texts->SetEvents(2, words);
     names->Insert(0, texts);
-    ASSERT_TRUE(s->messageEventKeyframes->AddKeyframe(2, 1, false, false, names));
+    ASSERT_TRUE(s->messageEventKeyframes->AddKeyframe(2, 0, false, false, names));
     for (auto [frame, routine] : {std::pair{3.0f, &MomentB}, std::pair{2.0f, &MomentA}}) {
         auto* map = new ChannelMap(1);
         auto* k = new CTrackKeyBase(KEY_MOMENT);
@@ -329,7 +347,7 @@ TEST_F(SeqPlayback, MomentsAndMessagesAreDeliveredOnceEachInOrder) {
         Method_Create(&method, routine, nullptr);
         ObjectBase_SetMemberValue(k, "event", &method);
         map->Insert(0, k);
-        ASSERT_TRUE(s->momentKeyframes->AddKeyframe(frame, 1, false, false, map));
+        ASSERT_TRUE(s->momentKeyframes->AddKeyframe(frame, 0, false, false, map));
     }
     RValue hears;
     Method_Create(&hears, SequenceHears, nullptr);
@@ -337,13 +355,15 @@ TEST_F(SeqPlayback, MomentsAndMessagesAreDeliveredOnceEachInOrder) {
     const int32_t e = Place(s);
     ASSERT_GE(e, 0);
 
-    RunFrames(2);  // head 0 to 2: crosses the message and moment a
+    RunFrames(2);  // head 0 to 2: a key is passed once the head leaves it
+    EXPECT_TRUE(g_Calls.empty());
+    RunFrames(1);  // 2 to 3: the message and moment a
     const std::string id = std::to_string(e);
     EXPECT_EQ(trace, (Trace{"message sequence event " + id + " a o_listener 100001",
                             "message sequence event " + id + " b o_listener 100001"}));
     EXPECT_EQ(g_Calls, (Trace{"sequence hears 1", "sequence hears 1", "moment a 0"}));
     EXPECT_EQ(Global_GetEventData(), -1);
-    RunFrames(1);  // 2 to 3: moment b only
+    RunFrames(1);  // 3 to 4: moment b only
     EXPECT_EQ(g_Calls.back(), "moment b 0");
     EXPECT_EQ(g_Calls.size(), 4u);
     EXPECT_EQ(trace.size(), 2u);
@@ -419,8 +439,8 @@ TEST_F(SeqPlayback, ScriptMembersOfTheInstanceAndItsNodes) {
     EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 12), 5);
     EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 13), 6);
     // A packed colour: alpha in the top byte, red next.
-    WriteMember(node, "colormultiply", RValue_Real((double)0x80FF0000u));
-    EXPECT_NEAR(ReadReal(node, "colourmultiply", 0), 128 / 255.0, 1e-6);
+    WriteMember(node, "colormultiply", RValue_Real((double)0x40FF0000u));
+    EXPECT_NEAR(ReadReal(node, "colourmultiply", 0), 64 / 255.0, 1e-6);
     EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 1), 1);
     EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 3), 0);
     EXPECT_TRUE(static_cast<TrackEvalNode*>(node)->paramMask & PARAM_BLEND_MULTIPLY);

@@ -24,8 +24,9 @@ namespace {
 int32_t GetIndex(int argc, RValue** args) {
     return (argc >= 1 && args && args[0]) ? (int32_t)args[0]->v64 : ARRAY_INDEX_WHOLE;
 }
-int32_t SetIndex(int argc, RValue** args) {
-    return (argc >= 2 && args && args[1]) ? (int32_t)*reinterpret_cast<int64_t*>(args[1]) : ARRAY_INDEX_WHOLE;
+// The index comes beyond the count, as a pointer to an int64.
+int32_t SetIndex(int, RValue** args) {
+    return (args && args[1]) ? (int32_t)*reinterpret_cast<int64_t*>(args[1]) : ARRAY_INDEX_WHOLE;
 }
 bool Whole(int32_t index) {
     if (index == ARRAY_INDEX_WHOLE) return true;
