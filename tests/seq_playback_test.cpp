@@ -22,6 +22,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Variable.h"
 #include "support/ErrorCapture.h"
 #include "room_draw_world.h"
@@ -79,11 +80,14 @@ void AddParameter(CSequenceTrack* parent, int32_t subType, std::vector<std::arra
     parent->AddChildFront(t);
 }
 
+// Members as scripts reach them: builtin names by their builtin id.
+int32_t MemberId(const char* name) {
+    const int32_t id = Variable_FindBuiltin(name);
+    return id >= 0 ? id : Variable_SlotIdForName(name);
+}
 RValue ReadMember(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
     RValue out = RValue_Undefined();
-    RValue* cell = ObjectBase_FindMember(o, name);
-    EXPECT_NE(cell, nullptr) << name;
-    if (cell) Variable_ReadSlot(&out, cell, o, index, false, false);
+    Variable_GetFromObject(o, MemberId(name), index, &out, false, false);
     return out;
 }
 double ReadReal(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
@@ -93,9 +97,7 @@ double ReadReal(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_W
     return d;
 }
 void WriteMember(QVObjectBase* o, const char* name, const RValue& value, int32_t index = ARRAY_INDEX_WHOLE) {
-    RValue* cell = ObjectBase_FindMember(o, name);
-    ASSERT_NE(cell, nullptr) << name;
-    Variable_WriteSlot(cell, &value, o, index);
+    Variable_SetOnObject(o, MemberId(name), index, &value);
 }
 
 class SeqPlayback : public RoomDrawWorld {
