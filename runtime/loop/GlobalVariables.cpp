@@ -592,3 +592,5 @@ int32_t Global_GetCursorSprite() { return g_G.cursorSprite; }
 
 void Global_SetAsyncLoad(int32_t map) { g_G.asyncLoad = map; }
 void Global_SetEventData(int32_t map) { g_G.eventData = map; }
+int32_t Global_GetAsyncLoad() { return g_G.asyncLoad; }
+int32_t Global_GetEventData() { return g_G.eventData; }

@@ -22,3 +22,5 @@ int32_t Global_GetCursorSprite();
 // The data map of the asynchronous event being delivered (async_load); -1 for none.
 void Global_SetAsyncLoad(int32_t map);
 void Global_SetEventData(int32_t map);
+int32_t Global_GetAsyncLoad();
+int32_t Global_GetEventData();

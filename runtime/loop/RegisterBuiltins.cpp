@@ -54,6 +54,7 @@
 #include "runtime/rooms/Timeline.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/particles/Particle.h"
+#include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/skeleton/SkeletonModule.h"
 
@@ -104,6 +105,7 @@ void Runner_RegisterAllBuiltins() {
     VertexBuffer_RegisterBuiltins();
     DebugConsole.Output("Particle..\n");
     Particle_RegisterBuiltins();
+    SeqPlayback_RegisterBuiltins();
     Skeleton_RegisterBuiltins();
     DebugConsole.Output("Misc..\n");
     EventSpeed_RegisterBuiltins();

@@ -117,6 +117,9 @@ void Run_Update();
 // object that has it, without the pending-room filter; the data map the
 // asynchronous module built is current while it runs.
 void Event_DispatchAsync(int32_t number);
+// The event on every live instance of every object that has it (instances
+// made meanwhile skipped).
+void Run_PerformOnObjects(int32_t type, int32_t subtype);
 bool Run_HandlePendingRoom();
 // Frees deferred objects within the budget; answers the budget left.
 int64_t Run_FreeDeferredObjects(int64_t budgetMicros);

@@ -30,6 +30,7 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/particles/Particle.h"
+#include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
@@ -393,6 +394,8 @@ void Run_Update() {
         if (!(inst->instanceFlags & INSTANCE_MARKED)) Instance_AnimationStep(inst);
     Stage_RoomLayers();
 
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_STEP, STEP_BEGIN);
+    if (Stop()) return;
     Event_ProcessStep(STEP_BEGIN);
     if (Stop()) return;
     Network_Update();
@@ -412,6 +415,10 @@ void Run_Update() {
     RunLoop_MouseStage();
     if (Stop()) return;
     g_EffectsManager.Step(nullptr);
+    SequenceManager_Update(g_RunRoom);
+    if (Stop()) return;
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_STEP, STEP_NORMAL);
+    if (Stop()) return;
     Event_ProcessStep(STEP_NORMAL);
     if (Stop()) return;
 
@@ -426,6 +433,8 @@ void Run_Update() {
         Stage_Collisions();
         if (Stop()) return;
     }
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_STEP, STEP_END);
+    if (Stop()) return;
     Event_ProcessStep(STEP_END);
     if (Stop()) return;
     Particle_UpdateAll();

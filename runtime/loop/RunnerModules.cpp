@@ -82,6 +82,7 @@
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/skeleton/SkeletonInstance.h"
 #include "runtime/skeleton/SkeletonModule.h"
+#include "runtime/seqplayback/SeqPlayback.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ void DeliverAsyncEvent(int32_t kind, const AsyncPayload& payload, void*) {
         else DsMap_AddNumber(map, e.key.c_str(), e.number);
     }
     Global_SetAsyncLoad(map);
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_OTHER, kind);
     Event_DispatchAsync(kind);
     Global_SetAsyncLoad(-1);
     if (DsMap_Lookup(map)) DsMap_DestroyAt(map);
@@ -439,6 +441,14 @@ void Runner_InstallModules() {
     g_DebuggerUpcalls.fps = DebuggerFps;
     g_DebuggerUpcalls.pickInstance = DebuggerPickInstance;
     g_DebuggerUpcalls.frameLock = Run_FrameLock;
+
+    // Sequence elements: their instances, drawing and events.
+    SeqPlayback_Install();
+    g_SeqPlaybackUpcalls.gameFps = SkeletonGameFrameRate;
+    g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
+    g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
+    g_SeqPlaybackUpcalls.asyncLoad = Global_GetAsyncLoad;
+    g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
 }
 
 // ---- Frame stages ----
@@ -480,6 +490,7 @@ void Runner_ShutdownModules() {
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();
     Particle_Shutdown();
+    Sequences_FreeAll();
     FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.
     Gamepad_Shutdown();

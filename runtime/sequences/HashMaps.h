@@ -121,7 +121,7 @@ struct HashMapT {
             slots[idx] = slots[next];
             idx = next;
         }
-        std::memset(&slots[idx], 0, sizeof(Slot));
+        slots[idx] = Slot{};
         --used;
     }
 

@@ -132,6 +132,31 @@ QVObjectBase* SequenceInstance_GetByIndex(int32_t id) {
     return g_Manager.instances[(size_t)id];
 }
 
+int32_t SequenceInstance_Store(QVObjectBase* instance) {
+    auto& slots = g_Manager.instances;
+    if (g_Manager.instanceCount == (int32_t)slots.size()) slots.resize(slots.empty() ? 1 : slots.size() * 2, nullptr);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i]) continue;
+        slots[i] = instance;
+        ++g_Manager.instanceCount;
+        GCObjectContainer_Add(instance);
+        return (int32_t)i;
+    }
+    return -1;  // not reached: the array grew above
+}
+
+bool SequenceInstance_Unstore(QVObjectBase* instance) {
+    auto& slots = g_Manager.instances;
+    auto it = std::find(slots.begin(), slots.end(), instance);
+    if (!instance || it == slots.end()) return false;
+    *it = nullptr;
+    --g_Manager.instanceCount;
+    GCObjectContainer_Remove(instance);
+    return true;
+}
+
+int32_t SequenceInstance_TableCount() { return g_Manager.instanceCount; }
+
 void SequenceManager_Clear() {
     for (CSequence* s : g_Manager.sequences)
         if (s) GCObjectContainer_Remove(s);

@@ -32,5 +32,12 @@ int32_t Sequence_TableCount();
 std::vector<int32_t> Sequence_GetObjects(CSequence* sequence);
 
 QVObjectBase* SequenceInstance_GetByIndex(int32_t id);
+// Stores an instance in the lowest free slot (the table doubles when full, 0
+// becoming 1) and keeps it alive; its slot, the instance's id.
+int32_t SequenceInstance_Store(QVObjectBase* instance);
+// Clears the first slot holding the instance (false when none does) and
+// hands the instance back to the collector.
+bool SequenceInstance_Unstore(QVObjectBase* instance);
+int32_t SequenceInstance_TableCount();
 // Empties both tables and the curve table (shutdown and tests).
 void SequenceManager_Clear();

@@ -1,0 +1,255 @@
+// Sequence elements of room layers: their sequence instance's set-up and
+// tear-down, and their drawing through the room's layer walk.
+#include <cmath>
+
+#include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/Room_Draw.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/seqplayback/SeqPlayback.h"
+#include "runtime/sequences/SequenceTable.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/values/GC.h"
+
+bool SequenceElement_Setup(CRoom*, CLayerSequenceElement* element) {
+    if (!element) return false;
+    CSequenceInstance* inst = SequenceInstance_Create();
+    inst->sequence = element->sequenceIndex;
+    inst->headPosition = element->headPosition;
+    if (CSequence* seq = Sequence_GetByIndex(inst->sequence)) {
+        GC_WriteBarrier(inst, seq);
+        inst->speedScale = element->speedScale;
+    }
+    element->instanceId = inst->id;
+    SequenceInstance_PerformEvent(inst, 0, 0);
+    return true;
+}
+
+void SequenceElement_Teardown(CRoom*, CLayerSequenceElement* element) {
+    if (!element) return;
+    CSequenceInstance* inst = SequenceInstance_Get(element->instanceId);
+    // The slot may be reused by the next instance: the element forgets it.
+    element->instanceId = -1;
+    if (!inst) return;
+    SequenceInstance_PerformEvent(inst, 12, 0);
+    SequenceInstance_Destroy(inst);
+}
+
+// ---- Drawing -------------------------------------------------------------------------
+
+namespace {
+
+struct DrawContext {
+    CLayerSequenceElement* element;
+    CLayer* layer;
+    CSequenceInstance* instance;
+};
+
+// The key active at h (its index, -1 none): a stretched key runs to the next
+// key, the last one without end; the last key also shows at h = length when
+// it ends exactly there.
+int32_t ActiveKey(const CKeyframeStore* store, float h, float length) {
+    if (!store || store->count == 0) return -1;
+    auto end = [&](int32_t i) {
+        const CKeyframe* k = store->keyframes[i];
+        if (!k->stretch) return k->frame + k->length;
+        return i + 1 < store->count ? store->keyframes[i + 1]->frame : 3.4028235e38f;
+    };
+    int32_t lo = 0, hi = store->count;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        const CKeyframe* k = store->keyframes[mid];
+        if (!k) return -1;
+        if (h >= k->frame && h < end(mid)) return mid;
+        if (h < k->frame) hi = mid;
+        else lo = mid + 1;
+    }
+    const int32_t last = store->count - 1;
+    if (store->keyframes[last] && h == length && end(last) == length) return last;
+    return -1;
+}
+
+struct WorldScope {
+    float saved[16];
+    explicit WorldScope(const float* local) {
+        Graphics_GetMatrix(MATRIX_WORLD, saved);
+        float world[16];
+        Matrix_Multiply(world, local, saved);
+        Graphics_SetMatrix(MATRIX_WORLD, world);
+    }
+    ~WorldScope() { Graphics_SetMatrix(MATRIX_WORLD, saved); }
+};
+
+uint8_t Channel(float multiply, float add, uint32_t element) {
+    const float v = (multiply + add) * (float)element;
+    return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float previousHead, CSequenceTrack* track,
+                CSequence* seq, int depth);
+
+void DrawTracksAtOrigin(const DrawContext& cx, TrackEvalNode* nodes, float head, float previousHead, CSequence* seq,
+                        bool nested, int depth) {
+    if (!nested && (seq->xorigin != 0 || seq->yorigin != 0)) {
+        float t[16];
+        Matrix_Identity(t);
+        t[12] = -seq->xorigin, t[13] = -seq->yorigin;
+        WorldScope scope(t);
+        DrawTracks(cx, nodes, head, previousHead, seq->firstTrack, seq, depth);
+    } else {
+        DrawTracks(cx, nodes, head, previousHead, seq->firstTrack, seq, depth);
+    }
+}
+
+void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, CSequence* seq) {
+    CKeyframeStore* store = Track_GetKeyframeStore(track);
+    const int32_t k = ActiveKey(store, head, seq->length);
+    if (k < 0) return;
+    CKeyframe* kf = store->keyframes[k];
+    CTrackKeyBase* v = kf->FirstChannel();
+    CSprite* sprite = v ? Sprite_GetByIndex(v->spriteIndex) : nullptr;
+    if (!sprite) return;
+    float image = 0;
+    if (sprite->frameCount >= 2) {
+        if (node->overrideFlags & NODE_OVERRIDE_IMAGEINDEX) {
+            image = std::fmin(std::fmax(node->imageindex, 0.0f), (float)(sprite->frameCount - 1));
+        } else {
+            const float p = std::fmin(std::fmax(head, kf->frame), kf->frame + kf->length) - kf->frame;
+            float w = 1.0f;
+            if (sprite->speedType == 0 && seq->playbackSpeed != 0) w = sprite->playbackSpeed / seq->playbackSpeed;
+            float c = w * p;
+            if ((node->overrideFlags & NODE_OVERRIDE_IMAGESPEED) && node->imageOffset >= 0) c = node->imageOffset * w;
+            image = (float)sprite->WrapFrame((int64_t)std::trunc(c));
+        }
+    }
+    const uint32_t blend = cx.element->blend;
+    const uint32_t colour = Channel(node->colormultiply[0], node->coloradd[0], blend & 0xFF) |
+                            ((uint32_t)Channel(node->colormultiply[1], node->coloradd[1], (blend >> 8) & 0xFF) << 8) |
+                            ((uint32_t)Channel(node->colormultiply[2], node->coloradd[2], (blend >> 16) & 0xFF) << 16);
+    float alpha = (node->colormultiply[3] + node->coloradd[3]) * cx.element->alpha;
+    alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+    const float lx = cx.layer ? cx.layer->x : 0.0f, ly = cx.layer ? cx.layer->y : 0.0f;
+    sprite->DrawFrame(image, (float)sprite->xOrigin + lx, (float)sprite->yOrigin + ly, 1, 1, 0, colour, alpha);
+}
+
+void DrawNested(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
+                CSequence* seq, int depth) {
+    CKeyframeStore* store = Track_GetKeyframeStore(track);
+    const int32_t k = ActiveKey(store, head, seq->length);
+    if (k < 0 || depth > 32) return;
+    CKeyframe* kf = store->keyframes[k];
+    CTrackKeyBase* v = kf->FirstChannel();
+    CSequence* n = v ? Sequence_GetByIndex(v->sequence) : nullptr;
+    if (!n) return;
+    SequenceEvalStack_Push(kf), SequenceEvalStack_Push(v), SequenceEvalStack_Push(n);
+    float span = kf->length;
+    if (kf->stretch) span = (k + 1 < store->count ? store->keyframes[k + 1]->frame : seq->length) - kf->frame;
+    const float th = std::trunc(head);
+    if (kf->frame <= th && th < kf->frame + span) {
+        auto local = [&](float p) { return std::fmin(std::fmax(p, kf->frame), kf->frame + span - 1) - kf->frame; };
+        float w = 1.0f;
+        if (seq->playbackSpeed != 0) {
+            w = n->playbackSpeed;
+            if (seq->playbackSpeedType == 0) w /= seq->playbackSpeed;
+        }
+        if (node->overrideFlags & NODE_OVERRIDE_IMAGESPEED) w *= node->imagespeed;
+        float h = local(head) * w;
+        const float ph = local(previousHead) * w;
+        float dir = h < ph ? -1.0f : 1.0f;
+        bool finished = false, wrapped = false;
+        Sequence_WrapHeadPosition(n, &h, &dir, &finished, &wrapped);
+        DrawTracksAtOrigin(cx, node->firstChild, h, ph, n, true, depth + 1);
+    }
+    SequenceEvalStack_Pop(), SequenceEvalStack_Pop(), SequenceEvalStack_Pop();
+}
+
+void DrawInstances(const DrawContext& cx, CSequenceTrack* track, float head, CSequence* seq) {
+    CKeyframeStore* store = Track_GetKeyframeStore(track);
+    const int32_t k = ActiveKey(store, head, seq->length);
+    if (k < 0) return;
+    CKeyframe* kf = store->keyframes[k];
+    SequenceEvalStack_Push(kf);
+    float saved[16], identity[16];
+    Graphics_GetMatrix(MATRIX_WORLD, saved);
+    Matrix_Identity(identity);
+    Graphics_SetMatrix(MATRIX_WORLD, identity);
+    kf->channels->ForEach([&](int32_t channel, CTrackKeyBase* v) {
+        if (channel <= 0 || !v) return;
+        SequenceEvalStack_Push(v);
+        ObjectPath path = SequenceEvalStack_ToPath();
+        const ManagedInstanceEntry* e = cx.instance->instanceMap.Lookup(path);
+        IdArray_Free(&path);
+        CInstance* gi = e && e->instanceId >= 0 ? InstanceMap_Find(e->instanceId) : nullptr;
+        if (gi && (gi->instanceFlags & INSTANCE_DRAWN_BY_SEQUENCE) && Instance_IsDrawable(gi)) Room_DrawInstance(gi);
+        SequenceEvalStack_Pop();
+    });
+    Graphics_SetMatrix(MATRIX_WORLD, saved);
+    SequenceEvalStack_Pop();
+}
+
+void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float previousHead, CSequenceTrack* track,
+                CSequence* seq, int depth) {
+    for (CSequenceTrack* t = track; t; t = t->next) {
+        if ((t->type >= TRACK_REAL && t->type <= TRACK_STRING) || !Track_IsEnabled(t)) continue;
+        TrackEvalNode* current = node;
+        if (node) node = node->nextSibling;
+        if (!Track_IsVisible(t)) continue;
+        if (t->type == TRACK_CLIPMASK_MASK || t->type == TRACK_CLIPMASK_SUBJECT || !current) continue;
+        SequenceEvalStack_Push(t);
+        {
+            WorldScope scope(current->matrix);
+            switch (t->type) {
+            case TRACK_GRAPHIC: DrawGraphic(cx, current, t, head, seq); break;
+            case TRACK_SEQUENCE: DrawNested(cx, current, t, head, previousHead, seq, depth); break;
+            case TRACK_INSTANCE: DrawInstances(cx, t, head, seq); break;
+            default: break;
+            }
+            if (t->type != TRACK_SEQUENCE && t->firstChild && depth < 32)
+                DrawTracks(cx, current->firstChild, head, previousHead, t->firstChild, seq, depth + 1);
+        }
+        SequenceEvalStack_Pop();
+    }
+}
+
+}  // namespace
+
+void SequenceElement_Draw(CLayerSequenceElement* element, CLayer* layer) {
+    if (!element) return;
+    SequenceElement_Update(element, true);
+    CSequenceInstance* inst = SequenceInstance_Get(element->instanceId);
+    if (!inst || !inst->firstNode) return;
+    CSequence* seq = Sequence_GetByIndex(inst->sequence);
+    if (!seq) return;
+    DrawContext cx{element, layer, inst};
+    auto walk = [&] {
+        SequenceEvalStack_Push(seq);
+        DrawTracksAtOrigin(cx, inst->firstNode, inst->headPosition, inst->previousHeadPosition, seq, false, 0);
+        SequenceEvalStack_Pop();
+    };
+    if (element->x != 0 || element->y != 0 || element->angle != 0 || element->xscale != 1 || element->yscale != 1) {
+        float s[16], r[16], sr[16], t[16], u[16];
+        Matrix_Identity(s);
+        s[0] = element->xscale, s[5] = element->yscale;
+        Matrix_BuildRotationZ(r, element->angle);
+        Matrix_Multiply(sr, s, r);
+        Matrix_Identity(t);
+        t[12] = element->x, t[13] = element->y;
+        Matrix_Multiply(u, sr, t);
+        WorldScope scope(u);
+        walk();
+    } else {
+        walk();
+    }
+}
+
+void SeqPlayback_Install() {
+    g_RoomsUpcalls.sequenceSetup = SequenceElement_Setup;
+    g_RoomsUpcalls.sequenceTeardown = SequenceElement_Teardown;
+    g_RoomsUpcalls.sequenceElementDraw = SequenceElement_Draw;
+}

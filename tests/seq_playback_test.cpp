@@ -1,0 +1,458 @@
+// Sequences playing on room layers, through the frame loop and drawn
+// headless: head movement under each loop mode with pause, resume and play;
+// a sprite moved along a curve by a position track; an instance track
+// driving a real instance; moments and broadcast messages; and a layer
+// destroyed while its sequence plays.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "runtime/datastructures/Support_Data_Structures.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/loop/GlobalVariables.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/seqplayback/SeqPlayback.h"
+#include "runtime/sequences/SequenceTable.h"
+#include "runtime/values/Array.h"
+#include "runtime/values/Method.h"
+#include "runtime/values/SharedString.h"
+#include "runtime/values/Struct.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Variable.h"
+#include "support/ErrorCapture.h"
+#include "room_draw_world.h"
+
+namespace {
+
+using namespace DataWriter;
+using Trace = std::vector<std::string>;
+
+Trace g_Calls;
+
+RValue* MomentA(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    g_Calls.push_back("moment a " + std::to_string(static_cast<CSequenceInstance*>(self)->id));
+    return result;
+}
+RValue* MomentB(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    g_Calls.push_back("moment b " + std::to_string(static_cast<CSequenceInstance*>(self)->id));
+    return result;
+}
+RValue* SequenceHears(QVObjectBase*, QVObjectBase*, RValue* result, int, RValue**) {
+    g_Calls.push_back("sequence hears " + std::to_string(Global_GetEventData() >= 0));
+    return result;
+}
+
+// A key of a type on channel 0 of a new keyframe at frame, length long.
+CTrackKeyBase* AddKey(CSequenceTrack* track, KeyType type, float frame, float length, int32_t channels = 1) {
+    auto* map = new ChannelMap(4);
+    CTrackKeyBase* first = nullptr;
+    for (int32_t c = 0; c < channels; ++c) {
+        auto* k = new CTrackKeyBase(type);
+        k->channel = c;
+        map->Insert(c, k);
+        if (!first) first = k;
+    }
+    EXPECT_TRUE(track->keyframeStore->AddKeyframe(frame, length, false, false, map));
+    return first;
+}
+
+// A real track of a parameter (subType) under a parent, linear between
+// keys at the given frames, with values per key for rows 0 and 1.
+void AddParameter(CSequenceTrack* parent, int32_t subType, std::vector<std::array<float, 3>> keys) {
+    CSequenceTrack* t = Track_Create(TRACK_REAL);
+    t->subType = subType;
+    t->interpolation = 1;
+    for (auto& k : keys) {
+        auto* map = new ChannelMap(4);
+        for (int32_t c = 0; c < 2; ++c) {
+            auto* v = new CTrackKeyBase(KEY_REAL);
+            v->channel = c;
+            v->value = k[(size_t)c + 1];
+            map->Insert(c, v);
+        }
+        EXPECT_TRUE(t->keyframeStore->AddKeyframe(k[0], 1, false, false, map));
+    }
+    parent->AddChildFront(t);
+}
+
+// Members as scripts reach them: builtin names by their builtin id.
+int32_t MemberId(const char* name) {
+    const int32_t id = Variable_FindBuiltin(name);
+    return id >= 0 ? id : Variable_SlotIdForName(name);
+}
+RValue ReadMember(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
+    RValue out = RValue_Undefined();
+    Variable_GetFromObject(o, MemberId(name), index, &out, false, false);
+    return out;
+}
+double ReadReal(QVObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_WHOLE) {
+    RValue v = ReadMember(o, name, index);
+    const double d = RValue_Kind(v) == VALUE_REAL ? v.real : -12345;
+    RValue_Free(&v);
+    return d;
+}
+void WriteMember(QVObjectBase* o, const char* name, const RValue& value, int32_t index = ARRAY_INDEX_WHOLE) {
+    Variable_SetOnObject(o, MemberId(name), index, &value);
+}
+
+class SeqPlayback : public RoomDrawWorld {
+protected:
+    void SetUp() override {
+        RoomDrawWorld::SetUp();
+        g_Calls.clear();
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Run_RegisterBuiltins();
+            SeqPlayback_RegisterBuiltins();
+        };
+        SeqPlayback_Install();
+        g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
+        g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
+        g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
+    }
+    void TearDown() override {
+        RoomDrawWorld::TearDown();
+        g_SeqPlaybackUpcalls = SeqPlaybackUpcalls();
+        g_RoomsUpcalls.sequenceSetup = nullptr;
+        g_RoomsUpcalls.sequenceTeardown = nullptr;
+        g_RoomsUpcalls.sequenceElementDraw = nullptr;
+    }
+
+    // A game of one plain room with a listener object (Other 76 logs the
+    // message map) and an actor object for instance tracks.
+    bool StartRoom() {
+        DataFile f;
+        f.header.majorVersion = 2;
+        f.header.roomOrder = {0};
+        Object listener;
+        listener.name = "o_listener";
+        listener.events = {{EVENT_OTHER, 76, On("kiv_Object_o_listener_Other_76", [this](CInstance* self, CInstance*) {
+                                const int32_t map = Global_GetEventData();
+                                CDS_Map* m = DsMap_Lookup(map);
+                                std::string line = "message";
+                                for (const char* key : {"event_type", "element_id", "message"}) {
+                                    RValue k;
+                                    RValue_InitStringCopy(&k, key);
+                                    const DsHashNode* n = m ? m->Find(&k) : nullptr;
+                                    RValue_Free(&k);
+                                    line += " ";
+                                    if (!n) line += "?";
+                                    else if (RValue_Kind(n->value) == VALUE_STRING) line += RValue_Text(&n->value);
+                                    else line += std::to_string((int)n->value.real);
+                                }
+                                Log(line, self);
+                            })}};
+        Object actor;
+        actor.name = "o_actor";
+        f.objects = {listener, actor};
+        Room r = PlainRoom();
+        r.instances = {At(0, 100001)};
+        f.rooms = {r};
+        if (!StartGame(f)) return false;
+        layer = Layer_Create(g_RunRoom, 0, "Sequences");
+        return layer != nullptr;
+    }
+
+    // A sequence of the given length, one head step per game frame.
+    static CSequence* NewSequence(float length, int32_t loopmode, float step = 1) {
+        CSequence* s = Sequence_Create();
+        s->length = length;
+        s->loopmode = loopmode;
+        s->playbackSpeed = step;
+        s->playbackSpeedType = 1;
+        return s;
+    }
+
+    int32_t Place(CSequence* s, float x = 0, float y = 0) {
+        RValue name;
+        RValue_InitStringCopy(&name, "Sequences");
+        RValue r = Call("layer_sequence_create", {name, RValue_Real(x), RValue_Real(y), RValue_Real(s->index)});
+        RValue_Free(&name);
+        return (int32_t)r.real;
+    }
+
+    double Get(const char* fn, int32_t element) { return Call(fn, {RValue_Real(element)}).real; }
+    void Do(const char* fn, int32_t element) { Call(fn, {RValue_Real(element)}); }
+    void Do(const char* fn, int32_t element, double v) { Call(fn, {RValue_Real(element), RValue_Real(v)}); }
+
+    CLayer* layer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SeqPlayback, TheLoopStepOfEachLoopMode) {
+    ASSERT_TRUE(StartRoom());
+    struct Case {
+        int32_t loopmode;
+        float length, head, direction;
+        float wantHead, wantDirection;
+        bool finished, wrapped;
+    } cases[] = {
+        {0, 60, 60, 1, 60, 1, true, true},        // play once runs off the end
+        {0, 60, -0.7f, -1, 0, -1, true, true},    // and off the start backwards
+        {0, 60, 0, 1, 0, 1, false, false},        // at 0 going forward: not finished
+        {0, 60, 30, 0, 30, 0, false, false},
+        {1, 60, 60.5f, 1, 0.5f, 1, false, true},  // loop
+        {1, 60, -0.5f, -1, 59.5f, -1, false, true},
+        {2, 60, 60.5f, 1, 59.5f, -1, false, true},  // ping-pong reflects
+        {2, 60, -0.5f, -1, 0.5f, 1, false, true},
+        {2, 60, 120.5f, 1, 0.5f, 1, false, true},   // two lengths on: forward again
+        {2, 0, -3, -1, 3, 1, false, true},          // length 0: the absolute value, forward
+    };
+    for (const Case& c : cases) {
+        CSequence* s = NewSequence(c.length, c.loopmode);
+        float head = c.head, dir = c.direction;
+        bool finished = false, wrapped = false;
+        Sequence_WrapHeadPosition(s, &head, &dir, &finished, &wrapped);
+        SCOPED_TRACE("mode " + std::to_string(c.loopmode) + " head " + std::to_string(c.head));
+        EXPECT_FLOAT_EQ(head, c.wantHead);
+        EXPECT_FLOAT_EQ(dir, c.wantDirection);
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(wrapped, c.wrapped);
+    }
+}
+
+TEST_F(SeqPlayback, PauseResumeLoopAndPingPongThroughTheBuiltins) {
+    ASSERT_TRUE(StartRoom());
+    CSequence* s = NewSequence(10, 0);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+    EXPECT_TRUE(Call("sequence_instance_exists", {RValue_Real(s->index)}).real != 0);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_length", e), 10);
+
+    RunFrames(3);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 3);
+    Do("layer_sequence_pause", e);
+    RunFrames(2);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 3);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_is_paused", e), 1);
+    Do("layer_sequence_play", e);
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 4);
+
+    // Play once: runs off the end, stops there and is rewound by play.
+    RunFrames(7);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 10);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_is_finished", e), 1);
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 10);
+    Do("layer_sequence_play", e);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_is_finished", e), 0);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 0);
+
+    // Head clamped into the sequence; loop wraps; ping-pong turns round.
+    Do("layer_sequence_headpos", e, 99);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 10);
+    s->loopmode = 1;
+    Do("layer_sequence_headpos", e, 9.5);
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 0.5);
+    s->loopmode = 2;
+    Do("layer_sequence_headpos", e, 9.5);
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 9.5);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headdir", e), -1);
+    RunFrames(2);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 7.5);
+    Do("layer_sequence_headdir", e, 0);  // 0 leaves the direction
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headdir", e), -1);
+    Do("layer_sequence_speedscale", e, 2);
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), 5.5);
+}
+
+TEST_F(SeqPlayback, ASpriteFollowsItsPositionCurveOnScreen) {
+    ASSERT_TRUE(StartRoom());
+    const int32_t sprite = SolidSprite(RD_RED, 8, 8);
+    CSequence* s = NewSequence(40, 1, 15);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = sprite;
+    AddParameter(graphic, 14, {{0, 0, 0}, {30, 30, 30}});  // (0, 0) at 0 to (30, 30) at 30
+    s->AddTrackFront(graphic);
+    const int32_t e = Place(s, 4, 2);  // the element's position moves the whole sequence
+    ASSERT_GE(e, 0);
+
+    // Frame 0, drawn still; then 15 and 30 as the head moves 15 a frame.
+    Do("layer_sequence_pause", e);
+    RunFrames(1);
+    Do("layer_sequence_play", e);
+    for (int step = 0; step < 3; ++step) {
+        if (step > 0) RunFrames(1);
+        const int32_t at = step * 15;
+        SCOPED_TRACE("head " + std::to_string(at));
+        EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", e), at);
+        EXPECT_EQ(Screen(4 + at, 2 + at), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(4 + at + 7, 2 + at + 7), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(4 + at + 8, 2 + at + 8), RdPixel(RD_ROOM));
+        EXPECT_EQ(Screen(4 + at - 1, 2 + at), RdPixel(RD_ROOM));
+    }
+}
+
+TEST_F(SeqPlayback, AnInstanceTrackMovesARealInstanceAndSetsItsImage) {
+    ASSERT_TRUE(StartRoom());
+    CSequence* s = NewSequence(30, 1);
+    CSequenceTrack* track = Track_Create(TRACK_INSTANCE);
+    AddKey(track, KEY_INSTANCE, 0, 30)->objectIndex = 1;  // o_actor
+    AddParameter(track, 14, {{0, 10, 20}, {20, 30, 40}});
+    AddParameter(track, 18, {{0, 2, 0}, {20, 2, 0}});  // image index 2 throughout
+    AddParameter(track, 17, {{0, 0.5f, 0}});           // image speed 0.5
+    s->AddTrackFront(track);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+
+    RunFrames(10);  // head 10
+    CInstance* actor = FirstOf(1);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_FLOAT_EQ(actor->x, 20);
+    EXPECT_FLOAT_EQ(actor->y, 30);
+    EXPECT_FLOAT_EQ(actor->image_index, 2);
+    EXPECT_FLOAT_EQ(actor->image_speed, 0.5f);
+    CSequenceInstance* inst = SequenceInstance_Get(0);
+    ASSERT_NE(inst, nullptr);
+    ASSERT_NE(inst->firstNode, nullptr);
+    EXPECT_FLOAT_EQ(inst->firstNode->imageOffset, 5);  // 10 frames into the key at half speed
+    EXPECT_EQ(inst->firstNode->instanceID, actor->id);
+    EXPECT_TRUE(actor->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED);
+    EXPECT_EQ(actor->sequenceInstance, SequenceInstance_GetByIndex(0));
+
+    // Paused: the actor leaves sequence control and keeps its place.
+    Do("layer_sequence_pause", e);
+    RunFrames(1);
+    EXPECT_FALSE(actor->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED);
+    EXPECT_EQ(actor->sequenceInstance, nullptr);
+    EXPECT_FLOAT_EQ(actor->x, 20);
+
+    // Destroying the element destroys the instance the sequence made.
+    Do("layer_sequence_destroy", e);
+    RunFrames(1);
+    EXPECT_EQ(FirstOf(1), nullptr);
+    EXPECT_EQ(SequenceInstance_TableCount(), 0);
+}
+
+TEST_F(SeqPlayback, MomentsAndMessagesAreDeliveredOnceEachInOrder) {
+    ASSERT_TRUE(StartRoom());
+    CSequence* s = NewSequence(10, 1);
+    auto* names = new ChannelMap(1);
+    auto* texts = new CTrackKeyBase(KEY_MESSAGE);
+    const char* const words[2] = {"a", "b"};
+    texts->SetEvents(2, words);
+    names->Insert(0, texts);
+    ASSERT_TRUE(s->messageEventKeyframes->AddKeyframe(2, 0, false, false, names));
+    for (auto [frame, routine] : {std::pair{3.0f, &MomentB}, std::pair{2.0f, &MomentA}}) {
+        auto* map = new ChannelMap(1);
+        auto* k = new CTrackKeyBase(KEY_MOMENT);
+        RValue method;
+        Method_Create(&method, routine, nullptr);
+        ObjectBase_SetMemberValue(k, "event", &method);
+        map->Insert(0, k);
+        ASSERT_TRUE(s->momentKeyframes->AddKeyframe(frame, 0, false, false, map));
+    }
+    RValue hears;
+    Method_Create(&hears, SequenceHears, nullptr);
+    ObjectBase_SetMemberValue(s, "event_broadcast_message", &hears);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+
+    RunFrames(2);  // head 0 to 2: a key is passed once the head leaves it
+    EXPECT_TRUE(g_Calls.empty());
+    RunFrames(1);  // 2 to 3: the message and moment a
+    const std::string id = std::to_string(e);
+    EXPECT_EQ(trace, (Trace{"message sequence event " + id + " a o_listener 100001",
+                            "message sequence event " + id + " b o_listener 100001"}));
+    EXPECT_EQ(g_Calls, (Trace{"sequence hears 1", "sequence hears 1", "moment a 0"}));
+    EXPECT_EQ(Global_GetEventData(), -1);
+    RunFrames(1);  // 3 to 4: moment b only
+    EXPECT_EQ(g_Calls.back(), "moment b 0");
+    EXPECT_EQ(g_Calls.size(), 4u);
+    EXPECT_EQ(trace.size(), 2u);
+
+    // A paused instance delivers nothing.
+    Do("layer_sequence_pause", e);
+    Do("layer_sequence_headpos", e, 1.5);
+    RunFrames(3);
+    EXPECT_EQ(g_Calls.size(), 4u);
+}
+
+TEST_F(SeqPlayback, DestroyingTheLayerMidPlayLeavesNothingBehind) {
+    ASSERT_TRUE(StartRoom());
+    CSequence* s = NewSequence(30, 1);
+    CSequenceTrack* track = Track_Create(TRACK_INSTANCE);
+    AddKey(track, KEY_INSTANCE, 0, 30)->objectIndex = 1;
+    s->AddTrackFront(track);
+    const int32_t a = Place(s), b = Place(s);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    RunFrames(3);
+    EXPECT_EQ(SequenceInstance_TableCount(), 2);
+    int actors = 0;
+    for (CInstance* i = g_RunRoom->active.head; i; i = i->nextInRoom) actors += i->objectIndex == 1;
+    EXPECT_EQ(actors, 2);  // one per element
+
+    Layer_DestroyById(g_RunRoom, layer->id);
+    RunFrames(1);
+    EXPECT_EQ(SequenceInstance_TableCount(), 0);
+    EXPECT_TRUE(g_RunRoom->sequenceElements.empty());
+    EXPECT_EQ(FirstOf(1), nullptr);
+    EXPECT_DOUBLE_EQ(Get("layer_sequence_get_headpos", a), -1);
+}
+
+TEST_F(SeqPlayback, ScriptMembersOfTheInstanceAndItsNodes) {
+    ASSERT_TRUE(StartRoom());
+    const int32_t sprite = SolidSprite(RD_RED, 8, 8);
+    CSequence* s = NewSequence(40, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = sprite;
+    AddParameter(graphic, 14, {{0, 0, 0}, {30, 30, 60}});
+    s->AddTrackFront(graphic);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+    RunFrames(3);
+    CSequenceInstance* inst = SequenceInstance_Get(0);
+    ASSERT_NE(inst, nullptr);
+
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "elementID"), e);
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headPosition"), 3);
+    WriteMember(inst, "headPosition", RValue_Real(99));  // clamped to the length
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headPosition"), 40);
+    WriteMember(inst, "volume", RValue_Real(-1));
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "volume"), 0);
+    WriteMember(inst, "headDirection", RValue_Real(0));  // 0 leaves it
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "headDirection"), 1);
+    EXPECT_DOUBLE_EQ(ReadReal(inst, "event_data"), -1);
+
+    RValue tracks = ReadMember(inst, "activeTracks");
+    ASSERT_EQ(RValue_Kind(tracks), (uint32_t)VALUE_ARRAY);
+    ASSERT_EQ(tracks.arr->length, 1);
+    QVObjectBase* node = tracks.arr->elements[0].obj;
+    RValue_Free(&tracks);
+    ASSERT_EQ(node, inst->firstNode);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "posx"), 3);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "posy"), 6);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "spriteIndex"), sprite);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "instanceID"), -4);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "parent"), -1);
+
+    // A position write rebuilds the matrix at once.
+    WriteMember(node, "posx", RValue_Real(5));
+    EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 12), 5);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "matrix", 13), 6);
+    // A packed colour: alpha in the top byte, red next.
+    WriteMember(node, "colormultiply", RValue_Real((double)0x40FF0000u));
+    EXPECT_NEAR(ReadReal(node, "colourmultiply", 0), 64 / 255.0, 1e-6);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 1), 1);
+    EXPECT_DOUBLE_EQ(ReadReal(node, "colormultiply", 3), 0);
+    EXPECT_TRUE(static_cast<TrackEvalNode*>(node)->paramMask & PARAM_BLEND_MULTIPLY);
+
+    ErrorCapture errors;
+    WriteMember(node, "matrix", RValue_Real(1));
+    EXPECT_EQ(errors.last(), "Invalid array passed to matrix property");
+    WriteMember(node, "coloradd", RValue_Real(1), 4);
+    EXPECT_EQ(errors.last(), "Trying to access index 4 from an array with 4 elements");
+    RValue none = ReadMember(node, "activeTracks", 0);
+    RValue_Free(&none);
+    EXPECT_EQ(errors.last(), "trying to access index 0 from an array with 0 elements");
+}
