@@ -429,6 +429,7 @@ TEST(IoInputRanges, OutOfRangeQueriesAnswerFalseOrZero) {
 TEST(VirtualKeyDrawing, OnlyShownKeysAreDrawnAsWhiteRectangles) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 64, 64);
+    IO_ResetAll();
     VirtualKeys_ClearAll();
     const int shown = VirtualKeys_Add(10, 8, 20, 12, 'A');
     VirtualKeys_Add(40, 40, 10, 10, 'B');  // in use, never shown
