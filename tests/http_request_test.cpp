@@ -1,6 +1,7 @@
 // HTTP transfers against a server the test runs on 127.0.0.1: the builtins'
 // event payloads, the response headers, request bodies and headers as they
-// arrive, and the limits (time, redirects, body size, schemes).
+// arrive, the limits (time, redirects, body size, schemes), and sprites
+// whose pictures are downloaded.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,10 +12,16 @@
 #include "support/HttpTestServer.h"
 #include "runtime/builtins/Function_Http.h"
 #include "runtime/files/HttpRequest.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_Http.h"
+#include "support/GfxTestKit.h"
 
 namespace {
 
 struct HttpEvent {
+    int32_t kind = 0;
     std::map<std::string, std::string> text;
     std::map<std::string, double> number;
     std::map<std::string, std::string> headers;  // the response_headers map, read during the event
@@ -26,8 +33,8 @@ std::vector<HttpEvent>& Events() {
 }
 
 void Record(int32_t kind, const AsyncPayload& payload, void*) {
-    if (kind != ASYNC_EVENT_HTTP) return;
     HttpEvent e;
+    e.kind = kind;
     for (const AsyncPayloadEntry& entry : payload.entries) {
         if (entry.isText) e.text[entry.key] = entry.text;
         else e.number[entry.key] = entry.number;
@@ -65,6 +72,12 @@ HttpTestResponse Route(const HttpTestRequest& r) {
         out.headers = {"Location: /hello"};
     } else if (r.path == "/big") {
         out.body.assign(4096, 'x');
+    } else if (r.path == "/strip.png") {
+        // 8 x 4: a red left half and a blue right half.
+        uint32_t pixels[32];
+        for (int i = 0; i < 32; ++i) pixels[i] = (i % 8) < 4 ? 0xFF0000FFu : 0xFFFF0000u;
+        const std::vector<uint8_t> png = DataWriter::EncodePng(pixels, 8, 4);
+        out.body.assign(png.begin(), png.end());
     } else if (r.path == "/bytes") {
         out.body = std::string("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
     } else {
@@ -95,10 +108,25 @@ protected:
         while (std::chrono::steady_clock::now() < until) {
             AsyncRequest_ProcessPending();
             for (const HttpEvent& e : Events())
-                if (e.number.count("id") && e.number.at("id") == id && e.number.at("status") != 1) return e;
+                if (e.kind == ASYNC_EVENT_HTTP && e.number.count("id") && e.number.at("id") == id &&
+                    e.number.at("status") != 1)
+                    return e;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ADD_FAILURE() << "no event for request " << id;
+        return {};
+    }
+
+    // Runs the asynchronous stage until an image-loaded event (60) arrives.
+    HttpEvent AwaitImage() {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            AsyncRequest_ProcessPending();
+            for (const HttpEvent& e : Events())
+                if (e.kind == ASYNC_EVENT_FIRST) return e;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "no image-loaded event";
         return {};
     }
 
@@ -268,6 +296,79 @@ TEST_F(HttpRequestTest, ClearingTheListStopsRunningTransfers) {
     AsyncRequest_Clear();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(Http_ActiveCount(), 0);
+}
+
+// A sprite added from an address: the index is there at once, naming an empty
+// sprite; the picture arrives with the image-loaded event, which says the
+// address, the sprite, the HTTP status and whether data came.
+TEST_F(HttpRequestTest, ASpriteFromAnAddressFillsItsSlotWhenTheDownloadEnds) {
+    HttpLimits limits = Http_GetLimits();
+    limits.totalTimeoutMs = 300;
+    Http_SetLimits(limits);
+    struct Case {
+        const char* path;
+        double httpStatus, status;
+        int32_t width;  // of each frame after the event; 0: the sprite stays empty
+        bool decodeFails;
+    } cases[] = {
+        {"/strip.png", 200, 0, 4, false},  // two 4 x 4 frames
+        {"/missing", 404, 0, 0, false},    // an answer, but not the picture
+        {"/bytes", 200, 0, 0, true},       // a PNG signature and nothing behind it
+        {"/slow", 200, -1, 0, false},      // the time limit: no data
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Events().clear();
+        const std::string url = server_.Url(c.path);
+        const int32_t index = Sprite_Add(url.c_str(), 2, false, false, false, false, 1, 3);
+        ASSERT_GE(index, 0);
+        CSprite* s = Sprite_GetByIndex(index);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->frameCount, 0);
+        EXPECT_EQ(std::string(Sprite_GetName(index)), "__newsprite" + std::to_string(index));
+        testing::internal::CaptureStdout();
+        HttpEvent e = AwaitImage();
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(e.text["filename"], url);
+        EXPECT_EQ(e.number["id"], index);
+        EXPECT_EQ(e.number["http_status"], c.httpStatus);
+        EXPECT_EQ(e.number["status"], c.status);
+        ASSERT_EQ(Sprite_GetByIndex(index), s);
+        EXPECT_EQ(s->spriteIndex, index);
+        if (c.width == 0) {
+            EXPECT_EQ(s->frameCount, 0);
+        } else {
+            EXPECT_EQ(s->width, c.width);
+            EXPECT_EQ(s->frameCount, 2);
+            EXPECT_EQ(s->height, 4);
+            EXPECT_EQ(s->xOrigin, 1);
+            EXPECT_EQ(s->yOrigin, 3);
+        }
+        EXPECT_EQ(console.find("Failed to decode data in Sprite_Add " + url + "\n") != std::string::npos,
+                  c.decodeFails)
+            << console;
+        EXPECT_EQ(AsyncRequest_Count(), 0);  // the request and its record are gone
+        Sprite_Delete(index);
+    }
+}
+
+// With the failure picture asked for, an answer other than 200 leaves the
+// circle picture in the slot, and the event carries nothing.
+TEST_F(HttpRequestTest, AFailedSpriteDownloadCanLeaveTheCirclePicture) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    const int32_t index = Sprite_AddFromUrl(server_.Url("/missing").c_str(), 1, 0, 0, 0, true);
+    ASSERT_GE(index, 0);
+    HttpEvent e = AwaitImage();
+    EXPECT_TRUE(e.text.empty());
+    EXPECT_TRUE(e.number.empty());
+    CSprite* s = Sprite_GetByIndex(index);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 64);
+    EXPECT_EQ(s->height, 64);
+    EXPECT_EQ(s->frameCount, 1);
+    Sprite_Delete(index);
+    world.Stop();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runtime/graphics/ViewMapping.h"
 #include "runtime/input/sdl/SdlInput.h"
 #include "support/EnvironmentOverride.h"
+#include "support/GfxTestKit.h"
 
 namespace {
 
@@ -420,6 +421,37 @@ TEST(IoInputRanges, OutOfRangeQueriesAnswerFalseOrZero) {
     EXPECT_FALSE(IO_MouseButtonDown(1, 10));
     EXPECT_EQ(IO_GetMouseButton(-1), 0);
     EXPECT_FALSE(IO_MouseWheelUp(10));
+}
+
+// Shown virtual keys are drawn as white rectangles over the picture, where
+// their GUI rectangles fall in the back buffer (one to one while the GUI is
+// the window's size); keys not shown leave no mark.
+TEST(VirtualKeyDrawing, OnlyShownKeysAreDrawnAsWhiteRectangles) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    IO_ResetAll();
+    VirtualKeys_ClearAll();
+    const int shown = VirtualKeys_Add(10, 8, 20, 12, 'A');
+    VirtualKeys_Add(40, 40, 10, 10, 'B');  // in use, never shown
+    ASSERT_GT(shown, 0);
+    g_VirtualKeys[shown - 1].flags |= VIRTUAL_KEY_SHOWN;
+    const uint32_t background = Rgba(10, 20, 90);
+    ClearScreen(background);
+    VirtualKeys_Draw();
+    const std::vector<uint32_t> pixels = ReadScreen(0, 0, 64, 64);
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    int white = 0, other = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t p = pixels[(size_t)y * 64 + (size_t)x];
+            const bool inside = x >= 10 && x < 30 && y >= 8 && y < 20;
+            if (inside) white += p == Rgba(255, 255, 255);
+            else other += p != background;
+        }
+    EXPECT_EQ(white, 20 * 12);
+    EXPECT_EQ(other, 0);
+    VirtualKeys_ClearAll();
+    world.Stop();
 }
 
 TEST(IoInputScancodes, TranslatesToVirtualKeys) {

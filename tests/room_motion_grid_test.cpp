@@ -13,6 +13,7 @@
 #include "runtime/rooms/Path.h"
 #include "runtime/values/Error.h"
 #include "room_collision_world.h"
+#include "support/GfxTestKit.h"
 
 namespace {
 
@@ -192,3 +193,30 @@ TEST_F(MotionGridTest, CopiesIntoADsGridOfTheSameSize) {
 }
 
 }  // namespace
+
+// mp_grid_draw fills every cell: pure red when blocked, green at half
+// intensity when free. A filled rectangle takes in its far corner, so each
+// cell's right column and bottom row are painted over by the cells drawn
+// after it (column by column, each column top down).
+TEST_F(MotionGridTest, DrawingFillsEachCellInItsColour) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    const double grid = Call("mp_grid_create", {2, 4, 3, 2, 10, 10}).real();
+    Call("mp_grid_add_cell", {grid, 1, 0});
+    const uint32_t background = Rgba(0, 0, 0);
+    ClearScreen(background);
+    Call("mp_grid_draw", {grid});
+    const std::vector<uint32_t> pixels = ReadScreen(0, 0, 64, 64);
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint32_t expected = background;
+            if (x >= 2 && x <= 32 && y >= 4 && y <= 24)
+                expected = (x >= 12 && x <= 21 && y >= 4 && y <= 13) ? Rgba(255, 0, 0) : Rgba(0, 128, 0);
+            const uint32_t p = pixels[(size_t)y * 64 + (size_t)x];
+            if (p != expected && wrong++ < 5) ADD_FAILURE() << x << "," << y << std::hex << " 0x" << p;
+        }
+    EXPECT_EQ(wrong, 0);
+    world.Stop();
+}

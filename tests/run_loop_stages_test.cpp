@@ -1,8 +1,10 @@
 // The frame's stages as a running game meets them: freezing while the window
 // is inactive, finished asynchronous requests reaching their events with
-// their data map, and Outside View firing while an instance is outside a view.
+// their data map, gesture events reading their map through event_data, and
+// Outside View firing while an instance is outside a view.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/input/Gestures.h"
+#include "runtime/input/IO_Main.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunnerModules.h"
@@ -152,4 +156,49 @@ TEST_F(LoopStages, OutsideViewFiresEveryStepWhileTheInstanceIsOutsideTheView) {
     Instance_SetPosition(inst, 20, 50);
     RunFrames(1);
     EXPECT_TRUE(trace.empty());
+}
+
+// A tap in a running game: the global tap event (13, 64) sees the gesture's
+// map through event_data while it runs, and -1 once it is over.
+TEST_F(LoopStages, AGestureEventReadsItsMapThroughEventData) {
+    DataFile f;
+    std::map<std::string, double> seen;
+    int32_t seenMap = -1;
+    int32_t handler = On("kiv_Object_o_a_Gesture_64", [&](CInstance* self, CInstance*) {
+        Log("tap", self);
+        RValue map = RValue_Undefined();
+        ASSERT_TRUE(Variable_GetBuiltin(self, Variable_FindBuiltin("event_data"), ARRAY_INDEX_WHOLE, &map));
+        seenMap = (int32_t)RValue_ToReal(&map);
+        CDS_Map* data = DsMap_Lookup(seenMap);
+        ASSERT_NE(data, nullptr);
+        for (const char* k : {"tapcount", "rawposX", "rawposY", "touch", "rawstartposX"}) {
+            RValue key = Text(k);
+            if (DsHashNode* n = data->Find(&key)) seen[k] = RValue_ToReal(&n->value);
+            RValue_Free(&key);
+        }
+    });
+    f.objects = {Obj("o_a", {{EVENT_GESTURE, 64, handler}})};
+    f.rooms = {OneInstanceRoom()};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    trace.clear();
+
+    const auto touch = [](bool down, int x, int y, int64_t ms) {
+        g_IOFrame.buttonHeld[0] = down;
+        g_IOFrame.mouseX[0] = x;
+        g_IOFrame.mouseY[0] = y;
+        Gestures_Update(ms * 1000);
+    };
+    touch(true, 40, 30, 1000);
+    touch(true, 41, 30, 1016);
+    touch(false, 41, 30, 1032);
+
+    EXPECT_EQ(trace, (Trace{"tap o_a 100001"}));
+    EXPECT_EQ(seen, (std::map<std::string, double>{
+                        {"rawposX", 41}, {"rawposY", 30}, {"rawstartposX", 40}, {"tapcount", 1}, {"touch", 0}}));
+    RValue after = RValue_Undefined();
+    ASSERT_TRUE(Variable_GetBuiltin(nullptr, Variable_FindBuiltin("event_data"), ARRAY_INDEX_WHOLE, &after));
+    EXPECT_EQ(RValue_ToReal(&after), -1);
+    Gestures_Clear();
+    IO_ResetState();
 }

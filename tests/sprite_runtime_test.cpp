@@ -133,7 +133,7 @@ TEST_F(SpriteRuntimeTest, DamagedAndMissingFilesFailAlone) {
     Put(save + "/text.png", "this is not a picture at all");
     Put(save + "/tiny.png", "\x89PN");
     const int32_t before = Sprite_Count();
-    for (const char* name : {"cut.png", "text.png", "tiny.png", "missing.png", "", "https://example.invalid/a.png"})
+    for (const char* name : {"cut.png", "text.png", "tiny.png", "missing.png", ""})
         EXPECT_EQ(Call("sprite_add", {Str(name), Num(1), Num(0), Num(0), Num(0), Num(0)}), -1) << name;
     EXPECT_EQ(Sprite_Count(), before);
     // A good file after the damaged ones still loads, and a failed replace leaves the sprite alone.

@@ -1,5 +1,7 @@
 #include "runtime/datawriter/DataWriter_Sprite.h"
 
+#include "runtime/datafile/SkeletonText.h"
+
 namespace DataWriter {
 
 namespace {
@@ -54,6 +56,39 @@ int EntryRef(ChunkBuilder& b, std::vector<PendingImageEntry>& pending, const std
     return label;
 }
 
+// The skeleton blob's words: version, a second word, the text lengths, the
+// texture words of its version, the scrambled texts, the textures.
+void SkeletonBlobWords(ChunkBuilder& b, const SkeletonBlob& k) {
+    std::string json = k.json, atlas = k.atlas;
+    Skeleton_ScrambleText(reinterpret_cast<uint8_t*>(json.data()), json.size(), true);
+    Skeleton_ScrambleText(reinterpret_cast<uint8_t*>(atlas.data()), atlas.size(), true);
+    b.I32(k.version);
+    b.I32(0);
+    b.U32((uint32_t)json.size());
+    b.U32((uint32_t)atlas.size());
+    if (k.version >= 2) {
+        b.U32((uint32_t)k.textures.size());
+        b.Bytes(json.data(), json.size());
+        b.Bytes(atlas.data(), atlas.size());
+        for (const SkeletonBlob::Texture& t : k.textures) {
+            b.I32(t.width);
+            b.I32(t.height);
+            b.U32((uint32_t)t.bytes.size());
+            b.Bytes(t.bytes.data(), t.bytes.size());
+        }
+    } else {
+        const SkeletonBlob::Texture none;
+        const SkeletonBlob::Texture& t = k.textures.empty() ? none : k.textures[0];
+        b.U32((uint32_t)t.bytes.size());
+        b.I32(t.width);
+        b.I32(t.height);
+        b.Bytes(json.data(), json.size());
+        b.Bytes(atlas.data(), atlas.size());
+        b.Bytes(t.bytes.data(), t.bytes.size());
+    }
+    b.Align(4);
+}
+
 }  // namespace
 
 RawChunk SpriteChunk(const std::vector<SpriteRecord>& sprites, bool versionTwo) {
@@ -102,6 +137,7 @@ RawChunk SpriteChunk(const std::vector<SpriteRecord>& sprites, bool versionTwo) 
             b.I32(frames);
             if (versionTwo && frames == 0) b.I32(0);
         }
+        if (s.kind == 2 && s.skeleton) SkeletonBlobWords(b, *s.skeleton);
         if (s.kind == 0) {
             for (const auto& f : s.frames) EntryRef(b, entries, f);
             b.I32((int32_t)s.masks.size());

@@ -32,6 +32,19 @@ struct NineSliceRecord {
     int32_t tileModes[5] = {0, 0, 0, 0, 0};
 };
 
+// The skeleton blob of a kind-2 sprite: the JSON and atlas texts (stored
+// scrambled) and the atlas pages as encoded images. Versions 2 and 3 carry
+// any number of textures; 0 and 1 exactly one.
+struct SkeletonBlob {
+    int32_t version = 3;
+    std::string json, atlas;
+    struct Texture {
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> bytes;  // an encoded image (PNG)
+    };
+    std::vector<Texture> textures;
+};
+
 struct SpriteRecord {
     bool present = true;
     std::string name;
@@ -49,6 +62,7 @@ struct SpriteRecord {
     std::vector<std::optional<ImageEntry>> frames;  // none: a frame without entry
     std::vector<std::vector<uint8_t>> masks;       // height x ((width + 7) / 8) bytes each
     std::optional<NineSliceRecord> nineSlice;       // record version 3
+    std::optional<SkeletonBlob> skeleton;           // kind 2 (version-2 files)
     // Raw words written as the frame count (tests of corrupt records); none: the real count.
     std::optional<int32_t> frameCountWord;
 };

@@ -6,6 +6,7 @@
 
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/input/Gestures.h"
+#include "runtime/loop/GlobalVariables.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceCollision.h"
@@ -65,5 +66,6 @@ void RunLoop_InstallGestureHost() {
     host.countGestureObjects = CountGestureObjects;
     host.collectAtPoint = CollectAtPoint;
     host.perform = PerformGesture;
+    host.setEventData = Global_SetEventData;
     Gestures_SetHost(&host);
 }

@@ -14,6 +14,7 @@
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
+#include "runtime/sprites/Sprite_Class.h"
 
 std::vector<CInstance*> g_ObjectChangedList;
 std::vector<CInstance*> g_DepthChangedList;
@@ -398,7 +399,7 @@ float Instance_GetDepth(const QVObjectBase* obj) {
 float Instance_GetImageIndex(CInstance* inst) {
     if (!Instance_Is(inst)) return 0;
     if (inst->skeleton && Sprite_Exists(inst->spriteIndex)) {
-        float count = (float)Sprite_GetFrameCount(inst->spriteIndex);
+        float count = (float)Instance_GetImageNumber(inst);
         if (count > 0 && inst->skeletonFrameCount > 0 && inst->skeletonFrameCount != count)
             inst->image_index *= count / inst->skeletonFrameCount;
         inst->skeletonFrameCount = count;
@@ -408,6 +409,8 @@ float Instance_GetImageIndex(CInstance* inst) {
 
 int32_t Instance_GetImageNumber(const CInstance* inst) {
     if (!Sprite_Exists(inst->spriteIndex)) return 0;
+    if (inst->skeleton && Sprite_GetKind(inst->spriteIndex) == SPRITE_SKELETON && g_RoomsUpcalls.skeletonFrameCount)
+        return g_RoomsUpcalls.skeletonFrameCount(inst, inst->spriteIndex);
     return Sprite_GetFrameCount(inst->spriteIndex);
 }
 

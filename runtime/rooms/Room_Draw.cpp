@@ -434,8 +434,13 @@ bool Instance_IsDrawable(const CInstance* inst) {
 
 void Instance_DrawDefault(CSprite* sprite, CInstance* inst) {
     if (!sprite || !inst || sprite->frameCount <= 0) return;
+    // The instance is the one drawing, so a skeleton sprite poses the
+    // instance's own skeleton and its animation events reach it.
+    CInstance* kept = g_DrawState.currentDrawInstance;
+    g_DrawState.currentDrawInstance = inst;
     sprite->DrawInstance(Instance_GetImageIndex(inst), inst->x, inst->y, inst->image_xscale, inst->image_yscale,
                          inst->image_angle, inst->image_blend, inst->image_alpha);
+    g_DrawState.currentDrawInstance = kept;
 }
 
 // Without a self nothing is drawn; a self that is not an instance is an error.
@@ -448,6 +453,7 @@ BUILTIN(Instance_DrawSelf) {
         return;
     }
     Instance_DrawDefault(s, self);
+    g_DrawState.currentDrawInstance = nullptr;
 }
 
 void RoomDraw_RegisterBuiltins() {

@@ -32,6 +32,10 @@ struct RoomsUpcalls {
     bool (*skeletonCollideInstance)(CInstance* a, CInstance* b, bool bSkeleton) = nullptr;
     // Frees the instance's skeleton state (its sprite changed or it goes).
     void (*skeletonFree)(CInstance* inst) = nullptr;
+    // A skeleton sprite's frame count: the whole frames of track 0 of the
+    // instance's skeleton state (none, or no instance: a temporary one playing
+    // the sprite's first animation); 1 without skeleton data.
+    int32_t (*skeletonFrameCount)(const CInstance* inst, int32_t sprite) = nullptr;
 
     // The physics world (null: no body is made). The room's physics world
     // and its pixel-to-metre scale; false without one.

@@ -139,6 +139,16 @@ bool CollideInstance(CInstance* a, CInstance* b, bool bSkeleton) {
                                 b->image_yscale, b->image_angle);
 }
 
+int32_t FrameCount(const CInstance* inst, int32_t spriteIndex) {
+    CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+    const CSkeletonSprite* data = SkeletonSprite_Of(sprite);
+    if (!data || !data->IsValid()) return 1;
+    if (inst && inst->skeleton)
+        return (int32_t)static_cast<const CSkeletonInstance*>(inst->skeleton)->GetTrackFrameCount(sprite, 0);
+    const CSkeletonInstance counter(data);  // plays the first animation, looping
+    return (int32_t)counter.GetTrackFrameCount(sprite, 0);
+}
+
 }  // namespace
 
 void Skeleton_Install() {
@@ -148,10 +158,12 @@ void Skeleton_Install() {
     g_SpritesUpcalls.skeletonLastError = LastError;
     g_SpritesUpcalls.loadSkeletonFile = LoadSkeletonFile;
     g_SpritesUpcalls.drawSkeleton = DrawSkeleton;
+    g_SpritesUpcalls.skeletonInfo = SkeletonSprite_Info;
     g_TextureServices.skeletonPageCount = PageCount;
     g_TextureServices.skeletonPageId = PageId;
     g_RoomsUpcalls.skeletonBoundingBox = BoundingBox;
     g_RoomsUpcalls.skeletonCollideShape = CollideShape;
     g_RoomsUpcalls.skeletonCollideInstance = CollideInstance;
     g_RoomsUpcalls.skeletonFree = Skeleton_FreeInstanceSkeleton;
+    g_RoomsUpcalls.skeletonFrameCount = FrameCount;
 }

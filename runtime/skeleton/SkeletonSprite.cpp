@@ -76,14 +76,6 @@ void AddString(CDS_List* list, const std::string& s) {
 
 }  // namespace
 
-void Skeleton_ScrambleText(uint8_t* text, size_t length, bool scramble) {
-    uint8_t key = SKELETON_TEXT_SEED;
-    for (size_t i = 0; i < length; ++i) {
-        text[i] = scramble ? (uint8_t)(text[i] + key) : (uint8_t)(text[i] - key);
-        key = (uint8_t)(key * (key + 1));
-    }
-}
-
 CSkeletonSprite* SkeletonSprite_Of(const CSprite* sprite) {
     return (sprite && sprite->kind == SPRITE_SKELETON) ? static_cast<CSkeletonSprite*>(sprite->skeletonData) : nullptr;
 }

@@ -11,17 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "runtime/datafile/SkeletonText.h"
 #include "runtime/skeleton/SkeletonKit.h"
 
 class CInstance;
 class CSkeletonInstance;
 class CSprite;
+class QVObjectBase;
 
-// The seed of the running key the game data file's skeleton texts are
-// scrambled with (the data file writer uses the same).
-constexpr uint8_t SKELETON_TEXT_SEED = 0x5B;
-// Scrambles (add) or unscrambles (subtract) text in place.
-void Skeleton_ScrambleText(uint8_t* text, size_t length, bool scramble);
 
 class CSkeletonSprite {
 public:
@@ -78,6 +75,9 @@ public:
 
 // Frees a sprite's skeleton data with its atlas textures.
 void SkeletonSprite_Destroy(CSkeletonSprite* sprite);
+
+// sprite_get_info's skeleton members, added to info.
+void SkeletonSprite_Info(const CSprite* sprite, QVObjectBase* info);
 
 // The sprite's skeleton data, or null.
 CSkeletonSprite* SkeletonSprite_Of(const CSprite* sprite);

@@ -13,6 +13,7 @@
 #include "runtime/datafile/GameImage.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Collision.h"
+#include "runtime/sprites/Sprite_Http.h"
 
 bool Sprite_ReadBackFrames(CSprite* s);
 
@@ -36,8 +37,9 @@ void Adopt(CSprite* s, int32_t index) {
     s->name = Sprite_GetName(index);
 }
 
-bool IsRemote(const char* file) {
-    return std::strncmp(file, "http://", 7) == 0 || std::strncmp(file, "https://", 8) == 0;
+// The load flags of a download record.
+uint32_t LoadFlags(bool precise, bool removeBackground, bool smooth, bool preload) {
+    return (precise ? 1u : 0u) | (removeBackground ? 2u : 0u) | (smooth ? 4u : 0u) | (preload ? 8u : 0u);
 }
 
 }  // namespace
@@ -72,12 +74,9 @@ void SpriteModule_Install() {
 int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBackground, bool smooth, bool preload,
                    int32_t xOrigin, int32_t yOrigin) {
     if (!file || !*file) return -1;
-    if (IsRemote(file)) {
-        // Downloading pictures is not offered by this runner; the add fails as
-        // a missing file does.
-        DebugConsole.Output("sprite_add: remote files are not supported (%s)\n", file);
-        return -1;
-    }
+    if (Sprite_IsRemote(file))
+        return Sprite_AddFromUrl(file, frames, LoadFlags(precise, removeBackground, smooth, preload), xOrigin, yOrigin,
+                                 false);
     auto* s = new CSprite();
     if (!s->LoadFromFile(file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin)) {
         delete s;
@@ -91,7 +90,14 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBa
 bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precise, bool removeBackground,
                     bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin) {
     CSprite* s = Sprite_GetByIndex(index);
-    if (!s || !file || IsRemote(file)) return false;
+    if (!s || !file) return false;
+    if (Sprite_IsRemote(file)) {
+        Sprite_StartDownload(file,
+                             new SpritePendingDownload{index, frames, xOrigin, yOrigin,
+                                                       LoadFlags(precise, removeBackground, smooth, preload)},
+                             false);
+        return false;
+    }
     // The sprite is touched only once the new image has decoded.
     if (!s->LoadFromFile(file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin)) return false;
     Adopt(s, index);

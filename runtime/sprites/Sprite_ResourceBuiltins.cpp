@@ -475,6 +475,8 @@ static BUILTIN(F_SpriteGetInfo) {
         ObjectBase_SetMemberValue(info, "frames", &frames);
         RValue_Free(&frames);
     }
+    if (sp->kind == SPRITE_SKELETON && sp->skeletonData && g_SpritesUpcalls.skeletonInfo)
+        g_SpritesUpcalls.skeletonInfo(sp, info);
     if (sp->nineSlice) {
         ObjectBase_SetMemberObject(info, "nineslice", sp->nineSlice);
     } else {

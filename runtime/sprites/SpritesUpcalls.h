@@ -13,6 +13,7 @@
 
 class CInstance;
 class CSprite;
+class QVObjectBase;
 struct GameImage;
 
 struct SpritesUpcalls {
@@ -24,6 +25,8 @@ struct SpritesUpcalls {
     const char* (*skeletonLastError)() = nullptr;
     // Makes the sprite a skeleton sprite from a ".json" file and its atlas; false when it does not load.
     bool (*loadSkeletonFile)(CSprite* sprite, const char* path) = nullptr;
+    // Adds sprite_get_info's members of a skeleton sprite to the struct.
+    void (*skeletonInfo)(const CSprite* sprite, QVObjectBase* info) = nullptr;
     void (*drawSkeleton)(CSprite* sprite, float frame, float x, float y, float xScale, float yScale, float angle,
                          uint32_t colour, float alpha) = nullptr;
 
