@@ -12,6 +12,7 @@
 #include "runtime/graphics/GifWriter.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
+#include "runtime/graphics/TexturePage.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
@@ -80,6 +81,7 @@ protected:
     void TearDown() override {
         Gif_CloseAll();
         Surface_Reset();
+        Texture_FreeAll();  // the freed surfaces' page records too
         Buffer_DeleteAll();
         world_.Stop();
         IoTempTree::TearDown();
