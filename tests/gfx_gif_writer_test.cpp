@@ -192,6 +192,18 @@ TEST_F(GifWriterTest, BadArgumentsAreRefused) {
     EXPECT_EQ(d.gif->ImageCount, 1);
 }
 
+// Game end closes a GIF that was never saved: its frames go with it (the
+// leak check of the sanitizer run sees any that stay).
+TEST_F(GifWriterTest, AGifLeftOpenIsClosedWithItsFrames) {
+    GFX_START_OR_SKIP(world_, 64, 64);
+    int32_t s = TwoColourSurface(32, 32);
+    double gif = Call("gif_open", {32, 32}).real();
+    ASSERT_GE(gif, 0);
+    EXPECT_EQ(Call("gif_add_surface", {gif, s, 1}).real(), 0);
+    Gif_CloseAll();
+    EXPECT_EQ(Call("gif_save_buffer", {gif}).real(), -1);
+}
+
 TEST(GifPalette, FixedPaletteAndIndex) {
     uint8_t rgb[256][3];
     Gif_Palette332(rgb);
