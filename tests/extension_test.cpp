@@ -106,6 +106,14 @@ protected:
         return v.real;
     }
 
+    // Calls a builtin by name; the arguments are the test's and are freed
+    // once the call is made.
+    RValue Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
+        RValue result = LoopGameTest::Call(name, args, self);
+        for (RValue& a : args) RValue_Free(&a);
+        return result;
+    }
+
     // Loads and starts the game; the extension builtins join the loop's own.
     bool StartGame(const DataFile& f) {
         bool ok = Start(f);

@@ -12,6 +12,7 @@
 #include "runtime/graphics/GifWriter.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
+#include "runtime/graphics/TexturePage.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
@@ -80,6 +81,7 @@ protected:
     void TearDown() override {
         Gif_CloseAll();
         Surface_Reset();
+        Texture_FreeAll();  // the freed surfaces' page records too
         Buffer_DeleteAll();
         world_.Stop();
         IoTempTree::TearDown();
@@ -188,6 +190,18 @@ TEST_F(GifWriterTest, BadArgumentsAreRefused) {
     Decoded d(BufferBytes(Call("gif_save_buffer", {gif}).real()));
     ASSERT_NE(d.gif, nullptr);
     EXPECT_EQ(d.gif->ImageCount, 1);
+}
+
+// Game end closes a GIF that was never saved: its frames go with it (the
+// leak check of the sanitizer run sees any that stay).
+TEST_F(GifWriterTest, AGifLeftOpenIsClosedWithItsFrames) {
+    GFX_START_OR_SKIP(world_, 64, 64);
+    int32_t s = TwoColourSurface(32, 32);
+    double gif = Call("gif_open", {32, 32}).real();
+    ASSERT_GE(gif, 0);
+    EXPECT_EQ(Call("gif_add_surface", {gif, s, 1}).real(), 0);
+    Gif_CloseAll();
+    EXPECT_EQ(Call("gif_save_buffer", {gif}).real(), -1);
 }
 
 TEST(GifPalette, FixedPaletteAndIndex) {

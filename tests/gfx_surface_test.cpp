@@ -7,6 +7,7 @@
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/ViewSetup.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override {
         Surface_Reset();
+        Texture_FreeAll();  // the freed surfaces' page records too
         world_.Stop();
     }
     int32_t Create(int w, int h) { return (int32_t)Call("surface_create", {Val(w), Val(h)}).real(); }

@@ -31,6 +31,7 @@ protected:
         if (Function_Find("mp_grid_create") < 0) Collision_RegisterBuiltins();
         if (Function_Find("ds_grid_create") < 0) DS_RegisterBuiltins();
         Path_Reset();
+        Path_Install();  // the path table deletes the test's path
         path_ = Path_Append(new CPath());
         errors_.clear();
         previous_ = Error_SetReporter([](const char* m) { errors_.push_back(m); });

@@ -419,7 +419,19 @@ struct AnimationCase {
     int ends;        // Animation End events over the three frames
 };
 
-class LoopAnimation : public LoopGameTest, public ::testing::WithParamInterface<AnimationCase> {};
+class LoopAnimation : public LoopGameTest, public ::testing::WithParamInterface<AnimationCase> {
+protected:
+    // The test's sprite joins the game's table, which deletes it at game end
+    // as the sprite module's destroyer would.
+    void SetUp() override {
+        LoopGameTest::SetUp();
+        Sprite_SetRecordReader(nullptr, [](CSprite* sprite) { delete sprite; });
+    }
+    void TearDown() override {
+        LoopGameTest::TearDown();
+        Sprite_SetRecordReader(nullptr, nullptr);
+    }
+};
 
 TEST_P(LoopAnimation, FollowsTheSpritesOwnSpeed) {
     const AnimationCase& c = GetParam();

@@ -12,10 +12,12 @@
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/linux/MainWindow.h"
+#include "runtime/sprites/Font_Text.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 
 namespace {
@@ -167,6 +169,9 @@ protected:
     void TearDown() override {
         DebugOverlay_Reset();
         g_DebugOverlayFlags = 0;
+        // Text widths make the built-in font, with its page.
+        Text_Shutdown();
+        Texture_FreeAll();
     }
     // A tap in the middle of a cell of the 10 x 10 grid over a 640 x 480 window.
     static void Tap(int column, int row) { DebugOverlay_HandleClick(column * 64 + 32.0f, row * 48 + 24.0f, 640, 480); }

@@ -25,6 +25,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/sprites/Font_Class.h"
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
@@ -233,6 +234,18 @@ TEST_F(ModuleWiring, TheHighScoreTableIsDrawnInTheCurrentFont) {
     Text_Shutdown();
     Texture_FreeAll();
     world.Stop();
+}
+
+// The built-in font owns a page of the table that goes at game end: the font
+// goes with it, and the next pass draws from a page of its own.
+TEST_F(ModuleWiring, GameEndTakesTheBuiltInFontWithItsPage) {
+    const CFontVZ* font = Text_GetDefaultFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(Texture_Lookup(font->texture), nullptr);
+    Runner_ShutdownModules();
+    const CFontVZ* next = Text_GetDefaultFont();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(Texture_Lookup(next->texture), nullptr);
 }
 
 }  // namespace

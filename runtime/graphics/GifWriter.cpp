@@ -363,7 +363,16 @@ int32_t FinishGif(int32_t id) {
     if (!gif) return -1;
     g_Gifs[(size_t)id] = nullptr;
     int32_t buffer = BufferOf(gif);
-    if (EGifSpew(gif) != GIF_OK) {
+    // The library writes and closes the file but frees neither the frames
+    // nor the palette it replaces with its own copy: they go here.
+    GifFileType frames{};
+    frames.SavedImages = gif->SavedImages;
+    frames.ImageCount = gif->ImageCount;
+    ColorMapObject* screen = gif->SColorMap;
+    const bool written = EGifSpew(gif) == GIF_OK;
+    GifFreeSavedImages(&frames);
+    GifFreeMapObject(screen);
+    if (!written) {
         Buffer_DeleteByIndex(buffer);
         return -1;
     }
@@ -406,6 +415,7 @@ void Gif_CloseAll() {
         if (!gif) continue;
         int32_t buffer = BufferOf(gif);
         int error = 0;
+        GifFreeSavedImages(gif);  // closing frees the palettes, not the frames
         EGifCloseFile(gif, &error);
         Buffer_DeleteByIndex(buffer);
         gif = nullptr;

@@ -481,6 +481,9 @@ void Runner_ShutdownModules() {
     g_EffectsManager.Reset();
     Shader_Reset();
     Background_Reset();
+    // The built-in font owns a page: it gives it back before the table goes,
+    // so a later pass makes it afresh instead of drawing from a freed page.
+    Text_Shutdown();
     Texture_FreeAll();
     Camera_Reset();
     TimeLine_Reset();
