@@ -8,6 +8,7 @@
 
 #include <regex>
 
+#include "GameProgram.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -783,68 +784,9 @@ TEST_F(RunSetupWalk, QLeavesWithoutARun) {
 
 // ---- The program ----
 
-int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture) {
-    std::string home = std::string(KV_BUILD_DIR) + "/test_setup_" + name;
-    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
-    std::ofstream(home + "/input.txt") << input;
-    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
-                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
-                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
-                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Log(const std::string& name) {
-    std::ifstream log(std::string(KV_BUILD_DIR) + "/test_setup_" + name + "/log.txt");
-    return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-}
-
-// A room position as a window position of the headless program, whose
-// 512 x 288 window shows the 668 x 356 view at (1, -20).
-std::string At(int x, int y) {
-    return std::to_string((int)std::lround((x - 1) * 512.0 / 668)) + " " +
-           std::to_string((int)std::lround((y + 20) * 288.0 / 356));
-}
-
-// The walk: the title menu's "new", the display page's "continue", sudden
-// death and "customize" on the newspaper, the first pack off and "next",
-// wheel 1 up twice and "next"; the run starts 70 steps later.
-std::string WalkScript() {
-    return "at frame 70 click 300 200\nat frame 80 click 300 200\nat frame 200 click 60 205\n"
-           "at frame 230 click " + At(300, 231) + "\n"
-           "at frame 320 click " + At(645, 175) + "\n"
-           "at frame 330 click " + At(300, 212) + "\n"
-           "at frame 360 click " + At(150, 60) + "\n"
-           "at frame 390 click " + At(590, 273) + "\n"
-           "at frame 420 click " + At(42, 199) + "\n"
-           "at frame 423 click " + At(42, 199) + "\n"
-           "at frame 450 click " + At(430, 58) + "\n";
-}
-
-// Pixels of one colour in a box of room coordinates of the picture.
-struct Picture {
-    std::vector<uint32_t> pixels;
-    int32_t w = 0, h = 0;
-    bool Load(const std::string& path) {
-        std::ifstream png(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-        if (bytes.empty()) return false;
-        uint32_t* p = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
-        if (!p) return false;
-        pixels.assign(p, p + (size_t)w * (size_t)h);
-        PngReader_Release();
-        return true;
-    }
-    int Count(uint32_t colour, double x1, double y1, double x2, double y2) const {
-        int n = 0;
-        for (int y = (int)((y1 + 20) * h / 356); y <= (int)((y2 + 20) * h / 356) && y < h; ++y)
-            for (int x = (int)((x1 - 1) * w / 668); x <= (int)((x2 - 1) * w / 668) && x < w; ++x)
-                if ((pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF) == colour) ++n;
-        return n;
-    }
-};
+using game_program::Log;
+using game_program::Picture;
+using game_program::RunGame;
 
 // Each page as the walk reaches it, by its texts in the picture.
 TEST(RunSetupProgram, TheWalkShowsEveryPage) {
@@ -863,7 +805,7 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
     for (const Stop& s : stops) {
         std::string picture = std::string(KV_BUILD_DIR) + "/test_setup_" + s.page + ".png";
         std::remove(picture.c_str());
-        EXPECT_EQ(RunGame(s.page, WalkScript(), s.frames, picture), 0) << s.page << "\n" << Log(s.page);
+        EXPECT_EQ(RunGame(s.page, game_program::WalkToTheRun(), s.frames, picture), 0) << s.page << "\n" << Log(s.page);
         Picture p;
         ASSERT_TRUE(p.Load(picture)) << s.page;
         EXPECT_GT(p.Count(s.colour, s.x1, s.y1, s.x2, s.y2), 10) << s.page;
@@ -873,7 +815,7 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
 // The whole walk: the run starts, the main room resets the run state and
 // the game intro opens, with no script error on the way.
 TEST(RunSetupProgram, StartingTheRunResetsTheRunState) {
-    EXPECT_EQ(RunGame("start", WalkScript(), 600, ""), 0);
+    EXPECT_EQ(RunGame("start", game_program::WalkToTheRun(), 600, ""), 0);
     std::string log = Log("start");
     EXPECT_NE(log.find("gameinit_ally"), std::string::npos) << log;
     EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;

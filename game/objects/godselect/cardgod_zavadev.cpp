@@ -115,5 +115,8 @@ KIV_EVENT(cardgod_zavadev, Draw_0) {
     Line(20);     With(kv_object::o_newgod) FillTab(frame);
     Line(21);     Call(instance_destroy);
     Line(22);     With(kv_object::mac_town) Self(logo_index) = 0;
+                  // The run goes on in the town screen, which is not built
+                  // yet: its script says so here.
+    Line(23);     Script(mac_town);
               }
 }

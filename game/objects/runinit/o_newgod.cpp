@@ -25,3 +25,17 @@ KIV_EVENT(o_newgod, Alarm_10) {
     Line(8);     G(charisma) -= 1;
              }
 }
+
+// The in-run menu's frame, so far its head: the chosen palette for all the
+// run's drawing (the palette-swap shader's palette must be handed to it again
+// every frame) and the input layer. The debug bars, the tab sections, the tab
+// bar, the hover help, the give-up hold and the end screen come with the
+// in-run menu itself.
+KIV_EVENT(o_newgod, Draw_0) {
+    Line(1); Script(palette_basic);
+    Line(2); if (Call(instance_exists, kv_object::object191).truth()) G(warstwa) = 3;
+             else if (Call(instance_exists, kv_object::o_spell).truth() || Call(instance_exists, kv_object::o_item).truth() ||
+                      Call(instance_exists, kv_object::o_status_card).truth()) G(warstwa) = 2;
+             else if (Call(instance_exists, kv_object::o_card).truth()) G(warstwa) = 1;
+             else G(warstwa) = 0;
+}

@@ -1,0 +1,105 @@
+// The real program run headless from the tests: a save folder of its own
+// with the two-bit palette (the one-bit palette's text is black on black),
+// a recorded input script, and the picture of its last frame read back by
+// room position.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/graphics/TextureCodec.h"
+
+namespace game_program {
+
+inline std::string Home(const std::string& name) { return std::string(KV_BUILD_DIR) + "/test_setup_" + name; }
+
+// Runs the game with the input script for the given number of frames (0: no
+// limit), writing its last frame to `picture` when one is named; returns the
+// exit status (124 when it had to be stopped).
+inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture) {
+    std::string home = Home(name);
+    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
+    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
+    std::ofstream(home + "/input.txt") << input;
+    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
+                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
+                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
+                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the run wrote to its standard output and error.
+inline std::string Log(const std::string& name) {
+    std::ifstream log(Home(name) + "/log.txt");
+    return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+// A room position as a window position of the headless program, whose
+// 512 x 288 window shows the 668 x 356 view at (1, -20).
+inline std::string At(int x, int y) {
+    return std::to_string((int)std::lround((x - 1) * 512.0 / 668)) + " " +
+           std::to_string((int)std::lround((y + 20) * 288.0 / 356));
+}
+
+// From the title menu to the start of a run: the title menu's "new", the
+// display page's "continue", sudden death and "customize" on the newspaper,
+// the first pack off and "next", wheel 1 up twice and "next"; the run starts
+// 70 steps later.
+inline std::string WalkToTheRun() {
+    return "at frame 70 click 300 200\nat frame 80 click 300 200\nat frame 200 click 60 205\n"
+           "at frame 230 click " + At(300, 231) + "\n"
+           "at frame 320 click " + At(645, 175) + "\n"
+           "at frame 330 click " + At(300, 212) + "\n"
+           "at frame 360 click " + At(150, 60) + "\n"
+           "at frame 390 click " + At(590, 273) + "\n"
+           "at frame 420 click " + At(42, 199) + "\n"
+           "at frame 423 click " + At(42, 199) + "\n"
+           "at frame 450 click " + At(430, 58) + "\n";
+}
+
+// The picture of a run's last frame, its pixels counted in boxes of room
+// coordinates of the view.
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    bool Load(const std::string& path) {
+        std::ifstream png(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return false;
+        uint32_t* p = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+        if (!p) return false;
+        pixels.assign(p, p + (size_t)w * (size_t)h);
+        PngReader_Release();
+        return true;
+    }
+    // Pixels of one colour (0xRRGGBB) in the box.
+    int Count(uint32_t colour, double x1, double y1, double x2, double y2) const {
+        int n = 0;
+        for (int y = (int)((y1 + 20) * h / 356); y <= (int)((y2 + 20) * h / 356) && y < h; ++y)
+            for (int x = (int)((x1 - 1) * w / 668); x <= (int)((x2 - 1) * w / 668) && x < w; ++x)
+                if ((pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF) == colour) ++n;
+        return n;
+    }
+    // How many different colours the box holds.
+    int Colours(double x1, double y1, double x2, double y2) const {
+        std::vector<uint32_t> seen;
+        for (int y = (int)((y1 + 20) * h / 356); y <= (int)((y2 + 20) * h / 356) && y < h; ++y)
+            for (int x = (int)((x1 - 1) * w / 668); x <= (int)((x2 - 1) * w / 668) && x < w; ++x) {
+                uint32_t c = pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF;
+                bool known = false;
+                for (uint32_t s : seen) known = known || s == c;
+                if (!known) seen.push_back(c);
+            }
+        return (int)seen.size();
+    }
+};
+
+}  // namespace game_program
