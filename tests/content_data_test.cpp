@@ -156,6 +156,31 @@ TEST(GameContent, PlaceholderFramesShowTheirNumberInPaletteIndices) {
     }
 }
 
+// A frame's own look and the boxes over it: an overlay frame is clear, a
+// light ground takes dark ink, and a box paints only the frames it names.
+TEST(GameContent, FrameLooksAndBoxesChangeOnlyTheirFrames) {
+    std::string dir = OwnTempDir();
+    std::ofstream(dir + "/m.kvm") << "sprite 3 spr_x 40 30 frames=4\nlook 3 1 art=blank\nlook 3 2 ground=3\n"
+                                     "box 3 2-3 10 10 5 5 0\ngrid LOC_ui zel_ui.jn 2\nrow 1 QUIT\njapanese 1 shuuryou\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    const KvData::SpriteDesc& s = m.spriteTable[3];
+    KvData::Picture card = KvData::SpritePicture(s, 3, 0), clear = KvData::SpritePicture(s, 3, 1),
+                    light = KvData::SpritePicture(s, 3, 2), boxed = KvData::SpritePicture(s, 3, 3);
+    EXPECT_EQ(card.At(20, 20), KvData::IndexColour(1));
+    EXPECT_EQ(card.At(0, 0), KvData::IndexColour(3)) << "light border on the dark ground";
+    for (uint32_t p : clear.pixels) EXPECT_EQ(p >> 24, 0u) << "an overlay frame is clear";
+    EXPECT_EQ(light.At(20, 20), KvData::IndexColour(3));
+    EXPECT_EQ(light.At(0, 0), KvData::IndexColour(0)) << "dark border on the light ground";
+    EXPECT_EQ(light.At(12, 12), KvData::IndexColour(0));
+    EXPECT_EQ(boxed.At(12, 12), KvData::IndexColour(0));
+    EXPECT_EQ(boxed.At(20, 20), KvData::IndexColour(1));
+    EXPECT_EQ(card.At(12, 12), KvData::IndexColour(1)) << "the box leaves frame 0 alone";
+    std::vector<std::vector<std::string>> rows = KvData::ReadGridFile(KvData::GridFileBytes(m.grids[0]));
+    ASSERT_GE(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"QUIT", "shuuryou"}));
+}
+
 // Manifests that disagree are refused with the file and line at fault.
 TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     struct Case {
@@ -178,6 +203,10 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         {"an unknown statement", "spirte 4 spr_y 8 8\n", "m.kvm:6: unknown statement spirte"},
         {"a bad number", "object ten x\n", "m.kvm:6: object: word 1 must be a number"},
         {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:6: depth table names nobody, which is no object"},
+        {"a look past the frames", "look 3 1-2 art=blank\n", "m.kvm:6: frame 2 of sprite 3 (spr_x), which has 2 frames"},
+        {"a box on no sprite", "box 9 0 0 0 2 2 3\n", "m.kvm:6: frames of sprite 9, which the manifests lack"},
+        {"a box of no colour index", "box 3 0 0 0 2 2 4\n", "m.kvm:6: a box's colour is an index 0-3"},
+        {"a Japanese text for no row", "japanese 2 hai\n", "m.kvm:6: japanese text for row 2 of LOC_ui, which no row writes"},
     };
     std::string dir = OwnTempDir();
     for (const Case& c : cases) {

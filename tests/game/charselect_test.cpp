@@ -171,7 +171,10 @@ TEST_F(CharSelect, EachCharacterDefinitionGivesItsStatsBonusPortraitAndTexts) {
         else EXPECT_EQ(gender, c.gender);
         EXPECT_EQ(kiv::Var(holder, kv_self::char_sprite.id).real(), c.index);
         EXPECT_EQ(T(kiv::Var(holder, kv_self::char_name.id)), std::string("--") + c.name + "--");
-        EXPECT_EQ(T(kiv::Var(holder, kv_self::char_japanese.id)), c.name);
+        // The Japanese column of the name row, not the English name.
+        std::string japanese = T(kiv::Var(holder, kv_self::char_japanese.id));
+        EXPECT_FALSE(japanese.empty());
+        EXPECT_NE(japanese, c.name);
         EXPECT_EQ(T(kiv::Var(holder, kv_self::char_type.id)),
                   std::string(c.type1) + "\r\n\t---\r\n\t" + c.type2 + "\r\n\t---");
         EXPECT_EQ(T(Global(kv_global::character_name)), c.saved);

@@ -2,6 +2,7 @@
 // window scaling, the text styles, the version text, the drawing with its
 // random draws, the buttons, the translation-check overlay and the developer
 // keys; and the real program driven by recorded input.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -654,6 +655,51 @@ TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
     EXPECT_GT(label, 10);
     EXPECT_GT(version, 10);
     EXPECT_EQ(middle, 0);
+}
+
+// With the options a fresh save gives (full screen at scale 2, the one-bit
+// grey palette), every label of the menu panel stands out from its ground:
+// black labels on a light ground, new story and quit white on a dark bar,
+// and each Japanese subtitle apart from its label.
+TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
+    std::string picture = std::string(KV_BUILD_DIR) + "/test_title_default.png";
+    std::remove(picture.c_str());
+    ASSERT_EQ(RunGame("default", "", std::string(kToTheMenu) + "at frame 200 move 500 20\n", 220, picture), 0);
+    std::ifstream png(picture, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    int32_t w = 0, h = 0;
+    uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, 512);
+    ASSERT_EQ(h, 288);
+    // Full screen on the headless 1920 x 1080 display: the 960 x 540 view at
+    // (-142.5, -102), shown in the 512 x 288 window.
+    auto count = [&](uint32_t colour, double x1, double y1, double x2, double y2) {
+        int n = 0;
+        for (int y = (int)std::ceil((y1 + 102) * 288 / 540); y <= (int)((y2 + 102) * 288 / 540); ++y)
+            for (int x = (int)std::ceil((x1 + 142.5) * 512 / 960); x <= (int)((x2 + 142.5) * 512 / 960); ++x)
+                if ((pixels[y * w + x] & 0xFFFFFF) == colour) ++n;
+        return n;
+    };
+    struct Row {
+        const char* label;
+        double y;
+        uint32_t ink, ground;
+    };
+    const Row rows[] = {
+        {"new story", 227, 0xFFFFFF, 0x000000}, {"options", 247, 0x000000, 0xFFFFFF},
+        {"extras", 267, 0x000000, 0xFFFFFF},    {"mods", 287, 0x000000, 0xFFFFFF},
+        {"quit", 307, 0xFFFFFF, 0x000000},
+    };
+    for (const Row& r : rows) {
+        // The label, right-aligned at 156; the subtitle from 4; nothing
+        // between them.
+        EXPECT_GT(count(r.ink, 120, r.y, 156, r.y + 9), 8) << r.label;
+        EXPECT_GT(count(r.ground, 120, r.y, 156, r.y + 9), 8) << r.label;
+        EXPECT_GT(count(r.ink, 4, r.y, 40, r.y + 9), 8) << r.label << " subtitle";
+        EXPECT_EQ(count(r.ink, 72, r.y, 82, r.y + 9), 0) << r.label << ": label and subtitle run together";
+    }
+    PngReader_Release();
 }
 
 TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {

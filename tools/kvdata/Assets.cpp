@@ -86,6 +86,16 @@ std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
     return blob;
 }
 
+// A font's glyph sheet: 64 cells a row, each glyph with a clear pixel all
+// round it, because the runner draws every glyph with a one-pixel margin
+// (a glyph packed tight would show the edge of its neighbours).
+int32_t GlyphWidth(const FontDesc& fo) { return 3 * std::max(1, fo.size / 8) + (fo.bold ? 1 : 0); }
+int32_t GlyphHeight(const FontDesc& fo) { return 6 * std::max(1, fo.size / 8); }
+int32_t GlyphCellWidth(const FontDesc& fo) { return GlyphWidth(fo) + 2; }
+int32_t GlyphCellHeight(const FontDesc& fo) { return GlyphHeight(fo) + 2; }
+int32_t GlyphX(const FontDesc& fo, size_t c) { return (int32_t)(c % 64) * GlyphCellWidth(fo) + 1; }
+int32_t GlyphY(const FontDesc& fo, size_t c) { return (int32_t)(c / 64) * GlyphCellHeight(fo) + 1; }
+
 ImageEntry ToImageEntry(const TexturePageEntryRecord& r) {
     return ImageEntry{r.sourceX, r.sourceY, r.sourceWidth, r.sourceHeight, r.targetX, r.targetY, r.targetWidth,
                       r.targetHeight, r.boundingWidth, r.boundingHeight, r.page};
@@ -118,21 +128,54 @@ void DrawText(Picture& p, int32_t x, int32_t y, const std::string& text, uint32_
     }
 }
 
-Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
+namespace {
+
+Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame);
+
+}  // namespace
+
+// A frame's picture: its art (the sprite's, or the frame's own look), then
+// the boxes painted over it.
+Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame) {
+    SpriteDesc s = sprite;
+    for (const FrameLook& l : sprite.looks) {
+        if (frame < l.first || frame > l.last) continue;
+        if (!l.art.empty()) s.art = l.art;
+        if (l.ground >= 0) s.ground = l.ground;
+        if (l.hasLabel) s.label = l.label.empty() ? std::string(" ") : l.label;
+    }
+    Picture p = BasePicture(s, index, frame);
+    for (const FrameBox& b : sprite.boxes)
+        if (frame >= b.first && frame <= b.last) Fill(p, b.x, b.y, b.w, b.h, IndexColour(b.index));
+    return p;
+}
+
+namespace {
+
+Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     Picture p;
     p.width = s.width;
     p.height = s.height;
     p.pixels.assign((size_t)s.width * (size_t)s.height, 0);
     if (s.art == "palette1" || s.art == "palette2") return PalettePicture(s.art == "palette2");
     if (s.art == "blank") return p;
-    // A frame: the index 3 border and the label, the inside left clear, for
+    // A dither: every other pixel in the ground's index, the rest clear, for
+    // patterns laid over something that should still show through.
+    if (s.art == "dither") {
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = (y & 1); x < s.width; x += 2) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
+        return p;
+    }
+    // A frame: a border and the label, the inside left clear, for
     // pictures drawn over a whole screen (borders, filters).
     if (s.art == "frame") {
-        Fill(p, 0, 0, s.width, 1, IndexColour(3));
-        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
-        Fill(p, 0, 0, 1, s.height, IndexColour(3));
-        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
-        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), IndexColour(3), 1);
+        // The ink follows the ground the frame is drawn over (3 over dark).
+        uint32_t ink = IndexColour(s.ground <= 1 ? 3 : 0);
+        Fill(p, 0, 0, s.width, 1, ink);
+        Fill(p, 0, s.height - 1, s.width, 1, ink);
+        Fill(p, 0, 0, 1, s.height, ink);
+        Fill(p, s.width - 1, 0, 1, s.height, ink);
+        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), ink, 1);
         return p;
     }
     // A pointer: an arrow from the top-left corner, index 3 inside an index
@@ -158,31 +201,35 @@ Picture SpritePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
                 if (InCone(s, x, y)) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(2);
         return p;
     }
-    // Index 1 ground, an index 3 border, the label in index 3 and the frame
-    // number in index 2 below it, as far as they fit.
-    Fill(p, 0, 0, s.width, s.height, IndexColour(1));
+    // The ground, a border, the label and the frame number below it, small
+    // in the top left corner where the game's own text seldom goes. Border,
+    // label and number take the index that contrasts with the ground in
+    // one-bit and two-bit palettes alike: 3 on a dark ground, 0 on a light one.
+    uint32_t ink = IndexColour(s.ground <= 1 ? 3 : 0);
+    Fill(p, 0, 0, s.width, s.height, IndexColour(s.ground));
     if (s.width >= 3 && s.height >= 3) {
-        Fill(p, 0, 0, s.width, 1, IndexColour(3));
-        Fill(p, 0, s.height - 1, s.width, 1, IndexColour(3));
-        Fill(p, 0, 0, 1, s.height, IndexColour(3));
-        Fill(p, s.width - 1, 0, 1, s.height, IndexColour(3));
+        Fill(p, 0, 0, s.width, 1, ink);
+        Fill(p, 0, s.height - 1, s.width, 1, ink);
+        Fill(p, 0, 0, 1, s.height, ink);
+        Fill(p, s.width - 1, 0, 1, s.height, ink);
     }
-    int32_t scale = (s.width >= 96 && s.height >= 48) ? 2 : 1;
     std::string label = ShortLabel(s, index);
     std::string number = std::to_string(frame);
     if (s.height >= 8 && s.width >= 6) {
-        DrawText(p, 2, 2, label, IndexColour(3), scale);
-        if (s.height >= 14 * scale)
-            DrawText(p, 2, 2 + 6 * scale, number, IndexColour(2), scale);
+        DrawText(p, 2, 2, label, ink, 1);
+        if (s.height >= 14)
+            DrawText(p, 2, 8, number, ink, 1);
         else
-            DrawText(p, s.width - 1 - TextWidth(number, 1), s.height - 7 < 2 ? 2 : s.height - 7, number, IndexColour(0), 1);
+            DrawText(p, s.width - 1 - TextWidth(number, 1), s.height - 7 < 2 ? 2 : s.height - 7, number, ink, 1);
     } else {
         // Too small for text: frames differ by the count of index 0 dots.
         for (int32_t i = 0; i < frame && i < s.width * s.height; ++i)
-            p.pixels[(size_t)i] = IndexColour(0);
+            p.pixels[(size_t)i] = IndexColour(s.ground <= 1 ? 0 : 3);
     }
     return p;
 }
+
+}  // namespace
 
 Picture PalettePicture(bool twoBit) {
     Picture p;
@@ -252,15 +299,14 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         const FontDesc& fo = m.fontTable[i];
         if (!fo.present) continue;
         int32_t scale = std::max(1, fo.size / 8);
-        int32_t cell = 4 * scale;
         int32_t perRow = 64;
         int32_t rows = ((int32_t)codes.size() + perRow - 1) / perRow;
         Picture p;
-        p.width = perRow * cell;
-        p.height = rows * 6 * scale;
+        p.width = perRow * GlyphCellWidth(fo);
+        p.height = rows * GlyphCellHeight(fo);
         p.pixels.assign((size_t)p.width * (size_t)p.height, 0);
         for (size_t c = 0; c < codes.size(); ++c) {
-            int32_t gx = (int32_t)(c % perRow) * cell, gy = (int32_t)(c / perRow) * 6 * scale;
+            int32_t gx = GlyphX(fo, c), gy = GlyphY(fo, c);
             const char* glyph = GlyphRows(codes[c]);
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 3; ++x)
@@ -348,10 +394,10 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
             if (codes[c] > 0xFFFF) continue;
             GlyphRecord g;
             g.ch = (uint16_t)codes[c];
-            g.x = (int16_t)((c % 64) * 4 * scale);
-            g.y = (int16_t)((c / 64) * 6 * scale);
-            g.w = (int16_t)(3 * scale + (fo.bold ? 1 : 0));
-            g.h = (int16_t)(6 * scale);
+            g.x = (int16_t)GlyphX(fo, c);
+            g.y = (int16_t)GlyphY(fo, c);
+            g.w = (int16_t)GlyphWidth(fo);
+            g.h = (int16_t)GlyphHeight(fo);
             g.shift = (int16_t)(4 * scale + (fo.bold ? 1 : 0));
             r.glyphs.push_back(g);
         }

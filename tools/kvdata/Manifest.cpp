@@ -32,7 +32,7 @@ bool Split(const std::string& line, Statement& s, std::string& error) {
     while (i < n) {
         while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         if (i >= n || line[i] == '#') break;
-        if (word == 2 && !s.words.empty() && s.words[0] == "row") {
+        if (word == 2 && !s.words.empty() && (s.words[0] == "row" || s.words[0] == "japanese")) {
             s.rest = line.substr(i);
             while (!s.rest.empty() && (s.rest.back() == '\r')) s.rest.pop_back();
             return true;
@@ -148,6 +148,20 @@ public:
                             " (" + sp.name + "), which has " + std::to_string(sp.frames) + " frames (" +
                             sp.origin.Text() + ")");
         }
+        for (const Manifest::Look& l : m_.looks) {
+            at_ = l.origin;
+            if (l.sprite < 0 || l.sprite >= (int32_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)l.sprite].present)
+                return Fail("frames of sprite " + std::to_string(l.sprite) + ", which the manifests lack");
+            SpriteDesc& sp = m_.spriteTable[(size_t)l.sprite];
+            int32_t last = l.isBox ? l.box.last : l.look.last;
+            if (last >= sp.frames)
+                return Fail("frame " + std::to_string(last) + " of sprite " + std::to_string(l.sprite) + " (" + sp.name +
+                            "), which has " + std::to_string(sp.frames) + " frames");
+            if (l.isBox)
+                sp.boxes.push_back(l.box);
+            else
+                sp.looks.push_back(l.look);
+        }
         for (GridDesc& g : m_.grids) {
             for (auto& [row, origin] : g.reads) {
                 if (row < 1 || row > g.rows) {
@@ -161,6 +175,11 @@ public:
     }
 
 private:
+    static bool KnownArt(const std::string& art) {
+        return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
+               art == "cone" || art == "pointer" || art == "dither";
+    }
+
     bool Fail(const std::string& text) {
         if (m_.error.empty()) m_.error = (at_.file.empty() ? std::string() : at_.Text() + ": ") + text;
         return false;
@@ -483,11 +502,42 @@ private:
                 return Fail("origin is X,Y");
             Text(s, "art", &sp->art);
             Text(s, "label", &sp->label);
-            if (sp->art != "card" && sp->art != "palette1" && sp->art != "palette2" && sp->art != "blank" &&
-                sp->art != "frame" && sp->art != "cone" && sp->art != "pointer")
-                return Fail("unknown art " + sp->art);
+            if (!KnownArt(sp->art)) return Fail("unknown art " + sp->art);
+            if (!Number(s, "ground", &sp->ground)) return false;
+            if (sp->ground < 0 || sp->ground > 3) return Fail("ground is a colour index 0-3");
             if (!Number(s, "frames", &sp->frames)) return false;
             if (sp->frames < 1 || sp->frames > 1024) return Fail("sprite " + sp->name + ": frame count out of range");
+        } else if (kind == "look" || kind == "box") {
+            Manifest::Look l{};
+            int64_t sprite;
+            int first = 0, last = 0;
+            char tail = 0;
+            if (s.words.size() < 3 || !Positional(s, 1, &sprite)) return Fail(kind + " needs a sprite index and frames");
+            int n = std::sscanf(s.words[2].c_str(), "%d-%d%c", &first, &last, &tail);
+            if (n == 1) last = first;
+            if (n < 1 || n > 2 || first < 0 || last < first) return Fail("bad frame range " + s.words[2]);
+            l.sprite = (int32_t)sprite;
+            l.origin = at_;
+            if (kind == "look") {
+                if (s.words.size() != 3) return Fail("look takes a sprite, frames and options");
+                l.look.first = first, l.look.last = last;
+                l.look.hasLabel = s.options.count("label") > 0;
+                Text(s, "art", &l.look.art);
+                Text(s, "label", &l.look.label);
+                if (!l.look.art.empty() && (!KnownArt(l.look.art) || l.look.art == "palette1" || l.look.art == "palette2"))
+                    return Fail("unknown art " + l.look.art + " for frames");
+                if (!Number(s, "ground", &l.look.ground)) return false;
+                if (l.look.ground < -1 || l.look.ground > 3) return Fail("ground is a colour index 0-3");
+            } else {
+                int64_t v[5];
+                if (s.words.size() != 8) return Fail("box needs a sprite, frames, X, Y, W, H and a colour index");
+                for (int i = 0; i < 5; ++i)
+                    if (!Positional(s, 3 + (size_t)i, &v[i])) return false;
+                if (v[4] < 0 || v[4] > 3) return Fail("a box's colour is an index 0-3");
+                l.isBox = true;
+                l.box = {first, last, (int32_t)v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3], (int32_t)v[4]};
+            }
+            m_.looks.push_back(l);
         } else if (kind == "fixed") {
             int64_t index;
             if (s.words.size() != 4 || !Positional(s, 3, &index)) return Fail("fixed needs a kind, a name and an index");
@@ -574,6 +624,19 @@ private:
             if (g.written.count((int32_t)row))
                 return Fail("row " + std::to_string(row) + " of " + g.variable + " written twice");
             g.written[(int32_t)row] = {s.rest, s.rest, false, at_};
+            return true;
+        } else if (kind == "japanese") {
+            int64_t row;
+            if (grid_ < 0) return Fail("japanese before any grid in this file");
+            GridDesc& g = m_.grids[(size_t)grid_];
+            if (!Positional(s, 1, &row)) return false;
+            auto it = g.written.find((int32_t)row);
+            if (it == g.written.end())
+                return Fail("japanese text for row " + std::to_string(row) + " of " + g.variable + ", which no row writes");
+            if (it->second.hasColumn1)
+                return Fail("japanese text for row " + std::to_string(row) + " of " + g.variable + " given twice");
+            it->second.column1 = s.rest;
+            it->second.hasColumn1 = true;
             return true;
         } else if (kind == "reads") {
             if (grid_ < 0) return Fail("reads before any grid in this file");

@@ -30,10 +30,20 @@
 //             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer|dither] [label=TEXT]
 //                                      (frame: a border and the label, the inside clear; cone: a
 //                                       wedge opening to the right from the middle of the left
-//                                       edge, drawn and masked pixel by pixel)
+//                                       edge, drawn and masked pixel by pixel; dither: every other
+//                                       pixel in the ground's index, the rest clear)
+//             [ground=0..3]       (card: the colour index of the ground; the label and border
+//                                       take the contrasting one, 3 on 0-1, 0 on 2-3)
+//   look      SPRITE FIRST[-LAST] [art=...] [ground=0..3] [label=TEXT]
+//                                      (those frames of the sprite look otherwise: pictures that are
+//                                       overlays or panels the code writes on; label= with nothing
+//                                       after it leaves the label out)
+//   box       SPRITE FIRST[-LAST] X Y W H INDEX
+//                                      (a rectangle of colour index INDEX painted over those frames,
+//                                       such as the ground behind a label the code draws in white)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -51,6 +61,8 @@
 //                                       naming the grid and the row)
 //   row       N TEXT                   (row N of the file's last grid; the text runs to the end of the
 //                                       line as it stands, '#' included; both columns get it)
+//   japanese  N TEXT                   (column 1 of a row already written: the Japanese text, read
+//                                       in Japanese and drawn as the subtitle beside some labels)
 //   reads     FIRST[-LAST] ...         (rows of the file's last grid that the game's code reads)
 #pragma once
 
@@ -71,12 +83,29 @@ struct Origin {
     std::string Text() const { return file + ":" + std::to_string(line); }
 };
 
+// How some frames of a sprite look, where they differ from the sprite's own
+// art (`look`), and rectangles painted over them (`box`).
+struct FrameLook {
+    int32_t first = 0, last = 0;
+    std::string art;        // empty: the sprite's art
+    int32_t ground = -1;    // -1: the sprite's ground
+    std::string label;      // empty: the sprite's label
+    bool hasLabel = false;
+};
+struct FrameBox {
+    int32_t first = 0, last = 0;
+    int32_t x = 0, y = 0, w = 0, h = 0, index = 0;
+};
+
 struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank, cone
+    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither
+    int32_t ground = 1;        // the colour index a card's ground is filled with
     std::string label;
+    std::vector<FrameLook> looks;
+    std::vector<FrameBox> boxes;
     Origin origin;
 };
 
@@ -161,6 +190,14 @@ struct Manifest {
     std::vector<ShaderDesc> shaderTable;
     std::vector<DepthEntry> depths;
     std::vector<std::pair<std::pair<int32_t, int32_t>, Origin>> draws;  // (sprite, frame)
+    struct Look {
+        int32_t sprite;
+        FrameLook look;
+        bool isBox;
+        FrameBox box;
+        Origin origin;
+    };
+    std::vector<Look> looks;               // attached to their sprites once every sprite is read
     struct Fixed {
         std::string kind, name;
         int32_t index;
