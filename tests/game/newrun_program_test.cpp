@@ -58,24 +58,20 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
     }
 }
 
-// The character selection's "continue" builds the run's decks; while a deck
-// builder is still pending the run stops there with its message, and the
-// summoning circle and the old god's card cannot be reached yet. Past it the
-// card's "continue" hands the run over to the town screen, which says it is
-// not built yet.
-TEST(NewRunProgram, TheCardHandsTheRunOverToTheTown) {
-    std::string walk = NewRunWalk() + Clicks({{920, {255, 209}},
-                                              {960, {256, 150}},
-                                              {1000, {285, 15}},
-                                              {1040, {450, 15}},
-                                              {1100, {337, 314}}});
-    EXPECT_EQ(RunGame("handover", walk, 0, ""), 1);
-    std::string log = Log("handover");
-    EXPECT_EQ(log.find("Segmentation"), std::string::npos) << log;
-    std::smatch missing;
-    ASSERT_TRUE(std::regex_search(log, missing, std::regex("Script ([A-Za-z_0-9]+) is not built yet"))) << log;
-    if (missing[1].str() == "roguelite_allies") GTEST_SKIP() << "the run's deck builders are not all built yet";
-    EXPECT_EQ(missing[1].str(), "mac_town") << log;
+// The character selection's "continue" builds the run's decks and opens the
+// summoning circle, whose prompt runs along the bottom, with no script error
+// on the way.
+TEST(NewRunProgram, ContinueBuildsTheRunAndOpensTheSummoningCircle) {
+    std::string walk = NewRunWalk() + Clicks({{920, {255, 209}}});
+    std::string picture = game_program::Home("circle") + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(RunGame("circle", walk, 1000, picture), 0) << Log("circle");
+    std::string log = Log("circle");
+    EXPECT_NE(log.find("[LOAD]: Fresh ally list generated!"), std::string::npos) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;
+    Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 100, 310, 580, 330), 10);
 }
 
 }  // namespace

@@ -735,6 +735,7 @@ TEST_F(RunLists, AWholeSetUpDrawsInOneFixedSequence) {
         for (int k = 0; k < 15; ++k)
             if (Text(v) == Text(texts[k])) journal += " " + std::to_string(k);
     journal += "\n";
+    journal += "ally_quene_max " + Text(Global(kv_global::ally_quene_max)) + "\n";
     list(townstatus, false);
     list(available_upgrades, true);
     list(start_threat, false);
@@ -745,7 +746,7 @@ TEST_F(RunLists, AWholeSetUpDrawsInOneFixedSequence) {
     list(deck_cassettelength, false);
     list(deck_cassettebonus, false);
     journal += "next " + std::to_string(Next()) + "\n";
-    EXPECT_EQ(journal, R"(student_look: 34,40,35,31,39,30,33,38,32
+    EXPECT_EQ(journal, R"(student_look: 40,31,32,30,35,34,38,33,39
 student_damage: 6,1,1,2,2,4
 student_background: 36,36,37,37,36,37
 student_taken: 0,0,0,1,0,0
@@ -814,14 +815,15 @@ book_deck: itm_129,itm_028,itm_015,itm_095,itm_096,itm_046
 mask_deck: itm_113,itm_163,itm_005,itm_084,itm_027,itm_043
 pooritem_deck: itm_069,itm_035,itm_018,itm_001
 gossip_deck: 5 9 13 6 0 7 8 12 1 3 11 10 4 14 2
-townstatus: 8,12,7,11,2,4,14,9,1,15,10,13,6,5
-available_upgrades: upg_029,upg_031,upg_032,upg_034,upg_030
-start_threat: 3,3,0,1,1,2,0
-map_threat: 3 3 0 1 1 2 0
-deck_cassettelook: 18,16,20,21,17,19
-deck_cassettelength: 15,8,7,9,10,12
-deck_cassettebonus: knowledge,charisma,knowledge,luck,knowledge,knowledge
-next 614073
+ally_quene_max 14
+townstatus: 7,15,13,5,4,14,8,6,9,1,10,12,11,2
+available_upgrades: upg_031,upg_029,upg_030,upg_034,upg_032
+start_threat: 3,1,0,3,2,0,1
+map_threat: 3 1 0 3 2 0 1
+deck_cassettelook: 17,18,16,21,19,20
+deck_cassettelength: 7,12,8,9,15,10
+deck_cassettebonus: knowledge,charisma,luck,knowledge,knowledge,knowledge
+next 392000
 )");
     for (const std::string& e : ScriptErrors()) EXPECT_NE(e.find("roguelite_allies is not built yet"), std::string::npos) << e;
 }

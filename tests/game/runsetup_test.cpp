@@ -812,12 +812,11 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
     }
 }
 
-// The whole walk: the run starts, the main room resets the run state and
-// the game intro opens, with no script error on the way.
-TEST(RunSetupProgram, StartingTheRunResetsTheRunState) {
+// The whole walk into the run raises no script error on the way (the game
+// intro it opens is pictured by the new-run walk).
+TEST(RunSetupProgram, TheWalkIntoTheRunRaisesNoError) {
     EXPECT_EQ(RunGame("start", game_program::WalkToTheRun(), 600, ""), 0);
     std::string log = Log("start");
-    EXPECT_NE(log.find("gameinit_ally"), std::string::npos) << log;
     EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;
     EXPECT_EQ(log.find("Segmentation"), std::string::npos) << log;
 }
