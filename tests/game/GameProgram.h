@@ -20,16 +20,22 @@ namespace game_program {
 
 inline std::string Home(const std::string& name) { return std::string(KV_BUILD_DIR) + "/test_setup_" + name; }
 
+// The settings the program runs with unless a test gives its own save.
+inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
+
 // Runs the game with the input script for the given number of frames (0: no
 // limit), writing its last frame to `picture` when one is named; returns the
-// exit status (124 when it had to be stopped).
-inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture) {
+// exit status (124 when it had to be stopped). `save` is the save file it
+// finds; `environment` adds variables to its environment ("NAME='value' ").
+inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
+                   const std::string& save = kTwoBitSave, const std::string& environment = "") {
     std::string home = Home(name);
     std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
+    std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
     std::ofstream(home + "/input.txt") << input;
-    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
-                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
+    std::string command = "cd " KV_BUILD_DIR " && " + environment + "XDG_DATA_HOME='" + home +
+                          "' KV_HEADLESS=1 KV_INPUT='" + home + "/input.txt'" +
+                          (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
                           " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
     int status = std::system(command.c_str());

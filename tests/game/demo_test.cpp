@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "GameProgram.h"
 #include "RealGame.h"
 #include "game/Edition.h"
-#include "runtime/graphics/TextureCodec.h"
 #include "runtime/input/IO_Main.h"
 
 void kiv_Object_omenu_front_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -241,40 +241,14 @@ TEST_F(Demo, TheFullGameMakesNoDemoObject) {
 
 // ---- The editions as a player starts them ----
 
+// The program in the given edition, with the two-bit palette.
 int RunEdition(const std::string& name, const std::string& edition, const std::string& input, int frames,
                const std::string& picture) {
-    std::string home = std::string(KV_BUILD_DIR) + "/test_demo_" + name;
-    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-    std::ofstream(home + "/KELDRAVEN/save.ekr") << "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
-    std::ofstream(home + "/input.txt") << input;
-    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KELDRAVEN_DEMO='" + edition +
-                          "' KV_HEADLESS=1 KV_INPUT='" + home + "/input.txt' KV_FRAMES=" + std::to_string(frames) +
-                          " KV_SCREENSHOT='" + picture + "' timeout 120 " KV_GAME_PROGRAM " > '" + home +
-                          "/log.txt' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return game_program::RunGame("demo_" + name, input, frames, picture, game_program::kTwoBitSave,
+                                 "KELDRAVEN_DEMO='" + edition + "' ");
 }
 
-std::string EditionLog(const std::string& name) {
-    std::ifstream log(std::string(KV_BUILD_DIR) + "/test_demo_" + name + "/log.txt");
-    return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-}
-
-// White pixels in a box of room coordinates of the title menu's picture
-// (the 668 x 356 view at (1, -20) in a 512 x 288 frame).
-int WhiteIn(const std::string& path, double x1, double y1, double x2, double y2) {
-    std::ifstream png(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
-    if (!pixels) return -1;
-    int count = 0;
-    for (int y = (int)((y1 + 20) * h / 356); y <= (int)((y2 + 20) * h / 356) && y < h; ++y)
-        for (int x = (int)((x1 - 1) * w / 668); x <= (int)((x2 - 1) * w / 668) && x < w; ++x)
-            if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) ++count;
-    PngReader_Release();
-    return count;
-}
+std::string EditionLog(const std::string& name) { return game_program::Log("demo_" + name); }
 
 const char* kToTheMenu = "at frame 70 click 300 200\nat frame 80 click 300 200\n";
 
@@ -293,12 +267,13 @@ TEST(DemoProgram, TheEditionChosenAtStartShowsItsTitleLayout) {
         {"unknown", "demo", false, "KELDRAVEN_DEMO: \"demo\" names no edition"},
     };
     for (const Case& c : cases) {
-        std::string picture = std::string(KV_BUILD_DIR) + "/test_demo_" + c.name + ".png";
+        std::string picture = game_program::Home(std::string("demo_") + c.name) + ".png";
         std::remove(picture.c_str());
         EXPECT_EQ(RunEdition(c.name, c.edition, kToTheMenu, 220, picture), 0) << c.name << EditionLog(c.name);
         // The label runs right of x 156 on the menu's row 207.
-        int white = WhiteIn(picture, 160, 207, 240, 216);
-        ASSERT_GE(white, 0) << c.name;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture)) << c.name;
+        int white = p.Count(0xFFFFFF, 160, 207, 240, 216);
         EXPECT_EQ(white > 10, c.label) << c.name << ": " << white;
         if (*c.logLine) {
             EXPECT_NE(EditionLog(c.name).find(c.logLine), std::string::npos) << EditionLog(c.name);
@@ -310,7 +285,7 @@ TEST(DemoProgram, TheEditionChosenAtStartShowsItsTitleLayout) {
 // not written yet, and the headless run ends on that message.
 TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {
     std::string input = std::string(kToTheMenu) + "at frame 200 click 148 150\n";
-    std::string picture = std::string(KV_BUILD_DIR) + "/test_demo_lang.png";
+    std::string picture = game_program::Home("demo_lang") + ".png";
     EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 1);
     EXPECT_NE(EditionLog("lang").find("Script scr_systemsave_quick is not built yet"), std::string::npos)
         << EditionLog("lang");

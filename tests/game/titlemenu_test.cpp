@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GameProgram.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/graphics/Display.h"
@@ -612,16 +613,7 @@ TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
 // script; returns the exit status (124 when it had to be stopped).
 int RunGame(const std::string& name, const std::string& save, const std::string& input, int frames,
             const std::string& picture) {
-    std::string home = std::string(KV_BUILD_DIR) + "/test_title_" + name;
-    std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-    std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
-    std::ofstream(home + "/input.txt") << input;
-    std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + home +
-                          "/input.txt'" + (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
-                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
-                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return game_program::RunGame("title_" + name, input, frames, picture, save);
 }
 
 const char* kWindowedSave = "[options]\nful=\"0\"\nscale=\"1\"\n";
@@ -731,8 +723,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         std::remove(picture.c_str());
         std::string input = std::string(kToTheMenu) + "at frame 200 click 60 " + std::to_string(c.windowY) + "\n";
         EXPECT_EQ(RunGame(c.name, kWindowedSave, input, 230, picture), c.status) << c.name;
-        std::ifstream log(std::string(KV_BUILD_DIR) + "/test_title_" + c.name + "/log.txt");
-        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        std::string text = game_program::Log(std::string("title_") + c.name);
         if (*c.logLine) {
             EXPECT_NE(text.find(c.logLine), std::string::npos) << c.name;
         }
