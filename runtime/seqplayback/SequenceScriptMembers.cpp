@@ -7,6 +7,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
+#include "runtime/sequences/NativeMembers.h"
 #include "runtime/sequences/SequenceTable.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
@@ -18,27 +19,11 @@
 
 namespace {
 
+using namespace seq_members;
+
 #define GETTER(fn) RValue* fn(QVObjectBase* self, QVObjectBase*, RValue* result, int argc, RValue** args)
 #define SETTER(fn) RValue* fn(QVObjectBase* self, QVObjectBase*, RValue* result, int argc, RValue** args)
 
-int32_t GetIndex(int argc, RValue** args) {
-    return (argc >= 1 && args && args[0]) ? (int32_t)args[0]->v64 : ARRAY_INDEX_WHOLE;
-}
-// The index comes beyond the count, as a pointer to an int64.
-int32_t SetIndex(int, RValue** args) {
-    return (args && args[1]) ? (int32_t)*reinterpret_cast<int64_t*>(args[1]) : ARRAY_INDEX_WHOLE;
-}
-bool Whole(int32_t index) {
-    if (index == ARRAY_INDEX_WHOLE) return true;
-    Error_Raise("trying to index a property which is not an array");
-    return false;
-}
-void SetObject(RValue* r, QVObjectBase* o) {
-    r->v64 = 0;
-    r->obj = o;
-    r->flags = 0;
-    r->kind = VALUE_OBJECT;
-}
 void SetReal(RValue* r, double v) { *r = RValue_Real(v); }
 TrackEvalNode* Node(QVObjectBase* o) {
     return o && o->objectKind == OBJECT_KIND_TRACK_EVAL_NODE ? static_cast<TrackEvalNode*>(o) : nullptr;
@@ -85,7 +70,7 @@ void RebuildMatrix(TrackEvalNode* n) {
     SETTER(Set_##name) {                                                        \
         TrackEvalNode* n = Node(self);                                          \
         const RValue* v = Value(argc, args);                                    \
-        if (!n || !v || !Whole(SetIndex(argc, args))) return result;            \
+        if (!n || !v || !Whole(SetIndex(args))) return result;            \
         n->field = (float)RValue_ToReal(v);                                     \
         after;                                                                  \
         return result;                                                          \
@@ -121,7 +106,7 @@ SETTER(Set_matrix) {
     TrackEvalNode* n = Node(self);
     const RValue* v = Value(argc, args);
     if (!n || !v) return result;
-    const int32_t index = SetIndex(argc, args);
+    const int32_t index = SetIndex(args);
     if (index == ARRAY_INDEX_WHOLE) {
         const RefDynamicArrayOfRValue* a = RValue_Kind(*v) == VALUE_ARRAY ? v->arr : nullptr;
         if (!a || !a->elements || a->length != 16) {
@@ -157,7 +142,7 @@ RValue* ReadColour(const float* c, RValue* result, int argc, RValue** args) {
 void WriteColour(TrackEvalNode* n, float* c, uint32_t bit, const char* message, int argc, RValue** args) {
     const RValue* v = Value(argc, args);
     if (!v) return;
-    const int32_t index = SetIndex(argc, args);
+    const int32_t index = SetIndex(args);
     if (index != ARRAY_INDEX_WHOLE) {
         if ((uint32_t)index > 3) {
             Error_Raise("Trying to access index %d from an array with 4 elements", index);
@@ -236,7 +221,7 @@ GETTER(Get_sequence) {
         TrackEvalNode* n = Node(self);                                          \
         const RValue* v = Value(argc, args);                                    \
         if (!n || !v || TrackType(n) != TRACK_TEXT) return result;              \
-        if (!Whole(SetIndex(argc, args))) return result;                        \
+        if (!Whole(SetIndex(args))) return result;                        \
         n->field = (float)RValue_ToReal(v);                                     \
         n->paramMask |= (bit);                                                  \
         return result;                                                          \
@@ -278,7 +263,7 @@ GETTER(Get_instSequence) {
 SETTER(Set_instSequence) {
     CSequenceInstance* i = Instance(self);
     const RValue* v = Value(argc, args);
-    if (!i || !v || !Whole(SetIndex(argc, args))) return result;
+    if (!i || !v || !Whole(SetIndex(args))) return result;
     int32_t index = -1;
     if (RValue_Kind(*v) == VALUE_OBJECT) {
         if (!v->obj) {
@@ -314,7 +299,7 @@ SETTER(Set_instSequence) {
     SETTER(Set_##name) {                                                        \
         CSequenceInstance* i = Instance(self);                                  \
         const RValue* v = Value(argc, args);                                    \
-        if (!i || !v || !Whole(SetIndex(argc, args))) return result;            \
+        if (!i || !v || !Whole(SetIndex(args))) return result;            \
         float f = (float)RValue_ToReal(v);                                      \
         body;                                                                   \
         return result;                                                          \
@@ -393,13 +378,6 @@ const NativeProperty kInstanceMembers[] = {
 QVObjectBase* g_NodePrototype = nullptr;
 QVObjectBase* g_InstancePrototype = nullptr;
 
-template <size_t N>
-void Register(QVObjectBase* o, QVObjectBase** holder, const char* cls, const char* proto,
-              const NativeProperty (&members)[N]) {
-    // A prototype that a full collection freed is made again.
-    if (*holder && !GCObjectContainer_Contains(*holder)) *holder = nullptr;
-    ObjectBase_InitNativeClass(o, holder, cls, proto, members, (int)N);
-}
 
 }  // namespace
 

@@ -11,32 +11,15 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/sequences/AnimCurve.h"
+#include "runtime/sequences/NativeMembers.h"
 #include "runtime/sequences/SequenceObjects.h"
 #include "runtime/sequences/SequenceScript.h"
 #include "runtime/sequences/SequenceTable.h"
 
 namespace {
 
-int32_t GetIndex(int argc, RValue** args) {
-    return (argc >= 1 && args && args[0]) ? (int32_t)args[0]->v64 : ARRAY_INDEX_WHOLE;
-}
-int32_t SetIndex(RValue** args) {
-    return (args && args[1]) ? (int32_t)*reinterpret_cast<int64_t*>(args[1]) : ARRAY_INDEX_WHOLE;
-}
-bool Whole(int32_t index) {
-    if (index == ARRAY_INDEX_WHOLE) return true;
-    Error_Raise("trying to index a property which is not an array");
-    return false;
-}
-void SetObject(RValue* r, QVObjectBase* o) {
-    r->v64 = 0;
-    r->obj = o;
-    r->flags = 0;
-    r->kind = VALUE_OBJECT;
-}
-QVObjectBase* ObjectOf(const RValue* v, int32_t kind) {
-    return (RValue_Kind(*v) == VALUE_OBJECT && v->obj && v->obj->objectKind == kind) ? v->obj : nullptr;
-}
+using namespace seq_members;
+
 
 #define SELF(Type, kind)                                                    \
     if (!self || self->objectKind != (kind)) return result;                 \
@@ -472,11 +455,6 @@ QVObjectBase* g_CurvePrototype = nullptr;
 QVObjectBase* g_ChannelPrototype = nullptr;
 QVObjectBase* g_PointPrototype = nullptr;
 
-void Register(QVObjectBase* o, QVObjectBase** holder, const char* cls, const char* proto, const NativeProperty* m,
-              int n) {
-    if (*holder && !GCObjectContainer_Contains(*holder)) *holder = nullptr;
-    ObjectBase_InitNativeClass(o, holder, cls, proto, m, n);
-}
 
 }  // namespace
 

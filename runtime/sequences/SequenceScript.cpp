@@ -22,34 +22,16 @@
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/sequences/AnimCurve.h"
+#include "runtime/sequences/NativeMembers.h"
 #include "runtime/sequences/SequenceObjects.h"
 #include "runtime/sequences/SequenceTable.h"
 
 namespace {
 
+using namespace seq_members;
 using Accessor = RValue* (*)(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);
 
-int32_t GetIndex(int argc, RValue** args) {
-    return (argc >= 1 && args && args[0]) ? (int32_t)args[0]->v64 : ARRAY_INDEX_WHOLE;
-}
-int32_t SetIndex(RValue** args) {
-    return (args && args[1]) ? (int32_t)*reinterpret_cast<int64_t*>(args[1]) : ARRAY_INDEX_WHOLE;
-}
-bool Whole(int32_t index) {
-    if (index == ARRAY_INDEX_WHOLE) return true;
-    Error_Raise("trying to index a property which is not an array");
-    return false;
-}
-void SetObject(RValue* r, QVObjectBase* o) {
-    r->v64 = 0;
-    r->obj = o;
-    r->flags = 0;
-    r->kind = VALUE_OBJECT;
-}
 void SetString(RValue* r, const char* text) { RValue_InitStringCopy(r, text ? text : ""); }
-QVObjectBase* ObjectOf(const RValue* v, int32_t kind) {
-    return (RValue_Kind(*v) == VALUE_OBJECT && v->obj && v->obj->objectKind == kind) ? v->obj : nullptr;
-}
 void ObjectArray(RValue* r, const std::vector<QVObjectBase*>& list) {
     RValue_SetNewArray(r, (int32_t)list.size());
     for (size_t i = 0; i < list.size(); ++i) SetObject(Array_GetWritableElement(r, (int32_t)i), list[i]);
@@ -548,14 +530,6 @@ QVObjectBase* g_RealTrackPrototype = nullptr;
 QVObjectBase* g_ColourTrackPrototype = nullptr;
 QVObjectBase* g_KeyframePrototype = nullptr;
 
-template <size_t N>
-void Register(QVObjectBase* o, QVObjectBase** holder, const char* cls, const char* proto,
-              const NativeProperty (&members)[N]) {
-    // A prototype no longer in the keep-alive container went with a full
-    // collection: the next object of its class makes it again.
-    if (*holder && !GCObjectContainer_Contains(*holder)) *holder = nullptr;
-    ObjectBase_InitNativeClass(o, holder, cls, proto, members, (int)N);
-}
 
 }  // namespace
 
