@@ -94,6 +94,13 @@ protected:
         return Runner_StartLoadedGame();
     }
 
+    // Boots the game and plays its start-up screens into the title menu's
+    // room.
+    bool BootToTheTitleMenu() {
+        if (!Boot()) return false;
+        RunFrames(60);
+        return g_RoomIndex == kv_room::menu_room;
+    }
     // The window position the runtime maps to a room position (a test's
     // window is not the room's size).
     static void WindowPointFor(int x, int y, int* wx, int* wy) {

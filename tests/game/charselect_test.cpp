@@ -30,9 +30,7 @@ class CharSelect : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::vekdemo, 0);

@@ -310,9 +310,7 @@ class RunDecks : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         overload_ = FirstInstance(kv_object::overload);
         ASSERT_NE(overload_, nullptr);
         errors().clear();

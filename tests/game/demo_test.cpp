@@ -22,9 +22,7 @@ class Demo : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         menu_ = FirstInstance(kv_object::omenu_front);
         ASSERT_NE(menu_, nullptr);
         errors().clear();

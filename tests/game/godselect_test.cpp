@@ -53,9 +53,7 @@ class GodSelect : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         SetGlobal(kv_global::device, 99);
         for (const VariableRef* zero : {&kv_global::vekdemo, &kv_global::challenge, &kv_global::debug, &kv_global::trt,

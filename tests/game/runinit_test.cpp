@@ -12,9 +12,7 @@ class RunInit : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         SetGlobal(kv_global::vekdemo, 0);
         SetGlobal(kv_global::debug, 0);

@@ -31,9 +31,7 @@ class RunSetup : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::askagain_ini, 0);
         SetGlobal(kv_global::suitcase_init, 0);

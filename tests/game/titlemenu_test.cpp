@@ -35,9 +35,7 @@ class TitleMenu : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
-        ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
+        ASSERT_TRUE(BootToTheTitleMenu());
         menu_ = FirstInstance(kv_object::omenu_front);
         ASSERT_NE(menu_, nullptr);
     }
