@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 
 #include "GameProgram.h"
 #include "RealGame.h"
@@ -287,6 +288,24 @@ TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {
     EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 1);
     EXPECT_NE(EditionLog("lang").find("Script scr_systemsave_quick is not built yet"), std::string::npos)
         << EditionLog("lang");
+}
+
+// The first demo edition played from its title: the first scenario's
+// button, the display page's "continue", the intro clicked through; the
+// character screen's front page hands over to the god selection, which the
+// demo completes by itself with its fixed god (the summoning's card grants
+// say so on the console).
+TEST(DemoProgram, TheFirstEditionRunsFromItsTitleThroughTheSummoning) {
+    using game_program::At;
+    std::string walk = std::string(kToTheMenu) + "at frame 200 click " + At(111, 215) + "\n" +
+                       "at frame 230 click " + At(300, 231) + "\n";
+    for (int i = 0; i < 12; ++i) walk += "at frame " + std::to_string(330 + 20 * i) + " click " + At(300, 150) + "\n";
+    std::string picture = game_program::Home("demo_walk1") + ".png";
+    EXPECT_EQ(RunEdition("walk1", "1", walk, 560, picture), 0) << EditionLog("walk1");
+    std::string log = EditionLog("walk1");
+    EXPECT_NE(log.find("[LOAD]: Fresh ally list generated!"), std::string::npos) << log;
+    EXPECT_NE(log.find("not given: "), std::string::npos) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;
 }
 
 }  // namespace
