@@ -280,6 +280,18 @@ TEST(DemoProgram, TheEditionChosenAtStartShowsItsTitleLayout) {
     }
 }
 
+// The "tzo" edition opens on its own menu, in the chosen palette, with its
+// tagline along the top where the title menu has none.
+TEST(DemoProgram, TheTzoEditionOpensOnItsOwnMenu) {
+    std::string picture = game_program::Home("demo_tzo") + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(RunEdition("tzo", "tzo", kToTheMenu, 220, picture), 0) << EditionLog("tzo");
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 200, 13, 480, 21), 10);
+    EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << "the picture is one colour";
+}
+
 // The first demo edition's language button: the quick save it asks for is
 // not written yet, and the headless run ends on that message.
 TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {

@@ -27,6 +27,9 @@ KIV_EVENT(TZO_menu, Create_0) {
 }
 
 KIV_EVENT(TZO_menu, Draw_0) {
+    // Like every screen, it draws in the chosen palette; the palette image is
+    // handed to the shader again each frame.
+    Script(palette_basic);
     Line(1); With(kv_object::o_event) Call(instance_destroy);
     Line(2); Call(draw_sprite, Self(sprite_index), Self(image_index), Self(x), Self(y));
     Line(3); Script(script_button, 269, 200, 293, 214);
