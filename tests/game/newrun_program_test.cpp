@@ -75,3 +75,35 @@ TEST(NewRunProgram, ContinueBuildsTheRunAndOpensTheSummoningCircle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The circle's pages: the run mode's "start", the introduction (a click
+// anywhere), god 4's icon and "continue", which completes the summoning and
+// hands the run over to the town.
+std::string CircleWalk() {
+    return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
+}
+
+// God 4 summoned: its card fills the left of the screen, and the card's
+// "continue" hands the run over to the town, which is the first script the
+// walk meets that is not built yet: its error ends the program with status 1
+// after the frame is drawn. The in-run panel stands along the bottom.
+TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOver) {
+    std::string picture = game_program::Home("handover") + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(RunGame("handover", CircleWalk(), 1130, picture), 1) << Log("handover");
+    std::string log = Log("handover");
+    EXPECT_NE(log.find("[debug]: during summon end"), std::string::npos) << log;
+    std::smatch pending;
+    ASSERT_TRUE(std::regex_search(log, pending, std::regex("Script ([A-Za-z_0-9]+) is not built yet"))) << log;
+    EXPECT_EQ(pending[1].str(), "mac_town") << log;
+    EXPECT_NE(log.find("at kiv_Object_cardgod_zavadev_Draw_0"), std::string::npos) << log;
+    Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 0, 40, 330, 100), 50) << "the card's name and text";
+    EXPECT_GT(p.Count(0x000000, 180, 40, 500, 280), 1000) << "the card's dark page";
+    EXPECT_GT(p.Count(0xFFFFFF, 230, 320, 440, 336), 20) << "the in-run panel";
+}
+
+}  // namespace
