@@ -24,8 +24,12 @@ bool RunnerGraphics_Init(int width, int height) {
     return false;
 }
 
+// A window size or display change waits out its countdown at the start of
+// each frame before the display is reset to it.
 void RunnerGraphics_StartFrame() {
-    if (GR_D3D_Device) Graphics_StartFrame();
+    if (!GR_D3D_Device) return;
+    Display_FrameTick();
+    Graphics_StartFrame();
 }
 
 void RunnerGraphics_EndFrame(bool present, int) {

@@ -49,18 +49,19 @@ inline std::string Log(const std::string& name) {
 }
 
 // A room position as a window position of the headless program, whose
-// 512 x 288 window shows the 668 x 356 view at (1, -20).
-inline std::string At(int x, int y) {
-    return std::to_string((int)std::lround((x - 1) * 512.0 / 668)) + " " +
-           std::to_string((int)std::lround((y + 20) * 288.0 / 356));
-}
+// 668 x 356 window shows the view of the same size at (1, -20) once the
+// game has set its display up (ten frames after its first room starts).
+inline std::string At(int x, int y) { return std::to_string(x - 1) + " " + std::to_string(y + 20); }
+
+// Past the two start-up screens to the title menu: a click anywhere on each.
+inline std::string ToTheMenu() { return "at frame 70 click " + At(392, 227) + "\nat frame 80 click " + At(392, 227) + "\n"; }
 
 // From the title menu to the start of a run: the title menu's "new", the
 // display page's "continue", sudden death and "customize" on the newspaper,
 // the first pack off and "next", wheel 1 up twice and "next"; the run starts
 // 70 steps later.
 inline std::string WalkToTheRun() {
-    return "at frame 70 click 300 200\nat frame 80 click 300 200\nat frame 200 click 60 205\n"
+    return ToTheMenu() + "at frame 200 click " + At(79, 233) + "\n"
            "at frame 230 click " + At(300, 231) + "\n"
            "at frame 320 click " + At(645, 175) + "\n"
            "at frame 330 click " + At(300, 212) + "\n"

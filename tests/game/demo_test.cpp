@@ -249,7 +249,7 @@ int RunEdition(const std::string& name, const std::string& edition, const std::s
 
 std::string EditionLog(const std::string& name) { return game_program::Log("demo_" + name); }
 
-const char* kToTheMenu = "at frame 70 click 300 200\nat frame 80 click 300 200\n";
+const std::string kToTheMenu = game_program::ToTheMenu();
 
 // The second layout's label is drawn where only that edition draws it; a
 // bad edition name says so and plays the full game.
@@ -295,7 +295,7 @@ TEST(DemoProgram, TheTzoEditionOpensOnItsOwnMenu) {
 // The first demo edition's language button: the quick save it asks for is
 // not written yet, and the headless run ends on that message.
 TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {
-    std::string input = std::string(kToTheMenu) + "at frame 200 click 148 150\n";
+    std::string input = kToTheMenu + "at frame 200 click " + game_program::At(194, 165) + "\n";
     std::string picture = game_program::Home("demo_lang") + ".png";
     EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 1);
     EXPECT_NE(EditionLog("lang").find("Script scr_systemsave_quick is not built yet"), std::string::npos)

@@ -155,8 +155,9 @@ TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
     auto be32 = [&](int at) {
         return ((uint8_t)head[at] << 24) | ((uint8_t)head[at + 1] << 16) | ((uint8_t)head[at + 2] << 8) | (uint8_t)head[at + 3];
     };
-    EXPECT_EQ(be32(16), 512u);
-    EXPECT_EQ(be32(20), 288u);
+    // A fresh save plays full screen: the whole of the headless display.
+    EXPECT_EQ(be32(16), 1920u);
+    EXPECT_EQ(be32(20), 1080u);
     std::ifstream log(KV_BUILD_DIR "/test_boot.log");
     std::stringstream text;
     text << log.rdbuf();

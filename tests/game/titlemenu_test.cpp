@@ -615,36 +615,23 @@ int RunGame(const std::string& name, const std::string& save, const std::string&
 }
 
 const char* kWindowedSave = "[options]\nful=\"0\"\nscale=\"1\"\n";
-const char* kToTheMenu = "at frame 70 click 300 200\nat frame 80 click 300 200\n";
+const std::string kToTheMenu = game_program::ToTheMenu();
+using game_program::At;
 
 TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
     std::string picture = std::string(KV_BUILD_DIR) + "/test_title_menu.png";
     std::remove(picture.c_str());
-    ASSERT_EQ(RunGame("boot", kWindowedSave, std::string(kToTheMenu) + "at frame 200 move 100 205\n", 220, picture), 0);
-    std::ifstream png(picture, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    // The window shows the 668 x 356 view at (1, -20); the picture is the
-    // program's 512 x 288 frame of it. White label pixels where the panel's
-    // "NEW STORY" and the version label stand.
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(w, 512);
-    ASSERT_EQ(h, 288);
-    auto whiteIn = [&](double x1, double y1, double x2, double y2) {
-        int count = 0;
-        for (int y = (int)((y1 + 20) * 288 / 356); y <= (int)((y2 + 20) * 288 / 356); ++y)
-            for (int x = (int)((x1 - 1) * 512 / 668); x <= (int)((x2 - 1) * 512 / 668); ++x)
-                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) ++count;
-        return count;
-    };
-    int label = whiteIn(80, 227, 157, 238), version = whiteIn(600, 313, 666, 332), middle = whiteIn(300, 100, 400, 150);
-    PngReader_Release();
-    EXPECT_GT(label, 10);
-    EXPECT_GT(version, 10);
-    EXPECT_EQ(middle, 0);
+    ASSERT_EQ(RunGame("boot", kWindowedSave, kToTheMenu + "at frame 200 move " + At(131, 233) + "\n", 220, picture), 0);
+    // The windowed display at scale 1: a 668 x 356 window showing the view
+    // of that size at (1, -20). White label pixels where the panel's "NEW
+    // STORY" and the version label stand.
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_EQ(p.w, 668);
+    EXPECT_EQ(p.h, 356);
+    EXPECT_GT(p.Count(0xFFFFFF, 80, 227, 157, 238), 10);
+    EXPECT_GT(p.Count(0xFFFFFF, 600, 313, 666, 332), 10);
+    EXPECT_EQ(p.Count(0xFFFFFF, 300, 100, 400, 150), 0);
 }
 
 // With the options a fresh save gives (full screen at scale 2, the one-bit
@@ -654,20 +641,20 @@ TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
 TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
     std::string picture = std::string(KV_BUILD_DIR) + "/test_title_default.png";
     std::remove(picture.c_str());
-    ASSERT_EQ(RunGame("default", "", std::string(kToTheMenu) + "at frame 200 move 500 20\n", 220, picture), 0);
+    ASSERT_EQ(RunGame("default", "", kToTheMenu + "at frame 200 move 1900 20\n", 220, picture), 0);
     std::ifstream png(picture, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     int32_t w = 0, h = 0;
     uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
     ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(w, 512);
-    ASSERT_EQ(h, 288);
+    ASSERT_EQ(w, 1920);
+    ASSERT_EQ(h, 1080);
     // Full screen on the headless 1920 x 1080 display: the 960 x 540 view at
-    // (-142.5, -102), shown in the 512 x 288 window.
+    // (-142.5, -102), magnified twice.
     auto count = [&](uint32_t colour, double x1, double y1, double x2, double y2) {
         int n = 0;
-        for (int y = (int)std::ceil((y1 + 102) * 288 / 540); y <= (int)((y2 + 102) * 288 / 540); ++y)
-            for (int x = (int)std::ceil((x1 + 142.5) * 512 / 960); x <= (int)((x2 + 142.5) * 512 / 960); ++x)
+        for (int y = (int)std::ceil((y1 + 102) * h / 540); y <= (int)((y2 + 102) * h / 540); ++y)
+            for (int x = (int)std::ceil((x1 + 142.5) * w / 960); x <= (int)((x2 + 142.5) * w / 960); ++x)
                 if ((pixels[y * w + x] & 0xFFFFFF) == colour) ++n;
         return n;
     };
@@ -694,7 +681,7 @@ TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
 
 TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
     // No frame limit: only the button can end it.
-    EXPECT_EQ(RunGame("exit", kWindowedSave, std::string(kToTheMenu) + "at frame 200 click 60 269\n", 0, ""), 0);
+    EXPECT_EQ(RunGame("exit", kWindowedSave, kToTheMenu + "at frame 200 click " + At(79, 312) + "\n", 0, ""), 0);
 }
 
 
@@ -704,37 +691,30 @@ TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
 TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     struct Case {
         const char* name;
-        int windowY;
+        int y;  // of the button, in the room
         int status;
         const char* logLine;
         bool menuStillShown;
     };
     const Case cases[] = {
-        {"new", 205, 0, "", false},
-        {"continue_without_a_saved_run", 189, 0, "", true},
-        {"options", 221, 1, "Script option_tab_options is not built yet", true},
-        {"extras", 237, 1, "Script option_tab_achievements is not built yet", true},
-        {"mods", 253, 1, "Script option_tab_mods is not built yet", true},
+        {"new", 233, 0, "", false},
+        {"continue_without_a_saved_run", 214, 0, "", true},
+        {"options", 253, 1, "Script option_tab_options is not built yet", true},
+        {"extras", 273, 1, "Script option_tab_achievements is not built yet", true},
+        {"mods", 293, 1, "Script option_tab_mods is not built yet", true},
     };
     for (const Case& c : cases) {
         std::string picture = std::string(KV_BUILD_DIR) + "/test_title_" + c.name + ".png";
         std::remove(picture.c_str());
-        std::string input = std::string(kToTheMenu) + "at frame 200 click 60 " + std::to_string(c.windowY) + "\n";
+        std::string input = kToTheMenu + "at frame 200 click " + At(79, c.y) + "\n";
         EXPECT_EQ(RunGame(c.name, kWindowedSave, input, 230, picture), c.status) << c.name;
         std::string text = game_program::Log(std::string("title_") + c.name);
         if (*c.logLine) {
             EXPECT_NE(text.find(c.logLine), std::string::npos) << c.name;
         }
-        std::ifstream png(picture, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-        int32_t w = 0, h = 0;
-        uint32_t* pixels = ReadPNG_ToRGBA(bytes.data(), bytes.size(), &w, &h, false);
-        ASSERT_NE(pixels, nullptr) << c.name;
-        int white = 0;  // the title's dark middle
-        for (int y = 97; y <= 137; ++y)
-            for (int x = 229; x <= 305; ++x)
-                if ((pixels[y * w + x] & 0xFFFFFF) == 0xFFFFFF) ++white;
-        PngReader_Release();
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture)) << c.name;
+        int white = p.Count(0xFFFFFF, 300, 100, 398, 149);  // the title's dark middle
         EXPECT_EQ(white == 0, c.menuStillShown) << c.name;
     }
 }
