@@ -74,7 +74,7 @@ void Audio_DrawDebugOverlay(const AudioOverlayDrawer& d) {
         column(w3, line);
         std::snprintf(line, sizeof line, "%d", (int)(s->appliedGain * 65536.0f));
         column(w5, line);
-        std::snprintf(line, sizeof line, "%-10s", current && current->name ? current->name : "none");
+        std::snprintf(line, sizeof line, "%-10s", current && current->name && *current->name ? current->name : "none");
         column(2 * w8, line);
         std::snprintf(line, sizeof line, "%08x", (unsigned)s->positionFrame);
         column(w8, line);

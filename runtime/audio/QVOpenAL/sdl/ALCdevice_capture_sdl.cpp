@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "runtime/audio/Audio_Console.h"
@@ -59,9 +58,7 @@ const CaptureBackend kBackend = {&ListDevices, &OpenByName};
 
 const CaptureBackend& ALCdevice_capture_sdl::Backend() { return kBackend; }
 
-ALCdevice_capture_sdl::ALCdevice_capture_sdl(const char* name) {
-    std::snprintf(name_, sizeof name_, "%s", name ? name : "");
-}
+ALCdevice_capture_sdl::ALCdevice_capture_sdl(const char* name) : name_(name ? name : "") {}
 
 ALCdevice_capture_sdl::~ALCdevice_capture_sdl() { CloseCapture(); }
 
@@ -88,9 +85,9 @@ void ALCdevice_capture_sdl::OpenCapture(int rate, int bytes) {
     SDL_zero(have);
     // The input format is fixed before SDL's thread can call back.
     SetInputFormat(rate, 1, 32);
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name_, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name_.c_str(), 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        Audio_ConsolePrintf("could not open capture device %s: %s\n", name_, SDL_GetError());
+        Audio_ConsolePrintf("could not open capture device %s: %s\n", name_.c_str(), SDL_GetError());
         CloseCapture();
         return;
     }

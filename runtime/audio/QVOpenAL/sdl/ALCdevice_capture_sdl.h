@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/audio/QVOpenAL/ALCdevice_capture.h"
 
@@ -28,7 +29,7 @@ public:
 private:
     static void Callback(void* user, uint8_t* stream, int length);
 
-    char name_[256] = {};
+    std::string name_;
     uint32_t deviceId_ = 0;
     bool subsystemStarted_ = false;
 };
