@@ -10,6 +10,7 @@
 #include "runtime/audio/Audio_Bus.h"
 #include "runtime/audio/Audio_Console.h"
 #include "runtime/audio/Audio_Engine.h"
+#include "runtime/audio/Audio_Recording.h"
 #include "runtime/audio/Audio_ScriptValue.h"
 #include "runtime/audio/Effects/AudioEffectStruct.h"
 
@@ -160,7 +161,6 @@ ID_REAL(F_audio_emitter_create, Audio_EmitterCreate())
 ID_REAL(F_audio_system, Audio_IsAvailable() ? 1 : 0)
 ID_REAL(F_audio_get_listener_mask, Audio_GetGlobalListenerMask())
 ID_REAL(F_audio_get_listener_count, 1)
-ID_REAL(F_audio_get_recorder_count, 0)
 
 BUILTIN(F_audio_system_is_available) {
     *result = RValue_Bool(true);
@@ -325,22 +325,23 @@ BUILTIN(F_audio_play_in_sync_group) {
     SetReal(result, Audio_PlayInSyncGroup(Int(argc, args, 0), Int(argc, args, 1)));
 }
 
-// ---- recording: this platform has no capture device ------------------------------------
+// ---- recording ---------------------------------------------------------------------
 
-BUILTIN(F_audio_start_recording) {
+BUILTIN(F_audio_get_recorder_count) {
     if (Off()) return;
     (void)argc, (void)args;
-    SetReal(result, -1);
-}
-BUILTIN(F_audio_stop_recording) {
-    (void)argc, (void)args;
-    SetReal(result, -1);
+    SetReal(result, Audio_RecorderCount());
 }
 BUILTIN(F_audio_get_recorder_info) {
     if (Off()) return;
-    (void)argc, (void)args;
-    SetReal(result, -1);
+    SetReal(result, Audio_RecorderInfo(Int(argc, args, 0)));
 }
+BUILTIN(F_audio_start_recording) {
+    if (Off()) return;
+    SetReal(result, Audio_StartRecording(Int(argc, args, 0)));
+}
+// Runs under no-audio too: a recording needs no output device.
+BUILTIN(F_audio_stop_recording) { SetReal(result, Audio_StopRecording(Int(argc, args, 0))); }
 
 // ---- buses and effects ---------------------------------------------------------------
 

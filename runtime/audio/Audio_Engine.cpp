@@ -6,6 +6,7 @@
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/datafile/Options.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/audio/Audio_Bus.h"
 #include "runtime/audio/Audio_Clock.h"
 #include "runtime/audio/Audio_Console.h"
@@ -52,8 +53,8 @@ void Audio_SetAvailable(bool available) {
 }
 bool Audio_IsAvailable() { return g_Audio.available; }
 bool Audio_EffectsEnabled() { return g_Audio.effectsEnabled; }
-int32_t Audio_GetDebugOverlayFlags() { return g_Audio.debugFlags; }
-void Audio_SetDebugOverlayFlags(int32_t flags) { g_Audio.debugFlags = flags; }
+int32_t Audio_GetDebugOverlayFlags() { return g_DebugOverlayFlags; }
+void Audio_SetDebugOverlayFlags(int32_t flags) { g_DebugOverlayFlags = flags; }
 
 int Audio_CheckError(const char* label) {
     int e = alGetError();
@@ -125,6 +126,8 @@ void Audio_SetChannelCount(int n) {
 }
 
 void Audio_Shutdown() {
+    // Recordings need no output device: they may run without one.
+    Audio_StopAllRecordings();
     if (!g_Audio.initialised) {
         AudioGroup_FreeAll();
         Audio_FreeSoundTables();
@@ -166,7 +169,6 @@ void Audio_Shutdown() {
     g_Audio.globalListenerMask = 1;
     g_Audio.falloffModel = 0;
     g_Audio.firstTick = g_Audio.currentTick = 0;
-    g_Audio.debugFlags = 0;
     g_Audio.availableOverride = false;
     g_Audio.available = false;
 }
@@ -193,6 +195,7 @@ void Audio_Tick() {
     updateTable(g_Audio.queues);
     Audio_VoiceTick();
     Audio_EmitterTick();
+    Audio_DeliverRecordings();
     Audio_QueueTick();
     Audio_CheckError("Audio_Tick End");
 }

@@ -53,8 +53,9 @@ void Audio_SyncPendingVoices();
 // Registers every audio builtin (Audio_Builtins.cpp).
 void Audio_RegisterBuiltins();
 
-// The runner's debug overlay word that audio_debug and audio_sync_group_debug
-// overwrite (bit 0x10 the source table, 0x20 the sync group).
+// The runner's debug overlay word (g_DebugOverlayFlags) that audio_debug and
+// audio_sync_group_debug overwrite (bit 0x10 the source table, 0x20 the sync
+// group), switching off every other overlay of the word.
 int32_t Audio_GetDebugOverlayFlags();
 void Audio_SetDebugOverlayFlags(int32_t flags);
 // The main bus as a struct value (the builtin variable audio_bus_main);

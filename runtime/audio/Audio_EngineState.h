@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "runtime/audio/Audio_Engine.h"
@@ -21,6 +22,7 @@
 class AudioBus;
 class AudioBusManager;
 class COggAudio;
+struct ALCdevice_struct;
 struct Mutex;
 struct CThread;
 
@@ -159,6 +161,20 @@ struct AudioGroupRecord {
     AudioGain gain;
 };
 
+// One capture device the last audio_get_recorder_count found.
+struct SRecordingDevice {
+    std::string name;
+};
+
+// One recording; its slot in the recording list is its "channel_index".
+struct SRecordingInfo {
+    uint32_t sampleRate = 0;  // 16000
+    uint32_t format = 0;      // AL_FORMAT_MONO16
+    std::string deviceName;
+    bool active = false;
+    ALCdevice_struct* device = nullptr;  // owned while active (alcCaptureCloseDevice frees it)
+};
+
 struct AudioEngineState {
     bool noAudio = false;
     bool available = false;
@@ -174,6 +190,8 @@ struct AudioEngineState {
     cOwningArrayDelete<CNoise> voices;
     cOwningArrayDelete<CEmitter> emitters;
     std::vector<AudioGroupRecord*> groups;     // owned (AudioGroup_FreeAll)
+    cOwningArrayDelete<SRecordingDevice> recorders;  // rebuilt by Audio_RecorderCount
+    cOwningArrayDelete<SRecordingInfo> recordings;   // slot = recording index
 
     AudioListener* listener = nullptr;
     AudioBusManager* busManager = nullptr;
@@ -187,7 +205,6 @@ struct AudioEngineState {
     int32_t falloffModel = 0;
     int64_t firstTick = 0;
     int64_t currentTick = 0;
-    int32_t debugFlags = 0;
 };
 extern AudioEngineState g_Audio;
 
@@ -239,6 +256,10 @@ void Audio_EmitterRemoveVoice(CNoise* voice);
 void Audio_EmitterTick();
 void Audio_ListenerPush();
 void Audio_EmitterInstallBusHook();
+
+// Recordings (Audio_Recording.cpp).
+void Audio_DeliverRecordings();
+void Audio_StopAllRecordings();
 
 // Queues.
 void Audio_ReleaseQueueBuffers(CNoise* voice, int32_t queueId, int shutdown);

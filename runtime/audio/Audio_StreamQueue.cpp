@@ -333,5 +333,5 @@ bool Audio_SyncGroupIsPaused(int32_t g) { return Audio_On() && g_Audio.ogg && g_
 
 void Audio_SyncGroupDebug(int32_t g) {
     if (g_Audio.ogg) g_Audio.ogg->SetDebugGroup(g);
-    g_Audio.debugFlags = g == -1 ? 0 : 32;
+    Audio_SetDebugOverlayFlags(g == -1 ? 0 : 32);
 }

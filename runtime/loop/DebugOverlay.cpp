@@ -13,6 +13,7 @@
 #include "runtime/input/IO_Main.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/GameHeader.h"
+#include "runtime/audio/Audio_DebugOverlay.h"
 #include "runtime/core/Support_Various.h"
 
 #include <algorithm>
@@ -106,13 +107,23 @@ void DrawMenu(int32_t width) {
     Debug_DrawTextOutlined(13, 32, 0x000000, 0xFFFFFF, audio);
 }
 
+// The audio overlay draws through the debug text and rectangles; its colours
+// are 0xAABBGGRR like the text's, the rectangles take 0xAARRGGBB.
+int32_t AudioTextWidth(void*, const char* text) { return Debug_TextWidth(text, -1); }
+void AudioText(void*, float x, float y, uint32_t outline, uint32_t colour, const char* text) {
+    Debug_DrawTextOutlined(x, y, outline & 0xFFFFFFu, colour & 0xFFFFFFu, text);
+}
+void AudioRect(void*, float x, float y, float width, float height, uint32_t abgr) {
+    Debug_FillRect(x, y, width, height, BatchColour(abgr));
+}
+
 // The overlay proper, in window pixels over the finished frame.
 void DrawOverlay() {
     const int32_t width = WindowWidth(), height = WindowHeight();
     if (width <= 0 || height <= 0) return;
     if (IO_MouseButtonPressed(1, 0))
         DebugOverlay_HandleClick((float)g_IOFrame.mouseX[0], (float)g_IOFrame.mouseY[0], width, height);
-    if (!(g_DebugOverlayFlags & (1 | 2)) || !GR_D3D_Device) return;
+    if (!(g_DebugOverlayFlags & (1 | 2 | 16)) || !GR_D3D_Device) return;
     float saved[3][16];
     for (int i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
     RenderStateManager& rs = g_RenderStateManager;
@@ -130,6 +141,13 @@ void DrawOverlay() {
         Debug_DrawTextOutlined(2, 22, 0x000000, 0xFFFFFF, line);
     }
     if (g_DebugOverlayFlags & 1) DrawMenu(width);
+    if (g_DebugOverlayFlags & 16) {
+        AudioOverlayDrawer drawer;
+        drawer.textWidth = AudioTextWidth;
+        drawer.text = AudioText;
+        drawer.rect = AudioRect;
+        Audio_DrawDebugOverlay(drawer);
+    }
     VertexBatch_Flush();
     rs.PopStates();
     Graphics_SetMatrices(saved[MATRIX_WORLD], saved[MATRIX_VIEW], saved[MATRIX_PROJECTION]);

@@ -9,13 +9,20 @@
 #include "runtime/audio/Audio_Console.h"
 #include "runtime/audio/QVOpenAL/Mixer.h"
 #include "runtime/audio/QVOpenAL/null/ALCdevice_null.h"
+#include "runtime/audio/QVOpenAL/sdl/ALCdevice_capture_sdl.h"
 #include "runtime/audio/QVOpenAL/sdl/ALCdevice_sdl.h"
 
 namespace {
 
-CaptureDeviceFactory g_captureFactory = nullptr;
+const CaptureBackend* g_captureBackend = nullptr;
 const char g_emptyDeviceList[2] = {0, 0};
-const char* g_captureDeviceList = g_emptyDeviceList;
+
+const char* NoDevices() { return g_emptyDeviceList; }
+ALCdevice_struct* OpenNothing(const char* name) {
+    Audio_ConsolePrintf("could not find device %s\n", name ? name : "");
+    return nullptr;
+}
+const CaptureBackend kNoCapture = {&NoDevices, &OpenNothing};
 
 bool HeadlessRequested() {
     const char* v = std::getenv("KV_HEADLESS");
@@ -101,22 +108,44 @@ bool alcCloseDevice(ALCdevice_struct* device) {
     return true;
 }
 
-void ALCdevice_SetCaptureFactory(CaptureDeviceFactory factory) { g_captureFactory = factory; }
-void ALCdevice_SetCaptureDeviceList(const char* list) { g_captureDeviceList = list ? list : g_emptyDeviceList; }
-const char* ALCdevice_GetCaptureDeviceList() { return g_captureDeviceList; }
+namespace {
 
-ALCdevice_struct* alcCaptureOpenDevice(const char* name, unsigned, int, int) {
-    // Capture always delivers 16,000 Hz mono 16-bit, whatever was asked.
-    if (!g_captureFactory) return nullptr;
-    ALCdevice_struct* device = g_captureFactory(name);
-    if (device) device->OpenCapture(16000, 2);
-    return device;
+const CaptureBackend& Capture() {
+    if (g_captureBackend) return *g_captureBackend;
+    return HeadlessRequested() ? kNoCapture : ALCdevice_capture_sdl::Backend();
 }
 
+}  // namespace
+
+void ALCdevice_SetCaptureBackend(const CaptureBackend* backend) { g_captureBackend = backend; }
+
+const char* ALCdevice_ListCaptureDevices() {
+    const char* list = Capture().listDevices();
+    return list ? list : g_emptyDeviceList;
+}
+
+int ALCdevice_FindCaptureDevice(const char* list, const char* name) {
+    if (!list || !name) return -1;
+    int index = 0;
+    for (const char* entry = list; *entry; entry += std::strlen(entry) + 1, ++index)
+        if (std::strcmp(entry, name) == 0) return index;
+    return -1;
+}
+
+// Capture always delivers 16,000 Hz mono 16-bit, whatever was asked; the
+// back end uses only the name.
+ALCdevice_struct* alcCaptureOpenDevice(const char* name, unsigned, int, int) {
+    if (!name) return nullptr;
+    return Capture().openByName(name);
+}
+
+// The device goes with its close: nothing else holds it, and keeping it
+// would keep its ring.
 bool alcCaptureCloseDevice(ALCdevice_struct* device) {
     if (!device) return false;
     device->CaptureOff();
     device->CloseCapture();
+    delete device;
     return true;
 }
 

@@ -10,6 +10,8 @@
 //     stopping with no sound device (headless runs, tests, fallback).
 // alcOpenDevice tries SDL first and falls back to the null device;
 // KV_HEADLESS=1 in the environment selects the null device directly.
+// Capture devices (ALCdevice_capture.h) fill a ring of 16,000 Hz mono 16-bit
+// samples; sdl/ALCdevice_capture_sdl records through SDL's audio capture.
 //
 // The device format is one of the layer's format enums; the mixer writes
 // frames of outputChannels samples of that format. The speaker map and the
@@ -77,13 +79,25 @@ struct ALCdevice_struct {
 // and channel count, as the output back ends report it.
 int ALCdevice_FormatFromMix(bool isFloat, int bits, int channels);
 
-// Capture devices are made by the capture back end when one is installed.
-using CaptureDeviceFactory = ALCdevice_struct* (*)(const char* name);
-void ALCdevice_SetCaptureFactory(CaptureDeviceFactory factory);
-// The capture device list for ALC_CAPTURE_DEVICE_SPECIFIER (names separated
-// by zero bytes, ending with two); the capture back end sets it.
-void ALCdevice_SetCaptureDeviceList(const char* list);
-const char* ALCdevice_GetCaptureDeviceList();
+// The capture back end: lists the system's capture devices and opens one by
+// name. SDL's capture (sdl/ALCdevice_capture_sdl) serves unless another
+// back end is installed; with KV_HEADLESS=1 there is none and the list is
+// empty. Tests install a fixture back end that feeds known samples.
+struct CaptureBackend {
+    // The names of the capture devices, each ended by a zero byte, the list
+    // ended by an empty name; the back end keeps it until the next listing.
+    const char* (*listDevices)();
+    // A device opened for 16,000 Hz mono 16-bit capture with recording off,
+    // or null (with a console line saying why).
+    ALCdevice_struct* (*openByName)(const char* name);
+};
+// Null restores the default back end.
+void ALCdevice_SetCaptureBackend(const CaptureBackend* backend);
+// The capture device list (ALC_CAPTURE_DEVICE_SPECIFIER): listed anew on
+// every call.
+const char* ALCdevice_ListCaptureDevices();
+// The position of name in a capture device list (exact match), or -1.
+int ALCdevice_FindCaptureDevice(const char* list, const char* name);
 
 // Opens an output device the way alcOpenDevice does once the back end is
 // chosen: open, panning, start the client, start mixing. False (device

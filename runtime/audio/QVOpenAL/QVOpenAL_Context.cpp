@@ -74,7 +74,7 @@ void alcDestroyContext(ALCcontext* context) {
 const char* alcGetString(ALCdevice_struct* device, int parameter) {
     if (parameter == ALC_DEVICE_SPECIFIER) return device ? "QVOpenAL Device" : nullptr;
     if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
-        if (!device) return ALCdevice_GetCaptureDeviceList();
+        if (!device) return ALCdevice_ListCaptureDevices();
         Audio_ConsolePrintf("QVOpenAl alcGetString currently does not support getting the name of a device\n");
         return nullptr;
     }
