@@ -253,15 +253,12 @@ struct Timing {
     double figure = 0;
 };
 
-Timing Time(int runs, const std::function<double()>& body) {
-    Timing t;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        t.figure = body();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        t.best = std::min(t.best, s);
-    }
-    return t;
+// One more run of body, kept when it is the fastest so far.
+void TimeOnce(Timing& t, const std::function<double()>& body) {
+    auto t0 = std::chrono::steady_clock::now();
+    t.figure = body();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.best = std::min(t.best, s);
 }
 
 struct Row {
@@ -320,9 +317,13 @@ int main(int argc, char** argv) {
     bool agree = true;
     for (size_t k = 0; k < rows.size(); ++k) {
         Row& r = rows[k];
-        r.compiled = Time(runs, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
-        r.interpreted = Time(runs, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
-        r.lua = Time(runs, [&] { return lua.Run(chunks[k], r.size); });
+        // The three ways take turns, so a change in the machine's load
+        // during the runs weighs on all three alike.
+        for (int i = 0; i < runs; ++i) {
+            TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
+            TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
+            TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
+        }
         if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure) {
             std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g\n", r.name,
                         r.compiled.figure, r.interpreted.figure, r.lua.figure);
