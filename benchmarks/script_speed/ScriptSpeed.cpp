@@ -10,6 +10,25 @@
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
 //
+// Figures reached (Release, best of 3, on an 8-core machine shared with
+// several builds: times moved by up to half from one run to the next, so
+// the ratio within one run is the figure to read):
+//
+//                  compiled   interpreted   Lua 5.4   Lua/compiled   Lua/interp.
+//   fib(30)          85 ms       635 ms      215 ms       2.5x          0.34x
+//   loop (30M)      485 ms      7025 ms      762 ms       1.6x          0.11x
+//   strings (300k)  883 ms      2285 ms     2354 ms       2.7x          1.03x
+//
+// The same work counted in machine instructions (callgrind), which the
+// load does not move: per fib call, compiled 145, interpreted 1279, Lua
+// 252; per loop step, compiled 45, interpreted 1187, Lua 116; per string,
+// compiled 3327, interpreted 6696, Lua 3279.
+//
+// The loop's goal cannot be reached with the sum kept exact: every
+// s += i * 0.5 waits for the addition before it (a few cycles each, and the
+// order of the additions is part of the result), which bounds 30M steps
+// near 40 ms on this machine, a few times Lua's time rather than twenty.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME]
 // (F shrinks or grows the sizes; --only runs one program, for profiling)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
