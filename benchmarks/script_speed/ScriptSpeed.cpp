@@ -15,9 +15,9 @@
 // the ratio within one run is the figure to read):
 //
 //                  compiled   interpreted   Lua 5.4   Lua/compiled   Lua/interp.
-//   fib(30)          85 ms       635 ms      215 ms       2.5x          0.34x
-//   loop (30M)      485 ms      7025 ms      762 ms       1.6x          0.11x
-//   strings (300k)  883 ms      2285 ms     2354 ms       2.7x          1.03x
+//   fib(30)         112 ms       468 ms      184 ms       1.6x          0.39x
+//   loop (30M)      396 ms      6361 ms      508 ms       1.3x          0.08x
+//   strings (300k)  815 ms      1467 ms     1735 ms       2.1x          1.18x
 //
 // The same work counted in machine instructions (callgrind), which the
 // load does not move: per fib call, compiled 145, interpreted 1279, Lua
