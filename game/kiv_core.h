@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 
@@ -169,6 +170,12 @@ inline Value operator/(const Value& a, const Value& b) {
     Value out(a);
     return out /= b;
 }
+// A temporary left operand (a call's result, a sum) is the result itself:
+// a string or array in it is not copied first.
+inline Value operator+(Value&& a, const Value& b) { return std::move(a += b); }
+inline Value operator-(Value&& a, const Value& b) { return std::move(a -= b); }
+inline Value operator*(Value&& a, const Value& b) { return std::move(a *= b); }
+inline Value operator/(Value&& a, const Value& b) { return std::move(a /= b); }
 
 // a mod b: the truncating remainder (its sign follows a); a divisor of 0
 // is a runtime error.
@@ -295,8 +302,16 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     void line(int32_t n) { trace_.line = n; }
-    // Argument n; past the count it reads undefined.
-    Value arg(int n) const { return (n < argc && argv && argv[n]) ? Value(*argv[n]) : Value(); }
+    // Argument n, read in place (a copy is made only where the body keeps
+    // it); past the count it reads undefined.
+    const Value& arg(int n) const {
+        if (n >= 0 && n < argc && argv && argv[n]) return *reinterpret_cast<const Value*>(argv[n]);
+        return Undefined();
+    }
+    static const Value& Undefined() {
+        static const Value undefined;
+        return undefined;
+    }
 
     QVObjectBase* self;
     QVObjectBase* other;

@@ -82,6 +82,11 @@ TEST_F(ValuePaths, OperatorsGiveTheGeneralRoutinesResultsForEveryPairOfKinds) {
         {"-", [](const kiv::Value& a, const kiv::Value& b) { return a - b; }, RValue_SubAssign},
         {"*", [](const kiv::Value& a, const kiv::Value& b) { return a * b; }, RValue_MulAssign},
         {"/", [](const kiv::Value& a, const kiv::Value& b) { return a / b; }, RValue_DivAssign},
+        // A temporary on the left is used as the result in place.
+        {"+ (temporary)", [](const kiv::Value& a, const kiv::Value& b) { return kiv::Value(a) + b; }, RValue_AddAssign},
+        {"- (temporary)", [](const kiv::Value& a, const kiv::Value& b) { return kiv::Value(a) - b; }, RValue_SubAssign},
+        {"* (temporary)", [](const kiv::Value& a, const kiv::Value& b) { return kiv::Value(a) * b; }, RValue_MulAssign},
+        {"/ (temporary)", [](const kiv::Value& a, const kiv::Value& b) { return kiv::Value(a) / b; }, RValue_DivAssign},
     };
     for (const Sample& l : kSamples) {
         for (const Sample& r : kSamples) {

@@ -10,6 +10,25 @@
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
 //
+// Figures reached (Release, best of 3, on an 8-core machine shared with
+// several builds: times moved by up to half from one run to the next, so
+// the ratio within one run is the figure to read):
+//
+//                  compiled   interpreted   Lua 5.4   Lua/compiled   Lua/interp.
+//   fib(30)         112 ms       468 ms      184 ms       1.6x          0.39x
+//   loop (30M)      396 ms      6361 ms      508 ms       1.3x          0.08x
+//   strings (300k)  815 ms      1467 ms     1735 ms       2.1x          1.18x
+//
+// The same work counted in machine instructions (callgrind), which the
+// load does not move: per fib call, compiled 145, interpreted 1279, Lua
+// 252; per loop step, compiled 45, interpreted 1187, Lua 116; per string,
+// compiled 3327, interpreted 6696, Lua 3279.
+//
+// The loop's goal cannot be reached with the sum kept exact: every
+// s += i * 0.5 waits for the addition before it (a few cycles each, and the
+// order of the additions is part of the result), which bounds 30M steps
+// near 40 ms on this machine, a few times Lua's time rather than twenty.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME]
 // (F shrinks or grows the sizes; --only runs one program, for profiling)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
@@ -253,15 +272,12 @@ struct Timing {
     double figure = 0;
 };
 
-Timing Time(int runs, const std::function<double()>& body) {
-    Timing t;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        t.figure = body();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        t.best = std::min(t.best, s);
-    }
-    return t;
+// One more run of body, kept when it is the fastest so far.
+void TimeOnce(Timing& t, const std::function<double()>& body) {
+    auto t0 = std::chrono::steady_clock::now();
+    t.figure = body();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.best = std::min(t.best, s);
 }
 
 struct Row {
@@ -320,9 +336,13 @@ int main(int argc, char** argv) {
     bool agree = true;
     for (size_t k = 0; k < rows.size(); ++k) {
         Row& r = rows[k];
-        r.compiled = Time(runs, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
-        r.interpreted = Time(runs, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
-        r.lua = Time(runs, [&] { return lua.Run(chunks[k], r.size); });
+        // The three ways take turns, so a change in the machine's load
+        // during the runs weighs on all three alike.
+        for (int i = 0; i < runs; ++i) {
+            TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
+            TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
+            TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
+        }
         if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure) {
             std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g\n", r.name,
                         r.compiled.figure, r.interpreted.figure, r.lua.figure);

@@ -11,6 +11,24 @@
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/SharedString.h"
 
+namespace {
+// A new string value holding a then b (each up to its terminator; null reads
+// as empty): one record whose text is written in place, with no joined copy
+// made first.
+RValue JoinedText(const char* a, const char* b) {
+    size_t na = a ? std::strlen(a) : 0, nb = b ? std::strlen(b) : 0;
+    RValue out;
+    RValue_InitStringCopyN(&out, nullptr, 0);
+    char* text = (char*)MemoryManager_Alloc(na + nb + 1);
+    if (na) std::memcpy(text, a, na);
+    if (nb) std::memcpy(text + na, b, nb);
+    text[na + nb] = 0;
+    out.str->text = text;
+    out.str->length = (uint32_t)(na + nb) & 0x7FFFFFFFu;
+    return out;
+}
+}  // namespace
+
 void RValue_Free(RValue* v) {
     switch (v->kind & KIND_MASK) {
     case VALUE_STRING:
@@ -131,12 +149,7 @@ RValue* RValue_AddAssign(RValue* lhs, const RValue* rhs) {
             Error_Raise("unable to add a number to string");
             break;
         } else {
-            const char* a = lhs->str ? lhs->str->text : nullptr;
-            const char* b = rhs->str ? rhs->str->text : nullptr;
-            char* joined = String_Concat(a, b);
-            RValue result;
-            RValue_InitStringCopy(&result, joined ? joined : "");
-            MemoryManager_Free(joined);
+            RValue result = JoinedText(lhs->str ? lhs->str->text : nullptr, rhs->str ? rhs->str->text : nullptr);
             RValue_Free(lhs);
             *lhs = result;
         }
