@@ -110,6 +110,16 @@ int32_t RollbackInput_KeyBits(int32_t key) {
     return 1;
 }
 
+uint32_t RollbackInput_EncodeAxis(float value) {
+    double v = ((double)value + 1.0) * 500.0 * 0.5;
+    return v <= 0 ? 0u : (v >= 500 ? 500u : (uint32_t)v);
+}
+
+uint32_t RollbackInput_EncodeTrigger(float value) {
+    double v = (double)value * 250.0;
+    return v <= 0 ? 0u : (v >= 250 ? 250u : (uint32_t)v);
+}
+
 bool RollbackInput_Define(QVObjectBase* s) {
     if (!s || !s->members) {
         Error_Raise("Empty input definition.");
@@ -222,10 +232,9 @@ const InputBuffer& RollbackInput_PackLocalInput() {
             if (pad >= 0) {
                 const Gamepad* g = Gamepad_Slot(pad);
                 if (IsAxis(k)) {
-                    float a = Gamepad_AxisValue(g, Gamepad_MapLegacyAxis(pad, k));
-                    value = (uint32_t)(int32_t)(((double)a + 1.0) * 500.0 * 0.5);
+                    value = RollbackInput_EncodeAxis(Gamepad_AxisValue(g, Gamepad_MapLegacyAxis(pad, k)));
                 } else if (IsTrigger(k)) {
-                    value = (uint32_t)(int32_t)((double)Gamepad_ButtonValue(g, Gamepad_MapLegacyButton(pad, k)) * 250.0);
+                    value = RollbackInput_EncodeTrigger(Gamepad_ButtonValue(g, Gamepad_MapLegacyButton(pad, k)));
                 } else {
                     value = Gamepad_ButtonDown(g, Gamepad_MapLegacyButton(pad, k)) ? 1 : 0;
                 }

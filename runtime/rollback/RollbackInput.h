@@ -54,6 +54,10 @@ private:
 constexpr int32_t ROLLBACK_INPUT_MAX_BITS = 240;
 
 int32_t RollbackInput_KeyBits(int32_t key);
+// Field values of the analogue inputs: a stick axis -1..1 packs 0..500, a
+// trigger 0..1 packs 0..250 (truncated towards zero).
+uint32_t RollbackInput_EncodeAxis(float value);
+uint32_t RollbackInput_EncodeTrigger(float value);
 // The sorted definition; false (nothing changed) after a script error.
 bool RollbackInput_Define(QVObjectBase* definition);
 void RollbackInput_DefineMock(int32_t player, QVObjectBase* definition);
