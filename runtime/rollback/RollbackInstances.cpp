@@ -14,6 +14,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/values/Array.h"
+#include "runtime/values/GC.h"
 #include "runtime/values/Variable.h"
 
 namespace {
@@ -127,10 +128,9 @@ bool RollbackInstances_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* li
 }
 
 void RollbackInstances_DeleteDetached(std::vector<CInstance*>* list) {
-    for (CInstance* inst : *list) {
-        inst->Detach();
-        inst->Free(true);
-    }
+    // They belong to no room and no container: out of the collector's
+    // registry and freed now.
+    for (CInstance* inst : *list) GC_FreeObject(inst, false);
     list->clear();
 }
 
