@@ -10,9 +10,12 @@
 
 #include "runtime/core/Random.h"
 #include "runtime/rollback/RollbackInput.h"
+#include "runtime/rollback/RollbackInstances.h"
 #include "runtime/rollback/RollbackManager.h"
 #include "runtime/rollback/RollbackSession.h"
 #include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/ManagedGuard.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
@@ -348,7 +351,7 @@ protected:
     void TearDown() override {
         RollbackManager_Reset();
         RollbackInput_Clear();
-        g_RollbackGame = false;
+        Run_SetRollbackGame(false);
         g_RollbackWriteCheck = nullptr;
         Random_SetSeedLock(false);
         LoopGameTest::TearDown();
@@ -368,6 +371,7 @@ protected:
             b.obj = bag;
             ObjectBase_SetMemberValue(self, "bag", &b);
             if (drift) ObjectBase_SetMemberReal(self, "drift", ++outside_);
+            if (Rollback_GetCurrentFrame() == destroyAt_) Call("instance_destroy", {}, self);
         });
         DataWriter::DataFile f;
         DataWriter::Object player;
@@ -389,6 +393,7 @@ protected:
         return Start(f);
     }
     int outside_ = 0;
+    int64_t destroyAt_ = -1;
 };
 
 TEST_F(RollbackGame, ATwoPlayerSyncTestOfADeterministicGameFindsNoMismatch) {
@@ -418,6 +423,48 @@ TEST_F(RollbackGame, UnmanagedStateShowsAsAChecksumLineAndADiffNamingTheVariable
     EXPECT_NE(out.find("============= Diff ============="), std::string::npos) << out;
     EXPECT_NE(out.find("(o_player) diff in varMap.drift: "), std::string::npos) << out;
     EXPECT_LT(out.find("=========== End Diff ==========="), out.find("Checksum for frame")) << out;
+}
+
+TEST_F(RollbackGame, ManagedInstancesAreReadOnlyBeforeTheGameStarts) {
+    ASSERT_TRUE(StartGame(false));
+    Call("rollback_use_manual_start", {});
+    Call("rollback_create_game", {RValue_Real(1), RValue_Bool(false)});
+    CInstance* player = static_cast<CInstance*>(InstanceMap_Find(100001));
+    ASSERT_NE(player, nullptr);
+    ErrorCapture errors;
+    // The hook raises the guard around the update of a game not yet running.
+    Run_ManagedGuard(1, "Managed object can't be changed before the game has started");
+    RValue v = RValue_Real(4);
+    Variable_SetOnObject(player, Variable_SlotIdForName("hp"), ARRAY_INDEX_WHOLE, &v);
+    Call("instance_destroy", {RValue_Real(100001)});
+    Room_CreateInstance(g_RunRoom, 0, 0, 0);
+    Run_ManagedGuard(-1, nullptr);
+    ASSERT_EQ(errors.messages().size(), 3u);
+    EXPECT_EQ(errors.messages()[0],
+              "Writing to variable 'hp' in managed object 'o_player' which is read-only. Managed object can't be "
+              "changed before the game has started");
+    EXPECT_EQ(errors.messages()[1],
+              "Unable to destroy managed object during draw or destroy event and before the rollback start event.");
+    EXPECT_NE(errors.messages()[2].find("Unable to create managed object"), std::string::npos);
+    EXPECT_EQ(ObjectBase_FindMember(player, "hp"), nullptr);
+    RunFrames(2);
+    EXPECT_FALSE(g_RollbackManager.running);
+}
+
+TEST_F(RollbackGame, AManagedInstanceDestroyedInASyncTestFrameIsGoneAfterItsReplay) {
+    destroyAt_ = 4;
+    ASSERT_TRUE(StartGame(false));
+    Call("rollback_create_game", {RValue_Real(1)});
+    CInstance* player = static_cast<CInstance*>(InstanceMap_Find(100001));
+    ASSERT_NE(player, nullptr);
+    // The step of frame 4 destroys the player: the destruction waits while
+    // the frame is replayed, so both runs of the frame agree, and happens once
+    // the frame has passed.
+    testing::internal::CaptureStdout();
+    RunFrames(10);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Checksum for frame"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_EQ(InstanceMap_Find(100001), nullptr);
 }
 
 TEST_F(RollbackGame, CreateGameChecksItsArguments) {

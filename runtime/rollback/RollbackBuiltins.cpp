@@ -9,6 +9,7 @@
 #include "runtime/rollback/RollbackSession.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/ManagedGuard.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
@@ -42,7 +43,7 @@ void SetStructResult(RValue* result, QVObjectBase* s) {
 }
 
 void EnterRollbackGame() {
-    g_RollbackGame = true;
+    Run_SetRollbackGame(true);
     M().created = true;
     Random_SetSeedLock(true);
     RollbackManager_InstallGuard();
@@ -220,7 +221,7 @@ BUILTIN(F_rollback_start_game) {
 }
 
 BUILTIN(F_rollback_leave_game) {
-    g_RollbackGame = false;
+    Run_SetRollbackGame(false);
     RollbackManager_RequestReset();
 }
 

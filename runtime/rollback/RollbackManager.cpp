@@ -20,6 +20,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/InstanceLists.h"
+#include "runtime/rooms/ManagedGuard.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
@@ -33,9 +34,6 @@ RollbackUpcalls g_RollbackUpcalls;
 RollbackManager g_RollbackManager;
 RollbackSession* g_RollbackSession = nullptr;
 int64_t g_RollbackTimeSyncDeadline = 0;
-bool g_RollbackGame = false;
-int32_t g_RollbackGuardDepth = 0;
-const char* g_RollbackGuardReason = "No error";
 
 namespace {
 
@@ -80,20 +78,16 @@ void RaiseStartEvent(bool first) {
 }
 
 bool WriteCheck(QVObjectBase* object, int32_t id, const RValue*) {
-    if (g_RollbackGuardDepth <= 0 || !g_RollbackGame) return true;
     CInstance* inst = Instance_Cast(object);
-    if (!inst || !(inst->instanceFlags & INSTANCE_MANAGED)) return true;
+    if (!Run_ManagedChangeRefused(inst)) return true;
     Error_Raise("Writing to variable '%s' in managed object '%s' which is read-only. %s", Variable_GetName(-1, id),
-                Object_GetName(inst->objectIndex), g_RollbackGuardReason);
+                Object_GetName(inst->objectIndex), Run_ManagedGuardReason());
     return false;
 }
 
 struct GuardScope {
-    explicit GuardScope(const char* reason) {
-        g_RollbackGuardReason = reason;
-        ++g_RollbackGuardDepth;
-    }
-    ~GuardScope() { --g_RollbackGuardDepth; }
+    explicit GuardScope(const char* reason) { Run_ManagedGuard(1, reason); }
+    ~GuardScope() { Run_ManagedGuard(-1, nullptr); }
 };
 
 // ---- The session listener ------------------------------------------------------------

@@ -93,12 +93,6 @@ struct RollbackManager {
 extern RollbackManager g_RollbackManager;
 extern RollbackSession* g_RollbackSession;
 extern int64_t g_RollbackTimeSyncDeadline;
-// Set while a rollback game runs: read by writes into managed instances.
-extern bool g_RollbackGame;
-// The managed-change guard: while the depth is above 0 in a rollback game,
-// managed instances may not change; the reason ends the error message.
-extern int32_t g_RollbackGuardDepth;
-extern const char* g_RollbackGuardReason;
 
 SessionListener* RollbackManager_GetListener();
 void RollbackManager_FrameHook();
