@@ -15,8 +15,9 @@
 // ---- Input record ------------------------------------------------------------------
 
 void GameInput::Init(const uint8_t* bytes, int32_t newSize) {
-    ROLLBACK_ASSERT(newSize);
-    ROLLBACK_ASSERT(newSize <= GAMEINPUT_MAX_BYTES);
+    if (!newSize) Rollback_AssertFailed("new_size", __FILE__, __LINE__);
+    if (newSize < 0 || newSize > GAMEINPUT_MAX_BYTES)
+        Rollback_AssertFailed("new_size <= GAMEINPUT_MAX_BYTES * GAMEINPUT_MAX_PLAYERS", __FILE__, __LINE__);
     frame = -1;
     size = newSize;
     Clear();
@@ -58,11 +59,11 @@ void Sync::StoreFrame() {
 }
 
 void Sync::RestoreFrame(int32_t frame) {
-    ROLLBACK_ASSERT(frame >= 0);
-    SavedFrame& slot = ring_[frame % ROLLBACK_SAVED_FRAMES];
-    ROLLBACK_ASSERT(slot.frame == frame);
+    SavedFrame& slot = ring_[(frame < 0 ? -frame : frame) % ROLLBACK_SAVED_FRAMES];
+    // A frame more than 21 frames behind the last store, or never stored.
+    if (frame < 0 || slot.frame != frame) Rollback_AssertFailed("state->frame == frame", __FILE__, __LINE__);
     Rollback_Log("=== Loading frame info %d (size: %d  checksum: %08x).\n", slot.frame, slot.stateSize, slot.checksum);
-    ROLLBACK_ASSERT(slot.state && slot.stateSize);
+    if (!slot.state || !slot.stateSize) Rollback_AssertFailed("state->state && state->state_size", __FILE__, __LINE__);
     listener_->LoadState(slot.state, slot.stateSize, slot.ids, slot.idsSize);
     frameCount = lastSavedFrame = slot.frame;
 }

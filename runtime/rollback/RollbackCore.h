@@ -134,10 +134,6 @@ bool Rollback_FlagText(const char* value);
 // A broken invariant of the core: logs and prints the message, then ends the
 // process with a failure code.
 [[noreturn]] void Rollback_AssertFailed(const char* condition, const char* file, int line);
-#define ROLLBACK_ASSERT(cond) \
-    do { \
-        if (!(cond)) Rollback_AssertFailed(#cond, __FILE__, __LINE__); \
-    } while (0)
 
 // Stops in an attached debugger; does nothing when none is attached.
 void Rollback_DebugBreak();
