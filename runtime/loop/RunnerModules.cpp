@@ -464,6 +464,7 @@ void Runner_InstallModules() {
     g_RollbackUpcalls.collect = [] { Run_HookCollectStage(nullptr); };
     g_RollbackUpcalls.pendingRoom = [] { return Run_HookHandlePendingRoom(nullptr); };
     g_RollbackUpcalls.installHook = RollbackInstallHook;
+    g_RollbackUpcalls.gameFps = [] { return FrameClock_GetFPS(&g_GameClock); };
 }
 
 // ---- Frame stages ----

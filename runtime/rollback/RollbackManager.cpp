@@ -219,6 +219,77 @@ bool VZSessionListener::OnEvent(SessionEvent* e) {
             Random_SetSeed((uint32_t)m.randomSeed);
             for (CInstance* inst : RollbackInstances_Collect()) inst->image_index = 0;
             return true;
+        case SESSION_CONNECTED:
+            Console().Output("Connected to player %d.\n", e->player);
+            m.playerMap[e->player] = -1;
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            break;
+        case SESSION_SYNCHRONIZING: {
+            int32_t count = e->value;
+            int32_t total = 0;
+            std::memcpy(&total, e->data, 4);
+            if (count == 1 && total != 0)
+                Console().Output("Synchronizing with player %d, progress: %d%%\n", e->player, 100 / total);
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            ObjectBase_SetMemberInt(p, "count", count);
+            ObjectBase_SetMemberInt(p, "total", total);
+            break;
+        }
+        case SESSION_SYNCHRONIZED:
+            Console().Output("Synchronized with player %d.\n", e->player);
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            break;
+        case SESSION_TIME_SYNC: {
+            double fps = g_RollbackUpcalls.gameFps ? g_RollbackUpcalls.gameFps() : 60.0;
+            if (fps <= 0) fps = 60.0;
+            g_RollbackTimeSyncDeadline = Timing_Time() + (int64_t)((double)e->player * 1000000.0 / fps);
+            return true;
+        }
+        case SESSION_CONNECTION_INTERRUPTED:
+            Console().Output("Connection to player %u interrupted, timeout: %d\n", (unsigned)e->player, e->value);
+            RollbackManager_SetPlayerStatus(e->player, "INTERRUPTED");
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            ObjectBase_SetMemberInt(p, "timeout", e->value);
+            break;
+        case SESSION_CONNECTION_RESUMED:
+            Console().Output("Connection to player %u resumed.\n", (unsigned)e->player);
+            RollbackManager_SetPlayerStatus(e->player, "RESUMED");
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            break;
+        case SESSION_PLAYER_NUMBER_ASSIGNED:
+            Console().Output("Server says you are player %d of total %d players.\n", e->player, e->value);
+            Random_SetSeed((uint32_t)m.randomSeed);
+            m.localPlayer = e->player;
+            m.players = e->value;
+            m.joined = true;
+            if (g_RollbackSession) {
+                g_RollbackSession->SetFrameDelay(m.frameDelay);
+                g_RollbackSession->SetExtraLatency(m.extraLatency);
+                if (m.usePlayerPrefs && m.defaultPrefs.set)
+                    g_RollbackSession->SetPlayerPrefs(m.defaultPrefs.data, (int32_t)m.defaultPrefs.count);
+            }
+            ObjectBase_SetMemberInt(p, "player_id", e->player);
+            ObjectBase_SetMemberInt(p, "num_players", e->value);
+            break;
+        case SESSION_PROTOCOL_VERSION_UNSUPPORTED:
+        case SESSION_GAME_ENDED: {
+            // The text follows one byte for the protocol event, directly for the other.
+            char message[sizeof e->data + 1];
+            const uint8_t* from = (const uint8_t*)&e->player + (e->code == SESSION_PROTOCOL_VERSION_UNSUPPORTED ? 1 : 0);
+            size_t room = sizeof(SessionEvent) - (size_t)(from - (const uint8_t*)e);
+            size_t n = strnlen((const char*)from, room < sizeof message - 1 ? room : sizeof message - 1);
+            std::memcpy(message, from, n);
+            message[n] = 0;
+            if (e->code == SESSION_GAME_ENDED) {
+                Console().Output("The game has ended. Error: %s\n", message);
+                Run_SetRollbackGame(false);
+            } else {
+                Console().Output("Unsupported protocol version. Error: %s\n", message);
+            }
+            RollbackManager_DisplayEvent("%s", message);
+            RequestReset();
+            break;
+        }
         case SESSION_CHAT_MESSAGE: {
             char message[SESSION_CHAT_MAX + 1];
             std::snprintf(message, sizeof message, "%s", text);
@@ -258,8 +329,15 @@ bool VZSessionListener::OnEvent(SessionEvent* e) {
             break;
         }
         case SESSION_GAME_FULL:
+            Console().Output("Game is full!\n");
+            RequestReset();
+            break;
         case SESSION_CLIENT_VERSION_UNSUPPORTED:
+            Console().Output("Client version unsupported\n");
+            RequestReset();
+            break;
         case SESSION_LATENCY_TOO_HIGH:
+            Console().Output("Latency too high, not allowed to join game.\n");
             RequestReset();
             break;
         case SESSION_PLAYER_JOINED:

@@ -33,6 +33,7 @@ struct RollbackUpcalls {
     void (*collect)() = nullptr;        // the collector's stage
     bool (*pendingRoom)() = nullptr;    // carries out a pending room change; true: the loop must stop
     void (*installHook)(bool on) = nullptr;  // the frame hook on or off
+    double (*gameFps)() = nullptr;           // frames per second of the game clock
 };
 extern RollbackUpcalls g_RollbackUpcalls;
 
