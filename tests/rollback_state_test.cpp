@@ -11,6 +11,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/rollback/RollbackCore.h"
 #include "runtime/rollback/RollbackInstances.h"
+#include "runtime/rollback/RollbackManager.h"
 #include "runtime/rollback/RollbackReader.h"
 #include "runtime/rollback/RollbackWriter.h"
 #include "runtime/rooms/InstanceLifetime.h"
@@ -307,6 +308,52 @@ TEST_F(RollbackState, RestoringWithoutAnIdListReplacesTheManagedInstances) {
     EXPECT_NE(live[0]->id, oldId);
     EXPECT_EQ(live[0]->objectIndex, 0);
     EXPECT_EQ(live[0]->x, 5);
+}
+
+TEST_F(RollbackState, PreferencesRoundTripAndOversizedOnesAreRefused) {
+    QVObjectBase* prefs = Struct_New();
+    ObjectBase_SetMemberReal(prefs, "volume", 0.25);
+    ObjectBase_SetMemberString(prefs, "colour", "teal");
+    PlayerPrefsRecord record;
+    RValue value = StructValue(prefs);
+    ASSERT_TRUE(PlayerPrefs_FromValue(&record, &value));
+    EXPECT_TRUE(record.set);
+    RValue back = PlayerPrefs_ToValue(record);
+    ASSERT_EQ(RValue_Kind(back), (uint32_t)VALUE_OBJECT);
+    EXPECT_EQ(ObjectBase_FindMember(back.obj, "volume")->real, 0.25);
+    EXPECT_STREQ(RValue_Text(ObjectBase_FindMember(back.obj, "colour")), "teal");
+
+    ErrorCapture errors;
+    RValue big = RValue_Undefined();
+    RValue_InitStringCopy(&big, std::string(900, 'x').c_str());
+    PlayerPrefsRecord untouched;
+    EXPECT_FALSE(PlayerPrefs_FromValue(&untouched, &big));
+    EXPECT_FALSE(untouched.set);
+    EXPECT_NE(errors.last().find("more than the 800"), std::string::npos) << errors.last();
+    RValue_Free(&big);
+}
+
+TEST_F(RollbackState, PersistentInstancesWarnAboutReferencesOutsideTheRoom) {
+    CInstance* keeper = Room_CreateInstance(g_RunRoom, 0, 0, 0);
+    CInstance* other = Room_CreateInstance(g_RunRoom, 0, 0, 0);
+    keeper->instanceFlags |= INSTANCE_PERSISTENT;
+    RValue targets = RValue_Undefined();
+    RValue_SetNewArray(&targets, 3);
+    targets.arr->elements[0] = RValue_Ref(999, 0x7FF8000000000000ull);
+    targets.arr->elements[1] = RValue_Ref(other->id, 0x7FF8000000000000ull);
+    targets.arr->elements[2] = RValue_Ref(998, 0x7FF8000000000000ull);
+    ObjectBase_SetMemberValue(keeper, "targets", &targets);
+    // Held by a non-persistent instance: never checked.
+    ObjectBase_SetMemberValue(other, "targets_too", &targets);
+    RValue_Free(&targets);
+    testing::internal::CaptureStdout();
+    RollbackInstances_CheckReferences();
+    std::string out = testing::internal::GetCapturedStdout();
+    const std::string warning = "Warning! Object referenced in variable 'targets' does not exist in the current room.";
+    size_t first = out.find(warning);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(warning, first + 1), std::string::npos) << out;
+    EXPECT_EQ(out.find("targets_too"), std::string::npos);
 }
 
 }  // namespace
