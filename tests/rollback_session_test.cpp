@@ -231,6 +231,21 @@ TEST(RollbackLog, EnvironmentFlags) {
     for (const Case& c : cases) EXPECT_EQ(Rollback_FlagText(c.value), c.on) << c.value;
 }
 
+TEST(RollbackCommandLine, ValuesComeFromTheFirstKeyWithAnEqualsSign) {
+    struct Case {
+        std::vector<const char*> argv;
+        const char* value;
+    };
+    const Case cases[] = {
+        {{"api_env=first", "api_env=second"}, "second"},  // the program itself is never read
+        {{"game", "api_env", "api_env=staging.test"}, "staging.test"},
+        {{"game", "api_envx=a=b"}, "a=b"},
+        {{"game", "other=1"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLine_GetValue((int)c.argv.size(), c.argv.data(), "api_env"), c.value) << c.argv.back();
+}
+
 // ---- Input ---------------------------------------------------------------------------
 
 class RollbackInputTest : public LoopGameTest {

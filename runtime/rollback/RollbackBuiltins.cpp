@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/builtins/Function_File.h"
 #include "runtime/core/Console.h"
+#include "runtime/core/MemoryManager.h"
 #include "runtime/core/Random.h"
 #include "runtime/rollback/RollbackInput.h"
 #include "runtime/rollback/RollbackManager.h"
@@ -16,9 +18,25 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 
-extern std::vector<std::string> g_CommandLine;
-
 namespace {
+
+// The program's command-line arguments, the program itself first.
+std::vector<std::string> Arguments() {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < Param_GetCount(); ++i) {
+        char* text = Param_GetString(i);
+        out.emplace_back(text ? text : "");
+        if (text) MemoryManager_Free(text);
+    }
+    return out;
+}
+
+std::string ApiEnvironment() {
+    std::vector<std::string> args = Arguments();
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return CommandLine_GetValue((int)argv.size(), argv.data(), "api_env");
+}
 
 constexpr const char* kDefaultApiHost = "localhost";
 std::string g_ApiHost = kDefaultApiHost;
@@ -175,7 +193,7 @@ BUILTIN(F_rollback_create_game) {
     EnterRollbackGame();
     if (self && !(self->instanceFlags & INSTANCE_MANAGED))
         RunnerConsole.Output("Warning: Function rollback_create_game is called from an unmanaged instance.\n");
-    std::string host = CommandLine_GetValue((int)g_CommandLine.size(), nullptr, "api_env");
+    std::string host = ApiEnvironment();
     if (!host.empty()) g_ApiHost = host;
     m.players = Arg_GetInt32(args, 0);
     if (m.players < 1 || m.players > 4) {
@@ -266,7 +284,7 @@ BUILTIN(F_rollback_sync_on_frame) {
 std::string CommandLine_GetValue(int argc, const char* const* argv, const char* key) {
     size_t keyLength = std::string(key).size();
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv ? argv[i] : g_CommandLine[(size_t)i];
+        std::string arg = argv[i] ? argv[i] : "";
         if (arg.compare(0, keyLength, key) != 0) continue;
         size_t eq = arg.find('=');
         if (eq == std::string::npos) continue;
@@ -314,7 +332,7 @@ bool Rollback_GetVariable(const char* name, RValue* out) {
     } else if (n == "rollback_game_running") {
         *out = RValue_Bool(M().running);
     } else if (n == "rollback_api_server") {
-        std::string host = CommandLine_GetValue((int)g_CommandLine.size(), nullptr, "api_env");
+        std::string host = ApiEnvironment();
         RValue_InitStringCopy(out, ("https://" + (host.empty() ? g_ApiHost : host)).c_str());
     } else {
         return false;

@@ -291,8 +291,11 @@ bool VZSessionListener::OnEvent(SessionEvent* e) {
             break;
         }
         case SESSION_CHAT_MESSAGE: {
+            // The text may lack its terminator: at most the longest chat text is taken.
             char message[SESSION_CHAT_MAX + 1];
-            std::snprintf(message, sizeof message, "%s", text);
+            size_t n = strnlen(text, SESSION_CHAT_MAX);
+            std::memcpy(message, text, n);
+            message[n] = 0;
             ObjectBase_SetMemberString(p, "message", message);
             ObjectBase_SetMemberInt(p, "from", e->player);
             ObjectBase_SetMemberInt(p, "to", e->value);
