@@ -300,7 +300,6 @@ TEST_F(RollbackInputTest, DefinitionsAreSortedByKeyAndLabelsShareTheirKeys) {
 }
 
 TEST_F(RollbackInputTest, BadDefinitionsAreRefusedAndKeepTheOldOne) {
-    ASSERT_TRUE(RollbackInput_Define(Definition({{"up", {38}}})));
     std::vector<double> many;
     for (int k = 100; k < 341; ++k) many.push_back(k);  // 241 one-bit keys
     struct Case {
@@ -315,14 +314,21 @@ TEST_F(RollbackInputTest, BadDefinitionsAreRefusedAndKeepTheOldOne) {
     };
     for (const Case& c : cases) {
         ErrorCapture errors;
+        RollbackInput_Clear();
+        ASSERT_TRUE(RollbackInput_Define(Definition({{"up", {38}}})));
         bool ok = RollbackInput_Define(c.definition);
         ASSERT_FALSE(errors.messages().empty()) << c.what;
         EXPECT_NE(errors.messages()[0].find(c.message), std::string::npos) << c.what << ": " << errors.messages()[0];
-        if (std::string(c.what) != "same key twice") {
-            EXPECT_FALSE(ok) << c.what;
-            ASSERT_EQ(RollbackInput_GetDefinition().size(), 1u) << c.what;
-            EXPECT_EQ(RollbackInput_GetDefinition()[0].label, "up") << c.what;
+        if (std::string(c.what) == "same key twice") {
+            // The second use of the key is skipped; the rest is defined.
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(RollbackInput_GetDefinition().size(), 2u);
+            EXPECT_EQ(RollbackInput_GetDefinition()[1].label, "b");
+            continue;
         }
+        EXPECT_FALSE(ok) << c.what;
+        ASSERT_EQ(RollbackInput_GetDefinition().size(), 1u) << c.what;
+        EXPECT_EQ(RollbackInput_GetDefinition()[0].label, "up") << c.what;
     }
 }
 
@@ -405,7 +411,10 @@ protected:
         f.rooms = {r};
         f.header.roomOrder = {0};
         f.header.lastInstanceId = 100100;
-        return Start(f);
+        if (!Start(f)) return false;
+        // The fixture registers only the frame loop's own builtins.
+        if (Function_Find("rollback_create_game") < 0) Rollback_RegisterBuiltins();
+        return true;
     }
     int outside_ = 0;
     int64_t destroyAt_ = -1;
