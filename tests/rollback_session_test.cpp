@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/core/Random.h"
+#include "runtime/loop/RunnerModules.h"
 #include "runtime/rollback/RollbackInput.h"
 #include "runtime/rollback/RollbackInstances.h"
 #include "runtime/rollback/RollbackManager.h"
@@ -371,6 +372,8 @@ class RollbackGame : public LoopGameTest {
 protected:
     void TearDown() override {
         RollbackManager_Reset();
+        // Settings a reset keeps (manual start, random input, …) belong to the process.
+        g_RollbackManager = RollbackManager();
         RollbackInput_Clear();
         Run_SetRollbackGame(false);
         g_RollbackWriteCheck = nullptr;
@@ -414,6 +417,7 @@ protected:
         if (!Start(f)) return false;
         // The fixture registers only the frame loop's own builtins.
         if (Function_Find("rollback_create_game") < 0) Rollback_RegisterBuiltins();
+        Runner_InstallRollback();
         return true;
     }
     int outside_ = 0;
@@ -422,14 +426,14 @@ protected:
 
 TEST_F(RollbackGame, ATwoPlayerSyncTestOfADeterministicGameFindsNoMismatch) {
     ASSERT_TRUE(StartGame(false));
-    Call("rollback_create_game", {RValue_Real(2)});
-    ASSERT_NE(g_RollbackSession, nullptr);
     testing::internal::CaptureStdout();
+    Call("rollback_create_game", {RValue_Real(2)});
     RunFrames(200);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("Checksum for frame"), std::string::npos) << out.substr(0, 2000);
     EXPECT_EQ(out.find("Frame number"), std::string::npos);
     EXPECT_NE(out.find("Starting in local synctest mode, all events will fire twice."), std::string::npos);
+    ASSERT_NE(g_RollbackSession, nullptr);
     EXPECT_TRUE(g_RollbackManager.running);
     EXPECT_GE(g_RollbackManager.frame, 199);
     RValue frame = RValue_Undefined();
@@ -463,14 +467,15 @@ TEST_F(RollbackGame, ManagedInstancesAreReadOnlyBeforeTheGameStarts) {
     Call("instance_destroy", {RValue_Real(100001)});
     Room_CreateInstance(g_RunRoom, 0, 0, 0);
     Run_ManagedGuard(-1, nullptr);
-    ASSERT_EQ(errors.messages().size(), 3u);
+    ASSERT_EQ(errors.messages().size(), 3u) << errors.messages().back();
     EXPECT_EQ(errors.messages()[0],
               "Writing to variable 'hp' in managed object 'o_player' which is read-only. Managed object can't be "
               "changed before the game has started");
     EXPECT_EQ(errors.messages()[1],
               "Unable to destroy managed object during draw or destroy event and before the rollback start event.");
     EXPECT_NE(errors.messages()[2].find("Unable to create managed object"), std::string::npos);
-    EXPECT_EQ(ObjectBase_FindMember(player, "hp"), nullptr);
+    RValue* hp = ObjectBase_FindSlot(player, Variable_SlotIdForName("hp"));
+    EXPECT_TRUE(!hp || hp->kind == VALUE_UNSET);
     RunFrames(2);
     EXPECT_FALSE(g_RollbackManager.running);
 }

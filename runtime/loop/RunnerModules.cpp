@@ -456,6 +456,10 @@ void Runner_InstallModules() {
     g_SeqPlaybackUpcalls.asyncLoad = Global_GetAsyncLoad;
     g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
 
+    Runner_InstallRollback();
+}
+
+void Runner_InstallRollback() {
     // Rollback sessions drive the frame through its stages.
     g_RollbackUpcalls.frameStart = [] { Run_HookCollectorMarker(nullptr); };
     g_RollbackUpcalls.input = [] { Run_HookInputStage(nullptr); };
