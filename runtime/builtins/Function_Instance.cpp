@@ -20,6 +20,7 @@
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceCollision.h"
 #include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/ManagedGuard.h"
 #include "runtime/rooms/InstanceServices.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -157,7 +158,22 @@ void Instance_DestroyTargets(CInstance* self, CInstance* other, int32_t target, 
     std::vector<CInstance*> list;
     Instance_GatherTarget(self, other, target, list);
     for (CInstance* inst : list) {
+        if (Run_ManagedChangeRefused(inst))
+            Error_Raise("Unable to destroy managed object during draw or destroy event and before the rollback start "
+                        "event.");
         if (inst->instanceFlags & (INSTANCE_MARKED | INSTANCE_DEACTIVATE_REQUEST)) continue;
+        // While rollback runs, a managed instance only waits for its
+        // destruction: a rollback to an earlier frame may still need it.
+        if ((inst->instanceFlags & INSTANCE_MANAGED) && Run_IsRollbackActive()) {
+            if (!(inst->instanceFlags & INSTANCE_DESTROY_DEFERRED)) {
+                inst->instanceFlags |= INSTANCE_DESTROY_DEFERRED;
+                ++g_DeferredDestroyCount;
+                inst->destroyFrame = (int32_t)Rollback_GetCurrentFrame();
+                if (performDestroy) inst->instanceFlags |= INSTANCE_DEFERRED_DESTROY_EVENT;
+                else inst->instanceFlags &= ~INSTANCE_DEFERRED_DESTROY_EVENT;
+            }
+            continue;
+        }
         if (performDestroy) Instance_Destroy(inst);
         else Instance_DestroyWithoutEvent(inst);
     }

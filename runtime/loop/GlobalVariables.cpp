@@ -39,6 +39,7 @@
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/rollback/RollbackManager.h"
 
 namespace {
 
@@ -434,6 +435,14 @@ bool Set_font_texture_page_size(int32_t, const RValue* v) {
     return true;
 }
 
+// The six rollback variables, answered by the rollback manager.
+template <int N>
+bool Get_rollback(int32_t, RValue* out) {
+    static const char* const kNames[] = {"rollback_current_frame", "rollback_confirmed_frame", "rollback_event_id",
+                                         "rollback_event_param",   "rollback_game_running",    "rollback_api_server"};
+    return Rollback_GetVariable(kNames[N], out);
+}
+
 const std::unordered_map<std::string, Source>& Sources() {
     static const std::unordered_map<std::string, Source> table = {
         {"room", {Get_room, Set_room}},
@@ -533,6 +542,12 @@ const std::unordered_map<std::string, Source>& Sources() {
         {"application_surface", {Get_application_surface, nullptr}},
         {"display_aa", {Get_display_aa, nullptr}},
         {"font_texture_page_size", {Get_font_texture_page_size, Set_font_texture_page_size}},
+        {"rollback_current_frame", {Get_rollback<0>, nullptr}},
+        {"rollback_confirmed_frame", {Get_rollback<1>, nullptr}},
+        {"rollback_event_id", {Get_rollback<2>, nullptr}},
+        {"rollback_event_param", {Get_rollback<3>, nullptr}},
+        {"rollback_game_running", {Get_rollback<4>, nullptr}},
+        {"rollback_api_server", {Get_rollback<5>, nullptr}},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 // Registration of every builtin family, in the order of its groups.
 #include "runtime/physics/Physics_Builtins.h"
+#include "runtime/rollback/RollbackManager.h"
 #include "runtime/loop/RegisterBuiltins.h"
 
 #include "runtime/buffers/Buffer_Manager.h"
@@ -138,5 +139,6 @@ void Runner_RegisterAllBuiltins() {
     Layer_RegisterBuiltins();
     TextureGroup_RegisterTilesetBuiltins();
     DebugConsole.Output("Multiplayer..\n");
+    Rollback_RegisterBuiltins();
     DebugConsole.Output("Fini\n");
 }

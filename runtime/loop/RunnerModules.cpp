@@ -78,6 +78,7 @@
 #include "runtime/sprites/SpritesUpcalls.h"
 #include "runtime/builtins/BuiltinsUpcalls.h"
 #include "runtime/particles/Effect.h"
+#include "runtime/rollback/RollbackManager.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/skeleton/SkeletonInstance.h"
@@ -322,6 +323,11 @@ int32_t DebuggerPickInstance() {
     return -1;
 }
 
+// ---- What the rollback manager asks of the frame loop ----
+
+void RollbackFrame(void*) { RollbackManager_FrameHook(); }
+void RollbackInstallHook(bool on) { Run_SetFrameHook(on ? RollbackFrame : nullptr, nullptr); }
+
 }  // namespace
 
 void Runner_InstallModules() {
@@ -449,6 +455,20 @@ void Runner_InstallModules() {
     g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
     g_SeqPlaybackUpcalls.asyncLoad = Global_GetAsyncLoad;
     g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
+
+    Runner_InstallRollback();
+}
+
+void Runner_InstallRollback() {
+    // Rollback sessions drive the frame through its stages.
+    g_RollbackUpcalls.frameStart = [] { Run_HookCollectorMarker(nullptr); };
+    g_RollbackUpcalls.input = [] { Run_HookInputStage(nullptr); };
+    g_RollbackUpcalls.update = [] { Run_UpdateForHook(nullptr); };
+    g_RollbackUpcalls.draw = [] { Run_HookDrawStage(nullptr); };
+    g_RollbackUpcalls.collect = [] { Run_HookCollectStage(nullptr); };
+    g_RollbackUpcalls.pendingRoom = [] { return Run_HookHandlePendingRoom(nullptr); };
+    g_RollbackUpcalls.installHook = RollbackInstallHook;
+    g_RollbackUpcalls.gameFps = [] { return FrameClock_GetFPS(&g_GameClock); };
 }
 
 // ---- Frame stages ----

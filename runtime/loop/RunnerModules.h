@@ -4,6 +4,8 @@
 // Chunk readers and the services lower modules ask of higher ones; safe to
 // call again.
 void Runner_InstallModules();
+// The frame stages a rollback session drives (part of Runner_InstallModules).
+void Runner_InstallRollback();
 // Finished asynchronous requests reach the game's events, their data in a
 // map that async_load names while the event runs.
 void Runner_InstallAsyncDelivery();

@@ -1,4 +1,5 @@
 #include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/ManagedGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +47,10 @@ void InheritTreeFlag(ObjectDefinition* def) {
 }
 
 void EnterRoom(CRoom* room, CInstance* inst) {
+    // The instance is still placed: the error may be ignored.
+    if (Run_ManagedChangeRefused(inst))
+        Error_Raise("Unable to create managed object during draw or destroy event and before the rollback start event. %s",
+                    Run_ManagedGuardReason());
     if (GC_IsPresent()) GCObjectContainer_Add(inst);
     Room_InsertByDepth(room, inst);
     InstanceMap_Add(inst);
@@ -126,6 +131,8 @@ void Instance_ApplyCreateStruct(CInstance* inst, QVObjectBase* variables) {
 }
 
 void Instance_Change(QVObjectBase* target, int32_t object, bool performEvents) {
+    if (Run_ManagedChangeRefused(Instance_Cast(target)))
+        Error_Raise("Unable to change managed object: %s", Run_ManagedGuardReason());
     if (!Object_Exists(object)) {
         Error_Raise("Asking to change into non-existing object: %d", object);
         return;
