@@ -11,7 +11,7 @@
 // layout and the built-in or user program, lets the render-state layer rebuild
 // what changed, and draws. Fans are drawn as triangle lists.
 //
-// Quads (sprites, text, tiles) have a batch kind of their own: four vertices
+// Quads (sprites, text) have a batch kind of their own: four vertices
 // each, drawn as a triangle list through one static index buffer that splits
 // every quad c0 c1 c2 c3 into the triangles c0 c1 c2 and c2 c3 c0. A quad
 // batch and a plain triangle list never share a draw.
