@@ -1,8 +1,8 @@
-// Sprites per second through the vertex batch: N textured 16 x 16 quads (four
-// vertices each, the batch's quad kind) per
-// frame from one 64 x 64 texture onto a 640 x 480 screen target, headless on
-// Mesa (the frame ends with a one-pixel read-back, so the GPU work is counted),
-// and the same frame against the null device (the batch's own cost).
+// Sprites per second through the vertex batch: N textured 16 x 16 quads (the
+// batch's quad kind, four vertices each) per frame from one 64 x 64 texture
+// onto a 640 x 480 screen target, headless on Mesa (the frame ends with a
+// one-pixel read-back, so the GPU work is counted), and the same frame against
+// the null device (the batch's own cost).
 #include <benchmark/benchmark.h>
 
 #include <vector>
