@@ -1,7 +1,8 @@
-// Sprites per second through the vertex batch: N textured 16 x 16 quads per
-// frame from one 64 x 64 texture onto a 640 x 480 screen target, headless on
-// Mesa (the frame ends with a one-pixel read-back, so the GPU work is counted),
-// and the same frame against the null device (the batch's own cost).
+// Sprites per second through the vertex batch: N textured 16 x 16 quads (the
+// batch's quad kind, four vertices each) per frame from one 64 x 64 texture
+// onto a 640 x 480 screen target, headless on Mesa (the frame ends with a
+// one-pixel read-back, so the GPU work is counted), and the same frame against
+// the null device (the batch's own cost).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -54,10 +55,11 @@ struct Scene {
         Graphics_ClearTargets(0xFF000000u, 1.0f, 1);
         for (int64_t i = 0; i < sprites; ++i) {
             float x = (float)((i * 37) % 624), y = (float)((i * 101) % 464);
-            auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, texture, 24, 6);
-            const Vertex24 a{0, 0, 0xFFFFFFFFu, x, y, 0}, b{0.25f, 0, 0xFFFFFFFFu, x + 16, y, 0},
-                c{0, 0.25f, 0xFFFFFFFFu, x, y + 16, 0}, d{0.25f, 0.25f, 0xFFFFFFFFu, x + 16, y + 16, 0};
-            v[0] = a; v[1] = b; v[2] = c; v[3] = b; v[4] = d; v[5] = c;
+            auto* v = (Vertex24*)VertexBatch_AllocQuads(texture, 24, 1);
+            v[0] = {0, 0, 0xFFFFFFFFu, x, y, 0};
+            v[1] = {0.25f, 0, 0xFFFFFFFFu, x + 16, y, 0};
+            v[2] = {0.25f, 0.25f, 0xFFFFFFFFu, x + 16, y + 16, 0};
+            v[3] = {0, 0.25f, 0xFFFFFFFFu, x, y + 16, 0};
         }
         Graphics_EndScene();
         MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));

@@ -144,7 +144,7 @@ TEST_F(GfxTexPageVertices, PageWithoutSizeIsDrawnAsEightByEight) {
     GPUTexture* t = GPUTexture_Create(4, 4, 0, 0, GPU_FORMAT_RGBA8);
     int32_t page = Texture_CreateFromGPUTexture(t, 0, 0);
     ASSERT_TRUE(Texture_DrawTransformed(page, 0, 0, 10, 20, 1, 1, 0, 0xFFFFFF, 1));
-    const Vertex24* v = Last(6);
+    const Vertex24* v = Last(4);
     EXPECT_FLOAT_EQ(v[0].x, 10);
     EXPECT_FLOAT_EQ(v[0].y, 20);
     EXPECT_FLOAT_EQ(v[2].x, 18);
@@ -158,20 +158,20 @@ TEST_F(GfxTexPageVertices, ColoursCarryAlphaAndCornerIds) {
     TexturePageEntry e{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, (int16_t)page};
     // Whole-page quads truncate alpha x 255; entry quads take corner colours.
     ASSERT_TRUE(Texture_DrawTransformed(page, 0, 0, 0, 0, 1, 1, 0, 0x112233, 0.5f));
-    EXPECT_EQ(Last(6)[0].colour, 0x7F112233u);
+    EXPECT_EQ(Last(4)[0].colour, 0x7F112233u);
     g_TextureServices.cornerIdMode = [] { return true; };
     ASSERT_TRUE(TexturePageEntry_DrawTransformed(&e, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
-    const Vertex24* v = Last(6);
-    // Top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+    const Vertex24* v = Last(4);
+    // A quad of the batch: top-left, top-right, bottom-right, bottom-left.
     EXPECT_EQ(v[0].colour, 0xFFFEFFFEu);
     EXPECT_EQ(v[1].colour, 0xFFFEFFFFu);
     EXPECT_EQ(v[2].colour, 0xFFFFFFFEu);
-    EXPECT_EQ(v[4].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(v[3].colour, 0xFFFFFFFFu);
     // General entry draws round the alpha and mark the corners too.
     ASSERT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, 0, 4, 4, 0, 0, 1, 1, 0, 0x000010, 0x000010, 0x000010, 0x000010,
                                              0.5f));
-    EXPECT_EQ(Last(6)[0].colour, 0x80000010u);
-    EXPECT_EQ(Last(6)[1].colour, 0x80000011u);
+    EXPECT_EQ(Last(4)[0].colour, 0x80000010u);
+    EXPECT_EQ(Last(4)[1].colour, 0x80000011u);
 }
 
 TEST_F(GfxTexPageVertices, RotationTurnsAboutThePivot) {
@@ -179,13 +179,13 @@ TEST_F(GfxTexPageVertices, RotationTurnsAboutThePivot) {
     int32_t page = Texture_CreateFromData(4, 4, px.data(), 64);
     const float quarter = (float)M_PI / 2;
     ASSERT_TRUE(Texture_DrawPart(page, 0, 0, 4, 2, 10, 10, 1, 1, quarter, 0xFFFFFF, 1));
-    const Vertex24* v = Last(6);
+    const Vertex24* v = Last(4);
     // (4, 0) from the pivot turns to (0, -4): up the screen.
     EXPECT_NEAR(v[1].x, 10, 1e-4);
     EXPECT_NEAR(v[1].y, 6, 1e-4);
     // Below the threshold nothing turns.
     ASSERT_TRUE(Texture_DrawPart(page, 0, 0, 4, 2, 10, 10, 1, 1, 0.0005f, 0xFFFFFF, 1));
-    EXPECT_FLOAT_EQ(Last(6)[1].x, 14);
+    EXPECT_FLOAT_EQ(Last(4)[1].x, 14);
 }
 
 TEST_F(GfxTexPageVertices, TiledEntryReservesInWholeQuads) {

@@ -196,6 +196,7 @@ void VertexBuilder_ReleaseAll() {
     }
     v.poolHead = v.poolCurrent = nullptr;
     v.poolCount = 0;
+    Gfx_SafeRelease(v.quadIndices);
     BuiltinPrograms& b = g_BuiltinPrograms;
     Gfx_SafeRelease(b.layout16);
     Gfx_SafeRelease(b.layout24);

@@ -133,7 +133,11 @@ void Graphics_Present() {
     }
     Graphics_PresentBlit();
     f.presentWaitTime = 0;
-    if (s.displayChangeCountdown == 1 || !g_SwapChain) return;
+    if (!g_SwapChain) return;
+    if (s.displayChangeCountdown == 1) {
+        g_SwapChain->presentSource = nullptr;
+        return;
+    }
     uint32_t interval;
     if (f.sleepTiming || f.vsyncFallback) {
         interval = f.vsync ? 1 : 0;
@@ -190,11 +194,33 @@ void Graphics_SetTimingMethod(int32_t method) {
 
 int32_t Graphics_GetTimingMethod() { return g_FrameTiming.sleepTiming ? 0 : 1; }
 
+namespace {
+
+// The screen target's picture when the whole of it fills the back buffer one
+// to one: then presenting shows it as it stands, with no copy into the buffer.
+GfxTexture* OneToOneScreen(const GfxTexture* backBuffer) {
+    GPUTexture* t = g_ScreenTarget;
+    if (t) GPUTexture_EnsureDeviceObjects(t, false, -1);
+    if (!t || !t->deviceObjects || (t->deviceObjects->flags & 0x2)) return nullptr;  // multisampled: resolved by a draw
+    GfxTexture* picture = t->deviceObjects->texture;
+    if (!picture || picture->desc.width != backBuffer->desc.width || picture->desc.height != backBuffer->desc.height ||
+        (uint32_t)t->width != picture->desc.width || (uint32_t)t->height != picture->desc.height)
+        return nullptr;
+    const DisplayState& s = g_DisplayState;
+    return s.screenWidth >= t->width && s.screenHeight >= t->height ? picture : nullptr;
+}
+
+}  // namespace
+
 void Graphics_PresentBlit() {
     GfxDevice* d = GR_D3D_Device;
     GfxTexture* backBuffer = Display_BackBuffer();
     if (!d || !g_ScreenTarget || !backBuffer) return;
     VertexBatch_Flush();
+    if (g_SwapChain) {
+        g_SwapChain->presentSource = OneToOneScreen(backBuffer);
+        if (g_SwapChain->presentSource) return;
+    }
     float saved[3][16], identity[16];
     Graphics_GetMatrix(MATRIX_WORLD, saved[0]);
     Graphics_GetMatrix(MATRIX_VIEW, saved[1]);

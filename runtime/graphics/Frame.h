@@ -51,9 +51,11 @@ void Graphics_SetFrameRate(int32_t gameSpeed);
 // 0 sleep-based, 1 vertical-blank counting; other values are ignored.
 void Graphics_SetTimingMethod(int32_t method);
 int32_t Graphics_GetTimingMethod();
-// Draws the screen target into the swap chain's buffer as one textured quad,
-// with blending, alpha test, culling and depth off, then restores matrices,
-// states, viewport and the render-target stack.
+// Readies the screen target for presenting. When it fills the swap chain's
+// buffer one to one it becomes the chain's present source and nothing is
+// drawn; otherwise it is drawn into the buffer as one textured quad, with
+// blending, alpha test, culling and depth off, and matrices, states, viewport
+// and the render-target stack are restored.
 void Graphics_PresentBlit();
 
 // Writes the screen target (the last frame drawn) as a PNG file; false when

@@ -10,9 +10,11 @@ uint32_t Gfx_FormatBytes(GfxFormat format) {
         case GFX_FORMAT_R8G8B8A8_UNORM:
         case GFX_FORMAT_R8G8B8A8_UINT:
         case GFX_FORMAT_R32_FLOAT:
+        case GFX_FORMAT_R32_UINT:
         case GFX_FORMAT_D24_UNORM_S8_UINT:
         case GFX_FORMAT_B8G8R8A8_UNORM: return 4;
         case GFX_FORMAT_R16_FLOAT:
+        case GFX_FORMAT_R16_UINT:
         case GFX_FORMAT_B5G6R5_UNORM: return 2;
         default: return 0;
     }

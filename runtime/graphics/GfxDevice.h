@@ -51,8 +51,10 @@ enum GfxFormat : uint32_t {
     GFX_FORMAT_R8G8B8A8_UNORM = 28,
     GFX_FORMAT_R8G8B8A8_UINT = 30,
     GFX_FORMAT_R32_FLOAT = 41,
+    GFX_FORMAT_R32_UINT = 42,
     GFX_FORMAT_D24_UNORM_S8_UINT = 45,
     GFX_FORMAT_R16_FLOAT = 54,
+    GFX_FORMAT_R16_UINT = 57,
     GFX_FORMAT_BC1_UNORM = 71,
     GFX_FORMAT_BC2_UNORM = 74,
     GFX_FORMAT_BC3_UNORM = 77,
@@ -64,6 +66,7 @@ uint32_t Gfx_FormatBytes(GfxFormat format);
 
 // Bind flags.
 constexpr uint32_t GFX_BIND_VERTEX_BUFFER = 0x1;
+constexpr uint32_t GFX_BIND_INDEX_BUFFER = 0x2;
 constexpr uint32_t GFX_BIND_CONSTANT_BUFFER = 0x4;
 constexpr uint32_t GFX_BIND_SHADER_RESOURCE = 0x8;
 constexpr uint32_t GFX_BIND_RENDER_TARGET = 0x20;
@@ -306,6 +309,10 @@ public:
     GfxFormat format = GFX_FORMAT_B8G8R8A8_UNORM;
     uint32_t bufferCount = 1;
     bool fullscreen = false;
+    // A texture of the chain's size shown by the next Present instead of
+    // buffer 0 (a frame drawn one to one needs no copy into the buffer);
+    // null shows buffer 0. Present clears it.
+    GfxTexture* presentSource = nullptr;
     virtual GfxResult ResizeBuffers(uint32_t count, uint32_t width, uint32_t height, GfxFormat format, uint32_t flags) = 0;
     virtual GfxResult SetFullscreenState(bool fullscreen) = 0;
     virtual GfxResult GetBuffer(uint32_t index, GfxTexture** out) = 0;  // the chain keeps ownership
@@ -364,6 +371,8 @@ public:
 
     // Pipeline.
     virtual void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) = 0;
+    // Index buffers hold GFX_FORMAT_R16_UINT or GFX_FORMAT_R32_UINT indices.
+    virtual void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) = 0;
     virtual void IASetInputLayout(GfxInputLayout* layout) = 0;
     virtual void IASetPrimitiveTopology(GfxTopology topology) = 0;
     virtual void SetProgram(GfxProgram* program) = 0;
@@ -380,6 +389,8 @@ public:
     virtual void ClearRenderTargetView(GfxTexture* target, const float rgba[4]) = 0;
     virtual void ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float depthValue, uint8_t stencil) = 0;
     virtual void Draw(uint32_t vertexCount, uint32_t startVertex) = 0;
+    // Draws indexCount indices from startIndex on; each index is added to baseVertex.
+    virtual void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) = 0;
     virtual void Flush() = 0;
 
     // Bookkeeping of live objects (back ends link every object they create).

@@ -52,17 +52,17 @@ struct Rotator {
     }
 };
 
-// A quad as top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+// A quad of the batch's quad kind: top-left, top-right, bottom-right,
+// bottom-left, drawn as the triangles top-left, top-right, bottom-right and
+// bottom-right, bottom-left, top-left.
 void QuadTLTRBR(GPUTexture* t, const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
                 const uint32_t c[4]) {
-    auto* v = (Vertex24*)VertexBatch_Alloc(kPrimList, t, 24, 6);
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(t, 24, 1);
     float z = g_TextureServices.drawDepth();
     Put(&v[0], xs[0], ys[0], z, u0, v0, c[0]);
     Put(&v[1], xs[1], ys[1], z, u1, v0, c[1]);
     Put(&v[2], xs[2], ys[2], z, u1, v1, c[2]);
-    Put(&v[3], xs[2], ys[2], z, u1, v1, c[2]);
-    Put(&v[4], xs[3], ys[3], z, u0, v1, c[3]);
-    Put(&v[5], xs[0], ys[0], z, u0, v0, c[0]);
+    Put(&v[3], xs[3], ys[3], z, u0, v1, c[3]);
 }
 
 // Corners of a rectangle of size (w, h) whose top-left is offset (ox, oy)

@@ -76,29 +76,47 @@ void ResetBatch() {
     VertexBatch& v = g_VertexBatch;
     v.count = 0;
     v.primType = -1;
+    v.quads = false;
     v.mustStartNew = true;
 }
 
-}  // namespace
-
-uint32_t VertexFormat_Size(uint32_t format) {
-    if (!(format & VERTEX_FORMAT_HANDLE_BIT)) return format;
-    if (const VertexFormatInfo* info = g_GraphicsUpcalls.findVertexFormat(format))
-        return info->size > 0 ? (uint32_t)info->size : 1;
-    Graphics_Console("Invalid vertex format: 0x%x\n", format);
-    return 1;
+// The static index buffer of quad batches: quad q uses vertices 4q .. 4q + 3
+// as the triangles (0, 1, 2) and (2, 3, 0).
+GfxBuffer* QuadIndices() {
+    VertexBatch& v = g_VertexBatch;
+    if (v.quadIndices || !GR_D3D_Device) return v.quadIndices;
+    static_assert(VertexBatch_MaxQuads() * 4 <= 0x10000, "quad indices fit in 16 bits");
+    uint16_t indices[VertexBatch_MaxQuads() * 6];
+    for (uint32_t q = 0; q < VertexBatch_MaxQuads(); ++q) {
+        const uint16_t base = (uint16_t)(q * 4);
+        const uint16_t quad[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2), (uint16_t)(base + 2),
+                                  (uint16_t)(base + 3), base};
+        std::memcpy(indices + q * 6, quad, sizeof quad);
+    }
+    GfxBufferDesc desc;
+    desc.byteWidth = sizeof indices;
+    desc.usage = GFX_USAGE_IMMUTABLE;
+    desc.bindFlags = GFX_BIND_INDEX_BUFFER;
+    GfxResult r = GR_D3D_Device->CreateBuffer(desc, indices, &v.quadIndices);
+    Graphics_CheckResult(r, "GR_D3D_Device->CreateBuffer", __FILE__, __LINE__);
+    return v.quadIndices;
 }
 
-void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n) {
+// Opens a batch of the given kind (flushing the one open when it differs or
+// is full) and returns room for n vertices.
+void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n, bool quads) {
     VertexBatch& v = g_VertexBatch;
     ++v.stats.allocations;
-    if (!(texture == v.texture && primType == v.primType && format == v.format &&
-          g_RenderStateManager.dirtySummary == 0 && !v.mustStartNew && (uint64_t)v.count + n <= v.capacityVerts)) {
+    // A quad batch stays within the static index buffer.
+    uint64_t room = quads ? std::min(v.capacityVerts, VertexBatch_MaxQuads() * 4) : v.capacityVerts;
+    if (!(texture == v.texture && primType == v.primType && format == v.format && quads == v.quads &&
+          g_RenderStateManager.dirtySummary == 0 && !v.mustStartNew && (uint64_t)v.count + n <= room)) {
         uint32_t old = v.count;
         VertexBatch_Flush();
         v.primType = primType;
         v.texture = texture;
         v.format = format;
+        v.quads = quads;
         v.stride = std::max(VertexFormat_Size(format), 1u);
         v.mustStartNew = primType == PRIM_LINESTRIP || primType == PRIM_TRIANGLESTRIP || primType == PRIM_TRIANGLEFAN;
         uint64_t target = n;
@@ -117,6 +135,29 @@ void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, 
     return out;
 }
 
+// Chooses the program and input layout for a draw and binds the vertices;
+// null when nothing can be drawn.
+GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer);
+
+}  // namespace
+
+uint32_t VertexFormat_Size(uint32_t format) {
+    if (!(format & VERTEX_FORMAT_HANDLE_BIT)) return format;
+    if (const VertexFormatInfo* info = g_GraphicsUpcalls.findVertexFormat(format))
+        return info->size > 0 ? (uint32_t)info->size : 1;
+    Graphics_Console("Invalid vertex format: 0x%x\n", format);
+    return 1;
+}
+
+void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n) {
+    return Reserve(primType, texture, format, n, false);
+}
+
+void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quads) {
+    if (quads == 0 || quads > VertexBatch_MaxQuads()) return nullptr;
+    return Reserve(PRIM_TRIANGLELIST, texture, format, quads * 4, true);
+}
+
 void VertexBatch_Unalloc(uint32_t n) {
     VertexBatch& v = g_VertexBatch;
     v.count = n > v.count ? 0 : v.count - n;
@@ -129,8 +170,11 @@ void VertexBatch_Flush() {
         bool fan = v.primType == PRIM_TRIANGLEFAN;
         int32_t drawType = fan ? PRIM_TRIANGLELIST : v.primType;
         uint32_t vertexCount = fan ? (v.count >= 3 ? (v.count - 2) * 3 : 0) : v.count;
+        // A quad batch whose vertices were partly given back draws its whole quads.
+        if (v.quads) vertexCount -= vertexCount % 4;
         uint32_t bytes = vertexCount * v.stride;
-        if (vertexCount > 0 && GR_D3D_Device) {
+        GfxBuffer* indices = v.quads ? QuadIndices() : nullptr;
+        if (vertexCount > 0 && GR_D3D_Device && (indices || !v.quads)) {
             PoolBuffer* pool = PoolFindRoom(bytes, v.stride);
             void* mapped = nullptr;
             GfxResult r = GFX_E_FAIL;
@@ -153,9 +197,18 @@ void VertexBatch_Flush() {
                 }
                 GR_D3D_Device->Unmap(pool->buffer);
                 GPUTexture_Bind(v.textureStage, v.texture);
-                Graphics_DrawVertexBuffer(drawType, vertexCount, pool->used, v.format, pool->buffer);
+                uint32_t drawn = vertexCount;
+                if (v.quads) {
+                    drawn = vertexCount / 4 * 6;
+                    if (PrepareDraw(drawType, pool->used, v.format, pool->buffer)) {
+                        GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
+                        GR_D3D_Device->DrawIndexed(drawn, 0, 0);
+                    }
+                } else {
+                    Graphics_DrawVertexBuffer(drawType, vertexCount, pool->used, v.format, pool->buffer);
+                }
                 pool->used += bytes;
-                v.stats.verticesThisFrame += vertexCount;
+                v.stats.verticesThisFrame += drawn;
                 ++v.stats.drawCalls;
             }
         }
@@ -176,8 +229,14 @@ void VertexBatch_EndFrame() {
 
 void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t byteOffset, uint32_t format,
                                GfxBuffer* buffer) {
+    if (PrepareDraw(primType, byteOffset, format, buffer)) GR_D3D_Device->Draw(vertexCount, 0);
+}
+
+namespace {
+
+GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer) {
     GfxDevice* d = GR_D3D_Device;
-    if (!d || !buffer) return;
+    if (!d || !buffer) return nullptr;
     uint32_t stride = VertexFormat_Size(format);
     BuiltinPrograms& b = g_BuiltinPrograms;
     GfxProgram* program = nullptr;
@@ -223,7 +282,7 @@ void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t 
     }
     if (!layout) {
         Graphics_Console("Draw failed due to invalid input layout\n");
-        return;
+        return nullptr;
     }
     GfxTopology topology = (primType >= 1 && primType <= 5) ? (GfxTopology)primType : GFX_TOPOLOGY_POINTLIST;
     d->IASetVertexBuffer(buffer, stride, byteOffset);
@@ -231,8 +290,10 @@ void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t 
     d->IASetInputLayout(layout);
     d->SetProgram(program);
     GpuState_Apply(builtIn);
-    if (program) d->Draw(vertexCount, 0);
+    return program;
 }
+
+}  // namespace
 
 bool VertexBuffer_CreateDevice(VertexBufferDevice* record, uint32_t format, uint32_t vertexCount, uint32_t flags) {
     if (!record || !GR_D3D_Device) return false;

@@ -11,6 +11,11 @@
 // layout and the built-in or user program, lets the render-state layer rebuild
 // what changed, and draws. Fans are drawn as triangle lists.
 //
+// Quads (sprites, text) have a batch kind of their own: four vertices
+// each, drawn as a triangle list through one static index buffer that splits
+// every quad c0 c1 c2 c3 into the triangles c0 c1 c2 and c2 c3 c0. A quad
+// batch and a plain triangle list never share a draw.
+//
 // Vertex formats: a raw size in bytes for the three built-in formats, or a
 // vertex-format handle (bit 0x1000000). Colours are four bytes red, green,
 // blue, alpha (the script colour 0xBBGGRR with alpha in the top byte).
@@ -63,20 +68,27 @@ struct VertexBatch {
     uint8_t* vertices = nullptr;  // CPU array; grows by powers of two, never shrinks
     uint32_t capacityBytes = 0, capacityVerts = 0;
     bool mustStartNew = false;    // set after a flush and while a strip or fan is open
+    bool quads = false;           // the open batch holds quads of four vertices
     int32_t textureStage = 0;     // stage the batch texture is bound to
     PoolBuffer* poolHead = nullptr;
     PoolBuffer* poolCurrent = nullptr;
     int32_t poolCount = 0;
     uint64_t frameCounter = 0;
+    GfxBuffer* quadIndices = nullptr;  // static: six indices per quad, VertexBatch_MaxQuads() quads
     VertexBatchStats stats;
 };
 extern VertexBatch g_VertexBatch;
 
 // Room for n vertices at the end of the batch; the caller writes exactly n.
 void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n);
+// Room for quads x 4 vertices, each quad's corners in order around it (the
+// triangles c0 c1 c2 and c2 c3 c0 are drawn); null when quads is 0 or above
+// VertexBatch_MaxQuads().
+void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quads);
 void VertexBatch_Unalloc(uint32_t n);
 constexpr uint32_t VertexBatch_MaxVerts() { return 0x4000; }
 constexpr uint32_t VertexBatch_MaxBytes() { return 0x90000; }
+constexpr uint32_t VertexBatch_MaxQuads() { return VertexBatch_MaxVerts() / 4; }
 // Draws the open batch, then applies dirty render states (even with no batch open).
 void VertexBatch_Flush();
 void VertexBatch_EndFrame();

@@ -49,12 +49,13 @@ uint32_t DrawColour_Word(uint32_t colour, float alpha) {
 
 bool Quad_Emit(GPUTexture* texture, const float c[8], float u0, float v0, float u1, float v1,
                const uint32_t colours[4]) {
-    auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, texture, 24, 6);
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(texture, 24, 1);
     if (!v) return false;
     const float z = DrawState_Depth();
-    const Vertex24 tl{u0, v0, colours[0], c[0], c[1], z}, tr{u1, v0, colours[1], c[2], c[3], z},
-        br{u1, v1, colours[2], c[4], c[5], z}, bl{u0, v1, colours[3], c[6], c[7], z};
-    v[0] = tl; v[1] = tr; v[2] = br; v[3] = br; v[4] = bl; v[5] = tl;
+    v[0] = {u0, v0, colours[0], c[0], c[1], z};
+    v[1] = {u1, v0, colours[1], c[2], c[3], z};
+    v[2] = {u1, v1, colours[2], c[4], c[5], z};
+    v[3] = {u0, v1, colours[3], c[6], c[7], z};
     return true;
 }
 

@@ -270,6 +270,7 @@ public:
                           uint32_t rowPitch) override;
     void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) override;
     void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) override;
+    void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) override;
     void IASetInputLayout(GfxInputLayout* layout) override;
     void IASetPrimitiveTopology(GfxTopology topology) override { mode = TopologyOf(topology); }
     void SetProgram(GfxProgram* program) override;
@@ -286,6 +287,7 @@ public:
     void ClearRenderTargetView(GfxTexture* target, const float rgba[4]) override;
     void ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float depthValue, uint8_t stencil) override;
     void Draw(uint32_t vertexCount, uint32_t startVertex) override;
+    void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
     void Flush() override { glFlush(); }
     void DestroyObject(GfxObject* object) override;
 
@@ -302,6 +304,14 @@ private:
     // What is bound.
     GLBufferImpl* vertexBuffer = nullptr;
     uint32_t vertexStride = 0, vertexOffset = 0;
+    // The offset the attribute pointers were set up with. A later offset a
+    // whole number of vertices behind it is drawn by moving the first vertex
+    // instead of pointing every attribute anew.
+    uint32_t attributeOffset = 0;
+    GLBufferImpl* indexBuffer = nullptr;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    uint32_t indexSize = 2, indexOffset = 0;
+    GLuint boundElements = 0;  // the element buffer of the one vertex array
     GLLayoutImpl* layout = nullptr;
     bool vertexDirty = true;
     uint32_t enabledAttributes = 0;
@@ -337,6 +347,9 @@ private:
         glFramebufferTexture2D(fboTarget, attachment, t ? t->target : GL_TEXTURE_2D, t ? t->id : 0, 0);
     }
     void SetupAttributes();
+    // Vertices the bound offset lies behind the attribute pointers' offset.
+    uint32_t VertexShift() const { return vertexStride ? (vertexOffset - attributeOffset) / vertexStride : 0; }
+    bool ReadyToDraw() const { return program && layout && vertexBuffer && haveTarget; }
 };
 
 GLDevice::~GLDevice() {
@@ -394,6 +407,8 @@ bool GLDevice::Init() {
 
 void GLDevice::ForgetReferences(GfxObject* o) {
     if (o == vertexBuffer) { vertexBuffer = nullptr; vertexDirty = true; }
+    if (o == indexBuffer) indexBuffer = nullptr;
+    if (auto* b = dynamic_cast<GLBufferImpl*>(o); b && b->id == boundElements) boundElements = 0;
     if (o == layout) { layout = nullptr; vertexDirty = true; }
     if (o == program) { program = nullptr; glUseProgram(0); }
     bool targetsChanged = false;
@@ -518,6 +533,8 @@ GfxResult GLSwapChainImpl::Present(uint32_t syncInterval, uint32_t) {
 }
 
 GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
+    auto* wanted = static_cast<GLTextureImpl*>(chain->presentSource);
+    chain->presentSource = nullptr;
     if (context->IsHeadless()) {
         glFlush();
         return GFX_OK;
@@ -525,8 +542,12 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     int w = 0, h = 0;
     context->GetDrawableSize(&w, &h);
     if (w <= 0 || h <= 0) return GFX_STATUS_OCCLUDED;
+    GLTextureImpl* source = chain->buffer;
+    if (wanted && wanted->target == GL_TEXTURE_2D && !wanted->format.depth && wanted->desc.width == chain->width &&
+        wanted->desc.height == chain->height)
+        source = wanted;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-    AttachToFbo(GL_READ_FRAMEBUFFER, chain->buffer, GL_COLOR_ATTACHMENT0);
+    AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -1006,7 +1027,9 @@ void GLDevice::ResolveSubresource(GfxTexture* destination, GfxTexture* multisamp
 
 void GLDevice::IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) {
     auto* b = static_cast<GLBufferImpl*>(buffer);
-    if (b != vertexBuffer || stride != vertexStride || byteOffset != vertexOffset) vertexDirty = true;
+    if (b != vertexBuffer || stride != vertexStride || stride == 0 || byteOffset < attributeOffset ||
+        (byteOffset - attributeOffset) % stride != 0)
+        vertexDirty = true;
     vertexBuffer = b;
     vertexStride = stride;
     vertexOffset = byteOffset;
@@ -1018,11 +1041,20 @@ void GLDevice::IASetInputLayout(GfxInputLayout* l) {
     layout = impl;
 }
 
+void GLDevice::IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) {
+    indexBuffer = static_cast<GLBufferImpl*>(buffer);
+    bool wide = format == GFX_FORMAT_R32_UINT;
+    indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    indexSize = wide ? 4 : 2;
+    indexOffset = byteOffset;
+}
+
 void GLDevice::SetupAttributes() {
     vertexDirty = false;
+    attributeOffset = vertexOffset;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
     for (const auto& a : layout->attributes) {
-        const void* pointer = (const void*)(uintptr_t)(vertexOffset + a.offset);
+        const void* pointer = (const void*)(uintptr_t)(attributeOffset + a.offset);
         if (a.format.integer)
             glVertexAttribIPointer(a.location, a.format.size, a.format.type, (GLsizei)vertexStride, pointer);
         else
@@ -1063,6 +1095,7 @@ void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
     if (slot >= MAX_TEXTURE_SLOTS) return;
     auto* t = static_cast<GLTextureImpl*>(texture);
     if (t && t->target != GL_TEXTURE_2D) t = nullptr;  // multisampled pictures are read after a resolve
+    if (t == shaderResources[slot] && t) return;        // uploads use a unit of their own: still bound
     shaderResources[slot] = t;
     glActiveTexture(GL_TEXTURE0 + slot);
     glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
@@ -1243,9 +1276,21 @@ void GLDevice::ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float de
 
 void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     // Without a program, a layout, vertices or a target there is nothing to draw.
-    if (!program || !layout || !vertexBuffer || !haveTarget || vertexCount == 0) return;
+    if (!ReadyToDraw() || vertexCount == 0) return;
     if (vertexDirty) SetupAttributes();
-    glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
+    glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
+}
+
+void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
+    if (!ReadyToDraw() || !indexBuffer || indexCount == 0) return;
+    if ((uint64_t)indexOffset + ((uint64_t)startIndex + indexCount) * indexSize > indexBuffer->desc.byteWidth) return;
+    if (vertexDirty) SetupAttributes();
+    if (boundElements != indexBuffer->id) {
+        boundElements = indexBuffer->id;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundElements);
+    }
+    const void* first = (const void*)(uintptr_t)(indexOffset + (uint64_t)startIndex * indexSize);
+    glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
 }
 
 }  // namespace

@@ -222,6 +222,11 @@ public:
         vertexStride = stride;
         vertexOffset = offset;
     }
+    void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t offset) override {
+        indexBuffer = static_cast<NullBuffer*>(buffer);
+        indexSize = format == GFX_FORMAT_R32_UINT ? 4 : 2;
+        indexOffset = offset;
+    }
     void IASetInputLayout(GfxInputLayout* l) override { layout = l; }
     void IASetPrimitiveTopology(GfxTopology t) override { topology = t; }
     void SetProgram(GfxProgram* p) override { program = p; }
@@ -260,20 +265,61 @@ public:
         }
         draws.push_back(std::move(d));
     }
+    // Recorded as the plain draw of the vertices the indices pick, in their order.
+    void DrawIndexed(uint32_t count, uint32_t start, int32_t baseVertex) override {
+        Enter("DrawIndexed");
+        NullDrawRecord d;
+        d.topology = topology;
+        d.indexed = true;
+        d.vertexCount = count;
+        d.stride = vertexStride;
+        d.byteOffset = vertexOffset;
+        d.program = program;
+        d.layout = layout;
+        d.texture0 = texture0;
+        bool whole = vertexBuffer && indexBuffer;
+        for (uint32_t i = 0; whole && i < count; ++i) {
+            size_t at = indexOffset + (size_t)(start + i) * indexSize;
+            if (at + indexSize > indexBuffer->bytes.size()) {
+                whole = false;
+                break;
+            }
+            uint32_t index = 0;
+            std::memcpy(&index, indexBuffer->bytes.data() + at, indexSize);
+            int64_t vertex = (int64_t)index + baseVertex;
+            size_t from = vertexOffset + (size_t)vertex * vertexStride;
+            if (vertex < 0 || from + vertexStride > vertexBuffer->bytes.size()) {
+                whole = false;
+                break;
+            }
+            d.vertices.insert(d.vertices.end(), vertexBuffer->bytes.begin() + (long)from,
+                              vertexBuffer->bytes.begin() + (long)(from + vertexStride));
+        }
+        if (!whole) d.vertices.clear();
+        draws.push_back(std::move(d));
+    }
     void Flush() override {}
     void DestroyObject(GfxObject* o) override {
         if (o == vertexBuffer) vertexBuffer = nullptr;
+        if (o == indexBuffer) indexBuffer = nullptr;
+        if (o == lastPresented) lastPresented = nullptr;
         if (o == layout) layout = nullptr;
         if (o == program) program = nullptr;
         if (o == texture0) texture0 = nullptr;
         for (auto& t : boundTargets)
             if (t == o) t = nullptr;
-        if (auto* c = dynamic_cast<NullSwapChain*>(o)) c->owner = nullptr;
+        if (auto* c = dynamic_cast<NullSwapChain*>(o)) {
+            if (c->buffer == lastPresented) lastPresented = nullptr;
+            c->owner = nullptr;
+        }
         delete o;
     }
 
     NullBuffer* vertexBuffer = nullptr;
     uint32_t vertexStride = 0, vertexOffset = 0;
+    NullBuffer* indexBuffer = nullptr;
+    uint32_t indexSize = 2, indexOffset = 0;
+    const GfxTexture* lastPresented = nullptr;
     GfxInputLayout* layout = nullptr;
     GfxTopology topology = GFX_TOPOLOGY_POINTLIST;
     GfxProgram* program = nullptr;
@@ -297,8 +343,12 @@ GfxResult NullSwapChain::SetFullscreenState(bool on) {
 }
 
 GfxResult NullSwapChain::Present(uint32_t, uint32_t) {
+    GfxTexture* shown = presentSource ? presentSource : buffer;
+    presentSource = nullptr;
     if (!owner) return GFX_ERROR_INVALID_CALL;
-    return owner->Enter("Present");
+    GfxResult r = owner->Enter("Present");
+    if (!Gfx_Failed(r)) owner->lastPresented = shown;
+    return r;
 }
 
 NullDevice* AsNull(GfxDevice* d) { return dynamic_cast<NullDevice*>(d); }
@@ -335,4 +385,9 @@ int NullDevice_CallCount(GfxDevice* device, const char* operation) {
 const std::vector<uint8_t>* NullDevice_BufferBytes(GfxBuffer* buffer) {
     auto* b = dynamic_cast<NullBuffer*>(buffer);
     return b ? &b->bytes : nullptr;
+}
+
+const GfxTexture* NullDevice_LastPresented(GfxDevice* device) {
+    NullDevice* d = AsNull(device);
+    return d ? d->lastPresented : nullptr;
 }

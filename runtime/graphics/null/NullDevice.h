@@ -14,6 +14,7 @@
 
 struct NullDrawRecord {
     GfxTopology topology = GFX_TOPOLOGY_POINTLIST;
+    bool indexed = false;  // an indexed draw: vertexCount indices, vertices gathered through them
     uint32_t vertexCount = 0, startVertex = 0;
     uint32_t stride = 0, byteOffset = 0;
     std::vector<uint8_t> vertices;  // vertexCount x stride bytes, as the draw reads them
@@ -30,5 +31,7 @@ void NullDevice_ClearDraws(GfxDevice* device);
 void NullDevice_FailNext(GfxDevice* device, const char* operation, GfxResult result);
 // Number of calls made of the named operation.
 int NullDevice_CallCount(GfxDevice* device, const char* operation);
+// The texture the last successful Present showed (buffer 0 or the chain's present source).
+const GfxTexture* NullDevice_LastPresented(GfxDevice* device);
 // The bytes a buffer holds.
 const std::vector<uint8_t>* NullDevice_BufferBytes(GfxBuffer* buffer);

@@ -1,0 +1,157 @@
+// Quads of the vertex batch (four vertices each, drawn through the static
+// index buffer) and presenting a screen drawn one to one without a copy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/graphics/TexturePage.h"
+#include "support/GfxTestKit.h"
+
+namespace {
+
+// Quad q's corner k has x = q * 4 + k, so every vertex names its place.
+void EmitNumberedQuad(uint32_t q) {
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(g_WhiteTexture, 24, 1);
+    ASSERT_NE(v, nullptr);
+    for (uint32_t k = 0; k < 4; ++k) v[k] = Vertex24{0, 0, 0xFFFFFFFFu, (float)(q * 4 + k), 0, 0};
+}
+
+class QuadBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.Start(64, 64, GfxWorld::Null));
+        // A batch array already grown to its largest batch, so that what
+        // merges is decided by the kind of batch and the index buffer alone.
+        VertexBatch_Alloc(PRIM_TRIANGLELIST, nullptr, 24, VertexBatch_MaxVerts());
+        VertexBatch_Unalloc(VertexBatch_MaxVerts());
+        VertexBatch_Flush();
+        NullDevice_ClearDraws(GR_D3D_Device);
+    }
+    const std::vector<NullDrawRecord>& Draws() { return NullDevice_Draws(GR_D3D_Device); }
+    GfxWorld world;
+};
+
+TEST_F(QuadBatchTest, QuadsAreDrawnAsTheTwoTrianglesOfTheirCornersInBatchesTheIndicesCover) {
+    const uint32_t max = VertexBatch_MaxQuads();
+    struct Case {
+        const char* what;
+        uint32_t quads, givenBack;        // vertices given back after the last quad
+        std::vector<uint32_t> drawQuads;  // whole quads in each draw
+    };
+    const Case cases[] = {
+        {"a few quads share one draw", 3, 0, {3}},
+        {"a quad partly given back is not drawn", 3, 2, {2}},
+        {"as many quads as the indices cover", max, 0, {max}},
+        {"one more starts a second draw", max + 1, 0, {max, 1}},
+    };
+    for (const Case& c : cases) {
+        NullDevice_ClearDraws(GR_D3D_Device);
+        for (uint32_t q = 0; q < c.quads; ++q) EmitNumberedQuad(q);
+        VertexBatch_Unalloc(c.givenBack);
+        VertexBatch_Flush();
+        ASSERT_EQ(Draws().size(), c.drawQuads.size()) << c.what;
+        uint32_t first = 0;
+        for (size_t i = 0; i < Draws().size(); ++i) {
+            const NullDrawRecord& d = Draws()[i];
+            EXPECT_TRUE(d.indexed) << c.what;
+            EXPECT_EQ(d.topology, GFX_TOPOLOGY_TRIANGLELIST) << c.what;
+            ASSERT_EQ(d.vertexCount, c.drawQuads[i] * 6) << c.what;
+            ASSERT_EQ(d.vertices.size(), (size_t)d.vertexCount * 24) << c.what << ": indices outside the vertices";
+            const uint32_t corners[6] = {0, 1, 2, 2, 3, 0};
+            for (uint32_t j = 0; j < d.vertexCount; ++j) {
+                Vertex24 v;
+                std::memcpy(&v, d.vertices.data() + (size_t)j * 24, 24);
+                ASSERT_EQ(v.x, (float)((first + j / 6) * 4 + corners[j % 6])) << c.what << ", draw " << i << ", index " << j;
+            }
+            first += c.drawQuads[i];
+        }
+    }
+}
+
+TEST_F(QuadBatchTest, QuadsAndPlainTrianglesNeverShareADraw) {
+    EmitNumberedQuad(0);
+    Quad24(g_WhiteTexture, 0, 0, 4, 4, 0xFFFFFFFFu);
+    EmitNumberedQuad(1);
+    EmitNumberedQuad(2);
+    VertexBatch_Flush();
+    ASSERT_EQ(Draws().size(), 3u);
+    EXPECT_TRUE(Draws()[0].indexed);
+    EXPECT_FALSE(Draws()[1].indexed);
+    EXPECT_EQ(Draws()[1].vertexCount, 6u);
+    EXPECT_TRUE(Draws()[2].indexed);
+    EXPECT_EQ(Draws()[2].vertexCount, 12u);
+}
+
+TEST_F(QuadBatchTest, NoQuadsOrMoreThanTheIndicesCoverAreRefused) {
+    EmitNumberedQuad(0);
+    const uint32_t open = g_VertexBatch.count;
+    EXPECT_EQ(VertexBatch_AllocQuads(g_WhiteTexture, 24, 0), nullptr);
+    EXPECT_EQ(VertexBatch_AllocQuads(g_WhiteTexture, 24, VertexBatch_MaxQuads() + 1), nullptr);
+    EXPECT_EQ(g_VertexBatch.count, open);
+    VertexBatch_Flush();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].vertexCount, 6u);
+}
+
+TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCornersSay) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    ClearScreen(Rgba(0, 0, 0));
+    // Every pixel a one-pixel quad of its own colour over a red screen: the
+    // first 4096 quads fill one draw, row 0 drawn again makes a second one
+    // further into the pool buffer, and row 1 is painted red by a plain
+    // triangle list and drawn again after it.
+    auto colourOf = [](int x, int y) { return Rgba((uint32_t)x * 4, (uint32_t)y * 4, (uint32_t)(x ^ y) * 4); };
+    auto row = [&](int y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t c = colourOf(x, y), words[4] = {c, c, c, c};
+            const float l = (float)x, t = (float)y, r = l + 1, b = t + 1;
+            Texture_EmitQuad(g_WhiteTexture, l, t, r, t, r, b, l, b, 0, 0, 1, 1, words);
+        }
+    };
+    Quad16(0, 0, 64, 64, Rgba(255, 0, 0));
+    for (int y = 0; y < 64; ++y) row(y);
+    row(0);
+    Quad16(0, 1, 64, 2, Rgba(255, 0, 0));
+    row(1);
+    const std::vector<uint32_t> screen = ReadScreen(0, 0, 64, 64);
+    ASSERT_EQ(screen.size(), 64u * 64u);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (screen[(size_t)y * 64 + x] != colourOf(x, y) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << screen[(size_t)y * 64 + x];
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
+    struct Case {
+        int32_t screenWidth, screenHeight;
+        bool oneToOne;
+    };
+    for (const Case& c : {Case{64, 48, true}, Case{32, 48, false}, Case{64, 24, false}}) {
+        GfxWorld world;
+        ASSERT_TRUE(world.Start(64, 48, GfxWorld::Null));
+        Graphics_SetScreenSize(c.screenWidth, c.screenHeight);
+        g_FrameTiming.sleepTiming = 1;
+        NullDevice_ClearDraws(GR_D3D_Device);
+        ASSERT_TRUE(Graphics_EndFrame(true));
+        const GfxTexture* screen = g_ScreenTarget->deviceObjects->texture;
+        const GfxTexture* shown = NullDevice_LastPresented(GR_D3D_Device);
+        const std::string what = std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight);
+        if (c.oneToOne) {
+            EXPECT_EQ(shown, screen) << what;
+            EXPECT_TRUE(NullDevice_Draws(GR_D3D_Device).empty()) << what;
+        } else {
+            EXPECT_EQ(shown, Display_BackBuffer()) << what;
+            ASSERT_EQ(NullDevice_Draws(GR_D3D_Device).size(), 1u) << what;
+            EXPECT_EQ(NullDevice_Draws(GR_D3D_Device)[0].texture0, screen) << what;
+        }
+        EXPECT_EQ(g_SwapChain->presentSource, nullptr) << what;
+        Graphics_StartFrame();
+    }
+}
+
+}  // namespace
