@@ -148,7 +148,9 @@ protected:
                             })}};
         Object actor;
         actor.name = "o_actor";
-        f.objects = {listener, actor};
+        Object stand;
+        stand.name = "o_stand";
+        f.objects = {listener, actor, stand};
         Room r = PlainRoom();
         r.instances = {At(0, 100001)};
         f.rooms = {r};
@@ -178,6 +180,14 @@ protected:
     double Get(const char* fn, int32_t element) { return Call(fn, {RValue_Real(element)}).real; }
     void Do(const char* fn, int32_t element) { Call(fn, {RValue_Real(element)}); }
     void Do(const char* fn, int32_t element, double v) { Call(fn, {RValue_Real(element), RValue_Real(v)}); }
+
+    // Live instances of an object in the room (those marked for removal not counted).
+    static int Count(int32_t object) {
+        int n = 0;
+        for (CInstance* i = g_RunRoom->active.head; i; i = i->nextInRoom)
+            n += i->objectIndex == object && !(i->instanceFlags & INSTANCE_MARKED);
+        return n;
+    }
 
     CLayer* layer = nullptr;
 };
@@ -455,4 +465,67 @@ TEST_F(SeqPlayback, ScriptMembersOfTheInstanceAndItsNodes) {
     RValue none = ReadMember(node, "activeTracks", 0);
     RValue_Free(&none);
     EXPECT_EQ(errors.last(), "trying to access index 0 from an array with 0 elements");
+}
+
+TEST_F(SeqPlayback, OverridingTheObjectOfInstanceKeys) {
+    ASSERT_TRUE(StartRoom());
+    CInstance* listener = FirstOf(0);
+    ASSERT_NE(listener, nullptr);
+    // Two keyframes whose keys use o_actor: two paths, one instance each.
+    CSequence* s = NewSequence(30, 1);
+    CSequenceTrack* track = Track_Create(TRACK_INSTANCE);
+    AddKey(track, KEY_INSTANCE, 0, 15)->objectIndex = 1;
+    AddKey(track, KEY_INSTANCE, 15, 15)->objectIndex = 1;
+    s->AddTrackFront(track);
+
+    // Overrides made before the first update.
+    struct Case {
+        const char* what;
+        int32_t object, replacement;
+        int actors, stands;
+        bool adopts;
+    } cases[] = {
+        {"another object's keys are left", 0, 2, 2, 0, false},
+        {"every key makes o_stand", -3, 2, 0, 2, false},
+        {"the actor's keys make o_stand", 1, 2, 0, 2, false},
+        {"every key adopts the listener", -3, listener->id, 0, 0, true},
+        {"an object that does not exist makes nothing", -3, 99, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t e = Place(s);
+        ASSERT_GE(e, 0);
+        RValue inst = Call("layer_sequence_get_instance", {RValue_Real(e)});
+        ASSERT_EQ(RValue_Kind(inst), (uint32_t)VALUE_OBJECT);
+        {
+            ErrorCapture errors;  // a missing object is reported by instance creation
+            Call("sequence_instance_override_object",
+                 {inst, RValue_Real(c.object), RValue_Real(c.replacement)});
+            EXPECT_EQ(SequenceEvalStack_Depth(), 0);
+            RunFrames(1);
+        }
+        EXPECT_EQ(Count(1), c.actors);
+        EXPECT_EQ(Count(2), c.stands);
+        EXPECT_EQ((listener->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED) != 0, c.adopts);
+        EXPECT_EQ(listener->sequenceInstance == inst.obj, c.adopts);
+
+        // The sequence destroys what it made; the adopted instance lives on, released.
+        Do("layer_sequence_destroy", e);
+        RunFrames(1);
+        EXPECT_EQ(Count(1) + Count(2), 0);
+        ASSERT_EQ(FirstOf(0), listener);
+        EXPECT_FALSE(listener->instanceFlags & (INSTANCE_SEQUENCE_CONTROLLED | INSTANCE_SEQUENCE_CREATED));
+        EXPECT_EQ(listener->sequenceInstance, nullptr);
+    }
+
+    // Mid-play: the actors the sequence made go at once, and the override
+    // entries stay empty until the keys are synchronised again.
+    const int32_t e = Place(s);
+    RunFrames(1);
+    ASSERT_EQ(Count(1), 2);
+    RValue inst = Call("layer_sequence_get_instance", {RValue_Real(e)});
+    Call("sequence_instance_override_object", {inst, RValue_Real(1), RValue_Real(2)});
+    EXPECT_EQ(Count(1), 0);
+    RunFrames(2);
+    EXPECT_EQ(Count(1) + Count(2), 0);
 }
