@@ -1,8 +1,9 @@
 // Sequences playing on room layers, through the frame loop and drawn
 // headless: head movement under each loop mode with pause, resume and play;
-// a sprite moved along a curve by a position track; an instance track
-// driving a real instance; moments and broadcast messages; and a layer
-// destroyed while its sequence plays.
+// a sprite moved along a curve by a position track; a clip mask; an
+// instance track driving a real instance and the objects of its keys
+// overridden; moments and broadcast messages; and a layer destroyed while
+// its sequence plays.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -300,6 +301,39 @@ TEST_F(SeqPlayback, ASpriteFollowsItsPositionCurveOnScreen) {
         EXPECT_EQ(Screen(4 + at + 8, 2 + at + 8), RdPixel(RD_ROOM));
         EXPECT_EQ(Screen(4 + at - 1, 2 + at), RdPixel(RD_ROOM));
     }
+}
+
+TEST_F(SeqPlayback, AClipMaskShowsItsSubjectOnlyUnderItsMask) {
+    ASSERT_TRUE(StartRoom());
+    auto graphic = [&](uint32_t colour, int32_t size, float x, float y) {
+        CSequenceTrack* t = Track_Create(TRACK_GRAPHIC);
+        AddKey(t, KEY_GRAPHIC, 0, 10)->spriteIndex = SolidSprite(colour, size, size);
+        AddParameter(t, 14, {{0, x, y}});
+        return t;
+    };
+    CSequence* s = NewSequence(10, 1);
+    CSequenceTrack* clip = Track_Create(TRACK_CLIPMASK);
+    CSequenceTrack* mask = Track_Create(TRACK_CLIPMASK_MASK);
+    CSequenceTrack* subject = Track_Create(TRACK_CLIPMASK_SUBJECT);
+    mask->AddChildFront(graphic(RD_GREEN, 4, 6, 6));
+    subject->AddChildFront(graphic(RD_RED, 16, 0, 0));
+    clip->AddChildFront(subject);
+    clip->AddChildFront(mask);
+    s->AddTrackFront(graphic(RD_BLUE, 4, 30, 30));  // drawn after the clip mask, unclipped
+    s->AddTrackFront(clip);
+    ASSERT_GE(Place(s), 0);
+    RunFrames(1);
+
+    struct Case {
+        int32_t x, y;
+        uint32_t colour;
+    } cases[] = {
+        {6, 6, RD_RED}, {9, 9, RD_RED},       // the subject under the mask, the mask itself unseen
+        {5, 6, RD_ROOM}, {10, 9, RD_ROOM},    // the subject beside it cut away
+        {0, 0, RD_ROOM}, {15, 15, RD_ROOM},
+        {30, 30, RD_BLUE}, {33, 33, RD_BLUE}, // states put back afterwards
+    };
+    for (const Case& c : cases) EXPECT_EQ(Screen(c.x, c.y), RdPixel(c.colour)) << c.x << "," << c.y;
 }
 
 TEST_F(SeqPlayback, AnInstanceTrackMovesARealInstanceAndSetsItsImage) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
@@ -193,6 +194,78 @@ void DrawInstances(const DrawContext& cx, CSequenceTrack* track, float head, CSe
     SequenceEvalStack_Pop();
 }
 
+// Comparisons and stencil operations in the render states' numbering.
+constexpr uint32_t CMP_EQUAL = 3, CMP_GREATER = 5;
+constexpr uint32_t STENCIL_KEEP = 1, STENCIL_INCR = 7, STENCIL_DECR = 8;
+
+// How many clip masks are drawing their mask now (main thread only).
+int32_t g_ClipMaskNesting = 0;
+
+struct TrackAndNode {
+    CSequenceTrack* track = nullptr;
+    TrackEvalNode* node = nullptr;
+};
+
+// The first sub-track of the type and its node, the list and the nodes
+// walked side by side as DrawTracks walks them.
+TrackAndNode FindChild(CSequenceTrack* first, TrackEvalNode* node, int32_t type) {
+    for (CSequenceTrack* t = first; t; t = t->next) {
+        if ((t->type >= TRACK_REAL && t->type <= TRACK_STRING) || !Track_IsEnabled(t)) continue;
+        TrackEvalNode* current = node;
+        if (node) node = node->nextSibling;
+        if (t->type == type) return {t, current};
+    }
+    return {};
+}
+
+// The subject sub-track drawn only where the mask sub-track covers: the mask
+// raises the stencil from the nesting count by one where its pixels are not
+// transparent, the subject draws where the stencil holds the raised value,
+// and the mask drawn again lowers it back.
+void DrawClipMask(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
+                  CSequence* seq, int depth) {
+    const TrackAndNode mask = FindChild(track->firstChild, node->firstChild, TRACK_CLIPMASK_MASK);
+    const TrackAndNode subject = FindChild(track->firstChild, node->firstChild, TRACK_CLIPMASK_SUBJECT);
+    RenderStateManager& rs = g_RenderStateManager;
+    const bool outermost = g_ClipMaskNesting == 0;
+    if (outermost) rs.PushStates();
+    auto drawPart = [&](const TrackAndNode& part, bool asMask) {
+        if (!part.track) return;
+        SequenceEvalStack_Push(part.track);
+        if (asMask) ++g_ClipMaskNesting;
+        if (part.node)
+            DrawTracks(cx, part.node->firstChild, head, previousHead, part.track->firstChild, seq, depth + 1);
+        if (asMask) --g_ClipMaskNesting;
+        SequenceEvalStack_Pop();
+    };
+    auto maskStates = [&](uint32_t stencilPass) {
+        rs.SetRenderState(RS_ALPHATESTENABLE, 1);
+        rs.SetRenderState(RS_ALPHAREF, 0);
+        rs.SetRenderState(RS_ALPHAFUNC, CMP_GREATER);
+        rs.SetRenderState(RS_COLORWRITEENABLE, 0);
+        rs.SetRenderState(RS_ZWRITEENABLE, 0);
+        rs.SetRenderState(RS_STENCILPASS, stencilPass);
+    };
+
+    rs.SetRenderState(RS_STENCILENABLE, 1);
+    rs.SetRenderState(RS_STENCILFUNC, CMP_EQUAL);
+    rs.SetRenderState(RS_STENCILREF, (uint32_t)g_ClipMaskNesting);
+    maskStates(STENCIL_INCR);
+    drawPart(mask, true);
+    if (g_ClipMaskNesting == 0) {
+        for (int32_t state : {RS_COLORWRITEENABLE, RS_ZWRITEENABLE, RS_ALPHATESTENABLE, RS_ALPHAREF, RS_ALPHAFUNC})
+            rs.SetRenderState(state, rs.PeekPrevState(state));
+    }
+
+    rs.SetRenderState(RS_STENCILREF, (uint32_t)g_ClipMaskNesting + 1);
+    rs.SetRenderState(RS_STENCILPASS, STENCIL_KEEP);
+    drawPart(subject, false);
+
+    maskStates(STENCIL_DECR);
+    drawPart(mask, true);
+    if (outermost) rs.PopStates();
+}
+
 void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float previousHead, CSequenceTrack* track,
                 CSequence* seq, int depth) {
     for (CSequenceTrack* t = track; t; t = t->next) {
@@ -207,6 +280,9 @@ void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float pr
             switch (t->type) {
             case TRACK_GRAPHIC: DrawGraphic(cx, current, t, head, seq); break;
             case TRACK_SEQUENCE: DrawNested(cx, current, t, head, previousHead, seq, depth); break;
+            case TRACK_CLIPMASK:
+                if (depth < 32) DrawClipMask(cx, current, t, head, previousHead, seq, depth);
+                break;
             case TRACK_INSTANCE: DrawInstances(cx, t, head, seq); break;
             default: break;
             }
