@@ -1,6 +1,7 @@
 // Sequences playing on room layers, through the frame loop and drawn
 // headless: head movement under each loop mode with pause, resume and play;
-// a sprite moved along a curve by a position track; a clip mask; an
+// a sprite moved along a curve by a position track; a nine-slice sprite
+// under a scale track; a clip mask; an
 // instance track driving a real instance and the objects of its keys
 // overridden; moments and broadcast messages; and a layer destroyed while
 // its sequence plays.
@@ -334,6 +335,46 @@ TEST_F(SeqPlayback, AClipMaskShowsItsSubjectOnlyUnderItsMask) {
         {30, 30, RD_BLUE}, {33, 33, RD_BLUE}, // states put back afterwards
     };
     for (const Case& c : cases) EXPECT_EQ(Screen(c.x, c.y), RdPixel(c.colour)) << c.x << "," << c.y;
+}
+
+TEST_F(SeqPlayback, ANineSliceSpriteStretchesUnderItsTrackScale) {
+    ASSERT_TRUE(StartRoom());
+    // 12 x 12: a green border two pixels wide round a red middle.
+    std::vector<uint32_t> pixels(144, RdPixel(RD_GREEN));
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 10; ++x) pixels[(size_t)(y * 12 + x)] = RdPixel(RD_RED);
+    auto* sprite = new CSprite();
+    ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 12, 12, 1, false, false, false, 0, 0, true));
+    sprite->spriteIndex = Sprite_Append(sprite);
+    CSequence* s = NewSequence(10, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 10)->spriteIndex = sprite->spriteIndex;
+    AddParameter(graphic, 15, {{0, 2, 2}});  // twice the size
+    s->AddTrackFront(graphic);
+    ASSERT_GE(Place(s), 0);
+
+    struct Case {
+        const char* what;
+        bool nineSlice;
+        int32_t redFrom, redTo;  // the red middle along the diagonal
+    } cases[] = {
+        {"scaled", false, 4, 19},
+        {"stretched: the border keeps its width", true, 2, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNineSliceData* slices = NineSlice_Create();
+        slices->SetSlices(2, 2, 2, 2);
+        slices->enabled = c.nineSlice;
+        sprite->SetNineSlice(slices);
+        RunFrames(1);
+        EXPECT_EQ(Screen(c.redFrom - 1, c.redFrom - 1), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(c.redFrom, c.redFrom), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(c.redTo, c.redTo), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(c.redTo + 1, c.redTo + 1), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(23, 23), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(24, 24), RdPixel(RD_ROOM));
+    }
 }
 
 TEST_F(SeqPlayback, AnInstanceTrackMovesARealInstanceAndSetsItsImage) {

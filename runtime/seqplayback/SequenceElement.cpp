@@ -136,7 +136,25 @@ void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* tra
     float alpha = (node->colormultiply[3] + node->coloradd[3]) * cx.element->alpha;
     alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
     const float lx = cx.layer ? cx.layer->x : 0.0f, ly = cx.layer ? cx.layer->y : 0.0f;
-    sprite->DrawFrame(image, (float)sprite->xOrigin + lx, (float)sprite->yOrigin + ly, 1, 1, 0, colour, alpha);
+    // A nine-slice sprite is stretched, not scaled: the scale leaves the
+    // world matrix's rows for the sprite's own, the origin scaled with it.
+    float world[16];
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    const float sx = std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]);
+    const float sy = std::sqrt(world[4] * world[4] + world[5] * world[5] + world[6] * world[6]);
+    const bool stretch = sprite->nineSlice && sprite->nineSlice->enabled && sx > 0 && sy > 0 &&
+                         (std::fabs(sx - 1) > 0.001f || std::fabs(sy - 1) > 0.001f);
+    if (!stretch) {
+        sprite->DrawFrame(image, (float)sprite->xOrigin + lx, (float)sprite->yOrigin + ly, 1, 1, 0, colour, alpha);
+        return;
+    }
+    float unscaled[16];
+    for (int i = 0; i < 16; ++i) unscaled[i] = world[i];
+    for (int i = 0; i < 4; ++i) unscaled[i] /= sx, unscaled[4 + i] /= sy;
+    Graphics_SetMatrix(MATRIX_WORLD, unscaled);
+    sprite->DrawFrame(image, (float)sprite->xOrigin * sx + lx, (float)sprite->yOrigin * sy + ly, sx, sy, 0, colour,
+                      alpha);
+    Graphics_SetMatrix(MATRIX_WORLD, world);
 }
 
 void DrawNested(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
