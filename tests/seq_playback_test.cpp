@@ -1,7 +1,7 @@
 // Sequences playing on room layers, through the frame loop and drawn
 // headless: head movement under each loop mode with pause, resume and play;
 // a sprite moved along a curve by a position track; a nine-slice sprite
-// under a scale track; a clip mask; an
+// under a scale track; a clip mask; text cut to its frame; an
 // instance track driving a real instance and the objects of its keys
 // overridden; moments and broadcast messages; and a layer destroyed while
 // its sequence plays.
@@ -374,6 +374,44 @@ TEST_F(SeqPlayback, ANineSliceSpriteStretchesUnderItsTrackScale) {
         EXPECT_EQ(Screen(c.redTo + 1, c.redTo + 1), RdPixel(RD_GREEN));
         EXPECT_EQ(Screen(23, 23), RdPixel(RD_GREEN));
         EXPECT_EQ(Screen(24, 24), RdPixel(RD_ROOM));
+    }
+}
+
+TEST_F(SeqPlayback, WrappedTextOverflowingItsFrameIsCutToTheFrame) {
+    ASSERT_TRUE(StartRoom());
+    // Lit pixels (not the room colour) right of the frame's column x 25 and
+    // inside it.
+    auto lit = [](bool right) {
+        int n = 0;
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = right ? 26 : 0; x < (right ? W : 26); ++x) n += Screen(x, y) != RdPixel(RD_ROOM);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool wrap;
+        bool pastTheFrame;
+    } cases[] = {
+        {"wrapped words wider than the frame are cut at its edge", true, false},
+        {"unwrapped text is never cut", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSequence* s = NewSequence(10, 1);
+        CSequenceTrack* text = Track_Create(TRACK_TEXT);
+        CTrackKeyBase* key = AddKey(text, KEY_TEXT, 0, 10);
+        key->text = Sequence_CopyText("MMMMMM MMMMMM MMMMMM");
+        key->wrap = c.wrap;
+        AddParameter(text, 20, {{0, 24, 40}});  // a frame 24 x 40
+        s->AddTrackFront(text);
+        const int32_t e = Place(s);
+        ASSERT_GE(e, 0);
+        RunFrames(1);
+        EXPECT_GT(lit(false), 0);
+        EXPECT_EQ(lit(true) > 0, c.pastTheFrame);
+        Do("layer_sequence_destroy", e);
+        RunFrames(1);
+        EXPECT_EQ(lit(false) + lit(true), 0);  // the element gone, nothing is drawn
     }
 }
 
