@@ -619,8 +619,11 @@ TEST_F(SeqPlayback, OverridingTheObjectOfInstanceKeys) {
         }
         EXPECT_EQ(Count(1), c.actors);
         EXPECT_EQ(Count(2), c.stands);
-        EXPECT_EQ((listener->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED) != 0, c.adopts);
-        EXPECT_EQ(listener->sequenceInstance == inst.obj, c.adopts);
+        const ManagedInstanceEntry* adopted = nullptr;
+        static_cast<CSequenceInstance*>(inst.obj)->instanceMap.ForEach([&](const ObjectPath&, ManagedInstanceEntry& m) {
+            if (m.instanceId == listener->id && !m.createdBySequence) adopted = &m;
+        });
+        EXPECT_EQ(adopted != nullptr, c.adopts);
 
         // The sequence destroys what it made; the adopted instance lives on, released.
         Do("layer_sequence_destroy", e);

@@ -250,6 +250,9 @@ void SeqPlayback_RegisterBuiltins() {
         {"sequence_instance_exists", F_sequence_instance_exists, 1},
     };
     Function_AddTable(entries);
-    // Registered with the other sequence_* builtins; playback does the work.
-    Function_SetRoutine("sequence_instance_override_object", F_sequence_instance_override_object);
+    // Registered with the other sequence_* builtins when they came first;
+    // playback does the work.
+    const char* override = "sequence_instance_override_object";
+    if (Function_Find(override) >= 0) Function_SetRoutine(override, F_sequence_instance_override_object);
+    else Function_Add(override, F_sequence_instance_override_object, 3, 0);
 }
