@@ -2,8 +2,12 @@
 // step calls of the sequence instances, the sequence manager's update with
 // its message and moment dispatch, once a frame as the frame loop makes them.
 // An empty room and a room of 1,000 sprite elements on ten layers should
-// cost the same few nanoseconds: the stage walks only the room's list of
-// sequence elements, never its layers.
+// cost the same: the stage walks only the room's list of sequence elements,
+// never its layers.
+//
+// Figures (Debug build, Debian 12, GCC 12, 8 cores shared with other builds):
+//   BM_SequenceStageEmptyRoom       0.6 us of CPU a frame
+//   BM_SequenceStageRoomOfSprites   0.6 us of CPU a frame
 #include <benchmark/benchmark.h>
 
 #include <string>
