@@ -1,6 +1,7 @@
 // Text layout and drawing with a small fixture font: line splitting and
 // wrapping, widths and heights, alignment, kerning and the fallback glyph,
-// measured and drawn on headless pictures.
+// the frame layout of sequence texts, measured and drawn on headless
+// pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
+#include "runtime/graphics/DrawState.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/datafile/AssetTables.h"
@@ -252,3 +254,77 @@ TEST_F(FontTextTest, ColouredTextSpreadsTheColoursOverTheLine) {
 }
 
 }  // namespace
+
+TEST_F(FontTextTest, FrameLayoutWrapsAlignsAndSpacesLines) {
+    Text_SelectActiveFont();
+    // The fixture font: 'A' advances 4, the space 2, glyphs are 5 high.
+    struct Line {
+        std::string text;
+        float x, y, width;
+        int32_t words;
+        float gapExtra;
+        bool operator==(const Line&) const = default;
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        int32_t frameWidth, frameHeight, alignment;
+        bool wrap;
+        float charSpacing, lineSpacing, paragraphSpacing;
+        std::vector<Line> lines;
+        float widest, height;
+    };
+    const Case cases[] = {
+        {"a word that no longer fits starts a line", "AA AA", 12, 20, 0, true, 0, 0, 0,
+         {{"AA", 0, 0, 8, 1, 0}, {"AA", 0, 5, 8, 1, 0}}, 8, 10},
+        {"without wrap one line a paragraph, right against the widest", "A\nAA", -1, -1, 2, false, 0, 0, 0,
+         {{"A", 4, 0, 4, 0, 0}, {"AA", 0, 5, 8, 0, 0}}, 8, 10},
+        {"centred in the middle of the frame", "A", 12, 15, 0x0101, true, 0, 0, 0, {{"A", 4, 5, 4, 1, 0}}, 4, 5},
+        {"bottom of the frame", "A", 12, 15, 0x0200, true, 0, 0, 0, {{"A", 0, 10, 4, 1, 0}}, 4, 5},
+        {"justified but for the paragraph's last line", "A A A", 11, 20, 3, true, 0, 0, 0,
+         {{"A A", 0, 0, 10, 2, 1}, {"A", 0, 5, 4, 1, 0}}, 10, 10},
+        {"leading spaces skipped, runs of spaces made one", "  A   A", 100, 20, 0, true, 0, 0, 0,
+         {{"A A", 0, 0, 10, 2, 0}}, 10, 5},
+        {"character, line and paragraph spacing", "AA\nA", 100, 40, 0, true, 1, 2, 3,
+         {{"AA", 0, 0, 9, 1, 0}, {"A", 0, 10, 4, 1, 0}}, 9, 15},
+        {"a leading break is an empty paragraph", "\n\r\nA", 100, 40, 0, true, 0, 0, 0, {{"A", 0, 5, 4, 1, 0}}, 4, 10},
+        {"a word wider than the frame stands alone", "AAAA A", 10, 20, 0, true, 0, 0, 0,
+         {{"AAAA", 0, 0, 16, 1, 0}, {"A", 0, 5, 4, 1, 0}}, 16, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStringList list;
+        float widest = -1, height = -1;
+        Text_LayoutFrame(c.text, list, c.frameWidth, c.frameHeight, c.alignment, c.wrap, c.charSpacing, c.lineSpacing,
+                         c.paragraphSpacing, &widest, &height);
+        std::vector<Line> lines;
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            std::string s;
+            for (const uint32_t* p = list.Text((size_t)i); *p; ++p) s += (char)*p;
+            const TextLine& l = list.lines[(size_t)i];
+            lines.push_back({s, l.x, l.y, l.width, l.gapCount, l.gapExtra});
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(widest, c.widest);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST_F(FontTextTest, AFrameLayoutDrawsFromTheAscenderLineWithItsSpacing) {
+    // A justified line "A A" with a gap extra of 1 and a character spacing
+    // of 1; the fixture font's ascender is 0, so the glyphs hang a line
+    // height (5) below y.
+    TStringList list;
+    Text_SelectActiveFont();
+    Text_LayoutFrame("A A A", list, 14, 20, 3, true, 1, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.lines[0].gapExtra, 1);  // 14 less "A A" measured 5 + 3 + 5
+    Graphics_SetColour(0xFFFFFF);
+    Text_DrawLayout(0, 0, list, 1);
+    EXPECT_EQ(Lit(4), std::vector<int>{});
+    // A at 0; the space 2, the spacing after both and the gap extra move the
+    // next A by 4 + 1 + 2 + 1 + 1.
+    EXPECT_EQ(Lit(5), (std::vector<int>{0, 1, 2, 9, 10, 11}));
+    EXPECT_EQ(Lit(9), (std::vector<int>{0, 1, 2, 9, 10, 11}));
+    EXPECT_EQ(Lit(10), (std::vector<int>{0, 1, 2}));  // the second line, 5 lower
+}

@@ -1,8 +1,10 @@
 // Sequences playing on room layers, through the frame loop and drawn
 // headless: head movement under each loop mode with pause, resume and play;
-// a sprite moved along a curve by a position track; an instance track
-// driving a real instance; moments and broadcast messages; and a layer
-// destroyed while its sequence plays.
+// a sprite moved along a curve by a position track; a nine-slice sprite
+// under a scale track; a clip mask; text cut to its frame; an
+// instance track driving a real instance and the objects of its keys
+// overridden; moments and broadcast messages; and a layer destroyed while
+// its sequence plays.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -148,7 +150,9 @@ protected:
                             })}};
         Object actor;
         actor.name = "o_actor";
-        f.objects = {listener, actor};
+        Object stand;
+        stand.name = "o_stand";
+        f.objects = {listener, actor, stand};
         Room r = PlainRoom();
         r.instances = {At(0, 100001)};
         f.rooms = {r};
@@ -178,6 +182,14 @@ protected:
     double Get(const char* fn, int32_t element) { return Call(fn, {RValue_Real(element)}).real; }
     void Do(const char* fn, int32_t element) { Call(fn, {RValue_Real(element)}); }
     void Do(const char* fn, int32_t element, double v) { Call(fn, {RValue_Real(element), RValue_Real(v)}); }
+
+    // Live instances of an object in the room (those marked for removal not counted).
+    static int Count(int32_t object) {
+        int n = 0;
+        for (CInstance* i = g_RunRoom->active.head; i; i = i->nextInRoom)
+            n += i->objectIndex == object && !(i->instanceFlags & INSTANCE_MARKED);
+        return n;
+    }
 
     CLayer* layer = nullptr;
 };
@@ -289,6 +301,117 @@ TEST_F(SeqPlayback, ASpriteFollowsItsPositionCurveOnScreen) {
         EXPECT_EQ(Screen(4 + at + 7, 2 + at + 7), RdPixel(RD_RED));
         EXPECT_EQ(Screen(4 + at + 8, 2 + at + 8), RdPixel(RD_ROOM));
         EXPECT_EQ(Screen(4 + at - 1, 2 + at), RdPixel(RD_ROOM));
+    }
+}
+
+TEST_F(SeqPlayback, AClipMaskShowsItsSubjectOnlyUnderItsMask) {
+    ASSERT_TRUE(StartRoom());
+    auto graphic = [&](uint32_t colour, int32_t size, float x, float y) {
+        CSequenceTrack* t = Track_Create(TRACK_GRAPHIC);
+        AddKey(t, KEY_GRAPHIC, 0, 10)->spriteIndex = SolidSprite(colour, size, size);
+        AddParameter(t, 14, {{0, x, y}});
+        return t;
+    };
+    CSequence* s = NewSequence(10, 1);
+    CSequenceTrack* clip = Track_Create(TRACK_CLIPMASK);
+    CSequenceTrack* mask = Track_Create(TRACK_CLIPMASK_MASK);
+    CSequenceTrack* subject = Track_Create(TRACK_CLIPMASK_SUBJECT);
+    mask->AddChildFront(graphic(RD_GREEN, 4, 6, 6));
+    subject->AddChildFront(graphic(RD_RED, 16, 0, 0));
+    clip->AddChildFront(subject);
+    clip->AddChildFront(mask);
+    s->AddTrackFront(graphic(RD_BLUE, 4, 30, 30));  // drawn after the clip mask, unclipped
+    s->AddTrackFront(clip);
+    ASSERT_GE(Place(s), 0);
+    RunFrames(1);
+
+    struct Case {
+        int32_t x, y;
+        uint32_t colour;
+    } cases[] = {
+        {6, 6, RD_RED}, {9, 9, RD_RED},       // the subject under the mask, the mask itself unseen
+        {5, 6, RD_ROOM}, {10, 9, RD_ROOM},    // the subject beside it cut away
+        {0, 0, RD_ROOM}, {15, 15, RD_ROOM},
+        {30, 30, RD_BLUE}, {33, 33, RD_BLUE}, // states put back afterwards
+    };
+    for (const Case& c : cases) EXPECT_EQ(Screen(c.x, c.y), RdPixel(c.colour)) << c.x << "," << c.y;
+}
+
+TEST_F(SeqPlayback, ANineSliceSpriteStretchesUnderItsTrackScale) {
+    ASSERT_TRUE(StartRoom());
+    // 12 x 12: a green border two pixels wide round a red middle.
+    std::vector<uint32_t> pixels(144, RdPixel(RD_GREEN));
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 10; ++x) pixels[(size_t)(y * 12 + x)] = RdPixel(RD_RED);
+    auto* sprite = new CSprite();
+    ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 12, 12, 1, false, false, false, 0, 0, true));
+    sprite->spriteIndex = Sprite_Append(sprite);
+    CSequence* s = NewSequence(10, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 10)->spriteIndex = sprite->spriteIndex;
+    AddParameter(graphic, 15, {{0, 2, 2}});  // twice the size
+    s->AddTrackFront(graphic);
+    ASSERT_GE(Place(s), 0);
+
+    struct Case {
+        const char* what;
+        bool nineSlice;
+        int32_t redFrom, redTo;  // the red middle along the diagonal
+    } cases[] = {
+        {"scaled", false, 4, 19},
+        {"stretched: the border keeps its width", true, 2, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNineSliceData* slices = NineSlice_Create();
+        slices->SetSlices(2, 2, 2, 2);
+        slices->enabled = c.nineSlice;
+        sprite->SetNineSlice(slices);
+        RunFrames(1);
+        EXPECT_EQ(Screen(c.redFrom - 1, c.redFrom - 1), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(c.redFrom, c.redFrom), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(c.redTo, c.redTo), RdPixel(RD_RED));
+        EXPECT_EQ(Screen(c.redTo + 1, c.redTo + 1), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(23, 23), RdPixel(RD_GREEN));
+        EXPECT_EQ(Screen(24, 24), RdPixel(RD_ROOM));
+    }
+}
+
+TEST_F(SeqPlayback, WrappedTextOverflowingItsFrameIsCutToTheFrame) {
+    ASSERT_TRUE(StartRoom());
+    // Lit pixels (not the room colour) right of the frame's column x 25 and
+    // inside it.
+    auto lit = [](bool right) {
+        int n = 0;
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = right ? 26 : 0; x < (right ? W : 26); ++x) n += Screen(x, y) != RdPixel(RD_ROOM);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool wrap;
+        bool pastTheFrame;
+    } cases[] = {
+        {"wrapped words wider than the frame are cut at its edge", true, false},
+        {"unwrapped text is never cut", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSequence* s = NewSequence(10, 1);
+        CSequenceTrack* text = Track_Create(TRACK_TEXT);
+        CTrackKeyBase* key = AddKey(text, KEY_TEXT, 0, 10);
+        key->text = Sequence_CopyText("MMMMMM MMMMMM MMMMMM");
+        key->wrap = c.wrap;
+        AddParameter(text, 20, {{0, 24, 40}});  // a frame 24 x 40
+        s->AddTrackFront(text);
+        const int32_t e = Place(s);
+        ASSERT_GE(e, 0);
+        RunFrames(1);
+        EXPECT_GT(lit(false), 0);
+        EXPECT_EQ(lit(true) > 0, c.pastTheFrame);
+        Do("layer_sequence_destroy", e);
+        RunFrames(1);
+        EXPECT_EQ(lit(false) + lit(true), 0);  // the element gone, nothing is drawn
     }
 }
 
@@ -455,4 +578,70 @@ TEST_F(SeqPlayback, ScriptMembersOfTheInstanceAndItsNodes) {
     RValue none = ReadMember(node, "activeTracks", 0);
     RValue_Free(&none);
     EXPECT_EQ(errors.last(), "trying to access index 0 from an array with 0 elements");
+}
+
+TEST_F(SeqPlayback, OverridingTheObjectOfInstanceKeys) {
+    ASSERT_TRUE(StartRoom());
+    CInstance* listener = FirstOf(0);
+    ASSERT_NE(listener, nullptr);
+    // Two keyframes whose keys use o_actor: two paths, one instance each.
+    CSequence* s = NewSequence(30, 1);
+    CSequenceTrack* track = Track_Create(TRACK_INSTANCE);
+    AddKey(track, KEY_INSTANCE, 0, 15)->objectIndex = 1;
+    AddKey(track, KEY_INSTANCE, 15, 15)->objectIndex = 1;
+    s->AddTrackFront(track);
+
+    // Overrides made before the first update.
+    struct Case {
+        const char* what;
+        int32_t object, replacement;
+        int actors, stands;
+        bool adopts;
+    } cases[] = {
+        {"another object's keys are left", 0, 2, 2, 0, false},
+        {"every key makes o_stand", -3, 2, 0, 2, false},
+        {"the actor's keys make o_stand", 1, 2, 0, 2, false},
+        {"every key adopts the listener", -3, listener->id, 0, 0, true},
+        {"an object that does not exist makes nothing", -3, 99, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t e = Place(s);
+        ASSERT_GE(e, 0);
+        RValue inst = Call("layer_sequence_get_instance", {RValue_Real(e)});
+        ASSERT_EQ(RValue_Kind(inst), (uint32_t)VALUE_OBJECT);
+        {
+            ErrorCapture errors;  // a missing object is reported by instance creation
+            Call("sequence_instance_override_object",
+                 {inst, RValue_Real(c.object), RValue_Real(c.replacement)});
+            EXPECT_EQ(SequenceEvalStack_Depth(), 0);
+            RunFrames(1);
+        }
+        EXPECT_EQ(Count(1), c.actors);
+        EXPECT_EQ(Count(2), c.stands);
+        const ManagedInstanceEntry* adopted = nullptr;
+        static_cast<CSequenceInstance*>(inst.obj)->instanceMap.ForEach([&](const ObjectPath&, ManagedInstanceEntry& m) {
+            if (m.instanceId == listener->id && !m.createdBySequence) adopted = &m;
+        });
+        EXPECT_EQ(adopted != nullptr, c.adopts);
+
+        // The sequence destroys what it made; the adopted instance lives on, released.
+        Do("layer_sequence_destroy", e);
+        RunFrames(1);
+        EXPECT_EQ(Count(1) + Count(2), 0);
+        ASSERT_EQ(FirstOf(0), listener);
+        EXPECT_FALSE(listener->instanceFlags & (INSTANCE_SEQUENCE_CONTROLLED | INSTANCE_SEQUENCE_CREATED));
+        EXPECT_EQ(listener->sequenceInstance, nullptr);
+    }
+
+    // Mid-play: the actors the sequence made go at once, and the override
+    // entries stay empty until the keys are synchronised again.
+    const int32_t e = Place(s);
+    RunFrames(1);
+    ASSERT_EQ(Count(1), 2);
+    RValue inst = Call("layer_sequence_get_instance", {RValue_Real(e)});
+    Call("sequence_instance_override_object", {inst, RValue_Real(1), RValue_Real(2)});
+    EXPECT_EQ(Count(1), 0);
+    RunFrames(2);
+    EXPECT_EQ(Count(1) + Count(2), 0);
 }

@@ -2,7 +2,9 @@
 // tear-down, and their drawing through the room's layer walk.
 #include <cmath>
 
+#include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
@@ -14,6 +16,7 @@
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/SequenceTable.h"
 #include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Font_Text.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/values/GC.h"
 
@@ -91,6 +94,16 @@ uint8_t Channel(float multiply, float add, uint32_t element) {
     return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
+// The node's colour (0xBBGGRR) and alpha over the element's blend and alpha.
+uint32_t NodeColour(const DrawContext& cx, const TrackEvalNode* node, float* alpha) {
+    const uint32_t blend = cx.element->blend;
+    const float a = (node->colormultiply[3] + node->coloradd[3]) * cx.element->alpha;
+    *alpha = a < 0 ? 0 : a > 1 ? 1 : a;
+    return Channel(node->colormultiply[0], node->coloradd[0], blend & 0xFF) |
+           ((uint32_t)Channel(node->colormultiply[1], node->coloradd[1], (blend >> 8) & 0xFF) << 8) |
+           ((uint32_t)Channel(node->colormultiply[2], node->coloradd[2], (blend >> 16) & 0xFF) << 16);
+}
+
 void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float previousHead, CSequenceTrack* track,
                 CSequence* seq, int depth);
 
@@ -128,14 +141,28 @@ void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* tra
             image = (float)sprite->WrapFrame((int64_t)std::trunc(c));
         }
     }
-    const uint32_t blend = cx.element->blend;
-    const uint32_t colour = Channel(node->colormultiply[0], node->coloradd[0], blend & 0xFF) |
-                            ((uint32_t)Channel(node->colormultiply[1], node->coloradd[1], (blend >> 8) & 0xFF) << 8) |
-                            ((uint32_t)Channel(node->colormultiply[2], node->coloradd[2], (blend >> 16) & 0xFF) << 16);
-    float alpha = (node->colormultiply[3] + node->coloradd[3]) * cx.element->alpha;
-    alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+    float alpha;
+    const uint32_t colour = NodeColour(cx, node, &alpha);
     const float lx = cx.layer ? cx.layer->x : 0.0f, ly = cx.layer ? cx.layer->y : 0.0f;
-    sprite->DrawFrame(image, (float)sprite->xOrigin + lx, (float)sprite->yOrigin + ly, 1, 1, 0, colour, alpha);
+    // A nine-slice sprite is stretched, not scaled: the scale leaves the
+    // world matrix's rows for the sprite's own, the origin scaled with it.
+    float world[16];
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    const float sx = std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]);
+    const float sy = std::sqrt(world[4] * world[4] + world[5] * world[5] + world[6] * world[6]);
+    const bool stretch = sprite->nineSlice && sprite->nineSlice->enabled && sx > 0 && sy > 0 &&
+                         (std::fabs(sx - 1) > 0.001f || std::fabs(sy - 1) > 0.001f);
+    if (!stretch) {
+        sprite->DrawFrame(image, (float)sprite->xOrigin + lx, (float)sprite->yOrigin + ly, 1, 1, 0, colour, alpha);
+        return;
+    }
+    float unscaled[16];
+    for (int i = 0; i < 16; ++i) unscaled[i] = world[i];
+    for (int i = 0; i < 4; ++i) unscaled[i] /= sx, unscaled[4 + i] /= sy;
+    Graphics_SetMatrix(MATRIX_WORLD, unscaled);
+    sprite->DrawFrame(image, (float)sprite->xOrigin * sx + lx, (float)sprite->yOrigin * sy + ly, sx, sy, 0, colour,
+                      alpha);
+    Graphics_SetMatrix(MATRIX_WORLD, world);
 }
 
 void DrawNested(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
@@ -193,6 +220,145 @@ void DrawInstances(const DrawContext& cx, CSequenceTrack* track, float head, CSe
     SequenceEvalStack_Pop();
 }
 
+// Comparisons and stencil operations in the render states' numbering.
+constexpr uint32_t CMP_EQUAL = 3, CMP_LESS_EQUAL = 4, CMP_GREATER = 5;
+constexpr uint32_t STENCIL_KEEP = 1, STENCIL_ZERO = 2, STENCIL_REPLACE = 3, STENCIL_INCR = 7, STENCIL_DECR = 8;
+
+// How many clip masks are drawing their mask now (main thread only).
+int32_t g_ClipMaskNesting = 0;
+
+struct TrackAndNode {
+    CSequenceTrack* track = nullptr;
+    TrackEvalNode* node = nullptr;
+};
+
+// The first sub-track of the type and its node, the list and the nodes
+// walked side by side as DrawTracks walks them.
+TrackAndNode FindChild(CSequenceTrack* first, TrackEvalNode* node, int32_t type) {
+    for (CSequenceTrack* t = first; t; t = t->next) {
+        if ((t->type >= TRACK_REAL && t->type <= TRACK_STRING) || !Track_IsEnabled(t)) continue;
+        TrackEvalNode* current = node;
+        if (node) node = node->nextSibling;
+        if (t->type == type) return {t, current};
+    }
+    return {};
+}
+
+// The subject sub-track drawn only where the mask sub-track covers: the mask
+// raises the stencil from the nesting count by one where its pixels are not
+// transparent, the subject draws where the stencil holds the raised value,
+// and the mask drawn again lowers it back.
+void DrawClipMask(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
+                  CSequence* seq, int depth) {
+    const TrackAndNode mask = FindChild(track->firstChild, node->firstChild, TRACK_CLIPMASK_MASK);
+    const TrackAndNode subject = FindChild(track->firstChild, node->firstChild, TRACK_CLIPMASK_SUBJECT);
+    RenderStateManager& rs = g_RenderStateManager;
+    const bool outermost = g_ClipMaskNesting == 0;
+    if (outermost) rs.PushStates();
+    auto drawPart = [&](const TrackAndNode& part, bool asMask) {
+        if (!part.track) return;
+        SequenceEvalStack_Push(part.track);
+        if (asMask) ++g_ClipMaskNesting;
+        if (part.node)
+            DrawTracks(cx, part.node->firstChild, head, previousHead, part.track->firstChild, seq, depth + 1);
+        if (asMask) --g_ClipMaskNesting;
+        SequenceEvalStack_Pop();
+    };
+    auto maskStates = [&](uint32_t stencilPass) {
+        rs.SetRenderState(RS_ALPHATESTENABLE, 1);
+        rs.SetRenderState(RS_ALPHAREF, 0);
+        rs.SetRenderState(RS_ALPHAFUNC, CMP_GREATER);
+        rs.SetRenderState(RS_COLORWRITEENABLE, 0);
+        rs.SetRenderState(RS_ZWRITEENABLE, 0);
+        rs.SetRenderState(RS_STENCILPASS, stencilPass);
+    };
+
+    rs.SetRenderState(RS_STENCILENABLE, 1);
+    rs.SetRenderState(RS_STENCILFUNC, CMP_EQUAL);
+    rs.SetRenderState(RS_STENCILREF, (uint32_t)g_ClipMaskNesting);
+    maskStates(STENCIL_INCR);
+    drawPart(mask, true);
+    if (g_ClipMaskNesting == 0) {
+        for (int32_t state : {RS_COLORWRITEENABLE, RS_ZWRITEENABLE, RS_ALPHATESTENABLE, RS_ALPHAREF, RS_ALPHAFUNC})
+            rs.SetRenderState(state, rs.PeekPrevState(state));
+    }
+
+    rs.SetRenderState(RS_STENCILREF, (uint32_t)g_ClipMaskNesting + 1);
+    rs.SetRenderState(RS_STENCILPASS, STENCIL_KEEP);
+    drawPart(subject, false);
+
+    maskStates(STENCIL_DECR);
+    drawPart(mask, true);
+    if (outermost) rs.PopStates();
+}
+
+// The text of the active key laid out in the node's frame. Wrapped text
+// that overflows its frame by more than 2 pixels is cut to the frame through
+// the stencil: the frame rectangle marks it, the text draws where it is
+// marked, and the rectangle drawn again clears the marks.
+void DrawText(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, CSequence* seq) {
+    CKeyframeStore* store = Track_GetKeyframeStore(track);
+    const int32_t k = ActiveKey(store, head, seq->length);
+    if (k < 0) return;
+    const CTrackKeyBase* v = store->keyframes[k]->FirstChannel();
+    if (!v || !v->text) return;
+    const int32_t keptFont = Font_GetCurrent();
+    const uint32_t keptColour = Graphics_GetColour();
+    const float keptAlpha = Graphics_GetAlpha();
+    Font_SetCurrent(v->fontIndex);
+    float alpha;
+    Graphics_SetColour(NodeColour(cx, node, &alpha));
+    Graphics_SetAlpha(alpha);
+
+    const uint32_t given = node->paramMask;
+    const bool sized = given & PARAM_FRAME_SIZE;
+    const int32_t fw = sized ? (int32_t)node->frameSizeX : -1, fh = sized ? (int32_t)node->frameSizeY : -1;
+    const float charSpacing = (given & PARAM_CHARACTER_SPACING) ? node->characterSpacing : 0;
+    const float lineSpacing = (given & PARAM_LINE_SPACING) ? node->lineSpacing : 0;
+    const float paragraphSpacing = (given & PARAM_PARAGRAPH_SPACING) ? node->paragraphSpacing : 0;
+    TStringList lines;
+    float width = 0, height = 0;
+    Text_LayoutFrame(v->text, lines, fw, fh, v->alignment, v->wrap, charSpacing, lineSpacing, paragraphSpacing, &width,
+                     &height);
+
+    if (v->wrap && (width > (float)fw + 2 || height > (float)fh + 2)) {
+        RenderStateManager& rs = g_RenderStateManager;
+        static const int32_t kStates[9] = {RS_STENCILREF,       RS_STENCILENABLE, RS_STENCILFUNC,
+                                           RS_STENCILPASS,      RS_COLORWRITEENABLE, RS_ZWRITEENABLE,
+                                           RS_ALPHATESTENABLE,  RS_ALPHAREF,      RS_ALPHAFUNC};
+        uint32_t saved[9];
+        for (int i = 0; i < 9; ++i) saved[i] = rs.GetRenderState(kStates[i]);
+        const bool alphaTestWasOff = saved[6] == 0;
+        constexpr uint32_t K = MASK_STATE_KEEP;
+        auto frame = [&] {
+            const uint32_t c = Graphics_GetColour();
+            const float a = Graphics_GetAlpha();
+            Graphics_SetColour(0xFFFFFF);
+            Graphics_SetAlpha(1);
+            Graphics_DrawRectangle(0, 0, (float)fw + 1, (float)fh + 1, false);
+            Graphics_SetColour(c);
+            Graphics_SetAlpha(a);
+        };
+        rs.SetRenderState(RS_STENCILENABLE, 1);
+        MaskState::Apply({{1, K, CMP_GREATER, STENCIL_REPLACE, 0, 0, K, K, K}});
+        if (alphaTestWasOff) MaskState::Apply({{K, K, K, K, K, K, 1, 0, CMP_GREATER}});
+        frame();
+        MaskState::Apply({{K, K, CMP_LESS_EQUAL, STENCIL_INCR, saved[4], saved[5], K, K, K}});
+        if (alphaTestWasOff) MaskState::Apply({{K, K, K, K, K, K, 0, saved[7], saved[8]}});
+        Text_DrawLayout(0, 0, lines, charSpacing);
+        if (alphaTestWasOff) MaskState::Apply({{K, K, K, K, K, K, 1, 0, CMP_GREATER}});
+        // Every mark inside the frame is cleared, those under the text too.
+        MaskState::Apply({{K, K, CMP_LESS_EQUAL, STENCIL_ZERO, 0, 0, K, K, K}});
+        frame();
+        for (int i = 0; i < 9; ++i) rs.SetRenderState(kStates[i], saved[i]);
+    } else {
+        Text_DrawLayout(0, 0, lines, charSpacing);
+    }
+    Font_SetCurrent(keptFont);
+    Graphics_SetColour(keptColour);
+    Graphics_SetAlpha(keptAlpha);
+}
+
 void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float previousHead, CSequenceTrack* track,
                 CSequence* seq, int depth) {
     for (CSequenceTrack* t = track; t; t = t->next) {
@@ -207,6 +373,10 @@ void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float pr
             switch (t->type) {
             case TRACK_GRAPHIC: DrawGraphic(cx, current, t, head, seq); break;
             case TRACK_SEQUENCE: DrawNested(cx, current, t, head, previousHead, seq, depth); break;
+            case TRACK_TEXT: DrawText(cx, current, t, head, seq); break;
+            case TRACK_CLIPMASK:
+                if (depth < 32) DrawClipMask(cx, current, t, head, previousHead, seq, depth);
+                break;
             case TRACK_INSTANCE: DrawInstances(cx, t, head, seq); break;
             default: break;
             }

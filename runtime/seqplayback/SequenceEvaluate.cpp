@@ -9,6 +9,7 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/seqplayback/ForEachKey.h"
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/SequenceTable.h"
 #include "runtime/datafile/AssetTables.h"
@@ -189,23 +190,17 @@ void GraphicTrack_Evaluate(TrackEvalNode* node, CSequenceTrack* track, float hea
     if (!(node->overrideFlags & NODE_OVERRIDE_YORIGIN)) node->yorigin += (float)sprite->yOrigin;
 }
 
-// Visits every key value of the store with the keyframe and key pushed.
+// Visits every key value of the store with the keyframe and key pushed, and
+// the path they make.
 template <typename Act>
 void ForEachKeyPath(CKeyframeStore* store, Act act) {
-    for (int32_t i = 0; i < store->count; ++i) {
-        CKeyframe* kf = store->keyframes[i];
-        if (!kf) continue;
-        SequenceEvalStack_Push(kf);
-        kf->channels->ForEach([&](int32_t, CTrackKeyBase* v) {
-            if (!v) return;
-            SequenceEvalStack_Push(v);
+    ForEachKey(
+        store, [](CTrackKeyBase*) { return true; },
+        [&](int32_t i, CKeyframe* kf, CTrackKeyBase* v) {
             ObjectPath path = SequenceEvalStack_ToPath();
             act(i, kf, v, path);
             IdArray_Free(&path);
-            SequenceEvalStack_Pop();
         });
-        SequenceEvalStack_Pop();
-    }
 }
 
 void AudioTrack_Evaluate(CSequence* seq, CSequenceInstance* inst, TrackEvalNode* node, const float* transform,

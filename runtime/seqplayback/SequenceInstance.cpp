@@ -12,6 +12,7 @@
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/seqplayback/ForEachKey.h"
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/AnimCurve.h"
 #include "runtime/sequences/SequenceTable.h"
@@ -166,44 +167,26 @@ void WalkKeys(CSequenceTrack* list, int32_t type, Act& act, int depth) {
     if (depth > 32) return;  // sequences that nest each other
     for (CSequenceTrack* t = list; t; t = t->next) {
         SequenceEvalStack_Push(t);
-        if (t->type == type && t->keyframeStore) {
-            CKeyframeStore* s = t->keyframeStore;
-            for (int32_t i = 0; i < s->count; ++i) {
-                CKeyframe* kf = s->keyframes[i];
-                if (!kf) continue;
-                SequenceEvalStack_Push(kf);
-                kf->channels->ForEach([&](int32_t, CTrackKeyBase* k) {
-                    if (!k) return;
-                    if ((type == TRACK_INSTANCE ? k->objectIndex : k->soundIndex) == -1) return;
-                    SequenceEvalStack_Push(k);
-                    act(k);
-                    SequenceEvalStack_Pop();
-                });
-                SequenceEvalStack_Pop();
-            }
+        if (t->type == type) {
+            ForEachKey(
+                t->keyframeStore,
+                [type](CTrackKeyBase* k) { return (type == TRACK_INSTANCE ? k->objectIndex : k->soundIndex) != -1; },
+                [&](int32_t, CKeyframe*, CTrackKeyBase* k) { act(k); });
         }
         if (t->type == TRACK_CLIPMASK) {
             WalkKeys(t->mask, type, act, depth + 1);
             WalkKeys(t->subject, type, act, depth + 1);
         }
-        if (t->type == TRACK_SEQUENCE && t->keyframeStore) {
-            CKeyframeStore* s = t->keyframeStore;
-            for (int32_t i = 0; i < s->count; ++i) {
-                CKeyframe* kf = s->keyframes[i];
-                if (!kf) continue;
-                SequenceEvalStack_Push(kf);
-                kf->channels->ForEach([&](int32_t, CTrackKeyBase* k) {
-                    if (!k || k->sequence == -1) return;
-                    SequenceEvalStack_Push(k);
+        if (t->type == TRACK_SEQUENCE) {
+            ForEachKey(
+                t->keyframeStore, [](CTrackKeyBase* k) { return k->sequence != -1; },
+                [&](int32_t, CKeyframe*, CTrackKeyBase* k) {
                     if (CSequence* n = Sequence_GetByIndex(k->sequence)) {
                         SequenceEvalStack_Push(n);
                         WalkKeys(n->firstTrack, type, act, depth + 1);
                         SequenceEvalStack_Pop();
                     }
-                    SequenceEvalStack_Pop();
                 });
-                SequenceEvalStack_Pop();
-            }
         }
         WalkKeys(t->firstChild, type, act, depth + 1);
         SequenceEvalStack_Pop();

@@ -6,6 +6,7 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
+#include "runtime/sequences/SequenceBuiltins.h"
 #include "runtime/sequences/SequenceTable.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
@@ -199,6 +200,23 @@ BUILTIN(F_sequence_instance_exists) {
     }
 }
 
+// The instance's keys of the given object (-3 every key) get the replacement
+// object, or adopt the replacement instance (an id of 10000 or more), from
+// the next synchronisation on.
+BUILTIN(F_sequence_instance_override_object) {
+    auto* inst = static_cast<CSequenceInstance*>(SequenceBuiltins_OverrideTarget(argc, args, result));
+    if (!inst) return;
+    CSequence* seq = Sequence_GetByIndex(inst->sequence);
+    if (!seq) return;
+    const int32_t object = Arg_GetInt32(args, 1), replacement = Arg_GetInt32(args, 2);
+    // Creation events may raise: the sequence leaves the stack on every path.
+    struct Pushed {
+        explicit Pushed(CSequence* s) { SequenceEvalStack_Push(s); }
+        ~Pushed() { SequenceEvalStack_Pop(); }
+    } pushed(seq);
+    SequenceInstance_SyncInstances(inst, seq->firstTrack, object, replacement, -1);
+}
+
 }  // namespace
 
 void SeqPlayback_RegisterBuiltins() {
@@ -232,4 +250,9 @@ void SeqPlayback_RegisterBuiltins() {
         {"sequence_instance_exists", F_sequence_instance_exists, 1},
     };
     Function_AddTable(entries);
+    // Registered with the other sequence_* builtins when they came first;
+    // playback does the work.
+    const char* override = "sequence_instance_override_object";
+    if (Function_Find(override) >= 0) Function_SetRoutine(override, F_sequence_instance_override_object);
+    else Function_Add(override, F_sequence_instance_override_object, 3, 0);
 }

@@ -23,6 +23,19 @@
 #include "runtime/sequences/SequenceTable.h"
 
 namespace {
+bool ArgCount(int argc, int n, const char* message);
+QVObjectBase* ObjectOfKind(const RValue& v, int32_t kind);
+}  // namespace
+
+QVObjectBase* SequenceBuiltins_OverrideTarget(int argc, const RValue* args, RValue* result) {
+    Builtin_SetReal(result, -1);
+    if (!ArgCount(argc, 3, "sequence_instance_override_object() - wrong number of arguments")) return nullptr;
+    QVObjectBase* inst = ObjectOfKind(args[0], OBJECT_KIND_SEQUENCE_INSTANCE);
+    if (!inst) Error_Raise("sequence_instance_override_object() - specified sequence instance is not valid");
+    return inst;
+}
+
+namespace {
 
 // False, after raising the message, when the call did not give exactly n
 // arguments.
@@ -323,16 +336,9 @@ BUILTIN(F_sequence_get_objects) {
     if (CSequence* s = SequenceArg(args, 0)) SetIntArray(result, Sequence_GetObjects(s));
 }
 
-// The instance's tracks belong to playback; here the arguments are checked
-// and an instance whose sequence is gone is left alone.
-BUILTIN(F_sequence_instance_override_object) {
-    Builtin_SetReal(result, -1);
-    if (!ArgCount(argc, 3, "sequence_instance_override_object() - wrong number of arguments")) return;
-    if (!ObjectOfKind(args[0], OBJECT_KIND_SEQUENCE_INSTANCE)) {
-        Error_Raise("sequence_instance_override_object() - specified sequence instance is not valid");
-        return;
-    }
-}
+// Playback installs the routine that replaces the objects; on its own this
+// one only checks the arguments.
+BUILTIN(F_sequence_instance_override_object) { SequenceBuiltins_OverrideTarget(argc, args, result); }
 
 BUILTIN(F_sequence_keyframe_new) {
     Builtin_SetReal(result, -1);

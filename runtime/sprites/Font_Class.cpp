@@ -266,7 +266,7 @@ float CFontVZ::StringWidthN(const uint32_t* text, int32_t count, float spacing) 
 }
 
 void CFontVZ::Draw(float x, float y, const uint32_t* text, float sx, float sy, float angle, bool transformed,
-                   const uint32_t* colours, uint32_t colour, float alpha) const {
+                   const uint32_t* colours, uint32_t colour, float alpha, float spacing, float gapExtra) const {
     if (!text) return;
     const float rad = angle * 0.017453292f;
     const bool turn = transformed && std::fabs(angle) >= 0.001f;
@@ -296,7 +296,7 @@ void CFontVZ::Draw(float x, float y, const uint32_t* text, float sx, float sy, f
                     sprite->DrawFrame(g->w, x + ax * c + ay * s, y - ax * s + ay * c, sx, sy, turn ? angle : 0, colour, alpha);
                 }
             }
-            pen += g->shift * sx;
+            pen += g->shift * sx + spacing;
             run += g->shift * sx;
         }
         return;
@@ -321,7 +321,10 @@ void CFontVZ::Draw(float x, float y, const uint32_t* text, float sx, float sy, f
     const uint32_t single = DrawColour_Word(colour, alpha);
     for (const uint32_t* p = text; *p; ++p) {
         const FontGlyph* g = GetGlyph(*p);
+        const float extra = spacing + (*p == 0x20 ? gapExtra : 0.0f);
         if (!g) {
+            penX += extra * c;
+            penY -= extra * s;
             previous = 0;
             continue;
         }
@@ -368,8 +371,8 @@ void CFontVZ::Draw(float x, float y, const uint32_t* text, float sx, float sy, f
             words[3] = DrawColour_Word(Colour_Merge(colours[3], colours[2], f0), alpha);
         }
         if (!Quad_Emit(tex, q, u0, v0, u1, v1, words)) return;  // the batch is full: the rest of the line is dropped
-        penX += g->shift * sx * c;
-        penY -= g->shift * sx * s;
+        penX += (g->shift * sx + extra) * c;
+        penY -= (g->shift * sx + extra) * s;
         run += g->shift * sx;
         previous = *p;
     }
@@ -381,6 +384,13 @@ void CFontVZ::DrawLine(float x, float y, const uint32_t* text, uint32_t colour, 
 
 void CFontVZ::DrawLineColour(float x, float y, const uint32_t* text, const uint32_t colours[4], float alpha) const {
     Draw(x, y, text, scaleX, scaleY, 0, false, colours, 0, alpha);
+}
+
+void CFontVZ::DrawLineSpaced(float x, float y, const uint32_t* text, uint32_t colour, float alpha, float spacing,
+                             float gapExtra) const {
+    // Draw itself lifts the pen by the ascender offset of glyph-sheet fonts.
+    const float drop = (float)(lineHeight - ascender) - (spriteIndex >= 0 ? (float)ascenderOffset : 0.0f);
+    Draw(x, y + drop * scaleY, text, scaleX, scaleY, 0, false, nullptr, colour, alpha, spacing, gapExtra);
 }
 
 void CFontVZ::DrawLineTransformed(float x, float y, const uint32_t* text, float sx, float sy, float angle,

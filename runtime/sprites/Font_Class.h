@@ -103,13 +103,18 @@ public:
                              uint32_t colour, float alpha) const;
     void DrawLineTransformedColour(float x, float y, const uint32_t* text, float sx, float sy, float angle,
                                    const uint32_t colours[4], float alpha) const;
+    // A line of a frame layout: the glyphs hang from the ascender line below
+    // y, the pen moves by the spacing after every character and, for bitmap
+    // and FreeType fonts, by the gap extra after every space.
+    void DrawLineSpaced(float x, float y, const uint32_t* text, uint32_t colour, float alpha, float spacing,
+                        float gapExtra) const;
 
 private:
     void FreeGlyphCache();
     // Renders a FreeType glyph not yet cached and marks its slot used now.
     void CacheGlyph(const FontGlyph* glyph) const;
     void Draw(float x, float y, const uint32_t* text, float sx, float sy, float angle, bool transformed,
-              const uint32_t* colours, uint32_t colour, float alpha) const;
+              const uint32_t* colours, uint32_t colour, float alpha, float spacing = 0, float gapExtra = 0) const;
 };
 
 // The built-in debug font (glyphs for 32 to 136 on a 256 x 128 texture of

@@ -136,6 +136,129 @@ void Text_SplitLines(const char* text, int32_t width, TStringList& list) {
     }
 }
 
+void Text_LayoutFrame(const char* text, TStringList& list, int32_t frameWidth, int32_t frameHeight, int32_t alignment,
+                      bool wrap, float charSpacing, float lineSpacing, float paragraphSpacing, float* outWidth,
+                      float* outHeight) {
+    if (!text) return;
+    list.Clear();
+    for (const char* p = text; *p;) list.buffer.push_back(Utf8_ReadChar(&p));
+    std::vector<uint32_t>& b = list.buffer;
+    const size_t n = b.size();
+    b.push_back(0);
+    CFontVZ* font = Text_SelectActiveFont();
+    float H = 0;
+    for (const FontGlyph& g : font->glyphs) H = std::fmax(H, (float)g.h);
+    const float gap = (float)font->GetGlyphAdvance(0x20) + charSpacing;
+    const float lineStep = H + lineSpacing;
+
+    // Paragraphs: every run of line breaks ends one and is zeroed.
+    struct Span {
+        size_t start, end;
+    };
+    std::vector<Span> paragraphs;
+    size_t start = 0;
+    for (size_t i = 0; i < n;) {
+        if (!IsBreak(b[i])) {
+            ++i;
+            continue;
+        }
+        paragraphs.push_back({start, i});
+        while (i < n && IsBreak(b[i])) b[i++] = 0;
+        start = i;
+    }
+    if (start < n) paragraphs.push_back({start, n});
+
+    float y = 0, widest = 0;
+    auto append = [&](size_t at, float width, int32_t words) {
+        TextLine line;
+        line.start = (uint32_t)at;
+        line.y = y;
+        line.width = width;
+        line.gapCount = words;
+        list.lines.push_back(line);
+        widest = std::fmax(widest, width);
+        y += lineStep;
+    };
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        const size_t linesBefore = list.lines.size();
+        size_t i = paragraphs[p].start, end = paragraphs[p].end;
+        if (!wrap) {
+            append(i, (float)font->StringWidth(b.data() + i, charSpacing), 0);
+        } else {
+            while (i < end && b[i] == 0x20) ++i;
+            if (i == end) {
+                y += lineStep + paragraphSpacing;
+                continue;
+            }
+            // One space between words: the rest of the paragraph moves left.
+            size_t out = i;
+            for (size_t k = i; k < end; ++k)
+                if (b[k] != 0x20 || (out > i && b[out - 1] != 0x20)) b[out++] = b[k];
+            for (size_t k = out; k < end; ++k) b[k] = 0;
+            end = out;
+            size_t lineStart = i;
+            float t = 0;
+            int32_t words = 0;
+            for (size_t w = i; w < end;) {
+                size_t we = w;
+                while (we < end && b[we] != 0x20) ++we;
+                const float f = font->StringWidthN(b.data() + w, (int32_t)(we - w), charSpacing);
+                if (t + f > (float)frameWidth) {
+                    if (words > 0) {
+                        b[w - 1] = 0;
+                        append(lineStart, t, words);
+                        lineStart = w, t = f, words = 1;
+                    } else {
+                        append(w, f, 1);
+                        if (we < end) b[we] = 0;
+                        lineStart = we + 1, t = 0, words = 0;
+                    }
+                } else {
+                    if (words > 0) t += gap;
+                    t += f;
+                    ++words;
+                }
+                w = we + 1;
+            }
+            const size_t from = lineStart < end ? lineStart : end;
+            append(from, font->StringWidthN(b.data() + from, (int32_t)(end - from), charSpacing), words);
+        }
+        if (list.lines.size() > linesBefore && (wrap || p + 1 == paragraphs.size())) {
+            list.lines.back().paragraphEnd = true;
+            y += paragraphSpacing;
+        }
+    }
+
+    const float height = y - lineSpacing - paragraphSpacing;
+    const int32_t valign = (alignment >> 8) & 0xFF, halign = alignment & 0xFF;
+    if (wrap && (valign == 1 || valign == 2)) {
+        const float spare = (float)frameHeight - height;
+        for (TextLine& line : list.lines) line.y += valign == 1 ? spare * 0.5f : spare;
+    }
+    if (halign != 0) {
+        for (TextLine& line : list.lines) {
+            const float d = (wrap ? (float)frameWidth : widest) - line.width;
+            if (halign == 2) line.x = d;
+            else if (halign == 1) line.x = d * 0.5f;
+            else if (halign == 3 && !line.paragraphEnd && line.gapCount > 1) line.gapExtra = d / (float)(line.gapCount - 1);
+        }
+    }
+    if (outWidth) *outWidth = widest;
+    if (outHeight) *outHeight = height;
+}
+
+void Text_DrawLayout(float x, float y, const TStringList& list, float charSpacing) {
+    CFontVZ* font = Text_SelectActiveFont();
+    const uint32_t colour = DrawState_Colour();
+    const float alpha = DrawState_Alpha();
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const uint32_t* line = list.Text((size_t)i);
+        if (!*line) continue;
+        const TextLine& l = list.lines[(size_t)i];
+        font->DrawLineSpaced(x + l.x, y + l.y, line, colour, alpha, charSpacing, l.gapExtra);
+    }
+}
+
 namespace {
 
 void ApplyHAlign(CFontVZ* font, const uint32_t* line, float* x) {

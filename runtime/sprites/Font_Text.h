@@ -45,6 +45,20 @@ bool Text_IsWhitespace(uint32_t c);
 // wrapping (Text_SelectActiveFont).
 void Text_SplitLines(const char* text, int32_t width, TStringList& list);
 
+// Frame layout of a sequence text: the text laid out in a frame of the given
+// size (alignment: low byte horizontal 0 left, 1 centre, 2 right, 3 justify;
+// second byte vertical 0 top, 1 middle, 2 bottom), wrapped at spaces when
+// wrap is set, with character, line and paragraph spacing. Lines carry their
+// position in the frame, width, word count (gapCount) and the extra width of
+// their spaces; the widest line and the text's height go to the out values.
+// Needs the active font (Text_SelectActiveFont).
+void Text_LayoutFrame(const char* text, TStringList& list, int32_t frameWidth, int32_t frameHeight, int32_t alignment,
+                      bool wrap, float charSpacing, float lineSpacing, float paragraphSpacing, float* outWidth,
+                      float* outHeight);
+// Draws every non-empty line of a frame layout at (x, y) plus the line's
+// place, in the draw colour and alpha.
+void Text_DrawLayout(float x, float y, const TStringList& list, float charSpacing);
+
 void Text_Draw(float x, float y, const char* text, int32_t sep, int32_t width);
 void Text_DrawColour(float x, float y, const char* text, int32_t sep, int32_t width, const uint32_t colours[4],
                      float alpha);
