@@ -6,6 +6,7 @@
 
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/Console.h"
+#include "runtime/core/MemoryManager.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/video/VideoPlayer.h"
 
@@ -45,7 +46,7 @@ void OnSessionEvent(VideoPlayer* player, int32_t type, int32_t value) {
             break;
         case VIDEO_EVENT_END_OF_PRESENTATION:
             if (player->loop)
-                player->session->Start(0);
+                player->session->Start(-1);  // from where the session stands: its beginning
             else
                 player->state = VIDEO_STATE_CLOSE_REQUESTED;
             break;
@@ -114,8 +115,12 @@ void FeedSound(VideoPlayer* player) {
         unsigned buffer = 0;
         alGenBuffers(1, &buffer);
         if (!buffer) break;
-        alBufferData(buffer, AL_FORMAT_STEREO16, chunk.data(), (int)(chunk.size() * sizeof(int16_t)),
-                     VIDEO_AUDIO_RATE);
+        // The engine's buffers point into their data: each takes over a copy.
+        int bytes = (int)(chunk.size() * sizeof(int16_t));
+        void* data = MemoryManager_Alloc((size_t)bytes);
+        std::memcpy(data, chunk.data(), (size_t)bytes);
+        alBufferData(buffer, AL_FORMAT_STEREO16, data, bytes, VIDEO_AUDIO_RATE);
+        alBufferTakeData(buffer);
         alSourceQueueBuffers(player->soundSource, 1, &buffer);
     }
     int sourceState = 0;
@@ -150,7 +155,7 @@ bool OpenSession(VideoPlayer* player, const char* path) {
     player->soundGeneration = 0;
     player->session = std::move(session);
     player->state = VIDEO_STATE_OPENING;
-    player->session->Start(0);
+    player->session->Start(-1);  // from where the session stands: its beginning
     return true;
 }
 

@@ -23,6 +23,7 @@ extern "C" {
 
 struct VideoFrameRef {
     AVFrame* frame;
+    SwsContext** scaler;  // the session's, reused from picture to picture
 };
 
 namespace {
@@ -65,10 +66,9 @@ int32_t VideoFrame_Height(const VideoFrameRef* frame) { return frame->frame->hei
 bool VideoFrame_ToRGBA(const VideoFrameRef* ref, uint8_t* out, int32_t width, int32_t height) {
     const AVFrame* f = ref->frame;
     if (f->width <= 0 || f->height <= 0 || width <= 0 || height <= 0) return false;
-    // One scaler per thread: only the session thread converts.
-    thread_local SwsContext* scaler = nullptr;
-    scaler = sws_getCachedContext(scaler, f->width, f->height, (AVPixelFormat)f->format, width, height,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext* scaler = sws_getCachedContext(*ref->scaler, f->width, f->height, (AVPixelFormat)f->format, width,
+                                              height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    *ref->scaler = scaler;
     if (!scaler) return false;
     uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
@@ -82,6 +82,7 @@ struct VideoSession::Impl {
     int videoStream = -1;
     int audioStream = -1;
     SwrContext* resampler = nullptr;
+    SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* decoded = nullptr;
     int64_t duration = 0;
@@ -116,6 +117,7 @@ struct VideoSession::Impl {
         av_frame_free(&decoded);
         av_packet_free(&packet);
         swr_free(&resampler);
+        sws_freeContext(scaler);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
         avformat_close_input(&format);
@@ -255,6 +257,15 @@ struct VideoSession::Impl {
         return ok;
     }
 
+    bool DecodeFirst() {
+        constexpr int MOST_PACKETS = 1000;
+        for (int i = 0; i < MOST_PACKETS && !inputEnded; ++i) {
+            if (!ReadOne()) return false;
+            if (video ? !pictures.empty() : !sound.empty()) return true;
+        }
+        return false;
+    }
+
     // ---- commands ----
 
     void Seek(int64_t position) {
@@ -343,7 +354,7 @@ struct VideoSession::Impl {
             }
             if (due) {
                 lastPicture = due->pts;
-                VideoFrameRef ref{due};
+                VideoFrameRef ref{due, &scaler};
                 if (callbacks.frame) callbacks.frame(&ref);
                 av_frame_free(&due);
             }
@@ -394,6 +405,9 @@ VideoSession::~VideoSession() {
 
 std::unique_ptr<VideoSession> VideoSession::Open(const char* path, VideoSessionCallbacks callbacks,
                                                  std::string* error) {
+    // The libraries' own chatter stays off the console; failures reach the
+    // caller as *error.
+    av_log_set_level(AV_LOG_ERROR);
     auto impl = std::make_unique<Impl>();
     impl->callbacks = std::move(callbacks);
     // Local files and plain web addresses only: no pipes, no descriptors, no
@@ -438,6 +452,13 @@ std::unique_ptr<VideoSession> VideoSession::Open(const char* path, VideoSessionC
     impl->decoded = av_frame_alloc();
     if (!impl->packet || !impl->decoded) {
         *error = "out of memory";
+        return nullptr;
+    }
+    // A file cut off before its first picture (or, without pictures, its
+    // first sound) is refused here rather than played as nothing. What is
+    // decoded stays queued for the first start.
+    if (!impl->DecodeFirst()) {
+        *error = "\"" + std::string(path) + "\" holds nothing that can be decoded";
         return nullptr;
     }
     Impl* raw = impl.get();

@@ -68,10 +68,10 @@ void VideoSession_SetTimeSource(VideoTimeSource source);
 
 class VideoSession {
 public:
-    // Opens the file and its decoders and starts the session thread, paused
-    // before the first Start. Null with the reason in *error when the file
-    // cannot be read, holds no stream that can be decoded, or is not a media
-    // file at all.
+    // Opens the file and its decoders, decodes its first picture (or sound)
+    // and starts the session thread, waiting for the first Start. Null with
+    // the reason in *error when the file cannot be read, is not a media file,
+    // or holds nothing that can be decoded.
     static std::unique_ptr<VideoSession> Open(const char* path, VideoSessionCallbacks callbacks, std::string* error);
     ~VideoSession();  // closes the session if needed and joins the thread
     VideoSession(const VideoSession&) = delete;
