@@ -2,6 +2,7 @@
 // per-frame step and the picture hand-over.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
@@ -63,8 +64,14 @@ void OnPicture(VideoPlayer* player, const VideoFrameRef* picture) {
     int32_t width = player->frameWidth, height = player->frameHeight;
     size_t bytes = (size_t)width * (size_t)height * 4;
     if (player->frame.size() != bytes) {
-        player->frame.assign(bytes, 0);
         player->frameSize = 0;
+        try {
+            player->frame.assign(bytes, 0);
+        } catch (const std::bad_alloc&) {
+            // No room for the picture: it is dropped, playback and sound go on.
+            player->frame.clear();
+            return;
+        }
     }
     if (VideoFrame_ToRGBA(picture, player->frame.data(), width, height)) player->frameSize = (int32_t)bytes;
 }
