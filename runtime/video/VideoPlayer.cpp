@@ -212,7 +212,10 @@ void Video_Update() {
     }
     if (player->state == VIDEO_STATE_CLOSED) {
         player->state = VIDEO_STATE_SHUT_DOWN;
-        player->session.reset();  // the thread has ended with its last event
+        // The thread ends with its last event; it is joined before the
+        // session goes, as it may still read the player's session.
+        player->session->Shutdown();
+        player->session.reset();
         StopSound(player);
         {
             std::lock_guard<std::mutex> guard(g_VideoMutex);
@@ -238,6 +241,7 @@ bool Video_CopyFrame(uint8_t* destination, int32_t width, int32_t height) {
 void Video_ShutdownPlayer() {
     VideoPlayer* player = g_VideoPlayer;
     if (!player) return;
+    if (player->session) player->session->Shutdown();
     player->session.reset();
     StopSound(player);
     FreePlayer();

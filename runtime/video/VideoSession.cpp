@@ -396,7 +396,9 @@ struct VideoSession::Impl {
 
 VideoSession::VideoSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-VideoSession::~VideoSession() {
+VideoSession::~VideoSession() { Shutdown(); }
+
+void VideoSession::Shutdown() {
     if (impl_->thread.joinable()) {
         impl_->Post(COMMAND_CLOSE, 0);
         impl_->thread.join();

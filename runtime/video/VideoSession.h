@@ -82,6 +82,9 @@ public:
     void Start(int64_t position);
     void Pause();
     void Close();
+    // Closes the session if needed and waits for its thread to end; the
+    // event callback is not called after this returns.
+    void Shutdown();
 
     int64_t Duration() const;        // microseconds, 0 when unknown
     int64_t Position() const;        // the clock, microseconds
