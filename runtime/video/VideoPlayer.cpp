@@ -214,7 +214,7 @@ void Video_Update() {
         player->state = VIDEO_STATE_SHUT_DOWN;
         // The thread ends with its last event; it is joined before the
         // session goes, as it may still read the player's session.
-        player->session->Shutdown();
+        if (player->session) player->session->Shutdown();
         player->session.reset();
         StopSound(player);
         {
