@@ -28,6 +28,7 @@ extern "C" {
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/VertexBuffer.h"
 #include "runtime/video/Video.h"
 #include "runtime/video/VideoPlayer.h"
 #include "runtime/video/VideoSession.h"
@@ -185,6 +186,7 @@ protected:
     void SetUp() override {
         Function_Reset();
         Video_RegisterBuiltins();
+        VertexBuffer_InstallHooks();  // buffers reach surfaces through them
         g_Clock = 0;
         VideoSession_SetTimeSource(&ReadClock);
         AsyncRequest_Clear();
@@ -370,9 +372,10 @@ TEST_F(VideoPlaybackTest, SoundPlaysThroughTheEngineOutputAtTheSetVolume) {
         if (g_VideoPlayer->soundSource) alGetSourcei(g_VideoPlayer->soundSource, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING;
     }));
-    float gain = 0;
-    alGetSourcef(g_VideoPlayer->soundSource, AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 0.25f);
+    {
+        std::lock_guard<std::recursive_mutex> guard(alcGetCurrentContext()->lock);
+        EXPECT_FLOAT_EQ(Context_FindSource(alcGetCurrentContext(), g_VideoPlayer->soundSource)->gain, 0.25f);
+    }
     // The tone reaches the mix.
     std::vector<float> mix = audio.Mix(4800);
     float loudest = 0;
@@ -434,11 +437,12 @@ TEST_F(VideoPlaybackTest, AFileCutShortPlaysWhatItHoldsAndEnds) {
         whole.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::ofstream(File("cut.avi"), std::ios::binary) << whole.substr(0, whole.size() / 2);
-    Call("video_open", {Val(File("cut.avi"))});
+    // Its first picture decodes, so it opens; reading stops where the cut is.
+    Open("cut.avi");
     g_Clock = 5000000;
-    ASSERT_TRUE(FramesUntil([] { return Count("video_end") == 1 || (!g_VideoPlayer && Events().empty()); }));
+    ASSERT_TRUE(FramesUntil([] { return Count("video_end") == 1; }));
     for (int i = 0; i < 3; ++i) Frame();
-    EXPECT_LE(Count("video_end"), 1);
+    EXPECT_EQ(Count("video_end"), 1);
     EXPECT_EQ(Number("video_get_status"), 0);
 }
 

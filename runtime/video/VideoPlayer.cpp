@@ -47,7 +47,7 @@ void OnSessionEvent(VideoPlayer* player, int32_t type, int32_t value) {
             break;
         case VIDEO_EVENT_END_OF_PRESENTATION:
             if (player->loop)
-                player->session->Start(-1);  // from where the session stands: its beginning
+                player->session->Start(0);
             else
                 player->state = VIDEO_STATE_CLOSE_REQUESTED;
             break;
