@@ -10,11 +10,11 @@
 // ERROR.
 //
 // Pictures: every decoded video frame waits in a short queue until the clock
-// reaches its time; then it is converted to 32-bit RGBA pixels (red in the
-// first byte) by the owner's frame sink, which is handed the frame through
-// VideoSession_Convert. Sound: decoded audio is resampled to interleaved
-// signed 16-bit stereo at VIDEO_AUDIO_RATE and queued as chunks that the
-// owner takes on its own thread (TakeAudio).
+// reaches its time; then the owner's frame callback is handed it and
+// converts it with VideoFrame_ToRGBA to 32-bit RGBA pixels (red in the first
+// byte). Sound: decoded audio is resampled to interleaved signed 16-bit
+// stereo at VIDEO_AUDIO_RATE and queued as chunks that the owner takes on
+// its own thread (TakeAudio).
 //
 // Times are microseconds from the start of the presentation.
 #pragma once
@@ -44,8 +44,8 @@ constexpr int32_t VIDEO_CAP_START = 1;
 constexpr int32_t VIDEO_CAP_SEEK = 2;
 constexpr int32_t VIDEO_CAP_PAUSE = 4;
 
-// One decoded picture as the frame sink sees it: planes of the decoder's
-// own pixel format, converted by VideoFrame_ToRGBA.
+// One decoded picture as the frame callback sees it: planes of the
+// decoder's own pixel format, converted by VideoFrame_ToRGBA.
 struct VideoFrameRef;
 
 // Converts the frame to width x height RGBA pixels at out (4 bytes each,
