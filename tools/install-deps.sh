@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libpng-dev zlib1g-dev libbz2-dev libjson-c-dev
   libfreetype-dev fonts-dejavu-core libvorbisidec-dev libzip-dev libgif-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
   lua5.4 liblua5.4-dev vorbis-tools python3
 )

@@ -58,6 +58,7 @@
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/skeleton/SkeletonModule.h"
+#include "runtime/video/Video.h"
 
 void Runner_RegisterAllBuiltins() {
     DebugConsole.Output("HighScore..\n");
@@ -135,6 +136,7 @@ void Runner_RegisterAllBuiltins() {
     Shader_RegisterBuiltins();
     DebugConsole.Output("Varn..\n");
     Platform_RegisterBuiltins();
+    Video_RegisterBuiltins();
     Win8_RegisterBuiltins();
     Layer_RegisterBuiltins();
     TextureGroup_RegisterTilesetBuiltins();

@@ -17,6 +17,7 @@
 #include "runtime/loop/RunnerModules.h"
 #include "runtime/loop/SaveGame.h"
 #include "runtime/audio/Audio_Engine.h"
+#include "runtime/video/Video.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/rooms/Room_Draw.h"
@@ -220,6 +221,7 @@ void Run_HookDrawStage(void*) {
         }
     }
     Room_ScrollBackgrounds(g_RunRoom);
+    Video_Update();
     Run_ProcessPendingInstances();
     ++g_RunTiming.drawnFrames;
 }

@@ -2,6 +2,7 @@
 // chunk readers, the services lower modules ask of higher ones, and the
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
+#include "runtime/video/Video.h"
 #include "runtime/network/Network.h"
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/loop/Profiler.h"
@@ -496,6 +497,9 @@ void Runner_ShutdownModules() {
     // Sockets first: a packet still arriving must find no half-torn runner.
     RemoteDebugger_Stop();
     Network_Shutdown();
+    // The video session thread converts into its picture and feeds the sound
+    // output: it ends before either goes.
+    Video_Shutdown();
     // Sounds, shaders and textures point into the game data file: they go first.
     Audio_Shutdown();
     g_EffectsManager.Reset();
