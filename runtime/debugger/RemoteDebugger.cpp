@@ -99,7 +99,7 @@ void CreatePingSocket(int32_t port) {
     g_Debug.pingSocket = id;
     g_Debug.pingPort = port;
     g_Debug.pingEnabled = true;
-    g_Debug.lastPing = 0;
+    g_Debug.lastPing = Timing_Time() - PING_INTERVAL - 1;  // the first service pings at once
 }
 
 void Ping() {
