@@ -17,16 +17,23 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/GameHeaderRecord.h"
+#include "runtime/core/Support_Various.h"
 #include "runtime/datawriter/DataWriter_Code.h"
+#include "runtime/datafile/RoomData.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/debugger/RemoteDebugger.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/rooms/Timeline.h"
 #include "runtime/linux/RunnerMain.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/network/NetProtocol.h"
+#include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/SharedString.h"
+#include "support/GfxTestKit.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -64,6 +71,56 @@ uint32_t WordAt(const std::vector<uint8_t>& r, size_t at) {
     if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
     return v;
 }
+
+// Walks a reply field by field; reads past its end give zeros and mark it.
+struct Reader {
+    const std::vector<uint8_t>& r;
+    size_t at;
+    bool past = false;
+    uint32_t U32() { return (uint32_t)Take(4); }
+    int32_t S32() { return (int32_t)Take(4); }
+    uint16_t U16() { return (uint16_t)Take(2); }
+    uint64_t U64() { return Take(8); }
+    uint64_t Take(size_t n) {
+        uint64_t v = 0;
+        if (at + n > r.size()) {
+            past = true;
+            at = r.size();
+            return 0;
+        }
+        std::memcpy(&v, r.data() + at, n);
+        at += n;
+        return v;
+    }
+    std::string Text() {
+        uint32_t n = U32();
+        if (n == 0 || at + n > r.size()) {
+            past = true;
+            return "";
+        }
+        std::string t((const char*)r.data() + at, n - 1);
+        at += n;
+        return t;
+    }
+    void Skip(size_t n) { Take(0), at = std::min(r.size(), at + n); }
+    // A value record (kind word and what follows it).
+    void Value() {
+        uint32_t kind = U32();
+        if (kind & 0x0F000000u) return;
+        switch (kind & 0x0FFFFFFFu) {
+            case 0: case 13: Skip(8); break;
+            case 1: Text(); break;
+            case 2: case 3: case 10: case 15: Skip(8); break;
+            case 6: Skip(12); break;
+            case 7: Skip(4); break;
+            default: break;
+        }
+    }
+    // Self or other: an instance id, or 0xFFFFFFFF and a value.
+    void SelfOrOther() {
+        if (U32() == 0xFFFFFFFFu) Value();
+    }
+};
 
 // A debugging host on the loopback; blocking reads with a time limit.
 class Host {
@@ -139,6 +196,11 @@ private:
 
 double g_Answer = 0;
 void F_DbgAnswer(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(g_Answer); }
+// Runs interpreted code from native code: a second run below the caller's.
+CCode* g_Nested = nullptr;
+void F_DbgNested(RValue* result, CInstance* self, CInstance* other, int, RValue*) {
+    VM_Execute(g_Nested, (QVObjectBase*)self, (QVObjectBase*)other, result, nullptr, 0, nullptr);
+}
 
 // ---- Fixture ---------------------------------------------------------------------------
 
@@ -147,6 +209,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         Function_Add("dbg_answer", F_DbgAnswer, 0, 0);
+        Function_Add("dbg_nested", F_DbgNested, 0, 0);
         VM_Init();
         savedVersion_ = g_GameHeader.majorVersion;
         g_GameHeader.majorVersion = 2;
@@ -491,6 +554,7 @@ TEST_F(RemoteDebuggerTest, TheSwitchesTurnTheDebuggerOnOnlyWithAPort) {
         std::vector<std::string> tokens;
         int32_t port;
         bool wait, sound;
+        int32_t ping = -1;
     };
     const Row rows[] = {
         {{"kv"}, -1, false, true},
@@ -500,11 +564,15 @@ TEST_F(RemoteDebuggerTest, TheSwitchesTurnTheDebuggerOnOnlyWithAPort) {
         {{"kv", "-debugger", "70000"}, -1, false, false},
         {{"kv", "-debugger", "12ab"}, -1, false, false},
         {{"kv", "-debugger"}, -1, false, false},
+        {{"kv", "-debugger", "0", "-debuggerping", "7000"}, 0, false, true, 7000},
+        {{"kv", "-debuggerping", "7000"}, -1, false, true, -1},
+        {{"kv", "-debugger", "0", "-debuggerping", "x"}, 0, false, false, -1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Runner_ReadDebuggerSwitches(row.tokens), row.sound) << row.tokens.size();
         EXPECT_EQ(g_RemoteDebuggerConfig.port, row.port) << row.tokens.back();
         EXPECT_EQ(g_RemoteDebuggerConfig.waitForHost, row.wait) << row.tokens.back();
+        EXPECT_EQ(g_RemoteDebuggerConfig.pingPort, row.ping) << row.tokens.back();
     }
 }
 
@@ -552,6 +620,390 @@ TEST_F(RemoteDebuggerTest, DataStructurePagesAndReplacedElements) {
     const RValue* second = &DsQueue_Lookup(queue)->items[DsQueue_Lookup(queue)->head + 1];
     ASSERT_EQ(RValue_Kind(*second), (uint32_t)VALUE_STRING);
     EXPECT_STREQ(RValue_Text(second), "dread");
+}
+
+// ---- Evaluation, errors and what the runtime tells the host -----------------------------
+
+// A watch's value as a number, or its text when it is a string.
+std::string WatchAnswer(const std::vector<uint8_t>& w) {
+    if (WordAt(w, 20) == (uint32_t)VALUE_STRING) {
+        Reader r{w, 24};
+        return r.Text();
+    }
+    double d = 0;
+    if (w.size() >= 32) std::memcpy(&d, w.data() + 24, 8);
+    return std::to_string(d);
+}
+
+TEST_F(RemoteDebuggerTest, WatchesWithNoHaltedCodeRunOnTheDebuggersOwnInstance) {
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        // self.probe = 5; return self.probe; then, in a later watch, self.probe again.
+        Bytes set = Program("push.d 5\nconv.d.v\npop.v.v self $probe\npush.v self $probe\nret.v");
+        EXPECT_EQ(WatchAnswer(h.Ask(10, Bytes().U32(1).U32(1).Add(set))), std::to_string(5.0));
+        Bytes read = Program("push.v self $probe\nret.v");
+        EXPECT_EQ(WatchAnswer(h.Ask(10, Bytes().U32(1).U32(2).Add(read))), std::to_string(5.0));
+        // A count of 0 answers only the count.
+        EXPECT_EQ(h.Ask(10, Bytes().U32(0)).size(), 16u);
+    });
+}
+
+TEST_F(RemoteDebuggerTest, ARuntimeErrorHaltsTheGameForTheHostAndItsTextGoesOnce) {
+    EXPECT_FALSE(RemoteDebugger_HaltOnError("nobody is listening"));
+    std::atomic<int> phase{0};
+    std::atomic<bool> halted{false};
+    Serve(
+        [&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            phase = 1;
+            ASSERT_TRUE(Debug_WaitUntilPaused(5000));
+            // The variables reply ends with the error text: once, then empty.
+            std::vector<uint8_t> first = h.Ask(11, Bytes().U32(0));
+            EXPECT_EQ(WordAt(first, 12), 1u);
+            const std::string tail = "crypt door jammed";
+            ASSERT_GE(first.size(), tail.size() + 5);
+            EXPECT_EQ(WordAt(first, first.size() - tail.size() - 5), tail.size() + 1);
+            EXPECT_EQ(std::string(first.end() - (long)tail.size() - 1, first.end() - 1), tail);
+            std::vector<uint8_t> second = h.Ask(11, Bytes().U32(0));
+            EXPECT_EQ(WordAt(second, second.size() - 5), 1u);
+            h.Send(Request(4));
+            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            if (phase != 1) return;
+            halted = RemoteDebugger_HaltOnError("crypt door jammed");
+            phase = 2;
+        });
+    EXPECT_TRUE(halted.load());
+    EXPECT_FALSE(RemoteDebugger_IsHalted());
+}
+
+// The status reply's output list and console text.
+struct Feeds {
+    std::vector<std::pair<uint16_t, std::string>> output;
+    std::string console;
+};
+Feeds ReadFeeds(const std::vector<uint8_t>& status) {
+    Reader r{status, 20};
+    uint32_t samples = r.U32();
+    r.Skip((size_t)samples * 4 + 4);  // the samples and fps
+    r.Skip(12);                       // memory
+    Feeds f;
+    uint16_t n = r.U16();
+    for (uint16_t i = 0; i < n && !r.past; ++i) {
+        uint16_t kind = r.U16();
+        f.output.emplace_back(kind, r.Text());
+    }
+    f.console = r.Text();
+    return f;
+}
+
+TEST_F(RemoteDebuggerTest, TheOutputListAndConsoleAreKeptOnlyWhileAHostIsConnected) {
+    RemoteDebugger_AddMessage(2, "before anyone came");
+    Debug_CaptureConsole("unheard\n");
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        RemoteDebugger_AddMessage(2, "Save game");
+        Debug_CaptureConsole("the lantern gutters\n");
+        Feeds f = ReadFeeds(h.Ask(1, Bytes().U32(0).U32(0)));
+        ASSERT_EQ(f.output.size(), 1u);
+        EXPECT_EQ(f.output[0].first, 2);
+        EXPECT_EQ(f.output[0].second, "Save game");
+        EXPECT_EQ(f.console, "the lantern gutters\n");
+        // Sent once: the next status is empty.
+        f = ReadFeeds(h.Ask(1, Bytes().U32(0).U32(0)));
+        EXPECT_TRUE(f.output.empty());
+        EXPECT_EQ(f.console, "");
+        // The list holds 4096 messages; the next status takes new ones again.
+        for (int i = 0; i < 4097; ++i) RemoteDebugger_AddMessage(1, "drip");
+        EXPECT_EQ(ReadFeeds(h.Ask(1, Bytes().U32(0).U32(0))).output.size(), 4096u);
+        RemoteDebugger_AddMessage(1, "after");
+        EXPECT_EQ(ReadFeeds(h.Ask(1, Bytes().U32(0).U32(0))).output.size(), 1u);
+        // A console line that does not fit is dropped whole.
+        Debug_CaptureConsole(std::string(32760, 'a').c_str());
+        Debug_CaptureConsole("1234567");
+        Debug_CaptureConsole("123456");
+        EXPECT_EQ(ReadFeeds(h.Ask(1, Bytes().U32(0).U32(0))).console.size(), 32766u);
+    });
+}
+
+// ---- The call stack --------------------------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, TheVariablesReplyListsTheHaltedCodesCallers) {
+    uint64_t inner = AddCode("push.d 1\nconv.d.v\nret.v");
+    g_Nested = codes_.back();
+    uint64_t outer = AddCode("call.i dbg_nested 0\nret.v");
+    CCode* outerCode = codes_.back();
+    QVObjectBase* self = Struct_New();
+    RValue bag = RValue_Undefined();
+    bag.kind = VALUE_ARRAY;
+    bag.arr = Array_Create();
+    Array_Resize(bag.arr, 2);
+    bag.arr->elements[0] = RValue_Real(3);
+    bag.arr->elements[1] = RValue_Real(4);
+    ObjectBase_SetMemberValue(self, "bag", &bag);
+    RValue_Free(&bag);
+    std::atomic<int> phase{0};
+    Serve(
+        [&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            h.Send(Request(9, Bytes().U32(1).U64(inner).U32(1).U32(0)));
+            h.Ask(1, Bytes().U32(0).U32(0));
+            phase = 1;
+            ASSERT_TRUE(Debug_WaitUntilPaused(5000));
+            std::vector<uint8_t> v = h.Ask(11, Bytes().U32(64));
+            Reader r{v, 12};
+            EXPECT_EQ(r.U32(), 1u);  // halted
+            r.Skip(12);              // memory
+            EXPECT_EQ(r.U64(), inner);
+            EXPECT_EQ(r.U32(), 0u);  // at the breakpoint
+            ASSERT_EQ(r.U32(), 0xFFFFFFFFu);  // self is a struct
+            ASSERT_EQ(r.U32(), (uint32_t)VALUE_OBJECT);
+            const uint64_t selfHandle = r.U64();
+            r.S32();
+            r.SelfOrOther();
+            EXPECT_EQ(r.U32(), 0u);  // locals not asked for
+            EXPECT_EQ(r.U32(), 0u);  // no snapshot
+            EXPECT_EQ(r.U32(), 0u);  // the halted code's arguments
+            EXPECT_EQ(r.U32(), 1u);  // one caller
+            EXPECT_EQ(r.U64(), outer);
+            EXPECT_EQ(r.U32(), 0u);  // inside the call
+            EXPECT_FALSE(r.past);
+            // Not asked for: the marker alone.
+            std::vector<uint8_t> none = h.Ask(11, Bytes().U32(0));
+            Reader n{none, 12 + 4 + 12 + 12};
+            n.SelfOrOther();
+            n.SelfOrOther();
+            n.Skip(8);
+            EXPECT_EQ(n.U32(), 0xFFFFFFFFu);
+            // The handles lead to the struct's members and to the array's elements.
+            std::vector<uint8_t> m = h.Ask(8, Bytes().U32(2).U64(selfHandle).U64(0));
+            Reader mr{m, 12};
+            EXPECT_EQ(mr.U32(), 2u);
+            EXPECT_EQ(mr.U64(), selfHandle);
+            ASSERT_EQ(mr.U32(), 1u);
+            ASSERT_EQ(mr.U32(), 1u);
+            EXPECT_EQ(mr.Text(), "bag");
+            ASSERT_EQ(mr.U32(), (uint32_t)VALUE_ARRAY);
+            const uint64_t bagHandle = mr.U64();
+            EXPECT_EQ(mr.U64(), 0u);
+            EXPECT_EQ(mr.U32(), 0u);  // handle 0 names nothing
+            std::vector<uint8_t> a = h.Ask(12, Bytes().U32(2).U64(bagHandle).U32(0).U64(selfHandle).U32(0));
+            Reader ar{a, 12};
+            EXPECT_EQ(ar.U32(), 2u);
+            EXPECT_EQ(ar.U64(), bagHandle);
+            EXPECT_EQ(ar.U32(), 2u);
+            EXPECT_EQ(ar.U32(), 0u);
+            ASSERT_EQ(ar.U32(), 2u);
+            for (double want : {3.0, 4.0}) {
+                EXPECT_EQ(ar.U32(), (uint32_t)VALUE_REAL);
+                uint64_t bits = ar.U64();
+                double got;
+                std::memcpy(&got, &bits, 8);
+                EXPECT_EQ(got, want);
+            }
+            EXPECT_EQ(ar.U64(), selfHandle);  // a struct is not an array: length 0
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(ar.U32(), 0u);
+            EXPECT_EQ(ar.at, a.size());
+            h.Send(Request(4));
+            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            if (phase != 1) return;
+            RValue r = RValue_Undefined();
+            VM_Execute(outerCode, self, self, &r, nullptr, 0, nullptr);
+            RValue_Free(&r);
+            phase = 2;
+        });
+    EXPECT_EQ(phase.load(), 2);
+}
+
+// ---- Textures, surfaces and the game-data stream ---------------------------------------
+
+TEST_F(RemoteDebuggerTest, TexturesAndSurfacesAreReadBackForTheHost) {
+    // Without a device nothing can be read: -1 per entry.
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        std::vector<uint8_t> r = h.Ask(18, Bytes().U32(2).U32(0).U32(1).U32(3).U32(0));
+        ASSERT_EQ(r.size(), 16u + 8);
+        EXPECT_EQ(WordAt(r, 16), 0xFFFFFFFFu);
+        EXPECT_EQ(WordAt(r, 20), 0xFFFFFFFFu);
+    });
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 32, 32);
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    int32_t page = Texture_CreateFromData(2, 2, pixels, sizeof pixels);
+    int32_t surface = Surface_Create(4, 2, -1);
+    ASSERT_GE(page, 0);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    Graphics_ClearTargets(0, 1.0f, 3);
+    Quad16(0, 0, 4, 2, Rgba(255, 0, 0));
+    ASSERT_TRUE(Surface_ResetTarget());
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        std::vector<uint8_t> r = h.Ask(18, Bytes().U32(3).U32((uint32_t)page).U32(1).U32((uint32_t)surface).U32(0)
+                                                .U32(9999).U32(0));
+        ASSERT_EQ(WordAt(r, 4), r.size());
+        Reader t{r, 16};
+        EXPECT_EQ(t.S32(), page);
+        EXPECT_EQ(t.S32(), -1);
+        EXPECT_EQ(t.U32(), 2u);
+        EXPECT_EQ(t.U32(), 2u);
+        ASSERT_EQ(t.U32(), 16u);
+        for (uint32_t p : pixels) EXPECT_EQ(t.U32(), p);
+        EXPECT_EQ(t.S32(), Surface_GetTexture(surface));
+        EXPECT_EQ(t.S32(), surface);
+        EXPECT_EQ(t.U32(), 4u);
+        EXPECT_EQ(t.U32(), 2u);
+        ASSERT_EQ(t.U32(), 32u);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(t.U32(), Rgba(255, 0, 0)) << i;
+        EXPECT_EQ(t.S32(), -1);  // no surface 9999
+        EXPECT_EQ(t.at, r.size());
+        // Halted, the variables reply lists the pages in use and the surfaces.
+        h.Send(Request(3));
+        std::vector<uint8_t> v = h.Ask(11, Bytes().U32(4 | 2));
+        Reader s{v, 12 + 4 + 12 + 8 + 4};
+        s.Text();                         // console
+        s.Skip(24 + 4);                   // data-structure counts, instances
+        EXPECT_EQ(s.U32(), 38u);          // render states
+        s.Skip(38 * 4);
+        uint32_t pages = s.U32(), surfaces = s.U32();
+        std::vector<int32_t> listed;
+        for (uint32_t i = 0; i < pages; ++i) listed.push_back(s.S32());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), page), listed.end());
+        ASSERT_EQ(surfaces, 1u);
+        EXPECT_EQ(s.S32(), surface);
+        EXPECT_EQ(s.S32(), Surface_GetTexture(surface));
+        EXPECT_EQ(s.Text(), "");          // no error
+        EXPECT_EQ(s.at, v.size());
+        h.Send(Request(4));
+    });
+    Surface_Reset();
+    Texture_FreeAll();
+}
+
+TEST_F(RemoteDebuggerTest, TheGameDataStreamListsRoomCodesAndTimelines) {
+    uint64_t key = AddCode("push.d 1\nconv.d.v\nret.v");
+    auto* room = new RoomData();
+    room->name = "rm_crypt";
+    for (int32_t id : {100007, -1}) {
+        RoomInstanceData inst;
+        inst.id = id;
+        inst.creationCode = 0;  // the code added above
+        room->instances.push_back(inst);
+    }
+    Room_Append(room);
+    Room_Append(new RoomData());  // no name, no codes
+    int32_t timeline = TimeLine_Add();
+    TimeLine_GetByIndex(timeline)->AddMomentScript(30, -1);
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        std::vector<uint8_t> d = h.Ask(2);
+        ASSERT_EQ(WordAt(d, 4), d.size());
+        Reader r{d, 24};
+        ASSERT_EQ(r.U32(), 0x434F4445u);
+        for (uint32_t n = r.U32(), i = 0; i < n; ++i) r.U32(), r.Text();
+        ASSERT_EQ(r.U32(), 0x4F424A5Fu);
+        EXPECT_EQ(r.U32(), 0u);  // no objects here
+        ASSERT_EQ(r.U32(), 0x53435254u);
+        EXPECT_EQ(r.U32(), 0u);  // nor scripts
+        ASSERT_EQ(r.U32(), 0x46554E43u);
+        for (uint32_t n = r.U32(), i = 0; i < n; ++i) r.Text();
+        for (uint32_t n = r.U32(), i = 0; i < n; ++i) r.U32(), r.Text();
+        ASSERT_EQ(r.U32(), 0x43434F44u);
+        ASSERT_EQ(r.U32(), 2u);
+        EXPECT_EQ(r.Text(), "rm_crypt");
+        EXPECT_EQ(r.U32(), 0xFFFFFFFFu);  // no creation code
+        ASSERT_EQ(r.U32(), 1u);           // the instance with an id
+        EXPECT_EQ(r.U32(), (uint32_t)codes_.back()->index);
+        EXPECT_EQ(r.U64(), key);
+        EXPECT_EQ(r.Text(), "<null>");    // no debug side file
+        EXPECT_EQ(r.U32(), 100007u);
+        EXPECT_EQ(r.Text(), "<null>");
+        EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
+        EXPECT_EQ(r.U32(), 0u);
+        ASSERT_EQ(r.U32(), 0x544D4C4Eu);
+        ASSERT_EQ(r.U32(), (uint32_t)TimeLine_GetCount());
+        for (int32_t i = 0; i < timeline; ++i) r.Text(), r.Skip(r.U32() * 16u);
+        EXPECT_EQ(r.Text(), TimeLine_GetName(timeline));
+        ASSERT_EQ(r.U32(), 1u);
+        EXPECT_EQ(r.U32(), 30u);
+        EXPECT_EQ(r.U32(), 0xFFFFFFFFu);  // a moment without code
+        EXPECT_EQ(r.U64(), 0u);
+        EXPECT_EQ(r.at, d.size());
+    });
+    TimeLine_Reset();
+    Room_Reset();
+}
+
+// ---- The debugger thread and the ping --------------------------------------------------
+
+TEST_F(RemoteDebuggerTest, AModalDialogLeavesTheDebuggerServingTheHost) {
+    // The main thread holds the frame's lock through the dialog, as a frame does.
+    static Mutex frame;
+    Mutex_Create(&frame, "g_pBufferMutex");
+    g_DebuggerUpcalls.frameLock = [] { return &frame; };
+    int32_t buffer = Buffer_Create(16, BUFFER_FIXED, 1);
+    std::atomic<int> phase{0};
+    Serve(
+        [&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            phase = 1;
+            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Nobody on the main thread polls now.
+            EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0x77).U32(0)), 16), 0x77u);
+            std::vector<uint8_t> b = h.Ask(16, Bytes().U32(1).U32((uint32_t)buffer).U32(0));
+            EXPECT_EQ(WordAt(b, 40), 16u);
+            phase = 3;
+            while (phase != 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            if (phase != 1) return;
+            MutexScope held(&frame);
+            RemoteDebugger_DialogOpened();
+            RemoteDebugger_DialogOpened();  // one thread still
+            phase = 2;
+            while (phase != 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RemoteDebugger_DialogClosed();
+            phase = 4;
+        });
+    EXPECT_EQ(phase.load(), 4);
+    RemoteDebugger_DialogClosed();  // without a thread: nothing to stop
+    g_DebuggerUpcalls.frameLock = nullptr;
+    Mutex_Destroy(&frame);
+}
+
+TEST_F(RemoteDebuggerTest, TheRunnerIsAnnouncedUntilAHostConnects) {
+    RemoteDebugger_Stop();
+    int listener = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, (sockaddr*)&a, sizeof a), 0);
+    socklen_t length = sizeof a;
+    getsockname(listener, (sockaddr*)&a, &length);
+    timeval limit{2, 0};
+    setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    g_RemoteDebuggerConfig.pingPort = ntohs(a.sin_port);
+    ASSERT_TRUE(RemoteDebugger_Start());
+    port_ = RemoteDebugger_Port();
+    RemoteDebugger_Update();
+    uint8_t datagram[256];
+    ssize_t n = recv(listener, datagram, sizeof datagram, 0);
+    ASSERT_GE(n, 8);
+    EXPECT_EQ(std::string((const char*)datagram + n - 8, 8), "VZS:Ping");
+    Serve([&](Host& h) { ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token())); });
+    // Connected once: no more pings, however long the runner serves.
+    timeval brief{0, 700000};
+    setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, &brief, sizeof brief);
+    while (recv(listener, datagram, sizeof datagram, MSG_DONTWAIT) > 0) {
+    }
+    RemoteDebugger_Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RemoteDebugger_Update();
+    EXPECT_LT(recv(listener, datagram, sizeof datagram, 0), 0);
+    close(listener);
 }
 
 }  // namespace

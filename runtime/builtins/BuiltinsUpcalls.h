@@ -20,6 +20,9 @@ struct BuiltinsUpcalls {
     // Adds a text to the remote debugger's output list (kind 1: script message).
     void (*addOutput)(int32_t kind, const char* text) = nullptr;
     void (*resourceCounts)(ResourceCountsInfo* out) = nullptr;
+    // Around a modal dialog (true as it opens, false once it has closed):
+    // the remote debugger serves its host from a thread of its own meanwhile.
+    void (*modalDialog)(bool open) = nullptr;
     // Where messages go; null: the debug console.
     void (*write)(const char* text) = nullptr;
 

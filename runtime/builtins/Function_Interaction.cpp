@@ -12,6 +12,7 @@
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/input/IO_Main.h"
+#include "runtime/builtins/BuiltinsUpcalls.h"
 #include "runtime/core/Console.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/datafile/GameHeader.h"
@@ -266,15 +267,40 @@ static BUILTIN(F_io_clear) {
 static BUILTIN(F_device_mouse_dbclick_enable) { (void)Arg_GetBool(args, 0); }
 static BUILTIN(F_browser_input_capture) {}
 
+// Holds a modal dialog's span for the remote debugger.
+struct ModalDialogScope {
+    ModalDialogScope() {
+        if (g_BuiltinsUpcalls.modalDialog) g_BuiltinsUpcalls.modalDialog(true);
+    }
+    ~ModalDialogScope() {
+        if (g_BuiltinsUpcalls.modalDialog) g_BuiltinsUpcalls.modalDialog(false);
+    }
+    ModalDialogScope(const ModalDialogScope&) = delete;
+    ModalDialogScope& operator=(const ModalDialogScope&) = delete;
+};
+
+void TellDebugger(const char* text) {
+    if (g_BuiltinsUpcalls.addOutput) g_BuiltinsUpcalls.addOutput(1, text);
+}
+
 static BUILTIN(F_show_message) {
     std::string text = ValueText(&args[0]);
-    Dialog_GetPlatform().message(Interaction_Caption(), text.c_str());
+    TellDebugger("Show modal dialog");
+    {
+        ModalDialogScope modal;
+        Dialog_GetPlatform().message(Interaction_Caption(), text.c_str());
+    }
     IO_ResetState();
 }
 
 static BUILTIN(F_show_question) {
     std::string text = ValueText(&args[0]);
-    bool yes = Dialog_GetPlatform().question(Interaction_Caption(), text.c_str());
+    TellDebugger("Show modal dialog");
+    bool yes;
+    {
+        ModalDialogScope modal;
+        yes = Dialog_GetPlatform().question(Interaction_Caption(), text.c_str());
+    }
     IO_ResetState();
     SetReal(result, yes ? 1 : 0);
 }
@@ -283,7 +309,11 @@ static BUILTIN(F_show_question) {
 bool InputQuery(RValue* args, std::string* entered) {
     std::string prompt = ValueText(&args[0]);
     std::string defaultText = Bounded(ValueText(&args[1]));
-    bool ok = Dialog_GetPlatform().inputQuery(Interaction_Caption(), prompt.c_str(), defaultText.c_str(), entered);
+    bool ok;
+    {
+        ModalDialogScope modal;
+        ok = Dialog_GetPlatform().inputQuery(Interaction_Caption(), prompt.c_str(), defaultText.c_str(), entered);
+    }
     IO_ResetState();
     if (ok) *entered = Bounded(*entered);
     return ok;
@@ -346,6 +376,7 @@ static BUILTIN(F_get_save_filename_ext) { FileDialog(result, args, true, true); 
 static BUILTIN(F_show_error) {
     std::string text = ValueText(&args[0]);
     (void)Arg_GetBool(args, 1);
+    TellDebugger("Show error");
     // The script's text is the message as it stands, never a format.
     Error_RaiseText(text.c_str());
 }

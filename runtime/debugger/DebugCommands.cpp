@@ -2,6 +2,7 @@
 // request, and the commands that read or change the running game.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
@@ -91,7 +92,7 @@ void Debug_ProcessPacket(qvSocket* client, IBuffer* buffer, const uint8_t* bytes
             g_VMBreakpointsSuspended = true;
             VM_RemoveBreakpoints();
             if (g_DebuggerUpcalls.requestRestart) g_DebuggerUpcalls.requestRestart();
-            if (g_GameHeader.IsVersionTwo()) Debug_AddOutput(2, "Game restarted");
+            RemoteDebugger_AddMessage(2, "Game restarted");
             if (g_Debug.halted) Debug_Resume();
             break;
         case 15:
@@ -246,6 +247,7 @@ void Debug_WriteMemorySection(DebugReply& reply) {
 }
 
 void Debug_WriteOutputSection(DebugReply& reply) {
+    std::lock_guard<std::mutex> lock(Debug_FeedLock());
     reply.U16((uint16_t)g_Debug.output.size());
     for (const DebugOutputEntry& e : g_Debug.output) {
         reply.U16((uint16_t)e.kind);
@@ -256,6 +258,7 @@ void Debug_WriteOutputSection(DebugReply& reply) {
 }
 
 void Debug_WriteConsoleSection(DebugReply& reply) {
+    std::lock_guard<std::mutex> lock(Debug_FeedLock());
     reply.TextN(g_Debug.console.data(), g_Debug.console.size());
     g_Debug.console.clear();
 }

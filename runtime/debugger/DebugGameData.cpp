@@ -5,10 +5,12 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/Console.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/datafile/RoomData.h"
 #include "runtime/debugger/DebugInternal.h"
 #include "runtime/network/NetProtocol.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/Timeline.h"
 #include "runtime/values/Code.h"
 #include "runtime/values/Function.h"
 #include "runtime/values/ScriptTable.h"
@@ -128,6 +130,79 @@ void WriteNames(DebugReply& reply) {
     reply.PatchU32(at, n);
 }
 
+// The name the debug side file gives the n-th instance creation code: its
+// INST table holds offsets of zero-terminated names inside the side file.
+// Null when the table has no such entry or it points outside the file.
+const char* InstanceCodeName(uint32_t n) {
+    const DebugSideFile& side = g_DebugSideFile;
+    const GameImage& image = side.image;
+    if (!image.base || side.instSize < 4 || (uint64_t)side.inst + side.instSize > image.size) return nullptr;
+    uint32_t count = Net_ReadU32(image.base + side.inst);
+    if (n >= count || (uint64_t)(n + 1) * 4 + 4 > side.instSize) return nullptr;
+    uint32_t at = Net_ReadU32(image.base + side.inst + 4 + n * 4);
+    if (at >= image.size || !std::memchr(image.base + at, 0, image.size - at)) return nullptr;
+    return (const char*)image.base + at;
+}
+
+void WriteRoomCodes(DebugReply& reply) {
+    int32_t rooms = Room_GetCount();
+    reply.U32((uint32_t)(rooms < 0 ? 0 : rooms));
+    uint32_t running = 0;  // instance codes across all rooms, for the side file's names
+    for (int32_t r = 0; r < rooms; ++r) {
+        RoomData* room = RoomData_Get(r);
+        reply.Text(room && !room->name.empty() ? room->name.c_str() : nullptr);
+        CCode* creation = room ? room->creationCode : nullptr;
+        if (creation) {
+            reply.U32((uint32_t)creation->index);
+            reply.U64(Debug_CodeKey(creation));
+        } else {
+            reply.U32(0xFFFFFFFFu);
+        }
+        int32_t at = reply.Position();
+        reply.U32(0);
+        uint32_t n = 0;
+        if (room) {
+            for (const RoomInstanceData& inst : room->instances) {
+                if (inst.id < 0 || inst.creationCode < 0) continue;
+                CCode* code = Code_GetByIndex(inst.creationCode);
+                if (!code || code->index == -1) continue;
+                reply.U32((uint32_t)code->index);
+                reply.U64(Debug_CodeKey(code));
+                reply.Text(InstanceCodeName(running++));
+                reply.U32((uint32_t)inst.id);
+                ++n;
+            }
+        }
+        reply.PatchU32(at, n);
+    }
+}
+
+// The code a timeline moment runs: its event's, or its script's.
+CCode* MomentCode(const CTimeLine::Moment* moment) {
+    if (!moment) return nullptr;
+    if (moment->event) return moment->event->code;
+    int32_t index = moment->script >= SCRIPT_ID_BASE ? moment->script - SCRIPT_ID_BASE : moment->script;
+    CScript* script = index >= 0 ? Script_GetByIndex(index) : nullptr;
+    return script ? script->code : nullptr;
+}
+
+void WriteTimelines(DebugReply& reply) {
+    int32_t count = TimeLine_GetCount();
+    reply.U32((uint32_t)(count < 0 ? 0 : count));
+    for (int32_t i = 0; i < count; ++i) {
+        CTimeLine* timeline = TimeLine_GetByIndex(i);
+        reply.Text(timeline ? TimeLine_GetName(i) : nullptr);
+        int32_t moments = timeline ? timeline->GetMomentCount() : 0;
+        reply.U32((uint32_t)moments);
+        for (int32_t m = 0; m < moments; ++m) {
+            CCode* code = MomentCode(timeline->GetEvent(m));
+            reply.U32((uint32_t)timeline->GetMomentTime(m));
+            reply.U32(code ? (uint32_t)code->index : 0xFFFFFFFFu);
+            reply.U64(Debug_CodeKey(code));
+        }
+    }
+}
+
 }  // namespace
 
 void Debug_SendGameData(qvSocket* client, IBuffer* buffer) {
@@ -145,9 +220,9 @@ void Debug_SendGameData(qvSocket* client, IBuffer* buffer) {
     reply.U32(TAG_NAMES);
     WriteNames(reply);
     reply.U32(TAG_ROOM_CODES);
-    reply.U32(0);  // room creation codes are not listed
+    WriteRoomCodes(reply);
     reply.U32(TAG_TIMELINES);
-    reply.U32(0);  // timelines are not listed
+    WriteTimelines(reply);
     Send(client, reply);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "runtime/values/RValue.h"
 
 class CCode;
+class CInstance;
+struct CThread;
 class IBuffer;
 struct qvServer;
 struct qvSocket;
@@ -21,6 +24,7 @@ struct qvSocket;
 // Limits of what a request may ask for.
 constexpr uint32_t DEBUG_TEXT_MAX = 65536;            // one text inside a request
 constexpr uint32_t DEBUG_PROGRAM_CODE_MAX = 1u << 20; // bytecode of one watch or condition
+constexpr int64_t DEBUG_PIXELS_MAX = 64ll << 20;     // pixel bytes one textures reply may carry
 constexpr int32_t DEBUG_SEND_WAIT_MS = 2000;          // a reply not taken by the host in this time drops it
 
 // Reads one request's payload. Every read checks what is left: a read past
@@ -101,6 +105,8 @@ void DebugProgram_Evaluate(DebugProgram* program, RValue* out);
 // The interpreter's break handler evaluates a breakpoint's condition here:
 // the program this debugger fixed up when the breakpoint was set.
 void Debug_EvaluateStoredCondition(VMBuffer* condition, int32_t size, RValue* out);
+// Ends the evaluation instance (the debugger stops).
+void Debug_FreeEvaluationInstance();
 
 // Code keys: the handles the host knows code by. The key of a code entry
 // with bytecode is (its position in the code table + 1) << 32; the host adds
@@ -127,6 +133,11 @@ struct DebugState {
     bool breakpointsReceived = false;
     bool waitForHost = false;
     bool polling = false;         // inside a poll: the service does not nest
+    CThread* thread = nullptr;    // the debugger thread while a modal dialog runs
+    bool pingEnabled = false;     // announcing the runner until a host connects
+    int32_t pingSocket = -1;      // its datagram socket in the socket table
+    int32_t pingPort = -1;
+    int64_t lastPing = 0;
     int64_t lastService = 0;
     int32_t instanceUnderMouse = -1;
     std::string pendingError;
@@ -140,6 +151,9 @@ struct DebugState {
     std::vector<float> samples;
     double sampleSum = 0;
     int32_t sampleCount = 0;
+    // The self and other of evaluations made while no code runs (made on
+    // first use, a root of the collector).
+    CInstance* evaluationInstance = nullptr;
     // Conditions of the breakpoints set, by instruction address.
     std::map<uint8_t*, std::unique_ptr<DebugProgram>> breakpoints;
 };
@@ -159,6 +173,12 @@ void Debug_ReadCommand(int32_t command, DebugRequest& request, DebugReply& reply
 void Debug_SendGameData(qvSocket* client, IBuffer* reply);
 void Debug_SendSideFile(qvSocket* client, IBuffer* reply);
 
+// The debugger thread: serves the host while a modal dialog blocks the main
+// thread. Starting it twice starts one; stopping it without one only lets
+// the profiler go on.
+void Debug_StartThread();
+void Debug_StopThread();
+
 // Direct commands.
 void Debug_Halt();
 void Debug_Resume();
@@ -174,6 +194,8 @@ void Debug_WriteConsoleSection(DebugReply& reply);
 void Debug_WriteErrorText(DebugReply& reply);
 void Debug_SampleFrame();
 void Debug_ClearFeeds();
+// Guards the output list and the console text (consoles write from any thread).
+std::mutex& Debug_FeedLock();
 
 // Values and variables.
 void Debug_WriteValue(DebugReply& reply, const RValue* value);
@@ -186,6 +208,10 @@ void Debug_CmdVariables(DebugRequest& request, DebugReply& reply);
 void Debug_CmdDsContents(DebugRequest& request, DebugReply& reply);
 void Debug_CmdSetDsElement(DebugRequest& request, DebugReply& reply);
 void Debug_CmdTextures(DebugRequest& request, DebugReply& reply);
+// The variables reply's render states (u32 0 when not wanted) and its lists
+// of texture pages and surfaces (two zero counts when not wanted).
+void Debug_WriteRenderStates(DebugReply& reply, bool wanted);
+void Debug_WriteTexturesAndSurfaces(DebugReply& reply, bool wanted);
 
 // The lock the frame holds while it runs ("g_pBufferMutex"); buffer and
 // data-structure reads take it.

@@ -5,6 +5,8 @@
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/debugger/DebugInternal.h"
 #include "runtime/interpreter/VMDebugger.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/values/GC.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Exception.h"
 #include "runtime/values/SharedString.h"
@@ -126,6 +128,16 @@ std::unique_ptr<DebugProgram> DebugProgram_Read(DebugRequest& r, std::string* wh
 
 namespace {
 
+// The self and other of evaluations made while no code runs: an instance of
+// the debugger's own at 0, 0 with id 0 and object 0, kept for the run.
+CInstance* EvaluationInstance() {
+    if (!g_Debug.evaluationInstance) {
+        g_Debug.evaluationInstance = new CInstance(0, 0, 0, 0, false);
+        GC_AddRoot(g_Debug.evaluationInstance);
+    }
+    return g_Debug.evaluationInstance;
+}
+
 // Runs the program with its string table and no stepping; errors are only
 // marked pending. Restores what it changed.
 void Run(DebugProgram* p, RValue* out, bool* failed) {
@@ -138,7 +150,7 @@ void Run(DebugProgram* p, RValue* out, bool* failed) {
     g_DebuggerState.stepMode = -1;
     g_DebuggerState.breakRequest = false;
     try {
-        Debug_EvaluateExpression(out, &p->buffer);
+        Debug_EvaluateExpression(out, &p->buffer, VM_CurrentContext() ? nullptr : EvaluationInstance());
     } catch (const QVKIVException&) {
         *failed = true;
     }
@@ -176,4 +188,12 @@ void Debug_EvaluateStoredCondition(VMBuffer* condition, int32_t, RValue* out) {
         }
     }
     g_ErrorPending = true;  // a condition this debugger does not hold cannot be evaluated: halt
+}
+
+void Debug_FreeEvaluationInstance() {
+    CInstance* instance = g_Debug.evaluationInstance;
+    if (!instance) return;
+    g_Debug.evaluationInstance = nullptr;
+    GC_RemoveRoot(instance);
+    if (!GC_IsPresent()) GC_FreeObject(instance, false);  // else unreferenced: the collector takes it
 }

@@ -10,6 +10,11 @@
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/values/Array.h"
@@ -51,7 +56,7 @@ void Debug_WriteValue(DebugReply& reply, const RValue* v) {
             reply.Text(v->str ? SharedString_Text(v->str) : nullptr);
             break;
         case VALUE_ARRAY:
-            reply.U64(0);  // arrays are not looked up by the host's handles
+            reply.U64(ObjectHandle(v->arr));
             break;
         case VALUE_PTR:
         case VALUE_INT64:
@@ -156,8 +161,48 @@ void WriteDsCounts(DebugReply& reply) {
     }
 }
 
-// The instance snapshot. Physics bodies are not read here: their 18 slots
-// are written as zeros.
+// A builtin instance variable as its getter yields it; 0 when it yields
+// undefined or is not registered.
+double BuiltinValue(CInstance* i, const char* name) {
+    int32_t index = Variable_FindBuiltin(name);
+    RValue v = RValue_Undefined();
+    double d = 0;
+    if (index >= 0 && Variable_GetBuiltin(i, index, 0, &v) && RValue_Kind(v) != VALUE_UNDEFINED &&
+        RValue_Kind(v) != VALUE_UNSET)
+        d = RValue_ToReal(&v);
+    RValue_Free(&v);
+    return d;
+}
+
+// The 18 physics slots of a snapshot; zeros without a body.
+void WritePhysics(DebugReply& reply, CInstance* i) {
+    const PhysicsObject* o = Physics_ObjectOf(i);
+    const b2Body* b = o ? o->body : nullptr;
+    if (!b) {
+        for (int k = 0; k < 18; ++k) reply.U32(0);
+        return;
+    }
+    constexpr float degrees = 180.0f / 3.14159265f;
+    auto getter = [&](const char* name) { reply.F32((float)BuiltinValue(i, name)); };
+    reply.U32(b->IsEnabled() ? 1 : 0);
+    reply.U32(b->IsFixedRotation() ? 1 : 0);
+    reply.F32(b->GetAngularVelocity() * degrees);
+    for (const char* name : {"phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
+                             "phy_position_x", "phy_position_y"})
+        getter(name);
+    reply.F32(b->GetAngle() * degrees);
+    reply.U32(b->IsBullet() ? 1 : 0);
+    getter("phy_com_x");
+    getter("phy_com_y");
+    reply.U32(b->GetType() == b2_dynamicBody ? 1 : 0);
+    reply.U32(b->GetType() == b2_kinematicBody ? 1 : 0);
+    const b2Vec2 centre = b->GetLocalCenter();
+    reply.F32((centre.x * centre.x + centre.y * centre.y) * b->GetMass() + b->GetInertia());
+    reply.F32(b->GetMass());
+    reply.U32(b->IsAwake() ? 0 : 1);
+}
+
+// The instance snapshot.
 void WriteInstance(DebugReply& reply, CInstance* i) {
     reply.U32((uint32_t)i->id);
     reply.U32((uint32_t)i->objectIndex);
@@ -169,7 +214,7 @@ void WriteInstance(DebugReply& reply, CInstance* i) {
     reply.F32(i->image_angle);
     reply.U32(i->image_blend);
     reply.F32(i->image_index);
-    reply.U32(0);  // image_number
+    reply.U32((uint32_t)Instance_GetImageNumber(i));
     reply.F32(i->image_speed);
     reply.F32(i->image_xscale);
     reply.F32(i->image_yscale);
@@ -189,9 +234,11 @@ void WriteInstance(DebugReply& reply, CInstance* i) {
     reply.U32((i->instanceFlags >> 4) & 1);
     reply.S32(i->maskIndex);
     reply.U32((i->instanceFlags >> 5) & 1);
-    for (float f : {i->bboxTop, i->bboxBottom, i->bboxLeft, i->bboxRight}) reply.F32(f);
-    for (int k = 0; k < 4; ++k) reply.F32(0);  // sprite sizes and offsets
-    for (int k = 0; k < 18; ++k) reply.U32(0);  // physics
+    // The getters bring a stale bounding box up to date first.
+    for (const char* name : {"bbox_top", "bbox_bottom", "bbox_left", "bbox_right", "sprite_width", "sprite_height",
+                             "sprite_xoffset", "sprite_yoffset"})
+        reply.F32((float)BuiltinValue(i, name));
+    WritePhysics(reply, i);
     reply.U32(p ? (uint32_t)p->timelineIndex : 0xFFFFFFFFu);
     reply.U32((i->instanceFlags >> 11) & 1);
     reply.F32(p ? p->timelineSpeed : -1);
@@ -205,6 +252,82 @@ void WriteInstance(DebugReply& reply, CInstance* i) {
     }
     Debug_WriteValue(reply, &sequence);
     WriteInstanceVariables(reply, i);
+}
+
+// One caller in the call stack: where it is, self, other, its arguments and
+// its locals.
+void WriteCaller(DebugReply& reply, CCode* code, int32_t offset, QVObjectBase* self, QVObjectBase* other,
+                 const RValue* args, int32_t argc, QVObjectBase* locals) {
+    reply.U64(Debug_CodeKey(code));
+    reply.U32((uint32_t)offset);
+    WriteSelfOrOther(reply, self);
+    WriteSelfOrOther(reply, other);
+    if (!args || argc < 0) argc = 0;
+    reply.U32((uint32_t)argc);
+    for (int32_t k = 0; k < argc; ++k) Debug_WriteValue(reply, &args[k]);
+    WriteLocals(reply, locals, true);
+}
+
+// A place on a run's value stack given as an offset from its end; null when
+// it lies outside the stack.
+uint8_t* StackAt(const InterpreterContext* c, int32_t fromEnd, size_t bytes) {
+    if (!c->block || fromEnd < 0 || (int64_t)fromEnd > c->blockSize || (size_t)fromEnd < bytes) return nullptr;
+    return c->block + c->blockSize - fromEnd;
+}
+
+constexpr int32_t CALL_RECORDS_MAX = 100;
+
+// The halted code's arguments, then its callers from the innermost out:
+// the calls recorded on each run's stack, then the run that started it.
+void WriteCallStack(DebugReply& reply, InterpreterContext* ctx, bool wanted) {
+    if (!wanted) return reply.U32(0xFFFFFFFFu);
+    int32_t argc = ctx->arguments ? ctx->argumentCount : 0;
+    reply.U32((uint32_t)argc);
+    for (int32_t k = 0; k < argc; ++k) Debug_WriteValue(reply, &ctx->arguments[k]);
+    CountedList list(reply);
+    for (InterpreterContext* c = ctx; c; c = c->previous) {
+        if (c != ctx && c->code) {
+            WriteCaller(reply, c->code, c->instructionStart, c->self, c->other, c->arguments, c->argumentCount,
+                        c->localsPending ? nullptr : c->locals);
+            ++list.count;
+        }
+        vm::InterpreterFrame* f = c->frame;
+        for (int32_t k = 0; f && k < CALL_RECORDS_MAX; ++k) {
+            // A record that is not one, or the run's base record, ends the walk.
+            if (f->check != vm::FRAME_CHECK || !f->callerBuffer || !f->callerCode) break;
+            auto* args = (const RValue*)StackAt(c, f->callerArguments, 0);
+            int32_t count = f->callerArgumentCount;
+            if (!args || count < 0 || (size_t)count * sizeof(RValue) > (size_t)f->callerArguments) count = 0;
+            WriteCaller(reply, f->callerCode, f->callerPc, f->callerSelf, f->callerOther, args, count,
+                        f->callerLocalsPending ? nullptr : f->callerLocals);
+            ++list.count;
+            f = (vm::InterpreterFrame*)StackAt(c, f->callerFrame, sizeof(vm::InterpreterFrame));
+        }
+    }
+}
+
+// A struct member as a read of it yields it: an accessor property answers
+// its getter's result, or "Unable to evaluate" when the getter fails.
+void WriteMember(DebugReply& reply, QVObjectBase* self, RValue* cell) {
+    if (!Variable_IsProperty(cell)) return Debug_WriteValue(reply, cell);
+    bool savedSuppress = g_ErrorSuppress;
+    g_ErrorSuppress = true;
+    g_ErrorPending = false;
+    RValue out = RValue_Undefined();
+    bool failed = false;
+    try {
+        failed = !Variable_ReadSlot(&out, cell, self, ARRAY_INDEX_WHOLE, false, false);
+    } catch (const QVKIVException&) {
+        failed = true;
+    }
+    if (failed || g_ErrorPending) {
+        RValue_Free(&out);
+        RValue_InitStringCopy(&out, "Unable to evaluate");
+    }
+    g_ErrorPending = false;
+    g_ErrorSuppress = savedSuppress;
+    Debug_WriteValue(reply, &out);
+    RValue_Free(&out);
 }
 
 }  // namespace
@@ -250,7 +373,7 @@ void Debug_CmdStructs(DebugRequest& r, DebugReply& reply) {
             p->members->ForEach([&](int32_t id, RValue* value) {
                 if (!value || value->kind == VALUE_UNSET) return;
                 reply.Text(Variable_GetName(-1, id));
-                Debug_WriteValue(reply, value);
+                WriteMember(reply, o, value);
                 ++list.count;
             });
         }
@@ -265,23 +388,14 @@ void Debug_CmdArrays(DebugRequest& r, DebugReply& reply) {
     for (int64_t k = 0; k < n; ++k) {
         uint64_t handle = r.U64();
         r.S32();
-        // No handle names an array (values carry 0 for them): length 0.
         reply.U64(handle);
+        QVObjectBase* o = ObjectOfHandle(handle);
+        auto* array = o && o->objectKind == OBJECT_KIND_ARRAY ? (RefDynamicArrayOfRValue*)o : nullptr;
+        uint32_t length = array && array->elements && array->length > 0 ? (uint32_t)array->length : 0;
+        reply.U32(length);
         reply.U32(0);
-        reply.U32(0);
-        reply.U32(0);
-    }
-}
-
-void Debug_CmdTextures(DebugRequest& r, DebugReply& reply) {
-    int32_t count = r.S32();
-    int64_t n = r.Bound(count, 8);
-    if (r.Failed()) return;
-    reply.U32((uint32_t)count);
-    for (int64_t k = 0; k < n; ++k) {
-        r.U32();
-        r.U32();
-        reply.S32(-1);  // pixels are not read back for the host
+        reply.U32(length);
+        for (uint32_t i = 0; i < length; ++i) Debug_WriteValue(reply, &array->elements[i]);
     }
 }
 
@@ -311,21 +425,13 @@ void Debug_CmdVariables(DebugRequest& r, DebugReply& reply) {
         } else {
             reply.U32(0);
         }
-        if (flags & 64) {
-            reply.U32((uint32_t)(g_VMCurrentArgs ? g_VMCurrentArgCount : 0));
-            for (int32_t k = 0; g_VMCurrentArgs && k < g_VMCurrentArgCount; ++k)
-                Debug_WriteValue(reply, &g_VMCurrentArgs[k]);
-            reply.U32(0);  // callers are not listed
-        } else {
-            reply.U32(0xFFFFFFFFu);
-        }
+        WriteCallStack(reply, ctx, (flags & 64) != 0);
     }
     WriteGlobals(reply, (flags & 8) != 0);
     Debug_WriteConsoleSection(reply);
     WriteDsCounts(reply);
     WriteInstanceList(reply, (flags & 1) != 0);
-    reply.U32(0);  // render states are not sent
-    reply.U32(0);  // texture pages
-    reply.U32(0);  // surfaces
+    Debug_WriteRenderStates(reply, (flags & 2) != 0);
+    Debug_WriteTexturesAndSurfaces(reply, (flags & 4) != 0);
     Debug_WriteErrorText(reply);
 }

@@ -2,12 +2,14 @@
 // connection, the service and the halt, step and breakpoint state.
 #include "runtime/debugger/RemoteDebugger.h"
 
+#include <netinet/in.h>
 #include <sys/random.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/Console.h"
@@ -18,7 +20,9 @@
 #include "runtime/interpreter/VMDebugger.h"
 #include "runtime/interpreter/VMDebugInfo.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/network/NetCommon.h"
 #include "runtime/network/NetProtocol.h"
+#include "runtime/network/Network.h"
 #include "runtime/network/qvServer.h"
 #include "runtime/network/qvSocket.h"
 
@@ -60,7 +64,59 @@ bool TokenMatches(const uint8_t* bytes, size_t length) {
     return difference == 0;
 }
 
+// The ping announces a listening runner until a host connects.
+constexpr const char* PING_HOST = "127.0.0.1";
+constexpr int64_t PING_INTERVAL = 500000;
+
+void DestroyPingSocket() {
+    if (g_Debug.pingSocket >= 0) {
+        RunnerConsole.Output("DebuggerDestroyIPSocket %d\n", g_Debug.pingSocket);
+        SocketLock lock(SocketMutex());
+        FreeSocketByIndex(g_Debug.pingSocket);
+        g_Debug.pingSocket = -1;
+    }
+    g_Debug.pingEnabled = false;
+}
+
+void CreatePingSocket(int32_t port) {
+    SocketLock lock(SocketMutex());
+    int32_t id = SocketTable_Alloc();
+    if (id < 0) {
+        RunnerConsole.Output("Debugger: no socket is free for the ping, it stays off\n");
+        return;
+    }
+    auto* s = new qvSocket();
+    qvSocket_Init(s, eSocketType_udp);
+    qvSocket_PostCreate(s);
+    SocketTable_Slot(id)->socket = s;
+    s->id = id;
+    qvSocket_CreateHandle(s);
+    if (s->handle < 0) {
+        FreeSocketByIndex(id);
+        RunnerConsole.Output("Debugger: the ping socket cannot be made, the ping stays off\n");
+        return;
+    }
+    g_Debug.pingSocket = id;
+    g_Debug.pingPort = port;
+    g_Debug.pingEnabled = true;
+    g_Debug.lastPing = Timing_Time() - PING_INTERVAL - 1;  // the first service pings at once
+}
+
+void Ping() {
+    int64_t now = Timing_Time();
+    if (!g_Debug.pingEnabled || now - g_Debug.lastPing <= PING_INTERVAL) return;
+    SocketLock lock(SocketMutex());
+    g_Debug.lastPing = now;
+    RunnerConsole.Output("PingIP %s Port:%d\n", PING_HOST, g_Debug.pingPort);
+    SocketSlot* slot = SocketTable_Slot(g_Debug.pingSocket);
+    if (!slot || !slot->used || !slot->socket) return;
+    static const uint8_t ping[8] = {'V', 'Z', 'S', ':', 'P', 'i', 'n', 'g'};
+    int sent = qvSocket_SendTo(slot->socket, PING_HOST, g_Debug.pingPort, ping, sizeof ping, true);
+    RunnerConsole.Output("---sent= %d\n", sent);
+}
+
 void SetConnected(bool on) {
+    if (on) DestroyPingSocket();
     g_Debug.connected = on;
     g_DebuggerState.connected = on;
     g_DebuggerState.periodicService = on;
@@ -149,6 +205,26 @@ void OnPaused(InterpreterContext*) {
     if (g_Debug.connected) g_Debug.halted = true;
 }
 
+// ---- The debugger thread: serves the host while a modal dialog blocks the
+// main thread (which then holds the frame's lock, so requests served here
+// do not take it).
+
+thread_local bool t_OnDebuggerThread = false;
+
+int ThreadMain(CThread* record) {
+    t_OnDebuggerThread = true;
+    for (;;) {
+        Poll();
+        bool stop;
+        {
+            MutexScope term(record->mutex);
+            stop = record->stopRequested;
+        }
+        if (stop) return 0;
+        Timing_Sleep(16000, false);
+    }
+}
+
 void CloseServer() {
     qvServer* server = g_Debug.server;
     if (!server) return;
@@ -180,6 +256,7 @@ bool RemoteDebugger_Start() {
         delete server;
         return false;
     }
+    if (config.pingPort >= 0) CreatePingSocket(config.pingPort);
     server->debugRequest = OnRequest;
     server->debugClientGone = OnClientGone;
     g_Debug.server = server;
@@ -193,7 +270,10 @@ bool RemoteDebugger_Start() {
 }
 
 void RemoteDebugger_Stop() {
+    Debug_StopThread();
     CloseServer();  // a connected host is told it has gone (OnClientGone)
+    DestroyPingSocket();
+    Debug_FreeEvaluationInstance();
     g_DebuggerState.service = nullptr;
     g_DebuggerState.pausedService = nullptr;
     g_DebuggerState.evaluateCondition = nullptr;
@@ -205,6 +285,7 @@ void RemoteDebugger_Stop() {
 }
 
 Mutex* Debug_FrameLock() {
+    if (t_OnDebuggerThread) return nullptr;
     if (g_DebuggerUpcalls.frameLock) return g_DebuggerUpcalls.frameLock();
     static Mutex own;
     static bool made = (Mutex_Create(&own, "g_pBufferMutex"), true);
@@ -231,6 +312,7 @@ void RemoteDebugger_Update() {
     Poll();
     VM_InsertBreakpoints();
     if (g_Debug.waitForHost && !g_Debug.halted) g_Debug.waitForHost = false;
+    Ping();
     if (g_Debug.halted) PickInstance();
     else Debug_SampleFrame();
     if (!g_Debug.connected && g_Debug.quitRequested) {
@@ -248,6 +330,45 @@ void RemoteDebugger_WaitForHost() {
         if (g_DebuggerUpcalls.processMessages && g_DebuggerUpcalls.processMessages()) break;
         Timing_Sleep(16000, false);
     }
+}
+
+void Debug_StartThread() {
+    Profiler_SetSuspended(true);
+    if (g_Debug.thread || !g_Debug.server) return;
+    auto* record = new CThread();
+    record->mutex = new Mutex();
+    Mutex_Create(record->mutex, "TermMutex");
+    if (!Thread_Start(record, ThreadMain, nullptr, "Debugger Thread", 1)) {
+        RunnerConsole.Output("Debugger: the debugger thread cannot start (error %d)\n", record->error);
+        Mutex_Destroy(record->mutex);
+        delete record->mutex;
+        delete record;
+        return;
+    }
+    g_Debug.thread = record;
+}
+
+void Debug_StopThread() {
+    Profiler_SetSuspended(false);
+    CThread* record = g_Debug.thread;
+    if (!record) return;
+    {
+        MutexScope term(record->mutex);
+        record->stopRequested = true;
+    }
+    Thread_Join(record);
+    g_Debug.thread = nullptr;
+    Mutex_Destroy(record->mutex);
+    delete record->mutex;
+    delete record;
+}
+
+void RemoteDebugger_DialogOpened() {
+    if (g_Debug.connected) Debug_StartThread();
+}
+
+void RemoteDebugger_DialogClosed() {
+    if (g_Debug.thread || g_Debug.connected) Debug_StopThread();
 }
 
 void RemoteDebugger_RestoreBreakpoints() {
@@ -356,28 +477,42 @@ void Debug_ClearBreakpoints() {
 
 // ---- Feeds -----------------------------------------------------------------------------
 
+std::mutex& Debug_FeedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void Debug_AddOutput(int32_t kind, const char* format, ...) {
     if (!g_Debug.connected) return;
-    if ((int32_t)g_Debug.output.size() >= DEBUG_OUTPUT_MAX) {
-        g_Debug.outputOverflow = true;
-        return;
-    }
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    std::lock_guard<std::mutex> lock(Debug_FeedLock());
+    if ((int32_t)g_Debug.output.size() >= DEBUG_OUTPUT_MAX) {
+        g_Debug.outputOverflow = true;
+        return;
+    }
     g_Debug.output.push_back({kind, text});
 }
 
+void RemoteDebugger_AddMessage(int32_t kind, const char* text) {
+    if (!g_Debug.connected || !g_GameHeader.IsVersionTwo() || g_GameHeader.debugDisabled) return;
+    Debug_AddOutput(kind, "%s", text ? text : "");
+}
+
+// Consoles may write from any thread.
 void Debug_CaptureConsole(const char* text) {
     if (!g_Debug.connected || !text) return;
-    g_Debug.consoleMade = true;
     size_t n = std::strlen(text);
+    std::lock_guard<std::mutex> lock(Debug_FeedLock());
+    g_Debug.consoleMade = true;
     if (g_Debug.console.size() + n < DEBUG_CONSOLE_SIZE - 1) g_Debug.console.append(text, n);
 }
 
 void Debug_ClearFeeds() {
+    std::lock_guard<std::mutex> lock(Debug_FeedLock());
     g_Debug.output.clear();
     g_Debug.outputOverflow = false;
     g_Debug.console.clear();

@@ -31,6 +31,7 @@ class IBuffer;
 struct RemoteDebuggerConfig {
     int32_t port = -1;          // "-debugger <port>"; -1: the debugger is off
     bool waitForHost = false;   // "-debuggerwait": start only once a host has sent its breakpoints
+    int32_t pingPort = -1;      // "-debuggerping <port>": announce the runner on 127.0.0.1 until a host connects
 };
 extern RemoteDebuggerConfig g_RemoteDebuggerConfig;
 
@@ -74,6 +75,11 @@ void RemoteDebugger_Update();
 // "-debuggerwait": serves until a host has connected and sent its
 // breakpoints, or the program is asked to end.
 void RemoteDebugger_WaitForHost();
+// Around a modal dialog (show_message, show_question, get_string,
+// get_integer): while a host is connected a thread of the debugger serves
+// it until the dialog closes.
+void RemoteDebugger_DialogOpened();
+void RemoteDebugger_DialogClosed();
 // After a restart's room change: breakpoints go back into the code.
 void RemoteDebugger_RestoreBreakpoints();
 
@@ -81,6 +87,10 @@ void RemoteDebugger_RestoreBreakpoints();
 // (kind 1 messages, 2 game flow, 4 graphics resources) and console lines.
 void Debug_AddOutput(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Debug_CaptureConsole(const char* text);
+// A runtime message for the output list (show_debug_message and its kin,
+// room switches, saves and loads, surfaces): kept only while a host is
+// connected to a game of version 2 whose header allows debugging.
+void RemoteDebugger_AddMessage(int32_t kind, const char* text);
 // A runtime error that halts the game while a host is connected: the text
 // goes to the next variables reply and the game waits in the pause loop.
 // False when no host is connected (the caller reports the error itself).

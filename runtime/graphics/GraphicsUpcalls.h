@@ -48,6 +48,8 @@ struct GraphicsUpcalls {
     // ---- The game and the runner ----
     // The game header's format version is 2 or more.
     bool (*isVersion2)() = [] { return true; };
+    // A message for the remote debugger's output list (kind 4: graphics resources).
+    void (*debuggerMessage)(int32_t kind, const char* text) = [](int32_t, const char*) {};
     // Spends at most the given microseconds on deferred work, returns what is left.
     int64_t (*runIdleWork)(int64_t microseconds) = [](int64_t us) { return us < 0 ? (int64_t)0 : us; };
     // The frames run so far (view set-up caches); null: 0.

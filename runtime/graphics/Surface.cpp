@@ -161,6 +161,11 @@ void Surface_SetApplicationSurface(int32_t id) {
 bool Surface_Exists(int32_t id) { return g_Table.Find(id) != nullptr; }
 SurfaceEntry* Surface_Get(int32_t id) { return g_Table.Find(id); }
 
+void Surface_ForEach(void (*visit)(const SurfaceEntry& surface, void* user), void* user) {
+    for (const std::list<SurfaceEntry*>& bucket : g_Table.buckets)
+        for (const SurfaceEntry* e : bucket) visit(*e, user);
+}
+
 int32_t Surface_GetTexture(int32_t id) {
     SurfaceEntry* e = g_Table.Find(id);
     return e ? e->texturePage : -1;

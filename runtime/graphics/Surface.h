@@ -50,6 +50,8 @@ SurfaceEntry* Surface_ReleaseTexture(int32_t id);
 void Surface_FreeAll();
 bool Surface_Exists(int32_t id);
 SurfaceEntry* Surface_Get(int32_t id);
+// Visits every surface of the table in its own order.
+void Surface_ForEach(void (*visit)(const SurfaceEntry& surface, void* user), void* user);
 int32_t Surface_GetTexture(int32_t id);
 GPUTexture* Surface_GetGPUTexture(int32_t id);
 int32_t Surface_GetWidth(int32_t id);

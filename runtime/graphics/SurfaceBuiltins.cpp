@@ -1,4 +1,5 @@
 // The surface builtins.
+#include <cstdio>
 #include <string>
 
 #include "runtime/values/Conversion.h"
@@ -19,6 +20,15 @@ const char* const MISSING = "Trying to use non-existing surface.";
 
 bool IsVersion2() { return g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2(); }
 
+// Surfaces made, freed and resized are told on the debug console and to
+// the remote debugger.
+void SurfaceMessage(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    DebugConsole.Output("%s\n", text);
+    g_GraphicsUpcalls.debuggerMessage(4, text);
+}
+
 int32_t IntArg(int argc, RValue* args, int n) { return n < argc ? Arg_GetInt32(args, n) : 0; }
 
 BUILTIN(SurfaceCreate) {
@@ -30,7 +40,7 @@ BUILTIN(SurfaceCreate) {
     }
     int32_t id = Surface_Create(w, h, -1);
     *result = RValue_Real(id);
-    if (id >= 0 && IsVersion2()) DebugConsole.Output("Create %ix%i surface (id %i)\n", w, h, id);
+    if (id >= 0 && IsVersion2()) SurfaceMessage("Create %ix%i surface (id %i)", w, h, id);
 }
 
 BUILTIN(SurfaceCreateExt) {
@@ -49,7 +59,7 @@ BUILTIN(SurfaceFree) {
     }
     bool existed = Surface_Exists(id) && id != g_AppSurfaceState.id;
     Surface_Free(id, false);
-    if (existed && IsVersion2()) DebugConsole.Output("Free surface (id %i)\n", id);
+    if (existed && IsVersion2()) SurfaceMessage("Free surface (id %i)", id);
 }
 
 BUILTIN(SurfaceExists) {
@@ -75,7 +85,7 @@ BUILTIN(SurfaceResize) {
     }
     if (Surface_Resize(id, w, h)) {
         *result = RValue_Real(1);
-        if (IsVersion2()) DebugConsole.Output("Resize surface to %ix%i (id %i)\n", w, h, id);
+        if (IsVersion2()) SurfaceMessage("Resize surface to %ix%i (id %i)", w, h, id);
     }
 }
 

@@ -32,7 +32,7 @@ void Debug_Update() {
     if (g_DebuggerState.service) g_DebuggerState.service();
 }
 
-RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression) {
+RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression, QVObjectBase* idleSelf) {
     RValue_SetUndefined(result);
     if (!expression) return result;
     InterpreterContext* ctx = VM_CurrentContext();
@@ -40,10 +40,12 @@ RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression) {
     code.bytecode = expression;
     code.name = "<debugger expression>";
     // The expression sees the paused code's self, other and locals; the
-    // locals stay the paused code's.
+    // locals stay the paused code's. With no code running it sees idleSelf
+    // as self and other, and locals of its own that end with it.
     QVObjectBase* locals = ctx ? vm::RunningLocals(ctx) : nullptr;
-    code.argumentFlags = locals ? 0 : 4;
-    VM_Execute(&code, ctx ? ctx->self : nullptr, ctx ? ctx->other : nullptr, result, locals, 0, nullptr);
+    QVObjectBase* self = ctx ? ctx->self : idleSelf;
+    QVObjectBase* other = ctx ? ctx->other : idleSelf;
+    VM_Execute(&code, self, other, result, locals, 0, nullptr);
     code.bytecode = nullptr;
     return result;
 }

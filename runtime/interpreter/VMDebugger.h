@@ -18,6 +18,7 @@
 
 struct VMBuffer;
 struct InterpreterContext;
+class QVObjectBase;
 
 struct DebuggerState {
     bool connected = false;        // a debugger is attached: the interpreter runs its debug loop
@@ -45,9 +46,11 @@ bool Debug_IsConnected();
 void Debug_Update();
 
 // Runs compiled expression code in the paused context (its self, other and
-// locals) and answers its value in result. Strings of ".ds" operands come
-// from g_VMDebugStrings. Errors are reported as usual unless suppressed.
-RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression);
+// locals) and answers its value in result; with no code running, idleSelf is
+// self and other and the expression gets fresh locals. Strings of ".ds"
+// operands come from g_VMDebugStrings. Errors are reported as usual unless
+// suppressed.
+RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression, QVObjectBase* idleSelf = nullptr);
 
 // Holds the program until Debug_ReleasePause. Returns at once when no
 // debugger is connected.

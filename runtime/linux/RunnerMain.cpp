@@ -286,24 +286,29 @@ bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens) {
     RemoteDebuggerConfig& config = g_RemoteDebuggerConfig;
     config = RemoteDebuggerConfig();
     bool sound = true;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i] == "-debuggerwait") {
-            config.waitForHost = true;
-        } else if (tokens[i] == "-debugger") {
-            const std::string port = i + 1 < tokens.size() ? tokens[++i] : std::string();
-            char* end = nullptr;
-            long value = std::strtol(port.c_str(), &end, 10);
-            if (port.empty() || *end != 0 || value < 0 || value > 65535) {
-                std::fprintf(stderr, "-debugger needs a port from 0 to 65535, not \"%s\": the debugger stays off\n",
-                             port.c_str());
-                config.port = -1;
-                sound = false;
-                continue;
-            }
-            config.port = (int32_t)value;
+    // The port after a switch; -1, said on stderr, when it is not one.
+    auto port = [&](size_t* i, const char* what) -> int32_t {
+        const std::string name = tokens[*i];
+        const std::string text = *i + 1 < tokens.size() ? tokens[++*i] : std::string();
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != 0 || value < 0 || value > 65535) {
+            std::fprintf(stderr, "%s needs a port from 0 to 65535, not \"%s\": %s\n", name.c_str(), text.c_str(),
+                         what);
+            sound = false;
+            return -1;
         }
+        return (int32_t)value;
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "-debuggerwait") config.waitForHost = true;
+        else if (tokens[i] == "-debugger") config.port = port(&i, "the debugger stays off");
+        else if (tokens[i] == "-debuggerping") config.pingPort = port(&i, "the runner is not announced");
     }
-    if (config.port < 0) config.waitForHost = false;
+    if (config.port < 0) {
+        config.waitForHost = false;
+        config.pingPort = -1;
+    }
     g_DebuggerUpcalls.bringToFront = Window_BringToFront;
     return sound;
 }

@@ -1,11 +1,13 @@
 // The paced frame: clock, frame rate, wait, the frame's work and the pending
 // room code.
 #include "runtime/loop/RunLoop.h"
+#include "runtime/datafile/RoomData.h"
 #include "runtime/debugger/RemoteDebugger.h"
 
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "runtime/values/Exception.h"
 #include "runtime/values/GC.h"
@@ -283,6 +285,11 @@ bool Run_HandlePendingRoom() {
         case PENDING_NONE:
             return false;
         default:
+            if (RemoteDebugger_IsConnected()) {
+                std::string text = std::string("Room switch from ") + (g_RunRoom ? g_RunRoom->name : "<none>") +
+                                   " to " + Room_GetName(code);
+                RemoteDebugger_AddMessage(2, text.c_str());
+            }
             Run_SwitchRoom(code);
             return false;
     }

@@ -6,6 +6,7 @@
 #include "runtime/network/Network.h"
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/loop/Profiler.h"
+#include "runtime/core/ErrorContext.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RunCommands.h"
 #include "runtime/rooms/InstanceCollision.h"
@@ -307,6 +308,11 @@ bool DebuggerProcessMessages() {
     return g_ProcessState.quitRequested;
 }
 
+void DebuggerModalDialog(bool open) {
+    if (open) RemoteDebugger_DialogOpened();
+    else RemoteDebugger_DialogClosed();
+}
+
 // The first instance of the room under the mouse when the left button has
 // just gone down: instances being removed or deactivated are passed over.
 bool g_DebuggerButtonHeld = false;
@@ -425,8 +431,7 @@ void Runner_InstallModules() {
     g_GraphicsUpcalls.appSurfaceSize = AppSurfaceSize;
     g_GraphicsUpcalls.appSurfaceWindowRect = AppSurface_GetWindowRect;
 
-    // The debug overlay's switch; the remote debugger's output list is not
-    // part of this build, so addOutput stays null.
+    // The debug overlay's switch.
     g_BuiltinsUpcalls.overlayFlags = OverlayFlags;
     g_RunnerPlatform.drawText = DrawText;
     g_RunnerPlatform.textWidth = TextWidth;
@@ -448,6 +453,14 @@ void Runner_InstallModules() {
     g_DebuggerUpcalls.fps = DebuggerFps;
     g_DebuggerUpcalls.pickInstance = DebuggerPickInstance;
     g_DebuggerUpcalls.frameLock = Run_FrameLock;
+    g_DebuggerUpcalls.writeProfile = Profiler_WriteToBuffer;
+    // What the runtime tells it: messages, console text, modal dialogs and
+    // the runtime errors that halt the game while a host is connected.
+    g_BuiltinsUpcalls.addOutput = RemoteDebugger_AddMessage;
+    g_BuiltinsUpcalls.modalDialog = DebuggerModalDialog;
+    g_GraphicsUpcalls.debuggerMessage = RemoteDebugger_AddMessage;
+    g_ErrorContext.debuggerOutput = Debug_CaptureConsole;
+    g_ErrorContext.debuggerHaltOnError = RemoteDebugger_HaltOnError;
 
     // Sequence elements: their instances, drawing and events.
     SeqPlayback_Install();

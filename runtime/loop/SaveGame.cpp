@@ -30,6 +30,7 @@
 #include "runtime/loop/RunLoop.h"
 #include "runtime/buffers/SavedValues.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
 
@@ -405,12 +406,15 @@ bool Game_SaveToFile(const char* name) {
     Buffer_Standard buffer(SAVE_GAME_INITIAL_SIZE, BUFFER_GROW, 1);
     if (!buffer.data) return false;
     if (!Game_WriteSnapshot(&buffer)) return false;
+    RemoteDebugger_AddMessage(2, "Save game");
     return File_SaveToSaveArea(name, buffer.data, buffer.usedSize);
 }
 
 bool Game_SaveToBuffer(int32_t index) {
     IBuffer* b = Buffer_GetByIndex(index);
-    return b && Game_WriteSnapshot(b);
+    if (!b || !Game_WriteSnapshot(b)) return false;
+    RemoteDebugger_AddMessage(2, "Save game");
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -447,6 +451,7 @@ void Game_LoadFromFile(const char* name) {
     g_Queue.buffer = index;
     g_Queue.queued = b;
     g_Queue.temporary = index;
+    RemoteDebugger_AddMessage(2, "Load game");
 }
 
 bool Game_LoadFromBuffer(int32_t index) {
@@ -461,6 +466,7 @@ bool Game_LoadFromBuffer(int32_t index) {
     }
     g_Queue.buffer = index;
     g_Queue.queued = b;
+    RemoteDebugger_AddMessage(2, "Load game");
     return true;
 }
 
