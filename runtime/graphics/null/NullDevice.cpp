@@ -246,17 +246,22 @@ public:
     void RSSetScissorRect(const GfxRect&) override {}
     void ClearRenderTargetView(GfxTexture*, const float*) override { Enter("ClearRenderTargetView"); }
     void ClearDepthStencilView(GfxTexture*, uint32_t, float, uint8_t) override { Enter("ClearDepthStencilView"); }
-    void Draw(uint32_t count, uint32_t start) override {
-        Enter("Draw");
+    // The record of a draw of `count` vertices under the state bound now.
+    NullDrawRecord Record(uint32_t count) const {
         NullDrawRecord d;
         d.topology = topology;
         d.vertexCount = count;
-        d.startVertex = start;
         d.stride = vertexStride;
         d.byteOffset = vertexOffset;
         d.program = program;
         d.layout = layout;
         d.texture0 = texture0;
+        return d;
+    }
+    void Draw(uint32_t count, uint32_t start) override {
+        Enter("Draw");
+        NullDrawRecord d = Record(count);
+        d.startVertex = start;
         if (vertexBuffer) {
             size_t from = vertexOffset + (size_t)start * vertexStride;
             size_t bytes = (size_t)count * vertexStride;
@@ -268,15 +273,8 @@ public:
     // Recorded as the plain draw of the vertices the indices pick, in their order.
     void DrawIndexed(uint32_t count, uint32_t start, int32_t baseVertex) override {
         Enter("DrawIndexed");
-        NullDrawRecord d;
-        d.topology = topology;
+        NullDrawRecord d = Record(count);
         d.indexed = true;
-        d.vertexCount = count;
-        d.stride = vertexStride;
-        d.byteOffset = vertexOffset;
-        d.program = program;
-        d.layout = layout;
-        d.texture0 = texture0;
         bool whole = vertexBuffer && indexBuffer;
         for (uint32_t i = 0; whole && i < count; ++i) {
             size_t at = indexOffset + (size_t)(start + i) * indexSize;
