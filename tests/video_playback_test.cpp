@@ -346,8 +346,11 @@ TEST_F(VideoPlaybackTest, LoopingRestartsAtTheEndInsteadOfEnding) {
     ASSERT_TRUE(FramesUntil([] { return Number("video_get_position") < 100; }));
     EXPECT_TRUE(Shows(0));
     EXPECT_EQ(Number("video_get_status"), 2);
-    EXPECT_EQ(Count("video_end"), 0);
+    // The restart's "video_start" arrives with the decoder's answer, which
+    // may come a frame after the position went back.
+    EXPECT_TRUE(FramesUntil([] { return Count("video_start") >= 2; }));
     EXPECT_EQ(Count("video_start"), 2);
+    EXPECT_EQ(Count("video_end"), 0);
 }
 
 TEST_F(VideoPlaybackTest, ASecondOpenWhileOneIsActiveIsRefused) {
