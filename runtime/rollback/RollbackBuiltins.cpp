@@ -54,11 +54,7 @@ QVObjectBase* StructArg(int argc, RValue* args, int n) {
     return args[n].obj;
 }
 
-void SetStructResult(RValue* result, QVObjectBase* s) {
-    result->kind = VALUE_OBJECT;
-    result->flags = 0;
-    result->obj = s;
-}
+void SetStructResult(RValue* result, QVObjectBase* s) { RValue_SetObject(result, s); }
 
 void EnterRollbackGame() {
     Run_SetRollbackGame(true);

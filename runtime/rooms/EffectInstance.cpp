@@ -156,9 +156,7 @@ bool EffectInstance::GetParameters(RValue* out) {
         g_ParameterObjectPrototype = nullptr;
     ObjectBase_InitNativeClass(s, &g_ParameterObjectPrototype, "EffectParameterObject", "[[EffectParameterObject]]",
                                nullptr, 0);
-    RValue_SetUndefined(out);
-    out->obj = s;
-    out->kind = VALUE_OBJECT;
+    RValue_SetObject(out, s);
     OwnerScope owner(s);
     for (const EffectParameter& p : definition->parameters) {
         if (!p.hasName) continue;

@@ -22,12 +22,7 @@ bool CountIs(int argc, int expected, const char* name) {
 }
 
 void SetReal(RValue* result, double value) { *result = RValue_Real(value); }
-void SetObject(RValue* r, QVObjectBase* o) {
-    r->v64 = 0;
-    r->obj = o;
-    r->flags = 0;
-    r->kind = VALUE_OBJECT;
-}
+void SetObject(RValue* r, QVObjectBase* o) { RValue_SetObject(r, o); }
 
 CLayerSequenceElement* FindElement(const RValue* args) {
     CRoom* room = Layer_GetTargetRoom();

@@ -45,13 +45,7 @@ bool ArgCount(int argc, int n, const char* message) {
     return false;
 }
 
-void SetObject(RValue* result, QVObjectBase* o) {
-    RValue_Free(result);
-    result->v64 = 0;
-    result->obj = o;
-    result->flags = 0;
-    result->kind = VALUE_OBJECT;
-}
+void SetObject(RValue* result, QVObjectBase* o) { RValue_SetObject(result, o); }
 
 void SetText(RValue* result, const char* text) {
     RValue_Free(result);

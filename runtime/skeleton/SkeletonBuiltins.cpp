@@ -232,10 +232,7 @@ BUILTIN(F_skin_create) {
     CSkeletonInstance* s = Self(self);
     if (!s) return;
     CSkeletonSkin* skin = s->CreateSkin(S(0), names);
-    RValue_Free(result);
-    result->obj = skin;
-    result->flags = 0;
-    result->kind = VALUE_OBJECT;
+    RValue_SetObject(result, skin);
 }
 
 BUILTIN(F_skin_list) {

@@ -59,6 +59,12 @@ void RValue_SetUndefined(RValue* v) {
     v->kind = VALUE_UNDEFINED;
 }
 
+void RValue_SetObject(RValue* v, QVObjectBase* o) {
+    RValue_SetUndefined(v);
+    v->obj = o;
+    v->kind = VALUE_OBJECT;
+}
+
 void RValue_CopyPayload(RValue* dst, const RValue* src) {
     switch (src->kind & KIND_MASK) {
     case VALUE_STRING:

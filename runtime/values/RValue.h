@@ -103,6 +103,8 @@ void RValue_Copy(RValue* dst, const RValue* src);
 RValue* RValue_Assign(RValue* dst, const RValue* src);
 // Releases the value and makes it undefined.
 void RValue_SetUndefined(RValue* v);
+// Releases what v held and makes it refer to the struct or method o.
+void RValue_SetObject(RValue* v, QVObjectBase* o);
 
 // Compound operators: change lhs in place and return it.
 RValue* RValue_AddAssign(RValue* lhs, const RValue* rhs);
