@@ -385,12 +385,22 @@ TEST_F(VideoPlaybackTest, SoundPlaysThroughTheEngineOutputAtTheSetVolume) {
     for (float s : mix) loudest = std::max(loudest, std::fabs(s));
     EXPECT_GT(loudest, 0.01f);
 
+    // Paused, the source stops playing: paused, or stopped if the mix drained
+    // its queue before the decoder caught up. Either way nothing more is heard.
     Call("video_pause");
     ASSERT_TRUE(FramesUntil([] {
         int state = 0;
         alGetSourcei(g_VideoPlayer->soundSource, AL_SOURCE_STATE, &state);
-        return state == AL_PAUSED;
+        return state == AL_PAUSED || state == AL_STOPPED;
     }));
+    for (int i = 0; i < 5; ++i) Frame();
+    int pausedState = 0;
+    alGetSourcei(g_VideoPlayer->soundSource, AL_SOURCE_STATE, &pausedState);
+    EXPECT_NE(pausedState, AL_PLAYING);
+    mix = audio.Mix(4800);
+    loudest = 0;
+    for (float s : mix) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_EQ(loudest, 0.0f);
     // A video without sound keeps the default volume.
     Call("video_close");
     ASSERT_TRUE(FramesUntil([] { return g_VideoPlayer->state == VIDEO_STATE_SHUT_DOWN; }));
