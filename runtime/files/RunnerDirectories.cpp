@@ -57,8 +57,8 @@ std::string ComputeSaveDirectory(const std::string& project) {
 void Runner_SetDataFileFolder(const char* dataFilePath) {
     std::string path = dataFilePath ? dataFilePath : "";
     size_t cut = path.find_last_of("/\\");
-    std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-    if (folder.empty()) folder = "/";
+    // A file in the root keeps "/" as its folder.
+    std::string folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : path.substr(0, cut);
     std::string full = FS_FullPath(folder.c_str());
     Directories& d = State();
     {
