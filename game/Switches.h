@@ -59,34 +59,35 @@ constexpr const char* kAchiev[13][9] = {
 // The tokens the character screen compares: the achievements that open
 // characters, backgrounds and challenge runs, and those that mark a
 // challenge as completed. Card pack 5's achievement (6, 7) also opens the
-// random-character placeholder.
+// random-character placeholder. Each names its slot of the table above, so
+// the screen compares the very token a finished run stores there.
 namespace kv_token {
-constexpr const char* kAchiev_1_8 = "3381";   // character 10 (grid button 11)
-constexpr const char* kAchiev_2_7 = "9264";   // background 6
-constexpr const char* kAchiev_4_7 = "1842";   // the turkey challenge completed
-constexpr const char* kAchiev_4_8 = "6607";   // the bad-dad challenge completed
-constexpr const char* kAchiev_5_7 = "2715";   // the ghastly challenge completed
-constexpr const char* kAchiev_5_8 = "4490";   // the money challenge completed
-constexpr const char* kAchiev_6_0 = "7053";   // the little-project challenge completed
-constexpr const char* kAchiev_6_2 = "5128";   // character 5 and the little-project challenge
-constexpr const char* kAchiev_6_8 = "8861";   // character 8
-constexpr const char* kAchiev_7_2 = "2239";   // background 2
-constexpr const char* kAchiev_7_3 = "6974";   // background 3
-constexpr const char* kAchiev_7_4 = "3516";   // background 4
-constexpr const char* kAchiev_7_5 = "9802";   // background 5
-constexpr const char* kAchiev_7_7 = "4367";   // character 9 and the wrong-book challenge
-constexpr const char* kAchiev_7_8 = "1209";   // background 7
-constexpr const char* kAchiev_8_0 = "7781";   // background 12
-constexpr const char* kAchiev_8_1 = "5593";   // character 6 and the parolee challenge
-constexpr const char* kAchiev_9_7 = "3028";   // the parolee challenge completed
-constexpr const char* kAchiev_10_3 = "8150";  // character 7 and the bad-dad challenge
-constexpr const char* kAchiev_10_4 = "2647";  // background 8
-constexpr const char* kAchiev_10_5 = "6391";  // background 9
-constexpr const char* kAchiev_10_6 = "4923";  // background 10
-constexpr const char* kAchiev_10_7 = "1576";  // background 11
-constexpr const char* kAchiev_11_2 = "9438";  // character 11 (with the developer unlock)
-constexpr const char* kAchiev_11_8 = "5062";  // character 12 (with the developer unlock)
-constexpr const char* kAchiev_12_1 = "7410";  // the wrong-book challenge completed
+constexpr const char* kAchiev_1_8 = kAchiev[1][8];   // character 10 (grid button 11)
+constexpr const char* kAchiev_2_7 = kAchiev[2][7];   // background 6
+constexpr const char* kAchiev_4_7 = kAchiev[4][7];   // the turkey challenge completed
+constexpr const char* kAchiev_4_8 = kAchiev[4][8];   // the bad-dad challenge completed
+constexpr const char* kAchiev_5_7 = kAchiev[5][7];   // the ghastly challenge completed
+constexpr const char* kAchiev_5_8 = kAchiev[5][8];   // the money challenge completed
+constexpr const char* kAchiev_6_0 = kAchiev[6][0];   // the little-project challenge completed
+constexpr const char* kAchiev_6_2 = kAchiev[6][2];   // character 5 and the little-project challenge
+constexpr const char* kAchiev_6_8 = kAchiev[6][8];   // character 8
+constexpr const char* kAchiev_7_2 = kAchiev[7][2];   // background 2
+constexpr const char* kAchiev_7_3 = kAchiev[7][3];   // background 3
+constexpr const char* kAchiev_7_4 = kAchiev[7][4];   // background 4
+constexpr const char* kAchiev_7_5 = kAchiev[7][5];   // background 5
+constexpr const char* kAchiev_7_7 = kAchiev[7][7];   // character 9 and the wrong-book challenge
+constexpr const char* kAchiev_7_8 = kAchiev[7][8];   // background 7
+constexpr const char* kAchiev_8_0 = kAchiev[8][0];   // background 12
+constexpr const char* kAchiev_8_1 = kAchiev[8][1];   // character 6 and the parolee challenge
+constexpr const char* kAchiev_9_7 = kAchiev[9][7];   // the parolee challenge completed
+constexpr const char* kAchiev_10_3 = kAchiev[10][3];  // character 7 and the bad-dad challenge
+constexpr const char* kAchiev_10_4 = kAchiev[10][4];  // background 8
+constexpr const char* kAchiev_10_5 = kAchiev[10][5];  // background 9
+constexpr const char* kAchiev_10_6 = kAchiev[10][6];  // background 10
+constexpr const char* kAchiev_10_7 = kAchiev[10][7];  // background 11
+constexpr const char* kAchiev_11_2 = kAchiev[11][2];  // character 11 (with the developer unlock)
+constexpr const char* kAchiev_11_8 = kAchiev[11][8];  // character 12 (with the developer unlock)
+constexpr const char* kAchiev_12_1 = kAchiev[12][1];  // the wrong-book challenge completed
 }  // namespace kv_token
 
 // The first demo edition's fixed seed word.
