@@ -2,6 +2,8 @@
 // filled circle in the draw colour, transparent in the corners.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/graphics/DrawState.h"
@@ -40,6 +42,57 @@ TEST(SpriteCircleImage, RebuildsTheSpriteAsACircleInTheDrawColour) {
     Font_SetRecordReader(nullptr, nullptr);
     GameData_UnregisterChunkReader(ChunkTag("BGND"));
     world.Stop();
+}
+
+TEST(SpriteCircleImage, CirclePixelsFillThePixelsWhoseCentresLieInside) {
+    constexpr uint32_t C = 0x80123456u;
+    // Diameter 4: the corners' centres lie outside, every other pixel inside.
+    const std::vector<uint32_t> four = Sprite_CirclePixels(4, C);
+    EXPECT_EQ(four, (std::vector<uint32_t>{0, C, C, 0,  //
+                                           C, C, C, C,  //
+                                           C, C, C, C,  //
+                                           0, C, C, 0}));
+    EXPECT_EQ(Sprite_CirclePixels(1, C), (std::vector<uint32_t>{C}));
+    EXPECT_TRUE(Sprite_CirclePixels(0, C).empty());
+    EXPECT_TRUE(Sprite_CirclePixels(-3, C).empty());
+}
+
+// Without a graphics device no surface can be drawn into: the avatar still
+// gets its circle, painted from pixels.
+TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
+    Sprite_Reset();
+    Sprite_Append(new CSprite());
+    const int32_t index = Sprite_AddEmpty();
+    ASSERT_EQ(index, 1);
+    EXPECT_STREQ(Sprite_GetName(index), "__newsprite1");
+    {
+        const CSprite* empty = Sprite_GetByIndex(index);
+        EXPECT_EQ(empty->frameCount, 0);
+        EXPECT_EQ(empty->width, 1);
+        EXPECT_EQ(empty->height, 1);
+    }
+    DrawState_Reset();
+    Graphics_SetColour(0xFF0000);  // blue (0xBBGGRR)
+    Graphics_SetAlpha(0.5);
+    EXPECT_EQ(Sprite_FillAvatarPlaceholder(index), index);
+    const CSprite* s = Sprite_GetByIndex(index);
+    EXPECT_EQ(s->frameCount, 1);
+    EXPECT_EQ(s->width, 64);
+    EXPECT_EQ(s->height, 64);
+    ASSERT_EQ(s->bitmaps.size(), 1u);
+    const uint32_t* p = s->bitmaps[0]->Pixels();
+    const uint32_t blue = Rgba(0, 0, 255, 127);
+    struct Case {
+        int x, y;
+        uint32_t expected;
+    } cases[] = {{32, 32, blue}, {0, 32, blue}, {63, 31, blue}, {32, 0, blue}, {31, 63, blue},
+                 {0, 0, 0},      {63, 0, 0},    {0, 63, 0},     {63, 63, 0},   {4, 4, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(p[c.y * 64 + c.x], c.expected) << "(" << c.x << ", " << c.y << ")";
+    EXPECT_EQ(Sprite_FillAvatarPlaceholder(9999), -1);
+    EXPECT_EQ(Sprite_FillAvatarPlaceholder(-1), -1);
+    DrawState_Reset();
+    Sprite_Reset();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/Struct.h"
@@ -175,10 +177,15 @@ public:
     void FreeBlock(void* block) override { MemoryManager_Free(block); }
     bool AdvanceFrame() override { return RollbackManager_SyncOnFrame(); }
     bool OnEvent(SessionEvent* e) override;
+    // Every player of the map has its information and an avatar sprite past
+    // the 1 x 1 size of an empty one.
     bool PlayersReady() override {
         for (auto& [player, instance] : g_RollbackManager.playerMap) {
             (void)instance;
-            if (!g_RollbackManager.playerInfo.count(player)) return false;
+            auto info = g_RollbackManager.playerInfo.find(player);
+            if (info == g_RollbackManager.playerInfo.end()) return false;
+            const CSprite* avatar = Sprite_GetByIndex(info->second.avatarSprite);
+            if (!avatar || (avatar->width == 1 && avatar->height == 1)) return false;
         }
         return true;
     }
@@ -196,6 +203,11 @@ private:
         return true;
     }
 };
+
+void FreeAvatar(PlayerInfo* info) {
+    if (info->avatarSprite >= 0) Sprite_Delete(info->avatarSprite);
+    info->avatarSprite = -1;
+}
 
 void RequestReset() {
     g_RollbackManager.resetRequested = true;
@@ -387,6 +399,10 @@ void RollbackManager_Reset() {
     m.startEventSent = m.created = m.resetRequested = m.joined = m.running = false;
     m.players = 0;
     m.playerMap.clear();
+    for (auto& [player, info] : m.playerInfo) {
+        (void)player;
+        FreeAvatar(&info);
+    }
     m.playerInfo.clear();
     m.localPlayer = -1;
     m.randomSeed = 0;
@@ -512,7 +528,10 @@ void PlayerInfo_Register(int32_t player, bool guest) {
     info.status = "JOINED";
     info.guest = guest;
     info.userId.clear();
-    info.avatarSprite = -1;
+    // A refreshed entry gets a new picture: the old one goes first.
+    FreeAvatar(&info);
+    info.avatarSprite = Sprite_AddEmpty();
+    Sprite_FillAvatarPlaceholder(info.avatarSprite);
 }
 
 QVObjectBase* PlayerInfo_ToStruct(int32_t player) {

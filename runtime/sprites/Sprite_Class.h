@@ -259,6 +259,16 @@ int32_t Sprite_Duplicate(int32_t index);
 // of radius 32 in the current draw colour; -1 when no surface can be drawn
 // into (an index that names no sprite rebuilds nothing and is returned).
 int32_t Sprite_SetCircleImage(int32_t index);
+// Appends an empty sprite (1 x 1, no frames) named "__newsprite<index>".
+int32_t Sprite_AddEmpty();
+// A size x size picture (0xAABBGGRR words) of a filled circle of diameter
+// size in the colour, clear outside it.
+std::vector<uint32_t> Sprite_CirclePixels(int32_t size, uint32_t colour);
+// The picture a player's avatar shows when there is no image of its own:
+// the circle image, painted from pixels (Sprite_CirclePixels) in the current
+// draw colour and alpha when no surface can be drawn into. The index, or -1
+// when no sprite has it.
+int32_t Sprite_FillAvatarPlaceholder(int32_t index);
 bool Sprite_AssignIndex(int32_t destination, int32_t source);
 
 void Sprite_RegisterBuiltins();

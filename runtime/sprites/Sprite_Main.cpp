@@ -1,6 +1,7 @@
 // The sprite module's side of the sprite table: the SPRT record reader and
 // the table operations that make, replace, duplicate and assign sprites.
 #include <cstring>
+#include <vector>
 
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/Graphics_Bitmap32.h"
@@ -151,4 +152,29 @@ int32_t Sprite_SetCircleImage(int32_t index) {
     delete bitmap;
     Surface_Free(surface, true);
     return index;
+}
+
+int32_t Sprite_AddEmpty() { return Sprite_Append(new CSprite()); }
+
+std::vector<uint32_t> Sprite_CirclePixels(int32_t size, uint32_t colour) {
+    std::vector<uint32_t> pixels((size_t)size * (size_t)(size > 0 ? size : 0), 0);
+    const float r = (float)size * 0.5f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            // Pixel centres inside the circle take the colour.
+            const float dx = (float)x + 0.5f - r, dy = (float)y + 0.5f - r;
+            if (dx * dx + dy * dy <= r * r) pixels[(size_t)y * (size_t)size + (size_t)x] = colour;
+        }
+    return pixels;
+}
+
+int32_t Sprite_FillAvatarPlaceholder(int32_t index) {
+    CSprite* s = Sprite_GetByIndex(index);
+    if (!s) return -1;
+    if (Sprite_SetCircleImage(index) == index && s->frameCount > 0) return index;
+    // No surface to draw into (no graphics device): paint the same circle
+    // from pixels in the current draw colour and alpha.
+    const uint32_t colour = (Graphics_GetColour() & 0xFFFFFFu) | ((uint32_t)(g_DrawState.alpha & 0xFF) << 24);
+    const std::vector<uint32_t> pixels = Sprite_CirclePixels(64, colour);
+    return s->LoadFromPixels(pixels.data(), 64, 64, 1, true, false, false, 0, 0, true) ? index : -1;
 }
