@@ -811,3 +811,37 @@ TEST_F(SeqPlayback, AnAdoptedInstanceIsDrivenFromTheFirstFrame) {
     }
     EXPECT_EQ(Count(1), 0);  // nothing made
 }
+
+TEST_F(SeqPlayback, TheFrameASpriteFramesTrackShowsBetweenItsKeys) {
+    struct Key {
+        float frame, length;
+        bool stretch;
+        int32_t image;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        float at, frame;
+    } cases[] = {
+        {"between two keys", {{0, 10, false, 0}, {10, 10, false, 5}}, 5, 2.5f},
+        {"a lone key moves toward the next image", {{0, 4, false, 3}}, 2, 3.5f},
+        {"past a lone key", {{0, 4, false, 3}}, 4, -1},
+        {"before the first key", {{2, 4, false, 3}}, 1, -1},
+        {"a stretched key runs to the next", {{0, 1, true, 0}, {10, 10, false, 5}}, 9.5f, 4.75f},
+        {"the last key after a stretched one", {{0, 1, true, 0}, {10, 10, false, 5}}, 12, 5.2f},
+        {"a lone stretched key covers everything after it", {{0, 1, true, 3}}, 1000, 1003},
+    };
+    for (const Case& c : cases) {
+        CSequenceTrack* track = Track_Create(TRACK_SPRITE_FRAMES);
+        for (const Key& k : c.keys) {
+            auto* map = new ChannelMap(1);
+            auto* v = new CTrackKeyBase(KEY_SPRITE_FRAMES);
+            v->channel = 0;
+            v->imageIndex = k.image;
+            map->Insert(0, v);
+            ASSERT_TRUE(track->keyframeStore->AddKeyframe(k.frame, k.length, k.stretch, false, map));
+        }
+        EXPECT_FLOAT_EQ(SpriteFramesTrack_GetFrame(track, c.at), c.frame) << c.what;
+    }
+    EXPECT_EQ(SpriteFramesTrack_GetFrame(nullptr, 0), -1);
+}
