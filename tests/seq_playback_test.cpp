@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/SequenceTable.h"
+#include "runtime/sequences/SequenceLoad.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/values/WeakRef.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
@@ -27,6 +32,7 @@
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Variable.h"
 #include "support/ErrorCapture.h"
+#include "support/SpriteSequenceRecord.h"
 #include "room_draw_world.h"
 
 namespace {
@@ -82,6 +88,23 @@ void AddParameter(CSequenceTrack* parent, int32_t subType, std::vector<std::arra
     parent->AddChildFront(t);
 }
 
+// Two sprites of four frames (without images) from the data file whose own
+// sequence is the walk cycle: sprite 0 counts it in frames a second, as a
+// graphic track plays it; sprite 1 one frame a game frame, as an instance
+// animates it.
+void AddWalkingSprites(DataFile& f) {
+    SpriteRecord a;
+    a.name = "spr_walk";
+    a.width = a.height = 8;
+    a.frames.resize(4);
+    a.sequence = WalkCycleSequence();
+    SpriteRecord b = a;
+    b.name = "spr_walk_stepped";
+    b.sequence->playbackSpeedType = 1;
+    b.sequence->playbackSpeed = 1;
+    f.raw.push_back(SpriteChunk({a, b}));
+}
+
 // Members as scripts reach them: builtin names by their builtin id.
 int32_t MemberId(const char* name) {
     const int32_t id = Variable_FindBuiltin(name);
@@ -115,10 +138,15 @@ protected:
         g_SeqPlaybackUpcalls.setEventData = Global_SetEventData;
         g_SeqPlaybackUpcalls.eventData = Global_GetEventData;
         g_SeqPlaybackUpcalls.performOnObjects = Run_PerformOnObjects;
+        // The fixture loads before the runner installs its modules.
+        g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
+        g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
     }
     void TearDown() override {
         RoomDrawWorld::TearDown();
         g_SeqPlaybackUpcalls = SeqPlaybackUpcalls();
+        g_SpritesUpcalls.readSequence = nullptr;
+        g_SpritesUpcalls.releaseSequence = nullptr;
         g_RoomsUpcalls.sequenceSetup = nullptr;
         g_RoomsUpcalls.sequenceTeardown = nullptr;
         g_RoomsUpcalls.sequenceElementDraw = nullptr;
@@ -126,7 +154,7 @@ protected:
 
     // A game of one plain room with a listener object (Other 76 logs the
     // message map) and an actor object for instance tracks.
-    bool StartRoom() {
+    bool StartRoom(const std::function<void(DataFile&)>& adjust = nullptr) {
         DataFile f;
         f.header.majorVersion = 2;
         f.header.roomOrder = {0};
@@ -156,6 +184,8 @@ protected:
         Room r = PlainRoom();
         r.instances = {At(0, 100001)};
         f.rooms = {r};
+        f.header.lastInstanceId = 100001;  // ids made at run time follow the room's
+        if (adjust) adjust(f);
         if (!StartGame(f)) return false;
         layer = Layer_Create(g_RunRoom, 0, "Sequences");
         return layer != nullptr;
@@ -624,6 +654,8 @@ TEST_F(SeqPlayback, OverridingTheObjectOfInstanceKeys) {
             if (m.instanceId == listener->id && !m.createdBySequence) adopted = &m;
         });
         EXPECT_EQ(adopted != nullptr, c.adopts);
+        EXPECT_EQ((listener->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED) != 0, c.adopts);
+        EXPECT_EQ(listener->sequenceInstance, c.adopts ? inst.obj : nullptr);
 
         // The sequence destroys what it made; the adopted instance lives on, released.
         Do("layer_sequence_destroy", e);
@@ -644,4 +676,172 @@ TEST_F(SeqPlayback, OverridingTheObjectOfInstanceKeys) {
     EXPECT_EQ(Count(1), 0);
     RunFrames(2);
     EXPECT_EQ(Count(1) + Count(2), 0);
+}
+
+TEST_F(SeqPlayback, AGraphicTrackDeliversItsSpritesMessagesOnceEachInOrder) {
+    ASSERT_TRUE(StartRoom(AddWalkingSprites));
+    ASSERT_NE(Sprite_GetByIndex(0)->sequence, nullptr);
+    CSequence* s = NewSequence(40, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = 0;
+    s->AddTrackFront(graphic);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+    RunFrames(1);  // head 0 to 1: a key is passed once the head leaves it
+    EXPECT_TRUE(trace.empty());
+    CSequenceInstance* inst = SequenceInstance_Get(0);
+    ASSERT_NE(inst, nullptr);
+    const std::string said = "message sprite event " + std::to_string(inst->id) + " ";
+    const std::string heard = " o_listener 100001";
+    RunFrames(1);  // 1 to 2: both texts of the key at 1
+    EXPECT_EQ(trace, (Trace{said + "step" + heard, said + "dust" + heard}));
+    RunFrames(2);  // to 4, where the sprite's four-frame sequence starts again
+    EXPECT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace.back(), said + "land" + heard);
+    RunFrames(2);  // round again: the key at 1 once more, nothing twice
+    EXPECT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace.back(), said + "dust" + heard);
+
+    // A paused sequence plays its sprite no further.
+    Do("layer_sequence_pause", e);
+    RunFrames(4);
+    EXPECT_EQ(trace.size(), 5u);
+}
+
+TEST_F(SeqPlayback, AnInstancePlaysItsSpritesSequence) {
+    ASSERT_TRUE(StartRoom([this](DataFile& f) {
+        AddWalkingSprites(f);
+        f.objects[1].events = {{EVENT_OTHER, 7, Logs("kiv_Object_o_actor_Other_7", "animation end")}};
+        f.rooms[0].instances.push_back(At(1, 100002));
+        f.header.lastInstanceId = 100002;
+    }));
+    CInstance* actor = FirstOf(1);
+    ASSERT_NE(actor, nullptr);
+    actor->spriteIndex = 1;
+    actor->image_speed = 1;
+    const CLayerInstanceElement* element = Room_FindInstanceElement(g_RunRoom, actor->id);
+    const std::string said = "message sprite event " + std::to_string(element ? element->id : -1) + " ";
+    const std::string heard = " o_listener 100001";
+
+    // The frames track gives the image at the head, between keys too.
+    const struct {
+        float head, image;
+        Trace newLines;
+    } frames[] = {
+        {1, 1, {}},
+        {2, 3, {said + "step" + heard, said + "dust" + heard}},
+        {3, 3.5f, {}},
+        {0, 0, {"animation end o_actor 100002", said + "land" + heard}},  // the sequence loops
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.head);
+        const size_t before = trace.size();
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(actor->sequenceHead, f.head);
+        EXPECT_FLOAT_EQ(actor->image_index, f.image);
+        EXPECT_EQ(Trace(trace.begin() + (long)before, trace.end()), f.newLines);
+    }
+
+    // A script's image index moves the head to that frame's key first.
+    actor->image_index = 2;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(actor->sequenceHead, 3);
+    EXPECT_FLOAT_EQ(actor->image_index, 3.5f);
+}
+
+TEST_F(SeqPlayback, AGraphicTrackShowsTheFrameItsSpritesFrameSequenceHolds) {
+    ASSERT_TRUE(StartRoom());
+    // Four 8 x 8 frames: red, green, blue, yellow.
+    const uint32_t colours[4] = {RD_RED, RD_GREEN, RD_BLUE, RD_YELLOW};
+    std::vector<uint32_t> pixels(32 * 8);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = RdPixel(colours[(i % 32) / 8]);
+    auto* sprite = new CSprite();
+    ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 32, 8, 4, false, false, false, 0, 0, true));
+    const int32_t index = Sprite_Append(sprite);
+    sprite->spriteIndex = index;
+    // Its frame sequence, one frame a frame of the playing sequence: images
+    // 2, 0, then 3 for two frames, then none.
+    auto* frames = new CSequence();
+    GCObjectContainer_Add(frames);
+    frames->length = 5;
+    frames->loopmode = 1;
+    frames->playbackSpeed = 1;
+    CSequenceTrack* track = Track_Create(TRACK_SPRITE_FRAMES);
+    AddKey(track, KEY_SPRITE_FRAMES, 0, 1)->imageIndex = 2;
+    AddKey(track, KEY_SPRITE_FRAMES, 1, 1)->imageIndex = 0;
+    AddKey(track, KEY_SPRITE_FRAMES, 2, 2)->imageIndex = 3;
+    frames->AddTrackFront(track);
+    sprite->sequence = frames;
+
+    CSequence* s = NewSequence(40, 1);
+    CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
+    AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = index;
+    s->AddTrackFront(graphic);
+    ASSERT_GE(Place(s, 4, 2), 0);
+    const struct {
+        int head;
+        uint32_t colour;
+    } shown[] = {{1, RD_RED}, {2, RD_YELLOW}, {3, RD_YELLOW}, {4, RD_ROOM}, {5, RD_BLUE}, {6, RD_RED}};
+    for (const auto& c : shown) {
+        RunFrames(1);
+        EXPECT_EQ(Screen(7, 5), RdPixel(c.colour)) << "head " << c.head;
+    }
+}
+
+TEST_F(SeqPlayback, AnAdoptedInstanceIsDrivenFromTheFirstFrame) {
+    ASSERT_TRUE(StartRoom());
+    CInstance* listener = FirstOf(0);
+    ASSERT_NE(listener, nullptr);
+    CSequence* s = NewSequence(30, 1);
+    CSequenceTrack* track = Track_Create(TRACK_INSTANCE);
+    AddKey(track, KEY_INSTANCE, 0, 30)->objectIndex = 1;
+    AddParameter(track, 14, {{0, 10, 20}, {20, 30, 40}});
+    s->AddTrackFront(track);
+    const int32_t e = Place(s);
+    ASSERT_GE(e, 0);
+    RValue inst = Call("layer_sequence_get_instance", {RValue_Real(e)});
+    ASSERT_EQ(RValue_Kind(inst), (uint32_t)VALUE_OBJECT);
+    Call("sequence_instance_override_object", {inst, RValue_Real(-3), RValue_Real(listener->id)});
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        RunFrames(1);
+        EXPECT_TRUE(listener->instanceFlags & INSTANCE_SEQUENCE_CONTROLLED);
+        EXPECT_EQ(listener->sequenceInstance, inst.obj);
+        EXPECT_FLOAT_EQ(listener->x, 10 + frame);
+    }
+    EXPECT_EQ(Count(1), 0);  // nothing made
+}
+
+TEST_F(SeqPlayback, TheFrameASpriteFramesTrackShowsBetweenItsKeys) {
+    struct Key {
+        float frame, length;
+        bool stretch;
+        int32_t image;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        float at, frame;
+    } cases[] = {
+        {"between two keys", {{0, 10, false, 0}, {10, 10, false, 5}}, 5, 2.5f},
+        {"a lone key moves toward the next image", {{0, 4, false, 3}}, 2, 3.5f},
+        {"past a lone key", {{0, 4, false, 3}}, 4, -1},
+        {"before the first key", {{2, 4, false, 3}}, 1, -1},
+        {"a stretched key runs to the next", {{0, 1, true, 0}, {10, 10, false, 5}}, 9.5f, 4.75f},
+        {"the last key after a stretched one", {{0, 1, true, 0}, {10, 10, false, 5}}, 12, 5.2f},
+        {"a lone stretched key covers everything after it", {{0, 1, true, 3}}, 1000, 1003},
+    };
+    for (const Case& c : cases) {
+        CSequenceTrack* track = Track_Create(TRACK_SPRITE_FRAMES);
+        for (const Key& k : c.keys) {
+            auto* map = new ChannelMap(1);
+            auto* v = new CTrackKeyBase(KEY_SPRITE_FRAMES);
+            v->channel = 0;
+            v->imageIndex = k.image;
+            map->Insert(0, v);
+            ASSERT_TRUE(track->keyframeStore->AddKeyframe(k.frame, k.length, k.stretch, false, map));
+        }
+        EXPECT_FLOAT_EQ(SpriteFramesTrack_GetFrame(track, c.at), c.frame) << c.what;
+    }
+    EXPECT_EQ(SpriteFramesTrack_GetFrame(nullptr, 0), -1);
 }

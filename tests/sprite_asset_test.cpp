@@ -16,10 +16,14 @@
 #include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sequences/SequenceLoad.h"
+#include "runtime/sequences/SequenceObjects.h"
+#include "runtime/sequences/SequenceTable.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
+#include "support/SpriteSequenceRecord.h"
 
 namespace {
 
@@ -317,6 +321,88 @@ TEST_F(SpriteAssetTest, BackgroundsAndTilesets) {
     // An entry made at run time replaces none read from the file.
     t->CreateEntry();
     EXPECT_EQ(t->ownsEntry, false);
+}
+
+// Sprites whose records carry a sequence of their own, read by the
+// sequences module through the sprites module's upcall record.
+class SpriteSequenceTest : public SpriteAssetTest {
+protected:
+    void SetUp() override {
+        SpriteAssetTest::SetUp();
+        g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
+        g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
+    }
+    void TearDown() override {
+        SpriteAssetTest::TearDown();
+        g_SpritesUpcalls.readSequence = nullptr;
+        g_SpritesUpcalls.releaseSequence = nullptr;
+    }
+    static SpriteRecord Walking() {
+        SpriteRecord s = Walker();
+        s.sequence = WalkCycleSequence();
+        return s;
+    }
+};
+
+TEST_F(SpriteSequenceTest, ARecordsOwnSequenceIsReadWithItsFramesAndMessages) {
+    ASSERT_TRUE(Load(File({Walker(), Walking()})));
+    EXPECT_EQ(Sprite_GetByIndex(0)->sequence, nullptr);
+    CSprite* s = Sprite_GetByIndex(1);
+    ASSERT_NE(s->sequence, nullptr);
+    const CSequence* q = s->sequence;
+    EXPECT_STREQ(q->name, "spr_walker");
+    EXPECT_EQ(q->loopmode, 1);
+    EXPECT_EQ(q->playbackSpeed, 12);
+    EXPECT_EQ(q->length, 4);
+    EXPECT_EQ(q->index, -1);  // not one of the sequence table's
+    // The sequence's origin is the sprite's; the frames stay the record's.
+    EXPECT_EQ(s->xOrigin, 5);
+    EXPECT_EQ(s->yOrigin, 6);
+    EXPECT_EQ(s->frameCount, 4);
+    ASSERT_NE(s->nineSlice, nullptr);  // the block after the sequence offset
+    EXPECT_EQ(s->nineSlice->left, 4);
+    ASSERT_NE(q->firstTrack, nullptr);
+    EXPECT_EQ(q->firstTrack->type, TRACK_SPRITE_FRAMES);
+    const CKeyframeStore* frames = q->firstTrack->keyframeStore;
+    ASSERT_EQ(frames->count, 3);
+    EXPECT_EQ(frames->keyframes[2]->frame, 2);
+    EXPECT_EQ(frames->keyframes[2]->length, 2);
+    EXPECT_EQ(frames->keyframes[2]->FirstChannel()->imageIndex, 3);
+    ASSERT_EQ(q->messageEventKeyframes->count, 2);
+    const CTrackKeyBase* first = q->messageEventKeyframes->keyframes[0]->FirstChannel();
+    ASSERT_EQ(first->eventCount, 2);
+    EXPECT_STREQ(first->events[1], "dust");
+    EXPECT_EQ(Sequence_TableCount(), 0);
+
+    // The collector keeps it while the sprite has it.
+    EXPECT_TRUE(GCObjectContainer_Contains(q));
+    s->Reset();
+    EXPECT_EQ(s->sequence, nullptr);
+    EXPECT_FALSE(GCObjectContainer_Contains(q));
+}
+
+TEST_F(SpriteSequenceTest, ASequenceBlockOutsideTheFileIsRefused) {
+    SpriteRecord r = Walker();
+    r.sequenceWord = 0x7FFFFFF0;
+    EXPECT_FALSE(Load(File({r})));
+    EXPECT_NE(errors().last().find("sprite's sequence"), std::string::npos) << errors().last();
+
+    // Without the sequences module the block is passed over.
+    g_SpritesUpcalls.readSequence = nullptr;
+    ASSERT_TRUE(Load(File({Walking()})));
+    EXPECT_EQ(Sprite_GetByIndex(0)->sequence, nullptr);
+    EXPECT_EQ(Sprite_GetByIndex(0)->xOrigin, 3);
+}
+
+TEST_F(SpriteSequenceTest, DamagedSequenceBlocksNeverReadOutsideTheFile) {
+    const std::vector<uint8_t> bytes = Build(File({Walking()}));
+    auto load = [&](const std::vector<uint8_t>& b) {
+        GameData_UseImage(b.data(), (uint32_t)b.size(), "/nowhere/data.win");
+        return GameData_LoadAll();
+    };
+    ASSERT_TRUE(load(bytes));
+    for (uint8_t value : {(uint8_t)0xFF, (uint8_t)0x7F, (uint8_t)0x00})
+        DamageEveryByte(*this, bytes, "SPRT", value, load);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
+#include "support/SpriteSequenceRecord.h"
+#include "runtime/sequences/SequenceLoad.h"
+#include "runtime/sequences/SequenceScript.h"
 
 namespace {
 
@@ -400,7 +403,7 @@ protected:
 
     // A 64 x 32 page and a 4-frame 8 x 8 sprite whose frames are cropped
     // to 6 x 5 at (1, 2) of the frame; frame f lies at (8 + 10f, 4) of the page.
-    DataWriter::DataFile File() {
+    DataWriter::DataFile File(std::optional<DataWriter::SequenceRecord> sequence = {}) {
         DataWriter::DataFile f;
         f.header.majorVersion = 2;
         std::vector<uint32_t> pixels(64 * 32, RED);
@@ -417,6 +420,7 @@ protected:
         s.playbackSpeed = 15, s.speedType = 1;
         for (int16_t i = 0; i < 4; ++i)
             s.frames.push_back(DataWriter::ImageEntry{(int16_t)(8 + 10 * i), 4, 6, 5, 1, 2, 6, 5, 8, 8, 0});
+        s.sequence = sequence;
         f.raw.push_back(DataWriter::SpriteChunk({s}));
         return f;
     }
@@ -498,6 +502,74 @@ TEST_F(SpriteResDataTest, InfoReportsTheSpriteAndEachFramesPlaceOnItsPage) {
     RValue none = CallBuiltin("sprite_get_info", {Num(-1)});
     EXPECT_EQ(RValue_Kind(none), VALUE_UNDEFINED);
     EXPECT_TRUE(errors.messages().empty());
+}
+
+TEST_F(SpriteResDataTest, InfoListsTheMessagesAndFramesOfTheSpritesSequence) {
+    g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
+    g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
+    g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
+    struct Restore {
+        ~Restore() {
+            g_SpritesUpcalls.readSequence = nullptr;
+            g_SpritesUpcalls.releaseSequence = nullptr;
+            g_SpritesUpcalls.sequenceInfo = nullptr;
+        }
+    } restore;
+    auto number = [](QVObjectBase* o, const char* name) {
+        RValue* v = ObjectBase_FindMember(o, name);
+        return v ? RValue_ToReal(v) : -999.0;
+    };
+    auto text = [](QVObjectBase* o, const char* name) {
+        RValue* v = ObjectBase_FindMember(o, name);
+        return std::string(v && RValue_Kind(*v) == VALUE_STRING ? RValue_Text(v) : "?");
+    };
+    auto list = [](QVObjectBase* o, const char* name) -> RValue* {
+        RValue* v = ObjectBase_FindMember(o, name);
+        return v && RValue_Kind(*v) == VALUE_ARRAY ? v : nullptr;
+    };
+
+    ASSERT_TRUE(Load(File(WalkCycleSequence())));
+    RValue info = CallBuiltin("sprite_get_info", {Num(0)});
+    ASSERT_EQ(RValue_Kind(info), VALUE_OBJECT);
+    // One struct per text of each message key, in key order.
+    RValue* messages = list(info.obj, "messages");
+    ASSERT_NE(messages, nullptr);
+    const struct {
+        double frame;
+        const char* message;
+    } said[] = {{1, "step"}, {1, "dust"}, {3, "land"}};
+    ASSERT_EQ(messages->arr->length, 3);
+    for (int i = 0; i < 3; ++i) {
+        QVObjectBase* m = messages->arr->elements[i].obj;
+        EXPECT_EQ(number(m, "frame"), said[i].frame) << i;
+        EXPECT_EQ(text(m, "message"), said[i].message) << i;
+    }
+    // One struct per key of the frames track.
+    RValue* frames = list(info.obj, "frame_info");
+    ASSERT_NE(frames, nullptr);
+    const double shown[3][3] = {{0, 1, 0}, {1, 1, 1}, {2, 2, 3}};
+    ASSERT_EQ(frames->arr->length, 3);
+    for (int i = 0; i < 3; ++i) {
+        QVObjectBase* f = frames->arr->elements[i].obj;
+        EXPECT_EQ(number(f, "frame"), shown[i][0]) << i;
+        EXPECT_EQ(number(f, "duration"), shown[i][1]) << i;
+        EXPECT_EQ(number(f, "image_index"), shown[i][2]) << i;
+    }
+    // The speed is the sequence's, not the record's 15 frames a game frame.
+    EXPECT_EQ(number(info.obj, "frame_speed"), 12);
+    EXPECT_EQ(number(info.obj, "frame_type"), 0);
+    RValue_Free(&info);
+
+    // A sequence without message keys or frames track reports neither.
+    DataWriter::SequenceRecord bare = WalkCycleSequence();
+    bare.messages.clear();
+    bare.tracks.clear();
+    ASSERT_TRUE(Load(File(bare)));
+    RValue plain = CallBuiltin("sprite_get_info", {Num(0)});
+    ASSERT_EQ(RValue_Kind(plain), VALUE_OBJECT);
+    EXPECT_EQ(ObjectBase_FindMember(plain.obj, "messages"), nullptr);
+    EXPECT_EQ(ObjectBase_FindMember(plain.obj, "frame_info"), nullptr);
+    RValue_Free(&plain);
 }
 
 }  // namespace

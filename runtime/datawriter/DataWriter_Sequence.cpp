@@ -119,25 +119,29 @@ RawChunk SequenceChunk(const std::vector<SequenceRecord>& sequences) {
         const SequenceRecord& s = sequences[i];
         if (!s.present) continue;
         b.Place(labels[i]);
-        OptText(b, s.name);
-        b.I32(s.loopmode);
-        b.F32(s.playbackSpeed);
-        b.I32(s.playbackSpeedType);
-        b.F32(s.length);
-        b.I32(s.xorigin);
-        b.I32(s.yorigin);
-        b.F32(s.volume);
-        SequenceKeyframes(b, s.messages, false);
-        b.I32((int32_t)s.tracks.size());
-        for (const TrackRecord& t : s.tracks) Track(b, t);
-        b.I32((int32_t)s.functions.size());
-        for (const EventFunction& f : s.functions) {
-            b.I32(f.id);
-            b.Text(f.name);
-        }
-        SequenceKeyframes(b, s.moments, true);
+        SequenceBody(b, s);
     }
     return b.Finish();
+}
+
+void SequenceBody(ChunkBuilder& b, const SequenceRecord& s) {
+    OptText(b, s.name);
+    b.I32(s.loopmode);
+    b.F32(s.playbackSpeed);
+    b.I32(s.playbackSpeedType);
+    b.F32(s.length);
+    b.I32(s.xorigin);
+    b.I32(s.yorigin);
+    b.F32(s.volume);
+    SequenceKeyframes(b, s.messages, false);
+    b.I32((int32_t)s.tracks.size());
+    for (const TrackRecord& t : s.tracks) Track(b, t);
+    b.I32((int32_t)s.functions.size());
+    for (const EventFunction& f : s.functions) {
+        b.I32(f.id);
+        b.Text(f.name);
+    }
+    SequenceKeyframes(b, s.moments, true);
 }
 
 RawChunk AnimCurveChunk(const std::vector<CurveRecord>& curves) {

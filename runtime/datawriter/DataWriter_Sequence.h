@@ -75,6 +75,9 @@ struct SequenceRecord {
 };
 
 RawChunk SequenceChunk(const std::vector<SequenceRecord>& sequences);
+// One sequence record at the builder's position (a chunk's, or a sprite's
+// own sequence).
+void SequenceBody(ChunkBuilder& b, const SequenceRecord& s);
 RawChunk AnimCurveChunk(const std::vector<CurveRecord>& curves);
 
 }  // namespace DataWriter

@@ -114,7 +114,7 @@ RawChunk SpriteChunk(const std::vector<SpriteRecord>& sprites, bool versionTwo) 
         b.I32(s.xOrigin);
         b.I32(s.yOrigin);
         const int32_t frames = s.frameCountWord ? *s.frameCountWord : (int32_t)s.frames.size();
-        int nineLabel = -1;
+        int nineLabel = -1, sequenceLabel = -1;
         if (s.extended) {
             b.I32(-1);
             b.I32(s.recordVersion);
@@ -122,7 +122,16 @@ RawChunk SpriteChunk(const std::vector<SpriteRecord>& sprites, bool versionTwo) 
             if (versionTwo) {
                 b.F32(s.playbackSpeed);
                 b.I32(s.speedType);
-                if (s.recordVersion >= 2) b.U32(0);  // no sequence
+                if (s.recordVersion >= 2) {
+                    if (s.sequenceWord) {
+                        b.U32(*s.sequenceWord);
+                    } else if (s.sequence) {
+                        sequenceLabel = b.NewLabel();
+                        b.Ref(sequenceLabel);
+                    } else {
+                        b.U32(0);
+                    }
+                }
                 if (s.recordVersion >= 3) {
                     if (s.nineSlice) {
                         nineLabel = b.NewLabel();
@@ -142,6 +151,12 @@ RawChunk SpriteChunk(const std::vector<SpriteRecord>& sprites, bool versionTwo) 
             for (const auto& f : s.frames) EntryRef(b, entries, f);
             b.I32((int32_t)s.masks.size());
             for (const auto& m : s.masks) b.Bytes(m.data(), m.size());
+            b.Align(4);
+        }
+        if (sequenceLabel >= 0) {
+            b.Place(sequenceLabel);
+            b.U32(1);  // the word before the record
+            SequenceBody(b, *s.sequence);
             b.Align(4);
         }
         if (nineLabel >= 0) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Sequence.h"
 
 namespace DataWriter {
 
@@ -61,6 +62,8 @@ struct SpriteRecord {
     int32_t speedType = 0;
     std::vector<std::optional<ImageEntry>> frames;  // none: a frame without entry
     std::vector<std::vector<uint8_t>> masks;       // height x ((width + 7) / 8) bytes each
+    std::optional<SequenceRecord> sequence;         // record version 2 and up: the sprite's own sequence
+    std::optional<uint32_t> sequenceWord;            // raw sequence offset (tests of corrupt records)
     std::optional<NineSliceRecord> nineSlice;       // record version 3
     std::optional<SkeletonBlob> skeleton;           // kind 2 (version-2 files)
     // Raw words written as the frame count (tests of corrupt records); none: the real count.

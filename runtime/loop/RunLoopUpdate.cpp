@@ -31,6 +31,8 @@
 #include "runtime/rooms/Timeline.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/seqplayback/SeqPlayback.h"
+#include "runtime/rooms/Room_Layers.h"
+#include "runtime/values/Compare.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/timesources/TimeSource.h"
 #include "runtime/datafile/GameHeader.h"
@@ -338,13 +340,67 @@ void Stage_Joystick() {
 
 namespace {
 
+// The frames track of a sprite's own sequence (its first track), or null.
+const CSequenceTrack* FramesTrack(const CSequence* q) {
+    const CSequenceTrack* t = q ? q->firstTrack : nullptr;
+    return t && t->type == TRACK_SPRITE_FRAMES && t->keyframeStore ? t : nullptr;
+}
+
+// Moves the play head of an instance whose sprite has its own sequence: the
+// sequence wraps it, its frames track gives image_index, the message keys
+// passed are queued as sprite events (unless silent) and passing an end is
+// the animation's end.
+void Instance_SetSequenceHead(CInstance* inst, CSprite* sprite, float head, bool silent) {
+    CSequence* q = sprite->sequence;
+    const float old = inst->sequenceHead;
+    float direction = head < old ? -1.0f : 1.0f;
+    bool finished = false, wrapped = false;
+    Sequence_WrapHeadPosition(q, &head, &direction, &finished, &wrapped);
+    inst->sequenceHeadPrevious = old;
+    inst->sequenceHead = head;
+    if (const CSequenceTrack* frames = FramesTrack(q)) inst->image_index = SpriteFramesTrack_GetFrame(frames, head);
+    if (!silent && sprite->playbackSpeed != 0) {
+        const CLayerInstanceElement* e = Room_FindInstanceElement(g_RunRoom, inst->id);
+        Sprite_CollectMessageEvents(q, e ? e->id : -1, FrameClock_GetFPS(&g_GameClock), q->playbackSpeed, direction,
+                                    old, head);
+    }
+    if (wrapped || finished) Event_Perform(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
+}
+
+void AnimateBySequence(CInstance* inst, CSprite* sprite) {
+    const CSequence* q = sprite->sequence;
+    if (const CSequenceTrack* frames = FramesTrack(q)) {
+        // A script changed image_index: the head moves to that frame's key.
+        const float shown = SpriteFramesTrack_GetFrame(frames, inst->sequenceHead);
+        const int32_t keys = frames->keyframeStore->count;
+        if (keys > 0 && std::fabs((double)shown - (double)inst->image_index) > g_CompareEpsilon &&
+            std::isfinite(inst->image_index)) {
+            double k = std::fmod(std::trunc((double)inst->image_index), (double)keys);
+            if (k < 0) k += keys;
+            inst->sequenceHead = inst->sequenceHeadPrevious = frames->keyframeStore->keyframes[(int32_t)k]->frame;
+        }
+    }
+    double step = q->playbackSpeed;
+    if (q->playbackSpeedType == 0) {
+        const double fps = FrameClock_GetFPS(&g_GameClock);
+        step = fps != 0 ? step / fps : 0;
+    }
+    Instance_SetSequenceHead(inst, sprite,
+                             inst->sequenceHead + (float)(inst->image_speed * inst->sequenceRate * step), false);
+}
+
 }  // namespace
 
 void Instance_AnimationStep(CInstance* inst) {
     int32_t frames = Instance_GetImageNumber(inst);
     // Version-2 games play a sprite at its own speed: frames per game frame,
-    // or frames per second at the game's rate.
+    // or frames per second at the game's rate; a sprite with its own
+    // sequence plays that.
     CSprite* sprite = g_GameHeader.IsVersionTwo() ? Sprite_GetByIndex(inst->spriteIndex) : nullptr;
+    if (sprite && sprite->sequence) {
+        AnimateBySequence(inst, sprite);
+        return;
+    }
     if (!sprite) {
         inst->image_index += inst->image_speed;
     } else if (sprite->speedType == 1) {
@@ -420,6 +476,9 @@ void Run_Update() {
     Sequence_PerformRoomEvent(g_RunRoom, EVENT_STEP, STEP_NORMAL);
     if (Stop()) return;
     Event_ProcessStep(STEP_NORMAL);
+    if (Stop()) return;
+    Sprite_DispatchMessageEvents();
+    SpriteMessageQueue_Clear();
     if (Stop()) return;
 
     const bool physics = StepPhysics();

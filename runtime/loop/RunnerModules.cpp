@@ -70,6 +70,7 @@
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/sequences/SequenceLoad.h"
+#include "runtime/sequences/SequenceScript.h"
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/interpreter/VM.h"
@@ -376,6 +377,9 @@ void Runner_InstallModules() {
     g_SpriteMetric = SpriteMetric;
     g_SpritesUpcalls.imageIndex = Instance_GetImageIndex;
     g_SpritesUpcalls.spriteChanged = Sprite_InvalidateInstanceBBoxes;
+    g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
+    g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
+    g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 

@@ -166,6 +166,26 @@ void SequenceInstance_CollectMoments(CSequenceInstance* inst, CSequence* seq, in
 void SequenceEvents_ClearQueues();
 void Sequence_DispatchMessageEvents();
 void Sequence_RunMoments();
+// The message keys of a sprite's own sequence passed from one position of
+// it to another (playing at speedScale frames a second, or per game frame,
+// as the sequence counts), queued with id: the sequence instance or layer
+// element that plays the sprite. Their texts are copied, so the queue never
+// refers to a sprite changed or deleted before the dispatch.
+void Sprite_CollectMessageEvents(CSequence* seq, int32_t id, double fps, float speedScale, float direction,
+                                 float from, float to);
+// Each queued text as a "sprite event" to the sequences and then to the
+// instances, like Sequence_DispatchMessageEvents; the frame loop calls it
+// after the Step events, then empties the queue.
+void Sprite_DispatchMessageEvents();
+void SpriteMessageQueue_Clear();
+// The frame a sprite-frames track shows at a position of its sequence
+// (fractional between keys), -1 where no key covers it.
+float SpriteFramesTrack_GetFrame(const CSequenceTrack* track, float position);
+// The frame a sprite shows at a position (in frames of the sprite's own
+// sequence) through its frames track: the image of the key active there, -1
+// when none is; 0 when the sequence's first track is no frames track.
+float SpriteSequence_ImageAt(const CSequence* spriteSequence, float position);
+
 // type 0 create, 1 destroy, 3 step (subtype 0, 1 begin, 2 end), 12 clean up.
 void SequenceInstance_PerformEvent(CSequenceInstance* inst, int32_t type, int32_t subtype);
 // Step events (3, 0..2), async system (7, 75) and broadcast message (7, 76)

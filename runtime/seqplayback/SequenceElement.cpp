@@ -78,6 +78,48 @@ int32_t ActiveKey(const CKeyframeStore* store, float h, float length) {
     return -1;
 }
 
+}  // namespace
+
+float SpriteSequence_ImageAt(const CSequence* frames, float position) {
+    const CSequenceTrack* t = frames ? frames->firstTrack : nullptr;
+    if (!t || t->type != TRACK_SPRITE_FRAMES || !t->keyframeStore) return 0;
+    const int32_t k = ActiveKey(t->keyframeStore, position, frames->length);
+    const CTrackKeyBase* v = k >= 0 ? t->keyframeStore->keyframes[k]->FirstChannel() : nullptr;
+    return v ? (float)v->imageIndex : -1.0f;
+}
+
+float SpriteFramesTrack_GetFrame(const CSequenceTrack* track, float x) {
+    const CKeyframeStore* store = track ? track->keyframeStore : nullptr;
+    if (!store || store->count == 0) return -1;
+    const int32_t n = store->count;
+    // The last keyframe starting at or before x.
+    int32_t lo = 0, hi = n;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (store->keyframes[mid]->frame <= x) lo = mid + 1;
+        else hi = mid;
+    }
+    const int32_t i = lo - 1;
+    if (i < 0) return -1;
+    const CKeyframe* r = store->keyframes[i];
+    const CKeyframe* q = i + 1 < n ? store->keyframes[i + 1] : nullptr;
+    const float end = !r->stretch ? r->frame + r->length : q ? q->frame : r->frame + 3.4028235e38f;
+    if (!(x < end)) return -1;
+    const CTrackKeyBase* a = r->FirstChannel();
+    const CTrackKeyBase* b = q ? q->FirstChannel() : nullptr;
+    if (a && b)
+        return (float)a->imageIndex + (x - r->frame) / (q->frame - r->frame) * (float)(b->imageIndex - a->imageIndex);
+    if (a) {
+        // The frame moves from a toward a + 1 across the keyframe.
+        float last = r->frame + r->length;
+        if (last == r->frame) last += 1;
+        return (float)a->imageIndex + (x - r->frame) / (last - r->frame);
+    }
+    return b ? (float)b->imageIndex : -1.0f;
+}
+
+namespace {
+
 struct WorldScope {
     float saved[16];
     explicit WorldScope(const float* local) {
@@ -120,7 +162,8 @@ void DrawTracksAtOrigin(const DrawContext& cx, TrackEvalNode* nodes, float head,
     }
 }
 
-void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, CSequence* seq) {
+void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* track, float head, float previousHead,
+                 CSequence* seq) {
     CKeyframeStore* store = Track_GetKeyframeStore(track);
     const int32_t k = ActiveKey(store, head, seq->length);
     if (k < 0) return;
@@ -134,11 +177,26 @@ void DrawGraphic(const DrawContext& cx, TrackEvalNode* node, CSequenceTrack* tra
             image = std::fmin(std::fmax(node->imageindex, 0.0f), (float)(sprite->frameCount - 1));
         } else {
             const float p = std::fmin(std::fmax(head, kf->frame), kf->frame + kf->length) - kf->frame;
+            // Frames a sequence frame: the sprite's frame sequence runs at
+            // its own speed (per second, or per game frame at the game's rate).
+            const CSequence* frames = sprite->sequence;
             float w = 1.0f;
-            if (sprite->speedType == 0 && seq->playbackSpeed != 0) w = sprite->playbackSpeed / seq->playbackSpeed;
+            if (frames) {
+                if (seq->playbackSpeed != 0) w = frames->playbackSpeed / seq->playbackSpeed;
+                if (frames->playbackSpeedType != 0) w = (float)(w * SeqPlayback_Fps());
+            } else if (sprite->speedType == 0 && seq->playbackSpeed != 0) {
+                w = sprite->playbackSpeed / seq->playbackSpeed;
+            }
             float c = w * p;
             if ((node->overrideFlags & NODE_OVERRIDE_IMAGESPEED) && node->imageOffset >= 0) c = node->imageOffset * w;
-            image = (float)sprite->WrapFrame((int64_t)std::trunc(c));
+            if (frames) {
+                float direction = previousHead > head ? -1.0f : 1.0f;
+                bool finished, wrapped;
+                Sequence_WrapHeadPosition(frames, &c, &direction, &finished, &wrapped);
+                image = SpriteSequence_ImageAt(frames, c);
+            } else {
+                image = (float)sprite->WrapFrame((int64_t)std::trunc(c));
+            }
         }
     }
     float alpha;
@@ -371,7 +429,7 @@ void DrawTracks(const DrawContext& cx, TrackEvalNode* node, float head, float pr
         {
             WorldScope scope(current->matrix);
             switch (t->type) {
-            case TRACK_GRAPHIC: DrawGraphic(cx, current, t, head, seq); break;
+            case TRACK_GRAPHIC: DrawGraphic(cx, current, t, head, previousHead, seq); break;
             case TRACK_SEQUENCE: DrawNested(cx, current, t, head, previousHead, seq, depth); break;
             case TRACK_TEXT: DrawText(cx, current, t, head, seq); break;
             case TRACK_CLIPMASK:

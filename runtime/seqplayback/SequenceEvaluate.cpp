@@ -175,7 +175,38 @@ void ApplyParameters(CSequenceTrack* track, float head, float length, TrackEvalN
     node->frozenMask = parentMask & e & ~PARAM_ORIGIN;
 }
 
-void GraphicTrack_Evaluate(TrackEvalNode* node, CSequenceTrack* track, float head, float length) {
+// Frames of a sprite's own sequence a frame of the playing sequence covers
+// while a key shows the sprite: 1 when the sprite's sequence counts frames
+// per second, the game's rate when it counts them per game frame.
+float SpriteSequenceFactor(const CSequence* q) {
+    return q->playbackSpeedType == 0 ? 1.0f : (float)SeqPlayback_Fps();
+}
+
+// Queues the messages of the sprite's own sequence that the key showing the
+// sprite passed in this update.
+void GraphicTrack_CollectSpriteEvents(TrackEvalNode* node, CSequenceInstance* inst, double fps, float head,
+                                      float previousHead, float direction, CSprite* sprite, CKeyframeStore* store) {
+    CSequence* q = sprite->sequence;
+    if (!q || (node->overrideFlags & NODE_OVERRIDE_IMAGEINDEX)) return;
+    const float len = q->length;
+    const int32_t k = store->FindKeyAt(head, len);
+    if (k < 0 || !store->keyframes[k] || sprite->frameCount < 2) return;
+    const CKeyframe* kf = store->keyframes[k];
+    const float span = store->GetKeySpan(k, len);
+    const float factor = SpriteSequenceFactor(q);
+    auto local = [&](float p) { return (std::fmin(std::fmax(p, kf->frame), kf->frame + span) - kf->frame) * factor; };
+    float to = local(head);
+    if ((node->overrideFlags & NODE_OVERRIDE_IMAGESPEED) && node->imageOffset >= 0) to = node->imageOffset * factor;
+    // Both ends in the sprite's sequence: a start left past its end would
+    // pass the keys at the end (or the start) a second time.
+    const float from = IntoSequence(q, local(previousHead), nullptr);
+    to = IntoSequence(q, to, nullptr);
+    if (q->firstTrack && q->firstTrack->type == TRACK_SPRITE_FRAMES)
+        Sprite_CollectMessageEvents(q, inst->id, fps, q->playbackSpeed, direction, from, to);
+}
+
+void GraphicTrack_Evaluate(TrackEvalNode* node, CSequenceInstance* inst, CSequenceTrack* track, double fps,
+                           float direction, float previousHead, float head, float length) {
     node->spriteIndex = -1;
     CKeyframeStore* store = Track_GetKeyframeStore(track);
     if (!store) return;
@@ -188,6 +219,7 @@ void GraphicTrack_Evaluate(TrackEvalNode* node, CSequenceTrack* track, float hea
     node->spriteIndex = v->spriteIndex;
     if (!(node->overrideFlags & NODE_OVERRIDE_XORIGIN)) node->xorigin += (float)sprite->xOrigin;
     if (!(node->overrideFlags & NODE_OVERRIDE_YORIGIN)) node->yorigin += (float)sprite->yOrigin;
+    GraphicTrack_CollectSpriteEvents(node, inst, fps, head, previousHead, direction, sprite, store);
 }
 
 // Visits every key value of the store with the keyframe and key pushed, and
@@ -306,7 +338,27 @@ void InstanceTrack_Evaluate(const EvalContext& cx, CSequence* seq, TrackEvalNode
             gi->image_alpha = el->alpha * node->colormultiply[3];
             Instance_UpdateSimpleDrawFlag(gi);
         }
-        if (mask & PARAM_IMAGE_SPEED) gi->image_speed = node->imagespeed;
+        if (mask & PARAM_IMAGE_SPEED) {
+            gi->image_speed = node->imagespeed;
+            // A sprite with a frame sequence shows the frame its frames
+            // track holds at the frames played since the key began.
+            const CSprite* sprite = Sprite_GetByIndex(gi->spriteIndex);
+            const CSequence* q = sprite ? sprite->sequence : nullptr;
+            if (q && !(mask & PARAM_IMAGE_INDEX) && node->imageOffset >= 0) {
+                float factor = 0;
+                if (seq->playbackSpeed != 0)
+                    factor = q->playbackSpeedType == 0 ? q->playbackSpeed / seq->playbackSpeed
+                                                       : (float)(SeqPlayback_Fps() / seq->playbackSpeed * q->playbackSpeed);
+                const float p = IntoSequence(q, node->imageOffset * factor, nullptr);
+                const CSequenceTrack* frames = q->firstTrack;
+                if (frames && frames->type == TRACK_SPRITE_FRAMES && frames->keyframeStore) {
+                    const int32_t k = frames->keyframeStore->FindKeyAt(p, q->length);
+                    const CKeyframe* kf = k >= 0 ? frames->keyframeStore->keyframes[k] : nullptr;
+                    const CTrackKeyBase* v = kf ? kf->FirstChannel() : nullptr;
+                    gi->image_index = v ? (float)v->imageIndex : -1.0f;
+                }
+            }
+        }
         if (mask & PARAM_IMAGE_INDEX) gi->image_index = node->imageindex;
     });
 }
@@ -389,7 +441,8 @@ void Tracks_Evaluate(const EvalContext& cx, CSequence* seq, TrackEvalNode** slot
             ApplyParameters(t, head, seq->length, node, parentMask);
             node->lastHeadPosition = head;
         }
-        if (t->type == TRACK_GRAPHIC) GraphicTrack_Evaluate(node, t, head, seq->length);
+        if (t->type == TRACK_GRAPHIC)
+            GraphicTrack_Evaluate(node, cx.instance, t, SeqPlayback_Fps(), direction, previousHead, head, seq->length);
         else if (t->type == TRACK_SEQUENCE)
             SequenceTrack_Evaluate(cx, seq, node, transform, t, head, previousHead, direction, 0, evaluated, depth);
         if (evaluated) {

@@ -1,5 +1,6 @@
 // Moments, broadcast messages and the event methods of sequences.
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "runtime/datastructures/Support_Data_Structures.h"
@@ -39,19 +40,17 @@ void CallMember(const RValue* member, CSequenceInstance* self) {
     RValue_Free(&result);
 }
 
-// The keyframes of a store the instance's head passed in its last update,
-// in the order of travel.
+// The keyframes of a store passed from one position to another under the
+// sequence's loop mode, in the order of travel. speed is the step a frame
+// (its inverse tells a ping-pong bounce from a short step).
 template <typename Add>
-void CollectCrossed(CSequenceInstance* inst, CSequence* seq, CKeyframeStore* store, double fps, Add add) {
-    if (!inst || !seq || !store || store->count == 0) return;
-    float speed = seq->playbackSpeed;
-    if (seq->playbackSpeedType == 0) speed = (float)((double)speed / fps);
-    if (inst->speedScale != 0) speed *= inst->speedScale;
-    float dir = inst->headDirection;
-    if (speed < 0) dir = -dir, speed = -speed;
+void CollectCrossed(const CSequence* seq, const CKeyframeStore* store, float speed, float direction, float from,
+                    float to, bool wrapped, Add add) {
+    if (!seq || !store || store->count == 0) return;
+    if (speed < 0) direction = -direction, speed = -speed;
     int32_t first[2], last[2];
-    if (!store->GetKeysCrossed(seq->loopmode, 1.0f / speed, seq->length, inst->previousHeadPosition,
-                               inst->headPosition, dir, first, last, true, inst->wrapped))
+    if (!store->GetKeysCrossed(seq->loopmode, 1.0f / speed, seq->length, from, to, direction, first, last, true,
+                               wrapped))
         return;
     for (int k = 0; k < 2; ++k) {
         if (first[k] == -1) continue;
@@ -62,6 +61,39 @@ void CollectCrossed(CSequenceInstance* inst, CSequence* seq, CKeyframeStore* sto
         }
     }
 }
+
+// The keyframes of a store the instance's head passed in its last update.
+template <typename Add>
+void CollectCrossed(CSequenceInstance* inst, CSequence* seq, CKeyframeStore* store, double fps, Add add) {
+    if (!inst || !seq) return;
+    float speed = seq->playbackSpeed;
+    if (seq->playbackSpeedType == 0) speed = (float)((double)speed / fps);
+    if (inst->speedScale != 0) speed *= inst->speedScale;
+    CollectCrossed(seq, store, speed, inst->headDirection, inst->previousHeadPosition, inst->headPosition,
+                   inst->wrapped, add);
+}
+
+// One text announced to the sequences of the room and then to every
+// instance with a Broadcast Message event, through the event-data map.
+void Announce(const char* type, int32_t id, const char* text) {
+    const DsMapEntryInit entries[3] = {{"event_type", 0, type}, {"element_id", (double)id, nullptr},
+                                       {"message", 0, text ? text : ""}};
+    const int32_t map = DsMap_CreateWithEntries(3, entries);
+    if (g_SeqPlaybackUpcalls.setEventData) g_SeqPlaybackUpcalls.setEventData(map);
+    Sequence_PerformRoomEvent(g_RunRoom, EVENT_OTHER_TYPE, OTHER_BROADCAST_MESSAGE);
+    if (g_SeqPlaybackUpcalls.performOnObjects)
+        g_SeqPlaybackUpcalls.performOnObjects(EVENT_OTHER_TYPE, OTHER_BROADCAST_MESSAGE);
+    if (map >= 0) DsMap_DestroyAt(map);
+    if (g_SeqPlaybackUpcalls.setEventData) g_SeqPlaybackUpcalls.setEventData(-1);
+}
+
+// Sprite messages keep copies of their texts: the sprite (and its sequence)
+// may be replaced or deleted by a script before they are dispatched.
+struct SpriteMessage {
+    std::vector<std::string> texts;
+    int32_t id;
+};
+std::vector<SpriteMessage> g_SpriteMessages;
 
 }  // namespace
 
@@ -87,21 +119,34 @@ void Sequence_DispatchMessageEvents() {
     for (const MessageEntry& m : queue) {
         CTrackKeyBase* v = m.keyframe ? m.keyframe->FirstChannel() : nullptr;
         if (!v) continue;
-        for (int32_t t = 0; t < v->eventCount; ++t) {
-            const char* text = v->events[t] ? v->events[t] : "";
-            const DsMapEntryInit entries[3] = {{"event_type", 0, "sequence event"},
-                                               {"element_id", (double)m.elementId, nullptr},
-                                               {"message", 0, text}};
-            const int32_t map = DsMap_CreateWithEntries(3, entries);
-            if (g_SeqPlaybackUpcalls.setEventData) g_SeqPlaybackUpcalls.setEventData(map);
-            Sequence_PerformRoomEvent(g_RunRoom, EVENT_OTHER_TYPE, OTHER_BROADCAST_MESSAGE);
-            if (g_SeqPlaybackUpcalls.performOnObjects)
-                g_SeqPlaybackUpcalls.performOnObjects(EVENT_OTHER_TYPE, OTHER_BROADCAST_MESSAGE);
-            if (map >= 0) DsMap_DestroyAt(map);
-            if (g_SeqPlaybackUpcalls.setEventData) g_SeqPlaybackUpcalls.setEventData(-1);
-        }
+        for (int32_t t = 0; t < v->eventCount; ++t) Announce("sequence event", m.elementId, v->events[t]);
     }
 }
+
+void Sprite_CollectMessageEvents(CSequence* seq, int32_t id, double fps, float speedScale, float direction,
+                                 float from, float to) {
+    if (!seq) return;
+    float speed = seq->playbackSpeed;
+    if (seq->playbackSpeedType == 0) speed = (float)((double)speed / fps);
+    if (speedScale != 0) speed *= speedScale;
+    CollectCrossed(seq, seq->messageEventKeyframes, speed, direction, from, to, false, [&](CKeyframe* k) {
+        const CTrackKeyBase* v = k->FirstChannel();
+        if (!v || v->eventCount <= 0) return;
+        SpriteMessage m{{}, id};
+        for (int32_t t = 0; t < v->eventCount; ++t) m.texts.emplace_back(v->events[t] ? v->events[t] : "");
+        g_SpriteMessages.push_back(std::move(m));
+    });
+}
+
+void Sprite_DispatchMessageEvents() {
+    // Scripts run by the dispatch may queue more: those wait for the next frame.
+    const std::vector<SpriteMessage> queue = std::move(g_SpriteMessages);
+    g_SpriteMessages.clear();
+    for (const SpriteMessage& m : queue)
+        for (const std::string& text : m.texts) Announce("sprite event", m.id, text.c_str());
+}
+
+void SpriteMessageQueue_Clear() { g_SpriteMessages.clear(); }
 
 void Sequence_RunMoments() {
     const std::vector<MomentEntry> queue = g_Moments;

@@ -7,6 +7,7 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/WeakRef.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
@@ -20,7 +21,7 @@ constexpr int kMaxTrackDepth = 64;
 
 // A cursor over one chunk: every read must lie inside [begin, end).
 struct Cursor {
-    GameImage& image;
+    const GameImage& image;
     uint64_t pos;
     uint64_t begin, end;
     const char* chunk;
@@ -364,6 +365,33 @@ bool Sequence_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
         Sequence_Adopt(s, s->index);
     }
     return true;
+}
+
+CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin) {
+    // The block lies in another chunk: reads are held to the file.
+    Cursor c{image, (uint64_t)offset + 4, 0, image.size, "SPRT"};
+    c.what = "a sprite's sequence";
+    if (offset == 0 || !image.Contains(offset, 4)) {
+        c.Fail("record offset outside the file");
+        return nullptr;
+    }
+    g_LoadedCurves.clear();
+    auto* s = new CSequence();
+    s->index = -1;
+    s->loadedFromFile = true;
+    if (!ReadSequence(c, s)) {
+        DropLoadedCurves();
+        return nullptr;  // unreachable now: the collector frees it
+    }
+    g_LoadedCurves.clear();
+    GCObjectContainer_Add(s);
+    if (xOrigin) *xOrigin = (int32_t)s->xorigin;
+    if (yOrigin) *yOrigin = (int32_t)s->yorigin;
+    return s;
+}
+
+void Sequence_ReleaseEmbedded(CSequence* sequence) {
+    if (sequence) GCObjectContainer_Remove(sequence);
 }
 
 bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {

@@ -16,5 +16,13 @@ class CSequence;
 void Sequence_InstallReaders();
 bool Sequence_LoadChunk(GameImage& image, uint32_t payload, uint32_t size);
 bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size);
+// A sequence embedded in another record (a sprite's): a word, then a
+// sequence record, at offset of the file. The sequence is not entered in the
+// sequence table; the collector's container keeps it alive. Its origin is
+// given back truncated to integers. Null, after a message, when the block is
+// corrupt or lies outside the file.
+CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin);
+// Lets go of an embedded sequence: the collector frees it.
+void Sequence_ReleaseEmbedded(CSequence* sequence);
 // Binds each sequence's event methods and each moment key's function.
 bool Sequence_PrepareAll();

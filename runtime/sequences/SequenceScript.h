@@ -10,6 +10,7 @@ class CTrackKeyBase;
 class CAnimCurve;
 class CAnimCurveChannel;
 class CCurvePoint;
+class QVObjectBase;
 
 void SequenceScript_InitSequence(CSequence* s);
 void SequenceScript_InitTrack(CSequenceTrack* t);
@@ -19,5 +20,11 @@ void SequenceScript_InitKey(CTrackKeyBase* k);
 void SequenceScript_InitCurve(CAnimCurve* c);
 void SequenceScript_InitChannel(CAnimCurveChannel* c);
 void SequenceScript_InitPoint(CCurvePoint* p);
+// sprite_get_info's members of a sprite's own sequence: its "frame_speed"
+// and "frame_type", "messages" (one
+// {"frame", "message"} per text of each message key, in key order) when it
+// has message keys, and "frame_info" (one {"frame", "duration",
+// "image_index"} per key of its frames track) when it has a frames track.
+void SequenceScript_AddSpriteInfo(const CSequence* s, QVObjectBase* info);
 // Forgets the shared prototypes (the collector has freed them).
 void SequenceScript_ResetPrototypes();

@@ -71,6 +71,8 @@ void CSprite::Reset() {
     for (CBitmap32* b : bitmaps) delete b;
     bitmaps.clear();
     sequenceRecord = 0;
+    if (sequence && g_SpritesUpcalls.releaseSequence) g_SpritesUpcalls.releaseSequence(sequence);
+    sequence = nullptr;
     // The struct may be shared with scripts and other sprites: only the
     // collector frees it.
     SetNineSlice(nullptr);
@@ -262,6 +264,14 @@ bool CSprite::LoadFromRecord(const GameImage& image, uint32_t record) {
         }
     }
 
+    // The sprite's own sequence: its origin is the sprite's.
+    if (v2 && sequenceRecord != 0 && g_SpritesUpcalls.readSequence) {
+        int32_t x = xOrigin, y = yOrigin;
+        sequence = g_SpritesUpcalls.readSequence(image, sequenceRecord, &x, &y);
+        if (!sequence) return false;  // reported by the reader
+        xOrigin = x, yOrigin = y;
+        if (kind == SPRITE_BITMAP) ComputeCullRadius();
+    }
     if (v2 && nineSliceOffset != 0) {
         if (!image.Contains(nineSliceOffset, NINESLICE_BLOCK))
             return GameData_Fail("Error attempting to load wad file: a nine-slice block lies outside the file\n");

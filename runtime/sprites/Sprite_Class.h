@@ -36,6 +36,7 @@
 class CBitmap32;
 class CSprite;
 class CInstance;
+class CSequence;
 struct GameImage;
 
 enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
@@ -151,6 +152,11 @@ public:
     void* vectorData = nullptr;                   // VectorData (Sprite_Vector.h), owned
     bool vectorFromFile = false;
     uint32_t sequenceRecord = 0;                  // the record's sequence block (0 none)
+    // The sprite's own sequence, read from that block by the sequences
+    // module (g_SpritesUpcalls.readSequence); null without one. Its frames
+    // track maps a play position to a frame, its message keys are the
+    // sprite's messages. The collector's container keeps it alive.
+    CSequence* sequence = nullptr;
     CNineSliceData* nineSlice = nullptr;          // the collector's; kept alive by gcProxy
     Sprite_GCProxy* gcProxy = nullptr;            // exists while nineSlice is set
     float playbackSpeed = 30;

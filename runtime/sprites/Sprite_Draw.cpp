@@ -67,7 +67,7 @@ bool Sprite_IsInView(float x, float y, float z, float radius) {
 
 bool CSprite::CanDrawFrame(float frame) const {
     if (frameCount <= 0) return false;
-    if (sequenceRecord != 0 && frame < 0) return false;
+    if ((sequenceRecord != 0 || sequence) && frame < 0) return false;
     return true;
 }
 

@@ -483,6 +483,7 @@ static BUILTIN(F_SpriteGetInfo) {
         RValue none = RValue_Undefined();
         ObjectBase_SetMemberValue(info, "nineslice", &none);
     }
+    if (sp->sequence && g_SpritesUpcalls.sequenceInfo) g_SpritesUpcalls.sequenceInfo(sp->sequence, info);
 }
 
 }  // namespace

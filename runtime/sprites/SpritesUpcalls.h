@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CInstance;
+class CSequence;
 class CSprite;
 class QVObjectBase;
 struct GameImage;
@@ -29,6 +30,17 @@ struct SpritesUpcalls {
     void (*skeletonInfo)(const CSprite* sprite, QVObjectBase* info) = nullptr;
     void (*drawSkeleton)(CSprite* sprite, float frame, float x, float y, float xScale, float yScale, float angle,
                          uint32_t colour, float alpha) = nullptr;
+
+    // ---- What the sequences module plugs in ----
+    // Reads the sequence block at offset of the file (a word, then a
+    // sequence record) into a new sequence kept alive by the collector's
+    // container, and gives its origin truncated to integers; null, after a
+    // message, when the block is corrupt.
+    CSequence* (*readSequence)(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin) = nullptr;
+    // Lets go of a sprite's sequence (the collector frees it).
+    void (*releaseSequence)(CSequence* sequence) = nullptr;
+    // Adds sprite_get_info's "messages" and "frame_info" of a sprite's sequence.
+    void (*sequenceInfo)(const CSequence* sequence, QVObjectBase* info) = nullptr;
 
     // ---- What the sprite builtins need of instances ----
     // The instance's image index (a frame argument below 0 names the caller's).
