@@ -61,6 +61,7 @@ TEST(SpriteCircleImage, CirclePixelsFillThePixelsWhoseCentresLieInside) {
 // gets its circle, painted from pixels.
 TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
     Sprite_Reset();
+    SpriteModule_Install();
     Sprite_Append(new CSprite());
     const int32_t index = Sprite_AddEmpty();
     ASSERT_EQ(index, 1);
@@ -93,6 +94,10 @@ TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
     EXPECT_EQ(Sprite_FillAvatarPlaceholder(-1), -1);
     DrawState_Reset();
     Sprite_Reset();
+    Texture_FreeAll();
+    Sprite_SetRecordReader(nullptr, nullptr);
+    Font_SetRecordReader(nullptr, nullptr);
+    GameData_UnregisterChunkReader(ChunkTag("BGND"));
 }
 
 }  // namespace
