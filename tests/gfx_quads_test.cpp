@@ -94,6 +94,48 @@ TEST_F(QuadBatchTest, NoQuadsOrMoreThanTheIndicesCoverAreRefused) {
     EXPECT_EQ(Draws()[0].vertexCount, 6u);
 }
 
+TEST_F(QuadBatchTest, AQuadJoinsAnOpenListOfItsTextureAndFormatAndIsOtherwiseAQuadOfItsOwn) {
+    struct Draw {
+        bool indexed;
+        uint32_t vertexCount;
+    };
+    struct Case {
+        const char* what;
+        int before;  // 0 nothing, 1 a textured list of the white texture, 2 the same list untextured, 3 a quad
+        std::vector<Draw> draws;
+    };
+    const Case cases[] = {
+        {"nothing open", 0, {{true, 6}}},
+        {"a list of the same texture and format", 1, {{false, 12}}},
+        {"a list of another texture", 2, {{false, 6}, {true, 6}}},
+        {"a quad of the same texture", 3, {{true, 12}}},
+    };
+    for (const Case& c : cases) {
+        NullDevice_ClearDraws(GR_D3D_Device);
+        if (c.before == 1) Quad24(g_WhiteTexture, 0, 0, 4, 4, 0xFFFFFFFFu);
+        if (c.before == 2) Quad24(nullptr, 0, 0, 4, 4, 0xFFFFFFFFu);
+        if (c.before == 3) EmitNumberedQuad(0);
+        Vertex24 corners[4];
+        for (uint32_t k = 0; k < 4; ++k) corners[k] = Vertex24{0, 0, 0xFFFFFFFFu, (float)(100 + k), 0, 0};
+        VertexBatch_AddQuad(g_WhiteTexture, 24, corners);
+        VertexBatch_Flush();
+        ASSERT_EQ(Draws().size(), c.draws.size()) << c.what;
+        for (size_t i = 0; i < c.draws.size(); ++i) {
+            EXPECT_EQ(Draws()[i].indexed, c.draws[i].indexed) << c.what << ", draw " << i;
+            ASSERT_EQ(Draws()[i].vertexCount, c.draws[i].vertexCount) << c.what << ", draw " << i;
+        }
+        // Whatever the draw, the quad's triangles are c0 c1 c2 and c2 c3 c0, last.
+        const NullDrawRecord& last = Draws().back();
+        ASSERT_EQ(last.vertices.size(), (size_t)last.vertexCount * 24) << c.what;
+        const uint32_t corner[6] = {0, 1, 2, 2, 3, 0};
+        for (uint32_t j = 0; j < 6; ++j) {
+            Vertex24 v;
+            std::memcpy(&v, last.vertices.data() + (size_t)(last.vertexCount - 6 + j) * 24, 24);
+            EXPECT_EQ(v.x, (float)(100 + corner[j])) << c.what << ", vertex " << j;
+        }
+    }
+}
+
 TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCornersSay) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 64, 64);

@@ -139,7 +139,7 @@ TEST_F(ParticleDrawTest, HundredThousandParticlesDrawInBatchesThatNeverOverflow)
     ParticleSystem_Draw(s);
     VertexBatch_Flush();
     EXPECT_LE(g_VertexBatch.stats.largestBatch, VertexBatch_MaxVerts());
-    EXPECT_GE(g_VertexBatch.stats.drawCalls, 100000u * 6 / VertexBatch_MaxVerts());
+    EXPECT_GE(g_VertexBatch.stats.drawCalls, 100000u * 4 / VertexBatch_MaxVerts());
     EXPECT_EQ(PixelAt(8, 8), Rgba(255, 255, 255));
     EXPECT_EQ(PixelAt(8 + 39 * 6, 8 + 24 * 9), Rgba(255, 255, 255)) << "the last particles drawn too";
     EXPECT_EQ(PixelAt(11, 8), Rgba(0, 0, 0));

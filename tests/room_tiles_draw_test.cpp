@@ -138,14 +138,38 @@ TEST_F(RoomTilesDrawTest, EmptyCellsAndCellsOutsideTheViewTakeNoVertices) {
     EXPECT_EQ(g_VertexBatch.count, before);
     EXPECT_EQ(g_VertexBatch.texture, open);
 
-    // One tile in view, one far outside it: six vertices.
+    // One tile in view, one far outside it: one quad's four vertices.
     map->cells[0] = 2;
     map->cells[99 * 100 + 99] = 2;
     VertexBatch_Flush();
     TilemapElement_Draw(map, layer, ElementViewRect{0, 0, W, H});
-    EXPECT_EQ(g_VertexBatch.count, 6u);
+    EXPECT_EQ(g_VertexBatch.count, 4u);
     EXPECT_EQ(PixelAt(0, 0), WHITE);
     EXPECT_EQ(PixelAt(4, 0), BLACK);
+}
+
+TEST_F(RoomTilesDrawTest, AMapOfMoreTilesThanOneBatchHoldsDrawsEveryTileOnceInItsCell) {
+    using Q = std::vector<uint32_t>;
+    const int32_t ts = QuadrantTileset();
+    // 100 x 100 cells of 4 x 4 placed so that the last 8 x 8 fill the screen
+    // and the view takes in all of them: three batches, the last cell empty.
+    auto* map = Element<TilemapElement>(TilemapElement_Create(room, layer, -368, -368, ts, 100, 100));
+    ASSERT_NE(map, nullptr);
+    for (int32_t i = 0; i < 100 * 100; ++i) map->cells[i] = 1;
+    map->cells[99 * 100 + 99] = 0;
+    VertexBatch_Flush();
+    const uint64_t drawsBefore = g_VertexBatch.stats.drawCalls, verticesBefore = g_VertexBatch.stats.verticesThisFrame;
+    TilemapElement_Draw(map, layer, ElementViewRect{-400, -400, W, H});
+    VertexBatch_Flush();
+    EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - verticesBefore, (100u * 100u - 1u) * 6u);
+    EXPECT_EQ(g_VertexBatch.stats.drawCalls - drawsBefore,
+              (100u * 100u + VertexBatch_MaxQuads() - 1) / VertexBatch_MaxQuads());
+    for (int y = 0; y < H; y += 4)
+        for (int x = 0; x < W; x += 4) {
+            const bool last = x == W - 4 && y == H - 4;
+            EXPECT_EQ(Quadrants(x, y), last ? (Q{BLACK, BLACK, BLACK, BLACK}) : (Q{RED, GREEN, BLUE, YELLOW}))
+                << "cell at " << x << ", " << y;
+        }
 }
 
 TEST_F(RoomTilesDrawTest, TileElementsAreCulledWhereTheyStandAndDrawnAtTheLayerOffset) {

@@ -182,6 +182,19 @@ TEST_F(NineSliceDrawTest, RepeatedCentreTilesAndTheCacheIsBuiltOnce) {
     EXPECT_EQ(Sprite_GetByIndex(s)->nineSlice->rebuildCount, 2);
 }
 
+TEST_F(NineSliceDrawTest, ACentreOfMoreCopiesThanOneBatchHoldsEndsInTheRightSlice) {
+    int32_t s = Sliced(1);
+    // 9000 wide: 4498 two-pixel copies between the slices, more quads than
+    // one batch holds; the screen shows the end of the middle and the right slice.
+    Call("draw_sprite_stretched", {(double)s, 0, -8968, 0, 9000, 4});
+    std::vector<uint32_t> expected;
+    for (int x = 0; x < 30; ++x) expected.push_back(x % 2 ? YELLOW : GREEN);
+    expected.push_back(BLUE);
+    expected.push_back(BLUE);
+    EXPECT_EQ(Row(1, 0, 32), expected);
+    EXPECT_EQ(Row(5, 0, 4), (std::vector<uint32_t>{BLACK, BLACK, BLACK, BLACK}));
+}
+
 TEST_F(NineSliceDrawTest, FormsThatCannotSliceRaiseAnError) {
     ErrorCapture errors;
     int32_t s = Sliced(0);

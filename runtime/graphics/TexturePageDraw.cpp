@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kPrimList = PRIM_TRIANGLELIST;
-
 inline uint32_t AlphaTruncated(float alpha) {
     int a = (int)(alpha * 255.0f);
     return (uint32_t)std::clamp(a, 0, 255);
@@ -232,15 +230,14 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     Rotator r(part.x, part.y, angle, 0.001f);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
-    // Top-left, top-right, bottom-left, top-right, bottom-right, bottom-left.
-    auto* v = (Vertex24*)VertexBatch_Alloc(kPrimList, p->gpuTexture, 24, 6);
+    // Bottom-left, top-left, top-right, bottom-right: the triangles meet on
+    // the diagonal from top-right to bottom-left.
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, 1);
     float z = g_TextureServices.drawDepth();
-    Put(&v[0], xs[0], ys[0], z, u0, v0, c[0]);
-    Put(&v[1], xs[1], ys[1], z, u1, v0, c[1]);
-    Put(&v[2], xs[3], ys[3], z, u0, v1, c[3]);
-    Put(&v[3], xs[1], ys[1], z, u1, v0, c[1]);
-    Put(&v[4], xs[2], ys[2], z, u1, v1, c[2]);
-    Put(&v[5], xs[3], ys[3], z, u0, v1, c[3]);
+    Put(&v[0], xs[3], ys[3], z, u0, v1, c[3]);
+    Put(&v[1], xs[0], ys[0], z, u0, v0, c[0]);
+    Put(&v[2], xs[1], ys[1], z, u1, v0, c[1]);
+    Put(&v[3], xs[2], ys[2], z, u1, v1, c[2]);
     return true;
 }
 
@@ -364,7 +361,7 @@ bool TexturePageEntry_DrawTiled(TexturePageEntry* e, float xorigin, float yorigi
     float u1 = (e->sourceX + e->sourceWidth) * p->texelWidth, v1 = (e->sourceY + e->sourceHeight) * p->texelHeight;
     float cw = e->targetWidth * xscale, ch = e->targetHeight * yscale;
     float z = g_TextureServices.drawDepth();
-    uint64_t left = (uint64_t)rows * (uint64_t)cols * 6;
+    uint64_t left = (uint64_t)rows * (uint64_t)cols;  // quads
     uint32_t chunk = 0;
     Vertex24* v = nullptr;
     float top = startY + e->targetY * std::fabs(yscale);
@@ -372,21 +369,17 @@ bool TexturePageEntry_DrawTiled(TexturePageEntry* e, float xorigin, float yorigi
         float l = startX + e->targetX * std::fabs(xscale);
         for (int32_t col = 0; col < cols; ++col, l += stepX) {
             if (chunk == 0) {
-                uint64_t n = std::min<uint64_t>(left, VertexBatch_MaxVerts());
-                if (n > 6) n -= n % 6;
-                chunk = (uint32_t)(n / 6);
-                left -= n;
-                v = (Vertex24*)VertexBatch_Alloc(kPrimList, p->gpuTexture, 24, (uint32_t)n);
+                chunk = (uint32_t)std::min<uint64_t>(left, VertexBatch_MaxQuads());
+                left -= chunk;
+                v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, chunk);
             }
             float r = l + cw, b = top + ch;
-            // Bottom-left, top-left, top-right, top-right, bottom-right, bottom-left.
+            // Bottom-left, top-left, top-right, bottom-right.
             Put(&v[0], l, b, z, u0, v1, c[0]);
             Put(&v[1], l, top, z, u0, v0, c[1]);
             Put(&v[2], r, top, z, u1, v0, c[2]);
-            Put(&v[3], r, top, z, u1, v0, c[2]);
-            Put(&v[4], r, b, z, u1, v1, c[3]);
-            Put(&v[5], l, b, z, u0, v1, c[0]);
-            v += 6;
+            Put(&v[3], r, b, z, u1, v1, c[3]);
+            v += 4;
             --chunk;
         }
     }

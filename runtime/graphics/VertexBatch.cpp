@@ -158,6 +158,20 @@ void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quad
     return Reserve(PRIM_TRIANGLELIST, texture, format, quads * 4, true);
 }
 
+void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corners) {
+    const VertexBatch& v = g_VertexBatch;
+    const auto* c = (const uint8_t*)corners;
+    if (v.primType == PRIM_TRIANGLELIST && !v.quads && v.texture == texture && v.format == format) {
+        auto* out = (uint8_t*)Reserve(PRIM_TRIANGLELIST, texture, format, 6, false);
+        const size_t stride = v.stride;
+        const int order[6] = {0, 1, 2, 2, 3, 0};
+        for (int i = 0; i < 6; ++i) std::memcpy(out + (size_t)i * stride, c + (size_t)order[i] * stride, stride);
+        return;
+    }
+    auto* out = (uint8_t*)Reserve(PRIM_TRIANGLELIST, texture, format, 4, true);
+    std::memcpy(out, c, (size_t)v.stride * 4);
+}
+
 void VertexBatch_Unalloc(uint32_t n) {
     VertexBatch& v = g_VertexBatch;
     v.count = n > v.count ? 0 : v.count - n;

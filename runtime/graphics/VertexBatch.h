@@ -11,10 +11,13 @@
 // layout and the built-in or user program, lets the render-state layer rebuild
 // what changed, and draws. Fans are drawn as triangle lists.
 //
-// Quads (sprites, text) have a batch kind of their own: four vertices
-// each, drawn as a triangle list through one static index buffer that splits
-// every quad c0 c1 c2 c3 into the triangles c0 c1 c2 and c2 c3 c0. A quad
-// batch and a plain triangle list never share a draw.
+// Quads (sprites, text, tiles, shape particles, nine-slices, skeleton
+// regions) have a batch kind of their own: four vertices each, drawn as a
+// triangle list through one static index buffer that splits every quad
+// c0 c1 c2 c3 into the triangles c0 c1 c2 and c2 c3 c0. A quad batch and a
+// plain triangle list never share a draw; geometry that mixes quads with
+// arbitrary triangles of one texture (skeleton meshes, vector shapes and
+// their fringes) writes its quads into the open list instead.
 //
 // Vertex formats: a raw size in bytes for the three built-in formats, or a
 // vertex-format handle (bit 0x1000000). Colours are four bytes red, green,
@@ -85,6 +88,11 @@ void* VertexBatch_Alloc(int32_t primType, GPUTexture* texture, uint32_t format, 
 // triangles c0 c1 c2 and c2 c3 c0 are drawn); null when quads is 0 or above
 // VertexBatch_MaxQuads().
 void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quads);
+// One quad of corners c0 c1 c2 c3 (each one vertex of the format): joins an
+// open plain triangle list of the same texture and format as the triangles
+// c0 c1 c2 and c2 c3 c0, so that quads among arbitrary triangles share their
+// draw; otherwise written as a quad of the quad kind.
+void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corners);
 void VertexBatch_Unalloc(uint32_t n);
 constexpr uint32_t VertexBatch_MaxVerts() { return 0x4000; }
 constexpr uint32_t VertexBatch_MaxBytes() { return 0x90000; }

@@ -1,6 +1,6 @@
 // Drawing particle systems: by layer element, by depth, or on request.
 //
-// Shape particles go straight into the vertex batch as two triangles each.
+// Shape particles go straight into the vertex batch as quads of four vertices.
 // Runs of them are reserved in chunks of at most one full batch, so a system
 // of any size is drawn as a series of batches and never asks the batch for
 // more than it holds; whatever a chunk did not use is handed back before
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kChunkParticles = VertexBatch_MaxVerts() / 6;
+constexpr uint32_t kChunkParticles = VertexBatch_MaxQuads();
 
 // Vertices reserved in the batch and not yet written.
 struct Chunk {
@@ -29,7 +29,7 @@ struct Chunk {
     GPUTexture* texture = nullptr;
 
     void Close() {
-        if (left) VertexBatch_Unalloc(left * 6);
+        if (left) VertexBatch_Unalloc(left * 4);
         next = nullptr;
         left = 0;
         texture = nullptr;
@@ -38,11 +38,11 @@ struct Chunk {
         if (!left || t != texture) {
             Close();
             left = std::min(remaining, kChunkParticles);
-            next = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, t, 24, left * 6);
+            next = (Vertex24*)VertexBatch_AllocQuads(t, 24, left);
             texture = t;
         }
         Vertex24* out = next;
-        next += 6;
+        next += 4;
         --left;
         return out;
     }
@@ -50,10 +50,10 @@ struct Chunk {
 
 void SetBlend(bool additive) { g_RenderStateManager.SetBlendMode(additive ? 1 : 0); }
 
+// Corners top-left, top-right, bottom-right, bottom-left around the particle.
 void WriteQuad(Vertex24* v, float px, float py, float hx, float hy, float angle, uint32_t colour, float z) {
     const float cx = (float)(int32_t)px, cy = (float)(int32_t)py;
-    static const float kCorner[6][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1},
-                                        {1, 1, 1, 1},   {-1, 1, 0, 1}, {-1, -1, 0, 0}};
+    static const float kCorner[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
     const bool turned = std::fabs(angle) >= 0.0001f;
     float c = 1, n = 0;
     if (turned) {
@@ -61,7 +61,7 @@ void WriteQuad(Vertex24* v, float px, float py, float hx, float hy, float angle,
         c = std::cos(r);
         n = std::sin(r);
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const float dx = kCorner[i][0] * hx, dy = kCorner[i][1] * hy;
         v[i].u = kCorner[i][2];
         v[i].v = kCorner[i][3];

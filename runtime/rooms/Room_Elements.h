@@ -59,8 +59,10 @@ struct TilesetImage {
 TilesetImageKind Tileset_GetImage(const CBackground* tileset, TilesetImage* out);
 // UVs of an image tile on an untrimmed image: left, top, right, bottom.
 void Tileset_TileUVs(const CBackground* tileset, const TilesetImage& image, uint32_t imageTile, float uv[4]);
-// Six vertices (two triangles) of one tile covering (x1, y1)-(x2, y2), with
-// the word's mirror, flip and rotate applied to the UVs.
+// The four corners of one tile covering (x1, y1)-(x2, y2), as a quad of the
+// vertex batch (bottom-left, top-left, top-right, bottom-right: the triangles
+// meet on the diagonal from top-right to bottom-left), with the word's mirror,
+// flip and rotate applied to the UVs.
 void Tile_WriteQuad(Vertex24* v, float x1, float y1, float x2, float y2, float z, const float uv[4], uint32_t word,
                     uint32_t colour);
 // One tile of a cropped image, through CBackground::DrawGeneral, kept inside

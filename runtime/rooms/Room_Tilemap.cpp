@@ -81,8 +81,7 @@ void Tile_WriteQuad(Vertex24* v, float x1, float y1, float x2, float y2, float z
     }
     const Vertex24 tl{cu[0], cv[0], colour, x1, y1, z}, tr{cu[1], cv[1], colour, x2, y1, z},
         bl{cu[2], cv[2], colour, x1, y2, z}, br{cu[3], cv[3], colour, x2, y2, z};
-    v[0] = tl, v[1] = tr, v[2] = bl;
-    v[3] = bl, v[4] = tr, v[5] = br;
+    v[0] = bl, v[1] = tl, v[2] = tr, v[3] = br;
 }
 
 // The part drawing takes the rectangle in pixels of the uncropped image and
@@ -190,7 +189,7 @@ void Tilemap_DrawCells(const TilemapDrawArgs& a) {
     const int32_t row1 = TruncClamped((a.viewY2 - iy + (float)th) / (float)th, 0, a.height);
     if (col0 >= col1 || row0 >= row1) return;
     const int64_t visible = (int64_t)(col1 - col0) * (int64_t)(row1 - row0);
-    const int64_t chunkLimit = VertexBatch_MaxVerts() / 6;
+    const int64_t chunkLimit = VertexBatch_MaxQuads();
 
     Vertex24* out = nullptr;
     int64_t reserved = 0, visited = 0;
@@ -205,15 +204,15 @@ void Tilemap_DrawCells(const TilemapDrawArgs& a) {
                 // Reserved only once a tile is known to draw, so an empty map
                 // leaves the open batch untouched.
                 reserved = std::min(visible - visited, chunkLimit);
-                out = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, image.texture, 24, (uint32_t)(reserved * 6));
+                out = (Vertex24*)VertexBatch_AllocQuads(image.texture, 24, (uint32_t)reserved);
             }
             Tileset_TileUVs(ts, image, k, uv);
             const float x1 = a.x + (float)col * (float)tw, y1 = a.y + (float)row * (float)th;
             Tile_WriteQuad(out, x1, y1, x1 + (float)tw, y1 + (float)th, a.depth, uv, word, 0xFFFFFFFF);
-            out += 6;
+            out += 4;
             --reserved;
         }
-    if (reserved > 0) VertexBatch_Unalloc((uint32_t)(reserved * 6));
+    if (reserved > 0) VertexBatch_Unalloc((uint32_t)(reserved * 4));
 }
 
 bool Tile_DrawWord(int32_t tileset, uint32_t tiledata, int32_t frame, float x, float y, float depth, uint32_t colour,
@@ -237,7 +236,7 @@ bool Tile_DrawWord(int32_t tileset, uint32_t tiledata, int32_t frame, float x, f
     }
     float uv[4];
     Tileset_TileUVs(ts, image, k, uv);
-    auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, image.texture, 24, 6);
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(image.texture, 24, 1);
     Tile_WriteQuad(v, x, y, x + (float)ts->tileWidth, y + (float)ts->tileHeight, depth, uv, word,
                    DrawColour_Word(colour & 0xFFFFFF, alpha));
     return true;

@@ -161,7 +161,13 @@ void CSkeletonSprite::DrawSkeleton(const SkSkeleton& skeleton, uint32_t colour, 
             vertCount = (int)clipper->clippedVertices.size() / 2;
         }
         TexturePage* tp = (page && page->textureId >= 0) ? SpriteTexture_Page(page->textureId) : nullptr;
-        if (vertCount > 0 && triCount > 0 && tp && tp->gpuTexture) {
+        if (tris == kQuad && tp && tp->gpuTexture) {
+            // An unclipped region is one quad (its triangles 0 1 2 and 2 3 0).
+            Vertex24 corners[4];
+            for (int k = 0; k < 4; ++k)
+                corners[k] = Vertex24{uvs[k * 2], uvs[k * 2 + 1], word, verts[k * 2], verts[k * 2 + 1], depth};
+            VertexBatch_AddQuad(tp->gpuTexture, 24, corners);
+        } else if (vertCount > 0 && triCount > 0 && tp && tp->gpuTexture) {
             auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, tp->gpuTexture, 24, (uint32_t)triCount);
             for (int i = 0; i < triCount; ++i) {
                 const int k = tris[i];

@@ -67,7 +67,7 @@ public:
     float cachedWidth = 0, cachedHeight = 0;  // signed target size of the cache
     int32_t cachedSpriteIndex = 0, cachedFrame = 0;
     float originOffsetX = 0, originOffsetY = 0;
-    std::vector<float> positions;  // x, y pairs relative to the target's top-left
+    std::vector<float> positions;  // x, y pairs relative to the target's top-left, four a quad
     std::vector<float> texCoords;  // u, v pairs
     int32_t rebuildCount = 0;      // times the cache was built
 

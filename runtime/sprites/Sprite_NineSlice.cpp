@@ -39,7 +39,8 @@ Lines SliceLines(float n, float a, float b, float t) {
 }
 
 // Geometry under construction: positions (signed, relative to the target's
-// top-left) and texture coordinates, six vertices a quad.
+// top-left) and texture coordinates, four corners a quad of the vertex batch:
+// top-left, top-right, bottom-right, bottom-left.
 struct Geometry {
     std::vector<float>* pos;
     std::vector<float>* tex;
@@ -60,9 +61,9 @@ struct Geometry {
         const float U1 = (lerp(u0, u1, t1x) - entry.targetX + entry.sourceX) * texelW;
         const float V0 = (lerp(v0, v1, t0y) - entry.targetY + entry.sourceY) * texelH;
         const float V1 = (lerp(v0, v1, t1y) - entry.targetY + entry.sourceY) * texelH;
-        const float px[6] = {X0, X1, X1, X1, X0, X0}, py[6] = {Y0, Y0, Y1, Y1, Y1, Y0};
-        const float tu[6] = {U0, U1, U1, U1, U0, U0}, tv[6] = {V0, V0, V1, V1, V1, V0};
-        for (int i = 0; i < 6; ++i) {
+        const float px[4] = {X0, X1, X1, X0}, py[4] = {Y0, Y0, Y1, Y1};
+        const float tu[4] = {U0, U1, U1, U0}, tv[4] = {V0, V0, V1, V1};
+        for (int i = 0; i < 4; ++i) {
             pos->push_back(px[i] * signX);
             pos->push_back(py[i] * signY);
             tex->push_back(tu[i]);
@@ -141,11 +142,11 @@ bool Submit(GPUTexture* texture, const std::vector<float>& pos, const std::vecto
     const float a = angle * DEG_TO_RAD, s = std::sin(a), c = std::cos(a);
     const bool turn = std::fabs(angle) >= 0.0001f;
     const float z = DrawState_Depth();
-    const size_t total = pos.size() / 2;
-    const size_t run = (VertexBatch_MaxVerts() / 3) / 6 * 6;
+    const size_t total = pos.size() / 2 / 4 * 4;
+    const size_t run = (size_t)VertexBatch_MaxQuads() * 4;
     for (size_t start = 0; start < total; start += run) {
         const size_t n = std::min(run, total - start);
-        auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, texture, 24, (uint32_t)n);
+        auto* v = (Vertex24*)VertexBatch_AllocQuads(texture, 24, (uint32_t)(n / 4));
         if (!v) return false;
         for (size_t i = 0; i < n; ++i) {
             const float px = pos[(start + i) * 2] - offX, py = pos[(start + i) * 2 + 1] - offY;
