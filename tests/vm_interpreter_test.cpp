@@ -341,7 +341,8 @@ TEST_F(VmTest, MixedKindsMeetingNumbers) {
 }
 
 // A comparison of two locals, arguments or constants followed by a branch,
-// and a local stepped by a constant, are read by the loop as one run each.
+// a local stepped by a constant, and a result popped into a local, are read
+// by the loop as one run each.
 // Whatever the operands hold, the runs decide and store what the same
 // instructions decide and store one at a time (the step-by-step forms below
 // push and drop an item inside the run, which keeps it from being read as
@@ -413,14 +414,24 @@ TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
     EXPECT_EQ(outcome(operands[0] + "pop.v.v local $x\npushl $x\npush.d 1.5\nadd.d.v\npop.v.v local $x\n" +
                       "pushl $x\nret.v"),
               "0 4.000000");
+    EXPECT_EQ(outcome(operands[0] + operands[0] + "mul.v.v\npop.v.v local $r\npushl $r\nret.v"), "0 6.250000");
     for (const std::string& x : operands) {
         for (const char* step : {"push.d 1.5\nadd.d.v\n", "pushi.e 2\nsub.i.v\n"}) {
             SCOPED_TRACE(x + step);
             std::string set = x + "pop.v.v local $x\n";
             std::string fused = outcome(set + "pushl $x\n" + step + "pop.v.v local $x\npushl $x\nret.v");
-            std::string stepThen = std::string(step).insert(std::string(step).find('\n') + 1, kBreak);
+            std::string stepThen = std::string(step).insert(std::string(step).find('\n') + 1, kBreak) + kBreak;
             std::string alone = outcome(set + "pushl $x\n" + stepThen + "pop.v.v local $x\npushl $x\nret.v");
             EXPECT_EQ(fused, alone);
+        }
+        // A result stored straight into a local.
+        for (const std::string& y : operands) {
+            for (const char* op : {"add.v.v\n", "sub.v.v\n", "mul.v.v\n"}) {
+                SCOPED_TRACE(x + y + op);
+                std::string fused = outcome(x + y + op + "pop.v.v local $r\npushl $r\nret.v");
+                std::string alone = outcome(x + y + op + kBreak + "pop.v.v local $r\npushl $r\nret.v");
+                EXPECT_EQ(fused, alone);
+            }
         }
     }
 }

@@ -11,8 +11,9 @@
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
 //
 // Figures reached (Release, best of 5, on an 8-core machine shared with
-// several builds: times moved by up to half from one run to the next, so
-// the ratio within one run is the figure to read):
+// several builds: times moved by up to three times from one run to the
+// next, so the ratio within one run is the figure to read, and the counts
+// below are the firmer one):
 //
 //                  compiled   interpreted   Lua 5.4   Lua/compiled   Lua/interp.
 //   fib(30)          48 ms       145 ms       51 ms       1.05x         0.35x
@@ -21,7 +22,7 @@
 //
 // The same work counted in machine instructions (callgrind), which the
 // load does not move: per fib call, compiled 145, interpreted 920, Lua
-// 252; per loop step, compiled 45, interpreted 374, Lua 116; per string,
+// 252; per loop step, compiled 45, interpreted 340, Lua 116; per string,
 // compiled 2176, interpreted 4643, Lua 3341. With --heap-only the strings
 // take compiled 3378 and interpreted 6655 per string. The interpreter before
 // its pre-decoded loop took 1279 per fib call and 1187 per loop step.

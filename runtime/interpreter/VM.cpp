@@ -276,9 +276,13 @@ uint32_t PushWidth(const VMInsn& in) {
     }
 }
 
-// The kind of a run of four records starting at run: one of the fused
-// kinds when the four read together, else the first one's own.
-uint8_t FuseRun(const VMInsn* run) {
+// The kind of the record at run (count records from it on): one of the
+// fused kinds when it begins a run that reads together, else its own.
+uint8_t FuseRun(const VMInsn* run, int32_t count) {
+    if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16) &&
+        run[1].plain == FK_POP_LOCAL)
+        return FK_ARITH_STORE;
+    if (count < 4) return run[0].plain;
     uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
     if (w0 && w1 && run[2].plain == FK_COMPARE_REAL && run[2].width2 == w0 && run[2].width1 == w1 &&
         (run[3].plain == FK_BRANCH_TRUE || run[3].plain == FK_BRANCH_FALSE))
@@ -495,7 +499,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
     b->insns[n].kind = FK_END;
     b->insns[n].pc = length;
     for (int32_t k = 0; k <= n; ++k) b->insns[k].plain = b->insns[k].kind;
-    for (int32_t k = 0; k + 3 < n; ++k) b->insns[k].kind = FuseRun(b->insns + k);
+    for (int32_t k = 0; k + 1 < n; ++k) b->insns[k].kind = FuseRun(b->insns + k, n - k);
     b->failedAt = Verify(b->code, length, b->positions);
     b->ownsTables = true;
 }
@@ -694,7 +698,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     static const void* const kCases[FAST_KIND_COUNT] = {
                         &&generic, &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
                         &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
-                        &&branch,  &&branchTrue, &&branchFalse, &&compareBranch, &&stepLocal};
+                        &&branch,  &&branchTrue, &&branchFalse, &&compareBranch, &&stepLocal, &&arithStore};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -859,6 +863,22 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_ArrayIndexError.failed = 0;
                     l->slots[k] = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
                     idx += 4;
+                    KV_NEXT();
+                }
+                arithStore: {
+                    // A real result stored straight into a local holding no
+                    // reference.
+                    double a, b;
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in[1].arg;
+                    if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
+                        !RealItem(sp + in->width1, in->width2, &a) || ctx->localsPending || !l || !l->slots ||
+                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                        goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    l->slots[k] = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    sp += in->width1 + in->width2;
+                    idx += 2;
                     KV_NEXT();
                 }
 #undef KV_NEXT_PUSHED

@@ -55,10 +55,11 @@ enum FastKind : uint8_t {
     FK_BRANCH,       // b, bt, bf to instruction arg
     FK_BRANCH_TRUE,
     FK_BRANCH_FALSE,
-    // Runs of four read together (each record keeps its own kind in `plain`
-    // for when the run's operands need more):
+    // Runs of instructions read together (each record keeps its own kind in
+    // `plain` for when the run's operands need more):
     FK_COMPARE_BRANCH,  // two pushes of locals, arguments or constants, a real comparison, bt or bf
     FK_STEP_LOCAL,      // pushl x, a constant, add or sub, pop.v.v local x
+    FK_ARITH_STORE,     // (a run of two) real add, sub or mul making a value, pop.v.v local
     FAST_KIND_COUNT
 };
 
