@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/core/MemoryManager.h"
@@ -174,6 +175,49 @@ TEST_F(MemoryManagerTest, UnregisteredBucketsRefuseOtherBlocks) {
     EXPECT_TRUE(MemoryManager_FreePoolCell(cell));
     EXPECT_EQ(MemoryManager_AllocPoolCell(), cell);  // handed out again
     MemoryManager_FreePoolCell(cell);
+}
+
+// Several threads take, fill and free small cells at once, and free cells
+// the others took: no cell is handed to two owners while held, and cells
+// held by a thread that ended are back in their buckets.
+TEST_F(MemoryManagerTest, ThreadsShareSizeClassesWithoutLosingOrDoublingCells) {
+    constexpr int kThreads = 4, kCells = 3000;
+    const size_t sizes[] = {8, 24, 64, 200, 512};
+    // Enough free cells of every class first, so the threads carve no chunk
+    // and the free figure before and after can be compared.
+    for (size_t size : sizes) {
+        std::vector<void*> warm;
+        for (int i = 0; i < kThreads * kCells; ++i) warm.push_back(MemoryManager_Alloc(size, __FILE__, __LINE__, true));
+        for (void* p : warm) MemoryManager_Free(p);
+    }
+    int64_t freeBefore = MemoryManager_BucketBytes();
+
+    std::vector<std::vector<unsigned char*>> held(kThreads);
+    std::vector<int> faults(kThreads, 0);
+    auto fill = [&](int t) {
+        for (int i = 0; i < kCells; ++i) {
+            size_t size = sizes[i % 5];
+            auto* p = (unsigned char*)MemoryManager_Alloc(size, __FILE__, __LINE__, true);
+            if (!AllZero(p, size)) ++faults[t];
+            std::memset(p, t + 1, size);
+            held[t].push_back(p);
+        }
+        for (int i = 0; i < kCells; ++i)
+            if (held[t][i][0] != t + 1 || held[t][i][sizes[i % 5] - 1] != t + 1) ++faults[t];
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(fill, t);
+    for (std::thread& th : threads) th.join();
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
+
+    // Each thread frees the cells of the next one, then ends.
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (unsigned char* p : held[(t + 1) % kThreads]) MemoryManager_Free(p);
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(MemoryManager_BucketBytes(), freeBefore);
 }
 
 namespace {

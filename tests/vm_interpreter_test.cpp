@@ -276,6 +276,14 @@ TEST_F(VmTest, MixedKindsMeetingNumbers) {
     } rows[] = {
         {real + "push.i 3\nadd.i.v\n", "0 5.5"},
         {real + real + "mul.v.v\n", "0 6.25"},
+        {real + one + "sub.v.v\n", "0 1.5"},
+        {one + real + "add.v.v\n", "0 3.5"},
+        {"push.i 3\nconv.i.v\n" + real + "add.v.v\n", "0 5.5"},
+        {real + "push.i 2\nconv.i.v\nsub.v.v\n", "0 0.5"},
+        {"push.i 2147483647\nconv.i.v\npush.i 1\nconv.i.v\nadd.v.v\n", "0 2147483648"},
+        {int64 + real + "mul.v.v\n", "0 17.5"},
+        {real + boolean + "sub.v.v\n", "0 1.5"},
+        {real + "call.i vm_undefined 0\nsub.v.v\n", "DoSub :1: undefined value"},
         {"push.i 3\n" + real + "sub.v.i\n", "0 0.5"},
         {"push.i 2147483647\npush.i 1\nadd.i.i\nconv.i.v\n", "0 -2147483648"},
         {boolean + real + "add.v.v\n", "0 3.5"},
@@ -299,6 +307,14 @@ TEST_F(VmTest, MixedKindsMeetingNumbers) {
         {inf + inf + "set.v.v eq\n", "true"},
         {inf + one + "set.v.v gt\n", "true"},
         {one + "push.d 1.000001\nconv.d.v\nset.v.v eq\n", "true"},
+        {one + "push.d 1.000001\nconv.d.v\nset.v.v lt\n", "false"},
+        {one + "push.d 1.1\nconv.d.v\nset.v.v lt\n", "true"},
+        {real + one + "set.v.v ge\n", "true"},
+        {real + one + "set.v.v le\n", "false"},
+        {real + one + "set.v.v ne\n", "true"},
+        {"push.i 3\nconv.i.v\n" + real + "set.v.v gt\n", "true"},
+        {inf + inf + "set.v.v lt\n", "false"},
+        {"push.s \"x\"\nconv.s.v\n" + one + "set.v.v lt\n", "unable to convert string \"x\" to float"},
         {"call.i vm_undefined 0\n" + one + "set.v.v eq\n", "false"},
         {"call.i vm_array 0\n" + one + "set.v.v lt\n", "illegal array use"},
     };
@@ -321,6 +337,102 @@ TEST_F(VmTest, MixedKindsMeetingNumbers) {
             got = MessageOf(e);
         }
         EXPECT_EQ(got, row.expect) << row.src;
+    }
+}
+
+// A comparison of two locals, arguments or constants followed by a branch,
+// a local stepped by a constant, and a result popped into a local, are read
+// by the loop as one run each.
+// Whatever the operands hold, the runs decide and store what the same
+// instructions decide and store one at a time (the step-by-step forms below
+// push and drop an item inside the run, which keeps it from being read as
+// one).
+TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
+    Function_Add("vm_undefined", F_VmUndefined, 0);
+    Function_Add("vm_array", F_VmArray, 0);
+    const std::string kBreak = "pushi.e 0\npopz.i\n";
+    const std::string operands[] = {
+        "push.d 2.5\nconv.d.v\n", "push.d 1\nconv.d.v\n",   "push.d 1.000001\nconv.d.v\n",
+        "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\n",          "push.b 1\nconv.b.v\n",
+        "push.l 7\nconv.l.v\n",   "push.s \"5\"\nconv.s.v\n", "push.s \"x\"\nconv.s.v\n",
+        "call.i vm_undefined 0\n", "call.i vm_array 0\n",
+    };
+    auto outcome = [&](const std::string& src, RValue* args = nullptr, int argc = 0) {
+        try {
+            RValue r = Run(src, nullptr, argc, args, argc);
+            std::string text = RValue_Kind(r) == VALUE_STRING ? std::string("s ") + RValue_Text(&r)
+                                                              : std::to_string(RValue_Kind(r)) + " " +
+                                                                    std::to_string(RValue_ToReal(&r));
+            RValue_Free(&r);
+            return text;
+        } catch (const QVKIVException& e) {
+            return "error " + MessageOf(e);
+        }
+    };
+    for (const char* kind : {"lt", "le", "eq", "ne", "ge", "gt"}) {
+        for (const std::string& a : operands) {
+            for (const std::string& b : operands) {
+                SCOPED_TRACE(a + kind + "\n" + b);
+                std::string locals = a + "pop.v.v local $a\n" + b + "pop.v.v local $b\n";
+                std::string compare = std::string("set.v.v ") + kind + "\n";
+                std::string branch = "bf no\npush.d 1\nconv.d.v\nret.v\nno:\npush.d 0\nconv.d.v\nret.v";
+                std::string stepwise = outcome(locals + "pushl $a\n" + kBreak + "pushl $b\n" + compare + branch);
+                EXPECT_EQ(outcome(locals + "pushl $a\npushl $b\n" + compare + branch), stepwise);
+                // The same with the left operand an argument and the right a constant.
+                if (b == operands[1]) {
+                    RValue arg = Run(a + "ret.v");
+                    RValue copy = arg;
+                    std::string fused = outcome("push.v argument $#0\npush.d 1\n" +
+                                                    std::string("set.d.v ") + kind + "\n" + branch,
+                                                &copy, 1);
+                    RValue again = arg;
+                    std::string alone = outcome("push.v argument $#0\n" + kBreak + "push.d 1\n" +
+                                                    std::string("set.d.v ") + kind + "\n" + branch,
+                                                &again, 1);
+                    EXPECT_EQ(fused, alone);
+                    RValue_Free(&arg);
+                }
+            }
+        }
+    }
+    // And the runs' own answers where both operands are reals.
+    struct Decided {
+        int a, b;  // operands[]
+        const char* kind;
+        const char* expect;
+    } decided[] = {
+        {0, 1, "gt", "0 1.000000"}, {0, 1, "lt", "0 0.000000"}, {1, 2, "eq", "0 1.000000"},
+        {1, 2, "lt", "0 0.000000"}, {3, 3, "ne", "0 1.000000"}, {3, 1, "lt", "0 0.000000"},
+    };
+    for (const Decided& d : decided) {
+        SCOPED_TRACE(operands[d.a] + d.kind + "\n" + operands[d.b]);
+        std::string locals = operands[d.a] + "pop.v.v local $a\n" + operands[d.b] + "pop.v.v local $b\n";
+        EXPECT_EQ(outcome(locals + "pushl $a\npushl $b\nset.v.v " + d.kind +
+                          "\nbf no\npush.d 1\nconv.d.v\nret.v\nno:\npush.d 0\nconv.d.v\nret.v"),
+                  d.expect);
+    }
+    EXPECT_EQ(outcome(operands[0] + "pop.v.v local $x\npushl $x\npush.d 1.5\nadd.d.v\npop.v.v local $x\n" +
+                      "pushl $x\nret.v"),
+              "0 4.000000");
+    EXPECT_EQ(outcome(operands[0] + operands[0] + "mul.v.v\npop.v.v local $r\npushl $r\nret.v"), "0 6.250000");
+    for (const std::string& x : operands) {
+        for (const char* step : {"push.d 1.5\nadd.d.v\n", "pushi.e 2\nsub.i.v\n"}) {
+            SCOPED_TRACE(x + step);
+            std::string set = x + "pop.v.v local $x\n";
+            std::string fused = outcome(set + "pushl $x\n" + step + "pop.v.v local $x\npushl $x\nret.v");
+            std::string stepThen = std::string(step).insert(std::string(step).find('\n') + 1, kBreak) + kBreak;
+            std::string alone = outcome(set + "pushl $x\n" + stepThen + "pop.v.v local $x\npushl $x\nret.v");
+            EXPECT_EQ(fused, alone);
+        }
+        // A result stored straight into a local.
+        for (const std::string& y : operands) {
+            for (const char* op : {"add.v.v\n", "sub.v.v\n", "mul.v.v\n"}) {
+                SCOPED_TRACE(x + y + op);
+                std::string fused = outcome(x + y + op + "pop.v.v local $r\npushl $r\nret.v");
+                std::string alone = outcome(x + y + op + kBreak + "pop.v.v local $r\npushl $r\nret.v");
+                EXPECT_EQ(fused, alone);
+            }
+        }
     }
 }
 

@@ -10,27 +10,32 @@
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
 //
-// Figures reached (Release, best of 3, on an 8-core machine shared with
-// several builds: times moved by up to half from one run to the next, so
-// the ratio within one run is the figure to read):
+// Figures reached (Release, best of 5, on an 8-core machine shared with
+// several builds: times moved by up to three times from one run to the
+// next, so the ratio within one run is the figure to read, and the counts
+// below are the firmer one):
 //
 //                  compiled   interpreted   Lua 5.4   Lua/compiled   Lua/interp.
-//   fib(30)         112 ms       468 ms      184 ms       1.6x          0.39x
-//   loop (30M)      396 ms      6361 ms      508 ms       1.3x          0.08x
-//   strings (300k)  815 ms      1467 ms     1735 ms       2.1x          1.18x
+//   fib(30)          48 ms       145 ms       51 ms       1.05x         0.35x
+//   loop (30M)      155 ms       857 ms      162 ms       1.05x         0.19x
+//   strings (300k)  146 ms       379 ms      512 ms       3.5x          1.35x
 //
 // The same work counted in machine instructions (callgrind), which the
-// load does not move: per fib call, compiled 145, interpreted 1279, Lua
-// 252; per loop step, compiled 45, interpreted 1187, Lua 116; per string,
-// compiled 3327, interpreted 6696, Lua 3279.
+// load does not move: per fib call, compiled 145, interpreted 920, Lua
+// 252; per loop step, compiled 45, interpreted 340, Lua 116; per string,
+// compiled 2176, interpreted 4643, Lua 3341. With --heap-only the strings
+// take compiled 3378 and interpreted 6655 per string. The interpreter before
+// its pre-decoded loop took 1279 per fib call and 1187 per loop step.
 //
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
 // order of the additions is part of the result), which bounds 30M steps
 // near 40 ms on this machine, a few times Lua's time rather than twenty.
 //
-// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME]
-// (F shrinks or grows the sizes; --only runs one program, for profiling)
+// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--heap-only]
+// (F shrinks or grows the sizes; --only runs one program, for profiling;
+// --heap-only leaves the memory manager's size classes off, every block
+// from the C library's heap)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
@@ -52,6 +57,7 @@ extern "C" {
 
 #include "game/kiv_core.h"
 #include "runtime/builtins/MathFamily.h"
+#include "runtime/core/MemoryManager.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/interpreter/VM.h"
@@ -140,7 +146,8 @@ struct BytecodeProgram {
 
 class Runtime {
 public:
-    Runtime() {
+    explicit Runtime(bool sizeClasses) {
+        if (sizeClasses) MemoryManager_Start();  // as the program does before loading anything
         Function_Reset();
         Variable_InitNameTables(16, 256);
         Exception_RegisterBuiltins();
@@ -293,12 +300,14 @@ int main(int argc, char** argv) {
     int runs = 3;
     double scale = 1;
     const char* only = nullptr;
+    bool sizeClasses = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+        else if (!std::strcmp(argv[i], "--heap-only")) sizeClasses = false;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only fib|loop|strings]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] [--heap-only]\n", argv[0]);
             return 2;
         }
     }
@@ -306,7 +315,7 @@ int main(int argc, char** argv) {
 #ifndef __OPTIMIZE__
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
 #endif
-    Runtime runtime;
+    Runtime runtime(sizeClasses);
     Lua lua;
     int fibLua = lua.Load(kFibLua), loopLua = lua.Load(kLoopLua), stringsLua = lua.Load(kStringsLua);
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ std::recursive_mutex& ManagerMutex() {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 MemoryManagerStats g_Stats = {0, 0, 0};
-bool g_Started = false;
+std::atomic<bool> g_Started{false};
 OutOfMemoryHandler g_OutOfMemory = nullptr;
 int64_t g_FrameCount = 0;
 
@@ -57,44 +58,45 @@ int64_t NowMicros() {
 
 class CBucketBase;
 
-// The registered buckets' chunks by address: [start, end) and the owner.
-struct ChunkRange {
-    const char* start;
-    const char* end;
-    CBucketBase* bucket;
+// The registered buckets' chunks by address. Their chunks are aligned to
+// 128 KB and are whole multiples of it, so every 128 KB grain of the address
+// space belongs to at most one chunk: a two-level map from the grain to the
+// chunk's header finds the owner of any pointer without the lock. Entries
+// are only ever added (chunks are never given back), each with a release
+// store after its chunk is carved, so a thread that was handed a cell sees
+// the entry of the chunk it came from.
+constexpr unsigned kGrainShift = 17;
+constexpr size_t kGrainBytes = (size_t)1 << kGrainShift;
+constexpr unsigned kLeafBits = 32 - kGrainShift;  // a leaf covers 4 GB
+constexpr unsigned kRootBits = 48 - 32;
+struct ChunkLeaf {
+    std::atomic<void*> chunk[(size_t)1 << kLeafBits];
 };
-ChunkRange* g_Chunks = nullptr;
-int32_t g_ChunkCount = 0;
-int32_t g_ChunkCapacity = 0;
+std::atomic<ChunkLeaf*> g_ChunkRoot[(size_t)1 << kRootBits];
 
-void ChunkTable_Add(const char* start, const char* end, CBucketBase* bucket) {
-    if (g_ChunkCount == g_ChunkCapacity) {
-        int32_t cap = g_ChunkCapacity ? g_ChunkCapacity + g_ChunkCapacity / 2 : 16;
-        auto* grown = (ChunkRange*)std::realloc(g_Chunks, sizeof(ChunkRange) * (size_t)cap);
-        if (!grown) std::abort();
-        g_Chunks = grown;
-        g_ChunkCapacity = cap;
+// Under the lock: the grains of [start, start + bytes) name the chunk.
+void ChunkMap_Add(const char* start, size_t bytes) {
+    for (uintptr_t a = (uintptr_t)start; a < (uintptr_t)start + bytes; a += kGrainBytes) {
+        if (a >> 48) std::abort();  // the map covers 48-bit user addresses
+        std::atomic<ChunkLeaf*>& slot = g_ChunkRoot[a >> 32];
+        ChunkLeaf* leaf = slot.load(std::memory_order_acquire);
+        if (!leaf) {
+            leaf = (ChunkLeaf*)std::calloc(1, sizeof(ChunkLeaf));
+            if (!leaf) std::abort();
+            slot.store(leaf, std::memory_order_release);
+        }
+        leaf->chunk[(a >> kGrainShift) & (((uintptr_t)1 << kLeafBits) - 1)].store((void*)start,
+                                                                                 std::memory_order_release);
     }
-    int32_t at = g_ChunkCount;
-    while (at > 0 && g_Chunks[at - 1].start > start) {
-        g_Chunks[at] = g_Chunks[at - 1];
-        --at;
-    }
-    g_Chunks[at] = {start, end, bucket};
-    ++g_ChunkCount;
 }
 
-CBucketBase* ChunkTable_Find(const void* p) {
-    const char* c = (const char*)p;
-    int32_t lo = 0, hi = g_ChunkCount;  // first range whose start is above c
-    while (lo < hi) {
-        int32_t mid = (lo + hi) / 2;
-        if (g_Chunks[mid].start <= c) lo = mid + 1;
-        else hi = mid;
-    }
-    if (lo == 0) return nullptr;
-    const ChunkRange& r = g_Chunks[lo - 1];
-    return c < r.end ? r.bucket : nullptr;
+// The header of the registered chunk holding p, or null.
+void* ChunkMap_Find(const void* p) {
+    uintptr_t a = (uintptr_t)p;
+    if (a >> 48) return nullptr;
+    ChunkLeaf* leaf = g_ChunkRoot[a >> 32].load(std::memory_order_acquire);
+    if (!leaf) return nullptr;
+    return leaf->chunk[(a >> kGrainShift) & (((uintptr_t)1 << kLeafBits) - 1)].load(std::memory_order_acquire);
 }
 
 // A size class: chunks carved into equal cells, the free ones on a list
@@ -130,6 +132,38 @@ public:
         --usedCount_;
         return true;
     }
+
+    // The bucket of a registered chunk (its header, from the address map)
+    // when p starts one of its cells; null for a pointer into the header or
+    // inside a cell.
+    static CBucketBase* CellOwner(const void* chunk, const void* p) {
+        CBucketBase* b = ((const ChunkHeader*)chunk)->owner;
+        const char* first = (const char*)chunk + b->FirstCellOffset();
+        const char* c = (const char*)p;
+        return c >= first && (size_t)(c - first) % b->cellSize_ == 0 ? b : nullptr;
+    }
+    static CBucketBase* ChunkOwner(const void* chunk) { return ((const ChunkHeader*)chunk)->owner; }
+
+    // Up to n free cells as a list linked through their first words (the
+    // thread caches' refill); the count taken.
+    int32_t TakeCells(char** list, int32_t n) {
+        int32_t taken = 0;
+        while (taken < n && (free_ || NewChunk())) {
+            char* cell = free_;
+            free_ = NextFree(cell);
+            std::memcpy(cell, list, sizeof(char*));
+            *list = cell;
+            --freeCount_;
+            ++taken;
+        }
+        return taken;
+    }
+
+    // Thread caches hold at most this many of the bucket's cells, and
+    // refill or spill half of it at a time.
+    int32_t CacheLimit() const { return (int32_t)std::clamp<size_t>(65536 / cellSize_, 4, 256); }
+    int32_t ClassIndex() const { return classIndex_; }
+    void SetClassIndex(int32_t i) { classIndex_ = i; }
 
     void* AllocCell(bool zero) {
         if (!free_ && !NewChunk()) return nullptr;
@@ -183,8 +217,9 @@ private:
     bool NewChunk() {
         if (!registered_) MemoryManager_NoteChunk(chunkSize_, 1);
         // Chunks are aligned to the cell size (at least 16), so every cell
-        // is; the header fills the first cell.
-        size_t align = cellSize_ < 16 ? 16 : cellSize_;
+        // is; the header fills the first cell. Registered chunks are aligned
+        // to the address map's grain.
+        size_t align = registered_ ? kGrainBytes : cellSize_ < 16 ? 16 : cellSize_;
         void* mem = std::aligned_alloc(align, chunkSize_);
         if (!mem) return false;
         auto* h = (ChunkHeader*)mem;
@@ -195,7 +230,7 @@ private:
         size_t n = std::min(chunkSize_ / cellSize_ - 1, (chunkSize_ - first) / cellSize_);
         char* cells = (char*)mem + first;
         for (size_t i = n; i-- > 0;) PushFree(cells + i * cellSize_);  // lowest address handed out first
-        if (registered_) ChunkTable_Add((const char*)mem, (const char*)mem + chunkSize_, this);
+        if (registered_) ChunkMap_Add((const char*)mem, chunkSize_);
         return true;
     }
 
@@ -206,6 +241,7 @@ private:
     char* free_ = nullptr;
     int64_t freeCount_ = 0;
     int64_t usedCount_ = 0;
+    int32_t classIndex_ = -1;
 };
 
 template <size_t Cell, size_t Chunk, bool Registered>
@@ -231,10 +267,15 @@ struct Buckets {
         return all[i];
     }
     static constexpr int kCount = 10;
+    static constexpr int kCached = 8;  // the registered ones, first in All
 };
 
 Buckets& TheBuckets() {
-    static Buckets* buckets = new Buckets;
+    static Buckets* buckets = [] {
+        auto* b = new Buckets;
+        for (int i = 0; i < Buckets::kCached; ++i) b->All(i)->SetClassIndex(i);
+        return b;
+    }();
     return *buckets;
 }
 
@@ -249,6 +290,116 @@ CBucketBase* BucketFor(size_t size) {
     if (size <= 512) return &b.b512;
     if (size == 16384) return &b.b16384;
     return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Thread caches
+//
+// Each thread keeps a short list of free cells per registered bucket, so most
+// allocations and frees of small blocks take no lock: a thread refills its
+// list from the bucket, or spills half of it back, under the lock. A cell may
+// be freed by another thread than the one that took it; it then joins that
+// thread's list. A thread's cells go back to their buckets when it ends.
+// Under the address sanitizer the caches are off, so every freed cell is
+// poisoned in its bucket at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kThreadCaches = false;
+#else
+constexpr bool kThreadCaches = true;
+#endif
+
+struct ThreadCache {
+    char* head[Buckets::kCached];
+    std::atomic<int32_t> count[Buckets::kCached];  // written by the owning thread only
+    ThreadCache* next;                             // the list of live caches, under the lock
+    bool listed;
+    bool retired;  // the thread is ending: the lock's path serves it
+};
+thread_local ThreadCache t_Cache;
+ThreadCache* g_Caches = nullptr;
+
+// Gives every cell of the cache back to its bucket. Under the lock.
+void ThreadCache_Drain(ThreadCache& tc) {
+    for (int i = 0; i < Buckets::kCached; ++i) {
+        CBucketBase* b = TheBuckets().All(i);
+        while (char* cell = tc.head[i]) {
+            std::memcpy(&tc.head[i], cell, sizeof(char*));
+            b->FreeCell(cell);
+        }
+        tc.count[i].store(0, std::memory_order_relaxed);
+    }
+}
+
+struct ThreadCacheRetirer {
+    bool armed = false;  // set when the thread's cache is listed
+    ~ThreadCacheRetirer() {
+        if (!armed) return;
+        Guard guard(ManagerMutex());
+        ThreadCache& tc = t_Cache;
+        tc.retired = true;
+        ThreadCache_Drain(tc);
+        for (ThreadCache** at = &g_Caches; *at; at = &(*at)->next) {
+            if (*at == &tc) {
+                *at = tc.next;
+                break;
+            }
+        }
+    }
+};
+thread_local ThreadCacheRetirer t_Retirer;
+
+// Under the lock: lists the cache on its first use, so the statistics see
+// its cells and the thread's end gives them back.
+void ThreadCache_List(ThreadCache& tc) {
+    if (tc.listed) return;
+    tc.listed = true;
+    tc.next = g_Caches;
+    g_Caches = &tc;
+    t_Retirer.armed = true;
+}
+
+// A cell from the thread's cache, refilled from the bucket when empty; null
+// when the cache cannot serve (the caller takes the lock's path).
+void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
+    ThreadCache& tc = t_Cache;
+    int32_t c = b->ClassIndex();
+    char* cell = tc.head[c];
+    if (!cell) {
+        if (tc.retired) return nullptr;
+        Guard guard(ManagerMutex());
+        ThreadCache_List(tc);
+        int32_t n = b->TakeCells(&tc.head[c], b->CacheLimit() / 2);
+        tc.count[c].store(n, std::memory_order_relaxed);
+        cell = tc.head[c];
+        if (!cell) return nullptr;
+    }
+    std::memcpy(&tc.head[c], cell, sizeof(char*));
+    tc.count[c].store(tc.count[c].load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    if (zero) std::memset(cell, 0, b->CellSize());
+    else std::memset(cell, 0, sizeof(void*));  // no stale link in the caller's block
+    return cell;
+}
+
+// Puts a cell of b on the thread's cache, spilling half of a full cache to
+// the bucket; false when the cache cannot take it.
+bool ThreadCache_Free(CBucketBase* b, char* cell) {
+    ThreadCache& tc = t_Cache;
+    if (tc.retired) return false;
+    int32_t c = b->ClassIndex();
+    int32_t n = tc.count[c].load(std::memory_order_relaxed);
+    if (n >= b->CacheLimit() || !tc.listed) {
+        Guard guard(ManagerMutex());
+        ThreadCache_List(tc);
+        for (int32_t keep = b->CacheLimit() / 2; n > keep; --n) {
+            char* spilled = tc.head[c];
+            std::memcpy(&tc.head[c], spilled, sizeof(char*));
+            b->FreeCell(spilled);
+        }
+    }
+    std::memcpy(cell, &tc.head[c], sizeof(char*));
+    tc.head[c] = cell;
+    tc.count[c].store(n + 1, std::memory_order_relaxed);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -353,10 +504,14 @@ void ReportOutOfMemory(size_t size) {
 void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
     if (size == 0) return nullptr;
     void* p = nullptr;
+    CBucketBase* b = g_Started.load(std::memory_order_relaxed) ? BucketFor(size) : nullptr;
+    if (kThreadCaches && b) {
+        p = ThreadCache_Alloc(b, zero);
+        if (p) return p;
+    }
     {
         Guard guard(ManagerMutex());
-        if (g_Started)
-            if (CBucketBase* b = BucketFor(size)) p = b->AllocCell(zero);
+        if (b) p = b->AllocCell(zero);
         if (!p) p = HeapAlloc(size, zero);
     }
     if (!p) ReportOutOfMemory(size);
@@ -394,13 +549,16 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
 
 void MemoryManager_Free(void* block) {
     if (!block) return;
-    Guard guard(ManagerMutex());
-    if (CBucketBase* b = ChunkTable_Find(block)) {
+    if (void* chunk = ChunkMap_Find(block)) {
         // A pointer inside a cell rather than at its start is not a block:
         // pushing it would corrupt the free list.
-        if (b->LiesInChunk(block)) b->FreeCell(block);
+        CBucketBase* b = CBucketBase::CellOwner(chunk, block);
+        if (!b || (kThreadCaches && ThreadCache_Free(b, (char*)block))) return;
+        Guard guard(ManagerMutex());
+        b->FreeCell(block);
         return;
     }
+    Guard guard(ManagerMutex());
     if (char* header = FindHeader(block)) {
         HeapFree(header);
         return;
@@ -412,8 +570,8 @@ void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line
     if (!block) return MemoryManager_Alloc(size, file, line, true);
     Guard guard(ManagerMutex());
     size_t old;
-    if (CBucketBase* b = ChunkTable_Find(block)) {
-        old = b->CellSize();
+    if (void* chunk = ChunkMap_Find(block)) {
+        old = CBucketBase::ChunkOwner(chunk)->CellSize();
     } else if (char* header = FindHeader(block)) {
         old = HeaderSize(header) - (size_t)((char*)block - (header + kHeaderBytes));
     } else {
@@ -444,9 +602,8 @@ bool MemoryManager_IsOwned(const void* block) {
 }
 
 size_t MemoryManager_BucketCellSize(const void* block) {
-    Guard guard(ManagerMutex());
-    CBucketBase* b = ChunkTable_Find(block);
-    return b ? b->CellSize() : 0;
+    void* chunk = ChunkMap_Find(block);
+    return chunk ? CBucketBase::ChunkOwner(chunk)->CellSize() : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -463,7 +620,7 @@ void* MemoryManager_Realloc(void* block, size_t oldSize, size_t newSize) {
     void* p;
     {
         Guard guard(ManagerMutex());
-        if (block && !ChunkTable_Find(block) && !FindHeader(block)) {
+        if (block && !ChunkMap_Find(block) && !FindHeader(block)) {
             // A block of the C library's own: it stays with the C library.
             p = std::realloc(block, want);
             if (!p) StopOutOfMemory(want);
@@ -520,12 +677,28 @@ int64_t MemoryManager_BucketBytes() {
     Guard guard(ManagerMutex());
     int64_t total = 0;
     for (int i = 0; i < Buckets::kCount; ++i) total += TheBuckets().All(i)->FreeBytes();
+    for (ThreadCache* tc = g_Caches; tc; tc = tc->next)
+        for (int i = 0; i < Buckets::kCached; ++i)
+            total += tc->count[i].load(std::memory_order_relaxed) * (int64_t)TheBuckets().All(i)->CellSize();
     return total;
 }
 
 void MemoryManager_VerifyBuckets() {
     Guard guard(ManagerMutex());
     for (int i = 0; i < Buckets::kCount; ++i) TheBuckets().All(i)->Verify();
+    // The calling thread's cached cells too (other threads' lists are theirs
+    // to walk).
+    ThreadCache& tc = t_Cache;
+    for (int i = 0; i < Buckets::kCached; ++i) {
+        for (char* cell = tc.head[i]; cell;) {
+            void* chunk = ChunkMap_Find(cell);
+            if (!chunk || CBucketBase::CellOwner(chunk, cell) != TheBuckets().All(i)) {
+                std::fputs("Memory manager: heap corrupt (a free cell lies outside its bucket)\n", stderr);
+                std::abort();
+            }
+            std::memcpy(&cell, cell, sizeof(char*));
+        }
+    }
 }
 
 OutOfMemoryHandler MemoryManager_SetOutOfMemoryHandler(OutOfMemoryHandler handler) {

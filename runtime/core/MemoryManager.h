@@ -19,15 +19,19 @@
 // their size, and a class of 16384-byte cells serves requests of exactly that
 // size. A bucket carves chunks taken from the C library into equal cells and
 // keeps the free ones on a list linked through their first word; freeing a
-// cell is a push. The registered buckets' chunks are listed in a sorted
-// address table, which is how a pointer finds its bucket. Until
-// MemoryManager_Start runs every request goes to the heap, so blocks made
-// before start-up and blocks made after it can be freed alike.
+// cell is a push. The registered buckets' chunks are 128 KB aligned and
+// entered in an address map by 128 KB grain, which is how a pointer finds its
+// bucket without a lock. Until MemoryManager_Start runs (the program does at
+// once) every request goes to the heap, so blocks made before start-up and
+// blocks made after it can be freed alike.
 //
 // Statistics (bytes in use, peak, block count) cover heap blocks only.
 //
-// All of it is serialised by one lock, "MemoryManagerMutex" (re-entrant for
-// the thread that holds it), so any thread may allocate and free.
+// Each thread keeps a short free list per registered bucket, so most small
+// allocations and frees take no lock; the rest is serialised by one lock,
+// "MemoryManagerMutex" (re-entrant for the thread that holds it), which a
+// thread's list also takes to refill from or spill into its bucket. Any
+// thread may allocate and free, also blocks another thread allocated.
 #pragma once
 
 #include <cstddef>

@@ -186,6 +186,136 @@ int32_t Verify(const uint8_t* code, int32_t length, int32_t* positions) {
     return -1;
 }
 
+// The pre-decoded record of the instruction at byte o. Positions must be
+// filled; a branch that lands outside the instructions stays generic (the
+// verifier refuses the code anyway).
+VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* positions, int32_t count) {
+    uint32_t w = ProgramWord(code + o);
+    VMInsn in{};
+    in.word = w;
+    in.pc = o;
+    in.kind = FK_GENERIC;
+    bool hasOperand = (w & 0x40000000u) != 0;
+    if (w >= 0xFF000000u || (hasOperand && o + 4 + (int32_t)kOperandWidth[Type1(w)] > length)) return in;
+    const uint8_t* operand = code + o + 4;
+    uint32_t ref = hasOperand ? Load<uint32_t>(operand) : 0;
+    int64_t slot = (int64_t)(ref & 0x07FFFFFFu) - VARIABLE_ID_BASE;
+    uint32_t t1 = Type1(w), t2 = Type2(w);
+    switch (OpIndex(w)) {
+        case OP_PUSH_LOCAL:
+            if (hasOperand && slot >= 0) {
+                in.kind = FK_PUSH_LOCAL;
+                in.arg = (int32_t)slot;
+            }
+            break;
+        case OP_POP:
+            if (t1 == T_V && t2 == T_V && Imm(w) == -7 && hasOperand && (ref & 0xF0000000u) == 0xA0000000u &&
+                slot >= 0) {
+                in.kind = FK_POP_LOCAL;
+                in.arg = (int32_t)slot;
+            }
+            break;
+        case OP_PUSH:
+            if (t1 == T_V && Imm(w) == -13 && hasOperand) {
+                int32_t n = (int32_t)(ref & 0x07FFFFFFu);
+                if ((ref & 0xF0000000u) == 0xA0000000u && n <= 0xFF) {
+                    in.kind = FK_PUSH_ARG;
+                    in.arg = n;
+                }
+            } else if (t1 == T_D && hasOperand) {
+                in.kind = FK_PUSH_DOUBLE;
+                in.constant = Load<double>(operand);
+            } else if (t1 == T_E) {
+                in.kind = FK_PUSH_INT;
+                in.arg = Imm(w);
+            }
+            break;
+        case OP_PUSH_INT16:
+            in.kind = FK_PUSH_INT;
+            in.arg = Imm(w);
+            break;
+        case OP_ADD:
+        case OP_SUB:
+        case OP_MUL:
+        case OP_SET: {
+            bool arith = OpIndex(w) != OP_SET;
+            if (arith ? Mode(w) != 0 : Mode(w) < 1 || Mode(w) > 6) break;
+            in.op = (uint8_t)OpIndex(w);
+            in.width1 = (uint8_t)kStackWidth[t1];
+            in.width2 = (uint8_t)kStackWidth[t2];
+            // Two int32 items make an int32: the general fast path's.
+            bool reals = (t1 == T_D || t1 == T_V || t1 == T_I) && (t2 == T_D || t2 == T_V || t2 == T_I) &&
+                         !(t1 == T_I && t2 == T_I);
+            in.kind = arith ? (reals ? FK_ARITH_REAL : FK_ARITH) : (reals ? FK_COMPARE_REAL : FK_COMPARE);
+            break;
+        }
+        case OP_BRANCH:
+        case OP_BRANCH_TRUE:
+        case OP_BRANCH_FALSE: {
+            int64_t target = (int64_t)o + BranchOffset(w);
+            if (target < 0 || target > length) break;
+            int32_t index = target == length ? count : positions[target / 4];
+            if (index < 0) break;
+            in.arg = index;
+            in.kind = OpIndex(w) == OP_BRANCH ? FK_BRANCH : OpIndex(w) == OP_BRANCH_TRUE ? FK_BRANCH_TRUE : FK_BRANCH_FALSE;
+            break;
+        }
+        default: break;
+    }
+    return in;
+}
+
+// Stack bytes of a constant, local or argument push; 0 for anything else.
+uint32_t PushWidth(const VMInsn& in) {
+    switch (in.plain) {
+        case FK_PUSH_LOCAL:
+        case FK_PUSH_ARG: return 16;
+        case FK_PUSH_DOUBLE: return 8;
+        case FK_PUSH_INT: return 4;
+        default: return 0;
+    }
+}
+
+// The kind of the record at run (count records from it on): one of the
+// fused kinds when it begins a run that reads together, else its own.
+uint8_t FuseRun(const VMInsn* run, int32_t count) {
+    if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16) &&
+        run[1].plain == FK_POP_LOCAL)
+        return FK_ARITH_STORE;
+    if (count < 4) return run[0].plain;
+    uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
+    if (w0 && w1 && run[2].plain == FK_COMPARE_REAL && run[2].width2 == w0 && run[2].width1 == w1 &&
+        (run[3].plain == FK_BRANCH_TRUE || run[3].plain == FK_BRANCH_FALSE))
+        return FK_COMPARE_BRANCH;
+    if (run[0].plain == FK_PUSH_LOCAL && (run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT) &&
+        run[2].plain == FK_ARITH_REAL && (run[2].op == OP_ADD || run[2].op == OP_SUB) && run[2].width1 == w1 &&
+        run[2].width2 == 16 && run[3].plain == FK_POP_LOCAL && run[3].arg == run[0].arg)
+        return FK_STEP_LOCAL;
+    return run[0].plain;
+}
+
+// The value a constant, local or argument push of a run would put on the
+// stack, when it is a real; argument is set when it reads an argument.
+inline bool RunOperand(const VMInsn& in, InterpreterContext* ctx, double* d, bool* argument) {
+    switch (in.plain) {
+        case FK_PUSH_LOCAL: {
+            QVObjectBase* l = ctx->locals;
+            if (!l || !l->slots || (uint32_t)in.arg >= l->slotCount || l->slots[in.arg].kind != VALUE_REAL)
+                return false;
+            *d = l->slots[in.arg].real;
+            return true;
+        }
+        case FK_PUSH_ARG:
+            if (in.arg >= ctx->argumentCount || ctx->arguments[in.arg].kind != VALUE_REAL) return false;
+            *d = ctx->arguments[in.arg].real;
+            *argument = true;
+            return true;
+        case FK_PUSH_DOUBLE: *d = in.constant; return true;
+        case FK_PUSH_INT: *d = in.arg; return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 InterpreterContext* CurrentContext() { return g_Current; }
@@ -197,8 +327,7 @@ int32_t TotalDepth() {
     return d;
 }
 
-bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n) {
-    if ((size_t)(Floor(ctx) - sp) >= n && sp <= Floor(ctx)) return true;
+bool NeedFailed(InterpreterContext* ctx) {
     VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->name ? ctx->name : "<unknown>", ctx->instructionStart);
     return false;
 }
@@ -323,6 +452,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
         if (it != reg.end() && it->second != b && it->second->handlers && it->second->length == b->length) {
             b->handlers = it->second->handlers;
             b->positions = it->second->positions;
+            b->insns = it->second->insns;
             b->failedAt = it->second->failedAt;
             b->ownsTables = false;
             return;
@@ -358,6 +488,18 @@ void VMBuffer_Prepare(VMBuffer* b) {
         o += 4 + (int32_t)width;
     }
     b->handlers[n] = DoPopNull;
+    b->insns = (VMInsn*)MemoryManager_Alloc(sizeof(VMInsn) * (size_t)(n + 1), "VM_Exec", 0, true);
+    int32_t i = 0;
+    for (int32_t o = 0; o + 4 <= length; ++i) {
+        b->insns[i] = Predecode(b->code, length, o, b->positions, n);
+        uint32_t w = b->insns[i].word;
+        o += 4 + (int32_t)((w & 0x40000000u) ? kOperandWidth[Type1(w)] : 0);
+    }
+    b->insns[n] = VMInsn{};
+    b->insns[n].kind = FK_END;
+    b->insns[n].pc = length;
+    for (int32_t k = 0; k <= n; ++k) b->insns[k].plain = b->insns[k].kind;
+    for (int32_t k = 0; k + 1 < n; ++k) b->insns[k].kind = FuseRun(b->insns + k, n - k);
     b->failedAt = Verify(b->code, length, b->positions);
     b->ownsTables = true;
 }
@@ -370,9 +512,11 @@ void VMBuffer_Release(VMBuffer* b) {
     if (b->ownsTables) {
         MemoryManager_Free(b->handlers);
         MemoryManager_Free(b->positions);
+        MemoryManager_Free(b->insns);
     }
     b->handlers = nullptr;
     b->positions = nullptr;
+    b->insns = nullptr;
     b->ownsTables = false;
 }
 
@@ -508,6 +652,7 @@ struct RunPosition {
     const uint8_t* bytes;
     VMHandler* handlers;
     int32_t* positions;
+    const VMInsn* insns;
     const uint8_t* stackLow;  // the stack grows when it reaches this
     int32_t pc, codeLength, handlerIndex;
     explicit RunPosition(InterpreterContext* ctx) { Load(ctx); }
@@ -515,6 +660,7 @@ struct RunPosition {
         bytes = ctx->bytes;
         handlers = ctx->handlers;
         positions = ctx->positions;
+        insns = ctx->insns;
         stackLow = ctx->block + 1024;
         pc = ctx->pc;
         codeLength = ctx->codeLength;
@@ -543,6 +689,208 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
             // handler runs and read again after.
             RunPosition at{ctx};
             while (at.pc < at.codeLength) {
+                if (at.insns) {
+                    // The pre-decoded loop: each case runs its instruction
+                    // and jumps straight to the next one's case; a case whose
+                    // operands need more (and the stack's growth, planted
+                    // breakpoints, the debugger) leaves for the general step
+                    // below with the position of the instruction to run.
+                    static const void* const kCases[FAST_KIND_COUNT] = {
+                        &&generic, &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
+                        &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
+                        &&branch,  &&branchTrue, &&branchFalse, &&compareBranch, &&stepLocal, &&arithStore};
+                    // Planted breakpoints and the debugger decode each word:
+                    // they are looked at here and at every branch (handlers,
+                    // which run outside this loop, are what sets them).
+                    if (g_DecodeEachWord || g_DebuggerState.connected) goto general;
+                    const VMInsn* const insns = at.insns;
+                    const uint8_t* const floor = Floor(ctx);
+                    const uint8_t* const stackLow = at.stackLow;
+                    int32_t idx = at.handlerIndex;
+                    const VMInsn* in = insns + idx;
+                    // True when n bytes of the running code's own items are on the stack.
+#define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
+#define KV_NEXT()               \
+    do {                        \
+        in = insns + idx;       \
+        goto* kCases[in->kind]; \
+    } while (0)
+                    // After a push: the stack grows in the general step.
+#define KV_NEXT_PUSHED()                                     \
+    do {                                                     \
+        if (__builtin_expect(sp < stackLow, 0)) goto generic; \
+        KV_NEXT();                                           \
+    } while (0)
+                    KV_NEXT_PUSHED();
+                pushLocal: {
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in->arg;
+                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || !IsPlainKind(l->slots[k].kind))
+                        goto generic;
+                    sp -= 16;
+                    StoreV(sp, l->slots[k]);
+                    ++idx;
+                    KV_NEXT_PUSHED();
+                }
+                popLocal: {
+                    if (!KV_HOLDS(16)) goto generic;
+                    RValue value = LoadV(sp);
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in->arg;
+                    // A locals object still to be made is made by the handler.
+                    if (!IsPlainKind(value.kind) || ctx->localsPending || !l || !l->slots ||
+                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                        goto generic;
+                    g_ArrayIndexError.failed = 0;
+                    l->slots[k] = value;
+                    sp += 16;
+                    ++idx;
+                    KV_NEXT();
+                }
+                pushArg: {
+                    // An argument of the running call, read whole.
+                    int32_t n = in->arg;
+                    if (n >= ctx->argumentCount || !IsPlainKind(ctx->arguments[n].kind)) goto generic;
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    sp -= 16;
+                    StoreV(sp, ctx->arguments[n]);
+                    ++idx;
+                    KV_NEXT_PUSHED();
+                }
+                pushDouble:
+                    sp -= 8;
+                    Store<double>(sp, in->constant);
+                    ++idx;
+                    KV_NEXT_PUSHED();
+                pushInt:
+                    sp -= 4;
+                    Store<int32_t>(sp, in->arg);
+                    ++idx;
+                    KV_NEXT_PUSHED();
+                arithReal: {
+                    // Operands that are reals (an int32 item meeting a real
+                    // counts as its double): the result is a real, a whole
+                    // value when either operand was one.
+                    double a, b;
+                    if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
+                        !RealItem(sp + in->width1, in->width2, &a))
+                        goto arith;
+                    double r = in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b;
+                    sp += in->width1 + in->width2;
+                    if (in->width1 == 16 || in->width2 == 16) {
+                        sp -= 16;
+                        StoreV(sp, RValue_Real(r));
+                    } else {
+                        sp -= 8;
+                        Store<double>(sp, r);
+                    }
+                    ++idx;
+                    KV_NEXT();
+                }
+                arith: {
+                    if (!KV_HOLDS(in->width1 + in->width2)) goto generic;
+                    uint8_t* next = NumberFastPath(in->op, in->word, sp);
+                    if (!next) goto generic;
+                    sp = next;
+                    ++idx;
+                    KV_NEXT();
+                }
+                compareReal: {
+                    double a, b;
+                    if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
+                        !RealItem(sp + in->width1, in->width2, &a))
+                        goto compare;
+                    double d = a - b;
+                    if (d != d) goto generic;
+                    sp += in->width1 + in->width2 - 4;
+                    Store<int32_t>(sp, ApplyCompareKind(Mode(in->word), d, false) ? 1 : 0);
+                    ++idx;
+                    KV_NEXT();
+                }
+                compare: {
+                    if (!KV_HOLDS(in->width1 + in->width2)) goto generic;
+                    uint8_t* next = CompareFastPath(in->word, sp);
+                    if (!next) goto generic;
+                    sp = next;
+                    ++idx;
+                    KV_NEXT();
+                }
+                branch:
+                    // A branch whose count does not reach the message pump.
+                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected) goto generic;
+                    ++g_BranchCount;
+                    idx = in->arg;
+                    KV_NEXT();
+                branchTrue:
+                branchFalse: {
+                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected || !KV_HOLDS(4))
+                        goto generic;
+                    bool jump = (Load<int32_t>(sp) != 0) == (in->plain == FK_BRANCH_TRUE);
+                    sp += 4;
+                    ++g_BranchCount;
+                    idx = jump ? in->arg : idx + 1;
+                    KV_NEXT();
+                }
+                compareBranch: {
+                    // Both operands reals: the comparison decides the branch
+                    // at once, nothing left on the stack.
+                    double a, b;
+                    bool argument = false;
+                    if (!RunOperand(in[0], ctx, &a, &argument) || !RunOperand(in[1], ctx, &b, &argument) ||
+                        sp > floor || !BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected)
+                        goto* kCases[in->plain];
+                    double d = a - b;
+                    if (d != d) goto* kCases[in->plain];
+                    if (argument) {
+                        g_ArrayIndexError.failed = 0;
+                        g_InstanceNotFound = false;
+                    }
+                    ++g_BranchCount;
+                    bool jump = ApplyCompareKind(Mode(in[2].word), d, false) == (in[3].plain == FK_BRANCH_TRUE);
+                    idx = jump ? in[3].arg : idx + 4;
+                    KV_NEXT();
+                }
+                stepLocal: {
+                    // x = x + c (or - c) on a local holding a real.
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in->arg;
+                    if (ctx->localsPending || !l || !l->slots || (uint32_t)k >= l->slotCount ||
+                        l->slots[k].kind != VALUE_REAL)
+                        goto* kCases[in->plain];
+                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
+                    double x = l->slots[k].real;
+                    g_ArrayIndexError.failed = 0;
+                    l->slots[k] = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
+                    idx += 4;
+                    KV_NEXT();
+                }
+                arithStore: {
+                    // A real result stored straight into a local holding no
+                    // reference.
+                    double a, b;
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in[1].arg;
+                    if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
+                        !RealItem(sp + in->width1, in->width2, &a) || ctx->localsPending || !l || !l->slots ||
+                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                        goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    l->slots[k] = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    sp += in->width1 + in->width2;
+                    idx += 2;
+                    KV_NEXT();
+                }
+#undef KV_NEXT_PUSHED
+#undef KV_NEXT
+#undef KV_HOLDS
+                end:
+                generic:
+                    at.handlerIndex = idx;
+                    at.pc = insns[idx].pc;
+                    if (at.pc >= at.codeLength) break;
+                }
+            general:
                 if (sp < at.stackLow) {
                     at.Store(ctx);
                     sp = GrowStack(sp, ctx);
@@ -715,6 +1063,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     ctx.argumentCount = n;
     ctx.handlers = buffer->handlers;
     ctx.positions = buffer->positions;
+    ctx.insns = buffer->insns;
     ctx.handlerIndex = ctx.pc < ctx.codeLength ? buffer->positions[ctx.pc / 4] : 0;
     ctx.previous = g_Current;
     if (g_Current) g_Current->next = &ctx;

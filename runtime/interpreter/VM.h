@@ -39,6 +39,7 @@
 class CCode;
 class QVObjectBase;
 struct InterpreterContext;
+struct VMInsn;
 
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, InterpreterContext* ctx);
 
@@ -50,6 +51,7 @@ struct VMBuffer {
     int32_t start = 0;               // byte offset where a run begins
     VMHandler* handlers = nullptr;   // one per instruction, plus a spare; null until prepared
     int32_t* positions = nullptr;    // per code word: instruction number, or -1 inside an operand
+    VMInsn* insns = nullptr;         // one pre-decoded record per instruction, plus the end's
     int32_t failedAt = -1;           // offset of the first malformed instruction, -1 when sound
     bool ownsTables = false;
 };

@@ -59,11 +59,15 @@ void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer, int32_t pc
     ctx->lineTable = code ? code->lineBuffer : nullptr;
     ctx->source = code ? code->sourceText : nullptr;
     if (buffer) {
-        VMBuffer_Prepare(buffer);
+        if (!buffer->handlers) VMBuffer_Prepare(buffer);
         ctx->handlers = buffer->handlers;
         ctx->positions = buffer->positions;
+        ctx->insns = buffer->insns;
+    } else {
+        ctx->insns = nullptr;
     }
-    JumpTo(ctx, pc);
+    ctx->pc = pc;
+    ctx->handlerIndex = pc < ctx->codeLength ? ctx->positions[pc / 4] : 0;
 }
 
 // Calls a native routine with the n values at args (argument 0 first) and
@@ -97,15 +101,25 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
     StackTraceScope trace(name ? name : "", -1);
     OwnerScope owner(nullptr);
     // Arguments handed to a routine are aligned value cells, at least as many
-    // as it reads: those past the given ones are undefined.
-    std::vector<RValue> copy;
+    // as it reads: those past the given ones are undefined. A few fit in
+    // cells on the native stack; only long lists take the heap.
+    RValue few[8];
+    std::vector<RValue> many;
     RValue* args = (RValue*)sp;
     bool aligned = ((uintptr_t)sp % alignof(RValue)) == 0;
     bool copied = (!aligned && n > 0) || n < reads;
+    RValue* copy = nullptr;
     if (copied) {
-        copy.resize((size_t)std::max(n, reads), RValue_Undefined());
-        if (n > 0) std::memcpy((void*)copy.data(), sp, (size_t)n * 16);
-        args = copy.data();
+        size_t cells = (size_t)std::max(n, reads);
+        if (cells <= 8) {
+            copy = few;
+        } else {
+            many.resize(cells);
+            copy = many.data();
+        }
+        for (size_t i = 0; i < cells; ++i) copy[i] = RValue_Undefined();
+        if (n > 0) std::memcpy((void*)copy, sp, (size_t)n * 16);
+        args = copy;
     }
     g_CallSp = sp;
     routine(&result, (CInstance*)ctx->self, (CInstance*)ctx->other, n, (n > 0 || copied) ? args : nullptr);
@@ -116,7 +130,7 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
         RValue_Free(&result);
         return sp;
     }
-    if (copied && n > 0) std::memcpy(sp, (void*)copy.data(), (size_t)n * 16);
+    if (copied && n > 0) std::memcpy(sp, (void*)copy, (size_t)n * 16);
     CaptureScope(ctx, result, name);
     for (int32_t i = 0; i < n; ++i) FreeItem(sp + (size_t)i * 16);
     uint8_t* slot = n > 0 ? sp + (size_t)(n - 1) * 16 : sp - 16;
@@ -137,18 +151,30 @@ uint8_t* CallBuiltin(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f)
 
 // Runs a compiled script routine with the n values at sp as arguments.
 uint8_t* CallCompiled(InterpreterContext* ctx, uint8_t* sp, int32_t n, ScriptFunction fn, const char* name) {
-    std::vector<RValue> values((size_t)n);
-    if (n > 0) std::memcpy((void*)values.data(), sp, (size_t)n * 16);
-    std::vector<RValue*> ptrs((size_t)n);
-    for (int32_t i = 0; i < n; ++i) ptrs[(size_t)i] = &values[(size_t)i];
+    // The arguments as aligned cells: a few on the native stack, long lists
+    // on the heap.
+    RValue fewValues[8];
+    RValue* fewPtrs[8];
+    std::vector<RValue> manyValues;
+    std::vector<RValue*> manyPtrs;
+    RValue* values = fewValues;
+    RValue** ptrs = fewPtrs;
+    if (n > 8) {
+        manyValues.resize((size_t)n);
+        manyPtrs.resize((size_t)n);
+        values = manyValues.data();
+        ptrs = manyPtrs.data();
+    }
+    if (n > 0) std::memcpy((void*)values, sp, (size_t)n * 16);
+    for (int32_t i = 0; i < n; ++i) ptrs[i] = &values[i];
     RValue result = RValue_Undefined();
     StackTraceScope trace(name ? name : "", -1);
-    fn(ctx->self, ctx->other, &result, n, n > 0 ? ptrs.data() : nullptr);
+    fn(ctx->self, ctx->other, &result, n, n > 0 ? ptrs : nullptr);
     if (g_Unwinding) {
         RValue_Free(&result);
         return sp;
     }
-    for (int32_t i = 0; i < n; ++i) RValue_Free(&values[(size_t)i]);
+    for (int32_t i = 0; i < n; ++i) RValue_Free(&values[i]);
     uint8_t* slot = n > 0 ? sp + (size_t)(n - 1) * 16 : sp - 16;
     StoreV(slot, result);
     return slot;
@@ -196,7 +222,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         Error_Raise("Stack overflow detected - %s", name);
         return args;
     }
-    VMBuffer_Prepare(buffer);
+    if (!buffer->handlers) VMBuffer_Prepare(buffer);
     if (buffer->failedAt >= 0) {
         VM_Error(ctx, "Malformed bytecode in %s at offset %d", code->name ? code->name : "<unknown>",
                  buffer->failedAt);
@@ -217,8 +243,8 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         std::memmove(args - pad, args, (size_t)argc * 16);
         args -= pad;
     }
+    // Every field written once, in place (no clearing pass first).
     auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
-    std::memset((void*)frame, 0, sizeof(InterpreterFrame));
     frame->check = FRAME_CHECK;
     frame->callerPc = ctx->pc;
     frame->callerReserved = ctx->reserved;
@@ -234,10 +260,12 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     frame->callerLineTable = ctx->lineTable;
     frame->callerSource = ctx->source;
     frame->callerName = ctx->name;
+    frame->tryRecords = nullptr;
     frame->callerLocals = ctx->locals;
-    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
     frame->argumentPad = pad;
     frame->savedPrototype = ctx->self ? ctx->self->prototype : nullptr;
+    frame->profiled = 0;
+    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
 
     SwitchTo(ctx, code, buffer, buffer->start);
     ctx->reserved = 0;
@@ -302,7 +330,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc);
     ctx->handlerIndex = frame->callerHandlerIndex;
     ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
-    FreeTryRecords(frame);
+    if (frame->tryRecords) FreeTryRecords(frame);
     for (int32_t i = 0; i < calleeCount; ++i) {
         uint8_t* item = (uint8_t*)calleeArgs + (size_t)i * 16;
         FreeItem(item);

@@ -21,7 +21,47 @@ class QVObjectBase;
 // The runtime's pending-exception entry (internal builtins).
 void Exception_SetPending(const RValue* value);
 
+// An instruction decoded once, when its buffer is prepared. The loop runs
+// the common cases of the hottest instructions from these records, jumping
+// from one case to the next without decoding a word; every other case (and
+// every error) takes the instruction's handler as decoded from the word.
+struct VMInsn {
+    uint32_t word;
+    uint8_t kind;      // vm::FastKind
+    uint8_t op;        // the operation (arithmetic)
+    uint8_t width1;    // stack bytes of the top operand and of the one below (arithmetic, comparison)
+    uint8_t width2;
+    uint8_t plain;     // the kind of the instruction alone
+    int32_t arg;       // local slot, argument number, constant, or the branch target's instruction number
+    int32_t pc;        // byte offset of the instruction (the code's length for the end record)
+    double constant;   // a pushed double
+};
+
 namespace vm {
+
+// What the loop does with a pre-decoded instruction.
+enum FastKind : uint8_t {
+    FK_GENERIC,      // the word's handler
+    FK_END,          // past the last instruction
+    FK_PUSH_LOCAL,   // pushl of slot arg
+    FK_POP_LOCAL,    // pop.v.v local into slot arg
+    FK_PUSH_ARG,     // push.v argument arg
+    FK_PUSH_DOUBLE,  // push.d constant
+    FK_PUSH_INT,     // push.e / pushi.e arg
+    FK_ARITH,        // add, sub or mul of plain numbers in the typed mode
+    FK_ARITH_REAL,   // the same, two reals (doubles, or values holding reals) first
+    FK_COMPARE,      // set kinds 1-6 of plain numbers
+    FK_COMPARE_REAL, // the same, two reals first
+    FK_BRANCH,       // b, bt, bf to instruction arg
+    FK_BRANCH_TRUE,
+    FK_BRANCH_FALSE,
+    // Runs of instructions read together (each record keeps its own kind in
+    // `plain` for when the run's operands need more):
+    FK_COMPARE_BRANCH,  // two pushes of locals, arguments or constants, a real comparison, bt or bf
+    FK_STEP_LOCAL,      // pushl x, a constant, add or sub, pop.v.v local x
+    FK_ARITH_STORE,     // (a run of two) real add, sub or mul making a value, pop.v.v local
+    FAST_KIND_COUNT
+};
 
 // Data types.
 enum : uint32_t {
@@ -118,6 +158,7 @@ struct InterpreterContext {
     int32_t instructionStart;
     VMHandler* handlers;
     int32_t* positions;
+    const VMInsn* insns;  // the running buffer's pre-decoded records
     bool stopped;   // an engine error ended the run
     int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
 };
@@ -220,6 +261,24 @@ inline uint8_t* NumberFastPath(uint32_t op, uint32_t w, uint8_t* sp) {
     return past - 8;
 }
 
+// An operand of a real kind as a double, by its item's width: a double (8),
+// an int32 (4), or a whole value (16) that holds a real. False for a value of
+// any other kind. Only for items known to be of these three types.
+inline bool RealItem(const uint8_t* p, uint32_t width, double* d) {
+    if (width == 8) {
+        *d = Load<double>(p);
+        return true;
+    }
+    if (width == 4) {
+        *d = Load<int32_t>(p);
+        return true;
+    }
+    RValue v = LoadV(p);
+    if (RValue_Kind(v) != VALUE_REAL) return false;
+    *d = v.real;
+    return true;
+}
+
 // A comparison kind (1 lt, 2 le, 3 eq, 4 ne, 5 ge, 6 gt) applied to the
 // difference of two operands, within the comparison epsilon unless exact.
 inline bool ApplyCompareKind(uint32_t kind, double d, bool exact) {
@@ -258,8 +317,13 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
 inline uint8_t* Floor(InterpreterContext* ctx) { return (uint8_t*)ctx->frame; }
+// Reports a stack underflow of the running code; false.
+bool NeedFailed(InterpreterContext* ctx);
 // False (after reporting) when fewer than n bytes of items are on the stack.
-bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n);
+inline bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n) {
+    if ((size_t)(Floor(ctx) - sp) >= n && sp <= Floor(ctx)) return true;
+    return NeedFailed(ctx);
+}
 
 // Branches taken or not; every 4096th runs the message pump.
 extern uint32_t g_BranchCount;
