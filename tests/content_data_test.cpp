@@ -196,12 +196,13 @@ TEST(GameContent, ClearAndHollowBoxes) {
     };
     const Point points[] = {
         {8, 8, 0u},                             // inside the cut: clear
-        {3, 8, KvData::IndexColour(3)},         // beside it: the ground
+        {15, 8, KvData::IndexColour(3)},        // beside it: the ground
         {20, 4, KvData::IndexColour(0)},        // the hollow box's corner
         {21, 10, KvData::IndexColour(0)},       // its left border, two wide
         {22, 10, KvData::IndexColour(3)},       // inside it: the ground
         {31, 15, KvData::IndexColour(0)},       // its right border
-        {26, 14, KvData::IndexColour(3)},
+        {26, 14, KvData::IndexColour(0)},       // its lower border
+        {26, 12, KvData::IndexColour(3)},
     };
     for (const Point& pt : points) EXPECT_EQ(p.At(pt.x, pt.y), pt.colour) << pt.x << "," << pt.y;
 

@@ -86,17 +86,13 @@ std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
     return blob;
 }
 
-// A font's glyphs: the 3 x 5 dots at the font's scale, the middle column a
-// pixel narrower from scale 2 on, each glyph trimmed to the columns it inks
-// and followed by a gap of one dot (wide enough that text drawn twice a pixel
-// apart, as the game thickens its titles, keeps its letters apart), so narrow
-// signs and the space take less room than letters and fewer lines run to the
-// widths the game's layout wraps them to.
+// A font's glyphs: the 3 x 5 dots at the font's scale, each glyph trimmed to
+// the columns it inks and followed by a gap of one dot (wide enough that text
+// drawn twice a pixel apart, as the game thickens its titles, keeps its
+// letters apart), so narrow signs and the space take less room than letters
+// and fewer lines run to the widths the game's layout wraps them to.
 int32_t FontScale(const FontDesc& fo) { return std::max(1, fo.size / 8); }
-int32_t DotWidth(const FontDesc& fo, int column) {
-    int32_t scale = FontScale(fo);
-    return column == 1 && scale > 1 ? scale - 1 : scale;
-}
+int32_t DotWidth(const FontDesc& fo, int) { return FontScale(fo); }
 int32_t DotX(const FontDesc& fo, int column) {
     int32_t x = 0;
     for (int c = 0; c < column; ++c) x += DotWidth(fo, c);
