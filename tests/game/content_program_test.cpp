@@ -67,10 +67,12 @@ TEST(ContentProgram, TheNewspaperRingsTheRowUnderThePointer) {
         ASSERT_EQ(RunGame("newspaper_ring", walk, 318, picture), 0) << Log("newspaper_ring");
         Picture p;
         ASSERT_TRUE(p.Load(picture));
+        // The ring's right side, right of the button (whose hover veil
+        // lies over the rest of the ring).
         for (int r = 0; r < 3; ++r) {
-            int dark = p.Count(0x000000, 300, tops[r], 540, tops[r] + 1);
-            if (r == hovered) EXPECT_GT(dark, 300) << "row " << r << " under the pointer";
-            else EXPECT_LT(dark, 50) << "row " << r << " with the pointer on row " << hovered;
+            int dark = p.Count(0x000000, 577, tops[r] + 4, 578, tops[r] + 14);
+            if (r == hovered) EXPECT_GT(dark, 14) << "row " << r << " under the pointer";
+            else EXPECT_EQ(dark, 0) << "row " << r << " with the pointer on row " << hovered;
         }
     }
 }

@@ -223,6 +223,13 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
             DrawText(p, 2, s.height - 7, ShortLabel(s, index) + " " + std::to_string(frame), twin, 1);
         return p;
     }
+    // A veil: the ground's index at half strength over the whole picture,
+    // for a tile laid over a button under the pointer: it lights the button
+    // and its caption still reads through it.
+    if (s.art == "veil") {
+        for (uint32_t& px : p.pixels) px = (IndexColour(s.ground) & 0x00FFFFFFu) | 0x80000000u;
+        return p;
+    }
     // A fade: the ground's index through an ordered pattern that covers the
     // whole picture in the first frame and thins to nothing by the last.
     if (s.art == "fade") {

@@ -178,7 +178,7 @@ private:
     static bool KnownArt(const std::string& art) {
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
                art == "cone" || art == "pointer" || art == "dither" || art == "backdrop" || art == "fade" ||
-               art == "portrait";
+               art == "portrait" || art == "veil";
     }
 
     bool Fail(const std::string& text) {

@@ -31,7 +31,7 @@
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
 //   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer|dither
-//                                      |backdrop|fade|portrait] [label=TEXT]
+//                                      |backdrop|fade|portrait|veil] [label=TEXT]
 //                                      (frame: a border and the label, the inside clear; cone: a
 //                                       wedge opening to the right from the middle of the left
 //                                       edge, drawn and masked pixel by pixel; dither: every other
@@ -41,7 +41,8 @@
 //                                       picture for text to stand on; fade: the ground's index in a
 //                                       pattern that thins frame by frame, the last frame clear;
 //                                       portrait: a bordered box with a head-and-shoulders
-//                                       silhouette, clear around the figure)
+//                                       silhouette, clear around the figure; veil: the ground's
+//                                       index at half strength all over)
 //             [ground=0..3]       (card: the colour index of the ground; the label and border
 //                                       take the contrasting one, 3 on 0-1, 0 on 2-3)
 //   look      SPRITE FIRST[-LAST] [art=...] [ground=0..3] [label=TEXT]
@@ -111,7 +112,7 @@ struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither, backdrop, fade, portrait
+    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither, backdrop, fade, portrait, veil
     int32_t ground = 1;        // the colour index a card's ground is filled with
     std::string label;
     std::vector<FrameLook> looks;
