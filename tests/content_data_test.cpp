@@ -181,6 +181,56 @@ TEST(GameContent, FrameLooksAndBoxesChangeOnlyTheirFrames) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"QUIT", "shuuryou"}));
 }
 
+// A box cut clear or painted hollow: a cut leaves the frame transparent
+// there, a hollow box paints only its border of the given width.
+TEST(GameContent, ClearAndHollowBoxes) {
+    std::string dir = OwnTempDir();
+    std::ofstream(dir + "/m.kvm") << "sprite 2 spr_x 40 30 ground=3\nbox 2 0 4 4 10 10 clear\n"
+                                     "box 2 0 20 4 12 12 0 hollow=2\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    KvData::Picture p = KvData::SpritePicture(m.spriteTable[2], 2, 0);
+    struct Point {
+        int x, y;
+        uint32_t colour;
+    };
+    const Point points[] = {
+        {8, 8, 0u},                             // inside the cut: clear
+        {15, 8, KvData::IndexColour(3)},        // beside it: the ground
+        {20, 4, KvData::IndexColour(0)},        // the hollow box's corner
+        {21, 10, KvData::IndexColour(0)},       // its left border, two wide
+        {22, 10, KvData::IndexColour(3)},       // inside it: the ground
+        {31, 15, KvData::IndexColour(0)},       // its right border
+        {26, 14, KvData::IndexColour(0)},       // its lower border
+        {26, 12, KvData::IndexColour(3)},
+    };
+    for (const Point& pt : points) EXPECT_EQ(p.At(pt.x, pt.y), pt.colour) << pt.x << "," << pt.y;
+
+    // A colour index out of range or a negative border is refused.
+    for (const char* bad : {"box 2 0 0 0 4 4 4\n", "box 2 0 0 0 4 4 0 hollow=-1\n", "box 2 0 0 0 4 4 dark\n"}) {
+        std::ofstream(dir + "/bad.kvm") << "sprite 2 spr_x 40 30\n" << bad;
+        KvData::Manifest b;
+        EXPECT_FALSE(KvData::ReadManifest(dir + "/bad.kvm", b)) << bad;
+        EXPECT_NE(b.error.find("bad.kvm:2"), std::string::npos) << b.error;
+    }
+}
+
+// Every glyph of the game's fonts keeps a gap before its neighbour (its ink
+// lies within its advance, so a line measured with the font covers what it
+// draws), and the space and the stops take less room than letters.
+TEST(GameContent, FontGlyphsStayWithinTheirAdvance) {
+    const KvData::Manifest& m = GameManifest();
+    for (const KvData::FontDesc& f : m.fontTable) {
+        if (!f.present) continue;
+        for (uint32_t ch = 32; ch < 127; ++ch) {
+            KvData::GlyphMetrics g = KvData::FontGlyph(f, ch);
+            EXPECT_LT(g.ink, g.advance) << f.name << " '" << (char)ch << "'";
+        }
+        int32_t letter = KvData::FontGlyph(f, 'A').advance;
+        for (uint32_t ch : {' ', '.', ':'}) EXPECT_LT(KvData::FontGlyph(f, ch).advance, letter) << f.name << " '" << (char)ch << "'";
+    }
+}
+
 // Manifests that disagree are refused with the file and line at fault.
 TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     struct Case {

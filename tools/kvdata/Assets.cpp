@@ -86,11 +86,40 @@ std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
     return blob;
 }
 
+// A font's glyphs: the 3 x 5 dots at the font's scale, each glyph trimmed to
+// the columns it inks and followed by a gap of one dot (wide enough that text
+// drawn twice a pixel apart, as the game thickens its titles, keeps its
+// letters apart), so narrow signs and the space take less room than letters
+// and fewer lines run to the widths the game's layout wraps them to.
+int32_t FontScale(const FontDesc& fo) { return std::max(1, fo.size / 8); }
+int32_t DotWidth(const FontDesc& fo, int) { return FontScale(fo); }
+int32_t DotX(const FontDesc& fo, int column) {
+    int32_t x = 0;
+    for (int c = 0; c < column; ++c) x += DotWidth(fo, c);
+    return x;
+}
+// The first and last dot columns a glyph inks; last < first for none.
+void InkColumns(const char* rows, int* first, int* last) {
+    *first = 3, *last = -1;
+    for (int i = 0; i < 15; ++i)
+        if (rows[i] == '#') *first = std::min(*first, i % 3), *last = std::max(*last, i % 3);
+}
+int32_t InkWidth(const FontDesc& fo, const char* rows) {
+    int first, last;
+    InkColumns(rows, &first, &last);
+    if (last < first) return 0;
+    return DotX(fo, last) + DotWidth(fo, last) - DotX(fo, first) + (fo.bold ? 1 : 0);
+}
+int32_t Advance(const FontDesc& fo, const char* rows) {
+    int32_t ink = InkWidth(fo, rows);
+    return (ink > 0 ? ink : DotWidth(fo, 0)) + FontScale(fo);
+}
+
 // A font's glyph sheet: 64 cells a row, each glyph with a clear pixel all
 // round it, because the runner draws every glyph with a one-pixel margin
 // (a glyph packed tight would show the edge of its neighbours).
-int32_t GlyphWidth(const FontDesc& fo) { return 3 * std::max(1, fo.size / 8) + (fo.bold ? 1 : 0); }
-int32_t GlyphHeight(const FontDesc& fo) { return 6 * std::max(1, fo.size / 8); }
+int32_t GlyphWidth(const FontDesc& fo) { return DotX(fo, 3) + (fo.bold ? 1 : 0); }
+int32_t GlyphHeight(const FontDesc& fo) { return 6 * FontScale(fo); }
 int32_t GlyphCellWidth(const FontDesc& fo) { return GlyphWidth(fo) + 2; }
 int32_t GlyphCellHeight(const FontDesc& fo) { return GlyphHeight(fo) + 2; }
 int32_t GlyphX(const FontDesc& fo, size_t c) { return (int32_t)(c % 64) * GlyphCellWidth(fo) + 1; }
@@ -109,6 +138,11 @@ bool InCone(const SpriteDesc& s, int32_t x, int32_t y) {
     double half = s.height / 2.0;
     double dy = std::fabs(y + 0.5 - half);
     return dy <= (x + 0.5) * half / std::max(1, s.width);
+}
+
+GlyphMetrics FontGlyph(const FontDesc& font, uint32_t ch) {
+    const char* rows = GlyphRows(ch);
+    return GlyphMetrics{InkWidth(font, rows), Advance(font, rows)};
 }
 
 uint32_t IndexColour(int index) {
@@ -145,8 +179,18 @@ Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame) {
         if (l.hasLabel) s.label = l.label.empty() ? std::string(" ") : l.label;
     }
     Picture p = BasePicture(s, index, frame);
-    for (const FrameBox& b : sprite.boxes)
-        if (frame >= b.first && frame <= b.last) Fill(p, b.x, b.y, b.w, b.h, IndexColour(b.index));
+    for (const FrameBox& b : sprite.boxes) {
+        if (frame < b.first || frame > b.last) continue;
+        uint32_t colour = b.index < 0 ? 0u : IndexColour(b.index);
+        if (b.hollow == 0 || b.hollow * 2 >= b.w || b.hollow * 2 >= b.h) {
+            Fill(p, b.x, b.y, b.w, b.h, colour);
+            continue;
+        }
+        Fill(p, b.x, b.y, b.w, b.hollow, colour);
+        Fill(p, b.x, b.y + b.h - b.hollow, b.w, b.hollow, colour);
+        Fill(p, b.x, b.y, b.hollow, b.h, colour);
+        Fill(p, b.x + b.w - b.hollow, b.y, b.hollow, b.h, colour);
+    }
     return p;
 }
 
@@ -164,6 +208,60 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     if (s.art == "dither") {
         for (int32_t y = 0; y < s.height; ++y)
             for (int32_t x = (y & 1); x < s.width; x += 2) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
+        return p;
+    }
+    // A backdrop: the ground with a dot every eight pixels and the label and
+    // frame number at the bottom left, all in the ground's twin index (0 and
+    // 1, 2 and 3), which a one-bit palette shows alike and a two-bit one only
+    // faintly: a picture that text drawn over it stays readable on.
+    if (s.art == "backdrop") {
+        uint32_t ground = IndexColour(s.ground), twin = IndexColour(s.ground ^ 1);
+        Fill(p, 0, 0, s.width, s.height, ground);
+        for (int32_t y = 4; y < s.height; y += 8)
+            for (int32_t x = (y / 8 % 2) * 4 + 4; x < s.width; x += 8) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = twin;
+        if (s.height >= 16 && s.width >= 6)
+            DrawText(p, 2, s.height - 7, ShortLabel(s, index) + " " + std::to_string(frame), twin, 1);
+        return p;
+    }
+    // A veil: the ground's index at half strength over the whole picture,
+    // for a tile laid over a button under the pointer: it lights the button
+    // and its caption still reads through it.
+    if (s.art == "veil") {
+        for (uint32_t& px : p.pixels) px = (IndexColour(s.ground) & 0x00FFFFFFu) | 0x80000000u;
+        return p;
+    }
+    // A fade: the ground's index through an ordered pattern that covers the
+    // whole picture in the first frame and thins to nothing by the last.
+    if (s.art == "fade") {
+        static const int kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+        int32_t steps = std::max(1, s.frames - 1);
+        int32_t covered = 16 * (steps - std::min(frame, steps)) / steps;  // of 16 pattern cells
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x)
+                if (kOrder[y % 4][x % 4] < covered) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
+        return p;
+    }
+    // A portrait: a border round the picture's box and a head-and-shoulders
+    // silhouette in index 2 standing on its lower edge, the label and frame
+    // number in the top left corner; clear everywhere else, so whatever the
+    // portrait is drawn over still shows around the figure.
+    if (s.art == "portrait") {
+        uint32_t ink = IndexColour(s.ground <= 1 ? 3 : 0), figure = IndexColour(2);
+        double cx = s.width / 2.0, head = std::min(s.width, s.height) / 6.0;
+        double headY = s.height * 0.42, shoulders = s.height * 0.68;
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x) {
+                double dx = x + 0.5 - cx, dy = y + 0.5 - headY;
+                bool inHead = dx * dx + dy * dy <= head * head;
+                double bx = dx / (s.width * 0.38), by = (y + 0.5 - s.height) / (s.height - shoulders);
+                bool inBody = y + 0.5 >= shoulders && bx * bx + by * by <= 1.0;
+                if (inHead || inBody) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = figure;
+            }
+        Fill(p, 0, 0, s.width, 1, ink);
+        Fill(p, 0, s.height - 1, s.width, 1, ink);
+        Fill(p, 0, 0, 1, s.height, ink);
+        Fill(p, s.width - 1, 0, 1, s.height, ink);
+        if (s.height >= 16 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index) + " " + std::to_string(frame), ink, 1);
         return p;
     }
     // A frame: a border and the label, the inside left clear, for
@@ -308,11 +406,14 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         for (size_t c = 0; c < codes.size(); ++c) {
             int32_t gx = GlyphX(fo, c), gy = GlyphY(fo, c);
             const char* glyph = GlyphRows(codes[c]);
+            int first, last;
+            InkColumns(glyph, &first, &last);
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 3; ++x)
                     if (glyph[y * 3 + x] == '#') {
-                        Fill(p, gx + x * scale, gy + y * scale, scale, scale, Rgba(255, 255, 255));
-                        if (fo.bold) Fill(p, gx + x * scale + 1, gy + y * scale, scale, scale, Rgba(255, 255, 255));
+                        int32_t at = gx + DotX(fo, x) - DotX(fo, first);
+                        Fill(p, at, gy + y * scale, DotWidth(fo, x), scale, Rgba(255, 255, 255));
+                        if (fo.bold) Fill(p, at + 1, gy + y * scale, DotWidth(fo, x), scale, Rgba(255, 255, 255));
                     }
         }
         // Keep the sheet's corners from being cropped away: glyph positions
@@ -396,9 +497,10 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
             g.ch = (uint16_t)codes[c];
             g.x = (int16_t)GlyphX(fo, c);
             g.y = (int16_t)GlyphY(fo, c);
-            g.w = (int16_t)GlyphWidth(fo);
+            const char* rows = GlyphRows(codes[c]);
+            g.w = (int16_t)std::max(1, InkWidth(fo, rows));
             g.h = (int16_t)GlyphHeight(fo);
-            g.shift = (int16_t)(4 * scale + (fo.bold ? 1 : 0));
+            g.shift = (int16_t)Advance(fo, rows);
             r.glyphs.push_back(g);
         }
     }

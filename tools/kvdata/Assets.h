@@ -43,6 +43,13 @@ Picture PalettePicture(bool twoBit);
 void DrawText(Picture& p, int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t scale = 1);
 int32_t TextWidth(const std::string& text, int32_t scale = 1);
 
+// A glyph of a font the tool makes: the width of its ink and the pen's
+// advance past it (the width the runner measures the glyph with).
+struct GlyphMetrics {
+    int32_t ink = 0, advance = 0;
+};
+GlyphMetrics FontGlyph(const FontDesc& font, uint32_t ch);
+
 // 16-bit mono samples of a sound's placeholder: a tone whose pitch follows
 // its index (loops last two seconds and fade at neither end).
 std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_t rate);

@@ -177,7 +177,8 @@ public:
 private:
     static bool KnownArt(const std::string& art) {
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
-               art == "cone" || art == "pointer" || art == "dither";
+               art == "cone" || art == "pointer" || art == "dither" || art == "backdrop" || art == "fade" ||
+               art == "portrait" || art == "veil";
     }
 
     bool Fail(const std::string& text) {
@@ -531,11 +532,18 @@ private:
             } else {
                 int64_t v[5];
                 if (s.words.size() != 8) return Fail("box needs a sprite, frames, X, Y, W, H and a colour index");
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < 4; ++i)
                     if (!Positional(s, 3 + (size_t)i, &v[i])) return false;
-                if (v[4] < 0 || v[4] > 3) return Fail("a box's colour is an index 0-3");
+                if (s.words[7] == "clear")
+                    v[4] = -1;
+                else if (!Positional(s, 7, &v[4]))
+                    return false;
+                if (v[4] < -1 || v[4] > 3) return Fail("a box's colour is an index 0-3 or clear");
+                int32_t hollow = 0;
+                if (!Number(s, "hollow", &hollow)) return false;
+                if (hollow < 0) return Fail("hollow is a border width of 0 or more pixels");
                 l.isBox = true;
-                l.box = {first, last, (int32_t)v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3], (int32_t)v[4]};
+                l.box = {first, last, (int32_t)v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3], (int32_t)v[4], hollow};
             }
             m_.looks.push_back(l);
         } else if (kind == "fixed") {

@@ -30,20 +30,30 @@
 //             [view=X,Y,W,H,PW,PH]   (view 0 shows that area in a port of that size)
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
-//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer|dither] [label=TEXT]
+//   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer|dither
+//                                      |backdrop|fade|portrait|veil] [label=TEXT]
 //                                      (frame: a border and the label, the inside clear; cone: a
 //                                       wedge opening to the right from the middle of the left
 //                                       edge, drawn and masked pixel by pixel; dither: every other
-//                                       pixel in the ground's index, the rest clear)
+//                                       pixel in the ground's index, the rest clear; backdrop: the
+//                                       ground with sparse dots, the label and the number in its
+//                                       twin index (0-1, 2-3: alike in one-bit palettes), a quiet
+//                                       picture for text to stand on; fade: the ground's index in a
+//                                       pattern that thins frame by frame, the last frame clear;
+//                                       portrait: a bordered box with a head-and-shoulders
+//                                       silhouette, clear around the figure; veil: the ground's
+//                                       index at half strength all over)
 //             [ground=0..3]       (card: the colour index of the ground; the label and border
 //                                       take the contrasting one, 3 on 0-1, 0 on 2-3)
 //   look      SPRITE FIRST[-LAST] [art=...] [ground=0..3] [label=TEXT]
 //                                      (those frames of the sprite look otherwise: pictures that are
 //                                       overlays or panels the code writes on; label= with nothing
 //                                       after it leaves the label out)
-//   box       SPRITE FIRST[-LAST] X Y W H INDEX
+//   box       SPRITE FIRST[-LAST] X Y W H INDEX|clear [hollow=N]
 //                                      (a rectangle of colour index INDEX painted over those frames,
-//                                       such as the ground behind a label the code draws in white)
+//                                       such as the ground behind a label the code draws in white;
+//                                       clear cuts it out; hollow=N paints only its border, N pixels
+//                                       wide, such as a highlight frame around a row)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -94,14 +104,15 @@ struct FrameLook {
 };
 struct FrameBox {
     int32_t first = 0, last = 0;
-    int32_t x = 0, y = 0, w = 0, h = 0, index = 0;
+    int32_t x = 0, y = 0, w = 0, h = 0, index = 0;  // index -1: clear
+    int32_t hollow = 0;                              // 0: filled; N: a border N pixels wide
 };
 
 struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither
+    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither, backdrop, fade, portrait, veil
     int32_t ground = 1;        // the colour index a card's ground is filled with
     std::string label;
     std::vector<FrameLook> looks;
