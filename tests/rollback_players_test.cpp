@@ -27,6 +27,7 @@
 #include "runtime/values/Struct.h"
 #include "support/ErrorCapture.h"
 #include "support/LoopGameFixture.h"
+#include "support/RollbackGameFixture.h"
 
 namespace {
 
@@ -48,17 +49,8 @@ struct Created {
 // persistent managed keeper and an empty "Front" layer (depth -50); rm_b
 // with an "instances" layer (depth 200). Players walk by their id and by
 // random numbers; the keeper walks too and asks for rm_b in frame gotoAt_.
-class RollbackPlayersTest : public LoopGameTest {
+class RollbackPlayersTest : public RollbackGameTest {
 protected:
-    void TearDown() override {
-        RollbackManager_Reset();
-        g_RollbackManager = RollbackManager();
-        RollbackInput_Clear();
-        Run_SetRollbackGame(false);
-        g_RollbackWriteCheck = nullptr;
-        Random_SetSeedLock(false);
-        LoopGameTest::TearDown();
-    }
 
     static std::string Text(QVObjectBase* o, const char* name) {
         const RValue* v = ObjectBase_FindMember(o, name);

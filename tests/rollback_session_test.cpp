@@ -23,6 +23,7 @@
 #include "runtime/values/Variable.h"
 #include "support/ErrorCapture.h"
 #include "support/LoopGameFixture.h"
+#include "support/RollbackGameFixture.h"
 
 namespace {
 
@@ -368,18 +369,8 @@ TEST_F(RollbackInputTest, AnalogueFieldsPackAndReadBack) {
 
 // ---- Whole games ---------------------------------------------------------------------------
 
-class RollbackGame : public LoopGameTest {
+class RollbackGame : public RollbackGameTest {
 protected:
-    void TearDown() override {
-        RollbackManager_Reset();
-        // Settings a reset keeps (manual start, random input, …) belong to the process.
-        g_RollbackManager = RollbackManager();
-        RollbackInput_Clear();
-        Run_SetRollbackGame(false);
-        g_RollbackWriteCheck = nullptr;
-        Random_SetSeedLock(false);
-        LoopGameTest::TearDown();
-    }
     // One managed player moved by player 0's "right" key and by random
     // numbers; the step may also write state the rollback does not keep.
     bool StartGame(bool drift) {

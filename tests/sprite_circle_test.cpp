@@ -15,33 +15,46 @@
 
 namespace {
 
+// The sprite tables with the sprite module's reader installed, emptied again
+// (their texture pages too) when the test ends.
+struct SpriteTables {
+    SpriteTables() {
+        Sprite_Reset();
+        SpriteModule_Install();
+    }
+    ~SpriteTables() {
+        Sprite_Reset();
+        Texture_FreeAll();
+        Sprite_SetRecordReader(nullptr, nullptr);
+        Font_SetRecordReader(nullptr, nullptr);
+        GameData_UnregisterChunkReader(ChunkTag("BGND"));
+    }
+};
+
+// The pixels of a sprite rebuilt as the circle: one 64 x 64 frame with its
+// bitmap, or null when the sprite is anything else.
+const uint32_t* CircleFramePixels(int32_t index) {
+    const CSprite* s = Sprite_GetByIndex(index);
+    if (!s || s->frameCount != 1 || s->width != 64 || s->height != 64 || s->bitmaps.size() != 1) return nullptr;
+    return s->bitmaps[0]->Pixels();
+}
+
 TEST(SpriteCircleImage, RebuildsTheSpriteAsACircleInTheDrawColour) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 16, 16);
-    Sprite_Reset();
-    SpriteModule_Install();
+    SpriteTables tables;
     const int32_t index = Sprite_Append(new CSprite());
     DrawState_Reset();
     Graphics_SetColour(0x00FF00);
     EXPECT_EQ(Sprite_SetCircleImage(index), index);
     EXPECT_EQ(Surface_GetTarget(), -1);
-    const CSprite* s = Sprite_GetByIndex(index);
-    EXPECT_EQ(s->frameCount, 1);
-    EXPECT_EQ(s->width, 64);
-    EXPECT_EQ(s->height, 64);
-    ASSERT_EQ(s->bitmaps.size(), 1u);
-    const uint32_t* p = s->bitmaps[0]->Pixels();
+    const uint32_t* p = CircleFramePixels(index);
+    ASSERT_NE(p, nullptr);
     EXPECT_TRUE(NearColour(p[32 * 64 + 32], Rgba(0, 255, 0), 1));  // centre
     EXPECT_TRUE(NearColour(p[32 * 64 + 2], Rgba(0, 255, 0), 1));   // near the left edge
     EXPECT_EQ(p[0] >> 24, 0u);                                      // corners stay clear
     EXPECT_EQ(p[63 * 64 + 63] >> 24, 0u);
     EXPECT_EQ(Sprite_SetCircleImage(9999), 9999);  // no such sprite: nothing rebuilt
-    Sprite_Reset();
-    Texture_FreeAll();
-    Sprite_SetRecordReader(nullptr, nullptr);
-    Font_SetRecordReader(nullptr, nullptr);
-    GameData_UnregisterChunkReader(ChunkTag("BGND"));
-    world.Stop();
 }
 
 TEST(SpriteCircleImage, CirclePixelsFillThePixelsWhoseCentresLieInside) {
@@ -60,8 +73,7 @@ TEST(SpriteCircleImage, CirclePixelsFillThePixelsWhoseCentresLieInside) {
 // Without a graphics device no surface can be drawn into: the avatar still
 // gets its circle, painted from pixels.
 TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
-    Sprite_Reset();
-    SpriteModule_Install();
+    SpriteTables tables;
     Sprite_Append(new CSprite());
     const int32_t index = Sprite_AddEmpty();
     ASSERT_EQ(index, 1);
@@ -76,12 +88,8 @@ TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
     Graphics_SetColour(0xFF0000);  // blue (0xBBGGRR)
     Graphics_SetAlpha(0.5);
     EXPECT_EQ(Sprite_FillAvatarPlaceholder(index), index);
-    const CSprite* s = Sprite_GetByIndex(index);
-    EXPECT_EQ(s->frameCount, 1);
-    EXPECT_EQ(s->width, 64);
-    EXPECT_EQ(s->height, 64);
-    ASSERT_EQ(s->bitmaps.size(), 1u);
-    const uint32_t* p = s->bitmaps[0]->Pixels();
+    const uint32_t* p = CircleFramePixels(index);
+    ASSERT_NE(p, nullptr);
     const uint32_t blue = Rgba(0, 0, 255, 127);
     struct Case {
         int x, y;
@@ -93,11 +101,6 @@ TEST(SpriteAvatarPlaceholder, WithoutASurfaceTheCircleIsPaintedFromPixels) {
     EXPECT_EQ(Sprite_FillAvatarPlaceholder(9999), -1);
     EXPECT_EQ(Sprite_FillAvatarPlaceholder(-1), -1);
     DrawState_Reset();
-    Sprite_Reset();
-    Texture_FreeAll();
-    Sprite_SetRecordReader(nullptr, nullptr);
-    Font_SetRecordReader(nullptr, nullptr);
-    GameData_UnregisterChunkReader(ChunkTag("BGND"));
 }
 
 }  // namespace
