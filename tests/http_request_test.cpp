@@ -17,6 +17,7 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Http.h"
 #include "support/GfxTestKit.h"
+#include "support/SpriteTables.h"
 
 namespace {
 
@@ -302,6 +303,7 @@ TEST_F(HttpRequestTest, ClearingTheListStopsRunningTransfers) {
 // sprite; the picture arrives with the image-loaded event, which says the
 // address, the sprite, the HTTP status and whether data came.
 TEST_F(HttpRequestTest, ASpriteFromAnAddressFillsItsSlotWhenTheDownloadEnds) {
+    SpriteTables sprites;
     HttpLimits limits = Http_GetLimits();
     limits.totalTimeoutMs = 300;
     Http_SetLimits(limits);
@@ -357,6 +359,7 @@ TEST_F(HttpRequestTest, ASpriteFromAnAddressFillsItsSlotWhenTheDownloadEnds) {
 TEST_F(HttpRequestTest, AFailedSpriteDownloadCanLeaveTheCirclePicture) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 64, 64);
+    SpriteTables sprites;
     const int32_t index = Sprite_AddFromUrl(server_.Url("/missing").c_str(), 1, 0, 0, 0, true);
     ASSERT_GE(index, 0);
     HttpEvent e = AwaitImage();

@@ -125,8 +125,14 @@ protected:
     }
 
     CInstance* Skel() { return InstanceMap_Find(kSkelId); }
+    // Calls a builtin and frees the arguments given to it, text included.
+    RValue Give(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
+        RValue r = Call(name, args, self);
+        for (RValue& a : args) RValue_Free(&a);
+        return r;
+    }
     double Real(const char* name, std::vector<RValue> args) {
-        RValue r = Call(name, std::move(args), Skel());
+        RValue r = Give(name, std::move(args), Skel());
         double d = RValue_ToReal(&r);
         RValue_Free(&r);
         return d;
@@ -275,10 +281,10 @@ TEST_F(SkeletonGame, BuiltinsDriveTheCallingInstancesSkeleton) {
     EXPECT_EQ(TextOf(Call("skeleton_animation_get", {}, Skel())), "lift");
 
     // The hand shows its blade only once the "armed" skin is on.
-    EXPECT_EQ(TextOf(Call("skeleton_attachment_get", {Text("hand")}, Skel())), "");
-    Call("skeleton_skin_set", {Text("armed")}, Skel());
+    EXPECT_EQ(TextOf(Give("skeleton_attachment_get", {Text("hand")}, Skel())), "");
+    Give("skeleton_skin_set", {Text("armed")}, Skel());
     EXPECT_EQ(TextOf(Call("skeleton_skin_get", {}, Skel())), "armed");
-    EXPECT_EQ(TextOf(Call("skeleton_attachment_get", {Text("hand")}, Skel())), "blade");
+    EXPECT_EQ(TextOf(Give("skeleton_attachment_get", {Text("hand")}, Skel())), "blade");
 
     // Lists and maps come from the data-structure tables.
     RValue list = Call("ds_list_create", {});
@@ -287,7 +293,7 @@ TEST_F(SkeletonGame, BuiltinsDriveTheCallingInstancesSkeleton) {
     RValue map = Call("ds_map_create", {});
     EXPECT_EQ(Real("skeleton_bone_data_get", {Text("arm"), map}), 1);
     EXPECT_EQ(Real("ds_map_find_value", {map, Text("x")}), 10);
-    EXPECT_EQ(TextOf(Call("ds_map_find_value", {map, Text("parent")})), "root");
+    EXPECT_EQ(TextOf(Give("ds_map_find_value", {map, Text("parent")})), "root");
     EXPECT_EQ(Real("skeleton_bone_data_get", {Text("no bone"), map}), 0);
 }
 
@@ -303,7 +309,7 @@ TEST_F(SkeletonGame, ADrawnFrameShowsTheMeshAndTheRegionWhereTheBonesPutThem) {
     ClearScreen(background);
     RValue args[] = {RValue_Real(0), Text("lift"), Text("armed"), RValue_Real(30), RValue_Real(32), RValue_Real(32),
                      RValue_Real(1), RValue_Real(1), RValue_Real(0), RValue_Real(0xFFFFFF), RValue_Real(1)};
-    Call("draw_skeleton", std::vector<RValue>(std::begin(args), std::end(args)), Skel());
+    Give("draw_skeleton", std::vector<RValue>(std::begin(args), std::end(args)), Skel());
     const std::vector<uint32_t> pixels = ReadScreen(0, 0, 64, 64);
     ASSERT_EQ(pixels.size(), 64u * 64u);
     const auto at = [&](int x, int y) { return pixels[(size_t)y * 64 + (size_t)x]; };

@@ -12,24 +12,9 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/values/Function.h"
 #include "support/GfxTestKit.h"
+#include "support/SpriteTables.h"
 
 namespace {
-
-// The sprite tables with the sprite module's reader installed, emptied again
-// (their texture pages too) when the test ends.
-struct SpriteTables {
-    SpriteTables() {
-        Sprite_Reset();
-        SpriteModule_Install();
-    }
-    ~SpriteTables() {
-        Sprite_Reset();
-        Texture_FreeAll();
-        Sprite_SetRecordReader(nullptr, nullptr);
-        Font_SetRecordReader(nullptr, nullptr);
-        GameData_UnregisterChunkReader(ChunkTag("BGND"));
-    }
-};
 
 // The pixels of a sprite rebuilt as the circle: one 64 x 64 frame with its
 // bitmap, or null when the sprite is anything else.
