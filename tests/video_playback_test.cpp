@@ -225,9 +225,12 @@ protected:
         for (const auto& e : Events()) n += e == type;
         return n;
     }
+    // Opens the video and waits until it plays; one more frame delivers the
+    // start event, which is queued before the state shows.
     void Open(const char* name) {
         Call("video_open", {Val(File(name))});
         ASSERT_TRUE(FramesUntil([] { return Number("video_get_status") == 2; })) << "the video never started";
+        Frame();
     }
     // The frame index whose colour video_draw shows, or -1 for none.
     static int ShownFrame() {

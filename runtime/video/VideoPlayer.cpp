@@ -30,8 +30,10 @@ void OnSessionEvent(VideoPlayer* player, int32_t type, int32_t value) {
             player->state = VIDEO_STATE_CLOSE_REQUESTED;
             break;
         case VIDEO_EVENT_STARTED:
-            player->state = VIDEO_STATE_PLAYING;
+            // The event is queued before the state shows, so whoever sees the
+            // player playing finds its start event at the next delivery.
             PostVideoEvent("video_start");
+            player->state = VIDEO_STATE_PLAYING;
             break;
         case VIDEO_EVENT_PAUSED:
             player->state = VIDEO_STATE_PAUSED;
