@@ -18,6 +18,7 @@
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/Room_Elements.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/seqplayback/SeqPlayback.h"
 #include "runtime/sequences/SequenceTable.h"
@@ -132,6 +133,7 @@ protected:
         g_Calls.clear();
         g_DataFileUpcalls.registerBuiltins = [] {
             Run_RegisterBuiltins();
+            RoomElements_RegisterBuiltins();
             SeqPlayback_RegisterBuiltins();
         };
         SeqPlayback_Install();
@@ -150,6 +152,7 @@ protected:
         g_RoomsUpcalls.sequenceSetup = nullptr;
         g_RoomsUpcalls.sequenceTeardown = nullptr;
         g_RoomsUpcalls.sequenceElementDraw = nullptr;
+        g_RoomsUpcalls.spriteElementSequenceStep = nullptr;
     }
 
     // A game of one plain room with a listener object (Other 76 logs the
@@ -205,6 +208,40 @@ protected:
         RValue name;
         RValue_InitStringCopy(&name, "Sequences");
         RValue r = Call("layer_sequence_create", {name, RValue_Real(x), RValue_Real(y), RValue_Real(s->index)});
+        RValue_Free(&name);
+        return (int32_t)r.real;
+    }
+
+    // Four 8 x 8 frames, red, green, blue, yellow, and a frame sequence of
+    // its own, one frame a second of the game (one a frame of a sequence
+    // that plays it): images 2, 0, then 3 for two frames, then none.
+    int32_t ColourFramesSprite() {
+        const uint32_t colours[4] = {RD_RED, RD_GREEN, RD_BLUE, RD_YELLOW};
+        std::vector<uint32_t> pixels(32 * 8);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = RdPixel(colours[(i % 32) / 8]);
+        auto* sprite = new CSprite();
+        EXPECT_TRUE(sprite->LoadFromPixels(pixels.data(), 32, 8, 4, false, false, false, 0, 0, true));
+        const int32_t index = Sprite_Append(sprite);
+        sprite->spriteIndex = index;
+        auto* frames = new CSequence();
+        GCObjectContainer_Add(frames);
+        frames->length = 5;
+        frames->loopmode = 1;
+        frames->playbackSpeed = 1;
+        CSequenceTrack* track = Track_Create(TRACK_SPRITE_FRAMES);
+        AddKey(track, KEY_SPRITE_FRAMES, 0, 1)->imageIndex = 2;
+        AddKey(track, KEY_SPRITE_FRAMES, 1, 1)->imageIndex = 0;
+        AddKey(track, KEY_SPRITE_FRAMES, 2, 2)->imageIndex = 3;
+        frames->AddTrackFront(track);
+        sprite->sequence = frames;
+        return index;
+    }
+
+    // A sprite element on the "Sequences" layer.
+    int32_t PlaceSprite(int32_t sprite, float x = 0, float y = 0) {
+        RValue name;
+        RValue_InitStringCopy(&name, "Sequences");
+        RValue r = Call("layer_sprite_create", {name, RValue_Real(x), RValue_Real(y), RValue_Real(sprite)});
         RValue_Free(&name);
         return (int32_t)r.real;
     }
@@ -751,33 +788,84 @@ TEST_F(SeqPlayback, AnInstancePlaysItsSpritesSequence) {
 
 TEST_F(SeqPlayback, AGraphicTrackShowsTheFrameItsSpritesFrameSequenceHolds) {
     ASSERT_TRUE(StartRoom());
-    // Four 8 x 8 frames: red, green, blue, yellow.
-    const uint32_t colours[4] = {RD_RED, RD_GREEN, RD_BLUE, RD_YELLOW};
-    std::vector<uint32_t> pixels(32 * 8);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = RdPixel(colours[(i % 32) / 8]);
-    auto* sprite = new CSprite();
-    ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 32, 8, 4, false, false, false, 0, 0, true));
-    const int32_t index = Sprite_Append(sprite);
-    sprite->spriteIndex = index;
-    // Its frame sequence, one frame a frame of the playing sequence: images
-    // 2, 0, then 3 for two frames, then none.
-    auto* frames = new CSequence();
-    GCObjectContainer_Add(frames);
-    frames->length = 5;
-    frames->loopmode = 1;
-    frames->playbackSpeed = 1;
-    CSequenceTrack* track = Track_Create(TRACK_SPRITE_FRAMES);
-    AddKey(track, KEY_SPRITE_FRAMES, 0, 1)->imageIndex = 2;
-    AddKey(track, KEY_SPRITE_FRAMES, 1, 1)->imageIndex = 0;
-    AddKey(track, KEY_SPRITE_FRAMES, 2, 2)->imageIndex = 3;
-    frames->AddTrackFront(track);
-    sprite->sequence = frames;
-
+    const int32_t index = ColourFramesSprite();
     CSequence* s = NewSequence(40, 1);
     CSequenceTrack* graphic = Track_Create(TRACK_GRAPHIC);
     AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = index;
     s->AddTrackFront(graphic);
     ASSERT_GE(Place(s, 4, 2), 0);
+    const struct {
+        int head;
+        uint32_t colour;
+    } shown[] = {{1, RD_RED}, {2, RD_YELLOW}, {3, RD_YELLOW}, {4, RD_ROOM}, {5, RD_BLUE}, {6, RD_RED}};
+    for (const auto& c : shown) {
+        RunFrames(1);
+        EXPECT_EQ(Screen(7, 5), RdPixel(c.colour)) << "head " << c.head;
+    }
+}
+
+TEST_F(SeqPlayback, ASpriteElementPlaysItsSpritesSequence) {
+    ASSERT_TRUE(StartRoom(AddWalkingSprites));
+    const int32_t e = PlaceSprite(1);  // the walk cycle, one frame a game frame
+    ASSERT_GE(e, 0);
+    auto* element = static_cast<CLayerSpriteElement*>(Layer_FindElement(g_RunRoom, e));
+    ASSERT_NE(element, nullptr);
+    const std::string said = "message sprite event " + std::to_string(e) + " ";
+    const std::string heard = " o_listener 100001";
+
+    // As an instance plays it: the frames track gives the image at the
+    // head, and the messages passed go out once each, as the element's.
+    const struct {
+        float head, image;
+        Trace newLines;
+    } frames[] = {
+        {1, 1, {}},
+        {2, 3, {said + "step" + heard, said + "dust" + heard}},
+        {3, 3.5f, {}},
+        {0, 0, {said + "land" + heard}},  // the sequence loops
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.head);
+        const size_t before = trace.size();
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(element->sequence_head, f.head);
+        EXPECT_FLOAT_EQ(element->image_index, f.image);
+        EXPECT_EQ(Trace(trace.begin() + (long)before, trace.end()), f.newLines);
+    }
+
+    // The element's speed scales the step; a ping-pong loop turns it.
+    Sprite_GetByIndex(1)->sequence->loopmode = 2;
+    Do("layer_sprite_speed", e, 2);
+    const float heads[][2] = {{2, 1}, {4, -1}, {2, -1}, {0, -1}, {2, 1}};
+    for (const auto& h : heads) {
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(element->sequence_head, h[0]);
+        EXPECT_FLOAT_EQ(element->sequence_direction, h[1]);
+    }
+
+    // layer_sprite_index names a key of the frames track (wrapped to the
+    // three keys) and a point within it: the head moves there.
+    Sprite_GetByIndex(1)->sequence->loopmode = 1;
+    Do("layer_sprite_speed", e, 1);
+    const struct {
+        double frame;
+        float head, stored, next;
+    } moves[] = {{2, 2, 2, 3.5f}, {4.5, 1.5f, 1.5f, 3.25f}, {-1, 2, 2, 3.5f}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.frame);
+        Do("layer_sprite_index", e, m.frame);
+        EXPECT_FLOAT_EQ(element->sequence_head, m.head);
+        EXPECT_DOUBLE_EQ(Get("layer_sprite_get_index", e), m.stored);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(element->image_index, m.next);
+    }
+}
+
+TEST_F(SeqPlayback, ASpriteElementShowsTheFrameItsSpritesSequenceHolds) {
+    ASSERT_TRUE(StartRoom());
+    const int32_t index = ColourFramesSprite();
+    Sprite_GetByIndex(index)->sequence->playbackSpeedType = 1;  // one frame a game frame
+    ASSERT_GE(PlaceSprite(index, 4, 2), 0);
     const struct {
         int head;
         uint32_t colour;

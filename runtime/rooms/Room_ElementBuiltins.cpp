@@ -659,11 +659,11 @@ SPRITE_SETTER(F_LayerSpriteY, "layer_sprite_y", s->y = Arg_GetFloat(args, 1))
 SPRITE_SETTER(F_LayerSpriteXScale, "layer_sprite_xscale", s->xscale = Arg_GetFloat(args, 1))
 SPRITE_SETTER(F_LayerSpriteYScale, "layer_sprite_yscale", s->yscale = Arg_GetFloat(args, 1))
 
-// The frame is stored as given; the next animation step wraps it.
+// A plain sprite's frame is stored as given; the next animation step wraps it.
 BUILTIN(F_LayerSpriteIndex) {
     SetReal(result, 0);
     if (!CountIs(argc, 2, "layer_sprite_index() - wrong number of arguments")) return;
-    if (CLayerSpriteElement* s = FindSprite(args)) s->image_index = Arg_GetFloat(args, 1);
+    if (CLayerSpriteElement* s = FindSprite(args)) SpriteElement_SetFrame(s, Arg_GetFloat(args, 1));
 }
 
 #define SPRITE_GETTER(fn, name, missing, expr)                                \

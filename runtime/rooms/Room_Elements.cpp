@@ -1,9 +1,13 @@
 // Background, sprite and tilemap elements: creation and per-step animation.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Elements.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/sequences/SequenceObjects.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
 
@@ -76,8 +80,30 @@ void SpriteElement_Step(CLayerSpriteElement* e, double fps) {
     if (!e || fps == 0) return;
     CSprite* sprite = Sprite_GetByIndex(e->sprite_index);
     if (!sprite) return;
+    if (sprite->sequence) {
+        if (g_RoomsUpcalls.spriteElementSequenceStep) g_RoomsUpcalls.spriteElementSequenceStep(e, sprite, fps);
+        return;
+    }
     const double perStep = sprite->speedType == 1 ? 1.0 : sprite->playbackSpeed / fps;
     e->image_index = WrapOnce(e->image_index + (float)(perStep * e->image_speed), sprite->frameCount);
+}
+
+void SpriteElement_SetFrame(CLayerSpriteElement* e, float frame) {
+    if (!e) return;
+    // A sprite with its own frames track: the frame names one of its keys
+    // (its fraction a point within that key), and the head moves there.
+    CSprite* sprite = Sprite_GetByIndex(e->sprite_index);
+    CSequenceTrack* frames = sprite && sprite->sequence ? sprite->sequence->firstTrack : nullptr;
+    const CKeyframeStore* store =
+        frames && frames->type == TRACK_SPRITE_FRAMES ? Track_GetEffectiveStore(frames) : nullptr;
+    const int32_t keys = store ? store->count : 0;
+    if (keys > 0) {
+        frame = Math_WrapFloat(frame, (float)keys);
+        const int32_t k = std::clamp((int32_t)frame, 0, keys - 1);
+        if (const CKeyframe* key = store->keyframes[k])
+            e->sequence_head = key->frame + (frame - (float)(int32_t)frame) * key->length;
+    }
+    e->image_index = frame;
 }
 
 void Room_StepElementAnimation(CRoom* room, double fps) {

@@ -124,6 +124,10 @@ void SpriteElement_Draw(CLayerSpriteElement* element, CLayer* layer);
 void TilemapElement_Step(TilemapElement* element, double fps);
 void BackgroundElement_Step(CLayerBackgroundEntry* element, double fps);
 void SpriteElement_Step(CLayerSpriteElement* element, double fps);
+// layer_sprite_index: the frame as given, except that a sprite with its own
+// frames track takes it wrapped to that track's keys and moves the head to
+// the point of the key it names.
+void SpriteElement_SetFrame(CLayerSpriteElement* element, float frame);
 // Steps every background, sprite and tilemap element of the room, while
 // the layer system is on (the room's per-step layer update).
 void Room_StepElementAnimation(CRoom* room, double fps);

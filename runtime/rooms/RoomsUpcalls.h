@@ -18,8 +18,10 @@
 
 class CInstance;
 class CRoom;
+class CSprite;
 struct CLayer;
 struct CLayerSequenceElement;
+struct CLayerSpriteElement;
 struct RValue;
 
 struct RoomsUpcalls {
@@ -68,6 +70,10 @@ struct RoomsUpcalls {
     // Creates the element's sequence instance; false when none was made.
     bool (*sequenceSetup)(CRoom* room, CLayerSequenceElement* element) = nullptr;
     void (*sequenceTeardown)(CRoom* room, CLayerSequenceElement* element) = nullptr;
+    // A sprite element whose sprite carries its own sequence, one frame on
+    // at the game's rate: its head, direction and image index follow that
+    // sequence and the messages passed are queued (null: it stands still).
+    void (*spriteElementSequenceStep)(CLayerSpriteElement* element, CSprite* sprite, double fps) = nullptr;
 
     // Room drawing: systems that may not be present (null: nothing of that kind).
     // Particle systems that draw themselves with the room: the greatest depth

@@ -21,6 +21,8 @@ class CRoom;
 class CInstance;
 struct CLayer;
 struct CLayerSequenceElement;
+struct CLayerSpriteElement;
+class CSprite;
 
 constexpr int32_t OBJECT_KIND_TRACK_EVAL_NODE = 18;
 
@@ -194,4 +196,10 @@ void Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype);
 
 // Installs the room hooks; registers the layer_sequence_* builtins.
 void SeqPlayback_Install();
+// The room layers' update of a sprite element whose sprite carries its own
+// sequence: the head moves by the sequence's speed (one frame a game frame
+// for that speed type) times the element's speed and direction, the loop
+// mode wraps it, the frames track gives image_index and the messages passed
+// are queued as sprite events of the element.
+void SpriteElement_StepSequence(CLayerSpriteElement* element, CSprite* sprite, double fps);
 void SeqPlayback_RegisterBuiltins();

@@ -480,4 +480,5 @@ void SeqPlayback_Install() {
     g_RoomsUpcalls.sequenceSetup = SequenceElement_Setup;
     g_RoomsUpcalls.sequenceTeardown = SequenceElement_Teardown;
     g_RoomsUpcalls.sequenceElementDraw = SequenceElement_Draw;
+    g_RoomsUpcalls.spriteElementSequenceStep = SpriteElement_StepSequence;
 }
