@@ -31,6 +31,8 @@
 #include "support/GfxTestKit.h"
 #include "support/SpriteSequenceRecord.h"
 #include "runtime/sequences/SequenceLoad.h"
+#include "runtime/sequences/SequenceObjects.h"
+#include "runtime/values/ObjectBase.h"
 #include "runtime/sequences/SequenceScript.h"
 
 namespace {
@@ -570,6 +572,93 @@ TEST_F(SpriteResDataTest, InfoListsTheMessagesAndFramesOfTheSpritesSequence) {
     EXPECT_EQ(ObjectBase_FindMember(plain.obj, "messages"), nullptr);
     EXPECT_EQ(ObjectBase_FindMember(plain.obj, "frame_info"), nullptr);
     RValue_Free(&plain);
+}
+
+// The hooks through which sprites reach their sequences, as the runner
+// installs them, for one test.
+struct SpriteSequenceHooks {
+    SpriteSequenceHooks() {
+        g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
+        g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
+        g_SpritesUpcalls.copySequence = Sequence_CopyEmbedded;
+        g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
+    }
+    ~SpriteSequenceHooks() {
+        g_SpritesUpcalls.readSequence = nullptr;
+        g_SpritesUpcalls.releaseSequence = nullptr;
+        g_SpritesUpcalls.copySequence = nullptr;
+        g_SpritesUpcalls.sequenceInfo = nullptr;
+    }
+};
+
+// What sprite_get_info says of a sprite's sequence: its speed and type,
+// then each message text and each frame key's image.
+std::string SequenceSummary(int32_t sprite) {
+    RValue info = CallBuiltin("sprite_get_info", {Num(sprite)});
+    if (RValue_Kind(info) != VALUE_OBJECT) return "no info";
+    std::string out;
+    for (const char* name : {"frame_speed", "frame_type"}) {
+        RValue* v = ObjectBase_FindMember(info.obj, name);
+        out += std::to_string(v ? (int)RValue_ToReal(v) : -999) + " ";
+    }
+    for (auto [list, member] : {std::pair{"messages", "message"}, std::pair{"frame_info", "image_index"}}) {
+        RValue* l = ObjectBase_FindMember(info.obj, list);
+        for (int32_t i = 0; l && RValue_Kind(*l) == VALUE_ARRAY && i < l->arr->length; ++i) {
+            RValue* v = ObjectBase_FindMember(l->arr->elements[i].obj, member);
+            if (v && RValue_Kind(*v) == VALUE_STRING) out += RValue_Text(v);
+            else out += std::to_string(v ? (int)RValue_ToReal(v) : -1);
+            out += " ";
+        }
+    }
+    RValue_Free(&info);
+    return out;
+}
+
+TEST_F(SpriteResDataTest, ADuplicatedSpriteHasASequenceOfItsOwn) {
+    SpriteSequenceHooks hooks;
+    ASSERT_TRUE(Load(File(WalkCycleSequence())));
+    const std::string walk = "12 0 step dust land 0 1 3 ";
+    ASSERT_EQ(SequenceSummary(0), walk);
+    const int32_t copy = (int32_t)CallReal("sprite_duplicate", {Num(0)});
+    ASSERT_GT(copy, 0);
+    CSequence* own = Sprite_GetByIndex(copy)->sequence;
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, Sprite_GetByIndex(0)->sequence);
+    EXPECT_EQ(SequenceSummary(copy), walk);
+    EXPECT_EQ(Sprite_GetByIndex(copy)->playbackSpeed, 15);  // the record's speed comes along
+
+    // The copy outlives the original's sequence, and goes with its sprite.
+    CallReal("sprite_delete", {Num(0)});
+    GC_CollectAll();
+    EXPECT_EQ(SequenceSummary(copy), walk);
+    EXPECT_TRUE(GCObjectContainer_Contains(own));
+    CallReal("sprite_delete", {Num(copy)});
+    EXPECT_FALSE(GCObjectContainer_Contains(own));
+}
+
+TEST_F(SpriteResDataTest, TheMomentsOfASpritesSequenceAreBoundToTheirFunctions) {
+    SpriteSequenceHooks hooks;
+    DataWriter::SequenceRecord walk = WalkCycleSequence();
+    for (auto [frame, name] : {std::pair{1.0f, "sprite_get_info"}, std::pair{2.0f, "no_such_function"}}) {
+        const DataWriter::KeyRecord key{.channel = 0, .text = name};
+        walk.moments.push_back(DataWriter::KeyframeRecord{frame, 1, false, false, {key}});
+    }
+    ASSERT_TRUE(Load(File(walk)));
+    ASSERT_TRUE(Sequence_PrepareAll());  // the game's preparation step, once the scripts exist
+    const CKeyframeStore* moments = Sprite_GetByIndex(0)->sequence->momentKeyframes;
+    ASSERT_EQ(moments->count, 2);
+    const bool bound[2] = {true, false};
+    for (int32_t i = 0; i < 2; ++i) {
+        CTrackKeyBase* key = moments->keyframes[i]->FirstChannel();
+        ASSERT_NE(key, nullptr);
+        RValue* event = ObjectBase_FindMember(key, "event");
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(RValue_Kind(*event) == VALUE_OBJECT && ObjectBase_IsMethod(event->obj), bound[i]) << i;
+        if (!bound[i]) {
+            EXPECT_EQ(RValue_ToReal(event), -1);
+        }
+        EXPECT_EQ(key->text, nullptr) << i;  // the name is not kept
+    }
 }
 
 }  // namespace

@@ -379,6 +379,7 @@ void Runner_InstallModules() {
     g_SpritesUpcalls.spriteChanged = Sprite_InvalidateInstanceBBoxes;
     g_SpritesUpcalls.readSequence = Sequence_ReadEmbedded;
     g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
+    g_SpritesUpcalls.copySequence = Sequence_CopyEmbedded;
     g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;

@@ -1,5 +1,6 @@
 #include "runtime/sequences/SequenceLoad.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -367,6 +368,39 @@ bool Sequence_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
     return true;
 }
 
+namespace {
+
+// Sprites' sequences read and not yet bound: the preparation step binds them
+// once the scripts exist.
+std::vector<CSequence*> g_UnboundEmbedded;
+
+// Binds a sequence's event methods (ids 0-6) and each moment key's function,
+// freeing the moment's name whether or not it resolves.
+void BindEventFunctions(CSequence* s) {
+    s->eventFunctions.ForEach([&](int32_t id, int32_t fn) {
+        if (id < 0 || id > 6) return;
+        RValue self = RValue_Undefined(), function = RValue_Real(fn), method = RValue_Undefined();
+        Method_FromFunction(&method, &self, &function);
+        if (RValue_Kind(method) == VALUE_OBJECT) ObjectBase_SetMemberValue(s, kSequenceEventNames[id], &method);
+        RValue_Free(&method);
+    });
+    CKeyframeStore* m = s->momentKeyframes;
+    for (int32_t k = 0; m && k < m->count; ++k) {
+        CTrackKeyBase* key = m->keyframes[k]->FirstChannel();
+        if (!key || !key->text) continue;
+        int32_t index;
+        if (Code_FindFunctionIndex(key->text, &index)) {
+            RValue self = RValue_Undefined(), function = RValue_Real(index), method = RValue_Undefined();
+            Method_FromFunction(&method, &self, &function);
+            ObjectBase_SetMemberValue(key, "event", &method);
+            RValue_Free(&method);
+        }
+        key->SetText(nullptr);
+    }
+}
+
+}  // namespace
+
 CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin) {
     // The block lies in another chunk: reads are held to the file.
     Cursor c{image, (uint64_t)offset + 4, 0, image.size, "SPRT"};
@@ -385,13 +419,47 @@ CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_
     }
     g_LoadedCurves.clear();
     GCObjectContainer_Add(s);
+    g_UnboundEmbedded.push_back(s);
     if (xOrigin) *xOrigin = (int32_t)s->xorigin;
     if (yOrigin) *yOrigin = (int32_t)s->yorigin;
     return s;
 }
 
 void Sequence_ReleaseEmbedded(CSequence* sequence) {
-    if (sequence) GCObjectContainer_Remove(sequence);
+    if (!sequence) return;
+    std::erase(g_UnboundEmbedded, sequence);
+    GCObjectContainer_Remove(sequence);
+}
+
+CSequence* Sequence_CopyEmbedded(CSequence* source) {
+    if (!source) return nullptr;
+    auto* s = new CSequence();
+    s->index = -1;
+    s->loadedFromFile = source->loadedFromFile;
+    s->SetName(source->name);
+    s->loopmode = source->loopmode;
+    s->playbackSpeed = source->playbackSpeed;
+    s->playbackSpeedType = source->playbackSpeedType;
+    s->length = source->length;
+    s->xorigin = source->xorigin, s->yorigin = source->yorigin;
+    s->volume = source->volume;
+    // Tracks and keys are never changed once read: the copy shares them and
+    // the collector keeps them while either sequence holds them.
+    s->messageEventKeyframes = source->messageEventKeyframes;
+    s->momentKeyframes = source->momentKeyframes;
+    GC_WriteBarrier(s, s->messageEventKeyframes);
+    GC_WriteBarrier(s, s->momentKeyframes);
+    s->firstTrack = source->firstTrack;
+    s->lastTrack = source->lastTrack;
+    for (CSequenceTrack* t = s->firstTrack; t; t = t->next) GC_WriteBarrier(s, t);
+    s->eventFunctionCount = source->eventFunctionCount;
+    source->eventFunctions.ForEach([&](int32_t id, int32_t fn) { s->eventFunctions.Insert(id, fn); });
+    for (const char* event : kSequenceEventNames)
+        if (RValue* v = ObjectBase_FindMember(source, event)) ObjectBase_SetMemberValue(s, event, v);
+    GCObjectContainer_Add(s);
+    if (std::find(g_UnboundEmbedded.begin(), g_UnboundEmbedded.end(), source) != g_UnboundEmbedded.end())
+        g_UnboundEmbedded.push_back(s);
+    return s;
 }
 
 bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
@@ -425,30 +493,14 @@ bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
 }
 
 bool Sequence_PrepareAll() {
-    for (int32_t i = 0; i < Sequence_TableCapacity(); ++i) {
-        CSequence* s = Sequence_GetByIndex(i);
-        if (!s) continue;
-        s->eventFunctions.ForEach([&](int32_t id, int32_t fn) {
-            if (id < 0 || id > 6) return;
-            RValue self = RValue_Undefined(), function = RValue_Real(fn), method = RValue_Undefined();
-            Method_FromFunction(&method, &self, &function);
-            if (RValue_Kind(method) == VALUE_OBJECT) ObjectBase_SetMemberValue(s, kSequenceEventNames[id], &method);
-            RValue_Free(&method);
-        });
-        CKeyframeStore* m = s->momentKeyframes;
-        for (int32_t k = 0; m && k < m->count; ++k) {
-            CTrackKeyBase* key = m->keyframes[k]->FirstChannel();
-            if (!key || !key->text) continue;
-            int32_t index;
-            if (Code_FindFunctionIndex(key->text, &index)) {
-                RValue self = RValue_Undefined(), function = RValue_Real(index), method = RValue_Undefined();
-                Method_FromFunction(&method, &self, &function);
-                ObjectBase_SetMemberValue(key, "event", &method);
-                RValue_Free(&method);
-            }
-            key->SetText(nullptr);
-        }
-    }
+    for (int32_t i = 0; i < Sequence_TableCapacity(); ++i)
+        if (CSequence* s = Sequence_GetByIndex(i)) BindEventFunctions(s);
+    // Sprites' sequences read since the last preparation (those their
+    // sprites still hold).
+    const std::vector<CSequence*> embedded = std::move(g_UnboundEmbedded);
+    g_UnboundEmbedded.clear();
+    for (CSequence* s : embedded)
+        if (GCObjectContainer_Contains(s)) BindEventFunctions(s);
     return true;
 }
 

@@ -223,6 +223,12 @@ void CSprite::Assign(const CSprite& s) {
     bboxMode = s.bboxMode, preciseMask = s.preciseMask;
     xOrigin = s.xOrigin, yOrigin = s.yOrigin;
     frameCount = s.frameCount, cullRadius = s.cullRadius;
+    playbackSpeed = s.playbackSpeed, speedType = s.speedType;
+    // A sprite that plays its own sequence: the copy gets one of its own.
+    if (s.sequence && g_SpritesUpcalls.copySequence) {
+        sequence = g_SpritesUpcalls.copySequence(s.sequence);
+        if (sequence) sequenceRecord = s.sequenceRecord;
+    }
     const bool shared = s.HasEntriesFromFile();
     if (shared) {
         // The file's entries and masks are shared, never owned.

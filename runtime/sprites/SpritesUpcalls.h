@@ -39,6 +39,8 @@ struct SpritesUpcalls {
     CSequence* (*readSequence)(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin) = nullptr;
     // Lets go of a sprite's sequence (the collector frees it).
     void (*releaseSequence)(CSequence* sequence) = nullptr;
+    // A sequence of its own for a copied sprite, released like one read.
+    CSequence* (*copySequence)(CSequence* sequence) = nullptr;
     // Adds sprite_get_info's "messages" and "frame_info" of a sprite's sequence.
     void (*sequenceInfo)(const CSequence* sequence, QVObjectBase* info) = nullptr;
 
