@@ -98,6 +98,31 @@ TEST_F(LoopGame, InstanceMadeDuringStepGetsEndStepButNotThatStep) {
                             "step o_spawner 100001", "step o_child 100011", "end o_child 100011"}));
 }
 
+TEST_F(LoopGame, NewIdsFollowThePlacedOnesWhenTheFilesLastIdFallsShort) {
+    // A damaged file: its last id lies below ids its rooms place, in the
+    // first room and in one not yet entered.
+    DataFile f;
+    int frame = 0;
+    int32_t spawn = On("kiv_Object_o_spawner_Step_0", [&](CInstance* self, CInstance*) {
+        if (frame++ == 0)
+            Call("instance_create_depth", {RValue_Real(5), RValue_Real(5), RValue_Real(0), RValue_Real(1)}, self);
+    });
+    f.objects = {Obj("o_spawner", {{EVENT_STEP, 0, spawn}}),
+                 Obj("o_child", {{EVENT_CREATE, 0, Logs("kiv_Object_o_child_Create_0", "create")}})};
+    f.rooms = {MakeRoom("rm_a", {At(0, 100001), At(1, 100004)}), MakeRoom("rm_b", {At(1, 100009)})};
+    f.header.roomOrder = {0, 1};
+    f.header.lastInstanceId = 100003;  // the next id would be a placed one's
+    ASSERT_TRUE(Start(f));
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"create o_child 100004", "create o_child 100010"}));
+    Room_RequestGoto(1);
+    RunFrames(1);
+    EXPECT_EQ(trace.back(), "create o_child 100009");
+    CInstance* placed = static_cast<CInstance*>(Instance_FindById(100009));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->objectIndex, 1);
+}
+
 TEST_F(LoopGame, AlarmsCountDownOnlyForObjectsWithTheEventAndZeroNeverFires) {
     DataFile f;
     int32_t create = On("kiv_Object_o_a_Create_0", [](CInstance* self, CInstance*) {

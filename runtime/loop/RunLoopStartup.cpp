@@ -187,7 +187,7 @@ void Run_InitGame() {
     OutputConsole.Output("Done Extension_Initialize\n");
     InstanceLifetime_InstallTargetHooks();
     RunLoop_InstallInputHost();
-    if ((int32_t)g_GameHeader.lastInstanceId > g_LastInstanceId) g_LastInstanceId = (int32_t)g_GameHeader.lastInstanceId;
+    InstanceLifetime_ContinueIds((int32_t)g_GameHeader.lastInstanceId);
     Room_SizeLiveTable(Room_GetCount());
     if (Run_PersistentCarryCount() > 0) {
         // Persistent instances of the previous pass do not survive a restart.

@@ -12,6 +12,7 @@
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
+#include "runtime/datafile/RoomData.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/InstanceCollision.h"
@@ -300,6 +301,14 @@ void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackFrame = frame; }
 int64_t Rollback_GetCurrentFrame() { return g_RollbackFrame; }
 void Rollback_SetConfirmedFrame(int64_t frame) { g_RollbackConfirmed = frame; }
 int64_t Rollback_GetConfirmedFrame() { return g_RollbackConfirmed; }
+
+void InstanceLifetime_ContinueIds(int32_t fileLastId) {
+    int32_t last = fileLastId;
+    for (int32_t r = 0; r < Room_GetCount(); ++r)
+        if (const RoomData* data = RoomData_Get(r))
+            for (const RoomInstanceData& i : data->instances) last = std::max(last, i.id);
+    if (last > g_LastInstanceId) g_LastInstanceId = last;
+}
 
 void InstanceLifetime_Reset() {
     g_LastInstanceId = 100000;

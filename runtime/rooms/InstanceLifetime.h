@@ -23,6 +23,10 @@ class CRoom;
 class QVObjectBase;
 
 extern int32_t g_LastInstanceId;
+// At game start: new instance ids continue after the file's last id and
+// after every id the rooms' data place, whichever is larger, so a file whose
+// last id falls short never gives a new instance the id of a placed one.
+void InstanceLifetime_ContinueIds(int32_t fileLastId);
 extern int32_t g_MarkedInstanceCount;      // marked since the last sweep
 extern int32_t g_DeferredDestroyCount;     // deferred destructions outstanding
 extern bool g_ActiveInstancesRemoved;
