@@ -97,7 +97,7 @@ void SpriteElement_SetFrame(CLayerSpriteElement* e, float frame) {
     const CKeyframeStore* store =
         frames && frames->type == TRACK_SPRITE_FRAMES ? Track_GetEffectiveStore(frames) : nullptr;
     const int32_t keys = store ? store->count : 0;
-    if (keys > 0) {
+    if (keys > 0 && std::isfinite(frame)) {
         frame = Math_WrapFloat(frame, (float)keys);
         const int32_t k = std::clamp((int32_t)frame, 0, keys - 1);
         if (const CKeyframe* key = store->keyframes[k])
