@@ -582,12 +582,16 @@ struct SpriteSequenceHooks {
         g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
         g_SpritesUpcalls.copySequence = Sequence_CopyEmbedded;
         g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
+        g_SpritesUpcalls.sequenceSpeed = SequenceScript_SpriteSpeed;
+        g_SpritesUpcalls.setSequenceSpeed = SequenceScript_SetSpriteSpeed;
     }
     ~SpriteSequenceHooks() {
         g_SpritesUpcalls.readSequence = nullptr;
         g_SpritesUpcalls.releaseSequence = nullptr;
         g_SpritesUpcalls.copySequence = nullptr;
         g_SpritesUpcalls.sequenceInfo = nullptr;
+        g_SpritesUpcalls.sequenceSpeed = nullptr;
+        g_SpritesUpcalls.setSequenceSpeed = nullptr;
     }
 };
 
@@ -634,6 +638,20 @@ TEST_F(SpriteResDataTest, ADuplicatedSpriteHasASequenceOfItsOwn) {
     EXPECT_TRUE(GCObjectContainer_Contains(own));
     CallReal("sprite_delete", {Num(copy)});
     EXPECT_FALSE(GCObjectContainer_Contains(own));
+}
+
+TEST_F(SpriteResDataTest, ASpriteWithASequencePlaysAtTheSequencesSpeed) {
+    SpriteSequenceHooks hooks;
+    ASSERT_TRUE(Load(File(WalkCycleSequence())));
+    // The record says 15 frames a game frame; the sequence 12 a second.
+    EXPECT_EQ(CallReal("sprite_get_speed", {Num(0)}), 12);
+    EXPECT_EQ(CallReal("sprite_get_speed_type", {Num(0)}), 0);
+    CallReal("sprite_set_speed", {Num(0), Num(6.5), Num(1)});
+    EXPECT_EQ(CallReal("sprite_get_speed", {Num(0)}), 6.5);
+    EXPECT_EQ(CallReal("sprite_get_speed_type", {Num(0)}), 1);
+    // The sequence itself plays at the new speed: sprite_get_info reads it there.
+    EXPECT_EQ(SequenceSummary(0), "6 1 step dust land 0 1 3 ");
+    EXPECT_EQ(Sprite_GetByIndex(0)->playbackSpeed, 6.5f);
 }
 
 TEST_F(SpriteResDataTest, TheMomentsOfASpritesSequenceAreBoundToTheirFunctions) {

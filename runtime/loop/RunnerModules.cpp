@@ -381,6 +381,8 @@ void Runner_InstallModules() {
     g_SpritesUpcalls.releaseSequence = Sequence_ReleaseEmbedded;
     g_SpritesUpcalls.copySequence = Sequence_CopyEmbedded;
     g_SpritesUpcalls.sequenceInfo = SequenceScript_AddSpriteInfo;
+    g_SpritesUpcalls.sequenceSpeed = SequenceScript_SpriteSpeed;
+    g_SpritesUpcalls.setSequenceSpeed = SequenceScript_SetSpriteSpeed;
     g_LayerExists = Layer_ExistsInCurrentRoom;
     g_LayerMoveInstance = Layer_MoveInstanceToLayerId;
 

@@ -2,6 +2,8 @@
 // names, shared prototypes and accessors). Run by the constructors.
 #pragma once
 
+#include <cstdint>
+
 class CSequence;
 class CSequenceTrack;
 class CKeyframe;
@@ -26,5 +28,8 @@ void SequenceScript_InitPoint(CCurvePoint* p);
 // has message keys, and "frame_info" (one {"frame", "duration",
 // "image_index"} per key of its frames track) when it has a frames track.
 void SequenceScript_AddSpriteInfo(const CSequence* s, QVObjectBase* info);
+// The playing speed and speed type of a sprite's sequence, read or stored.
+void SequenceScript_SpriteSpeed(const CSequence* s, float* speed, int32_t* type);
+void SequenceScript_SetSpriteSpeed(CSequence* s, float speed, int32_t type);
 // Forgets the shared prototypes (the collector has freed them).
 void SequenceScript_ResetPrototypes();

@@ -79,3 +79,15 @@ void SequenceScript_AddSpriteInfo(const CSequence* s, QVObjectBase* info) {
         });
     }
 }
+
+void SequenceScript_SpriteSpeed(const CSequence* s, float* speed, int32_t* type) {
+    if (!s) return;
+    *speed = s->playbackSpeed;
+    *type = s->playbackSpeedType;
+}
+
+void SequenceScript_SetSpriteSpeed(CSequence* s, float speed, int32_t type) {
+    if (!s) return;
+    s->playbackSpeed = speed;
+    s->playbackSpeedType = type;
+}

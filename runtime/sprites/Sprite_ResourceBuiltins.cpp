@@ -41,20 +41,33 @@ CSprite* SpeedSprite(RValue* args) {
     return s;
 }
 
+// A sprite with a sequence plays at its sequence's speed; others at their own.
+void PlaybackSpeed(const CSprite* s, float* speed, int32_t* type) {
+    *speed = s->playbackSpeed;
+    *type = s->speedType;
+    if (s->sequence && g_SpritesUpcalls.sequenceSpeed) g_SpritesUpcalls.sequenceSpeed(s->sequence, speed, type);
+}
+
 static BUILTIN(F_SpriteGetSpeed) {
-    const CSprite* s = SpeedSprite(args);
-    *result = RValue_Real(s ? s->playbackSpeed : -1);
+    float speed = -1;
+    int32_t type = -1;
+    if (const CSprite* s = SpeedSprite(args)) PlaybackSpeed(s, &speed, &type);
+    *result = RValue_Real(speed);
 }
 
 static BUILTIN(F_SpriteGetSpeedType) {
-    const CSprite* s = SpeedSprite(args);
-    *result = RValue_Real(s ? s->speedType : -1);
+    float speed = -1;
+    int32_t type = -1;
+    if (const CSprite* s = SpeedSprite(args)) PlaybackSpeed(s, &speed, &type);
+    *result = RValue_Real(type);
 }
 
 static BUILTIN(F_SpriteSetSpeed) {
     if (CSprite* s = SpeedSprite(args)) {
         s->playbackSpeed = Arg_GetFloat(args, 1);
         s->speedType = Arg_GetInt32(args, 2);
+        if (s->sequence && g_SpritesUpcalls.setSequenceSpeed)
+            g_SpritesUpcalls.setSequenceSpeed(s->sequence, s->playbackSpeed, s->speedType);
     }
 }
 

@@ -43,6 +43,9 @@ struct SpritesUpcalls {
     CSequence* (*copySequence)(CSequence* sequence) = nullptr;
     // Adds sprite_get_info's "messages" and "frame_info" of a sprite's sequence.
     void (*sequenceInfo)(const CSequence* sequence, QVObjectBase* info) = nullptr;
+    // The playing speed of a sprite's sequence and its type, read or stored.
+    void (*sequenceSpeed)(const CSequence* sequence, float* speed, int32_t* type) = nullptr;
+    void (*setSequenceSpeed)(CSequence* sequence, float speed, int32_t type) = nullptr;
 
     // ---- What the sprite builtins need of instances ----
     // The instance's image index (a frame argument below 0 names the caller's).
