@@ -141,10 +141,10 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
     GFX_START_OR_SKIP(world, 64, 64);
     g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
     ClearScreen(Rgba(0, 0, 0));
-    // Every pixel a one-pixel quad of its own colour over a red screen: the
-    // first 4096 quads fill one draw, row 0 drawn again makes a second one
-    // further into the pool buffer, and row 1 is painted red by a plain
-    // triangle list and drawn again after it.
+    // Every pixel a one-pixel quad of its own colour over a red screen,
+    // painted as often as it takes the quads to fill one draw; row 0 drawn
+    // again makes a second one further into the pool buffer, and row 1 is
+    // painted red by a plain triangle list and drawn again after it.
     auto colourOf = [](int x, int y) { return Rgba((uint32_t)x * 4, (uint32_t)y * 4, (uint32_t)(x ^ y) * 4); };
     auto row = [&](int y) {
         for (int x = 0; x < 64; ++x) {
@@ -154,7 +154,8 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
         }
     };
     Quad16(0, 0, 64, 64, Rgba(255, 0, 0));
-    for (int y = 0; y < 64; ++y) row(y);
+    for (uint32_t pass = 0; pass < VertexBatch_MaxQuads() / (64 * 64); ++pass)
+        for (int y = 0; y < 64; ++y) row(y);
     row(0);
     Quad16(0, 1, 64, 2, Rgba(255, 0, 0));
     row(1);
