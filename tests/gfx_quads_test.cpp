@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
 
@@ -133,6 +134,37 @@ TEST_F(QuadBatchTest, AQuadJoinsAnOpenListOfItsTextureAndFormatAndIsOtherwiseAQu
             std::memcpy(&v, last.vertices.data() + (size_t)(last.vertexCount - 6 + j) * 24, 24);
             EXPECT_EQ(v.x, (float)(100 + corner[j])) << c.what << ", vertex " << j;
         }
+    }
+}
+
+TEST_F(QuadBatchTest, FilledRectanglesAndTiledPagesAreQuadsSharingOneDraw) {
+    std::vector<uint32_t> px(4, 0xFFFFFFFFu);
+    const int32_t page = Texture_CreateFromData(2, 2, px.data(), 16);
+    ASSERT_GE(page, 0);
+    struct Case {
+        const char* what;
+        void (*draw)(int32_t page);
+        uint32_t rectangles;
+    };
+    const Case cases[] = {
+        {"a filled rectangle", [](int32_t) { Graphics_DrawRectangle(1, 1, 9, 5, false); }, 1},
+        {"rectangles of another colour each", [](int32_t) {
+             Graphics_DrawRectangleColour(0, 0, 3, 3, 0xFF, 0xFF00, 0xFF0000, 0xFFFFFF, false);
+             Graphics_DrawRectangle(4, 4, 8, 8, false);
+         }, 2},
+        {"a page tiled across a row", [](int32_t p) {
+             Texture_DrawTiled(p, 0, 0, 0, 0, 4, 4, true, false, 0, 0, 32, 32, 0xFFFFFF, 1);  // 8 wide
+         }, 4},
+    };
+    for (const Case& c : cases) {
+        VertexBatch_Flush();
+        NullDevice_ClearDraws(GR_D3D_Device);
+        c.draw(page);
+        VertexBatch_Flush();
+        ASSERT_EQ(Draws().size(), 1u) << c.what;
+        const NullDrawRecord& d = Draws()[0];
+        EXPECT_TRUE(d.indexed) << c.what << ": not drawn through the quad indices";
+        EXPECT_EQ(d.vertexCount, c.rectangles * 6) << c.what;
     }
 }
 
