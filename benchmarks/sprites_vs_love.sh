@@ -8,6 +8,18 @@
 # sides take turns, and each side's best run counts, so that other work on
 # the machine weighs on both alike.
 #
+# Reached (Release build, --runs 5, 5 s a run, LÖVE 11.4, llvmpipe of Mesa 22
+# with LLVM 15, on an 8-core machine shared with other builds; the load is
+# the one-minute average while the runs went):
+#   ratio 1.97  (230,670 against 117,222 sprites/s)  load 23 to 27
+#   ratio 2.25  (229,692 against 101,862 sprites/s)  load 22 to 27
+#   ratio 2.06  (159,436 against  77,405 sprites/s)  load 30 to 39
+# In the last two series every single run of ours outran every run of
+# LÖVE's (the first printed only the best). Before the allocator kept the
+# software renderer's per-frame memory and batches grew to the reach of
+# 16-bit indices, the same measure gave 1.02 (148,980 against 145,890) at
+# load 16 to 17.
+#
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)
 #   --seconds S     how long each run draws after its warm-up (default 5)

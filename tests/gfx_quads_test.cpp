@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
 
@@ -136,15 +137,46 @@ TEST_F(QuadBatchTest, AQuadJoinsAnOpenListOfItsTextureAndFormatAndIsOtherwiseAQu
     }
 }
 
+TEST_F(QuadBatchTest, FilledRectanglesAndTiledPagesAreQuadsSharingOneDraw) {
+    std::vector<uint32_t> px(4, 0xFFFFFFFFu);
+    const int32_t page = Texture_CreateFromData(2, 2, px.data(), 16);
+    ASSERT_GE(page, 0);
+    struct Case {
+        const char* what;
+        void (*draw)(int32_t page);
+        uint32_t rectangles;
+    };
+    const Case cases[] = {
+        {"a filled rectangle", [](int32_t) { Graphics_DrawRectangle(1, 1, 9, 5, false); }, 1},
+        {"rectangles of another colour each", [](int32_t) {
+             Graphics_DrawRectangleColour(0, 0, 3, 3, 0xFF, 0xFF00, 0xFF0000, 0xFFFFFF, false);
+             Graphics_DrawRectangle(4, 4, 8, 8, false);
+         }, 2},
+        {"a page tiled across a row", [](int32_t p) {
+             Texture_DrawTiled(p, 0, 0, 0, 0, 4, 4, true, false, 0, 0, 32, 32, 0xFFFFFF, 1);  // 8 wide
+         }, 4},
+    };
+    for (const Case& c : cases) {
+        VertexBatch_Flush();
+        NullDevice_ClearDraws(GR_D3D_Device);
+        c.draw(page);
+        VertexBatch_Flush();
+        ASSERT_EQ(Draws().size(), 1u) << c.what;
+        const NullDrawRecord& d = Draws()[0];
+        EXPECT_TRUE(d.indexed) << c.what << ": not drawn through the quad indices";
+        EXPECT_EQ(d.vertexCount, c.rectangles * 6) << c.what;
+    }
+}
+
 TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCornersSay) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 64, 64);
     g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
     ClearScreen(Rgba(0, 0, 0));
-    // Every pixel a one-pixel quad of its own colour over a red screen: the
-    // first 4096 quads fill one draw, row 0 drawn again makes a second one
-    // further into the pool buffer, and row 1 is painted red by a plain
-    // triangle list and drawn again after it.
+    // Every pixel a one-pixel quad of its own colour over a red screen,
+    // painted as often as it takes the quads to fill one draw; row 0 drawn
+    // again makes a second one further into the pool buffer, and row 1 is
+    // painted red by a plain triangle list and drawn again after it.
     auto colourOf = [](int x, int y) { return Rgba((uint32_t)x * 4, (uint32_t)y * 4, (uint32_t)(x ^ y) * 4); };
     auto row = [&](int y) {
         for (int x = 0; x < 64; ++x) {
@@ -154,7 +186,8 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
         }
     };
     Quad16(0, 0, 64, 64, Rgba(255, 0, 0));
-    for (int y = 0; y < 64; ++y) row(y);
+    for (uint32_t pass = 0; pass < VertexBatch_MaxQuads() / (64 * 64); ++pass)
+        for (int y = 0; y < 64; ++y) row(y);
     row(0);
     Quad16(0, 1, 64, 2, Rgba(255, 0, 0));
     row(1);

@@ -210,14 +210,22 @@ void Graphics_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32
     float left = std::min(x1, X2), right = std::max(x1, X2), top = std::min(y1, Y2), bottom = std::max(y1, Y2);
     if (IsWhole(right)) right += 0.01f;
     if (IsWhole(bottom)) bottom += 0.01f;
-    Vertex24* v = Alloc24(outline ? PRIM_LINESTRIP : PRIM_TRIANGLEFAN, 5);
+    if (!outline) {
+        Vertex24 q[4];
+        Put24(&q[0], left, top, c1);
+        Put24(&q[1], right, top, c2);
+        Put24(&q[2], right, bottom, c3);
+        Put24(&q[3], left, bottom, c4);
+        VertexBatch_AddQuad(g_WhiteTexture, 24, q);
+        return;
+    }
+    Vertex24* v = Alloc24(PRIM_LINESTRIP, 5);
     if (!v) return;
     Put24(&v[0], left, top, c1);
     Put24(&v[1], right, top, c2);
     Put24(&v[2], right, bottom, c3);
     Put24(&v[3], left, bottom, c4);
     Put24(&v[4], left, top, c1);
-    if (!outline) return;
     Vertex24* p = Alloc24(PRIM_POINTLIST, 4);
     if (!p) return;
     Put24(&p[0], left, top, c1);

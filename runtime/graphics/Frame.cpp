@@ -246,17 +246,12 @@ void Graphics_PresentBlit() {
     float u = g_ScreenTarget->width > 0 ? std::min(1.0f, (float)g_DisplayState.screenWidth / g_ScreenTarget->width) : 1;
     float v = g_ScreenTarget->height > 0 ? std::min(1.0f, (float)g_DisplayState.screenHeight / g_ScreenTarget->height)
                                          : 1;
-    auto* q = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, g_ScreenTarget, 24, 6);
-    const Vertex24 corners[4] = {{0, 0, 0xFFFFFFFFu, -1, 1, 0.5f},
-                                 {u, 0, 0xFFFFFFFFu, 1, 1, 0.5f},
+    // Top right, bottom right, bottom left, top left: split top right to bottom left.
+    const Vertex24 corners[4] = {{u, 0, 0xFFFFFFFFu, 1, 1, 0.5f},
+                                 {u, v, 0xFFFFFFFFu, 1, -1, 0.5f},
                                  {0, v, 0xFFFFFFFFu, -1, -1, 0.5f},
-                                 {u, v, 0xFFFFFFFFu, 1, -1, 0.5f}};
-    q[0] = corners[0];
-    q[1] = corners[1];
-    q[2] = corners[2];
-    q[3] = corners[1];
-    q[4] = corners[3];
-    q[5] = corners[2];
+                                 {0, 0, 0xFFFFFFFFu, -1, 1, 0.5f}};
+    VertexBatch_AddQuad(g_ScreenTarget, 24, corners);
     VertexBatch_Flush();
     g_VertexBatch.textureStage = stage;
     Graphics_SetMatrices(saved[0], saved[1], saved[2]);

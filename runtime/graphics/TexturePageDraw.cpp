@@ -318,11 +318,12 @@ bool Texture_DrawTiled(int32_t index, float xorigin, float yorigin, float x, flo
         for (int32_t sx = sx0; sx < viewLeft + viewWidth; sx += tw) {
             float l = sx - xscale * xorigin, r = sx + p->width * xscale - xscale * xorigin;
             float t = sy - yscale * yorigin, b = sy + p->height * yscale - yscale * yorigin;
-            auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLEFAN, p->gpuTexture, 24, 4);
+            Vertex24 v[4];
             Put(&v[0], l, t, z, 0, 0, c);
             Put(&v[1], r, t, z, uMax, 0, c);
             Put(&v[2], r, b, z, uMax, vMax, c);
             Put(&v[3], l, b, z, 0, vMax, c);
+            VertexBatch_AddQuad(p->gpuTexture, 24, v);
             if (!tileH) break;
         }
         if (!tileV) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/Display.h"
@@ -86,18 +87,18 @@ GfxBuffer* QuadIndices() {
     VertexBatch& v = g_VertexBatch;
     if (v.quadIndices || !GR_D3D_Device) return v.quadIndices;
     static_assert(VertexBatch_MaxQuads() * 4 <= 0x10000, "quad indices fit in 16 bits");
-    uint16_t indices[VertexBatch_MaxQuads() * 6];
+    std::vector<uint16_t> indices((size_t)VertexBatch_MaxQuads() * 6);
     for (uint32_t q = 0; q < VertexBatch_MaxQuads(); ++q) {
         const uint16_t base = (uint16_t)(q * 4);
         const uint16_t quad[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2), (uint16_t)(base + 2),
                                   (uint16_t)(base + 3), base};
-        std::memcpy(indices + q * 6, quad, sizeof quad);
+        std::memcpy(indices.data() + q * 6, quad, sizeof quad);
     }
     GfxBufferDesc desc;
-    desc.byteWidth = sizeof indices;
+    desc.byteWidth = (uint32_t)(indices.size() * sizeof indices[0]);
     desc.usage = GFX_USAGE_IMMUTABLE;
     desc.bindFlags = GFX_BIND_INDEX_BUFFER;
-    GfxResult r = GR_D3D_Device->CreateBuffer(desc, indices, &v.quadIndices);
+    GfxResult r = GR_D3D_Device->CreateBuffer(desc, indices.data(), &v.quadIndices);
     Graphics_CheckResult(r, "GR_D3D_Device->CreateBuffer", __FILE__, __LINE__);
     return v.quadIndices;
 }

@@ -94,8 +94,10 @@ void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quad
 // draw; otherwise written as a quad of the quad kind.
 void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corners);
 void VertexBatch_Unalloc(uint32_t n);
-constexpr uint32_t VertexBatch_MaxVerts() { return 0x4000; }
-constexpr uint32_t VertexBatch_MaxBytes() { return 0x90000; }
+// A batch holds as many vertices as 16-bit indices reach, of the widest
+// built-in format.
+constexpr uint32_t VertexBatch_MaxVerts() { return 0x10000; }
+constexpr uint32_t VertexBatch_MaxBytes() { return VertexBatch_MaxVerts() * 36; }
 constexpr uint32_t VertexBatch_MaxQuads() { return VertexBatch_MaxVerts() / 4; }
 // Draws the open batch, then applies dirty render states (even with no batch open).
 void VertexBatch_Flush();

@@ -18,6 +18,12 @@ GPUTexture* (*g_VertexSubmitTexture)(const RValue* value) = nullptr;
 
 namespace {
 
+// What one submission may put into the batch in one piece: below 16,384
+// vertices and 576 KiB. Larger lists go in pieces of that size; larger
+// strips and fans are refused.
+constexpr uint32_t kSubmitMaxVerts = 0x4000;
+constexpr uint32_t kSubmitMaxBytes = 0x90000;
+
 const char* const SEMANTICS[] = {"INVALID", "POSITION",  "COLOR",     "NORMAL", "TEXCOORD",
                                  "BLENDWEIGHT", "BLENDINDICES", "PSIZE", "TANGENT", "BINORMAL",
                                  "TESSFACTOR", "POSITIONT", "FOG",       "DEPTH",  "SAMPLE"};
@@ -211,7 +217,7 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t primitive, GPUTexture* texture
     if (VertexFormat_Size((uint32_t)f->id) != size) return;
     // Never read past what was written, whatever the counters say.
     if ((uint64_t)count * size > b->length) count = b->length / size;
-    if ((uint64_t)count * size < VertexBatch_MaxBytes() && count < VertexBatch_MaxVerts()) {
+    if ((uint64_t)count * size < kSubmitMaxBytes && count < kSubmitMaxVerts) {
         void* out = VertexBatch_Alloc(primitive, texture, (uint32_t)f->id, count);
         if (out) std::memcpy(out, b->data, (size_t)count * size);
         return;
@@ -222,7 +228,7 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t primitive, GPUTexture* texture
         Graphics_Console("vertex_submit()::size exceeds maximum allowable size\n");
         return;
     }
-    uint32_t chunk = std::min(VertexBatch_MaxBytes() / size, VertexBatch_MaxVerts());
+    uint32_t chunk = std::min(kSubmitMaxBytes / size, kSubmitMaxVerts);
     chunk -= chunk % group;
     if (chunk == 0) return;
     const uint8_t* from = b->data;

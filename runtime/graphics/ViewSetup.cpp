@@ -235,15 +235,10 @@ void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float w, float
         AppSurface_KeepAspectRect((float)Surface_GetWidth(surface), (float)Surface_GetHeight(surface), w, h, &px,
                                   &py, &pw, &ph);
     float x1 = x + px, y1 = y + py, x2 = x1 + pw, y2 = y1 + ph;
-    auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, t, 24, 6);
     const uint32_t c = 0xFFFFFFFFu;
-    const Vertex24 a{0, 0, c, x1, y1, 0}, b{1, 0, c, x2, y1, 0}, d{0, 1, c, x1, y2, 0}, e{1, 1, c, x2, y2, 0};
-    v[0] = a;
-    v[1] = b;
-    v[2] = d;
-    v[3] = b;
-    v[4] = e;
-    v[5] = d;
+    // Top right, bottom right, bottom left, top left: split top right to bottom left.
+    const Vertex24 corners[4] = {{1, 0, c, x2, y1, 0}, {1, 1, c, x2, y2, 0}, {0, 1, c, x1, y2, 0}, {0, 0, c, x1, y1, 0}};
+    VertexBatch_AddQuad(t, 24, corners);
     VertexBatch_Flush();
     if (setStates) {
         g_RenderStateManager.PopStates();

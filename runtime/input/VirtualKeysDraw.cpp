@@ -43,14 +43,13 @@ void VirtualKeys_Draw() {
     int shown = VirtualKeys_ShownCount();
     if (shown == 0) return;
     Graphics_SetGUIProjection();
-    auto* v = (Vertex16*)VertexBatch_Alloc(PRIM_TRIANGLELIST, nullptr, 16, (uint32_t)shown * 6);
+    auto* v = (Vertex16*)VertexBatch_AllocQuads(nullptr, 16, (uint32_t)shown);
     if (!v) return;
     for (int i = 0; i < g_VirtualKeyCount && i < IO_VIRTUAL_KEY_COUNT; ++i) {
         if (!Shown(g_VirtualKeys[i])) continue;
         float r[4];
         VirtualKeys_MapRect(g_VirtualKeys[i], r);
-        const float corners[6][2] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]},
-                                     {r[2], r[3]}, {r[0], r[3]}, {r[0], r[1]}};
+        const float corners[4][2] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}};
         for (const auto& c : corners) *v++ = {c[0], c[1], 0.0f, kWhite};
     }
 }

@@ -36,15 +36,9 @@ uint32_t BatchColour(uint32_t argb) {
 }
 
 void FillRect(float x1, float y1, float x2, float y2, uint32_t colour) {
-    auto* v = (Vertex16*)VertexBatch_Alloc(PRIM_TRIANGLELIST, nullptr, 16, 6);
-    if (!v) return;
-    const Vertex16 a{x1, y1, 0, colour}, b{x2, y1, 0, colour}, c{x1, y2, 0, colour}, d{x2, y2, 0, colour};
-    v[0] = a;
-    v[1] = b;
-    v[2] = c;
-    v[3] = b;
-    v[4] = d;
-    v[5] = c;
+    // Split along the same diagonal as ever: (b, d, c) and (c, a, b).
+    const Vertex16 corners[4] = {{x2, y1, 0, colour}, {x2, y2, 0, colour}, {x1, y2, 0, colour}, {x1, y1, 0, colour}};
+    VertexBatch_AddQuad(nullptr, 16, corners);
 }
 
 // The strip of bars across the top of the window, y 10 to 20.

@@ -113,18 +113,13 @@ void Splash_Draw(int32_t frame) {
     if (W > 0 && H > 0 && GR_D3D_Device) {
         SplashRect r = Splash_FitRect(W, H, g_Splash.width, g_Splash.height);
         Graphics_SetupView(0, 0, (float)W, (float)H, 0);
-        auto* v = (Vertex24*)VertexBatch_Alloc(PRIM_TRIANGLELIST, g_Splash.texture, 24, 6);
-        if (v) {
-            const uint32_t white = 0xFFFFFFFFu;
-            const Vertex24 a{0, 0, white, r.left, r.top, 0}, b{1, 0, white, r.right, r.top, 0},
-                c{0, 1, white, r.left, r.bottom, 0}, d{1, 1, white, r.right, r.bottom, 0};
-            v[0] = a;
-            v[1] = b;
-            v[2] = c;
-            v[3] = b;
-            v[4] = d;
-            v[5] = c;
-        }
+        const uint32_t white = 0xFFFFFFFFu;
+        // Top right, bottom right, bottom left, top left: split top right to bottom left.
+        const Vertex24 corners[4] = {{1, 0, white, r.right, r.top, 0},
+                                     {1, 1, white, r.right, r.bottom, 0},
+                                     {0, 1, white, r.left, r.bottom, 0},
+                                     {0, 0, white, r.left, r.top, 0}};
+        VertexBatch_AddQuad(g_Splash.texture, 24, corners);
     }
     if (g_Splash.framesDrawn++ > 0 && g_Splash.frameDelay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_Splash.frameDelay));

@@ -17,6 +17,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/gl/GLContext.h"
@@ -375,6 +378,14 @@ bool GLDevice::Init() {
                     caps.renderer.find("softpipe") != std::string::npos ||
                     caps.renderer.find("swrast") != std::string::npos;
     caps.driverType = software ? GFX_DRIVER_WARP : GFX_DRIVER_HARDWARE;
+#ifdef __GLIBC__
+    // A software renderer allocates megabytes of scene memory for every frame
+    // and frees them when the frame is rasterised. With glibc's default trim
+    // threshold that memory goes back to the kernel after each frame and is
+    // faulted in again, page by page, in the next one: a large share of the
+    // frame time. Freed memory up to this bound stays with the process.
+    if (software) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     caps.maxTextureSize = maxSize;
@@ -559,7 +570,11 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
     context->SwapBuffers((int)interval);
+#ifdef NDEBUG
+    return GFX_OK;  // asking the driver for its errors every frame can stall it
+#else
     return TakeGLError() == GFX_OK ? GFX_OK : GFX_E_FAIL;
+#endif
 }
 
 GfxResult GLDevice::CreateBuffer(const GfxBufferDesc& desc, const void* initial, GfxBuffer** out) {
