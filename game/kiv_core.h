@@ -13,7 +13,10 @@
 //   - Value is an RValue that releases itself; Var is a variable of an object
 //     by id (reads and writes go through the variable routines, so builtin
 //     variables and accessors behave);
-//   - Builtin calls go by index, scripts are called directly;
+//   - Real is a local `var` that only ever holds numbers and is never
+//     captured: a plain double that becomes a Value where one is needed;
+//   - Builtin calls go by index, scripts are called directly; the arguments
+//     are passed in place, not copied;
 //   - comparisons use the runtime's compare epsilon.
 //
 // Names, not numbers: the generated tables give every variable, builtin,
@@ -26,6 +29,9 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,6 +57,44 @@ namespace kiv {
 inline bool HoldsReference(const RValue& r) { return RValue_IsReleasable(r.kind); }
 inline bool NeedsFree(const RValue& r) { return ((0xEu >> (r.kind & 31)) & 1) && r.kind != VALUE_UNSET; }
 
+// A local `var` that holds only numbers and that no method or with-block
+// captures: a plain double. Arithmetic between numbers stays in doubles; a
+// comparison, a call or an operation with a Value makes it a Value (a real),
+// so it gives exactly what a Value holding the same number gives. It has no
+// truth of its own as a C++ bool (a script's truth is above 0.5): use truth().
+class Real {
+public:
+    Real(double d = 0) : d_(d) {}
+    explicit operator double() const { return d_; }
+    explicit operator bool() const = delete;
+    double value() const { return d_; }
+    Real& operator+=(Real o) {
+        d_ += o.d_;
+        return *this;
+    }
+    Real& operator-=(Real o) {
+        d_ -= o.d_;
+        return *this;
+    }
+    Real& operator*=(Real o) {
+        d_ *= o.d_;
+        return *this;
+    }
+    Real& operator/=(Real o) {
+        d_ /= o.d_;
+        return *this;
+    }
+    Real operator-() const { return -d_; }
+    bool truth() const { return d_ > 0.5; }
+
+private:
+    double d_;
+};
+inline Real operator+(Real a, Real b) { return a.value() + b.value(); }
+inline Real operator-(Real a, Real b) { return a.value() - b.value(); }
+inline Real operator*(Real a, Real b) { return a.value() * b.value(); }
+inline Real operator/(Real a, Real b) { return a.value() / b.value(); }
+
 // A script value that owns what it holds. A local `var` of a script is one
 // of these on the C++ stack: numbers in it are plain doubles.
 class Value {
@@ -58,6 +102,7 @@ public:
     RValue v;
     Value() { v = RValue_Undefined(); }
     Value(double d) { v = RValue_Real(d); }
+    Value(Real r) { v = RValue_Real(r.value()); }
     Value(int i) { v = RValue_Real(i); }
     Value(bool b) { v = RValue_Bool(b); }
     Value(const char* text) { RValue_InitStringCopy(&v, text); }
@@ -191,15 +236,35 @@ inline Value Mod(const Value& a, const Value& b) {
 // Comparisons with the compare epsilon (ordering reports conversion errors).
 // Two numbers are compared inline; a difference that is not a number (a NaN
 // operand, two infinities) and every other pair of kinds take the general path.
+// That path is kept out of line and marked cold, so the inline part stays
+// short.
+[[gnu::cold, gnu::noinline]] inline int CmpGeneral(RValue a, RValue b, bool report) {
+    return RValue_Compare(&a, &b, g_CompareEpsilon, report);
+}
+// The order of two numbers into `out`; false when their difference is not a
+// number (the general path decides those).
+inline bool CmpNumbers(double a, double b, int& out) {
+    double d = a - b;
+    if (d != d) return false;
+    out = std::fabs(d) <= g_CompareEpsilon ? COMPARE_EQUAL : d < 0 ? COMPARE_LESS : COMPARE_GREATER;
+    return true;
+}
 inline int Cmp(const Value& a, const Value& b, bool report) {
-    if (a.isReal() && b.isReal()) {
-        double d = a.v.real - b.v.real;
-        if (d == d) {
-            if (std::fabs(d) <= g_CompareEpsilon) return COMPARE_EQUAL;
-            return d < 0 ? COMPARE_LESS : COMPARE_GREATER;
-        }
-    }
-    return RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report);
+    int out;
+    if (a.isReal() && b.isReal() && CmpNumbers(a.v.real, b.v.real, out)) return out;
+    return CmpGeneral(a.v, b.v, report);
+}
+// A typed local against a value, on either side: its number is compared as
+// it stands, no value is made for it.
+inline int CmpReal(Real a, const Value& b, bool report) {
+    int out;
+    if (b.isReal() && CmpNumbers(a.value(), b.v.real, out)) return out;
+    return CmpGeneral(RValue_Real(a.value()), b.v, report);
+}
+inline int CmpReal(const Value& a, Real b, bool report) {
+    int out;
+    if (a.isReal() && CmpNumbers(a.v.real, b.value(), out)) return out;
+    return CmpGeneral(a.v, RValue_Real(b.value()), report);
 }
 inline bool Eq(const Value& a, const Value& b) { return Compare_IsEqual(Cmp(a, b, false)); }
 inline bool Ne(const Value& a, const Value& b) { return Compare_IsNotEqual(Cmp(a, b, false)); }
@@ -207,6 +272,27 @@ inline bool Lt(const Value& a, const Value& b) { return Compare_IsLess(Cmp(a, b,
 inline bool Le(const Value& a, const Value& b) { return Compare_IsLessEqual(Cmp(a, b, true)); }
 inline bool Gt(const Value& a, const Value& b) { return Compare_IsGreater(Cmp(a, b, true)); }
 inline bool Ge(const Value& a, const Value& b) { return Compare_IsGreaterEqual(Cmp(a, b, true)); }
+// The same with a typed local on one side or both (the other side is any
+// operand a Value is made from: a value, a number, a variable).
+#define KIV_REAL_COMPARE(name, test, report)                                                                  \
+    template <typename A, typename B,                                                                         \
+              typename = std::enable_if_t<std::is_same_v<A, Real> || std::is_same_v<B, Real>>>                \
+    inline bool name(const A& a, const B& b) {                                                                \
+        if constexpr (std::is_same_v<A, Real>) {                                                              \
+            const Value& y = b;                                                                               \
+            return test(CmpReal(a, y, report));                                                               \
+        } else {                                                                                              \
+            const Value& x = a;                                                                               \
+            return test(CmpReal(x, b, report));                                                               \
+        }                                                                                                     \
+    }
+KIV_REAL_COMPARE(Eq, Compare_IsEqual, false)
+KIV_REAL_COMPARE(Ne, Compare_IsNotEqual, false)
+KIV_REAL_COMPARE(Lt, Compare_IsLess, true)
+KIV_REAL_COMPARE(Le, Compare_IsLessEqual, true)
+KIV_REAL_COMPARE(Gt, Compare_IsGreater, true)
+KIV_REAL_COMPARE(Ge, Compare_IsGreaterEqual, true)
+#undef KIV_REAL_COMPARE
 
 // A variable of an object (self, other, the global object, a struct) by id.
 class Var {
@@ -324,26 +410,61 @@ private:
     int32_t savedOwnerCount_;
 };
 
-// Calls builtin `index` with the given arguments; the result is owned.
-inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<Value> args) {
-    RValue* ptrs[16];
+// One argument of a call. A value (a local, an argument, a literal, a
+// result) is passed in place; anything else (a number, a variable, a typed
+// local) is made a value held here for the call.
+class ArgRef {
+public:
+    ArgRef(const Value& v) : cell(const_cast<RValue*>(&v.v)) {}
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Value> &&
+                                                      !std::is_same_v<std::decay_t<T>, ArgRef>>>
+    ArgRef(T&& x) : cell(&held_) {
+        new (&held_) Value(std::forward<T>(x));
+    }
+    ~ArgRef() {
+        if (cell == &held_) reinterpret_cast<Value*>(&held_)->~Value();
+    }
+    ArgRef(const ArgRef&) = delete;
+    ArgRef& operator=(const ArgRef&) = delete;
+
+    RValue* cell;
+
+private:
+    RValue held_;  // a Value, constructed only for an argument converted here
+};
+
+// The arguments as the runtime takes them, a list of cell pointers: in
+// `local` for up to kLocalArgs of them, in `more` past that.
+constexpr int kLocalArgs = 16;
+inline RValue** ArgCells(std::initializer_list<ArgRef> args, RValue** local, std::unique_ptr<RValue*[]>& more) {
+    RValue** cells = local;
+    if (args.size() > (size_t)kLocalArgs) {
+        more = std::make_unique<RValue*[]>(args.size());
+        cells = more.get();
+    }
     int n = 0;
-    for (const Value& a : args)
-        if (n < 16) ptrs[n++] = const_cast<RValue*>(&a.v);
+    for (const ArgRef& a : args) cells[n++] = a.cell;
+    return cells;
+}
+
+// Calls builtin `index` with the given arguments; the result is owned.
+inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> args) {
+    RValue* local[kLocalArgs];
+    std::unique_ptr<RValue*[]> more;
+    RValue** cells = ArgCells(args, local, more);
     RValue result = RValue_Undefined();
-    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), &result, n,
-                         index, ptrs);
+    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), &result,
+                         (int)args.size(), index, cells);
     return Value::Adopt(result);
 }
 
 // Calls a compiled script directly.
-inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<Value> args) {
-    RValue* ptrs[16];
-    int n = 0;
-    for (const Value& a : args)
-        if (n < 16) ptrs[n++] = const_cast<RValue*>(&a.v);
+inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<ArgRef> args) {
+    RValue* local[kLocalArgs];
+    std::unique_ptr<RValue*[]> more;
+    RValue** cells = ArgCells(args, local, more);
     RValue result = RValue_Undefined();
-    script(f.self, f.other, &result, n, ptrs);
+    script(f.self, f.other, &result, (int)args.size(), cells);
     return Value::Adopt(result);
 }
 

@@ -50,6 +50,11 @@ KIV_SCRIPT(middle) {
     Line(30); Return(kiv::CallScript(frame, kiv_Script_deepest, {}));
 }
 
+// Returns [argument count, last argument].
+KIV_SCRIPT(last_arg) {
+    Line(40); Return(kiv::CallBuiltin(frame, b_newarray, {Value(Argc()), Arg(Argc() - 1)}));
+}
+
 // An event that adds 1 to hp of every instance of the with target.
 KIV_EVENT(o_test, step) {
     Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
@@ -259,4 +264,22 @@ TEST_F(Compiled, UncaughtExceptionRunsTheInstalledHandler) {
     EXPECT_EQ(exitCode, 3);
     g_ErrorSuppress = false;
     g_ProcessExit = savedExit;
+}
+
+TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
+    RValue seven = RValue_Real(7);
+    Variable_SetGlobal(0, ARRAY_INDEX_WHOLE, &seven);  // doom = 7
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    Value text("t");
+    kiv::Real half = 0.5;
+    // Locals, literals, typed locals, numbers, variables and temporaries,
+    // and more of them than fit the call's own cells.
+    Value list = kiv::CallBuiltin(frame, b_newarray, {text, Str("lit"), half, 2, GId(g_doom), text + Str("!"), 6, 7,
+                                                      8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    EXPECT_EQ(RValue_ToText(&list.v),
+              "[ \"t\",\"lit\",0.50,2,7,\"t!\",6,7,8,9,10,11,12,13,14,15,16,17,18,19 ]");
+    Value last = kiv::CallScript(frame, kiv_Script_last_arg, {text, Str("lit"), half, 2, GId(g_doom), text + Str("!"),
+                                                             6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    EXPECT_EQ(RValue_ToText(&last.v), "[ 20,19 ]");
+    EXPECT_EQ(RValue_ToText(&text.v), "t");  // the caller's local is untouched
 }

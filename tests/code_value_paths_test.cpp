@@ -106,6 +106,79 @@ TEST_F(ValuePaths, OperatorsGiveTheGeneralRoutinesResultsForEveryPairOfKinds) {
     }
 }
 
+// a op b with a typed local (a plain double) on either side or on both.
+template <typename A, typename B>
+kiv::Value Apply(char op, const A& a, const B& b) {
+    switch (op) {
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+        default: return a / b;
+    }
+}
+
+// Typed locals give what a value holding the same number gives through the
+// general routines, against every kind they meet.
+TEST_F(ValuePaths, TypedLocalsGiveTheGeneralRoutinesResultsForEveryKindTheyMeet) {
+    struct Op {
+        char op;
+        RValue* (*general)(RValue*, const RValue*);
+    } ops[] = {{'+', RValue_AddAssign}, {'-', RValue_SubAssign}, {'*', RValue_MulAssign}, {'/', RValue_DivAssign}};
+    for (const Sample& l : kSamples) {
+        for (const Sample& r : kSamples) {
+            kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
+            if (!a.isReal() && !b.isReal()) continue;
+            for (const Op& op : ops) {
+                std::string general = Catching([&] {
+                    kiv::Value x = a;
+                    op.general(&x.v, &b.v);
+                    return Outcome(x.v);
+                });
+                if (a.isReal()) {
+                    EXPECT_EQ(Catching([&] { return Outcome(Apply(op.op, kiv::Real(a.v.real), b).v); }), general)
+                        << "typed " << l.name << " " << op.op << " " << r.name;
+                }
+                if (b.isReal()) {
+                    EXPECT_EQ(Catching([&] { return Outcome(Apply(op.op, a, kiv::Real(b.v.real)).v); }), general)
+                        << l.name << " " << op.op << " typed " << r.name;
+                }
+                if (a.isReal() && b.isReal()) {
+                    EXPECT_EQ(Outcome(Apply(op.op, kiv::Real(a.v.real), kiv::Real(b.v.real)).v), general)
+                        << "typed " << l.name << " " << op.op << " typed " << r.name;
+                }
+            }
+            for (bool report : {false, true}) {
+                std::string general =
+                    Catching([&] { return std::to_string(RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report)); });
+                if (a.isReal()) {
+                    EXPECT_EQ(Catching([&] { return std::to_string(kiv::CmpReal(kiv::Real(a.v.real), b, report)); }),
+                              general)
+                        << "typed " << l.name << " against " << r.name;
+                }
+                if (b.isReal()) {
+                    EXPECT_EQ(Catching([&] { return std::to_string(kiv::CmpReal(a, kiv::Real(b.v.real), report)); }),
+                              general)
+                        << l.name << " against typed " << r.name;
+                }
+            }
+            // The named comparisons reach the same order with a typed local on either side.
+            auto both = [](bool eq, bool lt) { return std::to_string(eq) + std::to_string(lt); };
+            std::string named = Catching([&] { return both(kiv::Eq(a, b), kiv::Lt(a, b)); });
+            if (a.isReal()) {
+                kiv::Real x = a.v.real;
+                EXPECT_EQ(Catching([&] { return both(kiv::Eq(x, b), kiv::Lt(x, b)); }), named) << l.name << r.name;
+            }
+            if (b.isReal()) {
+                kiv::Real y = b.v.real;
+                EXPECT_EQ(Catching([&] { return both(kiv::Eq(a, y), kiv::Lt(a, y)); }), named) << l.name << r.name;
+            }
+        }
+        if (kiv::Value a = kiv::Value::Adopt(l.make()); a.isReal()) {
+            EXPECT_EQ(kiv::Real(a.v.real).truth(), a.truth()) << l.name;
+        }
+    }
+}
+
 TEST_F(ValuePaths, ComparisonsGiveTheGeneralOrderForEveryPairOfKinds) {
     for (const Sample& l : kSamples) {
         for (const Sample& r : kSamples) {

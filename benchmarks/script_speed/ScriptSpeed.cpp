@@ -1,8 +1,10 @@
-// Three reference programs run three ways in one process: as compiled game
+// Three reference programs run four ways in one process: as compiled game
 // code on the helper layer (game/kiv_core.h), as bytecode on the interpreter,
-// and on the Lua 5.4 interpreter embedded from the system's library. Each
-// program's best time of several runs is printed with its ratio to Lua, and
-// the table ends with the ratios the runtime aims for:
+// on the Lua 5.4 interpreter embedded from the system's library, and as plain
+// C++ (doubles and std::string, no script semantics: the ceiling compiled
+// code cannot pass). Each program's best time of several runs is printed
+// with its ratio to Lua, and the table ends with the ratios the runtime aims
+// for:
 //
 //   compiled helper-layer code   >= 20x Lua on fib and the loop, >= 3x on strings
 //   interpreted bytecode         >= 1x Lua on all three
@@ -26,6 +28,28 @@
 // compiled 2176, interpreted 4643, Lua 3341. With --heap-only the strings
 // take compiled 3378 and interpreted 6655 per string. The interpreter before
 // its pre-decoded loop took 1279 per fib call and 1187 per loop step.
+//
+// Compiled code after typed locals (kiv::Real for a var that only holds
+// numbers), the general compare kept cold and out of line, and call
+// arguments passed in place (Release, best of 5, two runs beside other
+// builds):
+//
+//                  compiled         Lua 5.4          Lua/compiled   plain C++   Lua/plain C++
+//   fib(30)        72.7 / 82.0 ms   82.2 / 80.1 ms   1.13x / 0.98x   3.8 / 5.4 ms   21.5x / 14.8x
+//   loop (30M)    173.5 / 144.2 ms 223.8 / 211.4 ms  1.29x / 1.47x  24.4 / 22.9 ms   9.2x / 9.2x
+//   strings (300k) 78.3 / 128.6 ms 469.7 / 450.7 ms  6.00x / 3.51x  68.3 / 138.5 ms  6.9x / 3.3x
+//
+// In callgrind instructions, compiled before -> after (plain C++): per fib
+// call 145 -> 142 (11); per loop step 45 -> 26 (6); per string 2176 -> 2022
+// (293). The ceiling shows how far the goals can be reached at all: plain
+// C++ itself is about 15-20x Lua on fib and 9x on the loop. What keeps
+// compiled code above it is the script's semantics: every call links a
+// stack-trace frame and saves the owner state, reads arguments with their
+// count checked, and hands its result back as a value; every comparison is
+// an epsilon compare that checks both kinds; and the compiler keeps a loop's
+// doubles in memory because the general compare is a call in the loop body
+// (every vector register is lost across a call), which puts a store and a
+// load on the sum's chain.
 //
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
@@ -82,10 +106,11 @@ KIV_SCRIPT(fib) {
     Line(2); Return(Script(fib, Arg(0) - 1) + Script(fib, Arg(0) - 2));
 }
 
-// numeric_loop(n): the sum of i * 0.5 for i from 0 below n.
+// numeric_loop(n): the sum of i * 0.5 for i from 0 below n. s and i only
+// ever hold numbers and nothing captures them: typed locals.
 KIV_SCRIPT(numeric_loop) {
-    Line(1); kiv::Value n = Arg(0), s = 0;
-    Line(2); for (kiv::Value i = 0; Lt(i, n); i += 1) {
+    Line(1); kiv::Value n = Arg(0); kiv::Real s = 0;
+    Line(2); for (kiv::Real i = 0; Lt(i, n); i += 1) {
     Line(3);     s += i * 0.5;
              }
     Line(4); Return(s);
@@ -94,13 +119,35 @@ KIV_SCRIPT(numeric_loop) {
 // join_numbers(n): "0,1,2,...," from n short strings appended to an array.
 KIV_SCRIPT(join_numbers) {
     Line(1); kiv::Value n = Arg(0), parts = NewArray();
-    Line(2); for (kiv::Value i = 0; Lt(i, n); i += 1) {
+    Line(2); for (kiv::Real i = 0; Lt(i, n); i += 1) {
     Line(3);     Call(array_push, parts, Call(string, i) + Str(","));
              }
     Line(4); Return(Call(string_join_ext, Str(""), parts));
 }
 
 namespace {
+
+// ---- The programs as plain C++ ---------------------------------------------------
+// Doubles and std::string with no script semantics at all (no frames, no
+// value kinds, no epsilon): the ceiling of what compiled code can reach.
+
+// noinline keeps the compiler from folding the recursion into the caller.
+[[gnu::noinline]] double PlainFib(double n) { return n < 2 ? n : PlainFib(n - 1) + PlainFib(n - 2); }
+
+double PlainLoop(double n) {
+    double s = 0;
+    for (double i = 0; i < n; i += 1) s += i * 0.5;
+    return s;
+}
+
+// The joined text's length, as the other ways' results are reduced to.
+double PlainStrings(double n) {
+    std::vector<std::string> parts;
+    for (double i = 0; i < n; i += 1) parts.push_back(std::to_string((long long)i) + ",");
+    std::string joined;
+    for (const std::string& p : parts) joined += p;
+    return (double)joined.size();
+}
 
 // ---- The programs as bytecode -------------------------------------------------
 
@@ -291,7 +338,7 @@ struct Row {
     const char* name;
     double size;
     double compiledGoal;  // times faster than Lua
-    Timing compiled, interpreted, lua;
+    Timing compiled, interpreted, lua, plain;
 };
 
 }  // namespace
@@ -322,10 +369,11 @@ int main(int argc, char** argv) {
     // fib's size grows the work exponentially: scale it by its logarithm.
     double fibN = std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
     std::vector<Row> rows = {
-        {"fib", fibN, 20, {}, {}, {}},
-        {"loop", std::round(30e6 * scale), 20, {}, {}, {}},
-        {"strings", std::round(300e3 * scale), 3, {}, {}, {}},
+        {"fib", fibN, 20, {}, {}, {}, {}},
+        {"loop", std::round(30e6 * scale), 20, {}, {}, {}, {}},
+        {"strings", std::round(300e3 * scale), 3, {}, {}, {}, {}},
     };
+    std::vector<double (*)(double)> plain = {PlainFib, PlainLoop, PlainStrings};
     std::vector<ScriptFunction> compiled = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
     std::vector<CCode*> bytecode = {runtime.fib(), runtime.loop(), runtime.strings()};
     std::vector<int> chunks = {fibLua, loopLua, stringsLua};
@@ -340,31 +388,38 @@ int main(int argc, char** argv) {
         compiled = {compiled[k]};
         bytecode = {bytecode[k]};
         chunks = {chunks[k]};
+        plain = {plain[k]};
     }
 
     bool agree = true;
     for (size_t k = 0; k < rows.size(); ++k) {
         Row& r = rows[k];
-        // The three ways take turns, so a change in the machine's load
-        // during the runs weighs on all three alike.
+        // The four ways take turns, so a change in the machine's load
+        // during the runs weighs on all of them alike.
         for (int i = 0; i < runs; ++i) {
             TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
             TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
             TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
+            TimeOnce(r.plain, [&] { return plain[k](r.size); });
         }
-        if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure) {
-            std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g\n", r.name,
-                        r.compiled.figure, r.interpreted.figure, r.lua.figure);
+        if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure ||
+            r.compiled.figure != r.plain.figure) {
+            std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g, plain C++ %.17g\n",
+                        r.name, r.compiled.figure, r.interpreted.figure, r.lua.figure, r.plain.figure);
             agree = false;
         }
     }
 
-    std::printf("best of %d runs      %12s %12s %12s   %16s %16s\n", runs, "compiled", "interpreted", "Lua 5.4",
-                "Lua / compiled", "Lua / interp.");
+    // Plain C++ is the ceiling: the furthest compiled code could go, and
+    // so how much of each goal can be reached at all.
+    std::printf("best of %d runs      %12s %12s %12s %12s   %16s %16s %16s\n", runs, "compiled", "interpreted",
+                "Lua 5.4", "plain C++", "Lua / compiled", "Lua / interp.", "Lua / plain C++");
     for (const Row& r : rows) {
-        std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%2.0f) %8.2fx (>= 1)\n", r.name, r.size,
-                    r.compiled.best * 1e3, r.interpreted.best * 1e3, r.lua.best * 1e3, r.lua.best / r.compiled.best,
-                    r.compiledGoal, r.lua.best / r.interpreted.best);
+        std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%2.0f) %8.2fx (>= 1) "
+                    "%8.2fx (ceiling)\n",
+                    r.name, r.size, r.compiled.best * 1e3, r.interpreted.best * 1e3, r.lua.best * 1e3,
+                    r.plain.best * 1e3, r.lua.best / r.compiled.best, r.compiledGoal, r.lua.best / r.interpreted.best,
+                    r.lua.best / r.plain.best);
     }
     int met = 0, goals = 0;
     for (const Row& r : rows) {

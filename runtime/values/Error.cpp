@@ -21,10 +21,11 @@ void DefaultReporter(const char* message) { Error_ReportRuntime(message, true, f
 ErrorReporter g_Reporter = DefaultReporter;
 
 QVObjectBase** g_OwnerStack = nullptr;
-int32_t g_OwnerCount = 0;
 int32_t g_OwnerCapacity = 0;
 
 }  // namespace
+
+int32_t g_OwnerCount = 0;
 
 ErrorReporter Error_SetReporter(ErrorReporter reporter) {
     ErrorReporter old = g_Reporter;
@@ -79,8 +80,6 @@ int32_t OwnerStack_Pop(int32_t n) {
 QVObjectBase* OwnerStack_Top() {
     return g_OwnerCount ? g_OwnerStack[g_OwnerCount - 1] : nullptr;
 }
-
-int32_t OwnerStack_Count() { return g_OwnerCount; }
 
 void Runner_ShowMessageBox(const char* text) {
     std::fprintf(stderr, "%s\n", text ? text : "");

@@ -35,7 +35,10 @@ void Debug_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void OwnerStack_Push(QVObjectBase* object);
 int32_t OwnerStack_Pop(int32_t n = 1);
 QVObjectBase* OwnerStack_Top();
-int32_t OwnerStack_Count();
+// The number of entries, read inline: every compiled function reads it on
+// entry and on exit.
+extern int32_t g_OwnerCount;
+inline int32_t OwnerStack_Count() { return g_OwnerCount; }
 // While the collector is off pushes do nothing.
 extern bool g_OwnerStackEnabled;
 
