@@ -285,6 +285,14 @@ uint32_t PushWidth(const VMInsn& in) {
     }
 }
 
+// True when the three records from run push a local or an argument, push a
+// constant, and add, subtract or multiply them as reals into a value.
+bool OperandWithConstant(const VMInsn* run) {
+    return (run[0].plain == FK_PUSH_LOCAL || run[0].plain == FK_PUSH_ARG) &&
+           (run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT) && run[2].plain == FK_ARITH_REAL &&
+           run[2].width1 == PushWidth(run[1]) && run[2].width2 == 16;
+}
+
 // The kind of the record at run (count records from it on): one of the
 // fused kinds when it begins a run that reads together, else its own.
 uint8_t FuseRun(const VMInsn* run, int32_t count) {
@@ -293,9 +301,8 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
         return FK_ARITH_STORE;
     if (count < 3) return run[0].plain;
     uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
-    bool constant = run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT;
-    bool withConstant = constant && run[2].plain == FK_ARITH_REAL && run[2].width1 == w1 && run[2].width2 == 16;
-    if (count >= 6 && run[0].plain == FK_PUSH_LOCAL && FuseRun(run + 1, count - 1) == FK_OPERAND_CONST &&
+    bool withConstant = OperandWithConstant(run);
+    if (count >= 6 && run[0].plain == FK_PUSH_LOCAL && OperandWithConstant(run + 1) &&
         run[4].plain == FK_ARITH_REAL && run[4].width1 == 16 && run[4].width2 == 16 && run[5].plain == FK_POP_LOCAL &&
         run[5].arg == run[0].arg)
         return FK_ACCUMULATE;
@@ -307,7 +314,7 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
             run[3].plain == FK_POP_LOCAL && run[3].arg == run[0].arg)
             return FK_STEP_LOCAL;
     }
-    if ((run[0].plain == FK_PUSH_LOCAL || run[0].plain == FK_PUSH_ARG) && withConstant) return FK_OPERAND_CONST;
+    if (withConstant) return FK_OPERAND_CONST;
     return run[0].plain;
 }
 
