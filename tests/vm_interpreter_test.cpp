@@ -424,6 +424,34 @@ TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
             std::string alone = outcome(set + "pushl $x\n" + stepThen + "pop.v.v local $x\npushl $x\nret.v");
             EXPECT_EQ(fused, alone);
         }
+        // A local or an argument with a constant, the result left on the stack.
+        for (const char* step : {"push.d 1.5\nadd.d.v\n", "pushi.e 2\nsub.i.v\n", "push.d 0.5\nmul.d.v\n"}) {
+            SCOPED_TRACE(x + step);
+            std::string set = x + "pop.v.v local $x\n";
+            std::string stepThen = std::string(step).insert(std::string(step).find('\n') + 1, kBreak);
+            EXPECT_EQ(outcome(set + "pushl $x\n" + step + "ret.v"), outcome(set + "pushl $x\n" + stepThen + "ret.v"));
+            RValue arg = Run(x + "ret.v");
+            RValue copy = arg, again = arg;
+            EXPECT_EQ(outcome("push.v argument $#0\n" + std::string(step) + "ret.v", &copy, 1),
+                      outcome("push.v argument $#0\n" + stepThen + "ret.v", &again, 1));
+            RValue_Free(&arg);
+        }
+        // A local taking in a local or an argument with a constant.
+        for (const std::string& y : operands) {
+            for (const char* step : {"push.d 0.5\nmul.d.v\nadd.v.v\n", "pushi.e 2\nsub.i.v\nsub.v.v\n"}) {
+                SCOPED_TRACE(x + y + step);
+                std::string set = x + "pop.v.v local $x\n";
+                std::string stepThen = std::string(step).insert(std::string(step).find('\n') + 1, kBreak);
+                const std::string tail = "pop.v.v local $x\npushl $x\nret.v";
+                std::string locals = set + y + "pop.v.v local $y\npushl $x\npushl $y\n";
+                EXPECT_EQ(outcome(locals + step + tail), outcome(locals + stepThen + tail));
+                RValue arg = Run(y + "ret.v");
+                RValue copy = arg, again = arg;
+                std::string withArg = set + "pushl $x\npush.v argument $#0\n";
+                EXPECT_EQ(outcome(withArg + step + tail, &copy, 1), outcome(withArg + stepThen + tail, &again, 1));
+                RValue_Free(&arg);
+            }
+        }
         // A result stored straight into a local.
         for (const std::string& y : operands) {
             for (const char* op : {"add.v.v\n", "sub.v.v\n", "mul.v.v\n"}) {

@@ -51,6 +51,14 @@
 // (every vector register is lost across a call), which puts a store and a
 // load on the sum's chain.
 //
+// The interpreter with script calls and returns taken in its loop and the
+// runs "local or argument with a constant" and "local takes in such a
+// result" read as one: per fib call 617 (920 before), per loop step 197
+// (340 before), per string 4101 (4643 before); Lua 252, 116 and 3279 in
+// the same runs. Times (Release, best of 7, load near 17 on 8 cores):
+// fib 338 ms against Lua's 159 ms (0.47x), loop 604 ms against 515 ms
+// (0.85x), strings 183 ms against 390 ms (2.1x).
+//
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
 // order of the additions is part of the result), which bounds 30M steps

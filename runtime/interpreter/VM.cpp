@@ -249,6 +249,15 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
             in.kind = arith ? (reals ? FK_ARITH_REAL : FK_ARITH) : (reals ? FK_COMPARE_REAL : FK_COMPARE);
             break;
         }
+        case OP_CALL:
+            if (t1 == T_I && hasOperand && (int32_t)ref >= 100000 && (int32_t)ref < 499999) {
+                in.kind = FK_CALL_SCRIPT;
+                in.arg = (int32_t)ref - 100000;
+            }
+            break;
+        case OP_RET:
+            if (t1 == T_V) in.kind = FK_RET;
+            break;
         case OP_BRANCH:
         case OP_BRANCH_TRUE:
         case OP_BRANCH_FALSE: {
@@ -276,21 +285,36 @@ uint32_t PushWidth(const VMInsn& in) {
     }
 }
 
+// True when the three records from run push a local or an argument, push a
+// constant, and add, subtract or multiply them as reals into a value.
+bool OperandWithConstant(const VMInsn* run) {
+    return (run[0].plain == FK_PUSH_LOCAL || run[0].plain == FK_PUSH_ARG) &&
+           (run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT) && run[2].plain == FK_ARITH_REAL &&
+           run[2].width1 == PushWidth(run[1]) && run[2].width2 == 16;
+}
+
 // The kind of the record at run (count records from it on): one of the
 // fused kinds when it begins a run that reads together, else its own.
 uint8_t FuseRun(const VMInsn* run, int32_t count) {
     if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16) &&
         run[1].plain == FK_POP_LOCAL)
         return FK_ARITH_STORE;
-    if (count < 4) return run[0].plain;
+    if (count < 3) return run[0].plain;
     uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
-    if (w0 && w1 && run[2].plain == FK_COMPARE_REAL && run[2].width2 == w0 && run[2].width1 == w1 &&
-        (run[3].plain == FK_BRANCH_TRUE || run[3].plain == FK_BRANCH_FALSE))
-        return FK_COMPARE_BRANCH;
-    if (run[0].plain == FK_PUSH_LOCAL && (run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT) &&
-        run[2].plain == FK_ARITH_REAL && (run[2].op == OP_ADD || run[2].op == OP_SUB) && run[2].width1 == w1 &&
-        run[2].width2 == 16 && run[3].plain == FK_POP_LOCAL && run[3].arg == run[0].arg)
-        return FK_STEP_LOCAL;
+    bool withConstant = OperandWithConstant(run);
+    if (count >= 6 && run[0].plain == FK_PUSH_LOCAL && OperandWithConstant(run + 1) &&
+        run[4].plain == FK_ARITH_REAL && run[4].width1 == 16 && run[4].width2 == 16 && run[5].plain == FK_POP_LOCAL &&
+        run[5].arg == run[0].arg)
+        return FK_ACCUMULATE;
+    if (count >= 4) {
+        if (w0 && w1 && run[2].plain == FK_COMPARE_REAL && run[2].width2 == w0 && run[2].width1 == w1 &&
+            (run[3].plain == FK_BRANCH_TRUE || run[3].plain == FK_BRANCH_FALSE))
+            return FK_COMPARE_BRANCH;
+        if (run[0].plain == FK_PUSH_LOCAL && withConstant && (run[2].op == OP_ADD || run[2].op == OP_SUB) &&
+            run[3].plain == FK_POP_LOCAL && run[3].arg == run[0].arg)
+            return FK_STEP_LOCAL;
+    }
+    if (withConstant) return FK_OPERAND_CONST;
     return run[0].plain;
 }
 
@@ -696,16 +720,17 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // breakpoints, the debugger) leaves for the general step
                     // below with the position of the instruction to run.
                     static const void* const kCases[FAST_KIND_COUNT] = {
-                        &&generic, &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
+                        &&handle,  &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
                         &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
-                        &&branch,  &&branchTrue, &&branchFalse, &&compareBranch, &&stepLocal, &&arithStore};
+                        &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
+                        &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
                     if (g_DecodeEachWord || g_DebuggerState.connected) goto general;
-                    const VMInsn* const insns = at.insns;
-                    const uint8_t* const floor = Floor(ctx);
-                    const uint8_t* const stackLow = at.stackLow;
+                    const VMInsn* insns = at.insns;
+                    const uint8_t* floor = Floor(ctx);
+                    const uint8_t* stackLow = at.stackLow;
                     int32_t idx = at.handlerIndex;
                     const VMInsn* in = insns + idx;
                     // True when n bytes of the running code's own items are on the stack.
@@ -881,6 +906,87 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     idx += 2;
                     KV_NEXT();
                 }
+                operandConst: {
+                    // A local or argument holding a real, with a constant:
+                    // the result is pushed as a real value.
+                    double x;
+                    bool argument = false;
+                    if (!RunOperand(in[0], ctx, &x, &argument)) goto* kCases[in->plain];
+                    if (argument) {
+                        g_ArrayIndexError.failed = 0;
+                        g_InstanceNotFound = false;
+                    }
+                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
+                    double r = in[2].op == OP_ADD ? x + c : in[2].op == OP_SUB ? x - c : x * c;
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(r));
+                    idx += 3;
+                    KV_NEXT_PUSHED();
+                }
+                accumulate: {
+                    // x = x op (y op c) on a local x holding a real, y a local
+                    // or argument holding one.
+                    double y;
+                    bool argument = false;
+                    QVObjectBase* l = ctx->locals;
+                    int32_t k = in->arg;
+                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || l->slots[k].kind != VALUE_REAL ||
+                        !RunOperand(in[1], ctx, &y, &argument))
+                        goto* kCases[in->plain];
+                    if (argument) g_InstanceNotFound = false;
+                    double c = in[2].plain == FK_PUSH_DOUBLE ? in[2].constant : (double)in[2].arg;
+                    double r = in[3].op == OP_ADD ? y + c : in[3].op == OP_SUB ? y - c : y * c;
+                    double x = l->slots[k].real;
+                    g_ArrayIndexError.failed = 0;
+                    l->slots[k] = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
+                    idx += 6;
+                    KV_NEXT();
+                }
+                callScript: {
+                    // A script called straight from here: a frame record on
+                    // the stack below the arguments, which stay in place.
+                    int32_t n = (int32_t)(in->word & 0xFFFF);
+                    if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
+                    at.handlerIndex = idx + 1;
+                    at.pc = insns[idx + 1].pc;
+                    at.Store(ctx, in->pc);
+                    sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
+                    goto resume;
+                }
+                ret: {
+                    if (ctx->callDepth == 0 || !KV_HOLDS(16)) goto handle;
+                    at.handlerIndex = idx + 1;
+                    at.pc = insns[idx + 1].pc;
+                    at.Store(ctx, in->pc);
+                    RValue value = LoadV(sp);
+                    StoreV(sp, RValue_Undefined());
+                    uint8_t* above = VM_PopFrame(sp, ctx);
+                    if (ctx->stopped) goto handled;
+                    sp = above - 16;
+                    StoreV(sp, value);
+                    goto resume;
+                }
+                handle:
+                    // An instruction the loop leaves to its handler, called
+                    // at once with the position it keeps in its record (the
+                    // stack has room: every push above checked it).
+                    at.handlerIndex = idx + 1;
+                    at.pc = insns[idx + 1].pc;
+                    at.Store(ctx, in->pc);
+                    sp = at.handlers[idx](in->word, sp, at.bytes + in->pc + 4, ctx);
+                resume:
+                    // Carry on here with whatever code the context now runs,
+                    // unless the run ended, an exception unwinds, or
+                    // breakpoints or the debugger need the general step.
+                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->insns ||
+                        ctx->pc >= ctx->codeLength)
+                        goto handled;
+                    at.Load(ctx);
+                    insns = at.insns;
+                    floor = Floor(ctx);
+                    stackLow = at.stackLow;
+                    idx = at.handlerIndex;
+                    KV_NEXT_PUSHED();
 #undef KV_NEXT_PUSHED
 #undef KV_NEXT
 #undef KV_HOLDS
@@ -890,7 +996,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     at.pc = insns[idx].pc;
                     if (at.pc >= at.codeLength) break;
                 }
-            general:
+            general: {
                 if (sp < at.stackLow) {
                     at.Store(ctx);
                     sp = GrowStack(sp, ctx);
@@ -933,6 +1039,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
             handler:
                 at.Store(ctx, start);
                 sp = h(w, sp, operand, ctx);
+            }
+            handled:
                 if (g_Unwinding) {
                     if (g_HandlingContext == ctx) {
                         sp = Resume(ctx);

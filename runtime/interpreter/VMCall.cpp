@@ -50,7 +50,10 @@ int32_t FromEnd(InterpreterContext* ctx, const void* p) {
 }
 uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
 
-void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer, int32_t pc) {
+// Makes code the running code of ctx at pc; handlerIndex is pc's instruction
+// number when the caller knows it, else -1.
+__attribute__((always_inline)) inline void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer,
+                                                    int32_t pc, int32_t handlerIndex = -1) {
     ctx->code = code;
     ctx->buffer = buffer;
     ctx->bytes = buffer ? buffer->code : nullptr;
@@ -67,7 +70,7 @@ void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer, int32_t pc
         ctx->insns = nullptr;
     }
     ctx->pc = pc;
-    ctx->handlerIndex = pc < ctx->codeLength ? ctx->positions[pc / 4] : 0;
+    ctx->handlerIndex = handlerIndex >= 0 ? handlerIndex : pc < ctx->codeLength ? ctx->positions[pc / 4] : 0;
 }
 
 // Calls a native routine with the n values at args (argument 0 first) and
@@ -199,7 +202,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         VM_Error(ctx, "call to non-existent script\n");
         return args;
     }
-    CCode* code = Script_GetCode(script);
+    CCode* code = script->code;
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
     if (!buffer) {
         if (code && code->compiled && code->compiled->function)
@@ -212,7 +215,9 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     }
     if (g_VMTrace && g_VMTraceConsole)
         g_VMTraceConsole->Output("script call = %s\n", script->name ? script->name : "");
-    if (TotalDepth() >= g_VMMaxDepth) {
+    // A run with none nested in it nor around it: its own frames are the whole depth.
+    int32_t depth = !ctx->previous && !ctx->next ? ctx->callDepth + 1 : TotalDepth();
+    if (depth >= g_VMMaxDepth) {
         std::fputs("Stack Overflow detected!!! exiting...\n", stderr);
         std::fflush(stderr);
         const char* name = code->name ? code->name : (script->name ? script->name : "<unknown>");
@@ -257,9 +262,6 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     frame->callerOther = ctx->other;
     frame->callerCode = ctx->code;
     frame->callerBuffer = ctx->buffer;
-    frame->callerLineTable = ctx->lineTable;
-    frame->callerSource = ctx->source;
-    frame->callerName = ctx->name;
     frame->tryRecords = nullptr;
     frame->callerLocals = ctx->locals;
     frame->argumentPad = pad;
@@ -327,8 +329,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     ctx->locals = frame->callerLocals;
     ctx->localsSupplied = frame->callerLocalsSupplied != 0;
     ctx->localsPending = frame->callerLocalsPending != 0;
-    SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc);
-    ctx->handlerIndex = frame->callerHandlerIndex;
+    SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
     ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
     if (frame->tryRecords) FreeTryRecords(frame);
     for (int32_t i = 0; i < calleeCount; ++i) {

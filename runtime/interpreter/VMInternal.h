@@ -32,7 +32,7 @@ struct VMInsn {
     uint8_t width1;    // stack bytes of the top operand and of the one below (arithmetic, comparison)
     uint8_t width2;
     uint8_t plain;     // the kind of the instruction alone
-    int32_t arg;       // local slot, argument number, constant, or the branch target's instruction number
+    int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
     double constant;   // a pushed double
 };
@@ -55,11 +55,15 @@ enum FastKind : uint8_t {
     FK_BRANCH,       // b, bt, bf to instruction arg
     FK_BRANCH_TRUE,
     FK_BRANCH_FALSE,
+    FK_CALL_SCRIPT,  // call.i of script arg
+    FK_RET,          // ret.v
     // Runs of instructions read together (each record keeps its own kind in
     // `plain` for when the run's operands need more):
     FK_COMPARE_BRANCH,  // two pushes of locals, arguments or constants, a real comparison, bt or bf
     FK_STEP_LOCAL,      // pushl x, a constant, add or sub, pop.v.v local x
     FK_ARITH_STORE,     // (a run of two) real add, sub or mul making a value, pop.v.v local
+    FK_OPERAND_CONST,   // (a run of three) push of a local or argument, a constant, real add, sub or mul
+    FK_ACCUMULATE,      // (a run of six) pushl x, a run of FK_OPERAND_CONST, real add, sub or mul, pop.v.v local x
     FAST_KIND_COUNT
 };
 
@@ -114,9 +118,6 @@ struct InterpreterFrame {
     QVObjectBase* callerOther;
     CCode* callerCode;
     VMBuffer* callerBuffer;        // null in a run's base record
-    const void* callerLineTable;
-    const char* callerSource;
-    const char* callerName;
     TryRecord* tryRecords;
     QVObjectBase* callerLocals;
     int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
