@@ -340,6 +340,36 @@ TEST_F(VmTest, MixedKindsMeetingNumbers) {
     }
 }
 
+// An operand the operator refuses ends the run with its script error, and
+// the reference the other operand held is given back all the same.
+TEST_F(VmTest, ARefusedRightOperandStillReleasesTheLeftOne) {
+    Function_Add("vm_undefined", F_VmUndefined, 0);
+    Function_Add("vm_array", F_VmArray, 0);
+    const struct {
+        const char* right;
+        const char* error;
+    } rows[] = {
+        {"call.i vm_undefined 0\nsub.v.v\n", "DoSub :1: undefined value"},
+        {"call.i vm_array 0\nadd.v.v\n", "DoAdd :1: illegal array use"},
+        {"call.i @@Null@@ 0\nset.v.v eq\n", "DoSet :1: Malformed variable"},
+    };
+    RValue text = RValue_Undefined();
+    RValue_InitStringCopy(&text, "x");
+    for (const auto& row : rows) {
+        RValue arg = text;
+        std::string error;
+        try {
+            RValue r = Run(std::string("push.v argument $#0\n") + row.right + "ret.v", nullptr, 1, &arg, 1);
+            RValue_Free(&r);
+        } catch (const QVKIVException& e) {
+            error = MessageOf(e);
+        }
+        EXPECT_EQ(error, row.error) << row.right;
+        EXPECT_EQ(text.str->refcount, 1) << row.right;
+    }
+    RValue_Free(&text);
+}
+
 // A comparison of two locals, arguments or constants followed by a branch,
 // a local stepped by a constant, and a result popped into a local, are read
 // by the loop as one run each.

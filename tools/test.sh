@@ -15,28 +15,57 @@ bash tools/install-deps.sh
 python3 tools/check-layers.py
 
 JOBS="${KV_JOBS:-$(nproc)}"
+# A virtual display lets the window tests run; without one they skip.
+DISPLAY_WRAP=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  DISPLAY_WRAP=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
 run_suite() {
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
-  # A virtual display lets the window tests run; without one they skip.
-  local wrap=()
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
-  fi
-  (cd "$dir" && "${wrap[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 "${CTEST_ARGS[@]}")
+  (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 "${CTEST_ARGS[@]}")
 }
 CTEST_ARGS=()
+
+# The game itself, headless, from its start-up screens into the title menu
+# and its new-game pages, then to its end: a leak or any other sanitizer
+# report ends it with a failing status.
+run_game_headless() {
+  local dir="$1" home
+  home="$(mktemp -d)"
+  mkdir -p "$home/KELDRAVEN"
+  printf '[options]\nful="0"\nscale="1"\nbit="2"\n' > "$home/KELDRAVEN/save.ekr"
+  printf 'at frame 70 click 391 247\nat frame 80 click 391 247\nat frame 200 click 78 253\n' > "$home/input.txt"
+  local status=0
+  (cd "$dir" && XDG_DATA_HOME="$home" KV_HEADLESS=1 KV_INPUT="$home/input.txt" KV_FRAMES=300 \
+    timeout 300 "${DISPLAY_WRAP[@]}" ./keldraven > "$home/log.txt" 2>&1) || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$home/log.txt"
+    echo "The headless game run failed (status $status)"
+  fi
+  rm -rf "$home"
+  return "$status"
+}
 
 run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
 
 if [ "${1:-}" = "--sanitize" ]; then
+  # Leak detection is on: memory of ours still held at exit fails the run.
   # Leaks inside the system's own libraries (the GL driver, SDL, X11 and
-  # their kin) are excused by name when leak detection is on.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  # their kin) are excused by name.
+  # The sanitizer's own record of the dynamic TLS blocks of loaded libraries
+  # (the GL driver's) guesses a block's bounds from the 16 bytes before it
+  # when the block starts 16 bytes into a page; on this C library those bytes
+  # are the allocator's chunk header, so now and then the leak checker scans
+  # a wild range and its tracer thread dies ("Tracer caught signal 11").
+  # Without the record no such block is scanned: our own code is linked into
+  # the program and its thread-local data is static TLS, which is scanned.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON
+  run_game_headless build/sanitize
 fi
 
 if [ "${1:-}" = "--tsan" ]; then

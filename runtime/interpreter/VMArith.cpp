@@ -601,6 +601,9 @@ uint8_t* Binary(Op op, uint32_t w, uint8_t* sp, InterpreterContext* ctx) {
     uint8_t* p = sp;
     Opnd r, l;
     HeldPair held{&l.held, &r.held};
+    // Both items are held before either is resolved: an error on the right
+    // one still releases the left.
+    ReadItem(ReadItem(sp, t1, &r.held), t2, &l.held);
     bool mulTexts = op == MUL;
     bool ok = Resolve(p, t1, &r, tx.right, ctx, mulTexts);
     if (ok) ok = Resolve(p, t2, &l, tx.left, ctx, mulTexts);
@@ -1219,6 +1222,7 @@ uint8_t* DoSet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
     uint8_t* p = sp;
     CmpOpnd r, l;
     HeldPair held{&l.held, &r.held};
+    ReadItem(ReadItem(sp, t1, &r.held), t2, &l.held);  // released even when the right one is refused
     if (!ResolveCmp(p, t1, &r, "1", ctx) || !ResolveCmp(p, t2, &l, "2", ctx)) return past;
     bool ordering = kind == 1 || kind == 2 || kind == 5 || kind == 6;
     if (ordering && (r.isArray || (l.isArray && !(r.isArray || r.type == C_UNDEF)))) {
