@@ -29,6 +29,8 @@ protected:
         VertexBatch_Flush();
         NullDevice_ClearDraws(GR_D3D_Device);
     }
+    // The pages a test made, and the table that holds them.
+    void TearDown() override { Texture_FreeAll(); }
     const std::vector<NullDrawRecord>& Draws() { return NullDevice_Draws(GR_D3D_Device); }
     GfxWorld world;
 };
