@@ -452,10 +452,12 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
     RValue* local[kLocalArgs];
     std::unique_ptr<RValue*[]> more;
     RValue** cells = ArgCells(args, local, more);
-    RValue result = RValue_Undefined();
-    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), &result,
+    // The result is held from the start: a builtin that fills it in and then
+    // raises an error leaves it to be released as the error unwinds.
+    Value result;
+    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(),
                          (int)args.size(), index, cells);
-    return Value::Adopt(result);
+    return result;
 }
 
 // Calls a compiled script directly.
@@ -463,9 +465,9 @@ inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<A
     RValue* local[kLocalArgs];
     std::unique_ptr<RValue*[]> more;
     RValue** cells = ArgCells(args, local, more);
-    RValue result = RValue_Undefined();
-    script(f.self, f.other, &result, (int)args.size(), cells);
-    return Value::Adopt(result);
+    Value result;  // held from the start, as for a builtin
+    script(f.self, f.other, result.ptr(), (int)args.size(), cells);
+    return result;
 }
 
 // A script in a value: the method of a compiled script bound to `self`.

@@ -127,6 +127,50 @@ TEST_F(Compiled, UnwindingRestoresTraceOwnerStackAndArrayOwner) {
     g_CurrentArrayOwner = 0;
 }
 
+namespace {
+// Two builtins that raise an error, one after filling in its result.
+void Fails(RValue*, CInstance*, CInstance*, int, RValue*) { Error_Raise("the builtin failed"); }
+void FillsThenFails(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    RValue_InitStringCopy(result, "made before the error");
+    Error_Raise("the builtin failed");
+}
+// Two scripts that do the same with their own results.
+KIV_SCRIPT(fails) {
+    Line(2); Error_Raise("the script failed");
+    return result;
+}
+KIV_SCRIPT(fills_then_fails) {
+    Line(1); Value made("made before the error");
+    made.moveTo(result);
+    Line(2); Error_Raise("the script failed");
+    return result;
+}
+
+// The strings an error leaves alive: the exception's own texts, and
+// whatever else the call failed to release.
+template <typename CallFn>
+int64_t StringsLeftBy(CallFn call) {
+    const int64_t before = SharedString_LiveCount();
+    EXPECT_THROW(call(), QVKIVException);
+    return SharedString_LiveCount() - before;
+}
+}  // namespace
+
+// A result filled in before an error is released as the error unwinds the
+// call, whether a builtin or a script made it: the failing call leaves no
+// more strings alive than one that failed with its result untouched.
+TEST_F(Compiled, ResultMadeBeforeAnErrorIsReleased) {
+    Function_Add("test_fails", Fails, 0);
+    Function_Add("test_fills_then_fails", FillsThenFails, 0);
+    const int32_t fails = Function_Find("test_fails");
+    const int32_t fillsThenFails = Function_Find("test_fills_then_fails");
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(StringsLeftBy([&] { kiv::CallBuiltin(frame, fillsThenFails, {}); }),
+              StringsLeftBy([&] { kiv::CallBuiltin(frame, fails, {}); }));
+    EXPECT_EQ(StringsLeftBy([&] { kiv::CallScript(frame, kiv_Script_fills_then_fails, {}); }),
+              StringsLeftBy([&] { kiv::CallScript(frame, kiv_Script_fails, {}); }));
+}
+
 TEST_F(Compiled, CallstackListsFramesInnermostFirst) {
     RValue result = RValue_Undefined();
     kiv_Script_middle(nullptr, nullptr, &result, 0, nullptr);

@@ -340,12 +340,6 @@ void Stage_Joystick() {
 
 namespace {
 
-// The frames track of a sprite's own sequence (its first track), or null.
-const CSequenceTrack* FramesTrack(const CSequence* q) {
-    const CSequenceTrack* t = q ? q->firstTrack : nullptr;
-    return t && t->type == TRACK_SPRITE_FRAMES && t->keyframeStore ? t : nullptr;
-}
-
 // Moves the play head of an instance whose sprite has its own sequence: the
 // sequence wraps it, its frames track gives image_index, the message keys
 // passed are queued as sprite events (unless silent) and passing an end is
@@ -358,7 +352,7 @@ void Instance_SetSequenceHead(CInstance* inst, CSprite* sprite, float head, bool
     Sequence_WrapHeadPosition(q, &head, &direction, &finished, &wrapped);
     inst->sequenceHeadPrevious = old;
     inst->sequenceHead = head;
-    if (const CSequenceTrack* frames = FramesTrack(q)) inst->image_index = SpriteFramesTrack_GetFrame(frames, head);
+    if (const CSequenceTrack* frames = Sequence_FramesTrack(q)) inst->image_index = SpriteFramesTrack_GetFrame(frames, head);
     if (!silent && sprite->playbackSpeed != 0) {
         const CLayerInstanceElement* e = Room_FindInstanceElement(g_RunRoom, inst->id);
         Sprite_CollectMessageEvents(q, e ? e->id : -1, FrameClock_GetFPS(&g_GameClock), q->playbackSpeed, direction,
@@ -369,7 +363,7 @@ void Instance_SetSequenceHead(CInstance* inst, CSprite* sprite, float head, bool
 
 void AnimateBySequence(CInstance* inst, CSprite* sprite) {
     const CSequence* q = sprite->sequence;
-    if (const CSequenceTrack* frames = FramesTrack(q)) {
+    if (const CSequenceTrack* frames = Sequence_FramesTrack(q)) {
         // A script changed image_index: the head moves to that frame's key.
         const float shown = SpriteFramesTrack_GetFrame(frames, inst->sequenceHead);
         const int32_t keys = frames->keyframeStore->count;

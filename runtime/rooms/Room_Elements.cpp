@@ -93,9 +93,8 @@ void SpriteElement_SetFrame(CLayerSpriteElement* e, float frame) {
     // A sprite with its own frames track: the frame names one of its keys
     // (its fraction a point within that key), and the head moves there.
     CSprite* sprite = Sprite_GetByIndex(e->sprite_index);
-    CSequenceTrack* frames = sprite && sprite->sequence ? sprite->sequence->firstTrack : nullptr;
-    const CKeyframeStore* store =
-        frames && frames->type == TRACK_SPRITE_FRAMES ? Track_GetEffectiveStore(frames) : nullptr;
+    CSequenceTrack* frames = Sequence_FramesTrack(sprite ? sprite->sequence : nullptr);
+    const CKeyframeStore* store = frames ? frames->keyframeStore : nullptr;
     const int32_t keys = store ? store->count : 0;
     if (keys > 0 && std::isfinite(frame)) {
         frame = Math_WrapFloat(frame, (float)keys);

@@ -81,8 +81,8 @@ int32_t ActiveKey(const CKeyframeStore* store, float h, float length) {
 }  // namespace
 
 float SpriteSequence_ImageAt(const CSequence* frames, float position) {
-    const CSequenceTrack* t = frames ? frames->firstTrack : nullptr;
-    if (!t || t->type != TRACK_SPRITE_FRAMES || !t->keyframeStore) return 0;
+    const CSequenceTrack* t = Sequence_FramesTrack(frames);
+    if (!t) return 0;
     const int32_t k = ActiveKey(t->keyframeStore, position, frames->length);
     const CTrackKeyBase* v = k >= 0 ? t->keyframeStore->keyframes[k]->FirstChannel() : nullptr;
     return v ? (float)v->imageIndex : -1.0f;

@@ -350,8 +350,7 @@ void InstanceTrack_Evaluate(const EvalContext& cx, CSequence* seq, TrackEvalNode
                     factor = q->playbackSpeedType == 0 ? q->playbackSpeed / seq->playbackSpeed
                                                        : (float)(SeqPlayback_Fps() / seq->playbackSpeed * q->playbackSpeed);
                 const float p = IntoSequence(q, node->imageOffset * factor, nullptr);
-                const CSequenceTrack* frames = q->firstTrack;
-                if (frames && frames->type == TRACK_SPRITE_FRAMES && frames->keyframeStore) {
+                if (const CSequenceTrack* frames = Sequence_FramesTrack(q)) {
                     const int32_t k = frames->keyframeStore->FindKeyAt(p, q->length);
                     const CKeyframe* kf = k >= 0 ? frames->keyframeStore->keyframes[k] : nullptr;
                     const CTrackKeyBase* v = kf ? kf->FirstChannel() : nullptr;

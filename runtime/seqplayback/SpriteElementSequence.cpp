@@ -19,8 +19,7 @@ void SpriteElement_StepSequence(CLayerSpriteElement* e, CSprite* sprite, double 
     bool finished = false, wrapped = false;
     Sequence_WrapHeadPosition(q, &head, &e->sequence_direction, &finished, &wrapped);
     e->sequence_head = head;
-    const CSequenceTrack* frames = q->firstTrack;
-    if (frames && frames->type == TRACK_SPRITE_FRAMES && frames->keyframeStore)
+    if (const CSequenceTrack* frames = Sequence_FramesTrack(q))
         e->image_index = SpriteFramesTrack_GetFrame(frames, head);
     if (q->playbackSpeed != 0) Sprite_CollectMessageEvents(q, e->id, fps, q->playbackSpeed, travel, from, head);
 }

@@ -236,6 +236,11 @@ CKeyframeStore* Track_GetKeyframeStore(CSequenceTrack* track);
 // The store reads and writes use: the end of the link chain, else the own one.
 CKeyframeStore* Track_GetEffectiveStore(CSequenceTrack* track);
 int32_t Track_GetKeyframeCount(CSequenceTrack* track);
+// The frames track of a sprite's own sequence: its first track, when that
+// is a sprite-frames track with keys; null otherwise. Everything that plays
+// or describes a sprite's sequence (instances, layer sprites, sequence
+// tracks, the sprite's info) reads its frames from this one track.
+CSequenceTrack* Sequence_FramesTrack(const CSequence* sequence);
 CSequenceTrack* Track_FindById(int32_t id);
 CAnimCurve* Track_FindOwnedCurve(CSequenceTrack* track, int32_t curveIndex);
 void Track_SetSubTypeFromName(CSequenceTrack* track);

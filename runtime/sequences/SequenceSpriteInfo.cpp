@@ -26,12 +26,6 @@ void SetStructArray(QVObjectBase* info, const char* name, int32_t n, Make make) 
     RValue_Free(&list);
 }
 
-const CSequenceTrack* FirstFramesTrack(const CSequence* s) {
-    for (const CSequenceTrack* t = s->firstTrack; t; t = t->next)
-        if (t->type == TRACK_SPRITE_FRAMES && t->keyframeStore) return t;
-    return nullptr;
-}
-
 // How long a key shows: its length, or for a stretched key up to the next
 // key (the last one up to the end of the sequence).
 float Duration(const CKeyframeStore* store, int32_t i, float length) {
@@ -66,7 +60,7 @@ void SequenceScript_AddSpriteInfo(const CSequence* s, QVObjectBase* info) {
             return o;
         });
     }
-    if (const CSequenceTrack* frames = FirstFramesTrack(s)) {
+    if (const CSequenceTrack* frames = Sequence_FramesTrack(s)) {
         const CKeyframeStore* store = frames->keyframeStore;
         SetStructArray(info, "frame_info", store->count, [&](int32_t i) {
             const CKeyframe* k = store->keyframes[i];

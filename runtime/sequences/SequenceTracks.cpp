@@ -169,6 +169,11 @@ CKeyframeStore* Track_GetEffectiveStore(CSequenceTrack* track) {
     return l ? Track_GetKeyframeStore(l) : (track ? track->keyframeStore : nullptr);
 }
 
+CSequenceTrack* Sequence_FramesTrack(const CSequence* sequence) {
+    CSequenceTrack* t = sequence ? sequence->firstTrack : nullptr;
+    return t && t->type == TRACK_SPRITE_FRAMES && t->keyframeStore ? t : nullptr;
+}
+
 int32_t Track_GetKeyframeCount(CSequenceTrack* track) {
     CKeyframeStore* s = Track_GetEffectiveStore(track);
     return s ? s->count : 0;
