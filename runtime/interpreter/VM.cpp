@@ -16,6 +16,7 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
@@ -24,6 +25,7 @@
 #include "runtime/core/ErrorContext.h"
 #include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
+#include "runtime/interpreter/VMFrame.h"
 #include "runtime/interpreter/VMInternal.h"
 #include "runtime/core/MemoryManager.h"
 
@@ -228,11 +230,13 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
             } else if (t1 == T_E) {
                 in.kind = FK_PUSH_INT;
                 in.arg = Imm(w);
+                in.constant = in.arg;
             }
             break;
         case OP_PUSH_INT16:
             in.kind = FK_PUSH_INT;
             in.arg = Imm(w);
+            in.constant = in.arg;  // as runs of a constant read it
             break;
         case OP_ADD:
         case OP_SUB:
@@ -318,15 +322,36 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
     return run[0].plain;
 }
 
+// The slots of the running code's locals object, as the loop reads them:
+// none while the object is still to be made. Only handlers make, replace or
+// resize a locals object, so the loop takes the window again after each
+// handler, call and return, and between those reads it from registers.
+struct LocalWindow {
+    RValue* slots = nullptr;
+    uint32_t count = 0;
+    void Take(const InterpreterContext* ctx) {
+        QVObjectBase* l = ctx->localsPending ? nullptr : ctx->locals;
+        slots = l ? l->slots : nullptr;
+        count = slots ? l->slotCount : 0;
+    }
+    // Slot k, or null past the window.
+    RValue* Cell(int32_t k) const { return (uint32_t)k < count ? &slots[k] : nullptr; }
+    // Slot k when it holds a real, else null.
+    RValue* Real(int32_t k) const {
+        RValue* c = Cell(k);
+        return c && c->kind == VALUE_REAL ? c : nullptr;
+    }
+};
+
 // The value a constant, local or argument push of a run would put on the
 // stack, when it is a real; argument is set when it reads an argument.
-inline bool RunOperand(const VMInsn& in, InterpreterContext* ctx, double* d, bool* argument) {
+inline bool RunOperand(const VMInsn& in, const LocalWindow& locals, InterpreterContext* ctx, double* d,
+                       bool* argument) {
     switch (in.plain) {
         case FK_PUSH_LOCAL: {
-            QVObjectBase* l = ctx->locals;
-            if (!l || !l->slots || (uint32_t)in.arg >= l->slotCount || l->slots[in.arg].kind != VALUE_REAL)
-                return false;
-            *d = l->slots[in.arg].real;
+            const RValue* cell = locals.Real(in.arg);
+            if (!cell) return false;
+            *d = cell->real;
             return true;
         }
         case FK_PUSH_ARG:
@@ -352,13 +377,13 @@ int32_t TotalDepth() {
 }
 
 bool NeedFailed(InterpreterContext* ctx) {
-    VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->name ? ctx->name : "<unknown>", ctx->instructionStart);
+    VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->Name(), ctx->instructionStart);
     return false;
 }
 
 void JumpTo(InterpreterContext* ctx, int32_t target) {
     ctx->pc = target;
-    ctx->handlerIndex = target < ctx->codeLength ? ctx->positions[target / 4] : 0;
+    ctx->handlerIndex = target < ctx->CodeLength() ? ctx->Positions()[target / 4] : 0;
 }
 
 uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx) {
@@ -468,6 +493,10 @@ using namespace vm;
 
 InterpreterContext* VM_CurrentContext() { return g_Current; }
 
+const char* InterpreterContext::Name() const { return code && code->name ? code->name : "<unknown>"; }
+const void* InterpreterContext::LineTable() const { return code ? code->lineBuffer : nullptr; }
+const char* InterpreterContext::Source() const { return code ? code->sourceText : nullptr; }
+
 void VMBuffer_Prepare(VMBuffer* b) {
     if (!b || b->handlers) return;
     auto& reg = Registry();
@@ -554,7 +583,7 @@ void StackOverflow(InterpreterContext* ctx, const char* name) {
     std::fflush(stderr);
     g_Overflowed = true;
     if (ctx) {
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         ctx->callDepth = 0;
         ctx->stopped = true;
     }
@@ -670,6 +699,46 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
     }
 }
 
+// Enters script scriptIndex called with the n arguments at args from the
+// running code, when the loop can do it all itself: the callee is sound,
+// prepared bytecode that takes no more arguments than it is given (and
+// keeps no locals for closures nor sets a static prototype), the arguments
+// lie aligned with room below them, and nothing traces, profiles, or runs
+// nested in or around this run (so the depth is this run's own). The caller
+// resumes at callerPc, instruction callerIndex. Null: the general call path
+// must do it (with the same record in the end).
+__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, int32_t scriptIndex,
+                                                                    int32_t n, uint8_t* args, int32_t callerPc,
+                                                                    int32_t callerIndex) {
+    CScript* script = Script_GetByIndex(scriptIndex);
+    CCode* code = script ? script->code : nullptr;
+    auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
+    constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
+    constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
+    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
+        n < code->argumentCount ||
+        ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
+        g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
+        return nullptr;
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex);
+    // Locals are made when the callee first writes one.
+    ctx->locals = nullptr;
+    ctx->localsSupplied = false;
+    ctx->localsPending = true;
+    return frame;
+}
+
+// The record the running code returns through when the loop can do the
+// return itself (a sound record of a call into prepared code, with no try
+// records, profiler marker or static prototype to put back), else null.
+inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
+    InterpreterFrame* f = ctx->frame;
+    if (!f || f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled ||
+        f->tryRecords || !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
+        return nullptr;
+    return f;
+}
+
 // The running code's position, copied out of the context so the loop keeps
 // it in registers.
 struct RunPosition {
@@ -681,13 +750,13 @@ struct RunPosition {
     int32_t pc, codeLength, handlerIndex;
     explicit RunPosition(InterpreterContext* ctx) { Load(ctx); }
     void Load(InterpreterContext* ctx) {
-        bytes = ctx->bytes;
-        handlers = ctx->handlers;
-        positions = ctx->positions;
-        insns = ctx->insns;
+        bytes = ctx->Bytes();
+        handlers = ctx->Handlers();
+        positions = ctx->Positions();
+        insns = ctx->Insns();
         stackLow = ctx->block + 1024;
         pc = ctx->pc;
-        codeLength = ctx->codeLength;
+        codeLength = ctx->CodeLength();
         handlerIndex = ctx->handlerIndex;
     }
     void Store(InterpreterContext* ctx) {
@@ -733,6 +802,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     const uint8_t* stackLow = at.stackLow;
                     int32_t idx = at.handlerIndex;
                     const VMInsn* in = insns + idx;
+                    LocalWindow locals;
+                    locals.Take(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
 #define KV_NEXT()               \
@@ -748,26 +819,21 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
     } while (0)
                     KV_NEXT_PUSHED();
                 pushLocal: {
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || !IsPlainKind(l->slots[k].kind))
-                        goto generic;
+                    const RValue* cell = locals.Cell(in->arg);
+                    if (!cell || !IsPlainKind(cell->kind)) goto generic;
                     sp -= 16;
-                    StoreV(sp, l->slots[k]);
+                    StoreV(sp, *cell);
                     ++idx;
                     KV_NEXT_PUSHED();
                 }
                 popLocal: {
                     if (!KV_HOLDS(16)) goto generic;
                     RValue value = LoadV(sp);
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
+                    RValue* cell = locals.Cell(in->arg);
                     // A locals object still to be made is made by the handler.
-                    if (!IsPlainKind(value.kind) || ctx->localsPending || !l || !l->slots ||
-                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
-                        goto generic;
+                    if (!IsPlainKind(value.kind) || !cell || RValue_IsReleasable(cell->kind)) goto generic;
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = value;
+                    *cell = value;
                     sp += 16;
                     ++idx;
                     KV_NEXT();
@@ -843,14 +909,15 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 }
                 branch:
                     // A branch whose count does not reach the message pump.
-                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected) goto generic;
+                    // (Breakpoints and the debugger are planted and attached
+                    // only by handlers, after which the loop looks again.)
+                    if (!BranchCountQuiet()) goto generic;
                     ++g_BranchCount;
                     idx = in->arg;
                     KV_NEXT();
                 branchTrue:
                 branchFalse: {
-                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected || !KV_HOLDS(4))
-                        goto generic;
+                    if (!BranchCountQuiet() || !KV_HOLDS(4)) goto generic;
                     bool jump = (Load<int32_t>(sp) != 0) == (in->plain == FK_BRANCH_TRUE);
                     sp += 4;
                     ++g_BranchCount;
@@ -862,8 +929,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // at once, nothing left on the stack.
                     double a, b;
                     bool argument = false;
-                    if (!RunOperand(in[0], ctx, &a, &argument) || !RunOperand(in[1], ctx, &b, &argument) ||
-                        sp > floor || !BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected)
+                    if (!RunOperand(in[0], locals, ctx, &a, &argument) || !RunOperand(in[1], locals, ctx, &b, &argument) ||
+                        sp > floor || !BranchCountQuiet())
                         goto* kCases[in->plain];
                     double d = a - b;
                     if (d != d) goto* kCases[in->plain];
@@ -878,15 +945,12 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 }
                 stepLocal: {
                     // x = x + c (or - c) on a local holding a real.
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (ctx->localsPending || !l || !l->slots || (uint32_t)k >= l->slotCount ||
-                        l->slots[k].kind != VALUE_REAL)
-                        goto* kCases[in->plain];
-                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
-                    double x = l->slots[k].real;
+                    RValue* cell = locals.Real(in->arg);
+                    if (!cell) goto* kCases[in->plain];
+                    double c = in[1].constant;
+                    double x = cell->real;
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
+                    *cell = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
                     idx += 4;
                     KV_NEXT();
                 }
@@ -894,14 +958,12 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // A real result stored straight into a local holding no
                     // reference.
                     double a, b;
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in[1].arg;
+                    RValue* cell = locals.Cell(in[1].arg);
                     if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
-                        !RealItem(sp + in->width1, in->width2, &a) || ctx->localsPending || !l || !l->slots ||
-                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                        !RealItem(sp + in->width1, in->width2, &a) || !cell || RValue_IsReleasable(cell->kind))
                         goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    *cell = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
                     sp += in->width1 + in->width2;
                     idx += 2;
                     KV_NEXT();
@@ -911,12 +973,12 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // the result is pushed as a real value.
                     double x;
                     bool argument = false;
-                    if (!RunOperand(in[0], ctx, &x, &argument)) goto* kCases[in->plain];
+                    if (!RunOperand(in[0], locals, ctx, &x, &argument)) goto* kCases[in->plain];
                     if (argument) {
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     }
-                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
+                    double c = in[1].constant;
                     double r = in[2].op == OP_ADD ? x + c : in[2].op == OP_SUB ? x - c : x * c;
                     sp -= 16;
                     StoreV(sp, RValue_Real(r));
@@ -928,17 +990,14 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // or argument holding one.
                     double y;
                     bool argument = false;
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || l->slots[k].kind != VALUE_REAL ||
-                        !RunOperand(in[1], ctx, &y, &argument))
-                        goto* kCases[in->plain];
+                    RValue* cell = locals.Real(in->arg);
+                    if (!cell || !RunOperand(in[1], locals, ctx, &y, &argument)) goto* kCases[in->plain];
                     if (argument) g_InstanceNotFound = false;
-                    double c = in[2].plain == FK_PUSH_DOUBLE ? in[2].constant : (double)in[2].arg;
+                    double c = in[2].constant;
                     double r = in[3].op == OP_ADD ? y + c : in[3].op == OP_SUB ? y - c : y * c;
-                    double x = l->slots[k].real;
+                    double x = cell->real;
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
+                    *cell = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
                     idx += 6;
                     KV_NEXT();
                 }
@@ -947,6 +1006,16 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // the stack below the arguments, which stay in place.
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
+                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, idx + 1)) {
+                        // The callee runs on from here: its stack begins
+                        // below the record.
+                        sp = (uint8_t*)frame;
+                        floor = sp;
+                        insns = ctx->Insns();
+                        idx = ctx->handlerIndex;
+                        locals.Take(ctx);
+                        KV_NEXT();
+                    }
                     at.handlerIndex = idx + 1;
                     at.pc = insns[idx + 1].pc;
                     at.Store(ctx, in->pc);
@@ -955,6 +1024,19 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 }
                 ret: {
                     if (ctx->callDepth == 0 || !KV_HOLDS(16)) goto handle;
+                    if (InterpreterFrame* frame = ReturnFrame(ctx)) {
+                        // Back in the caller at once, the value above the
+                        // callee's arguments.
+                        RValue value = LoadV(sp);
+                        if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);
+                        sp = Frame_Leave(ctx, frame) - 16;
+                        StoreV(sp, value);
+                        floor = Floor(ctx);
+                        insns = ctx->Insns();
+                        idx = ctx->handlerIndex;
+                        locals.Take(ctx);
+                        KV_NEXT();
+                    }
                     at.handlerIndex = idx + 1;
                     at.pc = insns[idx + 1].pc;
                     at.Store(ctx, in->pc);
@@ -969,7 +1051,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 handle:
                     // An instruction the loop leaves to its handler, called
                     // at once with the position it keeps in its record (the
-                    // stack has room: every push above checked it).
+                    // stack has room: every push above checked it). Calls and
+                    // returns in the loop may have changed the running code.
+                    at.Load(ctx);
                     at.handlerIndex = idx + 1;
                     at.pc = insns[idx + 1].pc;
                     at.Store(ctx, in->pc);
@@ -978,20 +1062,22 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or
                     // breakpoints or the debugger need the general step.
-                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->insns ||
-                        ctx->pc >= ctx->codeLength)
+                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->Insns() ||
+                        ctx->pc >= ctx->CodeLength())
                         goto handled;
                     at.Load(ctx);
                     insns = at.insns;
                     floor = Floor(ctx);
                     stackLow = at.stackLow;
                     idx = at.handlerIndex;
+                    locals.Take(ctx);
                     KV_NEXT_PUSHED();
 #undef KV_NEXT_PUSHED
 #undef KV_NEXT
 #undef KV_HOLDS
                 end:
                 generic:
+                    at.Load(ctx);
                     at.handlerIndex = idx;
                     at.pc = insns[idx].pc;
                     if (at.pc >= at.codeLength) break;
@@ -1160,19 +1246,11 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     ctx.other = other;
     ctx.code = code;
     ctx.buffer = buffer;
-    ctx.bytes = buffer->code;
-    ctx.codeLength = buffer->length;
-    ctx.name = name;
-    ctx.lineTable = code->lineBuffer;
-    ctx.source = code->sourceText;
     ctx.pc = buffer->start;
     ctx.frame = base;
     ctx.arguments = argArea;
     ctx.argumentCount = n;
-    ctx.handlers = buffer->handlers;
-    ctx.positions = buffer->positions;
-    ctx.insns = buffer->insns;
-    ctx.handlerIndex = ctx.pc < ctx.codeLength ? buffer->positions[ctx.pc / 4] : 0;
+    ctx.handlerIndex = ctx.pc < buffer->length ? buffer->positions[ctx.pc / 4] : 0;
     ctx.previous = g_Current;
     if (g_Current) g_Current->next = &ctx;
     g_Current = &ctx;
@@ -1206,7 +1284,7 @@ void VM_Error(InterpreterContext* ctx, const char* format, ...) {
     g_ErrorPending = true;
     auto stop = [ctx] {
         if (!ctx) return;
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         ctx->callDepth = 0;
         ctx->stopped = true;
     };

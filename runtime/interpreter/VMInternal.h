@@ -34,7 +34,7 @@ struct VMInsn {
     uint8_t plain;     // the kind of the instruction alone
     int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
-    double constant;   // a pushed double
+    double constant;   // a pushed double, or a pushed int32 as one
 };
 
 namespace vm {
@@ -129,6 +129,9 @@ static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack a
 
 }  // namespace vm
 
+// What an interpreter run switches per call: the running code's entry and
+// buffer, its position, its frame, arguments and locals. Everything else
+// about the running code is read from the entry and the buffer when asked.
 struct InterpreterContext {
     InterpreterContext* next;
     InterpreterContext* previous;
@@ -144,24 +147,29 @@ struct InterpreterContext {
     CCode* code;
     RValue* arguments;
     int32_t argumentCount;
-    const uint8_t* bytes;
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
     int32_t reserved;
-    const char* name;
-    const void* lineTable;
-    const char* source;
     int32_t blockSize;
     int32_t pc;
     int32_t handlerIndex;
     int32_t callDepth;
-    int32_t codeLength;
     int32_t instructionStart;
-    VMHandler* handlers;
-    int32_t* positions;
-    const VMInsn* insns;  // the running buffer's pre-decoded records
     bool stopped;   // an engine error ended the run
     int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
+
+    // The running buffer's code bytes and length, its handlers, instruction
+    // numbers and pre-decoded records (none without a buffer).
+    const uint8_t* Bytes() const { return buffer ? buffer->code : nullptr; }
+    int32_t CodeLength() const { return buffer ? buffer->length : 0; }
+    VMHandler* Handlers() const { return buffer ? buffer->handlers : nullptr; }
+    int32_t* Positions() const { return buffer ? buffer->positions : nullptr; }
+    const VMInsn* Insns() const { return buffer ? buffer->insns : nullptr; }
+    // The running entry's name ("<unknown>" without one), line table and
+    // source text (null without).
+    const char* Name() const;
+    const void* LineTable() const;
+    const char* Source() const;
 };
 
 namespace vm {
@@ -314,6 +322,13 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
     Store<int32_t>(past - 4, ApplyCompareKind(kind, d, false) ? 1 : 0);
     return past - 4;
 }
+
+// Offsets from the end of the stack block: what frame records keep, as the
+// block moves when it grows.
+inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
+    return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
+}
+inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
 
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
