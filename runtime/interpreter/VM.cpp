@@ -343,6 +343,40 @@ struct LocalWindow {
     }
 };
 
+// A run's arithmetic (OP_ADD, OP_SUB or OP_MUL) with the constant c as
+// x * scale + offset, which gives the same double for every x.
+void SetConstantStep(VMInsn* first, uint32_t op, double c) {
+    first->scale = op == OP_MUL ? c : 1.0;
+    first->offset = op == OP_ADD ? c : op == OP_SUB ? -c : -0.0;
+}
+
+// Fills what the run beginning at run reads from its first record, and
+// gives it the specialised kind its operands allow.
+void Specialize(VMInsn* run) {
+    switch (run[0].kind) {
+        case FK_COMPARE_BRANCH: {
+            uint8_t holds = kCompareZones[Mode(run[2].word)];
+            run[0].jumps = run[3].plain == FK_BRANCH_TRUE ? holds : (uint8_t)(~holds & 0xF);
+            bool constant = run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT;
+            if (run[0].plain == FK_PUSH_LOCAL && run[1].plain == FK_PUSH_LOCAL) {
+                run[0].kind = FK_COMPARE_LOCALS;
+                run[0].arg2 = run[1].arg;
+            } else if (constant && run[0].plain != FK_PUSH_DOUBLE && run[0].plain != FK_PUSH_INT) {
+                run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_COMPARE_LOCAL_CONST : FK_COMPARE_ARG_CONST;
+                run[0].offset = run[1].constant;
+            }
+            break;
+        }
+        case FK_OPERAND_CONST:
+            SetConstantStep(run, run[2].op, run[1].constant);
+            run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_LOCAL_CONST : FK_ARG_CONST;
+            break;
+        case FK_STEP_LOCAL: SetConstantStep(run, run[2].op, run[1].constant); break;
+        case FK_ACCUMULATE: SetConstantStep(run, run[3].op, run[2].constant); break;
+        default: break;
+    }
+}
+
 // The value a constant, local or argument push of a run would put on the
 // stack, when it is a real; argument is set when it reads an argument.
 inline bool RunOperand(const VMInsn& in, const LocalWindow& locals, InterpreterContext* ctx, double* d,
@@ -497,6 +531,16 @@ const char* InterpreterContext::Name() const { return code && code->name ? code-
 const void* InterpreterContext::LineTable() const { return code ? code->lineBuffer : nullptr; }
 const char* InterpreterContext::Source() const { return code ? code->sourceText : nullptr; }
 
+namespace {
+// A run begins at an instruction or at the end of the code; any other start
+// is malformed code, reported at the start's offset.
+void CheckStart(VMBuffer* b) {
+    int32_t s = b->start;
+    bool sound = s >= 0 && s <= b->length && s % 4 == 0 && (s == b->length || b->positions[s / 4] >= 0);
+    if (b->failedAt < 0 && !sound) b->failedAt = s;
+}
+}  // namespace
+
 void VMBuffer_Prepare(VMBuffer* b) {
     if (!b || b->handlers) return;
     auto& reg = Registry();
@@ -506,8 +550,9 @@ void VMBuffer_Prepare(VMBuffer* b) {
             b->handlers = it->second->handlers;
             b->positions = it->second->positions;
             b->insns = it->second->insns;
-            b->failedAt = it->second->failedAt;
+            b->failedAt = Verify(b->code, std::max(b->length, 0), b->positions);
             b->ownsTables = false;
+            CheckStart(b);
             return;
         }
         reg[b->code] = b;
@@ -552,9 +597,13 @@ void VMBuffer_Prepare(VMBuffer* b) {
     b->insns[n].kind = FK_END;
     b->insns[n].pc = length;
     for (int32_t k = 0; k <= n; ++k) b->insns[k].plain = b->insns[k].kind;
-    for (int32_t k = 0; k + 1 < n; ++k) b->insns[k].kind = FuseRun(b->insns + k, n - k);
+    for (int32_t k = 0; k + 1 < n; ++k) {
+        b->insns[k].kind = FuseRun(b->insns + k, n - k);
+        Specialize(b->insns + k);
+    }
     b->failedAt = Verify(b->code, length, b->positions);
     b->ownsTables = true;
+    CheckStart(b);
 }
 
 void VMBuffer_Release(VMBuffer* b) {
@@ -715,12 +764,13 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
     constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
-    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
+    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start < 0 || buffer->start >= buffer->length ||
         n < code->argumentCount ||
         ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex);
+    InterpreterFrame* frame =
+        Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, buffer->positions[buffer->start / 4]);
     // Locals are made when the callee first writes one.
     ctx->locals = nullptr;
     ctx->localsSupplied = false;
@@ -731,10 +781,12 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
 // The record the running code returns through when the loop can do the
 // return itself (a sound record of a call into prepared code, with no try
 // records, profiler marker or static prototype to put back), else null.
+// Only for a context with a call to return from (callDepth above 0), which
+// always has a frame.
 inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
     InterpreterFrame* f = ctx->frame;
-    if (!f || f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled ||
-        f->tryRecords || !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
+    if (f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled || f->tryRecords ||
+        !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
         return nullptr;
     return f;
 }
@@ -792,7 +844,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&handle,  &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
                         &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
-                        &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate};
+                        &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
+                        &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -800,17 +853,14 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     const VMInsn* insns = at.insns;
                     const uint8_t* floor = Floor(ctx);
                     const uint8_t* stackLow = at.stackLow;
-                    int32_t idx = at.handlerIndex;
-                    const VMInsn* in = insns + idx;
+                    const VMInsn* in = insns + at.handlerIndex;
                     LocalWindow locals;
                     locals.Take(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
-#define KV_NEXT()               \
-    do {                        \
-        in = insns + idx;       \
-        goto* kCases[in->kind]; \
-    } while (0)
+                    // True when a run's comparison of difference d takes its branch.
+#define KV_JUMPS(d) ((in->jumps >> CompareZone((d), g_CompareEpsilon)) & 1)
+#define KV_NEXT() goto* kCases[in->kind]
                     // After a push: the stack grows in the general step.
 #define KV_NEXT_PUSHED()                                     \
     do {                                                     \
@@ -823,7 +873,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (!cell || !IsPlainKind(cell->kind)) goto generic;
                     sp -= 16;
                     StoreV(sp, *cell);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 }
                 popLocal: {
@@ -835,7 +885,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_ArrayIndexError.failed = 0;
                     *cell = value;
                     sp += 16;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 pushArg: {
@@ -846,18 +896,18 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_InstanceNotFound = false;
                     sp -= 16;
                     StoreV(sp, ctx->arguments[n]);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 }
                 pushDouble:
                     sp -= 8;
                     Store<double>(sp, in->constant);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 pushInt:
                     sp -= 4;
                     Store<int32_t>(sp, in->arg);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 arithReal: {
                     // Operands that are reals (an int32 item meeting a real
@@ -876,7 +926,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         sp -= 8;
                         Store<double>(sp, r);
                     }
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 arith: {
@@ -884,7 +934,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     uint8_t* next = NumberFastPath(in->op, in->word, sp);
                     if (!next) goto generic;
                     sp = next;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 compareReal: {
@@ -896,7 +946,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (d != d) goto generic;
                     sp += in->width1 + in->width2 - 4;
                     Store<int32_t>(sp, ApplyCompareKind(Mode(in->word), d, false) ? 1 : 0);
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 compare: {
@@ -904,7 +954,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     uint8_t* next = CompareFastPath(in->word, sp);
                     if (!next) goto generic;
                     sp = next;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 branch:
@@ -913,7 +963,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // only by handlers, after which the loop looks again.)
                     if (!BranchCountQuiet()) goto generic;
                     ++g_BranchCount;
-                    idx = in->arg;
+                    in = insns + in->arg;
                     KV_NEXT();
                 branchTrue:
                 branchFalse: {
@@ -921,7 +971,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     bool jump = (Load<int32_t>(sp) != 0) == (in->plain == FK_BRANCH_TRUE);
                     sp += 4;
                     ++g_BranchCount;
-                    idx = jump ? in->arg : idx + 1;
+                    in = jump ? insns + in->arg : in + 1;
                     KV_NEXT();
                 }
                 compareBranch: {
@@ -939,19 +989,62 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         g_InstanceNotFound = false;
                     }
                     ++g_BranchCount;
-                    bool jump = ApplyCompareKind(Mode(in[2].word), d, false) == (in[3].plain == FK_BRANCH_TRUE);
-                    idx = jump ? in[3].arg : idx + 4;
+                    in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;
                     KV_NEXT();
+                }
+                // The same with the operands' sources known.
+#define KV_COMPARE_BRANCH(A, B)                                           \
+    do {                                                                  \
+        double d = (A) - (B);                                             \
+        if (sp > floor || !BranchCountQuiet() || d != d) goto* kCases[in->plain]; \
+        ++g_BranchCount;                                                  \
+        in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;                          \
+        KV_NEXT();                                                        \
+    } while (0)
+                compareLocals: {
+                    const RValue* a = locals.Real(in->arg);
+                    const RValue* b = locals.Real(in->arg2);
+                    if (!a || !b) goto* kCases[in->plain];
+                    KV_COMPARE_BRANCH(a->real, b->real);
+                }
+                compareLocalConst: {
+                    const RValue* a = locals.Real(in->arg);
+                    if (!a) goto* kCases[in->plain];
+                    KV_COMPARE_BRANCH(a->real, in->offset);
+                }
+                compareArgConst: {
+                    const RValue* a = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
+                    if (!a || a->kind != VALUE_REAL) goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    KV_COMPARE_BRANCH(a->real, in->offset);
+                }
+#undef KV_COMPARE_BRANCH
+                localConst: {
+                    const RValue* x = locals.Real(in->arg);
+                    if (!x) goto* kCases[in->plain];
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
+                    in += 3;
+                    KV_NEXT_PUSHED();
+                }
+                argConst: {
+                    const RValue* x = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
+                    if (!x || x->kind != VALUE_REAL) goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
+                    in += 3;
+                    KV_NEXT_PUSHED();
                 }
                 stepLocal: {
                     // x = x + c (or - c) on a local holding a real.
                     RValue* cell = locals.Real(in->arg);
                     if (!cell) goto* kCases[in->plain];
-                    double c = in[1].constant;
-                    double x = cell->real;
                     g_ArrayIndexError.failed = 0;
-                    *cell = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
-                    idx += 4;
+                    *cell = RValue_Real(cell->real * in->scale + in->offset);
+                    in += 4;
                     KV_NEXT();
                 }
                 arithStore: {
@@ -965,7 +1058,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_ArrayIndexError.failed = 0;
                     *cell = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
                     sp += in->width1 + in->width2;
-                    idx += 2;
+                    in += 2;
                     KV_NEXT();
                 }
                 operandConst: {
@@ -978,11 +1071,10 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     }
-                    double c = in[1].constant;
-                    double r = in[2].op == OP_ADD ? x + c : in[2].op == OP_SUB ? x - c : x * c;
+                    double r = x * in->scale + in->offset;
                     sp -= 16;
                     StoreV(sp, RValue_Real(r));
-                    idx += 3;
+                    in += 3;
                     KV_NEXT_PUSHED();
                 }
                 accumulate: {
@@ -991,14 +1083,15 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     double y;
                     bool argument = false;
                     RValue* cell = locals.Real(in->arg);
-                    if (!cell || !RunOperand(in[1], locals, ctx, &y, &argument)) goto* kCases[in->plain];
+                    const RValue* local = in[1].plain == FK_PUSH_LOCAL ? locals.Real(in[1].arg) : nullptr;
+                    if (local) y = local->real;
+                    if (!cell || (!local && !RunOperand(in[1], locals, ctx, &y, &argument))) goto* kCases[in->plain];
                     if (argument) g_InstanceNotFound = false;
-                    double c = in[2].constant;
-                    double r = in[3].op == OP_ADD ? y + c : in[3].op == OP_SUB ? y - c : y * c;
+                    double r = y * in->scale + in->offset;
                     double x = cell->real;
                     g_ArrayIndexError.failed = 0;
                     *cell = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
-                    idx += 6;
+                    in += 6;
                     KV_NEXT();
                 }
                 callScript: {
@@ -1006,18 +1099,19 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // the stack below the arguments, which stay in place.
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
-                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, idx + 1)) {
+                    int32_t back = (int32_t)(in + 1 - insns);
+                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back)) {
                         // The callee runs on from here: its stack begins
                         // below the record.
                         sp = (uint8_t*)frame;
                         floor = sp;
-                        insns = ctx->Insns();
-                        idx = ctx->handlerIndex;
+                        insns = ctx->buffer->insns;
+                        in = insns + ctx->handlerIndex;
                         locals.Take(ctx);
                         KV_NEXT();
                     }
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
+                    at.handlerIndex = (int32_t)(in + 1 - insns);
+                    at.pc = in[1].pc;
                     at.Store(ctx, in->pc);
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
                     goto resume;
@@ -1032,13 +1126,13 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         sp = Frame_Leave(ctx, frame) - 16;
                         StoreV(sp, value);
                         floor = Floor(ctx);
-                        insns = ctx->Insns();
-                        idx = ctx->handlerIndex;
+                        insns = ctx->buffer->insns;
+                        in = insns + ctx->handlerIndex;
                         locals.Take(ctx);
                         KV_NEXT();
                     }
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
+                    at.handlerIndex = (int32_t)(in + 1 - insns);
+                    at.pc = in[1].pc;
                     at.Store(ctx, in->pc);
                     RValue value = LoadV(sp);
                     StoreV(sp, RValue_Undefined());
@@ -1054,10 +1148,10 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // stack has room: every push above checked it). Calls and
                     // returns in the loop may have changed the running code.
                     at.Load(ctx);
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
+                    at.handlerIndex = (int32_t)(in + 1 - insns);
+                    at.pc = in[1].pc;
                     at.Store(ctx, in->pc);
-                    sp = at.handlers[idx](in->word, sp, at.bytes + in->pc + 4, ctx);
+                    sp = at.handlers[in - insns](in->word, sp, at.bytes + in->pc + 4, ctx);
                 resume:
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or
@@ -1069,17 +1163,18 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     insns = at.insns;
                     floor = Floor(ctx);
                     stackLow = at.stackLow;
-                    idx = at.handlerIndex;
+                    in = insns + at.handlerIndex;
                     locals.Take(ctx);
                     KV_NEXT_PUSHED();
 #undef KV_NEXT_PUSHED
 #undef KV_NEXT
 #undef KV_HOLDS
+#undef KV_JUMPS
                 end:
                 generic:
                     at.Load(ctx);
-                    at.handlerIndex = idx;
-                    at.pc = insns[idx].pc;
+                    at.handlerIndex = (int32_t)(in - insns);
+                    at.pc = in->pc;
                     if (at.pc >= at.codeLength) break;
                 }
             general: {

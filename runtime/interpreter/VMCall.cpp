@@ -221,7 +221,8 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         std::memmove(args - pad, args, (size_t)argc * 16);
         args -= pad;
     }
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex);
+    int32_t startIndex = buffer->start >= 0 && buffer->start < buffer->length ? buffer->positions[buffer->start / 4] : 0;
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex);
     if ((code->argumentFlags & (int32_t)0x80000000) && ctx->self) ctx->self->prototype = Code_GetStatic(code);
     ctx->localsPending = false;
     if (code->argumentFlags & 4) {

@@ -23,15 +23,25 @@ __attribute__((always_inline)) inline void SwitchTo(InterpreterContext* ctx, CCo
     ctx->handlerIndex = handlerIndex >= 0 ? handlerIndex : buffer && pc < buffer->length ? buffer->positions[pc / 4] : 0;
 }
 
+// The same for a prepared buffer whose instruction number at pc is known.
+__attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* ctx, CCode* code, VMBuffer* buffer,
+                                                            int32_t pc, int32_t handlerIndex) {
+    ctx->code = code;
+    ctx->buffer = buffer;
+    ctx->pc = pc;
+    ctx->handlerIndex = handlerIndex;
+}
+
 // Writes the record of a call below its arguments (args, argc of them,
 // moved down by pad bytes for alignment) and makes the callee the running
-// code. The caller resumes at callerPc, instruction callerIndex. The
+// code, prepared, at its start (instruction startIndex; 0 for a start past
+// the end). The caller resumes at callerPc, instruction callerIndex. The
 // callee's locals, its static prototype and its profiler marker are the
 // caller's business.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,
-                                                                    int32_t callerIndex) {
+                                                                    int32_t callerIndex, int32_t startIndex) {
     // Every field written once, in place (no clearing pass first).
     auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
     frame->check = FRAME_CHECK;
@@ -53,7 +63,7 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->profiled = 0;
     frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
 
-    SwitchTo(ctx, code, buffer, buffer->start);
+    SwitchToPrepared(ctx, code, buffer, buffer->start, startIndex);
     ctx->reserved = 0;
     ctx->frame = frame;
     ctx->arguments = (RValue*)args;
@@ -80,7 +90,8 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     ctx->locals = frame->callerLocals;
     ctx->localsSupplied = frame->callerLocalsSupplied != 0;
     ctx->localsPending = frame->callerLocalsPending != 0;
-    SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
+    // The caller's buffer was prepared when it ran.
+    SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
     ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
     for (int32_t i = 0; i < calleeCount; ++i) {
         uint8_t* item = calleeArgs + (size_t)i * 16;

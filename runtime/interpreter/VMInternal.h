@@ -32,9 +32,16 @@ struct VMInsn {
     uint8_t width1;    // stack bytes of the top operand and of the one below (arithmetic, comparison)
     uint8_t width2;
     uint8_t plain;     // the kind of the instruction alone
+    uint8_t jumps;     // compare and branch: the zones of the difference that take the branch (CompareZone)
     int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
+    int32_t arg2;      // a run's second operand: its local slot
     double constant;   // a pushed double, or a pushed int32 as one
+    // A run's arithmetic with its constant c, as x * scale + offset: add
+    // (1, c), subtract (1, -c), multiply (c, -0.0), each exact. A compared
+    // constant is kept in offset.
+    double scale;
+    double offset;
 };
 
 namespace vm {
@@ -64,6 +71,12 @@ enum FastKind : uint8_t {
     FK_ARITH_STORE,     // (a run of two) real add, sub or mul making a value, pop.v.v local
     FK_OPERAND_CONST,   // (a run of three) push of a local or argument, a constant, real add, sub or mul
     FK_ACCUMULATE,      // (a run of six) pushl x, a run of FK_OPERAND_CONST, real add, sub or mul, pop.v.v local x
+    // The commonest operands of those runs, read without asking what they are:
+    FK_COMPARE_LOCALS,       // FK_COMPARE_BRANCH of two locals (slots arg, arg2)
+    FK_COMPARE_LOCAL_CONST,  // of local arg and a constant (offset)
+    FK_COMPARE_ARG_CONST,    // of argument arg and a constant (offset)
+    FK_LOCAL_CONST,          // FK_OPERAND_CONST of local arg
+    FK_ARG_CONST,            // FK_OPERAND_CONST of argument arg
     FAST_KIND_COUNT
 };
 
@@ -290,18 +303,17 @@ inline bool RealItem(const uint8_t* p, uint32_t width, double* d) {
 
 // A comparison kind (1 lt, 2 le, 3 eq, 4 ne, 5 ge, 6 gt) applied to the
 // difference of two operands, within the comparison epsilon unless exact.
+//
+// A difference falls in one of the zones 0 (below -e), 1 (from -e to e)
+// and 3 (above e); 2 holds both outer tests, which only a negative epsilon
+// allows. Each kind holds in a set of zones: lt d < -e, le d <= e, eq both
+// -e <= d and d <= e, ne either d < -e or d > e, ge d >= -e, gt d > e.
+inline uint32_t CompareZone(double d, double e) { return (uint32_t)(d >= -e) + 2u * (uint32_t)(d > e); }
+constexpr uint8_t kCompareZones[16] = {0, 0x5, 0x3, 0x2, 0xD, 0xA, 0xC, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 inline bool ApplyCompareKind(uint32_t kind, double d, bool exact) {
     double e = exact ? 0.0 : g_CompareEpsilon;
     if (d != d) return false;
-    switch (kind) {
-        case 1: return d < -e;
-        case 2: return d <= e;
-        case 3: return d >= -e && d <= e;
-        case 4: return d < -e || d > e;
-        case 5: return d >= -e;
-        case 6: return d > e;
-        default: return false;
-    }
+    return (kCompareZones[kind & 15] >> CompareZone(d, e)) & 1;
 }
 
 // A comparison of two plain numbers in kinds 1-6: the bool it pushes, or
