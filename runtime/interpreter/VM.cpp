@@ -205,14 +205,14 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
     uint32_t t1 = Type1(w), t2 = Type2(w);
     switch (OpIndex(w)) {
         case OP_PUSH_LOCAL:
-            if (hasOperand && slot >= 0) {
+            if (hasOperand && slot >= 0 && slot < LOCAL_WINDOW_SLOTS) {
                 in.kind = FK_PUSH_LOCAL;
                 in.arg = (int32_t)slot;
             }
             break;
         case OP_POP:
             if (t1 == T_V && t2 == T_V && Imm(w) == -7 && hasOperand && (ref & 0xF0000000u) == 0xA0000000u &&
-                slot >= 0) {
+                slot >= 0 && slot < LOCAL_WINDOW_SLOTS) {
                 in.kind = FK_POP_LOCAL;
                 in.arg = (int32_t)slot;
             }
@@ -322,25 +322,38 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
     return run[0].plain;
 }
 
-// The slots of the running code's locals object, as the loop reads them:
-// none while the object is still to be made. Only handlers make, replace or
-// resize a locals object, so the loop takes the window again after each
-// handler, call and return, and between those reads it from registers.
+// Cells that stand in for the locals while the running code has no locals
+// object reaching every slot its records name: each holds a string, a kind
+// that the loop neither reads (it is no plain value) nor overwrites (it holds
+// a reference), so every local step leaves for its handler, which does what
+// the missing object calls for. Nothing ever writes them.
+struct AbsentLocals {
+    RValue cells[LOCAL_WINDOW_SLOTS];
+    AbsentLocals() {
+        for (RValue& c : cells) {
+            c = RValue_Undefined();
+            c.kind = VALUE_STRING;
+        }
+    }
+};
+AbsentLocals g_AbsentLocals;
+
+// The slots of the running code's locals object, as the loop reads them.
+// Only handlers make, replace or resize a locals object, so the loop takes
+// the window again after each handler, call and return, and between those
+// reads it from registers. The window always reaches the highest slot that
+// the running buffer's records name, so no step checks a bound.
 struct LocalWindow {
-    RValue* slots = nullptr;
-    uint32_t count = 0;
+    RValue* slots = g_AbsentLocals.cells;
     void Take(const InterpreterContext* ctx) {
         QVObjectBase* l = ctx->localsPending ? nullptr : ctx->locals;
-        slots = l ? l->slots : nullptr;
-        count = slots ? l->slotCount : 0;
+        bool reaches = l && l->slots && ctx->buffer && l->slotCount >= (uint32_t)ctx->buffer->localReach;
+        slots = reaches ? l->slots : g_AbsentLocals.cells;
     }
-    // Slot k, or null past the window.
-    RValue* Cell(int32_t k) const { return (uint32_t)k < count ? &slots[k] : nullptr; }
+    // Slot k (named by a record of the running buffer).
+    RValue* Cell(int32_t k) const { return &slots[k]; }
     // Slot k when it holds a real, else null.
-    RValue* Real(int32_t k) const {
-        RValue* c = Cell(k);
-        return c && c->kind == VALUE_REAL ? c : nullptr;
-    }
+    RValue* Real(int32_t k) const { return slots[k].kind == VALUE_REAL ? &slots[k] : nullptr; }
 };
 
 // A run's arithmetic (OP_ADD, OP_SUB or OP_MUL) with the constant c as
@@ -550,6 +563,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
             b->handlers = it->second->handlers;
             b->positions = it->second->positions;
             b->insns = it->second->insns;
+            b->localReach = it->second->localReach;
             b->failedAt = Verify(b->code, std::max(b->length, 0), b->positions);
             b->ownsTables = false;
             CheckStart(b);
@@ -596,7 +610,12 @@ void VMBuffer_Prepare(VMBuffer* b) {
     b->insns[n] = VMInsn{};
     b->insns[n].kind = FK_END;
     b->insns[n].pc = length;
-    for (int32_t k = 0; k <= n; ++k) b->insns[k].plain = b->insns[k].kind;
+    b->localReach = 0;
+    for (int32_t k = 0; k <= n; ++k) {
+        VMInsn& in = b->insns[k];
+        in.plain = in.kind;
+        if (in.kind == FK_PUSH_LOCAL || in.kind == FK_POP_LOCAL) b->localReach = std::max(b->localReach, in.arg + 1);
+    }
     for (int32_t k = 0; k + 1 < n; ++k) {
         b->insns[k].kind = FuseRun(b->insns + k, n - k);
         Specialize(b->insns + k);
@@ -764,7 +783,8 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
     constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
-    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start < 0 || buffer->start >= buffer->length ||
+    // (A sound buffer's start lies on an instruction or at the end.)
+    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
         n < code->argumentCount ||
         ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
@@ -870,7 +890,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_NEXT_PUSHED();
                 pushLocal: {
                     const RValue* cell = locals.Cell(in->arg);
-                    if (!cell || !IsPlainKind(cell->kind)) goto generic;
+                    if (!IsPlainKind(cell->kind)) goto generic;
                     sp -= 16;
                     StoreV(sp, *cell);
                     ++in;
@@ -881,7 +901,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     RValue value = LoadV(sp);
                     RValue* cell = locals.Cell(in->arg);
                     // A locals object still to be made is made by the handler.
-                    if (!IsPlainKind(value.kind) || !cell || RValue_IsReleasable(cell->kind)) goto generic;
+                    if (!IsPlainKind(value.kind) || RValue_IsReleasable(cell->kind)) goto generic;
                     g_ArrayIndexError.failed = 0;
                     *cell = value;
                     sp += 16;
@@ -1053,7 +1073,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     double a, b;
                     RValue* cell = locals.Cell(in[1].arg);
                     if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
-                        !RealItem(sp + in->width1, in->width2, &a) || !cell || RValue_IsReleasable(cell->kind))
+                        !RealItem(sp + in->width1, in->width2, &a) || RValue_IsReleasable(cell->kind))
                         goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
                     *cell = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
@@ -1146,12 +1166,12 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // An instruction the loop leaves to its handler, called
                     // at once with the position it keeps in its record (the
                     // stack has room: every push above checked it). Calls and
-                    // returns in the loop may have changed the running code.
-                    at.Load(ctx);
-                    at.handlerIndex = (int32_t)(in + 1 - insns);
-                    at.pc = in[1].pc;
-                    at.Store(ctx, in->pc);
-                    sp = at.handlers[in - insns](in->word, sp, at.bytes + in->pc + 4, ctx);
+                    // returns in the loop may have changed the running code,
+                    // so its buffer is read from the context.
+                    ctx->handlerIndex = (int32_t)(in + 1 - insns);
+                    ctx->pc = in[1].pc;
+                    ctx->instructionStart = in->pc;
+                    sp = ctx->buffer->handlers[in - insns](in->word, sp, ctx->buffer->code + in->pc + 4, ctx);
                 resume:
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or

@@ -42,7 +42,10 @@ struct VMInsn {
     // constant is kept in offset.
     double scale;
     double offset;
+    // Records are 64 bytes, so a record's number and address convert by shifts.
+    uint8_t spare[16];
 };
+static_assert(sizeof(VMInsn) == 64, "pre-decoded records take 64 bytes");
 
 namespace vm {
 
@@ -79,6 +82,10 @@ enum FastKind : uint8_t {
     FK_ARG_CONST,            // FK_OPERAND_CONST of argument arg
     FAST_KIND_COUNT
 };
+
+// Local slots that the loop's own local steps reach; steps of higher slots
+// are left to their handlers.
+constexpr int32_t LOCAL_WINDOW_SLOTS = 256;
 
 // Data types.
 enum : uint32_t {
