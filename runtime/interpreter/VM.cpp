@@ -546,11 +546,12 @@ const char* InterpreterContext::Source() const { return code ? code->sourceText 
 
 namespace {
 // A run begins at an instruction or at the end of the code; any other start
-// is malformed code, reported at the start's offset.
+// is malformed code, reported at the start's offset (0 for one before the
+// code).
 void CheckStart(VMBuffer* b) {
     int32_t s = b->start;
     bool sound = s >= 0 && s <= b->length && s % 4 == 0 && (s == b->length || b->positions[s / 4] >= 0);
-    if (b->failedAt < 0 && !sound) b->failedAt = s;
+    if (b->failedAt < 0 && !sound) b->failedAt = std::max(s, 0);
 }
 }  // namespace
 
