@@ -879,6 +879,24 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     locals.Take(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
+                    // Carries on with the code a call or return in the loop
+                    // made the running code, at its position.
+#define KV_SWITCHED()                             \
+    do {                                          \
+        floor = Floor(ctx);                       \
+        insns = ctx->buffer->insns;               \
+        in = insns + ctx->handlerIndex;           \
+        locals.Take(ctx);                         \
+        KV_NEXT();                                \
+    } while (0)
+                    // Leaves the loop for the instruction at in: the context
+                    // resumes after it (the loop reads the context again).
+#define KV_LEAVE_AT_NEXT()                                \
+    do {                                                  \
+        ctx->handlerIndex = (int32_t)(in + 1 - insns);    \
+        ctx->pc = in[1].pc;                               \
+        ctx->instructionStart = in->pc;                   \
+    } while (0)
                     // True when a run's comparison of difference d takes its branch.
 #define KV_JUMPS(d) ((in->jumps >> CompareZone((d), g_CompareEpsilon)) & 1)
 #define KV_NEXT() goto* kCases[in->kind]
@@ -1125,15 +1143,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         // The callee runs on from here: its stack begins
                         // below the record.
                         sp = (uint8_t*)frame;
-                        floor = sp;
-                        insns = ctx->buffer->insns;
-                        in = insns + ctx->handlerIndex;
-                        locals.Take(ctx);
-                        KV_NEXT();
+                        KV_SWITCHED();
                     }
-                    at.handlerIndex = (int32_t)(in + 1 - insns);
-                    at.pc = in[1].pc;
-                    at.Store(ctx, in->pc);
+                    KV_LEAVE_AT_NEXT();
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
                     goto resume;
                 }
@@ -1146,15 +1158,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);
                         sp = Frame_Leave(ctx, frame) - 16;
                         StoreV(sp, value);
-                        floor = Floor(ctx);
-                        insns = ctx->buffer->insns;
-                        in = insns + ctx->handlerIndex;
-                        locals.Take(ctx);
-                        KV_NEXT();
+                        KV_SWITCHED();
                     }
-                    at.handlerIndex = (int32_t)(in + 1 - insns);
-                    at.pc = in[1].pc;
-                    at.Store(ctx, in->pc);
+                    KV_LEAVE_AT_NEXT();
                     RValue value = LoadV(sp);
                     StoreV(sp, RValue_Undefined());
                     uint8_t* above = VM_PopFrame(sp, ctx);
@@ -1169,9 +1175,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // stack has room: every push above checked it). Calls and
                     // returns in the loop may have changed the running code,
                     // so its buffer is read from the context.
-                    ctx->handlerIndex = (int32_t)(in + 1 - insns);
-                    ctx->pc = in[1].pc;
-                    ctx->instructionStart = in->pc;
+                    KV_LEAVE_AT_NEXT();
                     sp = ctx->buffer->handlers[in - insns](in->word, sp, ctx->buffer->code + in->pc + 4, ctx);
                 resume:
                     // Carry on here with whatever code the context now runs,
@@ -1191,6 +1195,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
 #undef KV_NEXT
 #undef KV_HOLDS
 #undef KV_JUMPS
+#undef KV_SWITCHED
+#undef KV_LEAVE_AT_NEXT
                 end:
                 generic:
                     at.Load(ctx);
