@@ -19,6 +19,7 @@
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
+#include "runtime/interpreter/VMInternal.h"
 #include "runtime/values/ValuesUpcalls.h"
 #include "support/RuntimeFixture.h"
 
@@ -725,6 +726,138 @@ TEST_F(VmTest, RunawayRecursionIsStoppedByTheGuard) {
     // The interpreter is usable again afterwards.
     RValue r = Run(PushV(2) + "ret.v");
     EXPECT_EQ(RValue_ToReal(&r), 2.0);
+}
+
+// down(n): writes its local k = n, calls down(n - 1) and adds k, read again
+// after the call, to what it returns; at n <= 0 it ends the chain with
+// `bottom`, which leaves a value on the stack or raises.
+std::string CountDown(const std::string& name, const std::string& bottom) {
+    return "push.v argument $#0\npop.v.v local $k\npush.v argument $#0\n" + PushV(0) +
+           "set.v.v le\nbf more\n" + bottom + "ret.v\nmore:\n"
+           "push.v argument $#0\n" + PushV(1) + "sub.v.v\ncall.i script:" + name + " 1\n"
+           "pushl $k\nadd.v.v\nret.v\n";
+}
+
+// Every frame of a deep chain of calls keeps its own locals, and an error
+// or a throw at the bottom that the outermost code catches in the middle of
+// an expression (two values wait on its stack for the chain's result) leaves
+// that code's locals and stack as they were: the catch block computes on it.
+TEST_F(VmTest, LocalsOfEveryFrameSurviveADeepChainAndACatchMidExpression) {
+    struct Row {
+        const char* what;
+        std::string bottom;
+        double result;
+    } rows[] = {
+        {"the chain returns", PushV(0), 5 + 7 + 300 * 301 / 2},
+        {"a builtin raises an error", "call.i vm_raise 0\n", 7 + 1},
+        {"the code throws", PushV(9) + "call.i @@throw@@ 1\n", 7 + 1},
+    };
+    int k = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string name = "down" + std::to_string(k++);
+        Build(name, CountDown(name, row.bottom), 1, true);
+        SelfCalls(programs_.back()->code, programs_.back()->bytes, name);
+        const std::string src =
+            PushV(7) + "pop.v.v local $a\n"
+            "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n" +
+            PushV(5) + "pushl $a\n" + PushV(300) + "call.i script:" + name + " 1\n"
+            "call.i vm_sum 3\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+            "catch:\ncall.i @@finish_catch@@ 0\npopz.v\npopz.v\npushl $a\n" + PushV(1) + "add.v.v\nret.v\n";
+        for (int run = 0; run < 2; ++run) {
+            try {
+                RValue r = Run(src);
+                EXPECT_EQ(RValue_ToReal(&r), row.result);
+            } catch (const QVKIVException& e) {
+                ADD_FAILURE() << MessageOf(e);
+            }
+        }
+    }
+}
+
+// What vm_frames saw: per frame record of the running context, innermost
+// first, the code it returns to and that code's local k (-1 for none).
+std::vector<std::string> g_VmFrameCode;
+std::vector<double> g_VmFrameK;
+
+// Walks the frame records as the debugger's list of callers does.
+void F_VmFrames(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    InterpreterContext* c = VM_CurrentContext();
+    for (vm::InterpreterFrame* f = c->frame; f && f->check == vm::FRAME_CHECK && f->callerBuffer;
+         f = f->callerFrame < 0 ? nullptr : (vm::InterpreterFrame*)vm::AtEnd(c, f->callerFrame)) {
+        g_VmFrameCode.push_back(f->callerCode && f->callerCode->name ? f->callerCode->name : "?");
+        QVObjectBase* locals = f->callerLocalsPending ? nullptr : f->callerLocals;
+        RValue* k = locals ? vm::Locals_Cell(locals, Variable_SlotIdForName("k"), false) : nullptr;
+        g_VmFrameK.push_back(k && RValue_Kind(*k) == VALUE_REAL ? k->real : -1);
+    }
+    *result = RValue_Real(0);
+}
+
+// The records that calls write leave each caller readable from the bottom
+// of a chain: the code to return to and its locals, frame by frame.
+TEST_F(VmTest, EachCallersCodeAndLocalsAreReadableFromItsFrameRecord) {
+    Function_Add("vm_frames", F_VmFrames, 0);
+    g_VmFrameCode.clear();
+    g_VmFrameK.clear();
+    Build("chain", CountDown("chain", "call.i vm_frames 0\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "chain");
+    RValue r = Run(PushV(3) + "call.i script:chain 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 6.0);
+    EXPECT_EQ(g_VmFrameCode, (std::vector<std::string>{"chain", "chain", "chain", "test_code"}));
+    EXPECT_EQ(g_VmFrameK, (std::vector<double>{1, 2, 3, -1}));
+}
+
+// The summing loop on locals whose slots lie inside the loop's own window
+// of locals, past the slots a locals object is made with (64), and past the
+// window itself: each takes its own path and all agree.
+TEST_F(VmTest, LocalsInAndPastTheLoopsWindowGiveTheSameResults) {
+    auto nameAtSlot = [](int32_t slot) {
+        static int counter = 0;
+        std::string name;
+        do name = "slot_probe_" + std::to_string(counter++);
+        while (Variable_SlotIdForName(name.c_str()) - VARIABLE_ID_BASE < slot);
+        return name;
+    };
+    for (int32_t slot : {0, 100, 300}) {
+        SCOPED_TRACE(slot);
+        std::string s = slot ? nameAtSlot(slot) : "s", i = slot ? nameAtSlot(slot + 1) : "i";
+        const std::string src =
+            "pushi.e 0\npop.v.i local $" + s + "\npushi.e 0\npop.v.i local $" + i + "\n"
+            "loop:\npushl $" + i + "\npush.d 1000\nconv.d.v\nset.v.v lt\nbf done\n"
+            "pushl $" + s + "\npushl $" + i + "\npush.d 0.5\nmul.d.v\nadd.v.v\npop.v.v local $" + s + "\n"
+            "pushl $" + i + "\npushi.e 1\nadd.i.v\npop.v.v local $" + i + "\nb loop\n"
+            "done:\npushl $" + s + "\nret.v\n";
+        try {
+            RValue r = Run(src);
+            EXPECT_EQ(RValue_ToReal(&r), 0.5 * 999 * 1000 / 2);
+        } catch (const QVKIVException& e) {
+            ADD_FAILURE() << MessageOf(e);
+        }
+    }
+}
+
+// A run begins at an instruction or at the end of the code: a start inside
+// an operand, before the code or past it is malformed code.
+TEST_F(VmTest, AStartOffTheInstructionsIsMalformedCode) {
+    for (int32_t start : {4, -4, 20, 2}) {
+        SCOPED_TRACE(start);
+        int32_t reported = start < 0 ? 0 : start;
+        CCode* c = Build("test_code", "push.d 1\nret.v\n");
+        programs_.back()->buffer.start = start;
+        RValue r = RValue_Undefined();
+        std::string message;
+        try {
+            VM_Execute(c, nullptr, nullptr, &r, nullptr, 0, nullptr);
+        } catch (const QVKIVException& e) {
+            message = MessageOf(e);
+        }
+        EXPECT_EQ(message, "Malformed bytecode in test_code at offset " + std::to_string(reported));
+    }
+    CCode* end = Build("test_code", "push.d 1\nret.v\n");
+    programs_.back()->buffer.start = 16;
+    RValue r = RValue_Real(3);
+    VM_Execute(end, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    EXPECT_EQ(r.real, 3.0);  // nothing ran
 }
 
 int g_VmPumps = 0;

@@ -59,6 +59,38 @@
 // fib 338 ms against Lua's 159 ms (0.47x), loop 604 ms against 515 ms
 // (0.85x), strings 183 ms against 390 ms (2.1x).
 //
+// The interpreter with locals read through a window of the locals object's
+// slots that the loop keeps in registers (it always reaches the buffer's
+// highest local slot, so no step checks a bound), script calls and returns
+// entered by the loop itself with one frame writer shared with the general
+// call path, a context that switches only the running entry, buffer and
+// position per call, compare-and-branch runs decided by a mask of the
+// difference's zones, the constant arithmetic of runs as one multiply-add,
+// specialised runs for locals, arguments and constants, and each case's own
+// indirect jump (VM.cpp is built without GCC's gcse and cross-jumping, which
+// had merged them into one shared jump). Per unit in callgrind instructions,
+// before -> after, with Lua 5.4 in the same runs:
+//
+//                  interpreted       Lua 5.4
+//   fib call        615 -> 382         252
+//   loop step       197 -> 105         116
+//   string         4147 -> 4186       3287
+//
+// Timed, Lua / interpreted (Release, best of 5; three runs each of the build
+// before and the build after, taking turns, load between 5 and 15 on 15
+// cores; the range of the three runs):
+//
+//                  before          after
+//   fib(30)        0.39-0.48x      0.64-0.81x
+//   loop (30M)     0.39-0.49x      0.90-1.17x
+//   strings (300k) 2.28-2.89x      2.72-3.06x
+//
+// fib stays short of Lua: each call still writes an 18-field frame record
+// (the debugger's list of callers, the exception unwinder and the stack's
+// growth read it), puts 13 fields of the context back on return, and hands
+// its argument and its result over as 16-byte values whose kinds are
+// checked; a Lua call moves a few pointers.
+//
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
 // order of the additions is part of the result), which bounds 30M steps

@@ -114,6 +114,14 @@ bool Math_IsCallable(const RValue* v) {
 }
 
 void Math_Call(CInstance* self, CInstance* other, RValue* result, const RValue* callee, int argc, RValue* args) {
+    // A builtin index is called directly, with the arguments where they are.
+    if (RValue_Kind(*callee) != VALUE_OBJECT) {
+        int64_t index = RValue_ToInt64(callee);
+        if (index >= 0 && index < Function_Count()) {
+            Function_CallBuiltinValues(self, other, result, argc, (int32_t)index, args);
+            return;
+        }
+    }
     RValue* pointers[8];
     RValue** list = pointers;
     std::unique_ptr<RValue*[]> heap;
@@ -122,15 +130,8 @@ void Math_Call(CInstance* self, CInstance* other, RValue* result, const RValue* 
         list = heap.get();
     }
     for (int i = 0; i < argc; ++i) list[i] = &args[i];
-    // A builtin index is called directly; scripts and methods go through the
-    // method call path (which also binds a method's self).
-    if (RValue_Kind(*callee) != VALUE_OBJECT) {
-        int64_t index = RValue_ToInt64(callee);
-        if (index >= 0 && index < Function_Count()) {
-            Function_CallBuiltin(self, other, result, argc, (int32_t)index, list);
-            return;
-        }
-    }
+    // Scripts and methods go through the method call path (which also binds
+    // a method's self).
     Method_Call(reinterpret_cast<QVObjectBase*>(self), reinterpret_cast<QVObjectBase*>(other), result, argc, callee,
                 list);
 }

@@ -407,11 +407,11 @@ void Debug_Step(int32_t kind) {
     d.stepLine = -1;
     d.stepDepth = 0;
     if (ctx && Debug_IsPaused()) {
-        auto* table = (const DebugLineTable*)ctx->lineTable;
+        auto* table = (const DebugLineTable*)ctx->LineTable();
         const DebugLineEntry* entry =
-            table && ctx->source ? DebugInfo_FindLineEntry(table, ctx->instructionStart) : nullptr;
-        d.stepLine = entry ? DebugInfo_GetSourceLine(entry, ctx->source, nullptr) : -1;
-        d.stepSource = ctx->source;
+            table && ctx->Source() ? DebugInfo_FindLineEntry(table, ctx->instructionStart) : nullptr;
+        d.stepLine = entry ? DebugInfo_GetSourceLine(entry, ctx->Source(), nullptr) : -1;
+        d.stepSource = ctx->Source();
         d.stepDepth = vm::TotalDepth();
     }
     g_Debug.halted = false;

@@ -16,6 +16,7 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
@@ -24,6 +25,7 @@
 #include "runtime/core/ErrorContext.h"
 #include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
+#include "runtime/interpreter/VMFrame.h"
 #include "runtime/interpreter/VMInternal.h"
 #include "runtime/core/MemoryManager.h"
 
@@ -203,14 +205,14 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
     uint32_t t1 = Type1(w), t2 = Type2(w);
     switch (OpIndex(w)) {
         case OP_PUSH_LOCAL:
-            if (hasOperand && slot >= 0) {
+            if (hasOperand && slot >= 0 && slot < LOCAL_WINDOW_SLOTS) {
                 in.kind = FK_PUSH_LOCAL;
                 in.arg = (int32_t)slot;
             }
             break;
         case OP_POP:
             if (t1 == T_V && t2 == T_V && Imm(w) == -7 && hasOperand && (ref & 0xF0000000u) == 0xA0000000u &&
-                slot >= 0) {
+                slot >= 0 && slot < LOCAL_WINDOW_SLOTS) {
                 in.kind = FK_POP_LOCAL;
                 in.arg = (int32_t)slot;
             }
@@ -228,11 +230,13 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
             } else if (t1 == T_E) {
                 in.kind = FK_PUSH_INT;
                 in.arg = Imm(w);
+                in.constant = in.arg;
             }
             break;
         case OP_PUSH_INT16:
             in.kind = FK_PUSH_INT;
             in.arg = Imm(w);
+            in.constant = in.arg;  // as runs of a constant read it
             break;
         case OP_ADD:
         case OP_SUB:
@@ -318,15 +322,83 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
     return run[0].plain;
 }
 
+// Cells that stand in for the locals while the running code has no locals
+// object reaching every slot its records name: each holds a string, a kind
+// that the loop neither reads (it is no plain value) nor overwrites (it holds
+// a reference), so every local step leaves for its handler, which does what
+// the missing object calls for. Nothing ever writes them.
+struct AbsentLocals {
+    RValue cells[LOCAL_WINDOW_SLOTS];
+    AbsentLocals() {
+        for (RValue& c : cells) {
+            c = RValue_Undefined();
+            c.kind = VALUE_STRING;
+        }
+    }
+};
+AbsentLocals g_AbsentLocals;
+
+// The slots of the running code's locals object, as the loop reads them.
+// Only handlers make, replace or resize a locals object, so the loop takes
+// the window again after each handler, call and return, and between those
+// reads it from registers. The window always reaches the highest slot that
+// the running buffer's records name, so no step checks a bound.
+struct LocalWindow {
+    RValue* slots = g_AbsentLocals.cells;
+    void Take(const InterpreterContext* ctx) {
+        QVObjectBase* l = ctx->localsPending ? nullptr : ctx->locals;
+        bool reaches = l && l->slots && ctx->buffer && l->slotCount >= (uint32_t)ctx->buffer->localReach;
+        slots = reaches ? l->slots : g_AbsentLocals.cells;
+    }
+    // Slot k (named by a record of the running buffer).
+    RValue* Cell(int32_t k) const { return &slots[k]; }
+    // Slot k when it holds a real, else null.
+    RValue* Real(int32_t k) const { return slots[k].kind == VALUE_REAL ? &slots[k] : nullptr; }
+};
+
+// A run's arithmetic (OP_ADD, OP_SUB or OP_MUL) with the constant c as
+// x * scale + offset, which gives the same double for every x.
+void SetConstantStep(VMInsn* first, uint32_t op, double c) {
+    first->scale = op == OP_MUL ? c : 1.0;
+    first->offset = op == OP_ADD ? c : op == OP_SUB ? -c : -0.0;
+}
+
+// Fills what the run beginning at run reads from its first record, and
+// gives it the specialised kind its operands allow.
+void Specialize(VMInsn* run) {
+    switch (run[0].kind) {
+        case FK_COMPARE_BRANCH: {
+            uint8_t holds = kCompareZones[Mode(run[2].word)];
+            run[0].jumps = run[3].plain == FK_BRANCH_TRUE ? holds : (uint8_t)(~holds & 0xF);
+            bool constant = run[1].plain == FK_PUSH_DOUBLE || run[1].plain == FK_PUSH_INT;
+            if (run[0].plain == FK_PUSH_LOCAL && run[1].plain == FK_PUSH_LOCAL) {
+                run[0].kind = FK_COMPARE_LOCALS;
+                run[0].arg2 = run[1].arg;
+            } else if (constant && run[0].plain != FK_PUSH_DOUBLE && run[0].plain != FK_PUSH_INT) {
+                run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_COMPARE_LOCAL_CONST : FK_COMPARE_ARG_CONST;
+                run[0].offset = run[1].constant;
+            }
+            break;
+        }
+        case FK_OPERAND_CONST:
+            SetConstantStep(run, run[2].op, run[1].constant);
+            run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_LOCAL_CONST : FK_ARG_CONST;
+            break;
+        case FK_STEP_LOCAL: SetConstantStep(run, run[2].op, run[1].constant); break;
+        case FK_ACCUMULATE: SetConstantStep(run, run[3].op, run[2].constant); break;
+        default: break;
+    }
+}
+
 // The value a constant, local or argument push of a run would put on the
 // stack, when it is a real; argument is set when it reads an argument.
-inline bool RunOperand(const VMInsn& in, InterpreterContext* ctx, double* d, bool* argument) {
+inline bool RunOperand(const VMInsn& in, const LocalWindow& locals, InterpreterContext* ctx, double* d,
+                       bool* argument) {
     switch (in.plain) {
         case FK_PUSH_LOCAL: {
-            QVObjectBase* l = ctx->locals;
-            if (!l || !l->slots || (uint32_t)in.arg >= l->slotCount || l->slots[in.arg].kind != VALUE_REAL)
-                return false;
-            *d = l->slots[in.arg].real;
+            const RValue* cell = locals.Real(in.arg);
+            if (!cell) return false;
+            *d = cell->real;
             return true;
         }
         case FK_PUSH_ARG:
@@ -352,13 +424,13 @@ int32_t TotalDepth() {
 }
 
 bool NeedFailed(InterpreterContext* ctx) {
-    VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->name ? ctx->name : "<unknown>", ctx->instructionStart);
+    VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->Name(), ctx->instructionStart);
     return false;
 }
 
 void JumpTo(InterpreterContext* ctx, int32_t target) {
     ctx->pc = target;
-    ctx->handlerIndex = target < ctx->codeLength ? ctx->positions[target / 4] : 0;
+    ctx->handlerIndex = target < ctx->CodeLength() ? ctx->Positions()[target / 4] : 0;
 }
 
 uint8_t* VM_EnsureStack(uint8_t* sp, InterpreterContext* ctx) {
@@ -468,6 +540,21 @@ using namespace vm;
 
 InterpreterContext* VM_CurrentContext() { return g_Current; }
 
+const char* InterpreterContext::Name() const { return code && code->name ? code->name : "<unknown>"; }
+const void* InterpreterContext::LineTable() const { return code ? code->lineBuffer : nullptr; }
+const char* InterpreterContext::Source() const { return code ? code->sourceText : nullptr; }
+
+namespace {
+// A run begins at an instruction or at the end of the code; any other start
+// is malformed code, reported at the start's offset (0 for one before the
+// code).
+void CheckStart(VMBuffer* b) {
+    int32_t s = b->start;
+    bool sound = s >= 0 && s <= b->length && s % 4 == 0 && (s == b->length || b->positions[s / 4] >= 0);
+    if (b->failedAt < 0 && !sound) b->failedAt = std::max(s, 0);
+}
+}  // namespace
+
 void VMBuffer_Prepare(VMBuffer* b) {
     if (!b || b->handlers) return;
     auto& reg = Registry();
@@ -477,8 +564,10 @@ void VMBuffer_Prepare(VMBuffer* b) {
             b->handlers = it->second->handlers;
             b->positions = it->second->positions;
             b->insns = it->second->insns;
-            b->failedAt = it->second->failedAt;
+            b->localReach = it->second->localReach;
+            b->failedAt = Verify(b->code, std::max(b->length, 0), b->positions);
             b->ownsTables = false;
+            CheckStart(b);
             return;
         }
         reg[b->code] = b;
@@ -522,10 +611,19 @@ void VMBuffer_Prepare(VMBuffer* b) {
     b->insns[n] = VMInsn{};
     b->insns[n].kind = FK_END;
     b->insns[n].pc = length;
-    for (int32_t k = 0; k <= n; ++k) b->insns[k].plain = b->insns[k].kind;
-    for (int32_t k = 0; k + 1 < n; ++k) b->insns[k].kind = FuseRun(b->insns + k, n - k);
+    b->localReach = 0;
+    for (int32_t k = 0; k <= n; ++k) {
+        VMInsn& in = b->insns[k];
+        in.plain = in.kind;
+        if (in.kind == FK_PUSH_LOCAL || in.kind == FK_POP_LOCAL) b->localReach = std::max(b->localReach, in.arg + 1);
+    }
+    for (int32_t k = 0; k + 1 < n; ++k) {
+        b->insns[k].kind = FuseRun(b->insns + k, n - k);
+        Specialize(b->insns + k);
+    }
     b->failedAt = Verify(b->code, length, b->positions);
     b->ownsTables = true;
+    CheckStart(b);
 }
 
 void VMBuffer_Release(VMBuffer* b) {
@@ -554,7 +652,7 @@ void StackOverflow(InterpreterContext* ctx, const char* name) {
     std::fflush(stderr);
     g_Overflowed = true;
     if (ctx) {
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         ctx->callDepth = 0;
         ctx->stopped = true;
     }
@@ -670,6 +768,50 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
     }
 }
 
+// Enters script scriptIndex called with the n arguments at args from the
+// running code, when the loop can do it all itself: the callee is sound,
+// prepared bytecode that takes no more arguments than it is given (and
+// keeps no locals for closures nor sets a static prototype), the arguments
+// lie aligned with room below them, and nothing traces, profiles, or runs
+// nested in or around this run (so the depth is this run's own). The caller
+// resumes at callerPc, instruction callerIndex. Null: the general call path
+// must do it (with the same record in the end).
+__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, int32_t scriptIndex,
+                                                                    int32_t n, uint8_t* args, int32_t callerPc,
+                                                                    int32_t callerIndex) {
+    CScript* script = Script_GetByIndex(scriptIndex);
+    CCode* code = script ? script->code : nullptr;
+    auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
+    constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
+    constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
+    // (A sound buffer's start lies on an instruction or at the end.)
+    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
+        n < code->argumentCount ||
+        ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
+        g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
+        return nullptr;
+    InterpreterFrame* frame =
+        Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, buffer->positions[buffer->start / 4]);
+    // Locals are made when the callee first writes one.
+    ctx->locals = nullptr;
+    ctx->localsSupplied = false;
+    ctx->localsPending = true;
+    return frame;
+}
+
+// The record the running code returns through when the loop can do the
+// return itself (a sound record of a call into prepared code, with no try
+// records, profiler marker or static prototype to put back), else null.
+// Only for a context with a call to return from (callDepth above 0), which
+// always has a frame.
+inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
+    InterpreterFrame* f = ctx->frame;
+    if (f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled || f->tryRecords ||
+        !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
+        return nullptr;
+    return f;
+}
+
 // The running code's position, copied out of the context so the loop keeps
 // it in registers.
 struct RunPosition {
@@ -681,13 +823,13 @@ struct RunPosition {
     int32_t pc, codeLength, handlerIndex;
     explicit RunPosition(InterpreterContext* ctx) { Load(ctx); }
     void Load(InterpreterContext* ctx) {
-        bytes = ctx->bytes;
-        handlers = ctx->handlers;
-        positions = ctx->positions;
-        insns = ctx->insns;
+        bytes = ctx->Bytes();
+        handlers = ctx->Handlers();
+        positions = ctx->Positions();
+        insns = ctx->Insns();
         stackLow = ctx->block + 1024;
         pc = ctx->pc;
-        codeLength = ctx->codeLength;
+        codeLength = ctx->CodeLength();
         handlerIndex = ctx->handlerIndex;
     }
     void Store(InterpreterContext* ctx) {
@@ -723,7 +865,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&handle,  &&end,       &&pushLocal,   &&popLocal,     &&pushArg,  &&pushDouble,
                         &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
-                        &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate};
+                        &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
+                        &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -731,15 +874,32 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     const VMInsn* insns = at.insns;
                     const uint8_t* floor = Floor(ctx);
                     const uint8_t* stackLow = at.stackLow;
-                    int32_t idx = at.handlerIndex;
-                    const VMInsn* in = insns + idx;
+                    const VMInsn* in = insns + at.handlerIndex;
+                    LocalWindow locals;
+                    locals.Take(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
-#define KV_NEXT()               \
-    do {                        \
-        in = insns + idx;       \
-        goto* kCases[in->kind]; \
+                    // Carries on with the code a call or return in the loop
+                    // made the running code, at its position.
+#define KV_SWITCHED()                             \
+    do {                                          \
+        floor = Floor(ctx);                       \
+        insns = ctx->buffer->insns;               \
+        in = insns + ctx->handlerIndex;           \
+        locals.Take(ctx);                         \
+        KV_NEXT();                                \
     } while (0)
+                    // Leaves the loop for the instruction at in: the context
+                    // resumes after it (the loop reads the context again).
+#define KV_LEAVE_AT_NEXT()                                \
+    do {                                                  \
+        ctx->handlerIndex = (int32_t)(in + 1 - insns);    \
+        ctx->pc = in[1].pc;                               \
+        ctx->instructionStart = in->pc;                   \
+    } while (0)
+                    // True when a run's comparison of difference d takes its branch.
+#define KV_JUMPS(d) ((in->jumps >> CompareZone((d), g_CompareEpsilon)) & 1)
+#define KV_NEXT() goto* kCases[in->kind]
                     // After a push: the stack grows in the general step.
 #define KV_NEXT_PUSHED()                                     \
     do {                                                     \
@@ -748,28 +908,23 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
     } while (0)
                     KV_NEXT_PUSHED();
                 pushLocal: {
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || !IsPlainKind(l->slots[k].kind))
-                        goto generic;
+                    const RValue* cell = locals.Cell(in->arg);
+                    if (!IsPlainKind(cell->kind)) goto generic;
                     sp -= 16;
-                    StoreV(sp, l->slots[k]);
-                    ++idx;
+                    StoreV(sp, *cell);
+                    ++in;
                     KV_NEXT_PUSHED();
                 }
                 popLocal: {
                     if (!KV_HOLDS(16)) goto generic;
                     RValue value = LoadV(sp);
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
+                    RValue* cell = locals.Cell(in->arg);
                     // A locals object still to be made is made by the handler.
-                    if (!IsPlainKind(value.kind) || ctx->localsPending || !l || !l->slots ||
-                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
-                        goto generic;
+                    if (!IsPlainKind(value.kind) || RValue_IsReleasable(cell->kind)) goto generic;
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = value;
+                    *cell = value;
                     sp += 16;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 pushArg: {
@@ -780,18 +935,18 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_InstanceNotFound = false;
                     sp -= 16;
                     StoreV(sp, ctx->arguments[n]);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 }
                 pushDouble:
                     sp -= 8;
                     Store<double>(sp, in->constant);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 pushInt:
                     sp -= 4;
                     Store<int32_t>(sp, in->arg);
-                    ++idx;
+                    ++in;
                     KV_NEXT_PUSHED();
                 arithReal: {
                     // Operands that are reals (an int32 item meeting a real
@@ -810,7 +965,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         sp -= 8;
                         Store<double>(sp, r);
                     }
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 arith: {
@@ -818,7 +973,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     uint8_t* next = NumberFastPath(in->op, in->word, sp);
                     if (!next) goto generic;
                     sp = next;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 compareReal: {
@@ -830,7 +985,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (d != d) goto generic;
                     sp += in->width1 + in->width2 - 4;
                     Store<int32_t>(sp, ApplyCompareKind(Mode(in->word), d, false) ? 1 : 0);
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 compare: {
@@ -838,23 +993,24 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     uint8_t* next = CompareFastPath(in->word, sp);
                     if (!next) goto generic;
                     sp = next;
-                    ++idx;
+                    ++in;
                     KV_NEXT();
                 }
                 branch:
                     // A branch whose count does not reach the message pump.
-                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected) goto generic;
+                    // (Breakpoints and the debugger are planted and attached
+                    // only by handlers, after which the loop looks again.)
+                    if (!BranchCountQuiet()) goto generic;
                     ++g_BranchCount;
-                    idx = in->arg;
+                    in = insns + in->arg;
                     KV_NEXT();
                 branchTrue:
                 branchFalse: {
-                    if (!BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected || !KV_HOLDS(4))
-                        goto generic;
+                    if (!BranchCountQuiet() || !KV_HOLDS(4)) goto generic;
                     bool jump = (Load<int32_t>(sp) != 0) == (in->plain == FK_BRANCH_TRUE);
                     sp += 4;
                     ++g_BranchCount;
-                    idx = jump ? in->arg : idx + 1;
+                    in = jump ? insns + in->arg : in + 1;
                     KV_NEXT();
                 }
                 compareBranch: {
@@ -862,8 +1018,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // at once, nothing left on the stack.
                     double a, b;
                     bool argument = false;
-                    if (!RunOperand(in[0], ctx, &a, &argument) || !RunOperand(in[1], ctx, &b, &argument) ||
-                        sp > floor || !BranchCountQuiet() || g_DecodeEachWord || g_DebuggerState.connected)
+                    if (!RunOperand(in[0], locals, ctx, &a, &argument) || !RunOperand(in[1], locals, ctx, &b, &argument) ||
+                        sp > floor || !BranchCountQuiet())
                         goto* kCases[in->plain];
                     double d = a - b;
                     if (d != d) goto* kCases[in->plain];
@@ -872,38 +1028,76 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         g_InstanceNotFound = false;
                     }
                     ++g_BranchCount;
-                    bool jump = ApplyCompareKind(Mode(in[2].word), d, false) == (in[3].plain == FK_BRANCH_TRUE);
-                    idx = jump ? in[3].arg : idx + 4;
+                    in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;
                     KV_NEXT();
+                }
+                // The same with the operands' sources known.
+#define KV_COMPARE_BRANCH(A, B)                                           \
+    do {                                                                  \
+        double d = (A) - (B);                                             \
+        if (sp > floor || !BranchCountQuiet() || d != d) goto* kCases[in->plain]; \
+        ++g_BranchCount;                                                  \
+        in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;                          \
+        KV_NEXT();                                                        \
+    } while (0)
+                compareLocals: {
+                    const RValue* a = locals.Real(in->arg);
+                    const RValue* b = locals.Real(in->arg2);
+                    if (!a || !b) goto* kCases[in->plain];
+                    KV_COMPARE_BRANCH(a->real, b->real);
+                }
+                compareLocalConst: {
+                    const RValue* a = locals.Real(in->arg);
+                    if (!a) goto* kCases[in->plain];
+                    KV_COMPARE_BRANCH(a->real, in->offset);
+                }
+                compareArgConst: {
+                    const RValue* a = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
+                    if (!a || a->kind != VALUE_REAL) goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    KV_COMPARE_BRANCH(a->real, in->offset);
+                }
+#undef KV_COMPARE_BRANCH
+                localConst: {
+                    const RValue* x = locals.Real(in->arg);
+                    if (!x) goto* kCases[in->plain];
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
+                    in += 3;
+                    KV_NEXT_PUSHED();
+                }
+                argConst: {
+                    const RValue* x = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
+                    if (!x || x->kind != VALUE_REAL) goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
+                    in += 3;
+                    KV_NEXT_PUSHED();
                 }
                 stepLocal: {
                     // x = x + c (or - c) on a local holding a real.
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (ctx->localsPending || !l || !l->slots || (uint32_t)k >= l->slotCount ||
-                        l->slots[k].kind != VALUE_REAL)
-                        goto* kCases[in->plain];
-                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
-                    double x = l->slots[k].real;
+                    RValue* cell = locals.Real(in->arg);
+                    if (!cell) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in[2].op == OP_ADD ? x + c : x - c);
-                    idx += 4;
+                    *cell = RValue_Real(cell->real * in->scale + in->offset);
+                    in += 4;
                     KV_NEXT();
                 }
                 arithStore: {
                     // A real result stored straight into a local holding no
                     // reference.
                     double a, b;
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in[1].arg;
+                    RValue* cell = locals.Cell(in[1].arg);
                     if (!KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
-                        !RealItem(sp + in->width1, in->width2, &a) || ctx->localsPending || !l || !l->slots ||
-                        (uint32_t)k >= l->slotCount || RValue_IsReleasable(l->slots[k].kind))
+                        !RealItem(sp + in->width1, in->width2, &a) || RValue_IsReleasable(cell->kind))
                         goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    *cell = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
                     sp += in->width1 + in->width2;
-                    idx += 2;
+                    in += 2;
                     KV_NEXT();
                 }
                 operandConst: {
@@ -911,16 +1105,15 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // the result is pushed as a real value.
                     double x;
                     bool argument = false;
-                    if (!RunOperand(in[0], ctx, &x, &argument)) goto* kCases[in->plain];
+                    if (!RunOperand(in[0], locals, ctx, &x, &argument)) goto* kCases[in->plain];
                     if (argument) {
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     }
-                    double c = in[1].plain == FK_PUSH_DOUBLE ? in[1].constant : (double)in[1].arg;
-                    double r = in[2].op == OP_ADD ? x + c : in[2].op == OP_SUB ? x - c : x * c;
+                    double r = x * in->scale + in->offset;
                     sp -= 16;
                     StoreV(sp, RValue_Real(r));
-                    idx += 3;
+                    in += 3;
                     KV_NEXT_PUSHED();
                 }
                 accumulate: {
@@ -928,18 +1121,16 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // or argument holding one.
                     double y;
                     bool argument = false;
-                    QVObjectBase* l = ctx->locals;
-                    int32_t k = in->arg;
-                    if (!l || !l->slots || (uint32_t)k >= l->slotCount || l->slots[k].kind != VALUE_REAL ||
-                        !RunOperand(in[1], ctx, &y, &argument))
-                        goto* kCases[in->plain];
+                    RValue* cell = locals.Real(in->arg);
+                    const RValue* local = in[1].plain == FK_PUSH_LOCAL ? locals.Real(in[1].arg) : nullptr;
+                    if (local) y = local->real;
+                    if (!cell || (!local && !RunOperand(in[1], locals, ctx, &y, &argument))) goto* kCases[in->plain];
                     if (argument) g_InstanceNotFound = false;
-                    double c = in[2].plain == FK_PUSH_DOUBLE ? in[2].constant : (double)in[2].arg;
-                    double r = in[3].op == OP_ADD ? y + c : in[3].op == OP_SUB ? y - c : y * c;
-                    double x = l->slots[k].real;
+                    double r = y * in->scale + in->offset;
+                    double x = cell->real;
                     g_ArrayIndexError.failed = 0;
-                    l->slots[k] = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
-                    idx += 6;
+                    *cell = RValue_Real(in[4].op == OP_ADD ? x + r : in[4].op == OP_SUB ? x - r : x * r);
+                    in += 6;
                     KV_NEXT();
                 }
                 callScript: {
@@ -947,17 +1138,29 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // the stack below the arguments, which stay in place.
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
-                    at.Store(ctx, in->pc);
+                    int32_t back = (int32_t)(in + 1 - insns);
+                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back)) {
+                        // The callee runs on from here: its stack begins
+                        // below the record.
+                        sp = (uint8_t*)frame;
+                        KV_SWITCHED();
+                    }
+                    KV_LEAVE_AT_NEXT();
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
                     goto resume;
                 }
                 ret: {
                     if (ctx->callDepth == 0 || !KV_HOLDS(16)) goto handle;
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
-                    at.Store(ctx, in->pc);
+                    if (InterpreterFrame* frame = ReturnFrame(ctx)) {
+                        // Back in the caller at once, the value above the
+                        // callee's arguments.
+                        RValue value = LoadV(sp);
+                        if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);
+                        sp = Frame_Leave(ctx, frame) - 16;
+                        StoreV(sp, value);
+                        KV_SWITCHED();
+                    }
+                    KV_LEAVE_AT_NEXT();
                     RValue value = LoadV(sp);
                     StoreV(sp, RValue_Undefined());
                     uint8_t* above = VM_PopFrame(sp, ctx);
@@ -969,31 +1172,36 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 handle:
                     // An instruction the loop leaves to its handler, called
                     // at once with the position it keeps in its record (the
-                    // stack has room: every push above checked it).
-                    at.handlerIndex = idx + 1;
-                    at.pc = insns[idx + 1].pc;
-                    at.Store(ctx, in->pc);
-                    sp = at.handlers[idx](in->word, sp, at.bytes + in->pc + 4, ctx);
+                    // stack has room: every push above checked it). Calls and
+                    // returns in the loop may have changed the running code,
+                    // so its buffer is read from the context.
+                    KV_LEAVE_AT_NEXT();
+                    sp = ctx->buffer->handlers[in - insns](in->word, sp, ctx->buffer->code + in->pc + 4, ctx);
                 resume:
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or
                     // breakpoints or the debugger need the general step.
-                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->insns ||
-                        ctx->pc >= ctx->codeLength)
+                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->Insns() ||
+                        ctx->pc >= ctx->CodeLength())
                         goto handled;
                     at.Load(ctx);
                     insns = at.insns;
                     floor = Floor(ctx);
                     stackLow = at.stackLow;
-                    idx = at.handlerIndex;
+                    in = insns + at.handlerIndex;
+                    locals.Take(ctx);
                     KV_NEXT_PUSHED();
 #undef KV_NEXT_PUSHED
 #undef KV_NEXT
 #undef KV_HOLDS
+#undef KV_JUMPS
+#undef KV_SWITCHED
+#undef KV_LEAVE_AT_NEXT
                 end:
                 generic:
-                    at.handlerIndex = idx;
-                    at.pc = insns[idx].pc;
+                    at.Load(ctx);
+                    at.handlerIndex = (int32_t)(in - insns);
+                    at.pc = in->pc;
                     if (at.pc >= at.codeLength) break;
                 }
             general: {
@@ -1160,19 +1368,11 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     ctx.other = other;
     ctx.code = code;
     ctx.buffer = buffer;
-    ctx.bytes = buffer->code;
-    ctx.codeLength = buffer->length;
-    ctx.name = name;
-    ctx.lineTable = code->lineBuffer;
-    ctx.source = code->sourceText;
     ctx.pc = buffer->start;
     ctx.frame = base;
     ctx.arguments = argArea;
     ctx.argumentCount = n;
-    ctx.handlers = buffer->handlers;
-    ctx.positions = buffer->positions;
-    ctx.insns = buffer->insns;
-    ctx.handlerIndex = ctx.pc < ctx.codeLength ? buffer->positions[ctx.pc / 4] : 0;
+    ctx.handlerIndex = ctx.pc < buffer->length ? buffer->positions[ctx.pc / 4] : 0;
     ctx.previous = g_Current;
     if (g_Current) g_Current->next = &ctx;
     g_Current = &ctx;
@@ -1206,7 +1406,7 @@ void VM_Error(InterpreterContext* ctx, const char* format, ...) {
     g_ErrorPending = true;
     auto stop = [ctx] {
         if (!ctx) return;
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         ctx->callDepth = 0;
         ctx->stopped = true;
     };

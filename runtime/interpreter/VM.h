@@ -54,6 +54,7 @@ struct VMBuffer {
     VMInsn* insns = nullptr;         // one pre-decoded record per instruction, plus the end's
     int32_t failedAt = -1;           // offset of the first malformed instruction, -1 when sound
     bool ownsTables = false;
+    int32_t localReach = 0;          // local slots the pre-decoded records name (the highest one's number + 1)
 };
 
 // Makes or finds the derived tables, verifying the code on first use.

@@ -24,6 +24,7 @@
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/ProfilerMarkers.h"
 #include "runtime/interpreter/VMDebugger.h"
+#include "runtime/interpreter/VMFrame.h"
 #include "runtime/interpreter/VMInternal.h"
 #include "runtime/values/ValuesUpcalls.h"
 
@@ -44,34 +45,6 @@ namespace {
 
 // Stack pointer of the call being made, for the try hook.
 uint8_t* g_CallSp = nullptr;
-
-int32_t FromEnd(InterpreterContext* ctx, const void* p) {
-    return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
-}
-uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
-
-// Makes code the running code of ctx at pc; handlerIndex is pc's instruction
-// number when the caller knows it, else -1.
-__attribute__((always_inline)) inline void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer,
-                                                    int32_t pc, int32_t handlerIndex = -1) {
-    ctx->code = code;
-    ctx->buffer = buffer;
-    ctx->bytes = buffer ? buffer->code : nullptr;
-    ctx->codeLength = buffer ? buffer->length : 0;
-    ctx->name = code && code->name ? code->name : "<unknown>";
-    ctx->lineTable = code ? code->lineBuffer : nullptr;
-    ctx->source = code ? code->sourceText : nullptr;
-    if (buffer) {
-        if (!buffer->handlers) VMBuffer_Prepare(buffer);
-        ctx->handlers = buffer->handlers;
-        ctx->positions = buffer->positions;
-        ctx->insns = buffer->insns;
-    } else {
-        ctx->insns = nullptr;
-    }
-    ctx->pc = pc;
-    ctx->handlerIndex = handlerIndex >= 0 ? handlerIndex : pc < ctx->codeLength ? ctx->positions[pc / 4] : 0;
-}
 
 // Calls a native routine with the n values at args (argument 0 first) and
 // writes its result over the highest of them.
@@ -221,7 +194,7 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         std::fputs("Stack Overflow detected!!! exiting...\n", stderr);
         std::fflush(stderr);
         const char* name = code->name ? code->name : (script->name ? script->name : "<unknown>");
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         ctx->callDepth = 0;
         ctx->stopped = true;
         Error_Raise("Stack overflow detected - %s", name);
@@ -248,36 +221,9 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         std::memmove(args - pad, args, (size_t)argc * 16);
         args -= pad;
     }
-    // Every field written once, in place (no clearing pass first).
-    auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
-    frame->check = FRAME_CHECK;
-    frame->callerPc = ctx->pc;
-    frame->callerReserved = ctx->reserved;
-    frame->callerArgumentCount = ctx->argumentCount;
-    frame->callerFrame = ctx->frame ? FromEnd(ctx, ctx->frame) : -1;
-    frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
-    frame->callerArguments = FromEnd(ctx, ctx->arguments);
-    frame->callerHandlerIndex = ctx->handlerIndex;
-    frame->callerSelf = ctx->self;
-    frame->callerOther = ctx->other;
-    frame->callerCode = ctx->code;
-    frame->callerBuffer = ctx->buffer;
-    frame->tryRecords = nullptr;
-    frame->callerLocals = ctx->locals;
-    frame->argumentPad = pad;
-    frame->savedPrototype = ctx->self ? ctx->self->prototype : nullptr;
-    frame->profiled = 0;
-    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
-
-    SwitchTo(ctx, code, buffer, buffer->start);
-    ctx->reserved = 0;
-    ctx->frame = frame;
-    ctx->arguments = (RValue*)args;
-    ctx->argumentCount = argc;
+    int32_t startIndex = buffer->start >= 0 && buffer->start < buffer->length ? buffer->positions[buffer->start / 4] : 0;
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex);
     if ((code->argumentFlags & (int32_t)0x80000000) && ctx->self) ctx->self->prototype = Code_GetStatic(code);
-    g_VMCurrentArgs = (RValue*)args;
-    g_VMCurrentArgCount = argc;
-    g_CurrentArrayOwner = (intptr_t)ctx->self;
     ctx->localsPending = false;
     if (code->argumentFlags & 4) {
         ctx->locals = nullptr;
@@ -288,7 +234,6 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     } else {
         Locals_Begin(ctx, code);
     }
-    ++ctx->callDepth;
     if (g_ProfilingActive) {
         Profiler_BeginMarker(PROFILE_KIND_SCRIPT, code->index);
         frame->profiled = 1;
@@ -301,7 +246,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     (void)sp;
     InterpreterFrame* frame = ctx->frame;
     if (!frame || frame->check != FRAME_CHECK) {
-        VM_Error(ctx, "Corrupted interpreter frame in %s", ctx->name ? ctx->name : "<unknown>");
+        VM_Error(ctx, "Corrupted interpreter frame in %s", ctx->Name());
         return sp;
     }
     if (frame->profiled) {
@@ -311,9 +256,6 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
             Profiler_EndMarker();
         }
     }
-    --ctx->callDepth;
-    uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + (size_t)ctx->argumentCount * 16 +
-                     (size_t)frame->argumentPad;
     if (!frame->callerBuffer) {
         ctx->callDepth = 0;
         return (uint8_t*)frame + sizeof(InterpreterFrame);
@@ -321,28 +263,8 @@ uint8_t* VM_PopFrame(uint8_t* sp, InterpreterContext* ctx) {
     if ((ctx->code && (ctx->code->argumentFlags & (int32_t)0x80000000)) && ctx->self)
         ctx->self->prototype = frame->savedPrototype;
     if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);
-    int32_t calleeCount = ctx->argumentCount;
-    RValue* calleeArgs = ctx->arguments;
-    ctx->self = frame->callerSelf;
-    ctx->other = frame->callerOther;
-    ctx->reserved = frame->callerReserved;
-    ctx->locals = frame->callerLocals;
-    ctx->localsSupplied = frame->callerLocalsSupplied != 0;
-    ctx->localsPending = frame->callerLocalsPending != 0;
-    SwitchTo(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
-    ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
     if (frame->tryRecords) FreeTryRecords(frame);
-    for (int32_t i = 0; i < calleeCount; ++i) {
-        uint8_t* item = (uint8_t*)calleeArgs + (size_t)i * 16;
-        FreeItem(item);
-        StoreV(item, RValue_Undefined());
-    }
-    ctx->arguments = (RValue*)AtEnd(ctx, frame->callerArguments);
-    ctx->argumentCount = frame->callerArgumentCount;
-    g_VMCurrentArgs = ctx->arguments;
-    g_VMCurrentArgCount = ctx->argumentCount;
-    g_CurrentArrayOwner = (intptr_t)ctx->self;
-    return above;
+    return Frame_Leave(ctx, frame);
 }
 
 // ---- Call instructions -----------------------------------------------------------
@@ -545,7 +467,7 @@ uint8_t* DoRet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
     }
     sp = ToValueItem(sp, type);
     if (ctx->callDepth == 0) {
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         return sp;
     }
     RValue value = LoadV(sp);
@@ -559,7 +481,7 @@ uint8_t* DoRet(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
 
 uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
     if (ctx->callDepth == 0) {
-        ctx->pc = ctx->codeLength;
+        ctx->pc = ctx->CodeLength();
         return sp;
     }
     uint8_t* above = VM_PopFrame(sp, ctx);
@@ -852,10 +774,10 @@ bool TryHook(int32_t catchTarget, int32_t finallyTarget) {
     t->argumentCount = ctx->argumentCount;
     t->argumentsOffset = FromEnd(ctx, ctx->arguments);
     // A target outside the code would resume nowhere.
-    if (catchTarget >= ctx->codeLength || (catchTarget >= 0 && ctx->positions[catchTarget / 4] < 0) ||
-        finallyTarget >= ctx->codeLength || (finallyTarget >= 0 && ctx->positions[finallyTarget / 4] < 0)) {
+    if (catchTarget >= ctx->CodeLength() || (catchTarget >= 0 && ctx->Positions()[catchTarget / 4] < 0) ||
+        finallyTarget >= ctx->CodeLength() || (finallyTarget >= 0 && ctx->Positions()[finallyTarget / 4] < 0)) {
         delete t;
-        VM_Error(ctx, "try target out of range in %s", ctx->name ? ctx->name : "<unknown>");
+        VM_Error(ctx, "try target out of range in %s", ctx->Name());
         return false;
     }
     ctx->frame->tryRecords = t;
@@ -1162,11 +1084,11 @@ uint8_t* DoBreak(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext*
     }
     // A breakpoint (planted, or a stop the debug loop asked for): decide,
     // put the program's own words back, pause, then run the real instruction.
-    const uint8_t* address = ctx->bytes + ctx->instructionStart;
+    const uint8_t* address = ctx->Bytes() + ctx->instructionStart;
     bool stop = w == VM_STOP_WORD || BreakpointHolds(address);
     ctx->pc = ctx->instructionStart;
     VM_RemoveBreakpoints();
-    uint32_t real = Load<uint32_t>(ctx->bytes + ctx->pc);
+    uint32_t real = Load<uint32_t>(ctx->Bytes() + ctx->pc);
     if (real >= 0xFF000000u && Imm(real) == 0) {
         // No program word behind it (a planted word without a table entry).
         VM_InsertBreakpoints();
@@ -1186,7 +1108,7 @@ uint8_t* DoBreak(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext*
     ctx->instructionStart = ctx->pc;
     ctx->pc += 4 + (int32_t)((real & 0x40000000u) ? kOperandWidth[Type1(real)] : 0);
     VMHandler h = real >= 0xFF000000u ? DoBreak : kHandlerTable[OpIndex(real)];
-    sp = h(real, sp, ctx->bytes + ctx->instructionStart + 4, ctx);
+    sp = h(real, sp, ctx->Bytes() + ctx->instructionStart + 4, ctx);
     SetCurrentContext(ctx);
     VM_InsertBreakpoints();
     return sp;

@@ -108,10 +108,10 @@ int64_t DebugNow() {
 
 // The source line of the instruction being started, or -1.
 int32_t LineAt(InterpreterContext* ctx) {
-    auto* table = (const DebugLineTable*)ctx->lineTable;
-    if (!table || !ctx->source) return -1;
+    auto* table = (const DebugLineTable*)ctx->LineTable();
+    if (!table || !ctx->Source()) return -1;
     const DebugLineEntry* entry = DebugInfo_FindLineEntry(table, ctx->instructionStart);
-    return entry ? DebugInfo_GetSourceLine(entry, ctx->source, nullptr) : -1;
+    return entry ? DebugInfo_GetSourceLine(entry, ctx->Source(), nullptr) : -1;
 }
 
 }  // namespace
@@ -133,19 +133,19 @@ bool DebugShouldStop(InterpreterContext* ctx) {
     bool stop = false;
     if (d.stepMode >= 0 && d.stepMode <= 2) {
         int32_t line = LineAt(ctx);
-        if (ctx->source && line >= 0 && (ctx->source != d.stepSource || line != d.stepLine)) {
+        if (ctx->Source() && line >= 0 && (ctx->Source() != d.stepSource || line != d.stepLine)) {
             int32_t depth = TotalDepth();
             if (d.stepMode == 0) stop = true;
             else if (d.stepMode == 1) stop = depth <= d.stepDepth;
-            else stop = ctx->source != d.stepSource;
+            else stop = ctx->Source() != d.stepSource;
             if (stop) {
-                d.stepSource = ctx->source;
+                d.stepSource = ctx->Source();
                 d.stepLine = line;
             }
         }
     } else if (d.breakRequest) {
         stop = true;
-        d.stepSource = ctx->source;
+        d.stepSource = ctx->Source();
         d.stepLine = LineAt(ctx);
     }
     if (stop) {

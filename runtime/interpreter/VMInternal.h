@@ -32,10 +32,20 @@ struct VMInsn {
     uint8_t width1;    // stack bytes of the top operand and of the one below (arithmetic, comparison)
     uint8_t width2;
     uint8_t plain;     // the kind of the instruction alone
+    uint8_t jumps;     // compare and branch: the zones of the difference that take the branch (CompareZone)
     int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
-    double constant;   // a pushed double
+    int32_t arg2;      // a run's second operand: its local slot
+    double constant;   // a pushed double, or a pushed int32 as one
+    // A run's arithmetic with its constant c, as x * scale + offset: add
+    // (1, c), subtract (1, -c), multiply (c, -0.0), each exact. A compared
+    // constant is kept in offset.
+    double scale;
+    double offset;
+    // Records are 64 bytes, so a record's number and address convert by shifts.
+    uint8_t spare[16];
 };
+static_assert(sizeof(VMInsn) == 64, "pre-decoded records take 64 bytes");
 
 namespace vm {
 
@@ -64,8 +74,18 @@ enum FastKind : uint8_t {
     FK_ARITH_STORE,     // (a run of two) real add, sub or mul making a value, pop.v.v local
     FK_OPERAND_CONST,   // (a run of three) push of a local or argument, a constant, real add, sub or mul
     FK_ACCUMULATE,      // (a run of six) pushl x, a run of FK_OPERAND_CONST, real add, sub or mul, pop.v.v local x
+    // The commonest operands of those runs, read without asking what they are:
+    FK_COMPARE_LOCALS,       // FK_COMPARE_BRANCH of two locals (slots arg, arg2)
+    FK_COMPARE_LOCAL_CONST,  // of local arg and a constant (offset)
+    FK_COMPARE_ARG_CONST,    // of argument arg and a constant (offset)
+    FK_LOCAL_CONST,          // FK_OPERAND_CONST of local arg
+    FK_ARG_CONST,            // FK_OPERAND_CONST of argument arg
     FAST_KIND_COUNT
 };
+
+// Local slots that the loop's own local steps reach; steps of higher slots
+// are left to their handlers.
+constexpr int32_t LOCAL_WINDOW_SLOTS = 256;
 
 // Data types.
 enum : uint32_t {
@@ -129,6 +149,9 @@ static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack a
 
 }  // namespace vm
 
+// What an interpreter run switches per call: the running code's entry and
+// buffer, its position, its frame, arguments and locals. Everything else
+// about the running code is read from the entry and the buffer when asked.
 struct InterpreterContext {
     InterpreterContext* next;
     InterpreterContext* previous;
@@ -144,24 +167,29 @@ struct InterpreterContext {
     CCode* code;
     RValue* arguments;
     int32_t argumentCount;
-    const uint8_t* bytes;
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
     int32_t reserved;
-    const char* name;
-    const void* lineTable;
-    const char* source;
     int32_t blockSize;
     int32_t pc;
     int32_t handlerIndex;
     int32_t callDepth;
-    int32_t codeLength;
     int32_t instructionStart;
-    VMHandler* handlers;
-    int32_t* positions;
-    const VMInsn* insns;  // the running buffer's pre-decoded records
     bool stopped;   // an engine error ended the run
     int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
+
+    // The running buffer's code bytes and length, its handlers, instruction
+    // numbers and pre-decoded records (none without a buffer).
+    const uint8_t* Bytes() const { return buffer ? buffer->code : nullptr; }
+    int32_t CodeLength() const { return buffer ? buffer->length : 0; }
+    VMHandler* Handlers() const { return buffer ? buffer->handlers : nullptr; }
+    int32_t* Positions() const { return buffer ? buffer->positions : nullptr; }
+    const VMInsn* Insns() const { return buffer ? buffer->insns : nullptr; }
+    // The running entry's name ("<unknown>" without one), line table and
+    // source text (null without).
+    const char* Name() const;
+    const void* LineTable() const;
+    const char* Source() const;
 };
 
 namespace vm {
@@ -282,18 +310,17 @@ inline bool RealItem(const uint8_t* p, uint32_t width, double* d) {
 
 // A comparison kind (1 lt, 2 le, 3 eq, 4 ne, 5 ge, 6 gt) applied to the
 // difference of two operands, within the comparison epsilon unless exact.
+//
+// A difference falls in one of the zones 0 (below -e), 1 (from -e to e)
+// and 3 (above e); 2 holds both outer tests, which only a negative epsilon
+// allows. Each kind holds in a set of zones: lt d < -e, le d <= e, eq both
+// -e <= d and d <= e, ne either d < -e or d > e, ge d >= -e, gt d > e.
+inline uint32_t CompareZone(double d, double e) { return (uint32_t)(d >= -e) + 2u * (uint32_t)(d > e); }
+constexpr uint8_t kCompareZones[16] = {0, 0x5, 0x3, 0x2, 0xD, 0xA, 0xC, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 inline bool ApplyCompareKind(uint32_t kind, double d, bool exact) {
     double e = exact ? 0.0 : g_CompareEpsilon;
     if (d != d) return false;
-    switch (kind) {
-        case 1: return d < -e;
-        case 2: return d <= e;
-        case 3: return d >= -e && d <= e;
-        case 4: return d < -e || d > e;
-        case 5: return d >= -e;
-        case 6: return d > e;
-        default: return false;
-    }
+    return (kCompareZones[kind & 15] >> CompareZone(d, e)) & 1;
 }
 
 // A comparison of two plain numbers in kinds 1-6: the bool it pushes, or
@@ -314,6 +341,13 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
     Store<int32_t>(past - 4, ApplyCompareKind(kind, d, false) ? 1 : 0);
     return past - 4;
 }
+
+// Offsets from the end of the stack block: what frame records keep, as the
+// block moves when it grows.
+inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
+    return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
+}
+inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
 
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.

@@ -412,7 +412,7 @@ uint8_t* DoPush(uint32_t w, uint8_t* sp, const uint8_t* op, InterpreterContext* 
             const char* const* table = t == T_S ? g_VMStrings : g_VMDebugStrings;
             int32_t count = t == T_S ? g_VMStringCount : g_VMDebugStringCount;
             if (i < 0 || i >= count) {
-                VM_Error(ctx, "Bad string reference %d in %s", i, ctx->name ? ctx->name : "<unknown>");
+                VM_Error(ctx, "Bad string reference %d in %s", i, ctx->Name());
                 return sp;
             }
             sp -= 8;

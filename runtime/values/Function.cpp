@@ -74,40 +74,44 @@ bool Function_CallExtension(CInstance* self, CInstance* other, int32_t index, in
     return g_ExtensionCaller(self, other, index - FUNCTION_EXTENSION_BASE, argc < 0 ? 0 : argc, args, result);
 }
 
-RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
-                             RValue** args) {
+RValue* Function_CallBuiltinValues(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
+                                   RValue* args) {
     RValue_SetUndefined(result);
+    if (argc < 0) argc = 0;
     if (index >= FUNCTION_EXTENSION_BASE) {
-        std::vector<RValue> packed(argc > 0 ? (size_t)argc : 0);
-        for (int i = 0; i < argc; ++i) std::memcpy((void*)&packed[(size_t)i], args[i], sizeof(RValue));
-        Function_CallExtension(self, other, index, argc, packed.empty() ? nullptr : packed.data(), result);
+        Function_CallExtension(self, other, index, argc, argc > 0 ? args : nullptr, result);
         return result;
     }
     if (index < 0 || index >= g_FunctionCount || !g_Functions[index].routine) {
         Error_Raise("unable to call builtin function %d: not registered", index);
         return result;
     }
-    if (argc < 0) argc = 0;
-    // The arguments are shared with the caller for the duration of the call;
-    // those the routine reads past the given ones are undefined.
-    const int cells = argc > g_Functions[index].reads ? argc : g_Functions[index].reads;
-    RValue local[16];
-    RValue* packed = cells <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)cells);
-    for (int i = 0; i < argc; ++i) std::memcpy(&packed[i], args[i], sizeof(RValue));
-    for (int i = argc; i < cells; ++i) packed[i] = RValue_Undefined();
-    const char* saved = g_CurrentBuiltinName;
-    g_CurrentBuiltinName = g_Functions[index].name;
+    // The caller's name comes back however the routine ends.
     struct Restore {
         const char* saved;
+        ~Restore() { g_CurrentBuiltinName = saved; }
+    } restore{g_CurrentBuiltinName};
+    g_CurrentBuiltinName = g_Functions[index].name;
+    Function_CallRoutine(g_Functions[index].routine, g_Functions[index].reads, result, self, other, argc, args);
+    return result;
+}
+
+RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
+                             RValue** args) {
+    // The values side by side (they are shared with the caller for the
+    // duration of the call, not copied): a few on the native stack.
+    if (argc < 0) argc = 0;
+    RValue local[16];
+    RValue* packed = argc <= 16 ? local : (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)argc);
+    for (int i = 0; i < argc; ++i) std::memcpy((void*)&packed[i], args[i], sizeof(RValue));
+    struct Release {
         RValue* packed;
         RValue* local;
-        ~Restore() {
-            g_CurrentBuiltinName = saved;
+        ~Release() {
             if (packed != local) MemoryManager_Free(packed);
         }
-    } restore{saved, packed, local};
-    g_Functions[index].routine(result, self, other, argc, packed);
-    return result;
+    } release{packed, local};
+    return Function_CallBuiltinValues(self, other, result, argc, index, packed);
 }
 
 void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result, CInstance* self, CInstance* other,

@@ -59,6 +59,10 @@ void Function_Reset();  // empties the table (shutdown and tests)
 // the extensions install (unbound functions leave the result undefined).
 RValue* Function_CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                              RValue** args);
+// The same with the argument values side by side, handed to the routine in
+// place (padded with undefined values to the count it reads).
+RValue* Function_CallBuiltinValues(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
+                                   RValue* args);
 
 // Function indices from here up name extension functions.
 constexpr int32_t FUNCTION_EXTENSION_BASE = 500000;

@@ -1,0 +1,109 @@
+// Frame records of interpreted calls: writing one when a script is entered
+// and putting the caller back from it on return. Shared by the general call
+// path (VMCall.cpp) and the execution loop's own calls and returns (VM.cpp),
+// so both leave exactly the same records for the debugger, the exception
+// unwinder and the stack's growth to read. Internal to the interpreter.
+#pragma once
+
+#include "runtime/values/Array.h"
+#include "runtime/values/Code.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/interpreter/VMInternal.h"
+
+namespace vm {
+
+// Makes code the running code of ctx at pc; handlerIndex is pc's instruction
+// number when the caller knows it, else -1.
+__attribute__((always_inline)) inline void SwitchTo(InterpreterContext* ctx, CCode* code, VMBuffer* buffer,
+                                                    int32_t pc, int32_t handlerIndex = -1) {
+    ctx->code = code;
+    ctx->buffer = buffer;
+    if (buffer && !buffer->handlers) VMBuffer_Prepare(buffer);
+    ctx->pc = pc;
+    ctx->handlerIndex = handlerIndex >= 0 ? handlerIndex : buffer && pc < buffer->length ? buffer->positions[pc / 4] : 0;
+}
+
+// The same for a prepared buffer whose instruction number at pc is known.
+__attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* ctx, CCode* code, VMBuffer* buffer,
+                                                            int32_t pc, int32_t handlerIndex) {
+    ctx->code = code;
+    ctx->buffer = buffer;
+    ctx->pc = pc;
+    ctx->handlerIndex = handlerIndex;
+}
+
+// Writes the record of a call below its arguments (args, argc of them,
+// moved down by pad bytes for alignment) and makes the callee the running
+// code, prepared, at its start (instruction startIndex; 0 for a start past
+// the end). The caller resumes at callerPc, instruction callerIndex. The
+// callee's locals, its static prototype and its profiler marker are the
+// caller's business.
+__attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
+                                                                    VMBuffer* buffer, uint8_t* args, int32_t argc,
+                                                                    int64_t pad, int32_t callerPc,
+                                                                    int32_t callerIndex, int32_t startIndex) {
+    // Every field written once, in place (no clearing pass first).
+    auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
+    frame->check = FRAME_CHECK;
+    frame->callerPc = callerPc;
+    frame->callerReserved = ctx->reserved;
+    frame->callerArgumentCount = ctx->argumentCount;
+    frame->callerFrame = ctx->frame ? FromEnd(ctx, ctx->frame) : -1;
+    frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
+    frame->callerArguments = FromEnd(ctx, ctx->arguments);
+    frame->callerHandlerIndex = callerIndex;
+    frame->callerSelf = ctx->self;
+    frame->callerOther = ctx->other;
+    frame->callerCode = ctx->code;
+    frame->callerBuffer = ctx->buffer;
+    frame->tryRecords = nullptr;
+    frame->callerLocals = ctx->locals;
+    frame->argumentPad = pad;
+    frame->savedPrototype = ctx->self ? ctx->self->prototype : nullptr;
+    frame->profiled = 0;
+    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
+
+    SwitchToPrepared(ctx, code, buffer, buffer->start, startIndex);
+    ctx->reserved = 0;
+    ctx->frame = frame;
+    ctx->arguments = (RValue*)args;
+    ctx->argumentCount = argc;
+    g_VMCurrentArgs = (RValue*)args;
+    g_VMCurrentArgCount = argc;
+    g_CurrentArrayOwner = (intptr_t)ctx->self;
+    ++ctx->callDepth;
+    return frame;
+}
+
+// Puts the caller of the running code back from frame (a sound record of a
+// call, not a run's base record) after the callee's locals, try records and
+// profiler marker were dealt with: releases the callee's arguments and
+// answers the address just above them, where the call's value goes.
+__attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* ctx, InterpreterFrame* frame) {
+    --ctx->callDepth;
+    int32_t calleeCount = ctx->argumentCount;
+    auto* calleeArgs = (uint8_t*)ctx->arguments;
+    uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + (size_t)calleeCount * 16 + (size_t)frame->argumentPad;
+    ctx->self = frame->callerSelf;
+    ctx->other = frame->callerOther;
+    ctx->reserved = frame->callerReserved;
+    ctx->locals = frame->callerLocals;
+    ctx->localsSupplied = frame->callerLocalsSupplied != 0;
+    ctx->localsPending = frame->callerLocalsPending != 0;
+    // The caller's buffer was prepared when it ran.
+    SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
+    ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
+    for (int32_t i = 0; i < calleeCount; ++i) {
+        uint8_t* item = calleeArgs + (size_t)i * 16;
+        FreeItem(item);
+        StoreV(item, RValue_Undefined());
+    }
+    ctx->arguments = (RValue*)AtEnd(ctx, frame->callerArguments);
+    ctx->argumentCount = frame->callerArgumentCount;
+    g_VMCurrentArgs = ctx->arguments;
+    g_VMCurrentArgCount = ctx->argumentCount;
+    g_CurrentArrayOwner = (intptr_t)ctx->self;
+    return above;
+}
+
+}  // namespace vm
