@@ -19,7 +19,7 @@ RValue* WeakRef_GetRef(QVObjectBase* self, QVObjectBase*, RValue* result, int ar
     }
     auto* w = static_cast<CWeakRef*>(self);
     RValue_SetUndefined(result);
-    if (w && w->target) {
+    if (w && w->target && !GC_IsDoomed(w->target)) {
         result->obj = w->target;
         result->kind = VALUE_OBJECT;
     }
