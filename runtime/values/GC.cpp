@@ -44,8 +44,18 @@ constexpr int kCollectAllPasses = 16;
 // the old garbage goes before the heap reaches twice the live set. Work a
 // step could not do within kStepCap microseconds is owed by the next one.
 constexpr double kHeapMark = 1.5;
-constexpr int64_t kPaceUnits = 10;
+constexpr int64_t kPaceUnits = 12;
 constexpr int64_t kStepCap = 800;
+// Past kHeapLimit times the live set the heap wins over the time cap: a
+// step then does all the work it owes, however long that takes, since a
+// heap that outgrows the collector within the cap would grow without end.
+constexpr double kHeapLimit = 8.0;
+constexpr size_t kPrefetchAhead = 8;
+// Units of work, roughly of equal cost: a slot walked by the promotion or an
+// entry drained is one, an object traced or swept costs several (their
+// reads miss the caches).
+constexpr int64_t kMarkUnits = 4;
+constexpr int64_t kSweepUnits = 6;
 // Elements of an array traced per unit of marking work; long arrays are
 // traced in runs so that the deadline can fall between them.
 constexpr int32_t kArrayRun = 256;
@@ -124,7 +134,7 @@ struct Collector {
     int32_t sweepEntryCount = 0;    // Sweep: registered objects when it began
     int32_t promoteHigh = -1;       // Merge, Promote: last index of the range walked
     int32_t promoteNext = 0;        // Promote: where the next survivor goes
-    int64_t addedAtStart = 0;       // registrations counted when the collection began
+    int32_t countAtStart = 0;       // registered objects when the collection began
     int64_t addedAtLastStep = 0;
     int64_t paceDebt = 0;
     int32_t liveEstimate = 0;       // live objects after the last old collection; 0 unknown
@@ -154,6 +164,12 @@ bool MarkedThisCycle(const QVObjectBase* o) { return o->markCycle >= g_GCMark.cy
 
 bool BitSet(int32_t i) { return (g_C.bitmap[(size_t)(i >> 5)] & (1u << (i & 31))) != 0; }
 
+bool HeapOver(double ratio) {
+    return g_C.liveEstimate > 0 && (double)g_Registry.count > ratio * (double)g_C.liveEstimate;
+}
+bool HeapOverMark() { return HeapOver(kHeapMark); }
+bool HeapOverLimit() { return HeapOver(kHeapLimit); }
+
 // ---- The step's budget ----
 
 void Slice_Begin(bool forced, int64_t quota) {
@@ -176,13 +192,11 @@ bool Slice_Spent(int64_t units) {
     if (s.forced || s.sinceCheck < kClockCheckInterval) return false;
     s.sinceCheck = 0;
     int64_t now = GC_NowMicros();
-    if (now >= s.cap) return true;
+    if (now >= s.cap && !HeapOverLimit()) return true;
     return s.done >= s.quota && now > s.deadline;
 }
 
-bool HeapOverMark() {
-    return g_C.liveEstimate > 0 && (double)g_Registry.count > kHeapMark * (double)g_C.liveEstimate;
-}
+
 
 // The quota of the coming step: nothing while the heap is below its mark
 // (the time budget alone rules), else the pace of registrations plus the debt.
@@ -193,7 +207,10 @@ int64_t StepQuota() {
         g_C.paceDebt = 0;
         return 0;
     }
-    return g_C.paceDebt + kPaceUnits * std::max<int64_t>(0, born);
+    // The debt is capped at one step's pace: a step that waited for the
+    // thread or hit the cap must not pay for many frames at once.
+    int64_t pace = kPaceUnits * std::max<int64_t>(0, born);
+    return pace + std::min(g_C.paceDebt, pace);
 }
 
 void Slice_End() {
@@ -248,9 +265,17 @@ void Drain_Drop() {
     g_C.drain = Drain{};
 }
 
+// An object is filed under its generation (a young object stored into an
+// older one) or below it (an older container); during Merge and Promote
+// under the generation it is about to have, one more.
 void ForgetInSets(QVObjectBase* o) {
-    for (int32_t g = 0; g < GC_GENERATIONS; ++g)
-        if (g_C.gens[g].remembered) g_C.gens[g].remembered->Remove(o);
+    if (!(o->flags & OBJECT_FLAG_REMEMBERED)) return;
+    bool promoting = g_C.phase == Phase::Merge || g_C.phase == Phase::Promote;
+    int32_t top = std::clamp(o->generation + (promoting ? 1 : 0), 0, GC_GENERATIONS - 1);
+    for (int32_t g = 0; g <= top; ++g) {
+        GCObjectSet* set = g_C.gens[g].remembered;
+        if (set && set->Count()) set->Remove(o);
+    }
     if (g_C.drain.source)
         if (QVObjectBase** entry = g_C.drain.source->Lookup(o)) *entry = nullptr;
 }
@@ -351,7 +376,7 @@ bool StartCollection(int32_t g, int32_t frame) {
     g_C.collectingGen = g;
     g_C.collectingFrame = frame;
     g_C.gens[g].time = 0;
-    g_C.addedAtStart = g_Registry.added;
+    g_C.countAtStart = g_Registry.count;
     int32_t low = 0x7FFFFFFF, high = -1;
     for (int32_t k = 0; k <= g; ++k) {
         low = std::min(low, g_C.gens[k].minSlot);
@@ -408,7 +433,7 @@ int64_t MarkEntryStep(int32_t bits) {
         g_GCMark.forceMark = forced;
         o->Mark(g_C.bitmap.data(), bits);
         g_GCMark.forceMark = false;
-        return 1;
+        return kMarkUnits;
     }
     // A run of elements. Scripts may have moved elements since the last step
     // without a barrier (sorting, deleting), so an array left half traced by
@@ -440,13 +465,20 @@ bool Phase_Mark() {
     size_t words = ((size_t)r.capacity + 31) / 32;
     if (g_C.bitmap.size() < words) g_C.bitmap.resize(words, 0);
     int32_t bits = (int32_t)std::min<size_t>(g_C.bitmap.size() * 32, (size_t)r.capacity);
-    while (g_C.queuePos < g_C.queue.size())
+    while (g_C.queuePos < g_C.queue.size()) {
+        // The heap is far larger than the caches: fetching the objects a few
+        // entries ahead lets their reads overlap.
+        size_t ahead = g_C.queuePos + kPrefetchAhead;
+        if (ahead < g_C.queue.size() && g_C.queue[ahead].pointer) __builtin_prefetch(g_C.queue[ahead].pointer);
         if (Slice_Spent(MarkEntryStep(bits))) return false;
+    }
     g_C.queue.clear();
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
     // before this collection frees anything.
-    if (!GCThread_Sync(g_C.slice.forced)) return false;
+    // Past the heap limit it waits: the thread's batch is what holds the
+    // next sweep back.
+    if (!GCThread_Sync(g_C.slice.forced || HeapOverLimit())) return false;
     g_C.threadInUse = g_C.multithreaded;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
@@ -550,6 +582,8 @@ bool Phase_Sweep() {
             g_C.sweepSeen += last - g_C.cursor;
         } else {
             for (int32_t i = g_C.cursor; i < last; ++i) {
+                if (i + kPrefetchAhead < last && r.slots[i + kPrefetchAhead])
+                    __builtin_prefetch(r.slots[i + kPrefetchAhead]);
                 if (word & (1u << (i & 31))) {
                     ++g_C.sweepSeen;
                     continue;
@@ -559,7 +593,7 @@ bool Phase_Sweep() {
                 ++g_C.sweepSeen;
                 if (o->generation > g) continue;
                 SweepOne(i);
-                units += 2;
+                units += kSweepUnits;
             }
         }
         g_C.cursor = last;
@@ -613,7 +647,7 @@ bool Phase_Promote() {
             g_C.promoteNext = o->registrySlot + 1;
         }
         ++m;
-        if (Slice_Spent(1) && m <= g_C.promoteHigh) return false;
+        if ((o || (m & 31) == 0) && Slice_Spent(1) && m <= g_C.promoteHigh) return false;
     }
     r.freeStack.clear();
     r.lowestFree = 0x7FFFFFFF;
@@ -641,10 +675,11 @@ void UpdateStatistics(GCGeneration& R, int32_t g, int32_t frame, int64_t now) {
 void FinishCollection() {
     int32_t g = g_C.collectingGen;
     UpdateStatistics(g_C.gens[g], g, g_C.collectingFrame, GC_NowMicros());
-    // The live set as this collection found it: what it left registered,
-    // less what was born while it ran.
+    // The live set as this collection found it: of the objects registered
+    // when it began, those it did not free (the ones born since are not
+    // judged yet).
     if (g >= 3 || g_C.liveEstimate == 0)
-        g_C.liveEstimate = std::max<int32_t>(1, g_Registry.count - (int32_t)(g_Registry.added - g_C.addedAtStart));
+        g_C.liveEstimate = std::max<int32_t>(1, g_C.countAtStart - g_C.gens[g].freed);
     EndCollection();
     g_C.statsValid = true;
 }
@@ -774,6 +809,8 @@ void GC_WriteBarrier(QVObjectBase* c, QVObjectBase* s) {
     }
     int32_t sg = FutureGeneration(s), cg = FutureGeneration(c);
     if (sg < cg && sg >= 0) {
+        s->flags |= OBJECT_FLAG_REMEMBERED;
+        if (sg + 1 < cg) c->flags |= OBJECT_FLAG_REMEMBERED;
         Remembered(sg)->Insert(s, s);
         if (!queued && candidate) GC_MarkObject(s, false);
         int32_t top = std::min(cg, GC_GENERATIONS);
