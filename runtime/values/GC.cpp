@@ -582,8 +582,8 @@ bool Phase_Sweep() {
             g_C.sweepSeen += last - g_C.cursor;
         } else {
             for (int32_t i = g_C.cursor; i < last; ++i) {
-                if (i + kPrefetchAhead < last && r.slots[i + kPrefetchAhead])
-                    __builtin_prefetch(r.slots[i + kPrefetchAhead]);
+                int32_t ahead = i + (int32_t)kPrefetchAhead;
+                if (ahead < last && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
                 if (word & (1u << (i & 31))) {
                     ++g_C.sweepSeen;
                     continue;
