@@ -41,15 +41,17 @@ constexpr int kCollectAllPasses = 16;
 // last collection of an old generation left, the next collection is of
 // generation 3 and every step owes kPaceUnits units of work for each object
 // registered since the step before, whatever the time budget says, so that
-// the old garbage goes before the heap reaches twice the live set. Work a
-// step could not do within kStepCap microseconds is owed by the next one.
-constexpr double kHeapMark = 1.5;
-constexpr int64_t kPaceUnits = 12;
+// the old garbage goes before the heap reaches kHeapLimit times the live
+// set. Work a step could not do within kStepCap microseconds is owed by the
+// next one.
+constexpr double kHeapMark = 1.25;
+constexpr int64_t kPaceUnits = 32;
 constexpr int64_t kStepCap = 800;
-// Past kHeapLimit times the live set the heap wins over the time cap: a
-// step then does all the work it owes, however long that takes, since a
-// heap that outgrows the collector within the cap would grow without end.
-constexpr double kHeapLimit = 8.0;
+// Past kHeapLimit times the live set the heap wins over the time: the step
+// runs the collection in progress to its end (and the next one, of
+// generation 3, in the step after), however long that takes. A heap that
+// outgrows the collector within the cap would otherwise grow without end.
+constexpr double kHeapLimit = 2.0;
 constexpr size_t kPrefetchAhead = 8;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
 // entry drained is one, an object traced or swept costs several (their
@@ -192,7 +194,7 @@ bool Slice_Spent(int64_t units) {
     if (s.forced || s.sinceCheck < kClockCheckInterval) return false;
     s.sinceCheck = 0;
     int64_t now = GC_NowMicros();
-    if (now >= s.cap && !HeapOverLimit()) return true;
+    if (now >= s.cap) return true;
     return s.done >= s.quota && now > s.deadline;
 }
 
@@ -476,9 +478,7 @@ bool Phase_Mark() {
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
     // before this collection frees anything.
-    // Past the heap limit it waits: the thread's batch is what holds the
-    // next sweep back.
-    if (!GCThread_Sync(g_C.slice.forced || HeapOverLimit())) return false;
+    if (!GCThread_Sync(g_C.slice.forced)) return false;
     g_C.threadInUse = g_C.multithreaded;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
@@ -880,7 +880,7 @@ void RunPhases() {
 void CollectGeneration(int32_t g, int32_t frame, bool forced) {
     if (!g_C.present) return;
     ++g_C.stepNumber;
-    Slice_Begin(forced, StepQuota());
+    Slice_Begin(forced || HeapOverLimit(), StepQuota());
     if (g_C.phase == Phase::Idle) {
         g_C.lastEndedByDispose = false;
         if (!StartCollection(g, frame)) return;
