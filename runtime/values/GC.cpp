@@ -547,8 +547,9 @@ void Sweep_Hand(size_t from) {
     for (QVObjectBase* o : out) o->Detach();
     for (QVObjectBase* o : out) GC_FreeSwept(o, &g_C.mainRecord, false);
     out.clear();
+    // Arrays freed here are deleted when the sweep ends: a member of an
+    // object swept by a later slice may still hold a count on one.
     GC_ProcessRecord(&g_C.mainRecord);
-    GC_DeleteRecordArrays(&g_C.mainRecord);
 }
 
 void SweepOne(int32_t i) {
@@ -604,6 +605,7 @@ bool Phase_Sweep() {
     }
     Sweep_Hand(handed);
     if (!done) return false;
+    GC_DeleteRecordArrays(&g_C.mainRecord);
     if (g_C.threadInUse && GC_ThreadRunning()) GCThread_Post(g_C.swept);
     g_C.swept.clear();
     return true;
