@@ -762,6 +762,11 @@ int32_t GC_DisposeMemberId() {
     return g_C.disposeId != -2 ? g_C.disposeId : Variable_FindSlotIdForName("@@Dispose@@");
 }
 
+const char* GC_PhaseName() {
+    static const char* const kNames[] = {"idle", "shrink", "mark", "dispose", "sweep", "merge", "promote"};
+    return kNames[(int)g_C.phase];
+}
+
 bool GC_IsDoomed(const QVObjectBase* o) {
     return o && g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
            o->generation <= g_C.collectingGen;

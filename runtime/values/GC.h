@@ -176,7 +176,13 @@ struct GCGenerationInfo {
     int32_t rememberedCount;
 };
 GCGenerationInfo GC_GetGenerationInfo(int32_t generation);
+// True while a collection is marking (or looking for dispose handlers); its
+// sweep, set moves and compaction may still follow in later steps, but
+// everything reachable when marking ended survives them.
 bool GC_InProgress();
+// Where the collection stands: "idle", "shrink", "mark", "dispose", "sweep",
+// "merge" or "promote".
+const char* GC_PhaseName();
 int32_t GC_GenerationToCollect();
 int32_t GC_LastCollected();
 int32_t GC_FrameCounter();
