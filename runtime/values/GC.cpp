@@ -198,8 +198,6 @@ bool Slice_Spent(int64_t units) {
     return s.done >= s.quota && now > s.deadline;
 }
 
-
-
 // The quota of the coming step: nothing while the heap is below its mark
 // (the time budget alone rules), else the pace of registrations plus the debt.
 int64_t StepQuota() {
@@ -370,6 +368,20 @@ void QueueRoots(GCGeneration& R, int32_t g) {
     for (QVObjectBase* o : g_C.permanentRoots) QueueRoot(o, R, g);
 }
 
+// The smallest minSlot and the largest maxSlot of generations 0 to g; their
+// ranges emptied when reset is set.
+void SlotSpan(int32_t g, bool reset, int32_t* low, int32_t* high) {
+    *low = 0x7FFFFFFF;
+    *high = -1;
+    for (int32_t k = 0; k <= g; ++k) {
+        *low = std::min(*low, g_C.gens[k].minSlot);
+        *high = std::max(*high, g_C.gens[k].maxSlot);
+        if (!reset) continue;
+        g_C.gens[k].minSlot = 0x7FFFFFFF;
+        g_C.gens[k].maxSlot = -1;
+    }
+}
+
 // The start of a collection of g: a new cycle, the sweep window, and the
 // generation's remembered set drained into a new one as the first roots.
 bool StartCollection(int32_t g, int32_t frame) {
@@ -379,11 +391,8 @@ bool StartCollection(int32_t g, int32_t frame) {
     g_C.collectingFrame = frame;
     g_C.gens[g].time = 0;
     g_C.countAtStart = g_Registry.count;
-    int32_t low = 0x7FFFFFFF, high = -1;
-    for (int32_t k = 0; k <= g; ++k) {
-        low = std::min(low, g_C.gens[k].minSlot);
-        high = std::max(high, g_C.gens[k].maxSlot);
-    }
+    int32_t low, high;
+    SlotSpan(g, false, &low, &high);
     if (high < 0) low = high = 0;
     else high = high + 1;
     GC_ClearMarkQueue();
@@ -621,13 +630,8 @@ void Merge_Begin() {
     for (int32_t n = g - 2; n >= 1; --n) g_C.gens[n].remembered = g_C.gens[n - 1].remembered;
     g_C.gens[0].remembered = nullptr;
     if (source) g_C.drain = Drain{source, g - 1, 0, false};
-    int32_t low = 0x7FFFFFFF, high = -1;
-    for (int32_t k = 0; k <= g; ++k) {
-        low = std::min(low, g_C.gens[k].minSlot);
-        high = std::max(high, g_C.gens[k].maxSlot);
-        g_C.gens[k].minSlot = 0x7FFFFFFF;
-        g_C.gens[k].maxSlot = -1;
-    }
+    int32_t low, high;
+    SlotSpan(g, true, &low, &high);
     high = std::min(high, g_Registry.capacity - 1);
     g_C.cursor = g_C.promoteNext = std::max(low, 0);
     g_C.promoteHigh = high;
