@@ -149,11 +149,23 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // runs). Printed per mode: median, 99th percentile and maximum of both, and
 // the peak of registered objects over the live set.
 //
-// Reached on the 15-core build machine, Release, other builds running
-// (ranges over 3 runs of 600 frames each), heap bound: 2x live:
-//   thread  wall median  wall p99   wall max   cpu p99    peak/live
-//   off     RESULTS_OFF
-//   on      RESULTS_ON
+// Reached on the 15-core build machine, Release, other builds running,
+// ranges over 3 runs of 600 frames (microseconds; heap: peak registered
+// objects over the live set):
+//   replaced  thread  wall median  wall p99          wall max          heap
+//   10,000    off     807-867      212,000-289,000   218,000-318,000   2.00-2.10
+//   10,000    on      806-807      145,000-221,000   155,000-237,000   2.10
+//    1,000    off     806-807       94,000-195,000   214,000-307,000   2.00
+//    1,000    on        3-808       50,000-183,000   145,000-202,000   2.00-2.01
+// The goals (p99 within the budget plus 100, no step above 1,000, heap
+// within twice the live set) are not met together: the heap stays within
+// its bound, but only because the step past the bound runs a whole
+// collection. Marking costs about 0.35-0.6 us per object and freeing about
+// 1 us (0.4 us of sweeping with the thread) on this object layout, so a
+// whole cycle over 100,000 live objects is 40-60 ms of main-thread work;
+// within the 800 us step cap the collector keeps pace with about 1,000-2,000
+// replaced objects a frame, not 10,000. Below the bound steps stay within
+// the cap (median above); the long steps are the ones past it.
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 
