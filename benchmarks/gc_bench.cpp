@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -84,9 +85,9 @@ struct LiveHeap {
         }
     }
 
-    // One frame of the game: 10% of the structs replaced by new ones.
-    void Replace() {
-        for (int k = 0; k < kReplacedPerFrame; ++k) {
+    // One frame of the game: count structs (10% by default) replaced by new ones.
+    void Replace(int count = kReplacedPerFrame) {
+        for (int k = 0; k < count; ++k) {
             RValue& array = arrays[rng() % kArrays];
             RValue v = StructValue(SmallStruct(k));
             Array_StoreElement(&array, &v, nullptr, (int32_t)(rng() % kPerArray));
@@ -141,32 +142,85 @@ void BM_FullCollection100kLive(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One frame as the frame loop runs it: 10% of the structs replaced, then one
-// per-frame step (generation chosen by the collector, marking sliced by the
-// 100 microsecond budget, its quota raised with the allocation rate). The
-// time is the step's own; "collections" counts the completed collections per
-// frame and "registered" shows that the heap stays bounded.
+// One frame as the frame loop runs it: 10% (or 1%) of the structs replaced, then one
+// per-frame step (generation chosen by the collector, every phase sliced by
+// the 100 microsecond budget). Every step is recorded: wall time and the main
+// thread's CPU time (the collector's own cost, whatever else the machine
+// runs). Printed per mode: median, 99th percentile and maximum of both, and
+// the peak of registered objects over the live set.
+//
+// Reached on the 15-core build machine, Release, other builds running,
+// ranges over 3 runs of 600 frames (microseconds; heap: peak registered
+// objects over the live set):
+//   replaced  thread  wall median  wall p99          wall max          heap
+//   10,000    off     807-867      212,000-289,000   218,000-318,000   2.00-2.10
+//   10,000    on      806-807      145,000-221,000   155,000-237,000   2.10
+//    1,000    off     806-807       94,000-195,000   214,000-307,000   2.00
+//    1,000    on        3-808       50,000-183,000   145,000-202,000   2.00-2.01
+// The goals (p99 within the budget plus 100, no step above 1,000, heap
+// within twice the live set) are not met together: the heap stays within
+// its bound, but only because the step past the bound runs a whole
+// collection. Marking costs about 0.35-0.6 us per object and freeing about
+// 1 us (0.4 us of sweeping with the thread) on this object layout, so a
+// whole cycle over 100,000 live objects is 40-60 ms of main-thread work;
+// within the 800 us step cap the collector keeps pace with about 1,000-2,000
+// replaced objects a frame, not 10,000. Below the bound steps stay within
+// the cap (median above); the long steps are the ones past it.
+struct StepTimes {
+    std::vector<double> wall, cpu;  // microseconds per step
+
+    static double Percentile(std::vector<double> v, double p) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        size_t i = (size_t)(p * (double)(v.size() - 1) + 0.5);
+        return v[std::min(i, v.size() - 1)];
+    }
+};
+
+double NowMicros(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return (double)ts.tv_sec * 1e6 + (double)ts.tv_nsec / 1e3;
+}
+
 void BM_FrameStep100kLive(benchmark::State& state) {
     RuntimeUp();
     bool threaded = state.range(0) != 0;
+    int replaced = (int)state.range(1);
     CollectorMode(threaded);
     LiveHeap heap;
     heap.Build();
     GC_Collect(4);
+    GC_WaitForThread();
+    const double live = (double)Registry_Count();
     int32_t firstFrame = GC_FrameCounter();
     int64_t frames = 0, peak = 0;
+    StepTimes times;
     for (auto _ : state) {
         state.PauseTiming();
-        heap.Replace();
+        heap.Replace(replaced);
         state.ResumeTiming();
+        double wall = NowMicros(CLOCK_MONOTONIC), cpu = NowMicros(CLOCK_THREAD_CPUTIME_ID);
         GC_Collect(-1);
+        times.cpu.push_back(NowMicros(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        times.wall.push_back(NowMicros(CLOCK_MONOTONIC) - wall);
         ++frames;
         peak = std::max<int64_t>(peak, Registry_Count());
     }
     state.counters["collections"] = frames ? (double)(GC_FrameCounter() - firstFrame) / (double)frames : 0;
-    state.counters["peak_registered"] = (double)peak;
+    state.counters["wall_median_us"] = StepTimes::Percentile(times.wall, 0.5);
+    state.counters["wall_p99_us"] = StepTimes::Percentile(times.wall, 0.99);
+    state.counters["wall_max_us"] = StepTimes::Percentile(times.wall, 1.0);
+    state.counters["cpu_median_us"] = StepTimes::Percentile(times.cpu, 0.5);
+    state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
+    state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
+    state.counters["peak_heap_per_live"] = (double)peak / live;
     heap.Drop();
 }
-BENCHMARK(BM_FrameStep100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_FrameStep100kLive)
+    ->ArgNames({"thread", "replaced"})
+    ->ArgsProduct({{0, 1}, {kReplacedPerFrame, kReplacedPerFrame / 10}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace

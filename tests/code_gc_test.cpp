@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -794,4 +795,154 @@ TEST_P(CollectorModes, RandomGraphsKeepWhatIsReachableAndFreeTheRest) {
     EXPECT_EQ(model.LiveCount(), 0);
     EXPECT_EQ(shared.str->refcount, 2) << "every count the freed objects held was given back";
     RValue_Free(&shared);
+}
+
+// ---------------------------------------------------------------------------
+// Collections spread over steps: every phase resumes across frames
+
+namespace {
+
+// What a step between the slices stored: holder's member name holds object.
+struct Stored {
+    QVObjectBase* holder;
+    std::string name;
+    QVObjectBase* object;
+    CWeakRef* watch;
+};
+
+QVObjectBase* MemberObject(QVObjectBase* o, const std::string& name) {
+    RValue* cell = ObjectBase_FindMember(o, name.c_str());
+    return cell && RValue_Kind(*cell) == VALUE_OBJECT ? cell->obj : nullptr;
+}
+
+}  // namespace
+
+// A collection of generation 3 with no time budget works a few units per
+// step, so each phase spans many steps. Between them objects are born and
+// stored into the old container and into young ones (which the collection
+// promotes, before or after the walk reaches them), and live objects move
+// from one container to another. All of them survive it, and the young
+// collections after it, which find them only through the remembered sets
+// the spread-out set moves and promotion left.
+TEST_P(CollectorModes, PhasesSpreadOverStepsKeepWhatIsBornOrStoredBetweenThem) {
+    QVObjectBase* old = StructBornIn(3);
+    SetGlobal(0, old);
+    std::vector<QVObjectBase*> young;
+    for (int i = 0; i < 300; ++i) {
+        std::string n = std::to_string(i);
+        young.push_back(Struct_New());
+        ObjectBase_SetMemberObject(old, ("c" + n).c_str(), young.back());
+        ObjectBase_SetMemberObject(young.back(), "leaf", Struct_New());
+        ObjectBase_SetMemberObject(old, ("g" + n).c_str(), StructBornIn(1));  // fills generation 1's set
+        Struct_New();                                                           // garbage for the sweep
+    }
+    std::vector<Stored> stored;
+    auto store = [&](QVObjectBase* holder, const std::string& name, QVObjectBase* o) {
+        ObjectBase_SetMemberObject(holder, name.c_str(), o);
+        stored.push_back({holder, name, o, Watch(o)});
+    };
+    GC_SetTargetFrameTime(0);
+    std::map<std::string, int> stepsIn;
+    GC_CollectGeneration(3, 0, false);
+    for (size_t step = 0; std::string(GC_PhaseName()) != "idle"; ++step) {
+        ++stepsIn[GC_PhaseName()];
+        std::string n = std::to_string(step);
+        store(old, "born" + n, Struct_New());
+        store(young[(step * 37) % young.size()], "born" + n, Struct_New());
+        QVObjectBase* from = young[(step * 11) % young.size()];
+        QVObjectBase* to = young[(step * 11 + 5) % young.size()];
+        if (QVObjectBase* leaf = MemberObject(from, "leaf")) {
+            ObjectBase_SetMemberReal(from, "leaf", 0);
+            store(to, "moved" + n, leaf);
+        }
+        GC_CollectGeneration(3, 0, false);
+    }
+    for (const char* phase : {"mark", "sweep", "merge", "promote"})
+        EXPECT_GE(stepsIn[phase], 2) << "the " << phase << " phase was spread over steps";
+
+    for (int32_t g : {0, 1, 0, 2}) GC_Collect(g);
+    GC_WaitForThread();
+    for (const Stored& s : stored) {
+        ASSERT_TRUE(Alive(s.watch)) << s.name << " was freed while reachable";
+        EXPECT_EQ(MemberObject(s.holder, s.name), s.object);
+        EXPECT_TRUE(IndexConsistent(s.object));
+    }
+}
+
+// While the sweep is spread over steps, a weak reference whose target was
+// found unreachable reads as cleared even before the sweep has reached the
+// target: a script can not take hold of an object that is about to be freed.
+TEST_P(CollectorModes, WeakReferenceReadDuringASpreadSweepDoesNotHandOutItsTarget) {
+    QVObjectBase* holder = Struct_New();
+    SetGlobal(0, holder);
+    std::vector<CWeakRef*> live, doomed;
+    for (int i = 0; i < 600; ++i) {
+        QVObjectBase* kept = Struct_New();
+        ObjectBase_SetMemberObject(holder, ("k" + std::to_string(i)).c_str(), kept);
+        live.push_back(Watch(kept));
+        doomed.push_back(Watch(Struct_New()));
+    }
+    GC_SetTargetFrameTime(0);
+    int sweepSteps = 0, notYetSwept = 0;
+    GC_Collect(-1);
+    while (std::string(GC_PhaseName()) != "idle") {
+        if (std::string(GC_PhaseName()) == "sweep") {
+            ++sweepSteps;
+            for (CWeakRef* w : doomed) {
+                notYetSwept += w->target != nullptr;
+                EXPECT_EQ(WeakRef_Get(w), nullptr);
+            }
+            for (CWeakRef* w : live) EXPECT_NE(WeakRef_Get(w), nullptr);
+        }
+        GC_Collect(-1);
+    }
+    EXPECT_GE(sweepSteps, 2) << "the sweep was spread over steps";
+    EXPECT_GT(notYetSwept, 0) << "some targets were read before the sweep reached them";
+    GC_WaitForThread();
+    for (CWeakRef* w : doomed) EXPECT_FALSE(Alive(w));
+    for (CWeakRef* w : live) EXPECT_TRUE(Alive(w));
+}
+
+// Steady churn: a live set of 2,000 structs in arrays held by an old root,
+// 100 of them replaced by new ones every frame, no time budget (every step
+// does only the work its registrations owe, so the figures do not depend on
+// the machine's speed). Over a dozen collections of the old generations, the
+// registry never holds more than twice the live set, plus the objects of the
+// two frames by which the step past that limit may be late.
+TEST_P(CollectorModes, SteadyChurnKeepsTheHeapWithinTwiceTheLiveSet) {
+    constexpr int kArrays = 20, kPerArray = 100, kReplaced = 100, kOldCollections = 12;
+    QVObjectBase* root = StructBornIn(3);
+    SetGlobal(0, root);
+    std::vector<RValue> arrays;
+    for (int a = 0; a < kArrays; ++a) {
+        RValue array = RValue_Undefined();
+        RValue_SetNewArray(&array, kPerArray);
+        ObjectBase_SetMemberValue(root, ("a" + std::to_string(a)).c_str(), &array);
+        for (int i = 0; i < kPerArray; ++i) {
+            RValue v = ObjectValue(Struct_New());
+            Array_StoreElement(&array, &v, nullptr, i);
+        }
+        RValue_Free(&array);
+        arrays.push_back(array);
+    }
+    GC_Collect(4);
+    GC_WaitForThread();
+    const int32_t live = Registry_Count();
+    GC_SetTargetFrameTime(0);
+    std::mt19937 rng(11);
+    int32_t peak = 0, oldCollections = 0, frames = 0;
+    for (; oldCollections < kOldCollections && frames < 20000; ++frames) {
+        for (int k = 0; k < kReplaced; ++k) {
+            RValue v = ObjectValue(Struct_New());
+            Array_StoreElement(&arrays[rng() % kArrays], &v, nullptr, (int32_t)(rng() % kPerArray));
+        }
+        peak = std::max(peak, Registry_Count());
+        int32_t frame = GC_FrameCounter();
+        GC_Collect(-1);
+        if (GC_FrameCounter() != frame && GC_LastCollected() >= 3) ++oldCollections;
+    }
+    ASSERT_EQ(oldCollections, kOldCollections) << "old collections kept coming (" << frames << " frames)";
+    EXPECT_LE(peak, 2 * live + 2 * kReplaced) << "live set " << live;
+    for (RValue& a : arrays)
+        for (int i = 0; i < kPerArray; ++i) EXPECT_TRUE(IndexConsistent(a.arr->elements[i].obj));
 }

@@ -29,6 +29,7 @@ RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() {
 
 bool RefDynamicArrayOfRValue::Mark(uint32_t* bitmap, int bits) {
     if (!QVObjectBase::Mark(bitmap, bits)) return false;
+    if (length > 0 && GC_QueueElements(this)) return true;
     for (int32_t i = 0; i < length; ++i) GC_MarkValue(&elements[i], this);
     return true;
 }

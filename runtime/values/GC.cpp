@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "runtime/values/Array.h"
 #include "runtime/values/GCInternal.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/ObjectProtocol.h"
@@ -25,8 +26,6 @@ namespace {
 
 // Settings.
 constexpr int32_t kClockCheckInterval = 32;
-constexpr double kQuotaSmoothing = 0.02;
-constexpr double kQuotaGain = 3.0;
 constexpr int32_t kEscalateMarked = 200;
 constexpr int64_t kEscalateTime = 500;
 constexpr double kEscalateGrowth = 2.0;
@@ -38,11 +37,72 @@ constexpr float kDefaultFreeRatio = 4096.0f;
 // A collection that runs dispose handlers ends without sweeping; a whole
 // collection is retried at most this often while handlers keep running.
 constexpr int kCollectAllPasses = 16;
+// Once the registry holds more than kHeapMark times the live set that the
+// last collection of an old generation left, the next collection is of
+// generation 3 and every step owes kPaceUnits units of work for each object
+// registered since the step before, whatever the time budget says, so that
+// the old garbage goes before the heap reaches kHeapLimit times the live
+// set. Work a step could not do within kStepCap microseconds is owed by the
+// next one.
+constexpr double kHeapMark = 1.25;
+constexpr int64_t kPaceUnits = 32;
+constexpr int64_t kStepCap = 800;
+// Past kHeapLimit times the live set the heap wins over the time: the step
+// runs the collection in progress to its end (and the next one, of
+// generation 3, in the step after), however long that takes. A heap that
+// outgrows the collector within the cap would otherwise grow without end.
+constexpr double kHeapLimit = 2.0;
+constexpr size_t kPrefetchAhead = 8;
+// Units of work, roughly of equal cost: a slot walked by the promotion or an
+// entry drained is one, an object traced or swept costs several (their
+// reads miss the caches).
+constexpr int64_t kMarkUnits = 4;
+constexpr int64_t kSweepUnits = 6;
+// Elements of an array traced per unit of marking work; long arrays are
+// traced in runs so that the deadline can fall between them.
+constexpr int32_t kArrayRun = 256;
+// Remembered sets are rebuilt at about this load when they are drained.
+constexpr int32_t kSetSlack = 2;
+
+// Where a collection stands. Every phase works in slices and resumes where
+// the last step stopped:
+//   Shrink   sparse remembered sets of the younger generations rebuilt smaller
+//   Mark     the collected generation's set drained into a new one and queued
+//            as roots, then the queue traced
+//   Dispose  unmarked objects with a dispose handler looked for
+//   Sweep    unmarked objects taken out of the registry and freed
+//   Merge    the younger sets moved up a generation (g >= 2)
+//   Promote  survivors promoted and the registry compacted (g >= 2)
+enum class Phase : uint8_t { Idle, Shrink, Mark, Dispose, Sweep, Merge, Promote };
 
 struct MarkEntry {
     void* pointer;    // the object, or a value cell when isValue is set; null once forgotten
+    int32_t from;     // >= 0: the elements of the array pointer from this index on
     uint8_t isValue;
     uint8_t forced;
+};
+
+// A remembered set taken out of its generation while its entries are moved
+// into generation target's set (and queued as roots when queue is set). Its
+// entries are never moved meanwhile: an object that goes away only has its
+// entry cleared, so the walk by bucket index sees every entry once.
+struct Drain {
+    GCObjectSet* source = nullptr;
+    int32_t target = -1;
+    int32_t pos = 0;
+    bool queue = false;
+};
+
+// The work of one step: units done, the quota of units it owes, and the
+// clock it stops by (checked every kClockCheckInterval units).
+struct Slice {
+    int64_t start = 0;
+    int64_t deadline = 0;
+    int64_t cap = 0;
+    int64_t quota = 0;
+    int64_t done = 0;
+    int32_t sinceCheck = 0;
+    bool forced = false;
 };
 
 struct Collector {
@@ -54,8 +114,7 @@ struct Collector {
     int32_t lastCollected = 0;
     int32_t frameCounter = 0;
     int32_t collectingGen = 0;
-    int32_t lastRegistryCount = -1;
-    double smoothedQuota = 0.0;
+    int32_t collectingFrame = 0;
     int32_t birthGeneration = 0;
     bool statsValid = false;
     bool multithreaded = true;
@@ -69,8 +128,21 @@ struct Collector {
     std::vector<MarkEntry> queue;
     size_t queuePos = 0;
     std::vector<uint32_t> bitmap;
-    int64_t start = 0;
-    int64_t deadline = 0;
+    Phase phase = Phase::Idle;
+    int32_t stepNumber = 0;         // +1 per call of the collection core
+    int32_t shrinkGen = 0;          // Shrink: the next generation to look at
+    int32_t cursor = 0;             // Dispose, Sweep, Promote: the next registry index
+    int32_t sweepSeen = 0;          // Sweep: objects seen so far
+    int32_t sweepEntryCount = 0;    // Sweep: registered objects when it began
+    int32_t promoteHigh = -1;       // Merge, Promote: last index of the range walked
+    int32_t promoteNext = 0;        // Promote: where the next survivor goes
+    int32_t countAtStart = 0;       // registered objects when the collection began
+    int64_t addedAtLastStep = 0;
+    int64_t paceDebt = 0;
+    int32_t liveEstimate = 0;       // live objects after the last old collection; 0 unknown
+    Drain drain;
+    Slice slice;
+    std::vector<std::pair<QVObjectBase*, RValue>> due;  // Dispose: handlers found so far
     std::vector<QVObjectBase*> swept;
     DecrefList mainRecord;
 };
@@ -92,6 +164,132 @@ bool InSweepWindow(const QVObjectBase* o) {
 
 bool MarkedThisCycle(const QVObjectBase* o) { return o->markCycle >= g_GCMark.cycle; }
 
+bool BitSet(int32_t i) { return (g_C.bitmap[(size_t)(i >> 5)] & (1u << (i & 31))) != 0; }
+
+bool HeapOver(double ratio) {
+    return g_C.liveEstimate > 0 && (double)g_Registry.count > ratio * (double)g_C.liveEstimate;
+}
+bool HeapOverMark() { return HeapOver(kHeapMark); }
+bool HeapOverLimit() { return HeapOver(kHeapLimit); }
+
+// ---- The step's budget ----
+
+void Slice_Begin(bool forced, int64_t quota) {
+    Slice& s = g_C.slice;
+    s.start = GC_NowMicros();
+    s.deadline = s.start + g_C.targetFrameTime;
+    s.cap = s.start + std::max<int64_t>(kStepCap, g_C.targetFrameTime);
+    s.quota = quota;
+    s.done = 0;
+    s.sinceCheck = 0;
+    s.forced = forced;
+}
+
+// Counts units of work done; true when the step must stop now. The clock is
+// read where the work is done, every kClockCheckInterval units.
+bool Slice_Spent(int64_t units) {
+    Slice& s = g_C.slice;
+    s.done += units;
+    s.sinceCheck += (int32_t)units;
+    if (s.forced || s.sinceCheck < kClockCheckInterval) return false;
+    s.sinceCheck = 0;
+    int64_t now = GC_NowMicros();
+    if (now >= s.cap) return true;
+    return s.done >= s.quota && now > s.deadline;
+}
+
+// The quota of the coming step: nothing while the heap is below its mark
+// (the time budget alone rules), else the pace of registrations plus the debt.
+int64_t StepQuota() {
+    int64_t born = g_Registry.added - g_C.addedAtLastStep;
+    g_C.addedAtLastStep = g_Registry.added;
+    if (!HeapOverMark()) {
+        g_C.paceDebt = 0;
+        return 0;
+    }
+    // The debt is capped at one step's pace: a step that waited for the
+    // thread or hit the cap must not pay for many frames at once.
+    int64_t pace = kPaceUnits * std::max<int64_t>(0, born);
+    return pace + std::min(g_C.paceDebt, pace);
+}
+
+void Slice_End() {
+    const Slice& s = g_C.slice;
+    g_C.paceDebt = s.forced ? 0 : std::max<int64_t>(0, s.quota - s.done);
+}
+
+// ---- Remembered sets ----
+
+// Takes generation g's set out and leaves a new one in its place, sized for
+// its count, into which the old one drains.
+void Drain_Start(int32_t g, bool queue) {
+    GCObjectSet* old = g_C.gens[g].remembered;
+    g_C.gens[g].remembered = new GCObjectSet(std::max(16, old ? old->Count() * kSetSlack : 16));
+    if (!old) return;
+    g_C.drain = Drain{old, g, 0, queue};
+}
+
+// Moves (and queues) the entries of the drained set; true when it is empty.
+bool Drain_Step() {
+    Drain& d = g_C.drain;
+    if (!d.source) return true;
+    GCObjectSet* to = Remembered(d.target);
+    auto* buckets = d.source->Buckets();
+    int32_t cap = d.source->Capacity();
+    while (d.pos < cap) {
+        auto& b = buckets[d.pos++];
+        int64_t units = (d.pos & 7) == 0 ? 1 : 0;
+        if (b.hash && b.value) {
+            to->Insert(b.key, b.value);
+            if (d.queue) GC_MarkObject(b.value, true);
+            units += 1;
+        }
+        if (units && Slice_Spent(units) && d.pos < cap) return false;
+    }
+    delete d.source;
+    d = Drain{};
+    return true;
+}
+
+// Moves what is left of a drain at once (forced collections, resets).
+void Drain_Finish() {
+    bool saved = g_C.slice.forced;
+    g_C.slice.forced = true;
+    g_C.drain.queue = false;
+    Drain_Step();
+    g_C.slice.forced = saved;
+}
+
+void Drain_Drop() {
+    delete g_C.drain.source;
+    g_C.drain = Drain{};
+}
+
+// An object is filed under its generation (a young object stored into an
+// older one) or below it (an older container); during Merge and Promote
+// under the generation it is about to have, one more.
+void ForgetInSets(QVObjectBase* o) {
+    if (!(o->flags & OBJECT_FLAG_REMEMBERED)) return;
+    bool promoting = g_C.phase == Phase::Merge || g_C.phase == Phase::Promote;
+    int32_t top = std::clamp(o->generation + (promoting ? 1 : 0), 0, GC_GENERATIONS - 1);
+    for (int32_t g = 0; g <= top; ++g) {
+        GCObjectSet* set = g_C.gens[g].remembered;
+        if (set && set->Count()) set->Remove(o);
+    }
+    if (g_C.drain.source)
+        if (QVObjectBase** entry = g_C.drain.source->Lookup(o)) *entry = nullptr;
+}
+
+// During Merge and Promote the sets already stand as they will after the
+// promotion: the barrier files an object under the generation it will have.
+int32_t FutureGeneration(const QVObjectBase* o) {
+    if (g_C.phase != Phase::Merge && g_C.phase != Phase::Promote) return o->generation;
+    bool walked = o->registrySlot >= g_C.cursor && o->registrySlot <= g_C.promoteHigh;
+    return walked && o->generation < g_C.collectingGen - 1 ? o->generation + 1 : o->generation;
+}
+
+// ---- Collection lifecycle ----
+
 void ResetGenerationRecord(int32_t g) {
     GCGeneration& gen = g_C.gens[g];
     gen.roots.clear();
@@ -109,11 +307,15 @@ void EndCollection() {
     g_GCMark.inProgress = false;
     g_GCMark.markLimit = 5;
     g_GCMark.forceMark = false;
+    g_C.phase = Phase::Idle;
+    g_C.due.clear();
     Registry_SetReservedRange(0, 0);
 }
 
+// Ends a collection that has freed nothing yet (Shrink, Mark, Dispose).
 void AbandonCollection() {
-    if (!g_GCMark.inProgress) return;
+    if (g_C.phase == Phase::Idle) return;
+    Drain_Finish();
     GC_ClearMarkQueue();
     EndCollection();
 }
@@ -137,30 +339,6 @@ void RethrowPending() {
     std::rethrow_exception(e);
 }
 
-// The dispose pass: every unmarked object of the collected generations in
-// the window that has a "@@Dispose@@" method and has not run it yet. True
-// when a handler ran (the collection then ends without sweeping).
-bool RunDisposeHandlers(int32_t g) {
-    std::vector<std::pair<QVObjectBase*, RValue>> due;
-    g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
-    const GCRegistry& r = g_Registry;
-    const uint32_t* bits = g_C.bitmap.data();
-    for (int32_t i = r.reservedLow; i < r.reservedHigh; ++i) {
-        if (bits[i >> 5] & (1u << (i & 31))) continue;
-        QVObjectBase* o = r.slots[i];
-        if (!o || o->generation > g || (o->flags & OBJECT_FLAG_DISPOSED)) continue;
-        RValue* handler = o->GetDisposeHandler();
-        if (!handler || handler->kind == VALUE_UNSET) continue;
-        o->flags |= OBJECT_FLAG_DISPOSED;
-        due.emplace_back(o, *handler);
-    }
-    g_C.disposeId = -2;
-    if (due.empty()) return false;
-    EndCollection();
-    for (auto& [o, handler] : due) CallHandler(o, handler);
-    return true;
-}
-
 // A plain struct freed on the main thread gets its "dispose" method called
 // while its members are still there.
 void RunDisposeMembers(const std::vector<QVObjectBase*>& list) {
@@ -173,83 +351,313 @@ void RunDisposeMembers(const std::vector<QVObjectBase*>& list) {
     }
 }
 
-// Unmarked objects of generations up to g in the sweep window leave the
-// registry; they are detached and freed (here or on the collector thread).
-void Sweep(int32_t g, GCGeneration& R) {
+void QueueRoot(QVObjectBase* o, GCGeneration& R, int32_t g) {
+    if (!o || o->generation > g) return;
+    R.roots.push_back(o);
+    GC_MarkObject(o, true);
+}
+
+void QueueRoots(GCGeneration& R, int32_t g) {
+    R.roots.clear();
+    if (g_C.rootsForgotten) return;
+    // The global object, the container and the added roots, whenever they
+    // lie in the collected generations (older ones are covered by the
+    // remembered sets).
+    QueueRoot(g_GlobalObject, R, g);
+    QueueRoot(g_ObjectContainer, R, g);
+    for (QVObjectBase* o : g_C.permanentRoots) QueueRoot(o, R, g);
+}
+
+// The smallest minSlot and the largest maxSlot of generations 0 to g; their
+// ranges emptied when reset is set.
+void SlotSpan(int32_t g, bool reset, int32_t* low, int32_t* high) {
+    *low = 0x7FFFFFFF;
+    *high = -1;
+    for (int32_t k = 0; k <= g; ++k) {
+        *low = std::min(*low, g_C.gens[k].minSlot);
+        *high = std::max(*high, g_C.gens[k].maxSlot);
+        if (!reset) continue;
+        g_C.gens[k].minSlot = 0x7FFFFFFF;
+        g_C.gens[k].maxSlot = -1;
+    }
+}
+
+// The start of a collection of g: a new cycle, the sweep window, and the
+// generation's remembered set drained into a new one as the first roots.
+bool StartCollection(int32_t g, int32_t frame) {
+    if (g < 0 || g > 4) return false;
+    ++g_GCMark.cycle;
+    g_C.collectingGen = g;
+    g_C.collectingFrame = frame;
+    g_C.gens[g].time = 0;
+    g_C.countAtStart = g_Registry.count;
+    int32_t low, high;
+    SlotSpan(g, false, &low, &high);
+    if (high < 0) low = high = 0;
+    else high = high + 1;
+    GC_ClearMarkQueue();
+    g_C.bitmap.assign(((size_t)g_Registry.capacity + 31) / 32, 0);
+    Registry_SetReservedRange(low, high);
+    g_GCMark.inProgress = true;
+    g_GCMark.markedCount = 0;
+    g_GCMark.markLimit = g;
+    g_C.phase = Phase::Mark;
+    Drain_Start(g, true);
+    return true;
+}
+
+// ---- Phases. Each returns true when its work is done, false when the step
+// must stop (the next step resumes it). ----
+
+// Sparse remembered sets of the generations below the one to collect are
+// rebuilt at a capacity that fits their count.
+bool Phase_Shrink() {
+    for (;;) {
+        if (!Drain_Step()) return false;
+        int32_t k = g_C.shrinkGen;
+        if (k >= g_C.genToCollect) return true;
+        ++g_C.shrinkGen;
+        GCObjectSet* set = g_C.gens[k].remembered;
+        if (set && set->Capacity() > 16 && set->Count() * 16 < set->Capacity()) Drain_Start(k, false);
+    }
+}
+
+// Traces one queue entry (or one run of an array's elements); the units of
+// work it took.
+int64_t MarkEntryStep(int32_t bits) {
+    MarkEntry& e = g_C.queue[g_C.queuePos];
+    if (!e.pointer) {
+        ++g_C.queuePos;
+        return 1;
+    }
+    if (e.isValue) {
+        const RValue* cell = (const RValue*)e.pointer;
+        ++g_C.queuePos;
+        GC_MarkQueuedValue(cell);
+        return 1;
+    }
+    auto* o = (QVObjectBase*)e.pointer;
+    if (e.from < 0) {
+        bool forced = e.forced != 0;
+        ++g_C.queuePos;
+        o->flags &= ~OBJECT_FLAG_MARK_QUEUED;  // an array's Mark queues its elements under the flag again
+        g_GCMark.forceMark = forced;
+        o->Mark(g_C.bitmap.data(), bits);
+        g_GCMark.forceMark = false;
+        return kMarkUnits;
+    }
+    // A run of elements. Scripts may have moved elements since the last step
+    // without a barrier (sorting, deleting), so an array left half traced by
+    // an earlier step is traced again from its start, in one go.
+    auto* a = static_cast<RefDynamicArrayOfRValue*>(o);
+    int32_t from = e.from, run = kArrayRun;
+    if (from > 0 && e.forced != (uint8_t)(g_C.stepNumber & 0xFF)) {
+        from = 0;
+        run = a->length;
+    }
+    int32_t end = std::min(a->length, from + run);
+    for (int32_t i = from; i < end; ++i) GC_MarkValue(&a->elements[i], a);
+    MarkEntry& again = g_C.queue[g_C.queuePos];  // the queue may have grown
+    if (end < a->length) {
+        again.from = end;
+        again.forced = (uint8_t)(g_C.stepNumber & 0xFF);
+    } else {
+        a->flags &= ~OBJECT_FLAG_MARK_QUEUED;
+        ++g_C.queuePos;
+    }
+    return 1 + (end - from) / 32;
+}
+
+bool Phase_Mark() {
+    GCGeneration& R = g_C.gens[g_C.collectingGen];
+    QueueRoots(R, g_C.collectingGen);
+    if (!Drain_Step()) return false;
     GCRegistry& r = g_Registry;
+    size_t words = ((size_t)r.capacity + 31) / 32;
+    if (g_C.bitmap.size() < words) g_C.bitmap.resize(words, 0);
+    int32_t bits = (int32_t)std::min<size_t>(g_C.bitmap.size() * 32, (size_t)r.capacity);
+    while (g_C.queuePos < g_C.queue.size()) {
+        // The heap is far larger than the caches: fetching the objects a few
+        // entries ahead lets their reads overlap.
+        size_t ahead = g_C.queuePos + kPrefetchAhead;
+        if (ahead < g_C.queue.size() && g_C.queue[ahead].pointer) __builtin_prefetch(g_C.queue[ahead].pointer);
+        if (Slice_Spent(MarkEntryStep(bits))) return false;
+    }
+    g_C.queue.clear();
+    g_C.queuePos = 0;
+    // The thread's previous batch must be finished (and its record processed)
+    // before this collection frees anything.
+    if (!GCThread_Sync(g_C.slice.forced)) return false;
+    g_C.threadInUse = g_C.multithreaded;
+    g_C.cursor = r.reservedLow;
+    g_C.due.clear();
+    return true;
+}
+
+// Unmarked objects of the collected generations that have a dispose handler
+// not yet run. True when the scan is done.
+bool Phase_Dispose() {
+    const GCRegistry& r = g_Registry;
+    int32_t g = g_C.collectingGen;
+    g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
+    int32_t high = std::min(r.reservedHigh, r.capacity);
+    bool done = true;
+    for (int32_t& i = g_C.cursor; i < high; ++i) {
+        if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
+            i += 31;
+        } else if (!BitSet(i)) {
+            QVObjectBase* o = r.slots[i];
+            if (o && o->generation <= g && !(o->flags & OBJECT_FLAG_DISPOSED)) {
+                RValue* handler = o->GetDisposeHandler();
+                if (handler && handler->kind != VALUE_UNSET) g_C.due.emplace_back(o, *handler);
+            }
+        }
+        if ((i & 31) == 31 && Slice_Spent(1)) {
+            ++i;
+            done = false;
+            break;
+        }
+    }
+    g_C.disposeId = -2;
+    return done;
+}
+
+// The handlers found run now and the collection ends without sweeping.
+bool RunDueHandlers() {
+    if (g_C.due.empty()) return false;
+    std::vector<std::pair<QVObjectBase*, RValue>> due;
+    due.swap(g_C.due);
+    for (auto& entry : due) entry.first->flags |= OBJECT_FLAG_DISPOSED;
+    EndCollection();
+    for (auto& [o, handler] : due) CallHandler(o, handler);
+    return true;
+}
+
+void Sweep_Begin() {
+    g_GCMark.inProgress = false;  // marking is over; the barrier only files objects now
+    g_GCMark.markLimit = 5;
+    g_C.gens[g_C.collectingGen].freed = 0;
+    g_C.sweepSeen = 0;
+    g_C.sweepEntryCount = g_Registry.count;
+    g_C.cursor = g_Registry.reservedLow;
+    g_C.swept.clear();
+}
+
+// Frees what this slice swept (main thread) or keeps it for the thread's
+// batch; either way their weak references are cleared now.
+void Sweep_Hand(size_t from) {
     std::vector<QVObjectBase*>& out = g_C.swept;
+    if (g_C.threadInUse && GC_ThreadRunning()) {
+        for (size_t i = from; i < out.size(); ++i) out[i]->Detach();
+        return;
+    }
+    if (out.empty()) return;
+    RunDisposeMembers(out);
+    for (QVObjectBase* o : out) o->Detach();
+    for (QVObjectBase* o : out) GC_FreeSwept(o, &g_C.mainRecord, false);
     out.clear();
-    R.freed = 0;
-    int32_t entryCount = r.count;
-    int32_t seen = 0;
-    int32_t low = r.reservedLow, high = std::min(r.reservedHigh, r.capacity);
-    for (int32_t w = low >> 5; low < high && w <= (high - 1) >> 5; ++w) {
+    // Arrays freed here are deleted when the sweep ends: a member of an
+    // object swept by a later slice may still hold a count on one.
+    GC_ProcessRecord(&g_C.mainRecord);
+}
+
+void SweepOne(int32_t i) {
+    QVObjectBase* o = g_Registry.slots[i];
+    if (o->registrySlot != i)
+        RunnerConsole.Output("Entry in wrong slot - entry = %d, actual = %d\n", o->registrySlot, i);
+    Registry_RemoveAt(i);
+    o->registrySlot = -1;
+    o->flags |= OBJECT_FLAG_SWEPT;
+    if (o == g_ObjectContainer) g_ObjectContainer = nullptr;
+    if (o == g_GlobalObject) g_GlobalObject = nullptr;
+    g_C.swept.push_back(o);
+    ++g_C.gens[g_C.collectingGen].freed;
+}
+
+// Unmarked objects of the collected generations in the window leave the
+// registry a word of the bitmap at a time; the walk ends early once every
+// object registered when it began has been seen.
+bool Phase_Sweep() {
+    GCRegistry& r = g_Registry;
+    int32_t g = g_C.collectingGen;
+    int32_t high = std::min(r.reservedHigh, r.capacity);
+    size_t handed = g_C.swept.size();
+    bool done = true;
+    while (g_C.cursor < high && g_C.sweepSeen < g_C.sweepEntryCount) {
+        int32_t w = g_C.cursor >> 5;
+        int32_t last = std::min(high, w * 32 + 32);
         uint32_t word = g_C.bitmap[(size_t)w];
-        int32_t first = std::max(low, w * 32), last = std::min(high, w * 32 + 32);
+        int64_t units = 1;
         if (word == 0xFFFFFFFFu) {
-            seen += last - first;
+            g_C.sweepSeen += last - g_C.cursor;
         } else {
-            for (int32_t i = first; i < last; ++i) {
+            for (int32_t i = g_C.cursor; i < last; ++i) {
+                int32_t ahead = i + (int32_t)kPrefetchAhead;
+                if (ahead < last && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
                 if (word & (1u << (i & 31))) {
-                    ++seen;
+                    ++g_C.sweepSeen;
                     continue;
                 }
                 QVObjectBase* o = r.slots[i];
                 if (!o) continue;
-                ++seen;
+                ++g_C.sweepSeen;
                 if (o->generation > g) continue;
-                if (o->registrySlot != i)
-                    RunnerConsole.Output("Entry in wrong slot - entry = %d, actual = %d\n", o->registrySlot, i);
-                Registry_RemoveAt(i);
-                o->registrySlot = -1;
-                o->flags |= OBJECT_FLAG_SWEPT;
-                if (o == g_ObjectContainer) g_ObjectContainer = nullptr;
-                if (o == g_GlobalObject) g_GlobalObject = nullptr;
-                out.push_back(o);
-                ++R.freed;
+                SweepOne(i);
+                units += kSweepUnits;
             }
         }
-        if (seen >= entryCount) break;
+        g_C.cursor = last;
+        if (Slice_Spent(units)) {
+            done = g_C.cursor >= high || g_C.sweepSeen >= g_C.sweepEntryCount;
+            break;
+        }
     }
-    if (out.empty()) return;
-    bool toThread = g_C.threadInUse && GC_ThreadRunning();
-    if (!toThread) RunDisposeMembers(out);
-    // Weak references are cleared before anything is freed: a weak reference
-    // swept with its target finds the target still there.
-    for (QVObjectBase* o : out) o->Detach();
-    if (toThread) {
-        GCThread_Post(out);
-        return;
-    }
-    for (QVObjectBase* o : out) GC_FreeSwept(o, &g_C.mainRecord, false);
-    out.clear();
-    GC_ProcessRecord(&g_C.mainRecord);
+    Sweep_Hand(handed);
+    if (!done) return false;
     GC_DeleteRecordArrays(&g_C.mainRecord);
+    if (g_C.threadInUse && GC_ThreadRunning()) GCThread_Post(g_C.swept);
+    g_C.swept.clear();
+    return true;
+}
+
+// The younger sets move up a generation: set g-2 drains into set g-1 and the
+// ones below it move up whole. From here on the sets, the slot ranges and
+// the barrier stand as they will after the promotion, whose range
+// [cursor, promoteHigh] is kept free of new objects.
+void Merge_Begin() {
+    int32_t g = g_C.collectingGen;
+    GCObjectSet* source = g_C.gens[g - 2].remembered;
+    for (int32_t n = g - 2; n >= 1; --n) g_C.gens[n].remembered = g_C.gens[n - 1].remembered;
+    g_C.gens[0].remembered = nullptr;
+    if (source) g_C.drain = Drain{source, g - 1, 0, false};
+    int32_t low, high;
+    SlotSpan(g, true, &low, &high);
+    high = std::min(high, g_Registry.capacity - 1);
+    g_C.cursor = g_C.promoteNext = std::max(low, 0);
+    g_C.promoteHigh = high;
+    Registry_SetReservedRange(g_C.cursor, high + 1);
 }
 
 // Survivors below g - 1 move up a generation; every object of the range
 // moves down to the lowest free index, and the ranges are rebuilt.
-void PromoteAndCompact(int32_t g) {
-    int32_t low = 0x7FFFFFFF, high = -1;
-    for (int32_t k = 0; k <= g; ++k) {
-        low = std::min(low, g_C.gens[k].minSlot);
-        high = std::max(high, g_C.gens[k].maxSlot);
-        g_C.gens[k].minSlot = 0x7FFFFFFF;
-        g_C.gens[k].maxSlot = -1;
-    }
+bool Phase_Promote() {
     GCRegistry& r = g_Registry;
-    high = std::min(high, r.capacity - 1);
-    int32_t next = std::max(low, 0);
-    for (int32_t m = next; m <= high; ++m) {
+    int32_t g = g_C.collectingGen;
+    int32_t& m = g_C.cursor;
+    while (m <= g_C.promoteHigh) {
         QVObjectBase* o = r.slots[m];
-        if (!o) continue;
-        if (o->generation < g - 1) ++o->generation;
-        if (next < m) Registry_Move(m, next);
-        GC_ExtendSlotRange(o->generation, o->registrySlot);
-        next = o->registrySlot + 1;
+        if (o) {
+            if (o->generation < g - 1) ++o->generation;
+            if (g_C.promoteNext < m) Registry_Move(m, g_C.promoteNext);
+            GC_ExtendSlotRange(o->generation, o->registrySlot);
+            g_C.promoteNext = o->registrySlot + 1;
+        }
+        ++m;
+        if ((o || (m & 31) == 0) && Slice_Spent(1) && m <= g_C.promoteHigh) return false;
     }
     r.freeStack.clear();
     r.lowestFree = 0x7FFFFFFF;
+    return true;
 }
 
 void UpdateStatistics(GCGeneration& R, int32_t g, int32_t frame, int64_t now) {
@@ -267,12 +675,25 @@ void UpdateStatistics(GCGeneration& R, int32_t g, int32_t frame, int64_t now) {
     }
     R.lastFrame = frame;
     R.marked = marked;
-    R.time += now - g_C.start;
+    R.time += now - g_C.slice.start;
+}
+
+void FinishCollection() {
+    int32_t g = g_C.collectingGen;
+    UpdateStatistics(g_C.gens[g], g, g_C.collectingFrame, GC_NowMicros());
+    // The live set as this collection found it: of the objects registered
+    // when it began, those it did not free (the ones born since are not
+    // judged yet).
+    if (g >= 3 || g_C.liveEstimate == 0)
+        g_C.liveEstimate = std::max<int32_t>(1, g_C.countAtStart - g_C.gens[g].freed);
+    EndCollection();
+    g_C.statsValid = true;
 }
 
 // The generation the next per-frame step collects, after G completed.
 int32_t NextGeneration(int32_t G) {
     GCGeneration& R = g_C.gens[G];
+    if (HeapOverMark()) return 3;
     if (R.baseMarked == 0) return 0;
     if (R.marked <= kEscalateMarked && R.time <= kEscalateTime) return 0;
     bool escalate = false;
@@ -303,12 +724,6 @@ int32_t NextGeneration(int32_t G) {
     return next;
 }
 
-void QueueRoot(QVObjectBase* o, GCGeneration& R, int32_t g) {
-    if (!o || o->generation > g) return;
-    R.roots.push_back(o);
-    GC_MarkObject(o, true);
-}
-
 }  // namespace
 
 int64_t GC_NowMicros() {
@@ -333,20 +748,32 @@ void GC_ExtendSlotRange(int32_t generation, int32_t index) {
 void GC_ExtendYoungRange(int32_t generation, int32_t index) { GC_ExtendSlotRange(generation, index); }
 
 void GC_ForgetObject(QVObjectBase* o) {
-    int32_t top = (o->generation >= 0 && o->generation < GC_GENERATIONS) ? o->generation : GC_GENERATIONS - 1;
-    for (int32_t g = 0; g <= top; ++g)
-        if (g_C.gens[g].remembered) g_C.gens[g].remembered->Remove(o);
+    ForgetInSets(o);
     if (o->flags & OBJECT_FLAG_MARK_QUEUED) {
         for (size_t i = g_C.queuePos; i < g_C.queue.size(); ++i)
             if (!g_C.queue[i].isValue && g_C.queue[i].pointer == o) g_C.queue[i].pointer = nullptr;
         o->flags &= ~OBJECT_FLAG_MARK_QUEUED;
     }
+    auto& due = g_C.due;
+    if (!due.empty())
+        due.erase(std::remove_if(due.begin(), due.end(), [o](const auto& entry) { return entry.first == o; }),
+                  due.end());
     auto& roots = g_C.permanentRoots;
     roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
 }
 
 int32_t GC_DisposeMemberId() {
     return g_C.disposeId != -2 ? g_C.disposeId : Variable_FindSlotIdForName("@@Dispose@@");
+}
+
+const char* GC_PhaseName() {
+    static const char* const kNames[] = {"idle", "shrink", "mark", "dispose", "sweep", "merge", "promote"};
+    return kNames[(int)g_C.phase];
+}
+
+bool GC_IsDoomed(const QVObjectBase* o) {
+    return o && g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
+           o->generation <= g_C.collectingGen;
 }
 
 // ---------------------------------------------------------------------------
@@ -358,7 +785,14 @@ void GC_MarkObject(QVObjectBase* o, bool forced) {
     if (MarkedThisCycle(o)) return;
     if (!forced && o->generation > g_GCMark.markLimit) return;
     o->flags |= OBJECT_FLAG_MARK_QUEUED;
-    g_C.queue.push_back({o, 0, (uint8_t)(forced ? 1 : 0)});
+    g_C.queue.push_back({o, -1, 0, (uint8_t)(forced ? 1 : 0)});
+}
+
+bool GC_QueueElements(QVObjectBase* array) {
+    if (!g_GCMark.inProgress || g_C.phase != Phase::Mark) return false;
+    array->flags |= OBJECT_FLAG_MARK_QUEUED;
+    g_C.queue.push_back({array, 0, 0, (uint8_t)(g_C.stepNumber & 0xFF)});
+    return true;
 }
 
 void GC_MarkQueuedValue(const RValue* cell) { GC_MarkValue(cell); }
@@ -384,11 +818,14 @@ void GC_WriteBarrier(QVObjectBase* c, QVObjectBase* s) {
         GC_MarkObject(s, false);
         queued = true;
     }
-    if (s->generation < c->generation && s->generation >= 0) {
-        Remembered(s->generation)->Insert(s, s);
+    int32_t sg = FutureGeneration(s), cg = FutureGeneration(c);
+    if (sg < cg && sg >= 0) {
+        s->flags |= OBJECT_FLAG_REMEMBERED;
+        if (sg + 1 < cg) c->flags |= OBJECT_FLAG_REMEMBERED;
+        Remembered(sg)->Insert(s, s);
         if (!queued && candidate) GC_MarkObject(s, false);
-        int32_t top = std::min(c->generation, GC_GENERATIONS);
-        for (int32_t k = s->generation + 1; k < top; ++k) Remembered(k)->Insert(c, c);
+        int32_t top = std::min(cg, GC_GENERATIONS);
+        for (int32_t k = sg + 1; k < top; ++k) Remembered(k)->Insert(c, c);
     }
 }
 
@@ -397,116 +834,97 @@ void GC_WriteBarrier(QVObjectBase* c, QVObjectBase* s) {
 
 namespace {
 
-void CollectGeneration(int32_t g, int32_t frame, bool forced) {
-    if (!g_C.present) return;
-    GCRegistry& r = g_Registry;
-    size_t words = ((size_t)r.capacity + 31) / 32;
-    if (!g_GCMark.inProgress) g_C.bitmap.assign(words, 0);
-    else if (g_C.bitmap.size() < words) g_C.bitmap.resize(words, 0);
-
-    GCGeneration* R;
-    if (!g_GCMark.inProgress) {
-        if (g < 0 || g > 4) return;
-        ++g_GCMark.cycle;
-        g_C.collectingGen = g;
-        R = &g_C.gens[g];
-        R->time = 0;
-        g_C.start = GC_NowMicros();
-        g_C.deadline = g_C.start + g_C.targetFrameTime;
-        int32_t low = 0x7FFFFFFF, high = -1;
-        for (int32_t k = 0; k <= g; ++k) {
-            low = std::min(low, g_C.gens[k].minSlot);
-            high = std::max(high, g_C.gens[k].maxSlot);
-        }
-        if (high < 0) low = high = 0;
-        else high = high + 1;
-        GC_ClearMarkQueue();
-        Registry_SetReservedRange(low, high);
-        g_GCMark.inProgress = true;
-        g_GCMark.markedCount = 0;
-        g_GCMark.markLimit = g;
-        if (GCObjectSet* set = R->remembered) set->ForEach([](const void*, QVObjectBase* o) { GC_MarkObject(o, true); });
-    } else {
-        g = g_C.collectingGen;
-        R = &g_C.gens[g];
-        g_C.start = GC_NowMicros();
-        g_C.deadline = g_C.start + g_C.targetFrameTime;
-    }
-
-    // Roots: the global object, the container and the added roots, whenever
-    // they lie in the collected generations (older ones are covered by the
-    // remembered sets).
-    R->roots.clear();
-    if (!g_C.rootsForgotten) {
-        QueueRoot(g_GlobalObject, *R, g);
-        QueueRoot(g_ObjectContainer, *R, g);
-        for (QVObjectBase* o : g_C.permanentRoots) QueueRoot(o, *R, g);
-    }
-
-    int32_t quota = 0;
-    if (g_C.lastRegistryCount > -1) {
-        g_C.smoothedQuota = kQuotaSmoothing * kQuotaGain * std::max(0, r.count - g_C.lastRegistryCount) +
-                            (1.0 - kQuotaSmoothing) * g_C.smoothedQuota;
-        quota = (int32_t)g_C.smoothedQuota;
-    }
-    g_C.lastRegistryCount = r.count;
-
-    // Mark phase.
-    int32_t bits = (int32_t)std::min<size_t>(g_C.bitmap.size() * 32, (size_t)r.capacity);
-    int32_t processed = 0;
-    while (g_C.queuePos < g_C.queue.size()) {
-        MarkEntry e = g_C.queue[g_C.queuePos++];
-        if (e.pointer) {
-            if (e.isValue) {
-                GC_MarkQueuedValue((const RValue*)e.pointer);
-            } else {
-                auto* o = (QVObjectBase*)e.pointer;
-                g_GCMark.forceMark = e.forced != 0;
-                o->Mark(g_C.bitmap.data(), bits);
-                g_GCMark.forceMark = false;
-                o->flags &= ~OBJECT_FLAG_MARK_QUEUED;
+// Runs the phases of the collection in progress until the step's budget is
+// spent or the collection completes (or ends early by a dispose handler).
+void RunPhases() {
+    for (;;) {
+        switch (g_C.phase) {
+        case Phase::Idle:
+            return;
+        case Phase::Shrink:
+            if (!Phase_Shrink()) return;
+            if (!StartCollection(g_C.genToCollect, g_C.frameCounter)) {
+                g_C.phase = Phase::Idle;
+                return;
             }
-        }
-        ++processed;
-        if (!forced && processed >= quota && processed % kClockCheckInterval == 0 &&
-            GC_NowMicros() > g_C.deadline) {
-            R->time += GC_NowMicros() - g_C.start;
+            break;
+        case Phase::Mark:
+            if (!Phase_Mark()) return;
+            g_C.phase = Phase::Dispose;
+            break;
+        case Phase::Dispose:
+            // Something stored since the last step may have queued objects
+            // (a weak reference read): marking is not over yet.
+            if (g_C.queuePos < g_C.queue.size()) {
+                g_C.phase = Phase::Mark;
+                break;
+            }
+            if (!Phase_Dispose()) return;
+            if (RunDueHandlers()) {
+                g_C.lastEndedByDispose = true;
+                return;
+            }
+            Sweep_Begin();
+            g_C.phase = Phase::Sweep;
+            break;
+        case Phase::Sweep:
+            if (!Phase_Sweep()) return;
+            if (g_C.collectingGen < 2) {
+                FinishCollection();
+                return;
+            }
+            Merge_Begin();
+            g_C.phase = Phase::Merge;
+            break;
+        case Phase::Merge:
+            if (!Drain_Step()) return;
+            g_C.phase = Phase::Promote;
+            break;
+        case Phase::Promote:
+            if (!Phase_Promote()) return;
+            FinishCollection();
             return;
         }
     }
-    g_C.queue.clear();
-    g_C.queuePos = 0;
+}
 
-    // The thread's previous batch must be finished (and its record processed)
-    // before this collection frees anything.
-    if (!GCThread_Sync(forced)) {
-        R->time += GC_NowMicros() - g_C.start;
+void CollectGeneration(int32_t g, int32_t frame, bool forced) {
+    if (!g_C.present) return;
+    ++g_C.stepNumber;
+    Slice_Begin(forced || HeapOverLimit(), StepQuota());
+    if (g_C.phase == Phase::Idle) {
+        g_C.lastEndedByDispose = false;
+        if (!StartCollection(g, frame)) return;
+    } else if (g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose) {
+        g_C.lastEndedByDispose = false;
+    }
+    Phase before = g_C.phase;
+    bool collecting = before != Phase::Shrink;
+    RunPhases();
+    if (collecting && g_C.phase != Phase::Idle) g_C.gens[g_C.collectingGen].time += GC_NowMicros() - g_C.slice.start;
+    Slice_End();
+}
+
+// A step after which no collection is in progress: the bookkeeping of a
+// completed collection (unless it ended early by a dispose handler, which
+// the frame counter counts the same way).
+void CompleteStep() {
+    int32_t G = g_C.collectingGen;
+    g_C.lastCollected = G;
+    g_C.genToCollect = NextGeneration(G);
+    ++g_C.frameCounter;
+}
+
+// Before a forced collection: one that has begun freeing is run to its end,
+// one that has not is abandoned.
+void SettleCollection() {
+    if (g_C.phase == Phase::Idle) return;
+    if (g_C.phase < Phase::Sweep) {
+        AbandonCollection();
         return;
     }
-    g_C.threadInUse = g_C.multithreaded;
-    g_GCMark.markLimit = 5;
-
-    g_C.lastEndedByDispose = false;
-    if (RunDisposeHandlers(g)) {
-        g_C.lastEndedByDispose = true;
-        return;
-    }
-
-    Sweep(g, *R);
-
-    // Remembered sets of the generations that promotion moves up go with them.
-    for (int32_t n = g - 2; n >= 0; --n) {
-        GCObjectSet* from = g_C.gens[n].remembered;
-        if (!from || from->Count() == 0) continue;
-        GCObjectSet* to = Remembered(n + 1);
-        from->ForEach([to](const void*, QVObjectBase* o) { to->Insert(o, o); });
-        from->Clear();
-    }
-    if (g >= 2) PromoteAndCompact(g);
-
-    UpdateStatistics(*R, g, frame, GC_NowMicros());
-    EndCollection();
-    g_C.statsValid = true;
+    CollectGeneration(g_C.collectingGen, g_C.collectingFrame, true);
+    CompleteStep();
 }
 
 }  // namespace
@@ -521,21 +939,16 @@ void GC_Collect(int32_t g) {
     if (!g_C.present) return;
     if (!g_C.enabledByScript && !g_C.collectRequested) return;
     bool forced = g_C.collectRequested || g >= 0;
-    if (forced) AbandonCollection();
+    if (forced) SettleCollection();
     g_C.collectRequested = false;
-    if (!g_GCMark.inProgress) {
+    if (g_C.phase == Phase::Idle) {
         if (g >= 0) g_C.genToCollect = std::min(g, 4);
-        for (int32_t k = 0; k < g_C.genToCollect; ++k) {
-            GCObjectSet* set = g_C.gens[k].remembered;
-            if (set && set->Capacity() > 16 && set->Count() * 16 < set->Capacity()) set->Shrink(16);
-        }
+        g_C.shrinkGen = 0;
+        g_C.phase = Phase::Shrink;
     }
     CollectGeneration(g_C.genToCollect, g_C.frameCounter, forced);
-    if (g_GCMark.inProgress) return;
-    int32_t G = g_C.collectingGen;
-    g_C.lastCollected = G;
-    g_C.genToCollect = NextGeneration(G);
-    ++g_C.frameCounter;
+    if (g_C.phase != Phase::Idle) return;
+    CompleteStep();
     RethrowPending();
 }
 
@@ -590,7 +1003,10 @@ void GC_FreeObject(QVObjectBase* o, bool flag) {
 
 void GC_FreeAll() {
     GC_WaitForThread();
-    AbandonCollection();
+    Drain_Drop();
+    GC_ClearMarkQueue();
+    g_C.swept.clear();
+    EndCollection();
     GCRegistry& r = g_Registry;
     std::vector<QVObjectBase*> all;
     all.reserve((size_t)r.count);
@@ -616,19 +1032,16 @@ void GC_FreeAll() {
     g_C.rootsForgotten = false;
     g_C.genToCollect = g_C.lastCollected = g_C.frameCounter = 0;
     g_C.collectRequested = false;
-    g_C.lastRegistryCount = -1;
-    g_C.smoothedQuota = 0.0;
+    g_C.paceDebt = 0;
+    g_C.liveEstimate = 0;
+    g_C.addedAtLastStep = g_Registry.added;
     g_C.statsValid = false;
 }
 
 void GC_Shutdown() {
     if (!g_C.present) return;
     GC_WaitForThread();
-    if (QVObjectBase* global = g_GlobalObject) {
-        int32_t top = std::clamp(global->generation, 0, GC_GENERATIONS - 1);
-        for (int32_t g = 0; g <= top; ++g)
-            if (g_C.gens[g].remembered) g_C.gens[g].remembered->Remove(global);
-    }
+    if (QVObjectBase* global = g_GlobalObject) ForgetInSets(global);
     g_C.rootsForgotten = true;
     g_C.permanentRoots.clear();
 }
@@ -636,9 +1049,12 @@ void GC_Shutdown() {
 void GC_Reset() {
     if (!g_C.present) return;
     GC_WaitForThread();
-    AbandonCollection();
+    SettleCollection();
+    GC_WaitForThread();
     g_C.genToCollect = 0;
     g_C.frameCounter = 0;
+    g_C.paceDebt = 0;
+    g_C.liveEstimate = 0;
     for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g);
     // Objects that outlive the reset keep lying inside their generation's
     // range, so a later sweep window still covers them.
@@ -664,7 +1080,8 @@ void GC_RemoveRoot(QVObjectBase* o) {
 void GC_SetPresent(bool present) {
     if (!present) {
         GC_WaitForThread();
-        AbandonCollection();
+        SettleCollection();
+        GC_WaitForThread();
     }
     g_C.present = present;
 }
@@ -702,15 +1119,21 @@ GCGenerationInfo GC_GetGenerationInfo(int32_t g) {
     return info;
 }
 
-bool GC_InProgress() { return g_GCMark.inProgress; }
+bool GC_InProgress() {
+    return g_C.phase == Phase::Shrink || g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose;
+}
 int32_t GC_GenerationToCollect() { return g_C.genToCollect; }
 int32_t GC_LastCollected() { return g_C.lastCollected; }
 int32_t GC_FrameCounter() { return g_C.frameCounter; }
 bool GC_StatsValid() { return g_C.statsValid; }
 
 bool GC_IsRemembered(int32_t g, const QVObjectBase* o) {
-    if (g < 0 || g >= GC_GENERATIONS || !g_C.gens[g].remembered) return false;
-    return g_C.gens[g].remembered->Lookup(o) != nullptr;
+    if (g < 0 || g >= GC_GENERATIONS) return false;
+    GCObjectSet* set = g_C.gens[g].remembered;
+    if (set && set->Lookup(o)) return true;
+    const Drain& d = g_C.drain;
+    QVObjectBase** entry = d.source && d.target == g ? d.source->Lookup(o) : nullptr;
+    return entry && *entry;
 }
 
 void GC_CountGenerations(int32_t counts[GC_GENERATIONS]) {

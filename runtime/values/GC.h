@@ -105,6 +105,10 @@ inline void GC_MarkValue(const RValue* cell, QVObjectBase* referrer = nullptr) {
     if ((k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && cell->obj) GC_MarkObject(cell->obj, false);
 }
 
+// Called by an array's Mark: during the collector's marking its elements are
+// queued to be traced in runs (true); otherwise (false) the caller traces them.
+bool GC_QueueElements(QVObjectBase* array);
+
 // State that the Mark operations read and write.
 struct GCMarkState {
     uint32_t cycle = 1;      // collection cycle, +1 at the start of every collection
@@ -117,6 +121,10 @@ extern GCMarkState g_GCMark;
 
 // Variable id of the "@@Dispose@@" member (-1 when the name is unknown).
 int32_t GC_DisposeMemberId();
+
+// True for an object that the sweep in progress is about to free (unmarked,
+// in the range being swept): a weak reference must not hand it out.
+bool GC_IsDoomed(const QVObjectBase* object);
 
 // The write barrier: after storing stored into container.
 void GC_WriteBarrier(QVObjectBase* container, QVObjectBase* stored);
@@ -168,7 +176,13 @@ struct GCGenerationInfo {
     int32_t rememberedCount;
 };
 GCGenerationInfo GC_GetGenerationInfo(int32_t generation);
+// True while a collection is marking (or looking for dispose handlers); its
+// sweep, set moves and compaction may still follow in later steps, but
+// everything reachable when marking ended survives them.
 bool GC_InProgress();
+// Where the collection stands: "idle", "shrink", "mark", "dispose", "sweep",
+// "merge" or "promote".
+const char* GC_PhaseName();
 int32_t GC_GenerationToCollect();
 int32_t GC_LastCollected();
 int32_t GC_FrameCounter();

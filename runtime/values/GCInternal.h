@@ -24,6 +24,7 @@ struct GCRegistry {
     int32_t lowestFree = 0x7FFFFFFF; // lowest index given back since the last compaction
     int32_t reservedLow = 0;         // [reservedLow, reservedHigh): not handed out
     int32_t reservedHigh = 0;
+    int64_t added = 0;               // registrations ever made (the collector's pace)
 };
 extern GCRegistry g_Registry;
 

@@ -79,6 +79,7 @@ int32_t Registry_Add(QVObjectBase* object) {
     }
     r.slots[index] = object;
     ++r.count;
+    ++r.added;
     r.searchPosition = index;
     return index;
 }

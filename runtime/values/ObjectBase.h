@@ -49,6 +49,9 @@ constexpr uint32_t OBJECT_FLAG_MARK_QUEUED = 0x10;
 // Taken out of the registry by the collector's sweep and waiting to be freed
 // (possibly on the collector thread).
 constexpr uint32_t OBJECT_FLAG_SWEPT = 0x20;
+// Filed in a remembered set at some time (only such objects are looked up
+// there when they go).
+constexpr uint32_t OBJECT_FLAG_REMEMBERED = 0x40;
 
 using MemberMap = RobinHoodMap<int32_t, RValue*, IntKeyHash>;
 

@@ -17,10 +17,9 @@ RValue* WeakRef_GetRef(QVObjectBase* self, QVObjectBase*, RValue* result, int ar
         Error_Raise("trying to index a property which is not an array");
         return result;
     }
-    auto* w = static_cast<CWeakRef*>(self);
     RValue_SetUndefined(result);
-    if (w && w->target) {
-        result->obj = w->target;
+    if (QVObjectBase* target = self ? WeakRef_Get(static_cast<CWeakRef*>(self)) : nullptr) {
+        result->obj = target;
         result->kind = VALUE_OBJECT;
     }
     result->flags = 0;
@@ -59,6 +58,10 @@ void CWeakRef::FreeDeferred(bool flag, void* decrefList) {
 void WeakRef_SetTarget(CWeakRef* w, QVObjectBase* o) {
     if (w->target && w->target != o) ObjectBase_RemoveWeakReferrer(w->target, w);
     w->target = o;
+}
+
+QVObjectBase* WeakRef_Get(const CWeakRef* w) {
+    return w->target && !GC_IsDoomed(w->target) ? w->target : nullptr;
 }
 
 CWeakRef* WeakRef_Create(QVObjectBase* target) {

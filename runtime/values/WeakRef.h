@@ -20,6 +20,9 @@ public:
 };
 
 void WeakRef_SetTarget(CWeakRef* weak, QVObjectBase* target);
+// The target as scripts see it: null once the target is gone or while the
+// sweep in progress is about to free it.
+QVObjectBase* WeakRef_Get(const CWeakRef* weak);
 // Makes a weak reference to target (registers it with the target).
 CWeakRef* WeakRef_Create(QVObjectBase* target);
 
