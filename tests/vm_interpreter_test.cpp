@@ -12,6 +12,7 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/Compare.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/GC.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
@@ -929,6 +930,26 @@ TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {
     std::string src = outer;
     RValue r = Run(src);
     EXPECT_EQ(RValue_ToReal(&r), 78.0);
+}
+
+namespace {
+void F_VmCollect(RValue*, CInstance*, CInstance*, int, RValue*) { GC_CollectAll(); }
+}  // namespace
+
+// try { throw {} } catch (e) {}; a whole collection; then finish_finally,
+// which hands out the last exception: the struct thrown is still alive,
+// though nothing but the runtime's record of the exception refers to it.
+TEST_F(VmTest, TheLastExceptionOutlivesACollectionAfterItsCatch) {
+    Function_Add("vm_collect", F_VmCollect, 0);
+    const std::string src =
+        "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+        "call.i @@NewKIVObject@@ 0\ncall.i @@throw@@ 1\npopz.v\ncall.i @@try_unhook@@ 0\npopz.v\n"
+        "catch:\ncall.i @@finish_catch@@ 0\npopz.v\npopz.v\n"
+        "call.i vm_collect 0\npopz.v\ncall.i @@finish_finally@@ 0\nret.v\n";
+    RValue r = Run(src);
+    ASSERT_EQ(RValue_Kind(r), (uint32_t)VALUE_OBJECT);
+    ASSERT_NE(r.obj, nullptr);
+    EXPECT_GE(r.obj->registrySlot, 0);  // a freed object has left the registry
 }
 
 TEST_F(VmTest, AnErrorCaughtInTheSameCodeGivesBackTheCallersBuiltinState) {

@@ -933,6 +933,9 @@ void VM_RegisterBuiltins() {
     if (Function_Find("@@try_unhook@@") >= 0) Function_SetRoutine("@@try_unhook@@", F_TryUnhook);
     g_InterpreterDispatch = DispatchHook;
     g_InterpretedCall = InterpretedCall;
+    // The exception a catch block received is read again by finish_finally,
+    // after collections may have run.
+    GC_AddRootCell(&g_Pending);
 }
 
 // ---- Breakpoints --------------------------------------------------------------------------

@@ -124,6 +124,7 @@ struct Collector {
     bool lastEndedByDispose = false;
     int32_t disposeId = -2;  // cached during a dispose pass; -2 = look it up
     std::vector<QVObjectBase*> permanentRoots;
+    std::vector<RValue*> rootCells;  // registered once, kept across restarts
     GCGeneration gens[GC_GENERATIONS];
     std::vector<MarkEntry> queue;
     size_t queuePos = 0;
@@ -366,6 +367,17 @@ void QueueRoots(GCGeneration& R, int32_t g) {
     QueueRoot(g_GlobalObject, R, g);
     QueueRoot(g_ObjectContainer, R, g);
     for (QVObjectBase* o : g_C.permanentRoots) QueueRoot(o, R, g);
+    // Queued again at every slice of marking, so a cell that took another
+    // object between slices has it traced before marking ends.
+    for (const RValue* cell : g_C.rootCells) {
+        uint32_t k = RValue_Kind(*cell);
+        if ((k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && cell->obj) QueueRoot(cell->obj, R, g);
+    }
+}
+
+// What the root cells hold is about to be freed with everything else.
+void ReleaseRootCells() {
+    for (RValue* cell : g_C.rootCells) RValue_SetUndefined(cell);
 }
 
 // The smallest minSlot and the largest maxSlot of generations 0 to g; their
@@ -1003,6 +1015,7 @@ void GC_FreeObject(QVObjectBase* o, bool flag) {
 
 void GC_FreeAll() {
     GC_WaitForThread();
+    ReleaseRootCells();
     Drain_Drop();
     GC_ClearMarkQueue();
     g_C.swept.clear();
@@ -1044,6 +1057,7 @@ void GC_Shutdown() {
     if (QVObjectBase* global = g_GlobalObject) ForgetInSets(global);
     g_C.rootsForgotten = true;
     g_C.permanentRoots.clear();
+    ReleaseRootCells();
 }
 
 void GC_Reset() {
@@ -1062,6 +1076,11 @@ void GC_Reset() {
     for (int32_t i = 0; i < r.capacity; ++i)
         if (QVObjectBase* o = r.slots[i]) GC_ExtendSlotRange(o->generation, i);
     g_C.rootsForgotten = false;
+}
+
+void GC_AddRootCell(RValue* cell) {
+    if (cell && std::find(g_C.rootCells.begin(), g_C.rootCells.end(), cell) == g_C.rootCells.end())
+        g_C.rootCells.push_back(cell);
 }
 
 void GC_AddRoot(QVObjectBase* o) {

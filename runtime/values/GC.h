@@ -15,9 +15,9 @@
 //   - the remembered sets: collecting g starts from generation g's set, which
 //     holds every younger object stored into an older one and every older
 //     container of a younger object between them (kept by the write barrier);
-//   - the permanent roots: the global object, the keep-alive container and
-//     the objects given to GC_AddRoot, whenever they lie in the collected
-//     generations.
+//   - the permanent roots: the global object, the keep-alive container, the
+//     objects given to GC_AddRoot and what the cells given to GC_AddRootCell
+//     hold, whenever they lie in the collected generations.
 // So every store of a reference to a managed object into another managed
 // object must be followed by GC_WriteBarrier (container, stored object); the
 // value-copy routines do it with the top of the owner stack as container.
@@ -92,6 +92,13 @@ void GC_Shutdown();
 void GC_Reset();
 void GC_AddRoot(QVObjectBase* object);
 void GC_RemoveRoot(QVObjectBase* object);
+// A value cell of the runtime's own, outside every managed object (the
+// exception a catch block receives, say): the object or array it holds at a
+// collection is kept alive with it. The cell must stay where it is for as
+// long as the collector runs; registering it twice does nothing. At
+// shutdown (and GC_FreeAll) its value is released and it reads undefined,
+// since what it held is freed with everything else.
+void GC_AddRootCell(RValue* cell);
 
 // ---- Marking (used by the Mark operations of managed objects) ----
 // Queues an object for marking: nothing when it is queued or marked already,

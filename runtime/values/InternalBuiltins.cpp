@@ -368,6 +368,9 @@ static BUILTIN(F_CopyStatic) {
 }  // namespace
 
 void Exception_RegisterBuiltins() {
+    // The last exception stays readable after its catch (finish_finally
+    // hands it out), so what it holds must outlive collections.
+    GC_AddRootCell(&g_PendingException);
     static const BuiltinEntry kBuiltins[] = {
         {"@@NewKIVObject@@", F_NewKIVObject, 0},
         {"@@NewKIVArray@@", F_NewKIVArray, 0},
