@@ -774,11 +774,13 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
 // keeps no locals for closures nor sets a static prototype), the arguments
 // lie aligned with room below them, and nothing traces, profiles, or runs
 // nested in or around this run (so the depth is this run's own). The caller
-// resumes at callerPc, instruction callerIndex. Null: the general call path
-// must do it (with the same record in the end).
+// resumes at callerPc, instruction callerIndex. The callee's records go to
+// *calleeInsns and the first one it runs to *first. Null: the general call
+// path must do it (with the same record in the end).
 __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, int32_t scriptIndex,
                                                                     int32_t n, uint8_t* args, int32_t callerPc,
-                                                                    int32_t callerIndex) {
+                                                                    int32_t callerIndex, const VMInsn** calleeInsns,
+                                                                    const VMInsn** first) {
     CScript* script = Script_GetByIndex(scriptIndex);
     CCode* code = script ? script->code : nullptr;
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
@@ -790,8 +792,10 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
         ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
-    InterpreterFrame* frame =
-        Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, buffer->positions[buffer->start / 4]);
+    int32_t startIndex = buffer->positions[buffer->start / 4];
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex);
+    *calleeInsns = buffer->insns;
+    *first = buffer->insns + startIndex;
     // Locals are made when the callee first writes one.
     ctx->locals = nullptr;
     ctx->localsSupplied = false;
@@ -1139,11 +1143,18 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
                     int32_t back = (int32_t)(in + 1 - insns);
-                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back)) {
+                    const VMInsn* calleeInsns;
+                    const VMInsn* first;
+                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
                         // The callee runs on from here: its stack begins
-                        // below the record.
+                        // below the record, and it has no locals object yet
+                        // (what KV_SWITCHED would read back from the context).
                         sp = (uint8_t*)frame;
-                        KV_SWITCHED();
+                        floor = sp;
+                        insns = calleeInsns;
+                        in = first;
+                        locals.slots = g_AbsentLocals.cells;
+                        KV_NEXT();
                     }
                     KV_LEAVE_AT_NEXT();
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);

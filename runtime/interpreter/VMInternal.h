@@ -124,26 +124,32 @@ struct TryRecord {
     int32_t argumentsOffset;  // from the end of the stack block
 };
 
-// Written on the value stack below a callee's arguments.
+// Written on the value stack below a callee's arguments. The 4-byte fields
+// come first and the pointers after, so the record has no holes; the caller's
+// code's entry is callerCode and its buffer callerBuffer (null in a run's
+// base record).
 struct InterpreterFrame {
     uint32_t check;
     int32_t callerPc;
-    int32_t callerReserved;
     int32_t callerArgumentCount;
     int32_t callerFrame;           // offset from the block end; -1 none
-    int32_t callerLocalsSupplied;
     int32_t callerArguments;       // offset from the block end
     int32_t callerHandlerIndex;
+    int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
+    uint8_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
+    uint8_t profiled;              // 1 when the call opened a profiler marker that its return closes
+    uint8_t spare;
     QVObjectBase* callerSelf;
     QVObjectBase* callerOther;
     CCode* callerCode;
-    VMBuffer* callerBuffer;        // null in a run's base record
+    VMBuffer* callerBuffer;
     TryRecord* tryRecords;
     QVObjectBase* callerLocals;
-    int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    // The self instance's prototype before the call, written only for a
+    // callee that sets its static prototype (the only frames whose return
+    // puts it back).
     QVObjectBase* savedPrototype;
-    int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    int32_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
 
@@ -169,7 +175,6 @@ struct InterpreterContext {
     int32_t argumentCount;
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
-    int32_t reserved;
     int32_t blockSize;
     int32_t pc;
     int32_t handlerIndex;
