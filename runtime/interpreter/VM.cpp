@@ -793,7 +793,7 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
     int32_t startIndex = buffer->positions[buffer->start / 4];
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex);
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true);
     *calleeInsns = buffer->insns;
     *first = buffer->insns + startIndex;
     // Locals are made when the callee first writes one.
@@ -804,14 +804,13 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
 }
 
 // The record the running code returns through when the loop can do the
-// return itself (a sound record of a call into prepared code, with no try
+// return itself (a sound record of a call from prepared code, with no try
 // records, profiler marker or static prototype to put back), else null.
 // Only for a context with a call to return from (callDepth above 0), which
 // always has a frame.
 inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
     InterpreterFrame* f = ctx->frame;
-    if (f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled || f->tryRecords ||
-        !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
+    if (f->check != FRAME_CHECK || !f->plainReturn || f->tryRecords || !f->callerBuffer || !f->callerBuffer->insns)
         return nullptr;
     return f;
 }

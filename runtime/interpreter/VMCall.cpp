@@ -222,7 +222,8 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         args -= pad;
     }
     int32_t startIndex = buffer->start >= 0 && buffer->start < buffer->length ? buffer->positions[buffer->start / 4] : 0;
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex);
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex,
+                                          !(code->argumentFlags & (int32_t)0x80000000) && !g_ProfilingActive);
     if (code->argumentFlags & (int32_t)0x80000000) {
         // The caller's self (the callee's too) gets the callee's static
         // prototype; the return puts this one back.

@@ -139,7 +139,10 @@ struct InterpreterFrame {
     uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
     uint8_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
     uint8_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    uint8_t spare;
+    // 1 when a return may go through the record with Frame_Leave alone (no
+    // static prototype nor profiler marker to put back; try records are
+    // looked at apart, as they come and go while the callee runs).
+    uint8_t plainReturn;
     QVObjectBase* callerSelf;
     QVObjectBase* callerOther;
     CCode* callerCode;
