@@ -131,6 +131,7 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     if (inside(ctx->frame)) ctx->frame = (InterpreterFrame*)((uint8_t*)ctx->frame + delta);
     ctx->block = fresh;
     ctx->blockSize = newSize;
+    ctx->blockEnd = fresh + newSize;
     Block_Release(old);
     return sp + delta;
 }
@@ -667,6 +668,7 @@ void FinishRun(InterpreterContext* ctx) {
     for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
     Block_Release(ctx->block);
     ctx->block = nullptr;
+    ctx->blockEnd = nullptr;
     if (!ctx->localsSupplied && ctx->locals) {
         Locals_Free(ctx->locals);
         ctx->locals = nullptr;
@@ -1335,6 +1337,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.block = (uint8_t*)MemoryManager_AllocAligned((size_t)ctx.blockSize, 16, "VM_Exec", 0, true);
     }
     uint8_t* end = ctx.block + ctx.blockSize;
+    ctx.blockEnd = end;
     auto* argArea = (RValue*)(end - 16 - (size_t)n * 16);
     if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
     for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();
