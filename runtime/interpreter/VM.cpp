@@ -553,6 +553,7 @@ void CheckStart(VMBuffer* b) {
     int32_t s = b->start;
     bool sound = s >= 0 && s <= b->length && s % 4 == 0 && (s == b->length || b->positions[s / 4] >= 0);
     if (b->failedAt < 0 && !sound) b->failedAt = std::max(s, 0);
+    b->loopEntry = b->failedAt < 0 && b->insns && s < b->length ? b->positions[s / 4] : -1;
 }
 }  // namespace
 
@@ -640,6 +641,7 @@ void VMBuffer_Release(VMBuffer* b) {
     b->handlers = nullptr;
     b->positions = nullptr;
     b->insns = nullptr;
+    b->loopEntry = -1;
     b->ownsTables = false;
 }
 
@@ -788,13 +790,11 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
     constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
-    // (A sound buffer's start lies on an instruction or at the end.)
-    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
-        n < code->argumentCount ||
+    if (!buffer || buffer->loopEntry < 0 || n < code->argumentCount ||
         ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
-    int32_t startIndex = buffer->positions[buffer->start / 4];
+    int32_t startIndex = buffer->loopEntry;
     InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true);
     *calleeInsns = buffer->insns;
     *first = buffer->insns + startIndex;
