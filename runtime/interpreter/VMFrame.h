@@ -35,11 +35,10 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // Writes the record of a call below its arguments (args, argc of them,
 // moved down by pad bytes for alignment) and makes the callee the running
 // code, prepared, at its start (instruction startIndex; 0 for a start past
-// the end). The caller resumes at callerPc, instruction callerIndex;
+// the end). The caller resumes at callerPc, instruction callerIndex.
 // plainReturn: the callee sets no static prototype and opens no profiler
-// marker. The
-// callee's locals, its static prototype (and the record's savedPrototype
-// with it) and its profiler marker are the caller's business.
+// marker. The callee's locals, its static prototype (and the record's
+// savedPrototype with it) and its profiler marker are the caller's business.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,

@@ -125,9 +125,7 @@ struct TryRecord {
 };
 
 // Written on the value stack below a callee's arguments. The 4-byte fields
-// come first and the pointers after, so the record has no holes; the caller's
-// code's entry is callerCode and its buffer callerBuffer (null in a run's
-// base record).
+// come first and the pointers after, so the record has no holes.
 struct InterpreterFrame {
     uint32_t check;
     int32_t callerPc;
@@ -146,7 +144,7 @@ struct InterpreterFrame {
     QVObjectBase* callerSelf;
     QVObjectBase* callerOther;
     CCode* callerCode;
-    VMBuffer* callerBuffer;
+    VMBuffer* callerBuffer;        // null in a run's base record
     TryRecord* tryRecords;
     QVObjectBase* callerLocals;
     // The self instance's prototype before the call, written only for a

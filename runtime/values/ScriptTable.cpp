@@ -65,7 +65,6 @@ CScript::~CScript() {
     if (ownsCode) delete code;
 }
 
-
 int32_t Script_Count() { return (int32_t)g_Table.scripts.size(); }
 int32_t Script_GetCount() { return Script_Count(); }
 
