@@ -111,8 +111,9 @@
 //
 // Timed, Lua / interpreted, fib(30) (Release, best of 5; five runs of the
 // build before and after taking turns, load between 30 and 50 on 15 cores):
-// before 0.51-0.73x, after 0.70-0.81x. The loop (0.99-1.00x after, 0.89-1.13x
-// before in the same runs) and the strings stay where they were.
+// before 0.51-0.73x, after 0.70-0.81x; two more runs each at a load near 7:
+// before 0.66-0.73x, after 0.75-0.91x. The loop (0.99-1.00x after,
+// 0.89-1.13x before in the same runs) and the strings stay where they were.
 //
 // fib still falls short of Lua: per call the loop checks about ten
 // conditions before it enters a callee (its argument count and set-up
