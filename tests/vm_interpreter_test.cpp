@@ -13,6 +13,7 @@
 #include "runtime/values/Compare.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/GC.h"
+#include "runtime/values/Method.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
@@ -806,6 +807,117 @@ TEST_F(VmTest, EachCallersCodeAndLocalsAreReadableFromItsFrameRecord) {
     EXPECT_EQ(RValue_ToReal(&r), 6.0);
     EXPECT_EQ(g_VmFrameCode, (std::vector<std::string>{"chain", "chain", "chain", "test_code"}));
     EXPECT_EQ(g_VmFrameK, (std::vector<double>{1, 2, 3, -1}));
+}
+
+// The same records read at the bottom of a chain long enough that the stack
+// block grew (and moved) while the chain was being called: each record still
+// leads to its caller and that caller's locals.
+TEST_F(VmTest, EachCallersRecordIsReadableAfterTheStackGrewMidChain) {
+    Function_Add("vm_frames", F_VmFrames, 0);
+    g_VmFrameCode.clear();
+    g_VmFrameK.clear();
+    constexpr int kDepth = 1200;  // about 150 KB of records, arguments and values
+    Build("long_chain", CountDown("long_chain", "call.i vm_frames 0\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "long_chain");
+    RValue r = Run(PushV(kDepth) + "call.i script:long_chain 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), kDepth * (kDepth + 1) / 2.0);
+    std::vector<std::string> code(kDepth, "long_chain");
+    code.push_back("test_code");
+    std::vector<double> k;
+    for (int i = 1; i <= kDepth; ++i) k.push_back(i);
+    k.push_back(-1);
+    EXPECT_EQ(g_VmFrameCode, code);
+    EXPECT_EQ(g_VmFrameK, k);
+}
+
+// The self instance's prototype as a builtin called inside a script sees it.
+QVObjectBase* g_VmSeenPrototype = nullptr;
+void F_VmSeePrototype(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+    g_VmSeenPrototype = self ? ((QVObjectBase*)self)->prototype : nullptr;
+    *result = RValue_Real(1);
+}
+
+// A script that sets its static prototype gives it to the self instance for
+// the length of its call, also when a plain script the loop entered by
+// itself calls it; its return, or a throw out of it that the outermost code
+// catches, puts the instance's own prototype back.
+TEST_F(VmTest, AStaticPrototypeLastsForItsCallAndIsPutBackHoweverItEnds) {
+    Function_Add("vm_see_prototype", F_VmSeePrototype, 0);
+    struct Row {
+        const char* what;
+        const char* tail;  // after the builtin saw the prototype
+        double result;
+    } rows[] = {
+        {"the callee returns", "ret.v\n", 1 + 2},
+        {"the callee throws", "call.i @@throw@@ 1\n", 7},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string callee = "with_static" + std::to_string(n), middle = "plain_middle" + std::to_string(n++);
+        CCode* c = Build(callee, std::string("call.i vm_see_prototype 0\n") + row.tail, 0, true);
+        c->argumentFlags |= (int32_t)0x80000000;
+        Build(middle, "call.i script:" + callee + " 0\n" + PushV(2) + "add.v.v\nret.v\n", 0, true);
+        QVObjectBase* self = Struct_New();
+        QVObjectBase* own = Struct_New();
+        self->prototype = own;
+        g_VmSeenPrototype = nullptr;
+        const std::string src =
+            "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+            "call.i script:" + middle + " 0\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+            "catch:\ncall.i @@finish_catch@@ 0\npopz.v\n" + PushV(7) + "ret.v\n";
+        try {
+            RValue r = Run(src, self);
+            EXPECT_EQ(RValue_ToReal(&r), row.result);
+        } catch (const QVKIVException& e) {
+            ADD_FAILURE() << MessageOf(e);
+        }
+        EXPECT_EQ(g_VmSeenPrototype, Code_GetStatic(c));
+        EXPECT_EQ(self->prototype, own);
+    }
+}
+
+// A script the running code calls is entered where its start says, however
+// its buffer came to be prepared: a start at the end runs nothing, a start
+// inside an operand is malformed code, and a buffer whose tables were
+// released is prepared again by the next call.
+TEST_F(VmTest, ACalledScriptIsEnteredAtItsStartAfterItsBufferWasPreparedAgain) {
+    struct Row {
+        const char* what;
+        int32_t start;  // -1: the code's own start
+        bool release;   // the callee's tables are released after a first call
+        const char* error;
+    } rows[] = {
+        {"its own start", -1, false, nullptr},
+        {"prepared again", -1, true, nullptr},
+        {"a start at the end", 20, false, nullptr},
+        {"a start inside an operand", 4, false, "Malformed bytecode in entered"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string callee = "entered" + std::to_string(n++);
+        Build(callee, PushV(4) + "ret.v\n", 0, true);  // push.d and its operand (12 bytes), conv, ret
+        programs_.back()->entry->name = "entered";
+        VMBuffer* buffer = &programs_.back()->buffer;
+        ASSERT_EQ(buffer->length, 20);
+        if (row.start >= 0) buffer->start = row.start;
+        const std::string src = PushV(1) + "call.i script:" + callee + " 0\nadd.v.v\nret.v\n";
+        try {
+            if (row.release) {
+                RValue first = Run(src);
+                EXPECT_EQ(RValue_ToReal(&first), 5.0);
+                VMBuffer_Release(buffer);
+                EXPECT_EQ(buffer->insns, nullptr);
+            }
+            RValue r = Run(src);
+            EXPECT_EQ(row.error, nullptr);
+            EXPECT_EQ(RValue_ToReal(&r), row.start == 20 ? 1.0 : 5.0);
+        } catch (const QVKIVException& e) {
+            ASSERT_NE(row.error, nullptr) << MessageOf(e);
+            EXPECT_EQ(MessageOf(e).rfind(row.error, 0), 0u) << MessageOf(e);
+        }
+    }
 }
 
 // The summing loop on locals whose slots lie inside the loop's own window

@@ -91,6 +91,37 @@
 // its argument and its result over as 16-byte values whose kinds are
 // checked; a Lua call moves a few pointers.
 //
+// A lighter call and return: the frame record lost a context field that
+// nothing read and packs its flags (88 bytes, was 104); the self's prototype
+// is saved only by calls into code that sets its static prototype; the
+// record says at the call whether its return needs more than Frame_Leave
+// (static prototype, profiler marker), so the loop's return checks one byte
+// and the try records; the loop's call goes straight to the callee's first
+// record; a prepared buffer notes the instruction the loop enters it at (one
+// field stands for "sound, pre-decoded, a start before the end"); the
+// context keeps its stack block's end, so the record's offsets convert with
+// one subtraction; and a script is looked up by index inline. Per unit in
+// callgrind instructions, before -> after (Release; fib at --scale 0.7, the
+// loop and strings at --scale 0.1):
+//
+//                  interpreted       Lua 5.4
+//   fib call        382 -> 328         252
+//   loop step       105 -> 106         116
+//   string         4180 -> 4172       3287
+//
+// Timed, Lua / interpreted, fib(30) (Release, best of 5; five runs of the
+// build before and after taking turns, load between 30 and 50 on 15 cores):
+// before 0.51-0.73x, after 0.70-0.81x; two more runs each at a load near 7:
+// before 0.66-0.73x, after 0.75-0.91x. The loop (0.99-1.00x after,
+// 0.89-1.13x before in the same runs) and the strings stay where they were.
+//
+// fib still falls short of Lua: per call the loop checks about ten
+// conditions before it enters a callee (its argument count and set-up
+// flags, alignment and room on the stack, tracing, profiling, nested runs,
+// depth), writes a 17-field record and puts 12 context fields and three
+// globals back on return, and each argument read checks the count and the
+// kind of a 16-byte value.
+//
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
 // order of the additions is part of the result), which bounds 30M steps

@@ -131,6 +131,7 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     if (inside(ctx->frame)) ctx->frame = (InterpreterFrame*)((uint8_t*)ctx->frame + delta);
     ctx->block = fresh;
     ctx->blockSize = newSize;
+    ctx->blockEnd = fresh + newSize;
     Block_Release(old);
     return sp + delta;
 }
@@ -552,6 +553,7 @@ void CheckStart(VMBuffer* b) {
     int32_t s = b->start;
     bool sound = s >= 0 && s <= b->length && s % 4 == 0 && (s == b->length || b->positions[s / 4] >= 0);
     if (b->failedAt < 0 && !sound) b->failedAt = std::max(s, 0);
+    b->loopEntry = b->failedAt < 0 && b->insns && s < b->length ? b->positions[s / 4] : -1;
 }
 }  // namespace
 
@@ -639,6 +641,7 @@ void VMBuffer_Release(VMBuffer* b) {
     b->handlers = nullptr;
     b->positions = nullptr;
     b->insns = nullptr;
+    b->loopEntry = -1;
     b->ownsTables = false;
 }
 
@@ -667,6 +670,7 @@ void FinishRun(InterpreterContext* ctx) {
     for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
     Block_Release(ctx->block);
     ctx->block = nullptr;
+    ctx->blockEnd = nullptr;
     if (!ctx->localsSupplied && ctx->locals) {
         Locals_Free(ctx->locals);
         ctx->locals = nullptr;
@@ -774,24 +778,26 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
 // keeps no locals for closures nor sets a static prototype), the arguments
 // lie aligned with room below them, and nothing traces, profiles, or runs
 // nested in or around this run (so the depth is this run's own). The caller
-// resumes at callerPc, instruction callerIndex. Null: the general call path
-// must do it (with the same record in the end).
+// resumes at callerPc, instruction callerIndex. The callee's records go to
+// *calleeInsns and the first one it runs to *first. Null: the general call
+// path must do it (with the same record in the end).
 __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, int32_t scriptIndex,
                                                                     int32_t n, uint8_t* args, int32_t callerPc,
-                                                                    int32_t callerIndex) {
+                                                                    int32_t callerIndex, const VMInsn** calleeInsns,
+                                                                    const VMInsn** first) {
     CScript* script = Script_GetByIndex(scriptIndex);
     CCode* code = script ? script->code : nullptr;
     auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
     constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
-    // (A sound buffer's start lies on an instruction or at the end.)
-    if (!buffer || !buffer->insns || buffer->failedAt >= 0 || buffer->start >= buffer->length ||
-        n < code->argumentCount ||
+    if (!buffer || buffer->loopEntry < 0 || n < code->argumentCount ||
         ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
         g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
-    InterpreterFrame* frame =
-        Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, buffer->positions[buffer->start / 4]);
+    int32_t startIndex = buffer->loopEntry;
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true);
+    *calleeInsns = buffer->insns;
+    *first = buffer->insns + startIndex;
     // Locals are made when the callee first writes one.
     ctx->locals = nullptr;
     ctx->localsSupplied = false;
@@ -800,14 +806,13 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
 }
 
 // The record the running code returns through when the loop can do the
-// return itself (a sound record of a call into prepared code, with no try
+// return itself (a sound record of a call from prepared code, with no try
 // records, profiler marker or static prototype to put back), else null.
 // Only for a context with a call to return from (callDepth above 0), which
 // always has a frame.
 inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
     InterpreterFrame* f = ctx->frame;
-    if (f->check != FRAME_CHECK || !f->callerBuffer || !f->callerBuffer->insns || f->profiled || f->tryRecords ||
-        !ctx->code || (ctx->code->argumentFlags & (int32_t)0x80000000))
+    if (f->check != FRAME_CHECK || !f->plainReturn || f->tryRecords || !f->callerBuffer || !f->callerBuffer->insns)
         return nullptr;
     return f;
 }
@@ -1139,11 +1144,18 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
                     int32_t back = (int32_t)(in + 1 - insns);
-                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back)) {
+                    const VMInsn* calleeInsns;
+                    const VMInsn* first;
+                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
                         // The callee runs on from here: its stack begins
-                        // below the record.
+                        // below the record, and it has no locals object yet
+                        // (what KV_SWITCHED would read back from the context).
                         sp = (uint8_t*)frame;
-                        KV_SWITCHED();
+                        floor = sp;
+                        insns = calleeInsns;
+                        in = first;
+                        locals.slots = g_AbsentLocals.cells;
+                        KV_NEXT();
                     }
                     KV_LEAVE_AT_NEXT();
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
@@ -1325,6 +1337,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.block = (uint8_t*)MemoryManager_AllocAligned((size_t)ctx.blockSize, 16, "VM_Exec", 0, true);
     }
     uint8_t* end = ctx.block + ctx.blockSize;
+    ctx.blockEnd = end;
     auto* argArea = (RValue*)(end - 16 - (size_t)n * 16);
     if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
     for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();

@@ -55,6 +55,10 @@ struct VMBuffer {
     int32_t failedAt = -1;           // offset of the first malformed instruction, -1 when sound
     bool ownsTables = false;
     int32_t localReach = 0;          // local slots the pre-decoded records name (the highest one's number + 1)
+    // The start's instruction number once prepared, when the execution loop
+    // may enter the code there by itself (sound, pre-decoded, a start before
+    // the end); -1 otherwise.
+    int32_t loopEntry = -1;
 };
 
 // Makes or finds the derived tables, verifying the code on first use.

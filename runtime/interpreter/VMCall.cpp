@@ -222,8 +222,14 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
         args -= pad;
     }
     int32_t startIndex = buffer->start >= 0 && buffer->start < buffer->length ? buffer->positions[buffer->start / 4] : 0;
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex);
-    if ((code->argumentFlags & (int32_t)0x80000000) && ctx->self) ctx->self->prototype = Code_GetStatic(code);
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex,
+                                          !(code->argumentFlags & (int32_t)0x80000000) && !g_ProfilingActive);
+    if (code->argumentFlags & (int32_t)0x80000000) {
+        // The caller's self (the callee's too) gets the callee's static
+        // prototype; the return puts this one back.
+        frame->savedPrototype = frame->callerSelf ? frame->callerSelf->prototype : nullptr;
+        if (ctx->self) ctx->self->prototype = Code_GetStatic(code);
+    }
     ctx->localsPending = false;
     if (code->argumentFlags & 4) {
         ctx->locals = nullptr;

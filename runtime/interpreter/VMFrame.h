@@ -35,36 +35,36 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // Writes the record of a call below its arguments (args, argc of them,
 // moved down by pad bytes for alignment) and makes the callee the running
 // code, prepared, at its start (instruction startIndex; 0 for a start past
-// the end). The caller resumes at callerPc, instruction callerIndex. The
-// callee's locals, its static prototype and its profiler marker are the
-// caller's business.
+// the end). The caller resumes at callerPc, instruction callerIndex.
+// plainReturn: the callee sets no static prototype and opens no profiler
+// marker. The callee's locals, its static prototype (and the record's
+// savedPrototype with it) and its profiler marker are the caller's business.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,
-                                                                    int32_t callerIndex, int32_t startIndex) {
+                                                                    int32_t callerIndex, int32_t startIndex,
+                                                                    bool plainReturn) {
     // Every field written once, in place (no clearing pass first).
     auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
     frame->check = FRAME_CHECK;
     frame->callerPc = callerPc;
-    frame->callerReserved = ctx->reserved;
     frame->callerArgumentCount = ctx->argumentCount;
     frame->callerFrame = ctx->frame ? FromEnd(ctx, ctx->frame) : -1;
-    frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
     frame->callerArguments = FromEnd(ctx, ctx->arguments);
     frame->callerHandlerIndex = callerIndex;
+    frame->argumentPad = (int32_t)pad;
+    frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
+    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
+    frame->profiled = 0;
+    frame->plainReturn = plainReturn ? 1 : 0;
     frame->callerSelf = ctx->self;
     frame->callerOther = ctx->other;
     frame->callerCode = ctx->code;
     frame->callerBuffer = ctx->buffer;
     frame->tryRecords = nullptr;
     frame->callerLocals = ctx->locals;
-    frame->argumentPad = pad;
-    frame->savedPrototype = ctx->self ? ctx->self->prototype : nullptr;
-    frame->profiled = 0;
-    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
 
     SwitchToPrepared(ctx, code, buffer, buffer->start, startIndex);
-    ctx->reserved = 0;
     ctx->frame = frame;
     ctx->arguments = (RValue*)args;
     ctx->argumentCount = argc;
@@ -86,7 +86,6 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + (size_t)calleeCount * 16 + (size_t)frame->argumentPad;
     ctx->self = frame->callerSelf;
     ctx->other = frame->callerOther;
-    ctx->reserved = frame->callerReserved;
     ctx->locals = frame->callerLocals;
     ctx->localsSupplied = frame->callerLocalsSupplied != 0;
     ctx->localsPending = frame->callerLocalsPending != 0;

@@ -124,26 +124,33 @@ struct TryRecord {
     int32_t argumentsOffset;  // from the end of the stack block
 };
 
-// Written on the value stack below a callee's arguments.
+// Written on the value stack below a callee's arguments. The 4-byte fields
+// come first and the pointers after, so the record has no holes.
 struct InterpreterFrame {
     uint32_t check;
     int32_t callerPc;
-    int32_t callerReserved;
     int32_t callerArgumentCount;
     int32_t callerFrame;           // offset from the block end; -1 none
-    int32_t callerLocalsSupplied;
     int32_t callerArguments;       // offset from the block end
     int32_t callerHandlerIndex;
+    int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
+    uint8_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
+    uint8_t profiled;              // 1 when the call opened a profiler marker that its return closes
+    // 1 when a return may go through the record with Frame_Leave alone (no
+    // static prototype nor profiler marker to put back; try records are
+    // looked at apart, as they come and go while the callee runs).
+    uint8_t plainReturn;
     QVObjectBase* callerSelf;
     QVObjectBase* callerOther;
     CCode* callerCode;
     VMBuffer* callerBuffer;        // null in a run's base record
     TryRecord* tryRecords;
     QVObjectBase* callerLocals;
-    int64_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    // The self instance's prototype before the call, written only for a
+    // callee that sets its static prototype (the only frames whose return
+    // puts it back).
     QVObjectBase* savedPrototype;
-    int32_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    int32_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
 
@@ -169,8 +176,10 @@ struct InterpreterContext {
     int32_t argumentCount;
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
-    int32_t reserved;
     int32_t blockSize;
+    // block + blockSize, kept with them: frame records hold offsets from
+    // it, converted on every call and return.
+    uint8_t* blockEnd;
     int32_t pc;
     int32_t handlerIndex;
     int32_t callDepth;
@@ -345,9 +354,9 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
 // Offsets from the end of the stack block: what frame records keep, as the
 // block moves when it grows.
 inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
-    return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
+    return (int32_t)(ctx->blockEnd - (const uint8_t*)p);
 }
-inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
+inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->blockEnd - offset; }
 
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.

@@ -11,6 +11,9 @@
 #include "runtime/core/RobinHoodMap.h"
 #include "runtime/core/StringHash.h"
 
+const std::unique_ptr<CScript>* g_ScriptSlots = nullptr;
+size_t g_ScriptSlotCount = 0;
+
 namespace {
 
 constexpr const char* SCRIPT_PREFIX = "kiv_Script_";
@@ -23,6 +26,12 @@ struct ScriptTable {
     std::vector<char*> names;                       // copies, parallel to scripts
     std::unique_ptr<NameIndex> byName;              // name -> last index with it
 } g_Table;
+
+// Publishes where the slots lie after the vector changed.
+void PublishSlots() {
+    g_ScriptSlots = g_Table.scripts.data();
+    g_ScriptSlotCount = g_Table.scripts.size();
+}
 
 // The name index is built on first use, in index order so that the last
 // script of a name wins, and dropped whenever a slot is replaced.
@@ -45,6 +54,7 @@ int32_t Resolve(int32_t indexOrId) {
 void ClearTable() {
     g_Table.byName.reset();
     g_Table.scripts.clear();
+    PublishSlots();
     for (char* n : g_Table.names) MemoryManager_Free(n);
     g_Table.names.clear();
 }
@@ -55,17 +65,13 @@ CScript::~CScript() {
     if (ownsCode) delete code;
 }
 
-CScript* Script_GetByIndex(int32_t index) {
-    if (index < 0 || (size_t)index >= g_Table.scripts.size()) return nullptr;
-    return g_Table.scripts[(size_t)index].get();
-}
-
 int32_t Script_Count() { return (int32_t)g_Table.scripts.size(); }
 int32_t Script_GetCount() { return Script_Count(); }
 
 void Script_PutSlot(int32_t index, std::unique_ptr<CScript> script, const char* name) {
     if ((size_t)index >= g_Table.scripts.size()) {
         g_Table.scripts.resize((size_t)index + 1);
+        PublishSlots();
         g_Table.names.resize((size_t)index + 1, nullptr);
     }
     bool replacing = g_Table.names[(size_t)index] != nullptr;

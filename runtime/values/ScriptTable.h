@@ -9,6 +9,7 @@
 // (datafile/Script.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,7 +34,14 @@ struct CScript {
     CScript& operator=(const CScript&) = delete;
 };
 
-CScript* Script_GetByIndex(int32_t index);  // no id form; null for an empty slot
+// The table's slots as the table keeps them (slot n: script n, or null),
+// for a lookup inline on every call: moved only by the table's own
+// functions when it grows or is emptied.
+extern const std::unique_ptr<CScript>* g_ScriptSlots;
+extern size_t g_ScriptSlotCount;
+inline CScript* Script_GetByIndex(int32_t index) {  // no id form; null for an empty slot
+    return (uint32_t)index < g_ScriptSlotCount ? g_ScriptSlots[index].get() : nullptr;
+}
 int32_t Script_Count();
 // Appends a script (the table keeps a copy of the name); returns its index.
 int32_t Script_Add(const char* name, CCode* code, int32_t codeIndex);
