@@ -22,6 +22,9 @@
 #include "runtime/rooms/Collision.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 
+// Forgets the shared prototype of methods (it lives in the collected heap).
+void Method_ResetForTests();
+
 class CollisionWorldKit {
 public:
     // Sprite geometry by index.
@@ -85,6 +88,7 @@ public:
         made_.clear();
         GC_FreeAll();
         g_ObjectContainer = nullptr;
+        Method_ResetForTests();  // its shared prototype was freed with the rest
         Active().clear();
         InstanceMap_Clear();
         Collision_Shutdown();
