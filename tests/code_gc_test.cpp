@@ -946,3 +946,44 @@ TEST_P(CollectorModes, SteadyChurnKeepsTheHeapWithinTwiceTheLiveSet) {
     for (RValue& a : arrays)
         for (int i = 0; i < kPerArray; ++i) EXPECT_TRUE(IndexConsistent(a.arr->elements[i].obj));
 }
+
+// ---------------------------------------------------------------------------
+// Roots, weak references and resets around a collection spread over steps
+
+namespace {
+RValue g_HeldCell = RValue_Undefined();  // a runtime cell, registered as a root cell
+}  // namespace
+
+// The dispose scan is spread over steps; between two of them a script reads
+// a weak reference (its target is not doomed yet: the scan may still hand it
+// back to marking) and keeps the target in a runtime root cell, or makes it
+// a permanent root. Neither is a store into a managed object, so no barrier
+// runs: the collection must still not free what the roots hold when it sweeps.
+TEST_P(CollectorModes, RootTakenDuringASpreadDisposeScanSurvivesTheSweep) {
+    GC_AddRootCell(&g_HeldCell);
+    for (int i = 0; i < 6000; ++i) Struct_New();  // garbage: the scan takes many steps
+    QVObjectBase* viaCell = Struct_New();
+    QVObjectBase* viaRoot = Struct_New();
+    CWeakRef* wCell = Watch(viaCell);
+    CWeakRef* wRoot = Watch(viaRoot);
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "dispose" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "dispose") << "the dispose scan was spread over steps";
+    QVObjectBase* a = WeakRef_Get(wCell);
+    QVObjectBase* b = WeakRef_Get(wRoot);
+    ASSERT_EQ(a, viaCell);
+    ASSERT_EQ(b, viaRoot);
+    g_HeldCell = ObjectValue(a);
+    GC_AddRoot(b);
+    while (std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    GC_WaitForThread();
+    EXPECT_TRUE(Alive(wCell)) << "the object in the root cell was freed";
+    EXPECT_TRUE(Alive(wRoot)) << "the permanent root was freed";
+    EXPECT_TRUE(IndexConsistent(viaCell));
+    EXPECT_TRUE(IndexConsistent(viaRoot));
+    GC_RemoveRoot(viaRoot);
+    g_HeldCell = RValue_Undefined();
+}

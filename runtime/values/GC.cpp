@@ -866,7 +866,10 @@ void RunPhases() {
             break;
         case Phase::Dispose:
             // Something stored since the last step may have queued objects
-            // (a weak reference read): marking is not over yet.
+            // (a weak reference read): marking is not over yet. A root cell
+            // or permanent root set since then runs no barrier, so the roots
+            // are queued again first.
+            QueueRoots(g_C.gens[g_C.collectingGen], g_C.collectingGen);
             if (g_C.queuePos < g_C.queue.size()) {
                 g_C.phase = Phase::Mark;
                 break;
