@@ -987,3 +987,42 @@ TEST_P(CollectorModes, RootTakenDuringASpreadDisposeScanSurvivesTheSweep) {
     GC_RemoveRoot(viaRoot);
     g_HeldCell = RValue_Undefined();
 }
+
+namespace {
+
+CWeakRef* g_WeakSeen = nullptr;          // read by the dispose member below
+QVObjectBase* g_ReadInDispose = nullptr;
+
+void ReadWeakOnDispose(RValue*, CInstance*, CInstance*, int, RValue*) {
+    ++g_DisposeCalls;
+    g_ReadInDispose = WeakRef_Get(g_WeakSeen);
+    if (g_ReadInDispose) {  // the script keeps what it read
+        RValue v = RValue_Undefined();
+        v.obj = g_ReadInDispose;
+        v.kind = VALUE_OBJECT;
+        Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &v);
+    }
+}
+
+}  // namespace
+
+// A struct's "dispose" member runs while the sweep frees it on the main
+// thread. A weak reference to another object of the same sweep must read as
+// cleared there: its target is out of the registry and freed right after.
+TEST_F(Collector, DisposeMemberDoesNotGetAnObjectOfTheSameSweepFromAWeakReference) {
+    g_DisposeCalls = 0;
+    g_ReadInDispose = nullptr;
+    QVObjectBase* disposing = Struct_New();
+    ObjectBase_SetMemberObject(disposing, "dispose", NativeFunction_Create(ReadWeakOnDispose, 0, false));
+    QVObjectBase* other = Struct_New();
+    g_WeakSeen = Watch(other);
+    GC_Collect(0);
+    ASSERT_EQ(g_DisposeCalls, 1);
+    EXPECT_EQ(g_ReadInDispose, nullptr) << "the dispose member was handed an object being freed";
+    RValue held = RValue_Undefined();
+    Variable_GetGlobal(1, ARRAY_INDEX_WHOLE, &held, false, false);
+    if (RValue_Kind(held) == VALUE_OBJECT) {
+        EXPECT_TRUE(IndexConsistent(held.obj)) << "a global holds a freed object";
+    }
+    g_WeakSeen = nullptr;
+}

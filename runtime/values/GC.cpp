@@ -784,7 +784,11 @@ const char* GC_PhaseName() {
 }
 
 bool GC_IsDoomed(const QVObjectBase* o) {
-    return o && g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
+    if (!o) return false;
+    // Taken out by the sweep, waiting to be freed (its "dispose" member may
+    // be running, or its slice has not reached its detaching yet).
+    if (o->flags & OBJECT_FLAG_SWEPT) return true;
+    return g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
            o->generation <= g_C.collectingGen;
 }
 
