@@ -1026,3 +1026,22 @@ TEST_F(Collector, DisposeMemberDoesNotGetAnObjectOfTheSameSweepFromAWeakReferenc
     }
     g_WeakSeen = nullptr;
 }
+
+// gc_collect asks for generations 0 to 3. Asked while a young collection is
+// sweeping over steps, the next step ends that one and then collects 0 to 3.
+TEST_P(CollectorModes, CollectRequestedDuringASpreadSweepCollectsTheOldGenerations) {
+    CWeakRef* w = Watch(StructBornIn(3));  // unreachable, in generation 3
+    for (int i = 0; i < 6000; ++i) Struct_New();
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "sweep" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_RequestCollect();
+    GC_Collect(-1);
+    EXPECT_EQ(std::string(GC_PhaseName()), "idle");
+    EXPECT_EQ(GC_LastCollected(), 3);
+    GC_WaitForThread();
+    EXPECT_FALSE(Alive(w)) << "the requested collection of the old generations did not happen";
+}

@@ -959,6 +959,9 @@ void GC_Collect(int32_t g) {
     if (!g_C.enabledByScript && !g_C.collectRequested) return;
     bool forced = g_C.collectRequested || g >= 0;
     if (forced) SettleCollection();
+    // Settling a collection in progress picks the next generation anew; a
+    // request of gc_collect still wants generations 0 to 3.
+    if (g_C.collectRequested) g_C.genToCollect = 3;
     g_C.collectRequested = false;
     if (g_C.phase == Phase::Idle) {
         if (g >= 0) g_C.genToCollect = std::min(g, 4);
