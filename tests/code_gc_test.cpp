@@ -1045,3 +1045,27 @@ TEST_P(CollectorModes, CollectRequestedDuringASpreadSweepCollectsTheOldGeneratio
     GC_WaitForThread();
     EXPECT_FALSE(Alive(w)) << "the requested collection of the old generations did not happen";
 }
+
+// Everything is freed by GC_FreeAll, including what a sweep spread over
+// steps has already taken out of the registry and not freed yet (with the
+// collector thread these wait for the batch posted when the sweep ends).
+TEST_P(CollectorModes, FreeAllDuringASpreadSweepFreesWhatTheSweepTookOut) {
+    RValue shared = RValue_Undefined();
+    RValue_InitStringCopy(&shared, "held by the swept");
+    for (int i = 0; i < 6000; ++i) ObjectBase_SetMemberValue(Struct_New(), "name", &shared);
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "sweep" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_Collect(-1);  // a slice of the sweep
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_FreeAll();
+    EXPECT_EQ(shared.str->refcount, 1) << "counts held by swept objects were never given back";
+    RValue_Free(&shared);
+    // The fixture's runtime again, for its tear-down.
+    GCObjectContainer_Create();
+    Variable_CreateGlobalObject(Variable_GlobalCount());
+    Variable_Global_Init();
+}

@@ -1028,7 +1028,10 @@ void GC_FreeAll() {
     ReleaseRootCells();
     Drain_Drop();
     GC_ClearMarkQueue();
-    g_C.swept.clear();
+    // What a sweep spread over steps took out of the registry (and detached)
+    // but has not freed yet: with the thread it waits for the sweep's end.
+    std::vector<QVObjectBase*> swept;
+    swept.swap(g_C.swept);
     EndCollection();
     GCRegistry& r = g_Registry;
     std::vector<QVObjectBase*> all;
@@ -1045,6 +1048,7 @@ void GC_FreeAll() {
     }
     for (QVObjectBase* o : all) o->Detach();
     for (QVObjectBase* o : all) GC_FreeSwept(o, &g_C.mainRecord, false);
+    for (QVObjectBase* o : swept) GC_FreeSwept(o, &g_C.mainRecord, false);
     GC_ProcessRecord(&g_C.mainRecord);
     GC_DeleteRecordArrays(&g_C.mainRecord);
     ObjectBase_DrainFreeLists();
