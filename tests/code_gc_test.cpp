@@ -1069,3 +1069,39 @@ TEST_P(CollectorModes, FreeAllDuringASpreadSweepFreesWhatTheSweepTookOut) {
     Variable_CreateGlobalObject(Variable_GlobalCount());
     Variable_Global_Init();
 }
+
+// A method rebound to another self while marking is spread over steps: the
+// new method is born after the collection began (it is never traced), so
+// the store of its bound self must reach the barrier. Otherwise a self
+// whose last other holder lets go before being traced is freed under it.
+TEST_P(CollectorModes, MethodReboundDuringASpreadMarkKeepsItsNewSelf) {
+    QVObjectBase* far = Struct_New();
+    SetGlobal(0, far);
+    QVObjectBase* holder = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        QVObjectBase* o = Struct_New();
+        ObjectBase_SetMemberObject(far, ("k" + std::to_string(i)).c_str(), o);
+        holder = o;
+    }
+    QVObjectBase* self = Struct_New();
+    ObjectBase_SetMemberObject(holder, "self", self);
+    CWeakRef* w = Watch(self);
+    RValue function = RValue_Undefined();
+    Method_Create(&function, nullptr, nullptr);
+    GCObjectContainer_Add(function.obj);
+
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    while (std::string(GC_PhaseName()) != "mark" && std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "mark");
+    ASSERT_LT(self->markCycle, GC_CurrentCycle()) << "not traced yet";
+    RValue selfValue = ObjectValue(self), rebound = RValue_Undefined();
+    Method_FromFunction(&rebound, &selfValue, &function);
+    ObjectBase_SetMemberReal(holder, "self", 0);  // the method holds it alone now
+    SetGlobal(1, rebound.obj);
+    while (std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    GC_WaitForThread();
+    EXPECT_TRUE(Alive(w)) << "the rebound method's self was freed";
+    EXPECT_TRUE(IndexConsistent(self));
+    EXPECT_EQ(static_cast<CScriptRef*>(rebound.obj)->boundSelf.obj, self);
+}
