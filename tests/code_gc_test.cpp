@@ -946,3 +946,162 @@ TEST_P(CollectorModes, SteadyChurnKeepsTheHeapWithinTwiceTheLiveSet) {
     for (RValue& a : arrays)
         for (int i = 0; i < kPerArray; ++i) EXPECT_TRUE(IndexConsistent(a.arr->elements[i].obj));
 }
+
+// ---------------------------------------------------------------------------
+// Roots, weak references and resets around a collection spread over steps
+
+namespace {
+RValue g_HeldCell = RValue_Undefined();  // a runtime cell, registered as a root cell
+}  // namespace
+
+// The dispose scan is spread over steps; between two of them a script reads
+// a weak reference (its target is not doomed yet: the scan may still hand it
+// back to marking) and keeps the target in a runtime root cell, or makes it
+// a permanent root. Neither is a store into a managed object, so no barrier
+// runs: the collection must still not free what the roots hold when it sweeps.
+TEST_P(CollectorModes, RootTakenDuringASpreadDisposeScanSurvivesTheSweep) {
+    GC_AddRootCell(&g_HeldCell);
+    for (int i = 0; i < 6000; ++i) Struct_New();  // garbage: the scan takes many steps
+    QVObjectBase* viaCell = Struct_New();
+    QVObjectBase* viaRoot = Struct_New();
+    CWeakRef* wCell = Watch(viaCell);
+    CWeakRef* wRoot = Watch(viaRoot);
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "dispose" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "dispose") << "the dispose scan was spread over steps";
+    QVObjectBase* a = WeakRef_Get(wCell);
+    QVObjectBase* b = WeakRef_Get(wRoot);
+    ASSERT_EQ(a, viaCell);
+    ASSERT_EQ(b, viaRoot);
+    g_HeldCell = ObjectValue(a);
+    GC_AddRoot(b);
+    while (std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    GC_WaitForThread();
+    EXPECT_TRUE(Alive(wCell)) << "the object in the root cell was freed";
+    EXPECT_TRUE(Alive(wRoot)) << "the permanent root was freed";
+    EXPECT_TRUE(IndexConsistent(viaCell));
+    EXPECT_TRUE(IndexConsistent(viaRoot));
+    GC_RemoveRoot(viaRoot);
+    g_HeldCell = RValue_Undefined();
+}
+
+namespace {
+
+CWeakRef* g_WeakSeen = nullptr;          // read by the dispose member below
+QVObjectBase* g_ReadInDispose = nullptr;
+
+void ReadWeakOnDispose(RValue*, CInstance*, CInstance*, int, RValue*) {
+    ++g_DisposeCalls;
+    g_ReadInDispose = WeakRef_Get(g_WeakSeen);
+    if (g_ReadInDispose) {  // the script keeps what it read
+        RValue v = RValue_Undefined();
+        v.obj = g_ReadInDispose;
+        v.kind = VALUE_OBJECT;
+        Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &v);
+    }
+}
+
+}  // namespace
+
+// A struct's "dispose" member runs while the sweep frees it on the main
+// thread. A weak reference to another object of the same sweep must read as
+// cleared there: its target is out of the registry and freed right after.
+TEST_F(Collector, DisposeMemberDoesNotGetAnObjectOfTheSameSweepFromAWeakReference) {
+    g_DisposeCalls = 0;
+    g_ReadInDispose = nullptr;
+    QVObjectBase* disposing = Struct_New();
+    ObjectBase_SetMemberObject(disposing, "dispose", NativeFunction_Create(ReadWeakOnDispose, 0, false));
+    QVObjectBase* other = Struct_New();
+    g_WeakSeen = Watch(other);
+    GC_Collect(0);
+    ASSERT_EQ(g_DisposeCalls, 1);
+    EXPECT_EQ(g_ReadInDispose, nullptr) << "the dispose member was handed an object being freed";
+    RValue held = RValue_Undefined();
+    Variable_GetGlobal(1, ARRAY_INDEX_WHOLE, &held, false, false);
+    if (RValue_Kind(held) == VALUE_OBJECT) {
+        EXPECT_TRUE(IndexConsistent(held.obj)) << "a global holds a freed object";
+    }
+    g_WeakSeen = nullptr;
+}
+
+// gc_collect asks for generations 0 to 3. Asked while a young collection is
+// sweeping over steps, the next step ends that one and then collects 0 to 3.
+TEST_P(CollectorModes, CollectRequestedDuringASpreadSweepCollectsTheOldGenerations) {
+    CWeakRef* w = Watch(StructBornIn(3));  // unreachable, in generation 3
+    for (int i = 0; i < 6000; ++i) Struct_New();
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "sweep" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_RequestCollect();
+    GC_Collect(-1);
+    EXPECT_EQ(std::string(GC_PhaseName()), "idle");
+    EXPECT_EQ(GC_LastCollected(), 3);
+    GC_WaitForThread();
+    EXPECT_FALSE(Alive(w)) << "the requested collection of the old generations did not happen";
+}
+
+// Everything is freed by GC_FreeAll, including what a sweep spread over
+// steps has already taken out of the registry and not freed yet (with the
+// collector thread these wait for the batch posted when the sweep ends).
+TEST_P(CollectorModes, FreeAllDuringASpreadSweepFreesWhatTheSweepTookOut) {
+    RValue shared = RValue_Undefined();
+    RValue_InitStringCopy(&shared, "held by the swept");
+    for (int i = 0; i < 6000; ++i) ObjectBase_SetMemberValue(Struct_New(), "name", &shared);
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);  // a step of the per-frame collection (of generation 0)
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "sweep" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_Collect(-1);  // a slice of the sweep
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep");
+    GC_FreeAll();
+    EXPECT_EQ(shared.str->refcount, 1) << "counts held by swept objects were never given back";
+    RValue_Free(&shared);
+    // The fixture's runtime again, for its tear-down.
+    GCObjectContainer_Create();
+    Variable_CreateGlobalObject(Variable_GlobalCount());
+    Variable_Global_Init();
+}
+
+// A method rebound to another self while marking is spread over steps: the
+// new method is born after the collection began (it is never traced), so
+// the store of its bound self must reach the barrier. Otherwise a self
+// whose last other holder lets go before being traced is freed under it.
+TEST_P(CollectorModes, MethodReboundDuringASpreadMarkKeepsItsNewSelf) {
+    QVObjectBase* far = Struct_New();
+    SetGlobal(0, far);
+    QVObjectBase* holder = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        QVObjectBase* o = Struct_New();
+        ObjectBase_SetMemberObject(far, ("k" + std::to_string(i)).c_str(), o);
+        holder = o;
+    }
+    QVObjectBase* self = Struct_New();
+    ObjectBase_SetMemberObject(holder, "self", self);
+    CWeakRef* w = Watch(self);
+    RValue function = RValue_Undefined();
+    Method_Create(&function, nullptr, nullptr);
+    GCObjectContainer_Add(function.obj);
+
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    while (std::string(GC_PhaseName()) != "mark" && std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "mark");
+    ASSERT_LT(self->markCycle, GC_CurrentCycle()) << "not traced yet";
+    RValue selfValue = ObjectValue(self), rebound = RValue_Undefined();
+    Method_FromFunction(&rebound, &selfValue, &function);
+    ObjectBase_SetMemberReal(holder, "self", 0);  // the method holds it alone now
+    SetGlobal(1, rebound.obj);
+    while (std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    GC_WaitForThread();
+    EXPECT_TRUE(Alive(w)) << "the rebound method's self was freed";
+    EXPECT_TRUE(IndexConsistent(self));
+    EXPECT_EQ(static_cast<CScriptRef*>(rebound.obj)->boundSelf.obj, self);
+}

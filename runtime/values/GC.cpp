@@ -784,7 +784,11 @@ const char* GC_PhaseName() {
 }
 
 bool GC_IsDoomed(const QVObjectBase* o) {
-    return o && g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
+    if (!o) return false;
+    // Taken out by the sweep, waiting to be freed (its "dispose" member may
+    // be running, or its slice has not reached its detaching yet).
+    if (o->flags & OBJECT_FLAG_SWEPT) return true;
+    return g_C.phase == Phase::Sweep && InSweepWindow(o) && !MarkedThisCycle(o) &&
            o->generation <= g_C.collectingGen;
 }
 
@@ -866,7 +870,10 @@ void RunPhases() {
             break;
         case Phase::Dispose:
             // Something stored since the last step may have queued objects
-            // (a weak reference read): marking is not over yet.
+            // (a weak reference read): marking is not over yet. A root cell
+            // or permanent root set since then runs no barrier, so the roots
+            // are queued again first.
+            QueueRoots(g_C.gens[g_C.collectingGen], g_C.collectingGen);
             if (g_C.queuePos < g_C.queue.size()) {
                 g_C.phase = Phase::Mark;
                 break;
@@ -952,6 +959,9 @@ void GC_Collect(int32_t g) {
     if (!g_C.enabledByScript && !g_C.collectRequested) return;
     bool forced = g_C.collectRequested || g >= 0;
     if (forced) SettleCollection();
+    // Settling a collection in progress picks the next generation anew; a
+    // request of gc_collect still wants generations 0 to 3.
+    if (g_C.collectRequested) g_C.genToCollect = 3;
     g_C.collectRequested = false;
     if (g_C.phase == Phase::Idle) {
         if (g >= 0) g_C.genToCollect = std::min(g, 4);
@@ -1018,7 +1028,10 @@ void GC_FreeAll() {
     ReleaseRootCells();
     Drain_Drop();
     GC_ClearMarkQueue();
-    g_C.swept.clear();
+    // What a sweep spread over steps took out of the registry (and detached)
+    // but has not freed yet: with the thread it waits for the sweep's end.
+    std::vector<QVObjectBase*> swept;
+    swept.swap(g_C.swept);
     EndCollection();
     GCRegistry& r = g_Registry;
     std::vector<QVObjectBase*> all;
@@ -1035,6 +1048,7 @@ void GC_FreeAll() {
     }
     for (QVObjectBase* o : all) o->Detach();
     for (QVObjectBase* o : all) GC_FreeSwept(o, &g_C.mainRecord, false);
+    for (QVObjectBase* o : swept) GC_FreeSwept(o, &g_C.mainRecord, false);
     GC_ProcessRecord(&g_C.mainRecord);
     GC_DeleteRecordArrays(&g_C.mainRecord);
     ObjectBase_DrainFreeLists();

@@ -198,12 +198,14 @@ void Method_FromFunction(RValue* out, const RValue* self, const RValue* function
         m->nativeReads = src->nativeReads;
         m->scriptRecord = src->scriptRecord;
         m->staticStruct = src->staticStruct;
+        if (m->staticStruct) GC_WriteBarrier(m, m->staticStruct);
         m->name = src->name;
         m->flags = src->flags;
         if (bound) {
             m->boundSelf = RValue_Undefined();
             m->boundSelf.obj = bound;
             m->boundSelf.kind = VALUE_OBJECT;
+            GC_WriteBarrier(m, bound);
         }
         return;
     }
@@ -233,6 +235,7 @@ void Method_FromFunction(RValue* out, const RValue* self, const RValue* function
         m->boundSelf.obj = bound;
         m->boundSelf.kind = VALUE_OBJECT;
         m->boundSelf.flags = 0;
+        GC_WriteBarrier(m, bound);
     }
 }
 
