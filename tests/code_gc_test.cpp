@@ -1027,6 +1027,47 @@ TEST_F(Collector, DisposeMemberDoesNotGetAnObjectOfTheSameSweepFromAWeakReferenc
     g_WeakSeen = nullptr;
 }
 
+namespace {
+double g_ChildHp = -1;
+// Reads member hp of the struct in its own member "child".
+void ReadChildOnDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    ++g_DisposeCalls;
+    RValue* child = ObjectBase_FindMember(reinterpret_cast<QVObjectBase*>(self), "child");
+    if (!child || RValue_Kind(*child) != VALUE_OBJECT || !child->obj) {
+        g_ChildHp = -3;
+        return;
+    }
+    RValue* hp = ObjectBase_FindMember(child->obj, "hp");
+    g_ChildHp = hp && RValue_Kind(*hp) == VALUE_REAL ? hp->real : -2;
+}
+}  // namespace
+
+// A "dispose" member finds what its struct refers to intact, even when the
+// sweep that frees both is spread over steps and the child lies lower in the
+// registry (so an earlier step of the sweep reached it first).
+TEST_F(Collector, DisposeMemberSeesWhatItRefersToWhenTheSweepIsSpreadOverSteps) {
+    g_DisposeCalls = 0;
+    g_ChildHp = -1;
+    QVObjectBase* child = Struct_New();
+    ObjectBase_SetMemberReal(child, "hp", 7);
+    for (int i = 0; i < 3000; ++i) Struct_New();  // garbage between them: the sweep takes many steps
+    QVObjectBase* parent = Struct_New();
+    ASSERT_LT(child->registrySlot, parent->registrySlot);
+    ObjectBase_SetMemberObject(parent, "child", child);
+    ObjectBase_SetMemberObject(parent, "dispose", NativeFunction_Create(ReadChildOnDispose, 0, false));
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    int sweepSteps = 0, guard = 0;
+    while (std::string(GC_PhaseName()) != "idle" && ++guard < 100000) {
+        sweepSteps += std::string(GC_PhaseName()) == "sweep";
+        for (int k = 0; k < 4; ++k) Struct_New();
+        GC_Collect(-1);
+    }
+    ASSERT_GE(sweepSteps, 2) << "the sweep was spread over steps";
+    ASSERT_EQ(g_DisposeCalls, 1);
+    EXPECT_EQ(g_ChildHp, 7) << "the dispose member found its child already freed";
+}
+
 // gc_collect asks for generations 0 to 3. Asked while a young collection is
 // sweeping over steps, the next step ends that one and then collects 0 to 3.
 TEST_P(CollectorModes, CollectRequestedDuringASpreadSweepCollectsTheOldGenerations) {

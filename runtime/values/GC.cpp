@@ -145,6 +145,13 @@ struct Collector {
     Slice slice;
     std::vector<std::pair<QVObjectBase*, RValue>> due;  // Dispose: handlers found so far
     std::vector<QVObjectBase*> swept;
+    // The sweep in progress: whether its objects go to the thread (decided
+    // when it begins), and on the main thread how far the walk, the dispose
+    // members and the freeing of what it took out have come.
+    bool sweepToThread = false;
+    bool sweepWalked = false;
+    size_t sweepCursor = 0;
+    size_t freeCursor = 0;
     DecrefList mainRecord;
 };
 // Constant-initialised: objects made by other static initialisers find it ready.
@@ -341,16 +348,13 @@ void RethrowPending() {
 }
 
 // A plain struct freed on the main thread gets its "dispose" method called
-// while its members are still there.
-void RunDisposeMembers(const std::vector<QVObjectBase*>& list) {
-    int32_t id = Variable_FindSlotIdForName("dispose");
-    if (id < 0) return;
-    for (QVObjectBase* o : list) {
-        if (o->objectKind != OBJECT_KIND_STRUCT || o->slots) continue;
-        RValue* member = ObjectBase_FindSlot(o, id);
-        if (member && RValue_Kind(*member) == VALUE_OBJECT && JS_IsCallable(member)) CallHandler(o, *member);
-    }
+// while its members are still there (id: the variable id of "dispose").
+void RunDisposeMember(QVObjectBase* o, int32_t id) {
+    if (id < 0 || o->objectKind != OBJECT_KIND_STRUCT || o->slots) return;
+    RValue* member = ObjectBase_FindSlot(o, id);
+    if (member && RValue_Kind(*member) == VALUE_OBJECT && JS_IsCallable(member)) CallHandler(o, *member);
 }
+
 
 void QueueRoot(QVObjectBase* o, GCGeneration& R, int32_t g) {
     if (!o || o->generation > g) return;
@@ -553,24 +557,42 @@ void Sweep_Begin() {
     g_C.sweepEntryCount = g_Registry.count;
     g_C.cursor = g_Registry.reservedLow;
     g_C.swept.clear();
+    g_C.sweepToThread = g_C.threadInUse && GC_ThreadRunning();
+    g_C.sweepWalked = false;
+    g_C.sweepCursor = g_C.freeCursor = 0;
 }
 
-// Frees what this slice swept (main thread) or keeps it for the thread's
-// batch; either way their weak references are cleared now.
-void Sweep_Hand(size_t from) {
+// The main thread's end of a sweep, once the walk has taken every doomed
+// object out of the registry: first every "dispose" member runs and every
+// weak reference is cleared, so a dispose member still finds what its
+// struct refers to, then the objects are freed. Both go in slices; the
+// first frees nothing, so nothing is freed before every member has run.
+// True when all is freed.
+bool Sweep_FinishOnMain() {
     std::vector<QVObjectBase*>& out = g_C.swept;
-    if (g_C.threadInUse && GC_ThreadRunning()) {
-        for (size_t i = from; i < out.size(); ++i) out[i]->Detach();
-        return;
+    const int32_t disposeId = Variable_FindSlotIdForName("dispose");
+    while (g_C.sweepCursor < out.size()) {
+        // Detached first: a member that makes the collector finish this
+        // sweep from inside it leaves nothing here to touch afterwards.
+        QVObjectBase* o = out[g_C.sweepCursor++];
+        o->Detach();
+        RunDisposeMember(o, disposeId);
+        if (Slice_Spent(1)) return false;
     }
-    if (out.empty()) return;
-    RunDisposeMembers(out);
-    for (QVObjectBase* o : out) o->Detach();
-    for (QVObjectBase* o : out) GC_FreeSwept(o, &g_C.mainRecord, false);
-    out.clear();
-    // Arrays freed here are deleted when the sweep ends: a member of an
-    // object swept by a later slice may still hold a count on one.
+    while (g_C.freeCursor < out.size()) {
+        GC_FreeSwept(out[g_C.freeCursor++], &g_C.mainRecord, false);
+        if (Slice_Spent(kSweepUnits)) {
+            GC_ProcessRecord(&g_C.mainRecord);
+            return false;
+        }
+    }
+    // Arrays freed here are deleted only now: a member of an object freed by
+    // a later slice could still hold a count on one.
     GC_ProcessRecord(&g_C.mainRecord);
+    GC_DeleteRecordArrays(&g_C.mainRecord);
+    out.clear();
+    g_C.sweepCursor = g_C.freeCursor = 0;
+    return true;
 }
 
 void SweepOne(int32_t i) {
@@ -593,6 +615,7 @@ bool Phase_Sweep() {
     GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     int32_t high = std::min(r.reservedHigh, r.capacity);
+    if (g_C.sweepWalked) return Sweep_FinishOnMain();
     size_t handed = g_C.swept.size();
     bool done = true;
     while (g_C.cursor < high && g_C.sweepSeen < g_C.sweepEntryCount) {
@@ -624,10 +647,15 @@ bool Phase_Sweep() {
             break;
         }
     }
-    Sweep_Hand(handed);
+    if (!g_C.sweepToThread) {
+        if (!done) return false;
+        g_C.sweepWalked = true;
+        return Sweep_FinishOnMain();
+    }
+    // For the thread's batch: their weak references are cleared now.
+    for (size_t i = handed; i < g_C.swept.size(); ++i) g_C.swept[i]->Detach();
     if (!done) return false;
-    GC_DeleteRecordArrays(&g_C.mainRecord);
-    if (g_C.threadInUse && GC_ThreadRunning()) GCThread_Post(g_C.swept);
+    GCThread_Post(g_C.swept);
     g_C.swept.clear();
     return true;
 }
@@ -1002,7 +1030,7 @@ void GC_FreeObject(QVObjectBase* o, bool flag) {
         Registry_Remove(o);
         o->generation = 0;
     }
-    if (o->objectKind == OBJECT_KIND_STRUCT && !o->slots) RunDisposeMembers({o});
+    RunDisposeMember(o, Variable_FindSlotIdForName("dispose"));
     o->className = nullptr;
     o->prototype = nullptr;
     o->flags = OBJECT_FLAG_EXTENSIBLE;
@@ -1030,8 +1058,14 @@ void GC_FreeAll() {
     GC_ClearMarkQueue();
     // What a sweep spread over steps took out of the registry (and detached)
     // but has not freed yet: with the thread it waits for the sweep's end.
-    std::vector<QVObjectBase*> swept;
-    swept.swap(g_C.swept);
+    // On the main thread the first freeCursor of them are freed already, and
+    // the rest may not be detached yet.
+    std::vector<QVObjectBase*> swept(g_C.swept.begin() + (std::ptrdiff_t)std::min(g_C.freeCursor, g_C.swept.size()),
+                                     g_C.swept.end());
+    g_C.swept.clear();
+    g_C.sweepCursor = g_C.freeCursor = 0;
+    g_C.sweepWalked = false;
+    for (QVObjectBase* o : swept) o->Detach();
     EndCollection();
     GCRegistry& r = g_Registry;
     std::vector<QVObjectBase*> all;
