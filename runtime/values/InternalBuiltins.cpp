@@ -98,6 +98,7 @@ void Error_ThrowReference(const char* message) {
     slot0->obj = holder;
     slot0->kind = VALUE_OBJECT;
     slot0->flags = 6;
+    GC_WriteBarrier(e, holder);
     Exception_SetPending(&err);
 }
 
