@@ -317,7 +317,7 @@ BUILTIN(F_weak_ref_alive) {
         return;
     }
     if (!IsWeakRef(&args[0])) return;
-    Result_Bool(result, static_cast<CWeakRef*>(args[0].obj)->target != nullptr);
+    Result_Bool(result, WeakRef_Get(static_cast<CWeakRef*>(args[0].obj)) != nullptr);
 }
 
 BUILTIN(F_weak_ref_any_alive) {
@@ -346,7 +346,7 @@ BUILTIN(F_weak_ref_any_alive) {
     for (int64_t i = start; i < start + count && i < arr->length; ++i) {
         const RValue* e = &arr->elements[i];
         if (!IsWeakRef(e)) return;
-        if (static_cast<CWeakRef*>(e->obj)->target) alive = true;
+        if (WeakRef_Get(static_cast<CWeakRef*>(e->obj))) alive = true;
     }
     Result_Bool(result, alive);
 }

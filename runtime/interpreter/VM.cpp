@@ -567,7 +567,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
             b->positions = it->second->positions;
             b->insns = it->second->insns;
             b->localReach = it->second->localReach;
-            b->failedAt = Verify(b->code, std::max(b->length, 0), b->positions);
+            b->codeFailedAt = b->failedAt = it->second->codeFailedAt;
             b->ownsTables = false;
             CheckStart(b);
             return;
@@ -623,7 +623,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
         b->insns[k].kind = FuseRun(b->insns + k, n - k);
         Specialize(b->insns + k);
     }
-    b->failedAt = Verify(b->code, length, b->positions);
+    b->codeFailedAt = b->failedAt = Verify(b->code, length, b->positions);
     b->ownsTables = true;
     CheckStart(b);
 }

@@ -53,6 +53,7 @@ struct VMBuffer {
     int32_t* positions = nullptr;    // per code word: instruction number, or -1 inside an operand
     VMInsn* insns = nullptr;         // one pre-decoded record per instruction, plus the end's
     int32_t failedAt = -1;           // offset of the first malformed instruction, -1 when sound
+    int32_t codeFailedAt = -1;       // the same for the code alone, whatever the start (shared)
     bool ownsTables = false;
     int32_t localReach = 0;          // local slots the pre-decoded records name (the highest one's number + 1)
     // The start's instruction number once prepared, when the execution loop

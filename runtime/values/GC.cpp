@@ -15,7 +15,6 @@
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/ScriptSemantics.h"
 #include "runtime/values/Struct.h"
-#include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/core/Console.h"
@@ -355,7 +354,6 @@ void RunDisposeMember(QVObjectBase* o, int32_t id) {
     if (member && RValue_Kind(*member) == VALUE_OBJECT && JS_IsCallable(member)) CallHandler(o, *member);
 }
 
-
 void QueueRoot(QVObjectBase* o, GCGeneration& R, int32_t g) {
     if (!o || o->generation > g) return;
     R.roots.push_back(o);
@@ -373,10 +371,7 @@ void QueueRoots(GCGeneration& R, int32_t g) {
     for (QVObjectBase* o : g_C.permanentRoots) QueueRoot(o, R, g);
     // Queued again at every slice of marking, so a cell that took another
     // object between slices has it traced before marking ends.
-    for (const RValue* cell : g_C.rootCells) {
-        uint32_t k = RValue_Kind(*cell);
-        if ((k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && cell->obj) QueueRoot(cell->obj, R, g);
-    }
+    for (const RValue* cell : g_C.rootCells) QueueRoot(GC_ObjectOf(cell), R, g);
 }
 
 // What the root cells hold is about to be freed with everything else.
@@ -612,10 +607,10 @@ void SweepOne(int32_t i) {
 // registry a word of the bitmap at a time; the walk ends early once every
 // object registered when it began has been seen.
 bool Phase_Sweep() {
+    if (g_C.sweepWalked) return Sweep_FinishOnMain();
     GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     int32_t high = std::min(r.reservedHigh, r.capacity);
-    if (g_C.sweepWalked) return Sweep_FinishOnMain();
     size_t handed = g_C.swept.size();
     bool done = true;
     while (g_C.cursor < high && g_C.sweepSeen < g_C.sweepEntryCount) {

@@ -106,10 +106,15 @@ void GC_AddRootCell(RValue* cell);
 void GC_MarkObject(QVObjectBase* object, bool forced);
 void GC_MarkQueuedValue(const RValue* cell);
 void GC_ClearMarkQueue();
+// The managed object a value holds (an array, struct, method or accessor),
+// or null.
+inline QVObjectBase* GC_ObjectOf(const RValue* cell) {
+    uint32_t k = cell->kind & KIND_MASK;
+    return k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR ? cell->obj : nullptr;
+}
 inline void GC_MarkValue(const RValue* cell, QVObjectBase* referrer = nullptr) {
     (void)referrer;
-    uint32_t k = cell->kind & KIND_MASK;
-    if ((k == VALUE_ARRAY || k == VALUE_OBJECT || k == VALUE_ACCESSOR) && cell->obj) GC_MarkObject(cell->obj, false);
+    if (QVObjectBase* o = GC_ObjectOf(cell)) GC_MarkObject(o, false);
 }
 
 // Called by an array's Mark: during the collector's marking its elements are
