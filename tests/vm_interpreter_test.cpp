@@ -977,15 +977,31 @@ int g_VmPumps = 0;
 void VmCountPump() { ++g_VmPumps; }
 
 // Every 4096th branch runs the message pump, taken or not: 8192 branches
-// in a row run it exactly twice, wherever the count stood before.
+// in a row run it exactly twice, wherever the count stood before. Loops
+// tested at the bottom, and tested at the top with the counter's step and
+// the jump back read as one (4095 passes, the last test and one jump out
+// make 8192 branches there).
 TEST_F(VmTest, LongLoopsRunTheMessagePump) {
-    g_VMProcessMessages = VmCountPump;
-    g_VmPumps = 0;
-    RValue r = Run("pushi.e 0\npop.v.i local $i\nloop:\npushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\n"
-                   "pushl $i\npush.i 8192\nset.i.v lt\nbt loop\npushl $i\nret.v");
-    g_VMProcessMessages = nullptr;
-    EXPECT_EQ(RValue_ToReal(&r), 8192.0);
-    EXPECT_EQ(g_VmPumps, 2);
+    struct Case {
+        const char* code;
+        double result;
+    };
+    const Case cases[] = {
+        {"pushi.e 0\npop.v.i local $i\nloop:\npushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\n"
+         "pushl $i\npush.i 8192\nset.i.v lt\nbt loop\npushl $i\nret.v",
+         8192.0},
+        {"pushi.e 0\npop.v.i local $i\nloop:\npushl $i\npush.i 4095\nset.i.v lt\nbf done\n"
+         "pushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\nb loop\ndone:\nb out\nout:\npushl $i\nret.v",
+         4095.0},
+    };
+    for (const Case& c : cases) {
+        g_VMProcessMessages = VmCountPump;
+        g_VmPumps = 0;
+        RValue r = Run(c.code);
+        g_VMProcessMessages = nullptr;
+        EXPECT_EQ(RValue_ToReal(&r), c.result) << c.code;
+        EXPECT_EQ(g_VmPumps, 2) << c.code;
+    }
 }
 
 // ---- With blocks ---------------------------------------------------------------------------

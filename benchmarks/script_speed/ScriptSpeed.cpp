@@ -418,18 +418,28 @@ int main(int argc, char** argv) {
     int runs = 3;
     double scale = 1;
     const char* only = nullptr;
+    const char* way = nullptr;  // one way alone (for a profiler's counts)
     bool sizeClasses = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+        else if (!std::strcmp(argv[i], "--way") && i + 1 < argc) way = argv[++i];
         else if (!std::strcmp(argv[i], "--heap-only")) sizeClasses = false;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] [--heap-only]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] "
+                         "[--way compiled|interpreted|lua|plain] [--heap-only]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (!(scale > 0)) scale = 1;
+    if (way && std::strcmp(way, "compiled") && std::strcmp(way, "interpreted") && std::strcmp(way, "lua") &&
+        std::strcmp(way, "plain")) {
+        std::fprintf(stderr, "no way named %s (compiled, interpreted, lua or plain)\n", way);
+        return 2;
+    }
 #ifndef __OPTIMIZE__
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
 #endif
@@ -467,11 +477,21 @@ int main(int argc, char** argv) {
         Row& r = rows[k];
         // The four ways take turns, so a change in the machine's load
         // during the runs weighs on all of them alike.
+        auto runs_way = [&](const char* name) { return !way || !std::strcmp(way, name); };
         for (int i = 0; i < runs; ++i) {
-            TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
-            TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
-            TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
-            TimeOnce(r.plain, [&] { return plain[k](r.size); });
+            if (runs_way("compiled"))
+                TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
+            if (runs_way("interpreted"))
+                TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
+            if (runs_way("lua")) TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
+            if (runs_way("plain")) TimeOnce(r.plain, [&] { return plain[k](r.size); });
+        }
+        if (way) {
+            // One way alone: its time, for a profiler run; nothing to compare.
+            const Timing* t = !std::strcmp(way, "compiled") ? &r.compiled : !std::strcmp(way, "interpreted") ? &r.interpreted
+                            : !std::strcmp(way, "lua") ? &r.lua : &r.plain;
+            std::printf("%s %s: best %.1f ms\n", r.name, way, t->best * 1e3);
+            continue;
         }
         if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure ||
             r.compiled.figure != r.plain.figure) {
@@ -481,6 +501,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (way) return 0;
     // Plain C++ is the ceiling: the furthest compiled code could go, and
     // so how much of each goal can be reached at all.
     std::printf("best of %d runs      %12s %12s %12s %12s   %16s %16s %16s\n", runs, "compiled", "interpreted",

@@ -385,7 +385,11 @@ void Specialize(VMInsn* run) {
             SetConstantStep(run, run[2].op, run[1].constant);
             run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_LOCAL_CONST : FK_ARG_CONST;
             break;
-        case FK_STEP_LOCAL: SetConstantStep(run, run[2].op, run[1].constant); break;
+        case FK_STEP_LOCAL:
+            SetConstantStep(run, run[2].op, run[1].constant);
+            // A loop's counter step, with the jump back to its test next.
+            if (run[4].plain == FK_BRANCH) run[0].kind = FK_STEP_LOCAL_BRANCH;
+            break;
         case FK_ACCUMULATE: SetConstantStep(run, run[3].op, run[2].constant); break;
         default: break;
     }
@@ -871,7 +875,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&pushInt, &&arith,     &&arithReal,   &&compare,      &&compareReal,
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
                         &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
-                        &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst};
+                        &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst,
+                        &&stepLocalBranch};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -1089,6 +1094,19 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     g_ArrayIndexError.failed = 0;
                     *cell = RValue_Real(cell->real * in->scale + in->offset);
                     in += 4;
+                    KV_NEXT();
+                }
+                stepLocalBranch: {
+                    // The same, and the branch after it taken at once (the
+                    // branch's own case when its count reaches the pump).
+                    RValue* cell = locals.Real(in->arg);
+                    if (!cell) goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    *cell = RValue_Real(cell->real * in->scale + in->offset);
+                    in += 4;
+                    if (!BranchCountQuiet()) KV_NEXT();
+                    ++g_BranchCount;
+                    in = insns + in->arg;
                     KV_NEXT();
                 }
                 arithStore: {

@@ -80,6 +80,7 @@ enum FastKind : uint8_t {
     FK_COMPARE_ARG_CONST,    // of argument arg and a constant (offset)
     FK_LOCAL_CONST,          // FK_OPERAND_CONST of local arg
     FK_ARG_CONST,            // FK_OPERAND_CONST of argument arg
+    FK_STEP_LOCAL_BRANCH,    // FK_STEP_LOCAL followed by b (taken with it)
     FAST_KIND_COUNT
 };
 
