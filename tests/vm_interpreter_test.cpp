@@ -633,6 +633,44 @@ TEST_F(VmTest, AScriptWithoutRetReturnsZero) {
     EXPECT_EQ(r.real, 0.0);
 }
 
+// A return of an argument or of a sum reaches the caller whatever the
+// operands hold: reals, strings and undefined, from a called script and
+// from the run's own code.
+TEST_F(VmTest, ReturnsOfAnArgumentOrASumHandBackEveryKind) {
+  try {
+    Build("echo", "push.v argument $#0\nret.v\n", 1, true);
+    Build("sum2", "push.v argument $#0\npush.v argument $#1\nadd.v.v\nret.v\n", 2, true);
+    const std::string ab = "push.s \"ab\"\nconv.s.v\n", cd = "push.s \"cd\"\nconv.s.v\n";
+    struct Case {
+        std::string code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PushV(2.5) + "call.i script:echo 1\nret.v", "2.50"},
+        {ab + "call.i script:echo 1\nret.v", "ab"},
+        {"call.i script:echo 0\nret.v", "undefined"},
+        {PushV(1.25) + PushV(2) + "call.i script:sum2 2\nret.v", "3.25"},
+        {PushV(-4) + "call.i script:echo 1\n" + PushV(0.5) + "call.i script:sum2 2\nret.v", "-3.50"},
+        {cd + ab + "call.i script:sum2 2\nret.v", "abcd"},
+        {cd + ab + "call.i script:echo 1\ncall.i script:sum2 2\nret.v", "abcd"},
+    };
+    for (const Case& c : cases) {
+        RValue r = Run(c.code);
+        EXPECT_EQ(RValue_ToText(&r), c.text) << c.code;
+        RValue_Free(&r);
+    }
+    // A sum that is no sum raises the operator's error from the callee.
+    EXPECT_EQ(ErrorOf(ab + PushV(3) + "call.i script:sum2 2\nret.v"), "unable to convert string \"ab\" to float");
+    // The run's own code returns its argument (no caller's record to go to).
+    RValue args[1] = {RValue_Undefined()};
+    RValue_SetStringCopy(&args[0], "own");
+    RValue r = Run("push.v argument $#0\nret.v", nullptr, 1, args, 1);
+    EXPECT_STREQ(RValue_Text(&r), "own");
+    RValue_Free(&r);
+    RValue_Free(&args[0]);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
 TEST_F(VmTest, ArgumentsAreHandedBackAsTheCodeLeftThem) {
     RValue args[1] = {RValue_Real(1)};
     Build("setter", PushV(42) + "pop.v.v argument $#0\nexit.i\n", 3);

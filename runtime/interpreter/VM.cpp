@@ -304,6 +304,10 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
     if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16) &&
         run[1].plain == FK_POP_LOCAL)
         return FK_ARITH_STORE;
+    if (run[1].plain == FK_RET) {
+        if (run[0].plain == FK_PUSH_ARG) return FK_RETURN_ARG;
+        if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16)) return FK_RETURN_ARITH;
+    }
     if (count < 3) return run[0].plain;
     uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
     bool withConstant = OperandWithConstant(run);
@@ -781,12 +785,15 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
 // prepared bytecode that takes no more arguments than it is given (and
 // keeps no locals for closures nor sets a static prototype), the arguments
 // lie aligned with room below them, and nothing traces, profiles, or runs
-// nested in or around this run (so the depth is this run's own). The caller
-// resumes at callerPc, instruction callerIndex. The callee's records go to
+// nested in or around this run (so the depth is this run's own: `alone`,
+// which the loop works out as it starts and after each handler, the only
+// code that changes it). The caller resumes at callerPc, instruction
+// callerIndex. The callee's records go to
 // *calleeInsns and the first one it runs to *first. Null: the general call
 // path must do it (with the same record in the end).
-__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, int32_t scriptIndex,
-                                                                    int32_t n, uint8_t* args, int32_t callerPc,
+__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, bool alone,
+                                                                    int32_t scriptIndex, int32_t n, uint8_t* args,
+                                                                    int32_t callerPc,
                                                                     int32_t callerIndex, const VMInsn** calleeInsns,
                                                                     const VMInsn** first) {
     CScript* script = Script_GetByIndex(scriptIndex);
@@ -795,8 +802,8 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
     constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
     if (!buffer || buffer->loopEntry < 0 || n < code->argumentCount ||
-        ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || g_VMTrace ||
-        g_ProfilingActive || ctx->previous || ctx->next || ctx->callDepth + 1 >= g_VMMaxDepth)
+        ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || !alone ||
+        ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
     int32_t startIndex = buffer->loopEntry;
     InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true);
@@ -807,6 +814,12 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     ctx->localsSupplied = false;
     ctx->localsPending = true;
     return frame;
+}
+
+// True when the loop may make calls itself: nothing traces or profiles, and
+// no other run is nested in or around this one.
+inline bool Alone(const InterpreterContext* ctx) {
+    return !g_VMTrace && !g_ProfilingActive && !ctx->previous && !ctx->next;
 }
 
 // The record the running code returns through when the loop can do the
@@ -876,7 +889,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
                         &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
                         &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst,
-                        &&stepLocalBranch};
+                        &&stepLocalBranch, &&returnArg, &&returnArith};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -887,6 +900,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     const VMInsn* in = insns + at.handlerIndex;
                     LocalWindow locals;
                     locals.Take(ctx);
+                    bool alone = Alone(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
                     // Carries on with the code a call or return in the loop
@@ -1164,7 +1178,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     int32_t back = (int32_t)(in + 1 - insns);
                     const VMInsn* calleeInsns;
                     const VMInsn* first;
-                    if (InterpreterFrame* frame = EnterScript(ctx, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
+                    if (InterpreterFrame* frame = EnterScript(ctx, alone, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
                         // The callee runs on from here: its stack begins
                         // below the record, and it has no locals object yet
                         // (what KV_SWITCHED would read back from the context).
@@ -1179,16 +1193,42 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     sp = VM_CallScript(in->arg, n, sp, ctx, nullptr);
                     goto resume;
                 }
+                // Back in the caller at once from frame with value, which goes
+                // above the callee's arguments.
+#define KV_RETURN(frame, value)                                                \
+    do {                                                                      \
+        if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);    \
+        sp = Frame_Leave(ctx, (frame)) - 16;                                  \
+        StoreV(sp, (value));                                                  \
+        KV_SWITCHED();                                                        \
+    } while (0)
+                returnArg: {
+                    // push.v argument, ret.v: the argument goes straight to
+                    // the caller (else the two records run one by one).
+                    int32_t n = in->arg;
+                    InterpreterFrame* frame = ctx->callDepth > 0 ? ReturnFrame(ctx) : nullptr;
+                    if (!frame || n >= ctx->argumentCount || !IsPlainKind(ctx->arguments[n].kind))
+                        goto* kCases[in->plain];
+                    g_ArrayIndexError.failed = 0;
+                    g_InstanceNotFound = false;
+                    RValue value = ctx->arguments[n];
+                    KV_RETURN(frame, value);
+                }
+                returnArith: {
+                    // A real add, subtract or multiply making a value, ret.v.
+                    double a, b;
+                    InterpreterFrame* frame = ctx->callDepth > 0 ? ReturnFrame(ctx) : nullptr;
+                    if (!frame || !KV_HOLDS(in->width1 + in->width2) || !RealItem(sp, in->width1, &b) ||
+                        !RealItem(sp + in->width1, in->width2, &a))
+                        goto* kCases[in->plain];
+                    RValue value = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    KV_RETURN(frame, value);
+                }
                 ret: {
                     if (ctx->callDepth == 0 || !KV_HOLDS(16)) goto handle;
                     if (InterpreterFrame* frame = ReturnFrame(ctx)) {
-                        // Back in the caller at once, the value above the
-                        // callee's arguments.
                         RValue value = LoadV(sp);
-                        if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);
-                        sp = Frame_Leave(ctx, frame) - 16;
-                        StoreV(sp, value);
-                        KV_SWITCHED();
+                        KV_RETURN(frame, value);
                     }
                     KV_LEAVE_AT_NEXT();
                     RValue value = LoadV(sp);
@@ -1220,12 +1260,14 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     stackLow = at.stackLow;
                     in = insns + at.handlerIndex;
                     locals.Take(ctx);
+                    alone = Alone(ctx);
                     KV_NEXT_PUSHED();
 #undef KV_NEXT_PUSHED
 #undef KV_NEXT
 #undef KV_HOLDS
 #undef KV_JUMPS
 #undef KV_SWITCHED
+#undef KV_RETURN
 #undef KV_LEAVE_AT_NEXT
                 end:
                 generic:

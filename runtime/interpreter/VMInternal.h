@@ -7,6 +7,7 @@
 // builtins and scripts are properly aligned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,8 @@ enum FastKind : uint8_t {
     FK_LOCAL_CONST,          // FK_OPERAND_CONST of local arg
     FK_ARG_CONST,            // FK_OPERAND_CONST of argument arg
     FK_STEP_LOCAL_BRANCH,    // FK_STEP_LOCAL followed by b (taken with it)
+    FK_RETURN_ARG,           // (a run of two) push.v argument arg, ret.v
+    FK_RETURN_ARITH,         // (a run of two) FK_ARITH_REAL making a value, ret.v
     FAST_KIND_COUNT
 };
 
@@ -218,8 +221,12 @@ inline RValue LoadV(const uint8_t* p) { return Load<RValue>(p); }
 inline void StoreV(uint8_t* p, const RValue& v) { Store<RValue>(p, v); }
 // Releases the value held by a stack item.
 inline void FreeItem(uint8_t* p) {
+    // The kind alone is read first: most items hold nothing to release.
+    uint32_t kind;
+    std::memcpy(&kind, p + offsetof(RValue, kind), sizeof kind);
+    if (!RValue_IsReleasable(kind & KIND_MASK)) return;
     RValue v = LoadV(p);
-    if (RValue_IsReleasable(RValue_Kind(v))) RValue_Free(&v);
+    RValue_Free(&v);
 }
 
 // Kinds whose values hold nothing to count or release: real, undefined,
