@@ -671,6 +671,37 @@ TEST_F(VmTest, ReturnsOfAnArgumentOrASumHandBackEveryKind) {
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 
+// A call whose one argument is an argument or a local with a constant
+// (f(n - 1), f(x * 0.5)) gets the same value, or the same error, as the
+// expression computed on its own.
+TEST_F(VmTest, ACallOfAnOperandWithAConstantPassesTheSameValue) {
+  try {
+    Build("echo", "push.v argument $#0\nret.v\n", 1, true);
+    Build("next_of", "push.v argument $#0\npushi.e 1\nadd.i.v\ncall.i script:echo 1\nret.v\n", 1, true);
+    Build("half_of", "push.v argument $#0\npop.v.v local $x\npushl $x\npush.d 0.5\nmul.d.v\ncall.i script:echo 1\nret.v\n",
+          1, true);
+    struct Case {
+        std::string code;
+        double value;
+    };
+    const Case cases[] = {
+        {PushV(2) + "call.i script:next_of 1\nret.v", 3},
+        {PushV(-0.5) + "call.i script:next_of 1\nret.v", 0.5},
+        {PushV(7) + "call.i script:half_of 1\nret.v", 3.5},
+    };
+    for (const Case& c : cases) {
+        RValue r = Run(c.code);
+        EXPECT_EQ(RValue_Kind(r), VALUE_REAL) << c.code;
+        EXPECT_EQ(r.real, c.value) << c.code;
+        RValue_Free(&r);
+    }
+    const std::string ab = "push.s \"ab\"\nconv.s.v\n";
+    std::string alone = ErrorOf(ab + "pushi.e 1\nadd.i.v\nret.v");
+    EXPECT_NE(alone, "");
+    EXPECT_EQ(ErrorOf(ab + "call.i script:next_of 1\nret.v"), alone);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
 TEST_F(VmTest, ArgumentsAreHandedBackAsTheCodeLeftThem) {
     RValue args[1] = {RValue_Real(1)};
     Build("setter", PushV(42) + "pop.v.v argument $#0\nexit.i\n", 3);
@@ -824,7 +855,7 @@ std::vector<double> g_VmFrameK;
 void F_VmFrames(RValue* result, CInstance*, CInstance*, int, RValue*) {
     InterpreterContext* c = VM_CurrentContext();
     for (vm::InterpreterFrame* f = c->frame; f && f->check == vm::FRAME_CHECK && f->callerBuffer;
-         f = f->callerFrame < 0 ? nullptr : (vm::InterpreterFrame*)vm::AtEnd(c, f->callerFrame)) {
+         f = vm::CallerFrameOf(f)) {
         g_VmFrameCode.push_back(f->callerCode && f->callerCode->name ? f->callerCode->name : "?");
         QVObjectBase* locals = f->callerLocalsPending ? nullptr : f->callerLocals;
         RValue* k = locals ? vm::Locals_Cell(locals, Variable_SlotIdForName("k"), false) : nullptr;

@@ -388,6 +388,8 @@ void Specialize(VMInsn* run) {
         case FK_OPERAND_CONST:
             SetConstantStep(run, run[2].op, run[1].constant);
             run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_LOCAL_CONST : FK_ARG_CONST;
+            // f(x - 1) and the like: the value is the call's one argument.
+            if (run[3].plain == FK_CALL_SCRIPT && (run[3].word & 0xFFFF) == 1) run[0].kind = FK_CALL_OPERAND;
             break;
         case FK_STEP_LOCAL:
             SetConstantStep(run, run[2].op, run[1].constant);
@@ -889,7 +891,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
                         &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
                         &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst,
-                        &&stepLocalBranch, &&returnArg, &&returnArith};
+                        &&stepLocalBranch, &&returnArg, &&returnArith, &&callOperand};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -1025,7 +1027,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // (Breakpoints and the debugger are planted and attached
                     // only by handlers, after which the loop looks again.)
                     if (!BranchCountQuiet()) goto generic;
-                    ++g_BranchCount;
+                    --g_BranchesBeforePump;
                     in = insns + in->arg;
                     KV_NEXT();
                 branchTrue:
@@ -1033,7 +1035,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (!BranchCountQuiet() || !KV_HOLDS(4)) goto generic;
                     bool jump = (Load<int32_t>(sp) != 0) == (in->plain == FK_BRANCH_TRUE);
                     sp += 4;
-                    ++g_BranchCount;
+                    --g_BranchesBeforePump;
                     in = jump ? insns + in->arg : in + 1;
                     KV_NEXT();
                 }
@@ -1051,7 +1053,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     }
-                    ++g_BranchCount;
+                    --g_BranchesBeforePump;
                     in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;
                     KV_NEXT();
                 }
@@ -1060,7 +1062,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
     do {                                                                  \
         double d = (A) - (B);                                             \
         if (sp > floor || !BranchCountQuiet() || d != d) goto* kCases[in->plain]; \
-        ++g_BranchCount;                                                  \
+        --g_BranchesBeforePump;                                                  \
         in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;                          \
         KV_NEXT();                                                        \
     } while (0)
@@ -1119,7 +1121,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     *cell = RValue_Real(cell->real * in->scale + in->offset);
                     in += 4;
                     if (!BranchCountQuiet()) KV_NEXT();
-                    ++g_BranchCount;
+                    --g_BranchesBeforePump;
                     in = insns + in->arg;
                     KV_NEXT();
                 }
@@ -1170,11 +1172,30 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     in += 6;
                     KV_NEXT();
                 }
+                callOperand: {
+                    // FK_OPERAND_CONST whose value is the only argument of the
+                    // script call after it: pushed, and the call made at once.
+                    const RValue* x;
+                    if (in->plain == FK_PUSH_ARG) {
+                        x = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
+                        if (!x || x->kind != VALUE_REAL) goto* kCases[in->plain];
+                        g_ArrayIndexError.failed = 0;
+                        g_InstanceNotFound = false;
+                    } else if (!(x = locals.Real(in->arg))) {
+                        goto* kCases[in->plain];
+                    }
+                    if (sp > floor || sp - 16 < stackLow) goto* kCases[in->plain];
+                    sp -= 16;
+                    StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
+                    in += 3;
+                    goto callHeld;
+                }
                 callScript: {
                     // A script called straight from here: a frame record on
                     // the stack below the arguments, which stay in place.
+                    if (!KV_HOLDS((uint32_t)(in->word & 0xFFFF) * 16)) goto handle;
+                callHeld:
                     int32_t n = (int32_t)(in->word & 0xFFFF);
-                    if (!KV_HOLDS((uint32_t)n * 16)) goto handle;
                     int32_t back = (int32_t)(in + 1 - insns);
                     const VMInsn* calleeInsns;
                     const VMInsn* first;
@@ -1309,7 +1330,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         jump = (Load<int32_t>(sp) != 0) == (op == OP_BRANCH_TRUE);
                         sp += 4;
                     }
-                    ++g_BranchCount;
+                    --g_BranchesBeforePump;
                     if (jump) {
                         at.pc = start + BranchOffset(w);
                         at.handlerIndex = at.pc < at.codeLength ? at.positions[at.pc / 4] : 0;

@@ -30,7 +30,7 @@
 
 namespace vm {
 
-uint32_t g_BranchCount = 0;
+uint32_t g_BranchesBeforePump = kBranchesPerPump;
 bool g_Unwinding = false;
 InterpreterContext* g_HandlingContext = nullptr;
 int32_t g_ResumeStackOffset = 0;
@@ -500,8 +500,9 @@ uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) 
 
 namespace {
 void CountBranch() {
-    if ((g_BranchCount & 4095) == 4095 && g_VMProcessMessages) g_VMProcessMessages();
-    ++g_BranchCount;
+    if (--g_BranchesBeforePump != 0) return;
+    g_BranchesBeforePump = kBranchesPerPump;
+    if (g_VMProcessMessages) g_VMProcessMessages();
 }
 }  // namespace
 
@@ -711,7 +712,7 @@ bool FindTry(InterpreterContext* c, InterpreterFrame** found, int32_t* pops) {
             return false;
         }
         if (f->callerFrame < 0 || !f->callerBuffer) break;
-        f = (InterpreterFrame*)AtEnd(c, f->callerFrame);
+        f = CallerFrameOf(f);
     }
     return false;
 }

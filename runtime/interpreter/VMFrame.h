@@ -49,8 +49,8 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->check = FRAME_CHECK;
     frame->callerPc = callerPc;
     frame->callerArgumentCount = ctx->argumentCount;
-    frame->callerFrame = ctx->frame ? FromEnd(ctx, ctx->frame) : -1;
-    frame->callerArguments = FromEnd(ctx, ctx->arguments);
+    frame->callerFrame = ctx->frame ? DistanceUp(frame, ctx->frame) : -1;
+    frame->callerArguments = DistanceUp(frame, ctx->arguments);
     frame->callerHandlerIndex = callerIndex;
     frame->argumentPad = (int32_t)pad;
     frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
@@ -91,13 +91,13 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     ctx->localsPending = frame->callerLocalsPending != 0;
     // The caller's buffer was prepared when it ran.
     SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
-    ctx->frame = frame->callerFrame < 0 ? nullptr : (InterpreterFrame*)AtEnd(ctx, frame->callerFrame);
+    ctx->frame = CallerFrameOf(frame);
     for (int32_t i = 0; i < calleeCount; ++i) {
         uint8_t* item = calleeArgs + (size_t)i * 16;
         FreeItem(item);
         StoreV(item, RValue_Undefined());
     }
-    ctx->arguments = (RValue*)AtEnd(ctx, frame->callerArguments);
+    ctx->arguments = CallerArgumentsOf(frame);
     ctx->argumentCount = frame->callerArgumentCount;
     g_VMCurrentArgs = ctx->arguments;
     g_VMCurrentArgCount = ctx->argumentCount;

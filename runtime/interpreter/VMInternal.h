@@ -84,6 +84,7 @@ enum FastKind : uint8_t {
     FK_STEP_LOCAL_BRANCH,    // FK_STEP_LOCAL followed by b (taken with it)
     FK_RETURN_ARG,           // (a run of two) push.v argument arg, ret.v
     FK_RETURN_ARITH,         // (a run of two) FK_ARITH_REAL making a value, ret.v
+    FK_CALL_OPERAND,         // FK_OPERAND_CONST then call.i of a script with that one argument
     FAST_KIND_COUNT
 };
 
@@ -134,8 +135,8 @@ struct InterpreterFrame {
     uint32_t check;
     int32_t callerPc;
     int32_t callerArgumentCount;
-    int32_t callerFrame;           // offset from the block end; -1 none
-    int32_t callerArguments;       // offset from the block end
+    int32_t callerFrame;           // distance up from this record (CallerFrameOf); -1 none
+    int32_t callerArguments;       // distance up from this record (CallerArgumentsOf)
     int32_t callerHandlerIndex;
     int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
     uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
@@ -366,6 +367,17 @@ inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
 }
 inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->blockEnd - offset; }
 
+// A record names its caller's record and arguments by their distance from
+// itself: the block moves as a whole when it grows, so the distances hold,
+// and neither writing nor reading them needs the block's end.
+inline int32_t DistanceUp(const InterpreterFrame* f, const void* p) {
+    return (int32_t)((const uint8_t*)p - (const uint8_t*)f);
+}
+inline InterpreterFrame* CallerFrameOf(InterpreterFrame* f) {
+    return f->callerFrame < 0 ? nullptr : (InterpreterFrame*)((uint8_t*)f + f->callerFrame);
+}
+inline RValue* CallerArgumentsOf(InterpreterFrame* f) { return (RValue*)((uint8_t*)f + f->callerArguments); }
+
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
 inline uint8_t* Floor(InterpreterContext* ctx) { return (uint8_t*)ctx->frame; }
@@ -377,9 +389,12 @@ inline bool Need(InterpreterContext* ctx, uint8_t* sp, uint32_t n) {
     return NeedFailed(ctx);
 }
 
-// Branches taken or not; every 4096th runs the message pump.
-extern uint32_t g_BranchCount;
-inline bool BranchCountQuiet() { return (g_BranchCount & 4095) != 4095 || !g_VMProcessMessages; }
+// Branches taken or not; every 4096th runs the message pump. The count runs
+// down to it: a branch that leaves it above zero only decrements it.
+constexpr uint32_t kBranchesPerPump = 4096;
+extern uint32_t g_BranchesBeforePump;
+// True when the next branch does not reach the pump (it decrements the count).
+inline bool BranchCountQuiet() { return g_BranchesBeforePump > 1; }
 
 // Branch to a byte offset of the running code.
 void JumpTo(InterpreterContext* ctx, int32_t target);
