@@ -122,15 +122,40 @@
 // globals back on return, and each argument read checks the count and the
 // kind of a 16-byte value.
 //
+// Fewer steps per call and loop pass: a return of an argument or of a real
+// sum goes back in one step, a script call whose one argument is an operand
+// with a constant (f(n - 1)) is made together with the push, a loop
+// counter's step takes the jump back to its test with it, branches count
+// down to the message pump, the loop works out once per handler whether it
+// may make calls itself, frame records link to their caller by distance
+// from themselves, and VM.cpp is built without the straight-line vectoriser
+// (it read pairs of context fields into vector registers just after writing
+// them one by one). Per unit in callgrind instructions, before -> after
+// (Release, --way interpreted, the difference of two sizes):
+//
+//                  interpreted       Lua 5.4
+//   fib call        328 -> 292         252
+//   loop step       106 -> 98          116
+//   string         4172 -> 4230       3287
+//
+// Timed, Lua / interpreted (Release, best of 5; five runs each of the build
+// before and after taking turns, load between 6 and 12 on 15 cores):
+// fib 0.69-0.78x before, 0.83-0.91x after; the loop 0.91-0.98x before,
+// 0.94-0.95x after; strings 1.6-2.3x before, 1.6-2.6x after. On this
+// shared machine a binary's figure also moves by up to a quarter with where
+// the process's stack lands (the same binary run with environments of other
+// sizes), so only differences seen across many runs count.
+//
 // The loop's goal cannot be reached with the sum kept exact: every
 // s += i * 0.5 waits for the addition before it (a few cycles each, and the
 // order of the additions is part of the result), which bounds 30M steps
 // near 40 ms on this machine, a few times Lua's time rather than twenty.
 //
-// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--heap-only]
-// (F shrinks or grows the sizes; --only runs one program, for profiling;
-// --heap-only leaves the memory manager's size classes off, every block
-// from the C library's heap)
+// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--heap-only]
+// (F shrinks or grows the sizes; --only runs one program and --way one of
+// compiled, interpreted, lua and plain, for profiling; --heap-only leaves
+// the memory manager's size classes off, every block from the C library's
+// heap)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
