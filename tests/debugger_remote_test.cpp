@@ -32,6 +32,7 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/ObjectBase.h"
+#include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
 #include "support/GfxTestKit.h"
 #include "support/RuntimeFixture.h"
@@ -805,6 +806,68 @@ TEST_F(RemoteDebuggerTest, TheVariablesReplyListsTheHaltedCodesCallers) {
             EXPECT_EQ(ar.U64(), selfHandle);  // a struct is not an array: length 0
             for (int i = 0; i < 3; ++i) EXPECT_EQ(ar.U32(), 0u);
             EXPECT_EQ(ar.at, a.size());
+            h.Send(Request(4));
+            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            if (phase != 1) return;
+            RValue r = RValue_Undefined();
+            VM_Execute(outerCode, self, self, &r, nullptr, 0, nullptr);
+            RValue_Free(&r);
+            phase = 2;
+        });
+    EXPECT_EQ(phase.load(), 2);
+}
+
+// A chain of script calls inside one run: each caller is read from its
+// frame record, with the arguments it was called with, out to the run.
+TEST_F(RemoteDebuggerTest, TheCallersOfAScriptCallChainAreListedWithTheirArguments) {
+    uint64_t inner = AddCode("push.d 1\nconv.d.v\nret.v");
+    Script_Add("kiv_Script_dbg_inner", codes_.back(), -1);
+    const int32_t innerId = 100000 + Script_FindIndexByName("kiv_Script_dbg_inner");
+    uint64_t mid = AddCode("push.d 7\nconv.d.v\ncall.i " + std::to_string(innerId) + " 1\nret.v");
+    Script_Add("kiv_Script_dbg_mid", codes_.back(), -1);
+    const int32_t midId = 100000 + Script_FindIndexByName("kiv_Script_dbg_mid");
+    uint64_t outer = AddCode("push.d 2.5\nconv.d.v\ncall.i " + std::to_string(midId) + " 1\nret.v");
+    CCode* outerCode = codes_.back();
+    QVObjectBase* self = Struct_New();
+    std::atomic<int> phase{0};
+    auto real = [](Reader& r) {
+        EXPECT_EQ(r.U32(), (uint32_t)VALUE_REAL);
+        uint64_t bits = r.U64();
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    };
+    Serve(
+        [&](Host& h) {
+            ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+            h.Send(Request(9, Bytes().U32(1).U64(inner).U32(1).U32(0)));
+            h.Ask(1, Bytes().U32(0).U32(0));
+            phase = 1;
+            ASSERT_TRUE(Debug_WaitUntilPaused(5000));
+            std::vector<uint8_t> v = h.Ask(11, Bytes().U32(64));
+            Reader r{v, 12};
+            EXPECT_EQ(r.U32(), 1u);  // halted
+            r.Skip(12);              // memory
+            EXPECT_EQ(r.U64(), inner);
+            r.U32();
+            r.SelfOrOther();
+            r.SelfOrOther();
+            r.U32();  // locals
+            r.U32();  // snapshot
+            ASSERT_EQ(r.U32(), 1u);  // the halted code's one argument
+            EXPECT_EQ(real(r), 7.0);
+            ASSERT_EQ(r.U32(), 2u) << "callers listed";
+            EXPECT_EQ(r.U64(), mid);
+            r.U32();
+            r.SelfOrOther();
+            r.SelfOrOther();
+            ASSERT_EQ(r.U32(), 1u) << "the middle caller's arguments";
+            EXPECT_EQ(real(r), 2.5);
+            r.U32();  // its locals
+            EXPECT_EQ(r.U64(), outer);
+            EXPECT_FALSE(r.past);
             h.Send(Request(4));
             while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
