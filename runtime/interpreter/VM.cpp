@@ -36,8 +36,6 @@ bool g_VMBadRefsIgnore = false;
 int32_t g_VMMaxLocals = 64;
 int32_t g_VMMaxDepth = 10000;
 int32_t g_VMMaxNestedRuns = 200;
-RValue* g_VMCurrentArgs = nullptr;
-int32_t g_VMCurrentArgCount = 0;
 const char* const* g_VMStrings = nullptr;
 int32_t g_VMStringCount = 0;
 const char* const* g_VMDebugStrings = nullptr;
@@ -126,7 +124,6 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     std::memcpy(fresh + 16384, old, (size_t)oldSize);
     ptrdiff_t delta = (fresh + 16384) - old;
     auto inside = [&](const void* p) { return p >= (const void*)old && p <= (const void*)(old + oldSize); };
-    if (inside(g_VMCurrentArgs)) g_VMCurrentArgs = (RValue*)((uint8_t*)g_VMCurrentArgs + delta);
     if (inside(ctx->arguments)) ctx->arguments = (RValue*)((uint8_t*)ctx->arguments + delta);
     if (inside(ctx->frame)) ctx->frame = (InterpreterFrame*)((uint8_t*)ctx->frame + delta);
     ctx->block = fresh;
@@ -697,10 +694,8 @@ uint8_t* Resume(InterpreterContext* ctx) {
     g_Unwinding = false;
     g_ExceptionUnwinding = false;
     g_HandlingContext = nullptr;
-    g_VMCurrentArgCount = g_ResumeArgumentCount;
-    g_VMCurrentArgs = (RValue*)(end - g_ResumeArgumentsOffset);
     ctx->argumentCount = g_ResumeArgumentCount;
-    ctx->arguments = g_VMCurrentArgs;
+    ctx->arguments = (RValue*)(end - g_ResumeArgumentsOffset);
     return sp;
 }
 
@@ -867,7 +862,6 @@ struct RunPosition {
 };
 
 void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base) {
-    int32_t startArgCount = g_VMCurrentArgCount;
     // The base record moves with the block: keep it as an offset from the end.
     ptrdiff_t baseFromEnd = (ctx->block + ctx->blockSize) - base;
     for (;;) {
@@ -1357,7 +1351,6 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
             if (ctx->stopped || !VM_HasActiveTry()) {
                 g_Current = ctx->previous;
                 if (ctx->previous) ctx->previous->next = nullptr;
-                g_VMCurrentArgCount = startArgCount;
                 FinishRun(ctx);
                 throw;
             }
@@ -1378,7 +1371,6 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
         }
         break;
     }
-    g_VMCurrentArgCount = startArgCount;
     base = ctx->block + ctx->blockSize - baseFromEnd;
     if (result && !ctx->stopped && !g_Unwinding && sp <= base - 16) {
         RValue r = LoadV(sp);
@@ -1423,20 +1415,14 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
     for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();
 
-    // The run's arguments, array owner and context are current while it runs;
-    // the caller's come back however the run ends, also when an error leaves
+    // The run's array owner and context are current while it runs; the
+    // caller's come back however the run ends, also when an error leaves
     // it by an exception (which also releases the run's stack and locals).
     struct RunScope {
         InterpreterContext* ctx;
-        SavedGlobal<RValue*> args{g_VMCurrentArgs};
-        SavedGlobal<int32_t> count{g_VMCurrentArgCount};
         SavedGlobal<intptr_t> owner{g_CurrentArrayOwner};
         bool finished = false;
-        void RestoreCaller() {
-            args.Restore();
-            count.Restore();
-            owner.Restore();
-        }
+        void RestoreCaller() { owner.Restore(); }
         void Leave() {
             g_Current = ctx->previous;
             if (ctx->previous) ctx->previous->next = nullptr;
@@ -1448,8 +1434,6 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
             FinishRun(ctx);
         }
     } scope{&ctx};
-    g_VMCurrentArgs = argArea;
-    g_VMCurrentArgCount = n;
     g_CurrentArrayOwner = (intptr_t)self;
 
     auto* base = (InterpreterFrame*)((uint8_t*)argArea - sizeof(InterpreterFrame));

@@ -90,8 +90,6 @@ extern bool g_VMBadRefsIgnore;      // unresolvable references read undefined si
 extern int32_t g_VMMaxLocals;       // slot count of locals objects made by a run
 extern int32_t g_VMMaxDepth;        // interpreted frames across all runs before the guard stops
 extern int32_t g_VMMaxNestedRuns;   // nested runs (native recursion) before the guard stops
-extern RValue* g_VMCurrentArgs;     // arguments of the running interpreted code
-extern int32_t g_VMCurrentArgCount;
 // The string table that ".s" operands index (the game data file's).
 extern const char* const* g_VMStrings;
 extern int32_t g_VMStringCount;

@@ -68,8 +68,6 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     ctx->frame = frame;
     ctx->arguments = (RValue*)args;
     ctx->argumentCount = argc;
-    g_VMCurrentArgs = (RValue*)args;
-    g_VMCurrentArgCount = argc;
     g_CurrentArrayOwner = (intptr_t)ctx->self;
     ++ctx->callDepth;
     return frame;
@@ -99,8 +97,6 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     }
     ctx->arguments = CallerArgumentsOf(frame);
     ctx->argumentCount = frame->callerArgumentCount;
-    g_VMCurrentArgs = ctx->arguments;
-    g_VMCurrentArgCount = ctx->argumentCount;
     g_CurrentArrayOwner = (intptr_t)ctx->self;
     return above;
 }
