@@ -803,7 +803,7 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
         ctx->callDepth + 1 >= g_VMMaxDepth)
         return nullptr;
     int32_t startIndex = buffer->loopEntry;
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true);
+    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true, true);
     *calleeInsns = buffer->insns;
     *first = buffer->insns + startIndex;
     // Locals are made when the callee first writes one.
@@ -899,16 +899,6 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     bool alone = Alone(ctx);
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
-                    // Carries on with the code a call or return in the loop
-                    // made the running code, at its position.
-#define KV_SWITCHED()                             \
-    do {                                          \
-        floor = Floor(ctx);                       \
-        insns = ctx->buffer->insns;               \
-        in = insns + ctx->handlerIndex;           \
-        locals.Take(ctx);                         \
-        KV_NEXT();                                \
-    } while (0)
                     // Leaves the loop for the instruction at in: the context
                     // resumes after it (the loop reads the context again).
 #define KV_LEAVE_AT_NEXT()                                \
@@ -1196,7 +1186,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (InterpreterFrame* frame = EnterScript(ctx, alone, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
                         // The callee runs on from here: its stack begins
                         // below the record, and it has no locals object yet
-                        // (what KV_SWITCHED would read back from the context).
+                        // (what the loop would read back from the context).
                         sp = (uint8_t*)frame;
                         floor = sp;
                         insns = calleeInsns;
@@ -1209,13 +1199,17 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     goto resume;
                 }
                 // Back in the caller at once from frame with value, which goes
-                // above the callee's arguments.
+                // above the callee's arguments, where the loop carries on.
 #define KV_RETURN(frame, value)                                                \
     do {                                                                      \
         if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);    \
         sp = Frame_Leave(ctx, (frame)) - 16;                                  \
         StoreV(sp, (value));                                                  \
-        KV_SWITCHED();                                                        \
+        floor = Floor(ctx);                                                   \
+        insns = ctx->buffer->insns;                                           \
+        in = insns + ctx->handlerIndex;                                       \
+        locals.Take(ctx);                                                     \
+        KV_NEXT();                                                            \
     } while (0)
                 returnArg: {
                     // push.v argument, ret.v: the argument goes straight to
@@ -1281,7 +1275,6 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
 #undef KV_NEXT
 #undef KV_HOLDS
 #undef KV_JUMPS
-#undef KV_SWITCHED
 #undef KV_RETURN
 #undef KV_LEAVE_AT_NEXT
                 end:

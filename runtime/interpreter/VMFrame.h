@@ -39,11 +39,14 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // plainReturn: the callee sets no static prototype and opens no profiler
 // marker. The callee's locals, its static prototype (and the record's
 // savedPrototype with it) and its profiler marker are the caller's business.
+// inLoop: the execution loop runs the callee from its own records and
+// writes the context's position only when something else is to run, so the
+// position is left as it is.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,
                                                                     int32_t callerIndex, int32_t startIndex,
-                                                                    bool plainReturn) {
+                                                                    bool plainReturn, bool inLoop = false) {
     // Every field written once, in place (no clearing pass first).
     auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
     frame->check = FRAME_CHECK;
@@ -64,7 +67,12 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->tryRecords = nullptr;
     frame->callerLocals = ctx->locals;
 
-    SwitchToPrepared(ctx, code, buffer, buffer->start, startIndex);
+    if (inLoop) {
+        ctx->code = code;
+        ctx->buffer = buffer;
+    } else {
+        SwitchToPrepared(ctx, code, buffer, buffer->start, startIndex);
+    }
     ctx->frame = frame;
     ctx->arguments = (RValue*)args;
     ctx->argumentCount = argc;
