@@ -127,21 +127,24 @@
 // with a constant (f(n - 1)) is made together with the push, a loop
 // counter's step takes the jump back to its test with it, branches count
 // down to the message pump, the loop works out once per handler whether it
-// may make calls itself, frame records link to their caller by distance
-// from themselves, and VM.cpp is built without the straight-line vectoriser
-// (it read pairs of context fields into vector registers just after writing
-// them one by one). Per unit in callgrind instructions, before -> after
-// (Release, --way interpreted, the difference of two sizes):
+// may make calls itself, a call the loop makes leaves the context's
+// position alone (the loop writes it before anything else runs), two
+// globals that every call and return wrote and nothing read are gone, frame
+// records link to their caller by distance from themselves, and VM.cpp is
+// built without the straight-line vectoriser (it read pairs of context
+// fields into vector registers just after writing them one by one). Per
+// unit in callgrind instructions, before -> after (Release, --way
+// interpreted, the difference of two sizes):
 //
 //                  interpreted       Lua 5.4
-//   fib call        328 -> 292         252
+//   fib call        328 -> 285         252
 //   loop step       106 -> 98          116
 //   string         4172 -> 4230       3287
 //
 // Timed, Lua / interpreted (Release, best of 5; five runs each of the build
-// before and after taking turns, load between 6 and 12 on 15 cores):
-// fib 0.69-0.78x before, 0.83-0.91x after; the loop 0.91-0.98x before,
-// 0.94-0.95x after; strings 1.6-2.3x before, 1.6-2.6x after. On this
+// before and after taking turns, load between 6 and 14 on 15 cores):
+// fib 0.66-0.78x before, 0.88-0.97x after; the loop 0.65-1.06x before,
+// 0.96-1.13x after; strings 2.1-3.4x before, 2.0-2.9x after. On this
 // shared machine a binary's figure also moves by up to a quarter with where
 // the process's stack lands (the same binary run with environments of other
 // sizes), so only differences seen across many runs count.
