@@ -98,8 +98,8 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     // The caller's buffer was prepared when it ran.
     SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
     ctx->frame = CallerFrameOf(frame);
-    for (int32_t i = 0; i < calleeCount; ++i) {
-        uint8_t* item = calleeArgs + (size_t)i * 16;
+    uint8_t* last = calleeArgs + (calleeCount > 0 ? (size_t)calleeCount * 16 : 0);
+    for (uint8_t* item = calleeArgs; item < last; item += 16) {
         FreeItem(item);
         StoreV(item, RValue_Undefined());
     }
