@@ -855,7 +855,7 @@ std::vector<double> g_VmFrameK;
 void F_VmFrames(RValue* result, CInstance*, CInstance*, int, RValue*) {
     InterpreterContext* c = VM_CurrentContext();
     for (vm::InterpreterFrame* f = c->frame; f && f->check == vm::FRAME_CHECK && f->callerBuffer;
-         f = vm::CallerFrameOf(f)) {
+         f = f->callerFrame) {
         g_VmFrameCode.push_back(f->callerCode && f->callerCode->name ? f->callerCode->name : "?");
         QVObjectBase* locals = f->callerLocalsPending ? nullptr : f->callerLocals;
         RValue* k = locals ? vm::Locals_Cell(locals, Variable_SlotIdForName("k"), false) : nullptr;

@@ -268,13 +268,14 @@ void WriteCaller(DebugReply& reply, CCode* code, int32_t offset, QVObjectBase* s
     WriteLocals(reply, locals, true);
 }
 
-// A place on a run's value stack given as a record's distance up from the
-// record f, with at least bytes of the stack from it on; null when it lies
-// outside the stack (a record is only trusted this far).
-uint8_t* StackAbove(const InterpreterContext* c, const vm::InterpreterFrame* f, int32_t distance, size_t bytes) {
-    if (!c->block || distance < 0) return nullptr;
-    int64_t at = (int64_t)((uintptr_t)f - (uintptr_t)c->block) + distance;
-    if (at < 0 || at > (int64_t)c->blockSize || (size_t)(c->blockSize - at) < bytes) return nullptr;
+// A place on a run's value stack that a record links to, with at least
+// bytes of the stack from it on; null when it lies outside the stack (a
+// record is only trusted this far).
+uint8_t* StackAt(const InterpreterContext* c, const void* p, size_t bytes) {
+    if (!c->block || !p) return nullptr;
+    uintptr_t at = (uintptr_t)p - (uintptr_t)c->block;
+    if ((uintptr_t)p < (uintptr_t)c->block || at > (uintptr_t)c->blockSize || (size_t)c->blockSize - at < bytes)
+        return nullptr;
     return c->block + at;
 }
 
@@ -298,13 +299,13 @@ void WriteCallStack(DebugReply& reply, InterpreterContext* ctx, bool wanted) {
         for (int32_t k = 0; f && k < CALL_RECORDS_MAX; ++k) {
             // A record that is not one, or the run's base record, ends the walk.
             if (f->check != vm::FRAME_CHECK || !f->callerBuffer || !f->callerCode) break;
-            auto* args = (const RValue*)StackAbove(c, f, f->callerArguments, 0);
+            auto* args = (const RValue*)StackAt(c, f->callerArguments, 0);
             int32_t count = f->callerArgumentCount;
-            if (!args || count < 0 || !StackAbove(c, f, f->callerArguments, (size_t)count * sizeof(RValue))) count = 0;
+            if (!args || count < 0 || !StackAt(c, f->callerArguments, (size_t)count * sizeof(RValue))) count = 0;
             WriteCaller(reply, f->callerCode, f->callerPc, f->callerSelf, f->callerOther, args, count,
                         f->callerLocalsPending ? nullptr : f->callerLocals);
             ++list.count;
-            f = (vm::InterpreterFrame*)StackAbove(c, f, f->callerFrame, sizeof(vm::InterpreterFrame));
+            f = (vm::InterpreterFrame*)StackAt(c, f->callerFrame, sizeof(vm::InterpreterFrame));
         }
     }
 }

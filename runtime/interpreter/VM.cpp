@@ -124,8 +124,18 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     std::memcpy(fresh + 16384, old, (size_t)oldSize);
     ptrdiff_t delta = (fresh + 16384) - old;
     auto inside = [&](const void* p) { return p >= (const void*)old && p <= (const void*)(old + oldSize); };
-    if (inside(ctx->arguments)) ctx->arguments = (RValue*)((uint8_t*)ctx->arguments + delta);
-    if (inside(ctx->frame)) ctx->frame = (InterpreterFrame*)((uint8_t*)ctx->frame + delta);
+    auto moved = [&](auto* p) { return inside(p) ? (decltype(p))((uint8_t*)p + delta) : p; };
+    ctx->arguments = moved(ctx->arguments);
+    ctx->frame = moved(ctx->frame);
+    // Each record's links into the block move with it. Records lie in the
+    // block, each above the one it was called from, ending at the run's base.
+    for (InterpreterFrame* f = ctx->frame; f && (uint8_t*)f >= fresh && (uint8_t*)f < fresh + newSize;) {
+        f->callerArguments = moved(f->callerArguments);
+        InterpreterFrame* caller = f->callerFrame;
+        f->callerFrame = moved(caller);
+        if (!inside(caller)) break;
+        f = f->callerFrame;
+    }
     ctx->block = fresh;
     ctx->blockSize = newSize;
     ctx->blockEnd = fresh + newSize;
@@ -1432,7 +1442,6 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
     auto* base = (InterpreterFrame*)((uint8_t*)argArea - sizeof(InterpreterFrame));
     std::memset((void*)base, 0, sizeof(InterpreterFrame));
     base->check = FRAME_CHECK;
-    base->callerFrame = -1;
     base->callerArgumentCount = n;
 
     ctx.self = self;

@@ -711,8 +711,8 @@ bool FindTry(InterpreterContext* c, InterpreterFrame** found, int32_t* pops) {
             }
             return false;
         }
-        if (f->callerFrame < 0 || !f->callerBuffer) break;
-        f = CallerFrameOf(f);
+        if (!f->callerFrame || !f->callerBuffer) break;
+        f = f->callerFrame;
     }
     return false;
 }

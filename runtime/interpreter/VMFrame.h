@@ -52,8 +52,8 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->check = FRAME_CHECK;
     frame->callerPc = callerPc;
     frame->callerArgumentCount = ctx->argumentCount;
-    frame->callerFrame = ctx->frame ? DistanceUp(frame, ctx->frame) : -1;
-    frame->callerArguments = DistanceUp(frame, ctx->arguments);
+    frame->callerFrame = ctx->frame;
+    frame->callerArguments = ctx->arguments;
     frame->callerHandlerIndex = callerIndex;
     frame->argumentPad = (int32_t)pad;
     frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
@@ -97,13 +97,13 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     ctx->localsPending = frame->callerLocalsPending != 0;
     // The caller's buffer was prepared when it ran.
     SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
-    ctx->frame = CallerFrameOf(frame);
+    ctx->frame = frame->callerFrame;
     uint8_t* last = calleeArgs + (calleeCount > 0 ? (size_t)calleeCount * 16 : 0);
     for (uint8_t* item = calleeArgs; item < last; item += 16) {
         FreeItem(item);
         StoreV(item, RValue_Undefined());
     }
-    ctx->arguments = CallerArgumentsOf(frame);
+    ctx->arguments = frame->callerArguments;
     ctx->argumentCount = frame->callerArgumentCount;
     g_CurrentArrayOwner = (intptr_t)ctx->self;
     return above;

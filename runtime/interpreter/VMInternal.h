@@ -130,13 +130,13 @@ struct TryRecord {
 };
 
 // Written on the value stack below a callee's arguments. The 4-byte fields
-// come first and the pointers after, so the record has no holes.
+// come first and the pointers after, so the record has no holes. The links
+// to the caller's record and arguments point into the stack block, and the
+// block's growth moves them with it (GrowStack).
 struct InterpreterFrame {
     uint32_t check;
     int32_t callerPc;
     int32_t callerArgumentCount;
-    int32_t callerFrame;           // distance up from this record (CallerFrameOf); -1 none
-    int32_t callerArguments;       // distance up from this record (CallerArgumentsOf)
     int32_t callerHandlerIndex;
     int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
     uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
@@ -146,6 +146,8 @@ struct InterpreterFrame {
     // static prototype nor profiler marker to put back; try records are
     // looked at apart, as they come and go while the callee runs).
     uint8_t plainReturn;
+    InterpreterFrame* callerFrame;  // null in a run's base record
+    RValue* callerArguments;
     QVObjectBase* callerSelf;
     QVObjectBase* callerOther;
     CCode* callerCode;
@@ -367,16 +369,6 @@ inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
 }
 inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->blockEnd - offset; }
 
-// A record names its caller's record and arguments by their distance from
-// itself: the block moves as a whole when it grows, so the distances hold,
-// and neither writing nor reading them needs the block's end.
-inline int32_t DistanceUp(const InterpreterFrame* f, const void* p) {
-    return (int32_t)((const uint8_t*)p - (const uint8_t*)f);
-}
-inline InterpreterFrame* CallerFrameOf(InterpreterFrame* f) {
-    return f->callerFrame < 0 ? nullptr : (InterpreterFrame*)((uint8_t*)f + f->callerFrame);
-}
-inline RValue* CallerArgumentsOf(InterpreterFrame* f) { return (RValue*)((uint8_t*)f + f->callerArguments); }
 
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
