@@ -635,6 +635,7 @@ void VMBuffer_Prepare(VMBuffer* b) {
         VMInsn& in = b->insns[k];
         in.plain = in.kind;
         if (in.kind == FK_PUSH_LOCAL || in.kind == FK_POP_LOCAL) b->localReach = std::max(b->localReach, in.arg + 1);
+        if (in.kind == FK_CALL_SCRIPT) in.arg2 = k + 1;
     }
     for (int32_t k = 0; k + 1 < n; ++k) {
         b->insns[k].kind = FuseRun(b->insns + k, n - k);
@@ -1072,8 +1073,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_COMPARE_BRANCH(a->real, in->offset);
                 }
                 compareArgConst: {
-                    const RValue* a = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
-                    if (!a || a->kind != VALUE_REAL) goto* kCases[in->plain];
+                    if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
+                    const RValue* a = &ctx->arguments[in->arg];
+                    if (a->kind != VALUE_REAL) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
                     g_InstanceNotFound = false;
                     KV_COMPARE_BRANCH(a->real, in->offset);
@@ -1088,8 +1090,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_NEXT_PUSHED();
                 }
                 argConst: {
-                    const RValue* x = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
-                    if (!x || x->kind != VALUE_REAL) goto* kCases[in->plain];
+                    if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
+                    const RValue* x = &ctx->arguments[in->arg];
+                    if (x->kind != VALUE_REAL) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
                     g_InstanceNotFound = false;
                     sp -= 16;
@@ -1171,8 +1174,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // script call after it: pushed, and the call made at once.
                     const RValue* x;
                     if (in->plain == FK_PUSH_ARG) {
-                        x = in->arg < ctx->argumentCount ? &ctx->arguments[in->arg] : nullptr;
-                        if (!x || x->kind != VALUE_REAL) goto* kCases[in->plain];
+                        if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
+                        x = &ctx->arguments[in->arg];
+                        if (x->kind != VALUE_REAL) goto* kCases[in->plain];
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     } else if (!(x = locals.Real(in->arg))) {
@@ -1190,7 +1194,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     if (!KV_HOLDS((uint32_t)(in->word & 0xFFFF) * 16)) goto handle;
                 callHeld:
                     int32_t n = (int32_t)(in->word & 0xFFFF);
-                    int32_t back = (int32_t)(in + 1 - insns);
+                    int32_t back = in->arg2;
                     const VMInsn* calleeInsns;
                     const VMInsn* first;
                     if (InterpreterFrame* frame = EnterScript(ctx, alone, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {

@@ -36,7 +36,7 @@ struct VMInsn {
     uint8_t jumps;     // compare and branch: the zones of the difference that take the branch (CompareZone)
     int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
-    int32_t arg2;      // a run's second operand: its local slot
+    int32_t arg2;      // a run's second operand: its local slot; a script call: the number of the record after it
     double constant;   // a pushed double, or a pushed int32 as one
     // A run's arithmetic with its constant c, as x * scale + offset: add
     // (1, c), subtract (1, -c), multiply (c, -0.0), each exact. A compared
