@@ -130,21 +130,23 @@
 // may make calls itself, a call the loop makes leaves the context's
 // position alone (the loop writes it before anything else runs), two
 // globals that every call and return wrote and nothing read are gone, frame
-// records link to their caller by distance from themselves, and VM.cpp is
-// built without the straight-line vectoriser (it read pairs of context
-// fields into vector registers just after writing them one by one). Per
-// unit in callgrind instructions, before -> after (Release, --way
-// interpreted, the difference of two sizes):
+// records point at their caller's record and arguments (the stack's growth
+// moves those links), a call's record keeps the number of the record after
+// it, and VM.cpp is built without the straight-line vectoriser (it read
+// pairs of context fields into vector registers just after writing them one
+// by one). Per unit in callgrind instructions, before -> after (Release,
+// --way interpreted, the difference of two sizes):
 //
 //                  interpreted       Lua 5.4
-//   fib call        328 -> 285         252
+//   fib call        328 -> 267         252
 //   loop step       106 -> 98          116
 //   string         4172 -> 4230       3287
 //
-// Timed, Lua / interpreted (Release, best of 5; five runs each of the build
+// Timed, Lua / interpreted (Release, best of 5; six runs each of the build
 // before and after taking turns, load between 6 and 14 on 15 cores):
-// fib 0.66-0.78x before, 0.88-0.97x after; the loop 0.65-1.06x before,
-// 0.96-1.13x after; strings 2.1-3.4x before, 2.0-2.9x after. On this
+// fib 0.71-0.77x before, 0.85-0.99x after (0.81-1.21x, about half of them
+// at 1x or above, in six more runs); the loop 0.94-1.30x before,
+// 0.95-1.55x after; strings 1.9-3.3x before, 2.1-3.6x after. On this
 // shared machine a binary's figure also moves by up to a quarter with where
 // the process's stack lands (the same binary run with environments of other
 // sizes), so only differences seen across many runs count.
