@@ -1255,3 +1255,194 @@ TEST_F(VmTest, DebuggerNameLookupPrefersBuiltinVariables) {
 }
 
 }  // namespace
+
+// ---- Links of frame records across the stack's growth ---------------------------------
+
+namespace {
+CCode* g_VmNestedCode = nullptr;
+double g_VmNestedArg = 0;
+// Runs g_VmNestedCode in a run of its own (a second context) with one argument.
+void F_VmNestedRun(RValue* result, CInstance* self, CInstance* other, int, RValue*) {
+    RValue a[1] = {RValue_Real(g_VmNestedArg)};
+    VM_Execute(g_VmNestedCode, (QVObjectBase*)self, (QVObjectBase*)other, result, nullptr, 1, a);
+}
+}  // namespace
+
+// A throw at the bottom of a chain that grew the stack, caught midway up by
+// a frame that hooked its try before the growth: the catch reads its own
+// argument, and the frames above it return through their records, each
+// adding its local k.
+TEST_F(VmTest, CatchMidChainAfterGrowthReturnsThroughEveryRecord) {
+  try {
+    Build("rv_tc", CountDown("rv_tc", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_tc");
+    Build("rv_deep", CountDown("rv_deep", PushV(0)), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_deep");
+    // mid(n): try { return rv_tc(n) } catch (e) { return e + n + rv_deep(2500) }
+    Build("rv_mid",
+          "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+          "push.v argument $#0\ncall.i script:rv_tc 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "catch:\ncall.i @@finish_catch@@ 0\npopz.v\n"
+          "push.v argument $#0\nadd.v.v\n" + PushV(2500) + "call.i script:rv_deep 1\nadd.v.v\nret.v\n",
+          1, true);
+    Build("rv_outer", CountDown("rv_outer", PushV(900) + "call.i script:rv_mid 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_outer");
+    for (int run = 0; run < 2; ++run) {
+        RValue r = Run(PushV(300) + "call.i script:rv_outer 1\nret.v");
+        EXPECT_EQ(RValue_ToReal(&r), 300.0 * 301 / 2 + 9 + 900 + 2500.0 * 2501 / 2);
+    }
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// A second run nested at the bottom of a deep chain grows its own block; the
+// outer chain then grows its block again and returns through its records.
+TEST_F(VmTest, ANestedRunsGrowthLeavesTheOuterChainsRecordsSound) {
+  try {
+    Function_Add("vm_nested_run", F_VmNestedRun, 0);
+    Function_Add("vm_frames", F_VmFrames, 0);
+    g_VmFrameCode.clear();
+    g_VmFrameK.clear();
+    g_VmNestedCode = Build("rv_ndeep", CountDown("rv_ndeep", PushV(0)), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ndeep");
+    g_VmNestedArg = 1500;
+    Build("rv_ndeep2", CountDown("rv_ndeep2", PushV(0)), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ndeep2");
+    Build("rv_nouter",
+          CountDown("rv_nouter", "call.i vm_nested_run 0\n" + PushV(3000) +
+                                     "call.i script:rv_ndeep2 1\nadd.v.v\ncall.i vm_frames 0\npopz.v\n"),
+          1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_nouter");
+    RValue r = Run(PushV(400) + "call.i script:rv_nouter 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 400.0 * 401 / 2 + 1500.0 * 1501 / 2 + 3000.0 * 3001 / 2);
+    ASSERT_EQ(g_VmFrameCode.size(), 401u);
+    EXPECT_EQ(g_VmFrameCode.back(), "test_code");
+    EXPECT_EQ(g_VmFrameK[0], 1);
+    EXPECT_EQ(g_VmFrameK[399], 400);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// A throw at the bottom of a nested run's deep chain, caught by the outer
+// run's try after both blocks grew: the outer code's stack and arguments
+// are as they were, and it recurses deeply again afterwards.
+TEST_F(VmTest, AThrowFromANestedRunsDeepChainIsCaughtByTheOuterRun) {
+  try {
+    Function_Add("vm_nested_run", F_VmNestedRun, 0);
+    g_VmNestedCode = Build("rv_nthrow", CountDown("rv_nthrow", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_nthrow");
+    g_VmNestedArg = 1500;
+    Build("rv_again", CountDown("rv_again", PushV(0)), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_again");
+    Build("rv_catcher",
+          "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+          "call.i vm_nested_run 0\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "catch:\ncall.i @@finish_catch@@ 0\npopz.v\n"
+          "push.v argument $#0\nadd.v.v\n" + PushV(2000) + "call.i script:rv_again 1\nadd.v.v\nret.v\n",
+          1, true);
+    Build("rv_couter", CountDown("rv_couter", PushV(5) + "call.i script:rv_catcher 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_couter");
+    RValue r = Run(PushV(500) + "call.i script:rv_couter 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 500.0 * 501 / 2 + 9 + 5 + 2000.0 * 2001 / 2);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// Scripts called with fewer arguments than they declare (the call moves
+// the arguments down and pads them) in a chain that grows the stack: each
+// writes its padded second argument and reads it back after its call.
+TEST_F(VmTest, PaddedArgumentsInAGrowingChain) {
+  try {
+    Build("rv_pad",
+          "push.v argument $#0\npop.v.v local $k\npush.v argument $#0\npop.v.v argument $#1\n"
+          "push.v argument $#0\n" + PushV(0) +
+              "set.v.v le\nbf more\n" + PushV(0) + "ret.v\nmore:\n"
+              "push.v argument $#0\n" + PushV(1) + "sub.v.v\ncall.i script:rv_pad 1\npushl $k\nadd.v.v\n"
+              "push.v argument $#1\nadd.v.v\nret.v\n",
+          3, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_pad");
+    RValue r = Run(PushV(1000) + "call.i script:rv_pad 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 1000.0 * 1001);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// A finally block that recurses deeply (the stack grows after the unwind
+// resumed it) and hands the exception on to its caller's catch.
+TEST_F(VmTest, AFinallyThatGrowsTheStackPassesTheExceptionOn) {
+  try {
+    Build("rv_ft", CountDown("rv_ft", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ft");
+    Build("rv_fdeep", CountDown("rv_fdeep", PushV(0)), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_fdeep");
+    Build("rv_fin",
+          "push.i @fin\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+          "push.v argument $#0\ncall.i script:rv_ft 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "fin:\npopz.v\n" + PushV(2500) + "call.i script:rv_fdeep 1\npop.v.v global $funds\n"
+          "call.i @@finish_finally@@ 0\npopz.v\n" + PushV(1) + "ret.v\n",
+          1, true);
+    Build("rv_fcatch",
+          "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+          "push.v argument $#0\ncall.i script:rv_fin 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "catch:\ncall.i @@finish_catch@@ 0\npopz.v\npush.v argument $#0\nadd.v.v\n"
+          "push.v global $funds\nadd.v.v\nret.v\n",
+          1, true);
+    Build("rv_fouter", CountDown("rv_fouter", PushV(700) + "call.i script:rv_fcatch 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_fouter");
+    RValue r = Run(PushV(200) + "call.i script:rv_fouter 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 200.0 * 201 / 2 + 9 + 700 + 2500.0 * 2501 / 2);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+namespace {
+int g_VmBadLinks = 0;
+int g_VmLinksSeen = 0;
+// Counts, over every run's chain of records, the links that do not lie in
+// that run's stack block (a stale link reads the block it had before).
+void F_VmLinksInside(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    for (InterpreterContext* c = VM_CurrentContext(); c; c = c->previous) {
+        auto in = [&](const void* p) {
+            return p >= (const void*)c->block && p <= (const void*)(c->block + c->blockSize);
+        };
+        if (!in(c->frame) || !in(c->arguments)) ++g_VmBadLinks;
+        int k = 0;
+        for (vm::InterpreterFrame* f = c->frame; f && f->check == vm::FRAME_CHECK && f->callerBuffer && k < 100000;
+             f = f->callerFrame, ++k) {
+            ++g_VmLinksSeen;
+            if (!in(f->callerArguments)) ++g_VmBadLinks;
+            if (!in(f->callerFrame)) {
+                ++g_VmBadLinks;
+                break;
+            }
+        }
+    }
+    *result = RValue_Real(0);
+}
+}  // namespace
+
+// Every link of every run's records lies in that run's block wherever the
+// chain is looked at: at the bottom of deep chains, in a nested run, and
+// after catches and finally blocks that followed growth.
+TEST_F(VmTest, EveryLinkLiesInItsRunsBlock) {
+  try {
+    Function_Add("vm_links", F_VmLinksInside, 0);
+    Function_Add("vm_nested_run", F_VmNestedRun, 0);
+    g_VmBadLinks = 0;
+    g_VmLinksSeen = 0;
+    Build("rv_lt", CountDown("rv_lt", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_lt");
+    Build("rv_ldeep", CountDown("rv_ldeep", "call.i vm_links 0\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ldeep");
+    g_VmNestedCode = programs_.back()->entry.get();
+    g_VmNestedArg = 1300;
+    Build("rv_lmid",
+          "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
+          "push.v argument $#0\ncall.i script:rv_lt 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "catch:\ncall.i @@finish_catch@@ 0\npopz.v\ncall.i vm_links 0\npopz.v\n"
+          "call.i vm_nested_run 0\npopz.v\ncall.i vm_links 0\npopz.v\n" +
+              PushV(2500) + "call.i script:rv_ldeep 1\nret.v\n",
+          1, true);
+    Build("rv_louter", CountDown("rv_louter", PushV(900) + "call.i script:rv_lmid 1\n"), 1, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_louter");
+    RValue r = Run(PushV(300) + "call.i script:rv_louter 1\nret.v");
+    EXPECT_EQ(RValue_ToReal(&r), 300.0 * 301 / 2 + 2500.0 * 2501 / 2);
+    EXPECT_GT(g_VmLinksSeen, 4000);
+    EXPECT_EQ(g_VmBadLinks, 0);
+  } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}

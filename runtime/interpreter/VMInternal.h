@@ -184,8 +184,7 @@ struct InterpreterContext {
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
     int32_t blockSize;
-    // block + blockSize, kept with them: frame records hold offsets from
-    // it, converted on every call and return.
+    // block + blockSize, kept with them: try records hold offsets from it.
     uint8_t* blockEnd;
     int32_t pc;
     int32_t handlerIndex;
@@ -362,7 +361,7 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
     return past - 4;
 }
 
-// Offsets from the end of the stack block: what frame records keep, as the
+// Offsets from the end of the stack block: what try records keep, as the
 // block moves when it grows.
 inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
     return (int32_t)(ctx->blockEnd - (const uint8_t*)p);
