@@ -128,6 +128,9 @@ protected:
         return c;
     }
 
+    // Builds a script that calls itself by name, its calls pointed at its own index.
+    CCode* BuildRecursive(const std::string& name, const std::string& src, int declaredArgs);
+
     RValue Run(const std::string& src, QVObjectBase* self = nullptr, int argc = 0, RValue* args = nullptr,
                int declared = 0) {
         CCode* c = Build("test_code", src, declared);
@@ -727,6 +730,12 @@ void SelfCalls(DataWriter::AssembledCode& code, std::vector<uint8_t>& bytes, con
     }
 }
 
+CCode* VmTest::BuildRecursive(const std::string& name, const std::string& src, int declaredArgs) {
+    CCode* c = Build(name, src, declaredArgs, true);
+    SelfCalls(programs_.back()->code, programs_.back()->bytes, name);
+    return c;
+}
+
 // Locals belong to one call: a callee's writes never show in its caller,
 // whether the caller had written a local before the call or not, and also
 // when the callee leaves by a throw that the caller catches.
@@ -769,25 +778,22 @@ TEST_F(VmTest, EachCallKeepsItsOwnLocals) {
 
 TEST_F(VmTest, RecursionGrowsTheStackPastItsFirstBlock) {
   try {
-    Build("fib", kFib, 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "fib");
+    BuildRecursive("fib", kFib, 1);
     RValue r = Run(PushV(15) + "call.i script:fib 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 610.0);
     // A deep chain of calls: 1500 frames need far more than 32 KB.
-    Build("down",
+    BuildRecursive("down",
           "push.v argument $#0\npush.d 0\nconv.d.v\nset.v.v le\nbf more\npush.d 0\nconv.d.v\nret.v\nmore:\n"
           "push.v argument $#0\npush.d 1\nconv.d.v\nsub.v.v\ncall.i script:down 1\npush.d 1\nconv.d.v\nadd.v.v\n"
           "ret.v\n",
-          1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "down");
+          1);
     r = Run(PushV(1500) + "call.i script:down 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 1500.0);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 
 TEST_F(VmTest, RunawayRecursionIsStoppedByTheGuard) {
-    Build("forever", "call.i script:forever 0\nret.v\n", 0, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "forever");
+    BuildRecursive("forever", "call.i script:forever 0\nret.v\n", 0);
     g_VMMaxDepth = 3000;
     testing::internal::CaptureStderr();
     std::string message = ErrorOf("call.i script:forever 0\nret.v");
@@ -827,8 +833,7 @@ TEST_F(VmTest, LocalsOfEveryFrameSurviveADeepChainAndACatchMidExpression) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::string name = "down" + std::to_string(k++);
-        Build(name, CountDown(name, row.bottom), 1, true);
-        SelfCalls(programs_.back()->code, programs_.back()->bytes, name);
+        BuildRecursive(name, CountDown(name, row.bottom), 1);
         const std::string src =
             PushV(7) + "pop.v.v local $a\n"
             "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n" +
@@ -870,8 +875,7 @@ TEST_F(VmTest, EachCallersCodeAndLocalsAreReadableFromItsFrameRecord) {
     Function_Add("vm_frames", F_VmFrames, 0);
     g_VmFrameCode.clear();
     g_VmFrameK.clear();
-    Build("chain", CountDown("chain", "call.i vm_frames 0\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "chain");
+    BuildRecursive("chain", CountDown("chain", "call.i vm_frames 0\n"), 1);
     RValue r = Run(PushV(3) + "call.i script:chain 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 6.0);
     EXPECT_EQ(g_VmFrameCode, (std::vector<std::string>{"chain", "chain", "chain", "test_code"}));
@@ -886,8 +890,7 @@ TEST_F(VmTest, EachCallersRecordIsReadableAfterTheStackGrewMidChain) {
     g_VmFrameCode.clear();
     g_VmFrameK.clear();
     constexpr int kDepth = 1200;  // about 150 KB of records, arguments and values
-    Build("long_chain", CountDown("long_chain", "call.i vm_frames 0\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "long_chain");
+    BuildRecursive("long_chain", CountDown("long_chain", "call.i vm_frames 0\n"), 1);
     RValue r = Run(PushV(kDepth) + "call.i script:long_chain 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), kDepth * (kDepth + 1) / 2.0);
     std::vector<std::string> code(kDepth, "long_chain");
@@ -1274,21 +1277,18 @@ void F_VmNestedRun(RValue* result, CInstance* self, CInstance* other, int, RValu
 // adding its local k.
 TEST_F(VmTest, CatchMidChainAfterGrowthReturnsThroughEveryRecord) {
   try {
-    Build("rv_tc", CountDown("rv_tc", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_tc");
-    Build("rv_deep", CountDown("rv_deep", PushV(0)), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_deep");
-    // mid(n): try { return rv_tc(n) } catch (e) { return e + n + rv_deep(2500) }
-    Build("rv_mid",
+    BuildRecursive("grow_tc", CountDown("grow_tc", PushV(9) + "call.i @@throw@@ 1\n"), 1);
+    BuildRecursive("grow_deep", CountDown("grow_deep", PushV(0)), 1);
+    // mid(n): try { return grow_tc(n) } catch (e) { return e + n + grow_deep(2500) }
+    Build("grow_mid",
           "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
-          "push.v argument $#0\ncall.i script:rv_tc 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "push.v argument $#0\ncall.i script:grow_tc 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
           "catch:\ncall.i @@finish_catch@@ 0\npopz.v\n"
-          "push.v argument $#0\nadd.v.v\n" + PushV(2500) + "call.i script:rv_deep 1\nadd.v.v\nret.v\n",
+          "push.v argument $#0\nadd.v.v\n" + PushV(2500) + "call.i script:grow_deep 1\nadd.v.v\nret.v\n",
           1, true);
-    Build("rv_outer", CountDown("rv_outer", PushV(900) + "call.i script:rv_mid 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_outer");
+    BuildRecursive("grow_outer", CountDown("grow_outer", PushV(900) + "call.i script:grow_mid 1\n"), 1);
     for (int run = 0; run < 2; ++run) {
-        RValue r = Run(PushV(300) + "call.i script:rv_outer 1\nret.v");
+        RValue r = Run(PushV(300) + "call.i script:grow_outer 1\nret.v");
         EXPECT_EQ(RValue_ToReal(&r), 300.0 * 301 / 2 + 9 + 900 + 2500.0 * 2501 / 2);
     }
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
@@ -1302,17 +1302,14 @@ TEST_F(VmTest, ANestedRunsGrowthLeavesTheOuterChainsRecordsSound) {
     Function_Add("vm_frames", F_VmFrames, 0);
     g_VmFrameCode.clear();
     g_VmFrameK.clear();
-    g_VmNestedCode = Build("rv_ndeep", CountDown("rv_ndeep", PushV(0)), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ndeep");
+    g_VmNestedCode = BuildRecursive("grow_ndeep", CountDown("grow_ndeep", PushV(0)), 1);
     g_VmNestedArg = 1500;
-    Build("rv_ndeep2", CountDown("rv_ndeep2", PushV(0)), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ndeep2");
-    Build("rv_nouter",
-          CountDown("rv_nouter", "call.i vm_nested_run 0\n" + PushV(3000) +
-                                     "call.i script:rv_ndeep2 1\nadd.v.v\ncall.i vm_frames 0\npopz.v\n"),
-          1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_nouter");
-    RValue r = Run(PushV(400) + "call.i script:rv_nouter 1\nret.v");
+    BuildRecursive("grow_ndeep2", CountDown("grow_ndeep2", PushV(0)), 1);
+    BuildRecursive("grow_nouter",
+          CountDown("grow_nouter", "call.i vm_nested_run 0\n" + PushV(3000) +
+                                     "call.i script:grow_ndeep2 1\nadd.v.v\ncall.i vm_frames 0\npopz.v\n"),
+          1);
+    RValue r = Run(PushV(400) + "call.i script:grow_nouter 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 400.0 * 401 / 2 + 1500.0 * 1501 / 2 + 3000.0 * 3001 / 2);
     ASSERT_EQ(g_VmFrameCode.size(), 401u);
     EXPECT_EQ(g_VmFrameCode.back(), "test_code");
@@ -1327,20 +1324,17 @@ TEST_F(VmTest, ANestedRunsGrowthLeavesTheOuterChainsRecordsSound) {
 TEST_F(VmTest, AThrowFromANestedRunsDeepChainIsCaughtByTheOuterRun) {
   try {
     Function_Add("vm_nested_run", F_VmNestedRun, 0);
-    g_VmNestedCode = Build("rv_nthrow", CountDown("rv_nthrow", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_nthrow");
+    g_VmNestedCode = BuildRecursive("grow_nthrow", CountDown("grow_nthrow", PushV(9) + "call.i @@throw@@ 1\n"), 1);
     g_VmNestedArg = 1500;
-    Build("rv_again", CountDown("rv_again", PushV(0)), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_again");
-    Build("rv_catcher",
+    BuildRecursive("grow_again", CountDown("grow_again", PushV(0)), 1);
+    Build("grow_catcher",
           "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
           "call.i vm_nested_run 0\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
           "catch:\ncall.i @@finish_catch@@ 0\npopz.v\n"
-          "push.v argument $#0\nadd.v.v\n" + PushV(2000) + "call.i script:rv_again 1\nadd.v.v\nret.v\n",
+          "push.v argument $#0\nadd.v.v\n" + PushV(2000) + "call.i script:grow_again 1\nadd.v.v\nret.v\n",
           1, true);
-    Build("rv_couter", CountDown("rv_couter", PushV(5) + "call.i script:rv_catcher 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_couter");
-    RValue r = Run(PushV(500) + "call.i script:rv_couter 1\nret.v");
+    BuildRecursive("grow_couter", CountDown("grow_couter", PushV(5) + "call.i script:grow_catcher 1\n"), 1);
+    RValue r = Run(PushV(500) + "call.i script:grow_couter 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 500.0 * 501 / 2 + 9 + 5 + 2000.0 * 2001 / 2);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
@@ -1350,15 +1344,14 @@ TEST_F(VmTest, AThrowFromANestedRunsDeepChainIsCaughtByTheOuterRun) {
 // writes its padded second argument and reads it back after its call.
 TEST_F(VmTest, PaddedArgumentsInAGrowingChain) {
   try {
-    Build("rv_pad",
+    BuildRecursive("grow_pad",
           "push.v argument $#0\npop.v.v local $k\npush.v argument $#0\npop.v.v argument $#1\n"
           "push.v argument $#0\n" + PushV(0) +
               "set.v.v le\nbf more\n" + PushV(0) + "ret.v\nmore:\n"
-              "push.v argument $#0\n" + PushV(1) + "sub.v.v\ncall.i script:rv_pad 1\npushl $k\nadd.v.v\n"
+              "push.v argument $#0\n" + PushV(1) + "sub.v.v\ncall.i script:grow_pad 1\npushl $k\nadd.v.v\n"
               "push.v argument $#1\nadd.v.v\nret.v\n",
-          3, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_pad");
-    RValue r = Run(PushV(1000) + "call.i script:rv_pad 1\nret.v");
+          3);
+    RValue r = Run(PushV(1000) + "call.i script:grow_pad 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 1000.0 * 1001);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
@@ -1367,25 +1360,22 @@ TEST_F(VmTest, PaddedArgumentsInAGrowingChain) {
 // resumed it) and hands the exception on to its caller's catch.
 TEST_F(VmTest, AFinallyThatGrowsTheStackPassesTheExceptionOn) {
   try {
-    Build("rv_ft", CountDown("rv_ft", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ft");
-    Build("rv_fdeep", CountDown("rv_fdeep", PushV(0)), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_fdeep");
-    Build("rv_fin",
+    BuildRecursive("grow_ft", CountDown("grow_ft", PushV(9) + "call.i @@throw@@ 1\n"), 1);
+    BuildRecursive("grow_fdeep", CountDown("grow_fdeep", PushV(0)), 1);
+    Build("grow_fin",
           "push.i @fin\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
-          "push.v argument $#0\ncall.i script:rv_ft 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
-          "fin:\npopz.v\n" + PushV(2500) + "call.i script:rv_fdeep 1\npop.v.v global $funds\n"
+          "push.v argument $#0\ncall.i script:grow_ft 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "fin:\npopz.v\n" + PushV(2500) + "call.i script:grow_fdeep 1\npop.v.v global $funds\n"
           "call.i @@finish_finally@@ 0\npopz.v\n" + PushV(1) + "ret.v\n",
           1, true);
-    Build("rv_fcatch",
+    Build("grow_fcatch",
           "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
-          "push.v argument $#0\ncall.i script:rv_fin 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "push.v argument $#0\ncall.i script:grow_fin 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
           "catch:\ncall.i @@finish_catch@@ 0\npopz.v\npush.v argument $#0\nadd.v.v\n"
           "push.v global $funds\nadd.v.v\nret.v\n",
           1, true);
-    Build("rv_fouter", CountDown("rv_fouter", PushV(700) + "call.i script:rv_fcatch 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_fouter");
-    RValue r = Run(PushV(200) + "call.i script:rv_fouter 1\nret.v");
+    BuildRecursive("grow_fouter", CountDown("grow_fouter", PushV(700) + "call.i script:grow_fcatch 1\n"), 1);
+    RValue r = Run(PushV(200) + "call.i script:grow_fouter 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 200.0 * 201 / 2 + 9 + 700 + 2500.0 * 2501 / 2);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
@@ -1425,22 +1415,19 @@ TEST_F(VmTest, EveryLinkLiesInItsRunsBlock) {
     Function_Add("vm_nested_run", F_VmNestedRun, 0);
     g_VmBadLinks = 0;
     g_VmLinksSeen = 0;
-    Build("rv_lt", CountDown("rv_lt", PushV(9) + "call.i @@throw@@ 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_lt");
-    Build("rv_ldeep", CountDown("rv_ldeep", "call.i vm_links 0\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_ldeep");
+    BuildRecursive("grow_lt", CountDown("grow_lt", PushV(9) + "call.i @@throw@@ 1\n"), 1);
+    BuildRecursive("grow_ldeep", CountDown("grow_ldeep", "call.i vm_links 0\n"), 1);
     g_VmNestedCode = programs_.back()->entry.get();
     g_VmNestedArg = 1300;
-    Build("rv_lmid",
+    Build("grow_lmid",
           "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n"
-          "push.v argument $#0\ncall.i script:rv_lt 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
+          "push.v argument $#0\ncall.i script:grow_lt 1\ncall.i @@try_unhook@@ 0\npopz.v\nret.v\n"
           "catch:\ncall.i @@finish_catch@@ 0\npopz.v\ncall.i vm_links 0\npopz.v\n"
           "call.i vm_nested_run 0\npopz.v\ncall.i vm_links 0\npopz.v\n" +
-              PushV(2500) + "call.i script:rv_ldeep 1\nret.v\n",
+              PushV(2500) + "call.i script:grow_ldeep 1\nret.v\n",
           1, true);
-    Build("rv_louter", CountDown("rv_louter", PushV(900) + "call.i script:rv_lmid 1\n"), 1, true);
-    SelfCalls(programs_.back()->code, programs_.back()->bytes, "rv_louter");
-    RValue r = Run(PushV(300) + "call.i script:rv_louter 1\nret.v");
+    BuildRecursive("grow_louter", CountDown("grow_louter", PushV(900) + "call.i script:grow_lmid 1\n"), 1);
+    RValue r = Run(PushV(300) + "call.i script:grow_louter 1\nret.v");
     EXPECT_EQ(RValue_ToReal(&r), 300.0 * 301 / 2 + 2500.0 * 2501 / 2);
     EXPECT_GT(g_VmLinksSeen, 4000);
     EXPECT_EQ(g_VmBadLinks, 0);

@@ -138,7 +138,6 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     }
     ctx->block = fresh;
     ctx->blockSize = newSize;
-    ctx->blockEnd = fresh + newSize;
     Block_Release(old);
     return sp + delta;
 }
@@ -408,6 +407,14 @@ void Specialize(VMInsn* run) {
     }
 }
 
+// Argument k of the running call when the call has it and it holds a real,
+// else null.
+inline const RValue* RealArgument(const InterpreterContext* ctx, int32_t k) {
+    if (k >= ctx->argumentCount) return nullptr;
+    const RValue* a = &ctx->arguments[k];
+    return a->kind == VALUE_REAL ? a : nullptr;
+}
+
 // The value a constant, local or argument push of a run would put on the
 // stack, when it is a real; argument is set when it reads an argument.
 inline bool RunOperand(const VMInsn& in, const LocalWindow& locals, InterpreterContext* ctx, double* d,
@@ -419,11 +426,13 @@ inline bool RunOperand(const VMInsn& in, const LocalWindow& locals, InterpreterC
             *d = cell->real;
             return true;
         }
-        case FK_PUSH_ARG:
-            if (in.arg >= ctx->argumentCount || ctx->arguments[in.arg].kind != VALUE_REAL) return false;
-            *d = ctx->arguments[in.arg].real;
+        case FK_PUSH_ARG: {
+            const RValue* a = RealArgument(ctx, in.arg);
+            if (!a) return false;
+            *d = a->real;
             *argument = true;
             return true;
+        }
         case FK_PUSH_DOUBLE: *d = in.constant; return true;
         case FK_PUSH_INT: *d = in.arg; return true;
         default: return false;
@@ -688,7 +697,6 @@ void FinishRun(InterpreterContext* ctx) {
     for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
     Block_Release(ctx->block);
     ctx->block = nullptr;
-    ctx->blockEnd = nullptr;
     if (!ctx->localsSupplied && ctx->locals) {
         Locals_Free(ctx->locals);
         ctx->locals = nullptr;
@@ -796,9 +804,9 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
 // nested in or around this run (so the depth is this run's own: `alone`,
 // which the loop works out as it starts and after each handler, the only
 // code that changes it). The caller resumes at callerPc, instruction
-// callerIndex. The callee's records go to
-// *calleeInsns and the first one it runs to *first. Null: the general call
-// path must do it (with the same record in the end).
+// callerIndex. The callee's records go to *calleeInsns and the first one it
+// runs to *first. Null: the general call path must do it (with the same
+// record in the end).
 __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, bool alone,
                                                                     int32_t scriptIndex, int32_t n, uint8_t* args,
                                                                     int32_t callerPc,
@@ -1057,8 +1065,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
     do {                                                                  \
         double d = (A) - (B);                                             \
         if (sp > floor || !BranchCountQuiet() || d != d) goto* kCases[in->plain]; \
-        --g_BranchesBeforePump;                                                  \
-        in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;                          \
+        --g_BranchesBeforePump;                                           \
+        in = KV_JUMPS(d) ? insns + in[3].arg : in + 4;                    \
         KV_NEXT();                                                        \
     } while (0)
                 compareLocals: {
@@ -1073,9 +1081,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_COMPARE_BRANCH(a->real, in->offset);
                 }
                 compareArgConst: {
-                    if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
-                    const RValue* a = &ctx->arguments[in->arg];
-                    if (a->kind != VALUE_REAL) goto* kCases[in->plain];
+                    const RValue* a = RealArgument(ctx, in->arg);
+                    if (!a) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
                     g_InstanceNotFound = false;
                     KV_COMPARE_BRANCH(a->real, in->offset);
@@ -1090,9 +1097,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_NEXT_PUSHED();
                 }
                 argConst: {
-                    if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
-                    const RValue* x = &ctx->arguments[in->arg];
-                    if (x->kind != VALUE_REAL) goto* kCases[in->plain];
+                    const RValue* x = RealArgument(ctx, in->arg);
+                    if (!x) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
                     g_InstanceNotFound = false;
                     sp -= 16;
@@ -1174,9 +1180,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // script call after it: pushed, and the call made at once.
                     const RValue* x;
                     if (in->plain == FK_PUSH_ARG) {
-                        if (in->arg >= ctx->argumentCount) goto* kCases[in->plain];
-                        x = &ctx->arguments[in->arg];
-                        if (x->kind != VALUE_REAL) goto* kCases[in->plain];
+                        if (!(x = RealArgument(ctx, in->arg))) goto* kCases[in->plain];
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     } else if (!(x = locals.Real(in->arg))) {
@@ -1417,7 +1421,6 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
         ctx.block = (uint8_t*)MemoryManager_AllocAligned((size_t)ctx.blockSize, 16, "VM_Exec", 0, true);
     }
     uint8_t* end = ctx.block + ctx.blockSize;
-    ctx.blockEnd = end;
     auto* argArea = (RValue*)(end - 16 - (size_t)n * 16);
     if (argc > 0) std::memcpy((void*)argArea, args, (size_t)argc * 16);
     for (int32_t i = argc; i < n; ++i) argArea[i] = RValue_Undefined();

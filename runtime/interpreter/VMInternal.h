@@ -184,8 +184,6 @@ struct InterpreterContext {
     vm::InterpreterFrame* frame;
     VMBuffer* buffer;
     int32_t blockSize;
-    // block + blockSize, kept with them: try records hold offsets from it.
-    uint8_t* blockEnd;
     int32_t pc;
     int32_t handlerIndex;
     int32_t callDepth;
@@ -364,10 +362,9 @@ inline uint8_t* CompareFastPath(uint32_t w, uint8_t* sp) {
 // Offsets from the end of the stack block: what try records keep, as the
 // block moves when it grows.
 inline int32_t FromEnd(InterpreterContext* ctx, const void* p) {
-    return (int32_t)(ctx->blockEnd - (const uint8_t*)p);
+    return (int32_t)((ctx->block + ctx->blockSize) - (const uint8_t*)p);
 }
-inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->blockEnd - offset; }
-
+inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->block + ctx->blockSize - offset; }
 
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
