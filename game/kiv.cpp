@@ -1,5 +1,6 @@
 // The helper layer's out-of-line parts.
 #include "game/kiv.h"
+#include "game/PendingReport.h"
 
 namespace kiv {
 
@@ -9,13 +10,7 @@ Value MethodOf(ScriptFunction script, QVObjectBase* self) {
     return out;
 }
 
-RValue* PendingScript(const char* name, RValue* result) {
-    if (result) *result = RValue_Undefined();
-    Error_Raise("Script %s is not built yet: it is pending, so this call does nothing", name);
-    return result;
-}
-
 }  // namespace kiv
 
 // The pending stubs of the generated tables call this.
-RValue* KvGame_PendingScript(const char* name, RValue* result) { return kiv::PendingScript(name, result); }
+RValue* KvGame_PendingScript(const char* name, RValue* result) { return kv_pending::Answer(name, result); }

@@ -473,9 +473,6 @@ inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<A
 // A script in a value: the method of a compiled script bound to `self`.
 Value MethodOf(ScriptFunction script, QVObjectBase* self);
 
-// Raises the runtime error for a script that the game has not written yet.
-RValue* PendingScript(const char* name, RValue* result);
-
 // A string constant built once, never freed.
 inline const Value& Literal(Value& slot, const char* text) {
     if (RValue_Kind(slot.v) != VALUE_STRING) RValue_InitLiteral(&slot.v, text);

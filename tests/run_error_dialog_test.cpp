@@ -6,6 +6,8 @@
 
 #include "runtime/values/ErrorReport.h"
 #include "runtime/linux/ErrorDialog.h"
+#include "runtime/core/ErrorContext.h"
+#include "runtime/values/Error.h"
 
 namespace {
 
@@ -61,14 +63,45 @@ protected:
 
 TEST_F(RunErrorDialog, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore) {
     ErrorForm form{"report", true, true};
-    g_presses = {ERRORDIALOG_COPY, ERRORDIALOG_CLEAR, ERRORDIALOG_COPY, 0 /* closed */, ERRORDIALOG_IGNORE};
+    g_presses = {ERRORDIALOG_COPY, ERRORDIALOG_CLEAR, ERRORDIALOG_COPY, ERRORDIALOG_IGNORE};
     EXPECT_EQ(ErrorDialog_Show(&form), 0);
     ASSERT_EQ(g_clipboard.size(), 1u);  // the Copy after Clear had nothing to copy
     EXPECT_EQ(g_clipboard[0], "report");
-    ASSERT_EQ(g_shown.size(), 5u);
-    EXPECT_EQ(g_shown[0], "report");
-    EXPECT_EQ(g_shown[2], " ");  // a cleared text shows a single blank
+    ASSERT_EQ(g_shown.size(), 4u);
+    for (const std::string& shown : g_shown) EXPECT_EQ(shown, "report");  // the whole text every time
     EXPECT_FALSE(form.hasText);
+}
+
+// Closing the box through the window manager ends the game like Abort.
+TEST_F(RunErrorDialog, ClosingTheBoxIsAbort) {
+    for (bool canIgnore : {true, false}) {
+        ErrorForm form{"report", true, canIgnore};
+        g_presses = {ERRORDIALOG_COPY, ERRORDIALOG_CLOSED};
+        EXPECT_EQ(ErrorDialog_Show(&form), 1) << canIgnore;
+    }
+}
+
+// An error raised again where the player ignored it before shows no second
+// dialog; another place, or an error after a reset, shows one.
+TEST_F(RunErrorDialog, AnErrorIgnoredAtAPlaceShowsNoSecondDialog) {
+    Error_ResetState();
+    ErrorDialog_Install();
+    g_ErrorContext.eventObjectName = "omenu_front";
+    StackTraceFrame draw{nullptr, "kiv_Object_omenu_front_Draw_0", 12};
+    g_StackTraceHead = &draw;
+    g_presses = {ERRORDIALOG_IGNORE, ERRORDIALOG_IGNORE, ERRORDIALOG_IGNORE};
+    for (int frame = 0; frame < 5; ++frame) Error_ReportRuntime(("bad value " + std::to_string(frame)).c_str(), false, true);
+    EXPECT_EQ(g_shown.size(), 1u);
+    EXPECT_NE(std::string(Error_GetLastText()).find("bad value 4"), std::string::npos);
+    draw.line = 13;  // another line of the same event
+    Error_ReportRuntime("bad value", false, true);
+    EXPECT_EQ(g_shown.size(), 2u);
+    Error_ResetState();
+    Error_ReportRuntime("bad value", false, true);
+    EXPECT_EQ(g_shown.size(), 3u);
+    g_StackTraceHead = nullptr;
+    g_ErrorContext.eventObjectName = nullptr;
+    Error_ResetState();
 }
 
 TEST_F(RunErrorDialog, IgnoreIsNeitherOfferedNorAcceptedForFatalErrors) {

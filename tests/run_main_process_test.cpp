@@ -512,7 +512,7 @@ TEST(RunMainFrameLimit, ReadFromTheEnvironment) {
     struct Case {
         const char* value;
         int64_t want;
-    } cases[] = {{nullptr, -1}, {"", -1}, {"60", 60}, {"0", 0}, {"12x", -1}, {"-3", -1}};
+    } cases[] = {{nullptr, -1}, {"", -1}, {"60", 60}, {"0", 0}, {"12x", kFrameLimitRefused}, {"-3", kFrameLimitRefused}};
     for (const Case& c : cases) {
         if (c.value) setenv("KV_FRAMES", c.value, 1);
         else unsetenv("KV_FRAMES");

@@ -141,10 +141,13 @@ void Graphics_CreateDevice() {
     GR_D3D_Device = GR_D3D_Context = device;
     g_Context = context;
     ++g_DeviceGeneration;
+    // The log names the renderer the driver reports, so a run on the
+    // software rasteriser says so.
+    const char* renderer = device->Caps().renderer.empty() ? "unnamed renderer" : device->Caps().renderer.c_str();
     switch (device->Caps().driverType) {
-        case GFX_DRIVER_HARDWARE: Graphics_Console("DirectX11: Using hardware device\n"); break;
-        case GFX_DRIVER_WARP: Graphics_Console("DirectX11: Using warp device\n"); break;
-        case GFX_DRIVER_REFERENCE: Graphics_Console("DirectX11: Using reference device\n"); break;
+        case GFX_DRIVER_HARDWARE: Graphics_Console("OpenGL: Using hardware renderer %s\n", renderer); break;
+        case GFX_DRIVER_WARP: Graphics_Console("OpenGL: Using software renderer %s\n", renderer); break;
+        case GFX_DRIVER_REFERENCE: Graphics_Console("OpenGL: Using reference renderer %s\n", renderer); break;
         default: break;
     }
 }

@@ -21,7 +21,7 @@ void Gamepad_WarnUnsupported() {
     static bool warned = false;
     if (Gamepad_IsSupported() || warned) return;
     warned = true;
-    RunnerConsole.Output("!!!!! %s not found. Gamepad support disabled\n", "xinput1_3.dll");
+    RunnerConsole.Output("!!!!! SDL's game controller support did not start. Gamepad support disabled\n");
 }
 
 static BUILTIN(Builtin_gamepad_is_supported) { SetReal(result, Gamepad_IsSupported() ? 1 : 0); }

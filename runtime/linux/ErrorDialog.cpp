@@ -111,11 +111,15 @@ bool ErrorDialog_Command(ErrorForm* form, int buttonId, int* result) {
         if (form->hasText) g_Backend.setClipboard(form->text.c_str());
         return false;
     case ERRORDIALOG_CLEAR:
-        form->text.clear();
-        form->hasText = false;
+        form->hasText = false;  // the box still shows the report; Copy has nothing left
         return false;
+    case ERRORDIALOG_CLOSED:
+        // The window manager's close: the game cannot tell whether the
+        // player meant to go on, so it ends as with Abort.
+        *result = 1;
+        return true;
     default:
-        return false;  // closing the box by other means leaves the choice open
+        return false;
     }
 }
 
@@ -131,7 +135,7 @@ int ErrorDialog_Show(ErrorForm* form) {
         ProcessMessages();
     }
     for (;;) {
-        const char* shown = form->hasText ? form->text.c_str() : " ";
+        const char* shown = form->text.empty() ? " " : form->text.c_str();
         int pressed = g_Backend.box(ERRORDIALOG_CAPTION, shown, form->canIgnore);
         if (pressed < 0) return -1;
         int result = 0;

@@ -2,8 +2,9 @@
 //
 // The dialog shows a runtime error with the buttons "Abort", "Ignore" (only
 // when the error may be ignored), "Copy" (puts the text on the clipboard) and
-// "Clear" (forgets the text; a later Copy does nothing). It stays up until
-// Abort or Ignore is chosen. The window side is a message box behind a small
+// "Clear" (forgets the text for Copy: a later Copy does nothing; the box
+// still shows the whole report). It stays up until Abort or Ignore is chosen;
+// closing it through the window manager ends the game like Abort. The window side is a message box behind a small
 // back end (an SDL message box and the SDL clipboard by default) that tests
 // replace; the button handling above it is ErrorDialog_Command. Runtime
 // errors reach the dialog and Platform_PostQuit through the hooks of
@@ -17,6 +18,7 @@ constexpr int ERRORDIALOG_ABORT = 3;
 constexpr int ERRORDIALOG_IGNORE = 4;
 constexpr int ERRORDIALOG_COPY = 1063;
 constexpr int ERRORDIALOG_CLEAR = 1064;
+constexpr int ERRORDIALOG_CLOSED = 0;  // the box closed without a button
 
 constexpr const char* ERRORDIALOG_CAPTION = "Code Error";
 

@@ -161,12 +161,20 @@ void RunPass() {
         Window_BringToFront();
         if (!s.headless) {
             int64_t limit = Runner_FrameLimitFromEnvironment();
-            if (const char* input = std::getenv("KV_INPUT"); input && *input) {
+            // A test switch that cannot be honoured ends the run before its
+            // first frame with a failing code: a test must not pass on a
+            // script that never played or a frame count that was not one.
+            bool refused = limit == kFrameLimitRefused;
+            if (const char* input = std::getenv("KV_INPUT"); input && *input && !refused) {
                 bool (*playback)(const char*) = g_RunnerInputPlayback ? g_RunnerInputPlayback : InputPlayback_StartFromFile;
-                if (!playback(input)) std::fprintf(stderr, "KV_INPUT: cannot play back %s\n", input);
+                if (!playback(input)) {
+                    std::fprintf(stderr, "KV_INPUT: cannot play back %s\n", input);
+                    refused = true;
+                }
             }
             int64_t frames = 0;
-            if (limit == 0) g_Running = false;
+            if (refused) g_ExitCode = kTestSwitchRefusedExitCode;
+            if (limit == 0 || refused) g_Running = false;
             while (g_Running && !g_ProcessState.quitRequested) {
                 Run_TimedFrame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
@@ -178,7 +186,7 @@ void RunPass() {
             }
             RunnerGraphics_WriteScreenshot();
             // An error that ended the game ends the program with its code.
-            if (g_ErrorContext.exitCode != 0) g_ExitCode = g_ErrorContext.exitCode;
+            if (g_ErrorContext.exitCode != 0 && !refused) g_ExitCode = g_ErrorContext.exitCode;
         }
         g_Running = false;
     }
@@ -276,8 +284,8 @@ int64_t Runner_FrameLimitFromEnvironment() {
     errno = 0;
     long long n = std::strtoll(v, &end, 10);
     if (errno != 0 || *end != 0 || n < 0) {
-        std::fprintf(stderr, "KV_FRAMES=%s is not a frame count; ignored\n", v);
-        return -1;
+        std::fprintf(stderr, "KV_FRAMES=%s is not a frame count\n", v);
+        return kFrameLimitRefused;
     }
     return (int64_t)n;
 }

@@ -16,6 +16,8 @@
 //   KV_FRAMES=N          the game ends after N frames with exit code 0
 //   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
+// A KV_FRAMES that is not a count or a KV_INPUT that cannot be played ends
+// the run before its first frame with kTestSwitchRefusedExitCode.
 // "-headless" runs the start-up only, without the frame loop.
 #pragma once
 
@@ -48,5 +50,12 @@ void Runner_InstallGraphicsStages();
 // whose target exists already is not moved. Answers the number moved.
 int32_t Runner_MoveFolderEncodedFiles(const std::string& folder);
 
-// KV_FRAMES as a frame count; -1 when unset or not a number.
+// KV_FRAMES as a frame count; -1 when unset, kFrameLimitRefused (said on
+// stderr) when it is not a count.
+constexpr int64_t kFrameLimitRefused = -2;
 int64_t Runner_FrameLimitFromEnvironment();
+
+// The exit code of a run whose KV_FRAMES is not a count or whose KV_INPUT
+// cannot be played back (a missing file, a line the script reader refuses):
+// no frame is played.
+constexpr int kTestSwitchRefusedExitCode = 2;

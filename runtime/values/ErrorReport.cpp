@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "runtime/values/Error.h"
@@ -31,6 +32,11 @@ std::string g_LastErrorText;
 bool g_ErrorHappened = false;
 bool g_Aborting = false;
 ErrorForm g_ErrorForm;
+// Where the error being shown was raised ("" when not known), and the places
+// whose error the player chose to ignore: a place that raises again (an
+// error in a step or draw event repeats every frame) shows no new dialog.
+std::string g_ShownLocation;
+std::set<std::string> g_IgnoredLocations;
 
 // printf into a string, cut at max bytes.
 std::string FormatText(size_t max, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -145,7 +151,16 @@ void Error_ReportRuntime(const char* message, bool abort, bool noThrow) {
         throw QVKIVException{value};
     }
 
-    if (!g_Aborting) Error_Show(longText.Text(), abort);
+    if (!g_Aborting) {
+        // The place: the event and object, then every frame of the stack.
+        std::string location = FormatText(REPORT_MAX, "%d/%d/%s", (int)c.eventType, (int)c.eventSubtype,
+                                          OrUndefined(c.eventObjectName));
+        for (const std::string& f : stack) location += "|" + f;
+        if (stack.empty() && c.codeName) location += FormatText(REPORT_MAX, "|%s:%d", c.codeName, c.codeLine);
+        g_ShownLocation = location;
+        Error_Show(longText.Text(), abort);
+        g_ShownLocation.clear();
+    }
 }
 
 void Error_Show(const char* text, bool abort) {
@@ -153,6 +168,17 @@ void Error_Show(const char* text, bool abort) {
     if (!text) text = "";
     ErrorContext& c = g_ErrorContext;
     if (c.optionAbortOnError) abort = true;
+
+    const std::string location = g_ShownLocation;
+    const bool ignoredBefore = !abort && !location.empty() && g_IgnoredLocations.count(location) != 0;
+    if (ignoredBefore) {
+        // Ignored at this place before: the game goes on as the player chose
+        // then, and the console has the text already.
+        if (c.clearInput) c.clearInput();
+        g_LastErrorText = text;
+        g_ErrorHappened = true;
+        return;
+    }
 
     if (ErrorContext_IsHeadless()) {
         // Nobody can answer a dialog: the report goes to stderr and, unless
@@ -166,6 +192,7 @@ void Error_Show(const char* text, bool abort) {
             Error_ShowDialog(text, false);
         else
             abort = Error_ShowDialog(text, true);
+        if (!abort && !location.empty()) g_IgnoredLocations.insert(location);
     }
 
     if (c.clearInput) c.clearInput();
@@ -238,6 +265,7 @@ void Error_ResetState() {
     g_ErrorHappened = false;
     g_Aborting = false;
     g_ErrorForm = ErrorForm{};
+    g_IgnoredLocations.clear();
 }
 
 void Runner_CrtErrorHandler(int type, const char* file, int line, const char* text) {

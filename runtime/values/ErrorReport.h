@@ -9,7 +9,9 @@
 // output console as "ERROR!!! :: <text>". An aborting error ends the game: the
 // quit request (-400) and exit code 1 go into g_ErrorContext and a quit is
 // posted to the main window. Only the first aborting error of a run is shown;
-// later ones are dropped until Error_ResetState.
+// later ones are dropped until Error_ResetState. A runtime error raised
+// again at a place (event, object and script stack) whose earlier error the
+// player chose to ignore shows no new dialog: the game goes on as chosen.
 //
 // With crash handling installed (Crash_InstallHandlers), a fatal signal prints
 // the script stack, writes a text dump (signal, script stack and native

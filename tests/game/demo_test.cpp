@@ -123,7 +123,8 @@ TEST_F(Demo, AStartButtonChoosesTheScenarioAndLeaves) {
 }
 
 // The demo character select: nothing chosen draws no character and raises
-// nothing; "zodav" and "ruved" choose characters 5 and 1 for that frame.
+// nothing; "zodav" and "ruved" choose characters 5 and 1, and the choice
+// holds in the frames after.
 TEST_F(Demo, TheDemoCharacterSelectChoosesBetweenTwo) {
     B("instance_destroy", {kv_object::omenu_front});
     SetGlobal(kv_global::vekdemo, 2);
@@ -148,10 +149,11 @@ TEST_F(Demo, TheDemoCharacterSelectChoosesBetweenTwo) {
         EXPECT_EQ(Text(S(kv_self::my_char)), c.name);
         EXPECT_EQ(S(kv_self::progress_character).get().real(), c.character) << c.name;
         EXPECT_EQ(S(kv_self::vekyy).get().real(), 0) << c.name;
-        // The next frame starts again from character 4 and keeps the choice.
+        // The next frame keeps the choice: the reset to character 4 runs
+        // in the screen's first frame only.
         Mouse(10, 300, false);
         kiv_Object_cardgod_character_Draw_0(screen, screen);
-        EXPECT_EQ(S(kv_self::progress_character).get().real(), 4);
+        EXPECT_EQ(S(kv_self::progress_character).get().real(), c.character) << c.name;
         EXPECT_EQ(Text(S(kv_self::my_char)), c.name);
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
@@ -293,11 +295,11 @@ TEST(DemoProgram, TheTzoEditionOpensOnItsOwnMenu) {
 }
 
 // The first demo edition's language button: the quick save it asks for is
-// not written yet, and the headless run ends on that message.
+// not written yet; the run says so once and goes on.
 TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {
     std::string input = kToTheMenu + "at frame 200 click " + game_program::At(194, 165) + "\n";
     std::string picture = game_program::Home("demo_lang") + ".png";
-    EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 1);
+    EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 0) << EditionLog("lang");
     EXPECT_NE(EditionLog("lang").find("Script scr_systemsave_quick is not built yet"), std::string::npos)
         << EditionLog("lang");
 }

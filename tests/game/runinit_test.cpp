@@ -397,9 +397,14 @@ TEST_F(Intro, AnAdvanceCompletesThePageAndTheNextTurnsIt) {
     EXPECT_EQ(InstVar(intro, kv_self::kart).real(), 1);
     EXPECT_EQ(InstVar(intro, kv_self::characters).real(), 0);
     EXPECT_EQ(Count(kv_object::o_curtain_big), curtains + 4);
-    // On the last page one advance ends the intro, even mid-page.
+    // The turn to the last page leaves it on screen; one advance on it ends
+    // the intro, even mid-page.
     for (int i = 0; i < 8; ++i) Advance(intro);
     EXPECT_EQ(InstVar(intro, kv_self::kart).real(), 5);
+    RunFrames(1);
+    ASSERT_EQ(Count(kv_object::cardgod_gameintro), 1);
+    EXPECT_EQ(Count(kv_object::cardgod_character), 0);
+    Advance(intro);
     RunFrames(1);
     EXPECT_EQ(Count(kv_object::cardgod_gameintro), 0);
     EXPECT_EQ(Count(kv_object::cardgod_character), 1);

@@ -53,6 +53,9 @@ KIV_EVENT(cardgod_character, Create_0) {
     Line(9); Script(script_newcharacter);
     Line(10); Script(pc88_image_init, 0, 165, Self(char_sprite), 195, 200, 30, 0, 139, 6);
     Line(11); if (Eq(G(vekdemo), 1)) Script(options_character, 1);
+              // The second demo edition's select starts from character 4
+              // once, in its first frame (see the draw event).
+              if (Eq(G(vekdemo), 2)) Self(vek_reset) = 1;
     Line(12); Self(alfa) = 1;
               Self(yy) = 0;
     Line(13); if (Eq(G(vekdemo), 1)) {
@@ -122,7 +125,19 @@ KIV_EVENT(cardgod_character, Draw_0) {
                          Grid(frame, state);
                          DetailsPanel(frame, state);
                      }
-    Line(11);        if (Eq(G(vekdemo), 2)) Script(vekdemo_characterselect);
+                     // The select's reset to character 4 (which restarts
+                     // the portrait reveal and plays the click) runs in the
+                     // first frame only; later frames keep the choice made,
+                     // so the chosen character's reveal plays out and the
+                     // run starts with it.
+    Line(11);        if (Eq(G(vekdemo), 2)) {
+                         if (Eq(Self(vek_reset), 1)) {
+                             Self(vek_reset) = 0;
+                             Script(vekdemo_characterselect);
+                         } else {
+                             Script(vek2demo_characterselect);
+                         }
+                     }
     Line(12);        RunStarts(frame, state);
                  }
              }

@@ -82,8 +82,11 @@ KIV_EVENT(cardgod_gameintro, Step_0) {
 
 // The advance: completes the page being typed, or turns it; on the last
 // page it ends the intro.
+// The last page is shown like the others: the advance that turns to it
+// leaves it on screen, and the next advance on it ends the intro.
 KIV_EVENT(cardgod_gameintro, Other_10) {
-    Line(1); if (Ne(Self(kart), 5)) {
+    const bool onLastPage = Eq(Self(kart), 5);
+    Line(1); if (!onLastPage) {
     Line(2);     if (Lt(Self(characters), Self(length)[Self(kart).get()])) {
     Line(3);         Self(characters) = Self(length)[Self(kart).get()];
                  } else {
@@ -93,7 +96,7 @@ KIV_EVENT(cardgod_gameintro, Other_10) {
     Line(7);         Self(characters) = 0;
                  }
              }
-    Line(8); if (Eq(Self(kart), 5)) EndIntro(frame);
+    Line(8); if (onLastPage) EndIntro(frame);
 }
 
 KIV_EVENT(cardgod_gameintro, Mouse_53) {

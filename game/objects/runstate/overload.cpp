@@ -37,6 +37,9 @@ KIV_EVENT(overload, Create_0) {
     Line(27);     Self(intro_visible).set(i, 0, false);
     Line(28);     Self(intro_visible).set(i, 1, Str(""));
               }
+    // The run build sets the enemy frequency only in the full game and the
+    // first demo edition; the second demo edition's decks read this start.
+    Line(29); Self(enemies_howoften) = 0;
 }
 
 // The end of the pressed cursor.

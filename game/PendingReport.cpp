@@ -1,0 +1,48 @@
+#include "game/PendingReport.h"
+
+#include <set>
+#include <string>
+
+#include "game/kiv.h"
+
+namespace kv_pending {
+
+namespace {
+
+Mode g_Mode = Mode::RaiseError;
+
+std::set<std::string>& Reported() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// The console line and the popup of a pending script's first call. The
+// popup is made at the message log's place, as the log script makes its
+// own, and files the line in the log where one is kept.
+void Report(const char* name) {
+    kiv::Frame frame("pending_report", g_GlobalObject, g_GlobalObject, 0, nullptr);
+    kiv::Value console = kiv::Value("Script ") + kiv::Value(name) +
+                         kiv::Value(" is not built yet: it is pending, so this call does nothing");
+    Call(show_debug_message, console);
+    kiv::Value popup = Script(instance_create, 0, 30, kv_object::o_popup);
+    kiv::Value text = kiv::Value("Not built yet: ") + kiv::Value(name);
+    Of(popup, my_text) = text;
+}
+
+}  // namespace
+
+void SetMode(Mode mode) { g_Mode = mode; }
+Mode CurrentMode() { return g_Mode; }
+void ForgetReported() { Reported().clear(); }
+
+RValue* Answer(const char* name, RValue* result) {
+    if (result) *result = RValue_Undefined();
+    if (g_Mode == Mode::RaiseError) {
+        Error_Raise("Script %s is not built yet: it is pending, so this call does nothing", name);
+        return result;
+    }
+    if (Reported().insert(name).second) Report(name);
+    return result;
+}
+
+}  // namespace kv_pending

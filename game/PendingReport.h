@@ -1,0 +1,27 @@
+// How a call to a pending script (one the manifests name but no source
+// defines yet) makes itself known.
+//
+// In play each pending script reports once per run: a line on the debug
+// console and a popup the player can read, and the call answers undefined
+// so the game goes on. Everywhere else (the tests, which call scripts
+// directly) a call raises the runtime error "Script NAME is not built yet",
+// so a test never passes through a missing script unnoticed.
+#pragma once
+
+#include "runtime/values/RValue.h"
+
+namespace kv_pending {
+
+enum class Mode { RaiseError, ReportInPlay };
+
+// The program switches to ReportInPlay as it starts; the default raises.
+void SetMode(Mode mode);
+Mode CurrentMode();
+
+// The names reported so far are forgotten: the next call of each reports again.
+void ForgetReported();
+
+// The call of a pending script: *result becomes undefined.
+RValue* Answer(const char* name, RValue* result);
+
+}  // namespace kv_pending
