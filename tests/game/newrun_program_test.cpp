@@ -87,23 +87,21 @@ std::string CircleWalk() {
 
 // God 4 summoned: its card fills the left of the screen, and the card's
 // "continue" hands the run over to the town, which is the first script the
-// walk meets that is not built yet: its error ends the program with status 1
-// after the frame is drawn. The in-run panel stands along the bottom.
+// walk meets that is not built yet: it says so on the console and the run
+// goes on.
 TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOver) {
     std::string picture = game_program::Home("handover") + ".png";
     std::remove(picture.c_str());
-    EXPECT_EQ(RunGame("handover", CircleWalk(), 1130, picture), 1) << Log("handover");
+    EXPECT_EQ(RunGame("handover", CircleWalk(), 1130, picture), 0) << Log("handover");
     std::string log = Log("handover");
     EXPECT_NE(log.find("[debug]: during summon end"), std::string::npos) << log;
     std::smatch pending;
     ASSERT_TRUE(std::regex_search(log, pending, std::regex("Script ([A-Za-z_0-9]+) is not built yet"))) << log;
     EXPECT_EQ(pending[1].str(), "mac_town") << log;
-    EXPECT_NE(log.find("at kiv_Object_cardgod_zavadev_Draw_0"), std::string::npos) << log;
     Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 0, 40, 330, 100), 50) << "the card's name and text";
     EXPECT_GT(p.Count(0x000000, 180, 40, 500, 280), 1000) << "the card's dark page";
-    EXPECT_GT(p.Count(0xFFFFFF, 230, 320, 440, 336), 20) << "the in-run panel";
 }
 
 }  // namespace

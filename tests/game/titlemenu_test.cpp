@@ -686,7 +686,7 @@ TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
 
 
 // The menu's buttons pressed in the running program: the pages not built yet
-// say so and end the headless game with code 1, the menu the last picture;
+// say so on the console and the game goes on, the menu the last picture;
 // "new" leaves the title menu's room for the run set-up screen.
 TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     struct Case {
@@ -699,9 +699,9 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     const Case cases[] = {
         {"new", 233, 0, "", false},
         {"continue_without_a_saved_run", 214, 0, "", true},
-        {"options", 253, 1, "Script option_tab_options is not built yet", true},
-        {"extras", 273, 1, "Script option_tab_achievements is not built yet", true},
-        {"mods", 293, 1, "Script option_tab_mods is not built yet", true},
+        {"options", 253, 0, "Script option_tab_options is not built yet", true},
+        {"extras", 273, 0, "Script option_tab_achievements is not built yet", true},
+        {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
     };
     for (const Case& c : cases) {
         std::string picture = std::string(KV_BUILD_DIR) + "/test_title_" + c.name + ".png";
