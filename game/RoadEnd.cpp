@@ -1,0 +1,62 @@
+#include "game/RoadEnd.h"
+
+#include <string>
+
+namespace kv_roadend {
+
+namespace {
+
+// Steps the notice stays before it answers input, so the click that
+// reached it (or a double click) does not dismiss it unread.
+constexpr int kSettle = 20;
+
+// The notice's box, in the middle of the play area the windowed view shows
+// (x 1 to 669, y -20 to 336); full screen centres the same area.
+constexpr double kLeft = 141, kTop = 128, kRight = 541, kBottom = 188;
+
+// True while overload (self) shows a notice.
+bool Up(kiv::Frame& frame) {
+    kiv::Value text = Self(road_end);
+    return text.isString() && Ne(text, Str(""));
+}
+
+}  // namespace
+
+void Reach(kiv::Frame& frame, const char* what) {
+    std::string text = std::string(what) + " is not built yet.";
+    Call(show_debug_message, kiv::Value((text + " The run ends here; a click returns to the title.").c_str()));
+    OfQuiet(kv_object::overload, road_end) = kiv::Value(text.c_str());
+    OfQuiet(kv_object::overload, road_end_wait) = kSettle;
+}
+
+void TownOrNotice(kiv::Frame& frame) {
+    if (!Call(instance_exists, kv_object::mac_town).truth()) Reach(frame, "The town");
+}
+
+void Step(kiv::Frame& frame) {
+    if (!Up(frame)) return;
+    if (Gt(Self(road_end_wait), 0)) {
+        Self(road_end_wait) -= 1;
+        return;
+    }
+    if (Call(mouse_check_button_pressed, 1).truth() || Call(keyboard_check_pressed, 1).truth()) {
+        Self(road_end) = Str("");
+        Call(io_clear);
+        Script(game_returnmenu);
+    }
+}
+
+void Draw(kiv::Frame& frame) {
+    if (!Up(frame)) return;
+    Call(draw_set_colour, 0);
+    Call(draw_rectangle, kLeft, kTop, kRight, kBottom, false);
+    Call(draw_set_colour, 16777215);
+    Call(draw_rectangle, kLeft, kTop, kRight, kBottom, true);
+    Script(text_init, 2, 16777215, 1, 1);
+    double mid = (kLeft + kRight) / 2;
+    Call(draw_text, mid, kTop + 20, Self(road_end));
+    Call(draw_text, mid, kTop + 40, Str("Click or press a key to return to the title."));
+    Call(draw_set_valign, 0);
+}
+
+}  // namespace kv_roadend
