@@ -9,10 +9,16 @@ namespace kv_charselect {
 namespace {
 
 // Element k of the text object's demo texts; "" while the demo text table
-// has not filled them.
+// has not filled them. A row holds its texts by language column (English in
+// 0, Japanese in 4): the screen shows the player's language where the row
+// has it, else English, rather than the row's printed form.
 kiv::Value DemoText(kiv::Frame& frame, int k) {
     kiv::Value texts = Of(kv_object::_transl, transl_vek).get();
-    return Call(is_array, texts).truth() ? kiv::Value(texts[k]) : kiv::Value("");
+    if (!Call(is_array, texts).truth()) return kiv::Value("");
+    kiv::Value entry = texts[k];
+    if (!Call(is_array, entry).truth()) return entry;
+    if (Eq(G(language), 1) && Gt(Call(array_length, entry), 4) && kiv::Value(entry[4]).isString()) return entry[4];
+    return entry[0];
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // until the fourteen text tables it calls are built: it fills the driver's
 // own arrays (the December texts among them), and of the tables only the
 // texts a run's set-up copies (the fifteen gossip lines and the names of
-// cassettes A and B), the old gods' table with god 7's texts, and the
+// cassettes A and B), the demo editions' table, the old gods' table with god 7's texts, and the
 // level-up panel's texts, and says on the console that the tables are left out.
 #include "game/kiv.h"
 
@@ -22,6 +22,8 @@ KIV_STANDIN(translation_god) {
               for (int k = 10; k <= 14; ++k) Self(gossip).set(k, Script(scrScript, 145 + k, G(LOC_add)));
     Line(11); Self(trnsl_cassettea).set(0, Script(scrScript, 171, G(LOC_small)));
     Line(12); Self(trnsl_cassetteb).set(0, Script(scrScript, 174, G(LOC_small)));
+    // The demo editions' table.
+              Script(translation_demo);
     // The old gods' table, god 7's texts as the December table will fill
     // them, and the level-up panel's two texts.
     Line(13); Script(translation_oldgod);

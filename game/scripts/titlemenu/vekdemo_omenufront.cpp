@@ -19,10 +19,13 @@ void Outlined(kiv::Frame& frame, const kiv::Value& x, int y, const kiv::Value& t
 }
 
 // A mystery's name from the text object (without one, the missing-instance
-// error); "" while its text table has not filled it.
-kiv::Value MysteryName(int32_t id) {
+// error): the mystery tables keep it as element 0 of the name's array.
+// While those tables are not built the caption names the mystery by its
+// number, so the button still says what it starts.
+kiv::Value MysteryName(kiv::Frame& frame, int32_t id, const char* stand_in) {
     kiv::Value name = kiv::TargetVar(kv_object::_transl, id).get();
-    return name.isString() ? name : kiv::Value("");
+    if (Call(is_array, name).truth()) name = name[0];
+    return name.isString() && Ne(name, Str("")) ? name : kiv::Value(stand_in);
 }
 
 }  // namespace
@@ -51,10 +54,10 @@ KIV_SCRIPT(vekdemo_omenufront) {
                  }
     Line(18);    Script(clickable, xx, 205, xx + kiv::Value(222), 226, Str("vek1start"));
     Line(19);    Outlined(frame, xx + kiv::Value(111), 209,
-                          Str("「") + MysteryName(kv_self::trn_mystery07_name.id) + Str("」"));
+                          Str("「") + MysteryName(frame, kv_self::trn_mystery07_name.id, "MYSTERY 7") + Str("」"));
     Line(20);    Script(clickable, xx, 229, xx + kiv::Value(222), 250, Str("vek2start"));
     Line(21);    Outlined(frame, xx + kiv::Value(111), 233,
-                          Str("「") + MysteryName(kv_self::trn_mystery16_name.id) + Str("」"));
+                          Str("「") + MysteryName(frame, kv_self::trn_mystery16_name.id, "MYSTERY 16") + Str("」"));
              }
     return result;
 }
