@@ -16,9 +16,14 @@ KIV_ROOM_CODE(Room_menu_room_Create) {
              }
     Line(10); Script(instance_create, 0, 0, kv_object::overload);
     // The "tzo" demo edition opens on its own menu in place of the title
-    // menu; its buttons lead on to the same next room.
+    // menu; its buttons lead on to the same next room. The title menu's
+    // first frame is what applies the display settings to the window, the
+    // view and the application surface, so the edition applies them here:
+    // without it the menu stays at the start-up rooms' size and scale, and
+    // the pointer maps to room positions through a view it does not show.
     if (kv_edition::Current() == kv_edition::Edition::Tzo) {
         With(kv_object::omenu_front) Call(instance_destroy);
         Script(instance_create, 0, 0, kv_object::TZO_menu);
+        Script(screen_check);
     }
 }
