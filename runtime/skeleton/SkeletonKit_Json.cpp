@@ -1,6 +1,7 @@
 // Skeleton data from the 4.0 JSON format: "skeleton", "bones", "slots",
-// "skins", "events" and "animations". Constraints and paths are not kept
-// (no timeline drives them here); everything the posing and drawing use is.
+// the "ik", "transform" and "path" constraints, "skins", "events" and
+// "animations". Constraint timelines are not read: constraints pose with
+// their setup values.
 // Every refusal names the file and the field that broke.
 #include <json-c/json.h>
 
@@ -208,14 +209,21 @@ SkAttachmentRef ReadAttachment(Reader& r, json_object* o, const std::string& nam
                 if (!c->endSlot) return r.Fail(where + ".end", "slot \"" + end + "\" not found"), nullptr;
             }
             a = c;
+        } else if (type == "path") {
+            auto p = std::make_shared<SkPathAttachment>(actualName);
+            p->closed = Bool(o, "closed", false);
+            p->constantSpeed = Bool(o, "constantSpeed", true);
+            if (Get(o, "lengths") && !FloatArray(r, Get(o, "lengths"), &p->lengths, where + ".lengths")) return nullptr;
+            a = p;
         } else {
-            a = std::make_shared<SkVertexAttachment>(type == "path" ? SK_ATTACHMENT_PATH : SK_ATTACHMENT_BOUNDING_BOX,
-                                                     actualName);
+            a = std::make_shared<SkVertexAttachment>(SK_ATTACHMENT_BOUNDING_BOX, actualName);
         }
         float count = 0;
         if (!Num(r, o, "vertexCount", 0, &count, where)) return nullptr;
         if (count < 0) return r.Fail(where + ".vertexCount", "must not be negative"), nullptr;
         if (!Vertices(r, o, (int)count, a.get(), where)) return nullptr;
+        if (type == "path" && (int)count % 3 != 0)
+            return r.Fail(where + ".vertexCount", "a path has three vertices per point"), nullptr;
         return a;
     }
     if (type == "point") {
@@ -531,6 +539,111 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
     return true;
 }
 
+// The members every constraint has: name, order, bones (found by name).
+bool ConstraintBase(Reader& r, json_object* o, std::string* name, int32_t* order, std::vector<SkBoneData*>* bones,
+                    const std::string& where) {
+    float ord = 0;
+    if (!IsObject(o)) return r.Fail(where, "an object was expected");
+    if (!Str(r, o, "name", nullptr, name, where, true) || !Num(r, o, "order", 0, &ord, where)) return false;
+    *order = (int32_t)ord;
+    json_object* list = Get(o, "bones");
+    if (!IsArray(list) || json_object_array_length(list) == 0) return r.Fail(where + ".bones", "an array of bone names was expected");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* v = json_object_array_get_idx(list, i);
+        const std::string bw = where + ".bones[" + std::to_string(i) + "]";
+        if (!v || !json_object_is_type(v, json_type_string)) return r.Fail(bw, "a bone name was expected");
+        SkBoneData* b = r.data->FindBone(json_object_get_string(v));
+        if (!b) return r.Fail(bw, std::string("bone \"") + json_object_get_string(v) + "\" not found");
+        bones->push_back(b);
+    }
+    return true;
+}
+
+bool TargetBone(Reader& r, json_object* o, SkBoneData** out, const std::string& where) {
+    std::string name;
+    if (!Str(r, o, "target", nullptr, &name, where, true)) return false;
+    *out = r.data->FindBone(name);
+    return *out ? true : r.Fail(where + ".target", "bone \"" + name + "\" not found");
+}
+
+// A mode named by one of the words, in order; the first when absent.
+template <typename Mode>
+bool ModeMember(Reader& r, json_object* o, const char* key, const std::vector<const char*>& words, Mode* out,
+                const std::string& where) {
+    std::string text;
+    if (!Str(r, o, key, words[0], &text, where)) return false;
+    for (size_t i = 0; i < words.size(); ++i)
+        if (text == words[i]) {
+            *out = (Mode)i;
+            return true;
+        }
+    return r.Fail(where + "." + key, "unknown mode \"" + text + "\"");
+}
+
+bool ReadConstraints(Reader& r, json_object* root) {
+    SkSkeletonData& d = *r.data;
+    json_object* ik = Get(root, "ik");
+    if (ik && !IsArray(ik)) return r.Fail("ik", "an array was expected");
+    for (size_t i = 0; ik && i < json_object_array_length(ik); ++i) {
+        json_object* o = json_object_array_get_idx(ik, i);
+        const std::string where = "ik[" + std::to_string(i) + "]";
+        auto c = std::make_unique<SkIkConstraintData>();
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
+            !Num(r, o, "mix", 1, &c->mix, where) || !Num(r, o, "softness", 0, &c->softness, where))
+            return false;
+        if (c->bones.size() > 2) return r.Fail(where + ".bones", "one bone or a parent and its child");
+        if (c->bones.size() == 2 && c->bones[1]->parent != c->bones[0])
+            return r.Fail(where + ".bones", "the second bone must be the first one's child");
+        c->bendDirection = Bool(o, "bendPositive", true) ? 1 : -1;
+        c->compress = Bool(o, "compress", false);
+        c->stretch = Bool(o, "stretch", false);
+        c->uniform = Bool(o, "uniform", false);
+        d.ikConstraints.push_back(std::move(c));
+    }
+    json_object* transform = Get(root, "transform");
+    if (transform && !IsArray(transform)) return r.Fail("transform", "an array was expected");
+    for (size_t i = 0; transform && i < json_object_array_length(transform); ++i) {
+        json_object* o = json_object_array_get_idx(transform, i);
+        const std::string where = "transform[" + std::to_string(i) + "]";
+        auto c = std::make_unique<SkTransformConstraintData>();
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
+            !Num(r, o, "rotation", 0, &c->offsetRotation, where) || !Num(r, o, "x", 0, &c->offsetX, where) ||
+            !Num(r, o, "y", 0, &c->offsetY, where) || !Num(r, o, "scaleX", 0, &c->offsetScaleX, where) ||
+            !Num(r, o, "scaleY", 0, &c->offsetScaleY, where) || !Num(r, o, "shearY", 0, &c->offsetShearY, where) ||
+            !Num(r, o, "mixRotate", 1, &c->mixRotate, where) || !Num(r, o, "mixX", 1, &c->mixX, where) ||
+            !Num(r, o, "mixY", c->mixX, &c->mixY, where) || !Num(r, o, "mixScaleX", 1, &c->mixScaleX, where) ||
+            !Num(r, o, "mixScaleY", c->mixScaleX, &c->mixScaleY, where) ||
+            !Num(r, o, "mixShearY", 1, &c->mixShearY, where))
+            return false;
+        for (const SkBoneData* b : c->bones)
+            if (b == c->target) return r.Fail(where + ".target", "a bone cannot follow itself");
+        c->local = Bool(o, "local", false);
+        c->relative = Bool(o, "relative", false);
+        d.transformConstraints.push_back(std::move(c));
+    }
+    json_object* path = Get(root, "path");
+    if (path && !IsArray(path)) return r.Fail("path", "an array was expected");
+    for (size_t i = 0; path && i < json_object_array_length(path); ++i) {
+        json_object* o = json_object_array_get_idx(path, i);
+        const std::string where = "path[" + std::to_string(i) + "]";
+        auto c = std::make_unique<SkPathConstraintData>();
+        std::string slot;
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) ||
+            !Str(r, o, "target", nullptr, &slot, where, true) ||
+            !ModeMember(r, o, "positionMode", {"percent", "fixed"}, &c->positionMode, where) ||
+            !ModeMember(r, o, "spacingMode", {"length", "fixed", "percent", "proportional"}, &c->spacingMode, where) ||
+            !ModeMember(r, o, "rotateMode", {"tangent", "chain", "chainScale"}, &c->rotateMode, where) ||
+            !Num(r, o, "rotation", 0, &c->offsetRotation, where) || !Num(r, o, "position", 0, &c->position, where) ||
+            !Num(r, o, "spacing", 0, &c->spacing, where) || !Num(r, o, "mixRotate", 1, &c->mixRotate, where) ||
+            !Num(r, o, "mixX", 1, &c->mixX, where) || !Num(r, o, "mixY", c->mixX, &c->mixY, where))
+            return false;
+        c->target = d.FindSlot(slot);
+        if (!c->target) return r.Fail(where + ".target", "slot \"" + slot + "\" not found");
+        d.pathConstraints.push_back(std::move(c));
+    }
+    return true;
+}
+
 bool ReadSkeleton(Reader& r, json_object* root) {
     SkSkeletonData& d = *r.data;
     if (!IsObject(root)) return r.Fail("(top)", "an object was expected");
@@ -596,6 +709,8 @@ bool ReadSkeleton(Reader& r, json_object* root) {
         slot->blendMode = (SkBlendMode)mode;
         d.slots.push_back(std::move(slot));
     }
+
+    if (!ReadConstraints(r, root)) return false;
 
     json_object* events = Get(root, "events");
     if (events) {
