@@ -459,6 +459,51 @@ TEST_F(SkeletonKit, ConstraintsRunInTheirOrder) {
     }
 }
 
+// Animations key the constraints' values: an IK mix rising from 0 to 1
+// turns the arm part way between, a bend switch goes over at its key, a
+// transform mix follows its keys, and a path position moves a bone along.
+TEST_F(SkeletonKit, AnimationsKeyTheConstraintsValues) {
+    const std::string bones = R"({"name": "arm", "parent": "root", "length": 10}, )"
+                              R"({"name": "goal", "parent": "root", "y": 10}, )"
+                              R"({"name": "follower", "parent": "root"}, )"
+                              R"({"name": "rider", "parent": "root", "length": 1})";
+    const std::string more =
+        R"("slots": [{"name": "rail", "bone": "root", "attachment": "rail"}], )"
+        R"("skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", "vertexCount": 6,)"
+        R"( "vertices": [-10, 0, 0, 0, 10, 0, 20, 0, 30, 0, 40, 0]}}}}], )"
+        R"("ik": [{"name": "aim", "bones": ["arm"], "target": "goal"}], )"
+        R"("transform": [{"name": "t", "bones": ["follower"], "target": "goal", "mixRotate": 0}], )"
+        R"("path": [{"name": "p", "bones": ["rider"], "target": "rail", "positionMode": "fixed"}], )"
+        R"("animations": {"go": {)"
+        R"("ik": {"aim": [{"time": 0, "mix": 0}, {"time": 1, "mix": 1, "bendPositive": false}]}, )"
+        R"("transform": {"t": [{"time": 0, "mixX": 0}, {"time": 1, "mixX": 1}]}, )"
+        R"("path": {"p": {"position": [{"time": 0, "value": 0}, {"time": 1, "value": 20}]}}}})";
+    Posed p(SkeletonText(bones, more));
+    ASSERT_TRUE(p.sk) << p.kit.error;
+    const SkAnimation* go = p.kit.data->FindAnimation("go");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->timelines.size(), 3u);
+    struct Case {
+        float time, armTurn, followerY, riderX;
+        int32_t bend;
+    } cases[] = {{0, 0, 0, 0, 1}, {0.5f, 45, -5, 10, 1}, {1, 90, -10, 20, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        SkAnimation_Apply(*go, *p.sk, c.time, false, 1);
+        p.sk->UpdateWorldTransform();
+        EXPECT_NEAR(p.Bone("arm").arotation, c.armTurn, 1e-3);
+        EXPECT_EQ(p.sk->ikConstraints[0].bendDirection, c.bend);
+        EXPECT_NEAR(p.Bone("follower").worldY, c.followerY, 1e-3);  // mixY follows mixX
+        EXPECT_NEAR(p.Bone("rider").worldX, c.riderX, 1e-2);
+    }
+    // Back to the setup pose: the data's values again.
+    SkAnimation_ApplySetup(*go, nullptr, *p.sk, 1);
+    p.sk->UpdateWorldTransform();
+    EXPECT_NEAR(p.Bone("arm").arotation, 90, 1e-3);
+    EXPECT_NEAR(p.Bone("follower").worldY, -10, 1e-3);
+    EXPECT_NEAR(p.Bone("rider").worldX, 0, 1e-2);
+}
+
 TEST_F(SkeletonKit, DamagedConstraintsAreRefusedNamingTheField) {
     const std::string bones = R"({"name": "a", "parent": "root", "length": 10}, {"name": "b", "parent": "root"})";
     struct Case {
@@ -474,6 +519,9 @@ TEST_F(SkeletonKit, DamagedConstraintsAreRefusedNamingTheField) {
         {R"("path": [{"name": "p", "bones": ["a"], "target": "rail"}])", "skel.json: path[0].target"},
         {R"("slots": [{"name": "s", "bone": "a"}], "path": [{"name": "p", "bones": ["a"], "target": "s", "rotateMode": "spin"}])",
          "skel.json: path[0].rotateMode"},
+        {R"("animations": {"go": {"ik": {"aim": [{"time": 0}]}}})", "skel.json: animations.go.ik.aim"},
+        {R"("ik": [{"name": "k", "bones": ["a"], "target": "b"}], "animations": {"go": {"ik": {"k": [{"time": 0, "mix": "x"}]}}})",
+         "skel.json: animations.go.ik.k[0].mix"},
     };
     for (const Case& c : cases) {
         Kit k(SkeletonText(bones, c.more).c_str());

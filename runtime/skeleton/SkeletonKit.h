@@ -239,6 +239,12 @@ enum SkTimelineType : int32_t {
     SK_TIMELINE_DEFORM,
     SK_TIMELINE_DRAW_ORDER,
     SK_TIMELINE_EVENT,
+    // Constraint values (target: the constraint's index among its kind).
+    SK_TIMELINE_IK,             // mix, softness; bend, compress and stretch stepped
+    SK_TIMELINE_TRANSFORM,      // mixRotate, mixX, mixY, mixScaleX, mixScaleY, mixShearY
+    SK_TIMELINE_PATH_POSITION,  // value
+    SK_TIMELINE_PATH_SPACING,   // value
+    SK_TIMELINE_PATH_MIX,       // mixRotate, mixX, mixY
 };
 
 // How values move from a key to the next.
@@ -261,6 +267,7 @@ struct SkTimeline {
     std::vector<std::vector<float>> deforms;
     std::vector<std::vector<int32_t>> drawOrders;  // slot indices in draw order; empty: setup
     std::vector<SkEvent> events;
+    std::vector<int32_t> ikSwitches;  // IK keys: bend direction, compress, stretch per key
 
     // The interpolated values at time (before the first key: false).
     bool ValuesAt(float time, float* out) const;

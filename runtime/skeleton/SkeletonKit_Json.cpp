@@ -1,7 +1,6 @@
 // Skeleton data from the 4.0 JSON format: "skeleton", "bones", "slots",
 // the "ik", "transform" and "path" constraints, "skins", "events" and
-// "animations". Constraint timelines are not read: constraints pose with
-// their setup values.
+// "animations" (with constraint timelines).
 // Every refusal names the file and the field that broke.
 #include <json-c/json.h>
 
@@ -320,6 +319,96 @@ bool ReadColourKeys(Reader& r, json_object* keys, SkTimeline* t, int mode, const
     return true;
 }
 
+// A key member that defaults to another value of the same key (mixY to
+// mixX): keys that lack it take that value.
+void FollowDefault(json_object* keys, SkTimeline* t, const char* key, int value, int from) {
+    for (size_t i = 0; i < t->times.size(); ++i)
+        if (!Get(json_object_array_get_idx(keys, i), key))
+            t->values[i * (size_t)t->valuesPerKey + (size_t)value] = t->values[i * (size_t)t->valuesPerKey + (size_t)from];
+}
+
+template <typename Data>
+int32_t FindConstraint(const std::vector<std::unique_ptr<Data>>& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->name == name) return (int32_t)i;
+    return -1;
+}
+
+// "ik", "transform" and "path" of an animation: keys of the constraints' values.
+bool ReadConstraintTimelines(Reader& r, json_object* o, SkAnimation* anim, const std::string& where) {
+    const SkSkeletonData& d = *r.data;
+    json_object* ik = Get(o, "ik");
+    if (ik && !IsObject(ik)) return r.Fail(where + ".ik", "an object was expected");
+    if (ik) {
+        json_object_object_foreach(ik, name, keys) {
+            const std::string kw = where + ".ik." + name;
+            SkTimeline t;
+            t.type = SK_TIMELINE_IK;
+            t.target = FindConstraint(d.ikConstraints, name);
+            if (t.target < 0) return r.Fail(kw, "IK constraint not found");
+            static const char* const kNames[] = {"mix", "softness"};
+            static const float kDefaults[] = {1, 0};
+            if (!ReadKeys(r, keys, &t, kNames, kDefaults, 2, kw)) return false;
+            for (size_t i = 0; i < t.times.size(); ++i) {
+                json_object* k = json_object_array_get_idx(keys, i);
+                t.ikSwitches.push_back(Bool(k, "bendPositive", true) ? 1 : -1);
+                t.ikSwitches.push_back(Bool(k, "compress", false) ? 1 : 0);
+                t.ikSwitches.push_back(Bool(k, "stretch", false) ? 1 : 0);
+            }
+            anim->timelines.push_back(std::move(t));
+        }
+    }
+    json_object* transform = Get(o, "transform");
+    if (transform && !IsObject(transform)) return r.Fail(where + ".transform", "an object was expected");
+    if (transform) {
+        json_object_object_foreach(transform, name, keys) {
+            const std::string kw = where + ".transform." + name;
+            SkTimeline t;
+            t.type = SK_TIMELINE_TRANSFORM;
+            t.target = FindConstraint(d.transformConstraints, name);
+            if (t.target < 0) return r.Fail(kw, "transform constraint not found");
+            static const char* const kNames[] = {"mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY"};
+            static const float kOnes[] = {1, 1, 1, 1, 1, 1};
+            if (!ReadKeys(r, keys, &t, kNames, kOnes, 6, kw)) return false;
+            FollowDefault(keys, &t, "mixY", 2, 1);
+            FollowDefault(keys, &t, "mixScaleY", 4, 3);
+            anim->timelines.push_back(std::move(t));
+        }
+    }
+    json_object* path = Get(o, "path");
+    if (path && !IsObject(path)) return r.Fail(where + ".path", "an object was expected");
+    if (path) {
+        json_object_object_foreach(path, name, timelines) {
+            const std::string pw = where + ".path." + name;
+            const int32_t target = FindConstraint(d.pathConstraints, name);
+            if (target < 0) return r.Fail(pw, "path constraint not found");
+            if (!IsObject(timelines)) return r.Fail(pw, "an object was expected");
+            json_object_object_foreach(timelines, kind, keys) {
+                SkTimeline t;
+                t.target = target;
+                const std::string kw = pw + "." + kind;
+                static const char* const kValue[] = {"value"};
+                static const char* const kMix[] = {"mixRotate", "mixX", "mixY"};
+                static const float kZero[] = {0}, kOnes[] = {1, 1, 1};
+                bool ok;
+                if (std::strcmp(kind, "position") == 0 || std::strcmp(kind, "spacing") == 0) {
+                    t.type = kind[0] == 'p' ? SK_TIMELINE_PATH_POSITION : SK_TIMELINE_PATH_SPACING;
+                    ok = ReadKeys(r, keys, &t, kValue, kZero, 1, kw);
+                } else if (std::strcmp(kind, "mix") == 0) {
+                    t.type = SK_TIMELINE_PATH_MIX;
+                    ok = ReadKeys(r, keys, &t, kMix, kOnes, 3, kw);
+                    if (ok) FollowDefault(keys, &t, "mixY", 2, 1);
+                } else {
+                    return r.Fail(kw, "unknown path timeline");
+                }
+                if (!ok) return false;
+                anim->timelines.push_back(std::move(t));
+            }
+        }
+    }
+    return true;
+}
+
 bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std::string& where) {
     auto anim = std::make_unique<SkAnimation>();
     anim->name = name;
@@ -360,6 +449,8 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
             }
         }
     }
+
+    if (!ReadConstraintTimelines(r, o, anim.get(), where)) return false;
 
     json_object* slots = Get(o, "slots");
     if (slots) {
