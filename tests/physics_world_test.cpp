@@ -9,6 +9,7 @@
 #include <functional>
 #include <tuple>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -778,29 +779,57 @@ TEST_F(ParticleBehaviourTest, RigidGroupRestsOnTheGroundAndItsReadersFollowIt) {
 // Springs follow their particles when indices move: deleting a particle of
 // the group drops its springs only, and joining two spring groups joins
 // them where they touch.
-TEST_F(ParticleBehaviourTest, SpringsFollowDeletesAndJoins) {
-    Start(0);
-    const int32_t a = Box(PARTICLE_SPRING, 0, 0, 0, 10, 10);
-    const size_t alone = Ps().springs.size();
-    ASSERT_GT(alone, 0u);
-    const int32_t b = Box(PARTICLE_SPRING, 0, 0, 15, 10, 5);
-    const size_t both = Ps().springs.size();
-    PhysicsParticles_Delete(world_, 0);  // a corner: two springs
-    Frames(1);
-    ASSERT_EQ(Ps().springs.size(), both - 2);
-    for (const PhysicsParticlePair& s : Ps().springs) EXPECT_NEAR(s.length, 0.75f, 1e-3);
-    PhysicsParticles_Create(world_, 0, 100, 100, 0, 0, 0, 1, 0);  // a loner after the groups
-    Ps().JoinGroups(b, a);
-    EXPECT_GT(Ps().springs.size(), both - 2);  // the rows where the blocks touch
-    for (const PhysicsParticlePair& s : Ps().springs) {
-        ASSERT_LT(s.b, Ps().Count() - 1);  // never the loner
-        EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 1e-3);
+// A group's strength scales how hard its springs and its elastic shape pull
+// back: a block thrown apart keeps its packing better at strength 1 than 0.1.
+TEST_F(ParticleBehaviourTest, StrengthScalesTheHoldOfSpringsAndShape) {
+    for (uint32_t flags : {PARTICLE_SPRING, PARTICLE_ELASTIC}) {
+        SCOPED_TRACE(flags);
+        float drift[2];
+        const float strengths[2] = {0.1f, 1};
+        for (int k = 0; k < 2; ++k) {
+            Start(0);
+            Box(flags, 0, 0, 0, 20, 20, 0, 0, 0, 0, 0xFFFFFF, strengths[k]);
+            const auto pairs = Neighbours(0, Ps().Count());
+            for (int32_t i = 0; i < Ps().Count(); ++i) Ps().velocity[(size_t)i] = 3.0f * Ps().position[(size_t)i];
+            Frames(10);
+            drift[k] = PairDrift(pairs);
+            delete world_;
+            world_ = nullptr;
+        }
+        EXPECT_LT(drift[1], 0.5f * drift[0]) << drift[0];
     }
-    // Pulled apart, the joined block comes back together.
-    for (int32_t i = 0; i < Ps().Count() - 1; ++i) Ps().velocity[(size_t)i].y = Ps().position[(size_t)i].y > 1 ? 3.0f : -3.0f;
-    Frames(120);
-    for (const PhysicsParticlePair& s : Ps().springs)
-        EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 0.05f);
+}
+
+TEST_F(ParticleBehaviourTest, SpringsFollowDeletesAndJoins) {
+    for (int intoFirst = 0; intoFirst < 2; ++intoFirst) {
+        SCOPED_TRACE(intoFirst ? "the second block joins the first" : "the first block joins the second");
+        Start(0);
+        const int32_t a = Box(PARTICLE_SPRING, 0, 0, 0, 10, 10);
+        ASSERT_GT(Ps().springs.size(), 0u);
+        const int32_t b = Box(PARTICLE_SPRING, 0, 0, 15, 10, 5);
+        const size_t both = Ps().springs.size();
+        PhysicsParticles_Delete(world_, 0);  // a corner: two springs
+        Frames(1);
+        ASSERT_EQ(Ps().springs.size(), both - 2);
+        for (const PhysicsParticlePair& s : Ps().springs) EXPECT_NEAR(s.length, 0.75f, 1e-3);
+        const int32_t loner = PhysicsParticles_Create(world_, 0, 100, 100, 0, 0, 0, 1, 0);  // after the groups
+        if (intoFirst) Ps().JoinGroups(a, b);
+        else Ps().JoinGroups(b, a);
+        EXPECT_GT(Ps().springs.size(), both - 2);  // the rows where the blocks touch
+        std::set<std::pair<int32_t, int32_t>> seen;
+        for (const PhysicsParticlePair& s : Ps().springs) {
+            EXPECT_TRUE(seen.insert({std::min(s.a, s.b), std::max(s.a, s.b)}).second) << s.a << "-" << s.b << " twice";
+            EXPECT_TRUE(s.a != loner && s.b != loner);
+            EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 1e-3);
+        }
+        // Pulled apart, the joined block comes back together.
+        for (int32_t i = 0; i < loner; ++i) Ps().velocity[(size_t)i].y = Ps().position[(size_t)i].y > 1 ? 3.0f : -3.0f;
+        Frames(120);
+        for (const PhysicsParticlePair& s : Ps().springs)
+            EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 0.05f);
+        delete world_;
+        world_ = nullptr;
+    }
 }
 
 }  // namespace

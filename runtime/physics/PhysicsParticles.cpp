@@ -309,7 +309,7 @@ void PhysicsParticleSystem::JoinGroups(int32_t a, int32_t b) {
         ga->last += n;
     } else {
         ga->first -= n;
-        split = ga->first + n;
+        split = ga->last - n;
     }
     // The two parts touch where they meet: springs cross there, and the
     // joined group's shape is the one it has now.

@@ -273,20 +273,17 @@ void SkSkeleton::ApplyTransform(SkTransformConstraint& k) {
             b.worldX += (ox - b.worldX) * k.mixX;
             b.worldY += (oy - b.worldY) * k.mixY;
         }
-        if (k.mixScaleX != 0) {
-            const float s = std::hypot(b.a, b.c);
-            const float f = c.relative ? (targetScaleX - 1 + c.offsetScaleX) * k.mixScaleX + 1
-                                       : (s > 0.00001f ? (s + (targetScaleX - s + c.offsetScaleX) * k.mixScaleX) / s : 1);
-            b.a *= f;
-            b.c *= f;
-        }
-        if (k.mixScaleY != 0) {
-            const float s = std::hypot(b.b, b.d);
-            const float f = c.relative ? (targetScaleY - 1 + c.offsetScaleY) * k.mixScaleY + 1
-                                       : (s > 0.00001f ? (s + (targetScaleY - s + c.offsetScaleY) * k.mixScaleY) / s : 1);
-            b.b *= f;
-            b.d *= f;
-        }
+        // One world axis (x: a, c; y: b, d) scaled towards the target's, or by it.
+        auto scaleAxis = [&](float& u, float& v, float target, float offset, float mix) {
+            if (mix == 0) return;
+            const float s = std::hypot(u, v);
+            const float f = c.relative ? (target - 1 + offset) * mix + 1
+                                       : (s > 0.00001f ? (s + (target - s + offset) * mix) / s : 1);
+            u *= f;
+            v *= f;
+        };
+        scaleAxis(b.a, b.c, targetScaleX, c.offsetScaleX, k.mixScaleX);
+        scaleAxis(b.b, b.d, targetScaleY, c.offsetScaleY, k.mixScaleY);
         if (k.mixShearY != 0) {
             // The angle between the target's axes, less the bone's, moves the bone's y axis.
             const float by = std::atan2(b.d, b.b), bx = std::atan2(b.c, b.a);
