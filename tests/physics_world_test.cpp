@@ -779,6 +779,28 @@ TEST_F(ParticleBehaviourTest, RigidGroupRestsOnTheGroundAndItsReadersFollowIt) {
 // Springs follow their particles when indices move: deleting a particle of
 // the group drops its springs only, and joining two spring groups joins
 // them where they touch.
+// A group made rigid after it has spread keeps the shape it has then: no
+// particle jumps back to where the group was made, and from then on the
+// distances between them stay.
+TEST_F(ParticleBehaviourTest, AGroupMadeRigidLaterKeepsItsShapeThen) {
+    Start(0);
+    const int32_t slot = Box(0, 0, 0, 0, 20, 20);
+    Frames(30);
+    Ps().Group(slot)->groupFlags = PARTICLE_GROUP_RIGID;
+    const std::vector<b2Vec2> before(Ps().position.begin(), Ps().position.end());
+    float fastest = 0;
+    for (const b2Vec2& v : Ps().velocity) fastest = std::max(fastest, v.Length());
+    const int32_t n = Ps().Count();
+    std::vector<std::tuple<int32_t, int32_t, float>> all;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j) all.emplace_back(i, j, (before[(size_t)j] - before[(size_t)i]).Length());
+    Frames(1);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_LE((Ps().position[(size_t)i] - before[(size_t)i]).Length(), fastest / 60 + 1e-4f) << i;
+    Frames(60);
+    EXPECT_LT(PairDrift(all), 1e-3f);
+}
+
 // A group's strength scales how hard its springs and its elastic shape pull
 // back: a block thrown apart keeps its packing better at strength 1 than 0.1.
 TEST_F(ParticleBehaviourTest, StrengthScalesTheHoldOfSpringsAndShape) {

@@ -600,7 +600,11 @@ void PhysicsParticleSystem::SolveRigid(b2World* world, float dt) {
     const bool bodies = world && world->GetBodyCount() > 0;
     const float m = ParticleMass();
     for (PhysicsParticleGroup* g : groupTable) {
+        if (g && !IsRigid(g)) g->heldRigid = false;
         if (!IsRigid(g) || g->last <= g->first) continue;
+        // A group made rigid after it moved keeps the shape it has now.
+        if (!g->heldRigid) ResetRest(g);
+        g->heldRigid = true;
         const int32_t first = g->first, last = g->last, count = last - first;
         const ShapeFit fit = FitShape(rest, position, first, last, [](int32_t) { return true; });
         b2Vec2 v(0, 0);

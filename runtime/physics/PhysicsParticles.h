@@ -55,6 +55,7 @@ struct PhysicsParticleGroup {
     // particles' rest places are in this frame less restCentre.
     b2Transform transform;
     b2Vec2 restCentre{0, 0};
+    bool heldRigid = false;  // moved as one body at the last step
 };
 
 // Two spring particles held at a distance.
