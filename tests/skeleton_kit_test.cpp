@@ -339,6 +339,25 @@ TEST_F(SkeletonKit, IkConstraintsTurnBonesToReachTheTarget) {
         EXPECT_NEAR(x, 0, 1e-2);
         EXPECT_NEAR(y, 20, 1e-2);  // straight down the screen, 20 long
     }
+    // Stretching, the chain grows to reach; with softness it stops short of
+    // a target just within reach, easing in: 15 + 5 (1 - e^(-3/5)) of 18.
+    struct Case {
+        const char* members;
+        float reached;
+    } reachCases[] = {{R"(, "stretch": true)", 30}, {R"(, "softness": 5)", 15 + 5 * (1 - std::exp(-0.6f))}};
+    for (const Case& c : reachCases) {
+        SCOPED_TRACE(c.members);
+        const float at = c.reached == 30 ? 30 : 18;
+        const std::string line = R"({"name": "upper", "parent": "root", "length": 10}, )"
+                                 R"({"name": "lower", "parent": "upper", "x": 10, "length": 10}, )"
+                                 R"({"name": "goal", "parent": "root", "x": )" + std::to_string(at) + "}";
+        Posed p(SkeletonText(line, R"("ik": [{"name": "leg", "bones": ["upper", "lower"], "target": "goal")" +
+                                       std::string(c.members) + "}]"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const auto [x, y] = p.Tip("lower");
+        EXPECT_NEAR(x, c.reached, 1e-2);
+        EXPECT_NEAR(y, 0, 1e-2);
+    }
 }
 
 // A transform constraint carries the target's world turn, position, scale

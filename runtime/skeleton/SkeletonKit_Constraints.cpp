@@ -64,15 +64,28 @@ void AimOne(SkBone& bone, float tx, float ty, bool compress, bool stretch, bool 
 
 // A parent and its child turned so that the child's tip reaches the world
 // point (tx, ty), the joint bending to the side bend gives (as the data
-// sees it, y up); out of reach, the chain points straight at it. Softness
-// eases the last stretch of reach so that the chain does not snap straight.
-void AimTwo(SkBone& parent, SkBone& child, float tx, float ty, int32_t bend, float softness, float alpha) {
+// sees it, y up); out of reach, the chain points straight at it (with
+// stretch, the parent first grows along its length so that the chain
+// reaches). Softness eases the last stretch of reach so that the chain
+// does not snap straight.
+void AimTwo(SkBone& parent, SkBone& child, float tx, float ty, int32_t bend, float softness, bool stretch,
+            bool uniform, float alpha) {
     const float px = parent.worldX, py = parent.worldY;
-    const float l1 = std::hypot(child.worldX - px, child.worldY - py);
+    float l1 = std::hypot(child.worldX - px, child.worldY - py);
     float tipX, tipY;
     child.LocalToWorld(child.data->length, 0, &tipX, &tipY);
-    const float l2 = std::hypot(tipX - child.worldX, tipY - child.worldY);
+    float l2 = std::hypot(tipX - child.worldX, tipY - child.worldY);
     float dist = std::hypot(tx - px, ty - py);
+    if (stretch && l1 + l2 > 0.0001f && dist > l1 + l2) {
+        const float s = (dist / (l1 + l2) - 1) * alpha + 1;
+        parent.UpdateWorldTransformWith(parent.ax, parent.ay, parent.arotation, parent.ascaleX * s,
+                                        uniform ? parent.ascaleY * s : parent.ascaleY, parent.ashearX, parent.ashearY);
+        child.UpdateWorldTransformWith(child.ax, child.ay, child.arotation, child.ascaleX, child.ascaleY,
+                                       child.ashearX, child.ashearY);
+        l1 = std::hypot(child.worldX - px, child.worldY - py);
+        child.LocalToWorld(child.data->length, 0, &tipX, &tipY);
+        l2 = std::hypot(tipX - child.worldX, tipY - child.worldY);
+    }
     if (l1 < 0.0001f || l2 < 0.0001f || dist < 0.0001f) {
         AimOne(parent, tx, ty, false, false, false, alpha);
         return;
@@ -221,7 +234,7 @@ void SkSkeleton::ApplyIk(SkIkConstraint& k) {
     }
     SkBone& parent = Applied(*k.bones[0]);
     SkBone& child = Applied(*k.bones[1]);
-    AimTwo(parent, child, tx, ty, k.bendDirection, k.softness, k.mix);
+    AimTwo(parent, child, tx, ty, k.bendDirection, k.softness, k.stretch, k.data->uniform, k.mix);
     Changed(parent, false);
     Changed(child, false);
 }
