@@ -334,79 +334,83 @@ int32_t FindConstraint(const std::vector<std::unique_ptr<Data>>& list, const std
     return -1;
 }
 
+// Calls read(value, constraint index, where) for each constraint named in
+// the object member key of an animation.
+template <typename Data, typename Read>
+bool EachConstraint(Reader& r, json_object* o, const char* key, const std::vector<std::unique_ptr<Data>>& list,
+                    const char* kind, const std::string& where, Read&& read) {
+    json_object* m = Get(o, key);
+    if (!m) return true;
+    const std::string mw = where + "." + key;
+    if (!IsObject(m)) return r.Fail(mw, "an object was expected");
+    json_object_object_foreach(m, name, value) {
+        const std::string kw = mw + "." + name;
+        const int32_t target = FindConstraint(list, name);
+        if (target < 0) return r.Fail(kw, std::string(kind) + " constraint not found");
+        if (!read(value, target, kw)) return false;
+    }
+    return true;
+}
+
 // "ik", "transform" and "path" of an animation: keys of the constraints' values.
 bool ReadConstraintTimelines(Reader& r, json_object* o, SkAnimation* anim, const std::string& where) {
     const SkSkeletonData& d = *r.data;
-    json_object* ik = Get(o, "ik");
-    if (ik && !IsObject(ik)) return r.Fail(where + ".ik", "an object was expected");
-    if (ik) {
-        json_object_object_foreach(ik, name, keys) {
-            const std::string kw = where + ".ik." + name;
+    auto ik = [&](json_object* keys, int32_t target, const std::string& kw) {
+        SkTimeline t;
+        t.type = SK_TIMELINE_IK;
+        t.target = target;
+        static const char* const kNames[] = {"mix", "softness"};
+        static const float kDefaults[] = {1, 0};
+        if (!ReadKeys(r, keys, &t, kNames, kDefaults, 2, kw)) return false;
+        for (size_t i = 0; i < t.times.size(); ++i) {
+            json_object* k = json_object_array_get_idx(keys, i);
+            t.ikSwitches.push_back(Bool(k, "bendPositive", true) ? 1 : -1);
+            t.ikSwitches.push_back(Bool(k, "compress", false) ? 1 : 0);
+            t.ikSwitches.push_back(Bool(k, "stretch", false) ? 1 : 0);
+        }
+        anim->timelines.push_back(std::move(t));
+        return true;
+    };
+    auto transform = [&](json_object* keys, int32_t target, const std::string& kw) {
+        SkTimeline t;
+        t.type = SK_TIMELINE_TRANSFORM;
+        t.target = target;
+        static const char* const kNames[] = {"mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY"};
+        static const float kOnes[] = {1, 1, 1, 1, 1, 1};
+        if (!ReadKeys(r, keys, &t, kNames, kOnes, 6, kw)) return false;
+        FollowDefault(keys, &t, "mixY", 2, 1);
+        FollowDefault(keys, &t, "mixScaleY", 4, 3);
+        anim->timelines.push_back(std::move(t));
+        return true;
+    };
+    auto path = [&](json_object* timelines, int32_t target, const std::string& pw) {
+        if (!IsObject(timelines)) return r.Fail(pw, "an object was expected");
+        json_object_object_foreach(timelines, kind, keys) {
             SkTimeline t;
-            t.type = SK_TIMELINE_IK;
-            t.target = FindConstraint(d.ikConstraints, name);
-            if (t.target < 0) return r.Fail(kw, "IK constraint not found");
-            static const char* const kNames[] = {"mix", "softness"};
-            static const float kDefaults[] = {1, 0};
-            if (!ReadKeys(r, keys, &t, kNames, kDefaults, 2, kw)) return false;
-            for (size_t i = 0; i < t.times.size(); ++i) {
-                json_object* k = json_object_array_get_idx(keys, i);
-                t.ikSwitches.push_back(Bool(k, "bendPositive", true) ? 1 : -1);
-                t.ikSwitches.push_back(Bool(k, "compress", false) ? 1 : 0);
-                t.ikSwitches.push_back(Bool(k, "stretch", false) ? 1 : 0);
+            t.target = target;
+            const std::string kw = pw + "." + kind;
+            static const char* const kValue[] = {"value"};
+            static const char* const kMix[] = {"mixRotate", "mixX", "mixY"};
+            static const float kZero[] = {0}, kOnes[] = {1, 1, 1};
+            bool ok;
+            if (std::strcmp(kind, "position") == 0 || std::strcmp(kind, "spacing") == 0) {
+                t.type = kind[0] == 'p' ? SK_TIMELINE_PATH_POSITION : SK_TIMELINE_PATH_SPACING;
+                ok = ReadKeys(r, keys, &t, kValue, kZero, 1, kw);
+            } else if (std::strcmp(kind, "mix") == 0) {
+                t.type = SK_TIMELINE_PATH_MIX;
+                ok = ReadKeys(r, keys, &t, kMix, kOnes, 3, kw);
+                if (ok) FollowDefault(keys, &t, "mixY", 2, 1);
+            } else {
+                return r.Fail(kw, "unknown path timeline");
             }
+            if (!ok) return false;
             anim->timelines.push_back(std::move(t));
         }
-    }
-    json_object* transform = Get(o, "transform");
-    if (transform && !IsObject(transform)) return r.Fail(where + ".transform", "an object was expected");
-    if (transform) {
-        json_object_object_foreach(transform, name, keys) {
-            const std::string kw = where + ".transform." + name;
-            SkTimeline t;
-            t.type = SK_TIMELINE_TRANSFORM;
-            t.target = FindConstraint(d.transformConstraints, name);
-            if (t.target < 0) return r.Fail(kw, "transform constraint not found");
-            static const char* const kNames[] = {"mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY"};
-            static const float kOnes[] = {1, 1, 1, 1, 1, 1};
-            if (!ReadKeys(r, keys, &t, kNames, kOnes, 6, kw)) return false;
-            FollowDefault(keys, &t, "mixY", 2, 1);
-            FollowDefault(keys, &t, "mixScaleY", 4, 3);
-            anim->timelines.push_back(std::move(t));
-        }
-    }
-    json_object* path = Get(o, "path");
-    if (path && !IsObject(path)) return r.Fail(where + ".path", "an object was expected");
-    if (path) {
-        json_object_object_foreach(path, name, timelines) {
-            const std::string pw = where + ".path." + name;
-            const int32_t target = FindConstraint(d.pathConstraints, name);
-            if (target < 0) return r.Fail(pw, "path constraint not found");
-            if (!IsObject(timelines)) return r.Fail(pw, "an object was expected");
-            json_object_object_foreach(timelines, kind, keys) {
-                SkTimeline t;
-                t.target = target;
-                const std::string kw = pw + "." + kind;
-                static const char* const kValue[] = {"value"};
-                static const char* const kMix[] = {"mixRotate", "mixX", "mixY"};
-                static const float kZero[] = {0}, kOnes[] = {1, 1, 1};
-                bool ok;
-                if (std::strcmp(kind, "position") == 0 || std::strcmp(kind, "spacing") == 0) {
-                    t.type = kind[0] == 'p' ? SK_TIMELINE_PATH_POSITION : SK_TIMELINE_PATH_SPACING;
-                    ok = ReadKeys(r, keys, &t, kValue, kZero, 1, kw);
-                } else if (std::strcmp(kind, "mix") == 0) {
-                    t.type = SK_TIMELINE_PATH_MIX;
-                    ok = ReadKeys(r, keys, &t, kMix, kOnes, 3, kw);
-                    if (ok) FollowDefault(keys, &t, "mixY", 2, 1);
-                } else {
-                    return r.Fail(kw, "unknown path timeline");
-                }
-                if (!ok) return false;
-                anim->timelines.push_back(std::move(t));
-            }
-        }
-    }
-    return true;
+        return true;
+    };
+    return EachConstraint(r, o, "ik", d.ikConstraints, "IK", where, ik) &&
+           EachConstraint(r, o, "transform", d.transformConstraints, "transform", where, transform) &&
+           EachConstraint(r, o, "path", d.pathConstraints, "path", where, path);
 }
 
 bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std::string& where) {
@@ -671,13 +675,21 @@ bool ModeMember(Reader& r, json_object* o, const char* key, const std::vector<co
     return r.Fail(where + "." + key, "unknown mode \"" + text + "\"");
 }
 
+// Calls read(item, where) for each item of the array member key (none
+// when absent); false when it is not an array or a read fails.
+template <typename Read>
+bool EachItem(Reader& r, json_object* root, const char* key, Read&& read) {
+    json_object* list = Get(root, key);
+    if (!list) return true;
+    if (!IsArray(list)) return r.Fail(key, "an array was expected");
+    for (size_t i = 0; i < json_object_array_length(list); ++i)
+        if (!read(json_object_array_get_idx(list, i), std::string(key) + "[" + std::to_string(i) + "]")) return false;
+    return true;
+}
+
 bool ReadConstraints(Reader& r, json_object* root) {
     SkSkeletonData& d = *r.data;
-    json_object* ik = Get(root, "ik");
-    if (ik && !IsArray(ik)) return r.Fail("ik", "an array was expected");
-    for (size_t i = 0; ik && i < json_object_array_length(ik); ++i) {
-        json_object* o = json_object_array_get_idx(ik, i);
-        const std::string where = "ik[" + std::to_string(i) + "]";
+    const bool ikRead = EachItem(r, root, "ik", [&](json_object* o, const std::string& where) {
         auto c = std::make_unique<SkIkConstraintData>();
         if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
             !Num(r, o, "mix", 1, &c->mix, where) || !Num(r, o, "softness", 0, &c->softness, where))
@@ -690,12 +702,10 @@ bool ReadConstraints(Reader& r, json_object* root) {
         c->stretch = Bool(o, "stretch", false);
         c->uniform = Bool(o, "uniform", false);
         d.ikConstraints.push_back(std::move(c));
-    }
-    json_object* transform = Get(root, "transform");
-    if (transform && !IsArray(transform)) return r.Fail("transform", "an array was expected");
-    for (size_t i = 0; transform && i < json_object_array_length(transform); ++i) {
-        json_object* o = json_object_array_get_idx(transform, i);
-        const std::string where = "transform[" + std::to_string(i) + "]";
+        return true;
+    });
+    if (!ikRead) return false;
+    const bool transformRead = EachItem(r, root, "transform", [&](json_object* o, const std::string& where) {
         auto c = std::make_unique<SkTransformConstraintData>();
         if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
             !Num(r, o, "rotation", 0, &c->offsetRotation, where) || !Num(r, o, "x", 0, &c->offsetX, where) ||
@@ -711,12 +721,10 @@ bool ReadConstraints(Reader& r, json_object* root) {
         c->local = Bool(o, "local", false);
         c->relative = Bool(o, "relative", false);
         d.transformConstraints.push_back(std::move(c));
-    }
-    json_object* path = Get(root, "path");
-    if (path && !IsArray(path)) return r.Fail("path", "an array was expected");
-    for (size_t i = 0; path && i < json_object_array_length(path); ++i) {
-        json_object* o = json_object_array_get_idx(path, i);
-        const std::string where = "path[" + std::to_string(i) + "]";
+        return true;
+    });
+    if (!transformRead) return false;
+    const bool pathRead = EachItem(r, root, "path", [&](json_object* o, const std::string& where) {
         auto c = std::make_unique<SkPathConstraintData>();
         std::string slot;
         if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) ||
@@ -731,8 +739,9 @@ bool ReadConstraints(Reader& r, json_object* root) {
         c->target = d.FindSlot(slot);
         if (!c->target) return r.Fail(where + ".target", "slot \"" + slot + "\" not found");
         d.pathConstraints.push_back(std::move(c));
-    }
-    return true;
+        return true;
+    });
+    return pathRead;
 }
 
 bool ReadSkeleton(Reader& r, json_object* root) {

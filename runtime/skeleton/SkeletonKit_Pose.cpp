@@ -2,6 +2,7 @@
 // slots, skins, and the world vertices of attachments.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "runtime/skeleton/SkeletonKit.h"
 
@@ -372,30 +373,20 @@ SkSkeleton::SkSkeleton(const SkSkeletonData* d) : data(d) {
         size_t index;
     };
     std::vector<Ordered> order;
-    for (const auto& c : d->ikConstraints) {
-        SkIkConstraint k;
-        k.data = c.get();
-        k.bones = boneList(c->bones);
-        k.target = &bones[(size_t)c->target->index];
-        order.push_back({c->order, 0, ikConstraints.size()});
-        ikConstraints.push_back(k);
-    }
-    for (const auto& c : d->transformConstraints) {
-        SkTransformConstraint k;
-        k.data = c.get();
-        k.bones = boneList(c->bones);
-        k.target = &bones[(size_t)c->target->index];
-        order.push_back({c->order, 1, transformConstraints.size()});
-        transformConstraints.push_back(k);
-    }
-    for (const auto& c : d->pathConstraints) {
-        SkPathConstraint k;
-        k.data = c.get();
-        k.bones = boneList(c->bones);
-        k.target = &slots[(size_t)c->target->index];
-        order.push_back({c->order, 2, pathConstraints.size()});
-        pathConstraints.push_back(k);
-    }
+    auto add = [&](auto& list, const auto& from, int32_t kind, auto targetOf) {
+        for (const auto& c : from) {
+            typename std::decay_t<decltype(list)>::value_type k;
+            k.data = c.get();
+            k.bones = boneList(c->bones);
+            k.target = targetOf(*c);
+            order.push_back({c->order, kind, list.size()});
+            list.push_back(k);
+        }
+    };
+    auto bone = [&](const auto& c) { return &bones[(size_t)c.target->index]; };
+    add(ikConstraints, d->ikConstraints, 0, bone);
+    add(transformConstraints, d->transformConstraints, 1, bone);
+    add(pathConstraints, d->pathConstraints, 2, [&](const SkPathConstraintData& c) { return &slots[(size_t)c.target->index]; });
     std::stable_sort(order.begin(), order.end(), [](const Ordered& x, const Ordered& y) { return x.order < y.order; });
     for (const Ordered& o : order) constraintOrder_.push_back(Step{o.kind, o.index});
     changed_.assign(bones.size(), 0);
