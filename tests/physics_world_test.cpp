@@ -2,10 +2,14 @@
 // fixtures with offsets, joint values, debug drawing and liquid particles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <tuple>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -516,6 +520,338 @@ TEST_F(PhysicsTest, ThreeThousandParticlesAreEachDrawnOnceInBatchSizedChunks) {
     ASSERT_EQ(seen.size(), 3000u);
     for (auto& [x, n] : seen) EXPECT_EQ(n, 1) << x;
     EXPECT_EQ(d.vertices[0].colour, 0xFF0000FFu);
+}
+
+// ---- Particle behaviours ----
+
+// Each flag against plain water in the same scene, through one measure the
+// flag is for: the flagged run measures below the line and the water run at
+// or above it (or the other way round where the flag keeps things apart).
+// Particles are 1 metre across (scale 0.1: 10 pixels), so groups are packed
+// 0.75 metres apart.
+class ParticleBehaviourTest : public PhysicsTest {
+protected:
+    PhysicsParticleSystem& Ps() { return world_->particles; }
+    void Start(float gravity) {
+        World(0.1f);
+        world_->SetGravity(0, gravity);
+        Ps().radius = 0.5f;
+    }
+    int32_t Box(uint32_t flags, uint32_t groupFlags, float x, float y, float hw, float hh, float vx = 0, float vy = 0,
+                float angle = 0, float spin = 0, uint32_t colour = 0xFFFFFF, float strength = 1) {
+        PhysicsParticles_BeginGroup(world_, flags, groupFlags, x, y, angle, vx, vy, spin, colour, 1, strength, 0);
+        PhysicsParticles_GroupBox(world_, hw, hh);
+        return PhysicsParticles_EndGroup(world_);
+    }
+    void Ground(float top) {
+        b2BodyDef def;
+        def.position.Set(0, top + 5);
+        b2Body* body = world_->world->CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(50, 5);
+        body->CreateFixture(&shape, 0);
+    }
+    // Pairs closer than a diameter now, with their distance.
+    std::vector<std::tuple<int32_t, int32_t, float>> Neighbours(int32_t first, int32_t last) {
+        std::vector<std::tuple<int32_t, int32_t, float>> out;
+        for (int32_t i = first; i < last; ++i)
+            for (int32_t j = i + 1; j < last; ++j) {
+                const float d = (Ps().position[(size_t)j] - Ps().position[(size_t)i]).Length();
+                if (d < Ps().Diameter()) out.emplace_back(i, j, d);
+            }
+        return out;
+    }
+    // The largest change of those distances, in packing distances.
+    float PairDrift(const std::vector<std::tuple<int32_t, int32_t, float>>& pairs) {
+        float worst = 0;
+        for (const auto& [i, j, d] : pairs)
+            worst = std::max(worst, std::fabs((Ps().position[(size_t)j] - Ps().position[(size_t)i]).Length() - d));
+        return worst / 0.75f;
+    }
+    float RmsRadius(int32_t first, int32_t last) {
+        b2Vec2 c(0, 0);
+        for (int32_t i = first; i < last; ++i) c += Ps().position[(size_t)i];
+        c *= 1.0f / (float)(last - first);
+        float sum = 0;
+        for (int32_t i = first; i < last; ++i) sum += (Ps().position[(size_t)i] - c).LengthSquared();
+        return std::sqrt(sum / (float)(last - first));
+    }
+    float Width(int32_t first, int32_t last) {
+        float lo = 1e9f, hi = -1e9f;
+        for (int32_t i = first; i < last; ++i) {
+            lo = std::min(lo, Ps().position[(size_t)i].x);
+            hi = std::max(hi, Ps().position[(size_t)i].x);
+        }
+        return hi - lo;
+    }
+};
+
+TEST_F(ParticleBehaviourTest, EachFlagShowsItsEffectAgainstPlainWater) {
+    using Scene = std::function<float(uint32_t flags, uint32_t groupFlags)>;
+    // Neighbours of a box at rest in free space, two seconds on: how far
+    // their distances moved (water's pressure spreads the packing).
+    const Scene pairs = [this](uint32_t f, uint32_t gf) {
+        Start(0);
+        Box(f, gf, 0, 0, 20, 20);
+        const auto n = Neighbours(0, Ps().Count());
+        Frames(120);
+        return PairDrift(n);
+    };
+    // A drop in free space, three seconds on: its size against the start.
+    const Scene drop = [this](uint32_t f, uint32_t gf) {
+        Start(0);
+        PhysicsParticles_BeginGroup(world_, f, gf, 0, 0, 0, 0, 0, 0, 0xFFFFFF, 1, 1, 0);
+        PhysicsParticles_GroupCircle(world_, 30);
+        PhysicsParticles_EndGroup(world_);
+        const float before = RmsRadius(0, Ps().Count());
+        Frames(180);
+        return RmsRadius(0, Ps().Count()) / before;
+    };
+    // A block sheared for half a second, then let go for two: how far its
+    // particles are from the block's shape, best fitted, in packing distances.
+    const Scene shape = [this](uint32_t f, uint32_t gf) {
+        Start(0);
+        Box(f, gf, 0, 0, 20, 20);
+        const int32_t n = Ps().Count();
+        const std::vector<b2Vec2> made(Ps().position.begin(), Ps().position.end());
+        for (int32_t i = 0; i < n; ++i) Ps().velocity[(size_t)i].x = 2.0f * Ps().position[(size_t)i].y;
+        Frames(150);
+        b2Vec2 c0(0, 0), c(0, 0);
+        for (int32_t i = 0; i < n; ++i) c0 += made[(size_t)i], c += Ps().position[(size_t)i];
+        c0 *= 1.0f / (float)n;
+        c *= 1.0f / (float)n;
+        float cross = 0, dot = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const b2Vec2 r = made[(size_t)i] - c0, q = Ps().position[(size_t)i] - c;
+            cross += b2Cross(r, q), dot += b2Dot(r, q);
+        }
+        const b2Rot turn(std::atan2(cross, dot));
+        float sum = 0;
+        for (int32_t i = 0; i < n; ++i)
+            sum += (c + b2Mul(turn, made[(size_t)i] - c0) - Ps().position[(size_t)i]).LengthSquared();
+        return std::sqrt(sum / (float)n) / 0.75f;
+    };
+    // Two touching particles, one sliding past the other: the share of
+    // their sliding speed left after a quarter of a second.
+    const Scene sliding = [this](uint32_t f, uint32_t) {
+        Start(0);
+        PhysicsParticles_Create(world_, f, 0, 0, 0, 0, 0xFFFFFF, 1, 0);
+        PhysicsParticles_Create(world_, f, 8, 0, 0, 20, 0xFFFFFF, 1, 0);
+        Frames(15);
+        return (Ps().velocity[1].y - Ps().velocity[0].y) / 2.0f;
+    };
+    // A heap dropped on the ground, four seconds on: its width against the start.
+    const Scene heap = [this](uint32_t f, uint32_t gf) {
+        Start(10);
+        Ground(0);
+        Box(f, gf, 0, -25, 20, 20);
+        const float before = Width(0, Ps().Count());
+        Frames(240);
+        return Width(0, Ps().Count()) / before;
+    };
+    // A block under gravity for a second: the farthest any particle moved (metres).
+    const Scene fall = [this](uint32_t f, uint32_t gf) {
+        Start(10);
+        Box(f, gf, 0, 0, 10, 10);
+        const std::vector<b2Vec2> made(Ps().position.begin(), Ps().position.end());
+        Frames(60);
+        float far = 0;
+        for (size_t i = 0; i < made.size(); ++i) far = std::max(far, (Ps().position[i] - made[i]).Length());
+        return far;
+    };
+    // Two touching particles, red and blue, half a second on: the largest
+    // channel difference between them, over 255.
+    const Scene colours = [this](uint32_t f, uint32_t) {
+        Start(0);
+        PhysicsParticles_Create(world_, f, 0, 0, 0, 0, 0x0000FF, 1, 0);
+        PhysicsParticles_Create(world_, f, 8, 0, 0, 0, 0xFF0000, 1, 0);
+        Frames(30);
+        int32_t worst = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs((int32_t)((Ps().colour[0] >> shift) & 0xFF) -
+                                             (int32_t)((Ps().colour[1] >> shift) & 0xFF)));
+        return (float)worst / 255.0f;
+    };
+    // A turning block thrown down onto the ground at an angle, three seconds
+    // on: how far the distances between all its particles moved.
+    const Scene thrown = [this](uint32_t f, uint32_t gf) {
+        Start(10);
+        Ground(0);
+        Box(f, gf, 0, -40, 20, 10, 30, 60, 20, 90);
+        const int32_t n = Ps().Count();
+        std::vector<std::tuple<int32_t, int32_t, float>> all;
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i + 1; j < n; ++j)
+                all.emplace_back(i, j, (Ps().position[(size_t)j] - Ps().position[(size_t)i]).Length());
+        Frames(180);
+        return PairDrift(all);
+    };
+    // Two blocks thrown at each other: the closest any particle of one
+    // came to one of the other, in diameters.
+    const Scene meet = [this](uint32_t, uint32_t gf) {
+        Start(0);
+        Box(0, gf, -30, 0, 10, 10, 100, 0);
+        const int32_t split = Ps().Count();
+        Box(0, 0, 30, 0, 10, 10, -100, 0);
+        float closest = 1e9f;
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            for (int32_t i = 0; i < split; ++i)
+                for (int32_t j = split; j < Ps().Count(); ++j)
+                    closest = std::min(closest, (Ps().position[(size_t)j] - Ps().position[(size_t)i]).Length());
+        }
+        return closest / Ps().Diameter();
+    };
+
+    struct Case {
+        const char* what;
+        uint32_t flags, groupFlags;
+        const Scene* scene;
+        float line;
+        bool flaggedBelow;
+    };
+    const Case cases[] = {
+        {"spring keeps pairs at their distance", PARTICLE_SPRING, 0, &pairs, 0.1f, true},
+        {"tensile holds a drop together", PARTICLE_TENSILE, 0, &drop, 1.2f, true},
+        {"elastic restores the shape", PARTICLE_ELASTIC, 0, &shape, 0.25f, true},
+        {"viscous damps relative motion", PARTICLE_VISCOUS, 0, &sliding, 0.5f, true},
+        {"powder does not flow", PARTICLE_POWDER, 0, &heap, 2.0f, true},
+        {"wall particles do not move", PARTICLE_WALL, 0, &fall, 1e-6f, true},
+        {"colour mixing blends touching colours", PARTICLE_COLOUR_MIXING, 0, &colours, 0.2f, true},
+        {"a rigid group moves as one body", 0, PARTICLE_GROUP_RIGID, &thrown, 0.01f, true},
+        {"a solid group keeps other groups out", 0, PARTICLE_GROUP_SOLID, &meet, 0.6f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float flagged = (*c.scene)(c.flags, c.groupFlags);
+        delete world_;
+        world_ = nullptr;
+        const float water = (*c.scene)(0, 0);
+        delete world_;
+        world_ = nullptr;
+        if (c.flaggedBelow) {
+            EXPECT_LT(flagged, c.line) << "water " << water;
+            EXPECT_GE(water, c.line) << "flagged " << flagged;
+        } else {
+            EXPECT_GE(flagged, c.line) << "water " << water;
+            EXPECT_LT(water, c.line) << "flagged " << flagged;
+        }
+    }
+}
+
+// A rigid triangle thrown down at an angle comes to rest on the ground without
+// sinking into it, and its readers follow it: its angle is the turn of its
+// particles, its position where its particles put the point it was made at.
+TEST_F(ParticleBehaviourTest, RigidGroupRestsOnTheGroundAndItsReadersFollowIt) {
+    Start(10);
+    Ground(0);
+    // A triangle, so that the point it is made at is not its centre.
+    PhysicsParticles_BeginGroup(world_, 0, PARTICLE_GROUP_RIGID, 0, -40, 20, 30, 60, 90, 0xFFFFFF, 1, 1, 0);
+    PhysicsParticles_GroupPolygon(world_);
+    PhysicsParticles_GroupAddPoint(world_, -20, -10);
+    PhysicsParticles_GroupAddPoint(world_, 20, -10);
+    PhysicsParticles_GroupAddPoint(world_, 20, 10);
+    const int32_t slot = PhysicsParticles_EndGroup(world_);
+    ASSERT_GT(Ps().Group(slot)->restCentre.Length(), 0.1f);
+    const b2Vec2 corner0 = Ps().position[0], corner1 = Ps().position[1];
+    Frames(240);
+    // It slides on (nothing rubs), flat on the ground.
+    float lowest = -1e9f, sinking = 0;
+    for (int32_t i = 0; i < Ps().Count(); ++i) {
+        lowest = std::max(lowest, Ps().position[(size_t)i].y);
+        sinking = std::max(sinking, std::fabs(Ps().velocity[(size_t)i].y));
+    }
+    EXPECT_LE(lowest, 0.01f);  // the ground's top is y = 0
+    EXPECT_GT(lowest, -0.1f);
+    EXPECT_LT(sinking, 0.05f);
+    EXPECT_NEAR(PhysicsParticles_GroupValue(world_, slot, PARTICLE_GROUP_ANGULAR_VELOCITY), 0, 2);  // degrees a second
+    // The first two particles lie along the block's x axis as made.
+    const b2Vec2 was = corner1 - corner0, now = Ps().position[1] - Ps().position[0];
+    const float turned = std::atan2(b2Cross(was, now), b2Dot(was, now)) * 180 / 3.14159265f;
+    EXPECT_NEAR(PhysicsParticles_GroupValue(world_, slot, PARTICLE_GROUP_ANGLE), -20 + turned, 0.01);
+    const PhysicsParticleGroup* g = Ps().Group(slot);
+    const b2Vec2 made = b2MulT(g->transform, Ps().position[0]);
+    const b2Vec2 madeAt = b2MulT(b2Transform(b2Vec2(0, -4), b2Rot(-20 * 3.14159265f / 180)), corner0);
+    EXPECT_NEAR(made.x, madeAt.x, 1e-3);
+    EXPECT_NEAR(made.y, madeAt.y, 1e-3);
+}
+
+// Springs follow their particles when indices move: deleting a particle of
+// the group drops its springs only, and joining two spring groups joins
+// them where they touch.
+// A group made rigid after it has spread keeps the shape it has then: no
+// particle jumps back to where the group was made, and from then on the
+// distances between them stay.
+TEST_F(ParticleBehaviourTest, AGroupMadeRigidLaterKeepsItsShapeThen) {
+    Start(0);
+    const int32_t slot = Box(0, 0, 0, 0, 20, 20);
+    Frames(30);
+    Ps().Group(slot)->groupFlags = PARTICLE_GROUP_RIGID;
+    const std::vector<b2Vec2> before(Ps().position.begin(), Ps().position.end());
+    float fastest = 0;
+    for (const b2Vec2& v : Ps().velocity) fastest = std::max(fastest, v.Length());
+    const int32_t n = Ps().Count();
+    std::vector<std::tuple<int32_t, int32_t, float>> all;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j) all.emplace_back(i, j, (before[(size_t)j] - before[(size_t)i]).Length());
+    Frames(1);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_LE((Ps().position[(size_t)i] - before[(size_t)i]).Length(), fastest / 60 + 1e-4f) << i;
+    Frames(60);
+    EXPECT_LT(PairDrift(all), 1e-3f);
+}
+
+// A group's strength scales how hard its springs and its elastic shape pull
+// back: a block thrown apart keeps its packing better at strength 1 than 0.1.
+TEST_F(ParticleBehaviourTest, StrengthScalesTheHoldOfSpringsAndShape) {
+    for (uint32_t flags : {PARTICLE_SPRING, PARTICLE_ELASTIC}) {
+        SCOPED_TRACE(flags);
+        float drift[2];
+        const float strengths[2] = {0.1f, 1};
+        for (int k = 0; k < 2; ++k) {
+            Start(0);
+            Box(flags, 0, 0, 0, 20, 20, 0, 0, 0, 0, 0xFFFFFF, strengths[k]);
+            const auto pairs = Neighbours(0, Ps().Count());
+            for (int32_t i = 0; i < Ps().Count(); ++i) Ps().velocity[(size_t)i] = 3.0f * Ps().position[(size_t)i];
+            Frames(10);
+            drift[k] = PairDrift(pairs);
+            delete world_;
+            world_ = nullptr;
+        }
+        EXPECT_LT(drift[1], 0.5f * drift[0]) << drift[0];
+    }
+}
+
+TEST_F(ParticleBehaviourTest, SpringsFollowDeletesAndJoins) {
+    for (int intoFirst = 0; intoFirst < 2; ++intoFirst) {
+        SCOPED_TRACE(intoFirst ? "the second block joins the first" : "the first block joins the second");
+        Start(0);
+        const int32_t a = Box(PARTICLE_SPRING, 0, 0, 0, 10, 10);
+        ASSERT_GT(Ps().springs.size(), 0u);
+        const int32_t b = Box(PARTICLE_SPRING, 0, 0, 15, 10, 5);
+        const size_t both = Ps().springs.size();
+        PhysicsParticles_Delete(world_, 0);  // a corner: two springs
+        Frames(1);
+        ASSERT_EQ(Ps().springs.size(), both - 2);
+        for (const PhysicsParticlePair& s : Ps().springs) EXPECT_NEAR(s.length, 0.75f, 1e-3);
+        const int32_t loner = PhysicsParticles_Create(world_, 0, 100, 100, 0, 0, 0, 1, 0);  // after the groups
+        if (intoFirst) Ps().JoinGroups(a, b);
+        else Ps().JoinGroups(b, a);
+        EXPECT_GT(Ps().springs.size(), both - 2);  // the rows where the blocks touch
+        std::set<std::pair<int32_t, int32_t>> seen;
+        for (const PhysicsParticlePair& s : Ps().springs) {
+            EXPECT_TRUE(seen.insert({std::min(s.a, s.b), std::max(s.a, s.b)}).second) << s.a << "-" << s.b << " twice";
+            EXPECT_TRUE(s.a != loner && s.b != loner);
+            EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 1e-3);
+        }
+        // Pulled apart, the joined block comes back together.
+        for (int32_t i = 0; i < loner; ++i) Ps().velocity[(size_t)i].y = Ps().position[(size_t)i].y > 1 ? 3.0f : -3.0f;
+        Frames(120);
+        for (const PhysicsParticlePair& s : Ps().springs)
+            EXPECT_NEAR((Ps().position[(size_t)s.b] - Ps().position[(size_t)s.a]).Length(), s.length, 0.05f);
+        delete world_;
+        world_ = nullptr;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "SkeletonFixture.h"
 #include "runtime/skeleton/SkeletonKit.h"
@@ -248,6 +250,301 @@ TEST_F(SkeletonKit, DamagedTextsAreRefusedNamingFileAndField) {
     for (const Case& c : cases) {
         Kit k(c.json.c_str(), c.atlas.c_str());
         EXPECT_FALSE(k.data);
+        EXPECT_EQ(k.error.rfind(c.expected, 0), 0u) << k.error;
+    }
+}
+
+// ---- Constraints ----
+
+// A skeleton text with the given bones and more top-level members (the
+// constraints, slots and skins a test needs).
+std::string SkeletonText(const std::string& bones, const std::string& more) {
+    return R"({"skeleton": {"spine": "4.0.00"}, "bones": [{"name": "root"}, )" + bones + "]" +
+           (more.empty() ? "" : ", " + more) + "}";
+}
+
+struct Posed {
+    Kit kit;
+    std::unique_ptr<SkSkeleton> sk;
+    explicit Posed(const std::string& json) : kit(json.c_str()) {
+        if (kit.data) {
+            sk = std::make_unique<SkSkeleton>(kit.data.get());
+            sk->UpdateWorldTransform();
+        }
+    }
+    SkBone& Bone(const char* name) { return *sk->FindBone(name); }
+    // Where the bone's tip is, in the world.
+    std::pair<float, float> Tip(const char* name) {
+        SkBone& b = Bone(name);
+        float x, y;
+        b.LocalToWorld(b.data->length, 0, &x, &y);
+        return {x, y};
+    }
+};
+
+// One bone turns to point at its target (part way with a smaller mix, and
+// stretching to reach when asked); two bones bend at the joint to put the
+// tip on the target, the joint on the side bendPositive picks, and point
+// straight at a target out of reach.
+TEST_F(SkeletonKit, IkConstraintsTurnBonesToReachTheTarget) {
+    const std::string arm = R"({"name": "arm", "parent": "root", "length": 10}, )"
+                            R"({"name": "goal", "parent": "root", "x": 0, "y": 10})";
+    {
+        Posed p(SkeletonText(arm, R"("ik": [{"name": "aim", "bones": ["arm"], "target": "goal"}])"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        ASSERT_EQ(p.kit.data->ikConstraints.size(), 1u);
+        const auto [x, y] = p.Tip("arm");
+        EXPECT_NEAR(x, 0, 1e-3);
+        EXPECT_NEAR(y, -10, 1e-3);  // y grows downwards: the goal is above
+        EXPECT_NEAR(p.Bone("arm").rotation, 0, 1e-6);  // its own value stays; the pose takes the constraint's
+        EXPECT_NEAR(p.Bone("arm").arotation, 90, 1e-3);
+    }
+    {
+        Posed p(SkeletonText(arm, R"("ik": [{"name": "aim", "bones": ["arm"], "target": "goal", "mix": 0.5}])"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        EXPECT_NEAR(p.Bone("arm").arotation, 45, 1e-3);
+    }
+    {
+        const std::string far = R"({"name": "arm", "parent": "root", "length": 10}, )"
+                                R"({"name": "goal", "parent": "root", "x": 25})";
+        Posed p(SkeletonText(far, R"("ik": [{"name": "aim", "bones": ["arm"], "target": "goal", "stretch": true}])"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        EXPECT_NEAR(p.Tip("arm").first, 25, 1e-3);
+    }
+    const std::string limb = R"({"name": "upper", "parent": "root", "length": 10}, )"
+                             R"({"name": "lower", "parent": "upper", "x": 10, "length": 10}, )"
+                             R"({"name": "goal", "parent": "root", "x": 12, "y": 6})";
+    float side[2];
+    for (int bend = 0; bend < 2; ++bend) {
+        SCOPED_TRACE(bend);
+        Posed p(SkeletonText(limb, std::string(R"("ik": [{"name": "leg", "bones": ["upper", "lower"], "target": "goal", "bendPositive": )") +
+                                       (bend ? "true" : "false") + "}]"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const auto [x, y] = p.Tip("lower");
+        EXPECT_NEAR(x, 12, 1e-2);
+        EXPECT_NEAR(y, -6, 1e-2);
+        EXPECT_NEAR(std::hypot(p.Bone("lower").worldX, p.Bone("lower").worldY), 10, 1e-3);  // the upper bone keeps its length
+        // Which side of the line from the hip to the goal the knee is on, as the data sees it (y up).
+        side[bend] = 12 * -p.Bone("lower").worldY - 6 * p.Bone("lower").worldX;
+    }
+    EXPECT_LT(side[0], 0);
+    EXPECT_GT(side[1], 0);
+    {
+        const std::string reach = R"({"name": "upper", "parent": "root", "length": 10}, )"
+                                  R"({"name": "lower", "parent": "upper", "x": 10, "length": 10, "rotation": 40}, )"
+                                  R"({"name": "goal", "parent": "root", "x": 0, "y": -50})";
+        Posed p(SkeletonText(reach, R"("ik": [{"name": "leg", "bones": ["upper", "lower"], "target": "goal"}])"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const auto [x, y] = p.Tip("lower");
+        EXPECT_NEAR(x, 0, 1e-2);
+        EXPECT_NEAR(y, 20, 1e-2);  // straight down the screen, 20 long
+    }
+    // Stretching, the chain grows to reach; with softness it stops short of
+    // a target just within reach, easing in: 15 + 5 (1 - e^(-3/5)) of 18.
+    struct Case {
+        const char* members;
+        float reached;
+    } reachCases[] = {{R"(, "stretch": true)", 30}, {R"(, "softness": 5)", 15 + 5 * (1 - std::exp(-0.6f))}};
+    for (const Case& c : reachCases) {
+        SCOPED_TRACE(c.members);
+        const float at = c.reached == 30 ? 30 : 18;
+        const std::string line = R"({"name": "upper", "parent": "root", "length": 10}, )"
+                                 R"({"name": "lower", "parent": "upper", "x": 10, "length": 10}, )"
+                                 R"({"name": "goal", "parent": "root", "x": )" + std::to_string(at) + "}";
+        Posed p(SkeletonText(line, R"("ik": [{"name": "leg", "bones": ["upper", "lower"], "target": "goal")" +
+                                       std::string(c.members) + "}]"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const auto [x, y] = p.Tip("lower");
+        EXPECT_NEAR(x, c.reached, 1e-2);
+        EXPECT_NEAR(y, 0, 1e-2);
+    }
+}
+
+// A transform constraint carries the target's world turn, position, scale
+// and shear (with offsets) onto its bones by the mixes; in local mode it
+// works on local values, and relative it adds the target's to the bone's.
+TEST_F(SkeletonKit, TransformConstraintsCarryTheTargetsValues) {
+    const std::string bones = R"({"name": "leader", "parent": "root", "x": 5, "y": 7, "rotation": 30, "scaleX": 2}, )"
+                              R"({"name": "follower", "parent": "root", "x": -4, "rotation": -20})";
+    auto with = [&](const std::string& members) {
+        return SkeletonText(bones, R"("transform": [{"name": "t", "bones": ["follower"], "target": "leader")" + members + "}]");
+    };
+    {
+        Posed p(with(R"(, "x": 3, "rotation": 10)"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const SkBone& l = p.Bone("leader");
+        SkBone& f = p.Bone("follower");
+        float ox, oy;
+        l.LocalToWorld(3, 0, &ox, &oy);
+        EXPECT_NEAR(f.worldX, ox, 1e-3);
+        EXPECT_NEAR(f.worldY, oy, 1e-3);
+        EXPECT_NEAR(f.WorldRotationX(), -40, 1e-3);  // (30 + 10) up the screen
+        EXPECT_NEAR(f.WorldScaleX(), 2, 1e-3);
+        // Read back as local values, as a later constraint sees them.
+        f.UpdateAppliedTransform();
+        EXPECT_NEAR(f.arotation, 40, 1e-3);
+        EXPECT_NEAR(f.ax, ox, 1e-3);
+        EXPECT_NEAR(f.ay, -oy, 1e-3);
+    }
+    {
+        Posed p(with(R"(, "mixRotate": 0.5, "mixX": 0.5, "mixScaleX": 0, "mixShearY": 0)"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const SkBone& f = p.Bone("follower");
+        EXPECT_NEAR(f.WorldRotationX(), -5, 1e-3);  // half way from -20 to 30, y down
+        EXPECT_NEAR(f.worldX, 0.5f, 1e-3);          // half way from -4 to 5
+        EXPECT_NEAR(f.worldY, -3.5f, 1e-3);         // mixY follows mixX unless given
+        EXPECT_NEAR(f.WorldScaleX(), 1, 1e-3);
+    }
+    {
+        Posed p(with(R"(, "local": true, "mixX": 0, "mixScaleX": 0)"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        EXPECT_NEAR(p.Bone("follower").arotation, 30, 1e-3);
+        EXPECT_NEAR(p.Bone("follower").ax, -4, 1e-3);
+    }
+    {
+        Posed p(with(R"(, "local": true, "relative": true, "rotation": 5, "mixY": 0)"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const SkBone& f = p.Bone("follower");
+        EXPECT_NEAR(f.arotation, -20 + 30 + 5, 1e-3);
+        EXPECT_NEAR(f.ax, -4 + 5, 1e-3);
+        EXPECT_NEAR(f.ay, 0, 1e-3);
+        EXPECT_NEAR(f.ascaleX, 2, 1e-3);
+    }
+}
+
+// A path constraint lays a chain of bones along the path its target slot
+// shows: from the position on, a bone's length (plus spacing) apart, each
+// turned along the path, and round its corners; mixes move part way.
+TEST_F(SkeletonKit, PathConstraintsLayBonesAlongThePath) {
+    // An L: (0, 0) to (30, 0), then up to (30, 30), as straight cubic curves.
+    const std::string bones = R"({"name": "b1", "parent": "root", "length": 10, "rotation": 45}, )"
+                              R"({"name": "b2", "parent": "b1", "x": 10, "length": 10, "rotation": 45})";
+    const std::string slots =
+        R"("slots": [{"name": "rail", "bone": "root", "attachment": "rail"}], )"
+        R"("skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", "vertexCount": 9,)"
+        R"( "lengths": [30, 60], "vertices": [-10, 0, 0, 0, 10, 0, 20, 0, 30, 0, 30, 10, 30, 20, 30, 30, 30, 40]}}}}])";
+    auto with = [&](const std::string& members) {
+        return SkeletonText(bones, slots + R"(, "path": [{"name": "p", "bones": ["b1", "b2"], "target": "rail")" + members + "}]");
+    };
+    struct Case {
+        const char* members;
+        float x1, y1, turn1, x2, y2, turn2;  // world places and turns of the two bones
+    } cases[] = {
+        {R"(, "positionMode": "fixed", "position": 5)", 5, 0, 0, 15, 0, 0},
+        {R"(, "positionMode": "fixed", "position": 25)", 25, 0, 0, 30, -5, -90},  // round the corner, up the screen
+        {R"(, "position": 0.5, "spacingMode": "fixed", "spacing": 2)", 30, 0, -90, 30, -2, -90},
+        {R"(, "positionMode": "fixed", "position": 0, "rotateMode": "chain", "spacingMode": "fixed", "spacing": 30)",
+         0, 0, 0, 30, 0, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        Posed p(with(c.members));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const SkBone &b1 = p.Bone("b1"), &b2 = p.Bone("b2");
+        EXPECT_NEAR(b1.worldX, c.x1, 1e-2);
+        EXPECT_NEAR(b1.worldY, c.y1, 1e-2);
+        EXPECT_NEAR(b1.WorldRotationX(), c.turn1, 0.1);
+        EXPECT_NEAR(b2.worldX, c.x2, 1e-2);
+        EXPECT_NEAR(b2.worldY, c.y2, 1e-2);
+        EXPECT_NEAR(b2.WorldRotationX(), c.turn2, 0.1);
+    }
+    // Half the mixes: half way from the setup pose (b1 at the origin turned 45 up the screen).
+    Posed p(with(R"(, "positionMode": "fixed", "position": 10, "mixRotate": 0.5, "mixX": 0.5)"));
+    ASSERT_TRUE(p.sk) << p.kit.error;
+    EXPECT_NEAR(p.Bone("b1").worldX, 5, 1e-2);
+    EXPECT_NEAR(p.Bone("b1").WorldRotationX(), -22.5f, 0.1);
+}
+
+// Constraints run in their order, each seeing the bones the ones before it
+// moved: an IK aiming at a goal that a transform constraint moves first
+// reaches the moved goal, and the bones below both follow.
+TEST_F(SkeletonKit, ConstraintsRunInTheirOrder) {
+    const std::string bones = R"({"name": "arm", "parent": "root", "length": 10}, )"
+                              R"({"name": "hand", "parent": "arm", "x": 10}, )"
+                              R"({"name": "goal", "parent": "root", "x": 10}, )"
+                              R"({"name": "mover", "parent": "root", "y": 10})";
+    for (int ikFirst = 0; ikFirst < 2; ++ikFirst) {
+        SCOPED_TRACE(ikFirst);
+        const std::string order = ikFirst ? "0" : "2";
+        Posed p(SkeletonText(bones, R"("ik": [{"name": "aim", "order": )" + order +
+                                        R"(, "bones": ["arm"], "target": "goal"}], )"
+                                        R"("transform": [{"name": "move", "order": 1, "bones": ["goal"], "target": "mover", "mixRotate": 0}])"));
+        ASSERT_TRUE(p.sk) << p.kit.error;
+        const SkBone& hand = p.Bone("hand");
+        // Moved first, the goal is above the root; aimed first, the arm points right.
+        EXPECT_NEAR(hand.worldX, ikFirst ? 10 : 0, 1e-3);
+        EXPECT_NEAR(hand.worldY, ikFirst ? 0 : -10, 1e-3);
+        EXPECT_NEAR(p.Bone("goal").worldY, -10, 1e-3);
+    }
+}
+
+// Animations key the constraints' values: an IK mix rising from 0 to 1
+// turns the arm part way between, a bend switch goes over at its key, a
+// transform mix follows its keys, and a path position moves a bone along.
+TEST_F(SkeletonKit, AnimationsKeyTheConstraintsValues) {
+    const std::string bones = R"({"name": "arm", "parent": "root", "length": 10}, )"
+                              R"({"name": "goal", "parent": "root", "y": 10}, )"
+                              R"({"name": "follower", "parent": "root"}, )"
+                              R"({"name": "rider", "parent": "root", "length": 1})";
+    const std::string more =
+        R"("slots": [{"name": "rail", "bone": "root", "attachment": "rail"}], )"
+        R"("skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", "vertexCount": 6,)"
+        R"( "vertices": [-10, 0, 0, 0, 10, 0, 20, 0, 30, 0, 40, 0]}}}}], )"
+        R"("ik": [{"name": "aim", "bones": ["arm"], "target": "goal"}], )"
+        R"("transform": [{"name": "t", "bones": ["follower"], "target": "goal", "mixRotate": 0}], )"
+        R"("path": [{"name": "p", "bones": ["rider"], "target": "rail", "positionMode": "fixed"}], )"
+        R"("animations": {"go": {)"
+        R"("ik": {"aim": [{"time": 0, "mix": 0}, {"time": 1, "mix": 1, "bendPositive": false}]}, )"
+        R"("transform": {"t": [{"time": 0, "mixX": 0}, {"time": 1, "mixX": 1}]}, )"
+        R"("path": {"p": {"position": [{"time": 0, "value": 0}, {"time": 1, "value": 20}]}}}})";
+    Posed p(SkeletonText(bones, more));
+    ASSERT_TRUE(p.sk) << p.kit.error;
+    const SkAnimation* go = p.kit.data->FindAnimation("go");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->timelines.size(), 3u);
+    struct Case {
+        float time, armTurn, followerY, riderX;
+        int32_t bend;
+    } cases[] = {{0, 0, 0, 0, 1}, {0.5f, 45, -5, 10, 1}, {1, 90, -10, 20, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        SkAnimation_Apply(*go, *p.sk, c.time, false, 1);
+        p.sk->UpdateWorldTransform();
+        EXPECT_NEAR(p.Bone("arm").arotation, c.armTurn, 1e-3);
+        EXPECT_EQ(p.sk->ikConstraints[0].bendDirection, c.bend);
+        EXPECT_NEAR(p.Bone("follower").worldY, c.followerY, 1e-3);  // mixY follows mixX
+        EXPECT_NEAR(p.Bone("rider").worldX, c.riderX, 1e-2);
+    }
+    // Back to the setup pose: the data's values again.
+    SkAnimation_ApplySetup(*go, nullptr, *p.sk, 1);
+    p.sk->UpdateWorldTransform();
+    EXPECT_NEAR(p.Bone("arm").arotation, 90, 1e-3);
+    EXPECT_NEAR(p.Bone("follower").worldY, -10, 1e-3);
+    EXPECT_NEAR(p.Bone("rider").worldX, 0, 1e-2);
+}
+
+TEST_F(SkeletonKit, DamagedConstraintsAreRefusedNamingTheField) {
+    const std::string bones = R"({"name": "a", "parent": "root", "length": 10}, {"name": "b", "parent": "root"})";
+    struct Case {
+        const char* more;
+        const char* expected;
+    } cases[] = {
+        {R"("ik": [{"name": "k", "bones": ["c"], "target": "b"}])", "skel.json: ik[0].bones[0]"},
+        {R"("ik": [{"name": "k", "bones": ["a"], "target": "c"}])", "skel.json: ik[0].target"},
+        {R"("ik": [{"name": "k", "bones": ["a", "b"], "target": "root"}])", "skel.json: ik[0].bones"},
+        {R"("ik": [{"name": "k", "bones": [], "target": "b"}])", "skel.json: ik[0].bones"},
+        {R"("transform": [{"name": "t", "bones": ["a"], "target": "a"}])", "skel.json: transform[0].target"},
+        {R"("transform": [{"name": "t", "bones": ["a"], "target": "b", "mixX": "all"}])", "skel.json: transform[0].mixX"},
+        {R"("path": [{"name": "p", "bones": ["a"], "target": "rail"}])", "skel.json: path[0].target"},
+        {R"("slots": [{"name": "s", "bone": "a"}], "path": [{"name": "p", "bones": ["a"], "target": "s", "rotateMode": "spin"}])",
+         "skel.json: path[0].rotateMode"},
+        {R"("animations": {"go": {"ik": {"aim": [{"time": 0}]}}})", "skel.json: animations.go.ik.aim"},
+        {R"("ik": [{"name": "k", "bones": ["a"], "target": "b"}], "animations": {"go": {"ik": {"k": [{"time": 0, "mix": "x"}]}}})",
+         "skel.json: animations.go.ik.k[0].mix"},
+    };
+    for (const Case& c : cases) {
+        Kit k(SkeletonText(bones, c.more).c_str());
+        EXPECT_FALSE(k.data) << c.more;
         EXPECT_EQ(k.error.rfind(c.expected, 0), 0u) << k.error;
     }
 }

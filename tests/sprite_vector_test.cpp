@@ -3,6 +3,7 @@
 // coloured, and damaged blocks refused whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -40,9 +41,12 @@ struct VectorBlock {
     void Put(int32_t x) { v.push_back(x); }
     void PutF(float f) { v.push_back(FloatBits(f)); }
 
+    // cell: the sprite's size when larger than the square (0: the square's).
     static VectorBlock Squares(const std::vector<uint32_t>& colours, float side,
-                               const std::vector<std::vector<uint8_t>>& masks = {}, int32_t maskSize = 0) {
+                               const std::vector<std::vector<uint8_t>>& masks = {}, int32_t maskSize = 0,
+                               float cell = 0) {
         VectorBlock b;
+        const float box = (cell > 0 ? cell : side) * 20;
         b.Put((int32_t)0x80000000u);  // no leading block; the version follows
         b.Put(6);
         b.Put((int32_t)colours.size());
@@ -63,7 +67,7 @@ struct VectorBlock {
         }
         b.Put(0);                                // the info's first value
         b.Put((int32_t)colours.size());          // frames
-        b.PutF(0), b.PutF(t), b.PutF(0), b.PutF(t);
+        b.PutF(0), b.PutF(box), b.PutF(0), b.PutF(box);
         b.Put((int32_t)masks.size()), b.Put(maskSize), b.Put(maskSize);
         for (size_t i = 0; i < colours.size(); ++i) {
             b.Put(1);
@@ -158,6 +162,60 @@ TEST_F(SpriteVectorTest, FramesDrawTheirShapesAtTheirPlace) {
                 ASSERT_TRUE(NearRgb(screen[(size_t)(y * W + x)], inside ? c.colour : BLACK, 3)) << x << "," << y;
             }
     }
+}
+
+// Tiling repeats the frame one sprite size (times the scale) apart, lined up
+// with the position and covering the whole area; an axis not tiled keeps its
+// one copy at the position; a zero scale draws nothing. The sprite is a
+// 4-pixel square in an 8-pixel cell with its origin at (2, 2), so each copy
+// covers [p - 2s, p + 2s) on an axis of scale s.
+TEST_F(SpriteVectorTest, TiledFramesCoverTheAreaOnTheirLattice) {
+    const VectorBlock b = VectorBlock::Squares({0xFF0000FFu}, 4, {}, 0, 8);
+    WriteFile("cell.qvs", b.bytes(), b.size());
+    const int32_t index = Sprite_Add("cell.qvs", 1, false, false, false, true, 2, 2);
+    ASSERT_GE(index, 0);
+    CSprite* s = Sprite_GetByIndex(index);
+    ASSERT_EQ(s->width, 8);
+
+    struct Case {
+        float x, y, xs, ys;
+        bool tileH, tileV;
+        int32_t triangles;
+    };
+    const Case cases[] = {
+        {3, 5, 1, 1, true, true, 2 * 5 * 5},
+        {-13, 45, 1, 1, true, true, 2 * 5 * 5},  // positions far outside the area
+        {3, 20, 1, 1, true, false, 2 * 5},
+        {12, 3, -1, 2, false, true, 2 * 3},      // mirrored in x, twice as tall
+        {3, 5, 0, 1, true, true, 0},
+    };
+    // On one axis: is pixel p inside some copy?
+    auto inside = [](int32_t p, float at, float scale, bool tiled) {
+        const float half = 2 * std::fabs(scale);
+        if (!tiled) return p >= at - half && p < at + half;
+        const float tile = 8 * std::fabs(scale);
+        const float r = std::fmod((float)p - (at - half), tile);
+        return (r < 0 ? r + tile : r) < 2 * half;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " scale " << c.xs << "," << c.ys);
+        ClearScreen(BLACK);
+        EXPECT_EQ(Sprite_DrawVectorTiled(s, 0, c.x, c.y, c.xs, c.ys, c.tileH, c.tileV, 0, 0, W, H, 0xFFFFFF, 1),
+                  c.triangles);
+        const std::vector<uint32_t> screen = ReadScreen(0, 0, W, H);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const bool lit = c.xs != 0 && inside(x, c.x, c.xs, c.tileH) && inside(y, c.y, c.ys, c.tileV);
+                ASSERT_TRUE(NearRgb(screen[(size_t)(y * W + x)], lit ? RED : BLACK, 3)) << x << "," << y;
+            }
+    }
+    // The sprite's own tiled draw goes the same way.
+    ClearScreen(BLACK);
+    s->DrawTiled(0, 3, 5, 1, 1, true, true, 0, 0, W, H, 0xFFFFFF, 1);
+    const std::vector<uint32_t> screen = ReadScreen(0, 0, W, H);
+    EXPECT_TRUE(NearRgb(screen[(size_t)(3 * W + 1)], RED, 3));
+    EXPECT_TRUE(NearRgb(screen[(size_t)(30 * W + 28)], RED, 3));
+    EXPECT_TRUE(NearRgb(screen[(size_t)(30 * W + 30)], BLACK, 3));
 }
 
 // A fill tint alpha of 128 over an opaque colour gives alpha 127.

@@ -10,6 +10,23 @@
 //
 // Positions are metres, velocities metres per second, colours four bytes
 // red, green, blue, alpha (red in the low byte).
+//
+// Behaviours. Plain water (flags 0) feels gravity, pressure from
+// overlapping neighbours and damping of their approach. The particle flags
+// add to that, each between touching neighbours where either carries it
+// (colour mixing: where both do): a wall particle never moves and pushes
+// like an immovable body; spring particles of a group are joined in pairs
+// held at the distance they were made at; elastic particles are pulled back
+// towards their group's shape as made (turned and moved to fit where the
+// group is now); viscous neighbours lose part of their relative motion;
+// powder neighbours keep no sliding motion between them or along a
+// fixture, so a heap stands; tensile neighbours attract each other a little
+// beyond the packing distance, so a drop holds together; colour-mixing
+// neighbours blend their colours. The group's strength scales its springs
+// and its elastic pull. Group flags: a solid group's particles keep other
+// groups' particles out (their overlap is undone at once); a rigid group
+// moves as one body, its particles keeping their places in the shape as
+// made, turning and moving with the momentum the group takes.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -17,13 +34,34 @@
 #include <cstdint>
 #include <vector>
 
+// Particle flags.
 constexpr uint32_t PARTICLE_ZOMBIE = 2;  // removed at the next step
+constexpr uint32_t PARTICLE_WALL = 4;
+constexpr uint32_t PARTICLE_SPRING = 8;
+constexpr uint32_t PARTICLE_ELASTIC = 16;
+constexpr uint32_t PARTICLE_VISCOUS = 32;
+constexpr uint32_t PARTICLE_POWDER = 64;
+constexpr uint32_t PARTICLE_TENSILE = 128;
+constexpr uint32_t PARTICLE_COLOUR_MIXING = 256;
+// Group flags.
+constexpr uint32_t PARTICLE_GROUP_SOLID = 1;
+constexpr uint32_t PARTICLE_GROUP_RIGID = 2;
 
 struct PhysicsParticleGroup {
     int32_t first = 0, last = 0;  // the particle range
     uint32_t groupFlags = 0;
     float strength = 1;
-    b2Transform transform;  // as made
+    // Where the group is: as made, and followed while it is rigid. The
+    // particles' rest places are in this frame less restCentre.
+    b2Transform transform;
+    b2Vec2 restCentre{0, 0};
+    bool heldRigid = false;  // moved as one body at the last step
+};
+
+// Two spring particles held at a distance.
+struct PhysicsParticlePair {
+    int32_t a, b;
+    float length, strength;
 };
 
 // The pending group definition scripts fill between begin and end.
@@ -49,7 +87,9 @@ public:
     std::vector<b2Vec2> velocity;
     std::vector<uint32_t> colour;
     std::vector<int32_t> category;
+    std::vector<b2Vec2> rest;  // place in the group's shape as made (about its centre); unused outside groups
     std::vector<PhysicsParticleGroup*> groupTable;  // slots; null free
+    std::vector<PhysicsParticlePair> springs;
 
     float radius = 1, density = 1, damping = 1, gravityScale = 1;
     int32_t maxCount = 0;  // 0: no limit
@@ -83,8 +123,25 @@ public:
     void Step(b2World* world, float dt);
 
 private:
+    struct Contact {
+        int32_t a, b;
+        b2Vec2 n;  // unit, from a to b
+        float w;   // 1 - distance / diameter
+    };
+    std::vector<Contact> contacts_;
+    std::vector<const PhysicsParticleGroup*> groupOf_;  // per particle; null outside groups
+
+    // Puts old particle order[k] at index k (dropping those not listed) and
+    // renumbers the spring pairs; group ranges are the caller's.
+    void Reorder(const std::vector<int32_t>& order);
     void RemoveZombies();
+    void FindContacts();
     void Solve(float dt);
+    void SolveSprings(float dt);
+    void SolveElastic(float dt);
+    void SolveRigid(b2World* world, float dt);
     void Collide(b2World* world, float dt);
     void Exchange(b2Body* body, b2Vec2 point, b2Vec2 normal, b2Vec2& velocity) const;
+    void AddSprings(int32_t first, int32_t split, int32_t last, float strength);
+    void ResetRest(PhysicsParticleGroup* g);
 };

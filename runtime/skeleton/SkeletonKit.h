@@ -176,6 +176,16 @@ struct SkClippingAttachment : SkVertexAttachment {
     explicit SkClippingAttachment(std::string n) : SkVertexAttachment(SK_ATTACHMENT_CLIPPING, std::move(n)) {}
 };
 
+// A path: cubic curves through its vertices, three per point (the handle
+// in, the point, the handle out); a closed path's last curve returns to the
+// first point. lengths holds the length of the path up to the end of each
+// curve.
+struct SkPathAttachment : SkVertexAttachment {
+    bool closed = false, constantSpeed = true;
+    std::vector<float> lengths;
+    explicit SkPathAttachment(std::string n) : SkVertexAttachment(SK_ATTACHMENT_PATH, std::move(n)) {}
+};
+
 struct SkPointAttachment : SkAttachment {
     float x = 0, y = 0, rotation = 0;
     explicit SkPointAttachment(std::string n) : SkAttachment(SK_ATTACHMENT_POINT, std::move(n)) {}
@@ -229,6 +239,12 @@ enum SkTimelineType : int32_t {
     SK_TIMELINE_DEFORM,
     SK_TIMELINE_DRAW_ORDER,
     SK_TIMELINE_EVENT,
+    // Constraint values (target: the constraint's index among its kind).
+    SK_TIMELINE_IK,             // mix, softness; bend, compress and stretch stepped
+    SK_TIMELINE_TRANSFORM,      // mixRotate, mixX, mixY, mixScaleX, mixScaleY, mixShearY
+    SK_TIMELINE_PATH_POSITION,  // value
+    SK_TIMELINE_PATH_SPACING,   // value
+    SK_TIMELINE_PATH_MIX,       // mixRotate, mixX, mixY
 };
 
 // How values move from a key to the next.
@@ -251,6 +267,7 @@ struct SkTimeline {
     std::vector<std::vector<float>> deforms;
     std::vector<std::vector<int32_t>> drawOrders;  // slot indices in draw order; empty: setup
     std::vector<SkEvent> events;
+    std::vector<int32_t> ikSwitches;  // IK keys: bend direction, compress, stretch per key
 
     // The interpolated values at time (before the first key: false).
     bool ValuesAt(float time, float* out) const;
@@ -264,6 +281,56 @@ struct SkAnimation {
     bool Keys(SkTimelineType type, int32_t target) const;
 };
 
+// ---- Constraints ----
+//
+// Applied in their "order" after the bones' own transforms, each one
+// changing the world transforms of its bones; bones below a changed bone
+// follow it before the next constraint runs.
+
+// Turns one bone, or a parent and its child, so that the bone's tip (the
+// child's, for two) reaches the target bone; a mix below 1 turns part way.
+struct SkIkConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<SkBoneData*> bones;  // one, or a parent and its child
+    SkBoneData* target = nullptr;
+    float mix = 1, softness = 0;
+    int32_t bendDirection = 1;
+    bool compress = false, stretch = false, uniform = false;
+};
+
+// Moves each bone towards the target bone's turn, position, scale and
+// shear (plus offsets), by the mixes; in world space or in the bones' local
+// values, taking the target's values as they are or adding them.
+struct SkTransformConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<SkBoneData*> bones;
+    SkBoneData* target = nullptr;
+    float mixRotate = 1, mixX = 1, mixY = 1, mixScaleX = 1, mixScaleY = 1, mixShearY = 1;
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
+    bool relative = false, local = false;
+};
+
+enum SkPositionMode : int32_t { SK_POSITION_PERCENT = 0, SK_POSITION_FIXED };
+enum SkSpacingMode : int32_t { SK_SPACING_LENGTH = 0, SK_SPACING_FIXED, SK_SPACING_PERCENT, SK_SPACING_PROPORTIONAL };
+enum SkRotateMode : int32_t { SK_ROTATE_TANGENT = 0, SK_ROTATE_CHAIN, SK_ROTATE_CHAIN_SCALE };
+
+// Places a chain of bones along the path shown by the target slot: the
+// first at the position, each next one a spacing further on; each turned
+// along the path (tangent) or towards the next (chain; chain scale also
+// stretches it to reach).
+struct SkPathConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<SkBoneData*> bones;
+    SkSlotData* target = nullptr;
+    SkPositionMode positionMode = SK_POSITION_PERCENT;
+    SkSpacingMode spacingMode = SK_SPACING_LENGTH;
+    SkRotateMode rotateMode = SK_ROTATE_TANGENT;
+    float offsetRotation = 0, position = 0, spacing = 0, mixRotate = 1, mixX = 1, mixY = 1;
+};
+
 struct SkSkeletonData {
     std::string name;
     std::vector<std::unique_ptr<SkBoneData>> bones;
@@ -272,6 +339,9 @@ struct SkSkeletonData {
     SkSkin* defaultSkin = nullptr;
     std::vector<std::unique_ptr<SkEventData>> events;
     std::vector<std::unique_ptr<SkAnimation>> animations;
+    std::vector<std::unique_ptr<SkIkConstraintData>> ikConstraints;
+    std::vector<std::unique_ptr<SkTransformConstraintData>> transformConstraints;
+    std::vector<std::unique_ptr<SkPathConstraintData>> pathConstraints;
     float x = 0, y = 0, width = 0, height = 0;
 
     SkBoneData* FindBone(const std::string& name) const;
@@ -298,10 +368,19 @@ struct SkBone {
     SkSkeleton* skeleton = nullptr;
     SkBone* parent = nullptr;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+    // The local values the world transform was made from (a constraint's,
+    // or the bone's own).
+    float ax = 0, ay = 0, arotation = 0, ascaleX = 1, ascaleY = 1, ashearX = 0, ashearY = 0;
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
 
     void SetToSetupPose();
     void UpdateWorldTransform();
+    void UpdateWorldTransformWith(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                                  float shearY);
+    // The local values that give the world transform as it is now (after a
+    // constraint set it directly).
+    void UpdateAppliedTransform();
+    void LocalToWorld(float localX, float localY, float* worldX, float* worldY) const;
     float WorldRotationX() const;
     float WorldRotationY() const;
     float WorldScaleX() const;
@@ -322,9 +401,37 @@ struct SkSlot {
     void SetToSetupPose();
 };
 
+// A posed skeleton's constraints: their bones, and the values animations
+// may change (set from the data at the setup pose).
+struct SkIkConstraint {
+    const SkIkConstraintData* data = nullptr;
+    std::vector<SkBone*> bones;
+    SkBone* target = nullptr;
+    float mix = 1, softness = 0;
+    int32_t bendDirection = 1;
+    bool compress = false, stretch = false;
+};
+
+struct SkTransformConstraint {
+    const SkTransformConstraintData* data = nullptr;
+    std::vector<SkBone*> bones;
+    SkBone* target = nullptr;
+    float mixRotate = 1, mixX = 1, mixY = 1, mixScaleX = 1, mixScaleY = 1, mixShearY = 1;
+};
+
+struct SkPathConstraint {
+    const SkPathConstraintData* data = nullptr;
+    std::vector<SkBone*> bones;
+    SkSlot* target = nullptr;
+    float position = 0, spacing = 0, mixRotate = 1, mixX = 1, mixY = 1;
+};
+
 struct SkSkeleton {
     const SkSkeletonData* data = nullptr;
     std::vector<SkBone> bones;
+    std::vector<SkIkConstraint> ikConstraints;
+    std::vector<SkTransformConstraint> transformConstraints;
+    std::vector<SkPathConstraint> pathConstraints;
     std::vector<SkSlot> slots;
     std::vector<SkSlot*> drawOrder;
     SkSkin* skin = nullptr;
@@ -334,7 +441,9 @@ struct SkSkeleton {
     explicit SkSkeleton(const SkSkeletonData* data);
     SkSkeleton(const SkSkeleton&) = delete;
     SkSkeleton& operator=(const SkSkeleton&) = delete;
+    // Bones, then the constraints in their order.
     void UpdateWorldTransform();
+    // Bones and constraints to the setup pose.
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose();
     SkBone* FindBone(const std::string& name);
@@ -347,6 +456,25 @@ struct SkSkeleton {
     bool SetSkinByName(const std::string& name);
     // The attachment of that name for the slot: the skin's, else the data's default skin's.
     SkAttachment* GetAttachment(int32_t slotIndex, const std::string& name) const;
+
+private:
+    struct Step {
+        int32_t kind;  // 0 IK, 1 transform, 2 path
+        size_t index;
+    };
+    std::vector<Step> constraintOrder_;
+    std::vector<uint8_t> changed_;  // per bone, while a constraint's effect spreads
+    std::vector<uint8_t> stale_;    // per bone: world set directly, local values not yet read back
+    void ApplyConstraint(const Step& step);
+    void ApplyIk(SkIkConstraint& k);
+    void ApplyTransform(SkTransformConstraint& k);
+    void ApplyPath(SkPathConstraint& k);
+    // The bone's local values, read back from its world transform when a
+    // constraint set that directly.
+    SkBone& Applied(SkBone& bone);
+    void Changed(const SkBone& bone, bool directly);
+    // Bones below a changed bone take their world transforms again.
+    void UpdateBelowChanged();
 };
 
 // ---- Animation state ----

@@ -136,6 +136,50 @@ void ApplyTimeline(const SkTimeline& t, SkSkeleton& sk, float time, float alpha)
         return;
     case SK_TIMELINE_EVENT:
         return;
+    case SK_TIMELINE_IK: {
+        SkIkConstraint& k = sk.ikConstraints[(size_t)t.target];
+        const SkIkConstraintData& d = *k.data;
+        float v[2] = {d.mix, d.softness};
+        t.ValuesAt(time, v);
+        k.mix = Blend(k.mix, v[0], alpha);
+        k.softness = Blend(k.softness, v[1], alpha);
+        // The switches go over at once, when the key (or the setup pose) weighs most.
+        if (alpha >= 0.5f) {
+            const int32_t* sw = key < 0 ? nullptr : &t.ikSwitches[(size_t)key * 3];
+            k.bendDirection = sw ? sw[0] : d.bendDirection;
+            k.compress = sw ? sw[1] != 0 : d.compress;
+            k.stretch = sw ? sw[2] != 0 : d.stretch;
+        }
+        return;
+    }
+    case SK_TIMELINE_TRANSFORM: {
+        SkTransformConstraint& k = sk.transformConstraints[(size_t)t.target];
+        const SkTransformConstraintData& d = *k.data;
+        float v[6] = {d.mixRotate, d.mixX, d.mixY, d.mixScaleX, d.mixScaleY, d.mixShearY};
+        t.ValuesAt(time, v);
+        float* mixes[6] = {&k.mixRotate, &k.mixX, &k.mixY, &k.mixScaleX, &k.mixScaleY, &k.mixShearY};
+        for (int i = 0; i < 6; ++i) *mixes[i] = Blend(*mixes[i], v[i], alpha);
+        return;
+    }
+    case SK_TIMELINE_PATH_POSITION:
+    case SK_TIMELINE_PATH_SPACING: {
+        SkPathConstraint& k = sk.pathConstraints[(size_t)t.target];
+        const bool position = t.type == SK_TIMELINE_PATH_POSITION;
+        float v = position ? k.data->position : k.data->spacing;
+        t.ValuesAt(time, &v);
+        float& value = position ? k.position : k.spacing;
+        value = Blend(value, v, alpha);
+        return;
+    }
+    case SK_TIMELINE_PATH_MIX: {
+        SkPathConstraint& k = sk.pathConstraints[(size_t)t.target];
+        float v[3] = {k.data->mixRotate, k.data->mixX, k.data->mixY};
+        t.ValuesAt(time, v);
+        k.mixRotate = Blend(k.mixRotate, v[0], alpha);
+        k.mixX = Blend(k.mixX, v[1], alpha);
+        k.mixY = Blend(k.mixY, v[2], alpha);
+        return;
+    }
     }
 }
 

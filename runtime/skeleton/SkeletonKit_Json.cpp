@@ -1,6 +1,6 @@
 // Skeleton data from the 4.0 JSON format: "skeleton", "bones", "slots",
-// "skins", "events" and "animations". Constraints and paths are not kept
-// (no timeline drives them here); everything the posing and drawing use is.
+// the "ik", "transform" and "path" constraints, "skins", "events" and
+// "animations" (with constraint timelines).
 // Every refusal names the file and the field that broke.
 #include <json-c/json.h>
 
@@ -208,14 +208,21 @@ SkAttachmentRef ReadAttachment(Reader& r, json_object* o, const std::string& nam
                 if (!c->endSlot) return r.Fail(where + ".end", "slot \"" + end + "\" not found"), nullptr;
             }
             a = c;
+        } else if (type == "path") {
+            auto p = std::make_shared<SkPathAttachment>(actualName);
+            p->closed = Bool(o, "closed", false);
+            p->constantSpeed = Bool(o, "constantSpeed", true);
+            if (Get(o, "lengths") && !FloatArray(r, Get(o, "lengths"), &p->lengths, where + ".lengths")) return nullptr;
+            a = p;
         } else {
-            a = std::make_shared<SkVertexAttachment>(type == "path" ? SK_ATTACHMENT_PATH : SK_ATTACHMENT_BOUNDING_BOX,
-                                                     actualName);
+            a = std::make_shared<SkVertexAttachment>(SK_ATTACHMENT_BOUNDING_BOX, actualName);
         }
         float count = 0;
         if (!Num(r, o, "vertexCount", 0, &count, where)) return nullptr;
         if (count < 0) return r.Fail(where + ".vertexCount", "must not be negative"), nullptr;
         if (!Vertices(r, o, (int)count, a.get(), where)) return nullptr;
+        if (type == "path" && (int)count % 3 != 0)
+            return r.Fail(where + ".vertexCount", "a path has three vertices per point"), nullptr;
         return a;
     }
     if (type == "point") {
@@ -312,6 +319,100 @@ bool ReadColourKeys(Reader& r, json_object* keys, SkTimeline* t, int mode, const
     return true;
 }
 
+// A key member that defaults to another value of the same key (mixY to
+// mixX): keys that lack it take that value.
+void FollowDefault(json_object* keys, SkTimeline* t, const char* key, int value, int from) {
+    for (size_t i = 0; i < t->times.size(); ++i)
+        if (!Get(json_object_array_get_idx(keys, i), key))
+            t->values[i * (size_t)t->valuesPerKey + (size_t)value] = t->values[i * (size_t)t->valuesPerKey + (size_t)from];
+}
+
+template <typename Data>
+int32_t FindConstraint(const std::vector<std::unique_ptr<Data>>& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->name == name) return (int32_t)i;
+    return -1;
+}
+
+// Calls read(value, constraint index, where) for each constraint named in
+// the object member key of an animation.
+template <typename Data, typename Read>
+bool EachConstraint(Reader& r, json_object* o, const char* key, const std::vector<std::unique_ptr<Data>>& list,
+                    const char* kind, const std::string& where, Read&& read) {
+    json_object* m = Get(o, key);
+    if (!m) return true;
+    const std::string mw = where + "." + key;
+    if (!IsObject(m)) return r.Fail(mw, "an object was expected");
+    json_object_object_foreach(m, name, value) {
+        const std::string kw = mw + "." + name;
+        const int32_t target = FindConstraint(list, name);
+        if (target < 0) return r.Fail(kw, std::string(kind) + " constraint not found");
+        if (!read(value, target, kw)) return false;
+    }
+    return true;
+}
+
+// "ik", "transform" and "path" of an animation: keys of the constraints' values.
+bool ReadConstraintTimelines(Reader& r, json_object* o, SkAnimation* anim, const std::string& where) {
+    const SkSkeletonData& d = *r.data;
+    auto ik = [&](json_object* keys, int32_t target, const std::string& kw) {
+        SkTimeline t;
+        t.type = SK_TIMELINE_IK;
+        t.target = target;
+        static const char* const kNames[] = {"mix", "softness"};
+        static const float kDefaults[] = {1, 0};
+        if (!ReadKeys(r, keys, &t, kNames, kDefaults, 2, kw)) return false;
+        for (size_t i = 0; i < t.times.size(); ++i) {
+            json_object* k = json_object_array_get_idx(keys, i);
+            t.ikSwitches.push_back(Bool(k, "bendPositive", true) ? 1 : -1);
+            t.ikSwitches.push_back(Bool(k, "compress", false) ? 1 : 0);
+            t.ikSwitches.push_back(Bool(k, "stretch", false) ? 1 : 0);
+        }
+        anim->timelines.push_back(std::move(t));
+        return true;
+    };
+    auto transform = [&](json_object* keys, int32_t target, const std::string& kw) {
+        SkTimeline t;
+        t.type = SK_TIMELINE_TRANSFORM;
+        t.target = target;
+        static const char* const kNames[] = {"mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY"};
+        static const float kOnes[] = {1, 1, 1, 1, 1, 1};
+        if (!ReadKeys(r, keys, &t, kNames, kOnes, 6, kw)) return false;
+        FollowDefault(keys, &t, "mixY", 2, 1);
+        FollowDefault(keys, &t, "mixScaleY", 4, 3);
+        anim->timelines.push_back(std::move(t));
+        return true;
+    };
+    auto path = [&](json_object* timelines, int32_t target, const std::string& pw) {
+        if (!IsObject(timelines)) return r.Fail(pw, "an object was expected");
+        json_object_object_foreach(timelines, kind, keys) {
+            SkTimeline t;
+            t.target = target;
+            const std::string kw = pw + "." + kind;
+            static const char* const kValue[] = {"value"};
+            static const char* const kMix[] = {"mixRotate", "mixX", "mixY"};
+            static const float kZero[] = {0}, kOnes[] = {1, 1, 1};
+            bool ok;
+            if (std::strcmp(kind, "position") == 0 || std::strcmp(kind, "spacing") == 0) {
+                t.type = kind[0] == 'p' ? SK_TIMELINE_PATH_POSITION : SK_TIMELINE_PATH_SPACING;
+                ok = ReadKeys(r, keys, &t, kValue, kZero, 1, kw);
+            } else if (std::strcmp(kind, "mix") == 0) {
+                t.type = SK_TIMELINE_PATH_MIX;
+                ok = ReadKeys(r, keys, &t, kMix, kOnes, 3, kw);
+                if (ok) FollowDefault(keys, &t, "mixY", 2, 1);
+            } else {
+                return r.Fail(kw, "unknown path timeline");
+            }
+            if (!ok) return false;
+            anim->timelines.push_back(std::move(t));
+        }
+        return true;
+    };
+    return EachConstraint(r, o, "ik", d.ikConstraints, "IK", where, ik) &&
+           EachConstraint(r, o, "transform", d.transformConstraints, "transform", where, transform) &&
+           EachConstraint(r, o, "path", d.pathConstraints, "path", where, path);
+}
+
 bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std::string& where) {
     auto anim = std::make_unique<SkAnimation>();
     anim->name = name;
@@ -352,6 +453,8 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
             }
         }
     }
+
+    if (!ReadConstraintTimelines(r, o, anim.get(), where)) return false;
 
     json_object* slots = Get(o, "slots");
     if (slots) {
@@ -531,6 +634,116 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
     return true;
 }
 
+// The members every constraint has: name, order, bones (found by name).
+bool ConstraintBase(Reader& r, json_object* o, std::string* name, int32_t* order, std::vector<SkBoneData*>* bones,
+                    const std::string& where) {
+    float ord = 0;
+    if (!IsObject(o)) return r.Fail(where, "an object was expected");
+    if (!Str(r, o, "name", nullptr, name, where, true) || !Num(r, o, "order", 0, &ord, where)) return false;
+    *order = (int32_t)ord;
+    json_object* list = Get(o, "bones");
+    if (!IsArray(list) || json_object_array_length(list) == 0) return r.Fail(where + ".bones", "an array of bone names was expected");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* v = json_object_array_get_idx(list, i);
+        const std::string bw = where + ".bones[" + std::to_string(i) + "]";
+        if (!v || !json_object_is_type(v, json_type_string)) return r.Fail(bw, "a bone name was expected");
+        SkBoneData* b = r.data->FindBone(json_object_get_string(v));
+        if (!b) return r.Fail(bw, std::string("bone \"") + json_object_get_string(v) + "\" not found");
+        bones->push_back(b);
+    }
+    return true;
+}
+
+bool TargetBone(Reader& r, json_object* o, SkBoneData** out, const std::string& where) {
+    std::string name;
+    if (!Str(r, o, "target", nullptr, &name, where, true)) return false;
+    *out = r.data->FindBone(name);
+    return *out ? true : r.Fail(where + ".target", "bone \"" + name + "\" not found");
+}
+
+// A mode named by one of the words, in order; the first when absent.
+template <typename Mode>
+bool ModeMember(Reader& r, json_object* o, const char* key, const std::vector<const char*>& words, Mode* out,
+                const std::string& where) {
+    std::string text;
+    if (!Str(r, o, key, words[0], &text, where)) return false;
+    for (size_t i = 0; i < words.size(); ++i)
+        if (text == words[i]) {
+            *out = (Mode)i;
+            return true;
+        }
+    return r.Fail(where + "." + key, "unknown mode \"" + text + "\"");
+}
+
+// Calls read(item, where) for each item of the array member key (none
+// when absent); false when it is not an array or a read fails.
+template <typename Read>
+bool EachItem(Reader& r, json_object* root, const char* key, Read&& read) {
+    json_object* list = Get(root, key);
+    if (!list) return true;
+    if (!IsArray(list)) return r.Fail(key, "an array was expected");
+    for (size_t i = 0; i < json_object_array_length(list); ++i)
+        if (!read(json_object_array_get_idx(list, i), std::string(key) + "[" + std::to_string(i) + "]")) return false;
+    return true;
+}
+
+bool ReadConstraints(Reader& r, json_object* root) {
+    SkSkeletonData& d = *r.data;
+    const bool ikRead = EachItem(r, root, "ik", [&](json_object* o, const std::string& where) {
+        auto c = std::make_unique<SkIkConstraintData>();
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
+            !Num(r, o, "mix", 1, &c->mix, where) || !Num(r, o, "softness", 0, &c->softness, where))
+            return false;
+        if (c->bones.size() > 2) return r.Fail(where + ".bones", "one bone or a parent and its child");
+        if (c->bones.size() == 2 && c->bones[1]->parent != c->bones[0])
+            return r.Fail(where + ".bones", "the second bone must be the first one's child");
+        c->bendDirection = Bool(o, "bendPositive", true) ? 1 : -1;
+        c->compress = Bool(o, "compress", false);
+        c->stretch = Bool(o, "stretch", false);
+        c->uniform = Bool(o, "uniform", false);
+        d.ikConstraints.push_back(std::move(c));
+        return true;
+    });
+    if (!ikRead) return false;
+    const bool transformRead = EachItem(r, root, "transform", [&](json_object* o, const std::string& where) {
+        auto c = std::make_unique<SkTransformConstraintData>();
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) || !TargetBone(r, o, &c->target, where) ||
+            !Num(r, o, "rotation", 0, &c->offsetRotation, where) || !Num(r, o, "x", 0, &c->offsetX, where) ||
+            !Num(r, o, "y", 0, &c->offsetY, where) || !Num(r, o, "scaleX", 0, &c->offsetScaleX, where) ||
+            !Num(r, o, "scaleY", 0, &c->offsetScaleY, where) || !Num(r, o, "shearY", 0, &c->offsetShearY, where) ||
+            !Num(r, o, "mixRotate", 1, &c->mixRotate, where) || !Num(r, o, "mixX", 1, &c->mixX, where) ||
+            !Num(r, o, "mixY", c->mixX, &c->mixY, where) || !Num(r, o, "mixScaleX", 1, &c->mixScaleX, where) ||
+            !Num(r, o, "mixScaleY", c->mixScaleX, &c->mixScaleY, where) ||
+            !Num(r, o, "mixShearY", 1, &c->mixShearY, where))
+            return false;
+        for (const SkBoneData* b : c->bones)
+            if (b == c->target) return r.Fail(where + ".target", "a bone cannot follow itself");
+        c->local = Bool(o, "local", false);
+        c->relative = Bool(o, "relative", false);
+        d.transformConstraints.push_back(std::move(c));
+        return true;
+    });
+    if (!transformRead) return false;
+    const bool pathRead = EachItem(r, root, "path", [&](json_object* o, const std::string& where) {
+        auto c = std::make_unique<SkPathConstraintData>();
+        std::string slot;
+        if (!ConstraintBase(r, o, &c->name, &c->order, &c->bones, where) ||
+            !Str(r, o, "target", nullptr, &slot, where, true) ||
+            !ModeMember(r, o, "positionMode", {"percent", "fixed"}, &c->positionMode, where) ||
+            !ModeMember(r, o, "spacingMode", {"length", "fixed", "percent", "proportional"}, &c->spacingMode, where) ||
+            !ModeMember(r, o, "rotateMode", {"tangent", "chain", "chainScale"}, &c->rotateMode, where) ||
+            !Num(r, o, "rotation", 0, &c->offsetRotation, where) || !Num(r, o, "position", 0, &c->position, where) ||
+            !Num(r, o, "spacing", 0, &c->spacing, where) || !Num(r, o, "mixRotate", 1, &c->mixRotate, where) ||
+            !Num(r, o, "mixX", 1, &c->mixX, where) || !Num(r, o, "mixY", c->mixX, &c->mixY, where))
+            return false;
+        c->target = d.FindSlot(slot);
+        if (!c->target) return r.Fail(where + ".target", "slot \"" + slot + "\" not found");
+        d.pathConstraints.push_back(std::move(c));
+        return true;
+    });
+    return pathRead;
+}
+
 bool ReadSkeleton(Reader& r, json_object* root) {
     SkSkeletonData& d = *r.data;
     if (!IsObject(root)) return r.Fail("(top)", "an object was expected");
@@ -596,6 +809,8 @@ bool ReadSkeleton(Reader& r, json_object* root) {
         slot->blendMode = (SkBlendMode)mode;
         d.slots.push_back(std::move(slot));
     }
+
+    if (!ReadConstraints(r, root)) return false;
 
     json_object* events = Get(root, "events");
     if (events) {

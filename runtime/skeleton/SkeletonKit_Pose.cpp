@@ -2,6 +2,7 @@
 // slots, skins, and the world vertices of attachments.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "runtime/skeleton/SkeletonKit.h"
 
@@ -183,7 +184,11 @@ void SkBone::SetToSetupPose() {
     scaleX = data->scaleX, scaleY = data->scaleY, shearX = data->shearX, shearY = data->shearY;
 }
 
-void SkBone::UpdateWorldTransform() {
+void SkBone::UpdateWorldTransform() { UpdateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY); }
+
+void SkBone::UpdateWorldTransformWith(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                                      float shearY) {
+    ax = x, ay = y, arotation = rotation, ascaleX = scaleX, ascaleY = scaleY, ashearX = shearX, ashearY = shearY;
     const float sx = skeleton->scaleX, sy = skeleton->scaleY * (g_YDown ? -1.0f : 1.0f);
     if (!parent) {
         const float ry = rotation + 90 + shearY;
@@ -283,6 +288,44 @@ void SkBone::WorldToLocal(float wx, float wy, float* lx, float* ly) const {
     *ly = dy * a * inv - dx * c * inv;
 }
 
+void SkBone::LocalToWorld(float lx, float ly, float* wx, float* wy) const {
+    *wx = lx * a + ly * b + worldX;
+    *wy = lx * c + ly * d + worldY;
+}
+
+void SkBone::UpdateAppliedTransform() {
+    // The parent's world transform (the skeleton's own for the root) undone
+    // from this one leaves the local matrix, read back as turn, scales and
+    // shear (no x shear).
+    float pa, pb, pc, pd, px, py;
+    if (parent) {
+        pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d, px = parent->worldX, py = parent->worldY;
+    } else {
+        pa = skeleton->scaleX, pb = 0, pc = 0, pd = skeleton->scaleY * (g_YDown ? -1.0f : 1.0f);
+        px = skeleton->x, py = skeleton->y;
+    }
+    const float det = pa * pd - pb * pc;
+    if (det == 0) return;
+    const float ia = pd / det, ib = -pb / det, ic = -pc / det, id = pa / det;
+    const float dx = worldX - px, dy = worldY - py;
+    ax = dx * ia + dy * ib;
+    ay = dx * ic + dy * id;
+    const float ra = ia * a + ib * c, rb = ia * b + ib * d, rc = ic * a + id * c, rd = ic * b + id * d;
+    ashearX = 0;
+    ascaleX = std::sqrt(ra * ra + rc * rc);
+    if (ascaleX > 0.0001f) {
+        const float ldet = ra * rd - rb * rc;
+        ascaleY = ldet / ascaleX;
+        ashearY = std::atan2(ra * rb + rc * rd, ldet) * kRadDeg;
+        arotation = std::atan2(rc, ra) * kRadDeg;
+    } else {
+        ascaleX = 0;
+        ascaleY = std::sqrt(rb * rb + rd * rd);
+        ashearY = 0;
+        arotation = 90 - std::atan2(rd, rb) * kRadDeg;
+    }
+}
+
 // ---- Slots ----
 
 void SkSlot::SetAttachment(SkAttachment* att) {
@@ -320,16 +363,75 @@ SkSkeleton::SkSkeleton(const SkSkeletonData* d) : data(d) {
         slots[i].bone = &bones[(size_t)slots[i].data->bone->index];
         drawOrder.push_back(&slots[i]);
     }
+    auto boneList = [&](const std::vector<SkBoneData*>& from) {
+        std::vector<SkBone*> out;
+        for (const SkBoneData* b : from) out.push_back(&bones[(size_t)b->index]);
+        return out;
+    };
+    struct Ordered {
+        int32_t order, kind;
+        size_t index;
+    };
+    std::vector<Ordered> order;
+    auto add = [&](auto& list, const auto& from, int32_t kind, auto targetOf) {
+        for (const auto& c : from) {
+            typename std::decay_t<decltype(list)>::value_type k;
+            k.data = c.get();
+            k.bones = boneList(c->bones);
+            k.target = targetOf(*c);
+            order.push_back({c->order, kind, list.size()});
+            list.push_back(k);
+        }
+    };
+    auto bone = [&](const auto& c) { return &bones[(size_t)c.target->index]; };
+    add(ikConstraints, d->ikConstraints, 0, bone);
+    add(transformConstraints, d->transformConstraints, 1, bone);
+    add(pathConstraints, d->pathConstraints, 2, [&](const SkPathConstraintData& c) { return &slots[(size_t)c.target->index]; });
+    std::stable_sort(order.begin(), order.end(), [](const Ordered& x, const Ordered& y) { return x.order < y.order; });
+    for (const Ordered& o : order) constraintOrder_.push_back(Step{o.kind, o.index});
+    changed_.assign(bones.size(), 0);
+    stale_.assign(bones.size(), 0);
+    SetBonesToSetupPose();
     SetSlotsToSetupPose();
     UpdateWorldTransform();
 }
 
 void SkSkeleton::UpdateWorldTransform() {
     for (SkBone& b : bones) b.UpdateWorldTransform();
+    std::fill(stale_.begin(), stale_.end(), 0);
+    for (const Step& step : constraintOrder_) {
+        std::fill(changed_.begin(), changed_.end(), 0);
+        ApplyConstraint(step);
+        UpdateBelowChanged();
+    }
+}
+
+void SkSkeleton::UpdateBelowChanged() {
+    // Parents come before their children, so one pass carries a change down.
+    for (SkBone& b : bones) {
+        const size_t i = (size_t)b.data->index;
+        if (changed_[i] || !b.parent || !changed_[(size_t)b.parent->data->index]) continue;
+        b.UpdateWorldTransformWith(b.ax, b.ay, b.arotation, b.ascaleX, b.ascaleY, b.ashearX, b.ashearY);
+        changed_[i] = 2;  // moved with its parent, not by the constraint
+        stale_[i] = 0;
+    }
 }
 
 void SkSkeleton::SetBonesToSetupPose() {
     for (SkBone& b : bones) b.SetToSetupPose();
+    for (SkIkConstraint& k : ikConstraints) {
+        k.mix = k.data->mix, k.softness = k.data->softness, k.bendDirection = k.data->bendDirection;
+        k.compress = k.data->compress, k.stretch = k.data->stretch;
+    }
+    for (SkTransformConstraint& k : transformConstraints) {
+        const SkTransformConstraintData& c = *k.data;
+        k.mixRotate = c.mixRotate, k.mixX = c.mixX, k.mixY = c.mixY;
+        k.mixScaleX = c.mixScaleX, k.mixScaleY = c.mixScaleY, k.mixShearY = c.mixShearY;
+    }
+    for (SkPathConstraint& k : pathConstraints) {
+        const SkPathConstraintData& c = *k.data;
+        k.position = c.position, k.spacing = c.spacing, k.mixRotate = c.mixRotate, k.mixX = c.mixX, k.mixY = c.mixY;
+    }
 }
 
 void SkSkeleton::SetSlotsToSetupPose() {

@@ -234,7 +234,8 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xs, float ys, boo
     if (NineSliceOn(this)) return RefuseNineSlice();
     const int32_t f = WrapFrame(frame);
     if (kind == SPRITE_VECTOR) {
-        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, 0, colour, alpha);
+        Sprite_DrawVectorTiled(this, f, x, y, xs, ys, tileH, tileV, areaLeft, areaTop, areaWidth, areaHeight, colour,
+                               alpha);
         return;
     }
     SpriteFrameTexture t = GetFrameTexture(f);

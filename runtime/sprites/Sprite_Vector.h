@@ -113,6 +113,12 @@ void Sprite_FreeVector(CSprite* sprite);
 // triangles queued.
 int32_t Sprite_DrawVectorFrame(CSprite* sprite, int32_t frame, float x, float y, float xScale, float yScale,
                                float angle, uint32_t colour, float alpha);
+// Draws frame repeated over the area (left, top, width, height) in the
+// directions tiled, one sprite size (times the scale) apart and lined up
+// with (x, y); returns the triangles queued. Nothing when a scale is 0.
+int32_t Sprite_DrawVectorTiled(CSprite* sprite, int32_t frame, float x, float y, float xScale, float yScale,
+                               bool tileH, bool tileV, float areaLeft, float areaTop, float areaWidth,
+                               float areaHeight, uint32_t colour, float alpha);
 // Colour of a gradient at a ratio (clamped to 0..255).
 uint32_t Vector_GradientColour(const VectorFillStyle& fill, int32_t ratio);
 // Decodes run-length mask bytes into width x height bit rows; bits past the

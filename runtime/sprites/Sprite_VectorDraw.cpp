@@ -16,6 +16,9 @@
 
 namespace {
 
+// More tiles than this (a tiny scale over a big area) draw nothing.
+constexpr int64_t kMaxVectorTiles = 1 << 16;
+
 constexpr size_t MAX_POINTS = 65536;
 constexpr float DEG_TO_RAD = 0.017453292f;
 constexpr uint32_t STENCIL_ALWAYS = 8, STENCIL_EQUAL = 3;
@@ -423,5 +426,46 @@ int32_t Sprite_DrawVectorFrame(CSprite* sprite, int32_t frame, float x, float y,
     for (int i = 0; i < 6; ++i) rs.SetRenderState(kSaved[i], saved[i]);
     rs.SetSamplerState(0, SS_ADDRESSU, savedU);
     rs.SetSamplerState(0, SS_ADDRESSV, savedV);
+    return triangles;
+}
+
+int32_t Sprite_DrawVectorTiled(CSprite* sprite, int32_t frame, float x, float y, float xScale, float yScale,
+                               bool tileH, bool tileV, float areaLeft, float areaTop, float areaWidth,
+                               float areaHeight, uint32_t colour, float alpha) {
+    if (!sprite || xScale == 0 || yScale == 0) return 0;
+    struct Axis {
+        double first = 0;
+        int64_t count = 1;
+    };
+    // Tiles sit on a lattice through (x, y), one tile apart; the first one
+    // starts at or before the area's start and the count covers the area
+    // with a tile to spare. An axis that is not tiled has its one copy at
+    // the given coordinate.
+    auto axis = [](bool tiled, double at, double origin, double scale, double size, double start, double extent) {
+        Axis a;
+        if (!tiled) {
+            a.first = at;
+            return a;
+        }
+        const double tile = std::fabs(scale) * size;
+        if (!(tile > 1e-4)) return Axis{at, 0};
+        double offset = origin * scale;
+        if (offset < 0) offset += tile;
+        double rest = std::fmod(at - start - offset, tile);
+        if (rest < 0) rest += tile;
+        a.first = start + offset + rest - (rest > 0 ? tile : 0);
+        a.count = (int64_t)std::ceil(extent / tile) + 1;
+        return a;
+    };
+    const Axis h = axis(tileH, x, sprite->xOrigin, xScale, sprite->width, areaLeft, areaWidth);
+    const Axis v = axis(tileV, y, sprite->yOrigin, yScale, sprite->height, areaTop, areaHeight);
+    if (h.count < 1 || v.count < 1 || h.count * v.count > kMaxVectorTiles) return 0;
+    const double stepX = std::fabs(xScale) * sprite->width, stepY = std::fabs(yScale) * sprite->height;
+    int32_t triangles = 0;
+    for (int64_t r = 0; r < v.count; ++r)
+        for (int64_t c = 0; c < h.count; ++c)
+            triangles += Sprite_DrawVectorFrame(sprite, frame, (float)(h.first + (double)c * stepX),
+                                                (float)(v.first + (double)r * stepY), xScale, yScale, 0, colour,
+                                                alpha);
     return triangles;
 }
