@@ -23,6 +23,9 @@
 #include "runtime/particles/Effect.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/sprites/Font_Class.h"
@@ -246,6 +249,75 @@ TEST_F(ModuleWiring, GameEndTakesTheBuiltInFontWithItsPage) {
     const CFontVZ* next = Text_GetDefaultFont();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(Texture_Lookup(next->texture), nullptr);
+}
+
+// ---- Camera scripts ----
+
+struct CameraScriptRun {
+    int runs = 0;
+    QVObjectBase* self = nullptr;
+    int32_t eventObject = -2;
+};
+CameraScriptRun g_CameraScriptRun;
+
+// The update script: pans the camera it runs for (the running event's
+// object) to (40, 30).
+RValue* PanCamera(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    CameraScriptRun& run = g_CameraScriptRun;
+    ++run.runs;
+    run.self = self;
+    run.eventObject = g_CurrentEvent.object;
+    RValue args[3] = {RValue_Real(g_CurrentEvent.object), RValue_Real(40), RValue_Real(30)};
+    RValue* cells[3] = {&args[0], &args[1], &args[2]};
+    RValue out = RValue_Undefined();
+    Function_CallBuiltin(nullptr, nullptr, &out, 3, Function_Find("camera_set_view_pos"), cells);
+    return result;
+}
+
+// A script given by index runs each frame as the camera's own instance,
+// with the camera as the event's object, and moves the view it shows.
+TEST_F(ModuleWiring, ACameraUpdateScriptRunsAsTheCamerasInstanceAndMovesItsView) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 48);
+    g_CameraScriptRun = CameraScriptRun();
+    DataFile f;
+    const int32_t pan = OnScript("kiv_Script_scr_pan", (void*)&PanCamera);
+    f.scripts = {{"scr_pan", pan}};
+    Object watcher;
+    watcher.name = "o_watcher";
+    f.objects = {watcher};
+    Room room;
+    room.name = "rm_camera";
+    room.width = 200;
+    room.height = 100;
+    room.flags = 1;  // views on
+    View view;
+    view.enabled = true;
+    view.viewW = view.portW = 64;
+    view.viewH = view.portH = 48;
+    room.views = {view};
+    f.rooms = {room};
+    f.header.roomOrder = {0};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    ASSERT_NE(g_RunRoom, nullptr);
+    const int32_t camera = g_RunRoom->views[0].cameraId;
+    ASSERT_GE(camera, 0);
+    EXPECT_EQ(Real("camera_get_view_x", {RValue_Real(camera)}), 0.0);
+    Call("camera_set_update_script", {RValue_Real(camera), RValue_Real(0)});
+
+    RunFrames(2);
+    EXPECT_EQ(g_CameraScriptRun.runs, 2);
+    CInstance* self = Instance_Cast(g_CameraScriptRun.self);
+    ASSERT_NE(self, nullptr) << "the script ran with no self";
+    EXPECT_EQ(self->objectIndex, Object_InternalIndex());
+    EXPECT_EQ(g_CameraScriptRun.eventObject, camera);
+    EXPECT_EQ(g_CurrentEvent.object, -1) << "the event's object comes back after the script";
+    EXPECT_EQ(Real("camera_get_view_x", {RValue_Real(camera)}), 40.0);
+    EXPECT_EQ(Real("camera_get_view_y", {RValue_Real(camera)}), 30.0);
+    Texture_FreeAll();
+    Runner_ShutdownGame();
+    world.Stop();
 }
 
 }  // namespace
