@@ -226,8 +226,8 @@ void MainWindowProc(const SDL_Event& e) {
 
 void Runner_ProcessMessages() {
     if (!ProcessState_IsMainThread()) return;
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_PROCESS_MESSAGES);
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         MainWindowProc(e);

@@ -144,11 +144,11 @@ const char* ProfiledBuiltinName(int32_t index) {
     return Function_GetInfo(index, &name, nullptr, nullptr, nullptr) ? name : nullptr;
 }
 
-// Scripts and events by the code index their markers carry.
+// Scripts and events by the code index their markers carry: the entry of
+// the compiled-function table.
 const char* ProfiledCodeName(int32_t index) {
-    for (int32_t i = 0; i < Code_Count(); ++i)
-        if (const CCode* code = Code_GetByIndex(i); code && code->index == index) return code->name;
-    return nullptr;
+    const CompiledFunctionEntry* entry = Code_CompiledEntry(index);
+    return entry ? entry->name : nullptr;
 }
 
 // ---- The instance camera scripts run as ----
