@@ -23,6 +23,8 @@
 #include "runtime/particles/Effect.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/loop/RunCommands.h"
+#include "runtime/physics/PhysicsWorld.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -249,6 +251,42 @@ TEST_F(ModuleWiring, GameEndTakesTheBuiltInFontWithItsPage) {
     const CFontVZ* next = Text_GetDefaultFont();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(Texture_Lookup(next->texture), nullptr);
+}
+
+// A copy of a room that is being played takes its physics world along: the
+// world's scale, update speed, iterations and gravity as the game left them.
+TEST_F(ModuleWiring, ADuplicateOfTheLiveRoomStartsWithACopyOfItsPhysicsWorld) {
+    DataFile f;
+    Object body;
+    body.name = "o_body";
+    f.objects = {body};
+    Room room;
+    room.name = "rm_physics";
+    room.physicsWorld = true;
+    room.pixelsToMetres = 0.05f;
+    f.rooms = {room};
+    f.header.roomOrder = {0};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    ASSERT_NE(g_RunRoom->physics, nullptr);
+    Call("physics_world_gravity", {RValue_Real(1), RValue_Real(-3)});
+    Call("physics_world_update_iterations", {RValue_Real(25)});
+    Call("physics_world_update_speed", {RValue_Real(90)});
+    const double copy = Real("room_duplicate", {RValue_Real(g_RoomIndex)});
+    ASSERT_GE(copy, 1.0);
+    Call("physics_world_gravity", {RValue_Real(0), RValue_Real(7)});  // later changes stay with the original
+
+    Room_RequestGoto((int32_t)copy);
+    RunFrames(1);
+    ASSERT_EQ(g_RoomIndex, (int32_t)copy);
+    const PhysicsWorld* world = g_RunRoom->physics;
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->world->GetGravity().x, 1.0f);
+    EXPECT_EQ(world->world->GetGravity().y, -3.0f);
+    EXPECT_EQ(world->iterations, 25);
+    EXPECT_EQ(world->updateSpeed, 90);
+    EXPECT_FLOAT_EQ(world->scale, 0.05f);
+    EXPECT_EQ(world->room, g_RunRoom);
 }
 
 // ---- Camera scripts ----

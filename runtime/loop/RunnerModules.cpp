@@ -587,6 +587,7 @@ void Runner_ShutdownModules() {
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();
     Particle_Shutdown();
+    Physics_ForgetCopiedWorlds();
     Sequences_FreeAll();
     FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.
