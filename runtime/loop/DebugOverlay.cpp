@@ -5,6 +5,7 @@
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/sprites/Font_Class.h"
@@ -120,10 +121,14 @@ void DrawOverlay() {
     if (!(g_DebugOverlayFlags & (1 | 2 | 16)) || !GR_D3D_Device) return;
     float saved[3][16];
     for (int i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
+    // The overlay's coloured quads and text go through the built-in shaders,
+    // whatever shader the game left set at the end of its frame.
+    VertexBatch_Flush();
+    const intptr_t userShader = g_GraphicsUpcalls.userShaderSuspend();
     RenderStateManager& rs = g_RenderStateManager;
     rs.PushStates();
     rs.SetRenderState(RS_ZENABLE, 0);
-    rs.SetRenderState(RS_CULLMODE, 1);
+    rs.SetRenderState(RS_CULLMODE, 0);  // no culling
     rs.SetRenderState(RS_ALPHATESTENABLE, 0);
     rs.SetRenderState(RS_FOGENABLE, 0);
     Graphics_SetupView(0, 0, (float)width, (float)height, 0);
@@ -144,6 +149,7 @@ void DrawOverlay() {
     }
     VertexBatch_Flush();
     rs.PopStates();
+    g_GraphicsUpcalls.userShaderResume(userShader);
     Graphics_SetMatrices(saved[MATRIX_WORLD], saved[MATRIX_VIEW], saved[MATRIX_PROJECTION]);
 }
 
