@@ -235,6 +235,32 @@ TEST_F(RunMainOverlay, ThePictureShowsTheBarsAndTheFrameRate) {
     EXPECT_LT(g_DebugOverlayStats.fpsReal, 130.0f);
     g_GraphicsUpcalls.overlayBeginFrame = [] {};
     g_GraphicsUpcalls.overlayDraw = [] {};
+    TextureServices_Reset();
+    Text_Shutdown();
+    Texture_FreeAll();
+    world.Stop();
+}
+
+// Bit 0x80 draws the texture groups' table, its title at (10, 100).
+TEST_F(RunMainOverlay, TheTextureGroupBitDrawsTheGroupTable) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 200, 160);
+    DebugOverlay_Install();
+    auto titlePixels = [](int32_t flags) {
+        g_DebugOverlayFlags = flags;
+        Graphics_BeginScene();
+        ClearScreen(Rgba(0, 0, 0));
+        Graphics_EndScene();
+        int n = 0;
+        for (uint32_t p : ReadScreen(0, 96, 200, 20)) n += Channel(p, 0) > 0x90;
+        return n;
+    };
+    EXPECT_EQ(titlePixels(0), 0);
+    EXPECT_EQ(titlePixels(2), 0) << "the frame-rate overlay stays at the top";
+    EXPECT_GT(titlePixels(128), 20);
+    g_GraphicsUpcalls.overlayBeginFrame = [] {};
+    g_GraphicsUpcalls.overlayDraw = [] {};
+    TextureServices_Reset();
     Text_Shutdown();
     Texture_FreeAll();
     world.Stop();

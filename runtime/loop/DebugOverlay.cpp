@@ -6,6 +6,8 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/sprites/Font_Class.h"
@@ -118,7 +120,7 @@ void DrawOverlay() {
     if (width <= 0 || height <= 0) return;
     if (IO_MouseButtonPressed(1, 0))
         DebugOverlay_HandleClick((float)g_IOFrame.mouseX[0], (float)g_IOFrame.mouseY[0], width, height);
-    if (!(g_DebugOverlayFlags & (1 | 2 | 16)) || !GR_D3D_Device) return;
+    if (!(g_DebugOverlayFlags & (1 | 2 | 16 | 32 | 128)) || !GR_D3D_Device) return;
     float saved[3][16];
     for (int i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
     // The overlay's coloured quads and text go through the built-in shaders,
@@ -140,13 +142,16 @@ void DrawOverlay() {
         Debug_DrawTextOutlined(2, 22, 0x000000, 0xFFFFFF, line);
     }
     if (g_DebugOverlayFlags & 1) DrawMenu(width);
-    if (g_DebugOverlayFlags & 16) {
+    // The flags are read again before each: a drawer may change them.
+    if (g_DebugOverlayFlags & (16 | 32)) {
         AudioOverlayDrawer drawer;
         drawer.textWidth = AudioTextWidth;
         drawer.text = AudioText;
         drawer.rect = AudioRect;
-        Audio_DrawDebugOverlay(drawer);
+        if (g_DebugOverlayFlags & 16) Audio_DrawDebugOverlay(drawer);
+        if (g_DebugOverlayFlags & 32) Audio_DrawSyncGroupDebug(drawer);
     }
+    if (g_DebugOverlayFlags & 128) TextureGroup_DrawDebugInfo();
     VertexBatch_Flush();
     rs.PopStates();
     g_GraphicsUpcalls.userShaderResume(userShader);
@@ -214,6 +219,15 @@ void DebugOverlay_Reset() {
 void DebugOverlay_Install() {
     g_GraphicsUpcalls.overlayBeginFrame = OverlayBegin;
     g_GraphicsUpcalls.overlayDraw = OverlayDraw;
+    // The texture groups' table draws in the overlay's text.
+    g_TextureServices.debugText = [](float x, float y, const char* text, uint32_t outline, uint32_t colour) {
+        Debug_DrawTextOutlined(x, y, outline & 0xFFFFFFu, colour & 0xFFFFFFu, text);
+    };
+    g_TextureServices.debugTextWidth = [](const char* text) { return (float)Debug_TextWidth(text, -1); };
+    g_TextureServices.debugLineHeight = [] {
+        const CFontVZ* font = Text_GetDefaultFont();
+        return font && font->lineHeight > 0 ? (float)font->lineHeight : 14.0f;
+    };
 }
 
 // ---------------------------------------------------------------------------
