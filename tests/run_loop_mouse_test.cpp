@@ -1,7 +1,10 @@
-// Mouse events in a running game: the program's start-up installs the input
-// host, a readable input script moves and clicks the mouse, and an
-// instance's local events (pressed under the pointer, entered, left) record
-// themselves frame by frame; a hidden window holds every mouse event back.
+// Instance events in a running game that depend on where things are on the
+// screen. Mouse events: the program's start-up installs the input host, a
+// readable input script moves and clicks the mouse, and an instance's local
+// events (pressed under the pointer, entered, left) record themselves frame
+// by frame; a hidden window holds every mouse event back. View events: an
+// instance crossing the edge of what a view shows gets Boundary View, one
+// wholly beyond it Outside View.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunnerModules.h"
 #include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/rooms/EventDispatch.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
@@ -47,9 +51,15 @@ protected:
         IO_ResetAll();
     }
 
-    // A 32 x 32 card at (100, 100) in a room the window shows one to one,
-    // whose events log themselves with the frame they ran in.
-    bool StartCardGame() {
+    // Cards of 32 x 32 pixels at the given places in a room the window shows
+    // one to one; `events` lists the card's events by type, subtype and the
+    // word each logs with the frame it ran in and the card's id.
+    struct Logged {
+        int32_t type, subtype;
+        const char* what;
+    };
+    bool StartCardGame(std::vector<Logged> events, std::vector<std::pair<int32_t, int32_t>> places = {{100, 100}},
+                       bool withView = false) {
         DataFile f;
         SpriteRecord card;
         card.name = "spr_card";
@@ -62,24 +72,46 @@ protected:
         Object o;
         o.name = "o_card";
         o.sprite = 0;
-        auto logs = [&](int32_t subtype, const char* what) {
-            return Event{EVENT_MOUSE, subtype,
-                         On("kiv_Object_o_card_Mouse_" + std::to_string(subtype), [this, what](CInstance*, CInstance*) {
-                             trace.push_back(std::to_string(Run_FrameCount()) + " " + what);
-                         })};
-        };
-        o.events = {logs(4, "left"), logs(5, "right"), logs(10, "enter"), logs(11, "leave"), logs(53, "global left")};
+        for (const Logged& e : events) {
+            const std::string what = e.what;
+            const bool withId = places.size() > 1;
+            o.events.push_back(Event{e.type, e.subtype,
+                                     On("kiv_Object_o_card_" + std::to_string(e.type) + "_" + std::to_string(e.subtype),
+                                        [this, what, withId](CInstance* self, CInstance*) {
+                                            trace.push_back(std::to_string(Run_FrameCount()) + " " + what +
+                                                            (withId ? " " + std::to_string(self->id) : ""));
+                                        })});
+        }
         f.objects = {o};
         Room room;
         room.name = "rm_cards";
-        Instance at;
-        at.object = 0;
-        at.id = 100001;
-        at.x = at.y = 100;
-        room.instances = {at};
+        for (size_t i = 0; i < places.size(); ++i) {
+            Instance at;
+            at.object = 0;
+            at.id = 100001 + (int32_t)i;
+            at.x = places[i].first;
+            at.y = places[i].second;
+            room.instances.push_back(at);
+        }
+        if (withView) {
+            // View 0 shows the room's top-left 200 x 150.
+            room.flags = 1;
+            View view;
+            view.enabled = true;
+            view.viewW = view.portW = 200;
+            view.viewH = view.portH = 150;
+            room.views = {view};
+        }
         f.rooms = {room};
         f.header.roomOrder = {0};
         return Start(f);
+    }
+    bool StartCardGame() {
+        return StartCardGame({{EVENT_MOUSE, 4, "left"},
+                              {EVENT_MOUSE, 5, "right"},
+                              {EVENT_MOUSE, 10, "enter"},
+                              {EVENT_MOUSE, 11, "leave"},
+                              {EVENT_MOUSE, 53, "global left"}});
     }
 
     // Plays a script from a file, as KV_INPUT does.
@@ -124,4 +156,15 @@ TEST_F(LoopMouse, AHiddenWindowHoldsMouseEventsBackUntilItIsShown) {
     RunFrames(1);
     // The pointer has rested on the card since it was hidden: it enters now.
     EXPECT_EQ(trace, (Trace{"6 enter"}));
+}
+
+// Boundary View 0 runs every step for a card across the view's edge, never
+// for one inside it or beyond it; Outside View 0 for the one beyond.
+TEST_F(LoopMouse, ACardAcrossAViewsEdgeGetsBoundaryViewEveryStep) {
+    ASSERT_TRUE(StartCardGame({{EVENT_OTHER, OTHER_BOUNDARY_VIEW0, "boundary"},
+                               {EVENT_OTHER, OTHER_OUTSIDE_VIEW0, "outside"}},
+                              {{20, 20}, {185, 20}, {20, 140}, {400, 20}}, true));
+    RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"1 outside 100004", "1 boundary 100002", "1 boundary 100003", "2 outside 100004",
+                            "2 boundary 100002", "2 boundary 100003"}));
 }
