@@ -205,35 +205,53 @@ TEST_F(NetWebSocket, AsyncConnectReportsFailureWhenNothingListens) {
 
 namespace {
 
+// A certificate for `name` carrying `key`, issued by `issuer` (itself when
+// null), good for an hour; the caller adds extensions and signs it.
+X509* MakeCertificate(EVP_PKEY* key, X509* issuer, const char* name, long serial) {
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC, (const unsigned char*)name, -1, -1, 0);
+    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : X509_get_subject_name(cert));
+    X509_set_pubkey(cert, key);
+    return cert;
+}
+
+// A server context presenting the certificate; takes both.
+SSL_CTX* ServerContext(X509* cert, EVP_PKEY* key) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(context, cert);
+    SSL_CTX_use_PrivateKey(context, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return context;
+}
+
+// A socket listening on 127.0.0.1 at a port the system picks.
+int ListenOnLoopback(int* port) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, (sockaddr*)&a, sizeof a);
+    listen(listener, 1);
+    socklen_t n = sizeof a;
+    getsockname(listener, (sockaddr*)&a, &n);
+    *port = ntohs(a.sin_port);
+    return listener;
+}
+
 // A TLS server on 127.0.0.1 whose certificate no system authority signed.
 class SelfSignedTlsServer {
 public:
     SelfSignedTlsServer() {
         EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC, (const unsigned char*)"127.0.0.1",
-                                   -1, -1, 0);
-        X509_set_issuer_name(cert, X509_get_subject_name(cert));
-        X509_set_pubkey(cert, key);
+        X509* cert = MakeCertificate(key, nullptr, "127.0.0.1", 1);
         X509_sign(cert, key, EVP_sha256());
-        context_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(context_, cert);
-        SSL_CTX_use_PrivateKey(context_, key);
-        X509_free(cert);
-        EVP_PKEY_free(key);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, (sockaddr*)&a, sizeof a);
-        listen(listener_, 1);
-        socklen_t n = sizeof a;
-        getsockname(listener_, (sockaddr*)&a, &n);
-        port_ = ntohs(a.sin_port);
+        context_ = ServerContext(cert, key);
+        listener_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] {
             int peer = accept(listener_, nullptr, nullptr);
             SSL* ssl = SSL_new(context_);
@@ -277,7 +295,7 @@ class SignedTlsEchoServer {
 public:
     explicit SignedTlsEchoServer(const std::string& authorityFile) {
         EVP_PKEY* caKey = EVP_EC_gen("P-256");
-        X509* ca = MakeCertificate(caKey, nullptr, caKey, "KV test authority", 1);
+        X509* ca = MakeCertificate(caKey, nullptr, "KV test authority", 1);
         Extend(ca, ca, NID_basic_constraints, "critical,CA:TRUE");
         Extend(ca, ca, NID_key_usage, "critical,keyCertSign,cRLSign");
         X509_sign(ca, caKey, EVP_sha256());
@@ -287,25 +305,13 @@ public:
             std::fclose(f);
         }
         EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* cert = MakeCertificate(key, ca, caKey, "127.0.0.1", 2);
+        X509* cert = MakeCertificate(key, ca, "127.0.0.1", 2);
         Extend(cert, ca, NID_subject_alt_name, "IP:127.0.0.1");
         X509_sign(cert, caKey, EVP_sha256());
-        context_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(context_, cert);
-        SSL_CTX_use_PrivateKey(context_, key);
-        X509_free(cert);
         X509_free(ca);
-        EVP_PKEY_free(key);
         EVP_PKEY_free(caKey);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, (sockaddr*)&a, sizeof a);
-        listen(listener_, 1);
-        socklen_t n = sizeof a;
-        getsockname(listener_, (sockaddr*)&a, &n);
-        port_ = ntohs(a.sin_port);
+        context_ = ServerContext(cert, key);
+        listener_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~SignedTlsEchoServer() {
@@ -317,18 +323,6 @@ public:
     bool handshakeDone() const { return handshakeDone_; }
 
 private:
-    static X509* MakeCertificate(EVP_PKEY* key, X509* issuer, EVP_PKEY*, const char* name, long serial) {
-        X509* cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC, (const unsigned char*)name, -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : X509_get_subject_name(cert));
-        X509_set_pubkey(cert, key);
-        return cert;
-    }
     static void Extend(X509* cert, X509* issuer, int nid, const char* value) {
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);

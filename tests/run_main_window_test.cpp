@@ -176,6 +176,15 @@ protected:
         Text_Shutdown();
         Texture_FreeAll();
     }
+    // Takes the overlay's drawing hooks down with the display.
+    static void StopDrawing(GfxWorld& world) {
+        g_GraphicsUpcalls.overlayBeginFrame = [] {};
+        g_GraphicsUpcalls.overlayDraw = [] {};
+        TextureServices_Reset();
+        Text_Shutdown();
+        Texture_FreeAll();
+        world.Stop();
+    }
     // A tap in the middle of a cell of the 10 x 10 grid over a 640 x 480 window.
     static void Tap(int column, int row) { DebugOverlay_HandleClick(column * 64 + 32.0f, row * 48 + 24.0f, 640, 480); }
 };
@@ -233,12 +242,7 @@ TEST_F(RunMainOverlay, ThePictureShowsTheBarsAndTheFrameRate) {
     EXPECT_GT(text, 20) << "the frame-rate line";
     EXPECT_GT(g_DebugOverlayStats.fpsReal, 20.0f);
     EXPECT_LT(g_DebugOverlayStats.fpsReal, 130.0f);
-    g_GraphicsUpcalls.overlayBeginFrame = [] {};
-    g_GraphicsUpcalls.overlayDraw = [] {};
-    TextureServices_Reset();
-    Text_Shutdown();
-    Texture_FreeAll();
-    world.Stop();
+    StopDrawing(world);
 }
 
 // Bit 0x80 draws the texture groups' table, its title at (10, 100).
@@ -258,12 +262,7 @@ TEST_F(RunMainOverlay, TheTextureGroupBitDrawsTheGroupTable) {
     EXPECT_EQ(titlePixels(0), 0);
     EXPECT_EQ(titlePixels(2), 0) << "the frame-rate overlay stays at the top";
     EXPECT_GT(titlePixels(128), 20);
-    g_GraphicsUpcalls.overlayBeginFrame = [] {};
-    g_GraphicsUpcalls.overlayDraw = [] {};
-    TextureServices_Reset();
-    Text_Shutdown();
-    Texture_FreeAll();
-    world.Stop();
+    StopDrawing(world);
 }
 
 TEST_F(RunMainOverlay, FrameRatesAreKeptAfterTheFirstHundredFrames) {
