@@ -25,6 +25,8 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/loop/RunCommands.h"
 #include "runtime/physics/PhysicsWorld.h"
+#include "runtime/loop/Profiler.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/rooms/EventDispatch.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -287,6 +289,60 @@ TEST_F(ModuleWiring, ADuplicateOfTheLiveRoomStartsWithACopyOfItsPhysicsWorld) {
     EXPECT_EQ(world->updateSpeed, 90);
     EXPECT_FLOAT_EQ(world->scale, 0.05f);
     EXPECT_EQ(world->room, g_RunRoom);
+}
+
+// The stages a game's frames pass through when instances test for each
+// other and when a physics world moves them show in the profile under their
+// names.
+TEST_F(ModuleWiring, CollisionTestsAndPhysicsShowInTheProfileUnderTheirStages) {
+    DataFile f;
+    SpriteRecord block;
+    block.name = "spr_block";
+    block.width = block.height = 8;
+    block.bboxRight = block.bboxBottom = 7;
+    block.bboxMode = 2;
+    block.collisionKind = 1;  // precise masks: the pair is tested pixel by pixel
+    block.frames.resize(1);
+    block.masks = {std::vector<uint8_t>(8, 0xFF)};
+    f.raw.push_back(SpriteChunk({block}));
+    Object a, b;
+    a.name = "o_a";
+    a.sprite = 0;
+    b.name = "o_b";
+    b.sprite = 0;
+    // o_a looks for o_b where it stands each step.
+    a.events = {{EVENT_STEP, 0, On("kiv_Object_o_a_Step_0", [this](CInstance* self, CInstance*) {
+                     RValue met = Call("place_meeting", {RValue_Real(self->x), RValue_Real(self->y), RValue_Real(1)}, self);
+                     if (RValue_ToReal(&met) != 0) Log("met", self);
+                 })}};
+    f.objects = {a, b};
+    Room touching;
+    touching.name = "rm_touching";
+    Instance ia, ib;
+    ia.object = 0;
+    ia.id = 100001;
+    ia.x = ia.y = 10;
+    ib.object = 1;
+    ib.id = 100002;
+    ib.x = ib.y = 14;
+    touching.instances = {ia, ib};
+    Room physics;
+    physics.name = "rm_physics";
+    physics.physicsWorld = true;
+    f.rooms = {touching, physics};
+    f.header.roomOrder = {0, 1};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    Profiler_Init("profile.txt", 0);
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"met o_a 100001"}));
+    Room_RequestGoto(1);
+    RunFrames(2);
+    const std::string report = Profiler_Report();
+    Profiler_Shutdown();
+    for (const char* stage : {"[HandleCollision]", "[Collision_Instance]", "[Compute_BoundingBox]",
+                              "[PreciseCollision]", "[PhysicsWorldUpdate]", "[HandleStep]", "[DoAStep]"})
+        EXPECT_NE(report.find(std::string("\n") + stage + " "), std::string::npos) << stage << "\n" << report;
 }
 
 // ---- Camera scripts ----
