@@ -153,3 +153,28 @@ TEST_F(GpuStateBuiltinsTest, WrongArgumentsRaiseTheirMessageAndChangeNothing) {
 }
 
 }  // namespace
+
+// draw_texture_flush lets every texture's device objects go, but not those
+// of a texture kept on flush; the next use makes them again.
+TEST_F(GpuStateBuiltinsTest, TextureFlushReleasesTheDeviceObjectsOfTexturesNotKept) {
+    GfxWorld world;
+    ASSERT_TRUE(world.Start(16, 16, GfxWorld::Null));
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    GPUTexture* plain = GPUTexture_CreateFromRaw32(pixels, 2, 2);
+    GPUTexture* kept = GPUTexture_CreateFromRaw32(pixels, 2, 2);
+    ASSERT_TRUE(plain && kept);
+    kept->flags |= GPUTEX_KEEP_ON_FLUSH;
+    GPUTexture_EnsureDeviceObjects(plain, true, -1);
+    GPUTexture_EnsureDeviceObjects(kept, true, -1);
+    ASSERT_NE(plain->deviceObjects, nullptr);
+    ASSERT_NE(kept->deviceObjects, nullptr);
+
+    EXPECT_EQ(CallN("draw_texture_flush", {}).v.real, 0.0);
+    EXPECT_EQ(plain->deviceObjects, nullptr);
+    EXPECT_NE(kept->deviceObjects, nullptr);
+    GPUTexture_EnsureDeviceObjects(plain, true, -1);
+    EXPECT_NE(plain->deviceObjects, nullptr);
+    GPUTexture_Free(plain);
+    GPUTexture_Free(kept);
+    world.Stop();
+}

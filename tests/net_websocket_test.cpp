@@ -1,8 +1,15 @@
 // WebSocket: URLs, the accept key, frames, and our client and server
 // talking over 127.0.0.1.
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include "runtime/network/WebSocketFrame.h"
 #include "support/NetTestKit.h"
@@ -198,35 +205,53 @@ TEST_F(NetWebSocket, AsyncConnectReportsFailureWhenNothingListens) {
 
 namespace {
 
+// A certificate for `name` carrying `key`, issued by `issuer` (itself when
+// null), good for an hour; the caller adds extensions and signs it.
+X509* MakeCertificate(EVP_PKEY* key, X509* issuer, const char* name, long serial) {
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC, (const unsigned char*)name, -1, -1, 0);
+    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : X509_get_subject_name(cert));
+    X509_set_pubkey(cert, key);
+    return cert;
+}
+
+// A server context presenting the certificate; takes both.
+SSL_CTX* ServerContext(X509* cert, EVP_PKEY* key) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(context, cert);
+    SSL_CTX_use_PrivateKey(context, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return context;
+}
+
+// A socket listening on 127.0.0.1 at a port the system picks.
+int ListenOnLoopback(int* port) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, (sockaddr*)&a, sizeof a);
+    listen(listener, 1);
+    socklen_t n = sizeof a;
+    getsockname(listener, (sockaddr*)&a, &n);
+    *port = ntohs(a.sin_port);
+    return listener;
+}
+
 // A TLS server on 127.0.0.1 whose certificate no system authority signed.
 class SelfSignedTlsServer {
 public:
     SelfSignedTlsServer() {
         EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_NAME_add_entry_by_txt(X509_get_subject_name(cert), "CN", MBSTRING_ASC, (const unsigned char*)"127.0.0.1",
-                                   -1, -1, 0);
-        X509_set_issuer_name(cert, X509_get_subject_name(cert));
-        X509_set_pubkey(cert, key);
+        X509* cert = MakeCertificate(key, nullptr, "127.0.0.1", 1);
         X509_sign(cert, key, EVP_sha256());
-        context_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(context_, cert);
-        SSL_CTX_use_PrivateKey(context_, key);
-        X509_free(cert);
-        EVP_PKEY_free(key);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, (sockaddr*)&a, sizeof a);
-        listen(listener_, 1);
-        socklen_t n = sizeof a;
-        getsockname(listener_, (sockaddr*)&a, &n);
-        port_ = ntohs(a.sin_port);
+        context_ = ServerContext(cert, key);
+        listener_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] {
             int peer = accept(listener_, nullptr, nullptr);
             SSL* ssl = SSL_new(context_);
@@ -257,6 +282,135 @@ TEST_F(NetWebSocket, SecureSocketsVerifyTheServersCertificate) {
     EXPECT_EQ(Call("network_connect_raw", {client, url.c_str(), 0}), -1);
     EXPECT_TRUE(Logged("is insecure - upgrading to wss://"));
     EXPECT_TRUE(Logged("WebSocket connection failed (self")) << (Lines().empty() ? "" : Lines().back());
+}
+
+}  // namespace
+
+namespace {
+
+// A certificate authority of the test's own and a TLS WebSocket server on
+// 127.0.0.1 with a certificate it signed for that address. The server
+// answers the opening handshake and echoes one message back.
+class SignedTlsEchoServer {
+public:
+    explicit SignedTlsEchoServer(const std::string& authorityFile) {
+        EVP_PKEY* caKey = EVP_EC_gen("P-256");
+        X509* ca = MakeCertificate(caKey, nullptr, "KV test authority", 1);
+        Extend(ca, ca, NID_basic_constraints, "critical,CA:TRUE");
+        Extend(ca, ca, NID_key_usage, "critical,keyCertSign,cRLSign");
+        X509_sign(ca, caKey, EVP_sha256());
+        FILE* f = std::fopen(authorityFile.c_str(), "w");
+        if (f) {
+            PEM_write_X509(f, ca);
+            std::fclose(f);
+        }
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* cert = MakeCertificate(key, ca, "127.0.0.1", 2);
+        Extend(cert, ca, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_sign(cert, caKey, EVP_sha256());
+        X509_free(ca);
+        EVP_PKEY_free(caKey);
+        context_ = ServerContext(cert, key);
+        listener_ = ListenOnLoopback(&port_);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~SignedTlsEchoServer() {
+        thread_.join();
+        close(listener_);
+        SSL_CTX_free(context_);
+    }
+    int port() const { return port_; }
+    bool handshakeDone() const { return handshakeDone_; }
+
+private:
+    static void Extend(X509* cert, X509* issuer, int nid, const char* value) {
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+        if (X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value)) {
+            X509_add_ext(cert, e, -1);
+            X509_EXTENSION_free(e);
+        }
+    }
+    void Serve() {
+        int peer = accept(listener_, nullptr, nullptr);
+        timeval limit{5, 0};
+        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        SSL* ssl = SSL_new(context_);
+        SSL_set_fd(ssl, peer);
+        if (SSL_accept(ssl) == 1) {
+            handshakeDone_ = true;
+            std::string in;
+            char chunk[4096];
+            int got = 0;
+            while (in.find("\r\n\r\n") == std::string::npos && (got = SSL_read(ssl, chunk, sizeof chunk)) > 0)
+                in.append(chunk, (size_t)got);
+            const std::string tag = "sec-websocket-key: ";
+            std::string lower = in;
+            for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+            size_t at = lower.find(tag);
+            std::string key = at == std::string::npos ? "" : in.substr(at + tag.size(), in.find("\r\n", at) - at - tag.size());
+            std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                 "Sec-WebSocket-Accept: " + WebSocket_AcceptKey(key) + "\r\n\r\n";
+            SSL_write(ssl, answer.data(), (int)answer.size());
+            in.erase(0, in.find("\r\n\r\n") + 4);
+            WsFrame frame;
+            while (WsFrame_Parse((const uint8_t*)in.data(), in.size(), &frame) != WS_PARSE_FRAME &&
+                   (got = SSL_read(ssl, chunk, sizeof chunk)) > 0)
+                in.append(chunk, (size_t)got);
+            if (WsFrame_Parse((const uint8_t*)in.data(), in.size(), &frame) == WS_PARSE_FRAME) {
+                auto* body = (uint8_t*)in.data() + frame.payloadOffset;
+                if (frame.masked) WsFrame_Unmask(body, (size_t)frame.payloadLength, frame.mask);
+                std::string echo = "echo: " + std::string((const char*)body, (size_t)frame.payloadLength);
+                std::vector<uint8_t> out;
+                WsFrame_Append(&out, frame.opcode, (const uint8_t*)echo.data(), echo.size(), nullptr);
+                SSL_write(ssl, out.data(), (int)out.size());
+                // Wait for the client to go.
+                SSL_read(ssl, chunk, sizeof chunk);
+            }
+        }
+        SSL_free(ssl);
+        close(peer);
+    }
+
+    SSL_CTX* context_ = nullptr;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> handshakeDone_{false};
+    std::thread thread_;
+};
+
+// The client trusts the authority named by SSL_CERT_FILE. The system's list
+// is read once per process, so the round trip runs in a fresh process of
+// its own that sets the variable first.
+TEST_F(NetWebSocket, SecureSocketsTradeMessagesWithAServerTheirAuthoritySigned) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string authority = ::testing::TempDir() + "kv_ws_authority.pem";
+    EXPECT_EXIT(
+        {
+            setenv("SSL_CERT_FILE", authority.c_str(), 1);
+            bool ok = false;
+            {
+                SignedTlsEchoServer tls(authority);
+                int32_t client = (int32_t)Call("network_create_socket", {7});
+                std::string url = "wss://127.0.0.1:" + std::to_string(tls.port()) + "/echo";
+                const bool connected = Call("network_connect_raw", {client, url.c_str(), 0}) == 0;
+                if (connected) Call("network_send_raw", {client, BufferOf("hello over TLS"), 14, 2});
+                ok = connected && Pump([] {
+                    for (const NetEvent& e : EventsOfType(NetEvent_Data))
+                        if (e.Body() == "echo: hello over TLS" && e.Num("message_type") == 2) return true;
+                    return false;
+                });
+                if (!ok)
+                    for (const std::string& l : Lines()) std::fprintf(stderr, "%s\n", l.c_str());
+                Call("network_destroy", {client});
+                ok = ok && tls.handshakeDone();
+            }
+            std::remove(authority.c_str());
+            // The process ends here, the fixture's tear-down left to the parent.
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -87,12 +87,19 @@ protected:
         return On(name, [this, what](CInstance* self, CInstance*) { Log(what, self); });
     }
     int32_t ScriptEntry(const std::string& name) { return On(name, nullptr); }
+    // A script entry ("kiv_Script_…") with a routine of the test's own.
+    int32_t ScriptEntry(const std::string& name, void* routine) {
+        const int32_t entry = On(name, nullptr);
+        scriptRoutines_.push_back({entry, routine});
+        return entry;
+    }
 
     // Starts the game with the window colour black and every frame drawn.
     bool StartGame(const DataWriter::DataFile& file) {
         Compiled(entryNames_);
         for (size_t i = 0; i < entryNames_.size(); ++i)
             if (entryNames_[i].rfind("kiv_Script", 0) != 0) SetRoutine(i, loopgame::RoutineAt((int)i));
+        for (const auto& [entry, routine] : scriptRoutines_) SetRoutine((size_t)entry, routine);
         if (!Load(file) || !Runner_StartLoadedGame()) return false;
         g_WindowState.windowColour = 0xFF000000u;
         return true;
@@ -153,4 +160,5 @@ protected:
 
 private:
     std::vector<std::string> entryNames_;
+    std::vector<std::pair<int32_t, void*>> scriptRoutines_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,9 @@
 #include "runtime/graphics/Shader.h"
 #include "runtime/rooms/EffectsManager.h"
 #include "runtime/rooms/Room_Layers.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Exception.h"
+#include "runtime/values/Method.h"
 #include "runtime/values/Struct.h"
 #include "support/ValueCall.h"
 
@@ -155,6 +159,83 @@ TEST_F(LayerEffectsDraw, AParameterAScriptChangesChangesThePicture) {
     Val colour = ::Call("fx_get_parameter", {LayerFx("front"), Val("tint_colour")});
     ASSERT_EQ(colour.length(), 4);
     EXPECT_EQ(RValue_ToReal(&colour.at(1)), 1);
+}
+
+// ---- An effect whose struct a script constructor builds ----
+
+struct GlowRecord {
+    int constructed = 0;
+    QVObjectBase* host = nullptr;
+    std::vector<std::string> calls;  // the handlers run, "?" marking a wrong self
+};
+GlowRecord g_Glow;
+
+template <const char* Name>
+RValue* GlowHandler(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    g_Glow.calls.push_back(std::string(Name) + (self == g_Glow.host ? "" : "?"));
+    return result;
+}
+constexpr char kStep[] = "step", kLayerBegin[] = "layer_begin", kLayerEnd[] = "layer_end";
+
+void SetHandler(QVObjectBase* host, const char* name, ScriptFunction routine) {
+    RValue m = RValue_Undefined();
+    Method_CreateEmpty(&m);
+    static_cast<CScriptRef*>(m.obj)->compiledRoutine = routine;
+    {
+        OwnerScope owner(host);
+        ObjectBase_SetMemberValue(host, name, &m);
+    }
+    RValue_Free(&m);
+}
+
+// effect_glow's constructor: a strength and three handlers on the new struct.
+RValue* GlowConstructor(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    ++g_Glow.constructed;
+    g_Glow.host = self;
+    RValue strength = RValue_Real(7);
+    ObjectBase_SetMemberValue(self, "strength", &strength);
+    SetHandler(self, "step", &GlowHandler<kStep>);
+    SetHandler(self, "layer_begin", &GlowHandler<kLayerBegin>);
+    SetHandler(self, "layer_end", &GlowHandler<kLayerEnd>);
+    return result;
+}
+
+// A layer whose effect names a constructor script gets the struct it builds
+// as its effect's host: the manager steps it once a frame and the room's
+// drawing runs its layer handlers around the layer.
+TEST_F(LayerEffectsDraw, AnEffectAScriptConstructorBuildsIsSteppedAndDrawnWithItsLayer) {
+    g_Glow = GlowRecord();
+    // The constructor runs through the runtime's new operation.
+    g_DataFileUpcalls.registerBuiltins = [] {
+        Run_RegisterBuiltins();
+        Layer_RegisterBuiltins();
+        FunctionEffect_RegisterBuiltins();
+        Exception_RegisterBuiltins();
+    };
+    DataFile f = Game("effect_glow", {});
+    const int32_t constructor = ScriptEntry("kiv_Script_effect_glow", (void*)&GlowConstructor);
+    f.scripts = {Script{"effect_glow", constructor}};
+    ASSERT_TRUE(StartGame(f));
+    EXPECT_EQ(g_Glow.constructed, 1);
+    ASSERT_NE(g_Glow.host, nullptr);
+    CLayer* front = Layer_FindByName(g_RunRoom, "front");
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(g_RunRoom->effectLayers, (std::vector<int32_t>{front->id}));
+    EXPECT_EQ(::Call("fx_get_name", {LayerFx("front")}).str(), "effect_glow");
+    const EffectInstance* effect = EffectInstance_FromValue(&front->effect);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->host, g_Glow.host) << "the constructed struct is the effect's host";
+    const RValue* strength = ObjectBase_FindMember(g_Glow.host, "strength");
+    ASSERT_NE(strength, nullptr);
+    EXPECT_EQ(RValue_ToReal(strength), 7);
+
+    RunFrames(2);
+    const auto count = [](const char* name) { return std::count(g_Glow.calls.begin(), g_Glow.calls.end(), name); };
+    EXPECT_EQ(count("step"), 2);
+    EXPECT_GE(count("layer_begin"), 2);
+    EXPECT_EQ(count("layer_begin"), count("layer_end"));
+    for (const std::string& c : g_Glow.calls) EXPECT_EQ(c.back() == '?', false) << c << " ran with another self";
+    EXPECT_EQ(g_Glow.constructed, 1) << "made once, with the room";
 }
 
 TEST_F(LayerEffectsDraw, AnEffectLayerFiltersEverythingDrawnBeforeIt) {

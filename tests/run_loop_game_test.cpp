@@ -123,7 +123,7 @@ TEST_F(LoopGame, NewIdsFollowThePlacedOnesWhenTheFilesLastIdFallsShort) {
     EXPECT_EQ(placed->objectIndex, 1);
 }
 
-TEST_F(LoopGame, AlarmsCountDownOnlyForObjectsWithTheEventAndZeroNeverFires) {
+TEST_F(LoopGame, AlarmsCountDownOnlyForObjectsWithTheEventAndRestAtMinusOne) {
     DataFile f;
     int32_t create = On("kiv_Object_o_a_Create_0", [](CInstance* self, CInstance*) {
         Instance_SetAlarm(self, 0, 2);
@@ -141,8 +141,8 @@ TEST_F(LoopGame, AlarmsCountDownOnlyForObjectsWithTheEventAndZeroNeverFires) {
     EXPECT_EQ(trace, (Trace{"step o_a 100001", "alarm0 o_a 100001", "step o_a 100001", "step o_a 100001"}));
     CInstance* a = static_cast<CInstance*>(Instance_FindById(100001));
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(Instance_GetAlarm(a, 0), 0);  // fired, and stays at 0
-    EXPECT_EQ(Instance_GetAlarm(a, 1), 0);
+    EXPECT_EQ(Instance_GetAlarm(a, 0), -1);  // fired at 0, then rests at -1
+    EXPECT_EQ(Instance_GetAlarm(a, 1), -1);  // set to 0: down to -1, never fired
     EXPECT_EQ(Instance_GetAlarm(a, 3), 5);
 }
 

@@ -19,6 +19,9 @@
 #include "runtime/linux/MainWindow.h"
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/core/Support_Various.h"
+#include "support/GfxTestKit.h"
 
 namespace {
 
@@ -173,6 +176,15 @@ protected:
         Text_Shutdown();
         Texture_FreeAll();
     }
+    // Takes the overlay's drawing hooks down with the display.
+    static void StopDrawing(GfxWorld& world) {
+        g_GraphicsUpcalls.overlayBeginFrame = [] {};
+        g_GraphicsUpcalls.overlayDraw = [] {};
+        TextureServices_Reset();
+        Text_Shutdown();
+        Texture_FreeAll();
+        world.Stop();
+    }
     // A tap in the middle of a cell of the 10 x 10 grid over a 640 x 480 window.
     static void Tap(int column, int row) { DebugOverlay_HandleClick(column * 64 + 32.0f, row * 48 + 24.0f, 640, 480); }
 };
@@ -195,6 +207,62 @@ TEST_F(RunMainOverlay, BarsNestAndStopAtTheLimit) {
     EXPECT_EQ(DebugTiming_Count(), DEBUG_TIMING_MAX_BARS);
     EXPECT_EQ(DebugTiming_Bar(DEBUG_TIMING_MAX_BARS), nullptr);
     DebugOverlay_EndFrame(0);
+}
+
+// The end of a frame draws the overlay over it: the frame's bar across the
+// top (blue, y 10 to 20) and the frame rate below it in white text.
+TEST_F(RunMainOverlay, ThePictureShowsTheBarsAndTheFrameRate) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 160, 48);
+    DebugOverlay_Install();
+    g_DebugOverlayFlags = 2;
+    for (int frame = 0; frame < 2; ++frame) {
+        Graphics_EndScene();
+        Graphics_BeginScene();
+        ClearScreen(Rgba(0, 0, 0));
+        // A frame of about 8 ms: the bar covers about a ninth of the width.
+        const int64_t start = Timing_Time();
+        while (Timing_Time() - start < 8000) {
+        }
+    }
+    Graphics_EndScene();
+    std::vector<uint32_t> screen = ReadScreen(0, 0, 160, 48);
+    ASSERT_EQ(screen.size(), 160u * 48u);
+    auto count = [&](int32_t y1, int32_t y2, auto test) {
+        int n = 0;
+        for (int32_t y = y1; y < y2; ++y)
+            for (int32_t x = 0; x < 160; ++x) n += test(screen[(size_t)y * 160 + (size_t)x]);
+        return n;
+    };
+    const int bar = count(10, 20, [](uint32_t p) { return NearColour(p, Rgba(0, 0, 0x80), 8) ? 1 : 0; });
+    EXPECT_GE(bar, 10 * 10) << "the frame's bar";
+    EXPECT_EQ(count(0, 10, [](uint32_t p) { return (p & 0xFFFFFF) != 0 ? 1 : 0; }), 0) << "nothing above the bars";
+    // The text is drawn at 0.7 alpha over the picture: light grey on black.
+    const int text = count(21, 40, [](uint32_t p) { return Channel(p, 0) > 0x90 && Channel(p, 0) == Channel(p, 2) ? 1 : 0; });
+    EXPECT_GT(text, 20) << "the frame-rate line";
+    EXPECT_GT(g_DebugOverlayStats.fpsReal, 20.0f);
+    EXPECT_LT(g_DebugOverlayStats.fpsReal, 130.0f);
+    StopDrawing(world);
+}
+
+// Bit 0x80 draws the texture groups' table, its title at (10, 100).
+TEST_F(RunMainOverlay, TheTextureGroupBitDrawsTheGroupTable) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 200, 160);
+    DebugOverlay_Install();
+    auto titlePixels = [](int32_t flags) {
+        g_DebugOverlayFlags = flags;
+        Graphics_BeginScene();
+        ClearScreen(Rgba(0, 0, 0));
+        Graphics_EndScene();
+        int n = 0;
+        for (uint32_t p : ReadScreen(0, 96, 200, 20)) n += Channel(p, 0) > 0x90;
+        return n;
+    };
+    EXPECT_EQ(titlePixels(0), 0);
+    EXPECT_EQ(titlePixels(2), 0) << "the frame-rate overlay stays at the top";
+    EXPECT_GT(titlePixels(128), 20);
+    StopDrawing(world);
 }
 
 TEST_F(RunMainOverlay, FrameRatesAreKeptAfterTheFirstHundredFrames) {

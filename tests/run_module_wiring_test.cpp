@@ -23,6 +23,13 @@
 #include "runtime/particles/Effect.h"
 #include "runtime/particles/Particle.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/loop/RunCommands.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/loop/Profiler.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/rooms/EventDispatch.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/InstanceLists.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/sprites/Font_Class.h"
@@ -246,6 +253,165 @@ TEST_F(ModuleWiring, GameEndTakesTheBuiltInFontWithItsPage) {
     const CFontVZ* next = Text_GetDefaultFont();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(Texture_Lookup(next->texture), nullptr);
+}
+
+// A copy of a room that is being played takes its physics world along: the
+// world's scale, update speed, iterations and gravity as the game left them.
+TEST_F(ModuleWiring, ADuplicateOfTheLiveRoomStartsWithACopyOfItsPhysicsWorld) {
+    DataFile f;
+    Object body;
+    body.name = "o_body";
+    f.objects = {body};
+    Room room;
+    room.name = "rm_physics";
+    room.physicsWorld = true;
+    room.pixelsToMetres = 0.05f;
+    f.rooms = {room};
+    f.header.roomOrder = {0};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    ASSERT_NE(g_RunRoom->physics, nullptr);
+    Call("physics_world_gravity", {RValue_Real(1), RValue_Real(-3)});
+    Call("physics_world_update_iterations", {RValue_Real(25)});
+    Call("physics_world_update_speed", {RValue_Real(90)});
+    const double copy = Real("room_duplicate", {RValue_Real(g_RoomIndex)});
+    ASSERT_GE(copy, 1.0);
+    Call("physics_world_gravity", {RValue_Real(0), RValue_Real(7)});  // later changes stay with the original
+
+    Room_RequestGoto((int32_t)copy);
+    RunFrames(1);
+    ASSERT_EQ(g_RoomIndex, (int32_t)copy);
+    const PhysicsWorld* world = g_RunRoom->physics;
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->world->GetGravity().x, 1.0f);
+    EXPECT_EQ(world->world->GetGravity().y, -3.0f);
+    EXPECT_EQ(world->iterations, 25);
+    EXPECT_EQ(world->updateSpeed, 90);
+    EXPECT_FLOAT_EQ(world->scale, 0.05f);
+    EXPECT_EQ(world->room, g_RunRoom);
+}
+
+// The stages a game's frames pass through when instances test for each
+// other and when a physics world moves them show in the profile under their
+// names.
+TEST_F(ModuleWiring, CollisionTestsAndPhysicsShowInTheProfileUnderTheirStages) {
+    DataFile f;
+    SpriteRecord block;
+    block.name = "spr_block";
+    block.width = block.height = 8;
+    block.bboxRight = block.bboxBottom = 7;
+    block.bboxMode = 2;
+    block.collisionKind = 1;  // precise masks: the pair is tested pixel by pixel
+    block.frames.resize(1);
+    block.masks = {std::vector<uint8_t>(8, 0xFF)};
+    f.raw.push_back(SpriteChunk({block}));
+    Object a, b;
+    a.name = "o_a";
+    a.sprite = 0;
+    b.name = "o_b";
+    b.sprite = 0;
+    // o_a looks for o_b where it stands each step.
+    a.events = {{EVENT_STEP, 0, On("kiv_Object_o_a_Step_0", [this](CInstance* self, CInstance*) {
+                     RValue met = Call("place_meeting", {RValue_Real(self->x), RValue_Real(self->y), RValue_Real(1)}, self);
+                     if (RValue_ToReal(&met) != 0) Log("met", self);
+                 })}};
+    f.objects = {a, b};
+    Room touching;
+    touching.name = "rm_touching";
+    Instance ia, ib;
+    ia.object = 0;
+    ia.id = 100001;
+    ia.x = ia.y = 10;
+    ib.object = 1;
+    ib.id = 100002;
+    ib.x = ib.y = 14;
+    touching.instances = {ia, ib};
+    Room physics;
+    physics.name = "rm_physics";
+    physics.physicsWorld = true;
+    f.rooms = {touching, physics};
+    f.header.roomOrder = {0, 1};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    Profiler_Init("profile.txt", 0);
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"met o_a 100001"}));
+    Room_RequestGoto(1);
+    RunFrames(2);
+    const std::string report = Profiler_Report();
+    Profiler_Shutdown();
+    for (const char* stage : {"[HandleCollision]", "[Collision_Instance]", "[Compute_BoundingBox]",
+                              "[PreciseCollision]", "[PhysicsWorldUpdate]", "[HandleStep]", "[DoAStep]"})
+        EXPECT_NE(report.find(std::string("\n") + stage + " "), std::string::npos) << stage << "\n" << report;
+}
+
+// ---- Camera scripts ----
+
+struct CameraScriptRun {
+    int runs = 0;
+    QVObjectBase* self = nullptr;
+    int32_t eventObject = -2;
+};
+CameraScriptRun g_CameraScriptRun;
+
+// The update script: pans the camera it runs for (the running event's
+// object) to (40, 30).
+RValue* PanCamera(QVObjectBase* self, QVObjectBase*, RValue* result, int, RValue**) {
+    CameraScriptRun& run = g_CameraScriptRun;
+    ++run.runs;
+    run.self = self;
+    run.eventObject = g_CurrentEvent.object;
+    RValue args[3] = {RValue_Real(g_CurrentEvent.object), RValue_Real(40), RValue_Real(30)};
+    RValue* cells[3] = {&args[0], &args[1], &args[2]};
+    RValue out = RValue_Undefined();
+    Function_CallBuiltin(nullptr, nullptr, &out, 3, Function_Find("camera_set_view_pos"), cells);
+    return result;
+}
+
+// A script given by index runs each frame as the camera's own instance,
+// with the camera as the event's object, and moves the view it shows.
+TEST_F(ModuleWiring, ACameraUpdateScriptRunsAsTheCamerasInstanceAndMovesItsView) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 48);
+    g_CameraScriptRun = CameraScriptRun();
+    DataFile f;
+    const int32_t pan = OnScript("kiv_Script_scr_pan", (void*)&PanCamera);
+    f.scripts = {{"scr_pan", pan}};
+    Object watcher;
+    watcher.name = "o_watcher";
+    f.objects = {watcher};
+    Room room;
+    room.name = "rm_camera";
+    room.width = 200;
+    room.height = 100;
+    room.flags = 1;  // views on
+    View view;
+    view.enabled = true;
+    view.viewW = view.portW = 64;
+    view.viewH = view.portH = 48;
+    room.views = {view};
+    f.rooms = {room};
+    f.header.roomOrder = {0};
+    Runner_InstallModules();
+    ASSERT_TRUE(Start(f));
+    ASSERT_NE(g_RunRoom, nullptr);
+    const int32_t camera = g_RunRoom->views[0].cameraId;
+    ASSERT_GE(camera, 0);
+    EXPECT_EQ(Real("camera_get_view_x", {RValue_Real(camera)}), 0.0);
+    Call("camera_set_update_script", {RValue_Real(camera), RValue_Real(0)});
+
+    RunFrames(2);
+    EXPECT_EQ(g_CameraScriptRun.runs, 2);
+    CInstance* self = Instance_Cast(g_CameraScriptRun.self);
+    ASSERT_NE(self, nullptr) << "the script ran with no self";
+    EXPECT_EQ(self->objectIndex, Object_InternalIndex());
+    EXPECT_EQ(g_CameraScriptRun.eventObject, camera);
+    EXPECT_EQ(g_CurrentEvent.object, -1) << "the event's object comes back after the script";
+    EXPECT_EQ(Real("camera_get_view_x", {RValue_Real(camera)}), 40.0);
+    EXPECT_EQ(Real("camera_get_view_y", {RValue_Real(camera)}), 30.0);
+    Texture_FreeAll();
+    Runner_ShutdownGame();
+    world.Stop();
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
+#include "runtime/audio/Audio_DebugOverlay.h"
+#include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/Audio_StreamOgg.h"
 #include "support/SoundEngineKit.h"
@@ -250,6 +253,47 @@ TEST_F(SoundEngineOgg, SyncGroupPlaysItsSoundsTogetherOnItsOwnThread) {
     for (int i = 0; i < 32; ++i) ASSERT_EQ(CallReal("audio_play_in_sync_group", {N(0), N(SND_MEMORY)}), i);
     EXPECT_EQ(CallReal("audio_play_in_sync_group", {N(0), N(SND_MEMORY)}), -1);
     EXPECT_TRUE(Saw("Too many sounds added to sync group, not adding this one.\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the sync-group overlay writes, in order.
+std::vector<std::string> SyncGroupOverlay() {
+    static std::vector<std::string> lines;
+    lines.clear();
+    AudioOverlayDrawer d;
+    d.textWidth = [](void*, const char* text) { return (int32_t)std::strlen(text) * 6; };
+    d.text = [](void*, float, float, uint32_t, uint32_t, const char* text) { lines.push_back(text); };
+    d.rect = [](void*, float, float, float, float, uint32_t) {};
+    Audio_DrawSyncGroupDebug(d);
+    return lines;
+}
+
+TEST_F(SoundEngineOgg, TheSyncGroupOverlayShowsTheChosenGroupAndItsSounds) {
+    Begin(true);
+    EXPECT_TRUE(SyncGroupOverlay().empty()) << "no group chosen";
+    double group = CallReal("audio_create_sync_group", {N(0)});
+    ASSERT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(SND_LOOP)}), 0);
+    ASSERT_EQ(CallReal("audio_play_in_sync_group", {N(group), N(SND_MEMORY)}), 1);
+    Call("audio_sync_group_debug", {N(group)});
+    EXPECT_EQ(Audio_GetDebugOverlayFlags(), 32);
+    std::vector<std::string> lines = SyncGroupOverlay();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Audio Sync Count 1 Debug 0, 2 channels, 0 fails");
+    EXPECT_EQ(lines[1], "0 buffers queued");
+    EXPECT_EQ(lines[2].rfind("Channel 0 : ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("Channel 1 : ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[2].find("NULL"), std::string::npos) << "the sound's name: " << lines[2];
+    EXPECT_NE(lines[2].find(" hz synclen "), std::string::npos) << lines[2];
+
+    Call("audio_sync_group_debug", {N(5)});
+    EXPECT_EQ(SyncGroupOverlay(), std::vector<std::string>{"Audio Sync Count 1"});
+    Call("audio_sync_group_debug", {N(-1)});
+    EXPECT_EQ(Audio_GetDebugOverlayFlags(), 0);
+    EXPECT_TRUE(SyncGroupOverlay().empty());
+    Call("audio_destroy_sync_group", {N(group)});
 }
 
 }  // namespace

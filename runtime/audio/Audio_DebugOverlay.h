@@ -27,3 +27,9 @@ struct AudioOverlayDrawer {
 // Draws the table; nothing but the measuring when no context is current.
 // Holds the context's lock for the walk, so the mixer waits for it.
 void Audio_DrawDebugOverlay(const AudioOverlayDrawer& drawer);
+
+// The overlay of the sync group audio_sync_group_debug chose (bit 0x20 of the
+// word): the group's buffers, the play position in the first, and a line per
+// sound; with no group chosen nothing, for an index without a group only the
+// count of groups in use.
+void Audio_DrawSyncGroupDebug(const AudioOverlayDrawer& drawer);

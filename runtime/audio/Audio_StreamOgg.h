@@ -137,7 +137,7 @@ public:
     bool forcePolling = false;
     std::vector<COggSyncGroup*> groups;
     int usedGroups = 0;
-    int debugGroup = 0;
+    int debugGroup = -1;  // the group the debug overlay shows; -1 none
 
     void Init(int threadCount, int sources);
     void Shutdown();

@@ -4,11 +4,14 @@
 // commands the main thread writes under the group's "OggMutex".
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "runtime/audio/Audio_Clock.h"
 #include "runtime/audio/Audio_Console.h"
+#include "runtime/audio/Audio_DebugOverlay.h"
+#include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/Audio_StreamOgg.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
@@ -455,4 +458,72 @@ bool COggAudio::IsSyncGroupPaused(int index) {
 double COggAudio::GetSyncGroupTrackPos(int index) {
     COggSyncGroup* g = Group(index);
     return g ? SyncGroup_TrackPos(g) : -1.0;
+}
+
+// ---- the debug overlay of one sync group ----
+
+namespace {
+
+const char* SoundNameOf(const cAudio_Sound* sound) {
+    if (!sound) return "NULL";
+    for (int32_t i = 0; i < g_Audio.sounds.Length(); ++i)
+        if (g_Audio.sounds.Get(i) == sound) {
+            const char* name = Audio_SoundName(i);
+            return name ? name : "NULL";
+        }
+    return "NULL";
+}
+
+}  // namespace
+
+void Audio_DrawSyncGroupDebug(const AudioOverlayDrawer& d) {
+    COggAudio* ogg = g_Audio.ogg;
+    if (!d.text || !d.rect || !ogg || ogg->debugGroup == -1) return;
+    constexpr float kLeft = 10, kTop = 100, kLine = 14, kBox = 100, kBoxStep = 105;
+    constexpr uint32_t kOutline = 0xFF000000u, kWhite = 0xFFFFFFFFu, kQuiet = 0xFF808080u, kPaused = 0xFF00FFFFu,
+                       kStopped = 0xFF0000FFu, kInitial = 0xFFFFFF00u, kMarker = 0xFF0000FFu;
+    char line[256];
+    COggSyncGroup* g = ogg->Group(ogg->debugGroup);
+    if (!g) {
+        std::snprintf(line, sizeof line, "Audio Sync Count %d", ogg->usedGroups);
+        d.text(d.user, kLeft, kTop, kOutline, kWhite, line);
+        return;
+    }
+    MutexScope guard(&g->mutex);
+    std::snprintf(line, sizeof line, "Audio Sync Count %d Debug %d, %d channels, %d fails", ogg->usedGroups,
+                  ogg->debugGroup, g->added, g->underruns);
+    d.text(d.user, kLeft, kTop, kOutline, kWhite, line);
+    int state = AL_INITIAL, queued = 0, offset = 0;
+    if (g->source) {
+        alGetSourcei(g->source, AL_SOURCE_STATE, &state);
+        alGetSourcei(g->source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(g->source, AL_SAMPLE_OFFSET, &offset);
+    }
+    const int outputChannels = g->format == AL_FORMAT_STEREO16 ? 2 : 1;
+    float y = kTop + 2 * kLine;
+    for (int i = 0; i < queued; ++i) {
+        d.rect(d.user, kLeft + (float)i * kBoxStep, y, kBox, kLine, kWhite);
+        if (i == 0) {
+            const float at = (float)((double)kBox * 2.0 * outputChannels * offset / 16384.0);
+            d.rect(d.user, kLeft + std::min(at, kBox - 1), y, 1, kLine, kMarker);
+        }
+    }
+    y += kLine;
+    std::snprintf(line, sizeof line, "%d buffers queued", queued);
+    d.text(d.user, kLeft, y, kOutline, kWhite, line);
+    for (int i = 0; i < g->added && i < (int)g->channels.size(); ++i) {
+        const SOggChannel* c = g->channels[(size_t)i];
+        y += kLine;
+        const cAudio_Sound* sound = c->reqSound;
+        uint32_t colour = kInitial;
+        if (state == AL_PLAYING) colour = sound && AudioGain_Get(&sound->gain) > 0.01f ? kWhite : kQuiet;
+        else if (state == AL_PAUSED) colour = kPaused;
+        else if (state == AL_STOPPED) colour = kStopped;
+        const long long total = c->vfOpen ? (long long)ov_pcm_total(const_cast<OggVorbis_File*>(&c->vf), -1) : 0;
+        const long long length = c->streamLength == INT64_MAX ? 0 : (long long)c->streamLength;
+        std::snprintf(line, sizeof line, "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", i,
+                      SoundNameOf(sound), total, sound ? sound->channels : 0, sound ? sound->sampleRate : 0, length,
+                      length > 0 ? (long long)(g->position % length) : (long long)g->position);
+        d.text(d.user, kLeft, y, kOutline, colour, line);
+    }
 }

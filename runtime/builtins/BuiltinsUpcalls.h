@@ -30,6 +30,9 @@ struct BuiltinsUpcalls {
     // Appends a room definition made at run time (the table takes it and
     // sets its index); answers the index, Room_GetCount() before the call.
     int32_t (*appendRoom)(RoomData* room) = nullptr;
+    // A room definition was made a copy of another (room_duplicate,
+    // room_assign): the physics world of the source's live room goes with it.
+    void (*roomCopied)(int32_t sourceRoom, int32_t copyRoom) = nullptr;
     // Appends a new, empty object definition; answers its index.
     int32_t (*addObject)() = nullptr;
 };

@@ -201,6 +201,7 @@ void CopyRoom(RoomData* dst, const RoomData* src) {
     dst->gravityX = src->gravityX;
     dst->gravityY = src->gravityY;
     dst->pixelsToMetres = src->pixelsToMetres;
+    if (g_BuiltinsUpcalls.roomCopied) g_BuiltinsUpcalls.roomCopied(src->index, dst->index);
     dst->backgrounds = src->backgrounds;
     dst->views = src->views;
     dst->instances = src->instances;

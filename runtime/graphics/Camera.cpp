@@ -483,8 +483,8 @@ void CCameraManager::StartRoom() {
 
 void CCameraManager::EndRoom() {
     if (scriptInstance) {
-        if (!GC_IsEnabled() && g_GraphicsUpcalls.deleteScriptInstance)
-            g_GraphicsUpcalls.deleteScriptInstance(scriptInstance);
+        // Freed at once without the collector, else left to it.
+        if (g_GraphicsUpcalls.deleteScriptInstance) g_GraphicsUpcalls.deleteScriptInstance(scriptInstance);
         scriptInstance = nullptr;
     }
     for (size_t i = (size_t)std::max(0, firstDynamic); i < cameras.size(); ++i) {

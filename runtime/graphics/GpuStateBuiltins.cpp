@@ -10,6 +10,8 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
@@ -378,8 +380,13 @@ BUILTIN(F_DrawFlush) {
     *result = RValue_Real(0);
 }
 
+// Every texture's device objects go (but those kept on flush); they are made
+// again at their next use.
 BUILTIN(F_DrawTextureFlush) {
     VertexBatch_Flush();
+    GPUTexture_FlushAll(false);
+    if (g_GraphicsUpcalls.isVersion2 && g_GraphicsUpcalls.isVersion2())
+        g_GraphicsUpcalls.debuggerMessage(4, "Flushed all textures");
     *result = RValue_Real(0);
 }
 

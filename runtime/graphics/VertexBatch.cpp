@@ -1,4 +1,5 @@
 #include "runtime/graphics/VertexBatch.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -181,6 +182,7 @@ void VertexBatch_Unalloc(uint32_t n) {
 void VertexBatch_Flush() {
     VertexBatch& v = g_VertexBatch;
     if (v.primType != -1) {
+        ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_GRAPHICS_FLUSH);
         v.stats.largestBatch = std::max(v.stats.largestBatch, v.count);
         bool fan = v.primType == PRIM_TRIANGLEFAN;
         int32_t drawType = fan ? PRIM_TRIANGLELIST : v.primType;

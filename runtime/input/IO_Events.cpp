@@ -4,6 +4,7 @@
 #include "runtime/input/Gestures.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/graphics/ViewMapping.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ void Input_KeyboardStage() {
 }
 
 void Input_MouseStage() {
-    Gestures_Stage();
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_MOUSE);
+    // A hidden window raises no mouse events and leaves gestures as they are.
     if (s_host.windowVisible && !s_host.windowVisible()) return;
+    Gestures_Stage();
     s_prevRoomX = s_roomX;
     s_prevRoomY = s_roomY;
     s_roomX = IO_GetMouseRoomX(0);

@@ -1,5 +1,6 @@
 // MainWindow: the main window over SDL and its window procedure.
 #include "runtime/linux/MainWindow.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -70,6 +71,11 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
             g_DisplayShared.focus = gained ? 1 : 0;
             break;
         }
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+            // window_get_visible, and whether mouse events run.
+            g_WindowState.visible = w.event == SDL_WINDOWEVENT_SHOWN ? 1 : 0;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The display applies one reset some frames after the last
             // size change, so a drag costs one reset, not one per step.
@@ -220,6 +226,7 @@ void MainWindowProc(const SDL_Event& e) {
 
 void Runner_ProcessMessages() {
     if (!ProcessState_IsMainThread()) return;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_PROCESS_MESSAGES);
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

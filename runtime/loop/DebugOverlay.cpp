@@ -5,6 +5,9 @@
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/sprites/Font_Class.h"
@@ -117,13 +120,17 @@ void DrawOverlay() {
     if (width <= 0 || height <= 0) return;
     if (IO_MouseButtonPressed(1, 0))
         DebugOverlay_HandleClick((float)g_IOFrame.mouseX[0], (float)g_IOFrame.mouseY[0], width, height);
-    if (!(g_DebugOverlayFlags & (1 | 2 | 16)) || !GR_D3D_Device) return;
+    if (!(g_DebugOverlayFlags & (1 | 2 | 16 | 32 | 128)) || !GR_D3D_Device) return;
     float saved[3][16];
     for (int i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
+    // The overlay's coloured quads and text go through the built-in shaders,
+    // whatever shader the game left set at the end of its frame.
+    VertexBatch_Flush();
+    const intptr_t userShader = g_GraphicsUpcalls.userShaderSuspend();
     RenderStateManager& rs = g_RenderStateManager;
     rs.PushStates();
     rs.SetRenderState(RS_ZENABLE, 0);
-    rs.SetRenderState(RS_CULLMODE, 1);
+    rs.SetRenderState(RS_CULLMODE, 0);  // no culling
     rs.SetRenderState(RS_ALPHATESTENABLE, 0);
     rs.SetRenderState(RS_FOGENABLE, 0);
     Graphics_SetupView(0, 0, (float)width, (float)height, 0);
@@ -135,15 +142,19 @@ void DrawOverlay() {
         Debug_DrawTextOutlined(2, 22, 0x000000, 0xFFFFFF, line);
     }
     if (g_DebugOverlayFlags & 1) DrawMenu(width);
-    if (g_DebugOverlayFlags & 16) {
+    // The flags are read again before each: a drawer may change them.
+    if (g_DebugOverlayFlags & (16 | 32)) {
         AudioOverlayDrawer drawer;
         drawer.textWidth = AudioTextWidth;
         drawer.text = AudioText;
         drawer.rect = AudioRect;
-        Audio_DrawDebugOverlay(drawer);
+        if (g_DebugOverlayFlags & 16) Audio_DrawDebugOverlay(drawer);
+        if (g_DebugOverlayFlags & 32) Audio_DrawSyncGroupDebug(drawer);
     }
+    if (g_DebugOverlayFlags & 128) TextureGroup_DrawDebugInfo();
     VertexBatch_Flush();
     rs.PopStates();
+    g_GraphicsUpcalls.userShaderResume(userShader);
     Graphics_SetMatrices(saved[MATRIX_WORLD], saved[MATRIX_VIEW], saved[MATRIX_PROJECTION]);
 }
 
@@ -208,6 +219,15 @@ void DebugOverlay_Reset() {
 void DebugOverlay_Install() {
     g_GraphicsUpcalls.overlayBeginFrame = OverlayBegin;
     g_GraphicsUpcalls.overlayDraw = OverlayDraw;
+    // The texture groups' table draws in the overlay's text.
+    g_TextureServices.debugText = [](float x, float y, const char* text, uint32_t outline, uint32_t colour) {
+        Debug_DrawTextOutlined(x, y, outline & 0xFFFFFFu, colour & 0xFFFFFFu, text);
+    };
+    g_TextureServices.debugTextWidth = [](const char* text) { return (float)Debug_TextWidth(text, -1); };
+    g_TextureServices.debugLineHeight = [] {
+        const CFontVZ* font = Text_GetDefaultFont();
+        return font && font->lineHeight > 0 ? (float)font->lineHeight : 14.0f;
+    };
 }
 
 // ---------------------------------------------------------------------------

@@ -112,6 +112,7 @@ void Profiler_EndFrame() {
         if (g_P.lastDump == 0) {
             g_P.lastDump = now;
         } else if (now - g_P.lastDump > (int64_t)g_P.interval * 1000000) {
+            ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_PROFILE_CODE);
             Profiler_DumpToFile();
             g_P.lastDump = now;
         }
@@ -223,6 +224,8 @@ bool Profiler_DumpToFile() {
 
 bool Profiler_StartRun(const char* dumpFile, double dumpIntervalSeconds) {
     if (g_GameHeader.debugDisabled) return false;
+    // Older games keep the frame stream the debugger reads when no file is asked for.
+    g_ProfilerHooks.streamRecording = !g_GameHeader.IsVersionTwo();
     double seconds = dumpIntervalSeconds > 0 && dumpIntervalSeconds < 2147483647.0 ? dumpIntervalSeconds : 0;
     Profiler_Init(dumpFile && *dumpFile ? dumpFile : nullptr, (int32_t)seconds);
     return true;

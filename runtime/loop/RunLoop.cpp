@@ -259,10 +259,19 @@ void Run_Frame() {
         g_FrameHook(g_FrameHookContext);
         return;
     }
-    Profiler_BeginFrame();
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_MAINLOOP_PROCESS);
     FrameStages();
-    Profiler_EndFrame();
 }
+
+namespace {
+// The profiler's frame spans the paced frame, however it ends.
+struct ProfiledFrame {
+    ProfiledFrame() { Profiler_BeginFrame(); }
+    ~ProfiledFrame() { Profiler_EndFrame(); }
+    ProfiledFrame(const ProfiledFrame&) = delete;
+    ProfiledFrame& operator=(const ProfiledFrame&) = delete;
+};
+}  // namespace
 
 bool Run_HandlePendingRoom() {
     int32_t code = PendingRoom;
@@ -302,6 +311,7 @@ int32_t Run_TimedFrame() {
         t.frameStart = Timing_Time();
         if (t.workStart > t.frameStart || t.workStart == 0) t.workStart = t.frameStart;
         if (previousStart) TimeSource_AddRealTime(t.frameStart - previousStart);
+        ProfiledFrame profiled;
 
         bool rateBased = true;
         int32_t rate = 60;
@@ -319,6 +329,7 @@ int32_t Run_TimedFrame() {
         int64_t elapsed = t.frameStart - t.workStart;
         int64_t wait = Pacing_WaitMicros(rateBased, rate, elapsed);
         if (g_Pacing.pacingOn) {
+            ProfileScope sync(PROFILE_KIND_STAGE, PROFILE_STAGE_ROOM_SPEED_SYNC);
             if (!g_Pacing.sleepTiming && !g_Pacing.vsyncFallback) {
                 bool cleared = false;
                 t.swapInterval = Pacing_SwapInterval(g_Pacing.vsyncRequested, rateBased, g_Pacing.refreshRate, rate,
@@ -341,16 +352,28 @@ int32_t Run_TimedFrame() {
         ++g_FrameCount;
 
         FrameLock lock;
-        Audio_Tick();
+        {
+            ProfileScope sound(PROFILE_KIND_STAGE, PROFILE_STAGE_SOUND_TICK);
+            Audio_Tick();
+        }
         if (RemoteDebugger_IsHalted()) {
             // Held by the debugger: no game frame, only its requests.
             RemoteDebugger_Update();
             return NextFrameRate();
         }
-        if (g_RunnerPlatform.startFrame) g_RunnerPlatform.startFrame();
+        if (g_RunnerPlatform.startFrame) {
+            ProfileScope start(PROFILE_KIND_STAGE, PROFILE_STAGE_START_FRAME);
+            g_RunnerPlatform.startFrame();
+        }
         Run_Frame();
-        if (g_RunnerPlatform.endFrame) g_RunnerPlatform.endFrame(PendingRoom < 0, t.swapInterval);
-        RemoteDebugger_Update();
+        if (g_RunnerPlatform.endFrame) {
+            ProfileScope end(PROFILE_KIND_STAGE, PROFILE_STAGE_END_FRAME);
+            g_RunnerPlatform.endFrame(PendingRoom < 0, t.swapInterval);
+        }
+        {
+            ProfileScope debugger(PROFILE_KIND_STAGE, PROFILE_STAGE_TICK_DEBUGGER);
+            RemoteDebugger_Update();
+        }
         bool roomChange = PendingRoom != PENDING_NONE;
         if (Run_HandlePendingRoom()) return 60;
         if (roomChange) RemoteDebugger_RestoreBreakpoints();

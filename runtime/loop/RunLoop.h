@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // ---- What the runner program plugs in --------------------------------------
 struct RunnerPlatformHooks {             // filled by the runner program; all may be null (headless tests)
@@ -120,6 +121,15 @@ void Event_DispatchAsync(int32_t number);
 // The event on every live instance of every object that has it (instances
 // made meanwhile skipped).
 void Run_PerformOnObjects(int32_t type, int32_t subtype);
+// Visits every live instance, not skipped, of every object that has the
+// event, under a stamp of its own (no stamp when no object has it).
+class CInstance;
+void Run_VisitWithEvent(int32_t type, int32_t subtype, void (*visit)(CInstance* inst, void* context), void* context);
+template <typename Visit>
+void Run_ForEachWithEvent(int32_t type, int32_t subtype, Visit&& visit) {
+    using V = std::remove_reference_t<Visit>;
+    Run_VisitWithEvent(type, subtype, [](CInstance* inst, void* c) { (*static_cast<V*>(c))(inst); }, &visit);
+}
 bool Run_HandlePendingRoom();
 // Frees deferred objects within the budget; answers the budget left.
 int64_t Run_FreeDeferredObjects(int64_t budgetMicros);

@@ -38,6 +38,7 @@
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 
 namespace {
@@ -74,6 +75,10 @@ void Run_PerformOnObjects(int32_t type, int32_t subtype) {
     ForEachWithEvent(type, subtype, [&](CInstance* inst) { Event_Perform(inst, inst, type, subtype); });
 }
 
+void Run_VisitWithEvent(int32_t type, int32_t subtype, void (*visit)(CInstance* inst, void* context), void* context) {
+    ForEachWithEvent(type, subtype, [&](CInstance* inst) { visit(inst, context); });
+}
+
 namespace {
 
 bool Stop() {
@@ -82,6 +87,7 @@ bool Stop() {
 }
 
 void ProcessAlarms() {
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_ALARM);
     int64_t stamp = TakeStamp();
     for (int32_t n = 0; n < 12; ++n) {
         const EventObjectList* list = Object_EventList(EVENT_ALARM, n);
@@ -92,9 +98,10 @@ void ProcessAlarms() {
             for (SLinkedListNode* node = def->ownInstances.head; node; node = node->next) {
                 CInstance* inst = node->element;
                 if (!inst || Skipped(inst, stamp)) continue;
-                // A running alarm counts down and fires on reaching 0; an
-                // alarm at 0 (set so by a script) stays 0 and never fires.
-                if (inst->alarms[n] > 0 && --inst->alarms[n] == 0) Event_Perform(inst, inst, EVENT_ALARM, n);
+                // A running alarm counts down and fires on reaching 0; the
+                // next stage takes it on to -1, where it rests. An alarm a
+                // script set to 0 goes to -1 without firing.
+                if (inst->alarms[n] >= 0 && --inst->alarms[n] == 0) Event_Perform(inst, inst, EVENT_ALARM, n);
             }
         }
     }
@@ -104,6 +111,7 @@ void ProcessAlarms() {
 bool StepPhysics() {
     CRoom* room = g_RunRoom;
     if (!room || !room->physics) return false;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_PHYSICS_WORLD_UPDATE);
     bool anyPath = false;
     for (CInstance* inst = room->active.head; inst && !anyPath; inst = inst->nextInRoom)
         anyPath = inst->pathState && inst->pathState->pathIndex >= 0;
@@ -113,6 +121,7 @@ bool StepPhysics() {
 }
 
 void ProcessMotion() {
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_INSTANCE_MOVEMENT);
     int64_t stamp = TakeStamp();
     for (CInstance* inst = g_RunRoom ? g_RunRoom->active.head : nullptr; inst; inst = inst->nextInRoom) {
         if (inst->instanceFlags & INSTANCE_SKIP_MASK) continue;
@@ -132,6 +141,7 @@ bool HasSpriteOrMask(const CInstance* inst) {
 void ProcessOutsideEvents() {
     CRoom* room = g_RunRoom;
     if (!room) return;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_OTHER);
     float w = (float)room->width, h = (float)room->height;
     ForEachWithEvent(EVENT_OTHER, OTHER_OUTSIDE_ROOM, [&](CInstance* inst) {
         bool inside = HasSpriteOrMask(inst)
@@ -414,7 +424,10 @@ void Instance_AnimationStep(CInstance* inst) {
     }
 }
 
-void Event_ProcessStep(int32_t subtype) { Run_PerformOnObjects(EVENT_STEP, subtype); }
+void Event_ProcessStep(int32_t subtype) {
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_STEP);
+    Run_PerformOnObjects(EVENT_STEP, subtype);
+}
 
 void Event_DispatchAsync(int32_t number) {
     // 65 is never an asynchronous event.
@@ -480,9 +493,14 @@ void Run_Update() {
     if (Stop()) return;
     ProcessOutsideEvents();
     if (Stop()) return;
-    Stage_Async();
+    {
+        // The requests' answers coming back.
+        ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_ROUND_TRIP);
+        Stage_Async();
+    }
     if (Stop()) return;
     if (!physics) {
+        ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_HANDLE_COLLISION);
         Stage_Collisions();
         if (Stop()) return;
     }

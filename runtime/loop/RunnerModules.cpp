@@ -16,6 +16,8 @@
 #include <cmath>
 
 #include "runtime/values/Code.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/WeakRef.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/builtins/Function_Data_Structures.h"
@@ -132,6 +134,48 @@ RoomView* CurrentViews() { return g_RunRoom ? g_RunRoom->views : nullptr; }
 bool ViewsEnabled() { return g_RunRoom && g_RunRoom->enableViews; }
 
 int64_t FrameCount() { return Run_FrameCount(); }
+
+// ---- Names in the profile report ----
+
+const char* ProfiledGameFile() { return g_ProcessState.gameFilePath.c_str(); }
+
+const char* ProfiledBuiltinName(int32_t index) {
+    const char* name = nullptr;
+    return Function_GetInfo(index, &name, nullptr, nullptr, nullptr) ? name : nullptr;
+}
+
+// Scripts and events by the code index their markers carry: the entry of
+// the compiled-function table.
+const char* ProfiledCodeName(int32_t index) {
+    const CompiledFunctionEntry* entry = Code_CompiledEntry(index);
+    return entry ? entry->name : nullptr;
+}
+
+// ---- The instance camera scripts run as ----
+
+// It belongs to no object and no room; while the collector runs, the
+// keep-alive container holds it, and letting go of it leaves it to the
+// collector.
+CInstance* CameraScriptInstance() {
+    auto* inst = new CInstance(0, 0, 0, Object_InternalIndex(), false);
+    if (GC_IsPresent()) GCObjectContainer_Add(inst);
+    return inst;
+}
+
+void CameraDropScriptInstance(CInstance* inst) {
+    if (GC_IsPresent()) {
+        GCObjectContainer_Remove(inst);
+        return;
+    }
+    GC_FreeObject(inst, false);
+}
+
+// Camera scripts run as the camera's id in place of the event's object.
+int32_t SwapCurrentEventObject(int32_t object) {
+    int32_t saved = g_CurrentEvent.object;
+    g_CurrentEvent.object = object;
+    return saved;
+}
 
 double SkeletonGameFrameRate() { return FrameClock_GetFPS(&g_GameClock); }
 
@@ -373,6 +417,9 @@ void Runner_InstallModules() {
     g_GraphicsUpcalls.viewsEnabled = ViewsEnabled;
     g_GraphicsUpcalls.cameraTargetPosition = Instance_FollowedPosition;
     g_GraphicsUpcalls.frameCount = FrameCount;
+    g_GraphicsUpcalls.createScriptInstance = CameraScriptInstance;
+    g_GraphicsUpcalls.deleteScriptInstance = CameraDropScriptInstance;
+    g_GraphicsUpcalls.swapCurrentEventObject = SwapCurrentEventObject;
 
     g_SpriteMetric = SpriteMetric;
     g_SpritesUpcalls.imageIndex = Instance_GetImageIndex;
@@ -461,6 +508,9 @@ void Runner_InstallModules() {
     g_DebuggerUpcalls.pickInstance = DebuggerPickInstance;
     g_DebuggerUpcalls.frameLock = Run_FrameLock;
     g_DebuggerUpcalls.writeProfile = Profiler_WriteToBuffer;
+    g_ProfilerHooks.gameFile = ProfiledGameFile;
+    g_ProfilerHooks.builtinName = ProfiledBuiltinName;
+    g_ProfilerHooks.scriptName = ProfiledCodeName;
     // What the runtime tells it: messages, console text, modal dialogs and
     // the runtime errors that halt the game while a host is connected.
     g_BuiltinsUpcalls.addOutput = RemoteDebugger_AddMessage;
@@ -537,6 +587,7 @@ void Runner_ShutdownModules() {
     // Time sources hold script callbacks: they go before the collector frees everything.
     TimeSource_ResetAll();
     Particle_Shutdown();
+    Physics_ForgetCopiedWorlds();
     Sequences_FreeAll();
     FunctionResource_Reset();
     // Pads point into the mapping database, which the next pass fills again.

@@ -140,7 +140,7 @@ void ParticleSystem_Update(int32_t system) {
 }
 
 void Particle_UpdateAll() {
-    ProfileScope marker(PROFILE_KIND_STAGE, 11);
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_PARTICLES_UPDATE_ALL);
     for (int32_t i = 0; i < ParticleSystem_SlotCount(); ++i) {
         ParticleSystem* s = ParticleSystem_Get(i);
         if (s && s->automaticUpdate) UpdateOne(i);

@@ -1,6 +1,10 @@
 // Worlds and rooms: a room whose definition asks for physics gets a world
 // as it is set up; the world goes with the room; an instance's body goes
 // with the instance.
+#include <map>
+#include <memory>
+
+#include "runtime/builtins/BuiltinsUpcalls.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/rooms/Instance.h"
@@ -52,8 +56,25 @@ void CreateBody(void* room, CInstance* inst, const PhysicsFixtureDef& f, float o
 
 void DestroyBody(void*, CInstance* inst) { Physics_ReleaseInstance(inst); }
 
+// Worlds of room definitions copied from a live room: each entry into the
+// copy starts with a world of its own made from this one (its scale, update
+// speed, iterations and gravity as they were when the room was copied).
+std::map<int32_t, std::unique_ptr<PhysicsWorld>> g_CopiedWorlds;
+
+void RoomCopied(int32_t source, int32_t copy) {
+    const CRoom* live = Room_Live(source);
+    if (live && live->physics) g_CopiedWorlds[copy] = std::make_unique<PhysicsWorld>(*live->physics, 0);
+    else g_CopiedWorlds.erase(copy);
+}
+
 void RoomSetup(CRoom* room) {
-    if (room->physics || !room->physicsWorld) return;
+    if (room->physics) return;
+    if (auto copied = g_CopiedWorlds.find(room->index); copied != g_CopiedWorlds.end()) {
+        room->physics = new PhysicsWorld(*copied->second, 0);
+        room->physics->room = room;
+        return;
+    }
+    if (!room->physicsWorld) return;
     room->physics = new PhysicsWorld(room->pixelsToMetres, GameSpeed(room));
     room->physics->room = room;
     room->physics->SetGravity((float)room->gravityX, (float)room->gravityY);
@@ -66,11 +87,15 @@ void RoomFree(CRoom* room) {
 
 }  // namespace
 
+void Physics_ForgetCopiedWorlds() { g_CopiedWorlds.clear(); }
+
 void Physics_InstallRoomHooks() {
     g_RoomsUpcalls.physicsRoomWorld = RoomWorld;
     g_RoomsUpcalls.physicsCreateBody = CreateBody;
     g_RoomsUpcalls.physicsDestroyBody = DestroyBody;
     g_RoomsUpcalls.physicsRoomSetup = RoomSetup;
     g_RoomsUpcalls.physicsRoomFree = RoomFree;
+    g_BuiltinsUpcalls.roomCopied = RoomCopied;
+    Physics_ForgetCopiedWorlds();
     Physics_InstallVariableHooks();
 }

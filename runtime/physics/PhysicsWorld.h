@@ -273,4 +273,6 @@ PhysicsWorld* Physics_CurrentWorld();  // of the current room, or null
 PhysicsWorld* Physics_WorldOf(const b2World* world);  // the live world over it, or null
 // Installs the rooms module's physics upcalls, the phy_* variables' among them.
 void Physics_InstallRoomHooks();
+// Forgets the worlds room copies were given (at the end of a pass).
+void Physics_ForgetCopiedWorlds();
 void Physics_InstallVariableHooks();

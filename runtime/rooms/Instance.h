@@ -105,7 +105,7 @@ public:
     float skeletonFrameCount = -1;
     int32_t collisionPass = -1;
     int64_t rollbackId = -1;
-    int16_t mouseOver = 0;         // mouse-over state kept with the saved rollback state
+    int16_t mouseOver = 2;         // hover word: starts outside; kept with the saved rollback state
 
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
     ~CInstance() override;

@@ -1,4 +1,5 @@
 #include "runtime/rooms/InstanceCollision.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ CollisionBox Instance_GetBox(const CInstance* inst) {
 }
 
 void Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_COMPUTE_BOUNDING_BOX);
     const CollisionBox old = Instance_GetBox(inst);
     CollisionSpriteInfo info;
     const int32_t sprite = Instance_CollisionSprite(inst);
@@ -374,6 +376,7 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
 
 bool Instance_CollidesWithInstance(CInstance* a, CInstance* b, bool updateBoxes) {
     if (a == b || (a->instanceFlags & kNeverCollides) || (b->instanceFlags & kNeverCollides)) return false;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_COLLISION_INSTANCE);
     if (a->skeleton && a->maskIndex < 0) return Instance_CollidesSkeleton(a, b, true);
     if (b->skeleton && b->maskIndex < 0) return Instance_CollidesSkeleton(b, a, true);
     if (updateBoxes) {
@@ -392,6 +395,7 @@ bool Instance_CollidesWithInstance(CInstance* a, CInstance* b, bool updateBoxes)
         !OrientedBox_OverlapsQuad(Instance_GetOrientedBox(a), Instance_GetOrientedBox(b)))
         return false;
     if (ia.collisionKind == COLLISION_KIND_PRECISE || ib.collisionKind == COLLISION_KIND_PRECISE) {
+        ProfileScope precise(PROFILE_KIND_STAGE, PROFILE_STAGE_PRECISE_COLLISION);
         if (g_CollisionMaskHooks.maskPair)
             return g_CollisionMaskHooks.maskPair(Instance_CollisionSprite(a), PoseOf(a), Instance_GetBox(a),
                                                  Instance_CollisionSprite(b), PoseOf(b), Instance_GetBox(b),

@@ -1,5 +1,6 @@
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include "runtime/audio/Audio_Engine.h"
 
@@ -170,6 +171,7 @@ void Run_ResortChangedDepths() {
 }
 
 void Run_ProcessPendingInstances() {
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_UPDATE_ACTIVE_LISTS);
     if (!g_ActivationChangedList.empty()) {
         Room_ApplyActivationChanges(g_RunRoom);
         g_ActivationChangedList.clear();

@@ -170,6 +170,9 @@ void Run_EndRoom(bool gameEnding) {
     Settle(room);
     g_ActivationStateChanged = true;
     Room_TeardownLayerElements(room);
+    // The room's own cameras go (a kept room makes them again when it comes
+    // back), and the camera scripts' instance with them.
+    g_CameraManager.EndRoom();
 
     if (room->persistent && !gameEnding) {
         // The room keeps its other instances for the next visit, out of the
@@ -222,6 +225,8 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     }
     g_ErrorContext.roomName = data->name.c_str();
     GiveViewsCameras(room, data);
+    // The instance camera scripts run as, and the views' camera slots.
+    g_CameraManager.StartRoom();
 
     for (size_t i = 0; i < g_Carry.instances.size(); ++i) {
         CInstance* inst = g_Carry.instances[i];

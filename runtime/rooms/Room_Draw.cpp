@@ -35,8 +35,6 @@ RoomDrawState g_RoomDrawState;
 
 namespace {
 
-constexpr int32_t PROFILE_STAGE_DRAW_ROOM = 12;
-constexpr int32_t PROFILE_STAGE_DRAW_THE_ROOM = 13;
 // Particle depths at or below this mean "no more systems".
 constexpr float PARTICLE_DEPTH_NONE = -1e8f;
 // Depths the older drawing draws its background and foreground passes at.

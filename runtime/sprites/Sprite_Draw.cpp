@@ -2,6 +2,7 @@
 // vector and skeleton modules, to nine-slice drawing and to the page-entry
 // quads.
 #include <cmath>
+#include "runtime/core/ProfilerMarkers.h"
 
 #include "runtime/values/Error.h"
 #include "runtime/graphics/Transform.h"
@@ -83,6 +84,7 @@ bool CSprite::DrawBitmapFrame(int32_t f, float xo, float yo, float x, float y, f
 void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float angle, uint32_t colour,
                         float alpha) {
     if (!CanDrawFrame(frame)) return;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_SPRITE_DRAW);
     if (kind == SPRITE_SKELETON) {
         if (g_SpritesUpcalls.drawSkeleton)
             g_SpritesUpcalls.drawSkeleton(this, frame, x, y, xs, ys, angle, colour, alpha);
@@ -107,6 +109,7 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
 
 void CSprite::DrawSimple(float frame, float x, float y) {
     if (!CanDrawFrame(frame)) return;
+    ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_SPRITE_DRAW_SIMPLE);
     if (kind == SPRITE_SKELETON) {
         if (g_SpritesUpcalls.drawSkeleton) g_SpritesUpcalls.drawSkeleton(this, frame, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;

@@ -1,4 +1,5 @@
 #include "runtime/values/Code.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,7 @@ bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* 
         // An entry of the compiled-function table that the game has not
         // written yet (a null function) has no body to run and no bytecode.
         if (!code->compiled->function) return true;
+        ProfileScope marker(PROFILE_KIND_SCRIPT, code->index);
         if (code->isScript) {
             ((ScriptFunction)code->compiled->function)(self, other, result, 0, nullptr);
         } else {

@@ -1,4 +1,5 @@
 #include "runtime/values/Function.h"
+#include "runtime/core/ProfilerMarkers.h"
 
 #include <cstring>
 #include <vector>
@@ -91,6 +92,7 @@ RValue* Function_CallBuiltinValues(CInstance* self, CInstance* other, RValue* re
         const char* saved;
         ~Restore() { g_CurrentBuiltinName = saved; }
     } restore{g_CurrentBuiltinName};
+    ProfileScope marker(PROFILE_KIND_BUILTIN, index);
     g_CurrentBuiltinName = g_Functions[index].name;
     Function_CallRoutine(g_Functions[index].routine, g_Functions[index].reads, result, self, other, argc, args);
     return result;

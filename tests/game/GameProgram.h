@@ -26,9 +26,11 @@ inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\
 // Runs the game with the input script for the given number of frames (0: no
 // limit), writing its last frame to `picture` when one is named; returns the
 // exit status (124 when it had to be stopped). `save` is the save file it
-// finds; `environment` adds variables to its environment ("NAME='value' ").
+// finds; `environment` adds variables to its environment ("NAME='value' ");
+// `arguments` go on its command line.
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
-                   const std::string& save = kTwoBitSave, const std::string& environment = "") {
+                   const std::string& save = kTwoBitSave, const std::string& environment = "",
+                   const std::string& arguments = "") {
     std::string home = Home(name);
     std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
     std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
@@ -37,7 +39,7 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
                           "' KV_HEADLESS=1 KV_INPUT='" + home + "/input.txt'" +
                           (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
-                          " timeout 120 " KV_GAME_PROGRAM " > '" + home + "/log.txt' 2>&1";
+                          " timeout 120 " KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

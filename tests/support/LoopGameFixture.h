@@ -83,6 +83,14 @@ protected:
         loopgame::Behaviours()[(size_t)n] = std::move(b);
         return n;
     }
+    // A compiled script routine of the game ("kiv_Script_…"); answers its
+    // code index.
+    int32_t OnScript(const std::string& name, void* routine) {
+        int32_t n = (int32_t)names_.size();
+        names_.push_back(name);
+        scripts_.push_back({n, routine});
+        return n;
+    }
     // An event that logs "<what> <object name> <id>".
     int32_t Logs(const std::string& name, const std::string& what) {
         return On(name, [this, what](CInstance* self, CInstance*) { Log(what, self); });
@@ -91,6 +99,7 @@ protected:
     bool Start(const DataWriter::DataFile& file) {
         Compiled(names_);
         for (size_t i = 0; i < names_.size(); ++i) SetRoutine(i, loopgame::RoutineAt((int)i));
+        for (const auto& [entry, routine] : scripts_) SetRoutine((size_t)entry, routine);
         // A test may start the whole runner afresh (GameDataTest::SetUp) and
         // load again: the load steps go with every start.
         Object_InstallLoadSteps();
@@ -123,4 +132,5 @@ protected:
 
 private:
     std::vector<std::string> names_;
+    std::vector<std::pair<int32_t, void*>> scripts_;
 };
