@@ -19,3 +19,9 @@ RValue* PendingScript(const char* name, RValue* result) {
 
 // The pending stubs of the generated tables call this.
 RValue* KvGame_PendingScript(const char* name, RValue* result) { return kiv::PendingScript(name, result); }
+// A pending script called from compiled code: the same error, and no result.
+RValue KvGame_PendingScriptValue(const char* name) {
+    RValue result = RValue_Undefined();
+    kiv::PendingScript(name, &result);
+    return result;
+}
