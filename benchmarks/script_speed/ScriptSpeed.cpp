@@ -181,9 +181,14 @@
 // Per unit in callgrind instructions, before -> after (Release, --callgrind):
 //
 //                  compiled          interpreted       Lua 5.4   plain C++
-//   fib call        141 -> 88         267 -> 267         252       10.3
+//   fib call        141 -> 88         267 -> 268         252       10.5
 //   loop step        26 -> 9           98 -> 98          116        6
-//   string         2143 -> 871       4230 -> 3503       3547      325
+//   string         2143 -> 873       4230 -> 3503       3546      325
+//
+// Timed (Release, best of 5, load near 50 on 15 cores), Lua / compiled:
+// fib 2.6x, the loop 8.4x, strings 26.9x; Lua / interpreted 0.94x, 1.49x and
+// 6.4x (the interpreter's fib, at 268 instructions a call against Lua's 252,
+// was 0.94-1.11x over the runs of this round, as before it).
 //
 // fib stays above its goal of 35: per call the frame still links its record
 // and sets and puts back the array owner (about 16 instructions), the first
