@@ -14,3 +14,10 @@ Value MethodOf(ScriptFunction script, QVObjectBase* self) {
 
 // The pending stubs of the generated tables call this.
 RValue* KvGame_PendingScript(const char* name, RValue* result) { return kv_pending::Answer(name, result); }
+// A pending script called from compiled code: answered the same way, the
+// result handed back by value.
+RValue KvGame_PendingScriptValue(const char* name) {
+    RValue result = RValue_Undefined();
+    kv_pending::Answer(name, &result);
+    return result;
+}

@@ -7,16 +7,17 @@
 // does not have to:
 //   - KIV_SCRIPT / KIV_EVENT open a frame that links the stack-trace entry,
 //     sets the current array owner to self and, on every exit (exceptions
-//     included), restores the stack-trace head, the owner stack and the array
-//     owner;
+//     included), restores the stack-trace head and the array owner (the
+//     owner stack is kept balanced by the routines that push on it);
 //   - Line(n) keeps the frame's line current;
 //   - Value is an RValue that releases itself; Var is a variable of an object
 //     by id (reads and writes go through the variable routines, so builtin
 //     variables and accessors behave);
 //   - Real is a local `var` that only ever holds numbers and is never
 //     captured: a plain double that becomes a Value where one is needed;
-//   - Builtin calls go by index, scripts are called directly; the arguments
-//     are passed in place, not copied;
+//   - Builtin calls go by index straight to the routine, scripts are called
+//     directly through their own entry (the body inlined into it, the result
+//     back in registers); the arguments are passed in place, not copied;
 //   - comparisons use the runtime's compare epsilon.
 //
 // Names, not numbers: the generated tables give every variable, builtin,
@@ -28,6 +29,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -55,7 +57,120 @@ namespace kiv {
 // undefined, int32, int64, structs and methods) are copied and dropped inline;
 // strings, arrays and pointers go through the runtime's routines.
 inline bool HoldsReference(const RValue& r) { return RValue_IsReleasable(r.kind); }
-inline bool NeedsFree(const RValue& r) { return ((0xEu >> (r.kind & 31)) & 1) && r.kind != VALUE_UNSET; }
+// A value's bits copied word by word, the payload as an integer: a copy the
+// compiler keeps in general registers (a whole-record copy it tends to move
+// through memory and vector registers).
+[[gnu::always_inline]] inline RValue Bits(const RValue& s) {
+    RValue d;
+    d.v64 = s.v64;
+    d.flags = s.flags;
+    d.kind = s.kind;
+    return d;
+}
+[[gnu::always_inline]] inline bool NeedsFree(const RValue& r) { return ((0xEu >> (r.kind & 31)) & 1) && r.kind != VALUE_UNSET; }
+
+// The general paths of the value operations, out of line and cold. Each takes
+// and gives values by value, never the address of the caller's value, so a
+// value that only ever meets the inline paths stays in registers.
+//
+// They throw nothing either: an error one of them raises (a script exception)
+// is caught and held, and the inline code raises it again at once from a call
+// that never returns. A loop whose general path could throw and then carry on
+// would keep its numbers in memory, since no register survives a throwing
+// call; a call that never returns leaves nothing live after it.
+// Script code runs on one thread, and the error is raised again before
+// anything else runs: one slot serves.
+inline std::exception_ptr g_HeldError;
+[[noreturn, gnu::cold, gnu::noinline]] inline void RethrowHeld() {
+    std::exception_ptr e = std::move(g_HeldError);
+    g_HeldError = nullptr;
+    std::rethrow_exception(e);
+}
+[[gnu::always_inline]] inline void RaiseHeld() {
+    if (g_HeldError) RethrowHeld();
+}
+#define KIV_HOLD_ERROR(fallback)                  \
+    catch (...) {                                 \
+        g_HeldError = std::current_exception();   \
+        return fallback;                          \
+    }
+
+[[gnu::cold, gnu::noinline]] inline void ReleaseValue(RValue v) noexcept { RValue_Free(&v); }
+[[gnu::cold, gnu::noinline]] inline RValue CopyValue(RValue src) {
+    RValue out = RValue_Undefined();
+    RValue_Copy(&out, &src);
+    return out;
+}
+// dst takes a copy of src; what dst held is released (src may live inside it).
+[[gnu::cold, gnu::noinline]] inline RValue AssignValue(RValue dst, RValue src) noexcept {
+    RValue_Assign(&dst, &src);
+    return dst;
+}
+// lhs op= rhs on lhs's own reference: what lhs held is the routine's to keep
+// or release, and the result is owned. The routines raise their errors before
+// they touch lhs, so the caller's value stays whole when an error unwinds.
+using CompoundOp = RValue* (*)(RValue*, const RValue*);
+[[gnu::cold, gnu::noinline]] inline RValue CompoundHeld(CompoundOp op, RValue lhs, RValue rhs) noexcept {
+    try {
+        op(&lhs, &rhs);
+        return lhs;
+    }
+    KIV_HOLD_ERROR(RValue_Undefined())
+}
+[[gnu::always_inline]] inline RValue CompoundValue(CompoundOp op, RValue lhs, RValue rhs) {
+    RValue r = CompoundHeld(op, lhs, rhs);
+    RaiseHeld();
+    return r;
+}
+// a op b as a new value (a is copied first, b is left alone).
+[[gnu::cold, gnu::noinline]] inline RValue BinaryHeld(CompoundOp op, RValue a, RValue b) noexcept {
+    RValue out = RValue_Undefined();
+    try {
+        out = CopyValue(a);
+        op(&out, &b);
+        return out;
+    } catch (...) {
+        if (NeedsFree(out)) RValue_Free(&out);
+        g_HeldError = std::current_exception();
+        return RValue_Undefined();
+    }
+}
+[[gnu::always_inline]] inline RValue BinaryValue(CompoundOp op, RValue a, RValue b) {
+    RValue r = BinaryHeld(op, a, b);
+    RaiseHeld();
+    return r;
+}
+[[gnu::cold, gnu::noinline]] inline double RealHeld(RValue v) noexcept {
+    try {
+        return RValue_ToReal(&v);
+    }
+    KIV_HOLD_ERROR(0.0)
+}
+[[gnu::cold, gnu::noinline]] inline bool TruthHeld(RValue v) noexcept {
+    try {
+        return RValue_ToBool(&v);
+    }
+    KIV_HOLD_ERROR(false)
+}
+[[gnu::always_inline]] inline double RealOf(RValue v) {
+    double d = RealHeld(v);
+    RaiseHeld();
+    return d;
+}
+[[gnu::always_inline]] inline bool TruthOf(RValue v) {
+    bool b = TruthHeld(v);
+    RaiseHeld();
+    return b;
+}
+[[gnu::noinline]] inline int32_t Int32Of(RValue v) { return RValue_ToInt32(&v); }
+
+// The undefined value that argument reads past the count find: every entry
+// fills the argument list up to kPaddedArgs cells, the missing ones pointing
+// here, so reads of the first arguments need no check. Nothing writes it.
+constexpr int kPaddedArgs = 1;
+inline RValue g_UndefinedArgument = {{0.0}, 0, VALUE_UNDEFINED};
+// The argument list of a call with none.
+inline RValue* g_NoArguments[kPaddedArgs] = {&g_UndefinedArgument};
 
 // A local `var` that holds only numbers and that no method or with-block
 // captures: a plain double. Arithmetic between numbers stays in doubles; a
@@ -96,7 +211,9 @@ inline Real operator*(Real a, Real b) { return a.value() * b.value(); }
 inline Real operator/(Real a, Real b) { return a.value() / b.value(); }
 
 // A script value that owns what it holds. A local `var` of a script is one
-// of these on the C++ stack: numbers in it are plain doubles.
+// of these on the C++ stack: numbers in it are plain doubles, and since no
+// general path takes its address, a value that only ever holds numbers lives
+// in registers.
 class Value {
 public:
     RValue v;
@@ -109,58 +226,74 @@ public:
     explicit Value(const RValue& r) { CopyIn(r); }
     Value(const Value& o) { CopyIn(o.v); }
     Value(Value&& o) noexcept {
-        v = o.v;
+        v = Bits(o.v);
         o.v = RValue_Undefined();
     }
-    ~Value() {
-        if (NeedsFree(v)) RValue_Free(&v);
+    // Inlined everywhere, the unwinding paths included: an out-of-line call
+    // there would take the value's address and keep it out of registers.
+    [[gnu::always_inline]] ~Value() {
+        if (NeedsFree(v)) ReleaseValue(v);
     }
     Value& operator=(const Value& o) {
-        if (!HoldsReference(o.v) && !NeedsFree(v)) v = o.v;
-        else RValue_Assign(&v, &o.v);
+        if (!HoldsReference(o.v) && !NeedsFree(v)) v = Bits(o.v);
+        else v = AssignValue(v, o.v);
         return *this;
     }
     Value& operator=(const RValue& r) {
-        RValue_Assign(&v, &r);
+        v = AssignValue(v, r);
         return *this;
     }
     // Takes ownership of a value produced by the runtime (a builtin result).
     static Value Adopt(RValue r) {
         Value out;
-        out.v = r;
+        out.v = Bits(r);
         return out;
     }
+    // Takes a script's result: unset (the script returned nothing) reads as
+    // undefined.
+    static Value Returned(RValue r) {
+        bool none = r.kind == VALUE_UNSET;
+        Value out;
+        out.v.v64 = none ? 0 : r.v64;
+        out.v.flags = none ? 0 : r.flags;
+        out.v.kind = none ? (uint32_t)VALUE_UNDEFINED : r.kind;
+        return out;
+    }
+    // Gives up what the value holds, which the caller now owns.
+    RValue release() {
+        RValue r = Bits(v);
+        v = RValue_Undefined();
+        return r;
+    }
     bool isReal() const { return v.kind == VALUE_REAL; }
-    // Hands the value to the runtime (a script's result): what it held moves,
+    // Hands the value to the runtime (a script's result): what it held moves
+    // (a string or array is not counted again), what `out` held is released,
     // and this value is left undefined.
     void moveTo(RValue* out) {
-        if (!HoldsReference(v) && !NeedsFree(*out)) {
-            *out = v;
-            v = RValue_Undefined();
-        } else {
-            RValue_Assign(out, &v);
-            if (NeedsFree(v)) RValue_Free(&v);
-            v = RValue_Undefined();
-        }
+        RValue old = Bits(*out);
+        *out = Bits(v);
+        v = RValue_Undefined();
+        if (NeedsFree(old)) ReleaseValue(old);
     }
     Value& operator+=(const Value& o) {
         if (isReal() && o.isReal()) v.real += o.v.real;
-        else RValue_AddAssign(&v, &o.v);
+        else if (RValue_Kind(v) == VALUE_STRING && RValue_Kind(o.v) == VALUE_STRING) v = String_Joined(v, o.v.str);
+        else v = CompoundValue(RValue_AddAssign, v, o.v);
         return *this;
     }
     Value& operator-=(const Value& o) {
         if (isReal() && o.isReal()) v.real -= o.v.real;
-        else RValue_SubAssign(&v, &o.v);
+        else v = CompoundValue(RValue_SubAssign, v, o.v);
         return *this;
     }
     Value& operator*=(const Value& o) {
         if (isReal() && o.isReal()) v.real *= o.v.real;
-        else RValue_MulAssign(&v, &o.v);
+        else v = CompoundValue(RValue_MulAssign, v, o.v);
         return *this;
     }
     Value& operator/=(const Value& o) {
         if (isReal() && o.isReal()) v.real /= o.v.real;
-        else RValue_DivAssign(&v, &o.v);
+        else v = CompoundValue(RValue_DivAssign, v, o.v);
         return *this;
     }
     // Element read a[i] (bounds and kind checked, errors reported).
@@ -168,21 +301,17 @@ public:
         const RValue* cell = Array_ElementChecked(const_cast<RValue*>(&v), i);
         return cell ? Value(*cell) : Value();
     }
-    double real() const { return isReal() ? v.real : RValue_ToReal(&v); }
-    int32_t int32() const { return RValue_ToInt32(&v); }
-    bool truth() const { return isReal() ? v.real > 0.5 : RValue_ToBool(&v); }
+    double real() const { return isReal() ? v.real : RealOf(v); }
+    int32_t int32() const { return Int32Of(v); }
+    bool truth() const { return isReal() ? v.real > 0.5 : TruthOf(v); }
     bool isString() const { return RValue_Kind(v) == VALUE_STRING; }
     bool isUndefined() const { return RValue_Kind(v) == VALUE_UNDEFINED; }
     RValue* ptr() { return &v; }
 
 private:
     void CopyIn(const RValue& r) {
-        if (HoldsReference(r)) {
-            v = RValue_Undefined();
-            RValue_Copy(&v, &r);
-        } else {
-            v = r;
-        }
+        if (HoldsReference(r)) v = CopyValue(r);
+        else v = Bits(r);
     }
 };
 static_assert(sizeof(Value) == sizeof(RValue), "a list of values is a list of RValues");
@@ -197,23 +326,19 @@ inline Value NumberResult(const Value& a, double x) {
 }
 inline Value operator+(const Value& a, const Value& b) {
     if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real + b.v.real);
-    Value out(a);
-    return out += b;
+    return Value::Adopt(BinaryValue(RValue_AddAssign, a.v, b.v));
 }
 inline Value operator-(const Value& a, const Value& b) {
     if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real - b.v.real);
-    Value out(a);
-    return out -= b;
+    return Value::Adopt(BinaryValue(RValue_SubAssign, a.v, b.v));
 }
 inline Value operator*(const Value& a, const Value& b) {
     if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real * b.v.real);
-    Value out(a);
-    return out *= b;
+    return Value::Adopt(BinaryValue(RValue_MulAssign, a.v, b.v));
 }
 inline Value operator/(const Value& a, const Value& b) {
     if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real / b.v.real);
-    Value out(a);
-    return out /= b;
+    return Value::Adopt(BinaryValue(RValue_DivAssign, a.v, b.v));
 }
 // A temporary left operand (a call's result, a sum) is the result itself:
 // a string or array in it is not copied first.
@@ -221,6 +346,26 @@ inline Value operator+(Value&& a, const Value& b) { return std::move(a += b); }
 inline Value operator-(Value&& a, const Value& b) { return std::move(a -= b); }
 inline Value operator*(Value&& a, const Value& b) { return std::move(a *= b); }
 inline Value operator/(Value&& a, const Value& b) { return std::move(a /= b); }
+
+// A value with a number written in the code (a - 1, a * 0.5): the number
+// becomes a value only on the general path, so the inline part holds no
+// value made for it.
+template <typename V, typename N>
+using IfValueAndNumber =
+    std::enable_if_t<std::is_same_v<std::decay_t<V>, Value> && std::is_arithmetic_v<N> && !std::is_same_v<N, bool>,
+                     int>;
+[[gnu::always_inline]] inline RValue BinaryNumber(CompoundOp op, RValue a, double b) { return BinaryValue(op, a, RValue_Real(b)); }
+#define KIV_NUMBER_OPERATOR(sym, op)                                                                          \
+    template <typename V, typename N, IfValueAndNumber<V, N> = 0>                                            \
+    inline Value operator sym(V&& a, N b) {                                                                   \
+        if (a.isReal()) return NumberResult(a, a.v.real sym(double) b);                                      \
+        return Value::Adopt(BinaryNumber(op, a.v, (double)b));                                                \
+    }
+KIV_NUMBER_OPERATOR(+, RValue_AddAssign)
+KIV_NUMBER_OPERATOR(-, RValue_SubAssign)
+KIV_NUMBER_OPERATOR(*, RValue_MulAssign)
+KIV_NUMBER_OPERATOR(/, RValue_DivAssign)
+#undef KIV_NUMBER_OPERATOR
 
 // a mod b: the truncating remainder (its sign follows a); a divisor of 0
 // is a runtime error.
@@ -238,13 +383,32 @@ inline Value Mod(const Value& a, const Value& b) {
 // operand, two infinities) and every other pair of kinds take the general path.
 // That path is kept out of line and marked cold, so the inline part stays
 // short.
-[[gnu::cold, gnu::noinline]] inline int CmpGeneral(RValue a, RValue b, bool report) {
-    return RValue_Compare(&a, &b, g_CompareEpsilon, report);
+[[gnu::cold, gnu::noinline]] inline int CmpHeld(RValue a, RValue b, bool report) noexcept {
+    try {
+        return RValue_Compare(&a, &b, g_CompareEpsilon, report);
+    }
+    KIV_HOLD_ERROR(COMPARE_INCOMPARABLE)
+}
+[[gnu::always_inline]] inline int CmpGeneral(RValue a, RValue b, bool report) {
+    int r = CmpHeld(a, b, report);
+    RaiseHeld();
+    return r;
 }
 // The order of two numbers into `out`; false when their difference is not a
-// number (the general path decides those).
+// number (the general path decides those). The epsilon is always below 1
+// (math_set_epsilon takes no other), so a difference of more than 1 either way
+// is decided without reading it: the common case costs one subtraction and
+// one or two compares.
 inline bool CmpNumbers(double a, double b, int& out) {
     double d = a - b;
+    if (__builtin_expect(d < -1.0, 1)) {
+        out = COMPARE_LESS;
+        return true;
+    }
+    if (d > 1.0) {
+        out = COMPARE_GREATER;
+        return true;
+    }
     if (d != d) return false;
     out = std::fabs(d) <= g_CompareEpsilon ? COMPARE_EQUAL : d < 0 ? COMPARE_LESS : COMPARE_GREATER;
     return true;
@@ -272,6 +436,15 @@ inline bool Lt(const Value& a, const Value& b) { return Compare_IsLess(Cmp(a, b,
 inline bool Le(const Value& a, const Value& b) { return Compare_IsLessEqual(Cmp(a, b, true)); }
 inline bool Gt(const Value& a, const Value& b) { return Compare_IsGreater(Cmp(a, b, true)); }
 inline bool Ge(const Value& a, const Value& b) { return Compare_IsGreaterEqual(Cmp(a, b, true)); }
+// The six comparisons, each with its test of a compare result and whether
+// ordering reports conversion errors.
+#define KIV_COMPARISONS(X)                                                                                    \
+    X(Eq, Compare_IsEqual, false)                                                                             \
+    X(Ne, Compare_IsNotEqual, false)                                                                          \
+    X(Lt, Compare_IsLess, true)                                                                               \
+    X(Le, Compare_IsLessEqual, true)                                                                          \
+    X(Gt, Compare_IsGreater, true)                                                                            \
+    X(Ge, Compare_IsGreaterEqual, true)
 // The same with a typed local on one side or both (the other side is any
 // operand a Value is made from: a value, a number, a variable).
 #define KIV_REAL_COMPARE(name, test, report)                                                                  \
@@ -286,13 +459,21 @@ inline bool Ge(const Value& a, const Value& b) { return Compare_IsGreaterEqual(C
             return test(CmpReal(x, b, report));                                                               \
         }                                                                                                     \
     }
-KIV_REAL_COMPARE(Eq, Compare_IsEqual, false)
-KIV_REAL_COMPARE(Ne, Compare_IsNotEqual, false)
-KIV_REAL_COMPARE(Lt, Compare_IsLess, true)
-KIV_REAL_COMPARE(Le, Compare_IsLessEqual, true)
-KIV_REAL_COMPARE(Gt, Compare_IsGreater, true)
-KIV_REAL_COMPARE(Ge, Compare_IsGreaterEqual, true)
+KIV_COMPARISONS(KIV_REAL_COMPARE)
 #undef KIV_REAL_COMPARE
+// The same with a number written in the code on one side (Lt(Arg(0), 2)).
+#define KIV_NUMBER_COMPARE(name, test, report)                                                                \
+    template <typename V, typename N, IfValueAndNumber<V, N> = 0>                                            \
+    inline bool name(const V& a, N b) {                                                                       \
+        return test(CmpReal(a, Real((double)b), report));                                                     \
+    }                                                                                                         \
+    template <typename N, typename V, IfValueAndNumber<V, N> = 0>                                            \
+    inline bool name(N a, const V& b) {                                                                       \
+        return test(CmpReal(Real((double)a), b, report));                                                     \
+    }
+KIV_COMPARISONS(KIV_NUMBER_COMPARE)
+#undef KIV_COMPARISONS
+#undef KIV_NUMBER_COMPARE
 
 // A variable of an object (self, other, the global object, a struct) by id.
 class Var {
@@ -366,38 +547,86 @@ inline bool Le(const Var& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
 
-// The frame every compiled function opens first.
-class Frame {
-public:
-    Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self(self), other(other), argc(argc), argv(argv), savedOwner_(g_CurrentArrayOwner),
-          savedOwnerCount_(OwnerStack_Count()) {
-        trace_.previous = g_StackTraceHead;
-        trace_.name = name;
-        trace_.line = 0;
-        g_StackTraceHead = &trace_;
+// The record a compiled function links while it runs: its stack-trace entry
+// (previous, name, line) and the array owner it found, both put back on every
+// exit, exceptions included. The owner stack needs nothing here: every
+// routine that pushes on it pops on all its paths.
+struct FrameLink {
+    StackTraceFrame record;
+    intptr_t savedOwner;
+    FrameLink(const char* name, QVObjectBase* self) {
+        record.previous = g_StackTraceHead;
+        record.name = name;
+        record.line = 0;
+        savedOwner = g_CurrentArrayOwner;
+        g_StackTraceHead = &record;
         g_CurrentArrayOwner = (intptr_t)self;
     }
-    ~Frame() {
-        g_StackTraceHead = trace_.previous;
-        g_CurrentArrayOwner = savedOwner_;
-        int32_t extra = OwnerStack_Count() - savedOwnerCount_;
-        if (extra > 0) OwnerStack_Pop(extra);
+    ~FrameLink() {
+        g_StackTraceHead = record.previous;
+        g_CurrentArrayOwner = savedOwner;
+    }
+    FrameLink(const FrameLink&) = delete;
+    FrameLink& operator=(const FrameLink&) = delete;
+};
+
+// An argument list as the entries take it: at least kPaddedArgs cells, none
+// null (a null cell reads as undefined, as a missing one does). A list that
+// already is one is used in place.
+class ArgList {
+public:
+    ArgList(int argc, RValue** argv) : argc(argc < 0 ? 0 : argc), cells(argv) {
+        bool sound = this->argc >= kPaddedArgs && argv;
+        for (int i = 0; sound && i < this->argc; ++i) sound = argv[i] != nullptr;
+        if (sound) return;
+        int size = this->argc < kPaddedArgs ? kPaddedArgs : this->argc;
+        cells = size <= kLocal ? local_ : (more_ = std::make_unique<RValue*[]>((size_t)size)).get();
+        for (int i = 0; i < size; ++i)
+            cells[i] = i < this->argc && argv && argv[i] ? argv[i] : &g_UndefinedArgument;
+    }
+    ArgList(const ArgList&) = delete;
+    ArgList& operator=(const ArgList&) = delete;
+
+    int argc;
+    RValue** cells;
+
+private:
+    static constexpr int kLocal = 8;
+    RValue* local_[kLocal];
+    std::unique_ptr<RValue*[]> more_;
+};
+
+// What a compiled function's body sees: self, other and the arguments, and
+// its stack-trace record (Line(n) keeps its line current).
+class Frame {
+public:
+    // The frame of a function head: the record is linked by the head, and the
+    // argument list is already padded.
+    Frame(FrameLink& link, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
+        : self(self), other(other), argc(argc), argv(argv), trace_(&link.record) {}
+    // A frame that links a record of its own, for code run outside a function
+    // head (tools and tests); its arguments are made a padded list.
+    Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
+        : self(self), other(other), own_(new Own{{name, self}, {argc, argv}}) {
+        this->argc = own_->args.argc;
+        this->argv = own_->args.cells;
+        trace_ = &own_->link.record;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    void line(int32_t n) { trace_.line = n; }
+    // One store where the statement stands (a loop's line is stored once a
+    // pass, not carried into the loop's test).
+    void line(int32_t n) { *static_cast<volatile int32_t*>(&trace_->line) = n; }
     // Argument n, read in place (a copy is made only where the body keeps
-    // it); past the count it reads undefined.
+    // it); past the count it reads undefined. The first kPaddedArgs are read
+    // with no check: the list is padded up to them.
     const Value& arg(int n) const {
-        if (n >= 0 && n < argc && argv && argv[n]) return *reinterpret_cast<const Value*>(argv[n]);
+        if (__builtin_constant_p(n) && n >= 0 && n < kPaddedArgs) return *reinterpret_cast<const Value*>(argv[n]);
+        if (n >= 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
         return Undefined();
     }
-    static const Value& Undefined() {
-        static const Value undefined;
-        return undefined;
-    }
+    static const Value& Undefined() { return *reinterpret_cast<const Value*>(&g_UndefinedArgument); }
 
     QVObjectBase* self;
     QVObjectBase* other;
@@ -405,24 +634,28 @@ public:
     RValue** argv;
 
 private:
-    StackTraceFrame trace_;
-    intptr_t savedOwner_;
-    int32_t savedOwnerCount_;
+    struct Own {
+        FrameLink link;
+        ArgList args;
+    };
+    StackTraceFrame* trace_;
+    std::unique_ptr<Own> own_;
 };
 
-// One argument of a call. A value (a local, an argument, a literal, a
-// result) is passed in place; anything else (a number, a variable, a typed
-// local) is made a value held here for the call.
+// One argument of a call. A value (a local, an argument, a literal) is
+// passed in place; a temporary value (a result, a sum) moves in, and anything
+// else (a number, a variable, a typed local) is made a value held here for
+// the call. Callees never change their argument cells, so whether the held
+// value needs releasing is known before the call and not read again after.
 class ArgRef {
 public:
     ArgRef(const Value& v) : cell(const_cast<RValue*>(&v.v)) {}
+    ArgRef(Value&& v) : cell(&held_), held_(v.release()), release_(NeedsFree(held_)) {}
     template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Value> &&
                                                       !std::is_same_v<std::decay_t<T>, ArgRef>>>
-    ArgRef(T&& x) : cell(&held_) {
-        new (&held_) Value(std::forward<T>(x));
-    }
+    ArgRef(T&& x) : cell(&held_), held_(Value(std::forward<T>(x)).release()), release_(NeedsFree(held_)) {}
     ~ArgRef() {
-        if (cell == &held_) reinterpret_cast<Value*>(&held_)->~Value();
+        if (release_) ReleaseValue(held_);
     }
     ArgRef(const ArgRef&) = delete;
     ArgRef& operator=(const ArgRef&) = delete;
@@ -430,11 +663,13 @@ public:
     RValue* cell;
 
 private:
-    RValue held_;  // a Value, constructed only for an argument converted here
+    RValue held_;  // a value owned for the call, when cell points here
+    bool release_ = false;
 };
 
 // The arguments as the runtime takes them, a list of cell pointers: in
-// `local` for up to kLocalArgs of them, in `more` past that.
+// `local` for up to kLocalArgs of them, in `more` past that; the list is
+// padded to kPaddedArgs with undefined cells.
 constexpr int kLocalArgs = 16;
 inline RValue** ArgCells(std::initializer_list<ArgRef> args, RValue** local, std::unique_ptr<RValue*[]>& more) {
     RValue** cells = local;
@@ -444,34 +679,84 @@ inline RValue** ArgCells(std::initializer_list<ArgRef> args, RValue** local, std
     }
     int n = 0;
     for (const ArgRef& a : args) cells[n++] = a.cell;
+    for (; n < kPaddedArgs; ++n) cells[n] = &g_UndefinedArgument;
     return cells;
 }
+// The locals a call's argument list is made in.
+#define KIV_ARG_CELLS(args)                                                                                    \
+    RValue* kiv_local_[kLocalArgs];                                                                           \
+    std::unique_ptr<RValue*[]> kiv_more_;                                                                     \
+    RValue** cells = ArgCells(args, kiv_local_, kiv_more_)
 
-// Calls builtin `index` with the given arguments; the result is owned.
+// Calls builtin `index` with the given arguments; the result is owned. The
+// argument values are put side by side (shared with their owners for the
+// call, not counted) and the routine called directly.
 inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> args) {
-    RValue* local[kLocalArgs];
-    std::unique_ptr<RValue*[]> more;
-    RValue** cells = ArgCells(args, local, more);
+    RValue local[kLocalArgs];
+    std::unique_ptr<RValue[]> more;
+    RValue* packed = local;
+    if (args.size() > (size_t)kLocalArgs) {
+        more = std::make_unique<RValue[]>(args.size());
+        packed = more.get();
+    }
+    int n = 0;
+    for (const ArgRef& a : args) packed[n++] = Bits(*a.cell);
     // The result is held from the start: a builtin that fills it in and then
     // raises an error leaves it to be released as the error unwinds.
     Value result;
-    Function_CallBuiltin(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(),
-                         (int)args.size(), index, cells);
+    Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(), n,
+                        index, packed);
     return result;
 }
 
+// A compiled script's own entry, which other compiled code calls: the
+// argument list is padded, and the result comes back in registers (unset
+// when the script returned nothing).
+using ScriptEntry = RValue (*)(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv);
+
 // Calls a compiled script directly.
+inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    KIV_ARG_CELLS(args);
+    return Value::Returned(script(f.self, f.other, (int)args.size(), cells));
+}
+
+// The same through a script's runtime entry (a script in a value, a test).
 inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<ArgRef> args) {
-    RValue* local[kLocalArgs];
-    std::unique_ptr<RValue*[]> more;
-    RValue** cells = ArgCells(args, local, more);
+    KIV_ARG_CELLS(args);
     Value result;  // held from the start, as for a builtin
     script(f.self, f.other, result.ptr(), (int)args.size(), cells);
     return result;
 }
 
+// The runtime's entry of a script, (self, other, result, argc, argv): the
+// arguments made a padded list, the script run, and its result handed over
+// into `result` (left as it was when the script returned nothing).
+[[gnu::noinline]] inline RValue* EnterScript(ScriptEntry script, QVObjectBase* self, QVObjectBase* other,
+                                             RValue* result, int argc, RValue** argv) {
+    ArgList args(argc, argv);
+    RValue r = script(self, other, args.argc, args.cells);
+    if (r.kind != VALUE_UNSET) Value::Adopt(r).moveTo(result);
+    return result;
+}
+
 // A script in a value: the method of a compiled script bound to `self`.
 Value MethodOf(ScriptFunction script, QVObjectBase* self);
+
+// A string constant of the code: a literal record in static storage, made
+// by constant initialisation when its text is a constant (no first-use check
+// on the way), so a use costs nothing. Its count starts so high that copies
+// never bring it to zero, and its text is never freed.
+class StaticText {
+public:
+    constexpr explicit StaticText(const char* text)
+        : record_{text, 1 << 30, text ? (uint32_t)__builtin_strlen(text) | SHAREDSTRING_LITERAL : 0},
+          value_{.str = &record_, .flags = 0, .kind = VALUE_STRING} {}
+    const Value& get() const { return *reinterpret_cast<const Value*>(&value_); }
+
+private:
+    SharedString record_;
+    RValue value_;
+};
 
 // A string constant built once, never freed.
 inline const Value& Literal(Value& slot, const char* text) {
@@ -576,45 +861,48 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 }  // namespace kiv
 
 // Function heads. A script returns its result through `result`.
-#define KIV_SCRIPT(name)                                                                                      \
-    RValue* kiv_Script_##name##_body(kiv::Frame& frame, RValue* result);                                      \
-    RValue* kiv_Script_##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv) { \
-        kiv::Frame frame("kiv_Script_" #name, self, other, argc, argv);                                       \
-        return kiv_Script_##name##_body(frame, result);                                                       \
+//
+// KIV_SCRIPT(name) makes two entries around one body: kiv_ScriptIn_NAME, the
+// one compiled code calls (a padded argument list in, the result back in
+// registers), with the body inlined into it; and kiv_Script_NAME, the
+// runtime's (self, other, result, argc, argv), which pads the arguments and
+// calls the first. The body's `result` is the entry's own cell, unset until
+// the body returns something.
+#define KIV_SCRIPT_HEAD(prefix, name)                                                                         \
+    [[gnu::always_inline]] static inline RValue* prefix##name##_body(kiv::Frame& frame, RValue* result);      \
+    [[maybe_unused]] RValue prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) { \
+        kiv::FrameLink link(#prefix #name, self);                                                            \
+        kiv::Frame frame(link, self, other, argc, argv);                                                      \
+        kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
+        prefix##name##_body(frame, &out.v);                                                                   \
+        return out.release();                                                                                 \
     }                                                                                                         \
-    RValue* kiv_Script_##name##_body([[maybe_unused]] kiv::Frame& frame, RValue* result)
+    [[maybe_unused]] RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,    \
+                                          RValue** argv) {                                                    \
+        return kiv::EnterScript(prefix##In##name, self, other, result, argc, argv);                          \
+    }                                                                                                         \
+    static inline RValue* prefix##name##_body([[maybe_unused]] kiv::Frame& frame, [[maybe_unused]] RValue* result)
+#define KIV_SCRIPT(name) KIV_SCRIPT_HEAD(kiv_Script, _##name)
 
 // A script that stands in for one not built yet: it is not pending, and the
 // build lists it apart. Its body says what it leaves out.
 #define KIV_STANDIN(name) KIV_SCRIPT(name)
 
 // Start-up code of the global initialisation list: kiv_GlobalScript_SUFFIX.
-#define KIV_GLOBAL_SCRIPT(suffix)                                                                             \
-    RValue* kiv_GlobalScript_##suffix##_body(kiv::Frame& frame, RValue* result);                              \
-    RValue* kiv_GlobalScript_##suffix(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,      \
-                                      RValue** argv) {                                                        \
-        kiv::Frame frame("kiv_GlobalScript_" #suffix, self, other, argc, argv);                              \
-        return kiv_GlobalScript_##suffix##_body(frame, result);                                               \
-    }                                                                                                         \
-    RValue* kiv_GlobalScript_##suffix##_body([[maybe_unused]] kiv::Frame& frame, RValue* result)
+#define KIV_GLOBAL_SCRIPT(suffix) KIV_SCRIPT_HEAD(kiv_GlobalScript, _##suffix)
 
 // Creation code of a room (Room_NAME_Create) or of a placed instance
-// (RoomCC_NAME_N_Create).
-#define KIV_ROOM_CODE(name)                                                                                   \
-    void kiv_##name##_body(kiv::Frame& frame);                                                                \
-    void kiv_##name(QVObjectBase* self, QVObjectBase* other) {                                                \
-        kiv::Frame frame("kiv_" #name, self, other, 0, nullptr);                                              \
-        kiv_##name##_body(frame);                                                                             \
+// (RoomCC_NAME_N_Create), and object events: (self, other), no arguments.
+#define KIV_CODE_HEAD(fn, label)                                                                              \
+    [[gnu::always_inline]] static inline void fn##_body(kiv::Frame& frame);                                   \
+    void fn(QVObjectBase* self, QVObjectBase* other) {                                                        \
+        kiv::FrameLink link(label, self);                                                                     \
+        kiv::Frame frame(link, self, other, 0, kiv::g_NoArguments);                                           \
+        fn##_body(frame);                                                                                     \
     }                                                                                                         \
-    void kiv_##name##_body([[maybe_unused]] kiv::Frame& frame)
-
-#define KIV_EVENT(object, event)                                                                              \
-    void kiv_Object_##object##_##event##_body(kiv::Frame& frame);                                             \
-    void kiv_Object_##object##_##event(QVObjectBase* self, QVObjectBase* other) {                             \
-        kiv::Frame frame("kiv_Object_" #object "_" #event, self, other, 0, nullptr);                          \
-        kiv_Object_##object##_##event##_body(frame);                                                          \
-    }                                                                                                         \
-    void kiv_Object_##object##_##event##_body([[maybe_unused]] kiv::Frame& frame)
+    static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)
+#define KIV_ROOM_CODE(name) KIV_CODE_HEAD(kiv_##name, "kiv_" #name)
+#define KIV_EVENT(object, event) KIV_CODE_HEAD(kiv_Object_##object##_##event, "kiv_Object_" #object "_" #event)
 
 // Statement helpers inside a body; variables by id (game/kiv.h adds names).
 #define Line(n) frame.line(n)
@@ -630,9 +918,9 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define Other(name) kiv::Var(frame.other, kv_self::name.id)
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
 #define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
-#define Script(name, ...) kiv::CallScript(frame, kiv_Script_##name, {__VA_ARGS__})
+#define Script(name, ...) kiv::CallScript(frame, kiv_ScriptIn_##name, {__VA_ARGS__})
 #define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
-#define Str(text) ([]() -> const kiv::Value& { static kiv::Value s; return kiv::Literal(s, text); }())
+#define Str(text) ([]() -> const kiv::Value& { static kiv::StaticText s(text); return s.get(); }())
 #define Return(value)                  \
     do {                               \
         kiv::Value kiv_ret_ = (value); \

@@ -55,6 +55,25 @@ KIV_SCRIPT(last_arg) {
     Line(40); Return(kiv::CallBuiltin(frame, b_newarray, {Value(Argc()), Arg(Argc() - 1)}));
 }
 
+// Sums 0, 1, ... below limit in typed locals, then takes the sum less `less`:
+// the loop's compare and the subtraction meet whatever kinds the caller gives.
+KIV_SCRIPT(sum_below) {
+    Line(50); kiv::Real s = 0;
+    Line(51); for (kiv::Real i = 0; kiv::Lt(i, Arg(0)); i += 1) {
+    Line(52);     s += i;
+              }
+    Line(53); Return(Arg(1) - 1 + s);
+}
+// Calls sum_below through compiled code's own entry and gives its result or
+// the exception it raised.
+KIV_SCRIPT(sums) {
+    try {
+        Line(60); Return(Script(sum_below, Arg(0), Arg(1)));
+    } catch (QVKIVException& e) {
+        Line(62); Return(Value(e.value));
+    }
+}
+
 // An event that adds 1 to hp of every instance of the with target.
 KIV_EVENT(o_test, step) {
     Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
@@ -326,4 +345,81 @@ TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
                                                              6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     EXPECT_EQ(RValue_ToText(&last.v), "[ 20,19 ]");
     EXPECT_EQ(RValue_ToText(&text.v), "t");  // the caller's local is untouched
+}
+
+// Numbers and every other kind through one compiled loop and subtraction: the
+// result, or the general routines' error with a stack trace that names both
+// frames at the lines that were running.
+TEST_F(Compiled, MixedKindsGiveTheGeneralResultOrErrorWithItsFramesAndLines) {
+    QVObjectBase* self = Struct_New();
+    auto text = [](const char* t) {
+        RValue v;
+        RValue_InitStringCopy(&v, t);
+        return Value::Adopt(v);
+    };
+    Value list = kiv::Value::Adopt([] {
+        RValue v = RValue_Undefined();
+        RValue_SetNewArray(&v, 1);
+        return v;
+    }());
+    Value object = Value::Adopt([&] {
+        RValue v = RValue_Undefined();
+        RValue_SetObject(&v, Struct_New());
+        return v;
+    }());
+    // What the general routines say of `a - 1` and of ordering 0 against a.
+    auto subtraction = [](const Value& a) {
+        try {
+            Value x = a;
+            RValue one = RValue_Real(1);
+            RValue_SubAssign(&x.v, &one);
+            return std::string();
+        } catch (QVKIVException& e) {
+            return Member(Value(e.value), "message");
+        }
+    };
+    auto ordering = [](const Value& a) {
+        try {
+            RValue zero = RValue_Real(0);
+            RValue_Compare(&zero, &a.v, g_CompareEpsilon, true);
+            return std::string();
+        } catch (QVKIVException& e) {
+            return Member(Value(e.value), "message");
+        }
+    };
+    struct Row {
+        const char* what;
+        Value limit, less;
+        const char* result;  // the sum less 1 plus `less`, when no error is raised
+        int line;            // the line of sum_below the error is raised at
+    } rows[] = {
+        {"numbers", Value(4), Value(1), "6", 0},
+        {"a bool limit and less", Value(true), Value(true), "0", 0},
+        {"an int64 less", Value(3), Value::Adopt(RValue_Int64(5)), "7", 0},
+        {"undefined less", Value(3), Value(), nullptr, 53},
+        {"a string less", Value(2), text("x"), nullptr, 53},
+        {"an array less", Value(2), list, nullptr, 53},
+        {"a struct less", Value(2), object, nullptr, 53},
+        {"a numeric string limit", text("3"), Value(1), "3", 0},
+        {"an undefined limit", Value(), Value(1), "0", 0},
+        {"a string limit", text("x"), Value(1), nullptr, 51},
+    };
+    for (const Row& row : rows) {
+        RValue result = RValue_Undefined();
+        RValue* argv[2] = {const_cast<RValue*>(&row.limit.v), const_cast<RValue*>(&row.less.v)};
+        kiv_Script_sums(self, self, &result, 2, argv);
+        Value got = Value::Adopt(result);
+        std::string expected = row.line == 53 ? subtraction(row.less) : row.line == 51 ? ordering(row.limit) : "";
+        if (!row.line) {
+            EXPECT_EQ(RValue_ToText(&got.v), row.result) << row.what;
+            continue;
+        }
+        ASSERT_EQ(RValue_Kind(got.v), (uint32_t)VALUE_OBJECT) << row.what << " raised nothing";
+        EXPECT_FALSE(expected.empty()) << row.what << ": the general routine raised nothing";
+        EXPECT_EQ(Member(got, "message"), expected) << row.what;
+        EXPECT_EQ(Member(got, "stacktrace"), "[ \"kiv_Script_sum_below (line " + std::to_string(row.line) +
+                                                 ")\",\"kiv_Script_sums (line 60)\" ]")
+            << row.what;
+    }
+    EXPECT_EQ(g_StackTraceHead, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "game/kiv_core.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/Struct.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -226,6 +227,79 @@ TEST_F(ValuePaths, CopiesAndResultsKeepStringsAndArraysCounted) {
     EXPECT_EQ(SharedString_LiveCount(), live + 1);  // only the result holds it now
     RValue_Free(&result);
     EXPECT_EQ(SharedString_LiveCount(), live);
+}
+
+// A number written in the code (a - 1, Lt(a, 2)) takes its own inline path
+// and becomes a value only on the general one: every kind, a struct among
+// them, gives what the same number held in a value gives, error included.
+TEST_F(ValuePaths, NumbersWrittenInTheCodeGiveWhatValuesHoldingThemGive) {
+    std::vector<Sample> samples(std::begin(kSamples), std::end(kSamples));
+    samples.push_back({"struct", [] {
+                           RValue v = RValue_Undefined();
+                           RValue_SetObject(&v, Struct_New());
+                           return v;
+                       }});
+    for (const Sample& l : samples) {
+        auto with = [&](auto&& f) {
+            return Catching([&] {
+                kiv::Value a = kiv::Value::Adopt(l.make());
+                return f(a);
+            });
+        };
+        for (double n : {2.0, 0.5, -1.0}) {
+            const std::string at = std::string(l.name) + " with " + std::to_string(n);
+            kiv::Value b(n);
+            EXPECT_EQ(with([&](const kiv::Value& a) { return Outcome((a + n).v); }),
+                      with([&](const kiv::Value& a) { return Outcome((a + b).v); }))
+                << at;
+            EXPECT_EQ(with([&](const kiv::Value& a) { return Outcome((a - 1).v); }),
+                      with([&](const kiv::Value& a) { return Outcome((a - kiv::Value(1)).v); }))
+                << at;
+            EXPECT_EQ(with([&](const kiv::Value& a) { return Outcome((a * n).v); }),
+                      with([&](const kiv::Value& a) { return Outcome((a * b).v); }))
+                << at;
+            EXPECT_EQ(with([&](const kiv::Value& a) { return Outcome((kiv::Value(a) / n).v); }),
+                      with([&](const kiv::Value& a) { return Outcome((kiv::Value(a) / b).v); }))
+                << at;
+            auto order = [](bool lt, bool le, bool gt, bool ge, bool eq, bool ne) {
+                return std::to_string(lt) + std::to_string(le) + std::to_string(gt) + std::to_string(ge) +
+                       std::to_string(eq) + std::to_string(ne);
+            };
+            EXPECT_EQ(with([&](const kiv::Value& a) {
+                          return order(kiv::Lt(a, n), kiv::Le(a, n), kiv::Gt(a, n), kiv::Ge(a, n), kiv::Eq(a, n),
+                                       kiv::Ne(a, n));
+                      }),
+                      with([&](const kiv::Value& a) {
+                          return order(kiv::Lt(a, b), kiv::Le(a, b), kiv::Gt(a, b), kiv::Ge(a, b), kiv::Eq(a, b),
+                                       kiv::Ne(a, b));
+                      }))
+                << at;
+            EXPECT_EQ(with([&](const kiv::Value& a) { return order(kiv::Lt(n, a), kiv::Le(n, a), kiv::Gt(n, a),
+                                                                   kiv::Ge(n, a), kiv::Eq(n, a), kiv::Ne(n, a)); }),
+                      with([&](const kiv::Value& a) { return order(kiv::Lt(b, a), kiv::Le(b, a), kiv::Gt(b, a),
+                                                                   kiv::Ge(b, a), kiv::Eq(b, a), kiv::Ne(b, a)); }))
+                << at << " (number on the left)";
+        }
+    }
+}
+
+// Differences near the epsilon and past the bound the inline compare decides
+// alone: the general routine's order with the epsilon as it stands, a
+// changed one included.
+TEST_F(ValuePaths, ComparisonsNearTheEpsilonFollowTheEpsilonInUse) {
+    const double saved = g_CompareEpsilon;
+    for (double epsilon : {0.00001, 0.5, 0.99}) {
+        g_CompareEpsilon = epsilon;
+        for (double d : {0.0, 0.000005, 0.00002, 0.4, 0.6, 0.98, 1.0, 1.0000001, 3.0}) {
+            for (double sign : {1.0, -1.0}) {
+                kiv::Value a(10.0), b(10.0 + sign * d);
+                EXPECT_EQ(kiv::Cmp(a, b, true), RValue_Compare(&a.v, &b.v, epsilon, true))
+                    << "epsilon " << epsilon << ", difference " << sign * d;
+                EXPECT_EQ(kiv::Lt(kiv::Real(10.0), b), kiv::Lt(a, b)) << epsilon << " " << sign * d;
+            }
+        }
+    }
+    g_CompareEpsilon = saved;
 }
 
 }  // namespace

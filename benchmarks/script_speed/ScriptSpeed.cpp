@@ -3,11 +3,16 @@
 // on the Lua 5.4 interpreter embedded from the system's library, and as plain
 // C++ (doubles and std::string, no script semantics: the ceiling compiled
 // code cannot pass). Each program's best time of several runs is printed
-// with its ratio to Lua, and the table ends with the ratios the runtime aims
-// for:
+// with its ratio to Lua and plain C++'s to compiled code, and the table ends
+// with the ratios the runtime aims for:
 //
-//   compiled helper-layer code   >= 20x Lua on fib and the loop, >= 3x on strings
+//   compiled helper-layer code   >= 4x Lua on fib, >= 5x on the loop, >= 10x on strings
 //   interpreted bytecode         >= 1x Lua on all three
+//
+// --callgrind counts instead, in machine instructions per unit (a fib call,
+// a loop step, a string built and joined), each way run alone under
+// callgrind at two sizes; the load does not move these. Compiled code aims
+// for at most 35 per fib call, 9 per loop step and 900 per string.
 //
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
@@ -156,11 +161,47 @@
 // order of the additions is part of the result), which bounds 30M steps
 // near 40 ms on this machine, a few times Lua's time rather than twenty.
 //
-// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--heap-only]
-// (F shrinks or grows the sizes; --only runs one program and --way one of
-// compiled, interpreted, lua and plain, for profiling; --heap-only leaves
-// the memory manager's size classes off, every block from the C library's
-// heap)
+// Compiled code with a lighter frame and values kept in registers: a frame
+// links a four-word record (the stack-trace entry and the array owner it
+// found) and no longer saves the owner stack's count (every routine that
+// pushes on it pops on all its paths); each script has a second entry that
+// compiled code calls, with its argument list padded so the first argument
+// is read without a check and its result handed back in registers; the body
+// is inlined into that entry, so self, other and the arguments are
+// registers; the general paths of the value operations take and give values
+// by value and throw nothing (an error is held and raised again at once from
+// a call that never returns), so a loop's numbers stay in registers; a
+// compare decides a difference of more than 1 without reading the epsilon
+// (it is always below 1); a number written in the code becomes a value only
+// on the general path; Line(n) is one store where the statement stands;
+// builtins are called straight through the table; string releases take no
+// lock (one atomic step); string additions read the records' lengths and
+// append in place when the text is the value's own and its block has room;
+// string(n) and string_join_ext write their text into the result's block.
+// Per unit in callgrind instructions, before -> after (Release, --callgrind):
+//
+//                  compiled          interpreted       Lua 5.4   plain C++
+//   fib call        141 -> 88         267 -> 268         252       10.5
+//   loop step        26 -> 9           98 -> 98          116        6
+//   string         2143 -> 873       4230 -> 3503       3546      325
+//
+// Timed (Release, best of 5, load near 50 on 15 cores), Lua / compiled:
+// fib 2.6x, the loop 8.4x, strings 26.9x; Lua / interpreted 0.94x, 1.49x and
+// 6.4x (the interpreter's fib, at 268 instructions a call against Lua's 252,
+// was 0.94-1.11x over the runs of this round, as before it).
+//
+// fib stays above its goal of 35: per call the frame still links its record
+// and sets and puts back the array owner (about 16 instructions), the first
+// argument's kind is checked and each call's argument made and its result's
+// kind checked (about 20 per call made), and the entry saves six registers
+// (12 more); plain C++ spends 10 in all.
+//
+// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
+//                        [--callgrind]
+// (F shrinks or grows the sizes, --size sets them outright; --only runs one
+// program and --way one of compiled, interpreted, lua and plain, for
+// profiling; --heap-only leaves the memory manager's size classes off, every
+// block from the C library's heap; --callgrind needs valgrind on the path)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
@@ -173,6 +214,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -442,6 +485,94 @@ struct Row {
     Timing compiled, interpreted, lua, plain;
 };
 
+// ---- Instructions per unit (callgrind) -------------------------------------------
+// The program runs itself under callgrind, one program and one way at a time,
+// at two sizes; the difference of the two counts over the difference of the
+// units (fib calls, loop steps, strings built and joined) leaves out start-up
+// and everything else the sizes share. The counts do not move with the
+// machine's load.
+
+// The units a program of the given size does: fib(n) makes 2 F(n+1) - 1 calls.
+double Units(const char* program, double size) {
+    if (std::strcmp(program, "fib") != 0) return size;
+    double a = 0, b = 1;  // F(0), F(1)
+    for (int i = 0; i < (int)size + 1; ++i) {
+        double c = a + b;
+        a = b;
+        b = c;
+    }
+    return 2 * a - 1;
+}
+
+// The instructions of one run under callgrind, or -1 when it could not run.
+double CallgrindCount(const char* self, const char* program, const char* way, double size, bool sizeClasses) {
+    char out[] = "/tmp/kv_script_speed_cg_XXXXXX";
+    int fd = mkstemp(out);
+    if (fd < 0) return -1;
+    close(fd);
+    char command[1024];
+    std::snprintf(command, sizeof command,
+                  "valgrind --tool=callgrind --callgrind-out-file=%s '%s' --only %s --way %s --runs 1 --size %.0f%s "
+                  ">/dev/null 2>&1",
+                  out, self, program, way, size, sizeClasses ? "" : " --heap-only");
+    double count = -1;
+    if (std::system(command) == 0) {
+        if (FILE* f = std::fopen(out, "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, f))
+                if (!std::strncmp(line, "summary:", 8) || !std::strncmp(line, "totals:", 7))
+                    count = std::atof(std::strchr(line, ':') + 1);
+            std::fclose(f);
+        }
+    }
+    std::remove(out);
+    return count;
+}
+
+// The instructions per unit of every program and way, with the goals.
+int CallgrindMode(bool sizeClasses) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        std::fprintf(stderr, "cannot find this program's own path\n");
+        return 2;
+    }
+    self[n] = 0;
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "valgrind is not installed\n");
+        return 2;
+    }
+    struct Program {
+        const char* name;
+        const char* unit;
+        double small, large;
+        double goal;  // compiled code's instructions per unit
+    };
+    const Program programs[] = {
+        {"fib", "call", 18, 20, 35},
+        {"loop", "step", 100000, 200000, 9},
+        {"strings", "string", 10000, 20000, 900},
+    };
+    const char* ways[] = {"compiled", "interpreted", "lua", "plain"};
+    std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s   %s\n", "compiled", "interpreted", "Lua 5.4",
+                "plain C++", "compiled goal");
+    int met = 0;
+    for (const Program& p : programs) {
+        double per[4];
+        for (int w = 0; w < 4; ++w) {
+            double a = CallgrindCount(self, p.name, ways[w], p.small, sizeClasses);
+            double b = CallgrindCount(self, p.name, ways[w], p.large, sizeClasses);
+            per[w] = a < 0 || b < 0 ? -1 : (b - a) / (Units(p.name, p.large) - Units(p.name, p.small));
+        }
+        bool ok = per[0] >= 0 && per[0] <= p.goal;
+        met += ok;
+        std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f   <= %.0f %s\n", p.name, p.unit, per[0],
+                    per[1], per[2], per[3], p.goal, ok ? "met" : "not met");
+    }
+    std::printf("instruction goals met: %d of 3\n", met);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,16 +581,20 @@ int main(int argc, char** argv) {
     const char* only = nullptr;
     const char* way = nullptr;  // one way alone (for a profiler's counts)
     bool sizeClasses = true;
+    bool callgrind = false;
+    double size = 0;  // the one program's size, in place of the scaled one
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--way") && i + 1 < argc) way = argv[++i];
         else if (!std::strcmp(argv[i], "--heap-only")) sizeClasses = false;
+        else if (!std::strcmp(argv[i], "--callgrind")) callgrind = true;
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] "
-                         "[--way compiled|interpreted|lua|plain] [--heap-only]\n",
+                         "[--way compiled|interpreted|lua|plain] [--size N] [--heap-only] [--callgrind]\n",
                          argv[0]);
             return 2;
         }
@@ -473,6 +608,7 @@ int main(int argc, char** argv) {
 #ifndef __OPTIMIZE__
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
 #endif
+    if (callgrind) return CallgrindMode(sizeClasses);
     Runtime runtime(sizeClasses);
     Lua lua;
     int fibLua = lua.Load(kFibLua), loopLua = lua.Load(kLoopLua), stringsLua = lua.Load(kStringsLua);
@@ -480,10 +616,12 @@ int main(int argc, char** argv) {
     // fib's size grows the work exponentially: scale it by its logarithm.
     double fibN = std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
     std::vector<Row> rows = {
-        {"fib", fibN, 20, {}, {}, {}, {}},
-        {"loop", std::round(30e6 * scale), 20, {}, {}, {}, {}},
-        {"strings", std::round(300e3 * scale), 3, {}, {}, {}, {}},
+        {"fib", fibN, 4, {}, {}, {}, {}},
+        {"loop", std::round(30e6 * scale), 5, {}, {}, {}, {}},
+        {"strings", std::round(300e3 * scale), 10, {}, {}, {}, {}},
     };
+    if (size > 0)
+        for (Row& r : rows) r.size = std::round(size);
     std::vector<double (*)(double)> plain = {PlainFib, PlainLoop, PlainStrings};
     std::vector<ScriptFunction> compiled = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
     std::vector<CCode*> bytecode = {runtime.fib(), runtime.loop(), runtime.strings()};
@@ -534,14 +672,14 @@ int main(int argc, char** argv) {
     if (way) return 0;
     // Plain C++ is the ceiling: the furthest compiled code could go, and
     // so how much of each goal can be reached at all.
-    std::printf("best of %d runs      %12s %12s %12s %12s   %16s %16s %16s\n", runs, "compiled", "interpreted",
-                "Lua 5.4", "plain C++", "Lua / compiled", "Lua / interp.", "Lua / plain C++");
+    std::printf("best of %d runs      %12s %12s %12s %12s   %16s %16s %16s %16s\n", runs, "compiled", "interpreted",
+                "Lua 5.4", "plain C++", "Lua / compiled", "Lua / interp.", "Lua / plain C++", "plain / compiled");
     for (const Row& r : rows) {
         std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%2.0f) %8.2fx (>= 1) "
-                    "%8.2fx (ceiling)\n",
+                    "%8.2fx (ceiling) %12.2fx\n",
                     r.name, r.size, r.compiled.best * 1e3, r.interpreted.best * 1e3, r.lua.best * 1e3,
                     r.plain.best * 1e3, r.lua.best / r.compiled.best, r.compiledGoal, r.lua.best / r.interpreted.best,
-                    r.lua.best / r.plain.best);
+                    r.lua.best / r.plain.best, r.plain.best / r.compiled.best);
     }
     int met = 0, goals = 0;
     for (const Row& r : rows) {

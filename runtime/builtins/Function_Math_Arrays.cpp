@@ -16,6 +16,7 @@
 #include "runtime/values/Compare.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
+#include "runtime/values/SharedString.h"
 #include "runtime/values/Variable.h"
 #include "runtime/builtins/Function_Math.h"
 #include "runtime/builtins/MathFamily.h"
@@ -55,6 +56,17 @@ bool SizeAllowed(const char* builtin, int64_t n) {
 // Copies value into cell (the cell's old value released) with the array on
 // the owner stack for the write barrier.
 void StoreInto(RefDynamicArrayOfRValue* a, int32_t index, const RValue* value) {
+    RValue* cell = &a->elements[index];
+    uint32_t kind = RValue_Kind(*value);
+    if (!RValue_IsReleasable(cell->kind) && kind != VALUE_ARRAY && kind != VALUE_OBJECT) {
+        // Nothing to release and nothing the collector's barrier must see
+        // (a number, a string, ...): the value's bits and, for a string, one
+        // more count of its record.
+        *cell = *value;
+        cell->kind &= KIND_MASK;
+        if (kind == VALUE_STRING && cell->str) ++cell->str->refcount;
+        return;
+    }
     OwnerScope owner(a);
     RValue_Assign(&a->elements[index], value);
     a->elements[index].kind &= KIND_MASK;

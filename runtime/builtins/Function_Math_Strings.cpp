@@ -3,6 +3,7 @@
 // Texts are UTF-8 and indexed by characters (code points), 1-based; only the
 // byte builtins count bytes. Every text result is a new string value. No
 // routine here depends on the process locale.
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -354,6 +355,16 @@ BUILTIN(F_string) {
         Result_Text(result, "", 0);
         return;
     }
+    if (argc == 1 && RValue_Kind(args[0]) == VALUE_REAL && args[0].real >= -9223372036854775808.0 &&
+        args[0].real < 9223372036854775808.0 && args[0].real == (double)(int64_t)args[0].real) {
+        // A whole number, the common case: its digits straight into the result.
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, (int64_t)args[0].real).ptr;
+        uint32_t n = (uint32_t)(end - digits);
+        RValue_SetUndefined(result);
+        String_CopyBytes(RValue_InitStringBuffer(result, n), digits, n);
+        return;
+    }
     if (argc == 1 || RValue_Kind(args[0]) != VALUE_STRING) {
         std::string text;
         Math_AppendValueText(text, &args[0]);
@@ -431,6 +442,32 @@ std::string JoinRange(const std::vector<std::string>& texts, const MathRange& r,
     return out;
 }
 
+// The picked elements joined when every one is a string: their texts by the
+// lengths their records keep, into one buffer sized first. False (nothing
+// done) when an element of another kind needs its text made.
+bool JoinStrings(RValue* result, const RefDynamicArrayOfRValue* arr, const MathRange& r, const std::string& delimiter) {
+    size_t total = 0;
+    for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) {
+        const RValue& e = arr->elements[i];
+        if (RValue_Kind(e) != VALUE_STRING) return false;
+        total += SharedString_Length(e.str) + (k ? delimiter.size() : 0);
+    }
+    if (total > 0x7FFFFFFFu) return false;  // the general path reports it
+    RValue_SetUndefined(result);
+    char* out = RValue_InitStringBuffer(result, (uint32_t)total);
+    for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) {
+        if (k) {
+            String_CopyBytes(out, delimiter.data(), delimiter.size());
+            out += delimiter.size();
+        }
+        const SharedString* t = arr->elements[i].str;
+        uint32_t n = SharedString_Length(t);
+        String_CopyBytes(out, SharedString_Text(t), n);
+        out += n;
+    }
+    return true;
+}
+
 MathRange RangeFromArgs(const MathArgs& a, int offsetArg, int32_t n) {
     double offset = a.Has(offsetArg) ? a.Real(offsetArg) : 0.0;
     double length = a.Has(offsetArg + 1) ? a.Real(offsetArg + 1) : (double)n;
@@ -474,8 +511,12 @@ BUILTIN(F_string_join_ext) {
         Error_Raise("string_build_ext :: argument 1 is not an array");
         return;
     }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a.At(1));
+    int32_t n = arr ? arr->length : 0;
+    MathRange r = RangeFromArgs(a, 2, n);
+    if (arr && JoinStrings(result, arr, r, delimiter)) return;
     std::vector<std::string> texts = ElementTexts(a.At(1));
-    MathRange r = RangeFromArgs(a, 2, (int32_t)texts.size());
+    r = RangeFromArgs(a, 2, (int32_t)texts.size());
     Result_Text(result, JoinRange(texts, r, delimiter.c_str()));
 }
 

@@ -8,9 +8,10 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/values/SharedString.h"
 
-namespace {
 BuiltinFunction* g_Functions = nullptr;
 int32_t g_FunctionCount = 0;
+
+namespace {
 int32_t g_FunctionCapacity = 0;
 }  // namespace
 

@@ -80,3 +80,28 @@ bool Function_CallExtension(CInstance* self, CInstance* other, int32_t index, in
 // with undefined; what the routine leaves in the given cells is copied back.
 void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result, CInstance* self, CInstance* other,
                           int argc, RValue* args);
+
+// The table, read inline by the direct call below.
+extern BuiltinFunction* g_Functions;
+extern int32_t g_FunctionCount;
+extern const char* g_CurrentBuiltinName;
+
+// Calls builtin `index` with argc values side by side at args (shared with
+// the caller, as for any builtin call) into result, which the caller made
+// undefined: the registered routine is called at once when the call passes
+// all the arguments it reads; anything else (an extension, padding, an index
+// outside the table) takes Function_CallBuiltinValues.
+inline void Function_CallDirect(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
+                                RValue* args) {
+    if (index >= 0 && index < g_FunctionCount && g_Functions[index].routine && argc >= g_Functions[index].reads) {
+        // The caller's name comes back however the routine ends.
+        struct Restore {
+            const char* saved;
+            ~Restore() { g_CurrentBuiltinName = saved; }
+        } restore{g_CurrentBuiltinName};
+        g_CurrentBuiltinName = g_Functions[index].name;
+        g_Functions[index].routine(result, self, other, argc, args);
+        return;
+    }
+    Function_CallBuiltinValues(self, other, result, argc, index, args);
+}

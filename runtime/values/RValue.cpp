@@ -12,22 +12,51 @@
 #include "runtime/values/SharedString.h"
 
 namespace {
-// A new string value holding a then b (each up to its terminator; null reads
-// as empty): one record whose text is written in place, with no joined copy
-// made first.
-RValue JoinedText(const char* a, const char* b) {
-    size_t na = a ? std::strlen(a) : 0, nb = b ? std::strlen(b) : 0;
-    RValue out;
-    RValue_InitStringCopyN(&out, nullptr, 0);
-    char* text = (char*)MemoryManager_Alloc(na + nb + 1);
-    if (na) std::memcpy(text, a, na);
-    if (nb) std::memcpy(text + na, b, nb);
-    text[na + nb] = 0;
-    out.str->text = text;
-    out.str->length = (uint32_t)(na + nb) & 0x7FFFFFFFu;
-    return out;
+// lhs (a string value) becomes its text followed by b's, with both lengths
+// read from the records. A record that lhs alone holds and whose text it owns
+// takes the joined text in place: in its own block when it fits there (owned
+// texts are kept in blocks of SharedString_TextBlock bytes), else in a new
+// one. Otherwise lhs gets a new record. The joined text is complete before an
+// old block goes, so b may be lhs's own record.
+void AppendString(RValue* lhs, const SharedString* b) {
+    SharedString* a = lhs->str;
+    uint32_t na = SharedString_Length(a), nb = SharedString_Length(b);
+    uint32_t length = (na + nb) & 0x7FFFFFFFu;
+    bool mine = a && a->refcount == 1 && a->text && !(a->length & SHAREDSTRING_LITERAL);
+    if (mine && SharedString_TextBlock(length) == SharedString_TextBlock(na) && b != a) {
+        char* text = const_cast<char*>(a->text);
+        String_CopyBytes(text + na, SharedString_Text(b), nb);
+        text[length] = 0;
+        a->length = length;
+        lhs->flags = 0;
+        lhs->kind = VALUE_STRING;
+        return;
+    }
+    if (!mine) {
+        RValue out;
+        char* text = RValue_InitStringBuffer(&out, length);
+        if (na) String_CopyBytes(text, a->text, na);
+        if (nb) String_CopyBytes(text + na, b->text, nb);
+        RValue_Free(lhs);
+        *lhs = out;
+        return;
+    }
+    char* text = (char*)String_AllocRaw(SharedString_TextBlock(length));
+    if (na) String_CopyBytes(text, a->text, na);
+    if (nb) String_CopyBytes(text + na, b->text, nb);
+    text[length] = 0;
+    MemoryManager_Free((void*)a->text);
+    a->text = text;
+    a->length = length;
+    lhs->flags = 0;
+    lhs->kind = VALUE_STRING;
 }
 }  // namespace
+
+RValue String_Joined(RValue lhs, const SharedString* b) noexcept {
+    AppendString(&lhs, b);
+    return lhs;
+}
 
 void RValue_Free(RValue* v) {
     switch (v->kind & KIND_MASK) {
@@ -155,9 +184,7 @@ RValue* RValue_AddAssign(RValue* lhs, const RValue* rhs) {
             Error_Raise("unable to add a number to string");
             break;
         } else {
-            RValue result = JoinedText(lhs->str ? lhs->str->text : nullptr, rhs->str ? rhs->str->text : nullptr);
-            RValue_Free(lhs);
-            *lhs = result;
+            AppendString(lhs, rhs->str);
         }
         break;
     case VALUE_INT32:

@@ -4,24 +4,23 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "runtime/values/Conversion.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {
-// The reference lock: serialises releases of string records.
-std::recursive_mutex& ReferenceMutex() {
-    static std::recursive_mutex m;  // "MemoryManagerMutex"
-    return m;
-}
 std::atomic<int64_t> g_LiveRecords{0};
 
 SharedString* NewRecord() {
     ++g_LiveRecords;
-    return (SharedString*)MemoryManager_Alloc(sizeof(SharedString));
+    return (SharedString*)String_AllocRaw(sizeof(SharedString));
 }
 }  // namespace
+
+void* String_AllocRaw(size_t n) {
+    void* p = MemoryManager_Alloc(n ? n : 1, nullptr, 0, false);
+    return p ? p : MemoryManager_Alloc(n);  // reports running out, and stops
+}
 
 int64_t SharedString_LiveCount() { return g_LiveRecords.load(); }
 
@@ -32,8 +31,8 @@ void SharedString_InitCopyN(SharedString* record, const char* text, uint32_t len
         record->length = 0;
         return;
     }
-    char* copy = (char*)MemoryManager_Alloc((size_t)len + 1);
-    std::memcpy(copy, text, len);
+    char* copy = (char*)String_AllocRaw(SharedString_TextBlock(len));
+    String_CopyBytes(copy, text, len);
     copy[len] = 0;
     record->text = copy;
     record->length = len & 0x7FFFFFFFu;
@@ -45,8 +44,9 @@ void SharedString_InitCopy(SharedString* record, const char* text) {
 
 void SharedString_Release(SharedString* record) {
     if (!record) return;
-    std::lock_guard<std::recursive_mutex> lock(ReferenceMutex());
-    if (--record->refcount == 0) {
+    // One atomic step lowers the count, so two releases of one record never
+    // interleave and exactly one of them sees it reach zero; no lock is taken.
+    if (__atomic_sub_fetch(&record->refcount, 1, __ATOMIC_ACQ_REL) == 0) {
         if (!(record->length & SHAREDSTRING_LITERAL)) MemoryManager_Free((void*)record->text);
         record->text = nullptr;
         record->length = 0;
@@ -81,6 +81,20 @@ void RValue_InitStringCopyN(RValue* v, const char* text, uint32_t len) {
     v->str = s;
     v->flags = 0;
     v->kind = VALUE_STRING;
+}
+
+char* RValue_InitStringBuffer(RValue* v, uint32_t len) {
+    SharedString* s = NewRecord();
+    char* text = (char*)String_AllocRaw(SharedString_TextBlock(len));
+    text[len] = 0;
+    s->refcount = 1;
+    s->text = text;
+    s->length = len & 0x7FFFFFFFu;
+    v->v64 = 0;
+    v->str = s;
+    v->flags = 0;
+    v->kind = VALUE_STRING;
+    return text;
 }
 
 void RValue_SetStringCopy(RValue* v, const char* text) {

@@ -6,8 +6,8 @@
 // not own its text, so the text outlives the record. A missing text (null)
 // reads as the empty text everywhere.
 //
-// Raising a count is a plain increment on the script thread; only the release
-// takes the process-wide reference lock ("MemoryManagerMutex").
+// Raising a count is a plain increment on the script thread; a release lowers
+// it in one atomic step, so releases on any thread never interleave.
 #pragma once
 
 #include <cstddef>
@@ -40,13 +40,37 @@ void SharedString_Release(SharedString* record);
 int64_t SharedString_LiveCount();
 
 // Value constructors. The Init forms do not release the previous content.
+// InitStringBuffer makes v a string of len bytes on a new record and gives
+// the text for the caller to fill (its terminator is written).
+char* RValue_InitStringBuffer(RValue* v, uint32_t len);
 void RValue_InitLiteral(RValue* v, const char* text);
 void RValue_InitStringCopy(RValue* v, const char* text);
 void RValue_InitStringCopyN(RValue* v, const char* text, uint32_t len);
 void RValue_SetStringCopy(RValue* v, const char* text);
 void RValue_SetStringShared(RValue* v, SharedString* record);
+// lhs (a string value, given and returned by value) followed by b's text: the
+// string addition, which the compiled code calls directly for two strings.
+RValue String_Joined(RValue lhs, const SharedString* b) noexcept;
 // Text of a string value; "" for a value that is not a string or has no text.
 const char* RValue_Text(const RValue* v);
+
+// The block an owned text of len bytes is kept in: its terminator and room
+// up to the next 16 bytes, so an append that fits stays in place.
+constexpr size_t SharedString_TextBlock(uint32_t len) { return ((size_t)len + 16) & ~(size_t)15; }
+
+// n bytes from src to dst: short runs (most texts) without a library call.
+inline void String_CopyBytes(char* dst, const char* src, size_t n) {
+    if (n > 16) {
+        __builtin_memcpy(dst, src, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+// A memory-manager block of n bytes (at least one) left as it comes, for a
+// record or text the caller writes in full; running out of memory stops the
+// process as for any block.
+void* String_AllocRaw(size_t n);
 
 // Small text routines; results are memory-manager blocks the caller frees.
 char* String_Duplicate(const char* text);

@@ -19,6 +19,12 @@ bool IsScriptName(const std::string& code) {
     return code.rfind("kiv_Script_", 0) == 0 || code.rfind("kiv_GlobalScript_", 0) == 0;
 }
 
+// kiv_Script_NAME -> kiv_ScriptIn_NAME, kiv_GlobalScript_NAME -> kiv_GlobalScriptIn_NAME.
+std::string DirectEntryName(const std::string& code) {
+    size_t at = code.rfind("kiv_Script_", 0) == 0 ? 10 : 16;
+    return code.substr(0, at) + "In" + code.substr(at);
+}
+
 bool Identifier(const std::string& name) {
     if (name.empty() || !(std::isalpha((unsigned char)name[0]) || name[0] == '_')) return false;
     return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_'; });
@@ -268,8 +274,12 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     std::ostringstream sh;
     sh << kBanner << "// The game's compiled scripts, written or pending.\n#pragma once\n\n"
        << "struct QVObjectBase;\nstruct RValue;\n\n";
+    // Each script has two entries: the runtime's, and the one compiled code
+    // calls (padded arguments in, its result back by value).
     for (const CodeDesc& c : m.code)
-        if (IsScriptName(c.name)) sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n";
+        if (IsScriptName(c.name))
+            sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n"
+               << "RValue " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue**);\n";
     if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
 
     // ---- Pending.cpp: a script the sources do not define yet is a function that
@@ -277,14 +287,19 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     // which the runtime does not run.
     std::ostringstream pc;
     pc << kBanner << "// Scripts not written yet: a call is a runtime error naming the script.\n"
-       << "#include \"Scripts.h\"\n\nRValue* KvGame_PendingScript(const char* name, RValue* result);\n\n";
+       << "#include \"Scripts.h\"\n#include \"runtime/values/RValue.h\"\n\n"
+       << "RValue* KvGame_PendingScript(const char* name, RValue* result);\nRValue KvGame_PendingScriptValue(const char* name);\n\n";
     pending->clear();
     for (const CodeDesc& c : m.code) {
         if (defined.count(c.name)) continue;
         pending->push_back(c.name);
-        if (IsScriptName(c.name))
+        if (IsScriptName(c.name)) {
+            std::string shown = c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0);
             pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
-               << c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0) << "\", r); }\n";
+               << shown << "\", r); }\n"
+               << "RValue " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue**) { return KvGame_PendingScriptValue(\""
+               << shown << "\"); }\n";
+        }
     }
     if (!WriteIfChanged(folder + "/Pending.cpp", pc.str(), error)) return false;
     std::ostringstream pt;
