@@ -137,6 +137,16 @@ public:
         InitBuckets();
     }
 
+    // Empties the map in place: its capacity and its bucket store are kept.
+    void Empty() {
+        if (hook_) {
+            Clear();
+            return;
+        }
+        std::memset((void*)buckets_, 0, sizeof(Bucket) * (size_t)capacity_);
+        count_ = 0;
+    }
+
     template <typename F>
     void ForEach(F&& f) {
         for (int32_t i = 0; i < capacity_; ++i)

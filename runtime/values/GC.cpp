@@ -38,19 +38,24 @@ constexpr float kDefaultFreeRatio = 4096.0f;
 constexpr int kCollectAllPasses = 16;
 // Once the registry holds more than kHeapMark times the live set that the
 // last collection of an old generation left, the next collection is of
-// generation 3 and every step owes kPaceUnits units of work for each object
-// registered since the step before, whatever the time budget says, so that
-// the old garbage goes before the heap reaches kHeapLimit times the live
-// set. Work a step could not do within kStepCap microseconds is owed by the
-// next one.
+// generation 3 and the collector paces itself: every step owes work in
+// proportion to the objects registered since the step before, at the rate
+// that finishes a whole collection of the old generations (its work
+// estimated from the live set and the garbage) before the heap reaches
+// kHeapGoal times the live set, with kPaceMargin to spare.
 constexpr double kHeapMark = 1.25;
-constexpr int64_t kPaceUnits = 32;
+constexpr double kHeapGoal = 1.75;
+constexpr double kPaceMargin = 1.5;
+// A step's time, whatever it owes: kStepCap, plus kStepCapPerBirth
+// microseconds for each object registered since the step before, up to
+// kStepCapMax. A collector that falls behind works up to that bound and owes
+// the rest to the next steps; the heap grows meanwhile rather than one step
+// finishing the collection (only a forced collection does that).
 constexpr int64_t kStepCap = 800;
-// Past kHeapLimit times the live set the heap wins over the time: the step
-// runs the collection in progress to its end (and the next one, of
-// generation 3, in the step after), however long that takes. A heap that
-// outgrows the collector within the cap would otherwise grow without end.
-constexpr double kHeapLimit = 2.0;
+constexpr double kStepCapPerBirth = 0.8;
+constexpr int64_t kStepCapMax = 9000;
+// Work owed is carried over at most this many steps' pace.
+constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
 // entry drained is one, an object traced or swept costs several (their
@@ -121,6 +126,10 @@ struct Collector {
     int64_t targetFrameTime = 100;
     bool rootsForgotten = false;
     bool lastEndedByDispose = false;
+    // The last collection to reach its dispose pass ended there, running
+    // handlers: the next one sweeps whatever it finds, keeping the objects
+    // whose handlers have not run yet (and what they reach) for one more.
+    bool sweepOwed = false;
     int32_t disposeId = -2;  // cached during a dispose pass; -2 = look it up
     std::vector<QVObjectBase*> permanentRoots;
     std::vector<RValue*> rootCells;  // registered once, kept across restarts
@@ -138,7 +147,9 @@ struct Collector {
     int32_t promoteNext = 0;        // Promote: where the next survivor goes
     int32_t countAtStart = 0;       // registered objects when the collection began
     int64_t addedAtLastStep = 0;
+    int64_t bornThisStep = 0;
     int64_t paceDebt = 0;
+    int64_t collectionUnits = 0;    // units of work done by the collection in progress
     int32_t liveEstimate = 0;       // live objects after the last old collection; 0 unknown
     Drain drain;
     Slice slice;
@@ -177,7 +188,6 @@ bool HeapOver(double ratio) {
     return g_C.liveEstimate > 0 && (double)g_Registry.count > ratio * (double)g_C.liveEstimate;
 }
 bool HeapOverMark() { return HeapOver(kHeapMark); }
-bool HeapOverLimit() { return HeapOver(kHeapLimit); }
 
 // ---- The step's budget ----
 
@@ -185,7 +195,8 @@ void Slice_Begin(bool forced, int64_t quota) {
     Slice& s = g_C.slice;
     s.start = GC_NowMicros();
     s.deadline = s.start + g_C.targetFrameTime;
-    s.cap = s.start + std::max<int64_t>(kStepCap, g_C.targetFrameTime);
+    int64_t cap = kStepCap + (int64_t)(kStepCapPerBirth * (double)g_C.bornThisStep);
+    s.cap = s.start + std::max<int64_t>(std::min(cap, kStepCapMax), g_C.targetFrameTime);
     s.quota = quota;
     s.done = 0;
     s.sinceCheck = 0;
@@ -205,23 +216,39 @@ bool Slice_Spent(int64_t units) {
     return s.done >= s.quota && now > s.deadline;
 }
 
+// The units of work of a whole collection of the old generations: every
+// live object traced, every dead one swept, every registered one walked by
+// the promotion.
+int64_t OldCollectionUnits() {
+    int64_t live = g_C.liveEstimate, count = g_Registry.count;
+    return kMarkUnits * live + kSweepUnits * std::max<int64_t>(0, count - live) + 2 * count;
+}
+
 // The quota of the coming step: nothing while the heap is below its mark
-// (the time budget alone rules), else the pace of registrations plus the debt.
+// (the time budget alone rules), else the pace of registrations plus the
+// debt. The pace is the work left of an old collection over the objects
+// that may still be registered before the heap reaches its goal; a
+// collection of a younger generation in progress counts as none done.
 int64_t StepQuota() {
     int64_t born = g_Registry.added - g_C.addedAtLastStep;
     g_C.addedAtLastStep = g_Registry.added;
+    g_C.bornThisStep = born;
     if (!HeapOverMark()) {
         g_C.paceDebt = 0;
         return 0;
     }
-    // The debt is capped at one step's pace: a step that waited for the
-    // thread or hit the cap must not pay for many frames at once.
-    int64_t pace = kPaceUnits * std::max<int64_t>(0, born);
-    return pace + std::min(g_C.paceDebt, pace);
+    bool old = g_C.phase != Phase::Idle && g_C.phase != Phase::Shrink && g_C.collectingGen >= 3;
+    int64_t left = std::max<int64_t>(OldCollectionUnits() / 8,
+                                     OldCollectionUnits() - (old ? g_C.collectionUnits : 0));
+    double room = std::max(kHeapGoal * (double)g_C.liveEstimate - (double)g_Registry.count,
+                           (double)g_C.liveEstimate / 16.0);
+    int64_t pace = (int64_t)(kPaceMargin * (double)left * (double)std::max<int64_t>(0, born) / room) + 1;
+    return pace + std::min(g_C.paceDebt, kDebtSteps * pace);
 }
 
 void Slice_End() {
     const Slice& s = g_C.slice;
+    g_C.collectionUnits += s.done;
     g_C.paceDebt = s.forced ? 0 : std::max<int64_t>(0, s.quota - s.done);
 }
 
@@ -402,6 +429,7 @@ bool StartCollection(int32_t g, int32_t frame) {
     g_C.collectingFrame = frame;
     g_C.gens[g].time = 0;
     g_C.countAtStart = g_Registry.count;
+    g_C.collectionUnits = 0;
     int32_t low, high;
     SlotSpan(g, false, &low, &high);
     if (high < 0) low = high = 0;
@@ -479,6 +507,13 @@ int64_t MarkEntryStep(int32_t bits) {
     return 1 + (end - from) / 32;
 }
 
+void PrefetchMembers(const MarkEntry& e) {
+    if (!e.pointer || e.isValue || e.from >= 0) return;
+    auto* o = (QVObjectBase*)e.pointer;
+    __builtin_prefetch(o->inlineMembers);
+    if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
+}
+
 bool Phase_Mark() {
     GCGeneration& R = g_C.gens[g_C.collectingGen];
     QueueRoots(R, g_C.collectingGen);
@@ -490,15 +525,22 @@ bool Phase_Mark() {
     while (g_C.queuePos < g_C.queue.size()) {
         // The heap is far larger than the caches: fetching the objects a few
         // entries ahead lets their reads overlap.
+        // The object's own lines come first; half way there, its member
+        // buckets and its inline member cells, which it points to.
         size_t ahead = g_C.queuePos + kPrefetchAhead;
         if (ahead < g_C.queue.size() && g_C.queue[ahead].pointer) __builtin_prefetch(g_C.queue[ahead].pointer);
+        size_t near = g_C.queuePos + kPrefetchAhead / 2;
+        if (near < g_C.queue.size()) PrefetchMembers(g_C.queue[near]);
         if (Slice_Spent(MarkEntryStep(bits))) return false;
     }
     g_C.queue.clear();
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
     // before this collection frees anything.
-    if (!GCThread_Sync(g_C.slice.forced)) return false;
+    // A step that still owes work waits for it within its time.
+    const Slice& slice = g_C.slice;
+    if (slice.forced) GCThread_Sync(true);
+    else if (!GCThread_SyncUntil(slice.done < slice.quota ? slice.cap : 0)) return false;
     g_C.threadInUse = g_C.multithreaded;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
@@ -575,6 +617,11 @@ bool Sweep_FinishOnMain() {
         if (Slice_Spent(1)) return false;
     }
     while (g_C.freeCursor < out.size()) {
+        if (g_C.freeCursor + kPrefetchAhead < out.size()) {
+            QVObjectBase* next = out[g_C.freeCursor + kPrefetchAhead];
+            __builtin_prefetch(next->inlineMembers);
+            if (MemberMap* m = next->members) __builtin_prefetch(m->Buckets());
+        }
         GC_FreeSwept(out[g_C.freeCursor++], &g_C.mainRecord, false);
         if (Slice_Spent(kSweepUnits)) {
             GC_ProcessRecord(&g_C.mainRecord);
@@ -902,10 +949,20 @@ void RunPhases() {
                 break;
             }
             if (!Phase_Dispose()) return;
+            // Garbage that keeps bringing new handlers would otherwise end
+            // every collection here, and the heap would grow without end.
+            if (g_C.sweepOwed && !g_C.due.empty()) {
+                for (auto& entry : g_C.due) GC_MarkObject(entry.first, true);
+                g_C.due.clear();
+                g_C.phase = Phase::Mark;
+                break;
+            }
             if (RunDueHandlers()) {
                 g_C.lastEndedByDispose = true;
+                g_C.sweepOwed = true;
                 return;
             }
+            g_C.sweepOwed = false;
             Sweep_Begin();
             g_C.phase = Phase::Sweep;
             break;
@@ -933,7 +990,7 @@ void RunPhases() {
 void CollectGeneration(int32_t g, int32_t frame, bool forced) {
     if (!g_C.present) return;
     ++g_C.stepNumber;
-    Slice_Begin(forced || HeapOverLimit(), StepQuota());
+    Slice_Begin(forced, StepQuota());
     if (g_C.phase == Phase::Idle) {
         g_C.lastEndedByDispose = false;
         if (!StartCollection(g, frame)) return;
@@ -1088,6 +1145,7 @@ void GC_FreeAll() {
     g_C.rootsForgotten = false;
     g_C.genToCollect = g_C.lastCollected = g_C.frameCounter = 0;
     g_C.collectRequested = false;
+    g_C.sweepOwed = false;
     g_C.paceDebt = 0;
     g_C.liveEstimate = 0;
     g_C.addedAtLastStep = g_Registry.added;
@@ -1110,6 +1168,7 @@ void GC_Reset() {
     GC_WaitForThread();
     g_C.genToCollect = 0;
     g_C.frameCounter = 0;
+    g_C.sweepOwed = false;
     g_C.paceDebt = 0;
     g_C.liveEstimate = 0;
     for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g);
