@@ -217,6 +217,49 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["peak_heap_per_live"] = (double)peak / live;
     heap.Drop();
 }
+// What one object costs the main thread, on a heap whose objects lie in an
+// order unrelated to the arrays that hold them (every struct replaced a few
+// times over, the free lists handing memory out again in the sweep's order):
+// a mark (a collection of the young generations that frees nothing, over
+// the live set) and a free (the same collection after half the live set was
+// replaced, less the marking). Main-thread CPU time; with the thread on the
+// members are freed there.
+void BM_PerObject100kShuffled(benchmark::State& state) {
+    RuntimeUp();
+    bool threaded = state.range(0) != 0;
+    CollectorMode(threaded);
+    LiveHeap heap;
+    heap.Build();
+    for (int round = 0; round < 3; ++round) {
+        heap.Replace(kArrays * kPerArray);
+        GC_Collect(1);
+        GC_WaitForThread();
+    }
+    double markUs = 0, freeUs = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        double t = NowMicros(CLOCK_THREAD_CPUTIME_ID);
+        GC_Collect(1);
+        double markOnly = NowMicros(CLOCK_THREAD_CPUTIME_ID) - t;
+        int32_t marked = GC_GetGenerationInfo(1).marked;
+        GC_WaitForThread();
+        heap.Replace(kArrays * kPerArray / 2);
+        t = NowMicros(CLOCK_THREAD_CPUTIME_ID);
+        GC_Collect(1);
+        GC_WaitForThread();
+        double withFrees = NowMicros(CLOCK_THREAD_CPUTIME_ID) - t;
+        int32_t freed = GC_GetGenerationInfo(1).freed;
+        double perMark = marked ? markOnly / marked : 0;
+        markUs += perMark;
+        freeUs += freed ? (withFrees - perMark * GC_GetGenerationInfo(1).marked) / freed : 0;
+        ++rounds;
+    }
+    state.counters["mark_us"] = rounds ? markUs / (double)rounds : 0;
+    state.counters["free_us"] = rounds ? freeUs / (double)rounds : 0;
+    heap.Drop();
+}
+BENCHMARK(BM_PerObject100kShuffled)->ArgName("thread")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FrameStep100kLive)
     ->ArgNames({"thread", "replaced"})
     ->ArgsProduct({{0, 1}, {kReplacedPerFrame, kReplacedPerFrame / 10}})

@@ -98,6 +98,9 @@ public:
         }
     }
 
+    // Fetches the bucket where a lookup of key starts, for a lookup soon after.
+    void Prefetch(const K& key) const { __builtin_prefetch(&buckets_[StoredHash(key) & mask_]); }
+
     V* Lookup(const K& key) {
         int32_t i = Find(key);
         return i < 0 ? nullptr : &buckets_[i].value;

@@ -95,6 +95,7 @@ struct Drain {
     int32_t target = -1;
     int32_t pos = 0;
     bool queue = false;
+    GCObjectSet* next = nullptr;  // drained into the same target after source
 };
 
 // The work of one step: units done, the quota of units it owes, and the
@@ -281,6 +282,12 @@ bool Drain_Step() {
         if (units && Slice_Spent(units) && d.pos < cap) return false;
     }
     delete d.source;
+    if (d.next) {
+        d.source = d.next;
+        d.next = nullptr;
+        d.pos = 0;
+        return Drain_Step();
+    }
     d = Drain{};
     return true;
 }
@@ -296,6 +303,7 @@ void Drain_Finish() {
 
 void Drain_Drop() {
     delete g_C.drain.source;
+    delete g_C.drain.next;
     g_C.drain = Drain{};
 }
 
@@ -310,8 +318,14 @@ void ForgetInSets(QVObjectBase* o) {
         GCObjectSet* set = g_C.gens[g].remembered;
         if (set && set->Count()) set->Remove(o);
     }
-    if (g_C.drain.source)
-        if (QVObjectBase** entry = g_C.drain.source->Lookup(o)) *entry = nullptr;
+    for (GCObjectSet* set : {g_C.drain.source, g_C.drain.next})
+        if (set)
+            if (QVObjectBase** entry = set->Lookup(o)) *entry = nullptr;
+}
+
+void PrefetchRememberedEntry(const QVObjectBase* o) {
+    if (!(o->flags & OBJECT_FLAG_REMEMBERED) || o->generation < 0 || o->generation >= GC_GENERATIONS) return;
+    if (GCObjectSet* set = g_C.gens[o->generation].remembered) set->Prefetch(o);
 }
 
 // During Merge and Promote the sets already stand as they will after the
@@ -514,6 +528,12 @@ void PrefetchMembers(const MarkEntry& e) {
     if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
 }
 
+// The object's first lines and its inline member cells.
+void PrefetchObject(QVObjectBase* o) {
+    __builtin_prefetch(o);
+    __builtin_prefetch(o->inlineMembers);
+}
+
 bool Phase_Mark() {
     GCGeneration& R = g_C.gens[g_C.collectingGen];
     QueueRoots(R, g_C.collectingGen);
@@ -553,12 +573,19 @@ bool Phase_Dispose() {
     const GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
+    // No member has ever had the handler's name: no object has a handler.
+    if (g_C.disposeId < 0) {
+        g_C.disposeId = -2;
+        return true;
+    }
     int32_t high = std::min(r.reservedHigh, r.capacity);
     bool done = true;
     for (int32_t& i = g_C.cursor; i < high; ++i) {
         if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
             i += 31;
         } else if (!BitSet(i)) {
+            int32_t ahead = i + (int32_t)kPrefetchAhead;
+            if (ahead < high && r.slots[ahead] && !BitSet(ahead)) PrefetchObject(r.slots[ahead]);
             QVObjectBase* o = r.slots[i];
             if (o && o->generation <= g && !(o->flags & OBJECT_FLAG_DISPOSED)) {
                 RValue* handler = o->GetDisposeHandler();
@@ -671,6 +698,11 @@ bool Phase_Sweep() {
             for (int32_t i = g_C.cursor; i < last; ++i) {
                 int32_t ahead = i + (int32_t)kPrefetchAhead;
                 if (ahead < last && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
+                // Half way there the object is in: the bucket of the
+                // remembered set it is taken out of follows.
+                int32_t near = i + (int32_t)kPrefetchAhead / 2;
+                if (near < last && !(word & (1u << (near & 31))))
+                    if (QVObjectBase* n = r.slots[near]) PrefetchRememberedEntry(n);
                 if (word & (1u << (i & 31))) {
                     ++g_C.sweepSeen;
                     continue;
@@ -711,7 +743,14 @@ void Merge_Begin() {
     GCObjectSet* source = g_C.gens[g - 2].remembered;
     for (int32_t n = g - 2; n >= 1; --n) g_C.gens[n].remembered = g_C.gens[n - 1].remembered;
     g_C.gens[0].remembered = nullptr;
-    if (source) g_C.drain = Drain{source, g - 1, 0, false};
+    // Both sets drain into a new one sized for them: one that grew as it
+    // filled would rehash every entry at once.
+    if (source) {
+        GCObjectSet* existing = g_C.gens[g - 1].remembered;
+        int32_t need = source->Count() + (existing ? existing->Count() : 0);
+        g_C.gens[g - 1].remembered = new GCObjectSet(std::max(16, need * kSetSlack));
+        g_C.drain = Drain{source, g - 1, 0, false, existing};
+    }
     int32_t low, high;
     SlotSpan(g, true, &low, &high);
     high = std::min(high, g_Registry.capacity - 1);
@@ -727,6 +766,8 @@ bool Phase_Promote() {
     int32_t g = g_C.collectingGen;
     int32_t& m = g_C.cursor;
     while (m <= g_C.promoteHigh) {
+        int32_t ahead = m + (int32_t)kPrefetchAhead;
+        if (ahead <= g_C.promoteHigh && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
         QVObjectBase* o = r.slots[m];
         if (o) {
             if (o->generation < g - 1) ++o->generation;
@@ -1253,8 +1294,12 @@ bool GC_IsRemembered(int32_t g, const QVObjectBase* o) {
     GCObjectSet* set = g_C.gens[g].remembered;
     if (set && set->Lookup(o)) return true;
     const Drain& d = g_C.drain;
-    QVObjectBase** entry = d.source && d.target == g ? d.source->Lookup(o) : nullptr;
-    return entry && *entry;
+    if (d.target != g) return false;
+    for (GCObjectSet* drained : {d.source, d.next}) {
+        QVObjectBase** entry = drained ? drained->Lookup(o) : nullptr;
+        if (entry && *entry) return true;
+    }
+    return false;
 }
 
 void GC_CountGenerations(int32_t counts[GC_GENERATIONS]) {
