@@ -131,6 +131,7 @@ struct Collector {
     // handlers: the next one sweeps whatever it finds, keeping the objects
     // whose handlers have not run yet (and what they reach) for one more.
     bool sweepOwed = false;
+    bool handlersDeferred = false;  // the collection in progress keeps objects whose handlers are due
     int32_t disposeId = -2;  // cached during a dispose pass; -2 = look it up
     std::vector<QVObjectBase*> permanentRoots;
     std::vector<RValue*> rootCells;  // registered once, kept across restarts
@@ -573,11 +574,6 @@ bool Phase_Dispose() {
     const GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
-    // No member has ever had the handler's name: no object has a handler.
-    if (g_C.disposeId < 0) {
-        g_C.disposeId = -2;
-        return true;
-    }
     int32_t high = std::min(r.reservedHigh, r.capacity);
     bool done = true;
     for (int32_t& i = g_C.cursor; i < high; ++i) {
@@ -993,6 +989,7 @@ void RunPhases() {
             // Garbage that keeps bringing new handlers would otherwise end
             // every collection here, and the heap would grow without end.
             if (g_C.sweepOwed && !g_C.due.empty()) {
+                g_C.handlersDeferred = true;
                 for (auto& entry : g_C.due) GC_MarkObject(entry.first, true);
                 g_C.due.clear();
                 g_C.phase = Phase::Mark;
@@ -1034,6 +1031,7 @@ void CollectGeneration(int32_t g, int32_t frame, bool forced) {
     Slice_Begin(forced, StepQuota());
     if (g_C.phase == Phase::Idle) {
         g_C.lastEndedByDispose = false;
+        g_C.handlersDeferred = false;
         if (!StartCollection(g, frame)) return;
     } else if (g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose) {
         g_C.lastEndedByDispose = false;
@@ -1105,7 +1103,7 @@ void GC_CollectAll() {
     GC_WaitForThread();
     for (int pass = 0; pass < kCollectAllPasses; ++pass) {
         GC_Collect(4);
-        if (!g_C.lastEndedByDispose) break;
+        if (!g_C.lastEndedByDispose && !g_C.handlersDeferred) break;
     }
     GC_WaitForThread();
 }
