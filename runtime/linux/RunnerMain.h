@@ -16,10 +16,12 @@
 //   KV_FRAMES=N          the game ends after N frames with exit code 0
 //   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
+//   KV_FRAME_LOG=path    a line per frame: its interval, the process's CPU time, the room
 // "-headless" runs the start-up only, without the frame loop.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,3 +52,18 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder);
 
 // KV_FRAMES as a frame count; -1 when unset or not a number.
 int64_t Runner_FrameLimitFromEnvironment();
+
+// The frame log of KV_FRAME_LOG (off when path is null or empty).
+class FrameLog {
+public:
+    explicit FrameLog(const char* path);
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void Frame();
+
+private:
+    static void Now(int64_t* wall, int64_t* cpu);
+    FILE* file_ = nullptr;
+    int64_t frame_ = 0, wall_ = 0, cpu_ = 0;
+};
