@@ -6,7 +6,8 @@
 # frames, the CPU time of a frame (median, 95th percentile; the whole
 # process, the renderer's threads with it), the longest frame interval after
 # the room's first frame, and the interval of that first frame (the room
-# change). With an anchor build given, both run at once, side by side, and
+# change); fps is the rate of the median interval (the game paces itself at
+# its own rate, 30 frames a second, when it keeps up). With an anchor build given, both run at once, side by side, and
 # the ratio of their median CPU times is printed.
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST]
@@ -61,18 +62,20 @@ summary() {
     {
         room = $4
         if (room != last) { order[++rooms] = room; first[room] = $2; last = room; n[room] += 0; next }
-        c = ++n[room]; cpu[room, c] = $3 / 1000.0
+        c = ++n[room]; cpu[room, c] = $3 / 1000.0; gap[room, c] = $2 / 1000.0
         if ($2 > maxi[room]) maxi[room] = $2
         total += $3; frames++
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %14s %14s\n", "room", "frames", "cpu_med", "cpu_p95", "max_interval", "room_change"
+        printf "  %-6s %7s %10s %10s %10s %14s %14s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "room_change"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
-            delete one; for (i = 1; i <= m; ++i) one[i] = cpu[room, i]
-            printf "  %-6s %7d %9.2fms %9.2fms %12.1fms %12.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, maxi[room] / 1000.0, first[room] / 1000.0
+            delete one; delete two
+            for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
+            mi = m ? pct(two, m, 0.5) : 0
+            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %12.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, first[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
@@ -83,5 +86,5 @@ if [ -n "$anchor" ]; then
     summary "anchor $anchor" "$work/anchor.log" 2> "$work/anchor.med"
     echo "ratio of median CPU per frame (anchor / build), per room:"
     join <(awk '{print $2, $3}' "$work/build.med" | sort) <(awk '{print $2, $3}' "$work/anchor.med" | sort) |
-        awk '{ printf "  room %-6s %.2f\n", $1, $2 > 0 ? $3 / $2 : 0 }'
+        awk '{ printf "  room %-6s %.2f\n", $1, ($2 > 0 ? $3 / $2 : 0) }'
 fi

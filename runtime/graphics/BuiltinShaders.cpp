@@ -197,8 +197,15 @@ void VertexBuilder_CreateAll() {
     if (!GR_D3D_Device) return;
     BuiltinPrograms& b = g_BuiltinPrograms;
     for (int32_t pair = 0; pair < 4; ++pair) {
-        for (int32_t variant = 0; variant < BUILTIN_VARIANTS; ++variant)
+        bool all = true;
+        for (int32_t variant = 0; variant < BUILTIN_VARIANTS; ++variant) {
             b.variants[pair][variant] = MakeProgram(pair, variant);
+            all = all && b.variants[pair][variant];
+        }
+        // A pair draws only when every variant of it compiled: none is used
+        // (and its layouts are not made) otherwise.
+        if (!all)
+            for (auto& p : b.variants[pair]) Gfx_SafeRelease(p);
         b.programs[pair] = b.variants[pair][BUILTIN_VARIANTS - 1];
     }
     const GfxInputElement e16[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
