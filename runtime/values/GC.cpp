@@ -510,7 +510,13 @@ int64_t MarkEntryStep(int32_t bits) {
         run = a->length;
     }
     int32_t end = std::min(a->length, from + run);
-    for (int32_t i = from; i < end; ++i) GC_MarkValue(&a->elements[i], a);
+    // Queueing an element reads its object's header: the ones a few
+    // elements on are fetched meanwhile.
+    for (int32_t i = from; i < end; ++i) {
+        if (i + (int32_t)kPrefetchAhead < end)
+            if (QVObjectBase* next = GC_ObjectOf(&a->elements[i + kPrefetchAhead])) __builtin_prefetch(next);
+        GC_MarkValue(&a->elements[i], a);
+    }
     MarkEntry& again = g_C.queue[g_C.queuePos];  // the queue may have grown
     if (end < a->length) {
         again.from = end;
