@@ -18,7 +18,10 @@
 # LÖVE's (the first printed only the best). Before the allocator kept the
 # software renderer's per-frame memory and batches grew to the reach of
 # 16-bit indices, the same measure gave 1.02 (148,980 against 145,890) at
-# load 16 to 17.
+# load 16 to 17. On the 15-core build machine with every core busy, pinned
+# to two cores (taskset -c 9,10), --runs 5 --seconds 4, the built-in
+# programs compiled per alpha test and fog, LÖVE 11.4 from Debian:
+#   ratio 1.34  (217,063 against 162,324 sprites/s)
 #
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)

@@ -1146,3 +1146,117 @@ TEST_P(CollectorModes, MethodReboundDuringASpreadMarkKeepsItsNewSelf) {
     EXPECT_TRUE(IndexConsistent(self));
     EXPECT_EQ(static_cast<CScriptRef*>(rebound.obj)->boundSelf.obj, self);
 }
+
+// ---------------------------------------------------------------------------
+// A long churn with the thread on and off
+
+namespace {
+std::map<double, int>* g_ChurnDisposed = nullptr;  // id -> handler calls
+const std::set<QVObjectBase*>* g_ChurnLive = nullptr;
+int g_ChurnDisposedWhileLive = 0;
+
+void CountChurnDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
+    auto* o = reinterpret_cast<QVObjectBase*>(self);
+    RValue* id = ObjectBase_FindMember(o, "id");
+    if (g_ChurnLive && g_ChurnLive->count(o)) ++g_ChurnDisposedWhileLive;
+    if (g_ChurnDisposed && id) ++(*g_ChurnDisposed)[id->real];
+}
+}  // namespace
+
+// Records of six members (more than an object keeps beside itself, a text
+// among them) each holding a child struct, a quarter of them with a dispose
+// handler, live in arrays under an old root; every frame replaces some of
+// them, drops some handler-carrying temporaries and takes one collector
+// step with no time budget, so collections spread over many frames and
+// interleave with the stores. Every frame every reachable record is still
+// registered with its members and child intact; no handler runs on a
+// reachable record; at the end every record with a handler has had it run
+// exactly once.
+TEST_P(CollectorModes, LongChurnKeepsWhatIsReachableAndRunsEveryDisposeHandlerOnce) {
+    constexpr int kArrays = 8, kPerArray = 64, kFrames = 1500, kReplaced = 40, kTemporaries = 6;
+    std::map<double, int> disposed;
+    std::set<QVObjectBase*> live;
+    std::map<double, bool> carriesHandler;
+    g_ChurnDisposed = &disposed;
+    g_ChurnLive = &live;
+    g_ChurnDisposedWhileLive = 0;
+    QVObjectBase* handler = NativeFunction_Create(CountChurnDispose, 0, false);
+    GCObjectContainer_Add(handler);
+    double nextId = 1;
+    auto record = [&](bool held) {
+        double id = nextId++;
+        QVObjectBase* o = Struct_New();
+        ObjectBase_SetMemberReal(o, "id", id);
+        ObjectBase_SetMemberString(o, "name", ("record " + std::to_string((int64_t)id)).c_str());
+        QVObjectBase* child = Struct_New();
+        ObjectBase_SetMemberReal(child, "id", -id);
+        ObjectBase_SetMemberObject(o, "child", child);
+        ObjectBase_SetMemberReal(o, "a", id * 2);
+        ObjectBase_SetMemberReal(o, "b", id * 3);
+        bool withHandler = (int64_t)id % 4 == 0 || !held;
+        if (withHandler) ObjectBase_SetMemberObject(o, "@@Dispose@@", handler);
+        carriesHandler[id] = withHandler;
+        return o;
+    };
+    QVObjectBase* root = StructBornIn(3);
+    SetGlobal(0, root);
+    std::vector<RValue> arrays;
+    for (int a = 0; a < kArrays; ++a) {
+        RValue array = RValue_Undefined();
+        RValue_SetNewArray(&array, kPerArray);
+        ObjectBase_SetMemberValue(root, ("a" + std::to_string(a)).c_str(), &array);
+        RValue_Free(&array);
+        arrays.push_back(array);
+    }
+    auto store = [&](int a, int i) {
+        RValue& slot = arrays[(size_t)a].arr->elements[i];
+        if (RValue_Kind(slot) == VALUE_OBJECT) live.erase(slot.obj);
+        QVObjectBase* o = record(true);
+        live.insert(o);
+        RValue v = ObjectValue(o);
+        Array_StoreElement(&arrays[(size_t)a], &v, nullptr, i);
+    };
+    for (int a = 0; a < kArrays; ++a)
+        for (int i = 0; i < kPerArray; ++i) store(a, i);
+    GC_Collect(4);  // the live set, measured: from here on the collector paces itself
+    GC_SetTargetFrameTime(0);
+    std::mt19937 rng(29);
+    int broken = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (int k = 0; k < kReplaced; ++k) store((int)(rng() % kArrays), (int)(rng() % kPerArray));
+        for (int k = 0; k < kTemporaries; ++k) record(false);
+        GC_Collect(-1);
+        for (const RValue& array : arrays) {
+            for (int i = 0; i < kPerArray; ++i) {
+                QVObjectBase* o = array.arr->elements[i].obj;
+                RValue* id = ObjectBase_FindMember(o, "id");
+                RValue* name = ObjectBase_FindMember(o, "name");
+                RValue* child = ObjectBase_FindMember(o, "child");
+                RValue* childId = child && RValue_Kind(*child) == VALUE_OBJECT ? ObjectBase_FindMember(child->obj, "id")
+                                                                               : nullptr;
+                bool whole = IndexConsistent(o) && !(o->flags & OBJECT_FLAG_SWEPT) && id && name && childId &&
+                             RValue_Kind(*name) == VALUE_STRING &&
+                             SharedString_Text(name->str) == "record " + std::to_string((int64_t)id->real) &&
+                             childId->real == -id->real && IndexConsistent(child->obj);
+                if (!whole && ++broken <= 3) ADD_FAILURE() << "frame " << frame << ": a reachable record was freed";
+            }
+        }
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(g_ChurnDisposedWhileLive, 0);
+    EXPECT_GT(GC_FrameCounter(), 20) << "collections completed over the churn";
+
+    live.clear();
+    SetGlobal(0, nullptr);
+    GC_CollectAll();
+    int wrong = 0;
+    for (const auto& [id, withHandler] : carriesHandler) {
+        auto it = disposed.find(id);
+        int calls = it == disposed.end() ? 0 : it->second;
+        if (calls != (withHandler ? 1 : 0) && ++wrong <= 3)
+            ADD_FAILURE() << "record " << id << ": its handler ran " << calls << " times";
+    }
+    EXPECT_EQ(wrong, 0);
+    g_ChurnDisposed = nullptr;
+    g_ChurnLive = nullptr;
+}

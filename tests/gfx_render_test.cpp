@@ -3,6 +3,10 @@
 // directional and a point light, and clears under viewport and scissor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "support/GfxTestKit.h"
@@ -104,6 +108,38 @@ TEST_F(RenderTest, FogMixesTowardsTheFogColourByDistance) {
     EXPECT_TRUE(NearColour(PixelAt(4, 4), Rgba(200, 0, 100)));
     EXPECT_TRUE(NearColour(PixelAt(12, 4), Rgba(100, 128, 50)));
     EXPECT_TRUE(NearColour(PixelAt(20, 4), Rgba(0, 255, 0)));
+}
+
+// Alpha testing and fog are compiled into the program, one variant per
+// state: every combination, switched between draws of one frame, draws as
+// that state says, and the four variants are distinct programs.
+TEST_F(RenderTest, EachAlphaTestAndFogStateDrawsWithItsOwnProgram) {
+    RenderStateManager& m = g_RenderStateManager;
+    m.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    m.SetRenderState(RS_ALPHAREF, 128);
+    m.SetRenderState(RS_FOGCOLOR, 0x00FF00);
+    m.SetRenderState(RS_FOGSTART, RenderState_FloatBits(16000.0f));
+    m.SetRenderState(RS_FOGEND, RenderState_FloatBits(16100.0f));
+    struct Case {
+        int alphaTest, fog;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        m.SetRenderState(RS_ALPHATESTENABLE, cases[i].alphaTest);
+        m.SetRenderState(RS_FOGENABLE, cases[i].fog);
+        float x = 8.0f * (float)i;
+        Quad16(x, 0, x + 4, 8, Rgba(200, 0, 100, 128), 300.0f);      // at or below the reference, all fog
+        Quad16(x + 4, 0, x + 8, 8, Rgba(200, 0, 100, 200), -100.0f);  // above it, before the fog
+    }
+    for (int i = 0; i < 4; ++i) {
+        int x = 8 * i;
+        uint32_t low = cases[i].alphaTest ? Rgba(0, 0, 0) : cases[i].fog ? Rgba(0, 255, 0, 128) : Rgba(200, 0, 100, 128);
+        EXPECT_TRUE(NearColour(PixelAt(x + 2, 4), low)) << "case " << i;
+        EXPECT_EQ(PixelAt(x + 6, 4), Rgba(200, 0, 100, 200)) << "case " << i;
+    }
+    const auto& variants = g_BuiltinPrograms.variants[PAIR_UNTEXTURED];
+    EXPECT_EQ(std::set<GfxProgram*>(std::begin(variants), std::end(variants)).size(), 4u);
+    EXPECT_EQ(std::count(std::begin(variants), std::end(variants), nullptr), 0);
 }
 
 TEST_F(RenderTest, DirectionalLightAndAmbient) {

@@ -1,9 +1,13 @@
 // The frame's stages as a running game meets them: freezing while the window
 // is inactive, finished asynchronous requests reaching their events with
 // their data map, gesture events reading their map through event_data, and
-// Outside View firing while an instance is outside a view.
+// Outside View firing while an instance is outside a view; the collector's
+// thread running from the game's load to its shut-down.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +15,8 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/Struct.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
@@ -46,6 +52,22 @@ Room OneInstanceRoom(int32_t x = 0, int32_t y = 0) {
     return r;
 }
 
+// Whether a thread of this process has the name given.
+bool ThreadNamed(const std::string& name) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    bool found = false;
+    while (dirent* e = readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+        std::string text;
+        std::getline(comm, text);
+        found = found || text == name;
+    }
+    closedir(tasks);
+    return found;
+}
+
 RValue Text(const char* text) {
     RValue v = RValue_Undefined();
     RValue_InitStringCopy(&v, text);
@@ -62,6 +84,34 @@ protected:
 };
 
 }  // namespace
+
+// The game's load starts the "GC Thread"; frames that drop structs hand
+// their freeing to it; shut-down waits for it and ends it.
+TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
+    GC_StopThread();
+    ASSERT_FALSE(ThreadNamed("GC Thread"));
+    DataFile f;
+    int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance*, CInstance*) {
+        for (int i = 0; i < 50; ++i) ObjectBase_SetMemberReal(Struct_New(), "hp", i);
+    });
+    f.objects = {Obj("o_a", {{EVENT_STEP, STEP_NORMAL, step}})};
+    f.rooms = {OneInstanceRoom()};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    EXPECT_TRUE(GC_ThreadRunning());
+    EXPECT_TRUE(ThreadNamed("GC Thread"));
+    GC_Enable(true);
+    GC_SetMultithreaded(true);
+    int32_t before = Registry_Count();
+    RunFrames(5);
+    GC_Collect(0);  // a whole collection: what is left of the 250 structs goes to the thread
+    GC_WaitForThread();
+    EXPECT_LT(Registry_Count(), before + 50);
+    Runner_ShutdownGame();
+    EXPECT_FALSE(GC_ThreadRunning());
+    EXPECT_FALSE(ThreadNamed("GC Thread"));
+    EXPECT_FALSE(GC_BatchPending());
+}
 
 TEST_F(LoopStages, AFreezingGameRunsNothingWhileItsWindowIsInactiveAndResumesAfter) {
     struct Case {

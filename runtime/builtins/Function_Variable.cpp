@@ -232,7 +232,7 @@ BUILTIN(StructRemove) {
     if (cell) {
         RValue_Free(cell);
         *cell = RValue_Undefined();
-        ValuePool_Free(cell);
+        ObjectBase_ReleaseMemberCell(o, cell);
     }
 }
 

@@ -98,6 +98,9 @@ public:
         }
     }
 
+    // Fetches the bucket where a lookup of key starts, for a lookup soon after.
+    void Prefetch(const K& key) const { __builtin_prefetch(&buckets_[StoredHash(key) & mask_]); }
+
     V* Lookup(const K& key) {
         int32_t i = Find(key);
         return i < 0 ? nullptr : &buckets_[i].value;
@@ -135,6 +138,16 @@ public:
                 if (buckets_[i].hash) hook_(&buckets_[i]);
         std::free(buckets_);
         InitBuckets();
+    }
+
+    // Empties the map in place: its capacity and its bucket store are kept.
+    void Empty() {
+        if (hook_) {
+            Clear();
+            return;
+        }
+        std::memset((void*)buckets_, 0, sizeof(Bucket) * (size_t)capacity_);
+        count_ = 0;
     }
 
     template <typename F>

@@ -596,6 +596,8 @@ bool LoadGameData() {
     int32_t slots = link ? std::max(link->globalCount, link->variableCount) : Variable_GlobalCount();
     QVObjectBase* global = Variable_CreateGlobalObject(std::max(slots, Variable_GlobalCount()));
     GCObjectContainer* container = GCObjectContainer_Create();
+    // From here on swept objects are freed off the main thread.
+    GC_StartThread();
 
     bool ok = image.base && CheckFormSize(image);
     if (ok) {

@@ -1,9 +1,12 @@
 #include "runtime/graphics/BuiltinShaders.h"
 
+#include <string>
+
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/RenderState.h"
 
 BuiltinPrograms g_BuiltinPrograms;
 
@@ -27,7 +30,11 @@ namespace {
     "out vec2 v_TexCoord;\n"                                                                     \
     "out float v_Fog;\n"                                                                         \
     "float FogFactor(vec4 p) {\n"                                                                \
-    "    return fogenable != 0 ? ((p * worldviewmat).z - fogstart) * rcpfogrange : 0.0;\n"       \
+    "#ifdef KV_FOG\n"                                                                            \
+    "    return ((p * worldviewmat).z - fogstart) * rcpfogrange;\n"                              \
+    "#else\n"                                                                                    \
+    "    return 0.0;\n"                                                                          \
+    "#endif\n"                                                                                   \
     "}\n"
 
 const char* kUntexturedVS =
@@ -112,10 +119,14 @@ const char* kLitVS =
     "in float v_Fog;\n"                                                     \
     "out vec4 o_Colour;\n"                                                  \
     "vec4 Finish(vec4 c) {\n"                                               \
-    "    if (material.alphatestenable != 0 && material.alpharef >= c.a) discard;\n" \
+    "#ifdef KV_ALPHA_TEST\n"                                                \
+    "    if (material.alpharef >= c.a) discard;\n"                         \
+    "#endif\n"                                                              \
+    "#ifdef KV_FOG\n"                                                       \
     "    vec3 fog = vec3(material.fogcol_r, material.fogcol_g, material.fogcol_b);\n" \
-    "    vec3 rgb = material.fogenable != 0 ? c.rgb + clamp(v_Fog, 0.0, 1.0) * (fog - c.rgb) : c.rgb;\n" \
-    "    return vec4(rgb, c.a);\n"                                          \
+    "    c.rgb += clamp(v_Fog, 0.0, 1.0) * (fog - c.rgb);\n"               \
+    "#endif\n"                                                              \
+    "    return c;\n"                                                       \
     "}\n"
 
 const char* kUntexturedPS = KV_PIXEL_HEAD
@@ -131,11 +142,25 @@ const char* kTexturedPS = KV_PIXEL_HEAD
 
 const char* kPairNames[4] = {"untextured", "textured", "unlit", "lit"};
 
-GfxProgram* MakeProgram(int32_t pair) {
+// A variant's source: the stage's text with the variant's switches defined
+// after its version line.
+std::string VariantSource(const char* source, int32_t variant) {
+    std::string text = source;
+    size_t eol = text.find('\n') + 1;
+    std::string defines;
+    if (variant & BUILTIN_VARIANT_ALPHA_TEST) defines += "#define KV_ALPHA_TEST 1\n";
+    if (variant & BUILTIN_VARIANT_FOG) defines += "#define KV_FOG 1\n";
+    // The source's own line numbers stay those of the compiler's messages.
+    if (!defines.empty()) text.insert(eol, defines + "#line 2\n");
+    return text;
+}
+
+GfxProgram* MakeProgram(int32_t pair, int32_t variant) {
     GfxProgramDesc desc;
-    desc.name = kPairNames[pair];
-    desc.vertexSource = BuiltinShaders_Source(pair, true);
-    desc.pixelSource = BuiltinShaders_Source(pair, false);
+    desc.name = std::string(kPairNames[pair]) + (variant & BUILTIN_VARIANT_ALPHA_TEST ? "+alphatest" : "") +
+                (variant & BUILTIN_VARIANT_FOG ? "+fog" : "");
+    desc.vertexSource = VariantSource(BuiltinShaders_Source(pair, true), variant);
+    desc.pixelSource = VariantSource(BuiltinShaders_Source(pair, false), variant);
     desc.blocks = {{"ModelViewProjectionConstantBuffer", GFX_STAGE_VERTEX, 0},
                    {"MaterialConstantBuffer", GFX_STAGE_VERTEX, 1},
                    {"LightingConstantBuffer", GFX_STAGE_VERTEX, 2},
@@ -171,7 +196,18 @@ void VertexBuilder_CreateAll() {
     VertexBuilder_ReleaseAll();
     if (!GR_D3D_Device) return;
     BuiltinPrograms& b = g_BuiltinPrograms;
-    for (int32_t pair = 0; pair < 4; ++pair) b.programs[pair] = MakeProgram(pair);
+    for (int32_t pair = 0; pair < 4; ++pair) {
+        bool all = true;
+        for (int32_t variant = 0; variant < BUILTIN_VARIANTS; ++variant) {
+            b.variants[pair][variant] = MakeProgram(pair, variant);
+            all = all && b.variants[pair][variant];
+        }
+        // A pair draws only when every variant of it compiled: none is used
+        // (and its layouts are not made) otherwise.
+        if (!all)
+            for (auto& p : b.variants[pair]) Gfx_SafeRelease(p);
+        b.programs[pair] = b.variants[pair][BUILTIN_VARIANTS - 1];
+    }
     const GfxInputElement e16[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
                                    {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
     const GfxInputElement e24[] = {{"TEXCOORD", 0, GFX_FORMAT_R32G32_FLOAT, 0, 0, 0},
@@ -201,12 +237,20 @@ void VertexBuilder_ReleaseAll() {
     Gfx_SafeRelease(b.layout16);
     Gfx_SafeRelease(b.layout24);
     Gfx_SafeRelease(b.layout36);
-    for (auto& p : b.programs) Gfx_SafeRelease(p);
+    for (auto& pair : b.variants)
+        for (auto& p : pair) Gfx_SafeRelease(p);
+    for (auto& p : b.programs) p = nullptr;
     for (int32_t pair = 0; pair < 4; ++pair) {
         for (auto& entry : b.custom[pair]) Gfx_SafeRelease(entry.layout);
         b.custom[pair].clear();
         b.lastHit[pair] = -1;
     }
+}
+
+GfxProgram* BuiltinShaders_Program(int32_t pair) {
+    int32_t variant = (g_GpuState.alphaTestEnable ? BUILTIN_VARIANT_ALPHA_TEST : 0) |
+                      (g_GpuState.fogEnable ? BUILTIN_VARIANT_FOG : 0);
+    return g_BuiltinPrograms.variants[pair][variant];
 }
 
 GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format) {

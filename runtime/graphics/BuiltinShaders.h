@@ -8,7 +8,9 @@
 // f = (z of position x world-view - fog start) x 1 / fog range when fog is on,
 // else 0; a pixel is discarded when alpha testing is on and the reference is
 // not below its alpha; fog mixes the colour towards the fog colour by
-// saturate(f), alpha unchanged.
+// saturate(f), alpha unchanged. Alpha testing and fog are decided once per
+// draw, not per pixel: each pair is compiled in four variants, with and
+// without each, and a draw uses the one its state asks for.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,15 @@ struct VertexFormatInfo;
 
 enum BuiltinPair : int32_t { PAIR_UNTEXTURED = 0, PAIR_TEXTURED = 1, PAIR_UNLIT = 2, PAIR_LIT = 3 };
 
+// Variant switches (an index of BuiltinPrograms::variants).
+constexpr int32_t BUILTIN_VARIANT_ALPHA_TEST = 1;
+constexpr int32_t BUILTIN_VARIANT_FOG = 2;
+constexpr int32_t BUILTIN_VARIANTS = 4;
+
 struct BuiltinPrograms {
+    GfxProgram* variants[4][BUILTIN_VARIANTS] = {};
+    // Each pair's variant with alpha testing and fog: it reads every buffer
+    // member, and the layouts are made against it.
     GfxProgram* programs[4] = {};
     GfxInputLayout* layout16 = nullptr;  // made against the untextured program
     GfxInputLayout* layout24 = nullptr;  // against the textured program
@@ -36,5 +46,7 @@ extern BuiltinPrograms g_BuiltinPrograms;
 
 // The layout of a script vertex format for a built-in pair, made on first use.
 GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format);
-// The GLSL source of a pair's stage.
+// The pair's program for the alpha test and fog of the current state.
+GfxProgram* BuiltinShaders_Program(int32_t pair);
+// The GLSL source of a pair's stage (variant switches undefined).
 const char* BuiltinShaders_Source(int32_t pair, bool vertexStage);

@@ -267,7 +267,7 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
             layout = g_GraphicsUpcalls.userShaderInputLayout(format);
             g_GpuStateCache.flags |= GPU_FLAG_BUILTIN_BUFFERS;
         } else {
-            program = b.programs[PAIR_UNTEXTURED];
+            program = BuiltinShaders_Program(PAIR_UNTEXTURED);
             layout = b.layout36;
         }
     } else if (format & VERTEX_FORMAT_HANDLE_BIT) {
@@ -278,23 +278,23 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
         else if (mask == 22) pair = PAIR_TEXTURED;
         else if (mask == 30) pair = g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT;
         if (pair >= 0) {
-            program = b.programs[pair];
+            program = BuiltinShaders_Program(pair);
             layout = BuiltinShaders_CustomLayout(pair, info);
         } else {
-            program = b.programs[PAIR_UNTEXTURED];
+            program = BuiltinShaders_Program(PAIR_UNTEXTURED);
             layout = b.layout36;
         }
     } else if (format == 16) {
-        program = b.programs[PAIR_UNTEXTURED];
+        program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout16;
     } else if (format == 24) {
-        program = b.programs[PAIR_TEXTURED];
+        program = BuiltinShaders_Program(PAIR_TEXTURED);
         layout = b.layout24;
     } else if (format == 36) {
-        program = b.programs[g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT];
+        program = BuiltinShaders_Program(g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT);
         layout = b.layout36;
     } else {
-        program = b.programs[PAIR_UNTEXTURED];
+        program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout36;
     }
     if (!layout) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
+#include "runtime/rooms/Room.h"
 #include "runtime/loop/Splash.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
@@ -175,8 +177,10 @@ void RunPass() {
             int64_t frames = 0;
             if (refused) g_ExitCode = kTestSwitchRefusedExitCode;
             if (limit == 0 || refused) g_Running = false;
+            FrameLog frameLog(std::getenv("KV_FRAME_LOG"));
             while (g_Running && !g_ProcessState.quitRequested) {
                 Run_TimedFrame();
+                frameLog.Frame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
                 if (limit >= 0 && ++frames >= limit && g_Running) {
                     g_ExitCode = 0;
@@ -275,6 +279,38 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
         if (std::rename((base + name).c_str(), target.c_str()) == 0) ++moved;
     }
     return moved;
+}
+
+// KV_FRAME_LOG=path: a line per frame, "frame interval_us cpu_us room",
+// the wall time since the previous frame ended and the CPU time of the
+// whole process (the renderer's threads with it) over it.
+FrameLog::FrameLog(const char* path) {
+    if (!path || !*path) return;
+    file_ = std::fopen(path, "w");
+    if (!file_) std::fprintf(stderr, "KV_FRAME_LOG: cannot write %s\n", path);
+    Now(&wall_, &cpu_);
+}
+
+FrameLog::~FrameLog() {
+    if (file_) std::fclose(file_);
+}
+
+void FrameLog::Now(int64_t* wall, int64_t* cpu) {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    *wall = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    *cpu = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+void FrameLog::Frame() {
+    if (!file_) return;
+    int64_t wall, cpu;
+    Now(&wall, &cpu);
+    std::fprintf(file_, "%lld %lld %lld %d\n", (long long)frame_++, (long long)(wall - wall_), (long long)(cpu - cpu_),
+                 (int)g_RoomIndex);
+    wall_ = wall;
+    cpu_ = cpu;
 }
 
 int64_t Runner_FrameLimitFromEnvironment() {

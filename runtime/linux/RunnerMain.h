@@ -16,12 +16,14 @@
 //   KV_FRAMES=N          the game ends after N frames with exit code 0
 //   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
+//   KV_FRAME_LOG=path    a line per frame: its interval, the process's CPU time, the room
 // A KV_FRAMES that is not a count or a KV_INPUT that cannot be played ends
 // the run before its first frame with kTestSwitchRefusedExitCode.
 // "-headless" runs the start-up only, without the frame loop.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,3 +61,17 @@ int64_t Runner_FrameLimitFromEnvironment();
 // cannot be played back (a missing file, a line the script reader refuses):
 // no frame is played.
 constexpr int kTestSwitchRefusedExitCode = 2;
+// The frame log of KV_FRAME_LOG (off when path is null or empty).
+class FrameLog {
+public:
+    explicit FrameLog(const char* path);
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void Frame();
+
+private:
+    static void Now(int64_t* wall, int64_t* cpu);
+    FILE* file_ = nullptr;
+    int64_t frame_ = 0, wall_ = 0, cpu_ = 0;
+};

@@ -216,6 +216,9 @@ void Run_InitGame() {
 
 void Runner_ShutdownGame() {
     Run_EndGame();
+    // The thread's last batch is freed and the roots are forgotten: nothing
+    // collects again before everything is freed below.
+    GC_Shutdown();
     Extension_EndRun();
     Profiler_EndRun();
     HighScore_ShutDown();
@@ -239,6 +242,7 @@ void Runner_ShutdownGame() {
     Error_ResetState();
     g_GlobalObject = nullptr;
     GC_FreeAll();
+    GC_StopThread();
     g_ObjectContainer = nullptr;
     Instance_ResetSharedPrototype();
     Method_ResetForTests();

@@ -590,6 +590,7 @@ void Runner_ShutdownModules() {
     Physics_ForgetCopiedWorlds();
     Sequences_FreeAll();
     FunctionResource_Reset();
-    // Pads point into the mapping database, which the next pass fills again.
-    Gamepad_Shutdown();
+    // Pads point into the mapping database, which the next pass fills again;
+    // the recording or playback file of the pass is closed.
+    IO_Shutdown();
 }

@@ -309,15 +309,15 @@ void Instance_CopyFrom(CInstance* inst, CInstance* src, bool addToLists) {
     std::copy(src->alarms, src->alarms + 12, inst->alarms);
     if (src->members) {
         if (inst->members) ObjectBase_FreeMembers(inst, false, nullptr);
-        inst->members = new MemberMap(8);
+        MemberMap* members = ObjectBase_Members(inst);
         OwnerScope owner(inst);
         src->members->ForEach([&](int32_t id, RValue* cell) {
-            RValue* copy = ValuePool_Alloc();
+            RValue* copy = ObjectBase_NewMemberCell(inst);
             copy->kind = cell->kind;
             copy->flags = cell->flags;
             if (RValue_IsReleasable(cell->kind)) RValue_CopyPayload(copy, cell);
             else copy->v64 = cell->v64;
-            inst->members->Insert(id, copy);
+            members->Insert(id, copy);
         });
     }
     inst->instanceFlags = src->instanceFlags;

@@ -38,19 +38,24 @@ constexpr float kDefaultFreeRatio = 4096.0f;
 constexpr int kCollectAllPasses = 16;
 // Once the registry holds more than kHeapMark times the live set that the
 // last collection of an old generation left, the next collection is of
-// generation 3 and every step owes kPaceUnits units of work for each object
-// registered since the step before, whatever the time budget says, so that
-// the old garbage goes before the heap reaches kHeapLimit times the live
-// set. Work a step could not do within kStepCap microseconds is owed by the
-// next one.
+// generation 3 and the collector paces itself: every step owes work in
+// proportion to the objects registered since the step before, at the rate
+// that finishes a whole collection of the old generations (its work
+// estimated from the live set and the garbage) before the heap reaches
+// kHeapGoal times the live set, with kPaceMargin to spare.
 constexpr double kHeapMark = 1.25;
-constexpr int64_t kPaceUnits = 32;
+constexpr double kHeapGoal = 1.75;
+constexpr double kPaceMargin = 1.5;
+// A step's time, whatever it owes: kStepCap, plus kStepCapPerBirth
+// microseconds for each object registered since the step before, up to
+// kStepCapMax. A collector that falls behind works up to that bound and owes
+// the rest to the next steps; the heap grows meanwhile rather than one step
+// finishing the collection (only a forced collection does that).
 constexpr int64_t kStepCap = 800;
-// Past kHeapLimit times the live set the heap wins over the time: the step
-// runs the collection in progress to its end (and the next one, of
-// generation 3, in the step after), however long that takes. A heap that
-// outgrows the collector within the cap would otherwise grow without end.
-constexpr double kHeapLimit = 2.0;
+constexpr double kStepCapPerBirth = 0.8;
+constexpr int64_t kStepCapMax = 9000;
+// Work owed is carried over at most this many steps' pace.
+constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
 // entry drained is one, an object traced or swept costs several (their
@@ -90,6 +95,7 @@ struct Drain {
     int32_t target = -1;
     int32_t pos = 0;
     bool queue = false;
+    GCObjectSet* next = nullptr;  // drained into the same target after source
 };
 
 // The work of one step: units done, the quota of units it owes, and the
@@ -121,6 +127,11 @@ struct Collector {
     int64_t targetFrameTime = 100;
     bool rootsForgotten = false;
     bool lastEndedByDispose = false;
+    // The last collection to reach its dispose pass ended there, running
+    // handlers: the next one sweeps whatever it finds, keeping the objects
+    // whose handlers have not run yet (and what they reach) for one more.
+    bool sweepOwed = false;
+    bool handlersDeferred = false;  // the collection in progress keeps objects whose handlers are due
     int32_t disposeId = -2;  // cached during a dispose pass; -2 = look it up
     std::vector<QVObjectBase*> permanentRoots;
     std::vector<RValue*> rootCells;  // registered once, kept across restarts
@@ -138,7 +149,9 @@ struct Collector {
     int32_t promoteNext = 0;        // Promote: where the next survivor goes
     int32_t countAtStart = 0;       // registered objects when the collection began
     int64_t addedAtLastStep = 0;
+    int64_t bornThisStep = 0;
     int64_t paceDebt = 0;
+    int64_t collectionUnits = 0;    // units of work done by the collection in progress
     int32_t liveEstimate = 0;       // live objects after the last old collection; 0 unknown
     Drain drain;
     Slice slice;
@@ -177,7 +190,6 @@ bool HeapOver(double ratio) {
     return g_C.liveEstimate > 0 && (double)g_Registry.count > ratio * (double)g_C.liveEstimate;
 }
 bool HeapOverMark() { return HeapOver(kHeapMark); }
-bool HeapOverLimit() { return HeapOver(kHeapLimit); }
 
 // ---- The step's budget ----
 
@@ -185,7 +197,8 @@ void Slice_Begin(bool forced, int64_t quota) {
     Slice& s = g_C.slice;
     s.start = GC_NowMicros();
     s.deadline = s.start + g_C.targetFrameTime;
-    s.cap = s.start + std::max<int64_t>(kStepCap, g_C.targetFrameTime);
+    int64_t cap = kStepCap + (int64_t)(kStepCapPerBirth * (double)g_C.bornThisStep);
+    s.cap = s.start + std::max<int64_t>(std::min(cap, kStepCapMax), g_C.targetFrameTime);
     s.quota = quota;
     s.done = 0;
     s.sinceCheck = 0;
@@ -205,23 +218,39 @@ bool Slice_Spent(int64_t units) {
     return s.done >= s.quota && now > s.deadline;
 }
 
+// The units of work of a whole collection of the old generations: every
+// live object traced, every dead one swept, every registered one walked by
+// the promotion.
+int64_t OldCollectionUnits() {
+    int64_t live = g_C.liveEstimate, count = g_Registry.count;
+    return kMarkUnits * live + kSweepUnits * std::max<int64_t>(0, count - live) + 2 * count;
+}
+
 // The quota of the coming step: nothing while the heap is below its mark
-// (the time budget alone rules), else the pace of registrations plus the debt.
+// (the time budget alone rules), else the pace of registrations plus the
+// debt. The pace is the work left of an old collection over the objects
+// that may still be registered before the heap reaches its goal; a
+// collection of a younger generation in progress counts as none done.
 int64_t StepQuota() {
     int64_t born = g_Registry.added - g_C.addedAtLastStep;
     g_C.addedAtLastStep = g_Registry.added;
+    g_C.bornThisStep = born;
     if (!HeapOverMark()) {
         g_C.paceDebt = 0;
         return 0;
     }
-    // The debt is capped at one step's pace: a step that waited for the
-    // thread or hit the cap must not pay for many frames at once.
-    int64_t pace = kPaceUnits * std::max<int64_t>(0, born);
-    return pace + std::min(g_C.paceDebt, pace);
+    bool old = g_C.phase != Phase::Idle && g_C.phase != Phase::Shrink && g_C.collectingGen >= 3;
+    int64_t left = std::max<int64_t>(OldCollectionUnits() / 8,
+                                     OldCollectionUnits() - (old ? g_C.collectionUnits : 0));
+    double room = std::max(kHeapGoal * (double)g_C.liveEstimate - (double)g_Registry.count,
+                           (double)g_C.liveEstimate / 16.0);
+    int64_t pace = (int64_t)(kPaceMargin * (double)left * (double)std::max<int64_t>(0, born) / room) + 1;
+    return pace + std::min(g_C.paceDebt, kDebtSteps * pace);
 }
 
 void Slice_End() {
     const Slice& s = g_C.slice;
+    g_C.collectionUnits += s.done;
     g_C.paceDebt = s.forced ? 0 : std::max<int64_t>(0, s.quota - s.done);
 }
 
@@ -254,6 +283,12 @@ bool Drain_Step() {
         if (units && Slice_Spent(units) && d.pos < cap) return false;
     }
     delete d.source;
+    if (d.next) {
+        d.source = d.next;
+        d.next = nullptr;
+        d.pos = 0;
+        return Drain_Step();
+    }
     d = Drain{};
     return true;
 }
@@ -269,6 +304,7 @@ void Drain_Finish() {
 
 void Drain_Drop() {
     delete g_C.drain.source;
+    delete g_C.drain.next;
     g_C.drain = Drain{};
 }
 
@@ -283,8 +319,14 @@ void ForgetInSets(QVObjectBase* o) {
         GCObjectSet* set = g_C.gens[g].remembered;
         if (set && set->Count()) set->Remove(o);
     }
-    if (g_C.drain.source)
-        if (QVObjectBase** entry = g_C.drain.source->Lookup(o)) *entry = nullptr;
+    for (GCObjectSet* set : {g_C.drain.source, g_C.drain.next})
+        if (set)
+            if (QVObjectBase** entry = set->Lookup(o)) *entry = nullptr;
+}
+
+void PrefetchRememberedEntry(const QVObjectBase* o) {
+    if (!(o->flags & OBJECT_FLAG_REMEMBERED) || o->generation < 0 || o->generation >= GC_GENERATIONS) return;
+    if (GCObjectSet* set = g_C.gens[o->generation].remembered) set->Prefetch(o);
 }
 
 // During Merge and Promote the sets already stand as they will after the
@@ -402,6 +444,7 @@ bool StartCollection(int32_t g, int32_t frame) {
     g_C.collectingFrame = frame;
     g_C.gens[g].time = 0;
     g_C.countAtStart = g_Registry.count;
+    g_C.collectionUnits = 0;
     int32_t low, high;
     SlotSpan(g, false, &low, &high);
     if (high < 0) low = high = 0;
@@ -467,7 +510,13 @@ int64_t MarkEntryStep(int32_t bits) {
         run = a->length;
     }
     int32_t end = std::min(a->length, from + run);
-    for (int32_t i = from; i < end; ++i) GC_MarkValue(&a->elements[i], a);
+    // Queueing an element reads its object's header: the ones a few
+    // elements on are fetched meanwhile.
+    for (int32_t i = from; i < end; ++i) {
+        if (i + (int32_t)kPrefetchAhead < end)
+            if (QVObjectBase* next = GC_ObjectOf(&a->elements[i + kPrefetchAhead])) __builtin_prefetch(next);
+        GC_MarkValue(&a->elements[i], a);
+    }
     MarkEntry& again = g_C.queue[g_C.queuePos];  // the queue may have grown
     if (end < a->length) {
         again.from = end;
@@ -477,6 +526,19 @@ int64_t MarkEntryStep(int32_t bits) {
         ++g_C.queuePos;
     }
     return 1 + (end - from) / 32;
+}
+
+void PrefetchMembers(const MarkEntry& e) {
+    if (!e.pointer || e.isValue || e.from >= 0) return;
+    auto* o = (QVObjectBase*)e.pointer;
+    __builtin_prefetch(o->inlineMembers);
+    if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
+}
+
+// The object's first lines and its inline member cells.
+void PrefetchObject(QVObjectBase* o) {
+    __builtin_prefetch(o);
+    __builtin_prefetch(o->inlineMembers);
 }
 
 bool Phase_Mark() {
@@ -490,15 +552,22 @@ bool Phase_Mark() {
     while (g_C.queuePos < g_C.queue.size()) {
         // The heap is far larger than the caches: fetching the objects a few
         // entries ahead lets their reads overlap.
+        // The object's own lines come first; half way there, its member
+        // buckets and its inline member cells, which it points to.
         size_t ahead = g_C.queuePos + kPrefetchAhead;
         if (ahead < g_C.queue.size() && g_C.queue[ahead].pointer) __builtin_prefetch(g_C.queue[ahead].pointer);
+        size_t near = g_C.queuePos + kPrefetchAhead / 2;
+        if (near < g_C.queue.size()) PrefetchMembers(g_C.queue[near]);
         if (Slice_Spent(MarkEntryStep(bits))) return false;
     }
     g_C.queue.clear();
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
     // before this collection frees anything.
-    if (!GCThread_Sync(g_C.slice.forced)) return false;
+    // A step that still owes work waits for it within its time.
+    const Slice& slice = g_C.slice;
+    if (slice.forced) GCThread_Sync(true);
+    else if (!GCThread_SyncUntil(slice.done < slice.quota ? slice.cap : 0)) return false;
     g_C.threadInUse = g_C.multithreaded;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
@@ -517,6 +586,8 @@ bool Phase_Dispose() {
         if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
             i += 31;
         } else if (!BitSet(i)) {
+            int32_t ahead = i + (int32_t)kPrefetchAhead;
+            if (ahead < high && r.slots[ahead] && !BitSet(ahead)) PrefetchObject(r.slots[ahead]);
             QVObjectBase* o = r.slots[i];
             if (o && o->generation <= g && !(o->flags & OBJECT_FLAG_DISPOSED)) {
                 RValue* handler = o->GetDisposeHandler();
@@ -575,6 +646,11 @@ bool Sweep_FinishOnMain() {
         if (Slice_Spent(1)) return false;
     }
     while (g_C.freeCursor < out.size()) {
+        if (g_C.freeCursor + kPrefetchAhead < out.size()) {
+            QVObjectBase* next = out[g_C.freeCursor + kPrefetchAhead];
+            __builtin_prefetch(next->inlineMembers);
+            if (MemberMap* m = next->members) __builtin_prefetch(m->Buckets());
+        }
         GC_FreeSwept(out[g_C.freeCursor++], &g_C.mainRecord, false);
         if (Slice_Spent(kSweepUnits)) {
             GC_ProcessRecord(&g_C.mainRecord);
@@ -624,6 +700,11 @@ bool Phase_Sweep() {
             for (int32_t i = g_C.cursor; i < last; ++i) {
                 int32_t ahead = i + (int32_t)kPrefetchAhead;
                 if (ahead < last && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
+                // Half way there the object is in: the bucket of the
+                // remembered set it is taken out of follows.
+                int32_t near = i + (int32_t)kPrefetchAhead / 2;
+                if (near < last && !(word & (1u << (near & 31))))
+                    if (QVObjectBase* n = r.slots[near]) PrefetchRememberedEntry(n);
                 if (word & (1u << (i & 31))) {
                     ++g_C.sweepSeen;
                     continue;
@@ -664,7 +745,14 @@ void Merge_Begin() {
     GCObjectSet* source = g_C.gens[g - 2].remembered;
     for (int32_t n = g - 2; n >= 1; --n) g_C.gens[n].remembered = g_C.gens[n - 1].remembered;
     g_C.gens[0].remembered = nullptr;
-    if (source) g_C.drain = Drain{source, g - 1, 0, false};
+    // Both sets drain into a new one sized for them: one that grew as it
+    // filled would rehash every entry at once.
+    if (source) {
+        GCObjectSet* existing = g_C.gens[g - 1].remembered;
+        int32_t need = source->Count() + (existing ? existing->Count() : 0);
+        g_C.gens[g - 1].remembered = new GCObjectSet(std::max(16, need * kSetSlack));
+        g_C.drain = Drain{source, g - 1, 0, false, existing};
+    }
     int32_t low, high;
     SlotSpan(g, true, &low, &high);
     high = std::min(high, g_Registry.capacity - 1);
@@ -680,6 +768,8 @@ bool Phase_Promote() {
     int32_t g = g_C.collectingGen;
     int32_t& m = g_C.cursor;
     while (m <= g_C.promoteHigh) {
+        int32_t ahead = m + (int32_t)kPrefetchAhead;
+        if (ahead <= g_C.promoteHigh && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
         QVObjectBase* o = r.slots[m];
         if (o) {
             if (o->generation < g - 1) ++o->generation;
@@ -902,10 +992,21 @@ void RunPhases() {
                 break;
             }
             if (!Phase_Dispose()) return;
+            // Garbage that keeps bringing new handlers would otherwise end
+            // every collection here, and the heap would grow without end.
+            if (g_C.sweepOwed && !g_C.due.empty()) {
+                g_C.handlersDeferred = true;
+                for (auto& entry : g_C.due) GC_MarkObject(entry.first, true);
+                g_C.due.clear();
+                g_C.phase = Phase::Mark;
+                break;
+            }
             if (RunDueHandlers()) {
                 g_C.lastEndedByDispose = true;
+                g_C.sweepOwed = true;
                 return;
             }
+            g_C.sweepOwed = false;
             Sweep_Begin();
             g_C.phase = Phase::Sweep;
             break;
@@ -933,9 +1034,10 @@ void RunPhases() {
 void CollectGeneration(int32_t g, int32_t frame, bool forced) {
     if (!g_C.present) return;
     ++g_C.stepNumber;
-    Slice_Begin(forced || HeapOverLimit(), StepQuota());
+    Slice_Begin(forced, StepQuota());
     if (g_C.phase == Phase::Idle) {
         g_C.lastEndedByDispose = false;
+        g_C.handlersDeferred = false;
         if (!StartCollection(g, frame)) return;
     } else if (g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose) {
         g_C.lastEndedByDispose = false;
@@ -1007,7 +1109,7 @@ void GC_CollectAll() {
     GC_WaitForThread();
     for (int pass = 0; pass < kCollectAllPasses; ++pass) {
         GC_Collect(4);
-        if (!g_C.lastEndedByDispose) break;
+        if (!g_C.lastEndedByDispose && !g_C.handlersDeferred) break;
     }
     GC_WaitForThread();
 }
@@ -1088,6 +1190,7 @@ void GC_FreeAll() {
     g_C.rootsForgotten = false;
     g_C.genToCollect = g_C.lastCollected = g_C.frameCounter = 0;
     g_C.collectRequested = false;
+    g_C.sweepOwed = false;
     g_C.paceDebt = 0;
     g_C.liveEstimate = 0;
     g_C.addedAtLastStep = g_Registry.added;
@@ -1110,6 +1213,7 @@ void GC_Reset() {
     GC_WaitForThread();
     g_C.genToCollect = 0;
     g_C.frameCounter = 0;
+    g_C.sweepOwed = false;
     g_C.paceDebt = 0;
     g_C.liveEstimate = 0;
     for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g);
@@ -1194,8 +1298,12 @@ bool GC_IsRemembered(int32_t g, const QVObjectBase* o) {
     GCObjectSet* set = g_C.gens[g].remembered;
     if (set && set->Lookup(o)) return true;
     const Drain& d = g_C.drain;
-    QVObjectBase** entry = d.source && d.target == g ? d.source->Lookup(o) : nullptr;
-    return entry && *entry;
+    if (d.target != g) return false;
+    for (GCObjectSet* drained : {d.source, d.next}) {
+        QVObjectBase** entry = drained ? drained->Lookup(o) : nullptr;
+        if (entry && *entry) return true;
+    }
+    return false;
 }
 
 void GC_CountGenerations(int32_t counts[GC_GENERATIONS]) {

@@ -30,7 +30,15 @@
 // (GC_ProcessDecrefList). Freed structs, getter/setter pairs and accessor
 // properties are kept on per-kind free lists for reuse. An object whose
 // "@@Dispose@@" member holds a method has it called once before it is freed;
-// the collection that found it ends without freeing anything.
+// the collection that found it ends without freeing anything, unless the
+// collection before it ended so: then it frees the rest and keeps the
+// objects whose handlers are due (and what they reach) for the next one, so
+// that garbage bringing new handlers every frame cannot stop every sweep.
+//
+// Pacing: past 1.25 times the live set every per-frame step owes work in
+// proportion to the objects registered since the step before, and its time
+// grows with them (within a bound); a collector that falls behind lets the
+// heap grow rather than finish a collection in one step.
 //
 // Everything here runs on the main thread, except the batch work of the
 // collector thread.

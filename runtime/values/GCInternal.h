@@ -70,3 +70,6 @@ void GCThread_Post(std::vector<QVObjectBase*>& batch);
 // Waits (forced) or checks whether the pending batch is finished; when it is,
 // processes it. False when a batch is still running and wait is false.
 bool GCThread_Sync(bool wait);
+// The same, waiting for the batch until the monotonic clock (GC_NowMicros)
+// reaches deadline at most.
+bool GCThread_SyncUntil(int64_t deadline);

@@ -16,6 +16,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -168,6 +169,18 @@ bool GCThread_Sync(bool wait) {
         if (!wait) return false;
         std::unique_lock<std::mutex> lock(t.mutex);
         t.finished.wait(lock, [&] { return !Pending(t); });
+    }
+    GC_ProcessDecrefList();
+    return true;
+}
+
+bool GCThread_SyncUntil(int64_t deadline) {
+    CollectorThread& t = T();
+    if (Pending(t)) {
+        int64_t left = deadline - GC_NowMicros();
+        if (left <= 0) return false;
+        std::unique_lock<std::mutex> lock(t.mutex);
+        if (!t.finished.wait_for(lock, std::chrono::microseconds(left), [&] { return !Pending(t); })) return false;
     }
     GC_ProcessDecrefList();
     return true;

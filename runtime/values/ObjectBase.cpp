@@ -148,13 +148,12 @@ QVObjectBase::QVObjectBase(uint32_t n, uint32_t newKind)
 
 QVObjectBase::~QVObjectBase() {
     if (members) {
-        members->ForEach([](int32_t, RValue* cell) {
+        members->ForEach([this](int32_t, RValue* cell) {
             RValue_SetUndefined(cell);
-            ValuePool_Free(cell);
+            ObjectBase_ReleaseMemberCell(this, cell);
         });
-        delete members;
-        members = nullptr;
     }
+    ObjectBase_DestroyMembers(this);
     if (slots) {
         for (uint32_t i = 0; i < slotCount; ++i) RValue_SetUndefined(&slots[i]);
         MemoryManager_Free(slots);
@@ -171,15 +170,64 @@ QVObjectBase::~QVObjectBase() {
     prototype = nullptr;
 }
 
+MemberMap* ObjectBase_Members(QVObjectBase* o) {
+    if (o->members) return o->members;
+    auto* map = reinterpret_cast<MemberMap*>(o->memberMapStore);
+    if (!o->memberMapBuilt) new (map) MemberMap(8);
+    o->memberMapBuilt = true;
+    o->members = map;
+    return map;
+}
+
+void ObjectBase_DestroyMembers(QVObjectBase* o) {
+    if (o->memberMapBuilt) reinterpret_cast<MemberMap*>(o->memberMapStore)->~MemberMap();
+    o->memberMapBuilt = false;
+    o->members = nullptr;
+    o->inlineUsed = 0;
+}
+
+void ObjectBase_DropMembers(QVObjectBase* o) {
+    if (!o->members) return;
+    if (o->members->Capacity() > 8) {
+        ObjectBase_DestroyMembers(o);
+        return;
+    }
+    o->members->Empty();
+    o->members = nullptr;
+    o->inlineUsed = 0;
+}
+
+RValue* ObjectBase_NewMemberCell(QVObjectBase* o) {
+    uint32_t free = ~o->inlineUsed & ((1u << QVObjectBase::kInlineMembers) - 1);
+    if (!free) return ValuePool_Alloc();
+    uint32_t i = (uint32_t)__builtin_ctz(free);
+    o->inlineUsed |= 1u << i;
+    RValue* cell = &o->inlineMembers[i];
+    cell->v64 = 0;
+    cell->flags = 0;
+    cell->kind = VALUE_UNDEFINED;
+    return cell;
+}
+
+void ObjectBase_ReleaseMemberCell(QVObjectBase* o, RValue* cell, DecrefList* list) {
+    if (ObjectBase_IsInlineCell(o, cell)) {
+        cell->flags = 0;
+        cell->kind = VALUE_UNDEFINED;
+        o->inlineUsed &= ~(1u << (uint32_t)(cell - o->inlineMembers));
+        return;
+    }
+    ValuePool_Free(cell, list);
+}
+
 RValue* QVObjectBase::GetSlotRef(int32_t id) {
-    if (!members) members = new MemberMap(8);
+    ObjectBase_Members(this);
     RValue* cell = nullptr;
     if (RValue** own = members->Lookup(id)) cell = *own;
     if (!cell && prototype && prototype->members) {
         if (RValue** p = prototype->members->Lookup(id)) cell = *p;
     }
     if (!cell) {
-        cell = ValuePool_Alloc();
+        cell = ObjectBase_NewMemberCell(this);
         cell->kind = newMemberKind;
         members->Insert(id, cell);
     }
@@ -193,9 +241,9 @@ RValue* QVObjectBase::GetSlotRef(int32_t id) {
 }
 
 RValue* QVObjectBase::GetSlotRefForWrite(int32_t id) {
-    if (!members) members = new MemberMap(8);
+    ObjectBase_Members(this);
     if (RValue** own = members->Lookup(id)) return *own;
-    RValue* cell = ValuePool_Alloc();
+    RValue* cell = ObjectBase_NewMemberCell(this);
     RValue* inherited = nullptr;
     if (prototype && prototype->members) {
         if (RValue** p = prototype->members->Lookup(id)) inherited = *p;

@@ -3,7 +3,10 @@
 // Structs, instances, methods, weak references, arrays, accessor objects and
 // the collector proxies of native resources all derive from it. Members are
 // kept by variable id in a member map (variable id -> value cell); reads fall
-// back to the prototype. The collector traces objects through the Mark
+// back to the prototype. The map lives inside the object, and so do the
+// cells of its first few members: tracing or freeing a small struct touches
+// the object and the map's buckets, not a cell elsewhere per member. A
+// member's cell never moves while it is a member. The collector traces objects through the Mark
 // operations and frees them through Free / FreeDeferred; nothing else deletes
 // a managed object, except temporaries that the language runtime frees at once.
 #pragma once
@@ -76,7 +79,7 @@ public:
     GetHook getHook = nullptr;
     DeleteHook deleteHook = nullptr;
     DefineHook defineHook = nullptr;
-    MemberMap* members = nullptr;       // created on first use with 8 buckets
+    MemberMap* members = nullptr;       // created on first use with 8 buckets, in memberMapStore
     CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
     uint32_t weakReferrerCount = 0;
     uint32_t slotCount = 0;
@@ -88,6 +91,11 @@ public:
     int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
     int32_t objectKind = OBJECT_KIND_STRUCT;
     uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
+    static constexpr uint32_t kInlineMembers = 4;
+    uint32_t inlineUsed = 0;            // bit i: inlineMembers[i] is a member's cell
+    bool memberMapBuilt = false;        // memberMapStore holds a map (members may be null: kept for reuse)
+    RValue inlineMembers[kInlineMembers] = {};
+    alignas(MemberMap) unsigned char memberMapStore[sizeof(MemberMap)];
 
     QVObjectBase(uint32_t slotCount = 0, uint32_t newMemberKind = VALUE_UNSET);
     ~QVObjectBase() override;
@@ -115,6 +123,23 @@ public:
     // The "@@Dispose@@" member when it holds a method, else null.
     virtual RValue* GetDisposeHandler();
 };
+
+// The object's member map, made (empty, in the object) when it has none.
+MemberMap* ObjectBase_Members(QVObjectBase* o);
+// Destroys the member map (its cells must be given back first).
+void ObjectBase_DestroyMembers(QVObjectBase* o);
+// Drops the member map (its cells given back first); a small one stays
+// built, empty, for the object's next life on its free list.
+void ObjectBase_DropMembers(QVObjectBase* o);
+// A new member's cell: one of the object's own when free, else from the
+// value-cell pool. Its value is undefined.
+RValue* ObjectBase_NewMemberCell(QVObjectBase* o);
+inline bool ObjectBase_IsInlineCell(const QVObjectBase* o, const RValue* cell) {
+    return cell >= o->inlineMembers && cell < o->inlineMembers + QVObjectBase::kInlineMembers;
+}
+// Gives back a member's cell whose value is released already (to the
+// collector thread's list when one is given).
+void ObjectBase_ReleaseMemberCell(QVObjectBase* o, RValue* cell, struct DecrefList* list = nullptr);
 
 inline bool ObjectBase_IsMethod(const QVObjectBase* o) { return o && o->objectKind == OBJECT_KIND_METHOD; }
 

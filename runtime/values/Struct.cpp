@@ -17,10 +17,9 @@
 
 namespace {
 RValue* CreateMember(QVObjectBase* o, int32_t id) {
-    if (!o->members) o->members = new MemberMap(8);
-    RValue* cell = ValuePool_Alloc();
+    RValue* cell = ObjectBase_NewMemberCell(o);
     cell->kind = o->newMemberKind;
-    o->members->Insert(id, cell);
+    ObjectBase_Members(o)->Insert(id, cell);
     return cell;
 }
 }  // namespace
@@ -121,6 +120,7 @@ void ObjectBase_SetMemberObject(QVObjectBase* o, const char* name, QVObjectBase*
 }
 
 void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
+    (void)flag;
     if (o->slots) {
         for (uint32_t i = 0; i < o->slotCount; ++i) {
             RValue* slot = &o->slots[i];
@@ -139,19 +139,20 @@ void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
     if (o->members) {
         MemberMap* map = o->members;
         map->ForEach([&](int32_t, RValue* cell) {
-            if (list && DecrefList_Defers(cell)) {
-                DecrefList_Push(list, cell, true);
-            } else {
+            if (!list || !DecrefList_Defers(cell)) {
                 RValue_SetUndefined(cell);
-                ValuePool_Free(cell, list);
+                ObjectBase_ReleaseMemberCell(o, cell, list);
+            } else if (ObjectBase_IsInlineCell(o, cell)) {
+                // The object may be gone when the main thread gets to the
+                // entry: it takes the value, not the cell.
+                DecrefList_PushValue(list, cell);
+                *cell = RValue_Undefined();
+                ObjectBase_ReleaseMemberCell(o, cell, list);
+            } else {
+                DecrefList_Push(list, cell, true);
             }
         });
-        if (flag && map->Capacity() <= 8) {
-            map->Clear();
-        } else {
-            delete map;
-            o->members = nullptr;
-        }
+        ObjectBase_DropMembers(o);
     }
     o->prototype = nullptr;
 }

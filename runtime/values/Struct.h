@@ -100,6 +100,9 @@ void ObjectBase_SetMemberPtr(QVObjectBase* o, const char* name, void* v, uint32_
 void ObjectBase_SetMemberInt64(QVObjectBase* o, const char* name, int64_t v, uint32_t flags = 0);
 void ObjectBase_SetMemberBool(QVObjectBase* o, const char* name, bool v, uint32_t flags = 0);
 
+// Frees the direct slots and the members (their cells go to the collector
+// thread's list when one is given). A map of up to 8 buckets stays built,
+// empty, whatever flag says: a struct reused from its free list finds it ready.
 void ObjectBase_FreeMembers(QVObjectBase* object, bool flag, DecrefList* list);
 
 // Makes out a struct value on a new plain managed object (object kind 0).
