@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Times CI as a new machine would run it: a fresh clone of a commit, pinned
+# to a set of cores with taskset, KV_JOBS set to their count, the compiler
+# cache off (CCACHE_DISABLE=1), and prints the wall time of each stage.
+#
+#   tools/ci-time.sh [--cores LIST] [--commit REV] [--keep] [--log FILE] [STAGE]
+#
+# LIST is a taskset core list (default 0,1); REV the commit to clone (default
+# HEAD of this tree); STAGE, when given, is passed to tools/test.sh as
+# KV_STAGE so only that stage runs (a tree whose test.sh knows stages).
+# The clone goes to a temporary folder and is removed unless --keep.
+#
+# Stages are read from the "::stage NAME" lines tools/test.sh prints; for a
+# tree from before those lines, from the output's landmarks (cmake's
+# configure, ninja's first line, ctest's "Test project" and "Total Test
+# time"). Each test program's line is the sum of its tests' own times (ctest
+# runs them side by side, so the sum can exceed the stage's wall time).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cores="0,1"; commit="HEAD"; keep=0; log=""; stage=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) cores="$2"; shift 2 ;;
+    --commit) commit="$2"; shift 2 ;;
+    --keep) keep=1; shift ;;
+    --log) log="$2"; shift 2 ;;
+    -*) echo "ci-time: unknown option $1" >&2; exit 2 ;;
+    *) stage="$1"; shift ;;
+  esac
+done
+ncores="$(taskset -c "$cores" nproc)"
+rev="$(git -C "$here" rev-parse "$commit")"
+work="$(mktemp -d /tmp/ci-time.XXXXXX)"
+[ -n "$log" ] || log="$work.log"
+git clone -q --no-hardlinks "$here" "$work/src"
+git -C "$work/src" checkout -q "$rev"
+echo "ci-time: commit $rev on cores $cores ($ncores), log $log"
+
+start=$(date +%s.%N)
+status=0
+(cd "$work/src" && CI=true KV_JOBS="$ncores" CCACHE_DISABLE=1 KV_STAGE="$stage" \
+   taskset -c "$cores" bash .ci/run < /dev/null 2>&1) |
+  while IFS= read -r line; do
+    printf '%s %s\n' "$(date +%s.%N)" "$line"
+  done > "$log" || status=$?
+end=$(date +%s.%N)
+
+python3 - "$log" "$start" "$end" "$work/src" <<'PY'
+import re, sys, os, glob
+log, start, end, src = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+lines = []
+for raw in open(log, errors="replace"):
+    t, _, text = raw.rstrip("\n").partition(" ")
+    try: lines.append((float(t), text))
+    except ValueError: pass
+# Which program each ctest test belongs to, from the discovered test lists.
+owner = {}
+for f in glob.glob(os.path.join(src, "build", "*", "tests", "*_tests.cmake")):
+    prog = os.path.basename(f).split("[")[0]
+    for m in re.finditer(r'add_test\(\s*\[=\[(.*?)\]=\]', open(f, errors="replace").read()):
+        owner.setdefault(m.group(1), prog)
+stages = []  # [name, t0, t1]
+def begin(name, t):
+    if stages and stages[-1][2] is None: stages[-1][2] = t
+    stages.append([name, t, None])
+marked = any(text.startswith("::stage ") for _, text in lines)
+suite = 0; names = ["debug", "sanitize", "tsan"]; intest = False
+progs = {}
+for t, text in lines:
+    if marked:
+        if text.startswith("::stage "):
+            begin(text[8:].strip(), t)
+    else:
+        if not stages: begin("setup", start)
+        if re.match(r"-- (The C compiler|Configuring done)", text) and not stages[-1][0].startswith("configure"):
+            begin("configure " + names[min(suite, 2)], t)
+        elif re.match(r"\[\d+/\d+\] ", text) and stages[-1][0].startswith("configure"):
+            begin("build " + names[min(suite, 2)], t)
+        elif text.startswith("Test project"):
+            begin("test " + names[min(suite, 2)], t); intest = True
+        elif text.startswith("Total Test time"):
+            begin("after tests " + names[min(suite, 2)], t); suite += 1; intest = False
+    m = re.match(r"\s*\d+/\d+ Test\s+#\d+: (\S+) .*?(Passed|Failed|\*\*\*\S+|Not Run).*?([\d.]+) sec", text)
+    if m and stages:
+        key = (stages[-1][0], owner.get(m.group(1), "other"))
+        progs[key] = progs.get(key, 0.0) + float(m.group(3))
+if stages and stages[-1][2] is None: stages[-1][2] = end
+def mmss(s): return "%d:%04.1f" % (s // 60, s % 60)
+print("ci-time: stage wall times")
+for name, t0, t1 in stages:
+    print("  %-34s %9s" % (name, mmss(t1 - t0)))
+    for (st, prog), total in sorted(progs.items()):
+        if st == name: print("    %-32s %9s (sum of test times)" % (prog, mmss(total)))
+print("  %-34s %9s" % ("total", mmss(end - start)))
+PY
+echo "ci-time: .ci/run exit status $status"
+if [ "$keep" = 0 ]; then rm -rf "$work"; else echo "ci-time: clone kept in $work/src"; fi
+exit "$status"
