@@ -64,22 +64,23 @@ def begin(name, t):
     if stages and stages[-1][2] is None: stages[-1][2] = t
     stages.append([name, t, None])
 marked = any(text.startswith("::stage ") for _, text in lines)
-suite = 0; names = ["debug", "sanitize", "tsan"]; intest = False
+suite = 0; names = ["debug", "sanitize", "tsan"]
 progs = {}
 for t, text in lines:
     if marked:
         if text.startswith("::stage "):
             begin(text[8:].strip(), t)
     else:
-        if not stages: begin("setup", start)
-        if re.match(r"-- (The C compiler|Configuring done)", text) and not stages[-1][0].startswith("configure"):
-            begin("configure " + names[min(suite, 2)], t)
-        elif re.match(r"\[\d+/\d+\] ", text) and stages[-1][0].startswith("configure"):
+        # test.sh then sent cmake's configure output to /dev/null: the
+        # configure step is the time before the build's first line.
+        if not stages: begin("setup, configure debug", start)
+        if re.match(r"\[1/\d+\] ", text):
             begin("build " + names[min(suite, 2)], t)
         elif text.startswith("Test project"):
-            begin("test " + names[min(suite, 2)], t); intest = True
+            begin("test " + names[min(suite, 2)], t)
         elif text.startswith("Total Test time"):
-            begin("after tests " + names[min(suite, 2)], t); suite += 1; intest = False
+            suite += 1
+            begin("configure " + names[min(suite, 2)] if suite < 2 else "headless sanitize", t)
     m = re.match(r"\s*\d+/\d+ Test\s+#\d+: (\S+) .*?(Passed|Failed|\*\*\*\S+|Not Run).*?([\d.]+) sec", text)
     if m and stages:
         key = (stages[-1][0], owner.get(m.group(1), "other"))
