@@ -80,14 +80,20 @@ run_game_headless() {
 #   fuzz     each fuzz target replaying its seed corpus
 #   game     the game's own code on its real data file, in the test process
 #   play     the real game program run headless by input scripts
-# The Debug suite runs them all. The sanitizer suite runs all but the game's
-# unit tests: the runtime's tests, the fuzz replays and the play scripts,
-# whose game program is the sanitized one, so the game's code runs under the
-# sanitizers through the screens the scripts walk.
+# The Debug suite runs runtime, fuzz and game; the sanitizer suite runs
+# runtime, fuzz and play: the play scripts run once, on the sanitized game
+# program, so the game's code runs under the sanitizers through every screen
+# they walk, and the game's unit tests, which call the same code in the test
+# process, run once, in the Debug suite. Without --sanitize the Debug suite
+# runs the play scripts too.
 STAGE="${KV_STAGE:-}"
 if [ -z "$STAGE" ] || [ "$STAGE" = debug ]; then
   build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
-  test_suite debug build/test runtime fuzz game play
+  if [ "${1:-}" = "--sanitize" ]; then
+    test_suite debug build/test runtime fuzz game
+  else
+    test_suite debug build/test runtime fuzz game play
+  fi
 fi
 
 if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; }; then
