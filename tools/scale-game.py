@@ -21,7 +21,9 @@ do and checking the function's result or its effect on state.
 It configures the scratch copy as CI's Debug suite does (or its sanitizer
 suite with --sanitize), with the compiler cache off, builds it pinned to
 the cores given (taskset) with J jobs, and prints the wall time of the
-configure step, the whole build, the game's own code (the kvgame target's
+configure step, the runtime's libraries, the game's part of the build (its
+data and tables, its code, the program and the game's test program), the
+game's own code (the kvgame target's
 objects, from Ninja's log), the game's test program, and the run of the
 synthetic game tests. The synthetic tests are the label "game" like every
 other game test. CI's projection: tools/ci-time.sh's figures for today's tree
@@ -277,7 +279,12 @@ def main():
     pin = ["taskset", "-c", args.cores]
     print("scale-game: %d functions, %d game tests, in %s (log %s)" % (args.n, tests, tree, log), flush=True)
     t_conf = run(pin + ["cmake", "-S", tree, "-B", build, "-G", "Ninja"] + flags, tree, log, env)
-    t_build = run(pin + ["cmake", "--build", build, "-j", str(args.jobs)], tree, log, env)
+    # The game's part of the build: its code, the program and the game's tests
+    # (the runtime's libraries they link come first).
+    t_runtime = run(pin + ["cmake", "--build", build, "-j", str(args.jobs), "--target", "kv_linux", "kvdata"],
+                    tree, log, env)
+    t_build = run(pin + ["cmake", "--build", build, "-j", str(args.jobs), "--target", "keldraven", "kv_game_tests"],
+                  tree, log, env)
     game_cpu, game_files, game_span = ninja_cpu(build, "game/")
     tests_cpu, tests_files, _ = ninja_cpu(build, "tests/CMakeFiles/kv_game_tests.dir/")
     t_tests = run(pin + ["ctest", "-j", str(args.jobs), "--timeout", "600", "-R", "^Scale[0-9]+\\."], build, log, env)
@@ -287,7 +294,8 @@ def main():
     print("scale-game: %s build, cores %s, -j%d, compiler cache off" %
           ("sanitizer" if args.sanitize else "Debug", args.cores, args.jobs))
     print("  configure                              %9s" % mmss(t_conf))
-    print("  build (everything)                     %9s" % mmss(t_build))
+    print("  build: the runtime's libraries, kvdata %9s" % mmss(t_runtime))
+    print("  build: the game, its program and tests %9s" % mmss(t_build))
     print("  game code: %4d objects, %8.1f s of compiler time" % (game_files, game_cpu))
     print("  game tests program: %3d objects, %8.1f s of compiler time" % (tests_files, tests_cpu))
     print("  %4d synthetic game tests               %9s" % (tests, mmss(t_tests)))
