@@ -15,6 +15,20 @@
 # configure, ninja's first line, ctest's "Test project" and "Total Test
 # time"). Each test program's line is the sum of its tests' own times (ctest
 # runs them side by side, so the sum can exceed the stage's wall time).
+#
+# Figures (cores 0,1 of a 15-core machine that seven other sessions kept
+# busy on its other cores, so a little slower than a quiet two-core machine;
+# no compiler cache):
+#
+#   before (427c6dc: both suites ran every test, one process per test)
+#     setup, configure debug   0:03    build sanitize          18:19
+#     build debug             13:33    test sanitize           15:36
+#     test debug               6:43    headless sanitize        0:14
+#     configure sanitize       0:02    total                   54:30
+#     (test debug: game tests 11:16 of test time, runtime 1:44; test
+#     sanitize: game tests 21:44, runtime 8:26)
+#
+#   after: AFTER_FIGURES
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cores="0,1"; commit="HEAD"; keep=0; log=""; stage=""

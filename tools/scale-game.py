@@ -27,7 +27,14 @@ game's own code (the kvgame target's
 objects, from Ninja's log), the game's test program, and the run of the
 synthetic game tests. The synthetic tests are the label "game" like every
 other game test. CI's projection: tools/ci-time.sh's figures for today's tree
-plus, per stage, what this adds at N.
+plus, per stage, what this adds at N; the real game's tests, timed in the
+same run, give the factor between this machine's load and ci-time's.
+
+Figures at N=3000 (Debug, cores 2-14 shared with seven other sessions, -j2,
+the runtime's objects from the compiler cache): the game's part of the
+build 11:34 (its code 785 s of compiler time in 240 objects, the game's test
+program 425 s), the 300 synthetic tests 4:40, the 187 real game tests 3:10
+(1:50 in ci-time's quiet two-core run: a load factor of 1.7).
 """
 import argparse
 import os
@@ -291,8 +298,9 @@ def main():
     t_game = run(pin + ["ctest", "-j", str(args.jobs), "--timeout", "600", "-L", "^game$", "-E", "^Scale[0-9]+\\."],
                  build, log, env)
     mmss = lambda s: "%d:%04.1f" % (s // 60, s % 60)
-    print("scale-game: %s build, cores %s, -j%d, compiler cache off" %
-          ("sanitizer" if args.sanitize else "Debug", args.cores, args.jobs))
+    print("scale-game: %s build, cores %s, -j%d, compiler cache %s" %
+          ("sanitizer" if args.sanitize else "Debug", args.cores, args.jobs,
+           "on (the runtime's objects come from it)" if args.cache else "off"))
     print("  configure                              %9s" % mmss(t_conf))
     print("  build: the runtime's libraries, kvdata %9s" % mmss(t_runtime))
     print("  build: the game, its program and tests %9s" % mmss(t_build))
