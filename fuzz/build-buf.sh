@@ -20,8 +20,5 @@ cp "$build/fuzz/buffer_json_fuzz" "$out/buffer_json_fuzz.tmp" && mv "$out/buffer
 
 # A small seed corpus: one input per mode.
 corpus="$build/corpus"
-mkdir -p "$corpus"
-printf '\x00\x01\x02\x40abcdefgh\x01\x05\x00\x02\x09' > "$corpus/buffer-script"
-printf '\x01{ "a": [1, 2.5, "x", null, {"b": true}], "n": "@i64@4000000000000001$i64$" }' > "$corpus/json"
-printf '\x02\x01\x02\x03eJxLTEpOSU1JBQAHOgI2' > "$corpus/loaders"
+bash "$root/fuzz/seeds.sh" buffer_json_fuzz "$corpus"
 echo "built $out/buffer_json_fuzz"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite.
-# With --sanitize it also builds and runs it under AddressSanitizer and
-# UndefinedBehaviorSanitizer (CI does both).
+# With --sanitize it also builds a copy under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs there all but the game's unit tests
+# (CI does both; the suites are listed below). KV_STAGE=debug or sanitize
+# runs one suite only; KV_JOBS sets the parallel jobs (default: all cores).
 # With --tsan it also builds a ThreadSanitizer copy and runs the tests of the
 # code that runs threads: the collector's thread, the audio mixer, devices and
 # streams, asynchronous loading and requests, and the job workers. A report
@@ -9,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+echo "::stage setup"
 bash tools/install-deps.sh
 
 # The runtime's modules include only the modules below them.
@@ -20,13 +23,37 @@ DISPLAY_WRAP=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   DISPLAY_WRAP=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
+# Each step names itself on a line of its own ("::stage NAME"), so
+# tools/ci-time.sh can time it.
+stage() { echo "::stage $*"; }
+build_suite() {
+  local name="$1" dir="$2"; shift 2
+  stage "configure $name"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  stage "build $name"
+  cmake --build "$dir" -j "$JOBS"
+}
+# Runs any test that carries none of the labels below first (a program
+# registered without one still runs), then the tests of the given CTest
+# labels, one label at a time.
+CTEST_ARGS=()
+test_suite() {
+  local name="$1" dir="$2"; shift 2
+  local label
+  stage "test $name unlabelled"
+  (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 --no-tests=ignore \
+     -LE '^(runtime|fuzz|game|play)$' "${CTEST_ARGS[@]}")
+  for label in "$@"; do
+    stage "test $name $label"
+    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^$label\$" "${CTEST_ARGS[@]}")
+  done
+}
 run_suite() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  build_suite "$(basename "$dir")" "$dir" "$@"
+  stage "test $(basename "$dir")"
   (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 "${CTEST_ARGS[@]}")
 }
-CTEST_ARGS=()
 
 # The game itself, headless, from its start-up screens into the title menu
 # and its new-game pages, then to its end: a leak or any other sanitizer
@@ -48,9 +75,28 @@ run_game_headless() {
   return "$status"
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
+# What each suite runs (tests/CMakeLists.txt gives every test one label):
+#   runtime  the runtime's test programs, the loaders on bad input among them
+#   fuzz     each fuzz target replaying its seed corpus
+#   game     the game's own code on its real data file, in the test process
+#   play     the real game program run headless by input scripts
+# The Debug suite runs runtime, fuzz and game; the sanitizer suite runs
+# runtime, fuzz and play: the play scripts run once, on the sanitized game
+# program, so the game's code runs under the sanitizers through every screen
+# they walk, and the game's unit tests, which call the same code in the test
+# process, run once, in the Debug suite. Without --sanitize the Debug suite
+# runs the play scripts too.
+STAGE="${KV_STAGE:-}"
+if [ -z "$STAGE" ] || [ "$STAGE" = debug ]; then
+  build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
+  if [ "${1:-}" = "--sanitize" ]; then
+    test_suite debug build/test runtime fuzz game
+  else
+    test_suite debug build/test runtime fuzz game play
+  fi
+fi
 
-if [ "${1:-}" = "--sanitize" ]; then
+if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; }; then
   # Leak detection is on: memory of ours still held at exit fails the run.
   # Leaks inside the system's own libraries (the GL driver, SDL, X11 and
   # their kin) are excused by name.
@@ -64,8 +110,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON
+  build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON
+  stage "headless sanitize"
   run_game_headless build/sanitize
+  test_suite sanitize build/sanitize runtime fuzz play
 fi
 
 if [ "${1:-}" = "--tsan" ]; then

@@ -15,21 +15,23 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     }
     std::set<std::string> defined, standins;
     if (!build.sources.empty() && !CheckSources(m, build.sources, &defined, error, &standins)) return false;
-    std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
-    if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
-    std::string win = build.out + "/data.win";
-    if (!DataWriter::WriteFile(m.file, win.c_str())) {
-        *error = "cannot write " + win;
-        return false;
-    }
-    for (auto& [group, entries] : groups) {
-        std::string path = build.out + "/audiogroup" + std::to_string(group) + ".dat";
-        if (!DataWriter::WriteAudioGroupFile(entries, path.c_str())) {
-            *error = "cannot write " + path;
+    if (!build.out.empty()) {
+        std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
+        if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
+        std::string win = build.out + "/data.win";
+        if (!DataWriter::WriteFile(m.file, win.c_str())) {
+            *error = "cannot write " + win;
             return false;
         }
+        for (auto& [group, entries] : groups) {
+            std::string path = build.out + "/audiogroup" + std::to_string(group) + ".dat";
+            if (!DataWriter::WriteAudioGroupFile(entries, path.c_str())) {
+                *error = "cannot write " + path;
+                return false;
+            }
+        }
+        if (!WriteGrids(m, build.out, error)) return false;
     }
-    if (!WriteGrids(m, build.out, error)) return false;
     std::vector<std::string> pending;
     if (!build.tables.empty() && !WriteTables(m, build.tables, defined, &pending, error)) return false;
     if (pendingOut) {

@@ -1,5 +1,7 @@
-// Building the game's data from its manifests in one step: the data file,
-// the audio group files, the language grids and the generated tables.
+// Building the game's data from its manifests: the data file, the audio
+// group files, the language grids and the generated tables, in one step or
+// as two (the build writes the tables apart, so an edit of a game source
+// does not rebuild the data file).
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace KvData {
 
 struct GameBuild {
     std::string manifest;  // the top manifest (content/game.kvm)
-    std::string out;       // folder of data.win, audiogroupN.dat and the language folders
+    std::string out;       // folder of data.win, audiogroupN.dat and the language folders; empty: none
     std::string tables;    // folder of the generated tables; empty: none
     std::string sources;   // folder of the game's sources to check; empty: none
 };

@@ -7,6 +7,9 @@
 //                                       into the folder, the generated tables into
 //                                       DIR, checking the game's sources against
 //                                       the manifests
+//   kvdata tables <manifest> <DIR> [--sources DIR]
+//                                       only the generated tables (the build's step
+//                                       that follows the sources)
 //   kvdata chunks <file.win>            lists the chunks of a file
 //   kvdata check <file.win> [functions] loads a file as the runner does (with the
 //                                       runner's chunk readers), against
@@ -148,13 +151,13 @@ int Check(const char* path, int functions) {
 
 int Usage();
 
-int Game(int argc, char** argv) {
+int Game(int argc, char** argv, bool tablesOnly) {
     KvData::GameBuild build;
     build.manifest = argv[2];
-    build.out = argv[3];
+    (tablesOnly ? build.tables : build.out) = argv[3];
     for (int i = 4; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--tables")
+        if (flag == "--tables" && !tablesOnly)
             build.tables = argv[i + 1];
         else if (flag == "--sources")
             build.sources = argv[i + 1];
@@ -172,8 +175,9 @@ int Game(int argc, char** argv) {
     size_t objects = 0, sprites = 0;
     for (auto& o : m.file.objects) objects += o.present;
     for (auto& s : m.spriteTable) sprites += s.present;
-    std::printf("kvdata: %s/data.win: %zu objects, %zu sprites, %zu code entries, %zu grids in %zu languages\n",
-                build.out.c_str(), objects, sprites, m.code.size(), m.grids.size(), m.languages.size());
+    if (!build.out.empty())
+        std::printf("kvdata: %s/data.win: %zu objects, %zu sprites, %zu code entries, %zu grids in %zu languages\n",
+                    build.out.c_str(), objects, sprites, m.code.size(), m.grids.size(), m.languages.size());
     if (!build.tables.empty()) {
         size_t scripts = 0, functions = 0;
         std::string standins;
@@ -197,6 +201,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kvdata build <manifest> <out.win>\n"
                  "       kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR]\n"
+                 "       kvdata tables <manifest> <DIR> [--sources DIR]\n"
                  "       kvdata chunks <file.win>\n"
                  "       kvdata check <file.win> [functions]\n");
     return 2;
@@ -208,7 +213,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string command = argv[1];
     if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
-    if (command == "game" && argc >= 4) return Game(argc, argv);
+    if (command == "game" && argc >= 4) return Game(argc, argv, false);
+    if (command == "tables" && argc >= 4) return Game(argc, argv, true);
     if (command == "chunks" && argc == 3) return Chunks(argv[2]);
     if (command == "check" && (argc == 3 || argc == 4)) {
         int functions = argc == 4 ? std::atoi(argv[3]) : 1 << 16;

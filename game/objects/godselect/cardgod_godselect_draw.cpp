@@ -12,7 +12,7 @@ namespace {
 using kv_oldgods::kCircle;
 using kv_oldgods::Recorded;
 
-const double kWhite = 16777215;
+using kv_oldgods::kWhite;
 
 // The typed prefix of a text: its first `characters` characters.
 kiv::Value Typed(kiv::Frame& frame, const kiv::Value& text) { return Call(string_copy, text, 0, Self(characters)); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kWhite = 16777215;
+using kv_oldgods::kWhite;
 
 enum Grid { kHome, kIchi, kTransl };
 

@@ -27,6 +27,9 @@ void NewspaperPage(kiv::Frame& frame, const SharedTexts& texts);
 void PackPage(kiv::Frame& frame, const SharedTexts& texts);
 void SuitcasePage(kiv::Frame& frame, const SharedTexts& texts);
 
+// A row of the interface grid in the chosen language.
+inline kiv::Value Ui(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_ui)); }
+
 // The press of this frame is the named button's.
 inline bool Pressed(kiv::Frame& frame, const kiv::Value& name) { return Eq(Self(thing_pressed), name); }
 

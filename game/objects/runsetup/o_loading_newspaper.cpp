@@ -38,8 +38,6 @@ bool Chosen(kiv::Frame& frame, const kiv::Value& name) {
     return true;
 }
 
-kiv::Value Ui(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_ui)); }
-
 // The frame of the page: animation, background, highlights and headlines.
 bool PageFrame(kiv::Frame& frame) {
     Line(100); bool open = Earned(frame, 3, 8, kv_token::kAchiev_3_8) || Eq(G(debug), 1);

@@ -35,8 +35,6 @@ const Pack kPackButtons[] = {
 
 bool Open(kiv::Frame& frame, const Pack& p) { return p.row < 0 || Earned(frame, p.row, p.column, p.token); }
 
-kiv::Value Ui(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_ui)); }
-
 kiv::Value List(kiv::Frame& frame, int list) {
     switch (list) {
         case 0: return Self(pack_a);

@@ -7,6 +7,9 @@
 
 namespace kv_oldgods {
 
+// The colour white, as the cards' draw calls pass it.
+inline constexpr double kWhite = 16777215;
+
 // A god of the summoning circle: its number, hotspot name, icon box (x1 to
 // x2 on y 7 to 24), icon frame of sprite 0 (-1: none, always offered),
 // candle setting and sigil. In the order the icon row places them.
