@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/RValue.h"
@@ -398,9 +399,12 @@ public:
 // Slot tables
 
 struct DsSlotTable {
-    void** slots;      // container pointers, null for an empty slot
-    int32_t count;     // slots handed out so far
-    int32_t capacity;  // slots allocated; grows by 16
+    void** slots = nullptr;  // container pointers, null for an empty slot
+    int32_t count = 0;       // slots handed out so far
+    int32_t capacity = 0;    // slots allocated; doubles as it grows
+    // Emptied slots below count, as a heap with the lowest on top, so the
+    // lowest empty slot is found in logarithmic time.
+    std::vector<int32_t> emptied;
 };
 
 DsSlotTable* DsTable_Of(int32_t kind);  // null for an unknown kind
@@ -408,6 +412,8 @@ DsSlotTable* DsTable_Of(int32_t kind);  // null for an unknown kind
 bool DsTable_IsLive(int32_t kind, int32_t index);
 // Lowest empty slot, else a new one (growing by 16). Takes no lock.
 int32_t DsTable_TakeSlot(int32_t kind);
+// Empties a live slot (its container is gone) so that it is taken again.
+void DsTable_ReleaseSlot(int32_t kind, int32_t index);
 
 // The container at a live index, or null (no error).
 CDS_Map* DsMap_Lookup(int32_t index);
