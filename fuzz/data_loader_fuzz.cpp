@@ -12,6 +12,7 @@
 #include "runtime/rooms/Object_Lists.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/loop/RunnerModules.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();
@@ -26,9 +27,11 @@ void Init() {
     dup2(devNull, 1);
     close(devNull);
     Error_SetReporter(Quiet);
+    // Every chunk reader the runner installs, so each chunk a file holds is
+    // read by its real reader.
+    Runner_InstallModules();
     g_DataFileUpcalls.linkCompiledCode = fuzzgame::Link;
     g_DataFileUpcalls.registerBuiltins = fuzzgame::RegisterBuiltins;
-    Object_InstallLoadSteps();
     g_DataFileUpcalls.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
         return (int32_t)7;
     };
