@@ -176,16 +176,21 @@ struct DsHashBucket {
     DsHashNode* last;
 };
 
-// A fixed table of chains: it never grows, so very large maps have long
-// chains (bucket = hash & mask). Lookups in large maps go through an index
-// by the full hash that keeps exactly the answers a chain walk gives.
+// A fixed table of chains: the bucket of a key is hash & mask and never
+// changes, so very large maps have long chains. Lookups in large maps go
+// through an index by the full hash that keeps exactly the answers a chain
+// walk gives. A small map holds its buckets folded: physical chain
+// (hash & mask) >> shift holds several buckets, in bucket order and each in
+// insertion order, so walking the physical chains in order meets entries
+// exactly as walking every bucket would; the fold opens as the map grows.
 struct DsHashIndex;
 struct DsHashTable {
-    DsHashBucket* buckets;  // bucketCount records
-    int32_t bucketCount;
-    int32_t mask;           // bucketCount - 1
+    DsHashBucket* buckets;  // bucketCount physical chains
+    int32_t bucketCount;    // (mask >> shift) + 1
+    int32_t mask;           // the buckets a key may fall into: hash & mask
     int32_t count;          // entries
     DsHashIndex* index;     // null until the map is large
+    int32_t shift;          // buckets folded into one chain: 1 << shift
 };
 
 // Hash of a key: CRC-32/JAMCRC of the double for numbers and of the text for
@@ -235,6 +240,7 @@ public:
     // Links a new entry at the end of its bucket without looking for the key;
     // takes over the references key and value hold.
     void LinkTaken(RValue* key, RValue* value);
+    void Unfold();  // four times the physical chains, the order kept
     // Frees every entry without nested destruction; the proxy stays.
     void FreeEntries();
 };
