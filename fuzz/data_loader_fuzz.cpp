@@ -1,8 +1,5 @@
 // Fuzz target: the game data loader on arbitrary bytes. Every input must
 // either load or fail with a message; nothing may read outside the image.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 
@@ -13,6 +10,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/loop/RunnerModules.h"
+#include "fuzz/FuzzSetup.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();
@@ -22,10 +20,7 @@ namespace {
 void Quiet(const char*) {}
 
 void Init() {
-    // The consoles narrate every step; the fuzzer only needs the verdict.
-    int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    close(devNull);
+    fuzzsetup::SilenceOutput();
     Error_SetReporter(Quiet);
     // Every chunk reader the runner installs, so each chunk a file holds is
     // read by its real reader.

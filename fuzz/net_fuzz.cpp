@@ -37,6 +37,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/Struct.h"
+#include "fuzz/FuzzSetup.h"
 
 namespace {
 
@@ -133,10 +134,7 @@ void RunAddressAndRollback(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         Error_SetReporter(Quiet);
-        // The network log and the consoles narrate every step.
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        close(devNull);
+        fuzzsetup::SilenceOutput();
         VM_Init();
         return true;
     }();

@@ -7,20 +7,16 @@
 //   3  a font file, opened through FreeType as font_add opens one (its face,
 //      character map, glyph metrics and kerning).
 // Nothing may read outside its input, leak, or crash.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "runtime/files/LoadSave.h"
-#include "runtime/files/RunnerDirectories.h"
 #include "runtime/skeleton/SkeletonKit.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/values/Error.h"
+#include "fuzz/FuzzSetup.h"
 #include "tests/SkeletonFixture.h"
 
 namespace {
@@ -62,17 +58,8 @@ void RunFont(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         Error_SetReporter(Quiet);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        close(devNull);
-        // The font files go through the save area, kept in memory.
-        char shm[] = "/dev/shm/kvfuzz.XXXXXX";
-        char tmp[] = "/tmp/kvfuzz.XXXXXX";
-        const char* folder = ::mkdtemp(shm);
-        if (!folder) folder = ::mkdtemp(tmp);
-        ::setenv("XDG_DATA_HOME", folder, 1);
-        Runner_ResetDirectories();
-        Runner_SetProjectName("KELDRAVEN");
+        fuzzsetup::SilenceOutput();
+        fuzzsetup::UseMemorySaveArea();  // the font files go through it
         return true;
     }();
     (void)ready;

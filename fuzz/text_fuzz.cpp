@@ -7,9 +7,6 @@
 //   3  an input script: parsed and every frame it plays made (up to a cap);
 //   4  an input recording (the compressed file): loaded and played out.
 // Nothing may read or write outside its input, leak, or crash.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +26,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/SharedString.h"
+#include "fuzz/FuzzSetup.h"
 
 namespace {
 
@@ -144,10 +142,7 @@ void RunRecording(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         Error_SetReporter(Quiet);
-        // The consoles narrate every step; the fuzzer only needs the verdict.
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        close(devNull);
+        fuzzsetup::SilenceOutput();
         CSV_SetGridServices(&kGrids);
         return true;
     }();

@@ -12,6 +12,11 @@
 #                                       land in build/fuzz/crashes/TARGET (copy
 #                                       them to fuzz/crashes/TARGET so CI
 #                                       replays them)
+#   tools/fuzz.sh coverage [FILES...]   replays every target's corpus (the grown
+#                                       one when there is one, else its seeds)
+#                                       in a coverage build (build/fuzz-coverage)
+#                                       and prints llvm-cov's report of the
+#                                       runtime files named (default: all)
 #   tools/fuzz.sh list                  names the targets
 #
 # KV_FUZZ_JOBS sets the build's parallelism (default 3); KV_FUZZ_CORES, when
@@ -68,6 +73,32 @@ case "${1:-}" in
       }
       echo "fuzz: $target built and ran its seeds"
     done
+    ;;
+  coverage)
+    shift
+    cov="$root/build/fuzz-coverage"
+    cflags="-g -O1 -fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer-no-link"
+    cmake -S "$root" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" \
+      -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
+    # shellcheck disable=SC2046
+    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds $(targets)
+    rm -f "$cov"/*.profraw
+    objects=()
+    for target in $(targets); do
+      corpus="$build/corpus/$target"
+      if [ ! -d "$corpus" ]; then
+        build="$cov" seed "$target"
+        corpus="$cov/corpus/$target"
+      fi
+      LLVM_PROFILE_FILE="$cov/$target-%p.profraw" ASAN_OPTIONS=detect_leaks=0 \
+        "${pin[@]}" "$cov/fuzz/$target" -runs=0 "$corpus" >/dev/null 2>&1 || true
+      objects+=(-object "$cov/fuzz/$target")
+    done
+    llvm-profdata merge -sparse "$cov"/*.profraw -o "$cov/fuzz.profdata"
+    llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" "$@"
     ;;
   ""|-h|--help)
     sed -n '2,20p' "$0"
