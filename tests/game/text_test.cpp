@@ -133,6 +133,21 @@ TEST_F(Text, TheGridReaderLoadsDamagedFilesAndNamesThem) {
         EXPECT_TRUE(errors_.messages().empty()) << c.what << ": " << errors_.last();
     }
 
+    // A file cut at every length: each prefix loads; only quoted text left
+    // open across a line end is reported (naming the file).
+    const std::string whole = kBom + "Yes|\xE3\x81\xAF\xE3\x81\x84\r\n" + kQ + "a|b\r\nc" + kQ + "|d\\ne\r\nlast";
+    for (size_t cutAt = 0; cutAt <= whole.size(); ++cutAt) {
+        errors_.clear();
+        kiv::Value grid = Read(whole.substr(0, cutAt));
+        EXPECT_TRUE(grid.isReal()) << cutAt;
+        for (const std::string& m : errors_.messages())
+            EXPECT_NE(m.find("csv_to_grid: grid.jn: line 2: quoted text opened on this line is never closed"),
+                      std::string::npos)
+                << cutAt << ": " << m;
+        if (grid.isReal()) B("ds_grid_destroy", {grid});
+    }
+    errors_.clear();
+
     // One very long row: 50,000 cells, then a row of one.
     std::string longRow = kBom;
     for (int i = 0; i < 50000; ++i) longRow += std::to_string(i) + "|";
