@@ -10,6 +10,10 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "runtime/loop/RunnerModules.h"
+#include "runtime/audio/Audio_EngineState.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/rooms/EffectsManager.h"
+#include "runtime/sprites/Background_Class.h"
 #include "fuzz/FuzzSetup.h"
 #include "fuzz/data_fuzz_game.h"
 
@@ -43,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Object_BuildEventLists();
         PrepareGame();
     }
+    // What points into the image goes before it, as at the end of a game.
+    Audio_FreeSoundTables();
+    Shader_Reset();
+    Background_Reset();
+    g_EffectsManager.Reset();
     GameData_Free();
     g_GlobalObject = nullptr;
     GC_FreeAll();
