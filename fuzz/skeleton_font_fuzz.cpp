@@ -5,7 +5,9 @@
 //      the skeleton posed by each of its animations at a few times;
 //   2  an atlas and skeleton JSON, split at the first zero byte;
 //   3  a font file, opened through FreeType as font_add opens one (its face,
-//      character map, glyph metrics and kerning).
+//      character map, glyph metrics and kerning). An input that starts as a
+//      TrueType or OpenType file does is taken whole as a font, so the
+//      system's fonts serve as seeds.
 // Nothing may read outside its input, leak, or crash.
 #include <cstdint>
 #include <cstring>
@@ -64,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     if (size == 0) return 0;
+    if (size >= 4 && (std::memcmp(data, "\x00\x01\x00\x00", 4) == 0 || std::memcmp(data, "OTTO", 4) == 0 ||
+                      std::memcmp(data, "true", 4) == 0 || std::memcmp(data, "ttcf", 4) == 0)) {
+        RunFont(data, size);
+        return 0;
+    }
     const char* text = (const char*)data + 1;
     size_t n = size - 1;
     switch (data[0] % 4) {

@@ -27,6 +27,8 @@ root="$PWD"
 build="$root/build/fuzz"
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
 
+system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+
 targets() { sed -n 's/^set(KV_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt; }
 
 # Warnings are not errors here: -Werror holds the GCC builds of CI, and a
@@ -46,6 +48,8 @@ seed() {
   mkdir -p "$corpus"
   if [ -d "fuzz/corpus/$target" ]; then cp -n "fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true; fi
   if [ "$target" = data_loader_fuzz ]; then "$build/fuzz/data_seeds" "$corpus" >/dev/null; fi
+  # A whole font file (fonts-dejavu-core is installed by tools/install-deps.sh).
+  if [ "$target" = skeleton_font_fuzz ] && [ -f "$system_font" ]; then cp -n "$system_font" "$corpus/" 2>/dev/null || true; fi
 }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
