@@ -15,6 +15,7 @@
 #include <string>
 
 #include "runtime/files/LoadSave.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/skeleton/SkeletonKit.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/values/Error.h"
@@ -51,8 +52,11 @@ void RunFont(const uint8_t* data, size_t size) {
     File_SaveToSaveArea("fuzz.ttf", data, (int32_t)size);
     char path[FILE_PATH_CAPACITY];
     File_ResolveSavePath(path, sizeof path, "fuzz.ttf");
-    CFontVZ font;
-    font.LoadFreeType(path, 12, false, false, 32, 127, true);
+    {
+        CFontVZ font;
+        font.LoadFreeType(path, 12, false, false, 32, 127, true);
+    }
+    Texture_FreeAll();  // the glyph cache's page record, as at the end of a game
 }
 
 }  // namespace
