@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,13 +51,25 @@ void Drain(int fd) {
     }
 }
 
-// Sends the bytes to the runner's end in pieces whose sizes the first bytes
-// choose, and lets the runner read after each piece.
-void Feed(qvSocket* client, qvServer* server, int peer, const uint8_t* data, size_t size) {
-    size_t at = 0;
-    uint8_t cut = size ? data[0] : 0;
+// Sends the bytes after the first to the runner's end in pieces whose sizes
+// the first byte chooses, and lets the runner read after each piece.
+// A WebSocket client waits for the answer to its opening request before it
+// sends frames: with `request`, the bytes up to the request's blank line go
+// first, on their own.
+void Feed(qvSocket* client, qvServer* server, int peer, const uint8_t* data, size_t size, bool request) {
+    if (size == 0) return;
+    const uint8_t cut = data[0];
+    ++data;
+    --size;
+    size_t at = 0, first = 0;
+    if (request) {
+        static const char kBlank[] = "\r\n\r\n";
+        const uint8_t* end = std::search(data, data + size, kBlank, kBlank + 4);
+        if (end != data + size) first = (size_t)(end - data) + 4;
+    }
     while (at < size && client->handle >= 0 && !client->dropRequested) {
-        size_t piece = (size_t)(cut % 7 == 0 ? size - at : 1 + (cut * 31 + at) % 97);
+        size_t piece = first ? first : (size_t)(cut % 7 == 0 ? size - at : 1 + (cut * 31 + at) % 97);
+        first = 0;
         if (piece > size - at) piece = size - at;
         if (send(peer, data + at, piece, MSG_NOSIGNAL) <= 0) break;
         at += piece;
@@ -89,7 +102,7 @@ void RunStream(int mode, const uint8_t* data, size_t size) {
         client->debuggerReply = new Buffer_Standard(4096, BUFFER_GROW, 1);
         server.debugRequest = OnDebugRequest;
     }
-    Feed(client, &server, ends[1], data, size);
+    Feed(client, &server, ends[1], data, size, mode == 2);
     qvSocket_Free(client);  // closes the runner's end
     delete client;
     close(ends[1]);
