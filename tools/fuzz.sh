@@ -102,7 +102,9 @@ case "${1:-}" in
       objects+=(-object "$cov/fuzz/$target")
     done
     llvm-profdata merge -sparse "$cov"/*.profraw -o "$cov/fuzz.profdata"
-    llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" "$@"
+    sources=()
+    for f in "$@"; do sources+=("$root/$f"); done
+    llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" "${sources[@]}"
     ;;
   ""|-h|--help)
     sed -n '2,20p' "$0"
