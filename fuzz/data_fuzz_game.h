@@ -20,6 +20,7 @@
 #include "runtime/datawriter/DataWriter_Shader.h"
 #include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/datawriter/DataWriter_Tags.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/datawriter/DataWriter_Timeline.h"
 #include "runtime/datafile/GameData.h"
 
@@ -134,7 +135,8 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
 
     // One of every other chunk the loader reads: sprites, fonts, backgrounds,
     // paths, sounds, audio groups and their data, shaders, effects,
-    // sequences, curves, timelines, tags, languages and extensions.
+    // sequences, curves, timelines, tags, languages, extensions, texture
+    // groups and embedded images.
     DataFile e = a;
     SpriteRecord sprite;
     sprite.name = "spr_seed";
@@ -176,10 +178,6 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
     SequenceRecord sequence;
     sequence.name = "seq_seed";
     sequence.length = 10;
-    TrackRecord track;
-    track.typeName = "GMRealTrack";
-    track.name = "x";
-    sequence.tracks = {track};
     TagTable tags;
     tags.tags = {"seed"};
     tags.assets = {{1, 0, {"seed"}}};
@@ -208,6 +206,16 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
              TagsChunk(tags),
              LanguageChunk(languages),
              ExtensionChunk({extension})};
+    TextureGroupRecord group;
+    group.name = "Default";
+    group.textures = {0};
+    group.sprites = {0};
+    group.fonts = {0};
+    e.raw.push_back(TextureGroupsChunk({group}));
+    EmbeddedImageRecord embedded;
+    embedded.name = "img_seed";
+    embedded.entry.sourceWidth = embedded.entry.sourceHeight = 2;
+    e.raw.push_back(EmbeddedImagesChunk({embedded}));
     e.textures = {t};
     e.texturePages = {{0}};
     out.push_back(Build(e));
