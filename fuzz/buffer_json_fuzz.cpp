@@ -33,6 +33,7 @@
 #include "runtime/datastructures/Support_Json.h"
 #include "runtime/datastructures/Support_SecureMap.h"
 #include "runtime/core/MemoryManager.h"
+#include "fuzz/FuzzSetup.h"
 
 namespace {
 
@@ -83,15 +84,7 @@ void Setup() {
     done = true;
     Error_SetReporter(Quiet);
     FileConsole_SetSink(Quiet);
-    // A memory file system keeps the loaders' file writes (which flush to
-    // the disk) from setting the pace.
-    char shm[] = "/dev/shm/kvfuzz.XXXXXX";
-    char tmp[] = "/tmp/kvfuzz.XXXXXX";
-    const char* folder = ::mkdtemp(shm);
-    if (!folder) folder = ::mkdtemp(tmp);
-    ::setenv("XDG_DATA_HOME", folder, 1);
-    Runner_ResetDirectories();
-    Runner_SetProjectName("KELDRAVEN");
+    fuzzsetup::UseMemorySaveArea();
 }
 
 std::unique_ptr<IBuffer> MakeBuffer(int32_t kind, int32_t size, int32_t alignment) {

@@ -11,6 +11,17 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Audio.h"
+#include "runtime/datawriter/DataWriter_Effect.h"
+#include "runtime/datawriter/DataWriter_Extension.h"
+#include "runtime/datawriter/DataWriter_Language.h"
+#include "runtime/datawriter/DataWriter_Path.h"
+#include "runtime/datawriter/DataWriter_Sequence.h"
+#include "runtime/datawriter/DataWriter_Shader.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/datawriter/DataWriter_Tags.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/datawriter/DataWriter_Timeline.h"
 #include "runtime/datafile/GameData.h"
 
 namespace fuzzgame {
@@ -121,6 +132,93 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
     d.rooms[0].instances[0].creationCode = -1;
     d.rooms[0].instances[1].creationCode = -1;
     out.push_back(Build(d));
+
+    // One of every other chunk the loader reads: sprites, fonts, backgrounds,
+    // paths, sounds, audio groups and their data, shaders, effects,
+    // sequences, curves, timelines, tags, languages, extensions, texture
+    // groups and embedded images.
+    DataFile e = a;
+    SpriteRecord sprite;
+    sprite.name = "spr_seed";
+    sprite.width = sprite.height = 2;
+    sprite.frames = {WholeImageEntry(0, 0, 0, 2, 2)};
+    sprite.masks = {{0xC0, 0xC0}};
+    FontRecord font;
+    font.name = "fnt_seed";
+    font.displayName = "Seed";
+    font.entry = WholeImageEntry(0, 0, 0, 2, 2);
+    GlyphRecord glyph;
+    glyph.ch = 'A';
+    glyph.w = glyph.h = 2;
+    glyph.shift = 3;
+    glyph.kerning = {{'A', -1}};
+    font.glyphs = {glyph};
+    BackgroundRecord background;
+    background.name = "bg_seed";
+    background.entry = WholeImageEntry(0, 0, 0, 2, 2);
+    Sound sound;
+    sound.name = "snd_seed";
+    sound.fileName = "snd_seed.wav";
+    sound.audoIndex = 0;
+    ShaderStageDesc stage;
+    stage.body = "void main() {}";
+    stage.blocks = {{"Globals", 0, {{"gm_Colour", 3, 4, 1, 0}}}};
+    stage.samplers = {{"gm_BaseTexture", 0}};
+    ShaderRecordDesc shader;
+    shader.name = "sh_seed";
+    shader.vertexBlob = ShaderBlob(stage);
+    shader.pixelBlob = ShaderBlob(stage);
+    shader.attributes = {"in_Position"};
+    CurveRecord curve;
+    curve.name = "curve_seed";
+    CurveChannelRecord channel;
+    channel.name = "x";
+    channel.points = {{0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}};
+    curve.channels = {channel};
+    SequenceRecord sequence;
+    sequence.name = "seq_seed";
+    sequence.length = 10;
+    TagTable tags;
+    tags.tags = {"seed"};
+    tags.assets = {{1, 0, {"seed"}}};
+    LanguageTable languages;
+    languages.identifiers = {"hello"};
+    languages.languages = {{"English", "en", {std::string("Hello")}}};
+    ExtensionPackageRecord extension;
+    extension.name = "ext_seed";
+    ExtensionFileRecord extensionFile;
+    extensionFile.fileName = "seed_missing.so";
+    extensionFile.functions = {{"ext_seed_call", 1, 11, 2, "seed_call", {2}}};
+    extension.files = {extensionFile};
+    extension.options = {{"opt", "1", 1}};
+    e.raw = {SpriteChunk({sprite}),
+             FontChunk({font}),
+             BackgroundChunk({background}),
+             PathChunk({MakePathRecord("pth_seed", 0, false, 4, {{0, 0, 100}, {10, 5, 100}})}),
+             SoundChunk({sound}),
+             AudioGroupChunk({"audiogroup_default"}),
+             AudioDataChunk({{'R', 'I', 'F', 'F', 0, 0, 0, 0}}),
+             ShaderChunk({shader}),
+             EffectChunk({{true, "_filter_seed", "{\"type\": \"filter\"}"}}),
+             SequenceChunk({sequence}),
+             AnimCurveChunk({curve}),
+             TimelineChunk({MakeTimelineRecord(std::string("tl_seed"), {{0, 9}, {5, -1}})}),
+             TagsChunk(tags),
+             LanguageChunk(languages),
+             ExtensionChunk({extension})};
+    TextureGroupRecord group;
+    group.name = "Default";
+    group.textures = {0};
+    group.sprites = {0};
+    group.fonts = {0};
+    e.raw.push_back(TextureGroupsChunk({group}));
+    EmbeddedImageRecord embedded;
+    embedded.name = "img_seed";
+    embedded.entry.sourceWidth = embedded.entry.sourceHeight = 2;
+    e.raw.push_back(EmbeddedImagesChunk({embedded}));
+    e.textures = {t};
+    e.texturePages = {{0}};
+    out.push_back(Build(e));
     return out;
 }
 

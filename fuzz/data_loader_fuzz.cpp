@@ -1,8 +1,5 @@
 // Fuzz target: the game data loader on arbitrary bytes. Every input must
 // either load or fail with a message; nothing may read outside the image.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 
@@ -12,6 +9,12 @@
 #include "runtime/rooms/Object_Lists.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/audio/Audio_EngineState.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/rooms/EffectsManager.h"
+#include "runtime/sprites/Background_Class.h"
+#include "fuzz/FuzzSetup.h"
 #include "fuzz/data_fuzz_game.h"
 
 void Method_ResetForTests();
@@ -21,14 +24,13 @@ namespace {
 void Quiet(const char*) {}
 
 void Init() {
-    // The consoles narrate every step; the fuzzer only needs the verdict.
-    int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    close(devNull);
+    fuzzsetup::SilenceOutput();
     Error_SetReporter(Quiet);
+    // Every chunk reader the runner installs, so each chunk a file holds is
+    // read by its real reader.
+    Runner_InstallModules();
     g_DataFileUpcalls.linkCompiledCode = fuzzgame::Link;
     g_DataFileUpcalls.registerBuiltins = fuzzgame::RegisterBuiltins;
-    Object_InstallLoadSteps();
     g_DataFileUpcalls.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
         return (int32_t)7;
     };
@@ -45,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Object_BuildEventLists();
         PrepareGame();
     }
+    // What points into the image goes before it, as at the end of a game.
+    Audio_FreeSoundTables();
+    Shader_Reset();
+    Background_Reset();
+    g_EffectsManager.Reset();
     GameData_Free();
     g_GlobalObject = nullptr;
     GC_FreeAll();

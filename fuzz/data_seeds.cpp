@@ -1,5 +1,6 @@
 // Writes the seed files of the data loader fuzz target into a folder.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/data_fuzz_game.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
     int n = 0;
     for (const auto& seed : fuzzgame::Seeds()) {
         std::string path = std::string(argv[1]) + "/seed_" + std::to_string(n++) + ".win";

@@ -394,6 +394,24 @@ TEST_F(InputScripts, AClickAndAKeyArriveInTheirFrames) {
     EXPECT_FALSE(frames[5].key);
 }
 
+// A script plays as it is read, so one far longer than a recording may be
+// and with frames past 100,000 plays to its end.
+TEST_F(InputScripts, ALongScriptPlaysToItsLastFrame) {
+    ASSERT_TRUE(Play("at frame 150000 key Q tap\nat frame 3 click 7 9\n"));
+    EXPECT_EQ(InputRecorder_FrameCount(), 150003);
+    int pressedAt = -1, clickedAt = -1;
+    for (int f = 0; f < 150003; ++f) {
+        IO_StartFrame();
+        if (g_IOFrame.keyPressed['Q']) pressedAt = f;
+        if (g_IOFrame.buttonPressed[0]) clickedAt = f;
+    }
+    EXPECT_EQ(clickedAt, 3);
+    EXPECT_EQ(pressedAt, 150000);
+    EXPECT_TRUE(InputRecorder_IsPlayingBack());
+    IO_StartFrame();
+    EXPECT_FALSE(InputRecorder_IsPlayingBack());  // its end is where the script says
+}
+
 TEST_F(InputScripts, ALineThatCannotBeReadIsRefusedWithItsNumber) {
     struct Case {
         const char* script;
@@ -404,9 +422,9 @@ TEST_F(InputScripts, ALineThatCannotBeReadIsRefusedWithItsNumber) {
                    {"at frame 1 jump\n", "line 1: unknown action jump"},
                    {"at frame 1 click 5\n", "line 1: click needs X and Y"},
                    {"frame 1 click 5 5\n", "line 1: expected"}}) {
-        std::vector<uint8_t> bytes;
+        InputScript parsed;
         std::string error;
-        EXPECT_FALSE(InputScript_ToRecording(c.script, &bytes, &error)) << c.script;
+        EXPECT_FALSE(parsed.Parse(c.script, &error)) << c.script;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_FALSE(Play(c.script));
     }

@@ -332,6 +332,59 @@ TEST_F(RemoteDebuggerTest, OnlyAHostWithTheTokenIsServed) {
     Serve([&](Host& h) { EXPECT_TRUE(h.Authenticate(token)); });
 }
 
+// A client that never presents the token loses the only client place within
+// seconds, whether it is silent or trickles a request it never finishes, and
+// one that announces more than a debugger request may hold is closed at once:
+// the real host gets in.
+TEST_F(RemoteDebuggerTest, ClientsWithoutTheTokenCannotKeepTheHostOut) {
+    using Clock = std::chrono::steady_clock;
+    const std::string token = RemoteDebugger_Token();
+    std::atomic<bool> done{false};
+    std::thread clients([&] {
+        {
+            Host big;
+            ASSERT_TRUE(big.Connect(port_));
+            auto start = Clock::now();
+            big.Send(Bytes().U32(PACKET_MAGIC).U32(PACKET_HEADER_SIZE).U32(NET_MESSAGE_MAX).b);
+            EXPECT_TRUE(big.Closed());
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        }
+        for (bool trickle : {false, true}) {
+            Host squatter;
+            ASSERT_TRUE(squatter.Connect(port_));
+            std::atomic<bool> stop{false};
+            std::thread drip([&] {
+                if (!trickle) return;
+                squatter.Send(Request(1, Bytes(), DEBUG_PACKET_MAX));
+                while (!stop) {
+                    squatter.Send(std::vector<uint8_t>(64, 7));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            });
+            auto start = Clock::now();
+            bool in = false;
+            while (!in && Clock::now() - start < std::chrono::seconds(8)) {
+                Host host;
+                in = host.Connect(port_) && host.Authenticate(token);
+                if (!in) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            stop = true;
+            drip.join();
+            EXPECT_TRUE(in) << (trickle ? "trickling" : "silent") << " squatter";
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+            // The host's connection has closed; the runner frees the place.
+            for (int i = 0; i < 200 && RemoteDebugger_IsConnected(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        done = true;
+    });
+    for (auto until = Clock::now() + std::chrono::seconds(40); !done && Clock::now() < until;) {
+        RemoteDebugger_Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    clients.join();
+}
+
 TEST_F(RemoteDebuggerTest, EveryReplysSizeWordIsWhatWasSent) {
     Serve([&](Host& h) {
         ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));

@@ -1,5 +1,7 @@
 // INI documents: reading, look-ups, changes and the text written back.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -105,6 +107,24 @@ TEST(IniFile, SetAndDelete) {
     EXPECT_EQ(doc.Sections(), nullptr);
 }
 
+// The look-up indexes follow deletions: a repeated key or section that was
+// hidden by a later one is found again once that one is gone.
+TEST(IniFile, RepeatedNamesAreFoundAgainAfterADeletion) {
+    auto doc = FromText("[s]\nk=1\nk=2\n[t]\nx=old\n[s]\nk=3\n[t]\nx=new\n");
+    EXPECT_STREQ(Value(doc.get(), "s", "k"), "3");  // the last section s, which holds k=3
+    EXPECT_TRUE(doc->DeleteKey("s", "k"));
+    EXPECT_EQ(Value(doc.get(), "s", "k"), nullptr);  // later sections of a name are not searched
+    EXPECT_TRUE(doc->DeleteSection("s"));
+    EXPECT_STREQ(Value(doc.get(), "s", "k"), "2");
+    EXPECT_TRUE(doc->DeleteKey("s", "k"));
+    EXPECT_STREQ(Value(doc.get(), "s", "k"), "1");
+    EXPECT_TRUE(doc->DeleteSection("t"));
+    EXPECT_STREQ(Value(doc.get(), "t", "x"), "old");
+    ASSERT_TRUE(doc->SetValue("t", "x", "set"));
+    EXPECT_STREQ(Value(doc.get(), "t", "x"), "set");
+    EXPECT_EQ(Written(doc.get()), "[t]\r\nx=\"set\"\r\n[s]\r\nk=\"1\"\r\n");
+}
+
 TEST(IniFile, WrittenTextCannotGainSectionsOrKeys) {
     IniFile doc;
     ASSERT_TRUE(doc.SetValue("player", "name", "Ann\r\n[cheat]\r\ngold=999"));
@@ -196,4 +216,48 @@ TEST_F(IniFileOnDisk, MissingFileGivesAnEmptyDocumentAndRefusedNamesWriteNothing
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(Exists("/etc/kv-never.ini"));
     EXPECT_TRUE(escaping.IsChanged());  // not written, so still changed
+}
+
+// A save file that cannot be read whole is moved aside, never over an
+// earlier one, so the next flush does not destroy it; what could be read is
+// used, and the console says where the file went.
+TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
+    Put(save + "/save.ekr", "[options]\nvolume=7\n[broken");
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc("save.ekr");
+        EXPECT_STREQ(Value(&doc, "options", "volume"), "7");
+        doc.SetValue("options", "volume", "8");
+        MemoryManager_Free(doc.Flush());
+    }
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line 3; it is kept as '" + save + "/save.ekr.damaged'"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
+    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"8\"\r\n");
+
+    // Too large to read: kept under the next free name; the document is empty.
+    {
+        std::ofstream big(save + "/save.ekr", std::ios::binary | std::ios::trunc);
+        big << "[options]\n";
+    }
+    std::filesystem::resize_file(save + "/save.ekr", (uintmax_t)INI_FILE_MAX + 1);
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc("save.ekr");
+        EXPECT_EQ(doc.Sections(), nullptr);
+    }
+    console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("is too large"), std::string::npos) << console;
+    EXPECT_EQ(std::filesystem::file_size(save + "/save.ekr.damaged-2"), (uintmax_t)INI_FILE_MAX + 1);
+    EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
+    EXPECT_FALSE(Exists(save + "/save.ekr"));
+
+    // A whole file stays where it is.
+    Put(save + "/save.ekr", "[options]\nvolume=9\n");
+    IniFile whole("save.ekr");
+    EXPECT_STREQ(Value(&whole, "options", "volume"), "9");
+    EXPECT_TRUE(Exists(save + "/save.ekr"));
+    EXPECT_FALSE(Exists(save + "/save.ekr.damaged-3"));
 }

@@ -245,6 +245,23 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
     const std::string damaged = (dir_ / "damaged.win").string();
     std::ofstream(damaged, std::ios::binary) << cut;
     const std::string longName = (dir_ / (std::string(3000, 'n') + ".win")).string();
+    // A file cut short in a later chunk, its FORM size word made to match:
+    // the header's texts lie past the cut, but the cut is what is named.
+    DataWriter::DataFile withRoom;
+    withRoom.rooms.resize(1);
+    withRoom.rooms[0].name = "rm_only";
+    withRoom.header.roomOrder = {0};
+    std::vector<uint8_t> whole = DataWriter::Build(withRoom);
+    std::string truncated(whole.begin(), whole.begin() + (ptrdiff_t)(whole.size() * 3 / 4));
+    const uint32_t truncatedInner = (uint32_t)truncated.size() - 8;
+    std::memcpy(&truncated[4], &truncatedInner, 4);
+    const std::string shortened = (dir_ / "truncated.win").string();
+    std::ofstream(shortened, std::ios::binary) << truncated;
+    // A header whose room order names a room the file does not hold.
+    withRoom.header.roomOrder = {0, -256};
+    const std::string badOrder = (dir_ / "order.win").string();
+    std::vector<uint8_t> ordered = DataWriter::Build(withRoom);
+    std::ofstream(badOrder, std::ios::binary).write((const char*)ordered.data(), (std::streamsize)ordered.size());
 
     struct Case {
         std::string path;
@@ -259,6 +276,10 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
         {large, "Unable to load game!!: " + large +
                     ": Error attempting to load wad file with unexpected size 3221225472 szFORM 1073741824"},
         {damaged, "Unable to load game!!: " + damaged + ": Error attempting to load wad file"},
+        {shortened, "Unable to load game!!: " + shortened + ": Error attempting to load wad file: chunk "},
+        {badOrder, "Unable to load game!!: " + badOrder +
+                       ": Error attempting to load wad file: entry 1 of the header's room order names room -256, "
+                       "but the file holds 1 rooms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 80));
@@ -280,6 +301,13 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
     }
     fs::remove(huge);
     fs::remove(large);
+
+    // "-game" with no name after it: that is said, not a missing data.win.
+    ProcessResult r = Run({"-game"}, {"KV_HEADLESS=1", "KV_FRAMES=3"}, 30);
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("\"-game\" is not followed by the name of a data file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Unable to find game"), std::string::npos) << r.err;
 }
 
 // With no vertical blank to wait for (headless), the loop sleeps to the room

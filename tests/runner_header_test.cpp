@@ -64,6 +64,7 @@ TEST_F(GameHeaderTest, EveryFormatVersionFindsItsRoomOrder) {
         f.header.formatVersion = version;
         f.header.windowWidth = 800;
         f.header.roomOrder = {4, 2, 7};
+        f.rooms.resize(8);  // the order names rooms the file holds
         ASSERT_TRUE(Load(f)) << (int)version << ": " << GameData_LastError();
         EXPECT_EQ(Room_OrderCount(), 3) << (int)version;
         EXPECT_EQ(Room_OrderAt(2), 7) << (int)version;
@@ -100,6 +101,7 @@ TEST_F(GameHeaderTest, AHeaderTooShortForItsVersionIsCorrupt) {
 TEST_F(GameHeaderTest, RoomOrderWalks) {
     DataFile f;
     f.header.roomOrder = {5, 3, 9};
+    f.rooms.resize(10);
     ASSERT_TRUE(Load(f));
     EXPECT_EQ(Room_First(), 5);
     EXPECT_EQ(Room_Last(), 9);

@@ -1,5 +1,6 @@
 // Maps: key identity and hashing, iteration order, the index of large maps,
 // and the ds_map_* builtins.
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -207,10 +208,41 @@ TEST_F(DsMapTest, BucketCountsFromScripts) {
         DsVal map = Call("ds_map_create", {buckets});
         CDS_Map* m = DsMap_Lookup((int32_t)map.real());
         int expected = (buckets < 1 || buckets > (1 << 24)) ? 256 : buckets;
-        EXPECT_EQ(m->table.bucketCount, expected) << buckets;
+        EXPECT_EQ(m->table.mask + 1, expected) << buckets;  // the buckets keys fall into
         for (int i = 0; i < 50; ++i) Call("ds_map_set", {map, i, i});
         EXPECT_EQ(Call("ds_map_size", {map}).real(), 50);
         EXPECT_EQ(Call("ds_map_find_value", {map, 49}).real(), 49);
+    }
+}
+
+// Iteration walks the buckets in index order, each in insertion order,
+// however the map holds them as it grows: small maps fold buckets together.
+TEST_F(DsMapTest, IterationFollowsTheBucketsWhileTheMapGrows) {
+    for (int buckets : {256, 100, 1}) {
+        CDS_Map map(buckets);
+        std::vector<std::pair<uint32_t, int>> expected;  // (bucket, insertion) of each live key
+        for (int i = 0; i < 300; ++i) {
+            RValue key = RValue_Real(i * 7.5), value = RValue_Real(i);
+            map.Add(&key, &value);
+            expected.push_back({DsValue_Hash(&key) & (uint32_t)(buckets - 1), i});
+            if (i % 5 == 4) {  // a deletion now and then
+                RValue gone = RValue_Real((i - 2) * 7.5);
+                map.Delete(&gone);
+                expected.erase(std::find_if(expected.begin(), expected.end(), [&](auto& e) { return e.second == i - 2; }));
+            }
+            if (i == 3 || i == 20 || i == 299) {
+                std::vector<std::pair<uint32_t, int>> sorted = expected;
+                std::stable_sort(sorted.begin(), sorted.end(),
+                                 [](auto& a, auto& b) { return a.first < b.first; });
+                std::vector<int> walked, want;
+                for (DsHashNode* n = map.FirstNode(); n; n = map.NextNode(n)) walked.push_back((int)n->value.real);
+                for (auto& e : sorted) want.push_back(e.second);
+                EXPECT_EQ(walked, want) << buckets << " buckets, " << i + 1 << " added";
+                RValue last = RValue_Real(sorted.back().second * 7.5);
+                EXPECT_EQ(DsValue_Compare(map.FindLast(), &last), 0);
+            }
+        }
+        EXPECT_EQ(map.Size(), (int32_t)expected.size());
     }
 }
 

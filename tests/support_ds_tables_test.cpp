@@ -37,12 +37,25 @@ TEST_F(DsTablesTest, ExistsAnswersZeroForEveryBadPairWithoutAnError) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(DsTablesTest, TablesGrowSixteenSlotsAtATime) {
+// Tables start with 16 slots and double, so a million containers cost a
+// few dozen copies of the table, not one per sixteen containers.
+TEST_F(DsTablesTest, TablesStartWithSixteenSlotsAndDouble) {
     for (int i = 0; i < 16; ++i) Call("ds_grid_create", {1, 1});
     EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 16);
     Call("ds_grid_create", {1, 1});
     EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 32);
     EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->count, 17);
+    for (int i = 0; i < 16; ++i) Call("ds_grid_create", {1, 1});
+    EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 64);
+}
+
+// The lowest free slot is taken, whatever order slots were freed in and
+// however many are free.
+TEST_F(DsTablesTest, TheLowestFreeSlotIsTakenAmongMany) {
+    for (int i = 0; i < 1000; ++i) Call("ds_map_create");
+    for (int i : {700, 3, 999, 500, 4, 3}) Call("ds_map_destroy", {i});  // 3 twice: one free slot
+    for (int want : {3, 4, 500, 700, 999, 1000}) EXPECT_EQ(Call("ds_map_create").real(), want);
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DsTablesTest, NegativePrecisionIsStoredAsItsSizeAndUsedByEveryContainer) {

@@ -540,6 +540,10 @@ bool GameData_ReadHeaderChunks() {
     g_GameData.stringCount = g_GameData.strings = 0;
     g_GameData.variables = g_GameData.variableWords = 0;
     if (!image.base || !CheckFormSize(image)) return false;
+    // Every chunk must lie inside the file before any is read: the header
+    // names texts further on, and a file cut short (its FORM size word made to
+    // match) is reported as what it is rather than as a bad header.
+    if (!WalkChunks(image, false, [](uint32_t, uint32_t, uint32_t) { return true; })) return false;
     bool sawHeader = false;
     bool walked = WalkChunks(image, false, [&](uint32_t tag, uint32_t payload, uint32_t size) {
         if (size == 0) return true;
@@ -620,6 +624,15 @@ bool LoadGameData() {
             ok = false;  // the walk goes on; the load has failed
             return true;
         }) && ok;
+    }
+    // The header's room order must name rooms the file holds; a corrupt list
+    // would otherwise fail only when the game goes to the room.
+    for (int32_t i = 0; ok && i < Room_OrderCount(); ++i) {
+        int32_t room = Room_OrderAt(i);
+        if (room < 0 || room >= Room_GetCount())
+            ok = GameData_Fail("Error attempting to load wad file: entry %d of the header's room order names room %d, "
+                               "but the file holds %d rooms\n",
+                               i, room, Room_GetCount());
     }
     if (ok) {
         CodeLink_BindAll();

@@ -74,7 +74,7 @@ bool Tags_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
     for (uint32_t i = 0; i < tagCount; ++i, at += 4) {
         const char* text;
         if (!image.TextField(at, &text)) return GameData_Fail("A tag leaves the file");
-        Intern(text, true);
+        if (text) Intern(text, true);
     }
     uint32_t assetCount;
     if (!image.U32(at, &assetCount) || (uint64_t)assetCount * 4 > payload + (uint64_t)size - at - 4)
@@ -90,6 +90,7 @@ bool Tags_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
         for (int32_t t = 0; t < count; ++t) {
             const char* text;
             if (!image.TextField(record + 8 + (uint64_t)t * 4, &text)) return GameData_Fail("A tag leaves the file");
+            if (!text) continue;  // a tag with no text (offset 0) names nothing
             if (const char* p = Intern(text, true)) list->push_back(p);
         }
     }

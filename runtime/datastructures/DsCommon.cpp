@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "runtime/values/Compare.h"
@@ -225,17 +226,29 @@ bool DsTable_IsLive(int32_t kind, int32_t index) {
     return t && index >= 0 && index < t->count && t->slots[index] != nullptr;
 }
 
+// The lowest empty slot, else a new one at the end.
 int32_t DsTable_TakeSlot(int32_t kind) {
     DsSlotTable* t = DsTable_Of(kind);
-    for (int32_t i = 0; i < t->count; ++i)
-        if (!t->slots[i]) return i;
+    while (!t->emptied.empty()) {
+        int32_t lowest = t->emptied.front();
+        std::pop_heap(t->emptied.begin(), t->emptied.end(), std::greater<int32_t>());
+        t->emptied.pop_back();
+        if (lowest < t->count && !t->slots[lowest]) return lowest;
+    }
     if (t->count >= t->capacity) {
-        int32_t grown = t->count + 16;
+        int32_t grown = t->capacity < 16 ? 16 : t->capacity * 2;
         t->slots = (void**)MemoryManager_Realloc(t->slots, sizeof(void*) * (size_t)t->capacity,
                                                  sizeof(void*) * (size_t)grown);
         t->capacity = grown;
     }
     return t->count++;
+}
+
+void DsTable_ReleaseSlot(int32_t kind, int32_t index) {
+    DsSlotTable* t = DsTable_Of(kind);
+    t->slots[index] = nullptr;
+    t->emptied.push_back(index);
+    std::push_heap(t->emptied.begin(), t->emptied.end(), std::greater<int32_t>());
 }
 
 namespace {
@@ -294,7 +307,7 @@ void DsList_DestroyAt(int32_t index) {
     if (!list) return;
     list->stamp = 1;  // destruction has begun: marks leading back here do nothing
     delete list;
-    g_Tables[DS_KIND_LIST].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_LIST, index);
 }
 
 void DsMap_DestroyAt(int32_t index) {
@@ -303,35 +316,35 @@ void DsMap_DestroyAt(int32_t index) {
     if (!map) return;
     map->stamp = 1;
     delete map;
-    g_Tables[DS_KIND_MAP].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_MAP, index);
 }
 
 void DsStack_DestroyAt(int32_t index) {
     CDS_Stack* s = DsStack_Lookup(index);
     if (!s) return;
     delete s;
-    g_Tables[DS_KIND_STACK].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_STACK, index);
 }
 
 void DsQueue_DestroyAt(int32_t index) {
     CDS_Queue* q = DsQueue_Lookup(index);
     if (!q) return;
     delete q;
-    g_Tables[DS_KIND_QUEUE].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_QUEUE, index);
 }
 
 void DsGrid_DestroyAt(int32_t index) {
     CDS_Grid* g = DsGrid_Lookup(index);
     if (!g) return;
     delete g;
-    g_Tables[DS_KIND_GRID].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_GRID, index);
 }
 
 void DsPriority_DestroyAt(int32_t index) {
     CDS_Priority* p = DsPriority_Lookup(index);
     if (!p) return;
     delete p;
-    g_Tables[DS_KIND_PRIORITY].slots[index] = nullptr;
+    DsTable_ReleaseSlot(DS_KIND_PRIORITY, index);
 }
 
 namespace {
@@ -393,6 +406,7 @@ void DsAll_ResetTables() {
         MemoryManager_Free(t.slots);
         t.slots = nullptr;
         t.count = t.capacity = 0;
+        t.emptied.clear();
     }
 }
 

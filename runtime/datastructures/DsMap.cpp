@@ -1,12 +1,14 @@
 // CDS_Map: the key/value map behind ds_map_* and the runner's event payloads.
 //
-// Entries live in a fixed table of chains (bucket = hash & mask), each chain
-// in insertion order; iteration walks the buckets in increasing index, so
-// the hash decides the order scripts, save texts and JSON see. The table
-// never grows. Once a map is large, an index from each hash to the run of
+// Entries live in a fixed table of buckets (bucket = hash & mask), each in
+// insertion order; iteration walks the buckets in increasing index, so the
+// hash decides the order scripts, save texts and JSON see. The buckets never
+// change; a small map folds several into one chain (DsHashTable), so it
+// does not hold a whole table of empty buckets. Once a map is large, an index from each hash to the run of
 // entries that share it (kept in chain order) answers lookups without
 // walking long chains; it gives exactly the entry the chain walk would.
 #include <cstring>
+#include <vector>
 
 #include "runtime/values/Crc32.h"
 #include "runtime/values/SharedString.h"
@@ -19,6 +21,34 @@ namespace {
 // ones keep the index.
 constexpr int32_t kIndexChainLength = 4;
 constexpr int32_t kIndexMinimum = 64;
+// A new map starts with at most this many physical chains; the fold opens
+// (four times the chains) whenever the entries pass twice the chains.
+constexpr int32_t kFirstChains = 4;
+
+inline uint32_t BucketOf(const DsHashTable& t, uint32_t hash) { return hash & (uint32_t)t.mask; }
+inline uint32_t ChainOf(const DsHashTable& t, uint32_t hash) { return BucketOf(t, hash) >> t.shift; }
+
+void AllocChains(DsHashTable* t, int32_t shift) {
+    t->shift = shift;
+    t->bucketCount = (int32_t)(((uint32_t)t->mask >> shift) + 1);
+    t->buckets = (DsHashBucket*)MemoryManager_Alloc(sizeof(DsHashBucket) * (size_t)t->bucketCount);
+    std::memset(t->buckets, 0, sizeof(DsHashBucket) * (size_t)t->bucketCount);
+}
+
+// Puts the node in its chain after every node of its bucket or an earlier
+// one, so the chain stays in bucket order and each bucket in insertion order.
+void ChainAppend(DsHashTable* t, DsHashNode* n) {
+    DsHashBucket& b = t->buckets[ChainOf(*t, n->hash)];
+    DsHashNode* after = b.last;
+    const uint32_t bucket = BucketOf(*t, n->hash);
+    while (after && BucketOf(*t, after->hash) > bucket) after = after->prev;
+    n->prev = after;
+    n->next = after ? after->next : b.first;
+    if (n->next) n->next->prev = n;
+    else b.last = n;
+    if (after) after->next = n;
+    else b.first = n;
+}
 
 uint32_t HashDouble(double d) { return Crc32_Buffer(&d, sizeof d); }
 
@@ -133,11 +163,12 @@ void IndexBuild(const CDS_Map* map, DsHashTable* table) {
 CDS_Map::CDS_Map(int32_t bucketCount) {
     Crc32_InitTable();
     if (bucketCount < 1 || bucketCount > (1 << 24)) bucketCount = 256;
-    table.buckets = (DsHashBucket*)MemoryManager_Alloc(sizeof(DsHashBucket) * (size_t)bucketCount);
-    table.bucketCount = bucketCount;
     table.mask = bucketCount - 1;
     table.count = 0;
     table.index = nullptr;
+    int32_t shift = 0;
+    while (((uint32_t)table.mask >> shift) + 1 > (uint32_t)kFirstChains) ++shift;
+    AllocChains(&table, shift);
 }
 
 CDS_Map::~CDS_Map() {
@@ -158,7 +189,7 @@ DsHashNode* CDS_Map::FirstNode() const {
 
 DsHashNode* CDS_Map::NextNode(const DsHashNode* node) const {
     if (node->next) return node->next;
-    for (int32_t b = (int32_t)(node->hash & (uint32_t)table.mask) + 1; b < table.bucketCount; ++b)
+    for (int32_t b = (int32_t)ChainOf(table, node->hash) + 1; b < table.bucketCount; ++b)
         if (table.buckets[b].first) return table.buckets[b].first;
     return nullptr;
 }
@@ -177,18 +208,26 @@ void CDS_Map::LinkTaken(RValue* key, RValue* value) {
     *value = RValue_Undefined();
     if (!proxy && (DsValue_IsTraced(&n->key) || DsValue_IsTraced(&n->value)))
         DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
-    DsHashBucket& b = table.buckets[n->hash & (uint32_t)table.mask];
-    n->prev = b.last;
-    if (b.last) b.last->next = n;
-    else b.first = n;
-    b.last = n;
+    ChainAppend(&table, n);
     ++table.count;
+    if (table.shift > 0 && table.count > 2 * table.bucketCount) Unfold();
     if (table.index) {
         if ((uint32_t)table.count > table.index->mask) IndexBuild(this, &table);
         else IndexLink(table.index, n);
-    } else if (table.count >= kIndexMinimum && table.count >= kIndexChainLength * table.bucketCount) {
+    } else if (table.count >= kIndexMinimum && (int64_t)table.count >= (int64_t)kIndexChainLength * (table.mask + 1)) {
         IndexBuild(this, &table);
     }
+}
+
+// Four times the chains (or every bucket its own): the entries are put
+// back in iteration order, which keeps every chain in bucket order.
+void CDS_Map::Unfold() {
+    std::vector<DsHashNode*> order;
+    order.reserve((size_t)table.count);
+    for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) order.push_back(n);
+    MemoryManager_Free(table.buckets);
+    AllocChains(&table, table.shift > 2 ? table.shift - 2 : 0);
+    for (DsHashNode* n : order) ChainAppend(&table, n);
 }
 
 DsHashNode* CDS_Map::Find(const RValue* key) const {
@@ -199,7 +238,7 @@ DsHashNode* CDS_Map::Find(const RValue* key) const {
             if (n->hash == h && DsValue_Compare(&n->key, key) == 0) oldest = n;
         return oldest;
     }
-    for (DsHashNode* n = table.buckets[h & (uint32_t)table.mask].first; n; n = n->next)
+    for (DsHashNode* n = table.buckets[ChainOf(table, h)].first; n; n = n->next)
         if (n->hash == h && DsValue_Compare(&n->key, key) == 0) return n;
     return nullptr;
 }
@@ -256,7 +295,7 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 void CDS_Map::Delete(const RValue* key) {
     DsHashNode* n = Find(key);
     if (!n) return;
-    DsHashBucket& b = table.buckets[n->hash & (uint32_t)table.mask];
+    DsHashBucket& b = table.buckets[ChainOf(table, n->hash)];
     if (n->prev) n->prev->next = n->next;
     else b.first = n->next;
     if (n->next) n->next->prev = n->prev;

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/RValue.h"
@@ -175,16 +176,21 @@ struct DsHashBucket {
     DsHashNode* last;
 };
 
-// A fixed table of chains: it never grows, so very large maps have long
-// chains (bucket = hash & mask). Lookups in large maps go through an index
-// by the full hash that keeps exactly the answers a chain walk gives.
+// A fixed table of chains: the bucket of a key is hash & mask and never
+// changes, so very large maps have long chains. Lookups in large maps go
+// through an index by the full hash that keeps exactly the answers a chain
+// walk gives. A small map holds its buckets folded: physical chain
+// (hash & mask) >> shift holds several buckets, in bucket order and each in
+// insertion order, so walking the physical chains in order meets entries
+// exactly as walking every bucket would; the fold opens as the map grows.
 struct DsHashIndex;
 struct DsHashTable {
-    DsHashBucket* buckets;  // bucketCount records
-    int32_t bucketCount;
-    int32_t mask;           // bucketCount - 1
+    DsHashBucket* buckets;  // bucketCount physical chains
+    int32_t bucketCount;    // (mask >> shift) + 1
+    int32_t mask;           // the buckets a key may fall into: hash & mask
     int32_t count;          // entries
     DsHashIndex* index;     // null until the map is large
+    int32_t shift;          // buckets folded into one chain: 1 << shift
 };
 
 // Hash of a key: CRC-32/JAMCRC of the double for numbers and of the text for
@@ -234,6 +240,7 @@ public:
     // Links a new entry at the end of its bucket without looking for the key;
     // takes over the references key and value hold.
     void LinkTaken(RValue* key, RValue* value);
+    void Unfold();  // four times the physical chains, the order kept
     // Frees every entry without nested destruction; the proxy stays.
     void FreeEntries();
 };
@@ -398,9 +405,12 @@ public:
 // Slot tables
 
 struct DsSlotTable {
-    void** slots;      // container pointers, null for an empty slot
-    int32_t count;     // slots handed out so far
-    int32_t capacity;  // slots allocated; grows by 16
+    void** slots = nullptr;  // container pointers, null for an empty slot
+    int32_t count = 0;       // slots handed out so far
+    int32_t capacity = 0;    // slots allocated; doubles as it grows
+    // Emptied slots below count, as a heap with the lowest on top, so the
+    // lowest empty slot is found in logarithmic time.
+    std::vector<int32_t> emptied;
 };
 
 DsSlotTable* DsTable_Of(int32_t kind);  // null for an unknown kind
@@ -408,6 +418,8 @@ DsSlotTable* DsTable_Of(int32_t kind);  // null for an unknown kind
 bool DsTable_IsLive(int32_t kind, int32_t index);
 // Lowest empty slot, else a new one (growing by 16). Takes no lock.
 int32_t DsTable_TakeSlot(int32_t kind);
+// Empties a live slot (its container is gone) so that it is taken again.
+void DsTable_ReleaseSlot(int32_t kind, int32_t index);
 
 // The container at a live index, or null (no error).
 CDS_Map* DsMap_Lookup(int32_t index);

@@ -154,6 +154,7 @@ void OnRequest(qvServer*, qvSocket* client, const uint8_t* bytes, int32_t count)
             return;
         }
         g_Debug.host = client;
+        client->debuggerHost = true;
         SetConnected(true);
         uint8_t answer[12];
         Net_WriteU32(answer, DEBUG_PACKET_MAGIC);

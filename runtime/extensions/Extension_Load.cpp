@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "runtime/core/Random.h"
@@ -27,7 +28,9 @@ struct Binding {
     int32_t dllIndex = -1;
     int32_t kind = -1;  // -1 unbound, 0 bound to a native library function
 };
-std::vector<Binding> g_Bindings;
+// By function id. Ids come from the data file, so they are kept in a map:
+// one id near 2^31 must not make a table of that size.
+std::unordered_map<int32_t, Binding> g_Bindings;
 
 // Reads of one chunk: every offset is checked against the image, and the
 // first failure names what was being read.
@@ -160,13 +163,7 @@ bool Extension_LoadChunk(const GameImage& image, uint32_t payload, uint32_t size
 }
 
 void Extension_InitialisePackages() {
-    int32_t largest = 0;
-    for (const auto& p : g_Packages) {
-        if (!p || p->originName == kMakerOrigin) continue;
-        for (const CExtensionFile& f : p->files)
-            for (const CExtensionFunction& fn : f.functions) largest = std::max(largest, fn.id);
-    }
-    g_Bindings.assign((size_t)largest + 1, Binding());
+    g_Bindings.clear();
     for (const auto& p : g_Packages) {
         if (!p || p->originName == kMakerOrigin) continue;
         for (const CExtensionFile& f : p->files) {
@@ -177,7 +174,7 @@ void Extension_InitialisePackages() {
                     kinds[k] = fn.argumentKinds[k] == EXTENSION_KIND_TEXT ? 1 : 0;
                 int32_t index = DLL_Define(f.fileName.c_str(), fn.externalName.c_str(), fn.argumentCount, kinds,
                                            fn.resultKind == EXTENSION_KIND_TEXT);
-                if (fn.id >= 0 && fn.id <= largest) g_Bindings[(size_t)fn.id] = Binding{index, 0};
+                if (fn.id >= 0) g_Bindings[fn.id] = Binding{index, 0};
             }
             // Every library, with functions or without, is handed the runner's interface.
             Extension_Handshake(f.fileName.c_str());
@@ -216,15 +213,17 @@ int32_t Extension_FindFunctionId(const char* name) {
 }
 
 bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int argc, RValue* args, RValue* result) {
-    if (id < 0 || id >= (int32_t)g_Bindings.size() || g_Bindings[(size_t)id].kind != 0) return false;
-    DLL_Call(self, other, g_Bindings[(size_t)id].dllIndex, argc, args, result);
+    auto bound = g_Bindings.find(id);
+    if (bound == g_Bindings.end() || bound->second.kind != 0) return false;
+    DLL_Call(self, other, bound->second.dllIndex, argc, args, result);
     return true;
 }
 
 // Used by the start and end of the game: the binding of a function id.
 bool Extension_IsBound(int32_t id, int32_t* dllIndex) {
-    if (id < 0 || id >= (int32_t)g_Bindings.size() || g_Bindings[(size_t)id].kind != 0) return false;
-    *dllIndex = g_Bindings[(size_t)id].dllIndex;
+    auto bound = g_Bindings.find(id);
+    if (bound == g_Bindings.end() || bound->second.kind != 0) return false;
+    *dllIndex = bound->second.dllIndex;
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "runtime/files/IniFile.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/files/LoadSave.h"
+#include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {
@@ -53,15 +56,74 @@ IniFile::IniFile(const char* fileName) {
     InitEmpty();
     m_fileName = String_Duplicate(fileName ? fileName : "");
     int32_t size = 0;
-    uint8_t* data = File_ExistsInSaveArea(m_fileName) ? File_LoadFromSaveArea(m_fileName, &size)
-                                                       : File_LoadFromBundle(m_fileName, &size);
+    uint8_t* data = nullptr;
+    char savePath[FILE_PATH_CAPACITY] = "";
+    if (File_ExistsInSaveArea(m_fileName)) {
+        // The save area's copy is what the next flush replaces: one that
+        // cannot be read whole is kept rather than overwritten.
+        File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
+        int64_t length = 0;
+        FSReadStatus status = FS_READ_OK;
+        data = FS_ReadWhole(savePath, &length, (uint64_t)INI_FILE_MAX, &status);
+        if (status == FS_READ_TOO_LARGE) {
+            char why[96];
+            std::snprintf(why, sizeof why, "is too large (%lld bytes; at most %lld)", (long long)length,
+                          (long long)INI_FILE_MAX);
+            KeepDamagedFile(savePath, why);
+        }
+        size = (int32_t)length;
+    } else {
+        data = File_LoadFromBundle(m_fileName, &size);
+    }
     if (!data) return;
-    m_text = (char*)data;  // File_LoadWhole leaves one zero byte after the data
+    m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
+    if (m_cursor < m_length && savePath[0]) {
+        char why[64];
+        std::snprintf(why, sizeof why, "is damaged at line %d", (int)m_lines + 1);
+        KeepDamagedFile(savePath, why);
+    }
     MemoryManager_Free(m_text);
     m_text = nullptr;
     m_length = 0;
+}
+
+void IniFile::KeepDamagedFile(const char* path, const char* why) {
+    std::string aside = FS_KeepAside(path, ".damaged");
+    if (aside.empty()) {
+        Debug_Printf("IniFile: '%s' %s; it could not be moved aside\n", m_fileName, why);
+        return;
+    }
+    Debug_Printf("IniFile: '%s' %s; it is kept as '%s' and what could be read is used\n", m_fileName, why,
+                 aside.c_str());
+}
+
+void IniFile::IndexKey(IniSection* section, IniKey* key) { m_keyIndex[KeyName{section, key->name}] = key; }
+
+// The key leaves the index; a later key of the same name in its section
+// (a repeated key) is found from then on.
+void IniFile::UnindexKey(IniSection* section, IniKey* key) {
+    auto at = m_keyIndex.find(KeyName{section, key->name});
+    if (at == m_keyIndex.end() || at->second != key) return;
+    for (IniKey* k = key->next; k; k = k->next)
+        if (std::strcmp(k->name, key->name) == 0) {
+            at->second = k;
+            return;
+        }
+    m_keyIndex.erase(at);
+}
+
+void IniFile::UnindexSection(IniSection* section) {
+    for (IniKey* k = section->keys; k; k = k->next) m_keyIndex.erase(KeyName{section, k->name});
+    auto at = m_sectionIndex.find(section->name);
+    if (at == m_sectionIndex.end() || at->second != section) return;
+    for (IniSection* s = section->next; s; s = s->next)
+        if (std::strcmp(s->name, section->name) == 0) {
+            at->second = s;
+            return;
+        }
+    m_sectionIndex.erase(at);
 }
 
 IniFile::~IniFile() {
@@ -77,6 +139,8 @@ void IniFile::InitEmpty() {
 }
 
 void IniFile::FreeAll() {
+    m_keyIndex.clear();
+    m_sectionIndex.clear();
     while (IniSection* s = m_sections) {
         m_sections = s->next;
         FreeSection(s);
@@ -129,8 +193,10 @@ void IniFile::SkipBlanksAndComments() {
 IniSection* IniFile::AddSection(const char* name, int32_t length) {
     IniSection* section = (IniSection*)MemoryManager_Alloc(sizeof(IniSection));
     section->name = CopyBytes(name, length);
+    section->keys = nullptr;
     section->next = m_sections;
     m_sections = section;
+    m_sectionIndex[section->name] = section;
     return section;
 }
 
@@ -190,6 +256,7 @@ bool IniFile::ParseKey() {
     IniKey* key = NewKey(CopyBytes(m_text + start, nameEnd - start), value);
     key->next = m_current->keys;
     m_current->keys = key;
+    IndexKey(m_current, key);
     return true;
 }
 
@@ -216,17 +283,15 @@ void IniFile::Parse() {
 
 IniSection* IniFile::FindSection(const char* section) const {
     if (!section) return nullptr;
-    for (IniSection* s = m_sections; s; s = s->next)
-        if (std::strcmp(s->name, section) == 0) return s;
-    return nullptr;
+    auto at = m_sectionIndex.find(section);
+    return at == m_sectionIndex.end() ? nullptr : at->second;
 }
 
 IniKey* IniFile::Find(const char* section, const char* key) const {
     IniSection* s = FindSection(section);
     if (!s || !key) return nullptr;
-    for (IniKey* k = s->keys; k; k = k->next)
-        if (std::strcmp(k->name, key) == 0) return k;
-    return nullptr;
+    auto at = m_keyIndex.find(KeyName{s, key});
+    return at == m_keyIndex.end() ? nullptr : at->second;
 }
 
 bool IniFile::SetValue(const char* section, const char* key, const char* value) {
@@ -246,6 +311,7 @@ bool IniFile::SetValue(const char* section, const char* key, const char* value) 
         found = NewKey(String_Duplicate(key), nullptr);
         found->next = s->keys;
         s->keys = found;
+        IndexKey(s, found);
     }
     MemoryManager_Free(found->value);
     found->value = String_Duplicate(value ? value : "");
@@ -258,6 +324,7 @@ bool IniFile::DeleteKey(const char* section, const char* key) {
     for (IniKey** link = &s->keys; *link; link = &(*link)->next) {
         if (std::strcmp((*link)->name, key) == 0) {
             IniKey* gone = *link;
+            UnindexKey(s, gone);
             *link = gone->next;
             FreeKey(gone);
             m_changed = 1;
@@ -272,6 +339,7 @@ bool IniFile::DeleteSection(const char* section) {
     for (IniSection** link = &m_sections; *link; link = &(*link)->next) {
         if (std::strcmp((*link)->name, section) == 0) {
             IniSection* gone = *link;
+            UnindexSection(gone);
             *link = gone->next;
             FreeSection(gone);
             m_changed = 1;

@@ -20,9 +20,24 @@
 // and names that would read back as another section or key (a section name
 // holding ']', a key name holding '=' or beginning with '[') are refused by
 // SetValue.
+//
+// Look-ups go through hash indexes (section name to its first section; a
+// section and key name to the first key of that name in it) that follow
+// every change, so each look-up and each set takes constant time; the lists
+// keep the order above.
+//
+// A save-area file that is damaged (its parse stops before the end) or too
+// large to read (over INI_FILE_MAX) is moved aside under the name + ".damaged"
+// (never over an earlier one) with a line on the debug console, so the next
+// flush does not replace it; what could be read is used.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+constexpr int64_t INI_FILE_MAX = 64ll << 20;  // the largest INI file read
 
 struct IniKey {
     IniKey* next;
@@ -70,6 +85,21 @@ public:
     bool IsChanged() const { return m_changed != 0; }
 
 private:
+    struct KeyName {
+        const IniSection* section;
+        std::string_view name;
+        bool operator==(const KeyName& o) const { return section == o.section && name == o.name; }
+    };
+    struct KeyNameHash {
+        size_t operator()(const KeyName& k) const {
+            return std::hash<std::string_view>()(k.name) ^ (std::hash<const void*>()(k.section) * 31);
+        }
+    };
+    void IndexKey(IniSection* section, IniKey* key);
+    void UnindexKey(IniSection* section, IniKey* key);
+    void UnindexSection(IniSection* section);
+    void KeepDamagedFile(const char* path, const char* why);
+
     void Parse();
     void SkipBlanksAndComments();
     bool ParseSectionHeader();
@@ -85,4 +115,6 @@ private:
     int32_t m_lines = 0;             // line feeds passed while parsing
     uint8_t m_changed = 0;           // set by every change, cleared by a successful write
     IniSection* m_current = nullptr; // section receiving keys while parsing
+    std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
+    std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;
 };

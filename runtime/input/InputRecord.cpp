@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "runtime/core/Random.h"
@@ -34,6 +35,10 @@ struct Recorder {
     std::vector<uint8_t> record;
     bool hasPlayBuffer = false;
     std::vector<uint8_t> play;
+    // An input script plays without a recording of it: each frame is made
+    // from its actions when it is due.
+    std::unique_ptr<InputScript> script;
+    std::vector<uint8_t> scriptFrame;
     size_t playPos = 0;
     int32_t frameCount = 0;
     size_t headerPos = 0;
@@ -57,14 +62,6 @@ void PokeS32(std::vector<uint8_t>& b, size_t at, int32_t v) {
 
 int32_t PeekS32(const uint8_t* p) {
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
-
-// Reads from the playback buffer; false past its end.
-bool TakeS32(int32_t* v) {
-    if (s_rec.playPos + 4 > s_rec.play.size()) return false;
-    *v = PeekS32(s_rec.play.data() + s_rec.playPos);
-    s_rec.playPos += 4;
-    return true;
 }
 
 int RecordedDevices(int32_t flags) {
@@ -105,12 +102,16 @@ void AppendFrame(std::vector<uint8_t>& b, int32_t flags) {
     }
 }
 
-// The caller has checked that a whole frame is left in the buffer.
-void ReadFrame(int32_t flags) {
+// Reads one frame from bytes that hold a whole frame of the flags' layout.
+void ReadFrame(int32_t flags, const uint8_t* p) {
     IOFrameState& f = g_IOFrame;
     int32_t v = 0;
-    auto flag = [&]() { TakeS32(&v); return (uint8_t)(v > 0 ? 1 : 0); };
-    auto value = [&]() { TakeS32(&v); return v; };
+    auto take = [&]() {
+        v = PeekS32(p);
+        p += 4;
+    };
+    auto flag = [&]() { take(); return (uint8_t)(v > 0 ? 1 : 0); };
+    auto value = [&]() { take(); return v; };
     for (int d = 0; d < RecordedDevices(flags); ++d) {
         f.mouseX[d] = value();
         f.mouseY[d] = value();
@@ -268,6 +269,7 @@ bool InputPlayback_LoadBytes(const uint8_t* data, size_t size, const char* name)
     s_rec.playPos = (size_t)(textEnd - plain.data()) + 1;
     s_rec.playbackSize = (int32_t)plain.size();
     s_rec.play = std::move(plain);
+    s_rec.script.reset();
     s_rec.hasPlayBuffer = true;
     s_rec.currentFrame = 0;
     RunnerConsole.Output("Found input playback of %d frames \n", s_rec.frameCount);
@@ -296,11 +298,20 @@ void InputRecorder_StartPlayback() {
 void InputRecorder_PlaybackFrame() {
     if (s_rec.recording) return RunnerConsole.Output("Recording, can't playback frame\n");
     if (!s_rec.hasPlayBuffer) return RunnerConsole.Output("Unable to find PlayBuffer, can't playback frame\n");
+    if (s_rec.script) {
+        if (s_rec.currentFrame >= s_rec.frameCount) return EndPlayback();
+        ++s_rec.currentFrame;
+        s_rec.scriptFrame.clear();
+        s_rec.script->NextFrame(&s_rec.scriptFrame);
+        ReadFrame(s_rec.flags, s_rec.scriptFrame.data());
+        return;
+    }
     // A frame cut short by the end of the buffer ends playback like the end itself.
     size_t size = s_rec.play.size();
     if (s_rec.playPos + 16 >= size || s_rec.playPos + FrameBytes(s_rec.flags) > size) return EndPlayback();
     ++s_rec.currentFrame;
-    ReadFrame(s_rec.flags);
+    ReadFrame(s_rec.flags, s_rec.play.data() + s_rec.playPos);
+    s_rec.playPos += FrameBytes(s_rec.flags);
 }
 
 bool InputRecorder_IsRecording() { return s_rec.recording; }
@@ -327,16 +338,24 @@ bool InputPlayback_StartFromFile(const char* path) {
     }
     bool ok = false;
     if (InputScript_LooksLikeText(data, (size_t)size)) {
-        // A readable input script: the same frames as a recording of it.
+        // A readable input script: the frames a recording of it would hold,
+        // made one at a time as they are played.
         std::string error;
-        std::vector<uint8_t> plain;
-        if (!InputScript_ToRecording(std::string((const char*)data, (size_t)size), &plain, &error)) {
+        auto script = std::make_unique<InputScript>();
+        if (!script->Parse(std::string((const char*)data, (size_t)size), &error)) {
             RunnerConsole.Output("Input script %s refused: %s\n", path, error.c_str());
         } else {
-            uLongf length = compressBound((uLong)plain.size());
-            std::vector<uint8_t> packed(length);
-            if (compress(packed.data(), &length, plain.data(), (uLong)plain.size()) == Z_OK)
-                ok = InputPlayback_LoadBytes(packed.data(), length, path);
+            s_rec.play.clear();
+            s_rec.play.shrink_to_fit();
+            s_rec.script = std::move(script);
+            s_rec.frameCount = s_rec.script->FrameCount();
+            s_rec.flags = INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD;
+            s_rec.text.clear();
+            s_rec.playbackSize = 0;
+            s_rec.hasPlayBuffer = true;
+            s_rec.currentFrame = 0;
+            RunnerConsole.Output("Found input playback of %d frames \n", s_rec.frameCount);
+            ok = true;
         }
     } else {
         ok = InputPlayback_LoadBytes(data, (size_t)size, path);

@@ -3,29 +3,30 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cerrno>
 #include <map>
 #include <sstream>
 
-#include "runtime/core/Random.h"
 #include "runtime/input/IO_Main.h"
-#include "runtime/input/InputRecord.h"
 
 namespace {
 
-struct Action {
-    enum Kind { Move, Press, Release, KeyDown, KeyUp, End } kind;
-    int32_t x = 0, y = 0, code = 0;
-    bool moves = false;
-};
-
-bool Number(const std::string& w, int32_t* out) {
+// A whole decimal number within [least, most].
+bool Number(const std::string& w, int32_t* out, long long least = -100000, long long most = 100000) {
     if (w.empty()) return false;
     char* end = nullptr;
-    long v = std::strtol(w.c_str(), &end, 10);
-    if (!end || *end || v < -100000 || v > 100000) return false;
+    errno = 0;
+    long long v = std::strtoll(w.c_str(), &end, 10);
+    if (!end || *end || errno == ERANGE || v < least || v > most) return false;
     *out = (int32_t)v;
     return true;
 }
+
+// The last frame a script may name: a tap or click at it still has a frame
+// for its release, and the frame count stays an int32.
+constexpr long long kLastFrame = 0x7FFFFFFFll - 3;
+
+using Action = InputScript::Action;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = (char)std::tolower((unsigned char)c);
@@ -80,8 +81,8 @@ bool InputScript_LooksLikeText(const uint8_t* data, size_t size) {
     return size == 0 || data[0] != 0x78;
 }
 
-bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* recording, std::string* error) {
-    std::multimap<int32_t, Action> actions;
+bool InputScript::Parse(const std::string& text, std::string* error) {
+    *this = InputScript();
     std::istringstream in(text);
     std::string line;
     int32_t last = 0, end = -1;
@@ -93,18 +94,20 @@ bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* reco
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
             *error = "line " + std::to_string(n) + ": " + what + ": " + line;
+            actions_.clear();
             return false;
         };
         int32_t frame = 0;
-        if (w.size() < 4 || Lower(w[0]) != "at" || Lower(w[1]) != "frame" || !Number(w[2], &frame) || frame < 0)
+        if (w.size() < 4 || Lower(w[0]) != "at" || Lower(w[1]) != "frame" || !Number(w[2], &frame, 0, kLastFrame))
             return fail("expected \"at frame N\" and an action");
         std::string verb = Lower(w[3]);
         size_t rest = w.size() - 4;
         Action a{Action::Move};
+        a.frame = frame;
         int32_t button = 1;
         if (verb == "move") {
             if (rest != 2 || !Number(w[4], &a.x) || !Number(w[5], &a.y)) return fail("move needs X and Y");
-            actions.emplace(frame, a);
+            actions_.push_back(a);
         } else if (verb == "press" || verb == "click") {
             size_t at = 4;
             if (rest >= 2 && Number(w[4], &a.x) && Number(w[5], &a.y)) {
@@ -117,28 +120,30 @@ bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* reco
             if (at != w.size()) return fail("too many words");
             a.kind = Action::Press;
             a.code = button;
-            actions.emplace(frame, a);
+            actions_.push_back(a);
             if (verb == "click") {
                 Action up{Action::Release};
+                up.frame = frame + 1;
                 up.code = button;
-                actions.emplace(frame + 1, up);
+                actions_.push_back(up);
                 frame += 1;
             }
         } else if (verb == "release") {
             if (rest > 1 || (rest == 1 && !Button(w[4], &button))) return fail("release takes only a mouse button");
             a.kind = Action::Release;
             a.code = button;
-            actions.emplace(frame, a);
+            actions_.push_back(a);
         } else if (verb == "key") {
             std::string how = rest == 2 ? Lower(w[5]) : "";
             if (rest != 2 || !KeyCode(w[4], &a.code) || (how != "down" && how != "up" && how != "tap"))
                 return fail("key needs a key and down, up or tap");
             a.kind = how == "up" ? Action::KeyUp : Action::KeyDown;
-            actions.emplace(frame, a);
+            actions_.push_back(a);
             if (how == "tap") {
                 Action up{Action::KeyUp};
+                up.frame = frame + 1;
                 up.code = a.code;
-                actions.emplace(frame + 1, up);
+                actions_.push_back(up);
                 frame += 1;
             }
         } else if (verb == "end") {
@@ -150,83 +155,69 @@ bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* reco
         }
         last = std::max(last, frame);
     }
-    int32_t frames = end >= 0 ? end : last + 2;
-    int32_t flags = INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD;
-
-    std::vector<uint8_t>& b = *recording;
-    b.clear();
-    RandomState state{};
-    Random_SaveState(&state);
-    Put(b, INPUT_RECORD_VERSION);
-    Put(b, (int32_t)state.seed);
-    Put(b, (int32_t)state.index);
-    for (int i = 0; i < 16; ++i) Put(b, (int32_t)state.words[i]);
-    Put(b, 0);
-    Put(b, frames);
-    Put(b, flags);
-    b.push_back(0);  // no text
-
-    int32_t mx = 0, my = 0;
-    bool held[IO_BUTTON_COUNT] = {}, keys[IO_KEY_COUNT] = {};
-    int32_t lastButton = 0, lastKey = 0;
-    for (int32_t f = 0; f < frames; ++f) {
-        bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};
-        bool kp[IO_KEY_COUNT] = {}, kr[IO_KEY_COUNT] = {};
-        auto range = actions.equal_range(f);
-        for (auto it = range.first; it != range.second; ++it) {
-            const Action& a = it->second;
-            int bi = a.code - 1;
-            switch (a.kind) {
-                case Action::Move: mx = a.x, my = a.y; break;
-                case Action::Press:
-                    if (a.moves) mx = a.x, my = a.y;
-                    if (!held[bi]) pressed[bi] = true;
-                    held[bi] = true;
-                    lastButton = a.code;
-                    break;
-                case Action::Release:
-                    if (held[bi]) released[bi] = true;
-                    held[bi] = false;
-                    break;
-                case Action::KeyDown:
-                    if (!keys[a.code]) kp[a.code] = true;
-                    keys[a.code] = true;
-                    lastKey = a.code;
-                    break;
-                case Action::KeyUp:
-                    if (keys[a.code]) kr[a.code] = true;
-                    keys[a.code] = false;
-                    break;
-                case Action::End: break;
-            }
-        }
-        int32_t current = 0;
-        for (int i = 0; i < IO_BUTTON_COUNT && !current; ++i)
-            if (held[i]) current = i + 1;
-        Put(b, mx);
-        Put(b, my);
-        Put(b, lastButton);
-        Put(b, current);
-        for (int i = 0; i < IO_BUTTON_COUNT; ++i) {
-            Put(b, held[i]);
-            Put(b, released[i]);
-            Put(b, pressed[i]);
-        }
-        Put(b, 0);  // wheel up
-        Put(b, 0);  // wheel down
-        int32_t currentKey = 0;
-        for (int k = 0; k < IO_KEY_COUNT && !currentKey; ++k)
-            if (keys[k]) currentKey = k;
-        Put(b, lastKey);
-        Put(b, currentKey);
-        for (int k = 0; k < IO_KEY_COUNT; ++k) {
-            Put(b, keys[k]);
-            Put(b, kr[k]);
-            Put(b, kp[k]);
-        }
-        Put(b, 0);
-        Put(b, 0);
-        Put(b, 0);
-    }
+    // Lines may come in any order; one frame's actions keep the order written.
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const Action& x, const Action& y) { return x.frame < y.frame; });
+    frames_ = end >= 0 ? end : last + 2;
     return true;
+}
+
+void InputScript::NextFrame(std::vector<uint8_t>* out) {
+    std::vector<uint8_t>& b = *out;
+    bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};
+    bool kp[IO_KEY_COUNT] = {}, kr[IO_KEY_COUNT] = {};
+    for (; next_ < actions_.size() && actions_[next_].frame <= frame_; ++next_) {
+        const Action& a = actions_[next_];
+        int bi = a.code - 1;
+        switch (a.kind) {
+            case Action::Move: mx_ = a.x, my_ = a.y; break;
+            case Action::Press:
+                if (a.moves) mx_ = a.x, my_ = a.y;
+                if (!held_[bi]) pressed[bi] = true;
+                held_[bi] = true;
+                lastButton_ = a.code;
+                break;
+            case Action::Release:
+                if (held_[bi]) released[bi] = true;
+                held_[bi] = false;
+                break;
+            case Action::KeyDown:
+                if (!keys_[a.code]) kp[a.code] = true;
+                keys_[a.code] = true;
+                lastKey_ = a.code;
+                break;
+            case Action::KeyUp:
+                if (keys_[a.code]) kr[a.code] = true;
+                keys_[a.code] = false;
+                break;
+        }
+    }
+    ++frame_;
+    int32_t current = 0;
+    for (int i = 0; i < IO_BUTTON_COUNT && !current; ++i)
+        if (held_[i]) current = i + 1;
+    Put(b, mx_);
+    Put(b, my_);
+    Put(b, lastButton_);
+    Put(b, current);
+    for (int i = 0; i < IO_BUTTON_COUNT; ++i) {
+        Put(b, held_[i]);
+        Put(b, released[i]);
+        Put(b, pressed[i]);
+    }
+    Put(b, 0);  // wheel up
+    Put(b, 0);  // wheel down
+    int32_t currentKey = 0;
+    for (int k = 0; k < IO_KEY_COUNT && !currentKey; ++k)
+        if (keys_[k]) currentKey = k;
+    Put(b, lastKey_);
+    Put(b, currentKey);
+    for (int k = 0; k < IO_KEY_COUNT; ++k) {
+        Put(b, keys_[k]);
+        Put(b, kr[k]);
+        Put(b, kp[k]);
+    }
+    Put(b, 0);
+    Put(b, 0);
+    Put(b, 0);
 }

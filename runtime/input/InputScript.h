@@ -18,15 +18,40 @@
 // Frames count from 0, the first frame the game runs. Lines may come in any
 // order; actions of one frame apply in the order written. A line that cannot
 // be read refuses the whole script with its line number.
+//
+// A script plays as it is read: its actions are kept, not a recording of
+// every frame, so a script of any length and frames up to 2^31 - 2 play in
+// memory that follows the number of lines.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Turns a script into the uncompressed bytes of a recording (random state
-// from the generator as it is now). False with "line N: what" in error.
-bool InputScript_ToRecording(const std::string& text, std::vector<uint8_t>* recording, std::string* error);
+#include "runtime/input/IO_Main.h"
+
+class InputScript {
+public:
+    // Reads the script; false with "line N: what" in error.
+    bool Parse(const std::string& text, std::string* error);
+    int32_t FrameCount() const { return frames_; }
+    // Appends the next frame (from frame 0 on) as a recording holds it: the
+    // mouse of device 0, then the keyboard (InputRecord.h).
+    void NextFrame(std::vector<uint8_t>* out);
+
+    struct Action {
+        enum Kind { Move, Press, Release, KeyDown, KeyUp } kind;
+        int32_t frame = 0, x = 0, y = 0, code = 0;
+        bool moves = false;
+    };
+
+private:
+    std::vector<Action> actions_;  // by frame; in the order written within one
+    size_t next_ = 0;              // the first action not yet applied
+    int32_t frame_ = 0, frames_ = 0;
+    int32_t mx_ = 0, my_ = 0, lastButton_ = 0, lastKey_ = 0;
+    bool held_[IO_BUTTON_COUNT] = {}, keys_[IO_KEY_COUNT] = {};
+};
 
 // True when bytes look like a script rather than a compressed recording.
 bool InputScript_LooksLikeText(const uint8_t* data, size_t size);

@@ -147,10 +147,15 @@ void RunPass() {
     if (!JobWorkerPool_StartThreads(&g_JobWorkerPool)) std::fprintf(stderr, "Not every job worker could be started\n");
     GameData_ClearLastError();
     g_StartupReporter = Error_SetReporter(ReportDuringStartup);
-    bool started = Runner_Startup(s.gamePath.c_str());
+    // "-game" with nothing after it names no file: that is the fault, not a
+    // missing data.win beside the program.
+    bool started = !s.gameNotNamed && Runner_Startup(s.gamePath.c_str());
     Error_SetReporter(g_StartupReporter);
     Runner_ApplyGameSleepMargin();
-    if (!started && GameData_LastErrorShown()) {
+    if (s.gameNotNamed) {
+        std::fprintf(stderr, "The game could not be started: \"-game\" is not followed by the name of a data file\n");
+        if (g_ExitCode == 0) g_ExitCode = 1;
+    } else if (!started && GameData_LastErrorShown()) {
         // The message box has said what was missing, and where.
         if (g_ExitCode == 0) g_ExitCode = 1;
     } else if (!started) {

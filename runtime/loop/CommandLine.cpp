@@ -24,6 +24,7 @@ void StoreArgument(const char* token) {
 // What a parse resets at its start; everything else survives a restart.
 void ResetPerPass(CommandLineSettings& s) {
     s.newExecution = true;
+    s.gameNotNamed = false;
     s.debugOverlayFlags = 0;
     s.debugMode = false;
     s.debugLevel = 0;
@@ -89,6 +90,7 @@ void ApplyOptions(TokenSource& source) {
         const char* t = token.c_str();
         if (std::strcmp(t, "-game") == 0) {
             s.gamePath = source.Argument();
+            s.gameNotNamed = s.gamePath.empty();
         } else if (std::strcmp(t, "-debug") == 0) {
             // A game named before (or found beside the program) keeps its own settings.
             if (s.gamePath.empty()) {

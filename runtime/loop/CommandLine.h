@@ -31,6 +31,7 @@ constexpr int32_t COMMANDLINE_TOKEN_BUFFER = 4096;  // a token of this length or
 
 struct CommandLineSettings {
     std::string gamePath;           // "-game" (or data.win found beside the program)
+    bool gameNotNamed = false;      // "-game" came last, with no file name after it
     std::string exitGamePath;       // "-exit": the game started when this one ends
     std::string minidumpDir;        // "-minidumpdir"
     bool minidumpOn = false;        // "-minidump", "-fullminidump", "-headless"

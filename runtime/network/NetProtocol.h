@@ -45,6 +45,9 @@ constexpr uint32_t DEBUG_PACKET_MIN = 16;             // a debugger request: its
 constexpr uint32_t DEBUG_PACKET_MAX = 4u << 20;       // a debugger request on the debugger's connection
 constexpr size_t WS_REQUEST_MAX = 16384;              // an opening handshake's request or response
 constexpr int64_t SERVER_HANDSHAKE_IDLE_US = 10'000'000;  // a client still in its handshake after this is dropped
+// A debugger client that has not presented the session token after this is
+// dropped, so a silent one cannot hold the debugger's only client place.
+constexpr int64_t DEBUGGER_TOKEN_IDLE_US = 3'000'000;
 constexpr size_t RELY_PEER_MAX = 1024;                // senders one process keeps reliable-UDP records for
 
 // Little-endian words.

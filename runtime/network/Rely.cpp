@@ -130,9 +130,10 @@ int32_t Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t count, co
         Net_Log("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
         return -1;
     }
+    if (datagram[4] == RELY_UNRELIABLE) return 8;
+    // Only the kinds with a sequence number are at least a whole header long.
     const uint32_t sequence = Net_ReadU32(datagram + 8);
     switch (datagram[4]) {
-    case RELY_UNRELIABLE: return 8;
     case RELY_DATA: return RecordReceived(socketId, sender, senderPort, sequence) ? RELY_HEADER_SIZE : -1;
     case RELY_ACK:
         if (!RecordReceived(socketId, sender, senderPort, sequence)) return -1;

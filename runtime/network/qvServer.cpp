@@ -238,11 +238,18 @@ void Disconnect(qvServer* server, qvSocket* client) {
         Network_PostConnectEvent(server->id, slot, port, otherPort, ip, false);
 }
 
-// Clients still in a handshake after the idle limit.
+// Clients still in a handshake after the idle limit, and debugger clients
+// that have not presented the session token in time.
 void DropIdleHandshakes(qvServer* server) {
     const int64_t now = Net_Now();
     for (qvSocket* client : server->clients->sockets) {
         if (!client || client == server->listening) continue;
+        if (client->debugger && !client->debuggerHost && now - client->acceptedAt > DEBUGGER_TOKEN_IDLE_US) {
+            Net_Log("Socket(%d): debugger client without the session token after %d s, dropping it.\n", client->id,
+                    (int)(DEBUGGER_TOKEN_IDLE_US / 1000000));
+            Drop(server, client);
+            continue;
+        }
         if (client->state != SocketState_Accepted && client->state != SocketState_WsUpgrade) continue;
         if (now - client->acceptedAt <= SERVER_HANDSHAKE_IDLE_US) continue;
         Net_Log("Socket(%d): handshake idle for %d s, dropping the client.\n", client->id,

@@ -275,6 +275,19 @@ void qvSocket_CheckTimeouts(qvSocket* s) {
 // ---- Reading ----
 
 namespace {
+// Keeps the unread tail [p, p + n) as the start of the next packet or frame.
+// When the tail is all of `work` (what was held plus this arrival) it is
+// handed back whole; nothing held before is copied again, so a packet that
+// arrives in many pieces costs time in proportion to its size.
+void KeepTail(std::vector<uint8_t>* pending, std::vector<uint8_t>& work, const uint8_t* p, size_t n) {
+    if (!work.empty() && p >= work.data() && p <= work.data() + work.size()) {
+        work.erase(work.begin(), work.begin() + (p - work.data()));
+        pending->swap(work);
+        return;
+    }
+    pending->assign(p, p + n);
+}
+
 void Deliver(qvSocket* s, const uint8_t* bytes, int32_t count, int32_t kind) {
     if (s->server) qvServer_OnClientData(s->server, s, bytes, count, kind);
     else qvSocket_PostData(s, bytes, count, kind);
@@ -291,7 +304,7 @@ bool ReadServerFrames(qvSocket* s, const uint8_t* data, size_t count) {
         WsFrame f;
         WsParseResult r = WsFrame_Parse(work.data() + pos, work.size() - pos, &f);
         if (r == WS_PARSE_NEED_MORE) {
-            s->pendingFrame.assign(work.begin() + (ptrdiff_t)pos, work.end());
+            KeepTail(&s->pendingFrame, work, work.data() + pos, work.size() - pos);
             return true;
         }
         if (r == WS_PARSE_TOO_LARGE) {
@@ -394,6 +407,9 @@ bool UnpackVZS(qvSocket* s, const uint8_t* chunk, size_t count, int32_t kind, bo
         p = joined.data();
         n = joined.size();
     }
+    // The debugger's connection carries only debugger requests: an engine
+    // packet there is held to the debugger's own limit.
+    const uint32_t packetMost = s->debugger ? DEBUG_PACKET_MAX : NET_MESSAGE_MAX;
     if (singleMessage && n == 0) {
         Net_Log("Got a WebSocket message, but UnpackVZS() didn't like it, dropping!\n");
         return true;
@@ -402,9 +418,9 @@ bool UnpackVZS(qvSocket* s, const uint8_t* chunk, size_t count, int32_t kind, bo
         uint64_t need = n;
         if (n >= PACKET_HEADER_SIZE && Net_ReadU32(p) == PACKET_MAGIC && Net_ReadU32(p + 4) == PACKET_HEADER_SIZE) {
             uint32_t payload = Net_ReadU32(p + 8);
-            if (payload > NET_MESSAGE_MAX) {
+            if (payload > packetMost) {
                 Net_Log("Socket(%d): packet of %u bytes refused (at most %u), dropping the stream.\n", s->id,
-                        payload, NET_MESSAGE_MAX);
+                        payload, packetMost);
                 return false;
             }
             need = (uint64_t)payload + PACKET_HEADER_SIZE;
@@ -421,7 +437,7 @@ bool UnpackVZS(qvSocket* s, const uint8_t* chunk, size_t count, int32_t kind, bo
         }
         if (n < need) {
             if (singleMessage) Net_Log("Got a WebSocket message, but UnpackVZS() didn't like it, dropping!\n");
-            else s->pendingPacket.assign(p, p + n);
+            else KeepTail(&s->pendingPacket, joined, p, n);
             return true;
         }
         Deliver(s, p, (int32_t)need, kind);

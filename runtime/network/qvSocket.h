@@ -54,6 +54,7 @@ struct qvSocket {
     sockaddr_in peerAddress{};
     int32_t state = SocketState_None;
     bool debugger = false;       // the remote debugger's socket
+    bool debuggerHost = false;   // a debugger client that presented the session token
     bool asyncConnectPending = false;
     bool webSocketConnecting = false;
     bool handshakeWanted = false;

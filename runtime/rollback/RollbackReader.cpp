@@ -236,7 +236,10 @@ RollbackReader::Header RollbackReader::ReadReference(IBuffer* buffer, QVObjectBa
                 if (in.S32() > 0) {
                     RValue bound = RValue_Undefined();
                     ReadValue(buffer, self, obj, &bound);
-                    m->boundSelf = bound;
+                    // A method is bound to an object; a text or an array in
+                    // a damaged stream is dropped (the method would not free it).
+                    if (RValue_Kind(bound) != VALUE_OBJECT && RValue_IsReleasable(bound.kind)) RValue_Free(&bound);
+                    else m->boundSelf = bound;
                 }
                 if (!usable) {
                     ReadMembers(buffer, self, obj);

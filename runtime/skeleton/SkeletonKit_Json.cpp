@@ -4,6 +4,7 @@
 // Every refusal names the file and the field that broke.
 #include <json-c/json.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,23 @@ bool Num(Reader& r, json_object* o, const char* key, float def, float* out, cons
     if (!IsNumber(v)) return r.Fail(where + "." + key, "a number was expected");
     *out = (float)json_object_get_double(v);
     return true;
+}
+
+// A whole number from a JSON number, held to +-2^28 (NaN gives the lower
+// bound): every count and index of a skeleton is far below, so a wild value
+// still fails its range check, and arithmetic on it cannot overflow.
+int32_t Whole(float v) {
+    constexpr float kLimit = (float)(1 << 28);
+    if (!(v > -kLimit)) return -(1 << 28);
+    if (v > kLimit) return 1 << 28;
+    return (int32_t)v;
+}
+
+// An event's integer: the number, held to the int32 range.
+int32_t EventInt(float v) {
+    if (!(v >= -2147483648.0f)) return INT32_MIN;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    return (int32_t)v;
 }
 
 bool Str(Reader& r, json_object* o, const char* key, const char* def, std::string* out, const std::string& where,
@@ -116,11 +134,11 @@ bool Vertices(Reader& r, json_object* o, int vertexCount, SkVertexAttachment* a,
     size_t i = 0;
     for (int n = 0; n < vertexCount; ++n) {
         if (i >= v.size()) return r.Fail(where + ".vertices", "too few weighted vertices");
-        const int count = (int)v[i++];
+        const int count = Whole(v[i++]);
         if (count < 0 || i + (size_t)count * 4 > v.size()) return r.Fail(where + ".vertices", "a weighted vertex runs past the end");
         a->bones.push_back(count);
         for (int k = 0; k < count; ++k) {
-            const int bone = (int)v[i];
+            const int bone = Whole(v[i]);
             if (bone < 0 || bone >= bones) return r.Fail(where + ".vertices", "bone index " + std::to_string(bone) + " is out of range");
             a->bones.push_back(bone);
             a->vertices.push_back(v[i + 1]);
@@ -187,13 +205,13 @@ SkAttachmentRef ReadAttachment(Reader& r, json_object* o, const std::string& nam
         const int vertexCount = (int)a->regionUVs.size() / 2;
         if (tris.size() % 3) return r.Fail(where + ".triangles", "a multiple of three was expected"), nullptr;
         for (float t : tris) {
-            if (t < 0 || (int)t >= vertexCount) return r.Fail(where + ".triangles", "index " + std::to_string((int)t) + " is past the vertices"), nullptr;
+            if (t < 0 || Whole(t) >= vertexCount) return r.Fail(where + ".triangles", "index " + std::to_string(Whole(t)) + " is past the vertices"), nullptr;
             a->triangles.push_back((uint16_t)t);
         }
         if (!Vertices(r, o, vertexCount, a.get(), where)) return nullptr;
         float hull = 0;
         if (!Num(r, o, "hull", 0, &hull, where)) return nullptr;
-        a->hullLength = (int32_t)hull * 2;
+        a->hullLength = Whole(hull) * 2;
         a->UpdateUVs(*region);
         return a;
     }
@@ -220,8 +238,8 @@ SkAttachmentRef ReadAttachment(Reader& r, json_object* o, const std::string& nam
         float count = 0;
         if (!Num(r, o, "vertexCount", 0, &count, where)) return nullptr;
         if (count < 0) return r.Fail(where + ".vertexCount", "must not be negative"), nullptr;
-        if (!Vertices(r, o, (int)count, a.get(), where)) return nullptr;
-        if (type == "path" && (int)count % 3 != 0)
+        if (!Vertices(r, o, Whole(count), a.get(), where)) return nullptr;
+        if (type == "path" && Whole(count) % 3 != 0)
             return r.Fail(where + ".vertexCount", "a path has three vertices per point"), nullptr;
         return a;
     }
@@ -583,7 +601,7 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                     if (!s) return r.Fail(ew + ".slot", "slot \"" + sn + "\" not found");
                     if (s->index < original) return r.Fail(ew, "offsets must be in slot order");
                     while (original != s->index) unchanged.push_back(original++);
-                    const int to = original + (int)off;
+                    const int to = original + Whole(off);
                     if (to < 0 || to >= slotCount || order[(size_t)to] != -1) return r.Fail(ew + ".offset", "moves the slot out of the draw order");
                     order[(size_t)to] = original++;
                 }
@@ -619,7 +637,7 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                 !Num(r, k, "float", e.data->floatValue, &e.floatValue, iw) ||
                 !Str(r, k, "string", e.data->stringValue.c_str(), &e.stringValue, iw))
                 return false;
-            e.intValue = (int32_t)iv;
+            e.intValue = EventInt(iv);
             e.hasString = Get(k, "string") != nullptr || e.data->hasString;
             if (!t.times.empty() && e.time < t.times.back()) return r.Fail(iw + ".time", "keys must be in time order");
             t.times.push_back(e.time);
@@ -823,7 +841,7 @@ bool ReadSkeleton(Reader& r, json_object* root) {
             if (!Num(r, e, "int", 0, &iv, where) || !Num(r, e, "float", 0, &ev->floatValue, where) ||
                 !Str(r, e, "string", "", &ev->stringValue, where))
                 return false;
-            ev->intValue = (int32_t)iv;
+            ev->intValue = EventInt(iv);
             ev->hasString = Get(e, "string") != nullptr;
             d.events.push_back(std::move(ev));
         }

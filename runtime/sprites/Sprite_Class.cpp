@@ -3,6 +3,7 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_Vector.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -42,13 +43,14 @@ int32_t CSprite::WrapFrame(int64_t frame) const {
 }
 
 void CSprite::ComputeCullRadius() {
-    const double xs[2] = {(double)-xOrigin, (double)(width - xOrigin)};
-    const double ys[2] = {(double)-yOrigin, (double)(height - yOrigin)};
+    // In doubles: origins and sizes come from the data file and may be any int32.
+    const double xs[2] = {-(double)xOrigin, (double)width - (double)xOrigin};
+    const double ys[2] = {-(double)yOrigin, (double)height - (double)yOrigin};
     int32_t r = 0;
     for (double x : xs)
         for (double y : ys) {
-            int32_t d = (int32_t)std::ceil(std::sqrt(x * x + y * y));
-            if (d > r) r = d;
+            double d = std::ceil(std::sqrt(x * x + y * y));
+            if (d > r) r = d >= 2147483647.0 ? INT32_MAX : (int32_t)d;
         }
     cullRadius = r;
 }

@@ -98,16 +98,69 @@ TEST_F(Text, TheGridReaderRefusesMisuseAndReportsDamagedFiles) {
     EXPECT_TRUE(Run(kiv_Script_scrCsv_to_grid_new, {"a", true, "||", "x"}).isUndefined());
     EXPECT_EQ(errors_.last(), "Delimiters must be one character");
 
-    // A missing file: the buffer errors, the caution, and one empty cell.
+    // A missing file: one error that names it, and one empty cell.
     errors_.clear();
     Lines().clear();
     EXPECT_EQ(Show(Run(kiv_Script_scrCsv_to_grid_new, {"no_such_file.jn", true, "|", kQ.c_str()})), "[]");
     EXPECT_TRUE(HasLine("Failed to open file: no_such_file.jn"));
-    EXPECT_FALSE(errors_.messages().empty());
-    // An empty file: reads past the end are errors; one empty cell.
+    ASSERT_EQ(errors_.messages().size(), 1u);
+    EXPECT_EQ(errors_.last(), "csv_to_grid: no_such_file.jn: the file cannot be read");
+}
+
+// Damaged language files load without a script error (which would stop the
+// game) and never read outside the file; the console names the file.
+TEST_F(Text, TheGridReaderLoadsDamagedFilesAndNamesThem) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string grid;
+        const char* line;  // a console line that names the file
+    };
+    const std::string noBom = "CAUTION: csv_to_grid: grid.jn: CSV file might not be UTF-8 encoded (no BOM)";
+    const std::string cut = "CAUTION: csv_to_grid: grid.jn: the file ends inside a character";
+    const Case cases[] = {
+        {"empty", "", "[]", noBom.c_str()},
+        {"one byte", "a", "[a]", noBom.c_str()},
+        {"shorter than the mark", "\xEF\xBB", "[\xEF\xBB\x80]", cut.c_str()},
+        {"cut inside a character", kBom + "a|b\r\nc\xE3\x81", "[a, b][c\xE3\x81\x80, ]", cut.c_str()},
+        {"cut inside the quote", kBom + "a|" + kQ.substr(0, 2), "[a, \xF0\x9D\x80\x80]", cut.c_str()},
+    };
+    for (const Case& c : cases) {
+        Lines().clear();
+        errors_.clear();
+        EXPECT_EQ(Show(Read(c.bytes)), c.grid) << c.what;
+        EXPECT_TRUE(HasLine(c.line)) << c.what;
+        EXPECT_TRUE(errors_.messages().empty()) << c.what << ": " << errors_.last();
+    }
+
+    // A file cut at every length: each prefix loads; only quoted text left
+    // open across a line end is reported (naming the file).
+    const std::string whole = kBom + "Yes|\xE3\x81\xAF\xE3\x81\x84\r\n" + kQ + "a|b\r\nc" + kQ + "|d\\ne\r\nlast";
+    for (size_t cutAt = 0; cutAt <= whole.size(); ++cutAt) {
+        errors_.clear();
+        kiv::Value grid = Read(whole.substr(0, cutAt));
+        EXPECT_TRUE(grid.isReal()) << cutAt;
+        for (const std::string& m : errors_.messages())
+            EXPECT_NE(m.find("csv_to_grid: grid.jn: line 2: quoted text opened on this line is never closed"),
+                      std::string::npos)
+                << cutAt << ": " << m;
+        if (grid.isReal()) B("ds_grid_destroy", {grid});
+    }
     errors_.clear();
-    EXPECT_EQ(Show(Read("")), "[]");
-    EXPECT_NE(errors_.messages().front().find("outside the buffer"), std::string::npos);
+
+    // One very long row: 50,000 cells, then a row of one.
+    std::string longRow = kBom;
+    for (int i = 0; i < 50000; ++i) longRow += std::to_string(i) + "|";
+    longRow += "end\r\nz\r\n";
+    kiv::Value grid = Read(longRow);
+    ASSERT_TRUE(grid.isReal());
+    EXPECT_EQ(B("ds_grid_width", {grid}).real(), 50001);
+    EXPECT_EQ(B("ds_grid_height", {grid}).real(), 2);
+    EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 49999, 0})), "49999");
+    EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 50000, 0})), "end");
+    EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 0, 1})), "z");
+    EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 50000, 1})), "");
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
 }
 
 TEST_F(Text, TheLookupPicksTheColumnByLanguage) {

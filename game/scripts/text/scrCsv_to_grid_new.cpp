@@ -7,7 +7,18 @@
 // damaged: the reader reports it with the line the quote opened on and keeps
 // every character it read (the open cell ends the last row). A last row
 // without a line end is padded with empty texts like every other row.
+//
+// Reads never go past the end of the data: an empty file, one shorter than
+// the byte-order mark and one cut inside a character load (the console names
+// the file); a missing file is an error that names it. The cells are
+// gathered first and the grid sized once, so loading is linear in the size.
+#include <string>
+#include <vector>
+
 #include "game/kiv.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/core/Utf8.h"
 
 namespace {
 
@@ -28,8 +39,11 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
              }
     Line(4); const double C = Call(ord, cellDelimiter).real(), Q = Call(ord, stringDelimiter).real();
              const bool forceStrings = force.truth(), lf = lfEnds.truth();
-             kiv::Value cell = Str("");
-             bool inside = false, lineEnd = false, number = !forceStrings;
+             // The cell is built here and the rows kept aside: the grid is sized
+             // once at the end, so a file costs time in proportion to its size.
+             std::string cell;
+             std::vector<std::vector<kiv::Value>> cells(1);
+             bool inside = false, lineEnd = false, number = !forceStrings, cut = false;
              double c = 0, p = 0;
              int32_t column = 0, rows = 1, width = 0;
              int32_t physicalLine = 1, quoteLine = 0;  // for the damaged-file report
@@ -37,46 +51,61 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
              kiv::Value grid = Call(ds_grid_create, 1, 1);
              Call(ds_grid_set, grid, 0, 0, Str(""));
     Line(5); kiv::Value buffer = Call(buffer_load, file);
+             if (!Call(buffer_exists, buffer).truth()) {
+                 Call(show_error, Str("csv_to_grid: ") + Call(string, file) + Str(": the file cannot be read"), false);
+                 Return(grid);
+             }
+             // The file's bytes are read where the buffer holds them, and never
+             // past its end: a file shorter than the mark has no mark, and a
+             // character cut off by the end of the file keeps the bytes that
+             // are there (the missing ones count as 0).
+             const IBuffer* loaded = Buffer_GetByIndex(buffer.int32());
+             const uint8_t* bytes = loaded->data;
              double n = Call(buffer_get_size, buffer).real();
-             Call(buffer_seek, buffer, 0, 0);
-             double b1 = Call(buffer_read, buffer, 1).real(), b2 = Call(buffer_read, buffer, 1).real(),
-                    b3 = Call(buffer_read, buffer, 1).real();
-             if (b1 == 0xEF && b2 == 0xBB && b3 == 0xBF) {
+             int64_t at = 0;  // the next byte to read
+             bool bom = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+             if (bom) {
                  n -= 3;
+                 at = 3;
              } else {
                  Call(show_debug_message, Str("CAUTION: csv_to_grid: ") + file + Str(": CSV file might not be UTF-8 encoded (no BOM)"));
-                 Call(buffer_seek, buffer, 0, 0);
              }
-             // Stores the cell in the next column of the current row, widening
-             // the grid (earlier rows get empty text in the new column).
+             // Stores the cell in the next column of the current row.
              auto placeCell = [&]() {
                  column += 1;
-                 if (column > width) {
-                     width = column;
-                     Call(ds_grid_resize, grid, width, rows);
-                     if (rows >= 2) Call(ds_grid_set_region, grid, width - 1, 0, width - 1, rows - 2, Str(""));
-                 }
-                 if (number) cell = Call(real, cell);
-                 Call(ds_grid_set, grid, column - 1, rows - 1, cell);
+                 if (column > width) width = column;
+                 kiv::Value text(cell.c_str());
+                 cells.back().push_back(number ? Call(real, text) : text);
+             };
+             // Appends one character as chr makes it (the code 0 adds nothing).
+             auto append = [&](double code) {
+                 char encoded[4];
+                 char* end = encoded;
+                 if (code > 0) Utf8_WriteChar(&end, (uint32_t)code);
+                 cell.append(encoded, (size_t)(end - encoded));
              };
              // The end of a cell, and of its row when the line-end flag is set.
              auto endCell = [&](bool endRow) {
                  placeCell();
-                 cell = Str("");
+                 cell.clear();
                  number = !forceStrings;
                  if (endRow) {
-                     if (column < width) Call(ds_grid_set_region, grid, column, rows - 1, width - 1, rows - 1, Str(""));
                      column = 0;
                      rows += 1;
-                     Call(ds_grid_resize, grid, width, rows);
+                     cells.emplace_back();
                  }
              };
     Line(6); for (double i = 0; i < n; i += 1) {
                  p = c;
-                 double b0 = Call(buffer_read, buffer, 1).real();
+                 double b0 = bytes[at++];
                  int more = b0 >= 0xC0 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF7 ? 3 : 0;
+                 int present = more;
+                 if (i + more >= n) {
+                     present = (int)(n - 1 - i);
+                     cut = true;
+                 }
                  double rest[3] = {0, 0, 0};
-                 for (int k = 0; k < more; ++k) rest[k] = (double)(Call(buffer_read, buffer, 1).int32() & 0x3F);
+                 for (int k = 0; k < present; ++k) rest[k] = (double)(bytes[at++] & 0x3F);
                  i += more;
                  int32_t lead = (int32_t)b0;
                  if (more == 1) c = (lead & 0x1F) * 64 + rest[0];
@@ -89,9 +118,9 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                          inside = true;
                          quoteLine = physicalLine;
                          quoteCrossedLine = false;
-                     } else if (Eq(Call(buffer_peek, buffer, Call(buffer_tell, buffer), 1), Q)) {
+                     } else if (i + 1 < n && bytes[at] == Q) {
                      } else if (p == Q) {
-                         cell += stringDelimiter;
+                         append(Q);
                      } else {
                          inside = false;
                      }
@@ -108,26 +137,38 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                      continue;
                  }
     Line(10);    if (p == 92 && c == 110) {
-                     cell = Call(string_delete, cell, Call(string_length, cell), 1) + Str("\r");
+                     cell.resize((size_t)(Utf8_Prev(cell.data(), cell.data() + cell.size()) - cell.data()));
+                     cell += '\r';
                      continue;
                  }
     Line(11);    if (!inside && (c == 10 || c == 13)) continue;
     Line(12);    if (!(c == 45 || c == 46 || (c >= 48 && c <= 57))) number = false;
-                 cell += Call(chr, c);
+                 append(c);
              }
     Line(13); bool damaged = inside && quoteCrossedLine;
-             if (Ne(cell, Str("")) || damaged) {
-                 placeCell();
-                 if (column < width) Call(ds_grid_set_region, grid, column, rows - 1, width - 1, rows - 1, Str(""));
-             } else if (column > 0 && column < width) {
-                 Call(ds_grid_set_region, grid, column, rows - 1, width - 1, rows - 1, Str(""));
+             if (!cell.empty() || damaged) placeCell();
+    Line(14); int32_t height = lineEnd && !damaged ? rows - 1 : rows;
+             // The grid as cell-by-cell growth would leave it: every row a line
+             // end closed, and a last row that holds a cell, padded with the
+             // empty text up to the width; a last row without cells keeps the
+             // 0 that growth gives. With no cell at all it stays 1 x 1.
+             if (width > 0) {
+                 Call(ds_grid_resize, grid, width, height);
+                 for (int32_t y = 0; y < height; ++y) {
+                     const std::vector<kiv::Value>& row = cells[(size_t)y];
+                     for (size_t x = 0; x < row.size(); ++x) Call(ds_grid_set, grid, (double)x, y, row[x]);
+                     if (!row.empty() && (int32_t)row.size() < width)
+                         Call(ds_grid_set_region, grid, (double)row.size(), y, width - 1, y, Str(""));
+                 }
              }
-    Line(14); if (lineEnd && !damaged) Call(ds_grid_resize, grid, width, rows - 1);
     Line(15); Call(buffer_delete, buffer);
     Line(16); if (damaged)
                  Call(show_error, Str("csv_to_grid: ") + Call(string, file) + Str(": line ") + Call(string, quoteLine) +
                                       Str(": quoted text opened on this line is never closed; the rest of the file is read into one cell"),
                       false);
+             if (cut)
+                 Call(show_debug_message, Str("CAUTION: csv_to_grid: ") + Call(string, file) +
+                                              Str(": the file ends inside a character; its missing bytes are read as 0"));
     Line(17); Return(grid);
 }
 

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The fuzz targets with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, in their own build folder (build/fuzz).
+#
+#   tools/fuzz.sh build                 builds every target and runs each once
+#                                       over its seed corpus (CI does this; a
+#                                       target that fails to build or to run
+#                                       its seeds fails the step)
+#   tools/fuzz.sh TARGET SECONDS [JOBS] fuzzes one target for real: its corpus
+#                                       grows in build/fuzz/corpus/TARGET (seeded
+#                                       from fuzz/corpus/TARGET), crash inputs
+#                                       land in build/fuzz/crashes/TARGET (copy
+#                                       them to fuzz/crashes/TARGET so CI
+#                                       replays them)
+#   tools/fuzz.sh coverage [FILES...]   replays every target's corpus (the grown
+#                                       one when there is one, else its seeds)
+#                                       in a coverage build (build/fuzz-coverage)
+#                                       and prints llvm-cov's report of the
+#                                       runtime files named (default: all)
+#   tools/fuzz.sh list                  names the targets
+#
+# KV_FUZZ_JOBS sets the build's parallelism (default 3); KV_FUZZ_CORES, when
+# set, pins the fuzzing processes to those cores (taskset list).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="$root/build/fuzz"
+flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+
+system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+
+targets() { sed -n 's/^set(KV_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt; }
+
+# Warnings are not errors here: -Werror holds the GCC builds of CI, and a
+# warning only clang gives must not stop the fuzzing.
+configure() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
+}
+
+# Fills build/fuzz/corpus/TARGET from the tree's seeds (the data loader's are
+# written by the data writer).
+seed() {
+  local target="$1" corpus="$build/corpus/$1"
+  mkdir -p "$corpus"
+  if [ -d "fuzz/corpus/$target" ]; then cp -n "fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true; fi
+  if [ "$target" = data_loader_fuzz ]; then "$build/fuzz/data_seeds" "$corpus" >/dev/null; fi
+  # A whole font file (fonts-dejavu-core is installed by tools/install-deps.sh).
+  if [ "$target" = skeleton_font_fuzz ] && [ -f "$system_font" ]; then cp -n "$system_font" "$corpus/" 2>/dev/null || true; fi
+}
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+pin=()
+if [ -n "${KV_FUZZ_CORES:-}" ]; then pin=(taskset -c "$KV_FUZZ_CORES"); fi
+
+case "${1:-}" in
+  list)
+    targets | tr ' ' '\n'
+    ;;
+  build)
+    configure
+    # shellcheck disable=SC2046
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds $(targets)
+    for target in $(targets); do
+      seed "$target"
+      inputs=("$build/corpus/$target")
+      if [ -d "fuzz/crashes/$target" ]; then inputs+=("fuzz/crashes/$target"); fi
+      # -runs=0: every input once, then stop.
+      "${pin[@]}" "$build/fuzz/$target" -runs=0 "${inputs[@]}" > "$build/$target.replay.log" 2>&1 || {
+        cat "$build/$target.replay.log"
+        echo "fuzz: $target failed on its seeds"
+        exit 1
+      }
+      echo "fuzz: $target built and ran its seeds"
+    done
+    ;;
+  coverage)
+    shift
+    cov="$root/build/fuzz-coverage"
+    cflags="-g -O1 -fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer-no-link"
+    cmake -S "$root" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" \
+      -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
+    # shellcheck disable=SC2046
+    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds $(targets)
+    rm -f "$cov"/*.profraw
+    objects=()
+    for target in $(targets); do
+      corpus="$build/corpus/$target"
+      if [ ! -d "$corpus" ]; then
+        build="$cov" seed "$target"
+        corpus="$cov/corpus/$target"
+      fi
+      LLVM_PROFILE_FILE="$cov/$target-%p.profraw" ASAN_OPTIONS=detect_leaks=0 \
+        "${pin[@]}" "$cov/fuzz/$target" -runs=0 "$corpus" >/dev/null 2>&1 || true
+      objects+=(-object "$cov/fuzz/$target")
+    done
+    llvm-profdata merge -sparse "$cov"/*.profraw -o "$cov/fuzz.profdata"
+    sources=()
+    for f in "$@"; do sources+=("$root/$f"); done
+    llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" "${sources[@]}"
+    ;;
+  ""|-h|--help)
+    sed -n '2,20p' "$0"
+    ;;
+  *)
+    target="$1" seconds="${2:?how many seconds}" jobs="${3:-1}"
+    if ! targets | tr ' ' '\n' | grep -qx "$target"; then
+      echo "fuzz: no target $target (tools/fuzz.sh list)" >&2
+      exit 2
+    fi
+    configure
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds "$target"
+    seed "$target"
+    mkdir -p "$build/crashes/$target"
+    cd "$build"
+    args=(-max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=20
+          -artifact_prefix="$build/crashes/$target/")
+    if [ "$jobs" -gt 1 ]; then args+=(-jobs="$jobs" -workers="$jobs"); fi
+    if [ -f "$root/fuzz/$target.dict" ]; then args+=(-dict="$root/fuzz/$target.dict"); fi
+    "${pin[@]}" "$build/fuzz/$target" "${args[@]}" "$build/corpus/$target"
+    ;;
+esac
