@@ -19,7 +19,7 @@
 #                                       runtime files named (default: all)
 #   tools/fuzz.sh list                  names the targets
 #
-# KV_FUZZ_JOBS sets the build's parallelism (default 3); KV_FUZZ_CORES, when
+# KV_FUZZ_JOBS sets the build's parallelism (default KV_JOBS, else 3); KV_FUZZ_CORES, when
 # set, pins the fuzzing processes to those cores (taskset list).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,7 +64,7 @@ case "${1:-}" in
   build)
     configure
     # shellcheck disable=SC2046
-    cmake --build "$build" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds $(targets)
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds $(targets)
     for target in $(targets); do
       seed "$target"
       inputs=("$build/corpus/$target")
@@ -88,7 +88,7 @@ case "${1:-}" in
       -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" \
       -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
     # shellcheck disable=SC2046
-    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds $(targets)
+    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds $(targets)
     rm -f "$cov"/*.profraw
     objects=()
     for target in $(targets); do
@@ -116,7 +116,7 @@ case "${1:-}" in
       exit 2
     fi
     configure
-    cmake --build "$build" -j "${KV_FUZZ_JOBS:-3}" --target data_seeds "$target"
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds "$target"
     seed "$target"
     mkdir -p "$build/crashes/$target"
     cd "$build"
