@@ -216,6 +216,9 @@ void GC_StartThread() {
     if (t.thread || !GC_IsPresent()) return;
     t.stop = false;
     t.thread = new std::thread(ThreadProc);
+    // Named here as well as in the thread, so the name is there as soon as
+    // the start returns (a thread that has not run yet has its parent's).
+    pthread_setname_np(t.thread->native_handle(), "GC Thread");
 }
 
 void GC_StopThread() {
