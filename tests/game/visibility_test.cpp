@@ -56,52 +56,55 @@ std::vector<Box> ReadRecord(const std::string& path) {
     return out;
 }
 
-// How many pixels of the box stand out from its surroundings: for each
-// colour, the pixels of the box beyond the share the ring around it (six
-// pixels wide) has of that colour. A box as large as the screen, with no
-// ring, is measured against its own commonest colour.
-int StandingOut(const Screen& s, const Box& b, int* area) {
+// Whether anything in the box stands out from what surrounds it: a mark
+// drawn inside it (at least two colours each covering one pixel in a hundred
+// of the box with pixels that touch one of their own colour: strokes,
+// plates and icons, not the lone dots of a quiet backdrop), or a plain plate
+// of a colour other than the one commonest around it (the ring six pixels
+// wide). `why` says what the box holds when nothing does.
+bool StandsOut(const Screen& s, const Box& b, int* area, std::string* why) {
     const int margin = 6;
     int x1 = std::max(0, b.x1), y1 = std::max(0, b.y1), x2 = std::min(s.w, b.x2), y2 = std::min(s.h, b.y2);
     *area = std::max(0, x2 - x1) * std::max(0, y2 - y1);
-    if (*area == 0) return 0;
-    std::map<uint32_t, int> inside, ring;
-    int ringCount = 0;
+    if (*area == 0) return true;
+    std::map<uint32_t, int> inside, joined, ring;
     for (int y = std::max(0, y1 - margin); y < std::min(s.h, y2 + margin); ++y)
         for (int x = std::max(0, x1 - margin); x < std::min(s.w, x2 + margin); ++x) {
-            bool in = x >= x1 && x < x2 && y >= y1 && y < y2;
-            if (in) {
-                ++inside[s.At(x, y)];
-            } else {
-                ++ring[s.At(x, y)];
-                ++ringCount;
+            uint32_t c = s.At(x, y);
+            if (!(x >= x1 && x < x2 && y >= y1 && y < y2)) {
+                ++ring[c];
+                continue;
             }
+            ++inside[c];
+            bool touches = (x > x1 && s.At(x - 1, y) == c) || (x + 1 < x2 && s.At(x + 1, y) == c) ||
+                           (y > y1 && s.At(x, y - 1) == c) || (y + 1 < y2 && s.At(x, y + 1) == c);
+            if (touches) ++joined[c];
         }
-    if (ringCount < *area / 8) {
-        int commonest = 0;
-        for (auto& [c, n] : inside) commonest = std::max(commonest, n);
-        return *area - commonest;
-    }
-    // A colour counts where the box holds at least twice the share of it the
-    // ring does: a plain box beside a strip of another colour is still plain.
-    double out = 0;
-    for (auto& [c, n] : inside) {
-        auto r = ring.find(c);
-        double expected = r == ring.end() ? 0.0 : (double)r->second * *area / ringCount;
-        if (n >= 2 * expected) out += n - expected;
-    }
-    return (int)std::lround(out);
+    int marks = 0;
+    for (auto& [c, n] : joined)
+        if (n >= 2 && n * 100 >= *area) ++marks;
+    if (marks >= 2) return true;
+    auto commonest = [](const std::map<uint32_t, int>& m) {
+        uint32_t best = 0;
+        int most = -1;
+        for (auto& [c, n] : m)
+            if (n > most) best = c, most = n;
+        return best;
+    };
+    uint32_t plate = commonest(inside);
+    char text[96];
+    std::snprintf(text, sizeof text, "%06X only, %06X around it", plate, ring.empty() ? plate : commonest(ring));
+    *why = text;
+    return !ring.empty() && commonest(ring) != plate;
 }
 
-// The boxes of the record that show nothing standing out: fewer than two
-// pixels, or than one in a hundred of the box.
+// The boxes of the record in which nothing stands out.
 std::vector<std::string> Unseen(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const Box& b : boxes) {
         int area = 0;
-        int n = StandingOut(s, b, &area);
-        if (area == 0) continue;  // wholly off the screen
-        if (n < 2 || n * 100 < area) out.push_back(b.what + "  (" + std::to_string(n) + " of " + std::to_string(area) + ")");
+        std::string why;
+        if (!StandsOut(s, b, &area, &why)) out.push_back(b.what + "  (" + why + ")");
     }
     return out;
 }
@@ -165,7 +168,8 @@ TEST(Visibility, EveryControlAndTextOfTheWalkedScreensStandsOut) {
 }
 
 // A fixture screen: a dark ground with a light button, a button drawn in the
-// ground's own colour, a white text on a white strip and a black one on it.
+// ground's own colour, a button on nothing but a backdrop's lone dots, a
+// white text on a white strip and a black one on it.
 TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
     Screen s;
     s.w = 120, s.h = 60;
@@ -178,16 +182,20 @@ TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
     fill(50, 10, 80, 24, 0x202020);  // the one in the ground's colour
     fill(0, 40, 120, 60, 0xFFFFFF);  // the white strip
     for (int x = 60; x < 90; x += 2) fill(x, 44, x + 1, 50, 0x000000);  // the black text's strokes
+    for (int y = 27; y < 38; y += 4)
+        for (int x = 88 + y % 8; x < 118; x += 4) fill(x, y, x + 1, y + 1, 0x303030);  // a quiet backdrop's dots
     std::vector<Box> boxes = {
         {false, 10, 10, 40, 24, "light button"},
         {false, 50, 10, 80, 24, "button in the ground's colour"},
         {true, 10, 44, 40, 50, "white text on white"},
         {true, 60, 44, 90, 50, "black text"},
+        {false, 88, 26, 118, 38, "button on the backdrop's dots"},
     };
     std::vector<std::string> unseen = Unseen(s, boxes);
-    ASSERT_EQ(unseen.size(), 2u);
+    ASSERT_EQ(unseen.size(), 3u);
     EXPECT_EQ(unseen[0].substr(0, 29), "button in the ground's colour");
     EXPECT_EQ(unseen[1].substr(0, 19), "white text on white");
+    EXPECT_EQ(unseen[2].substr(0, 29), "button on the backdrop's dots");
     // The record's own lines read back as boxes, faded texts left out.
     std::string path = game_program::Home("visible_fixture") + ".vis";
     std::ofstream(path) << "control 50 10 80 24\ntext 10 44 40 50 FFFFFF 1.00 \"HELP\"\n"
