@@ -142,12 +142,16 @@ void Sigil(const Canvas& c, uint64_t seed, int ink) {
 // its own width and height, hair (bald, short, long, hooded or a hat), eyes,
 // brows, nose and mouth, now and then a beard or glasses. A god's face is
 // a mask with a count of eyes, horns or a crown, and tendrils below.
-void Portrait(const Canvas& c, uint64_t seed, bool god) {
+void Portrait(const Canvas& c, uint64_t seed, bool god, int ground) {
     Dice d(seed);
     double W = c.w, H = c.h;
-    // The ground: a dither of index 1 over 0 whose density is the seed's.
-    c.Rect(0, 0, c.w, c.h, 0);
-    c.Shade(0, 0, c.w, c.h, d.Range(2, 9), 1);
+    // The ground: a dither of index 1 over the ground's index, whose density
+    // is the seed's; none (the figure alone, clear around it) for ground -1.
+    int density = d.Range(2, 9);
+    if (ground >= 0) {
+        c.Rect(0, 0, c.w, c.h, ground);
+        c.Shade(0, 0, c.w, c.h, density, ground == 1 ? 0 : 1);
+    }
     double cx = W / 2 + d.Real(-0.04, 0.04) * W, cy = H * d.Real(0.38, 0.46);
     double rx = W * d.Real(0.18, 0.27), ry = H * d.Real(0.22, 0.3);
     if (god) {
@@ -184,17 +188,18 @@ void Portrait(const Canvas& c, uint64_t seed, bool god) {
                 c.Line(x, cy - ry * 0.85, x, cy - ry * d.Real(1.1, 1.5), std::max(1.0, W / 40), 3);
             }
         }
-        c.Frame(0, 0, c.w, c.h, 1, 3);
+        if (ground >= 0) c.Frame(0, 0, c.w, c.h, 1, 3);
         return;
     }
     // Shoulders and the neck.
     double shoulders = H * d.Real(0.78, 0.86);
-    c.Ellipse(cx, H + H * 0.05, W * d.Real(0.36, 0.46), H - shoulders + H * 0.1, 1);
+    double body = W * d.Real(0.28, 0.36);
+    c.Ellipse(cx, H + H * 0.05, body, H - shoulders + H * 0.1, 1);
     int clothes = d.Range(0, 3);
-    if (clothes == 1) c.Ellipse(cx, H + H * 0.05, W * 0.46, H - shoulders + H * 0.1, 2, 4);  // a weave
+    if (clothes == 1) c.Ellipse(cx, H + H * 0.05, body, H - shoulders + H * 0.1, 2, 4);  // a weave
     if (clothes == 2)
-        for (double x = cx - W * 0.45; x < cx + W * 0.45; x += std::max(3.0, W / 14))
-            c.Line(x, shoulders, x, H, 1, 0);  // stripes
+        for (double x = cx - body * 0.8; x < cx + body * 0.8; x += std::max(3.0, W / 14))
+            c.Line(x, shoulders + (H - shoulders) * 0.3, x, H, 1, 0);  // stripes
     c.Rect((int32_t)(cx - rx * 0.35), (int32_t)(cy + ry * 0.7), (int32_t)(rx * 0.7) + 1,
            (int32_t)(shoulders - cy - ry * 0.6) + 2, 2);
     if (clothes != 3) c.Line(cx - rx * 0.5, shoulders, cx, H * 0.98, std::max(1.0, W / 60), 3);  // the collar
@@ -245,7 +250,7 @@ void Portrait(const Canvas& c, uint64_t seed, bool god) {
     c.Line(cx - mw, my - curve, cx, my, std::max(1.0, er * 0.5), 0);
     c.Line(cx, my, cx + mw, my - curve, std::max(1.0, er * 0.5), 0);
     if (d.Range(0, 4) == 0) c.Ellipse(cx, cy + ry * 0.75, rx * 0.75, ry * 0.4, 1, 10);  // a beard
-    c.Frame(0, 0, c.w, c.h, 1, 3);
+    if (ground >= 0) c.Frame(0, 0, c.w, c.h, 1, 3);
 }
 
 }  // namespace
@@ -296,7 +301,7 @@ void PaintShape(Picture& p, const FramePaint& s, int32_t frame) {
         return;
     }
     if (shape == "portrait") {
-        Portrait(c, seed, s.god);
+        Portrait(c, seed, s.god, s.fill);
         return;
     }
     if (shape == "text") {

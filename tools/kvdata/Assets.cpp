@@ -249,7 +249,8 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
         return p;
     }
     // A portrait: a face of its own for every frame, drawn from the
-    // sprite's index and the frame number (see Art.h).
+    // sprite's index and the frame number (see Art.h), clear around the
+    // figure so what it stands over still shows.
     if (s.art == "portrait") {
         FramePaint face;
         face.shape = "portrait";

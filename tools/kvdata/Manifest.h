@@ -62,7 +62,9 @@
 //                                       sigil (drawn from the seed plus the frame number, so each
 //                                       frame has its own), shade (a dither of level/16 ink),
 //                                       portrait (a face from the seed plus the frame number; god=1
-//                                       an old god's), text (at X, Y; centred in W when W > 0))
+//                                       an old god's; on a dithered ground of the fill's index, clear
+//                                       around the figure without one), text (at X, Y; centred in W
+//                                       when W > 0))
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
