@@ -134,38 +134,47 @@ std::string CircleWalk() {
            Step(1010, "click", 370, 40) + Step(1040, "click", 535, 40);
 }
 
-TEST(Visibility, EveryControlAndTextOfTheWalkedScreensStandsOut) {
-    struct Stop {
-        const char* name;
-        std::string walk;
-        int frames;
-    };
-    const std::string menu = game_program::ToTheMenu();
-    const Stop stops[] = {
-        {"title", menu + Step(200, "move", 131, 233), 220},
-        {"display", game_program::WalkToTheRun(), 228},
-        {"newspaper", game_program::WalkToTheRun(), 318},
-        {"packs", game_program::WalkToTheRun(), 388},
-        {"seedword", game_program::WalkToTheRun(), 448},
-        {"intro", NewRunWalk(), 556},
-        {"character", NewRunWalk(), 835},
-        {"circle", CircleWalk(), 1000},
-        {"godcard", CircleWalk(), 1090},
-    };
-    for (const Stop& s : stops) {
-        std::string name = std::string("visible_") + s.name;
-        std::string picture = game_program::Home(name) + ".png", record = game_program::Home(name) + ".vis";
-        std::remove(picture.c_str());
-        std::remove(record.c_str());
-        ASSERT_EQ(RunGame(name, s.walk, s.frames, picture, game_program::kTwoBitSave, "KV_VISIBILITY='" + record + "' "), 0)
-            << s.name << "\n" << Log(name);
-        Screen screen;
-        ASSERT_TRUE(LoadScreen(picture, &screen)) << s.name;
-        std::vector<Box> boxes = ReadRecord(record);
-        EXPECT_FALSE(boxes.empty()) << s.name << ": nothing recorded";
-        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
-    }
+struct Stop {
+    const char* name;
+    std::string (*walk)();
+    int frames;
+};
+std::string TitleWalk() { return game_program::ToTheMenu() + Step(200, "move", 131, 233); }
+
+// Each screen built so far, as the play scripts reach it: the title menu,
+// the run set-up pages, the game intro, the character page, the summoning
+// circle and the god card.
+const Stop kStops[] = {
+    {"title", TitleWalk, 220},
+    {"display", game_program::WalkToTheRun, 228},
+    {"newspaper", game_program::WalkToTheRun, 318},
+    {"packs", game_program::WalkToTheRun, 388},
+    {"seedword", game_program::WalkToTheRun, 448},
+    {"intro", NewRunWalk, 556},
+    {"character", NewRunWalk, 835},
+    {"circle", CircleWalk, 1000},
+    {"godcard", CircleWalk, 1090},
+};
+
+class VisibleScreen : public testing::TestWithParam<Stop> {};
+
+TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
+    const Stop& s = GetParam();
+    std::string name = std::string("visible_") + s.name;
+    std::string picture = game_program::Home(name) + ".png", record = game_program::Home(name) + ".vis";
+    std::remove(picture.c_str());
+    std::remove(record.c_str());
+    ASSERT_EQ(RunGame(name, s.walk(), s.frames, picture, game_program::kTwoBitSave, "KV_VISIBILITY='" + record + "' "), 0)
+        << Log(name);
+    Screen screen;
+    ASSERT_TRUE(LoadScreen(picture, &screen));
+    std::vector<Box> boxes = ReadRecord(record);
+    EXPECT_FALSE(boxes.empty()) << "nothing recorded";
+    for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }
+
+INSTANTIATE_TEST_SUITE_P(Walk, VisibleScreen, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
 
 // A fixture screen: a dark ground with a light button, a button drawn in the
 // ground's own colour, a button on nothing but a backdrop's lone dots, a
