@@ -156,6 +156,8 @@ const Stop kStops[] = {
     {"godcard", CircleWalk, 1090},
 };
 
+void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
+
 class VisibleScreen : public testing::TestWithParam<Stop> {};
 
 TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
