@@ -139,7 +139,14 @@ struct Stop {
     std::string (*walk)();
     int frames;
 };
-std::string TitleWalk() { return game_program::ToTheMenu() + Step(200, "move", 131, 233); }
+// The pointer resting on a title menu button, and on the newspaper's first
+// timeline choice, whose help comes up below the stories (an input script's
+// last line is played only when a later one follows it).
+std::string TitleWalk() { return game_program::ToTheMenu() + Step(200, "move", 131, 233) + "at frame 400 end\n"; }
+std::string NewspaperHelpWalk() {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
+           Step(300, "move", 602, 306) + "at frame 400 end\n";
+}
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
@@ -148,6 +155,7 @@ const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
     {"newspaper", game_program::WalkToTheRun, 318},
+    {"newspaper_help", NewspaperHelpWalk, 318},
     {"packs", game_program::WalkToTheRun, 388},
     {"seedword", game_program::WalkToTheRun, 448},
     {"intro", NewRunWalk, 556},
