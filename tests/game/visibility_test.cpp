@@ -138,11 +138,24 @@ struct Stop {
     const char* name;
     std::string (*walk)();
     int frames;
+    const char* save = game_program::kTwoBitSave;
+    const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
 };
+
+// The one-bit look: indices 0-1 dark and 2-3 light, so art that tells two
+// greys apart shows nothing there.
+const char* const kOneBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
 // The pointer resting on a title menu button, and on the newspaper's first
 // timeline choice, whose help comes up below the stories (an input script's
 // last line is played only when a later one follows it).
 std::string TitleWalk() { return game_program::ToTheMenu() + Step(200, "move", 131, 233) + "at frame 400 end\n"; }
+// The second demo edition: its title's one start button, the intro clicked
+// through, and its character select with the two demo characters.
+std::string DemoCharacterWalk() {
+    std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 213);
+    for (int i = 0; i < 12; ++i) walk += Step(300 + 20 * i, "click", 300, 150);
+    return walk + "at frame 700 end\n";
+}
 std::string NewspaperHelpWalk() {
     return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
            Step(300, "move", 602, 306) + "at frame 400 end\n";
@@ -162,6 +175,10 @@ const Stop kStops[] = {
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
     {"godcard", CircleWalk, 1090},
+    {"title_1bit", TitleWalk, 220, kOneBitSave},
+    {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
+    {"circle_1bit", CircleWalk, 1000, kOneBitSave},
+    {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
@@ -174,7 +191,9 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     std::string picture = game_program::Home(name) + ".png", record = game_program::Home(name) + ".vis";
     std::remove(picture.c_str());
     std::remove(record.c_str());
-    ASSERT_EQ(RunGame(name, s.walk(), s.frames, picture, game_program::kTwoBitSave, "KV_VISIBILITY='" + record + "' "), 0)
+    std::string environment = "KV_VISIBILITY='" + record + "' ";
+    if (*s.edition) environment += std::string("KELDRAVEN_DEMO='") + s.edition + "' ";
+    ASSERT_EQ(RunGame(name, s.walk(), s.frames, picture, s.save, environment), 0)
         << Log(name);
     Screen screen;
     ASSERT_TRUE(LoadScreen(picture, &screen));
