@@ -9,6 +9,7 @@
 
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/ViewMapping.h"
+#include "runtime/graphics/ViewSetup.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ Record& State() {
 void ToWindow(double x, double y, int32_t* wx, int32_t* wy) {
     int32_t sx = 0, sy = 0;
     View_RoomToWindowPixel(0, (float)x, (float)y, &sx, &sy);
+    // Ports larger than the application surface (a room whose view asks for
+    // a window the display was never set to) are drawn scaled down into it.
+    sx = (int32_t)std::floor(sx * (double)g_ViewPortScaleX);
+    sy = (int32_t)std::floor(sy * (double)g_ViewPortScaleY);
     *wx = sx, *wy = sy;
     const IOViewHost* host = IO_GetViewHost();
     if (!host || host->appSurfaceW <= 0 || host->appSurfaceH <= 0) return;

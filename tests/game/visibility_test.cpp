@@ -156,6 +156,10 @@ std::string DemoCharacterWalk() {
     for (int i = 0; i < 12; ++i) walk += Step(300 + 20 * i, "click", 300, 150);
     return walk + "at frame 700 end\n";
 }
+// The "tzo" edition's own title, in place of the title menu. It never sets
+// the display to its room's view, so the view is drawn squeezed into the
+// first rooms' window, and its boxes with it.
+std::string TzoWalk() { return game_program::ToTheMenu() + "at frame 400 end\n"; }
 std::string NewspaperHelpWalk() {
     return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
            Step(300, "move", 602, 306) + "at frame 400 end\n";
@@ -179,6 +183,7 @@ const Stop kStops[] = {
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
+    {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
