@@ -22,6 +22,7 @@
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
+#include "runtime/graphics/Visibility.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
@@ -184,6 +185,7 @@ void RunPass() {
             if (limit == 0 || refused) g_Running = false;
             FrameLog frameLog(std::getenv("KV_FRAME_LOG"));
             while (g_Running && !g_ProcessState.quitRequested) {
+                Visibility_BeginFrame();
                 Run_TimedFrame();
                 frameLog.Frame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
@@ -194,6 +196,7 @@ void RunPass() {
                 Runner_ProcessMessages();
             }
             RunnerGraphics_WriteScreenshot();
+            if (Visibility_Enabled()) Visibility_WriteFromEnvironment();
             // An error that ended the game ends the program with its code.
             if (g_ErrorContext.exitCode != 0 && !refused) g_ExitCode = g_ErrorContext.exitCode;
         }

@@ -470,7 +470,7 @@ TEST_F(RunStatePicture, ASpriteDrawnThroughThePaletteSwapTakesThePalettesColours
     Run(kiv_Script_pal_swap_init_system, {});
     // The palette image as it is, drawn with the default shader, gives each
     // palette's four colours; the test sprite (a card placeholder: index 1
-    // ground, index 3 border) drawn through the shader must take them.
+    // ground, index 3 border, 64 x 64) drawn through the shader must take them.
     ClearScreen(Rgba(0, 0, 0));
     B("draw_sprite", {kv_sprite::spr_palette_2bit, 0, 300, 10});
     std::vector<uint32_t> palettes = ReadScreen(300, 10, 4, 73);
@@ -491,13 +491,13 @@ TEST_F(RunStatePicture, ASpriteDrawnThroughThePaletteSwapTakesThePalettesColours
         SetGlobal(kv_global::bit_ini, c.bit);
         SetGlobal(kv_global::my_palette, c.palette);
         Run(kiv_Script_palette_basic, {});
-        B("draw_sprite", {kv_sprite::spr_138, 0, 10, 10});
+        B("draw_sprite", {kv_sprite::spr_125, 0, 10, 10});
         uint32_t border = PixelAt(10, 10), ground = PixelAt(18, 18);
         Run(kiv_Script_pas_swap_reset, {});
         const uint32_t* row = &palettes[(size_t)(c.palette - 1) * 4];
         EXPECT_TRUE(NearColour(border, row[3]));  // the border
         EXPECT_TRUE(NearColour(ground, row[1]));  // the ground
-        EXPECT_TRUE(NearColour(PixelAt(40, 40), Rgba(0, 0, 0)));  // nothing drawn there
+        EXPECT_TRUE(NearColour(PixelAt(90, 90), Rgba(0, 0, 0)));  // nothing drawn there (the sprite is 64 wide)
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }

@@ -874,14 +874,23 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
         Run(kiv_Script_script_button, {2, 2, 20, 14}, host);
         std::string what = std::to_string(c.mx) + "," + std::to_string(c.my) + " highlight " + std::to_string(c.highlight);
         EXPECT_FALSE(lit(11, 15) || lit(31, 15) || lit(20, 9) || lit(20, 23)) << what;  // nothing past the box
-        // The hover tile covers the box, its far edges included.
-        EXPECT_EQ(lit(12, 10) && lit(30, 22) && lit(21, 16), c.hover) << what;
+        // The hover tile (a sparse dither) covers the box, its far edges
+        // included: each corner and the middle show some of it.
+        auto litNear = [&](int x, int y) {
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (lit(x + dx, y + dy)) return true;
+            return false;
+        };
+        EXPECT_EQ(litNear(11, 9) && litNear(29, 21) && litNear(21, 16), c.hover) << what;
         // The outline: two pixels inside each edge; the right and bottom
         // strips are mirrored back into the box from its far edges.
-        EXPECT_EQ(lit(20, 10) && lit(20, 11) && lit(12, 16) && lit(13, 16) && lit(28, 16) && lit(29, 16) &&
-                      lit(20, 20) && lit(20, 21),
-                  c.hover || c.outline)
-            << what;
+        // (Under the hover tile alone its dither decides which of them show.)
+        bool outline = lit(20, 10) && lit(20, 11) && lit(12, 16) && lit(13, 16) && lit(28, 16) && lit(29, 16) &&
+                       lit(20, 20) && lit(20, 21);
+        if (c.outline || !c.hover) {
+            EXPECT_EQ(outline, c.outline) << what;
+        }
         if (!c.hover) {
             EXPECT_FALSE(lit(21, 16) || lit(30, 16) || lit(20, 22) || lit(14, 16)) << what;
         }
