@@ -2,6 +2,7 @@
 // encoders and page packer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/graphics/GPUTexture.h"
@@ -9,6 +10,8 @@
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/core/MemoryManager.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
@@ -241,3 +244,86 @@ TEST(GfxTexPageWriter, PackerCropsAndPlacesEveryImage) {
 }
 
 }  // namespace
+
+// Pages decoded ahead: what a room names and what the budget allows are on
+// the device before anything draws them, with the pixels a first-draw decode
+// gives; a bind that meets a queued page gets it without the frame boundary.
+class GfxTexPrefetch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TexTableReset();
+        TexturePrefetch_Reset();
+        ASSERT_TRUE(world.Start(16, 16));
+        Texture_FreeAll();
+    }
+    void TearDown() override {
+        TexTableReset();
+        world.Stop();
+    }
+    // A data-file page of a PNG whose every pixel differs from its neighbours.
+    int32_t Page(uint32_t seed) {
+        std::vector<uint32_t> px(kW * kH);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | (uint32_t)(i * 2654435761u + seed) >> 8;
+        pixels.push_back(px);
+        blobs.push_back(DataWriter::EncodePng(px.data(), kW, kH));
+        int32_t page = Texture_CreateForChunk(blobs.back().data(), (uint32_t)blobs.back().size(), false);
+        Texture_Lookup(page)->fileIndex = page;
+        return page;
+    }
+    static bool Uploaded(int32_t page) { return (Texture_Lookup(page)->gpuTexture->flags & GPUTEX_UPLOADED) != 0; }
+    void ExpectPixels(int32_t page, size_t source) {
+        uint32_t* read = GPUTexture_ReadRect(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(std::equal(pixels[source].begin(), pixels[source].end(), read)) << "page " << page;
+        MemoryManager_Free(read);
+    }
+    static constexpr int kW = 64, kH = 32;
+    std::vector<std::vector<uint32_t>> pixels;
+    std::vector<std::vector<uint8_t>> blobs;
+    GfxWorld world;
+};
+
+TEST_F(GfxTexPrefetch, NamedAndBudgetedPagesAreUploadedBeforeTheirFirstDraw) {
+    blobs.reserve(3);
+    int32_t a = Page(1), b = Page(2), c = Page(3);
+    TexturePrefetch_Submit(c);                       // a room's page goes first
+    TexturePrefetch_Speculate((uint64_t)kW * kH * 4);  // room for one more: a
+    TexturePrefetch_WaitDecoded();
+    for (int i = 0; i < 3; ++i) TexturePrefetch_FrameBoundary();
+    EXPECT_TRUE(Uploaded(c));
+    EXPECT_TRUE(Uploaded(a));
+    EXPECT_FALSE(Uploaded(b));
+    TexturePrefetchCounts n = TexturePrefetch_Counts();
+    EXPECT_EQ(n.decodedAhead, 2);
+    EXPECT_EQ(n.uploadedAhead, 2);
+    EXPECT_EQ(n.waited + n.takenBack, 0);
+    ExpectPixels(c, 2);
+    ExpectPixels(a, 0);
+    ExpectPixels(b, 1);  // decoded at its first use, as before
+    // Once on the device a page is not queued again.
+    TexturePrefetch_Submit(a);
+    TexturePrefetch_WaitDecoded();
+    TexturePrefetch_FrameBoundary();
+    EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 2);
+}
+
+TEST_F(GfxTexPrefetch, ABindTakesItsQueuedPageAndFreedPagesLeaveTheQueue) {
+    blobs.reserve(6);
+    std::vector<int32_t> pages;
+    for (uint32_t i = 0; i < 6; ++i) pages.push_back(Page(i));
+    for (int32_t p : pages) TexturePrefetch_Submit(p);
+    // Bound before any frame boundary: each waits for its own decode or takes it back.
+    for (size_t i = 0; i < 3; ++i) {
+        GPUTexture_Prefetch(Texture_Lookup(pages[i])->gpuTexture);
+        EXPECT_TRUE(Uploaded(pages[i]));
+        ExpectPixels(pages[i], i);
+    }
+    TexturePrefetchCounts n = TexturePrefetch_Counts();
+    EXPECT_EQ(n.uploadedAhead, 0);
+    EXPECT_LE(n.waited + n.takenBack, 3);
+    // The rest are freed while queued or decoding: nothing is left behind.
+    Texture_FreeAll();
+    TexturePrefetch_WaitDecoded();
+    TexturePrefetch_FrameBoundary();
+    EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 0);
+}

@@ -34,7 +34,9 @@ void PlatformThread_Configure(const char* name, int priority) {
     // Linux gives each thread its own nice value; the calls fail harmlessly
     // where the process may not raise its priority.
     pid_t tid = (pid_t)::syscall(SYS_gettid);
-    if (priority == 0)
+    if (priority < 0)
+        ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
+    else if (priority == 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 5);
     else if (priority == 2)
         ::setpriority(PRIO_PROCESS, (id_t)tid, -10);

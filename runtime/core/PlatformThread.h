@@ -8,6 +8,7 @@ int64_t PlatformClock_MonotonicMicros();
 // Sleeps for the time given (nanosleep, resumed after signals); nothing for <= 0.
 void PlatformClock_SleepMicros(int64_t micros);
 // Called on a new thread: gives it its name (cut to the 15 bytes Linux keeps)
-// and its priority (0 below normal, 1 normal, 2 time-critical, anything else
+// and its priority (below 0 idle: it runs when nothing else on its core
+// wants to; 0 below normal, 1 normal, 2 time-critical, anything else
 // the default). A priority the process may not take is left at the default.
 void PlatformThread_Configure(const char* name, int priority);

@@ -12,6 +12,7 @@
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/datafile/GameData.h"
@@ -145,6 +146,15 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     const void* pixels = t->pixels;
     int32_t w = t->width, h = t->height;
     GPUTextureBlobPixels decoded;
+    // A page decoded ahead on the prefetch thread (waited for when its decode is under way).
+    if (!t->pixels && t->blob && !given && TexturePrefetch_Take(t, &decoded.owned, &decoded.width, &decoded.height)) {
+        given = decoded.owned;
+        givenWidth = decoded.width;
+        givenHeight = decoded.height;
+    } else if (decoded.owned) {
+        MemoryManager_Free(decoded.owned);
+        decoded = GPUTextureBlobPixels{};
+    }
     if (!t->pixels && t->blob && given && givenWidth > 0 && givenHeight > 0) {
         pixels = given;
         w = givenWidth;
@@ -385,6 +395,7 @@ void GPUTexture_Free(GPUTexture* t) {
             if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
     for (int32_t s = 0; s < 8; ++s)
         if (g_Stages[s] == t) GPUTexture_BindStage(s, nullptr, true);
+    TexturePrefetch_Forget(t);
     GPUTexture_ReleaseDeviceObjects(t);
     if (OwnsBlob(t)) MemoryManager_Free(t->blob);
     MemoryManager_Free(t->pixels);

@@ -12,6 +12,7 @@
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/graphics/Surface.h"
 
@@ -238,6 +239,7 @@ void Texture_Free(int32_t index) {
 }
 
 void Texture_FreeAll() {
+    TexturePrefetch_Reset();
     for (size_t i = 0; i < g_Pages.size(); ++i)
         if (g_Pages[i]->inUse || g_Pages[i]->gpuTexture) ReleasePage((int32_t)i);
     Texture_FreeTable();

@@ -7,6 +7,7 @@
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/DataFileUpcalls.h"
@@ -36,6 +37,9 @@ int32_t CreateChunkTexture(const uint8_t* data, uint32_t length, bool scalable, 
     return index;
 }
 
+// What pages decoded on speculation may hold: ten 2048 x 2048 pages.
+constexpr uint64_t kSpeculativeBytes = 10ull * 2048 * 2048 * 4;
+
 void FinishChunk(const int32_t* ids, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         if (TexturePage* p = Texture_Lookup(ids[i])) p->fileIndex = (int32_t)i;
@@ -55,6 +59,9 @@ void FinishChunk(const int32_t* ids, uint32_t count) {
     EmbeddedImage_RemapTextures(ids, count);
     TextureGroup_RemapTextures(ids, count);
     TextureGroup_AssignTextures();
+    // The game's first screens draw pages that no room names: the first
+    // pages are decoded ahead while the game starts, within a budget.
+    TexturePrefetch_Speculate(kSpeculativeBytes);
 }
 
 bool ReadTGIN(GameImage& image, uint32_t payload, uint32_t size) {

@@ -24,6 +24,7 @@
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/builtins/Function_Resource.h"
 #include "runtime/builtins/Varn_Functions.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Frame.h"
@@ -557,7 +558,10 @@ void Stage_RoomLayers() {
 
 void Stage_Collisions() { Event_ProcessCollisionEvents(PerformCollision); }
 
-void Stage_TextureLoads() { g_TextureLoadManager.Update(); }
+void Stage_TextureLoads() {
+    g_TextureLoadManager.Update();
+    TexturePrefetch_FrameBoundary();
+}
 
 void Stage_Async() { AsyncRequest_ProcessPending(); }
 

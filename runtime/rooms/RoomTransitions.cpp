@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/values/Code.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Exception.h"
@@ -269,6 +271,9 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     Event_PerformAll(EVENT_OTHER, OTHER_ROOM_START);
     FilterHost_BroadcastHandler("room_start", room, false);
     Settle(room);
+    // The pages the room's instances show are decoded ahead of its first frame.
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom)
+        if (inst->spriteIndex >= 0) TexturePrefetch_Submit(g_TextureServices.spriteFirstTexture(inst->spriteIndex));
     g_NewRoom = true;
 }
 

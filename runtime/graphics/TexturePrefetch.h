@@ -1,0 +1,45 @@
+// Decoding data-file texture pages ahead of their first draw.
+//
+// A data-file page keeps its encoded blob and is decoded the first time it
+// is bound; a 2048 x 2048 page takes about 60 ms to decode, which used to
+// land inside the frame that first drew it. Pages queued here are decoded
+// on a thread of their own, at the lowest priority (so on a shared core it
+// runs in the frames' idle time), and uploaded by the main thread at a
+// frame boundary, one page a frame. A bind that meets a queued page waits
+// for that page alone: a page the thread is decoding is waited for, a page
+// it has not reached yet is taken back and decoded in place.
+//
+// Memory stays bounded: the thread holds at most two decoded pages that are
+// not yet uploaded, and pages queued on speculation (not named by a room)
+// stop once their size reaches a budget.
+#pragma once
+
+#include <cstdint>
+
+struct GPUTexture;
+
+// Queues a data-file page ahead of the others (a room's pages at its start).
+// Pages already on the device, without a blob or already queued are skipped.
+void TexturePrefetch_Submit(int32_t page);
+// Queues every data-file page not yet on the device, in index order, behind
+// what is queued, until their pixels reach `budgetBytes`.
+void TexturePrefetch_Speculate(uint64_t budgetBytes);
+// Main thread, at a frame boundary: uploads one decoded page.
+void TexturePrefetch_FrameBoundary();
+// For the texture's first setup: true with pixels decoded ahead (the caller
+// frees them with MemoryManager_Free); false when the caller decodes itself.
+bool TexturePrefetch_Take(GPUTexture* texture, uint32_t** pixels, int32_t* width, int32_t* height);
+// The texture is going away: its record is dropped (after its decode ends).
+void TexturePrefetch_Forget(GPUTexture* texture);
+// Waits until everything queued is decoded (tests and benchmarks).
+void TexturePrefetch_WaitDecoded();
+// Stops the thread and frees every record (game end and shut-down).
+void TexturePrefetch_Reset();
+
+struct TexturePrefetchCounts {
+    int64_t decodedAhead = 0;   // pages decoded by the thread
+    int64_t uploadedAhead = 0;  // ... and uploaded at a frame boundary
+    int64_t waited = 0;         // binds that waited for the thread's decode
+    int64_t takenBack = 0;      // binds that took a queued page back
+};
+TexturePrefetchCounts TexturePrefetch_Counts();
