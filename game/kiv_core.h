@@ -38,6 +38,7 @@
 #include <vector>
 
 
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Code.h"
@@ -739,6 +740,35 @@ inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<A
     return result;
 }
 
+// The profiler's marker of a compiled script that compiled code called
+// directly (the runtime's entries are marked where the runtime runs them).
+// Every entry tests the profiler's flag once; all else is here, out of line:
+// the script's index in the compiled-function table (found by its runtime
+// entry, `routine`, and kept in `index`), the marker opened and closed on
+// every exit, exceptions included, and the mark that lets the entry, called
+// again from here, run its body.
+[[gnu::cold, gnu::noinline]] inline RValue ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
+                                                          QVObjectBase* self, QVObjectBase* other, int argc,
+                                                          RValue** argv) {
+    const CompiledFunctionEntry* known = Code_CompiledEntry(index);
+    if (!known || known->function != routine) {
+        index = -1;
+        for (int32_t i = 0; i < Code_CompiledCount() && index < 0; ++i)
+            if (Code_CompiledEntry(i)->function == routine) index = i;
+    }
+    g_ProfileMarkedRoutine = routine;
+    if (index < 0) return entry(self, other, argc, argv);  // no row to name: a script outside the table
+    ProfileScope marker(PROFILE_KIND_SCRIPT, index);
+    return entry(self, other, argc, argv);
+}
+// Whether the profiler wants a marker from the entry of `routine`: not when
+// its caller opened one for it.
+[[gnu::always_inline]] inline bool NeedsProfileMarker(const void* routine) {
+    if (g_ProfileMarkedRoutine != routine) return true;
+    g_ProfileMarkedRoutine = nullptr;
+    return false;
+}
+
 // A script in a value: the method of a compiled script bound to `self`.
 Value MethodOf(ScriptFunction script, QVObjectBase* self);
 
@@ -870,7 +900,13 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // the body returns something.
 #define KIV_SCRIPT_HEAD(prefix, name)                                                                         \
     [[gnu::always_inline]] static inline RValue* prefix##name##_body(kiv::Frame& frame, RValue* result);      \
+    RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv);   \
     [[maybe_unused]] RValue prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) { \
+        if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
+            static int32_t profile_index = -1;                                                               \
+            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
+                                       argc, argv);                                                          \
+        }                                                                                                     \
         kiv::FrameLink link(#prefix #name, self);                                                            \
         kiv::Frame frame(link, self, other, argc, argv);                                                      \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \

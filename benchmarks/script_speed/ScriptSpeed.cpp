@@ -196,6 +196,18 @@
 // kind checked (about 20 per call made), and the entry saves six registers
 // (12 more); plain C++ spends 10 in all.
 //
+// Compiled script calls made from compiled code now show in the profiler:
+// each script's entry tests the profiler's flag once and goes out of line
+// (marker, code index, close on every exit) only while it collects, and
+// builtins called through the table take the marked path then too. Per unit
+// in callgrind instructions, before -> after: fib call 88.1 -> 90.0 (the
+// test and its branch), string 825 -> 829 (two builtin calls). Measured and
+// left out: with no array-owner set and restore at all a fib call takes
+// 85.7, so setting the owner lazily could save at most 4.3; the value
+// core's copies and releases of arrays claim the current owner, so every
+// such path would have to set it first. An argument holder whose held cell
+// is a separate temporary took 92.6 against 90.0: kept as it was.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

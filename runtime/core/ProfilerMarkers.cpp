@@ -3,6 +3,7 @@
 #include "runtime/core/Support_Various.h"
 
 bool g_ProfilingActive = false;
+const void* g_ProfileMarkedRoutine = nullptr;
 ProfilerHooks g_ProfilerHooks;
 ProfileTree g_ProfileTree;
 

@@ -48,6 +48,10 @@ enum ProfileStage : int32_t {
 
 // Read by every marker site before it calls in.
 extern bool g_ProfilingActive;
+// The compiled routine whose script marker its caller has just opened (the
+// code runner's marker, the compiled-call path's): the routine's own entry
+// takes the mark and opens no second one. Null when no call is on its way.
+extern const void* g_ProfileMarkedRoutine;
 
 void Profiler_BeginMarker(int32_t kind, int32_t id);
 void Profiler_EndMarker();

@@ -120,6 +120,15 @@ bool Code_Execute(QVObjectBase* self, QVObjectBase* other, CCode* code, RValue* 
         if (!code->compiled->function) return true;
         ProfileScope marker(PROFILE_KIND_SCRIPT, code->index);
         if (code->isScript) {
+            // A compiled script's entry opens its own marker unless it finds
+            // this one marked for it; a routine that takes no mark (one not
+            // written on the helper layer) leaves it, so it is cleared after.
+            struct Mark {
+                explicit Mark(bool on, const void* routine) {
+                    if (on) g_ProfileMarkedRoutine = routine;
+                }
+                ~Mark() { g_ProfileMarkedRoutine = nullptr; }
+            } mark(marker.open, code->compiled->function);
             ((ScriptFunction)code->compiled->function)(self, other, result, 0, nullptr);
         } else {
             ((EventFunction)code->compiled->function)(self, other);

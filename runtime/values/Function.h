@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/core/ProfilerMarkers.h"
 #include "runtime/values/RValue.h"
 
 class CInstance;
@@ -90,10 +91,11 @@ extern const char* g_CurrentBuiltinName;
 // the caller, as for any builtin call) into result, which the caller made
 // undefined: the registered routine is called at once when the call passes
 // all the arguments it reads; anything else (an extension, padding, an index
-// outside the table) takes Function_CallBuiltinValues.
+// outside the table) takes Function_CallBuiltinValues, and so does every call
+// while the profiler collects (it opens the builtin's marker).
 inline void Function_CallDirect(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                                 RValue* args) {
-    if (index >= 0 && index < g_FunctionCount && g_Functions[index].routine && argc >= g_Functions[index].reads) {
+    if (!__builtin_expect(g_ProfilingActive, 0) && index >= 0 && index < g_FunctionCount && g_Functions[index].routine && argc >= g_Functions[index].reads) {
         // The caller's name comes back however the routine ends.
         struct Restore {
             const char* saved;

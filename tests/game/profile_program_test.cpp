@@ -53,6 +53,9 @@ TEST(ProfileProgram, TheReportOfARealRunNamesEventsBuiltinsAndStages) {
                              "kiv_Object_omenu_front_Draw_0", "kiv_Object_o_cursor_Step_2", "kiv_Room_init_room_Create",
                              // builtins the compiled code calls
                              "draw_sprite", "draw_text", "instance_create_depth",
+                             // scripts that compiled code calls directly: the menu's
+                             // creation code and its drawing call them
+                             "kiv_Script_scrScript", "kiv_Script_text_init", "kiv_Script_draw_text_zel",
                              // the stages a frame of the menus passes through
                              "[Start_Frame]", "[End_Frame]", "[Mainloop_Process]", "[DoAStep]", "[RoomSpeedSync]",
                              "[SoundTick]", "[ProcessMessages]", "[TickDebugger]", "[ProfileCode]", "[HandleStep]",
