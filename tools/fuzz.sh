@@ -6,6 +6,11 @@
 #                                       over its seed corpus (CI does this; a
 #                                       target that fails to build or to run
 #                                       its seeds fails the step)
+#   tools/fuzz.sh check                 the same with no sanitizers and no
+#                                       optimisation (build/fuzz-check): the
+#                                       quick form CI runs, since the seeds
+#                                       are replayed under the sanitizers by
+#                                       the test suites already
 #   tools/fuzz.sh TARGET SECONDS [JOBS] fuzzes one target for real: its corpus
 #                                       grows in build/fuzz/corpus/TARGET (seeded
 #                                       from fuzz/corpus/TARGET), crash inputs
@@ -26,6 +31,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 build="$root/build/fuzz"
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+linkflags="-fsanitize=address,undefined"
 
 system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
@@ -34,10 +40,10 @@ targets() { sed -n 's/^set(KV_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt; }
 # Warnings are not errors here: -Werror holds the GCC builds of CI, and a
 # warning only clang gives must not stop the fuzzing.
 configure() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$buildtype" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_EXE_LINKER_FLAGS="$linkflags" \
     -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
 }
 
@@ -56,6 +62,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_t
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 pin=()
 if [ -n "${KV_FUZZ_CORES:-}" ]; then pin=(taskset -c "$KV_FUZZ_CORES"); fi
+
+buildtype=RelWithDebInfo
+if [ "${1:-}" = check ]; then
+  build="$root/build/fuzz-check"
+  flags="-O0 -g0 -fsanitize=fuzzer-no-link"
+  linkflags=""
+  buildtype=None
+  set -- build
+fi
 
 case "${1:-}" in
   list)
