@@ -215,6 +215,61 @@ TEST(GameContent, ClearAndHollowBoxes) {
     }
 }
 
+// Each character's portrait and each god's sigil is a picture of its own:
+// any two of the first four differ in a good share of their pixels, and all
+// hold only the four index greys.
+TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
+    const KvData::Manifest& m = GameManifest();
+    for (int sprite : {165, 69}) {
+        const KvData::SpriteDesc& s = m.spriteTable[(size_t)sprite];
+        std::vector<KvData::Picture> frames;
+        for (int f = 0; f < 4; ++f) frames.push_back(KvData::SpritePicture(s, sprite, f));
+        for (int a = 0; a < 4; ++a) {
+            for (uint32_t p : frames[(size_t)a].pixels) EXPECT_EQ((p & 0xFF) % 85, 0u) << sprite;
+            for (int b = a + 1; b < 4; ++b) {
+                size_t differ = 0, n = frames[(size_t)a].pixels.size();
+                for (size_t i = 0; i < n; ++i) differ += frames[(size_t)a].pixels[i] != frames[(size_t)b].pixels[i];
+                EXPECT_GT(differ * 20, n) << "sprite " << sprite << ": frames " << a << " and " << b << " look alike";
+            }
+        }
+    }
+}
+
+// The painted shapes: a button is its plate, border and caption in the
+// pixel font; a shade is its share of ink; a seeded icon differs from frame
+// to frame of the sheet; bad shapes and values are refused at their line.
+TEST(GameContent, PaintedShapesDrawWhereTheyAreGiven) {
+    std::string dir = OwnTempDir();
+    std::ofstream(dir + "/m.kvm") << "sprite 4 spr_x 40 30 frames=2 art=blank\n"
+                                     "paint 4 0-1 button 2 2 30 11 fill=3 ink=0 text=\"I\"\n"
+                                     "paint 4 0 shade 0 16 8 8 level=8 ink=2\n"
+                                     "paint 4 0-1 icon 20 16 10 10 ink=3 seed=7\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    KvData::Picture a = KvData::SpritePicture(m.spriteTable[4], 4, 0), b = KvData::SpritePicture(m.spriteTable[4], 4, 1);
+    EXPECT_EQ(a.At(2, 2), KvData::IndexColour(0)) << "the border";
+    EXPECT_EQ(a.At(4, 4), KvData::IndexColour(3)) << "the plate";
+    // "I" is three dots wide and centred: its top bar and stem.
+    EXPECT_EQ(a.At(17, 5), KvData::IndexColour(0)) << "the caption";
+    EXPECT_EQ(a.At(16, 7), KvData::IndexColour(0)) << "the caption's stem";
+    int shade = 0;
+    for (int y = 16; y < 24; ++y)
+        for (int x = 0; x < 8; ++x) shade += a.At(x, y) == KvData::IndexColour(2);
+    EXPECT_EQ(shade, 32) << "half of the shade's pixels";
+    EXPECT_EQ(b.At(1, 20), 0u) << "the shade only on frame 0";
+    int differ = 0;
+    for (int y = 16; y < 26; ++y)
+        for (int x = 20; x < 30; ++x) differ += a.At(x, y) != b.At(x, y);
+    EXPECT_GT(differ, 0) << "each frame's icon is its own";
+    for (const char* bad : {"paint 4 0 blob 0 0 4 4\n", "paint 4 0 shade 0 0 4 4 level=17\n",
+                            "paint 4 0 panel 0 0 4 4 fill=5\n", "paint 4 0 panel 0 0 4\n", "paint 4 2 panel 0 0 4 4\n"}) {
+        std::ofstream(dir + "/bad.kvm") << "sprite 4 spr_x 40 30 frames=2\n" << bad;
+        KvData::Manifest b2;
+        EXPECT_FALSE(KvData::ReadManifest(dir + "/bad.kvm", b2)) << bad;
+        EXPECT_NE(b2.error.find("bad.kvm:2"), std::string::npos) << b2.error;
+    }
+}
+
 // Every glyph of the game's fonts keeps a gap before its neighbour (its ink
 // lies within its advance, so a line measured with the font covers what it
 // draws), and the space and the stops take less room than letters.

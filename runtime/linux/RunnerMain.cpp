@@ -21,6 +21,7 @@
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
+#include "runtime/graphics/Visibility.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
@@ -176,6 +177,7 @@ void RunPass() {
             if (refused) g_ExitCode = kTestSwitchRefusedExitCode;
             if (limit == 0 || refused) g_Running = false;
             while (g_Running && !g_ProcessState.quitRequested) {
+                Visibility_BeginFrame();
                 Run_TimedFrame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
                 if (limit >= 0 && ++frames >= limit && g_Running) {
@@ -185,6 +187,7 @@ void RunPass() {
                 Runner_ProcessMessages();
             }
             RunnerGraphics_WriteScreenshot();
+            if (Visibility_Enabled()) Visibility_WriteFromEnvironment();
             // An error that ended the game ends the program with its code.
             if (g_ErrorContext.exitCode != 0 && !refused) g_ExitCode = g_ErrorContext.exitCode;
         }

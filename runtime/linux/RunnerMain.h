@@ -16,6 +16,7 @@
 //   KV_FRAMES=N          the game ends after N frames with exit code 0
 //   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
+//   KV_VISIBILITY=path   the boxes of the last frame's controls and texts are written there
 // A KV_FRAMES that is not a count or a KV_INPUT that cannot be played ends
 // the run before its first frame with kTestSwitchRefusedExitCode.
 // "-headless" runs the start-up only, without the frame loop.

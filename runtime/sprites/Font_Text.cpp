@@ -8,6 +8,7 @@
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/Visibility.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/sprites/Sprite_PageEntry.h"
 
@@ -261,6 +262,16 @@ void Text_DrawLayout(float x, float y, const TStringList& list, float charSpacin
 
 namespace {
 
+// A line drawn unturned, for the visibility record: its box at the font's
+// size times the scale given, and its colour.
+void NoteLine(CFontVZ* font, float x, float y, const uint32_t* line, float xs, float ys, uint32_t colour, float alpha) {
+    if (!Visibility_Enabled()) return;
+    std::string text;
+    for (const uint32_t* c = line; *c; ++c) text += *c < 128 ? (char)*c : '?';
+    Visibility_NoteText(x, y, (float)font->StringWidth(line, 0) * xs, (float)font->GetLineHeight() * ys, colour, alpha,
+                        text);
+}
+
 void ApplyHAlign(CFontVZ* font, const uint32_t* line, float* x) {
     if (g_Text.halign == 0) return;
     const int32_t w = font->StringWidth(line, 0);
@@ -288,6 +299,8 @@ void DrawLines(float x, float y, const char* text, int32_t sep, int32_t width, c
         if (!*line) continue;
         float lx = x;
         ApplyHAlign(font, line, &lx);
+        NoteLine(font, lx, y + (float)(i * sep), line, 1, 1, colours ? colours[0] : colour,
+                 colours ? alpha : DrawState_Alpha());
         if (colours)
             font->DrawLineColour(lx, y + (float)(i * sep), line, colours, alpha);
         else
@@ -316,6 +329,9 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t sep, int32
             const int32_t w = font->StringWidth(line, 0);
             if (g_Text.halign == 1) o = -(w * xs * 0.5f);
             if (g_Text.halign == 2) o = -(w * xs);
+            if (std::fabs(angle) < 0.001f)
+                NoteLine(font, x + o, y, line, xs, ys, colours ? colours[0] : DrawState_Colour(),
+                         colours ? alpha : DrawState_Alpha());
             if (colours)
                 font->DrawLineTransformedColour(x + o * co, y - o * s, line, sx, sy, angle, colours, alpha);
             else

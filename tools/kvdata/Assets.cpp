@@ -1,5 +1,7 @@
 #include "tools/kvdata/Assets.h"
 
+#include "tools/kvdata/Art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -91,8 +93,11 @@ std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
 // drawn twice a pixel apart, as the game thickens its titles, keeps its
 // letters apart), so narrow signs and the space take less room than letters
 // and fewer lines run to the widths the game's layout wraps them to.
+// At one pixel a dot, the middle column is two pixels wide: the game thickens
+// captions by drawing them twice a pixel apart, and a one-pixel gap inside a
+// letter would close ("N" reading as "M").
 int32_t FontScale(const FontDesc& fo) { return std::max(1, fo.size / 8); }
-int32_t DotWidth(const FontDesc& fo, int) { return FontScale(fo); }
+int32_t DotWidth(const FontDesc& fo, int column) { return FontScale(fo) == 1 && column == 1 ? 2 : FontScale(fo); }
 int32_t DotX(const FontDesc& fo, int column) {
     int32_t x = 0;
     for (int c = 0; c < column; ++c) x += DotWidth(fo, c);
@@ -191,6 +196,8 @@ Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame) {
         Fill(p, b.x, b.y, b.hollow, b.h, colour);
         Fill(p, b.x + b.w - b.hollow, b.y, b.hollow, b.h, colour);
     }
+    for (const FramePaint& shape : sprite.paints)
+        if (frame >= shape.first && frame <= shape.last) PaintShape(p, shape, frame);
     return p;
 }
 
@@ -241,27 +248,14 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
                 if (kOrder[y % 4][x % 4] < covered) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
         return p;
     }
-    // A portrait: a border round the picture's box and a head-and-shoulders
-    // silhouette in index 2 standing on its lower edge, the label and frame
-    // number in the top left corner; clear everywhere else, so whatever the
-    // portrait is drawn over still shows around the figure.
+    // A portrait: a face of its own for every frame, drawn from the
+    // sprite's index and the frame number (see Art.h), clear around the
+    // figure so what it stands over still shows.
     if (s.art == "portrait") {
-        uint32_t ink = IndexColour(s.ground <= 1 ? 3 : 0), figure = IndexColour(2);
-        double cx = s.width / 2.0, head = std::min(s.width, s.height) / 6.0;
-        double headY = s.height * 0.42, shoulders = s.height * 0.68;
-        for (int32_t y = 0; y < s.height; ++y)
-            for (int32_t x = 0; x < s.width; ++x) {
-                double dx = x + 0.5 - cx, dy = y + 0.5 - headY;
-                bool inHead = dx * dx + dy * dy <= head * head;
-                double bx = dx / (s.width * 0.38), by = (y + 0.5 - s.height) / (s.height - shoulders);
-                bool inBody = y + 0.5 >= shoulders && bx * bx + by * by <= 1.0;
-                if (inHead || inBody) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = figure;
-            }
-        Fill(p, 0, 0, s.width, 1, ink);
-        Fill(p, 0, s.height - 1, s.width, 1, ink);
-        Fill(p, 0, 0, 1, s.height, ink);
-        Fill(p, s.width - 1, 0, 1, s.height, ink);
-        if (s.height >= 16 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index) + " " + std::to_string(frame), ink, 1);
+        FramePaint face;
+        face.shape = "portrait";
+        face.w = s.width, face.h = s.height, face.seed = index * 1000;
+        PaintShape(p, face, frame);
         return p;
     }
     // A frame: a border and the label, the inside left clear, for
@@ -273,7 +267,7 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
         Fill(p, 0, s.height - 1, s.width, 1, ink);
         Fill(p, 0, 0, 1, s.height, ink);
         Fill(p, s.width - 1, 0, 1, s.height, ink);
-        if (s.height >= 8 && s.width >= 6) DrawText(p, 2, 2, ShortLabel(s, index), ink, 1);
+        if (s.height >= 8 && s.width >= 6 && ShortLabel(s, index) != " ") DrawText(p, 2, 2, ShortLabel(s, index), ink, 1);
         return p;
     }
     // A pointer: an arrow from the top-left corner, index 3 inside an index
@@ -313,6 +307,10 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     }
     std::string label = ShortLabel(s, index);
     std::string number = std::to_string(frame);
+    // A label given as blank (`label=` with nothing after it) leaves the
+    // corner clear: a sheet the code writes on, or one laid over another
+    // sheet's corner, where two labels would print over each other.
+    if (label == " ") return p;
     if (s.height >= 8 && s.width >= 6) {
         DrawText(p, 2, 2, label, ink, 1);
         if (s.height >= 14)

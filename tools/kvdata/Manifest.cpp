@@ -153,11 +153,13 @@ public:
             if (l.sprite < 0 || l.sprite >= (int32_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)l.sprite].present)
                 return Fail("frames of sprite " + std::to_string(l.sprite) + ", which the manifests lack");
             SpriteDesc& sp = m_.spriteTable[(size_t)l.sprite];
-            int32_t last = l.isBox ? l.box.last : l.look.last;
+            int32_t last = l.isPaint ? l.paint.last : l.isBox ? l.box.last : l.look.last;
             if (last >= sp.frames)
                 return Fail("frame " + std::to_string(last) + " of sprite " + std::to_string(l.sprite) + " (" + sp.name +
                             "), which has " + std::to_string(sp.frames) + " frames");
-            if (l.isBox)
+            if (l.isPaint)
+                sp.paints.push_back(l.paint);
+            else if (l.isBox)
                 sp.boxes.push_back(l.box);
             else
                 sp.looks.push_back(l.look);
@@ -175,6 +177,10 @@ public:
     }
 
 private:
+    static bool KnownShape(const std::string& shape) {
+        return shape == "panel" || shape == "button" || shape == "card" || shape == "icon" || shape == "sigil" ||
+               shape == "shade" || shape == "portrait" || shape == "text";
+    }
     static bool KnownArt(const std::string& art) {
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
                art == "cone" || art == "pointer" || art == "dither" || art == "backdrop" || art == "fade" ||
@@ -508,7 +514,7 @@ private:
             if (sp->ground < 0 || sp->ground > 3) return Fail("ground is a colour index 0-3");
             if (!Number(s, "frames", &sp->frames)) return false;
             if (sp->frames < 1 || sp->frames > 1024) return Fail("sprite " + sp->name + ": frame count out of range");
-        } else if (kind == "look" || kind == "box") {
+        } else if (kind == "look" || kind == "box" || kind == "paint") {
             Manifest::Look l{};
             int64_t sprite;
             int first = 0, last = 0;
@@ -519,7 +525,28 @@ private:
             if (n < 1 || n > 2 || first < 0 || last < first) return Fail("bad frame range " + s.words[2]);
             l.sprite = (int32_t)sprite;
             l.origin = at_;
-            if (kind == "look") {
+            if (kind == "paint") {
+                FramePaint& p = l.paint;
+                int64_t v[4];
+                if (s.words.size() != 8) return Fail("paint needs a sprite, frames, a shape, X, Y, W and H");
+                p.first = first, p.last = last, p.shape = s.words[3];
+                if (!KnownShape(p.shape)) return Fail("unknown shape " + p.shape);
+                for (int i = 0; i < 4; ++i)
+                    if (!Positional(s, 4 + (size_t)i, &v[i])) return false;
+                p.x = (int32_t)v[0], p.y = (int32_t)v[1], p.w = (int32_t)v[2], p.h = (int32_t)v[3];
+                if (p.w < 0 || p.h < 0) return Fail("a painted shape's size is 0 or more");
+                int32_t god = 0;
+                if (!Number(s, "fill", &p.fill) || !Number(s, "ink", &p.ink) || !Number(s, "edge", &p.edge) ||
+                    !Number(s, "level", &p.level) || !Number(s, "seed", &p.seed) || !Number(s, "scale", &p.scale) ||
+                    !Number(s, "god", &god))
+                    return false;
+                Text(s, "text", &p.text);
+                if (p.fill < -1 || p.fill > 3 || p.ink < 0 || p.ink > 3) return Fail("fill and ink are colour indices 0-3");
+                if (p.level < 0 || p.level > 16) return Fail("a shade's level is 0-16");
+                if (p.edge < 0 || p.scale < 1 || p.scale > 8) return Fail("edge is 0 or more, scale 1-8");
+                p.god = god != 0;
+                l.isPaint = true;
+            } else if (kind == "look") {
                 if (s.words.size() != 3) return Fail("look takes a sprite, frames and options");
                 l.look.first = first, l.look.last = last;
                 l.look.hasLabel = s.options.count("label") > 0;

@@ -54,6 +54,17 @@
 //                                       such as the ground behind a label the code draws in white;
 //                                       clear cuts it out; hollow=N paints only its border, N pixels
 //                                       wide, such as a highlight frame around a row)
+//   paint     SPRITE FIRST[-LAST] SHAPE X Y W H [fill=0..3] [ink=0..3] [edge=N] [level=0..16] [seed=N]
+//             [scale=N] [god=1] [text="TEXT"]
+//                                      (a shape of the art vocabulary over those frames, after the
+//                                       boxes: panel, button (a panel with its caption centred),
+//                                       card (a face: a title strip and a picture area), icon and
+//                                       sigil (drawn from the seed plus the frame number, so each
+//                                       frame has its own), shade (a dither of level/16 ink),
+//                                       portrait (a face from the seed plus the frame number; god=1
+//                                       an old god's; on a dithered ground of the fill's index, clear
+//                                       around the figure without one), text (at X, Y; centred in W
+//                                       when W > 0))
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -108,6 +119,22 @@ struct FrameBox {
     int32_t hollow = 0;                              // 0: filled; N: a border N pixels wide
 };
 
+// A shape of the art vocabulary painted over frames of a sprite (`paint`):
+// panels, buttons with their caption, card faces, seeded icons and sigils,
+// dither shades, seeded portraits and texts in the game's pixel font.
+struct FramePaint {
+    int32_t first = 0, last = 0;
+    std::string shape;                      // panel button card icon sigil shade portrait text
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    int32_t fill = -1, ink = 3;             // colour indices; fill -1 leaves the inside as it is
+    int32_t edge = 1;                       // border width of panels, buttons and cards
+    int32_t level = 8;                      // a shade's share of ink, 0-16
+    int32_t seed = 0;                       // icons, sigils and portraits: each frame adds its number
+    int32_t scale = 1;                      // the pixel font's dot size
+    bool god = false;                       // a portrait of a god, not a person
+    std::string text;                       // a button's caption, a card's title, a text
+};
+
 struct SpriteDesc {
     bool present = false;
     std::string name;
@@ -117,6 +144,7 @@ struct SpriteDesc {
     std::string label;
     std::vector<FrameLook> looks;
     std::vector<FrameBox> boxes;
+    std::vector<FramePaint> paints;
     Origin origin;
 };
 
@@ -206,6 +234,8 @@ struct Manifest {
         FrameLook look;
         bool isBox;
         FrameBox box;
+        bool isPaint = false;
+        FramePaint paint;
         Origin origin;
     };
     std::vector<Look> looks;               // attached to their sprites once every sprite is read

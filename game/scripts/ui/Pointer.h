@@ -12,4 +12,9 @@ void Pointer(kiv::Frame& frame, kiv::Value& px, kiv::Value& py);
 // offsets from its x and y, tested edge by edge: left, right, top, bottom.
 bool PointerInBox(kiv::Frame& frame);
 
+// Tells the visibility record (a test-only switch) of a box the hit tests
+// were asked about, offsets from the caller's x and y.
+void NoteControl(kiv::Frame& frame, const kiv::Value& x1, const kiv::Value& y1, const kiv::Value& x2,
+                 const kiv::Value& y2);
+
 }  // namespace kv_ui

@@ -1,6 +1,8 @@
 // The press test of the button scripts (see Press.h).
 #include "game/scripts/ui/Press.h"
 
+#include "game/scripts/ui/Pointer.h"
+
 namespace kv_ui {
 
 void PlaceCatcher(kiv::Frame& frame, int32_t created) {
@@ -28,6 +30,7 @@ void PlaceCatcher(kiv::Frame& frame, int32_t created) {
 
 void PressTest(kiv::Frame& frame, const kiv::Value& x1, const kiv::Value& y1, const kiv::Value& x2,
                const kiv::Value& y2, const kiv::Value& name, const kiv::Value* layer) {
+    NoteControl(frame, x1, y1, x2, y2);
     auto onLayer = [&] { return !layer || Eq(G(warstwa), *layer); };
     if (Eq(G(device), 99)) {
         if (Call(mouse_check_button_pressed, 1).truth() && Gt(Self(mouse_x), Self(x) + x1) &&

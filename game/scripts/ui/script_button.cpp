@@ -3,6 +3,7 @@
 // pointer lies strictly inside it, and the highlight outline (sprite 88) along
 // its edges while the text object's highlight is on.
 #include "game/kiv.h"
+#include "game/scripts/ui/Pointer.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void HoverFill(kiv::Frame& frame) {
 }  // namespace
 
 KIV_SCRIPT(script_button) {
+    kv_ui::NoteControl(frame, Arg(0), Arg(1), Arg(2), Arg(3));
     Line(1); if (Lt(Self(os_type), 14)) {
     Line(2);     if (Call(gamepad_is_connected, 4).truth()) {
     Line(3);         if (CursorInside(frame)) HoverFill(frame);

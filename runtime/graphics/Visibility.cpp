@@ -1,0 +1,109 @@
+// The visibility record (see Visibility.h).
+#include "runtime/graphics/Visibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/ViewMapping.h"
+
+namespace {
+
+struct Entry {
+    bool text;
+    double x1, y1, x2, y2;  // room coordinates
+    uint32_t colour;
+    float alpha;
+    std::string caption;
+};
+
+struct Record {
+    bool checked = false, enabled = false;
+    std::vector<Entry> entries;
+};
+Record& State() {
+    static Record r;
+    if (!r.checked) {
+        r.checked = true;
+        const char* path = std::getenv("KV_VISIBILITY");
+        r.enabled = path && *path;
+    }
+    return r;
+}
+
+// A room position to a pixel of the window's picture: through view 0 into
+// the application surface, then the surface's place in the window.
+void ToWindow(double x, double y, int32_t* wx, int32_t* wy) {
+    int32_t sx = 0, sy = 0;
+    View_RoomToWindowPixel(0, (float)x, (float)y, &sx, &sy);
+    *wx = sx, *wy = sy;
+    const IOViewHost* host = IO_GetViewHost();
+    if (!host || host->appSurfaceW <= 0 || host->appSurfaceH <= 0) return;
+    int32_t left, top, right, bottom;
+    AppSurface_GetWindowRect(&left, &top, &right, &bottom);
+    *wx = left + (int32_t)std::floor((double)sx * (right - left) / host->appSurfaceW);
+    *wy = top + (int32_t)std::floor((double)sy * (bottom - top) / host->appSurfaceH);
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+bool Visibility_Enabled() { return State().enabled; }
+
+void Visibility_BeginFrame() {
+    if (State().enabled) State().entries.clear();
+}
+
+void Visibility_NoteControl(double x1, double y1, double x2, double y2) {
+    Record& r = State();
+    if (!r.enabled || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+    Entry e{false, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), 0, 1.0f, {}};
+    // The same box asked about twice in a frame (a hover test and a press
+    // test) is one control.
+    for (const Entry& o : r.entries)
+        if (!o.text && o.x1 == e.x1 && o.y1 == e.y1 && o.x2 == e.x2 && o.y2 == e.y2) return;
+    r.entries.push_back(std::move(e));
+}
+
+void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, float alpha, const std::string& text) {
+    Record& r = State();
+    if (!r.enabled || w <= 0 || h <= 0) return;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // Only what lands in the application surface can be found in the picture.
+    if (g_AppSurfaceState.id != SURFACE_NONE && Surface_GetTarget() != -1 &&
+        Surface_GetTarget() != g_AppSurfaceState.id)
+        return;
+    r.entries.push_back(Entry{true, x, y, (double)x + w, (double)y + h, colour, alpha, text});
+}
+
+bool Visibility_WriteFromEnvironment() {
+    const char* path = std::getenv("KV_VISIBILITY");
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(path, "w");
+    if (!f) {
+        std::fprintf(stderr, "KV_VISIBILITY: cannot write %s\n", path);
+        return false;
+    }
+    for (const Entry& e : State().entries) {
+        int32_t x1, y1, x2, y2;
+        ToWindow(e.x1, e.y1, &x1, &y1);
+        ToWindow(e.x2, e.y2, &x2, &y2);
+        if (e.text)
+            std::fprintf(f, "text %d %d %d %d %02X%02X%02X %.2f %s\n", x1, y1, x2, y2, e.colour & 0xFF,
+                         (e.colour >> 8) & 0xFF, (e.colour >> 16) & 0xFF, (double)e.alpha, Quoted(e.caption).c_str());
+        else
+            std::fprintf(f, "control %d %d %d %d\n", x1, y1, x2, y2);
+    }
+    return std::fclose(f) == 0;
+}

@@ -1,0 +1,32 @@
+// The visibility record, a test-only switch beside KV_SCREENSHOT: with
+// KV_VISIBILITY=path set, the boxes of the controls the game's hit tests were
+// asked about in a frame, and of the texts it drew, are kept for that frame
+// and written at exit for the last frame drawn (the one the screenshot holds),
+// in pixels of the window's picture, so a check can tell whether each shows
+// anything that stands out from what surrounds it.
+//
+// The file holds one line per box:
+//   control X1 Y1 X2 Y2
+//   text X1 Y1 X2 Y2 RRGGBB ALPHA "TEXT"
+// with the box's inside from (X1, Y1) up to but not including (X2, Y2).
+// Boxes are given in room coordinates and mapped through view 0 and the
+// application surface's place in the window when the file is written. Texts
+// drawn into a surface other than the application surface are left out: the
+// picture they land in is drawn later, somewhere the record cannot follow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// True while KV_VISIBILITY is set (read once, at the first call).
+bool Visibility_Enabled();
+// Starts a frame's record, dropping the last one's.
+void Visibility_BeginFrame();
+// A control's box in room coordinates, (x1, y1)-(x2, y2) in any order.
+void Visibility_NoteControl(double x1, double y1, double x2, double y2);
+// A line of text drawn at (x, y) in room coordinates, w x h, in the colour
+// 0xBBGGRR at the alpha given.
+void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, float alpha, const std::string& text);
+// Writes the last frame's record to the KV_VISIBILITY path; false when the
+// switch is off or the file cannot be written.
+bool Visibility_WriteFromEnvironment();

@@ -1,0 +1,228 @@
+// Every control and text a player meets can be seen: the real program walks
+// the play scripts to each screen built so far with the KV_VISIBILITY switch
+// on, and each box it writes (the controls the hit tests were asked about on
+// the frame, the texts drawn) must hold pixels that stand out from the ring
+// of pixels around it. A fixture screen shows the check failing where a
+// control is drawn in its background's colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+
+namespace {
+
+using game_program::At;
+using game_program::Log;
+using game_program::RunGame;
+
+struct Box {
+    bool text = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inside: x1 <= x < x2, y1 <= y < y2
+    std::string what;                   // the record's line
+};
+
+struct Screen {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF; }
+};
+
+std::vector<Box> ReadRecord(const std::string& path) {
+    std::vector<Box> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        Box b;
+        if (!(words >> kind >> b.x1 >> b.y1 >> b.x2 >> b.y2)) continue;
+        b.text = kind == "text";
+        if (b.text) {
+            std::string colour;
+            double alpha = 1;
+            words >> colour >> alpha;
+            // A text faded nearly out is on its way in or out, not one to read.
+            if (alpha < 0.25) continue;
+        }
+        b.what = line;
+        out.push_back(b);
+    }
+    return out;
+}
+
+// Whether anything in the box stands out from what surrounds it: a mark
+// drawn inside it (at least two colours each covering one pixel in a hundred
+// of the box with pixels that touch one of their own colour: strokes,
+// plates and icons, not the lone dots of a quiet backdrop), or a plain plate
+// of a colour other than the one commonest around it (the ring six pixels
+// wide). `why` says what the box holds when nothing does.
+bool StandsOut(const Screen& s, const Box& b, int* area, std::string* why) {
+    const int margin = 6;
+    int x1 = std::max(0, b.x1), y1 = std::max(0, b.y1), x2 = std::min(s.w, b.x2), y2 = std::min(s.h, b.y2);
+    *area = std::max(0, x2 - x1) * std::max(0, y2 - y1);
+    if (*area == 0) return true;
+    std::map<uint32_t, int> inside, joined, ring;
+    for (int y = std::max(0, y1 - margin); y < std::min(s.h, y2 + margin); ++y)
+        for (int x = std::max(0, x1 - margin); x < std::min(s.w, x2 + margin); ++x) {
+            uint32_t c = s.At(x, y);
+            if (!(x >= x1 && x < x2 && y >= y1 && y < y2)) {
+                ++ring[c];
+                continue;
+            }
+            ++inside[c];
+            bool touches = (x > x1 && s.At(x - 1, y) == c) || (x + 1 < x2 && s.At(x + 1, y) == c) ||
+                           (y > y1 && s.At(x, y - 1) == c) || (y + 1 < y2 && s.At(x, y + 1) == c);
+            if (touches) ++joined[c];
+        }
+    int marks = 0;
+    for (auto& [c, n] : joined)
+        if (n >= 2 && n * 100 >= *area) ++marks;
+    if (marks >= 2) return true;
+    auto commonest = [](const std::map<uint32_t, int>& m) {
+        uint32_t best = 0;
+        int most = -1;
+        for (auto& [c, n] : m)
+            if (n > most) best = c, most = n;
+        return best;
+    };
+    uint32_t plate = commonest(inside);
+    char text[96];
+    std::snprintf(text, sizeof text, "%06X only, %06X around it", plate, ring.empty() ? plate : commonest(ring));
+    *why = text;
+    return !ring.empty() && commonest(ring) != plate;
+}
+
+// The boxes of the record in which nothing stands out.
+std::vector<std::string> Unseen(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const Box& b : boxes) {
+        int area = 0;
+        std::string why;
+        if (!StandsOut(s, b, &area, &why)) out.push_back(b.what + "  (" + why + ")");
+    }
+    return out;
+}
+
+bool LoadScreen(const std::string& path, Screen* s) {
+    game_program::Picture p;
+    if (!p.Load(path)) return false;
+    s->w = p.w, s->h = p.h, s->pixels = p.pixels;
+    return true;
+}
+
+std::string Step(int frame, const char* what, int x, int y) {
+    return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
+}
+
+// The new run's walk past the set-up pages and the game intro to the
+// character page (character 5, background 1), then its "continue", and the
+// summoning circle's pages: "start", the introduction, god 4's sigil.
+std::string NewRunWalk() {
+    std::string walk = game_program::WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += Step(560 + 20 * i, "click", 300, 150);
+    return walk + Step(790, "click", 300, 150) + Step(840, "click", 74, 27) + Step(850, "click", 308, 27) +
+           Step(860, "click", 417, 319);
+}
+std::string CircleWalk() {
+    return NewRunWalk() + Step(920, "click", 255, 209) + Step(950, "click", 340, 233) + Step(980, "click", 300, 150) +
+           Step(1010, "click", 370, 40) + Step(1040, "click", 535, 40);
+}
+
+struct Stop {
+    const char* name;
+    std::string (*walk)();
+    int frames;
+};
+// The pointer resting on a title menu button, and on the newspaper's first
+// timeline choice, whose help comes up below the stories (an input script's
+// last line is played only when a later one follows it).
+std::string TitleWalk() { return game_program::ToTheMenu() + Step(200, "move", 131, 233) + "at frame 400 end\n"; }
+std::string NewspaperHelpWalk() {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
+           Step(300, "move", 602, 306) + "at frame 400 end\n";
+}
+
+// Each screen built so far, as the play scripts reach it: the title menu,
+// the run set-up pages, the game intro, the character page, the summoning
+// circle and the god card.
+const Stop kStops[] = {
+    {"title", TitleWalk, 220},
+    {"display", game_program::WalkToTheRun, 228},
+    {"newspaper", game_program::WalkToTheRun, 318},
+    {"newspaper_help", NewspaperHelpWalk, 318},
+    {"packs", game_program::WalkToTheRun, 388},
+    {"seedword", game_program::WalkToTheRun, 448},
+    {"intro", NewRunWalk, 556},
+    {"character", NewRunWalk, 835},
+    {"circle", CircleWalk, 1000},
+    {"godcard", CircleWalk, 1090},
+};
+
+void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
+
+class VisibleScreen : public testing::TestWithParam<Stop> {};
+
+TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
+    const Stop& s = GetParam();
+    std::string name = std::string("visible_") + s.name;
+    std::string picture = game_program::Home(name) + ".png", record = game_program::Home(name) + ".vis";
+    std::remove(picture.c_str());
+    std::remove(record.c_str());
+    ASSERT_EQ(RunGame(name, s.walk(), s.frames, picture, game_program::kTwoBitSave, "KV_VISIBILITY='" + record + "' "), 0)
+        << Log(name);
+    Screen screen;
+    ASSERT_TRUE(LoadScreen(picture, &screen));
+    std::vector<Box> boxes = ReadRecord(record);
+    EXPECT_FALSE(boxes.empty()) << "nothing recorded";
+    for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, VisibleScreen, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
+
+// A fixture screen: a dark ground with a light button, a button drawn in the
+// ground's own colour, a button on nothing but a backdrop's lone dots, a
+// white text on a white strip and a black one on it.
+TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
+    Screen s;
+    s.w = 120, s.h = 60;
+    s.pixels.assign((size_t)s.w * (size_t)s.h, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) {
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) s.pixels[(size_t)y * (size_t)s.w + (size_t)x] = c;
+    };
+    fill(10, 10, 40, 24, 0xC0C0C0);  // the light button
+    fill(50, 10, 80, 24, 0x202020);  // the one in the ground's colour
+    fill(0, 40, 120, 60, 0xFFFFFF);  // the white strip
+    for (int x = 60; x < 90; x += 2) fill(x, 44, x + 1, 50, 0x000000);  // the black text's strokes
+    for (int y = 27; y < 38; y += 4)
+        for (int x = 88 + y % 8; x < 118; x += 4) fill(x, y, x + 1, y + 1, 0x303030);  // a quiet backdrop's dots
+    std::vector<Box> boxes = {
+        {false, 10, 10, 40, 24, "light button"},
+        {false, 50, 10, 80, 24, "button in the ground's colour"},
+        {true, 10, 44, 40, 50, "white text on white"},
+        {true, 60, 44, 90, 50, "black text"},
+        {false, 88, 26, 118, 38, "button on the backdrop's dots"},
+    };
+    std::vector<std::string> unseen = Unseen(s, boxes);
+    ASSERT_EQ(unseen.size(), 3u);
+    EXPECT_EQ(unseen[0].substr(0, 29), "button in the ground's colour");
+    EXPECT_EQ(unseen[1].substr(0, 19), "white text on white");
+    EXPECT_EQ(unseen[2].substr(0, 29), "button on the backdrop's dots");
+    // The record's own lines read back as boxes, faded texts left out.
+    std::string path = game_program::Home("visible_fixture") + ".vis";
+    std::ofstream(path) << "control 50 10 80 24\ntext 10 44 40 50 FFFFFF 1.00 \"HELP\"\n"
+                           "text 60 44 90 50 FFFFFF 0.10 \"FADING\"\n";
+    std::vector<Box> read = ReadRecord(path);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Unseen(s, read).size(), 2u);
+    std::remove(path.c_str());
+}
+
+}  // namespace

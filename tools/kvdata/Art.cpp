@@ -1,0 +1,315 @@
+#include "tools/kvdata/Art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KvData {
+
+namespace {
+
+// A small deterministic generator: the same seed draws the same picture on
+// every build and every machine.
+struct Dice {
+    uint64_t state;
+    explicit Dice(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    uint64_t Next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int32_t Range(int32_t lo, int32_t hi) { return lo + (int32_t)(Next() % (uint64_t)(hi - lo + 1)); }  // lo..hi
+    double Real(double lo, double hi) { return lo + (hi - lo) * (double)(Next() >> 11) / 9007199254740992.0; }
+};
+
+const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+struct Canvas {
+    Picture& p;
+    int32_t ox, oy, w, h;  // the shape's rectangle
+    void Dot(int32_t x, int32_t y, int index) const {
+        x += ox, y += oy;
+        if (x < 0 || y < 0 || x >= p.width || y >= p.height || x < ox || y < oy || x >= ox + w || y >= oy + h) return;
+        p.pixels[(size_t)y * (size_t)p.width + (size_t)x] = IndexColour(index);
+    }
+    void Rect(int32_t x, int32_t y, int32_t rw, int32_t rh, int index) const {
+        for (int32_t j = y; j < y + rh; ++j)
+            for (int32_t i = x; i < x + rw; ++i) Dot(i, j, index);
+    }
+    void Frame(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t edge, int index) const {
+        edge = std::min({edge, rw / 2, rh / 2});
+        Rect(x, y, rw, edge, index);
+        Rect(x, y + rh - edge, rw, edge, index);
+        Rect(x, y, edge, rh, index);
+        Rect(x + rw - edge, y, edge, rh, index);
+    }
+    // An ordered dither: level of every 16 pixels in the index.
+    void Shade(int32_t x, int32_t y, int32_t rw, int32_t rh, int level, int index) const {
+        for (int32_t j = y; j < y + rh; ++j)
+            for (int32_t i = x; i < x + rw; ++i)
+                if (kBayer[(j + oy) & 3][(i + ox) & 3] < level) Dot(i, j, index);
+    }
+    // An ellipse about (cx, cy); `level` below 16 dithers it.
+    void Ellipse(double cx, double cy, double rx, double ry, int index, int level = 16) const {
+        for (int32_t j = (int32_t)std::floor(cy - ry); j <= (int32_t)std::ceil(cy + ry); ++j)
+            for (int32_t i = (int32_t)std::floor(cx - rx); i <= (int32_t)std::ceil(cx + rx); ++i) {
+                double dx = (i + 0.5 - cx) / std::max(0.5, rx), dy = (j + 0.5 - cy) / std::max(0.5, ry);
+                if (dx * dx + dy * dy <= 1.0 && kBayer[(j + oy) & 3][(i + ox) & 3] < level) Dot(i, j, index);
+            }
+    }
+    void Ring(double cx, double cy, double r, double thick, int index) const {
+        for (int32_t j = (int32_t)std::floor(cy - r - 1); j <= (int32_t)std::ceil(cy + r + 1); ++j)
+            for (int32_t i = (int32_t)std::floor(cx - r - 1); i <= (int32_t)std::ceil(cx + r + 1); ++i) {
+                double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);
+                if (d <= r && d >= r - thick) Dot(i, j, index);
+            }
+    }
+    void Line(double x0, double y0, double x1, double y1, double thick, int index) const {
+        double len = std::hypot(x1 - x0, y1 - y0);
+        int steps = std::max(1, (int)std::ceil(len * 2));
+        int32_t t = std::max(1, (int32_t)std::lround(thick));
+        for (int s = 0; s <= steps; ++s) {
+            double x = x0 + (x1 - x0) * s / steps, y = y0 + (y1 - y0) * s / steps;
+            Rect((int32_t)std::floor(x - (t - 1) / 2.0), (int32_t)std::floor(y - (t - 1) / 2.0), t, t, index);
+        }
+    }
+};
+
+// A caption in the pixel font, centred in the rectangle's width (and height
+// when `middle`), shrunk to a smaller dot when it would not fit.
+void Caption(Picture& p, int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text, int ink, int32_t scale,
+             bool middle) {
+    if (text.empty()) return;
+    while (scale > 1 && TextWidth(text, scale) - scale > w - 2) --scale;
+    int32_t tw = TextWidth(text, scale) - scale;  // no gap after the last letter
+    int32_t tx = x + (w - tw) / 2, ty = middle ? y + (h - 5 * scale) / 2 : y;
+    DrawText(p, tx, ty, text, IndexColour(ink), scale);
+}
+
+// A mirrored pattern on a grid of 5 x 5 cells: a seeded icon. Each icon has
+// at least seven cells set and a middle column of its own.
+void Icon(const Canvas& c, uint64_t seed, int ink) {
+    Dice d(seed);
+    bool cells[5][5] = {};
+    int set = 0;
+    while (set < 7) {
+        set = 0;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x) {
+                bool on = d.Range(0, 99) < 55;
+                cells[y][x] = cells[y][4 - x] = on;
+                set += on ? (x == 2 ? 1 : 2) : 0;
+            }
+    }
+    int32_t cell = std::max(1, std::min(c.w, c.h) / 5);
+    int32_t x0 = (c.w - cell * 5) / 2, y0 = (c.h - cell * 5) / 2;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (cells[y][x]) c.Rect(x0 + x * cell, y0 + y * cell, cell, cell, ink);
+}
+
+// A sigil: a ring and inside it a figure of n-fold symmetry from the seed:
+// spokes, a star polygon joining their ends, small rings on the points.
+void Sigil(const Canvas& c, uint64_t seed, int ink) {
+    Dice d(seed);
+    double cx = c.w / 2.0, cy = c.h / 2.0, r = std::min(c.w, c.h) / 2.0 - 1;
+    double thick = std::max(1.0, r / 14);
+    c.Ring(cx, cy, r, thick, ink);
+    if (d.Range(0, 1)) c.Ring(cx, cy, r * 0.82, std::max(1.0, thick / 2), ink);
+    int n = d.Range(3, 8), skip = d.Range(1, std::max(1, (n - 1) / 2));
+    double turn = d.Real(0, 6.2831853 / n), reach = d.Real(0.45, 0.75) * r;
+    bool spokes = d.Range(0, 2) > 0, beads = d.Range(0, 1) == 1, hub = d.Range(0, 1) == 1;
+    auto point = [&](int i, double radius, double* x, double* y) {
+        double a = turn + 6.2831853 * i / n;
+        *x = cx + std::cos(a) * radius, *y = cy + std::sin(a) * radius;
+    };
+    for (int i = 0; i < n; ++i) {
+        double x0, y0, x1, y1;
+        point(i, reach, &x0, &y0);
+        point(i + skip, reach, &x1, &y1);
+        c.Line(x0, y0, x1, y1, thick, ink);
+        if (spokes) {
+            double xs, ys;
+            point(i, r - thick, &xs, &ys);
+            c.Line(cx, cy, xs, ys, std::max(1.0, thick * 0.7), ink);
+        }
+        if (beads) c.Ellipse(x0, y0, r * 0.09 + 1, r * 0.09 + 1, ink);
+    }
+    if (hub) c.Ring(cx, cy, r * 0.2 + 1, thick, ink);
+}
+
+// A face from the seed: a shaded ground, shoulders and clothes, a head of
+// its own width and height, hair (bald, short, long, hooded or a hat), eyes,
+// brows, nose and mouth, now and then a beard or glasses. A god's face is
+// a mask with a count of eyes, horns or a crown, and tendrils below.
+void Portrait(const Canvas& c, uint64_t seed, bool god, int ground) {
+    Dice d(seed);
+    double W = c.w, H = c.h;
+    // The ground: a dither of index 1 over the ground's index, whose density
+    // is the seed's; none (the figure alone, clear around it) for ground -1.
+    int density = d.Range(2, 9);
+    if (ground >= 0) {
+        c.Rect(0, 0, c.w, c.h, ground);
+        c.Shade(0, 0, c.w, c.h, density, ground == 1 ? 0 : 1);
+    }
+    double cx = W / 2 + d.Real(-0.04, 0.04) * W, cy = H * d.Real(0.38, 0.46);
+    double rx = W * d.Real(0.18, 0.27), ry = H * d.Real(0.22, 0.3);
+    if (god) {
+        int rays = d.Range(5, 11);
+        for (int i = 0; i < rays; ++i) {
+            double a = 6.2831853 * i / rays + d.Real(0, 0.3);
+            c.Line(cx, cy, cx + std::cos(a) * W, cy + std::sin(a) * H, std::max(1.0, W / 60), 1);
+        }
+        int tendrils = d.Range(3, 7);
+        for (int i = 0; i < tendrils; ++i) {
+            double x = cx - rx + 2 * rx * (i + 0.5) / tendrils, phase = d.Real(0, 6.28), wave = d.Real(0.03, 0.08) * W;
+            for (double y = cy; y < H; y += 0.5)
+                c.Rect((int32_t)(x + std::sin(phase + y / (H * 0.08)) * wave), (int32_t)y,
+                       std::max(1, (int32_t)(W / 40)), 1, 2);
+        }
+        c.Ellipse(cx, cy, rx * 1.1, ry, 1);
+        c.Ellipse(cx, cy, rx * 1.1, ry, 2, 6);
+        int eyes = d.Range(1, 7);
+        for (int i = 0; i < eyes; ++i) {
+            double ex = cx + (eyes == 1 ? 0 : (i - (eyes - 1) / 2.0) * rx * 1.5 / (eyes - 1 + 0.5));
+            double ey = cy - ry * 0.15 + (i % 2) * ry * 0.2 * d.Real(-1, 1);
+            double er = std::max(1.0, rx * d.Real(0.08, 0.16));
+            c.Ellipse(ex, ey, er * 1.6, er, 3);
+            c.Ellipse(ex, ey, er * 0.5, er * 0.8, 0);
+        }
+        if (d.Range(0, 1)) {  // horns
+            for (int side = -1; side <= 1; side += 2)
+                c.Line(cx + side * rx * 0.6, cy - ry * 0.8, cx + side * rx * d.Real(1.0, 1.6), cy - ry * d.Real(1.3, 1.8),
+                       std::max(1.0, W / 30), 3);
+        } else {  // a crown of spikes
+            int spikes = d.Range(3, 7);
+            for (int i = 0; i < spikes; ++i) {
+                double x = cx - rx * 0.8 + 1.6 * rx * i / std::max(1, spikes - 1);
+                c.Line(x, cy - ry * 0.85, x, cy - ry * d.Real(1.1, 1.5), std::max(1.0, W / 40), 3);
+            }
+        }
+        if (ground >= 0) c.Frame(0, 0, c.w, c.h, 1, 3);
+        return;
+    }
+    // Shoulders and the neck.
+    double shoulders = H * d.Real(0.78, 0.86);
+    double body = W * d.Real(0.28, 0.36);
+    c.Ellipse(cx, H + H * 0.05, body, H - shoulders + H * 0.1, 1);
+    int clothes = d.Range(0, 3);
+    if (clothes == 1) c.Ellipse(cx, H + H * 0.05, body, H - shoulders + H * 0.1, 2, 4);  // a weave
+    if (clothes == 2)
+        for (double x = cx - body * 0.8; x < cx + body * 0.8; x += std::max(3.0, W / 14))
+            c.Line(x, shoulders + (H - shoulders) * 0.3, x, H, 1, 0);  // stripes
+    c.Rect((int32_t)(cx - rx * 0.35), (int32_t)(cy + ry * 0.7), (int32_t)(rx * 0.7) + 1,
+           (int32_t)(shoulders - cy - ry * 0.6) + 2, 2);
+    if (clothes != 3) c.Line(cx - rx * 0.5, shoulders, cx, H * 0.98, std::max(1.0, W / 60), 3);  // the collar
+    if (clothes != 3) c.Line(cx + rx * 0.5, shoulders, cx, H * 0.98, std::max(1.0, W / 60), 3);
+    int hair = d.Range(0, 4);
+    if (hair == 2) c.Ellipse(cx, cy + ry * 0.3, rx * 1.2, ry * 1.25, 0);  // long hair behind the head
+    if (hair == 3) c.Ellipse(cx, cy, rx * 1.35, ry * 1.3, 1);             // a hood
+    // The head, lit from one side.
+    c.Ellipse(cx, cy, rx, ry, 2);
+    double side = d.Range(0, 1) ? 1 : -1;
+    for (int32_t j = (int32_t)(cy - ry); j <= (int32_t)(cy + ry); ++j)
+        for (int32_t i = (int32_t)(cx - rx); i <= (int32_t)(cx + rx); ++i) {
+            double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0 && dx * side > 0.45 && kBayer[(j + c.oy) & 3][(i + c.ox) & 3] < 8) c.Dot(i, j, 1);
+            if (dx * dx + dy * dy <= 0.5 && dx * side < -0.3 && kBayer[(j + c.oy) & 3][(i + c.ox) & 3] < 4) c.Dot(i, j, 3);
+        }
+    // Hair on top.
+    if (hair == 1 || hair == 2 || hair == 3) {
+        double line = cy - ry * d.Real(0.35, 0.6);
+        for (int32_t j = (int32_t)(cy - ry - 1); j <= (int32_t)line; ++j)
+            for (int32_t i = (int32_t)(cx - rx - 1); i <= (int32_t)(cx + rx + 1); ++i) {
+                double dx = (i + 0.5 - cx) / (rx + 1), dy = (j + 0.5 - cy) / (ry + 1);
+                if (dx * dx + dy * dy <= 1.0) c.Dot(i, j, hair == 3 ? 1 : 0);
+            }
+    }
+    if (hair == 4) {  // a hat: brim and crown
+        double top = cy - ry * 0.55;
+        c.Rect((int32_t)(cx - rx * 1.4), (int32_t)top, (int32_t)(rx * 2.8), std::max(1, (int32_t)(H / 40)), 0);
+        c.Rect((int32_t)(cx - rx * 0.8), (int32_t)(top - ry * d.Real(0.5, 0.9)), (int32_t)(rx * 1.6),
+               (int32_t)(ry * 0.9), 0);
+    }
+    // Eyes, brows, nose, mouth.
+    double ey = cy - ry * d.Real(0.02, 0.18), gap = rx * d.Real(0.32, 0.5), er = std::max(0.6, rx * d.Real(0.08, 0.15));
+    double tilt = d.Real(-0.25, 0.25) * er * 3;
+    for (int s = -1; s <= 1; s += 2) {
+        c.Ellipse(cx + s * gap, ey, er * 1.3, er, 0);
+        if (er >= 2) c.Dot((int32_t)(cx + s * gap - er * 0.3), (int32_t)(ey - er * 0.3), 3);
+        c.Line(cx + s * gap - er * 1.6, ey - er * 2.2 - s * tilt, cx + s * gap + er * 1.6, ey - er * 2.2 + s * tilt,
+               std::max(1.0, er * 0.6), 0);
+    }
+    if (d.Range(0, 4) == 0) {  // glasses
+        for (int s = -1; s <= 1; s += 2) c.Ring(cx + s * gap, ey, er * 2.4, std::max(1.0, er * 0.4), 0);
+        c.Line(cx - gap + er * 2.4, ey, cx + gap - er * 2.4, ey, 1, 0);
+    }
+    double nose = ry * d.Real(0.2, 0.38);
+    c.Line(cx + side * er * 0.5, ey + er, cx + side * er, ey + nose, std::max(1.0, er * 0.5), 1);
+    double my = cy + ry * d.Real(0.45, 0.6), mw = rx * d.Real(0.2, 0.5), curve = d.Real(-1, 1) * er;
+    c.Line(cx - mw, my - curve, cx, my, std::max(1.0, er * 0.5), 0);
+    c.Line(cx, my, cx + mw, my - curve, std::max(1.0, er * 0.5), 0);
+    if (d.Range(0, 4) == 0) c.Ellipse(cx, cy + ry * 0.75, rx * 0.75, ry * 0.4, 1, 10);  // a beard
+    if (ground >= 0) c.Frame(0, 0, c.w, c.h, 1, 3);
+}
+
+}  // namespace
+
+void PaintShape(Picture& p, const FramePaint& s, int32_t frame) {
+    Canvas c{p, s.x, s.y, s.w, s.h};
+    // The frame adds to the seed, so frame f of a sheet seeded s draws as a
+    // single picture seeded s + f does.
+    uint64_t seed = (uint64_t)((int64_t)s.seed + frame);
+    const std::string& shape = s.shape;
+    if (shape == "panel" || shape == "button") {
+        if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        if (s.edge > 0) c.Frame(0, 0, s.w, s.h, s.edge, s.ink);
+        if (shape == "button") Caption(p, s.x, s.y, s.w, s.h, s.text, s.ink, s.scale, true);
+        return;
+    }
+    if (shape == "card") {
+        // The face: ground and border, the title strip in the ink with the
+        // title in the ground's colour, then the picture area, a dithered
+        // window holding the card's own icon.
+        int ground = s.fill >= 0 ? s.fill : 0;
+        c.Rect(0, 0, s.w, s.h, ground);
+        c.Frame(0, 0, s.w, s.h, std::max(1, s.edge), s.ink);
+        int32_t strip = std::min(s.h / 4, 5 * s.scale + 4);
+        c.Rect(0, 0, s.w, strip, s.ink);
+        Caption(p, s.x, s.y, s.w, strip, s.text, ground, s.scale, true);
+        int32_t inset = std::max(2, s.w / 12), top = strip + inset, ph = (s.h - strip) * 11 / 20;
+        c.Frame(inset, top, s.w - 2 * inset, ph, 1, s.ink);
+        c.Shade(inset + 1, top + 1, s.w - 2 * inset - 2, ph - 2, 3, s.ink);
+        int32_t size = std::min(s.w - 2 * inset, ph) * 3 / 5;
+        Canvas icon{p, s.x + (s.w - size) / 2, s.y + top + (ph - size) / 2, size, size};
+        Icon(icon, seed, s.ink);
+        return;
+    }
+    if (shape == "icon") {
+        if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        Icon(c, seed, s.ink);
+        return;
+    }
+    if (shape == "sigil") {
+        if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        Sigil(c, seed, s.ink);
+        return;
+    }
+    if (shape == "shade") {
+        if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        c.Shade(0, 0, s.w, s.h, s.level, s.ink);
+        return;
+    }
+    if (shape == "portrait") {
+        Portrait(c, seed, s.god, s.fill);
+        return;
+    }
+    if (shape == "text") {
+        if (s.w > 0)
+            Caption(p, s.x, s.y, s.w, s.h, s.text, s.ink, s.scale, s.h > 0);
+        else
+            DrawText(p, s.x, s.y, s.text, IndexColour(s.ink), s.scale);
+    }
+}
+
+}  // namespace KvData
