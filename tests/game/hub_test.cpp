@@ -2,9 +2,12 @@
 // the hub's creation and timers, the stat rules and the periodic checks, and
 // the draw frame's tab bar, curtain, hover help, give-up hold and stat panel.
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "RealGame.h"
 #include "game/Switches.h"
+#include "runtime/input/InputRecord.h"
 
 void kiv_Object_o_log_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Alarm_1(QVObjectBase* self, QVObjectBase* other);
@@ -412,6 +415,199 @@ TEST_F(HubRun, RotTakesTheEquippedWeaponBack) {
     EXPECT_EQ(Popups().back(), "The blade rots away in your hand.");
     kiv_Object_o_newgod_Alarm_1(hub_, hub_);
     EXPECT_EQ(Count(kv_object::o_popup), popups + 1) << "the weapon is gone: no second line";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The draw frame
+
+// The hub on a run's state with its first step past (the input lock set)
+// and no game intro over it; each frame of the loop is followed by the
+// hub's draw, as the draw stage would run it.
+class HubDraw : public HubRun {
+protected:
+    void SetUp() override {
+        HubRun::SetUp();
+        kiv::Var(hub_, kv_self::alarm.id).set(0, kiv::Value(-1));
+        SetGlobal(kv_global::vekdemo, 0);
+        SetGlobal(kv_global::debug, 0);
+        SetGlobal(kv_global::isCharacter_custom, 99);
+        SetGlobal(kv_global::char_portrait, 152);
+        SetGlobal(kv_global::cloth, 3);
+        kiv::Var(g_GlobalObject, kv_global::character.id).set(0, kiv::Value(0));
+        RunFrames(1);
+        errors().clear();
+    }
+    void Draw() { kiv_Object_o_newgod_Draw_0(hub_, hub_); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrames(1);
+            Draw();
+        }
+    }
+    void Play(const std::string& script) {
+        InputRecorder_Reset();
+        std::string path = std::string(KV_BUILD_DIR) + "/test_hub_input_" + std::to_string(getpid()) + ".txt";
+        std::ofstream(path) << script;
+        ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
+        std::remove(path.c_str());
+    }
+    // The errors other than the calls of the given pending script.
+    std::vector<std::string> ErrorsBut(const std::string& pending) const {
+        std::vector<std::string> out;
+        for (const std::string& m : ScriptErrors())
+            if (m.find("Script " + pending + " is not built yet") == std::string::npos) out.push_back(m);
+        return out;
+    }
+    std::string Row(int row) const { return Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)})); }
+};
+
+// A press on a tab button switches the tab in the same pass, restarts the
+// curtain and plays the switch sound; the curtain then shows frame 0 once,
+// frames 1 to 9 twice each, and is gone on the twentieth frame.
+TEST_F(HubDraw, ATabPressSwitchesAndTheCurtainRunsItsFrames) {
+    SetVar(hub_, kv_self::clicked_exit, true);
+    Mouse(30, 308, true);
+    Draw();
+    EXPECT_EQ(Text(Var(hub_, kv_self::tab)), "SPELLS");
+    EXPECT_EQ(Var(hub_, kv_self::curtain_image).real(), 0);
+    EXPECT_FALSE(Var(hub_, kv_self::clicked_exit).truth());
+    EXPECT_EQ(Text(Var(hub_, kv_self::thing_pressed)), "");
+    EXPECT_TRUE(B("audio_is_playing", {27}).truth());
+    std::vector<int> shown;
+    for (int frame = 1; frame <= 20; ++frame) {
+        RunFrames(1);
+        double c = Var(hub_, kv_self::curtain_image).real();
+        shown.push_back(c < 10 ? (int)c : -1);
+        Draw();
+    }
+    const std::vector<int> want = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, -1};
+    EXPECT_EQ(shown, want);
+    // Each tab's button, in the full edition; the demo offers four.
+    struct Case {
+        double demo;
+        int x;
+        const char* tab;
+    };
+    const Case cases[] = {{0, 10, "ITEMS"}, {0, 50, "STATUS"}, {0, 70, "ALLIES AND PERKS"}, {0, 90, "TOWN"},
+                          {0, 110, "GAME"}, {0, 130, "OLD GOD"}, {0, 150, "OPTIONS"}, {1, 90, "OPTIONS"},
+                          {1, 30, "SPELLS"}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::vekdemo, c.demo);
+        RunFrames(1);
+        Mouse(c.x, 308, true);
+        Draw();
+        EXPECT_EQ(Text(Var(hub_, kv_self::tab)), c.tab) << c.x << " demo " << c.demo;
+    }
+    // While the lock holds no button takes a press.
+    SetVar(hub_, kv_self::endscreen, true);
+    RunFrames(1);
+    Mouse(10, 308, true);
+    Draw();
+    EXPECT_EQ(Text(Var(hub_, kv_self::tab)), "SPELLS");
+    // The end screen, which the lock stands for here, is not built yet.
+    EXPECT_TRUE(ErrorsBut("endscreen_draw").empty()) << ErrorsBut("endscreen_draw").front();
+}
+
+TEST_F(HubDraw, TheHoverHelpNamesWhatThePointerIsOver) {
+    struct Case {
+        const char* name;
+        int x, y;
+        double demo, uiPlus;
+        bool townTutorial;
+        int row;  // 0: no line
+    };
+    const Case cases[] = {
+        {"ITEMS button", 10, 308, 0, 0, false, 38},     {"SPELLS button", 30, 308, 0, 0, false, 39},
+        {"STATUS button", 50, 308, 0, 0, false, 40},    {"ALLIES AND PERKS button", 70, 308, 0, 0, false, 44},
+        {"TOWN before its tutorial", 90, 308, 0, 0, false, 43}, {"TOWN after it", 90, 308, 0, 0, true, 0},
+        {"GAME button", 110, 308, 0, 0, false, 41},     {"OLD GOD button", 130, 308, 0, 0, false, 42},
+        {"OPTIONS shows row 3", 150, 308, 0, 0, false, 3}, {"demo: no GAME", 110, 308, 1, 0, false, 0},
+        {"item limit, extra help on", 150, 100, 0, 1, false, 34}, {"item limit, help off", 150, 100, 0, 0, false, 0},
+        {"experience counter", 150, 25, 0, 1, false, 37}, {"nothing", 300, 150, 0, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::vekdemo, c.demo);
+        SetGlobal(kv_global::display_ui_plus, c.uiPlus);
+        kiv::Var(g_GlobalObject, kv_global::general_tutorial.id).set(1, kiv::Value(c.townTutorial));
+        Mouse(c.x, c.y, false);
+        Draw();
+        EXPECT_EQ(Text(Var(hub_, kv_self::shown)), c.row ? Row(c.row) : "") << c.name;
+    }
+    // The rows are the game's own words, not placeholders.
+    for (int row : {3, 34, 37, 38, 43, 44}) EXPECT_EQ(Row(row).find("[LOC_ui"), std::string::npos) << row;
+    // While the gate holds (the game intro up) the line keeps its value.
+    Mouse(10, 308, false);
+    Draw();
+    Make(kv_object::cardgod_gameintro, 0, 0);
+    Mouse(300, 150, false);
+    Draw();
+    EXPECT_EQ(Text(Var(hub_, kv_self::shown)), Row(38));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Holding Q: 45 frames and a release leave the run going; 46 end it.
+TEST_F(HubDraw, HoldingQGivesTheRunUpOnTheFortySixthFrame) {
+    Play("at frame 0 key Q down\nat frame 45 key Q up\n");
+    Frames(45);
+    EXPECT_NEAR(Var(hub_, kv_self::death_timer).real(), 9, 1e-9);
+    EXPECT_FALSE(Var(hub_, kv_self::endscreen).truth());
+    Frames(1);
+    EXPECT_EQ(Var(hub_, kv_self::death_timer).real(), 0) << "back to 0 on the release";
+    EXPECT_FALSE(Var(hub_, kv_self::endscreen).truth());
+    SetGlobal(kv_global::can_load, 1);
+    Play("at frame 0 key Q down\nat frame 60 key Q up\n");
+    Frames(46);
+    EXPECT_TRUE(Var(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+    // The run's record and the end screen are not built yet: the record is
+    // asked for once, the end screen on every frame from then on.
+    std::vector<std::string> rest = ErrorsBut("endscreen_draw");
+    ASSERT_EQ(rest.size(), 1u) << rest.front();
+    EXPECT_NE(rest.front().find("Script endgame_check is not built yet"), std::string::npos);
+}
+
+TEST_F(HubDraw, TheDemosGiveUpLeavesThroughAlarmNine) {
+    SetGlobal(kv_global::vekdemo, 1);
+    Play("at frame 0 key Q down\nat frame 60 key Q up\n");
+    Frames(46);
+    EXPECT_FALSE(Var(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Alarm(hub_, 9), 1);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The stat panel draws four random(shake) values for each copy of the two
+// numbers on every frame, also with both shakes at 0: ten copies at both
+// maxima, eight below them.
+TEST_F(HubDraw, TheStatPanelsJitterTakesFourDrawsPerCopy) {
+    struct Case {
+        double body, sanity, shake;
+        int draws;
+    };
+    const Case cases[] = {{20, 20, 0, 40}, {20, 20, 2, 40}, {19, 12, 0, 32}, {20, 12, 2, 36}, {25, 20, 0, 36}};
+    SetGlobal(kv_global::body_max, 20);
+    SetGlobal(kv_global::sanity_max, 20);
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::body, c.body);
+        SetGlobal(kv_global::sanity, c.sanity);
+        SetVar(hub_, kv_self::stamina_shake, c.shake);
+        SetVar(hub_, kv_self::reason_shake, c.shake);
+        B("random_set_seed", {77});
+        Run(kiv_Script_tab_stat_panel, {}, hub_);
+        double next = B("random", {1}).real();
+        B("random_set_seed", {77});
+        for (int i = 0; i < c.draws; ++i) B("random", {c.shake});
+        EXPECT_EQ(B("random", {1}).real(), next) << c.body << "/" << c.sanity << " shake " << c.shake;
+    }
+    // A whole ITEMS frame draws the panel once; the attributes draw nothing
+    // at random.
+    SetGlobal(kv_global::body, 20);
+    SetGlobal(kv_global::sanity, 20);
+    B("random_set_seed", {78});
+    Draw();
+    double next = B("random", {1}).real();
+    B("random_set_seed", {78});
+    for (int i = 0; i < 40; ++i) B("random", {0});
+    EXPECT_EQ(B("random", {1}).real(), next);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

@@ -126,7 +126,7 @@ KIV_EVENT(o_newgod, Step_0) {
     Line(2); Self(timer) -= 1;
     Line(3); if (Gt(G(heiress)[1 - 1], 49) && Eq(G(heiress)[1], 0)) {
     Line(4);     G(heiress).set(1, 1);
-    Line(5);     Script(create_glitch);
+    Line(5);     Script(create_glitch, 1);
     Line(6);     Script(instance_create, 0, 0, kv_object::o_curtain_big);
     Line(7);     if (Eq(G(achiev)[3][0], Str(""))) Script(achievement_unlock, 3, 0);
              }

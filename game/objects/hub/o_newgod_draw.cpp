@@ -119,7 +119,7 @@ void GiveUpHold(kiv::Frame& frame) {
     if (Call(keyboard_check, 81).truth() && !Call(instance_exists, kv_object::cardgod_character).truth() &&
         !Call(instance_exists, kv_object::cardgod_godselect).truth() && !Self(endscreen).truth() &&
         !Call(instance_exists, kv_object::cardgod_intro).truth()) {
-        Script(create_glitch);
+        Script(create_glitch, 1);
         Self(death_timer) += 0.2;
     }
     if (Call(keyboard_check_released, 81).truth() || Self(endscreen).truth()) Self(death_timer) = 0;
