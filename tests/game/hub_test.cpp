@@ -168,13 +168,6 @@ protected:
         errors().clear();
         Lines().clear();
     }
-    static double Alarm(QVObjectBase* o, int n) {
-        RValue out = RValue_Unset();
-        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
-        double v = RValue_ToReal(&out);
-        RValue_Free(&out);
-        return v;
-    }
     double Five(int i) const {
         const VariableRef* stats[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
                                       &kv_global::knowledge, &kv_global::charisma};
@@ -352,10 +345,13 @@ TEST_F(HubRun, ThePeriodicChecksFaithAndGaze) {
         EXPECT_EQ(Global(kv_global::strength).real(), s.strength) << s.faith;
         EXPECT_EQ(Alarm(hub_, 6), 30);
     }
-    // Faith 100 freezes the bracket.
+    // Faith 100 freezes the bracket where it stands.
+    SetGlobal(kv_global::ruza_faith, -3);
+    kiv_Object_o_newgod_Alarm_6(hub_, hub_);
     SetGlobal(kv_global::ruza_faith, 100);
     kiv_Object_o_newgod_Alarm_6(hub_, hub_);
-    EXPECT_EQ(Var(hub_, kv_self::faith_health).real(), 2);
+    EXPECT_EQ(Var(hub_, kv_self::faith_health).real(), -1);
+    EXPECT_EQ(Global(kv_global::dexterity).real(), 5);
     // Old god 1's gaze: doom 20, nothing; 70, three steps in one pass.
     SetGlobal(kv_global::char_portrait, 150);
     SetFive(5);
