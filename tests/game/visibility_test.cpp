@@ -150,7 +150,7 @@ std::string NewspaperHelpWalk() {
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle, the god card and the hub menu beside the town's notice.
+// circle and the god card.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
@@ -162,7 +162,6 @@ const Stop kStops[] = {
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
     {"godcard", CircleWalk, 1090},
-    {"hub", game_program::CircleWalk, 1130},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }

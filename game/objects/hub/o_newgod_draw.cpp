@@ -154,9 +154,12 @@ KIV_EVENT(o_newgod, Draw_0) {
                  Script(text_init, 4, 16777215, 0, 0);
                  Call(draw_text, 2, 2, Call(string_hash_to_newline, kiv::Value(bar.prefix) + Self(key_input)));
              }
+    // The summoning circle covers the menu as the god card does, so the
+    // menu is held back under it too: no unseen button takes its clicks.
     Line(5); if (!Call(instance_exists, kv_object::cardgod_zavadev).truth() &&
                  !Call(instance_exists, kv_object::cardgod_gameintro).truth() &&
-                 !Call(instance_exists, kv_object::cardgod_character).truth()) {
+                 !Call(instance_exists, kv_object::cardgod_character).truth() &&
+                 !Call(instance_exists, kv_object::cardgod_godselect).truth()) {
     Line(6);     DrawSection(frame);
     Line(8);     DrawTabBar(frame);
     Line(9);     DrawHoverHelp(frame);
