@@ -74,6 +74,31 @@ inline std::string WalkToTheRun() {
            "at frame 450 click " + At(430, 58) + "\n";
 }
 
+// Clicks at room positions on the given frames.
+inline std::string Clicks(std::initializer_list<std::pair<int, std::pair<int, int>>> clicks) {
+    std::string out;
+    for (const auto& [frame, at] : clicks)
+        out += "at frame " + std::to_string(frame) + " click " + At(at.first, at.second) + "\n";
+    return out;
+}
+
+// The run starts on frame 521 and its intro opens two frames later. Five
+// pages take two clicks each (the first completes the typed text, the second
+// turns the page), the last one click; then character 5 with background 1
+// and the character selection's "continue".
+inline std::string NewRunWalk() {
+    std::string walk = WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += Clicks({{560 + 20 * i, {300, 150}}});
+    return walk + Clicks({{790, {300, 150}}, {840, {74, 27}}, {850, {308, 27}}, {860, {417, 319}}});
+}
+
+// The circle's pages: the run mode's "start", the introduction (a click
+// anywhere), god 4's icon and "continue", which completes the summoning and
+// hands the run over to the town.
+inline std::string CircleWalk() {
+    return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
+}
+
 // The picture of a run's last frame, its pixels counted in boxes of room
 // coordinates of the view.
 struct Picture {

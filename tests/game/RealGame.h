@@ -159,6 +159,15 @@ protected:
         return found;
     }
 
+    // alarm[n] of an instance (a builtin array, read element by element).
+    static double Alarm(QVObjectBase* o, int n) {
+        RValue out = RValue_Undefined();
+        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
+        double v = RValue_ToReal(&out);
+        RValue_Free(&out);
+        return v;
+    }
+
     // Calls a builtin by name.
     static kiv::Value B(const char* name, std::vector<kiv::Value> args) {
         std::vector<RValue*> ptrs;

@@ -669,6 +669,9 @@ TEST_F(CharSelect, TheQuitKeyLeavesForTheFirstRoom) {
 // of a character from a mod come from its row, 999 meaning none.
 TEST_F(CharSelect, ThePortraitsDebugKeyAndAModCharactersMarks) {
     QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    // Only the portrait's host here: the hub's own step and timers want a
+    // run's state, which this test does not build.
+    B("instance_deactivate_object", {kv_object::o_newgod});
     kiv::Var(hub, kv_self::char_x.id) = -5;
     kiv::Var(hub, kv_self::char_outfit.id) = true;
     SetGlobal(kv_global::isCharacter_custom, 99);

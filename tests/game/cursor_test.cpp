@@ -108,14 +108,6 @@ protected:
         return Instance_FindById(made.int32());
     }
 
-    // alarm[n] of an instance (a builtin array, read element by element).
-    static double Alarm(QVObjectBase* o, int n) {
-        RValue out = RValue_Undefined();
-        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
-        double v = RValue_ToReal(&out);
-        RValue_Free(&out);
-        return v;
-    }
     std::string AllErrors() const {
         std::string out;
         for (const std::string& e : ScriptErrors()) out += e + "\n";

@@ -528,6 +528,10 @@ TEST_F(OldGodCard, ContinueFillsTheOldGodTabStartsTheMusicAndEndsTheCard) {
         {9, kv_object::cardgod_herald, &kv_global::LOC_home, 147, 159, 160, 169, 9},
         {10, kv_object::cardgod_3al, &kv_global::LOC_ichi, 81, 82, 83, 170, 5},
     };
+    // The hub steps beside the cards, on the run's reset state.
+    Run(kiv_Script_game_init, {});
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::diruzodi_gaze, 0);
     SetGlobal(kv_global::loading, true);
     SetGlobal(kv_global::music_mystery, 56);
     SetGlobal(kv_global::music_combat, 56);

@@ -16,24 +16,9 @@ using game_program::At;
 using game_program::Log;
 using game_program::Picture;
 using game_program::RunGame;
-
-// Clicks at room positions on the given frames.
-std::string Clicks(std::initializer_list<std::pair<int, std::pair<int, int>>> clicks) {
-    std::string out;
-    for (const auto& [frame, at] : clicks)
-        out += "at frame " + std::to_string(frame) + " click " + At(at.first, at.second) + "\n";
-    return out;
-}
-
-// The run starts on frame 521 and its intro opens two frames later. Five
-// pages take two clicks each (the first completes the typed text, the second
-// turns the page), the last one click; then character 5 with background 1
-// and the character selection's "continue".
-std::string NewRunWalk() {
-    std::string walk = game_program::WalkToTheRun();
-    for (int i = 0; i < 10; ++i) walk += Clicks({{560 + 20 * i, {300, 150}}});
-    return walk + Clicks({{790, {300, 150}}, {840, {74, 27}}, {850, {308, 27}}, {860, {417, 319}}});
-}
+using game_program::Clicks;
+using game_program::NewRunWalk;
+using game_program::CircleWalk;
 
 // Each screen as the walk reaches it: the picture is not one blank colour,
 // and the screen's own marks stand where it draws them.
@@ -77,13 +62,6 @@ TEST(NewRunProgram, ContinueBuildsTheRunAndOpensTheSummoningCircle) {
 }  // namespace
 
 namespace {
-
-// The circle's pages: the run mode's "start", the introduction (a click
-// anywhere), god 4's icon and "continue", which completes the summoning and
-// hands the run over to the town.
-std::string CircleWalk() {
-    return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
-}
 
 // God 4 summoned: its card fills the left of the screen, and the card's
 // "continue" hands the run over to the town, which is the first script the

@@ -22,14 +22,6 @@ protected:
         Lines().clear();
     }
     static kiv::Value InstVar(QVObjectBase* inst, const VariableRef& ref) { return kiv::Var(inst, ref.id).get(); }
-    // alarm[n] of an instance (a builtin array, read element by element).
-    static double Alarm(QVObjectBase* o, int n) {
-        RValue out = RValue_Unset();
-        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
-        double v = RValue_ToReal(&out);
-        RValue_Free(&out);
-        return v;
-    }
     static void SetOf(QVObjectBase* inst, const VariableRef& ref, const kiv::Value& v) { kiv::Var(inst, ref.id) = v; }
     void Reset() {
         Run(kiv_Script_game_init, {});

@@ -37,14 +37,6 @@ protected:
     }
     static kiv::Var V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id); }
     static void Fire(Event e, QVObjectBase* o) { e(o, o); }
-    // alarm[n] of an instance (a builtin array, read element by element).
-    static double Alarm(QVObjectBase* o, int n) {
-        RValue out = RValue_Undefined();
-        Variable_GetFromObject(o, kv_self::alarm.id, n, &out, false, false);
-        double v = RValue_ToReal(&out);
-        RValue_Free(&out);
-        return v;
-    }
     static std::string Slot(QVObjectBase* o, int slot) { return Text(V(o, kv_self::hud_up)[slot][1]); }
     // Creates the one instance of an object.
     static QVObjectBase* Make(int32_t object) {
