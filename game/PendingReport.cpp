@@ -24,7 +24,10 @@ void Report(const char* name) {
     kiv::Value console = kiv::Value("Script ") + kiv::Value(name) +
                          kiv::Value(" is not built yet: it is pending, so this call does nothing");
     Call(show_debug_message, console);
-    kiv::Value popup = Script(instance_create, 0, 30, kv_object::o_popup);
+    // Above the game's cards (depth -999), which would otherwise cover the
+    // line on the screens that draw one across the top; the start-up object
+    // and its notices stay in front.
+    kiv::Value popup = Call(instance_create_depth, 0, 30, -999998, kv_object::o_popup);
     kiv::Value text = kiv::Value("Not built yet: ") + kiv::Value(name);
     Of(popup, my_text) = text;
 }

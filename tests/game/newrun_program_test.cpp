@@ -89,6 +89,10 @@ TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOver) {
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 150, 140, 530, 178), 150) << "the notice's two lines";
     EXPECT_GT(p.Count(0x000000, 150, 140, 530, 178), 8000) << "the notice's dark box";
+    // The pending line's popup is in front of the card's light name strip:
+    // its dark plate and its white line both show.
+    EXPECT_GT(p.Count(0x000000, 4, 34, 508, 58), 2000) << "the popup's dark plate";
+    EXPECT_GT(p.Count(0xFFFFFF, 150, 38, 360, 54), 30) << "the popup's line";
 }
 
 // The notice waits for the player: a click on it returns to the title menu,
