@@ -35,6 +35,7 @@
 #include <sstream>
 
 #include "RealGame.h"
+#include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/JobManager.h"
 #include "runtime/values/GC.h"
@@ -77,6 +78,9 @@ public:
         // audio device's mixing thread; each child starts the collector's
         // and the mixer's again, the job worker starts on use.
         c.collectorThread = GC_ThreadRunning();
+        // An audio group's load thread that has ended still waits to be
+        // joined: a child joining it would wait for ever.
+        AudioGroup_JoinLoads();
         GC_StopThread();
         JobManager_Shutdown();
         QVOpenAL_StopMixing();
@@ -240,15 +244,23 @@ int Serve(int argc, char** argv) {
         if (server == 0) {
             close(toServer[1]);
             close(fromServer[0]);
+            // The boot's own output is shown only when it cannot serve.
+            if (int fd = open((logs + "/checkpoint.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+                close(fd);
+            }
             ServeTheCheckpoint(toServer[0], fromServer[1]);
         }
         close(toServer[0]);
         close(fromServer[1]);
         std::string ready;
         serving = server > 0 && ReadLine(fromServer[0], &ready) && ready == "ready";
-        if (!serving)
+        if (!serving) {
+            std::printf("%s", Slurp(logs + "/checkpoint.log").c_str());
             std::printf("[ fork     ] the booted game cannot serve (%s): every test boots on its own\n",
                         ready.empty() ? "it ended" : ready.c_str());
+        }
     }
 
     struct Running {
@@ -295,11 +307,11 @@ int Serve(int argc, char** argv) {
             rerun.push_back(r.name);
             return;
         }
+        if (r.fromCheckpoint) ++adopted;
         bool skip = out.find("[  SKIPPED ] 1 test") != std::string::npos;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
             (skip || out.find("[  PASSED  ] 1 test") != std::string::npos)) {
             (skip ? skipped : passed) += 1;
-            if (r.fromCheckpoint) ++adopted;
             std::printf("[ %s ] %s (%ld ms%s)\n", skip ? " SKIPPED" : "      OK", r.name.c_str(), ms,
                         r.fromCheckpoint ? ", from the booted game" : "");
         } else {
