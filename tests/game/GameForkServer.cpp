@@ -125,14 +125,18 @@ bool Matches(const std::string& name, const std::string& filter) {
     return (positive.empty() || any(positive)) && !any(negative);
 }
 
+// Sends this process's standard output and error to the file.
+void OutputTo(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+}
+
 // Runs the named test in this process, its output going to `log`.
 [[noreturn]] void RunOne(const std::string& name, const std::string& log) {
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-    }
+    OutputTo(log);
     GTEST_FLAG_SET(filter, name);
     int status = RUN_ALL_TESTS();
     std::fflush(nullptr);
@@ -245,11 +249,7 @@ int Serve(int argc, char** argv) {
             close(toServer[1]);
             close(fromServer[0]);
             // The boot's own output is shown only when it cannot serve.
-            if (int fd = open((logs + "/checkpoint.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
+            OutputTo(logs + "/checkpoint.log");
             ServeTheCheckpoint(toServer[0], fromServer[1]);
         }
         close(toServer[0]);
@@ -272,12 +272,12 @@ int Serve(int argc, char** argv) {
     std::map<pid_t, int> endedEarly;  // children that ended before their pid arrived
     std::set<std::string> onTheirOwn;  // suites that refused the checkpoint
     std::vector<std::string> failed;
-    int passed = 0, skipped = 0, adopted = 0, refused = 0;
+    int passed = 0, skipped = 0, adopted = 0, refused = 0, launched = 0;
     const int jobs = Jobs();
     std::deque<std::string> rerun;
 
     auto launch = [&](const std::string& name, bool fromCheckpoint) {
-        std::string log = logs + "/" + std::to_string(running.size()) + "-" + std::to_string(std::rand()) + ".log";
+        std::string log = logs + "/" + std::to_string(++launched) + ".log";
         pid_t pid = -1;
         if (fromCheckpoint) {
             WriteAll(toServer[1], name + "\t" + log + "\n");
@@ -375,16 +375,16 @@ int Serve(int argc, char** argv) {
 }  // namespace game_fork
 
 int main(int argc, char** argv) {
-    bool fork = false;
+    bool serve = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fork-server") == 0)
-            fork = true;
+            serve = true;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     ::testing::InitGoogleTest(&argc, argv);
-    if (!fork || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (!serve || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     return game_fork::Serve(argc, argv);
 }
