@@ -294,9 +294,12 @@ def main():
                   tree, log, env)
     game_cpu, game_files, game_span = ninja_cpu(build, "game/")
     tests_cpu, tests_files, _ = ninja_cpu(build, "tests/CMakeFiles/kv_game_tests.dir/")
-    t_tests = run(pin + ["ctest", "-j", str(args.jobs), "--timeout", "600", "-R", "^Scale[0-9]+\\."], build, log, env)
-    t_game = run(pin + ["ctest", "-j", str(args.jobs), "--timeout", "600", "-L", "^game$", "-E", "^Scale[0-9]+\\."],
-                 build, log, env)
+    # The game tests run as CI runs them: one program that boots the game
+    # once and forks each test from it, KV_JOBS tests at a time.
+    program = os.path.join(build, "tests", "kv_game_tests")
+    tenv = dict(env, KV_JOBS=str(args.jobs))
+    t_tests = run(pin + [program, "--fork-server", "--gtest_filter=Scale*"], build, log, tenv)
+    t_game = run(pin + [program, "--fork-server", "--gtest_filter=-Scale*:*Program.*"], build, log, tenv)
     mmss = lambda s: "%d:%04.1f" % (s // 60, s % 60)
     print("scale-game: %s build, cores %s, -j%d, compiler cache %s" %
           ("sanitizer" if args.sanitize else "Debug", args.cores, args.jobs,

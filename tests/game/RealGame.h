@@ -19,12 +19,16 @@
 // The fixture first: the helper layer's Call() macro would rename its method.
 #include "support/LoopGameFixture.h"
 
+#include "GameForkServer.h"
+
 #include "Builtins.h"
 #include "Functions.h"
 #include "game/Game.h"
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/core/FileConsole.h"
+#include "runtime/values/GC.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/loop/GlobalVariables.h"
 #include "runtime/graphics/ViewMapping.h"
@@ -38,6 +42,8 @@
 class RealGame : public LoopGameTest {
 protected:
     void SetUp() override {
+        // A child of the booted game keeps the state it was forked with.
+        if (game_fork::CurrentMode() == game_fork::Mode::Speculative) return SetUpFromTheCheckpoint();
         LoopGameTest::SetUp();
         // As the program starts: its builtin variables and module hooks.
         GlobalVariables_Install();
@@ -63,6 +69,8 @@ protected:
         ASSERT_EQ(chdir(KV_BUILD_DIR), 0);
     }
     void TearDown() override {
+        // A test that never booted is no test of the booted game.
+        if (game_fork::CurrentMode() == game_fork::Mode::Speculative) game_fork::Refuse();
         if (!previousDir_.empty()) (void)!chdir(previousDir_.c_str());
         std::error_code ignored;
         if (!saveRoot_.empty()) std::filesystem::remove_all(saveRoot_, ignored);
@@ -74,6 +82,9 @@ protected:
     // Loads data.win from the build folder (the language folders beside it)
     // and enters the first room.
     bool Boot() {
+        // The checkpoint is past the start-up: a test that boots to watch
+        // it, or boots again, boots on its own.
+        if (game_fork::CurrentMode() != game_fork::Mode::Alone) game_fork::Refuse();
         std::ifstream in(KV_BUILD_DIR "/data.win", std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -97,9 +108,17 @@ protected:
     // Boots the game and plays its start-up screens into the title menu's
     // room.
     bool BootToTheTitleMenu() {
+        if (game_fork::CurrentMode() != game_fork::Mode::Alone) return AdoptTheCheckpoint().atTheTitleMenu;
+        if (!BootPastTheStartUp()) return false;
+        return g_RoomIndex == kv_room::menu_room;
+    }
+    // Boots the game and plays its sixty start-up frames; answers whether it
+    // booted.
+    bool BootPastTheStartUp() {
+        if (game_fork::CurrentMode() != game_fork::Mode::Alone) return AdoptTheCheckpoint().booted;
         if (!Boot()) return false;
         RunFrames(60);
-        return g_RoomIndex == kv_room::menu_room;
+        return true;
     }
     // The window position the runtime maps to a room position (a test's
     // window is not the room's size).
@@ -222,7 +241,34 @@ protected:
         return false;
     }
 
+    // The save area this test works in.
+    const std::string& SaveRoot() const { return saveRoot_; }
+
 private:
+    // Set up in a child of the booted game: everything the fixture sets up
+    // is in place already except the save area, which each child gets a
+    // copy of, so children running side by side never share files.
+    void SetUpFromTheCheckpoint() {
+        const game_fork::Checkpoint& c = game_fork::TheCheckpoint();
+        saveRoot_ = std::string(KV_BUILD_DIR "/test_save/") + std::to_string(getpid());
+        std::error_code ignored;
+        std::filesystem::remove_all(saveRoot_, ignored);
+        std::filesystem::create_directories(saveRoot_);
+        std::filesystem::copy(c.saveRoot, saveRoot_, std::filesystem::copy_options::recursive, ignored);
+        setenv("XDG_DATA_HOME", saveRoot_.c_str(), 1);
+        Runner_ResetDirectories();
+        Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
+        for (const std::string& m : c.errors) errors().add(m);
+        if (c.collectorThread) GC_StartThread();
+        QVOpenAL_StartMixing();
+    }
+    // The booted game, taken once by the test's first boot.
+    const game_fork::Checkpoint& AdoptTheCheckpoint() {
+        if (game_fork::CurrentMode() != game_fork::Mode::Speculative) game_fork::Refuse();
+        game_fork::SetMode(game_fork::Mode::Adopted);
+        return game_fork::TheCheckpoint();
+    }
+
     std::vector<uint8_t> bytes_;
     std::string previousDir_;
     std::string saveRoot_;

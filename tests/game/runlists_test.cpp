@@ -20,8 +20,7 @@ class RunLists : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);
+        ASSERT_TRUE(BootPastTheStartUp());
         run_ = FirstInstance(kv_object::overload);
         ASSERT_NE(run_, nullptr);
         NewSave();

@@ -30,8 +30,7 @@ class RunState : public RealGame {
 protected:
     // Boots to the title menu, where a fresh run-state object waits.
     QVObjectBase* ToTitle() {
-        EXPECT_TRUE(Boot());
-        RunFrames(60);
+        EXPECT_TRUE(BootPastTheStartUp());
         EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
         return FirstInstance(kv_object::overload);
     }

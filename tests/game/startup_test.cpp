@@ -16,8 +16,7 @@ namespace {
 class Startup : public RealGame {};
 
 TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
+    ASSERT_TRUE(BootPastTheStartUp());
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
 
@@ -190,8 +189,7 @@ TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
 
 namespace {
 TEST_F(Startup, ReturningToTheTitleMenuKeepsOneTextObjectAndOneRunState) {
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
+    ASSERT_TRUE(BootPastTheStartUp());
     B("room_goto", {kv_room::main_room});
     RunFrames(2);
     B("room_goto", {kv_room::menu_room});
@@ -229,8 +227,7 @@ namespace {
 // The text object draws one irandom(40) on creation and one in its alarm 2,
 // nothing else: the same seed gives the same two numbers.
 TEST_F(Startup, TheTextObjectDrawsOneNumberOnCreationAndOneAStepLater) {
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
+    ASSERT_TRUE(BootPastTheStartUp());
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
     B("random_set_seed", {1234});

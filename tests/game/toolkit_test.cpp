@@ -22,8 +22,7 @@ class Toolkit : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(Boot());
-        RunFrames(60);  // the title menu room, with the text object
+        ASSERT_TRUE(BootPastTheStartUp());  // the title menu room, with the text object
         ASSERT_EQ(g_RoomIndex, kv_room::menu_room);
         SetGlobal(kv_global::device, 99);
         errors().clear();

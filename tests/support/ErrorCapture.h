@@ -13,6 +13,7 @@ public:
     const std::vector<std::string>& messages() const { return Messages(); }
     std::string last() const { return Messages().empty() ? std::string() : Messages().back(); }
     void clear() { Messages().clear(); }
+    void add(const std::string& message) { Messages().push_back(message); }
 
 private:
     static std::vector<std::string>& Messages() {

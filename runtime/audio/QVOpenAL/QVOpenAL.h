@@ -129,6 +129,11 @@ bool QVOpenAL_Init(const char* name, const int* attributes);
 // Closes the device, clears and destroys the context made by QVOpenAL_Init
 // and allows a later QVOpenAL_Init.
 void QVOpenAL_Shutdown();
+// Ends the open device's mixing thread (its period in progress finishes
+// first) and starts it again: a process that forks must hold no thread but
+// the forking one, and its child mixes on a thread of its own.
+void QVOpenAL_StopMixing();
+void QVOpenAL_StartMixing();
 
 // Context and device.
 ALCdevice_struct* alcOpenDevice(const char* name);

@@ -107,6 +107,18 @@ bool QVOpenAL_Init(const char* name, const int* attributes) {
     return true;
 }
 
+void QVOpenAL_StopMixing() {
+    ALCdevice_struct* device = g_initContext ? g_initContext->device : nullptr;
+    if (!device) return;
+    device->StopMixing();
+    device->thread.Join();
+}
+
+void QVOpenAL_StartMixing() {
+    ALCdevice_struct* device = g_initContext ? g_initContext->device : nullptr;
+    if (device) device->StartMixing();
+}
+
 void QVOpenAL_Shutdown() {
     if (!g_initialised) return;
     ALCcontext* context = g_initContext;
