@@ -699,7 +699,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     const Case cases[] = {
         {"new", 233, 0, "", false},
         {"continue_without_a_saved_run", 214, 0, "", true},
-        {"options", 253, 0, "Script option_tab_options is not built yet", true},
+        {"options", 253, 0, "", true},
         {"extras", 273, 0, "Script option_tab_achievements is not built yet", true},
         {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
     };
