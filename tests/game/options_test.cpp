@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "GameProgram.h"
 #include "RealGame.h"
@@ -541,6 +542,91 @@ TEST_F(Options, TheSavedSettingsApplyAtStartUp) {
     EXPECT_TRUE(Called("sprite_get_texture 265 0"));
     EXPECT_TRUE(Called("shader_set_uniform_f " + Word(Global(kv_global::Pal_Index).v) + " 12"));
     EXPECT_TRUE(Called("draw_text 626 174 Clay"));
+}
+
+}  // namespace
+
+namespace {
+
+using game_program::At;
+using game_program::Picture;
+
+// The title menu's "options", then the given clicks (room positions).
+std::string ToTheOptions(const std::string& then) {
+    return game_program::ToTheMenu() + "at frame 200 click " + At(79, 253) + "\n" + then;
+}
+
+// The options screen as a player meets it: each page reached by its tab,
+// pictured in palette 1 and palette 2 (the same drawing, only the colours
+// told apart); on the display page a press on "scale2" resizes the window
+// at once, and on the language page the English row restarts the game.
+TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
+    struct Page {
+        const char* name;
+        int tabX;  // the page's tab, in the room
+    };
+    const Page pages[] = {{"display", 340}, {"gameplay", 420}, {"language", 500}};
+    for (const Page& page : pages) {
+        Picture shots[2];
+        for (int palette : {1, 2}) {
+            std::string name = std::string("options_") + page.name + "_" + std::to_string(palette);
+            std::string picture = game_program::Home(name) + ".png";
+            std::remove(picture.c_str());
+            std::string save = std::string(game_program::kTwoBitSave) + "palette=\"" + std::to_string(palette) + "\"\n";
+            std::string input = ToTheOptions("at frame 215 click " + At(page.tabX, 92) + "\nat frame 230 move " +
+                                             At(20, 20) + "\nat frame 240 end\n");
+            ASSERT_EQ(game_program::RunGame(name, input, 235, picture, save), 0) << game_program::Log(name);
+            EXPECT_FALSE(std::regex_search(game_program::Log(name), std::regex("Script [A-Za-z_0-9]+ is not built yet")))
+                << game_program::Log(name);
+            ASSERT_TRUE(shots[palette - 1].Load(picture)) << name;
+        }
+        // Where one picture has a colour the other has its match: the two
+        // differ only in how the four indices are mapped.
+        const Picture &a = shots[0], &b = shots[1];
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        std::map<uint32_t, uint32_t> mapped;
+        int mismatched = 0, differing = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            uint32_t ca = a.pixels[i] & 0xFFFFFF, cb = b.pixels[i] & 0xFFFFFF;
+            differing += ca != cb;
+            auto [it, fresh] = mapped.emplace(ca, cb);
+            mismatched += !fresh && it->second != cb;
+        }
+        EXPECT_GT(differing, 10000) << page.name << ": the palettes differ";
+        EXPECT_LT(mismatched, (int)a.pixels.size() / 200) << page.name << ": the drawing is the same";
+        // The panel's light sheet and its dark side plate.
+        EXPECT_GT(a.Colours(310, 66, 545, 220), 1) << page.name;
+    }
+    // "scale2": the window doubles.
+    std::string picture = game_program::Home("options_scale2") + ".png";
+    ASSERT_EQ(game_program::RunGame("options_scale2", ToTheOptions(game_program::Clicks({{215, {348, 189}}}) +
+                                                                   "at frame 240 end\n"),
+                                    230, picture),
+              0)
+        << game_program::Log("options_scale2");
+    Picture doubled;
+    ASSERT_TRUE(doubled.Load(picture));
+    EXPECT_EQ(doubled.w, 1336);
+    EXPECT_EQ(doubled.h, 712);
+    EXPECT_NE(game_program::Log("options_scale2").find("Script scr_systemsave_quick is not built yet"),
+              std::string::npos);
+    // The English row: saved (not built yet, said once) and the game starts
+    // over, back on its first start-up screen.
+    picture = game_program::Home("options_english") + ".png";
+    ASSERT_EQ(game_program::RunGame("options_english",
+                                    ToTheOptions(game_program::Clicks({{215, {500, 92}}, {230, {370, 120}}}) +
+                                                 "at frame 260 end\n"),
+                                    250, picture),
+              0)
+        << game_program::Log("options_english");
+    std::string log = game_program::Log("options_english");
+    EXPECT_NE(log.find("Script scr_systemsave_quick is not built yet"), std::string::npos) << log;
+    size_t first = log.find("About to startroom");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find("About to startroom", first + 1), std::string::npos) << "started over: " << log;
+    Picture restarted;
+    ASSERT_TRUE(restarted.Load(picture));
+    EXPECT_EQ(restarted.Colours(300, 63, 640, 259), 1) << "the options screen is gone";
 }
 
 }  // namespace
