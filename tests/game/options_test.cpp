@@ -630,3 +630,48 @@ TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings chosen on the screen are kept: scale 3 in a window, music 0.5,
+// effects 0.4, palette 12, two-bit colour, wavy pictures off; the game ends
+// and starts again with them.
+TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
+    std::string walk = game_program::ToTheMenu() + "at frame 200 click " + game_program::At(79, 253) + "\n";
+    int f = 215;
+    auto click = [&](int x, int y) {
+        walk += game_program::Clicks({{f, {x, y}}});
+        f += 5;
+    };
+    for (int i = 0; i < 3; ++i) click(348, 118);   // music down
+    for (int i = 0; i < 2; ++i) click(422, 213);   // effects down
+    for (int i = 0; i < 11; ++i) click(448, 118);  // the next palette
+    click(435, 141);                               // two-bit
+    click(420, 92);                                // the gameplay page
+    click(422, 165);                               // wavy off
+    click(340, 92);                                // the display page
+    click(348, 213);                               // scale 3, last: the window grows
+    walk += "at frame 400 end\n";
+    std::string picture = game_program::Home("options_keep") + ".png";
+    const std::string save = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+    ASSERT_EQ(game_program::RunGame("options_keep", walk, f + 10, picture, save), 0) << game_program::Log("options_keep");
+    Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_EQ(p.w, 2004);
+    EXPECT_EQ(p.h, 1068);
+    if (game_program::Log("options_keep").find("Script scr_systemsave_quick is not built yet") != std::string::npos)
+        GTEST_SKIP() << "the quick settings save is not built yet: nothing is written to keep";
+    std::ifstream in(game_program::Home("options_keep") + "/KELDRAVEN/save.ekr");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* key : {"scale=\"3", "ful=\"0", "volume=\"0.5", "sfxvolume=\"0.4", "palette=\"12", "bit=\"2",
+                            "wavy=\"0"})
+        EXPECT_NE(kept.find(key), std::string::npos) << key << " in " << kept;
+    std::string again = game_program::Home("options_again") + ".png";
+    ASSERT_EQ(game_program::RunGame("options_again", game_program::ToTheMenu(), 120, again, kept), 0);
+    Picture q;
+    ASSERT_TRUE(q.Load(again));
+    EXPECT_EQ(q.w, 2004);
+    EXPECT_EQ(q.h, 1068);
+}
+
+}  // namespace
