@@ -93,6 +93,16 @@ void OptToggle(kiv::Frame& frame, const VariableRef& setting) {
     g = Self(new_value).get();
 }
 
+// A button that gives its setting one value: the press is used up, the value
+// stored and the settings saved.
+void OptRadio(kiv::Frame& frame, int line, const char* name, kiv::Value& slot, const VariableRef& setting, int value) {
+    Line(line); if (OptPressed(frame, name, slot)) {
+    Line(line + 1); Script(thing);
+    Line(line + 2); kiv::Var(g_GlobalObject, setting.id) = value;
+    Line(line + 3); Script(scr_systemsave_quick);
+                }
+}
+
 void OptDisplayPage(kiv::Frame& frame) {
     static kiv::Value n[18];
     kiv::Var fps = kiv::Var(g_GlobalObject, kv_global::screen_fps.id);
@@ -138,16 +148,8 @@ void OptDisplayPage(kiv::Frame& frame) {
     // run-state object's next drawing.
     Line(80); OptButton(frame, kBorderA, "bordera", n[6]);
     Line(81); OptButton(frame, kBorderB, "borderb", n[7]);
-    Line(82); if (OptPressed(frame, "bordera", n[6])) {
-    Line(83);     Script(thing);
-    Line(84);     G(fullscreen_display) = 1;
-    Line(85);     Script(scr_systemsave_quick);
-              }
-    Line(86); if (OptPressed(frame, "borderb", n[7])) {
-    Line(87);     Script(thing);
-    Line(88);     G(fullscreen_display) = 0;
-    Line(89);     Script(scr_systemsave_quick);
-              }
+    OptRadio(frame, 82, "bordera", n[6], kv_global::fullscreen_display, 1);
+    OptRadio(frame, 86, "borderb", n[7], kv_global::fullscreen_display, 0);
     Line(90); if (Eq(G(fullscreen_display), 1)) OptCheck(frame, OptAt(kBorderA));
     Line(91); if (Eq(G(fullscreen_display), 0)) OptCheck(frame, OptAt(kBorderB));
     // 5. The window scale, each button handled at once.
@@ -190,16 +192,8 @@ void OptDisplayPage(kiv::Frame& frame) {
     // 7. The colour depth.
     Line(130); OptButton(frame, kBit1, "1bit", n[15]);
     Line(131); OptButton(frame, kBit2, "2bit", n[16]);
-    Line(132); if (OptPressed(frame, "1bit", n[15])) {
-    Line(133);     Script(thing);
-    Line(134);     G(bit_ini) = 1;
-    Line(135);     Script(scr_systemsave_quick);
-               }
-    Line(136); if (OptPressed(frame, "2bit", n[16])) {
-    Line(137);     Script(thing);
-    Line(138);     G(bit_ini) = 2;
-    Line(139);     Script(scr_systemsave_quick);
-               }
+    OptRadio(frame, 132, "1bit", n[15], kv_global::bit_ini, 1);
+    OptRadio(frame, 136, "2bit", n[16], kv_global::bit_ini, 2);
     Line(140); if (Eq(G(bit_ini), 1)) OptCheck(frame, OptAt(kBit1));
     Line(141); if (Eq(G(bit_ini), 2)) OptCheck(frame, OptAt(kBit2));
     // 8. Stretching in full screen.
