@@ -4,8 +4,6 @@
 // `scr_systemload` reads it. No input may crash, raise a script error, leak,
 // or lose the file: afterwards "save.ekr" holds the input's bytes, or, where
 // the INI reader could not read it to its end, "save.ekr.damaged" does.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +44,6 @@ std::vector<uint8_t>& Image() {
 bool Boot() {
     fuzzsetup::SilenceOutput();
     fuzzsetup::UseMemorySaveArea();
-    if (chdir(KV_BUILD_DIR) != 0) return false;
     std::ifstream in(KV_BUILD_DIR "/data.win", std::ios::binary);
     Image().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (Image().empty()) return false;
