@@ -62,6 +62,8 @@ bool Boot() {
     if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
     Run_TimedFrame();
     Error_SetReporter(CountError);
+    // The game ends before the leak check at exit.
+    std::atexit(Runner_ShutdownGame);
     return true;
 }
 
