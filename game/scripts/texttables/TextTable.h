@@ -94,10 +94,11 @@ constexpr Step Table(kiv::ScriptEntry script, const char* name) {
 }
 #define KV_TEXT_TABLE(name) kv_texts::Table(kiv_ScriptIn_##name, #name)
 
-// Watches the tables one table runs: called with each table's name before it
-// runs; answering true skips it. Null in the game; a test sets it to log the
-// order or to stand in for tables it leaves out.
-using TableHook = bool (*)(const char* name);
+// Watches the tables one table runs: called with each table's name and the
+// instance it runs on before it runs; answering true skips it. Null in the
+// game; a test sets it to log the order or to stand in for tables it leaves
+// out.
+using TableHook = bool (*)(const char* name, QVObjectBase* self);
 inline TableHook g_TableHook = nullptr;
 
 constexpr int32_t kMaxGrids = 4;
@@ -146,7 +147,7 @@ void RunTable(kiv::Frame& frame, std::initializer_list<const VariableRef*> grids
                 if (!Eq(G(vormelin)[4], kv_switch::kSwitch4)) i += (size_t)s.count;
                 break;
             case Step::Run:
-                if (!g_TableHook || !g_TableHook(s.name)) kiv::CallScript(frame, s.script, {});
+                if (!g_TableHook || !g_TableHook(s.name, frame.self)) kiv::CallScript(frame, s.script, {});
                 break;
         }
     }
