@@ -10,8 +10,10 @@
 //   Copy(a, i, b, j, n)     a[i + k] = what b[j + k] holds on self right now
 //   Hold(h, g, r)           keep row r of grid slot g as held text h
 //   HoldElement(h, a, i)    keep what a[i] holds right now as held text h
-//   Developer(n)            when vormelin[4] is not the developer unlock, skip
-//                           the next n statements
+//   Developer(n)            when vormelin[4] is not the developer unlock (the
+//                           value the start-up screen stores), skip the next
+//                           n statements; a vormelin of fewer than five
+//                           elements is the runtime's index error
 //   KV_TEXT_TABLE(name)     run another table on the same self, to completion
 //
 // A part is a row (RowOf), a held text (HeldText) or a literal (Lit). The

@@ -1,8 +1,9 @@
 // translation_december(): stands in for the December table until it is
-// built. It fills only the December texts the screens already read, the
-// December content's own texts and god 7's seven texts; the December
-// statuses, items, spell, events, achievements and other texts are left out,
-// and it says so on the console.
+// built. It fills only what the screens built so far read: the array of the
+// December content's texts (the challenge page shows three of them) and god
+// 7's seven texts on the summoning circle; the December statuses, items,
+// spell, events, achievements and other texts are left out, and it says so
+// on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
