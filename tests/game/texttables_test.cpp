@@ -470,7 +470,7 @@ protected:
 
 // Over fixture grids, with the developer unlock the desktop start-up stores:
 // every array the driver and its tables write, its length, holes, joins and
-// copies; a second run writes the same.
+// copies; a second run writes the same, and draws no random number.
 TEST_F(TextTables, TheDriverWritesEveryArrayAsTheTablesGiveIt) {
     ASSERT_EQ(kiv::Var(g_GlobalObject, kv_global::vormelin.id)[4].real(), kv_switch::kSwitch4);
     UseFixtureGrids();
@@ -479,7 +479,12 @@ TEST_F(TextTables, TheDriverWritesEveryArrayAsTheTablesGiveIt) {
     ASSERT_NE(o, nullptr);
     ExpectGolden(o, 0, true);
     std::vector<std::string> first = Snapshot(o);
+    // The second run draws no random number either.
+    B("random_set_seed", {77});
+    double next = B("irandom", {100000}).real();
+    B("random_set_seed", {77});
     RunDriver(o);
+    EXPECT_EQ(B("irandom", {100000}).real(), next);
     EXPECT_EQ(Snapshot(o), first);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
