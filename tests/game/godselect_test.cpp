@@ -566,11 +566,10 @@ TEST_F(OldGodCard, ContinueFillsTheOldGodTabStartsTheMusicAndEndsTheCard) {
     kiv::Var(card, kv_self::thing_pressed.id) = "continue";
     kiv_Object_cardgod_zavadev_Draw_0(card, card);
     EXPECT_EQ(kiv::Var(menu, kv_self::god_image.id).real(), 5);
-    // Each "continue" hands over to the town screen, which says it is not
-    // built yet; nothing else goes wrong.
-    std::vector<std::string> errors = ScriptErrors();
-    EXPECT_EQ(errors.size(), std::size(cases) + 1);
-    for (const std::string& m : errors) EXPECT_NE(m.find("Script mac_town is not built yet"), std::string::npos) << m;
+    // Each "continue" hands over to the town, the room's own hub, which the
+    // card leaves as it found it but for its two fields; nothing goes wrong.
+    EXPECT_EQ(Count(kv_object::mac_town), 1);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- God 10's effect order ----

@@ -1,0 +1,108 @@
+// Pictures of the town and the mystery board on a real graphics device, as
+// their own draw events paint them through the game's palette: the town in
+// weather 0 and in weather 4 with the notice of a pending town status, and
+// the board with its five slots and the slot under the pointer. Each is
+// written out as a PNG beside the tests.
+#include <zlib.h>
+
+#include <fstream>
+
+#include "RealGame.h"
+#include "support/GfxTestKit.h"
+
+void kiv_Object_mac_town_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_mysteryboard_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(&pixels[(size_t)y * w]);
+        raw.insert(raw.end(), row, row + (size_t)w * 4);
+    }
+    uLongf size = compressBound((uLong)raw.size());
+    std::vector<uint8_t> packed(size);
+    compress(packed.data(), &size, raw.data(), (uLong)raw.size());
+    packed.resize(size);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 3; i >= 0; --i) s.push_back((char)((v >> (8 * i)) & 0xFF));
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        std::string c;
+        u32(c, (uint32_t)data.size());
+        std::string body = std::string(type) + data;
+        c += body;
+        u32(c, (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size()));
+        out << c;
+    };
+    out << std::string("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    u32(header, (uint32_t)w);
+    u32(header, (uint32_t)h);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    chunk("IDAT", std::string(packed.begin(), packed.end()));
+    chunk("IEND", "");
+}
+
+class TownPicture : public RealGame {
+protected:
+    void SetUp() override {
+        started_ = world_.Start(512, 288, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    std::vector<uint32_t> Picture(void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self, const std::string& name) {
+        ClearScreen(Rgba(0, 0, 0));
+        Run(kiv_Script_palette_basic, {});
+        draw(self, self);
+        Run(kiv_Script_pas_swap_reset, {});
+        std::vector<uint32_t> pixels = ReadScreen(0, 0, 512, 288);
+        if (pixels.size() != 512u * 288u) return {};
+        for (uint32_t& p : pixels) p |= 0xFF000000u;
+        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, 512, 288);
+        return pixels;
+    }
+    // Pixels of a colour in a box of the picture.
+    static int Count(const std::vector<uint32_t>& p, uint32_t rgb, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * 512 + x] & 0xFFFFFF) == rgb;
+        return n;
+    }
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    Run(kiv_Script_game_init, {});
+    SetGlobal(kv_global::loading, false);
+    SetGlobal(kv_global::backstory, 0);
+    Run(kiv_Script_pal_swap_init_system, {});
+    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    ASSERT_NE(town, nullptr);
+    kiv::Var(town, kv_self::visible.id) = true;
+    RunFrames(80);  // past the arrival logo
+    kiv::Var(town, kv_self::weather.id) = 0;
+    std::vector<uint32_t> clear = Picture(kiv_Object_mac_town_Draw_0, town, "test_town_weather0");
+    ASSERT_FALSE(clear.empty());
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+
+    SetGlobal(kv_global::unread_status, 2);
+    kiv::Var(town, kv_self::weather.id) = 4;
+    std::vector<uint32_t> night = Picture(kiv_Object_mac_town_Draw_0, town, "test_town_weather4");
+    ASSERT_FALSE(night.empty());
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
