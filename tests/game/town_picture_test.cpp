@@ -88,6 +88,12 @@ TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
     Run(kiv_Script_game_init, {});
     SetGlobal(kv_global::loading, false);
     SetGlobal(kv_global::backstory, 0);
+    // What the run set-up and the title menu leave for a run.
+    SetGlobal(kv_global::seedcode, 0);
+    SetGlobal(kv_global::trailer, 0);
+    SetGlobal(kv_global::warstwa, 0);
+    SetGlobal(kv_global::endless_mode, 0);
+    SetGlobal(kv_global::debug, 0);
     Run(kiv_Script_pal_swap_init_system, {});
     QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
     ASSERT_NE(town, nullptr);

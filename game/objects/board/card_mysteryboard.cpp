@@ -256,7 +256,7 @@ KIV_EVENT(card_mysteryboard, Step_0) {
 KIV_EVENT(card_mysteryboard, Draw_0) {
     // Drawn in the run's palette, as every screen of the run is.
              Script(palette_basic);
-    Line(1); bool endscreen = !Eq(Of(kv_object::o_newgod, endscreen), false);
+    Line(1); bool endscreen = !Eq(Of(kv_object::o_newgod, endscreen).getOr(0), false);
     Line(2); kiv::Value endlessText = Script(scrScript, 19, G(LOC_home));
              kiv::Value hint = Script(scrScript, 20, G(LOC_home));
              kiv::Value intro = Script(scrScript, 21, G(LOC_home));

@@ -172,7 +172,7 @@ KIV_EVENT(mac_town, Draw_0) {
     Line(1); bool planner = Eq(G(achiev)[8][3], Str(kv_token::kAchiev[8][3]));
              bool busy = !(Eq(G(unread_status), 0) && Eq(G(warstwa), 0) && !Call(instance_exists, kv_object::obj_basictutorial).truth() &&
                            !Call(instance_exists, kv_object::evt_083_therewasahole).truth() &&
-                           Eq(Of(kv_object::o_newgod, endscreen), false));
+                           Eq(Of(kv_object::o_newgod, endscreen).getOr(0), false));
     Line(2); Backdrop(frame);
     Line(3); Script(text_init, 2, 0, 0, 0);
     Line(4); if (Eq(G(trailer), 0) && Eq(G(vekdemo), 0) && Eq(Self(pre_save), false)) {
@@ -200,7 +200,7 @@ KIV_EVENT(mac_town, Draw_0) {
                      Script(text_init, 2, 16777215, 1, 0);
                      Script(draw_text_hext, 254, kiv::Value(10) - G(newvalign)[4],
                             kv_town::Transl(frame, kv_self::trnsl_statusstir, 0, 315, G(LOC_perk)), Self(sep), 215);
-                     if (Eq(G(warstwa), 0) && Eq(Of(kv_object::o_newgod, endscreen), false))
+                     if (Eq(G(warstwa), 0) && Eq(Of(kv_object::o_newgod, endscreen).getOr(0), false))
                          Script(clickable, 144, 8, 363, 33, Str("newchapter"));
                  }
                  if (Eq(Self(thing_pressed), Str("newchapter"))) {

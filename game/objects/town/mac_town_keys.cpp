@@ -29,7 +29,7 @@ KIV_EVENT(mac_town, KeyPress_40) {
 
 KIV_EVENT(mac_town, KeyPress_38) {
     if (Ne(G(debug), 1)) return;
-    Line(1); Self(a) = Script(instance_create, Of(kv_object::o_newgod, x) + kiv::Value(57), 0, kv_object::o_perk_small);
+    Line(1); Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
     Line(2); Of(Self(a).get(), spell_name) = Of(kv_object::_transl, trnsl_upgrade).get()[44];
 }
 

@@ -12,15 +12,15 @@ void Black(kiv::Frame& frame, int sprite, int image, double x, double y) {
 }  // namespace
 
 KIV_SCRIPT(script_weather_draw) {
-    Line(1); kiv::Value weather = Of(kv_object::mac_town, weather);
+    Line(1); kiv::Value weather = Of(kv_object::mac_town, weather).getOr(0);
     Line(2); if (Eq(Arg(0), 0)) {
                  if (Eq(weather, 0)) {
                      Call(draw_sprite, 173, 0, 0, 0);
                      Call(draw_sprite, 173, 1, 0, 0);
                  } else if (Eq(weather, 1)) {
                      Call(draw_sprite, 173, 7, 0, 0);
-                     Call(draw_sprite, 65, Of(kv_object::mac_town, step), 0, 10);
-                     Call(draw_sprite, 65, Of(kv_object::mac_town, step), 0, 138);
+                     Call(draw_sprite, 65, Of(kv_object::mac_town, step).getOr(0), 0, 10);
+                     Call(draw_sprite, 65, Of(kv_object::mac_town, step).getOr(0), 0, 138);
                  } else if (Eq(weather, 2)) {
                      Call(draw_sprite, 173, 0, 0, 0);
                  } else if (Eq(weather, 3)) {

@@ -13,7 +13,7 @@ constexpr int kView[7] = {0, 3, 4, 5, 6, 7, 1};
 KIV_SCRIPT(shouse_window) {
     Line(1); kiv::Value lines[7];
              for (int k = 0; k < 7; ++k) lines[k] = kv_town::Transl(frame, kv_self::trnsl_home, 19 + k, 61 + k, G(LOC_home));
-             kiv::Value weather = Of(kv_object::mac_town, weather);
+             kiv::Value weather = Of(kv_object::mac_town, weather).getOr(0);
     Line(2); for (int w = 0; w <= 6; ++w) {
                  if (!Eq(weather, w)) continue;
                  Call(draw_sprite, 66, kView[w], 263, 48);

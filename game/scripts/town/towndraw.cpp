@@ -44,7 +44,7 @@ void Interface(kiv::Frame& frame) {
 }
 
 void SavePrompt(kiv::Frame& frame) {
-    kiv::Value endscreen = Of(kv_object::o_newgod, endscreen);
+    kiv::Value endscreen = Of(kv_object::o_newgod, endscreen).getOr(0);
     Line(13); Self(xx) = 0;
               Script(mysteryboard_backs);
     Line(14); Sheet(frame, 31);
