@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "RealGame.h"
+#include "game/PendingReport.h"
 #include "support/GfxTestKit.h"
 
 void kiv_Object_mac_town_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -108,6 +109,37 @@ TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
     kiv::Var(town, kv_self::weather.id) = 4;
     std::vector<uint32_t> night = Picture(kiv_Object_mac_town_Draw_0, town, "test_town_weather4");
     ASSERT_FALSE(night.empty());
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    // Weather 0's sky behind the houses differs from weather 4's black one;
+    // both show the town's dark houses and the light top-bar buttons.
+    EXPECT_NE(Count(clear, 0xFFFFFF, 0, 60, 512, 140), Count(night, 0xFFFFFF, 0, 60, 512, 140));
+    EXPECT_GT(Count(clear, 0xFFFFFF, 8, 8, 168, 27), 1500) << "the home button";
+    EXPECT_GT(Count(clear, 0x000000, 0, 225, 512, 285), 10000) << "the houses";
+    EXPECT_GT(Count(night, 0xFFFFFF, 150, 10, 360, 30), 30) << "the notice of the pending statuses";
+
+    // The board at the start of a run, its panel dismissed, the pointer on
+    // slot 3: five slot pictures, the slot's name on the light plate.
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    for (int m = 0; m < 22; ++m)
+        for (int k = 0; k <= 6; ++k) kiv::Var(g_GlobalObject, kv_global::mystery_ending.id).set(m, k, false);
+    kiv::Value list = B("ds_list_create", {});
+    for (double m : {3, 0, 17, 8, 12}) B("ds_list_add", {list, m});
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::mysteries.id) = list;
+    SetGlobal(kv_global::demo, 0);
+    SetGlobal(kv_global::difficulty, 1);
+    SetGlobal(kv_global::havemods, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(8, 0);
+    QVObjectBase* board = Make(kv_object::card_mysteryboard, 0, 0);
+    ASSERT_NE(board, nullptr);
+    kiv::Var(board, kv_self::intro_trigger.id) = true;
+    kiv::Var(board, kv_self::xx.id) = 0;
+    Mouse(350, 180, false);
+    std::vector<uint32_t> shown = Picture(kiv_Object_card_mysteryboard_Draw_0, board, "test_mysteryboard");
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(Count(shown, 0x000000, 230, 254, 490, 272), 40) << "the slot's name";
+    EXPECT_GT(Count(shown, 0xFFFFFF, 216, 240, 330, 251), 20) << "the endings found";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

@@ -134,12 +134,16 @@ std::string CircleWalk() {
            Step(1010, "click", 370, 40) + Step(1040, "click", 535, 40);
 }
 
+// The god card's "continue": the run goes on in the town.
+std::string TownWalk() { return CircleWalk() + Step(1100, "click", 337, 314) + "at frame 1300 end\n"; }
+
 struct Stop {
     const char* name;
     std::string (*walk)();
     int frames;
     const char* save = game_program::kTwoBitSave;
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
+    int right = 1 << 30;       // only boxes left of this window x: the screen's own, not the menu beside it
 };
 
 // The one-bit look: indices 0-1 dark and 2-3 light, so art that tells two
@@ -167,7 +171,7 @@ std::string NewspaperHelpWalk() {
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle and the god card.
+// circle, the god card and the town.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
@@ -179,6 +183,8 @@ const Stop kStops[] = {
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
     {"godcard", CircleWalk, 1090},
+    // The town's own screen; the in-run menu beside it has its own stop.
+    {"town", TownWalk, 1180, game_program::kTwoBitSave, "", 512},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave},
@@ -203,6 +209,7 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     Screen screen;
     ASSERT_TRUE(LoadScreen(picture, &screen));
     std::vector<Box> boxes = ReadRecord(record);
+    std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }

@@ -167,6 +167,9 @@ KIV_EVENT(mac_town, Mouse_53) {
 }
 
 KIV_EVENT(mac_town, Draw_0) {
+    // The old god's card covers the town as the summoning ends: the town is
+    // held back under it, so no unseen hotspot of the town takes its clicks.
+             if (Call(instance_exists, kv_object::cardgod_zavadev).truth()) return;
     // Drawn in the run's palette, as every screen of the run is.
              Script(palette_basic);
     Line(1); bool planner = Eq(G(achiev)[8][3], Str(kv_token::kAchiev[8][3]));
