@@ -216,6 +216,9 @@ KIV_EVENT(mac_town, Draw_0) {
                      G(unread_status) -= 1;
                      Script(instance_create, 0, 0, kv_object::o_curtain_white);
                      Script(new_townstatus);
+                     // The status's card is its own object; until it is
+                     // built it says so, and the status holds all the same.
+                     kv_pending::ObjectPending(kv_object::o_combatmessage_big);
                  }
              }
     Line(5); if (Eq(G(vekdemo), 1)) {
