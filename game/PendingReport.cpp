@@ -23,8 +23,10 @@ std::set<std::string>& Reported() {
 // own, and files the line in the log where one is kept.
 void Report(const char* name, const char* kind = "Script") {
     kiv::Frame frame("pending_report", g_GlobalObject, g_GlobalObject, 0, nullptr);
+    bool object = std::string(kind) == "Object";
     kiv::Value console = kiv::Value(kind) + kiv::Value(" ") + kiv::Value(name) +
-                         kiv::Value(" is not built yet: it is pending, so this call does nothing");
+                         kiv::Value(object ? " is not built yet: it is pending, so its screen does nothing"
+                                           : " is not built yet: it is pending, so this call does nothing");
     Call(show_debug_message, console);
     // Above the game's cards (depth -999), which would otherwise cover the
     // line on the screens that draw one across the top; the start-up object
