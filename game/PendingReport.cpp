@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/kiv.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace kv_pending {
 
@@ -19,10 +21,12 @@ std::set<std::string>& Reported() {
 // The console line and the popup of a pending script's first call. The
 // popup is made at the message log's place, as the log script makes its
 // own, and files the line in the log where one is kept.
-void Report(const char* name) {
+void Report(const char* name, const char* kind = "Script") {
     kiv::Frame frame("pending_report", g_GlobalObject, g_GlobalObject, 0, nullptr);
-    kiv::Value console = kiv::Value("Script ") + kiv::Value(name) +
-                         kiv::Value(" is not built yet: it is pending, so this call does nothing");
+    bool object = std::string(kind) == "Object";
+    kiv::Value console = kiv::Value(kind) + kiv::Value(" ") + kiv::Value(name) +
+                         kiv::Value(object ? " is not built yet: it is pending, so its screen does nothing"
+                                           : " is not built yet: it is pending, so this call does nothing");
     Call(show_debug_message, console);
     // Above the game's cards (depth -999), which would otherwise cover the
     // line on the screens that draw one across the top; the start-up object
@@ -46,6 +50,20 @@ RValue* Answer(const char* name, RValue* result) {
     }
     if (Reported().insert(name).second) Report(name);
     return result;
+}
+
+bool ObjectPending(int32_t object) {
+    const ObjectDefinition* def = Object_Get(object);
+    if (!def) return false;
+    for (const ObjectDefinition* d = def; d; d = d->parent)
+        if (!d->ownEvents.empty()) return false;
+    const char* name = def->name ? def->name : "object";
+    if (g_Mode == Mode::RaiseError) {
+        Error_Raise("Object %s is not built yet: it is pending, so its screen does nothing", name);
+        return true;
+    }
+    if (Reported().insert(name).second) Report(name, "Object");
+    return true;
 }
 
 }  // namespace kv_pending

@@ -24,4 +24,12 @@ void ForgetReported();
 // The call of a pending script: *result becomes undefined.
 RValue* Answer(const char* name, RValue* result);
 
+// A screen or card whose object has no event built yet (the manifests name
+// the object but none of its events): true, after reporting it as a
+// pending script is reported, once per run in play ("Not built yet:
+// NAME"), so the caller can take the player back instead of leaving an
+// inert instance for a screen; elsewhere it raises the runtime error
+// "Object NAME is not built yet". False for an object with an event.
+bool ObjectPending(int32_t object);
+
 }  // namespace kv_pending

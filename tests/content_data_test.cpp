@@ -295,23 +295,26 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     };
     const char* base =
         "object 10 card\nobject 11 card_child parent=card\nsprite 3 spr_x 8 8 frames=2\n"
-        "grid LOC_ui zel_ui.jn 5\nrow 1 Yes\n";
+        "grid LOC_ui zel_ui.jn 5\nrow 1 Yes\nrow 2 No\n";
     const Case cases[] = {
-        {"a stated index taken twice", "object 10 other\n", "m.kvm:6: object index 10 given twice"},
-        {"a stated index moved", "fixed object card 12\n", "m.kvm:6: the code states object card at index 12"},
-        {"a missing parent", "object 12 lost parent=nobody\n", "m.kvm:6: object lost: no parent named nobody"},
-        {"a function for an unknown object", "event ghost Create 0 *\n", "m.kvm:6: no object named ghost"},
-        {"too few frames", "draw 3 2\n", "m.kvm:6: the code draws frame 2 of sprite 3"},
-        {"a grid row the grid lacks", "reads 4-6\n", "m.kvm:6: the code reads row 6 of LOC_ui"},
-        {"a duplicate name", "object 12 card\n", "m.kvm:6: object card named twice"},
-        {"a duplicate sprite", "sprite 4 spr_x 8 8\n", "m.kvm:6: sprite spr_x named twice"},
-        {"an unknown statement", "spirte 4 spr_y 8 8\n", "m.kvm:6: unknown statement spirte"},
-        {"a bad number", "object ten x\n", "m.kvm:6: object: word 1 must be a number"},
-        {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:6: depth table names nobody, which is no object"},
-        {"a look past the frames", "look 3 1-2 art=blank\n", "m.kvm:6: frame 2 of sprite 3 (spr_x), which has 2 frames"},
-        {"a box on no sprite", "box 9 0 0 0 2 2 3\n", "m.kvm:6: frames of sprite 9, which the manifests lack"},
-        {"a box of no colour index", "box 3 0 0 0 2 2 4\n", "m.kvm:6: a box's colour is an index 0-3"},
-        {"a Japanese text for no row", "japanese 2 hai\n", "m.kvm:6: japanese text for row 2 of LOC_ui, which no row writes"},
+        {"a stated index taken twice", "object 10 other\n", "m.kvm:7: object index 10 given twice"},
+        {"a stated index moved", "fixed object card 12\n", "m.kvm:7: the code states object card at index 12"},
+        {"a missing parent", "object 12 lost parent=nobody\n", "m.kvm:7: object lost: no parent named nobody"},
+        {"a function for an unknown object", "event ghost Create 0 *\n", "m.kvm:7: no object named ghost"},
+        {"too few frames", "draw 3 2\n", "m.kvm:7: the code draws frame 2 of sprite 3"},
+        {"a grid row the grid lacks", "reads 4-6\n", "m.kvm:7: the code reads row 6 of LOC_ui"},
+        {"a duplicate name", "object 12 card\n", "m.kvm:7: object card named twice"},
+        {"a duplicate sprite", "sprite 4 spr_x 8 8\n", "m.kvm:7: sprite spr_x named twice"},
+        {"an unknown statement", "spirte 4 spr_y 8 8\n", "m.kvm:7: unknown statement spirte"},
+        {"a bad number", "object ten x\n", "m.kvm:7: object: word 1 must be a number"},
+        {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:7: depth table names nobody, which is no object"},
+        {"a look past the frames", "look 3 1-2 art=blank\n", "m.kvm:7: frame 2 of sprite 3 (spr_x), which has 2 frames"},
+        {"a box on no sprite", "box 9 0 0 0 2 2 3\n", "m.kvm:7: frames of sprite 9, which the manifests lack"},
+        {"a box of no colour index", "box 3 0 0 0 2 2 4\n", "m.kvm:7: a box's colour is an index 0-3"},
+        {"a Japanese text for no row", "japanese 3 hai\n", "m.kvm:7: japanese text for row 3 of LOC_ui, which no row writes"},
+        {"distinct texts alike", "distinct answers LOC_ui:1 LOC_ui:2 Yes\n",
+         "m.kvm:7: distinct answers: Yes reads as LOC_ui:1 does: Yes"},
+        {"a distinct row not written", "distinct answers LOC_ui:1 LOC_ui:4\n", "m.kvm:7: distinct answers: LOC_ui:4 is not written"},
     };
     std::string dir = OwnTempDir();
     for (const Case& c : cases) {
@@ -321,7 +324,7 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         EXPECT_FALSE(KvData::ReadManifest(path, m)) << c.what;
         EXPECT_NE(m.error.find(c.message), std::string::npos) << c.what << ": " << m.error;
     }
-    std::ofstream(dir + "/m.kvm") << base;
+    std::ofstream(dir + "/m.kvm") << base << "distinct answers LOC_ui:1 LOC_ui:2 Maybe\n";
     KvData::Manifest fine;
     EXPECT_TRUE(KvData::ReadManifest(dir + "/m.kvm", fine)) << fine.error;
 }

@@ -37,33 +37,34 @@ std::string ToTheCharacterMenu(int x, int y) {
     return walk;
 }
 
-// The notice in the middle of the play area: white lines on a dark box.
-void ExpectTownNotice(const std::string& name) {
-    EXPECT_NE(game_program::Log(name).find("The town is not built yet."), std::string::npos) << game_program::Log(name);
+// The town: the demo's light label button at the top left with its black
+// caption, the town's dark houses under it; no script went wrong.
+void ExpectTown(const std::string& name) {
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
     Picture p = Last(name);
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 140, 530, 178), 150) << name << ": the notice's lines";
-    EXPECT_GT(p.Count(0x000000, 150, 140, 530, 178), 8000) << name << ": the notice's box";
+    EXPECT_GT(p.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << name << ": the label's button";
+    EXPECT_GT(p.Count(0x000000, 8, 8, 168, 27), 20) << name << ": the label";
+    EXPECT_GT(p.Count(0x000000, 0, 225, 500, 285), 10000) << name << ": the town's houses";
 }
 
 // Edition 1: its title names both scenarios; the first one's road runs
-// through the summoning the demo completes itself to the town, which is not
-// built: the notice says so.
-TEST(DemoRoads, TheFirstEditionEndsOnTheTownNotice) {
+// through the summoning the demo completes itself to the town.
+TEST(DemoRoads, TheFirstEditionReachesTheTown) {
     ASSERT_EQ(Play("roads_title1", "1", game_program::ToTheMenu(), 190), 0) << game_program::Log("roads_title1");
     Picture title = Last("roads_title1");
     EXPECT_GT(title.Count(0x000000, 60, 209, 160, 218), 20) << "the first scenario's caption";
     EXPECT_GT(title.Count(0x000000, 60, 233, 160, 242), 20) << "the second scenario's caption";
 
     ASSERT_EQ(Play("roads_walk1", "1", ToTheCharacterMenu(111, 215), 600), 0) << game_program::Log("roads_walk1");
-    ExpectTownNotice("roads_walk1");
+    ExpectTown("roads_walk1");
 }
 
 // The newspaper's demo run plays the first edition's road in the full game.
-TEST(DemoRoads, TheNewspapersDemoRunEndsOnTheTownNotice) {
+TEST(DemoRoads, TheNewspapersDemoRunReachesTheTown) {
     std::string walk = game_program::ToTheMenu() + Click(200, 79, 233) + Click(230, 300, 231) + Click(320, 300, 125);
     for (int i = 0; i < 14; ++i) walk += Click(420 + 20 * i, 300, 150);
     ASSERT_EQ(Play("roads_demorun", "", walk, 760), 0) << game_program::Log("roads_demorun");
-    ExpectTownNotice("roads_demorun");
+    ExpectTown("roads_demorun");
 }
 
 // Edition 2: its character menu names the demo mystery and, once a

@@ -164,6 +164,12 @@ TEST_F(Demo, TheDemoCharacterSelectChoosesBetweenTwo) {
 // with its spiral and curtain gone and the town hub shown; nothing at all
 // outside the first demo edition.
 TEST_F(Demo, TheDemoSummoningEndsWithGodFour) {
+    // The run's reset and what the run set-up leaves, which the town reads.
+    Run(kiv_Script_game_init, {});
+    SetGlobal(kv_global::seedcode, 0);
+    SetGlobal(kv_global::trailer, 0);
+    SetGlobal(kv_global::warstwa, 0);
+    SetGlobal(kv_global::endless_mode, 0);
     for (int edition : {0, 2, 1}) {
         SetGlobal(kv_global::vekdemo, edition);
         SetGlobal(kv_global::chosen_god, 7);

@@ -536,6 +536,7 @@ TEST_F(OldGodCard, ContinueFillsTheOldGodTabStartsTheMusicAndEndsTheCard) {
     SetGlobal(kv_global::music_mystery, 56);
     SetGlobal(kv_global::music_combat, 56);
     QVObjectBase* menu = Make(kv_object::o_newgod, 0, 0);
+    SetGlobal(kv_global::seedcode, 0);  // the run set-up's, which the town reads
     QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
     Make(kv_object::o_spiral_black, 0, 0);
     Make(kv_object::perm_curtain, 0, 0);
@@ -557,8 +558,9 @@ TEST_F(OldGodCard, ContinueFillsTheOldGodTabStartsTheMusicAndEndsTheCard) {
         EXPECT_EQ(Text(kiv::Var(menu, kv_self::skill_text.id).get()), row(c.text, kv_self::oldgod_screenrule)) << c.god;
         EXPECT_EQ(kiv::Var(menu, kv_self::image.id).real(), c.image) << c.god;
         EXPECT_EQ(kiv::Var(menu, kv_self::god_image.id).real(), c.godImage) << c.god;
-        EXPECT_EQ(kiv::Var(town, kv_self::xxx.id).real(), 0) << c.god;
-        EXPECT_EQ(kiv::Var(town, kv_self::logo_index.id).real(), 0) << c.god;
+        // Set back to 0 by the card, then one step of the town's own drift.
+        EXPECT_NEAR(kiv::Var(town, kv_self::xxx.id).real(), 0.2, 1e-9) << c.god;
+        EXPECT_NEAR(kiv::Var(town, kv_self::logo_index.id).real(), 0.1, 1e-9) << c.god;
     }
     // A god without a tab leaves it as it was.
     SetGlobal(kv_global::chosen_god, 8);
@@ -566,11 +568,10 @@ TEST_F(OldGodCard, ContinueFillsTheOldGodTabStartsTheMusicAndEndsTheCard) {
     kiv::Var(card, kv_self::thing_pressed.id) = "continue";
     kiv_Object_cardgod_zavadev_Draw_0(card, card);
     EXPECT_EQ(kiv::Var(menu, kv_self::god_image.id).real(), 5);
-    // Each "continue" hands over to the town screen, which says it is not
-    // built yet; nothing else goes wrong.
-    std::vector<std::string> errors = ScriptErrors();
-    EXPECT_EQ(errors.size(), std::size(cases) + 1);
-    for (const std::string& m : errors) EXPECT_NE(m.find("Script mac_town is not built yet"), std::string::npos) << m;
+    // Each "continue" hands over to the town, the room's own hub, which the
+    // card leaves as it found it but for its two fields; nothing goes wrong.
+    EXPECT_EQ(Count(kv_object::mac_town), 1);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- God 10's effect order ----

@@ -1,6 +1,6 @@
 // The in-run hub menu as the player meets it on the road that is built: it
 // stands at the right of the play area once the old god's card has handed
-// the run over, beside the town's notice; holding Q on the god's card gives
+// the run over, beside the town; holding Q on the god's card gives
 // the run up on the forty-sixth frame and not before.
 #include <gtest/gtest.h>
 
@@ -21,20 +21,19 @@ std::string HoldQ(int frames) {
            " key Q up\n";
 }
 
-TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStandsBesideTheNotice) {
+TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStandsBesideTheTown) {
     // Forty-five frames and a release: the run goes on.
     EXPECT_EQ(RunGame("hub_hold45", HoldQ(45), 1099, ""), 0) << Log("hub_hold45");
     EXPECT_EQ(Log("hub_hold45").find("Script endgame_check is not built yet"), std::string::npos) << Log("hub_hold45");
     // Forty-six: the end of the run asks for its record, which is not built
-    // yet; the game goes on to the card's "continue" and the town notice.
+    // yet; the game goes on to the card's "continue" and the town.
     std::string picture = game_program::Home("hub_hold46") + ".png";
     std::remove(picture.c_str());
     EXPECT_EQ(RunGame("hub_hold46", HoldQ(46), 1130, picture), 0) << Log("hub_hold46");
     std::string log = Log("hub_hold46");
     EXPECT_NE(log.find("Script endgame_check is not built yet"), std::string::npos) << log;
-    EXPECT_NE(log.find("The town is not built yet."), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    // After the card the hub is drawn beside the notice: its dark panel
+    // After the card the hub is drawn beside the town: its dark panel
     // under the ITEMS title, the light plate of the attributes, the tab
     // bar's light buttons.
     Picture p;
@@ -42,7 +41,7 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStands
     EXPECT_GT(p.Count(0x555555, 540, 20, 660, 180), 15000) << "the panel's dark field";
     EXPECT_GT(p.Count(0xFFFFFF, 530, 222, 650, 256), 3000) << "the attributes' plate";
     EXPECT_GT(p.Count(0xFFFFFF, 535, 299, 668, 318), 1200) << "the tab buttons";
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 140, 530, 178), 150) << "the notice's lines";
+    EXPECT_GT(p.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town's home button";
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ TEST(NewRunProgram, ContinueBuildsTheRunAndOpensTheSummoningCircle) {
 namespace {
 
 // God 4 summoned: its card fills the left of the screen, and the card's
-// "continue" hands the run over to the town, which is the first script the
-// walk meets that is not built yet: it says so on the console, and the
-// notice in the middle of the play area says so to the player.
-TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOver) {
+// "continue" hands the run over to the town: its top bar's two light
+// buttons with their black labels over the dark houses, the in-run menu
+// beside it, and no script on the way that is not built yet.
+TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOverToTheTown) {
     std::string picture = game_program::Home("handover") + ".png";
     std::string card = game_program::Home("handover_card") + ".png";
     std::remove(picture.c_str());
@@ -78,43 +78,17 @@ TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOver) {
     EXPECT_GT(c.Count(0xFFFFFF, 0, 40, 330, 100), 50) << "the card's name and text";
     EXPECT_GT(c.Count(0x000000, 180, 40, 500, 280), 1000) << "the card's dark page";
 
-    EXPECT_EQ(RunGame("handover", CircleWalk(), 1130, picture), 0) << Log("handover");
+    EXPECT_EQ(RunGame("handover", CircleWalk(), 1180, picture), 0) << Log("handover");
     std::string log = Log("handover");
     EXPECT_NE(log.find("[debug]: during summon end"), std::string::npos) << log;
-    std::smatch pending;
-    ASSERT_TRUE(std::regex_search(log, pending, std::regex("Script ([A-Za-z_0-9]+) is not built yet"))) << log;
-    EXPECT_EQ(pending[1].str(), "mac_town") << log;
-    EXPECT_NE(log.find("The town is not built yet."), std::string::npos) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     Picture p;
     ASSERT_TRUE(p.Load(picture));
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 140, 530, 178), 150) << "the notice's two lines";
-    EXPECT_GT(p.Count(0x000000, 150, 140, 530, 178), 8000) << "the notice's dark box";
-    // The pending line's popup is in front of the card's light name strip:
-    // its dark plate and its white line both show.
-    EXPECT_GT(p.Count(0x000000, 4, 34, 508, 58), 2000) << "the popup's dark plate";
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 38, 360, 54), 30) << "the popup's line";
-}
-
-// The notice waits for the player: a click on it returns to the title menu,
-// whose fresh run state lets "new" open the run set-up screen again.
-TEST(NewRunProgram, TheTownNoticeReturnsToTheTitleForANewRun) {
-    std::string back = CircleWalk() + Clicks({{1150, {300, 150}}, {1350, {392, 227}}, {1480, {392, 227}}});
-    std::string title = game_program::Home("notice_title") + ".png";
-    std::remove(title.c_str());
-    EXPECT_EQ(RunGame("notice_title", back, 1560, title), 0) << Log("notice_title");
-    Picture t;
-    ASSERT_TRUE(t.Load(title));
-    EXPECT_LT(t.Count(0xFFFFFF, 200, 140, 530, 178), 20) << "the notice is gone";
-    EXPECT_GT(t.Count(0xFFFFFF, 0, 160, 158, 220), 1000) << "the title menu's panel";
-
-    std::string again = back + Clicks({{1600, {79, 233}}});
-    std::string setup = game_program::Home("notice_again") + ".png";
-    std::remove(setup.c_str());
-    EXPECT_EQ(RunGame("notice_again", again, 1680, setup), 0) << Log("notice_again");
-    EXPECT_EQ(Log("notice_again").find("ERROR"), std::string::npos) << Log("notice_again");
-    Picture u;
-    ASSERT_TRUE(u.Load(setup));
-    EXPECT_LT(u.Count(0xFFFFFF, 0, 160, 158, 220), 1000) << "the title menu has gone";
+    EXPECT_GT(p.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the home button";
+    EXPECT_GT(p.Count(0x000000, 8, 8, 168, 27), 20) << "its label";
+    EXPECT_GT(p.Count(0xFFFFFF, 340, 8, 500, 27), 1500) << "the lighthouse button";
+    EXPECT_GT(p.Count(0x000000, 0, 225, 500, 285), 10000) << "the town's houses";
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ std::string CircleWalk() {
            Step(1010, "click", 370, 40) + Step(1040, "click", 535, 40);
 }
 
+// The god card's "continue": the run goes on in the town.
+std::string TownWalk() { return CircleWalk() + Step(1100, "click", 337, 314) + "at frame 1300 end\n"; }
+
 struct Stop {
     const char* name;
     std::string (*walk)();
@@ -141,6 +144,7 @@ struct Stop {
     const char* save = game_program::kTwoBitSave;
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
     bool logCovered = false;   // the screen's card covers the message log
+    int right = 1 << 30;       // only boxes left of this window x: the screen's own, not the menu beside it
 };
 
 // The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
@@ -188,7 +192,7 @@ std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle and the god card.
+// circle, the god card and the town.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
@@ -204,6 +208,8 @@ const Stop kStops[] = {
     {"options_gameplay", OptionsGameplayWalk, 235},
     {"options_language", OptionsLanguageWalk, 235},
     {"options_display_1bit", OptionsDisplayWalk, 235, kOneBitSave},
+    // The town's own screen; the in-run menu beside it has its own stop.
+    {"town", TownWalk, 1180, game_program::kTwoBitSave, "", false, 512},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
@@ -228,6 +234,7 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     Screen screen;
     ASSERT_TRUE(LoadScreen(picture, &screen));
     std::vector<Box> boxes = ReadRecord(record);
+    std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
     if (s.logCovered) std::erase_if(boxes, IsLogIntro);
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;

@@ -73,6 +73,11 @@ class Reader {
 public:
     explicit Reader(Manifest& m) : m_(m) {}
 
+private:
+    std::vector<std::pair<std::vector<std::string>, Origin>> distinct_;  // `distinct` lists, checked at the end
+
+public:
+
     bool File(const std::string& path, int depth) {
         if (depth > 16) return Fail("includes nest too deeply");
         std::ifstream in(path);
@@ -96,6 +101,7 @@ public:
 
     bool Finish() {
         at_ = {};
+        if (!CheckDistinct()) return false;
         for (auto& [index, parent, origin] : parents_) {
             auto it = m_.objects.find(parent);
             if (it == m_.objects.end()) {
@@ -185,6 +191,40 @@ private:
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
                art == "cone" || art == "pointer" || art == "dither" || art == "backdrop" || art == "fade" ||
                art == "portrait" || art == "veil";
+    }
+
+    // Each `distinct` list once every grid is read: every GRID:ROW it names
+    // is a row written in its grid (a fixed text stands for itself), and no
+    // two of its texts are alike in either column.
+    bool CheckDistinct() {
+        for (const auto& [words, origin] : distinct_) {
+            at_ = origin;
+            std::map<std::string, std::string> seen[2];  // text -> the item that gave it
+            for (size_t i = 1; i < words.size(); ++i) {
+                const std::string& item = words[i];
+                std::string texts[2] = {item, item};
+                size_t colon = item.find(':');
+                const GridDesc* grid = nullptr;
+                if (colon != std::string::npos)
+                    for (const GridDesc& g : m_.grids)
+                        if (g.variable == item.substr(0, colon)) grid = &g;
+                if (grid) {
+                    int row = std::atoi(item.c_str() + colon + 1);
+                    auto it = grid->written.find(row);
+                    if (it == grid->written.end())
+                        return Fail("distinct " + words[0] + ": " + item + " is not written");
+                    texts[0] = it->second.column0;
+                    texts[1] = it->second.column1;
+                }
+                for (int c = 0; c < 2; ++c) {
+                    if (texts[c].empty()) return Fail("distinct " + words[0] + ": " + item + " is empty");
+                    auto [at, fresh] = seen[c].emplace(texts[c], item);
+                    if (!fresh)
+                        return Fail("distinct " + words[0] + ": " + item + " reads as " + at->second + " does: " + texts[c]);
+                }
+            }
+        }
+        return true;
     }
 
     bool Fail(const std::string& text) {
@@ -673,6 +713,9 @@ private:
             it->second.column1 = s.rest;
             it->second.hasColumn1 = true;
             return true;
+        } else if (kind == "distinct") {
+            if (s.words.size() < 3) return Fail("distinct needs a name and at least two texts");
+            distinct_.push_back({std::vector<std::string>(s.words.begin() + 1, s.words.end()), at_});
         } else if (kind == "reads") {
             if (grid_ < 0) return Fail("reads before any grid in this file");
             GridDesc& g = m_.grids[(size_t)grid_];

@@ -4,7 +4,7 @@
 // draws the card and, on "continue", starts the run: the summoning's sounds
 // give way to the run's music, the selection overlays go, the in-run menu's
 // OLD GOD tab is filled and the card is destroyed.
-#include "game/RoadEnd.h"
+#include "game/kiv.h"
 #include "game/scripts/godselect/OldGods.h"
 
 namespace {
@@ -116,9 +116,5 @@ KIV_EVENT(cardgod_zavadev, Draw_0) {
     Line(20);     With(kv_object::o_newgod) FillTab(frame);
     Line(21);     Call(instance_destroy);
     Line(22);     With(kv_object::mac_town) Self(logo_index) = 0;
-                  // The run goes on in the town screen; while it is not
-                  // built, its script says so and a notice offers the title.
-    Line(23);     Script(mac_town);
-                  kv_roadend::TownOrNotice(frame);
               }
 }

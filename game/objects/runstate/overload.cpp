@@ -4,7 +4,6 @@
 // cursor's sprite up to date and nudges the full-screen view with the arrow
 // keys. Its overlay is in overload_draw.cpp, its developer keys in
 // overload_keys.cpp.
-#include "game/RoadEnd.h"
 #include "game/kiv.h"
 
 KIV_EVENT(overload, Create_0) {
@@ -41,9 +40,6 @@ KIV_EVENT(overload, Create_0) {
     // The run build sets the enemy frequency only in the full game and the
     // first demo edition; the second demo edition's decks read this start.
     Line(29); Self(enemies_howoften) = 0;
-    // No road-end notice is up in a fresh run state (game/RoadEnd.h).
-              Self(road_end) = Str("");
-              Self(road_end_wait) = 0;
 }
 
 // The end of the pressed cursor.
@@ -89,8 +85,6 @@ KIV_EVENT(overload, Step_0) {
     Line(22); if (Call(instance_exists, kv_object::o_newgod).truth() && Of(kv_object::o_newgod, endscreen).truth()) {
     Line(23);     Self(hud_sprite) = 0;
               }
-    // A road-end notice waits for the click or key that returns to the title.
-              kv_roadend::Step(frame);
 }
 
 // The held arrow keys move the full-screen view; the right arrow has no event.

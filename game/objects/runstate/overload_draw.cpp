@@ -3,7 +3,6 @@
 // version, the lighthouse keys, two status slots, the counters and the doom
 // bar, the noise filter, the software cursor of stretched full screen, the
 // hidden May-to-June switch and the in-run menu's death-timer picture.
-#include "game/RoadEnd.h"
 #include "game/kiv.h"
 
 namespace {
@@ -89,6 +88,4 @@ KIV_EVENT(overload, Draw_0) {
     Line(42); if (Call(instance_exists, kv_object::o_newgod).truth() && Gt(Of(kv_object::o_newgod, death_timer), 0)) {
     Line(43);     Call(draw_sprite, kv_sprite::spr_giveup_meter, Of(kv_object::o_newgod, death_timer), 192, 72);
               }
-    // Where the run meets a screen not built yet, its notice is the top layer.
-              kv_roadend::Draw(frame);
 }

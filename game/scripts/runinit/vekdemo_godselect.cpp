@@ -2,7 +2,6 @@
 // restarted silent, old god 4 fixed for the run, the selection screen and
 // its spiral and curtain gone, the town hub shown, and the town's sounds.
 // Outside the demo edition it does nothing.
-#include "game/RoadEnd.h"
 #include "game/kiv.h"
 
 KIV_SCRIPT(vekdemo_godselect) {
@@ -34,8 +33,5 @@ KIV_SCRIPT(vekdemo_godselect) {
     Line(23); Call(audio_play_sound, 56, 1, 1);
     Line(24); Call(audio_sound_pitch, 56, 0.9);
     Line(25); Call(audio_sound_gain, 56, kiv::Value(1) * G(volume_ini), 0);
-    // The demo run goes on in the town hub; while it is not built a notice
-    // says so and offers the title.
-              kv_roadend::TownOrNotice(frame);
     return result;
 }

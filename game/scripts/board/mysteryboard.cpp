@@ -1,0 +1,6 @@
+// mysteryboard(): the board's second script; it does nothing.
+#include "game/kiv.h"
+
+KIV_SCRIPT(mysteryboard) {
+    return result;
+}
