@@ -39,6 +39,12 @@ void Step(kiv::Frame& frame) {
         Self(road_end_wait) -= 1;
         return;
     }
+    // A click on the side menu beside the notice is the menu's (the any-key
+    // test sees the mouse button too): its tabs stay open to the player
+    // until the notice is answered elsewhere.
+    if (Call(mouse_check_button_pressed, 1).truth() && Call(instance_exists, kv_object::o_newgod).truth() &&
+        Ge(Self(mouse_x), Of(kv_object::o_newgod, x).get()))
+        return;
     if (Call(mouse_check_button_pressed, 1).truth() || Call(keyboard_check_pressed, 1).truth()) {
         Self(road_end) = Str("");
         Call(io_clear);

@@ -4,7 +4,8 @@
 // Rather than a black frame that takes no input, the run-state object
 // `overload` (the one instance alive in every room) shows a notice in the
 // middle of the play area, "<what> is not built yet.", and the next click
-// or key press after a short pause goes back to the title menu. The title
+// (outside the in-run side menu, which stays in use beside it) or key press
+// after a short pause goes back to the title menu. The title
 // menu's room makes a fresh run-state object, so the run's state is dropped
 // and a new run starts clean.
 #pragma once

@@ -430,6 +430,20 @@ protected:
         SetGlobal(kv_global::char_portrait, 152);
         SetGlobal(kv_global::cloth, 3);
         kiv::Var(g_GlobalObject, kv_global::character.id).set(0, kiv::Value(0));
+        // What the character selection and the run's equipment give.
+        SetGlobal(kv_global::start_bonus, 0);
+        SetGlobal(kv_global::item_eq_name, "No Weapon");
+        SetGlobal(kv_global::item_acc_name, "Nothing");
+        SetGlobal(kv_global::item_sml_name, "Nothing");
+        SetGlobal(kv_global::items, 0);
+        SetGlobal(kv_global::back_name, "Newcomer");
+        SetGlobal(kv_global::seedword, "TEGGO");
+        // What the summoning writes into the hub for the run's god.
+        SetVar(hub_, kv_self::nazwa, "Gozoo");
+        SetVar(hub_, kv_self::skill_nazwa, "DEEP SLUMBER");
+        SetVar(hub_, kv_self::skill_text, "A steady god.");
+        SetVar(hub_, kv_self::god_image, 3);
+        SetVar(hub_, kv_self::image, 4);
         RunFrames(1);
         errors().clear();
     }
