@@ -11,8 +11,10 @@ namespace {
 constexpr int kSettle = 20;
 
 // The notice's box, in the middle of the play area the windowed view shows
-// (x 1 to 669, y -20 to 336); full screen centres the same area.
-constexpr double kLeft = 141, kTop = 128, kRight = 541, kBottom = 188;
+// (x 1 to 669, y -20 to 336); full screen centres the same area. Beside the
+// in-run side menu (at x 512) it moves left by kBesideMenu, into the middle
+// of the play area the menu leaves, so it covers none of the menu.
+constexpr double kLeft = 141, kTop = 128, kRight = 541, kBottom = 188, kBesideMenu = 85;
 
 // True while overload (self) shows a notice.
 bool Up(kiv::Frame& frame) {
@@ -54,12 +56,14 @@ void Step(kiv::Frame& frame) {
 
 void Draw(kiv::Frame& frame) {
     if (!Up(frame)) return;
+    const double shift = Call(instance_exists, kv_object::o_newgod).truth() ? kBesideMenu : 0;
+    const double left = kLeft - shift, right = kRight - shift;
     Call(draw_set_colour, 0);
-    Call(draw_rectangle, kLeft, kTop, kRight, kBottom, false);
+    Call(draw_rectangle, left, kTop, right, kBottom, false);
     Call(draw_set_colour, 16777215);
-    Call(draw_rectangle, kLeft, kTop, kRight, kBottom, true);
+    Call(draw_rectangle, left, kTop, right, kBottom, true);
     Script(text_init, 2, 16777215, 1, 1);
-    double mid = (kLeft + kRight) / 2;
+    double mid = (left + right) / 2;
     Call(draw_text, mid, kTop + 20, Self(road_end));
     Call(draw_text, mid, kTop + 40, Str("Click or press a key to return to the title."));
     Call(draw_set_valign, 0);

@@ -42,7 +42,8 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStands
     EXPECT_GT(p.Count(0x555555, 530, 40, 620, 80), 3000) << "the panel's dark field";
     EXPECT_GT(p.Count(0xFFFFFF, 530, 222, 650, 256), 3000) << "the attributes' plate";
     EXPECT_GT(p.Count(0xFFFFFF, 535, 299, 668, 318), 1200) << "the tab buttons";
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 140, 530, 178), 150) << "the notice's lines";
+    EXPECT_GT(p.Count(0xFFFFFF, 65, 140, 445, 178), 150) << "the notice's lines";
+    EXPECT_GT(p.Count(0x555555, 513, 128, 515, 134), 10) << "the notice leaves the menu uncovered";
 }
 
 }  // namespace

@@ -1014,4 +1014,32 @@ TEST_F(HubTabs, TheOldGodsDoomStaysAtTheFootWhereverTheHubStands) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The languages' own placings: German captions a row higher on three tabs
+// (not on ALLIES AND PERKS), the Japanese ritual heading drawn once.
+TEST_F(HubTabs, GermanCaptionsStandARowHigherAndTheJapaneseHeadingIsDrawnOnce) {
+    struct Case {
+        const char* tab;
+        double language;
+        int captionRow;
+        int headings;  // copies of the ritual heading (ITEMS, SPELLS)
+        int headingRow;
+    };
+    const Case cases[] = {
+        {"ITEMS", 0, 212, 2, 151}, {"ITEMS", 6, 211, 2, 151}, {"ITEMS", 1, 212, 1, 151},
+        {"SPELLS", 6, 211, 2, 109}, {"SPELLS", 1, 212, 1, 109}, {"STATUS", 6, 211, 0, 0},
+        {"ALLIES AND PERKS", 6, 212, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::language, c.language);
+        Open(c.tab);
+        Catch caught;
+        Rest(300, 150);
+        EXPECT_NE(TextAt(158, c.captionRow), "(none)") << c.tab << " in " << c.language;
+        EXPECT_NE(TextAt(1, c.captionRow), "(none)") << c.tab << " in " << c.language;
+        int headings = 0;
+        for (const Drawn& d : Texts()) headings += c.headings > 0 && d.y == c.headingRow && (d.x == 8 || d.x == 9);
+        EXPECT_EQ(headings, c.headings) << c.tab << " in " << c.language;
+    }
+}
+
 }  // namespace

@@ -15,10 +15,6 @@ kiv::Value Transl(kiv::Frame& frame, int32_t variable, int i);
 // faith. `sheet` is 284 or the hub's own sprite.
 void Opening(kiv::Frame& frame, const kiv::Value& sheet, int under, int over, bool stats);
 
-// The frame of the hub's sheet behind the STATUS and ALLIES AND PERKS
-// lists: one slot per entry, one to eight.
-int ListFrame(int entries);
-
 // The tab sections, each run while the hub's tab holds its name.
 void TabItems(kiv::Frame& frame);
 void TabSpells(kiv::Frame& frame);

@@ -23,8 +23,6 @@ void Opening(kiv::Frame& frame, const kiv::Value& sheet, int under, int over, bo
     Script(tab_ruza_display);
 }
 
-int ListFrame(int entries) { return 19 + std::min(std::max(entries, 1), 8); }
-
 }  // namespace kv_hub
 
 namespace {
@@ -48,6 +46,13 @@ void Captions(kiv::Frame& frame, bool whiteFirst, bool germanNudge) {
     Call(draw_set_halign, 0);
     Script(draw_text_hext, Self(x) + 1, 212 + nudge, left, Self(sep), 100);
     Script(draw_text_hext, Self(x) + 2, 212 + nudge, left, Self(sep), 100);
+}
+
+// The list frame behind the entries of `entry`: frame 19 + n of the hub's
+// sheet has n slots, one to eight.
+void ListFrame(kiv::Frame& frame, int32_t entry) {
+    const int n = Call(instance_number, entry).int32();
+    Call(draw_sprite, Self(sprite_index), 19 + std::min(std::max(n, 1), 8), Self(x), Self(y));
 }
 
 // The ritual heading in white, thickened by a second copy a pixel right
@@ -152,7 +157,7 @@ void TabStatus(kiv::Frame& frame) {
     Opening(frame, Self(sprite_index), 7, 6, true);
     Captions(frame, true, true);
     Script(text_init, 4, 0, 0, 0);
-    Call(draw_sprite, Self(sprite_index), ListFrame(Call(instance_number, kv_object::o_status_small).int32()), Self(x), Self(y));
+    ListFrame(frame, kv_object::o_status_small);
     Script(tab_stat_attributes);
     Script(tab_stat_panel);
 }
@@ -161,7 +166,7 @@ void TabAllies(kiv::Frame& frame) {
     Opening(frame, Self(sprite_index), 4, 6, true);
     Captions(frame, false, false);
     Script(text_init, 4, 0, 0, 0);
-    Call(draw_sprite, Self(sprite_index), ListFrame(Call(instance_number, kv_object::o_perk_small).int32()), Self(x), Self(y));
+    ListFrame(frame, kv_object::o_perk_small);
     Script(tab_stat_attributes);
     Call(draw_set_halign, 1);
     Call(draw_text, Self(x) + 26, Self(y) + 183, Call(string_hash_to_newline, Transl(frame, kv_self::transl_stats.id, 0)));
