@@ -655,8 +655,11 @@ public:
         Texts().clear();
         Sprites().clear();
     }
+    // What was caught is read while the catch lives, and let go with it.
     ~Catch() {
         for (auto& [index, routine] : saved_) g_Functions[index].routine = routine;
+        Texts().clear();
+        Sprites().clear();
     }
 
 private:
