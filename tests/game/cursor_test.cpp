@@ -366,7 +366,7 @@ TEST_F(CursorGamepad, APadClickOnATitleMenuButtonPressesIt) {
     RunFrames(2);
     EXPECT_EQ(kiv::Var(menu, kv_self::tab.id).real(), 1);
     std::string errors = AllErrors();
-    EXPECT_NE(errors.find("Script option_tab_options is not built yet"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("option_tab_options"), std::string::npos) << errors;
     world.Stop();
 }
 

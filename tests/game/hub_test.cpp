@@ -744,6 +744,12 @@ TEST_F(HubTabs, TheOptionsButtonsStepAndSwitchTheirSettings) {
         {"border off", 87, 128, kv_global::fullscreen_display, 1, 0, false},
         {"one bit", 61, 176, kv_global::bit_ini, 2, 1, false},
         {"two bit", 74, 176, kv_global::bit_ini, 1, 2, false},
+        {"music at 1, up: stays", 74, 56, kv_global::volume_ini, 1, 1, false},
+        {"music at 0, down: stays", 61, 56, kv_global::volume_ini, 0, 0, false},
+        {"music off the scale, down", 61, 56, kv_global::volume_ini, 0.35, 0, false},
+        {"music off the scale, up", 74, 56, kv_global::volume_ini, 0.35, 1, false},
+        {"effects at 0.15, down", 61, 80, kv_global::sfxvolume_ini, 0.15, 0, false},
+        {"effects at 0, up", 74, 80, kv_global::sfxvolume_ini, 0, 0.15, false},
     };
     QVObjectBase* overload = FirstInstance(kv_object::overload);
     ASSERT_NE(overload, nullptr);
@@ -756,18 +762,8 @@ TEST_F(HubTabs, TheOptionsButtonsStepAndSwitchTheirSettings) {
         EXPECT_EQ(Text(Var(hub_, kv_self::thing_pressed)), "") << c.name;
         EXPECT_EQ(Var(overload, kv_self::full).real() != 7, c.windowAgain) << c.name;
     }
+    EXPECT_TRUE(B("audio_is_playing", {70}).truth()) << "the effects' sample at the new level";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-    // The volumes are stepped by the options screen's own scripts, not built
-    // yet: each button asks for its own (and, as they are the ones that
-    // forget the press, the test forgets it).
-    SetGlobal(kv_global::volume_ini, 1);
-    Press(74, 56);
-    EXPECT_TRUE(HasError("Script options_volume is not built yet"));
-    EXPECT_FALSE(HasError("Script options_sfxvolume is not built yet"));
-    SetVar(hub_, kv_self::thing_pressed, "");
-    Press(61, 80);
-    EXPECT_TRUE(HasError("Script options_sfxvolume is not built yet"));
-    SetVar(hub_, kv_self::thing_pressed, "");
     // The footer writes the levels as string does: 0.7 as 0.70, 1 as 1.
     errors().clear();
     SetGlobal(kv_global::volume_ini, 0.7);

@@ -165,6 +165,16 @@ std::string NewspaperHelpWalk() {
            Step(300, "move", 602, 306) + "at frame 400 end\n";
 }
 
+// The options screen's pages, reached by the title menu's "options" and the
+// page's tab, the pointer resting on a box so its help shows.
+std::string OptionsWalk(int tabX, int x, int y) {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 253) + Step(215, "click", tabX, 92) +
+           Step(225, "move", x, y) + "at frame 400 end\n";
+}
+std::string OptionsDisplayWalk() { return OptionsWalk(340, 422, 118); }
+std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
+std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle and the god card.
@@ -179,6 +189,10 @@ const Stop kStops[] = {
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
     {"godcard", CircleWalk, 1090},
+    {"options_display", OptionsDisplayWalk, 235},
+    {"options_gameplay", OptionsGameplayWalk, 235},
+    {"options_language", OptionsLanguageWalk, 235},
+    {"options_display_1bit", OptionsDisplayWalk, 235, kOneBitSave},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave},
