@@ -95,6 +95,11 @@ void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, fl
 bool Visibility_WriteFromEnvironment() {
     const char* path = std::getenv("KV_VISIBILITY");
     if (!path || !*path) return false;
+    return Visibility_WriteTo(path);
+}
+
+bool Visibility_WriteTo(const char* path) {
+    if (!State().enabled) return false;
     FILE* f = std::fopen(path, "w");
     if (!f) {
         std::fprintf(stderr, "KV_VISIBILITY: cannot write %s\n", path);

@@ -30,3 +30,6 @@ void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, fl
 // Writes the last frame's record to the KV_VISIBILITY path; false when the
 // switch is off or the file cannot be written.
 bool Visibility_WriteFromEnvironment();
+// Writes the record of the frame drawn last to `path` (while the switch is
+// on); false when it is off or the file cannot be written.
+bool Visibility_WriteTo(const char* path);

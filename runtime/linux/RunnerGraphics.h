@@ -11,6 +11,12 @@
 bool RunnerGraphics_Init(int width, int height);
 // Writes the last frame drawn when KV_SCREENSHOT asks for it.
 void RunnerGraphics_WriteScreenshot();
+// After frame `frame` (counted from 1) of the loop: when KV_SCREENSHOT_AT
+// lists that frame ("N,M,..."), writes it beside KV_SCREENSHOT's path with
+// the frame's number before the extension ("x.png" -> "x_N.png"), and the
+// visibility record beside KV_VISIBILITY's the same way, so one run gives
+// the pictures of several screens. True when the frame is listed.
+bool RunnerGraphics_WriteScreenshotAt(long long frame);
 // Takes the display down (end of a pass); nothing when there is none.
 void RunnerGraphics_Shutdown();
 // The real frame rate the debug overlay measured for the last frame.

@@ -189,6 +189,7 @@ void RunPass() {
                 Run_TimedFrame();
                 frameLog.Frame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
+                RunnerGraphics_WriteScreenshotAt(frames + 1);
                 if (limit >= 0 && ++frames >= limit && g_Running) {
                     g_ExitCode = 0;
                     g_Running = false;

@@ -15,6 +15,7 @@
 //   KV_HEADLESS=1        no window (the graphics run on an EGL surfaceless context)
 //   KV_FRAMES=N          the game ends after N frames with exit code 0
 //   KV_SCREENSHOT=path   the last frame drawn is written there as PNG
+//   KV_SCREENSHOT_AT=N,M frames N, M, ... are written beside it as path_N.png, path_M.png
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
 //   KV_FRAME_LOG=path    a line per frame: its interval, the process's CPU time, the room
 //   KV_VISIBILITY=path   the boxes of the last frame's controls and texts are written there

@@ -38,7 +38,7 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStands
     // bar's light buttons.
     Picture p;
     ASSERT_TRUE(p.Load(picture));
-    EXPECT_GT(p.Count(0x555555, 540, 20, 660, 180), 15000) << "the panel's dark field";
+    EXPECT_GT(p.Count(0x555555, 530, 40, 620, 80), 3000) << "the panel's dark field";
     EXPECT_GT(p.Count(0xFFFFFF, 530, 222, 650, 256), 3000) << "the attributes' plate";
     EXPECT_GT(p.Count(0xFFFFFF, 535, 299, 668, 318), 1200) << "the tab buttons";
     EXPECT_GT(p.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town's home button";

@@ -430,6 +430,20 @@ protected:
         SetGlobal(kv_global::char_portrait, 152);
         SetGlobal(kv_global::cloth, 3);
         kiv::Var(g_GlobalObject, kv_global::character.id).set(0, kiv::Value(0));
+        // What the character selection and the run's equipment give.
+        SetGlobal(kv_global::start_bonus, 0);
+        SetGlobal(kv_global::item_eq_name, "No Weapon");
+        SetGlobal(kv_global::item_acc_name, "Nothing");
+        SetGlobal(kv_global::item_sml_name, "Nothing");
+        SetGlobal(kv_global::items, 0);
+        SetGlobal(kv_global::back_name, "Newcomer");
+        SetGlobal(kv_global::seedword, "TEGGO");
+        // What the summoning writes into the hub for the run's god.
+        SetVar(hub_, kv_self::nazwa, "Gozoo");
+        SetVar(hub_, kv_self::skill_nazwa, "DEEP SLUMBER");
+        SetVar(hub_, kv_self::skill_text, "A steady god.");
+        SetVar(hub_, kv_self::god_image, 3);
+        SetVar(hub_, kv_self::image, 4);
         RunFrames(1);
         errors().clear();
     }
@@ -605,6 +619,426 @@ TEST_F(HubDraw, TheStatPanelsJitterTakesFourDrawsPerCopy) {
     for (int i = 0; i < 40; ++i) B("random", {0});
     EXPECT_EQ(B("random", {1}).real(), next);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+
+// ---- The tabs
+
+// The texts and sprites the hub draws, caught at the two text builtins and
+// the two sprite builtins while a Catch lives (the booted game is forked for each test,
+// so the swap stays in this test's process).
+struct Drawn {
+    double x, y;
+    kiv::Value what;  // a text's string; a sprite's "sprite/frame"
+};
+std::vector<Drawn>& Texts() {
+    static std::vector<Drawn> d;
+    return d;
+}
+std::vector<Drawn>& Sprites() {
+    static std::vector<Drawn> d;
+    return d;
+}
+void CatchText(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc >= 3) Texts().push_back({kiv::Value(args[0]).real(), kiv::Value(args[1]).real(), kiv::Value(args[2])});
+}
+void CatchSprite(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc < 4) return;
+    std::string which = std::to_string(kiv::Value(args[0]).int32()) + "/" + std::to_string(kiv::Value(args[1]).int32());
+    Sprites().push_back({kiv::Value(args[2]).real(), kiv::Value(args[3]).real(), kiv::Value(which.c_str())});
+}
+class Catch {
+public:
+    Catch() {
+        for (int32_t index : {kv_builtin::draw_text.index, kv_builtin::draw_text_ext.index}) Swap(index, CatchText);
+        for (int32_t index : {kv_builtin::draw_sprite.index, kv_builtin::draw_sprite_ext.index}) Swap(index, CatchSprite);
+        Texts().clear();
+        Sprites().clear();
+    }
+    // What was caught is read while the catch lives, and let go with it.
+    ~Catch() {
+        for (auto& [index, routine] : saved_) g_Functions[index].routine = routine;
+        Texts().clear();
+        Sprites().clear();
+    }
+
+private:
+    void Swap(int32_t index, BuiltinRoutine routine) {
+        saved_.push_back({index, g_Functions[index].routine});
+        g_Functions[index].routine = routine;
+    }
+    std::vector<std::pair<int32_t, BuiltinRoutine>> saved_;
+};
+
+class HubTabs : public HubDraw {
+protected:
+    void Open(const char* tab) {
+        SetVar(hub_, kv_self::tab, tab);
+        SetVar(hub_, kv_self::curtain_image, 10);
+    }
+    // A press at the room position, in the frame's pass.
+    void Press(int x, int y) {
+        RunFrames(1);
+        Mouse(x, y, true);
+        Draw();
+    }
+    // One drawn pass with the pointer resting at the room position.
+    void Rest(int x, int y) {
+        RunFrames(1);
+        Mouse(x, y, false);
+        Draw();
+    }
+    // The text drawn at (x, y), or "(none)".
+    static std::string TextAt(double x, double y) {
+        for (const Drawn& d : Texts())
+            if (d.x == x && d.y == y) return Text(d.what);
+        return "(none)";
+    }
+    static bool SpriteDrawn(const std::string& which) { return SpriteAt(which, -1e9, -1e9); }
+    // The sprite's frame drawn at (x, y); anywhere when x is -1e9.
+    static bool SpriteAt(const std::string& which, double x, double y) {
+        for (const Drawn& d : Sprites())
+            if (Text(d.what) == which && (x == -1e9 || (d.x == x && d.y == y))) return true;
+        return false;
+    }
+    static int SpritesOf(const std::string& which) {
+        int n = 0;
+        for (const Drawn& d : Sprites()) n += Text(d.what) == which;
+        return n;
+    }
+    bool HasError(const std::string& part) const {
+        for (const std::string& m : ScriptErrors())
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Each OPTIONS button's press on its setting, in the pass that sees it:
+// steps without wrapping, switches that turn any value but 1 on, the
+// border stored without setting the window up again.
+TEST_F(HubTabs, TheOptionsButtonsStepAndSwitchTheirSettings) {
+    Open("OPTIONS");
+    SetGlobal(kv_global::screen_full, 0);
+    struct Case {
+        const char* name;
+        int x, y;  // inside the button's box
+        const VariableRef& v;
+        double before, after;
+        bool windowAgain;  // screen_check called
+    };
+    const Case cases[] = {
+        {"palette 1, back: stays", 74, 152, kv_global::my_palette, 1, 1, false},
+        {"palette 73, on: stays", 87, 152, kv_global::my_palette, 73, 73, false},
+        {"palette on", 87, 152, kv_global::my_palette, 40, 41, false},
+        {"palette first", 61, 152, kv_global::my_palette, 40, 1, false},
+        {"palette last", 100, 152, kv_global::my_palette, 40, 73, false},
+        {"rolls holding 2: on", 61, 104, kv_global::display_math_event, 2, 1, false},
+        {"rolls on: off", 61, 104, kv_global::display_math_event, 1, 0, false},
+        {"extra help holding 2: on", 142, 128, kv_global::display_ui_plus, 2, 1, false},
+        {"stretch holding 2: on", 142, 152, kv_global::fullscreen_stretch, 2, 1, true},
+        {"stretch on: off", 142, 152, kv_global::fullscreen_stretch, 1, 0, true},
+        {"full screen holding 2: on", 61, 128, kv_global::screen_full, 2, 1, true},
+        {"scale 3", 142, 104, kv_global::screen_scale, 1, 3, true},
+        {"scale 1", 142, 56, kv_global::screen_scale, 3, 1, true},
+        {"border on", 74, 128, kv_global::fullscreen_display, 0, 1, false},
+        {"border off", 87, 128, kv_global::fullscreen_display, 1, 0, false},
+        {"one bit", 61, 176, kv_global::bit_ini, 2, 1, false},
+        {"two bit", 74, 176, kv_global::bit_ini, 1, 2, false},
+        {"music at 1, up: stays", 74, 56, kv_global::volume_ini, 1, 1, false},
+        {"music at 0, down: stays", 61, 56, kv_global::volume_ini, 0, 0, false},
+        {"music off the scale, down", 61, 56, kv_global::volume_ini, 0.35, 0, false},
+        {"music off the scale, up", 74, 56, kv_global::volume_ini, 0.35, 1, false},
+        {"effects at 0.15, down", 61, 80, kv_global::sfxvolume_ini, 0.15, 0, false},
+        {"effects at 0, up", 74, 80, kv_global::sfxvolume_ini, 0, 0.15, false},
+    };
+    QVObjectBase* overload = FirstInstance(kv_object::overload);
+    ASSERT_NE(overload, nullptr);
+    for (const Case& c : cases) {
+        SetGlobal(c.v, c.before);
+        SetGlobal(kv_global::screen_full, 0);
+        SetVar(overload, kv_self::full, 7);
+        Press(c.x, c.y);
+        EXPECT_EQ(Global(c.v).real(), c.after) << c.name;
+        EXPECT_EQ(Text(Var(hub_, kv_self::thing_pressed)), "") << c.name;
+        EXPECT_EQ(Var(overload, kv_self::full).real() != 7, c.windowAgain) << c.name;
+    }
+    EXPECT_TRUE(B("audio_is_playing", {70}).truth()) << "the effects' sample at the new level";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    // The footer writes the levels as string does: 0.7 as 0.70, 1 as 1.
+    errors().clear();
+    SetGlobal(kv_global::volume_ini, 0.7);
+    SetGlobal(kv_global::sfxvolume_ini, 1);
+    SetGlobal(kv_global::my_palette, 2);
+    {
+        Catch caught;
+        Rest(300, 150);
+        const std::string music = TextAt(156, 198), sound = TextAt(156, 210);
+        EXPECT_EQ(music.substr(music.size() - 6), ": 0.70") << music;
+        EXPECT_EQ(sound.substr(sound.size() - 3), ": 1") << sound;
+        EXPECT_EQ(TextAt(156, 188), Text(Run(kiv_Script_scrScript, {2, Global(kv_global::LOC_pal)})));
+        // The switches' marks: the second bit, the first scale.
+        EXPECT_EQ(SpritesOf("92/0"), 4) << "scale 1, the border off, the extra help and two bits";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The exit arms on its first press and ends the run on the second; any tab
+// press between disarms it.
+TEST_F(HubTabs, TheExitArmsOnTheFirstPressAndAnyTabPressDisarmsIt) {
+    kiv::Var(transl_, kv_self::dec_misc.id).set(0, kiv::Value("END THIS RUN"));
+    kiv::Var(transl_, kv_self::dec_misc.id).set(1, kiv::Value("PRESS AGAIN"));
+    Open("OPTIONS");
+    auto caption = [&] {
+        Catch caught;
+        Rest(300, 150);
+        return TextAt(78, 25);
+    };
+    EXPECT_EQ(caption(), "END THIS RUN");
+    Press(90, 29);
+    EXPECT_TRUE(Var(hub_, kv_self::clicked_exit).truth());
+    EXPECT_FALSE(Var(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(caption(), "PRESS AGAIN");
+    Press(110, 308);  // GAME
+    EXPECT_EQ(Text(Var(hub_, kv_self::tab)), "GAME");
+    Press(150, 308);  // and back
+    EXPECT_EQ(Text(Var(hub_, kv_self::tab)), "OPTIONS");
+    EXPECT_FALSE(Var(hub_, kv_self::clicked_exit).truth());
+    EXPECT_EQ(caption(), "END THIS RUN");
+    Press(90, 29);
+    EXPECT_TRUE(Var(hub_, kv_self::clicked_exit).truth());
+    EXPECT_FALSE(Var(hub_, kv_self::endscreen).truth()) << "armed again, the run goes on";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    Press(90, 29);
+    EXPECT_TRUE(Var(hub_, kv_self::endscreen).truth());
+    EXPECT_TRUE(HasError("Script endgame_check is not built yet"));
+}
+
+// The GAME tab's clock and level line, and its two buttons.
+TEST_F(HubTabs, TheGameTabShowsTheClockAndTheLevelAndItsButtonsAct) {
+    Open("GAME");
+    const std::string time = Text(Run(kiv_Script_scrScript, {103, Global(kv_global::LOC_hal)}));
+    const std::string seed = Text(Run(kiv_Script_scrScript, {104, Global(kv_global::LOC_hal)}));
+    const std::string level = Text(Run(kiv_Script_scrScript, {105, Global(kv_global::LOC_hal)}));
+    struct Case {
+        const char* name;
+        double minute, second, lvl, experience, ominous, onTheRun;
+        const char* clock;
+        const char* levelLine;
+    };
+    const Case cases[] = {
+        {"3 min 7.4 s", 3, 7.4, 1, 0, 0, 0, "3:7", ": 1 (0 /100)"},
+        {"59.6 s shows 60", 0, 59.6, 1, 0, 0, 0, "0:60", ": 1 (0 /100)"},
+        {"level 3, 45 experience", 12, 0, 3, 45, 0, 0, "12:0", ": 3 (45 /100)"},
+        {"with both statuses", 12, 0, 3, 45, 1, 1, "12:0", ": 3 (45 /120)"},
+        {"on the run alone", 12, 0, 3, 45, 0, 1, "12:0", ": 3 (45 /100)"},
+    };
+    for (const Case& c : cases) {
+        SetVar(hub_, kv_self::my_minute, c.minute);
+        SetVar(hub_, kv_self::my_second, c.second);
+        SetGlobal(kv_global::level, c.lvl);
+        SetGlobal(kv_global::experience, c.experience);
+        SetGlobal(kv_global::status_ominousletter, c.ominous);
+        SetGlobal(kv_global::status_ontherun, c.onTheRun);
+        Catch caught;
+        RunFrames(1);
+        Draw();
+        EXPECT_EQ(Text(Var(hub_, kv_self::texta)),
+                  "Newcomer\r\n" + time + ": [" + c.clock + "]\r\n" + seed + ": [TEGGO]") << c.name;
+        EXPECT_EQ(Text(Var(hub_, kv_self::textb)), "Newcomer") << c.name;
+        EXPECT_EQ(TextAt(2, 184), level + c.levelLine) << c.name;
+    }
+    // The level-up costs 100 + 20 per ominous letter - 50 per flight: 70
+    // here. One point short logs the refusal; enough opens the screen once.
+    kiv::Var(transl_, kv_self::e00_text.id).set(9, kiv::Value("Not enough experience."));
+    SetGlobal(kv_global::status_ominousletter, 1);
+    SetGlobal(kv_global::status_ontherun, 1);
+    SetGlobal(kv_global::experience, 69);
+    int popups = Count(kv_object::o_popup);
+    Press(40, 207);
+    EXPECT_EQ(Count(kv_object::o_cardupgrade), 0);
+    ASSERT_EQ(Count(kv_object::o_popup), popups + 1);
+    EXPECT_EQ(Popups().back(), "Not enough experience.");
+    SetGlobal(kv_global::experience, 70);
+    Press(40, 207);
+    EXPECT_EQ(Count(kv_object::o_cardupgrade), 1);
+    Press(40, 207);
+    EXPECT_EQ(Count(kv_object::o_cardupgrade), 1) << "no second screen";
+    EXPECT_EQ(Global(kv_global::experience).real(), 70);
+    // Every full-log press opens a window of its own.
+    Press(40, 85);
+    Press(40, 85);
+    EXPECT_EQ(Count(kv_object::o_log), 2);
+    EXPECT_EQ(Text(Var(hub_, kv_self::thing_pressed)), "");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The STATUS and ALLIES AND PERKS list frames: one slot per entry, one to
+// eight.
+TEST_F(HubTabs, TheListFramesHaveOneSlotPerEntryFromOneToEight) {
+    struct Tab {
+        const char* name;
+        int32_t entry;
+    };
+    const Tab tabs[] = {{"STATUS", kv_object::o_status_small}, {"ALLIES AND PERKS", kv_object::o_perk_small}};
+    const struct {
+        int entries, frame;
+    } cases[] = {{0, 20}, {1, 20}, {2, 21}, {8, 27}, {9, 27}};
+    for (const Tab& t : tabs) {
+        for (const auto& c : cases) {
+            B("instance_destroy", {t.entry});
+            for (int i = 0; i < c.entries; ++i) Make(t.entry, 0, 0);
+            ASSERT_EQ(Count(t.entry), c.entries);
+            Open(t.name);
+            Catch caught;
+            Draw();
+            EXPECT_TRUE(SpriteDrawn("470/" + std::to_string(c.frame))) << t.name << " with " << c.entries;
+            int frames = 0;
+            for (int other = 20; other <= 27; ++other) frames += SpritesOf("470/" + std::to_string(other));
+            EXPECT_EQ(frames, 1) << t.name << " with " << c.entries << ": one list frame";
+        }
+    }
+}
+
+// The TOWN tab's help field names the trouble under the pointer; a free
+// place or the gap between two places shows the default hint.
+TEST_F(HubTabs, TheTownsHelpNamesTheTroubleUnderThePointer) {
+    Open("TOWN");
+    kiv::Var(g_GlobalObject, kv_global::townstatus.id).set(3, 0, kiv::Value("The mill burns at night."));
+    kiv::Var(g_GlobalObject, kv_global::townstatus.id).set(3, 1, kiv::Value(5));
+    kiv::Var(g_GlobalObject, kv_global::townstatus.id).set(8, 0, kiv::Value("Dogs in the square."));
+    kiv::Var(g_GlobalObject, kv_global::townstatus.id).set(8, 1, kiv::Value(9));
+    const std::string hint = Row(45);
+    EXPECT_EQ(hint.find("[LOC_ui"), std::string::npos);
+    struct Case {
+        const char* name;
+        int x, y;
+        std::string help;
+    };
+    const Case cases[] = {
+        {"a filled place (3)", 75, 39, "The mill burns at night."},
+        {"a filled place on the lower row (8)", 30, 60, "Dogs in the square."},
+        {"a free place (4)", 96, 39, hint},
+        {"the gap at x 22", 22, 39, hint},
+        {"off the grid", 300, 150, hint},
+    };
+    for (const Case& c : cases) {
+        Catch caught;
+        Rest(c.x, c.y);
+        EXPECT_EQ(TextAt(80, 75), c.help) << c.name;
+    }
+    // The icons: each place's frame at its column and row.
+    Catch caught;
+    Rest(300, 150);
+    EXPECT_TRUE(SpriteDrawn("238/5"));
+    EXPECT_TRUE(SpriteAt("238/9", 23, 50)) << "place 8: column 1 of the lower row";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The ITEMS tab: the flashlight's short name in English only, the heiress's
+// share giving way to the ritual under the pointer, a slot's press opening
+// its item's card unless object 76 is up, the counters' names left pressed.
+TEST_F(HubTabs, TheItemsTabNamesTheSlotsAndOpensTheirCards) {
+    Open("ITEMS");
+    kiv::Var(transl_, kv_self::trnsl_heavydutyflashlight.id).set(0, kiv::Value("Heavy-Duty Flashlight"));
+    SetGlobal(kv_global::item_eq_name, "Heavy-Duty Flashlight");
+    SetGlobal(kv_global::item_acc_name, "Backpack");
+    for (double language : {0.0, 5.0}) {
+        SetGlobal(kv_global::language, language);
+        Catch caught;
+        Rest(300, 150);
+        // Font 4 is drawn in font 6 here, which takes the names' offset of a
+        // pixel to the right.
+        EXPECT_EQ(TextAt(34, 110), language == 0 ? "H. DUTY FLASHLIGHT" : "Heavy-Duty Flashlight") << language;
+        EXPECT_EQ(TextAt(34, 124), "Backpack");
+        EXPECT_EQ(TextAt(34, 138), Text(kiv::Var(transl_, kv_self::transl_noitem.id).get()[0])) << "an empty slot";
+    }
+    SetGlobal(kv_global::language, 0);
+    // The heiress's run: her share doubled, a space before the percent sign
+    // in French; the ritual box under the pointer.
+    SetGlobal(kv_global::start_bonus, 13);
+    kiv::Var(g_GlobalObject, kv_global::heiress.id).set(0, kiv::Value(7));
+    kiv::Var(g_GlobalObject, kv_global::heiress.id).set(1, kiv::Value(0));
+    SetGlobal(kv_global::ouioui, " ");
+    SetGlobal(kv_global::ritual_active, "");
+    const std::string share = Text(Run(kiv_Script_scrScript, {11, Global(kv_global::LOC_san)}));
+    {
+        Catch caught;
+        Rest(300, 150);
+        EXPECT_EQ(TextAt(36, 152), share + ": 14 %");
+        EXPECT_TRUE(SpriteDrawn("284/30"));
+        EXPECT_EQ(TextAt(9, 165), "(none)");
+    }
+    {
+        Catch caught;
+        Rest(60, 170);
+        EXPECT_EQ(TextAt(36, 152), "(none)");
+        EXPECT_EQ(TextAt(9, 165), "-" + Text(kiv::Var(transl_, kv_self::transl_ritual.id).get()[0]) + "-");
+    }
+    SetGlobal(kv_global::start_bonus, 0);
+    // A slot's press: the full cards open are closed and the item's card
+    // asked for (the card script is not built yet).
+    Make(kv_object::o_spell, 0, 0);
+    Press(60, 116);
+    EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Heavy-Duty Flashlight");
+    EXPECT_EQ(Count(kv_object::o_spell), 0);
+    EXPECT_TRUE(HasError("Script itemsmall_show is not built yet"));
+    errors().clear();
+    Make(kv_object::o_spell, 0, 0);
+    Make(kv_object::itm_161_mimislittleproject, 0, 0);
+    Press(60, 130);
+    EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Backpack");
+    EXPECT_EQ(Count(kv_object::o_spell), 1) << "object 76 holds the cards";
+    EXPECT_FALSE(HasError("Script itemsmall_show is not built yet"));
+    B("instance_destroy", {kv_object::itm_161_mimislittleproject});
+    // The counters' buttons: only experience is acted on.
+    Press(140, 102);
+    EXPECT_EQ(Text(Var(hub_, kv_self::thing_pressed)), "itemlimit");
+    SetVar(hub_, kv_self::thing_pressed, "");
+    // While the lock holds no slot is offered.
+    SetVar(hub_, kv_self::endscreen, true);
+    Press(60, 144);
+    EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Backpack");
+}
+
+// The OLD GOD tab follows the hub's position, but for the doom line.
+TEST_F(HubTabs, TheOldGodsDoomStaysAtTheFootWhereverTheHubStands) {
+    Open("OLD GOD");
+    SetGlobal(kv_global::doom, 7);
+    SetVar(hub_, kv_self::y, 30);
+    Catch caught;
+    Rest(300, 150);
+    EXPECT_NE(TextAt(5, 256).find("7%"), std::string::npos) << TextAt(5, 256);
+    EXPECT_EQ(TextAt(11, 47), "Gozoo") << "the name follows the hub's y";
+    EXPECT_TRUE(SpriteDrawn("0/4")) << "the ability's icon";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The languages' own placings: German captions a row higher on three tabs
+// (not on ALLIES AND PERKS), the Japanese ritual heading drawn once.
+TEST_F(HubTabs, GermanCaptionsStandARowHigherAndTheJapaneseHeadingIsDrawnOnce) {
+    struct Case {
+        const char* tab;
+        double language;
+        int captionRow;
+        int headings;  // copies of the ritual heading (ITEMS, SPELLS)
+        int headingRow;
+    };
+    const Case cases[] = {
+        {"ITEMS", 0, 212, 2, 151}, {"ITEMS", 6, 211, 2, 151}, {"ITEMS", 1, 212, 1, 151},
+        {"SPELLS", 6, 211, 2, 109}, {"SPELLS", 1, 212, 1, 109}, {"STATUS", 6, 211, 0, 0},
+        {"ALLIES AND PERKS", 6, 212, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::language, c.language);
+        Open(c.tab);
+        Catch caught;
+        Rest(300, 150);
+        EXPECT_NE(TextAt(158, c.captionRow), "(none)") << c.tab << " in " << c.language;
+        EXPECT_NE(TextAt(1, c.captionRow), "(none)") << c.tab << " in " << c.language;
+        int headings = 0;
+        for (const Drawn& d : Texts()) headings += c.headings > 0 && d.y == c.headingRow && (d.x == 8 || d.x == 9);
+        EXPECT_EQ(headings, c.headings) << c.tab << " in " << c.language;
+    }
 }
 
 }  // namespace

@@ -243,6 +243,47 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
 INSTANTIATE_TEST_SUITE_P(Walk, VisibleScreen, testing::ValuesIn(kStops),
                          [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
 
+// The side menu's eight tabs in one run, as the player opens them beside the
+// town: each tab's button pressed in
+// turn, its page pictured once the curtain has gone, every control and text
+// on it standing out; the pages show their own texts.
+TEST(VisibleHub, EachTabsPageStandsOut) {
+    struct Tab {
+        const char* name;
+        int x;              // the button's middle, from the menu's left edge
+        const char* shows;  // a text the page draws
+        const char* not_shown = "-NO RITUAL-";  // and one it does not
+    };
+    const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"}, {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
+                        {"STATUS", 50, "STATUS: what ails you"},             {"ALLIES AND PERKS", 70, "STAMINA"},
+                        {"TOWN", 90, "Point at a trouble"}, {"GAME", 110, "LEVEL: 1 (0 /100)"},
+                        {"OLD GOD", 130, "DOOM"},           {"OPTIONS", 150, "0.80"}};
+    const int first = 1160, every = 30, settle = 25;
+    std::string walk = game_program::CircleWalk(), frames;
+    for (int i = 0; i < 8; ++i) {
+        walk += Step(first + every * i, "click", 512 + tabs[i].x, 308);
+        frames += (i ? "," : "") + std::to_string(first + every * i + settle);
+    }
+    walk += "at frame " + std::to_string(first + every * 8) + " end\n";
+    const std::string name = "visible_hub", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' KV_SCREENSHOT_AT='" + frames + "' ";
+    ASSERT_EQ(RunGame(name, walk, first + every * 8, base + ".png", game_program::kTwoBitSave, environment), 0) << Log(name);
+    for (int i = 0; i < 8; ++i) {
+        std::string at = "_" + std::to_string(first + every * i + settle);
+        Screen screen;
+        ASSERT_TRUE(LoadScreen(base + at + ".png", &screen)) << tabs[i].name;
+        std::vector<Box> boxes = ReadRecord(base + at + ".vis");
+        bool shown = false, other = false;
+        for (const Box& b : boxes) {
+            shown = shown || (b.text && b.what.find(tabs[i].shows) != std::string::npos);
+            other = other || (b.text && b.what.find(tabs[i].not_shown) != std::string::npos);
+        }
+        EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
+        EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
+        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
+    }
+}
+
 // A fixture screen: a dark ground with a light button, a button drawn in the
 // ground's own colour, a button on nothing but a backdrop's lone dots, a
 // white text on a white strip and a black one on it.

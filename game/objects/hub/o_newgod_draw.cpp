@@ -4,7 +4,7 @@
 // the tab bar with its buttons and the hover help; the give-up hold and the
 // end screen run every frame. Buttons are offered with `clickable`, which
 // writes the pressed name into thing_pressed for the tests further down.
-#include "game/kiv.h"
+#include "game/objects/hub/HubTabs.h"
 
 namespace {
 
@@ -24,42 +24,16 @@ constexpr TabButton kTabs[] = {
 // The press tests' order.
 constexpr const char* kPressOrder[] = {"TOWN", "ALLIES AND PERKS", "ITEMS", "SPELLS", "STATUS", "GAME", "OPTIONS", "OLD GOD"};
 
-// A section's opening: sheet (284 or the hub's own sprite) and frames under
-// and over the curtain, and whether the difficulty mark and the faith
-// display follow.
-struct Section {
-    const char* name;
-    bool sheet284;
-    int under, over;
-    bool stats;
-};
-constexpr Section kSections[] = {
-    {"ITEMS", true, 2, 0, true},      {"SPELLS", true, 4, 5, true},     {"STATUS", false, 7, 6, true},
-    {"OPTIONS", false, 9, 8, false},  {"GAME", false, 2, 17, false},    {"OLD GOD", false, 2, 18, false},
-    {"ALLIES AND PERKS", false, 4, 6, true}, {"TOWN", false, 11, 12, false},
-};
-
-// Steps 6-7: the section whose name the tab holds opens; the four stat
-// tabs draw the character panel, ITEMS with the portrait first.
+// Steps 6-7: the section whose name the tab holds; each opens with its
+// underlay, the curtain and its overlay, and draws and handles the rest.
 void DrawSection(kiv::Frame& frame) {
-    for (const Section& s : kSections) {
-        if (!Eq(Self(tab), kiv::Value(s.name))) continue;
-        kiv::Value sheet = s.sheet284 ? kiv::Value(284) : Self(sprite_index).get();
-        Call(draw_sprite, sheet, s.under, Self(x), Self(y));
-        Script(tab_curtain);
-        Call(draw_sprite, sheet, s.over, Self(x), Self(y));
-        if (!s.stats) return;
-        if (Eq(G(difficulty), 3)) Call(draw_sprite, 284, 28, Self(x), Self(y));
-        Script(tab_ruza_display);
-        if (Eq(Self(tab), Str("ITEMS"))) {
-            Script(tab_stat_panel);
-            Script(tab_stat_attributes);
-        } else {
-            Script(tab_stat_attributes);
-            Script(tab_stat_panel);
-        }
-        return;
-    }
+    static const struct { const char* name; void (*draw)(kiv::Frame&); } kSections[] = {
+        {"ITEMS", kv_hub::TabItems}, {"SPELLS", kv_hub::TabSpells},  {"STATUS", kv_hub::TabStatus},
+        {"OPTIONS", kv_hub::TabOptions}, {"GAME", kv_hub::TabGame},   {"OLD GOD", kv_hub::TabOldGod},
+        {"ALLIES AND PERKS", kv_hub::TabAllies}, {"TOWN", kv_hub::TabTown},
+    };
+    for (const auto& s : kSections)
+        if (Eq(Self(tab), kiv::Value(s.name))) return s.draw(frame);
 }
 
 // Step 8: the bar, its buttons, the highlight, the debug Start button and
@@ -100,13 +74,16 @@ void DrawHoverHelp(kiv::Frame& frame) {
     kiv::Value texts[12];
     for (int i = 0; i < 12; ++i) texts[i] = Script(scrScript, kBoxes[i].row, G(LOC_ui));
     Self(shown) = Str("");
+    // A box whose condition fails is passed over whether or not the pointer
+    // is on it, so it is not hit-tested: only the boxes that can show a line
+    // are live on the frame.
     for (int i = 0; i < 12; ++i) {
         const Box& b = kBoxes[i];
-        if (!Script(check_mousehover, b.x1, b.y1, b.x2, b.y2).truth()) continue;
         bool holds = b.when == 0 || (b.when == 1 && Eq(Self(tab), Str("ITEMS")) && Eq(G(display_ui_plus), 1)) ||
                      (b.when == 2 && Eq(G(vekdemo), 0)) ||
                      (b.when == 3 && Eq(G(vekdemo), 0) && !G(general_tutorial)[1].truth());
         if (!holds) continue;
+        if (!Script(check_mousehover, b.x1, b.y1, b.x2, b.y2).truth()) continue;
         Self(shown) = texts[i];
         break;
     }
