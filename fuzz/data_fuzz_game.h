@@ -219,6 +219,19 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
     e.textures = {t};
     e.texturePages = {{0}};
     out.push_back(Build(e));
+
+    // A load that fails after its sequences, its curves and a sprite's own
+    // sequence were read (at an unknown chunk after them), then a good load
+    // and preparation: nothing of the failed load may be bound (the seeds
+    // replay in this order in one process).
+    DataFile f = e;
+    SpriteRecord own = sprite;
+    own.name = "spr_seed_sequence";
+    own.sequence = sequence;
+    f.raw[0] = SpriteChunk({sprite, own}, true);
+    f.raw.push_back({"ZZZZ", {0, 0, 0, 0}});
+    out.push_back(Build(f));
+    out.push_back(Build(d));
     return out;
 }
 

@@ -168,4 +168,34 @@ TEST_F(SeqChunks, TruncatedOrInflatedChunkIsRefused) {
     }
 }
 
+// A load that fails after its sequences and curves were read (here at an
+// unknown chunk after them) keeps none of them: the collector may free them
+// once the load has failed, and a later load's preparation would bind them.
+// A good load after it holds only its own.
+TEST_F(SeqChunks, AFailedLoadLeavesNoSequenceForALaterPreparation) {
+    g_DataFileUpcalls.resetSequences = Sequence_ForgetLoaded;
+    DataFile bad;
+    bad.raw.push_back(SequenceChunk({Sample(), Sample()}));
+    bad.raw.push_back(AnimCurveChunk({CurveRecord{std::string("fade"), {{std::string("c"), 0, 16, {{0, 0}, {1, 1}}}}}}));
+    bad.raw.push_back(RawChunk{"ZZZZ", {0, 0, 0, 0}});
+    EXPECT_FALSE(Load(bad));
+    EXPECT_EQ(Sequence_TableCount(), 0);
+    EXPECT_EQ(Sequence_GetByIndex(0), nullptr);
+    EXPECT_EQ(AnimCurve_FindIndexByName("fade"), -1);
+
+    DataFile good;
+    SequenceRecord one = Sample();
+    one.name = "outro";
+    good.raw.push_back(SequenceChunk({one}));
+    ASSERT_TRUE(Load(good));
+    EXPECT_EQ(Sequence_TableCount(), 1);
+    ASSERT_NE(Sequence_GetByIndex(0), nullptr);
+    EXPECT_STREQ(Sequence_GetByIndex(0)->name, "outro");
+    EXPECT_EQ(Sequence_GetByIndex(1), nullptr);
+    EXPECT_TRUE(Sequence_PrepareAll());
+    // The data's end forgets them as well.
+    GameData_Free();
+    EXPECT_EQ(Sequence_TableCount(), 0);
+}
+
 }  // namespace

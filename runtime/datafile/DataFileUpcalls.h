@@ -40,6 +40,10 @@ struct DataFileUpcalls {
     bool (*gamePrepare)() = nullptr;
     bool (*timelinePrepare)() = nullptr;
     bool (*sequencesPrepare)() = nullptr;
+    // Forgets every sequence and curve a load made: the start of the second
+    // pass, a failed load and GameData_Free call it, so no later preparation
+    // binds what an earlier load read (and the collector may have freed).
+    void (*resetSequences)() = nullptr;
     void (*audioStart)() = nullptr;
     void (*pushRenderState)() = nullptr;
 

@@ -586,6 +586,7 @@ bool LoadGameData() {
     Script_Init();
     Font_Reset();
     if (g_DataFileUpcalls.resetObjects) g_DataFileUpcalls.resetObjects();
+    if (g_DataFileUpcalls.resetSequences) g_DataFileUpcalls.resetSequences();
     Room_Reset();
     Option_Reset();
     g_Seen.clear();
@@ -646,6 +647,9 @@ bool LoadGameData() {
         cell->flags = 0;
         GC_WriteBarrier(global, container);
     }
+    // A failed load leaves no sequence behind for a preparation to bind: the
+    // keep-alive container is not linked, so the collector may free them.
+    if (!ok && g_DataFileUpcalls.resetSequences) g_DataFileUpcalls.resetSequences();
     GC_SetBirthGeneration(0);
     OutputConsole.Output("Done LoadGameData\n");
     return ok;
@@ -712,6 +716,7 @@ void GameData_Free() {
     if (g_DataFileUpcalls.freeObjects) g_DataFileUpcalls.freeObjects();
     Room_Reset();
     Sprite_Reset();
+    if (g_DataFileUpcalls.resetSequences) g_DataFileUpcalls.resetSequences();
     Path_Reset();
     Font_Reset();
     CodeLocals_Free();

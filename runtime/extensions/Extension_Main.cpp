@@ -46,7 +46,10 @@ bool RunEach(bool initialise) {
             if (name.empty()) continue;
             int32_t object = initialise || !Object_Exists(0) ? Object_InternalIndex() : 0;
             CallInstance self(object);
+            // The script's record carries the compiled name or, in a data
+            // file written from manifests, the script's own name.
             int32_t script = Script_FindIndexByName(("kiv_Script_" + name).c_str());
+            if (script < 0) script = Script_FindIndexByName(name.c_str());
             if (script >= 0) {
                 RValue result = RValue_Undefined();
                 bool ran = Script_Perform(script, self.instance, self.instance, 0, &result, nullptr);

@@ -444,6 +444,7 @@ void Runner_InstallModules() {
     g_DataFileUpcalls.audioStart = Audio_PrepareSounds;
     // Once the scripts are bound, sequences bind their event functions.
     g_DataFileUpcalls.sequencesPrepare = Sequence_PrepareAll;
+    g_DataFileUpcalls.resetSequences = Sequence_ForgetLoaded;
 
     FunctionResource_InstallHooks();
     g_BuiltinsUpcalls.appendRoom = Room_Append;

@@ -504,6 +504,12 @@ bool Sequence_PrepareAll() {
     return true;
 }
 
+void Sequence_ForgetLoaded() {
+    g_UnboundEmbedded.clear();
+    g_LoadedCurves.clear();
+    SequenceManager_Clear();
+}
+
 void Sequence_InstallReaders() {
     GameData_RegisterChunkReader(ChunkTag("SEQN"), Sequence_LoadChunk);
     GameData_RegisterChunkReader(ChunkTag("ACRV"), AnimCurve_LoadChunk);

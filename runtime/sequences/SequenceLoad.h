@@ -31,3 +31,7 @@ void Sequence_ReleaseEmbedded(CSequence* sequence);
 CSequence* Sequence_CopyEmbedded(CSequence* source);
 // Binds each sequence's event methods and each moment key's function.
 bool Sequence_PrepareAll();
+// Empties the sequence, instance and curve tables and the list of sprites'
+// sequences waiting to be bound: what one load of the data file made goes
+// before the next load, after a failed one and with the game data.
+void Sequence_ForgetLoaded();

@@ -2,6 +2,7 @@
 
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datawriter/DataWriter_Audio.h"
+#include "runtime/datawriter/DataWriter_Extension.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Tables.h"
@@ -18,6 +19,7 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     if (!build.out.empty()) {
         std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
         if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
+        if (!m.extensions.empty()) m.file.raw.push_back(DataWriter::ExtensionChunk(m.extensions));
         std::string win = build.out + "/data.win";
         if (!DataWriter::WriteFile(m.file, win.c_str())) {
             *error = "cannot write " + win;

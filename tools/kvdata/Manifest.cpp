@@ -435,6 +435,28 @@ private:
             if (repeat) return true;
             sc.codeIndex = Code(code);
             f.scripts.push_back(sc);
+        } else if (kind == "extension") {
+            // A package of script functions the runtime starts with the game:
+            // its file names a compiled script to run once before the first
+            // room (and one to run at the end).
+            if (!need(2)) return false;
+            for (const DataWriter::ExtensionPackageRecord& p : m_.extensions)
+                if (p.name == s.words[1]) return Fail("extension " + s.words[1] + " named twice");
+            DataWriter::ExtensionPackageRecord p;
+            p.name = s.words[1];
+            DataWriter::ExtensionFileRecord file;
+            file.fileName = s.words[1] + ".kiv";  // a script file: no library is looked for
+            file.kind = 2;
+            Text(s, "init", &file.initName);
+            Text(s, "final", &file.finalName);
+            for (const std::string* name : {&file.initName, &file.finalName}) {
+                if (name->empty()) continue;
+                bool declared = false;
+                for (const DataWriter::Script& sc : f.scripts) declared = declared || sc.name == *name;
+                if (!declared) return Fail("extension " + p.name + ": " + *name + " is not a script declared before it");
+            }
+            p.files.push_back(file);
+            m_.extensions.push_back(p);
         } else if (kind == "global" || kind == "gameend") {
             if (!need(2)) return false;
             (kind == "global" ? f.globalCode : f.gameEndCode).push_back(Code(s.words[1]));

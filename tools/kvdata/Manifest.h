@@ -21,6 +21,10 @@
 //   script    NAME [CODE]          (CODE defaults to kiv_Script_NAME)
 //   global    CODE                 (global initialisation list, in order)
 //   gameend   CODE
+//   extension NAME [init=SCRIPT] [final=SCRIPT]
+//                                      (a package whose one file names a script the runtime runs
+//                                       once at the game's start, before the first room, and one
+//                                       at its end; the scripts are declared before it)
 //   object    INDEX NAME [parent=NAME] [sprite=N] [mask=N] [depth=N] [visible=0|1] [solid=0|1] [persistent=0|1]
 //   event     OBJECT TYPE SUBTYPE [CODE]   (TYPE a number or Create, Destroy, Alarm, Step, Collision,
 //                                           Keyboard, Mouse, Other, Draw, KeyPress, KeyRelease, CleanUp,
@@ -96,6 +100,7 @@
 #include <vector>
 
 #include "runtime/datawriter/DataWriter.h"
+#include "runtime/datawriter/DataWriter_Extension.h"
 #include "runtime/datawriter/DataWriter_Shader.h"
 
 namespace KvData {
@@ -252,6 +257,7 @@ struct Manifest {
     std::vector<std::string> languages;
     std::vector<VariableDesc> variables;   // globals first when written out
     std::vector<std::pair<std::string, Origin>> builtins;
+    std::vector<DataWriter::ExtensionPackageRecord> extensions;  // written as one chunk
     std::string error;                     // "file:line: what", empty when fine
 };
 
