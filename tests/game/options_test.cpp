@@ -57,10 +57,12 @@ constexpr BuiltinRoutine RecorderAt(int n, std::integer_sequence<int, I...>) {
     return table[n];
 }
 
+int g_recordedCount = 0;
+
 // Records the builtin's calls; `forward` runs it too, otherwise a call
 // answers `answer`.
 void Record(const char* name, bool forward = true, double answer = NAN) {
-    static int used = 0;
+    int& used = g_recordedCount;
     for (int i = 0; i < used; ++i)
         if (std::string(g_recorded[i].name) == name) {
             g_recorded[i].forward = forward;
@@ -73,6 +75,13 @@ void Record(const char* name, bool forward = true, double answer = NAN) {
     g_recorded[used] = {name, original, forward, answer};
     Function_SetRoutine(name, RecorderAt(used, std::make_integer_sequence<int, kMaxRecorded>{}));
     ++used;
+}
+
+// Every recorded builtin back to its own routine, for the tests that run
+// after in the same process.
+void StopRecording() {
+    for (int i = 0; i < g_recordedCount; ++i) Function_SetRoutine(g_recorded[i].name, g_recorded[i].original);
+    g_recordedCount = 0;
 }
 
 bool Called(const std::string& line) {
@@ -105,6 +114,11 @@ protected:
         Record("draw_sprite");
         Record("draw_text");
         errors().clear();
+    }
+    void TearDown() override {
+        StopRecording();
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
     }
     kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
     // One frame of the screen with the pointer at (x, y), pressed or not.
