@@ -17,6 +17,7 @@
 #include "game/PendingReport.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/values/Function.h"
+#include "support/GfxTestKit.h"
 
 void kiv_Object_omenu_front_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 
@@ -58,10 +59,12 @@ constexpr BuiltinRoutine RecorderAt(int n, std::integer_sequence<int, I...>) {
     return table[n];
 }
 
+int g_recordedCount = 0;
+
 // Records the builtin's calls; `forward` runs it too, otherwise a call
 // answers `answer`.
 void Record(const char* name, bool forward = true, double answer = NAN) {
-    static int used = 0;
+    int& used = g_recordedCount;
     for (int i = 0; i < used; ++i)
         if (std::string(g_recorded[i].name) == name) {
             g_recorded[i].forward = forward;
@@ -74,6 +77,13 @@ void Record(const char* name, bool forward = true, double answer = NAN) {
     g_recorded[used] = {name, original, forward, answer};
     Function_SetRoutine(name, RecorderAt(used, std::make_integer_sequence<int, kMaxRecorded>{}));
     ++used;
+}
+
+// Every recorded builtin back to its own routine, for the tests that run
+// after in the same process.
+void StopRecording() {
+    for (int i = 0; i < g_recordedCount; ++i) Function_SetRoutine(g_recorded[i].name, g_recorded[i].original);
+    g_recordedCount = 0;
 }
 
 bool Called(const std::string& line) {
@@ -106,6 +116,11 @@ protected:
         Record("draw_sprite");
         Record("draw_text");
         errors().clear();
+    }
+    void TearDown() override {
+        StopRecording();
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
     }
     kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
     // One frame of the screen with the pointer at (x, y), pressed or not.
@@ -528,6 +543,67 @@ TEST_F(Options, ThePaletteSwapGetsItsImageFilterAndHalfTexelUVs) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"shader_reset"});
 }
 
+// ---- Pictures on a real graphics device
+
+// Each page drawn by the screen itself in palette 1 and in palette 2: the
+// same drawing, only the colours of the four indices told apart.
+class OptionsPicture : public RealGame {
+protected:
+    void SetUp() override {
+        started_ = world_.Start(kW, kH, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    static constexpr int kW = 672, kH = 272;
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    ASSERT_NE(menu, nullptr);
+    Run(kiv_Script_pal_swap_init_system, {});
+    kiv::Var(menu, kv_self::tab.id) = 1;
+    kiv::Var(menu, kv_self::shown.id) = "";
+    SetGlobal(kv_global::bit_ini, 2);
+    for (int page = 0; page <= 2; ++page) {
+        std::vector<uint32_t> shots[2];
+        for (int palette : {1, 2}) {
+            SetGlobal(kv_global::my_palette, palette);
+            kiv::Var(menu, kv_self::options_tab.id) = page;
+            ClearScreen(Rgba(1, 2, 3));  // a colour no palette holds
+            Run(kiv_Script_option_tab_options, {}, menu);
+            Run(kiv_Script_pas_swap_reset, {});
+            shots[palette - 1] = ReadScreen(0, 0, kW, kH);
+            ASSERT_EQ(shots[palette - 1].size(), (size_t)kW * kH);
+        }
+        std::map<uint32_t, uint32_t> mapped;
+        int mismatched = 0, differing = 0, lit = 0;
+        for (size_t i = 0; i < shots[0].size(); ++i) {
+            // The palette's own name, which differs, on the side panel.
+            int x = (int)(i % kW), y = (int)(i / kW);
+            if (x >= 480 && x < 640 && y >= 170 && y < 186) continue;
+            uint32_t a = shots[0][i] & 0xFFFFFF, b = shots[1][i] & 0xFFFFFF;
+            differing += a != b;
+            lit += a != (Rgba(1, 2, 3) & 0xFFFFFFu);
+            // From the tinted palette back to the grey one: in grey a text
+            // edge's blend can meet a plain shade, in the tints it does not.
+            auto [it, fresh] = mapped.emplace(b, a);
+            mismatched += !fresh && it->second != a;
+        }
+        EXPECT_GT(lit, 40000) << page << ": the panel is drawn";
+        EXPECT_GT(differing, 40000) << page << ": the palettes differ";
+        EXPECT_EQ(mismatched, 0) << page << ": the drawing is the same";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- Start-up applies the saved settings
 
 TEST_F(Options, TheSavedSettingsApplyAtStartUp) {
@@ -562,55 +638,16 @@ std::string ToTheOptions(const std::string& then) {
     return game_program::ToTheMenu() + "at frame 200 click " + At(79, 253) + "\n" + then;
 }
 
-// The options screen as a player meets it: each page reached by its tab,
-// pictured in palette 1 and palette 2 (the same drawing, only the colours
-// told apart); on the display page a press on "scale2" resizes the window
-// at once, and on the language page the English row restarts the game.
 // The save file a program run left in its save area.
 std::string SaveText(const std::string& name) {
     std::ifstream in(game_program::Home(name) + "/KELDRAVEN/save.ekr");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
-    struct Page {
-        const char* name;
-        int tabX;  // the page's tab, in the room
-    };
-    const Page pages[] = {{"display", 340}, {"gameplay", 420}, {"language", 500}};
-    for (const Page& page : pages) {
-        Picture shots[2];
-        for (int palette : {1, 2}) {
-            std::string name = std::string("options_") + page.name + "_" + std::to_string(palette);
-            std::string picture = game_program::Home(name) + ".png";
-            std::remove(picture.c_str());
-            std::string save = std::string(game_program::kTwoBitSave) + "palette=\"" + std::to_string(palette) + "\"\n";
-            std::string input = ToTheOptions("at frame 215 click " + At(page.tabX, 92) + "\nat frame 230 move " +
-                                             At(20, 20) + "\nat frame 240 end\n");
-            ASSERT_EQ(game_program::RunGame(name, input, 235, picture, save), 0) << game_program::Log(name);
-            EXPECT_FALSE(std::regex_search(game_program::Log(name), std::regex("Script [A-Za-z_0-9]+ is not built yet")))
-                << game_program::Log(name);
-            ASSERT_TRUE(shots[palette - 1].Load(picture)) << name;
-        }
-        // Where one picture has a colour the other has its match: the two
-        // differ only in how the four indices are mapped.
-        const Picture &a = shots[0], &b = shots[1];
-        ASSERT_EQ(a.pixels.size(), b.pixels.size());
-        std::map<uint32_t, uint32_t> mapped;
-        int mismatched = 0, differing = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i) {
-            uint32_t ca = a.pixels[i] & 0xFFFFFF, cb = b.pixels[i] & 0xFFFFFF;
-            differing += ca != cb;
-            auto [it, fresh] = mapped.emplace(ca, cb);
-            mismatched += !fresh && it->second != cb;
-        }
-        EXPECT_GT(differing, 10000) << page.name << ": the palettes differ";
-        EXPECT_LT(mismatched, (int)a.pixels.size() / 200) << page.name << ": the drawing is the same";
-        // The panel's light sheet and its dark side plate.
-        EXPECT_GT(a.Colours(310, 66, 545, 220), 1) << page.name;
-    }
+// The options screen as a player meets it: on the display page a press on
+// "scale2" resizes the window at once, and on the language page the English
+// row restarts the game.
+TEST(OptionsProgram, AScalePressResizesTheWindowAndALanguagePickRestarts) {
     // "scale2": the window doubles.
     std::string picture = game_program::Home("options_scale2") + ".png";
     ASSERT_EQ(game_program::RunGame("options_scale2", ToTheOptions(game_program::Clicks({{215, {348, 189}}}) +
@@ -650,6 +687,17 @@ namespace {
 // effects 0.4, palette 12, two-bit colour, wavy pictures off; the game ends
 // and starts again with them.
 TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
+    // A save holding them: the start applies them (the window at scale 3).
+    const std::string chosen = "[options]\nful=\"0\"\nscale=\"3\"\nvolume=\"0.5\"\nsfxvolume=\"0.4\"\n"
+                               "palette=\"12\"\nbit=\"2\"\nwavy=\"0\"\n";
+    std::string started = game_program::Home("options_started") + ".png";
+    ASSERT_EQ(game_program::RunGame("options_started", game_program::ToTheMenu(), 95, started, chosen), 0)
+        << game_program::Log("options_started");
+    Picture s;
+    ASSERT_TRUE(s.Load(started));
+    EXPECT_EQ(s.w, 2004);
+    EXPECT_EQ(s.h, 1068);
+    // The same chosen on the screen, from the defaults.
     std::string walk = game_program::ToTheMenu() + "at frame 200 click " + game_program::At(79, 253) + "\n";
     int f = 215;
     auto click = [&](int x, int y) {
@@ -672,10 +720,7 @@ TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
     ASSERT_TRUE(p.Load(picture));
     EXPECT_EQ(p.w, 2004);
     EXPECT_EQ(p.h, 1068);
-    if (game_program::Log("options_keep").find("Script scr_systemsave_quick is not built yet") != std::string::npos)
-        GTEST_SKIP() << "the quick settings save is not built yet: nothing is written to keep";
-    std::ifstream in(game_program::Home("options_keep") + "/KELDRAVEN/save.ekr");
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string kept = SaveText("options_keep");
     for (const char* key : {"scale=\"3", "ful=\"0", "volume=\"0.5", "sfxvolume=\"0.4", "palette=\"12", "bit=\"2",
                             "wavy=\"0"})
         EXPECT_NE(kept.find(key), std::string::npos) << key << " in " << kept;
