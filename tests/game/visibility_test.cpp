@@ -140,7 +140,18 @@ struct Stop {
     int frames;
     const char* save = game_program::kTwoBitSave;
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
+    bool logCovered = false;   // the screen's card covers the message log
 };
+
+// The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
+// and 167), drawn at the bottom of the main room under the cards that cover
+// it there.
+const char* const kLogIntro[] = {"Welcome to town. Every place you visit brings the old god closer.", "A NEW DAY"};
+bool IsLogIntro(const Box& b) {
+    for (const char* line : kLogIntro)
+        if (b.what.find(std::string("\"") + line + "\"") != std::string::npos) return true;
+    return false;
+}
 
 // The one-bit look: indices 0-1 dark and 2-3 light, so art that tells two
 // greys apart shows nothing there.
@@ -165,6 +176,16 @@ std::string NewspaperHelpWalk() {
            Step(300, "move", 602, 306) + "at frame 400 end\n";
 }
 
+// The options screen's pages, reached by the title menu's "options" and the
+// page's tab, the pointer resting on a box so its help shows.
+std::string OptionsWalk(int tabX, int x, int y) {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 253) + Step(215, "click", tabX, 92) +
+           Step(225, "move", x, y) + "at frame 400 end\n";
+}
+std::string OptionsDisplayWalk() { return OptionsWalk(340, 422, 118); }
+std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
+std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle and the god card.
@@ -177,11 +198,15 @@ const Stop kStops[] = {
     {"seedword", game_program::WalkToTheRun, 448},
     {"intro", NewRunWalk, 556},
     {"character", NewRunWalk, 835},
-    {"circle", CircleWalk, 1000},
-    {"godcard", CircleWalk, 1090},
+    {"circle", CircleWalk, 1000, game_program::kTwoBitSave, "", true},
+    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", true},
+    {"options_display", OptionsDisplayWalk, 235},
+    {"options_gameplay", OptionsGameplayWalk, 235},
+    {"options_language", OptionsLanguageWalk, 235},
+    {"options_display_1bit", OptionsDisplayWalk, 235, kOneBitSave},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
-    {"circle_1bit", CircleWalk, 1000, kOneBitSave},
+    {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
 };
@@ -204,6 +229,7 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     ASSERT_TRUE(LoadScreen(picture, &screen));
     std::vector<Box> boxes = ReadRecord(record);
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
+    if (s.logCovered) std::erase_if(boxes, IsLogIntro);
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }
 
