@@ -98,8 +98,8 @@ protected:
         M(kv_self::tab) = 1;
         M(kv_self::options_tab) = 0;
         M(kv_self::shown) = "";
-        // The settings save is not built yet: in play its call reports once
-        // and answers nothing, which is what these presses meet.
+        // A script these presses reach and that is not built yet reports
+        // once in play and answers nothing.
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         Record("draw_sprite");
         Record("draw_text");
@@ -116,7 +116,8 @@ protected:
         Run(kiv_Script_option_tab_options, {}, menu_);
         Mouse(x, y, false);
     }
-    static bool Saved() { return HasLine("Script scr_systemsave_quick is not built yet"); }
+    // The quick settings save ran: it closes the save file, which logs.
+    static bool Saved() { return HasLine("Ini closing..."); }
     static bool Ticked(int x, int y) {
         return Called("draw_sprite 92 0 " + std::to_string(x) + " " + std::to_string(y));
     }
@@ -608,10 +609,11 @@ TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
     ASSERT_TRUE(doubled.Load(picture));
     EXPECT_EQ(doubled.w, 1336);
     EXPECT_EQ(doubled.h, 712);
-    EXPECT_NE(game_program::Log("options_scale2").find("Script scr_systemsave_quick is not built yet"),
-              std::string::npos);
-    // The English row: saved (not built yet, said once) and the game starts
-    // over, back on its first start-up screen.
+    std::ifstream scaleSave(game_program::Home("options_scale2") + "/KELDRAVEN/save.ekr");
+    std::string scaleKept((std::istreambuf_iterator<char>(scaleSave)), std::istreambuf_iterator<char>());
+    EXPECT_NE(scaleKept.find("scale=\"2.000000\""), std::string::npos) << scaleKept;
+    // The English row: saved, and the game starts over, back on its first
+    // start-up screen.
     picture = game_program::Home("options_english") + ".png";
     ASSERT_EQ(game_program::RunGame("options_english",
                                     ToTheOptions(game_program::Clicks({{215, {500, 92}}, {230, {370, 120}}}) +
@@ -620,7 +622,9 @@ TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
               0)
         << game_program::Log("options_english");
     std::string log = game_program::Log("options_english");
-    EXPECT_NE(log.find("Script scr_systemsave_quick is not built yet"), std::string::npos) << log;
+    std::ifstream englishSave(game_program::Home("options_english") + "/KELDRAVEN/save.ekr");
+    std::string englishKept((std::istreambuf_iterator<char>(englishSave)), std::istreambuf_iterator<char>());
+    EXPECT_NE(englishKept.find("language=\"0.000000\""), std::string::npos) << englishKept;
     size_t first = log.find("About to startroom");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(log.find("About to startroom", first + 1), std::string::npos) << "started over: " << log;
@@ -659,8 +663,7 @@ TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
     ASSERT_TRUE(p.Load(picture));
     EXPECT_EQ(p.w, 2004);
     EXPECT_EQ(p.h, 1068);
-    if (game_program::Log("options_keep").find("Script scr_systemsave_quick is not built yet") != std::string::npos)
-        GTEST_SKIP() << "the quick settings save is not built yet: nothing is written to keep";
+    EXPECT_EQ(game_program::Log("options_keep").find("Script scr_systemsave_quick is not built yet"), std::string::npos);
     std::ifstream in(game_program::Home("options_keep") + "/KELDRAVEN/save.ekr");
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* key : {"scale=\"3", "ful=\"0", "volume=\"0.5", "sfxvolume=\"0.4", "palette=\"12", "bit=\"2",
