@@ -659,7 +659,7 @@ TEST(OptionsProgram, AScalePressResizesTheWindowAndALanguagePickRestarts) {
     ASSERT_TRUE(doubled.Load(picture));
     EXPECT_EQ(doubled.w, 1336);
     EXPECT_EQ(doubled.h, 712);
-    EXPECT_NE(SaveText("options_scale2").find("\nscale=\"2"), std::string::npos) << SaveText("options_scale2");
+    EXPECT_NE(SaveText("options_scale2").find("scale=\"2.000000\""), std::string::npos) << SaveText("options_scale2");
     // The English row: saved, and the game starts over, back on its first
     // start-up screen.
     picture = game_program::Home("options_english") + ".png";
@@ -670,7 +670,7 @@ TEST(OptionsProgram, AScalePressResizesTheWindowAndALanguagePickRestarts) {
               0)
         << game_program::Log("options_english");
     std::string log = game_program::Log("options_english");
-    EXPECT_NE(SaveText("options_english").find("[translation]"), std::string::npos) << SaveText("options_english");
+    EXPECT_NE(SaveText("options_english").find("language=\"0.000000\""), std::string::npos) << SaveText("options_english");
     size_t first = log.find("About to startroom");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(log.find("About to startroom", first + 1), std::string::npos) << "started over: " << log;
