@@ -38,6 +38,8 @@
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/JobManager.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/values/GC.h"
 
 namespace game_fork {
@@ -81,6 +83,14 @@ public:
         // An audio group's load thread that has ended still waits to be
         // joined: a child joining it would wait for ever.
         AudioGroup_JoinLoads();
+        // The texture pages' decoding thread: the pages it has queued are
+        // decoded and uploaded here, once for every child, and it stops (a
+        // child's page that was not queued decodes at its first bind).
+        for (int32_t i = 0; i < Texture_TableSize(); ++i) {
+            TexturePrefetch_WaitDecoded();
+            TexturePrefetch_FrameBoundary();
+        }
+        TexturePrefetch_Reset();
         GC_StopThread();
         JobManager_Shutdown();
         QVOpenAL_StopMixing();
