@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite.
 # With --sanitize it also builds a copy under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs there all but the game's unit tests
-# (CI does both; the suites are listed below). KV_STAGE=debug or sanitize
+# UndefinedBehaviorSanitizer and splits the tests between the two (CI does
+# this; the suites are listed below). KV_STAGE=debug or sanitize
 # runs one suite only; KV_JOBS sets the parallel jobs (default: all cores).
 # With --tsan it also builds a ThreadSanitizer copy and runs the tests of the
 # code that runs threads: the collector's thread, the audio mixer, devices and
@@ -80,22 +80,27 @@ run_game_headless() {
 #   fuzz     each fuzz target replaying its seed corpus
 #   game     the game's own code on its real data file, in the test process
 #   play     the real game program run headless by input scripts
-# The Debug suite runs runtime, fuzz and game; the sanitizer suite runs
-# runtime, fuzz and play: the play scripts run once, on the sanitized game
-# program, so the game's code runs under the sanitizers through every screen
-# they walk, and the game's unit tests, which call the same code in the test
-# process, run once, in the Debug suite. Without --sanitize the Debug suite
-# runs the play scripts too.
+# With --sanitize (CI) each test runs once: the Debug suite runs fuzz and
+# game, the sanitizer suite runtime, fuzz and play. The runtime's tests run
+# under the sanitizers only (the Debug build leaves their programs out); the
+# play scripts run once, on the sanitized game program, so the game's code
+# runs under the sanitizers through every screen they walk; the game's unit
+# tests, which call the same code in the test process, run once, in the
+# Debug suite (the sanitizer build compiles only the play scripts of their
+# program). Without --sanitize the Debug suite runs everything.
 STAGE="${KV_STAGE:-}"
 # Line tables only: a failing test's or a sanitizer report's stack still has
 # its files and lines, and the compiler writes and the linker copies a
 # fraction of full debug information.
 DEBUG_INFO=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 if [ -z "$STAGE" ] || [ "$STAGE" = debug ]; then
-  build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}"
   if [ "${1:-}" = "--sanitize" ]; then
-    test_suite debug build/test runtime fuzz game
+    build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}" \
+      -DKV_RUNTIME_TESTS=OFF
+    test_suite debug build/test fuzz game
   else
+    build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}" \
+      -DKV_RUNTIME_TESTS=ON
     test_suite debug build/test runtime fuzz game play
   fi
 fi
