@@ -6,6 +6,7 @@
 // control is drawn in its background's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -140,6 +141,10 @@ struct Stop {
     int frames;
     const char* save = game_program::kTwoBitSave;
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
+    // Boxes from this window column on, below the room's top (window row 20),
+    // lie under the screen's own card, which covers the side panel's lists
+    // drawn beneath it (0: none).
+    int coveredFrom = 0;
 };
 
 // The one-bit look: indices 0-1 dark and 2-3 light, so art that tells two
@@ -167,7 +172,7 @@ std::string NewspaperHelpWalk() {
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle and the god card.
+// circle, the god card and the hub's lists beside the town's notice.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
@@ -178,7 +183,8 @@ const Stop kStops[] = {
     {"intro", NewRunWalk, 556},
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
-    {"godcard", CircleWalk, 1090},
+    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", 511},
+    {"hub_lists", CircleWalk, 1130},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave},
@@ -204,6 +210,9 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     ASSERT_TRUE(LoadScreen(picture, &screen));
     std::vector<Box> boxes = ReadRecord(record);
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
+    if (s.coveredFrom > 0)
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; }),
+                    boxes.end());
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }
 

@@ -103,10 +103,14 @@ KIV_EVENT(o_status_small, Destroy_0) {
                  kiv::Value name = kv_cards::NameOf(frame, p.name->id, 0);
                  if (!name.isUndefined()) Script(status_removechibi, name, p.number);
              }
+    // A student's portrait number is looked up only for the student's own
+    // entry (the removal changes nothing for any other).
     Line(5); const char* const letters[] = {" A", " B", " C", " D", " E", " F"};
-             for (int k = 0; k < 6; ++k)
-                 Script(status_removechibi, Script(scrScript, 196, G(LOC_cha)) + kiv::Value(letters[k]),
-                        Call(ds_list_find_value, Of(kv_object::overload, student_look).get(), k) - 20);
+             for (int k = 0; k < 6; ++k) {
+                 kiv::Value student = Script(scrScript, 196, G(LOC_cha)) + kiv::Value(letters[k]);
+                 if (!kv_cards::NamedAs(frame, student)) continue;
+                 Script(status_removechibi, student, Call(ds_list_find_value, Of(kv_object::overload, student_look).get(), k) - 20);
+             }
     Line(6); if (Eq(Self(spell_name), Str("VODED"))) kv_cards::RemovePortrait(frame, 21);
     Line(7); if (Eq(Self(spell_name), Str("CARD_AAA"))) CustomCard(frame, "AAA", 84, false);
     Line(8); if (Eq(Self(spell_name), Str("CARD_BBB"))) CustomCard(frame, "BBB", 88, false);
