@@ -473,4 +473,178 @@ TEST_F(Effects, PortraitsLeaveTheRowAndAJoinNeverWritesBeforeIt) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// ---- The lists beside the hub, step by step
+
+class Lists : public Cards {
+protected:
+    void SetUp() override {
+        Cards::SetUp();
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    }
+    static std::vector<double> Ys(int32_t object) {
+        std::vector<double> out;
+        for (int i = 0; i < Count(object); ++i)
+            out.push_back(V(Instance_FindById(B("instance_find", {object, i}).int32()), kv_self::y).real());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static QVObjectBase* At(int32_t object, double y) {
+        for (int i = 0; i < Count(object); ++i) {
+            QVObjectBase* e = Instance_FindById(B("instance_find", {object, i}).int32());
+            if (V(e, kv_self::y).real() == y) return e;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Lists, EntriesFindFreeRowsPackUpAndSwitchTheHubsTab) {
+    SetV(hub_, kv_self::tab, "SPELLS");
+    // Three items in one step: apart within two steps, the hub on ITEMS.
+    for (const char* item : {"Rope", "Lamp", "Key"}) Run(kiv_Script_newcard_item_fronname, {item}, transl_);
+    EXPECT_EQ(Ys(kv_object::o_item_small), (std::vector<double>{0, 18, 18}));
+    EXPECT_EQ(Text(V(hub_, kv_self::tab)), "ITEMS");
+    EXPECT_EQ(Global(kv_global::items).real(), 3);
+    RunFrames(2);
+    EXPECT_EQ(Ys(kv_object::o_item_small), (std::vector<double>{0, 18, 36}));
+    EXPECT_TRUE(V(At(kv_object::o_item_small, 0), kv_self::visible).truth());
+    // The middle one goes: the one below rises one row, and no further.
+    B("instance_destroy", {V(At(kv_object::o_item_small, 18), kv_self::id)});
+    EXPECT_EQ(Global(kv_global::items).real(), 2);
+    RunFrames(1);
+    EXPECT_EQ(Ys(kv_object::o_item_small), (std::vector<double>{0, 18}));
+    RunFrames(1);
+    EXPECT_EQ(Ys(kv_object::o_item_small), (std::vector<double>{0, 18}));
+    // Three statuses in one step: the second and third start on row 18, the
+    // first row check a step later parts them; the item list hides.
+    for (const char* status : {"Dread", "Chill", "Cough"}) Run(kiv_Script_newcard_status_fromname, {status}, transl_);
+    EXPECT_EQ(Ys(kv_object::o_status_small), (std::vector<double>{0, 18, 18}));
+    EXPECT_EQ(V(At(kv_object::o_status_small, 0), kv_self::x).real(), 545);
+    RunFrames(1);
+    EXPECT_EQ(Ys(kv_object::o_status_small), (std::vector<double>{0, 18, 36}));
+    EXPECT_FALSE(V(At(kv_object::o_item_small, 0), kv_self::visible).truth());
+    EXPECT_EQ(Text(V(hub_, kv_self::tab)), "STATUS");
+    // Allies and perks search their rows five steps after they arrive.
+    Entry(kv_object::o_perk_small, "Friend");
+    Entry(kv_object::o_perk_small, "Talent");
+    Entry(kv_object::o_perk_small, "Hunch");
+    EXPECT_EQ(Ys(kv_object::o_perk_small), (std::vector<double>{0, 18, 18}));
+    EXPECT_EQ(Text(V(hub_, kv_self::tab)), "ALLIES AND PERKS");
+    RunFrames(4);
+    EXPECT_EQ(Ys(kv_object::o_perk_small), (std::vector<double>{0, 18, 18}));
+    RunFrames(2);
+    EXPECT_EQ(Ys(kv_object::o_perk_small), (std::vector<double>{0, 18, 36}));
+    // The items' overflow check asks the storage box, which is not built yet.
+    EXPECT_TRUE(HasLine("Script script_storage_add is not built yet"));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Lists, TheNicotineSwapAndTheMayhemMilestonesRunOnEveryTab) {
+    Name(kv_self::trnsl_stat_nicotinerush, 0);
+    Name(kv_self::trnsl_stat_nicotinewithdrawal, 0);
+    Name(kv_self::trnsl_stat_mayhem, 0);
+    SetV(hub_, kv_self::tab, "OPTIONS");
+    Run(kiv_Script_newcard_status_fromname, {NameFor(kv_self::trnsl_stat_nicotinerush, 0).c_str()}, transl_);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::status_nicotinerush).real(), 1);
+    // The cigarettes run out: the rush goes and one withdrawal is granted.
+    SetGlobal(kv_global::cigarettes, 0);
+    int popups = Count(kv_object::o_popup);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::status_nicotinerush).real(), 0);
+    ASSERT_EQ(Count(kv_object::o_status_small), 1);
+    EXPECT_EQ(Count(kv_object::o_popup), popups + 1);
+    QVObjectBase* withdrawal = At(kv_object::o_status_small, 0);
+    EXPECT_EQ(Text(V(withdrawal, kv_self::spell_name)), "stat_035_nicotinewithdrawal");
+    B("instance_destroy", {kv_object::o_status_small});
+    // The mayhem status: doom from 15 to 45 pays two milestones, then 60 one.
+    SetGlobal(kv_global::doom, 15);
+    Run(kiv_Script_newcard_status_fromname, {NameFor(kv_self::trnsl_stat_mayhem, 0).c_str()}, transl_);
+    RunFrames(1);
+    double strength = Global(kv_global::strength).real(), luck = Global(kv_global::luck).real();
+    popups = Count(kv_object::o_popup);
+    SetGlobal(kv_global::doom, 45);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::strength).real(), strength + 2);
+    EXPECT_EQ(Global(kv_global::luck).real(), luck);
+    EXPECT_EQ(Count(kv_object::o_popup), popups + 2);
+    EXPECT_EQ(LastLine(), Text(Run(kiv_Script_scrScript, {314, Global(kv_global::LOC_perk)})));
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::strength).real(), strength + 2) << "a milestone is paid once";
+    SetGlobal(kv_global::doom, 60);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::strength).real(), strength + 3);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Lists, ItemsKeepTheirCarryCountersAndAFewDoMore) {
+    for (const VariableRef* r : {&kv_self::trnsl_holycandle, &kv_self::trnsl_flashlight, &kv_self::trnsl_heavydutyflashlight,
+                                 &kv_self::trnsl_necronomicon, &kv_self::trnsl_bluegem, &kv_self::trnsl_rentedbooks,
+                                 &kv_self::trnsl_policerevolver})
+        Name(*r, 0);
+    auto give = [&](const VariableRef& r) {
+        QVObjectBase* e = Entry(kv_object::o_item_small, NameFor(r, 0));
+        kiv_Object_o_item_small_Alarm_2(e, e);
+        return e;
+    };
+    auto g = [](const VariableRef& r) { return Global(r).real(); };
+    double luck = g(kv_global::luck);
+    QVObjectBase* candle = give(kv_self::trnsl_holycandle);
+    give(kv_self::trnsl_holycandle);
+    EXPECT_EQ(g(kv_global::luck), luck + 2);
+    B("instance_destroy", {V(candle, kv_self::id)});
+    EXPECT_EQ(g(kv_global::luck), luck + 1);
+    EXPECT_EQ(g(kv_global::item_holycandle), 1);
+    give(kv_self::trnsl_flashlight);
+    give(kv_self::trnsl_heavydutyflashlight);
+    EXPECT_EQ(g(kv_global::item_flashlight), 2);
+    QVObjectBase* book = give(kv_self::trnsl_necronomicon);
+    EXPECT_EQ(g(kv_global::item_necronomicon), 1);
+    EXPECT_EQ(g(kv_global::item_books), 1);
+    B("instance_destroy", {V(book, kv_self::id)});
+    EXPECT_EQ(g(kv_global::item_necronomicon) + g(kv_global::item_books), 0);
+    QVObjectBase* gem = give(kv_self::trnsl_bluegem);
+    give(kv_self::trnsl_bluegem);
+    B("instance_destroy", {V(gem, kv_self::id)});
+    EXPECT_EQ(g(kv_global::ending_ufo), 1);
+    // The rented books turn into the two journals, each with its line.
+    double items = g(kv_global::items);
+    int popups = Count(kv_object::o_popup);
+    QVObjectBase* rented = give(kv_self::trnsl_rentedbooks);
+    EXPECT_FALSE(Exists(rented));
+    EXPECT_EQ(g(kv_global::items), items + 2);
+    EXPECT_EQ(Count(kv_object::o_popup), popups + 2);
+    // Under the third challenge a firearm is refused with its line.
+    SetGlobal(kv_global::challenge, 3);
+    items = g(kv_global::items);
+    QVObjectBase* gun = give(kv_self::trnsl_policerevolver);
+    EXPECT_FALSE(Exists(gun));
+    EXPECT_EQ(g(kv_global::items), items);
+    EXPECT_EQ(LastLine(), Text(Run(kiv_Script_scrScript, {142, Global(kv_global::LOC_ui)})));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Lists, ACustomMysteryCardActsOnlyWhileItsMysteryRowIsSelected) {
+    double strength = Global(kv_global::strength).real();
+    QVObjectBase* card = Entry(kv_object::o_status_small, "CARD_AAA");
+    Lines().clear();
+    kiv_Object_o_status_small_Alarm_2(card, card);
+    EXPECT_EQ(Global(kv_global::strength).real(), strength);
+    EXPECT_TRUE(HasLine("[modding]: CARD_AAA has no custom mystery in play"));
+    B("instance_destroy", {V(card, kv_self::id)});
+    // A mystery row: card A's two effects, strength 2 and 1.
+    kiv::Value row = B("array_create", {94, 0});
+    kiv::Value table = B("array_create", {1, 0});
+    SetGlobal(kv_global::custom_mystery, table);
+    kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, row);
+    for (auto [cell, v] : {std::pair<int, kiv::Value>{84, "strength"}, {85, 2}, {86, "strength"}, {87, 1}})
+        kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, cell, v);
+    SetGlobal(kv_global::cusMys_id, 0);
+    card = Entry(kv_object::o_status_small, "CARD_AAA");
+    kiv_Object_o_status_small_Alarm_2(card, card);
+    EXPECT_EQ(Global(kv_global::strength).real(), strength + 3);
+    B("instance_destroy", {V(card, kv_self::id)});
+    EXPECT_EQ(Global(kv_global::strength).real(), strength);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
