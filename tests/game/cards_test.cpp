@@ -166,11 +166,16 @@ TEST_F(Cards, ARandomGrantShufflesItsDeckTakesTheFirstCardAndLeavesItThere) {
     };
     const Case cases[] = {
         {"curse", kv_self::curses_deck, {kv_object::stat_016_stalker, kv_object::stat_017_branded, kv_object::stat_018_paranoia,
-                                         kv_object::stat_020_cursedsigns}, 11, {}, kv_object::o_status_small, "STATUS:", true},
+                                         kv_object::stat_020_cursedsigns}, 11,
+         {kv_object::stat_017_branded, kv_object::stat_020_cursedsigns, kv_object::stat_016_stalker, kv_object::stat_018_paranoia},
+         kv_object::o_status_small, "STATUS:", true},
         {"injury", kv_self::injuries_deck, {kv_object::stat_007_brokenbone, kv_object::stat_012_bite, kv_object::stat_014_coughingblood},
-         12, {}, kv_object::o_status_small, "HURT:", true},
+         12, {kv_object::stat_007_brokenbone, kv_object::stat_014_coughingblood, kv_object::stat_012_bite}, kv_object::o_status_small, "HURT:", true},
         {"book", kv_self::book_deck, {kv_object::itm_002_camera, kv_object::itm_009_cigarettes, kv_object::itm_054_scalpel,
-                                      kv_object::itm_108_medicalkit, kv_object::itm_117_necronomicon}, 13, {}, kv_object::o_item_small, "ITEM:", false},
+                                      kv_object::itm_108_medicalkit, kv_object::itm_117_necronomicon}, 13,
+         {kv_object::itm_108_medicalkit, kv_object::itm_002_camera, kv_object::itm_117_necronomicon, kv_object::itm_009_cigarettes,
+          kv_object::itm_054_scalpel},
+         kv_object::o_item_small, "ITEM:", false},
     };
     for (const Case& c : cases) {
         kiv::Value deck = B("ds_list_create", {});
@@ -191,6 +196,7 @@ TEST_F(Cards, ARandomGrantShufflesItsDeckTakesTheFirstCardAndLeavesItThere) {
         std::vector<double> modelOrder;
         for (size_t i = 0; i < c.cards.size(); ++i) modelOrder.push_back(B("ds_list_find_value", {model, (double)i}).real());
         EXPECT_EQ(order, modelOrder) << c.kind;
+        EXPECT_EQ(order, c.order) << c.kind << ": the seed's order";
         EXPECT_EQ(V(transl_, kv_self::uu).real(), order[0]) << c.kind;
         std::vector<double> sorted = order, want = c.cards;
         std::sort(sorted.begin(), sorted.end());
