@@ -653,4 +653,27 @@ TEST_F(Lists, ACustomMysteryCardActsOnlyWhileItsMysteryRowIsSelected) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The full status card fades in and counts its reveal and wave steps; a
+// treatment card has no wave; a global press arms the status card's latch
+// once.
+TEST_F(Lists, FullCardsFadeInAndCountTheirSteps) {
+    QVObjectBase* status = Make(kv_object::stat_001_hangover, 16, 16);
+    QVObjectBase* treatment = Make(kv_object::treat_006_horriblememories, 16, 16);
+    EXPECT_EQ(V(status, kv_self::alfa).real(), 1) << "its own set-up leaves it opaque";
+    for (QVObjectBase* card : {status, treatment}) {
+        SetV(card, kv_self::alfa, 0);
+        SetV(card, kv_self::fade, 0);
+        SetV(card, kv_self::sinus, 0);
+    }
+    RunFrames(25);
+    for (QVObjectBase* card : {status, treatment}) {
+        EXPECT_GE(V(card, kv_self::alfa).real(), 1);
+        EXPECT_LT(V(card, kv_self::alfa).real(), 1.05);
+        EXPECT_EQ(V(card, kv_self::fade).real(), 25);
+    }
+    EXPECT_NEAR(V(status, kv_self::sinus).real(), 1.25, 1e-9);
+    EXPECT_EQ(V(treatment, kv_self::sinus).real(), 0);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace

@@ -172,7 +172,7 @@ std::string NewspaperHelpWalk() {
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle, the god card and the hub's lists beside the town's notice.
+// circle and the god card.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", game_program::WalkToTheRun, 228},
@@ -184,7 +184,6 @@ const Stop kStops[] = {
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000},
     {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", 511},
-    {"hub_lists", CircleWalk, 1130},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave},

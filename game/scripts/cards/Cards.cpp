@@ -44,6 +44,17 @@ void DestroyTemporary(kiv::Frame& frame) {
     }
 }
 
+void GiveMarked(kiv::Frame& frame, const kiv::Value& card, int32_t captionId, int32_t captionElement) {
+    Line(1); kiv::Value mark = ClosingMark(frame);
+    Line(2); Self(zz) = Call(instance_create_depth, 500, 500, -2, card);
+    Line(3); Self(a) = NewStatusEntry(frame, true);
+    Line(4); Of(Self(a).get(), spell_name) = CardName(frame, Self(zz), kv_self::spell_name.id, card);
+    Line(5); Of(Self(a).get(), spell_type) = Str("injury");
+    Line(6); Script(log, Caption(frame, captionId, captionElement) + Str(" ") + Of(Self(a).get(), spell_name).get() +
+                         G(ouioui) + mark);
+    Line(7); DestroyTemporary(frame);
+}
+
 kiv::Value CustomMysteryRow(kiv::Frame& frame) {
     kiv::Value table = G(custom_mystery);
     kiv::Value id = G(cusMys_id);

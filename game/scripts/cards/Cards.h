@@ -44,6 +44,12 @@ kiv::Value NewItemEntry(kiv::Frame& frame);
 // destroys itself.
 void DestroyTemporary(kiv::Frame& frame);
 
+// The by-object grant of a status entry marked as an injury (newcard_injury
+// and newcard_curse, which differ in their caption): the temporary card at
+// depth -2, the entry at depth -10, the name, the mark, the line, the
+// temporary card gone; steps 1 to 7 of the calling script.
+void GiveMarked(kiv::Frame& frame, const kiv::Value& card, int32_t captionId, int32_t captionElement);
+
 // The custom mystery row that `cusMys_id` selects, or undefined when it
 // selects none that reaches the status cards' cells.
 kiv::Value CustomMysteryRow(kiv::Frame& frame);

@@ -4,14 +4,6 @@
 #include "game/scripts/cards/Cards.h"
 
 KIV_SCRIPT(newcard_curse) {
-    using namespace kv_cards;
-    Line(1); kiv::Value mark = ClosingMark(frame);
-    Line(2); Self(zz) = Call(instance_create_depth, 500, 500, -2, Arg(0));
-    Line(3); Self(a) = NewStatusEntry(frame, true);
-    Line(4); Of(Self(a).get(), spell_name) = CardName(frame, Self(zz), kv_self::spell_name.id, Arg(0));
-    Line(5); Of(Self(a).get(), spell_type) = Str("injury");
-    Line(6); Script(log, Caption(frame, kv_self::popup_newcard.id, 1) + Str(" ") + Of(Self(a).get(), spell_name).get() +
-                         G(ouioui) + mark);
-    Line(7); DestroyTemporary(frame);
+    kv_cards::GiveMarked(frame, Arg(0), kv_self::popup_newcard.id, 1);  // lines 1-7
     return result;
 }
