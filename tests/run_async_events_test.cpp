@@ -110,8 +110,29 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
+// Set in the child that RunChild starts: the test's folder and game file.
+constexpr const char* kChildDir = "KV_ASYNC_RUN_DIR";
+constexpr const char* kChildGame = "KV_ASYNC_RUN_GAME";
+
 class AsyncRealRun : public ::testing::Test {
 protected:
+    // In the child RunChild starts, runs the runner on the game named and
+    // ends the process with the runner's exit code; elsewhere does nothing.
+    static void RunAsChildWhenAsked() {
+        const char* dir = std::getenv(kChildDir);
+        const char* game = std::getenv(kChildGame);
+        if (!dir || !game) return;
+        if (chdir(dir) != 0) _exit(90);
+        setenv("KV_HEADLESS", "1", 1);
+        setenv("XDG_DATA_HOME", (fs::path(dir) / "xdg").c_str(), 1);
+        g_DataFileUpcalls.linkCompiledCode = LinkProbe;
+        std::string program = "keldraven", flag = "-game", file = game;
+        char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
+        int code = Runner_Main(3, argv);
+        std::fflush(nullptr);
+        _exit(code);
+    }
+
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("kv_asyncrun_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -153,24 +174,29 @@ protected:
     }
 
     // The runner's whole life in a child process, headless, for some frames.
+    // The child is this test program started anew (exec), running this test
+    // alone, which sees the variables below and runs the runner: a child
+    // merely forked would inherit what earlier tests of this process left,
+    // the graphics driver's state above all (a test that drew with a real
+    // device leaves the driver loaded and set up, its threads gone in a
+    // fork, and the child's device then cannot be made).
     int RunChild(const std::string& game, int frames) {
         fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
         pid_t pid = fork();
         if (pid == 0) {
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
-            if (chdir(dir_.c_str()) != 0) _exit(90);
-            setenv("KV_HEADLESS", "1", 1);
+            setenv(kChildDir, dir_.c_str(), 1);
+            setenv(kChildGame, game.c_str(), 1);
             setenv("KV_FRAMES", std::to_string(frames).c_str(), 1);
-            setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-            g_DataFileUpcalls.linkCompiledCode = LinkProbe;
-            std::string program = "keldraven", flag = "-game", file = game;
-            char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
-            int code = Runner_Main(3, argv);
-            std::fflush(nullptr);
-            _exit(code);
+            std::string program = "kv_loop_tests";
+            char* argv[] = {program.data(), filter.data(), nullptr};
+            execv("/proc/self/exe", argv);
+            _exit(91);
         }
         if (pid < 0) return -1;
         int status = 0;
@@ -222,6 +248,7 @@ std::string TextMember(const std::string& json, const std::string& key) {
 }
 
 TEST_F(AsyncRealRun, GroupLoadBufferSaveAndDialogEachReachTheirEvent) {
+    RunAsChildWhenAsked();
     std::string game = WriteGame();
     int code = RunChild(game, 60);
     ASSERT_EQ(code, 0) << "stderr:\n" << err_ << "\nstdout:\n" << out_;

@@ -8,9 +8,12 @@
 #                                       its seeds fails the step)
 #   tools/fuzz.sh check                 the same with no sanitizers and no
 #                                       optimisation (build/fuzz-check): the
-#                                       quick form CI runs, since the seeds
-#                                       are replayed under the sanitizers by
-#                                       the test suites already
+#                                       quick form, to check that clang builds
+#                                       them (CI links each target with
+#                                       libFuzzer in its GCC Debug build and
+#                                       runs its seeds there; the seeds are
+#                                       replayed under the sanitizers by the
+#                                       sanitizer suite)
 #   tools/fuzz.sh TARGET SECONDS [JOBS] fuzzes one target for real: its corpus
 #                                       grows in build/fuzz/corpus/TARGET (seeded
 #                                       from fuzz/corpus/TARGET), crash inputs

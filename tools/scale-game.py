@@ -166,7 +166,7 @@ TEST_F(Scale{f}, Draw{i}) {{
 """
 
 
-def write_scale(tree, n):
+def write_scale(tree, n, every=10):
     content = os.path.join(tree, "content")
     objects = open(os.path.join(content, "objects.kvm")).read()
     base = objects_max_index(objects) + 1
@@ -216,7 +216,7 @@ def write_scale(tree, n):
             p["h"] = (p["g"] + 1) % globals_count
         out("objects", i, STEP.format(**p))
     # A test for every tenth function, twenty tests a file.
-    tested = list(range(0, n, 10))
+    tested = list(range(0, n, every))
     for f in range(0, len(tested), 20):
         text = TEST_HEAD.format(f=f // 20)
         for i in tested[f:f + 20]:
@@ -266,6 +266,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--cores", default="0,1")
     ap.add_argument("--sanitize", action="store_true")
+    ap.add_argument("--test-every", type=int, default=10, help="one game test for every K-th function (1: one each)")
     ap.add_argument("--keep", help="build in this folder and keep it")
     ap.add_argument("--cache", action="store_true", help="leave the compiler cache on (a quick check, not a timing)")
     args = ap.parse_args()
@@ -277,12 +278,15 @@ def main():
     subprocess.check_call(["git", "clone", "-q", "--no-hardlinks", ROOT, tree])
     subprocess.check_call(["git", "-C", tree, "checkout", "-q", subprocess.check_output(
         ["git", "-C", ROOT, "rev-parse", "HEAD"], text=True).strip()])
-    tests = write_scale(tree, args.n)
+    tests = write_scale(tree, args.n, args.test_every)
     log = os.path.join(scratch, "scale.log")
     build = os.path.join(tree, "build", "scale")
     env = dict(os.environ) if args.cache else dict(os.environ, CCACHE_DISABLE="1")
-    flags = ["-DCMAKE_BUILD_TYPE=Debug", "-DKV_WERROR=ON"]
-    flags += ["-DKV_SANITIZE=ON", "-DKV_BUILD_BENCHMARKS=OFF"] if args.sanitize else ["-DKV_BUILD_BENCHMARKS=ON"]
+    # CI's flags (tools/test.sh): line tables only; the sanitizer suite
+    # builds only the play scripts of the game's test program.
+    flags = ["-DCMAKE_BUILD_TYPE=Debug", "-DKV_WERROR=ON", "-DCMAKE_C_FLAGS_DEBUG=-g1", "-DCMAKE_CXX_FLAGS_DEBUG=-g1"]
+    flags += (["-DKV_SANITIZE=ON", "-DKV_BUILD_BENCHMARKS=OFF", "-DKV_GAME_UNIT_TESTS=OFF"] if args.sanitize
+              else ["-DKV_BUILD_BENCHMARKS=ON"])
     pin = ["taskset", "-c", args.cores]
     print("scale-game: %d functions, %d game tests, in %s (log %s)" % (args.n, tests, tree, log), flush=True)
     t_conf = run(pin + ["cmake", "-S", tree, "-B", build, "-G", "Ninja"] + flags, tree, log, env)
@@ -298,8 +302,12 @@ def main():
     # once and forks each test from it, KV_JOBS tests at a time.
     program = os.path.join(build, "tests", "kv_game_tests")
     tenv = dict(env, KV_JOBS=str(args.jobs))
-    t_tests = run(pin + [program, "--fork-server", "--gtest_filter=Scale*"], build, log, tenv)
-    t_game = run(pin + [program, "--fork-server", "--gtest_filter=-Scale*:*Program.*"], build, log, tenv)
+    # The sanitizer suite runs no game test of this program's (label game):
+    # its part of the scale is the build.
+    t_tests = t_game = 0.0
+    if not args.sanitize:
+        t_tests = run(pin + [program, "--fork-server", "--gtest_filter=Scale*"], build, log, tenv)
+        t_game = run(pin + [program, "--fork-server", "--gtest_filter=-Scale*:*Program.*"], build, log, tenv)
     mmss = lambda s: "%d:%04.1f" % (s // 60, s % 60)
     print("scale-game: %s build, cores %s, -j%d, compiler cache %s" %
           ("sanitizer" if args.sanitize else "Debug", args.cores, args.jobs,

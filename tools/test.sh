@@ -87,8 +87,12 @@ run_game_headless() {
 # process, run once, in the Debug suite. Without --sanitize the Debug suite
 # runs the play scripts too.
 STAGE="${KV_STAGE:-}"
+# Line tables only: a failing test's or a sanitizer report's stack still has
+# its files and lines, and the compiler writes and the linker copies a
+# fraction of full debug information.
+DEBUG_INFO=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 if [ -z "$STAGE" ] || [ "$STAGE" = debug ]; then
-  build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON
+  build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}"
   if [ "${1:-}" = "--sanitize" ]; then
     test_suite debug build/test runtime fuzz game
   else
@@ -110,7 +114,8 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON
+  build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON \
+    -DKV_GAME_UNIT_TESTS=OFF "${DEBUG_INFO[@]}"
   stage "headless sanitize"
   run_game_headless build/sanitize
   test_suite sanitize build/sanitize runtime fuzz play

@@ -6,6 +6,17 @@ namespace {
 const char* const kFolders[8] = {"language/engLanguage", "language/engLanguage", "language/chsLanguage",
                                  "language/chtLanguage", "language/korLanguage", "language/fraLanguage",
                                  "language/gerLanguage", "language/polLanguage"};
+// The grid file of the language's folder, or the English one where the
+// folder lacks it: only the languages whose texts are written ship a folder,
+// and a save may name another.
+kiv::Value GridFile(kiv::Frame& frame, const kiv::Value& folder, const char* name) {
+    static kiv::Value english;
+    kiv::Value path = folder + kiv::Value(name);
+    if (Call(file_exists, path).truth()) return path;
+    Call(show_debug_message, Str("init_room: ") + path + Str(" is missing; reading the English one"));
+    return kiv::Literal(english, kFolders[0]) + kiv::Value(name);
+}
+
 }  // namespace
 
 KIV_ROOM_CODE(Room_init_room_Create) {
@@ -25,27 +36,27 @@ KIV_ROOM_CODE(Room_init_room_Create) {
                                               Str(" has no folder; reading language/engLanguage"));
                  folder = kiv::Literal(folders[0], kFolders[0]);
              }
-    Line(6); G(LOC_dec) = Script(scrCsv_to_grid_new, folder + Str("/zel_dec.jn"), true, Str("|"), Str("𝑓"));
-    Line(7); G(LOC_enm) = Script(scrCsv_to_grid_new, folder + Str("/zel_enm.jn"), true, Str("|"), Str("𝑓"));
-    Line(8); G(LOC_add) = Script(scrCsv_to_grid_new, folder + Str("/zel_addy.jn"), true, Str("|"), Str("𝑓"));
-    Line(9); G(LOC_mys) = Script(scrCsv_to_grid_new, folder + Str("/zel_mys.jn"), true, Str("|"), Str("𝑓"));
-    Line(10); G(LOC_home) = Script(scrCsv_to_grid_new, folder + Str("/zel_home.jn"), true, Str("|"), Str("𝑓"));
-    Line(11); G(LOC_ui) = Script(scrCsv_to_grid_new, folder + Str("/zel_ui.jn"), true, Str("|"), Str("𝑓"));
-    Line(12); G(LOC_pal) = Script(scrCsv_to_grid_new, folder + Str("/zel_palette.jn"), true, Str("|"), Str("𝑓"));
-    Line(13); G(LOC_evt) = Script(scrCsv_to_grid_new, folder + Str("/zel_event.jn"), true, Str("|"), Str("𝑓"));
-    Line(14); G(LOC_cha) = Script(scrCsv_to_grid_new, folder + Str("/zel_chara.jn"), true, Str("|"), Str("𝑓"));
-    Line(15); G(LOC_small) = Script(scrCsv_to_grid_new, folder + Str("/zel_small.jn"), true, Str("|"), Str("𝑓"));
-    Line(16); G(LOC_cbt) = Script(scrCsv_to_grid_new, folder + Str("/zel_comb.jn"), true, Str("|"), Str("𝑓"));
-    Line(17); G(LOC_perk) = Script(scrCsv_to_grid_new, folder + Str("/zel_perk.jn"), true, Str("|"), Str("𝑓"));
-    Line(18); G(LOC_chl) = Script(scrCsv_to_grid_new, folder + Str("/zel_chal.jn"), true, Str("|"), Str("𝑓"));
-    Line(19); G(LOC_spl) = Script(scrCsv_to_grid_new, folder + Str("/zel_spell.jn"), true, Str("|"), Str("𝑓"));
-    Line(20); G(LOC_ichi) = Script(scrCsv_to_grid_new, folder + Str("/zel_ichi.jn"), true, Str("|"), Str("𝑓"));
-    Line(21); G(LOC_ni) = Script(scrCsv_to_grid_new, folder + Str("/zel_ni.jn"), true, Str("|"), Str("𝑓"));
-    Line(22); G(LOC_san) = Script(scrCsv_to_grid_new, folder + Str("/zel_san.jn"), true, Str("|"), Str("𝑓"));
-    Line(23); G(LOC_yon) = Script(scrCsv_to_grid_new, folder + Str("/zel_yon.jn"), true, Str("|"), Str("𝑓"));
-    Line(24); G(LOC_go) = Script(scrCsv_to_grid_new, folder + Str("/zel_go.jn"), true, Str("|"), Str("𝑓"));
-    Line(25); G(LOC_mod) = Script(scrCsv_to_grid_new, folder + Str("/zel_mod.jn"), true, Str("|"), Str("𝑓"));
-    Line(26); G(LOC_ver) = Script(scrCsv_to_grid_new, folder + Str("/zel_ver.jn"), true, Str("|"), Str("𝑓"));
-    Line(27); G(LOC_hal) = Script(scrCsv_to_grid_new, folder + Str("/zel_halo.jn"), true, Str("|"), Str("𝑓"));
+    Line(6); G(LOC_dec) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_dec.jn"), true, Str("|"), Str("𝑓"));
+    Line(7); G(LOC_enm) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_enm.jn"), true, Str("|"), Str("𝑓"));
+    Line(8); G(LOC_add) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_addy.jn"), true, Str("|"), Str("𝑓"));
+    Line(9); G(LOC_mys) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_mys.jn"), true, Str("|"), Str("𝑓"));
+    Line(10); G(LOC_home) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_home.jn"), true, Str("|"), Str("𝑓"));
+    Line(11); G(LOC_ui) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_ui.jn"), true, Str("|"), Str("𝑓"));
+    Line(12); G(LOC_pal) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_palette.jn"), true, Str("|"), Str("𝑓"));
+    Line(13); G(LOC_evt) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_event.jn"), true, Str("|"), Str("𝑓"));
+    Line(14); G(LOC_cha) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_chara.jn"), true, Str("|"), Str("𝑓"));
+    Line(15); G(LOC_small) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_small.jn"), true, Str("|"), Str("𝑓"));
+    Line(16); G(LOC_cbt) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_comb.jn"), true, Str("|"), Str("𝑓"));
+    Line(17); G(LOC_perk) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_perk.jn"), true, Str("|"), Str("𝑓"));
+    Line(18); G(LOC_chl) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_chal.jn"), true, Str("|"), Str("𝑓"));
+    Line(19); G(LOC_spl) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_spell.jn"), true, Str("|"), Str("𝑓"));
+    Line(20); G(LOC_ichi) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_ichi.jn"), true, Str("|"), Str("𝑓"));
+    Line(21); G(LOC_ni) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_ni.jn"), true, Str("|"), Str("𝑓"));
+    Line(22); G(LOC_san) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_san.jn"), true, Str("|"), Str("𝑓"));
+    Line(23); G(LOC_yon) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_yon.jn"), true, Str("|"), Str("𝑓"));
+    Line(24); G(LOC_go) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_go.jn"), true, Str("|"), Str("𝑓"));
+    Line(25); G(LOC_mod) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_mod.jn"), true, Str("|"), Str("𝑓"));
+    Line(26); G(LOC_ver) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_ver.jn"), true, Str("|"), Str("𝑓"));
+    Line(27); G(LOC_hal) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_halo.jn"), true, Str("|"), Str("𝑓"));
     Line(28); Call(room_goto, 2);
 }

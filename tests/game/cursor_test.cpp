@@ -366,7 +366,7 @@ TEST_F(CursorGamepad, APadClickOnATitleMenuButtonPressesIt) {
     RunFrames(2);
     EXPECT_EQ(kiv::Var(menu, kv_self::tab.id).real(), 1);
     std::string errors = AllErrors();
-    EXPECT_NE(errors.find("Script option_tab_options is not built yet"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("option_tab_options"), std::string::npos) << errors;
     world.Stop();
 }
 
@@ -499,15 +499,20 @@ protected:
 TEST_F(CursorPopup, ALoggedTextShowsForNinetySixStepsAndIsFiledOneStepLater) {
     QVObjectBase* log = BootWithALog();
     ASSERT_NE(log, nullptr);
-    // A fresh log: the two intro lines, empty until the text tables fill them.
-    for (int n = 1; n <= 20; ++n) EXPECT_EQ(LogLine(log, n), "") << n;
+    // A fresh log: the text object's two intro lines, newest first.
+    kiv::Value intro = kiv::Var(FirstInstance(kv_object::_transl), kv_self::popup_intro.id).get();
+    const std::string first = Text(intro[1]), second = Text(intro[0]);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(LogLine(log, 1), first);
+    EXPECT_EQ(LogLine(log, 2), second);
+    for (int n = 3; n <= 20; ++n) EXPECT_EQ(LogLine(log, n), "") << n;
     Run(kiv_Script_log, {"The lights flicker."}, log);
     ASSERT_EQ(Count(kv_object::o_popup), 1);
     QVObjectBase* popup = FirstInstance(kv_object::o_popup);
     EXPECT_EQ(Text(kiv::Var(popup, kv_self::my_text.id).get()), "The lights flicker.");
     EXPECT_EQ(kiv::Var(popup, kv_self::x.id).real(), 0);
     EXPECT_EQ(kiv::Var(popup, kv_self::y.id).real(), 30);
-    EXPECT_EQ(LogLine(log, 1), "");
+    EXPECT_EQ(LogLine(log, 1), first);
     RunFrames(1);
     EXPECT_TRUE(Stamped(LogLine(log, 1), "The lights flicker.")) << LogLine(log, 1);
     // Restarted at 30 in the alarm stage, counted down once in the step.

@@ -94,16 +94,14 @@ TEST(DemoRoads, TheTzoEditionShowsItsMenuAtTheDisplaysScale) {
     EXPECT_GT(white, 200) << "the tagline at scale 2";
 }
 
-// OPTIONS is not built yet: the press reports it once (console and popup)
-// and the menu goes on; "new" then opens the run set-up screen.
-TEST(DemoRoads, OptionsReportsItselfAndPlayGoesOn) {
+// OPTIONS opens the options screen beside the menu, and the game goes on:
+// "new" then opens the run set-up screen.
+TEST(DemoRoads, OptionsOpensItsScreenAndPlayGoesOn) {
     std::string walk = game_program::ToTheMenu() + Click(200, 79, 253) + Click(214, 79, 253);
     ASSERT_EQ(Play("roads_options", "", walk, 232), 0) << game_program::Log("roads_options");
     std::string log = game_program::Log("roads_options");
-    size_t first = log.find("Script option_tab_options is not built yet");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("Script option_tab_options is not built yet", first + 1), std::string::npos) << "reported once";
-    EXPECT_GT(Last("roads_options").Count(0xFFFFFF, 0, 30, 512, 62), 30) << "the popup's line";
+    EXPECT_EQ(log.find("option_tab_options"), std::string::npos) << log;
+    EXPECT_GT(Last("roads_options").Count(0x000000, 380, 90, 470, 110), 30) << "the page tabs' frames and labels";
 
     ASSERT_EQ(Play("roads_options_new", "", walk + Click(300, 79, 233), 380), 0) << game_program::Log("roads_options_new");
     EXPECT_LT(Last("roads_options_new").Count(0xFFFFFF, 0, 160, 158, 220), 1000) << "the title menu has gone";

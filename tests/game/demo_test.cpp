@@ -78,17 +78,18 @@ TEST_F(Demo, EachLayoutRegistersOnlyItsButtons) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-// A language button sets the language and saves it (the quick save is not
-// written yet, and says so), then asks the menu to restart the game.
+// A language button sets the language and saves it with the quick save,
+// then asks the menu to restart the game.
 TEST_F(Demo, ALanguageButtonSetsTheLanguageAndSaves) {
     int xx = (int)M(kv_self::xx).get().real();
     SetGlobal(kv_global::vekdemo, 1);
     SetGlobal(kv_global::language, 0);
     EXPECT_EQ(PressInLayout(xx + 192, 185), "langjp");
     EXPECT_EQ(Global(kv_global::language).real(), 1);
-    ASSERT_FALSE(ScriptErrors().empty());
-    EXPECT_NE(ScriptErrors().front().find("Script scr_systemsave_quick is not built yet"), std::string::npos)
-        << ScriptErrors().front();
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    std::ifstream save(Runner_GetSaveDirectory() + "save.ekr", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("language=\"1.000000\"\r\n"), std::string::npos) << text;
 }
 
 // A start button in the menu's own drawing: which scenario it was, no
@@ -294,14 +295,33 @@ TEST(DemoProgram, TheTzoEditionOpensOnItsOwnMenu) {
     EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << "the picture is one colour";
 }
 
-// The first demo edition's language button: the quick save it asks for is
-// not written yet; the run says so once and goes on.
-TEST(DemoProgram, TheFirstEditionsLanguageButtonReachesTheQuickSave) {
-    std::string input = kToTheMenu + "at frame 200 click " + game_program::At(194, 165) + "\n";
+// The first demo edition's Japanese button: the quick save stores the
+// language beside the settings the save already held, and the restart that
+// follows reads it back.
+TEST(DemoProgram, TheFirstEditionsLanguageButtonSavesTheLanguageAndTheRestartReadsIt) {
+    // The restart follows the click; its start-up screens are clicked past
+    // as at the first start.
+    std::string input = kToTheMenu + "at frame 200 click " + game_program::At(194, 185) + "\n" +
+                        game_program::Clicks({{275, {392, 227}}, {285, {392, 227}}});
     std::string picture = game_program::Home("demo_lang") + ".png";
-    EXPECT_EQ(RunEdition("lang", "1", input, 240, picture), 0) << EditionLog("lang");
-    EXPECT_NE(EditionLog("lang").find("Script scr_systemsave_quick is not built yet"), std::string::npos)
-        << EditionLog("lang");
+    std::remove(picture.c_str());
+    EXPECT_EQ(RunEdition("lang", "1", input, 330, picture), 0) << EditionLog("lang");
+    std::string log = EditionLog("lang");
+    EXPECT_EQ(log.find("Script scr_systemsave_quick is not built yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // Loaded at start with English, then with Japanese after the restart.
+    size_t first = log.find("language loaded: 0");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("language loaded: 1", first), std::string::npos) << log;
+    std::ifstream save(game_program::Home("demo_lang") + "/KELDRAVEN/save.ekr", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("language=\"1.000000\"\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("bit=\"2.000000\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[events]"), std::string::npos) << "the quick save writes no progress";
+    // Back on the title menu: its light menu buttons down the left.
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
 }
 
 // The first demo edition played from its title: the first scenario's

@@ -1,6 +1,6 @@
 // The run-state object `overload` (its creation, step, keys and overlay), the
 // start-up screen and loader, the console sign-in controller and save
-// waiters, and the settings read of the save.
+// waiters (the save's own reads and writes: save_test.cpp).
 #include <cstdlib>
 
 #include "RealGame.h"
@@ -297,43 +297,6 @@ TEST_F(RunState, OnTheConsolePathTheStartUpScreenWaitsForTheSignIn) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(V(screen, kv_self::status).real(), 0);
     EXPECT_EQ(LoopCall("is_array", {Global(kv_global::vormelin).v}), 0);
-}
-
-TEST_F(RunState, TheSettingsComeFromTheSaveOrTheirDefaults) {
-    struct Case {
-        const char* name;
-        const char* save;  // nullptr: no save file
-        double volume, scale, palette, language, wavy;
-    } cases[] = {
-        {"first run", nullptr, 0.8, 2, 1, 0, 1},
-        {"only a volume", "[options]\nvolume=0.3\n", 0.3, 2, 1, 0, 1},
-        {"several keys", "[options]\nscale=3\npalette=12\nlanguage=5\nwavy=0\n", 0.8, 3, 12, 5, 0},
-        {"a damaged value", "[options]\nscale=big\n", 0.8, 0, 1, 0, 1},
-    };
-    ASSERT_TRUE(Boot());
-    RunFrames(12);
-    const std::string path = Runner_GetSaveDirectory() + "save.ekr";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(path);
-        if (c.save) SaveFile("save.ekr", c.save);
-        SetGlobal(kv_global::bit_line, 1);
-        Lines().clear();
-        Run(kiv_Script_scr_systemload, {});
-        EXPECT_EQ(Global(kv_global::volume_ini).real(), c.volume);
-        EXPECT_EQ(Global(kv_global::screen_scale).real(), c.scale);
-        EXPECT_EQ(Global(kv_global::my_palette).real(), c.palette);
-        EXPECT_EQ(Global(kv_global::language).real(), c.language);
-        EXPECT_EQ(Global(kv_global::wavy_ini).real(), c.wavy);
-        EXPECT_EQ(Global(kv_global::sfxvolume_ini).real(), 0.8);
-        EXPECT_EQ(Global(kv_global::bit_ini).real(), 1);
-        EXPECT_EQ(Global(kv_global::bit_line).real(), 0);
-        EXPECT_EQ(Global(kv_global::cityaction)[9][3].real(), 0);
-        EXPECT_TRUE(HasLine("Ini closing..."));
-        EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-        // Reading never writes the save.
-        EXPECT_EQ(std::filesystem::exists(path), c.save != nullptr);
-    }
 }
 
 // ---- The console path ----

@@ -191,7 +191,7 @@ TEST_F(Text, TheLookupPicksTheColumnByLanguage) {
 TEST_F(Text, TheGamesGridsAreLoadedFromTheLanguageFolder) {
     RunFrames(45);  // the start-up screen moves on after 41 steps
     SetGlobal(kv_global::language, 0);
-    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {17, Global(kv_global::LOC_ui)})), "[LOC_ui 17]");
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {14, Global(kv_global::LOC_ui)})), "[LOC_ui 14]");
 }
 
 TEST_F(Text, WordWrapByPixelWidth) {

@@ -699,7 +699,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     const Case cases[] = {
         {"new", 233, 0, "", false},
         {"continue_without_a_saved_run", 214, 0, "", true},
-        {"options", 253, 0, "Script option_tab_options is not built yet", true},
+        {"options", 253, 0, "", true},
         {"extras", 273, 0, "Script option_tab_achievements is not built yet", true},
         {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
     };
@@ -715,6 +715,10 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(picture)) << c.name;
         int white = p.Count(0xFFFFFF, 300, 100, 398, 149);  // the title's dark middle
+        if (std::string(c.name) == "options") {
+            EXPECT_GT(white, 0) << "the options screen stands in the middle";
+            continue;
+        }
         EXPECT_EQ(white == 0, c.menuStillShown) << c.name;
     }
 }

@@ -141,11 +141,22 @@ struct Stop {
     int frames;
     const char* save = game_program::kTwoBitSave;
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
+    bool logCovered = false;   // the screen's card covers the message log
     // Boxes from this window column on, below the room's top (window row 20),
     // lie under the screen's own card, which covers the side panel's lists
     // drawn beneath it (0: none).
     int coveredFrom = 0;
 };
+
+// The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
+// and 167), drawn at the bottom of the main room under the cards that cover
+// it there.
+const char* const kLogIntro[] = {"Welcome to town. Every place you visit brings the old god closer.", "A NEW DAY"};
+bool IsLogIntro(const Box& b) {
+    for (const char* line : kLogIntro)
+        if (b.what.find(std::string("\"") + line + "\"") != std::string::npos) return true;
+    return false;
+}
 
 // The one-bit look: indices 0-1 dark and 2-3 light, so art that tells two
 // greys apart shows nothing there.
@@ -170,6 +181,16 @@ std::string NewspaperHelpWalk() {
            Step(300, "move", 602, 306) + "at frame 400 end\n";
 }
 
+// The options screen's pages, reached by the title menu's "options" and the
+// page's tab, the pointer resting on a box so its help shows.
+std::string OptionsWalk(int tabX, int x, int y) {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 253) + Step(215, "click", tabX, 92) +
+           Step(225, "move", x, y) + "at frame 400 end\n";
+}
+std::string OptionsDisplayWalk() { return OptionsWalk(340, 422, 118); }
+std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
+std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle and the god card.
@@ -182,11 +203,15 @@ const Stop kStops[] = {
     {"seedword", game_program::WalkToTheRun, 448},
     {"intro", NewRunWalk, 556},
     {"character", NewRunWalk, 835},
-    {"circle", CircleWalk, 1000},
-    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", 511},
+    {"circle", CircleWalk, 1000, game_program::kTwoBitSave, "", true},
+    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", true, 511},
+    {"options_display", OptionsDisplayWalk, 235},
+    {"options_gameplay", OptionsGameplayWalk, 235},
+    {"options_language", OptionsLanguageWalk, 235},
+    {"options_display_1bit", OptionsDisplayWalk, 235, kOneBitSave},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
-    {"circle_1bit", CircleWalk, 1000, kOneBitSave},
+    {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
 };
@@ -209,9 +234,8 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     ASSERT_TRUE(LoadScreen(picture, &screen));
     std::vector<Box> boxes = ReadRecord(record);
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
-    if (s.coveredFrom > 0)
-        boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; }),
-                    boxes.end());
+    if (s.logCovered) std::erase_if(boxes, IsLogIntro);
+    if (s.coveredFrom > 0) std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }
 

@@ -1,6 +1,9 @@
 // oGod_elder: a bare start-up loader. It asks for the console save buffer on
 // every platform, reads the save whenever a load completes, and moves to the
-// next room 999 steps after its creation whatever happened.
+// next room 999 steps after its creation whatever happened. On the desktop
+// the buffer's load finds no file (status 0) and the save is read from
+// "save.ekr" again; the buffer is freed then, since nothing else frees it
+// there.
 #include "game/kiv.h"
 
 KIV_EVENT(oGod_elder, Create_0) {
@@ -24,4 +27,6 @@ KIV_EVENT(oGod_elder, Alarm_1) {
 
 KIV_EVENT(oGod_elder, Other_72) {
     Line(1); Script(scr_systemload);
+    Line(2); if (Eq(G(target_platform), 0) && Eq(Call(ds_map_find_value, Self(async_load), Str("id")), G(loadid)))
+                 Call(buffer_delete, G(loadbuff));
 }

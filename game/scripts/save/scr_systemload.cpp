@@ -1,16 +1,47 @@
-// scr_systemload(): stands in for the save reader until it is built. It opens
-// the save ("save.ekr" on the desktop, the loaded buffer's text on the console
-// platform), reads the settings (sections [translation], [city] and
-// [options]) with their defaults, so a first run without a save gets the
-// defaults, and closes the save again. The saved run's summary and the
-// achievement marks are those of a save with no run and no achievement. It
-// leaves out the ending flags, the pantheon, the bestiary, the event codex and
-// the saved run.
-#include <string>
-
+// scr_systemload(): reads the save back into the game at start-up: the save
+// text is opened ("save.ekr" on the desktop, the loaded buffer's text on the
+// console), every section is read in one fixed order, each key once, and the
+// text is closed again without being written.
+//
+// A hand-edited or damaged file never stops the game: a missing key reads as
+// its default, and a setting that no screen could have stored (not a finite
+// number, or outside the values its screen offers) takes its default with a
+// console line naming it. A file the INI reader cannot read to its end is
+// kept aside by the runtime as "save.ekr.damaged", and what could be read is
+// used.
+//
+// The saved run's keys of [town] are read by the run save's reader; until it
+// is in place the load keeps the summary of a save with no run to continue
+// (see the two [town] stretches below).
 #include "game/kiv.h"
+#include "game/scripts/save/SaveKeys.h"
 
-KIV_STANDIN(scr_systemload) {
+namespace {
+
+// [options] key `i` as the reader accepts it (see save_keys::Accepts).
+kiv::Value ReadSetting(kiv::Frame& frame, int i) {
+    const save_keys::Option& o = save_keys::kOptions[i];
+    kiv::Value value = Call(ini_read_real, Str("options"), save_keys::OptionKey(i), o.fallback);
+    if (save_keys::Accepts(o, value.real())) return value;
+    Call(show_debug_message, Str("[LOAD]: options \"") + save_keys::OptionKey(i) + Str("\" holds ") +
+                                 Call(string, value) + Str(", which is no value of that setting; ") +
+                                 Call(string, o.fallback) + Str(" is used"));
+    return kiv::Value(o.fallback);
+}
+
+// [city] cell `i`; a value that is not a finite number reads as 0.
+kiv::Value ReadCity(kiv::Frame& frame, int i) {
+    kiv::Value value = Call(ini_read_real, Str("city"), save_keys::CityKey(i), 0);
+    if (std::isfinite(value.real())) return value;
+    Call(show_debug_message, Str("[LOAD]: city \"") + save_keys::CityKey(i) + Str("\" holds ") + Call(string, value) +
+                                 Str(", which is no number; 0 is used"));
+    return kiv::Value(0);
+}
+
+}  // namespace
+
+KIV_SCRIPT(scr_systemload) {
+    using namespace save_keys;
     kiv::Value text;  // the loaded buffer's text (console platform)
     Line(1); if (Eq(G(target_platform), 1)) {
     Line(2);     kiv::Value id = Call(ds_map_find_value, Self(async_load), Str("id"));
@@ -23,68 +54,62 @@ KIV_STANDIN(scr_systemload) {
                      return result;
                  }
     Line(8);     if (!Eq(id, G(loadid))) return result;
-    Line(9);     text = Call(buffer_read, G(loadbuff), 11);
-    Line(10);    Call(ini_open_from_string, text);
+                 // A console save waiter may have taken the buffer first.
+    Line(9);     if (!Call(buffer_exists, G(loadbuff)).truth()) {
+                     Call(show_debug_message, Str("[LOAD]: the loaded save buffer is gone; the save is not read"));
+                     return result;
+                 }
+    Line(10);    text = Call(buffer_read, G(loadbuff), 11);
+    Line(11);    G(console_savetext) = text;
+    Line(12);    Call(ini_open_from_string, text);
              } else {
-    Line(11);    Script(scr_openini, Str("save.ekr"));
+    Line(13);    Script(scr_openini, Str("save.ekr"));
              }
+    // [town], the saved run's summary: no run to continue.
+    Line(14); G(can_load) = 0;
+    Line(15); G(save_name) = Str("");
+    Line(16); G(save_doom) = 0;
+    Line(17); G(save_mys_01) = 0;
+    Line(18); G(save_mys_02) = 0;
+    Line(19); G(save_mys_03) = 0;
+    Line(20); G(save_mys_04) = 0;
+    Line(21); G(save_mys_05) = 0;
+    Line(22); G(temp_minute) = 0;
+    Line(23); G(temp_second) = 0;
     // [translation]: the wrap mode is set again by the title menu.
-    Line(12); G(short_ini) = 0;
+    Line(24); G(short_ini) = 0;
     // [city]: the town planner's grid.
-    static const int kCityCells[][2] = {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2},
-                                        {2, 3}, {2, 4}, {3, 1}, {3, 2}, {3, 3}, {4, 1}, {4, 2}, {4, 3},
-                                        {4, 4}, {5, 1}, {5, 2}, {5, 3}, {9, 1}, {9, 2}, {9, 3}};
-    Line(13); for (const auto& cell : kCityCells) {
-                  std::string key = std::to_string(cell[0]) + "," + std::to_string(cell[1]);
-                  G(cityaction).set(cell[0], cell[1], Call(ini_read_real, Str("city"), kiv::Value(key.c_str()), 0));
+    Line(25); for (int i = 0; i < 23; ++i) G(cityaction).set(kCityCells[i].row, kCityCells[i].column, ReadCity(frame, i));
+    // [options]; right after "bit" the two screen filters start off.
+    Line(26); for (int i : kOptionsReadOrder) {
+                  GId(kOptions[i].global.id) = ReadSetting(frame, i);
+                  if (i == kOptionBit) {
+    Line(27);         G(bit_line) = 0;
+    Line(28);         G(bit_dirt) = 0;
+                  }
               }
-    // [options]
-    Line(14); G(wavy_ini) = Call(ini_read_real, Str("options"), Str("wavy"), 1);
-    Line(15); G(intro_ini) = Call(ini_read_real, Str("options"), Str("intro"), 1);
-    Line(16); G(mystery_tip) = Call(ini_read_real, Str("options"), Str("mysterytip"), 1);
-    Line(17); G(display_allowfilter) = Call(ini_read_real, Str("options"), Str("filter"), 0);
-    Line(18); G(volume_ini) = Call(ini_read_real, Str("options"), Str("volume"), 0.8);
-    Line(19); G(sfxvolume_ini) = Call(ini_read_real, Str("options"), Str("sfxvolume"), 0.8);
-    Line(20); G(screen_full) = Call(ini_read_real, Str("options"), Str("ful"), 1);
-    Line(21); G(screen_fps) = Call(ini_read_real, Str("options"), Str("fps"), 0);
-    Line(22); G(screen_scale) = Call(ini_read_real, Str("options"), Str("scale"), 2);
-    Line(23); G(screen_trail) = Call(ini_read_real, Str("options"), Str("trail"), 1);
-    Line(24); G(bright_ini) = Call(ini_read_real, Str("options"), Str("bright"), 1);
-    Line(25); G(bit_ini) = Call(ini_read_real, Str("options"), Str("bit"), 1);
-    Line(26); G(bit_line) = 0;
-    Line(27); G(bit_dirt) = 0;
-    Line(28); G(language) = Call(ini_read_real, Str("options"), Str("language"), 0);
-    Line(29); G(my_palette) = Call(ini_read_real, Str("options"), Str("palette"), 1);
-    Line(30); G(display_math_event) = Call(ini_read_real, Str("options"), Str("math"), 0);
-    Line(31); G(display_ui_plus) = Call(ini_read_real, Str("options"), Str("uiplus"), 0);
-    Line(32); G(fullscreen_display) = Call(ini_read_real, Str("options"), Str("border"), 0);
-    Line(33); G(fullscreen_stretch) = Call(ini_read_real, Str("options"), Str("stretch"), 0);
-    Line(34); G(askagain_ini) = Call(ini_read_real, Str("options"), Str("askagain"), 0);
-    Line(35); G(controller_init) = Call(ini_read_real, Str("options"), Str("controller"), 0);
-    Line(36); G(neighbor_init) = Call(ini_read_real, Str("options"), Str("neighbor"), 1);
-    Line(37); G(suitcase_init) = Call(ini_read_real, Str("options"), Str("suitcase"), 0);
-    Line(38); G(cardpack_init) = Call(ini_read_real, Str("options"), Str("cardpack"), 0);
-    // No run to continue, and every achievement mark empty.
-    Line(39); G(can_load) = 0;
-    Line(40); G(save_name) = Str("");
-    Line(41); G(save_doom) = 0;
-    Line(42); G(temp_minute) = 0;
-    Line(43); G(temp_second) = 0;
-    Line(44); G(save_mys_01) = 0;
-    Line(45); G(save_mys_02) = 0;
-    Line(46); G(save_mys_03) = 0;
-    Line(47); G(save_mys_04) = 0;
-    Line(48); G(save_mys_05) = 0;
-    Line(49); for (int row = 0; row <= 8; ++row)
+    // [achievement]: the grid, row 11 whatever the developer unlock, then
+    // the run endings.
+    Line(29); for (int i = 0; i < 99; ++i)
+                  G(achiev).set(kAchiev.cell[i].row, kAchiev.cell[i].column,
+                                Call(ini_read_string, Str("achievement"), AchievKey(i), Str("")));
+    Line(30); for (int n = 1; n <= kEndings; ++n) G(ending).set(n, Call(ini_read_string, Str("achievement"), EndingKey(n), Str("")));
+    // [mysteries]: every flag with a global, "orvik_c" too.
+    Line(31); for (int i = 0; i < 69; ++i)
+                  if (kMysteries[i].global)
+                      GId(kMysteries[i].global->id) = Call(ini_read_string, Str("mysteries"), MysteryKey(i), Str(""));
+    Line(32); for (int n = 1; n <= kPantheon; ++n) G(check_pantheon).set(n, 0, Call(ini_read_string, Str("pantheon"), ThreeDigits(n), Str("")));
+    Line(33); for (int n = 1; n <= kEnemies; ++n) G(check_enemy).set(n, 0, Call(ini_read_string, Str("enemies"), ThreeDigits(n), Str("")));
+    Line(34); for (int n = 1; n <= kEvents; ++n) G(check_event).set(n, 0, Call(ini_read_string, Str("events"), ThreeDigits(n), Str("")));
+    // [town], the saved run: none.
+    Line(35); for (int row = 0; row <= 8; ++row)
                   for (int column = 0; column <= 9; ++column) G(continue_data).set(row, column, 0);
-    Line(50); for (int row = 0; row <= 12; ++row)
-                  for (int column = 0; column <= 8; ++column) G(achiev).set(row, column, Str(""));
-    Line(51); if (Eq(G(target_platform), 1)) {
-    Line(52);     Call(ini_close);
-    Line(53);     Call(buffer_delete, G(loadbuff));
-    Line(54);     Call(show_debug_message, Str("read string from buffer ") + text);
+    Line(36); if (Eq(G(target_platform), 1)) {
+    Line(37);     Call(ini_close);
+    Line(38);     Call(buffer_delete, G(loadbuff));
+    Line(39);     Call(show_debug_message, Str("read string from buffer ") + text);
               } else {
-    Line(55);     Script(scr_closeini);
+    Line(40);     Script(scr_closeini);
               }
     return result;
 }

@@ -1,39 +1,40 @@
-// translation_god(): the text-table driver. It stands in for the full driver
-// until the fourteen text tables it calls are built: it fills the driver's
-// own arrays (the December texts among them), and of the tables only the
-// texts a run's set-up copies (the fifteen gossip lines and the names of
-// cassettes A and B), the demo editions' table, the old gods' table with god 7's texts, and the
-// level-up panel's texts, and says on the console that the tables are left out.
-#include "game/kiv.h"
+// translation_god(): the text-table driver. Run on the text object, it fills
+// every display text of the current language: first the one December text
+// the item table copies (so it stands before the small-card tables run), then
+// the fourteen tables in order (the small-card tables, whose status table
+// fills the labels the December table reads, before the December table), then
+// the driver's own interface texts. transl_tutorial's element 5 is left
+// unwritten (row 260 is not used).
+#include "game/scripts/texttables/TextTable.h"
 
-KIV_STANDIN(translation_god) {
-    Line(1); for (int k = 1; k <= 26; ++k) Self(trnsl_december).set(k, Script(scrScript, 51 + k, G(LOC_dec)));
-    Line(2); Call(show_debug_message, Str("translation_god: the fourteen text tables are not built yet; only the driver's own texts, the gossip lines and the cassette names are filled"));
-    Line(3); for (int k = 0; k <= 1; ++k) Self(transl_packscreen).set(k, Script(scrScript, 200 + k, G(LOC_ui)));
-    Line(4); for (int k = 0; k <= 5; ++k) Self(transl_intro_game).set(k, Script(scrScript, 202 + k, G(LOC_ui)));
-    Line(5); Self(transl_noweapon).set(0, Script(scrScript, 246, G(LOC_cbt)));
-    Line(6); Self(transl_noitem).set(0, Script(scrScript, 247, G(LOC_cbt)));
-    Line(7); for (int k = 0; k <= 2; ++k) Self(transl_stats).set(k, Script(scrScript, 251 + k, G(LOC_cbt)));
-    Line(8); Self(transl_ritual).set(0, Script(scrScript, 254, G(LOC_cbt)));
-    Line(9); for (int k = 0; k <= 4; ++k) Self(transl_tutorial).set(k, Script(scrScript, 255 + k, G(LOC_cbt)));
-             for (int k = 6; k <= 17; ++k) Self(transl_tutorial).set(k, Script(scrScript, 255 + k, G(LOC_cbt)));
-    // The gossip lines and the cassette names, as their tables will fill them.
-    Line(10); for (int k = 0; k <= 9; ++k) Self(gossip).set(k, Script(scrScript, 143 + k, G(LOC_add)));
-              for (int k = 10; k <= 14; ++k) Self(gossip).set(k, Script(scrScript, 145 + k, G(LOC_add)));
-    Line(11); Self(trnsl_cassettea).set(0, Script(scrScript, 171, G(LOC_small)));
-    Line(12); Self(trnsl_cassetteb).set(0, Script(scrScript, 174, G(LOC_small)));
-    // The demo editions' table.
-              Script(translation_demo);
-    // The old gods' table, god 7's texts as the December table will fill
-    // them, and the level-up panel's two texts.
-    Line(13); Script(translation_oldgod);
-    Line(14); Self(oldgod_introtext).set(7, Script(scrScript, 1, G(LOC_dec)));
-              Self(oldgod_textup).set(7, Script(scrScript, 2, G(LOC_dec)));
-              Self(oldgod_textdown).set(7, Script(scrScript, 3, G(LOC_dec)));
-              Self(oldgod_screentitle).set(7, Script(scrScript, 4, G(LOC_dec)));
-              Self(oldgod_screentext).set(7, Script(scrScript, 5, G(LOC_dec)));
-              Self(oldgod_screenrule).set(7, Script(scrScript, 6, G(LOC_dec)));
-              Self(oldgod_extra).set(7, Script(scrScript, 7, G(LOC_dec)));
-    Line(15); for (int k = 0; k <= 1; ++k) Self(trnsl_add_other).set(k, Script(scrScript, 6 + k, G(LOC_add)));
+KIV_SCRIPT(translation_god) {
+    using namespace kv_texts;
+    enum { dec, ui, cbt };
+    static const Step steps[] = {
+        Rows(kv_self::trnsl_december, 26, 1, dec, 77),
+        KV_TEXT_TABLE(translation_townstatus),
+        KV_TEXT_TABLE(translation_endings),
+        KV_TEXT_TABLE(translation_holidayevent),
+        KV_TEXT_TABLE(translation_demo),
+        KV_TEXT_TABLE(translation_mysteries),
+        KV_TEXT_TABLE(translation_events),
+        KV_TEXT_TABLE(translation_additional),
+        KV_TEXT_TABLE(translation_enemies),
+        KV_TEXT_TABLE(translation_oldgod),
+        KV_TEXT_TABLE(translation_smallcard),
+        KV_TEXT_TABLE(translation_combat),
+        KV_TEXT_TABLE(translation_home),
+        KV_TEXT_TABLE(translation_popups),
+        KV_TEXT_TABLE(translation_december),
+        Rows(kv_self::transl_packscreen, 0, 2, ui, 200),
+        Rows(kv_self::transl_intro_game, 0, 6, ui, 202),
+        Rows(kv_self::transl_noweapon, 0, 1, cbt, 246),
+        Rows(kv_self::transl_noitem, 0, 1, cbt, 247),
+        Rows(kv_self::transl_stats, 0, 3, cbt, 251),
+        Rows(kv_self::transl_ritual, 0, 1, cbt, 254),
+        Rows(kv_self::transl_tutorial, 0, 5, cbt, 255),
+        Rows(kv_self::transl_tutorial, 6, 12, cbt, 261),
+    };
+    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_ui, &kv_global::LOC_cbt}, steps);
     return result;
 }

@@ -1,0 +1,98 @@
+// Fuzz target for the game's start-up load of its save file: the real data
+// file and compiled game are loaded once (from the build folder), then each
+// input is written as "save.ekr" into a save area of its own and the game's
+// `scr_systemload` reads it. No input may crash, raise a script error, leak,
+// or lose the file: afterwards "save.ekr" holds the input's bytes, or, where
+// the INI reader could not read it to its end, "save.ekr.damaged" does.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scripts.h"
+#include "game/Game.h"
+#include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/datafile/GameData.h"
+#include "runtime/files/RunnerDirectories.h"
+#include "runtime/loop/GlobalVariables.h"
+#include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunLoop.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/ObjectBase.h"
+#include "runtime/values/Variable.h"
+#include "fuzz/FuzzSetup.h"
+
+namespace {
+
+int g_Errors = 0;
+void CountError(const char*) { ++g_Errors; }
+
+std::vector<uint8_t>& Image() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+// The game booted once: its data file loaded and its first room entered, so
+// the start-up globals (the platform among them) hold their values.
+bool Boot() {
+    fuzzsetup::SilenceOutput();
+    fuzzsetup::UseMemorySaveArea();
+    std::ifstream in(KV_BUILD_DIR "/data.win", std::ios::binary);
+    Image().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (Image().empty()) return false;
+    Object_InstallLoadSteps();
+    Variable_InitBuiltins();
+    GlobalVariables_Install();
+    Runner_InstallModules();
+    KvGame_Install();
+    g_DataFileUpcalls.registerBuiltins = [] {
+        Runner_RegisterAllBuiltins();
+        Run_RegisterBuiltins();
+    };
+    g_Pacing.pacingOn = false;
+    Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
+    GameData_UseImage(Image().data(), (uint32_t)Image().size(), KV_BUILD_DIR "/data.win");
+    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
+    Run_TimedFrame();
+    Error_SetReporter(CountError);
+    // The game ends before the leak check at exit.
+    std::atexit(Runner_ShutdownGame);
+    return true;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool booted = Boot();
+    if (!booted) std::abort();
+    const std::string folder = Runner_GetSaveDirectory();
+    const std::string save = folder + "save.ekr", damaged = save + ".damaged";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::remove(damaged, ignored);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::ofstream(save, std::ios::binary | std::ios::trunc).write(input.data(), (std::streamsize)input.size());
+
+    g_Errors = 0;
+    RValue result = RValue_Undefined();
+    kiv_Script_scr_systemload(g_GlobalObject, g_GlobalObject, &result, 0, nullptr);
+    RValue_Free(&result);
+    if (g_Errors != 0) std::abort();
+    // The file is where it was, or kept aside whole; never changed.
+    bool kept = std::filesystem::exists(damaged, ignored);
+    if (Read(kept ? damaged : save) != input) std::abort();
+    if (kept && std::filesystem::exists(save, ignored)) std::abort();
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The steps the save writers share: opening the save for writing by
+// platform, the settings writes of the full and the quick save, and the
+// console form's close (the text handed to the asynchronous save group as
+// "my_save_file.sav", one zero byte after it).
+#pragma once
+
+#include "game/kiv.h"
+#include "game/scripts/save/SaveKeys.h"
+
+namespace save_write {
+
+// Opens the save as the INI document to write into: on the console form a
+// new save group, its buffer and a document of the text `start` (no file
+// name); on the desktop form the file "save.ekr" with all it holds. Any
+// other platform value opens nothing.
+inline void Open(kiv::Frame& frame, const kiv::Value& start) {
+    Line(1); if (Eq(G(target_platform), 1)) {
+    Line(2);     Call(buffer_async_group_begin, Str("save_folder"));
+    Line(3);     Call(buffer_async_group_option, Str("showdialog"), 0);
+    Line(4);     Call(buffer_async_group_option, Str("slottitle"), Str("SaveForMyGame"));
+    Line(5);     Call(buffer_async_group_option, Str("subtitle"), Str("Save file for KELDRAVEN"));
+    Line(6);     G(savebuff) = Call(buffer_create, 1, 1, 1);
+    Line(7);     Call(ini_open_from_string, start);
+             } else if (Eq(G(target_platform), 0)) {
+    Line(8);     Script(scr_openini, Str("save.ekr"));
+             }
+}
+
+// The text a console writer that keeps what it does not write starts from:
+// the console save as last loaded or written (the empty text before either).
+inline kiv::Value ConsoleStart() {
+    kiv::Value text = G(console_savetext);
+    if (!text.isString()) text = Str("");
+    return text;
+}
+
+// The console form's close: the rendered text and its zero byte go to the
+// save group, whose request id is kept in `saveid`; the text is kept for the
+// next writer that starts from it. The buffer is freed when the save's
+// completion arrives.
+inline void CloseConsole(kiv::Frame& frame) {
+    Line(1); kiv::Value text = Call(ini_close);
+    Line(2); Call(buffer_write, G(savebuff), 11, text);
+    Line(3); Call(buffer_save_async, G(savebuff), Str("my_save_file.sav"), 0, Call(buffer_get_size, G(savebuff)));
+    Line(4); G(saveid) = Call(buffer_async_group_end);
+    Line(5); G(console_savetext) = text;
+}
+
+// One [options] key from its global.
+inline void WriteOption(kiv::Frame& frame, int i) {
+    Call(ini_write_real, Str("options"), save_keys::OptionKey(i), GId(save_keys::kOptions[i].global.id));
+}
+// One [city] cell from `cityaction`.
+inline void WriteCity(kiv::Frame& frame, int i) {
+    const save_keys::Cell& cell = save_keys::kCityCells[i];
+    Call(ini_write_real, Str("city"), save_keys::CityKey(i), G(cityaction)[cell.row][cell.column]);
+}
+
+// The settings writes, in the order both saves keep: the first stretch of
+// [options], [town] "status" (full save only), the planner's row 0, [translation]
+// "cut", the rest of the planner's grid (full save only), the four switch
+// copies in [city], then the second stretch of [options]. The full save
+// writes 53 keys, the quick save 31.
+inline void WriteSettings(kiv::Frame& frame, bool full) {
+    Line(10); for (int i = 0; i < save_keys::kOptionsFirstStretch; ++i) WriteOption(frame, i);
+    Line(11); if (full) Call(ini_write_real, Str("town"), Str("status"), G(can_load));
+    Line(12); for (int i = 0; i < save_keys::kCityRowZero; ++i) WriteCity(frame, i);
+    Line(13); Call(ini_write_real, Str("translation"), Str("cut"), G(short_ini));
+    Line(14); if (full)
+                  for (int i = save_keys::kCityRowZero; i < 23; ++i) WriteCity(frame, i);
+    Line(15); for (int i = save_keys::kFirstSwitch; i < 24; ++i)
+                  Call(ini_write_real, Str("city"), save_keys::OptionKey(i), GId(save_keys::kOptions[i].global.id));
+    Line(16); for (int i = save_keys::kOptionsFirstStretch; i < 24; ++i) WriteOption(frame, i);
+}
+
+}  // namespace save_write

@@ -1,0 +1,18 @@
+// scr_systemsave_quick(): stores the settings at once (when a language is
+// picked, just before the game restarts): the 31 keys of [options], the
+// planner's row 0 and the switch copies in [city], and [translation]. Every
+// other key of the save keeps its value, on the console too, where the
+// document starts from the console save as last loaded or written.
+#include "game/kiv.h"
+#include "game/scripts/save/SaveWrite.h"
+
+KIV_SCRIPT(scr_systemsave_quick) {
+    Line(1); save_write::Open(frame, save_write::ConsoleStart());
+    Line(2); save_write::WriteSettings(frame, false);
+    Line(3); if (Eq(G(target_platform), 1)) {
+    Line(4);     save_write::CloseConsole(frame);
+             } else if (Eq(G(target_platform), 0)) {
+    Line(5);     Script(scr_closeini);
+             }
+    return result;
+}

@@ -1,0 +1,9 @@
+// translation_mysteries(): stands in for the table of the mystery texts until it is
+// built, so the driver can run it in its place: it fills nothing and says
+// so on the console.
+#include "game/kiv.h"
+
+KIV_STANDIN(translation_mysteries) {
+    Line(1); Call(show_debug_message, Str("translation_mysteries: the mystery texts are not built yet"));
+    return result;
+}

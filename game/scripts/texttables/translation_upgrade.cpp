@@ -1,0 +1,9 @@
+// translation_upgrade(): stands in for the table of the perk texts until it is
+// built, so the driver can run it in its place: it fills nothing and says
+// so on the console.
+#include "game/kiv.h"
+
+KIV_STANDIN(translation_upgrade) {
+    Line(1); Call(show_debug_message, Str("translation_upgrade: the perk texts are not built yet"));
+    return result;
+}

@@ -1,0 +1,37 @@
+// The save file as a player meets it at start: a damaged "save.ekr" does not
+// stop the game on its way to the title menu, and is kept whole beside it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "GameProgram.h"
+
+namespace {
+
+TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
+    // The settings the tests play with, then a line cut inside its key and
+    // bytes that are no INI text.
+    std::string damaged = std::string(game_program::kTwoBitSave) + "[events]\n00";
+    for (int i = 0; i < 64; ++i) damaged += (char)(0x80 + i * 7 % 128);
+    std::string picture = game_program::Home("save_damaged") + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(game_program::RunGame("save_damaged", game_program::ToTheMenu(), 130, picture, damaged), 0)
+        << game_program::Log("save_damaged");
+    std::string log = game_program::Log("save_damaged");
+    EXPECT_NE(log.find("'save.ekr' is damaged at line 6"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const std::string folder = game_program::Home("save_damaged") + "/KELDRAVEN/";
+    std::ifstream kept(folder + "save.ekr.damaged", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder + "save.ekr"));
+    // What could be read was used: the two-bit palette draws the title
+    // menu's light buttons down the left.
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
+}
+
+}  // namespace
