@@ -216,6 +216,8 @@ void TexturePrefetch_WaitDecoded() {
     });
 }
 
+void TexturePrefetch_StopThread() { State_().Stop(); }
+
 void TexturePrefetch_Reset() {
     Prefetch& s = State_();
     s.Stop();

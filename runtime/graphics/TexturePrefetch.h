@@ -33,6 +33,10 @@ bool TexturePrefetch_Take(GPUTexture* texture, uint32_t** pixels, int32_t* width
 void TexturePrefetch_Forget(GPUTexture* texture);
 // Waits until everything queued is decoded (tests and benchmarks).
 void TexturePrefetch_WaitDecoded();
+// Stops the thread once its current decode ends, keeping every record: a
+// page still queued is decoded in place when bound, and the next page
+// queued starts the thread again (a process about to fork).
+void TexturePrefetch_StopThread();
 // Stops the thread and frees every record (game end and shut-down).
 void TexturePrefetch_Reset();
 

@@ -38,6 +38,7 @@
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/JobManager.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/values/GC.h"
 
 namespace game_fork {
@@ -74,9 +75,10 @@ public:
         c.saveRoot = SaveRoot();
         c.errors = errors().messages();
         // Threads do not survive a fork: the collector's thread and the job
-        // worker stop here (both finish their pending work first), and the
-        // audio device's mixing thread; each child starts the collector's
-        // and the mixer's again, the job worker starts on use.
+        // worker stop here (both finish their pending work first), the
+        // audio device's mixing thread and the texture decoder; each child
+        // starts the collector's and the mixer's again, the job worker and
+        // the decoder start on use.
         c.collectorThread = GC_ThreadRunning();
         // An audio group's load thread that has ended still waits to be
         // joined: a child joining it would wait for ever.
@@ -84,6 +86,7 @@ public:
         GC_StopThread();
         JobManager_Shutdown();
         QVOpenAL_StopMixing();
+        TexturePrefetch_StopThread();
     }
 };
 

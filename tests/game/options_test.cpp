@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include "GameProgram.h"
 #include "RealGame.h"
@@ -98,8 +100,8 @@ protected:
         M(kv_self::tab) = 1;
         M(kv_self::options_tab) = 0;
         M(kv_self::shown) = "";
-        // The settings save is not built yet: in play its call reports once
-        // and answers nothing, which is what these presses meet.
+        // Anything these presses call that is not built yet reports once and
+        // answers nothing, as in play.
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         Record("draw_sprite");
         Record("draw_text");
@@ -112,11 +114,15 @@ protected:
         Calls().clear();
         Lines().clear();
         kv_pending::ForgetReported();
+        std::error_code ignored;
+        std::filesystem::remove(SettingsFile(), ignored);
         g_DisplayState.pendingWidth = g_DisplayState.pendingHeight = -1;
         Run(kiv_Script_option_tab_options, {}, menu_);
         Mouse(x, y, false);
     }
-    static bool Saved() { return HasLine("Script scr_systemsave_quick is not built yet"); }
+    // The settings save writes the save file; each frame starts without one.
+    static std::string SettingsFile() { return std::string(Runner_GetSaveDirectory()) + "save.ekr"; }
+    static bool Saved() { return std::filesystem::exists(SettingsFile()); }
     static bool Ticked(int x, int y) {
         return Called("draw_sprite 92 0 " + std::to_string(x) + " " + std::to_string(y));
     }
@@ -560,6 +566,14 @@ std::string ToTheOptions(const std::string& then) {
 // pictured in palette 1 and palette 2 (the same drawing, only the colours
 // told apart); on the display page a press on "scale2" resizes the window
 // at once, and on the language page the English row restarts the game.
+// The save file a program run left in its save area.
+std::string SaveText(const std::string& name) {
+    std::ifstream in(game_program::Home(name) + "/KELDRAVEN/save.ekr");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
     struct Page {
         const char* name;
@@ -608,10 +622,9 @@ TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
     ASSERT_TRUE(doubled.Load(picture));
     EXPECT_EQ(doubled.w, 1336);
     EXPECT_EQ(doubled.h, 712);
-    EXPECT_NE(game_program::Log("options_scale2").find("Script scr_systemsave_quick is not built yet"),
-              std::string::npos);
-    // The English row: saved (not built yet, said once) and the game starts
-    // over, back on its first start-up screen.
+    EXPECT_NE(SaveText("options_scale2").find("\nscale=\"2"), std::string::npos) << SaveText("options_scale2");
+    // The English row: saved, and the game starts over, back on its first
+    // start-up screen.
     picture = game_program::Home("options_english") + ".png";
     ASSERT_EQ(game_program::RunGame("options_english",
                                     ToTheOptions(game_program::Clicks({{215, {500, 92}}, {230, {370, 120}}}) +
@@ -620,7 +633,7 @@ TEST(OptionsProgram, ThePagesShowInEitherPaletteAndALanguagePickRestarts) {
               0)
         << game_program::Log("options_english");
     std::string log = game_program::Log("options_english");
-    EXPECT_NE(log.find("Script scr_systemsave_quick is not built yet"), std::string::npos) << log;
+    EXPECT_NE(SaveText("options_english").find("[translation]"), std::string::npos) << SaveText("options_english");
     size_t first = log.find("About to startroom");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(log.find("About to startroom", first + 1), std::string::npos) << "started over: " << log;
