@@ -320,6 +320,11 @@ TEST_F(GodSelect, RunsThatFixTheirGodCompleteAtOnce) {
         {"random run", 0, 1, 0, 0},
         {"developer switch", 0, 0, kv_switch::kQuickStart, 5},
     };
+    // The run's reset and the hub beside the circle, whose lists take the
+    // cards the summoning gives (its game intro held back).
+    Run(kiv_Script_game_init, {});
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
     for (const Case& c : cases) {
         SetGlobal(kv_global::challenge, c.challenge);
         SetGlobal(kv_global::random_game, c.random);

@@ -313,8 +313,9 @@ TEST_F(HubRun, TheRecomputationsStandingRules) {
     EXPECT_EQ(Global(kv_global::body_max).real(), 8);
     EXPECT_EQ(Global(kv_global::body).real(), 8);
     EXPECT_EQ(Global(kv_global::sanity).real(), 5);
-    EXPECT_EQ(Count(kv_object::o_popup), popups + 1);
-    EXPECT_EQ(LinesWith("not given: stat_057_catscuriosity"), 1);
+    // The rescue's line and the line of the card it gives.
+    EXPECT_EQ(Count(kv_object::o_popup), popups + 2);
+    EXPECT_EQ(Count(kv_object::o_status_small), 1);
     EXPECT_EQ(Global(kv_global::status_catscuriosity).real(), 1);
     EXPECT_EQ(Global(kv_global::doom).real(), 15);
     kiv_Object_o_newgod_Alarm_3(hub_, hub_);
@@ -322,7 +323,7 @@ TEST_F(HubRun, TheRecomputationsStandingRules) {
     SetGlobal(kv_global::sanity, 0);
     kiv_Object_o_newgod_Alarm_3(hub_, hub_);
     EXPECT_EQ(Global(kv_global::sanity).real(), 8);
-    EXPECT_EQ(LinesWith("not given: stat_057_catscuriosity"), 1);
+    EXPECT_EQ(Count(kv_object::o_status_small), 1);
     EXPECT_EQ(Global(kv_global::status_catscuriosity).real(), 2);
     EXPECT_EQ(Global(kv_global::doom).real(), 20);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();

@@ -1,6 +1,8 @@
 // A new run's initialisation: the run state reset and its sub-initialisers,
 // the summoning's completion with each god's start effects, the start kits,
 // challenges and backstories, and the game intro's pages.
+#include <algorithm>
+
 #include "RealGame.h"
 #include "game/Switches.h"
 
@@ -24,13 +26,27 @@ protected:
     static kiv::Value InstVar(QVObjectBase* inst, const VariableRef& ref) { return kiv::Var(inst, ref.id).get(); }
     static void SetOf(QVObjectBase* inst, const VariableRef& ref, const kiv::Value& v) { kiv::Var(inst, ref.id) = v; }
     void Reset() {
+        // The last run's cards leave the side panel.
+        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small, kv_object::o_perk_small})
+            B("instance_destroy", {object});
         Run(kiv_Script_game_init, {});
         Run(kiv_Script_gameinit_cardnames, {});
         Run(kiv_Script_gameinit_time, {});
     }
-    // The debug lines of the card grants' stand-ins, in order.
+    // The cards given: the item and status entries' names in the order the
+    // entries were made, then what the stand-ins of the grants not built yet
+    // (spells, allies) name on the console, in order.
     static std::vector<std::string> Grants() {
+        std::vector<std::pair<int32_t, std::string>> entries;
+        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small})
+            for (int i = 0; i < Count(object); ++i) {
+                QVObjectBase* e = Instance_FindById(B("instance_find", {object, i}).int32());
+                entries.push_back({B("real", {kiv::Var(e, kv_self::id.id).get()}).int32(),
+                                   Text(kiv::Var(e, kv_self::spell_name.id).get())});
+            }
+        std::sort(entries.begin(), entries.end());
         std::vector<std::string> out;
+        for (const auto& e : entries) out.push_back(e.second);
         for (const std::string& l : Lines())
             if (l.find("not given: ") != std::string::npos) {
                 std::string g = l.substr(l.find("not given: ") + 11);
@@ -254,7 +270,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {0, 0, 0, {"a random spell"}, 1, 0, 0, 0, 0, 0},
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
         {2, 0, 0, {"itm_009_cigarettes", "stat_035_nicotinewithdrawal"}, 1, 0, 0, 0, 0, 0},
-        {3, 0, 0, {"the next ally", "stat_058_strengthinnumbers"}, 1, 0, 0, 0, 0, 0},
+        {3, 0, 0, {"stat_058_strengthinnumbers", "the next ally"}, 1, 0, 0, 0, 0, 0},
         {5, 7, 0, {"itm_161_mimislittleproject", "itm_054_scalpel", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
         {5, 0, 0, {"itm_054_scalpel", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
         {6, 4, 0, {}, 1, 0, 0, -10, 0, 0},

@@ -6,6 +6,7 @@
 // control is drawn in its background's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -145,6 +146,10 @@ struct Stop {
     const char* edition = "";  // KELDRAVEN_DEMO's value; "" the full game
     bool logCovered = false;   // the screen's card covers the message log
     int right = 1 << 30;       // only boxes left of this window x: the screen's own, not the menu beside it
+    // Boxes from this window column on, below the room's top (window row 20),
+    // lie under the screen's own card, which covers the side panel's lists
+    // drawn beneath it (0: none).
+    int coveredFrom = 0;
 };
 
 // The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
@@ -203,7 +208,7 @@ const Stop kStops[] = {
     {"intro", NewRunWalk, 556},
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000, game_program::kTwoBitSave, "", true},
-    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", true},
+    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
     {"options_display", OptionsDisplayWalk, 235},
     {"options_gameplay", OptionsGameplayWalk, 235},
     {"options_language", OptionsLanguageWalk, 235},
@@ -237,6 +242,7 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
     EXPECT_FALSE(boxes.empty()) << "nothing recorded";
     if (s.logCovered) std::erase_if(boxes, IsLogIntro);
+    if (s.coveredFrom > 0) std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
 }
 

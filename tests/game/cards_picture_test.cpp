@@ -1,0 +1,110 @@
+// Pictures of the side-panel lists beside the in-run hub on a real graphics
+// device: each of the three tabs with its entries, drawn by the hub's and
+// the entries' own draw events through the game's palette and written out
+// as PNGs beside the tests.
+#include "GamePicture.h"
+#include "RealGame.h"
+#include "game/PendingReport.h"
+#include "support/GfxTestKit.h"
+
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_status_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_perk_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+using game_picture::WritePng;
+
+constexpr int kW = 683, kH = 336;
+
+class ListsPicture : public RealGame {
+protected:
+    void SetUp() override {
+        started_ = world_.Start(kW, kH, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    static void Each(int32_t object, void (*draw)(QVObjectBase*, QVObjectBase*)) {
+        for (int i = 0; i < Count(object); ++i) {
+            QVObjectBase* e = Instance_FindById(B("instance_find", {object, i}).int32());
+            if (kiv::Var(e, kv_self::visible.id).get().truth()) draw(e, e);
+        }
+    }
+    // One frame of the hub and its lists on black, saved.
+    std::vector<uint32_t> Picture(QVObjectBase* hub, const std::string& name) {
+        ClearScreen(Rgba(0, 0, 0));
+        Run(kiv_Script_palette_basic, {});
+        kiv_Object_o_newgod_Draw_0(hub, hub);
+        Each(kv_object::o_item_small, kiv_Object_o_item_small_Draw_0);
+        Each(kv_object::o_status_small, kiv_Object_o_status_small_Draw_0);
+        Each(kv_object::o_perk_small, kiv_Object_o_perk_small_Draw_0);
+        Run(kiv_Script_pas_swap_reset, {});
+        std::vector<uint32_t> pixels = ReadScreen(0, 0, kW, kH);
+        if (pixels.size() != (size_t)kW * kH) return {};
+        for (uint32_t& p : pixels) p |= 0xFF000000u;
+        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, kW, kH);
+        return pixels;
+    }
+    // Light pixels (the plates) and dark ones (names on them) in a row's box.
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
+        return n;
+    }
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    Run(kiv_Script_game_init, {});
+    Run(kiv_Script_pal_swap_init_system, {});
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::diruzodi_gaze, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    for (const char* item : {"ROPE", "LAMP", "KEY"}) Run(kiv_Script_newcard_item_fronname, {item}, transl);
+    Run(kiv_Script_newcard_status_fromname, {"DREAD"}, transl);
+    Run(kiv_Script_newcard_injury_fromname, {"A VERY LONG INJURY NAME"}, transl);
+    Run(kiv_Script_newcard_status_fromname, {"A STATUS WITH A LONG NAME"}, transl);
+    for (const char* perk : {"FRIEND", "TALENT"}) {
+        QVObjectBase* e = Make(kv_object::o_perk_small, 569, 0);
+        kiv::Var(e, kv_self::spell_name.id) = kiv::Value(perk);
+    }
+    RunFrames(12);
+    struct Tab {
+        const char* name;
+        int32_t object;
+        int x, rows;
+    };
+    const Tab tabs[] = {{"ITEMS", kv_object::o_item_small, 513, 3},
+                        {"STATUS", kv_object::o_status_small, 545, 3},
+                        {"ALLIES AND PERKS", kv_object::o_perk_small, 545, 2}};
+    for (const Tab& t : tabs) {
+        kiv::Var(hub, kv_self::tab.id) = kiv::Value(t.name);
+        kiv::Var(hub, kv_self::curtain_image.id) = 10;
+        RunFrames(1);
+        std::string file = std::string("test_lists_") + (t.object == kv_object::o_item_small ? "items"
+                                                         : t.object == kv_object::o_status_small ? "status" : "allies");
+        std::vector<uint32_t> p = Picture(hub, file);
+        ASSERT_FALSE(p.empty()) << t.name;
+        // Each row of the shown list is a light plate, or (an injury) a dark
+        // one with its name in white; the row below the last is empty.
+        for (int row = 0; row < t.rows; ++row)
+            EXPECT_GT(Light(p, t.x + 10, row * 18 + 1, t.x + 110, row * 18 + 14), 150) << t.name << " row " << row;
+        EXPECT_LT(Light(p, t.x + 10, t.rows * 18 + 1, t.x + 110, t.rows * 18 + 14), 20) << t.name;
+    }
+}
+
+}  // namespace
