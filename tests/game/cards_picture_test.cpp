@@ -100,10 +100,11 @@ TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
         std::vector<uint32_t> p = Picture(hub, file);
         ASSERT_FALSE(p.empty()) << t.name;
         // Each row of the shown list is a light plate, or (an injury) a dark
-        // one with its name in white; the row below the last is empty.
+        // one with its name in white; the row below the last is empty inside
+        // (the tab's list frame may outline it).
         for (int row = 0; row < t.rows; ++row)
             EXPECT_GT(Light(p, t.x + 10, row * 18 + 1, t.x + 110, row * 18 + 14), 150) << t.name << " row " << row;
-        EXPECT_LT(Light(p, t.x + 10, t.rows * 18 + 1, t.x + 110, t.rows * 18 + 14), 20) << t.name;
+        EXPECT_LT(Light(p, t.x + 10, t.rows * 18 + 4, t.x + 110, t.rows * 18 + 12), 20) << t.name;
     }
 }
 

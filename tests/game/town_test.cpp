@@ -437,7 +437,14 @@ TEST_F(Town, ThePreparationCardGivesThePersonalItemOnceThenCostsLessAndPays) {
         SetV(card, kv_self::thing_pressed, "exit");
         kiv_Object_card_action_prepare_Draw_0(card, card);
         EXPECT_EQ(Global(kv_global::prepared).real(), 1) << c.portrait;
-        EXPECT_EQ(HasLine("newcard_item_fronname"), first) << c.portrait;
+        // The first visit gives the personal item: its side-panel entry.
+        bool given = false;
+        for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
+            QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());
+            given = given || Text(kiv::Var(e, kv_self::spell_name.id).get()) == item;
+        }
+        EXPECT_EQ(given, first) << c.portrait;
+        B("instance_destroy", {kv_object::o_item_small});
         EXPECT_TRUE(HasLine("Script draw_card is not built yet") || c.portrait != 307 || !first);
         B("instance_destroy", {kv_object::card_action_prepare});
         RunFrames(1);
