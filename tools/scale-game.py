@@ -30,11 +30,12 @@ other game test. CI's projection: tools/ci-time.sh's figures for today's tree
 plus, per stage, what this adds at N; the real game's tests, timed in the
 same run, give the factor between this machine's load and ci-time's.
 
-Figures at N=3000 (Debug, cores 2-14 shared with seven other sessions, -j2,
-the runtime's objects from the compiler cache): the game's part of the
-build 11:34 (its code 785 s of compiler time in 240 objects, the game's test
-program 425 s), the 300 synthetic tests 4:40, the 187 real game tests 3:10
-(1:50 in ci-time's quiet two-core run: a load factor of 1.7).
+Figures at N=3000 with --test-every 1 (cores 2-14 shared with seven other
+sessions, -j2, no compiler cache): Debug, the game's part of the build 7:06
+(the 3,000 functions 268 s of compiler time, the 3,000 tests' files 387 s),
+the 3,000 synthetic tests 0:53 from the booted game, the real game tests
+3:33; --sanitize, the game's part 12:56 (the functions 1,026 s under the
+sanitizers). tools/ci-time.sh's header adds them up for CI.
 """
 import argparse
 import os
