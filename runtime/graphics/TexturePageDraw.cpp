@@ -8,6 +8,7 @@
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
@@ -77,18 +78,21 @@ void Corners(const Rotator& r, float ox, float oy, float w, float h, float xs[4]
 
 // Whether a fully clear texel of the page drawn now leaves the target as it
 // was, so that the page's clear cells need not be drawn: the built-in
-// shaders; blending on, with source factors that are zero for alpha 0 (zero,
-// source alpha, saturated source alpha) and destination factors that are one
-// for it (one, inverse source alpha), for colour and alpha alike (normal and
-// additive blending, not max or subtract); no depth or stencil writes unless
-// alpha test throws the clear texels away; a single mip level and no
+// shaders or a user shader whose form keeps clear texels clear; blending on,
+// with source factors that are zero for alpha 0 (zero, source alpha,
+// saturated source alpha) and destination factors that are one for it (one,
+// inverse source alpha), for colour and alpha alike (normal and additive
+// blending, not max or subtract); no depth or stencil writes unless the
+// built-in alpha test throws the clear texels away; a single mip level and no
 // anisotropic filtering (their footprints reach past a texel's ring).
 bool ClearTexelsLeaveTarget(const TexturePage* p) {
     const GPUTexture* t = p->gpuTexture;
     if (p->borrowed || !t || !t->cells.Made() || t->cells.width != p->width || t->cells.height != p->height)
         return false;
     if (!t->deviceObjects || t->deviceObjects->levels != 1) return false;
-    if (g_GraphicsUpcalls.userShaderCurrent()) return false;
+    // A user shader that keeps clear texels clear, but it runs no alpha test.
+    bool userShader = g_GraphicsUpcalls.userShaderCurrent();
+    if (userShader && (!Shader_Current() || !Shader_Current()->clearStaysClear)) return false;
     const RenderStateManager& r = g_RenderStateManager;
     auto zeroForClear = [](uint32_t f) { return f == 1 || f == 5 || f == 11; };
     auto oneForClear = [](uint32_t f) { return f == 2 || f == 6; };
@@ -98,7 +102,7 @@ bool ClearTexelsLeaveTarget(const TexturePage* p) {
         return false;
     bool otherWrites = (r.GetRenderState(RS_ZENABLE) && r.GetRenderState(RS_ZWRITEENABLE)) ||
                        r.GetRenderState(RS_STENCILENABLE);
-    if (otherWrites && !r.GetRenderState(RS_ALPHATESTENABLE)) return false;
+    if (otherWrites && (userShader || !r.GetRenderState(RS_ALPHATESTENABLE))) return false;
     return r.GetSamplerState(0, SS_MIPFILTER) != 2;
 }
 
