@@ -535,4 +535,49 @@ TEST_F(ShaderFixture, PaletteSwapDrawsThroughThePaletteTexture) {
     Texture_FreeAll();
 }
 
+
+TEST(ShaderClearTexels, OnlyProgramsWhoseAlphaIsTheBaseTexelsTimesTheVertexAlphaKeepClearTexelsClear) {
+    const std::string head =
+        "uniform sampler2D vz_BaseTexture;\nuniform sampler2D other;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\n"
+        "out vec4 fragColour;\n";
+    const std::string swap =
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    vec3 colour = texture(other, vec2(source.r, 0.5)).rgb; // alpha: fragColour = vec4(1.0)\n"
+        "    fragColour = vec4(colour * v_Colour.rgb, source.a * v_Colour.a);\n}\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"plain", "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Colour; }", true},
+        {"plain, colour first", "void main() { fragColour = v_Colour * texture( vz_BaseTexture , v_TexCoord ); }",
+         true},
+        {"palette swap", swap, true},
+        {"opaque alpha", "void main() { fragColour = vec4(texture(vz_BaseTexture, v_TexCoord).rgb, 1.0); }", false},
+        {"another texture's alpha",
+         "void main() { vec4 s = texture(other, v_TexCoord); fragColour = vec4(s.rgb, s.a * v_Colour.a); }", false},
+        {"moved coordinate",
+         "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord + 0.1) * v_Colour; }", false},
+        {"sample written again",
+         "void main() { vec4 s = texture(vz_BaseTexture, v_TexCoord); s.a = 1.0;\n"
+         " fragColour = vec4(s.rgb, s.a * v_Colour.a); }",
+         false},
+        {"output written twice",
+         "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Colour; fragColour.a += 0.5; }", false},
+        {"macro",
+         "#define v_Colour vec4(1.0)\n"
+         "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Colour; }",
+         false},
+        {"out parameter",
+         "void f(out vec4 c) { c = vec4(1.0); }\n"
+         "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Colour; }",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Shader_SourceKeepsClearTexelsClear(head + c.body), c.keeps);
+    }
+}
+
 }  // namespace

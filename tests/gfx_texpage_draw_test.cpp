@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
@@ -205,6 +206,119 @@ TEST_F(GfxTexPageVertices, TiledEntryReservesInWholeQuads) {
     EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - before, cols * rows * 6);
     // Tiny scales draw nothing.
     EXPECT_FALSE(TexturePageEntry_DrawTiled(&e, 0, 0, 0, 0, 0.00001f, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+}
+
+
+// A 32 x 32 page decoded from a blob, mostly clear: an opaque red block as
+// wide as a cell column, edge to edge, across two cell rows; a half-clear
+// green texel alone in a cell and one on a cell corner (a filtered sample
+// reads these from over the clear cells beside them). Its clear texels are white with alpha 0, so that drawing
+// them shows wherever clear texels count (no blending, subtract, max).
+class GfxTexPageClearCells : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TexDrawResetModule();
+        GFX_START_OR_SKIP(world, kTexDrawW, kTexDrawH);
+        std::vector<uint32_t> px(32 * 32, Rgba(255, 255, 255, 0));
+        for (int y = 3; y < 10; ++y)
+            for (int x = 16; x < 24; ++x) px[(size_t)y * 32 + x] = kRed;
+        px[27 * 32 + 3] = px[16 * 32 + 8] = Rgba(0, 255, 0, 128);
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), 32, 32, &size);
+        page = Texture_CreateFromData(32, 32, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        ASSERT_GE(page, 0);
+        entry = TexturePageEntry{0, 0, 32, 32, 0, 0, 32, 32, 32, 32, (int16_t)page};
+        // The first draw uploads the page, which makes its mask.
+        Graphics_SetInterpolation(false);
+        NormalBlending();
+        ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 0, 0));
+        VertexBatch_Flush();
+        ASSERT_TRUE(Texture_Lookup(page)->gpuTexture->cells.Made());
+    }
+    void TearDown() override { TexDrawResetModule(); }
+
+    static void NormalBlending() {
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 1);
+        g_RenderStateManager.SetBlendMode(0);
+    }
+
+    // The picture of the entry drawn at (x, y) and scale, and the vertices
+    // that took: by the draw family, or as the one whole quad.
+    std::vector<uint32_t> Picture(float x, float y, float xscale, float yscale, bool wholeQuad, uint32_t* vertices) {
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        if (wholeQuad) {
+            const uint32_t* c = Texture_CornerColours(0xFFFFFF, 1);
+            float r = x + 32 * xscale, b = y + 32 * yscale;
+            Texture_EmitQuad(Texture_Lookup(page)->gpuTexture, x, y, r, y, r, b, x, b, 0, 0, 1, 1, c);
+        } else {
+            EXPECT_TRUE(TexturePageEntry_DrawTransformed(&entry, 0, 0, x, y, xscale, yscale, 0, 0xFFFFFF, 1));
+        }
+        *vertices = g_VertexBatch.count;
+        return ReadScreen(0, 0, kTexDrawW, kTexDrawH);
+    }
+
+    GfxWorld world;
+    int32_t page = -1;
+    TexturePageEntry entry{};
+};
+
+TEST_F(GfxTexPageClearCells, FilledCellsDrawTheWholeQuadsPixels) {
+    struct Case {
+        float x, y, xscale, yscale;
+        bool interpolate, additive;
+    };
+    const Case cases[] = {
+        {4, 4, 1, 1, false, false},    {0, 0, 2, 2, false, false},   {40, 3, -1, 1, false, false},
+        {5, 40, 1, -1, false, true},   {3.5f, 2.25f, 1.5f, 1, true, false}, {1.25f, 0.5f, 0.75f, 1.75f, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.x << "," << k.y << " scale " << k.xscale << "x" << k.yscale
+                                          << (k.interpolate ? " filtered" : "") << (k.additive ? " additive" : ""));
+        Graphics_SetInterpolation(k.interpolate);
+        g_RenderStateManager.SetBlendMode(k.additive ? 1 : 0);
+        uint32_t wholeVertices = 0, cellVertices = 0;
+        std::vector<uint32_t> whole = Picture(k.x, k.y, k.xscale, k.yscale, true, &wholeVertices);
+        std::vector<uint32_t> cells = Picture(k.x, k.y, k.xscale, k.yscale, false, &cellVertices);
+        EXPECT_EQ(wholeVertices, 4u);
+        // The red block, the lone texel's cell and the corner texel's four
+        // cells, rows of runs merged: a few quads, not the page's 16 cells.
+        EXPECT_GT(cellVertices, 4u);
+        EXPECT_LE(cellVertices, 6u * 4u);
+        ASSERT_EQ(whole.size(), cells.size());
+        EXPECT_TRUE(whole == cells);
+        EXPECT_NE(whole, std::vector<uint32_t>(whole.size(), Rgba(40, 80, 120)));
+    }
+}
+
+TEST_F(GfxTexPageClearCells, StatesWhereClearTexelsCountKeepTheWholeQuad) {
+    const std::vector<std::pair<const char*, void (*)()>> states = {
+        {"no blending", [] { g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0); }},
+        {"subtract", [] { g_RenderStateManager.SetBlendMode(3); }},
+        {"max", [] { g_RenderStateManager.SetBlendMode(2); }},
+        {"depth writes", [] {
+             g_RenderStateManager.SetRenderState(RS_ZENABLE, 1);
+             g_RenderStateManager.SetRenderState(RS_ZWRITEENABLE, 1);
+         }},
+    };
+    for (const auto& [name, set] : states) {
+        SCOPED_TRACE(name);
+        NormalBlending();
+        g_RenderStateManager.SetRenderState(RS_ZENABLE, 0);
+        set();
+        uint32_t wholeVertices = 0, drawnVertices = 0;
+        std::vector<uint32_t> whole = Picture(4, 4, 1, 1, true, &wholeVertices);
+        std::vector<uint32_t> drawn = Picture(4, 4, 1, 1, false, &drawnVertices);
+        EXPECT_EQ(drawnVertices, 4u);
+        EXPECT_TRUE(whole == drawn);
+    }
+    // A turned draw keeps its quad as well.
+    NormalBlending();
+    ClearScreen(Rgba(40, 80, 120));
+    VertexBatch_Flush();
+    ASSERT_TRUE(TexturePageEntry_DrawTransformed(&entry, 16, 16, 32, 32, 1, 1, 0.5f, 0xFFFFFF, 1));
+    EXPECT_EQ(g_VertexBatch.count, 4u);
 }
 
 }  // namespace

@@ -219,6 +219,9 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     } else {
         std::vector<GfxSubresourceData> data(levels);
         std::vector<std::vector<uint32_t>> chain;
+        // A blob's pixels never change once decoded: their clear cells hold for the texture's life.
+        if (pixels && !t->pixels && t->blob && bytes == 4 && !t->cells.Made())
+            TextureCellMask_Build(&t->cells, (const uint32_t*)pixels, w, h);
         if (pixels) {
             data[0] = {pixels, (uint32_t)w * bytes};
             int32_t lw = w, lh = h;

@@ -19,7 +19,9 @@
 // on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class GfxTexture;
 
@@ -50,6 +52,21 @@ struct GPUTextureDevice {
     uint32_t levels = 1;
 };
 
+// Which cells of a texture are clear: a cell of kTextureCellSize x
+// kTextureCellSize texels is clear when every texel in it and in the one-texel
+// ring around it has alpha 0, so that a sample taken anywhere over the cell,
+// point or bilinear, reads only clear texels. Made once from the pixels a
+// blob texture decodes to (those never change); other textures have none.
+constexpr int32_t kTextureCellSize = 8;
+struct TextureCellMask {
+    int32_t width = 0, height = 0;  // texels it was made from
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> filled;    // rows x columns: 1 where the cell is not clear
+    bool Made() const { return !filled.empty(); }
+    bool Filled(int32_t column, int32_t row) const { return filled[(size_t)row * columns + column] != 0; }
+};
+void TextureCellMask_Build(TextureCellMask* mask, const uint32_t* pixels, int32_t width, int32_t height);
+
 struct GPUTexture {
     int32_t format = GPU_FORMAT_RGBA8;
     int32_t width = 0, height = 0;
@@ -60,6 +77,7 @@ struct GPUTexture {
     uint32_t* pixels = nullptr;  // CPU copy, width x height, top row first; none for render targets
     uint8_t* blob = nullptr;     // encoded image the texture decodes, owned
     uint32_t blobSize = 0;
+    TextureCellMask cells;  // made at the first upload of a blob texture's pixels
     GPUTexture* next = nullptr;
 };
 

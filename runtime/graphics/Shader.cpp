@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <regex>
 
 #include "runtime/values/Error.h"
 #include "runtime/graphics/Display.h"
@@ -501,6 +502,7 @@ bool Shader_Compile(Shader* s) {
             s->baseTextureSlot = (int32_t)smp.slot;
             break;
         }
+    s->clearStaysClear = Shader_SourceKeepsClearTexelsClear(n->pixel.source);
     s->hMatrices = Shader_GetUniformIndex(s, "vz_Matrices");
     s->hLightsDirection = Shader_GetUniformIndex(s, "vz_Lights_Direction");
     s->hLightsPosRange = Shader_GetUniformIndex(s, "vz_Lights_PosRange");
@@ -508,6 +510,46 @@ bool Shader_Compile(Shader* s) {
     s->hAmbient = Shader_GetUniformIndex(s, "vz_AmbientColour");
     s->hLightingEnabled = Shader_GetUniformIndex(s, "vz_LightingEnabled");
     return true;
+}
+
+bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    std::string src = std::regex_replace(pixelSource, comments, " ");
+    if (src.find('#') != std::string::npos && std::regex_search(src, std::regex(R"(#\s*define)"))) return false;
+    if (std::regex_search(src, std::regex(R"(\binout\b)"))) return false;
+    auto count = [&](const std::string& pattern) {
+        std::regex re(pattern);
+        return std::distance(std::sregex_iterator(src.begin(), src.end(), re), std::sregex_iterator());
+    };
+    if (count(R"(\bout\b)") != 1) return false;
+    std::smatch m;
+    if (!std::regex_search(src, m, std::regex(R"(\bout\s+vec4\s+(\w+)\s*;)"))) return false;
+    const std::string out = m[1];
+    // The output: declared, then written once, and named nowhere else.
+    if (count("\\b" + out + "\\b") != 2) return false;
+    if (!std::regex_search(src, m, std::regex("\\b" + out + R"(\s*=([^=;][^;]*);)"))) return false;
+    std::string expr = std::regex_replace(std::string(m[1]), std::regex(R"(\s+)"), "");
+    const std::string base = "texture(vz_BaseTexture,v_TexCoord)";
+    if (expr == base + "*v_Colour" || expr == "v_Colour*" + base) return true;
+    if (expr.rfind("vec4(", 0) != 0 || expr.back() != ')') return false;
+    // The constructor's last top-level argument is the alpha.
+    int depth = 0;
+    size_t last = std::string::npos;
+    for (size_t i = 5; i + 1 < expr.size(); ++i) {
+        if (expr[i] == '(') ++depth;
+        else if (expr[i] == ')' && --depth < 0) return false;
+        else if (expr[i] == ',' && depth == 0) last = i;
+    }
+    if (depth != 0 || last == std::string::npos) return false;
+    std::string alpha = expr.substr(last + 1, expr.size() - last - 2);
+    static const std::regex product(R"((\w+)\.a\*v_Colour\.a|v_Colour\.a\*(\w+)\.a)");
+    if (!std::regex_match(alpha, m, product)) return false;
+    const std::string sample = m[1].matched ? m[1].str() : m[2].str();
+    const std::string read = R"(\s*=\s*texture\s*\(\s*vz_BaseTexture\s*,\s*v_TexCoord\s*\)\s*;)";
+    if (!std::regex_search(src, std::regex("\\bvec4\\s+" + sample + read))) return false;
+    // Written only where it is declared.
+    return count("\\b" + sample + R"(\b\s*(\.\s*\w+\s*)?(\[[^\]]*\]\s*)?([-+*/]?=|\+\+|--)(?!=))") == 1 &&
+           count("(\\+\\+|--)\\s*" + sample + "\\b") == 0;
 }
 
 bool Shader_Load(const GameImage& image, uint32_t payload, uint32_t size) {

@@ -112,6 +112,7 @@ struct Shader {
     int32_t errorStage = 0;  // 0 vertex, 1 pixel
     int32_t native = -1;
     int32_t baseTextureSlot = -1;
+    bool clearStaysClear = false;  // a texel of alpha 0 comes out with alpha 0 (see below)
     int32_t hMatrices = -1, hLightsDirection = -1, hLightsPosRange = -1, hLightsColour = -1, hAmbient = -1,
             hLightingEnabled = -1;
 };
@@ -126,6 +127,14 @@ bool Shader_Exists(int32_t index);
 int32_t Shader_FindByName(const char* name);
 const char* Shader_GetName(int32_t index);
 bool Shader_Compile(Shader* shader);
+// Whether a pixel program's output alpha is, by its very form, the base
+// texture's alpha at the vertex texture coordinate times the vertex alpha, so
+// that a fully clear texel always comes out clear: its one output is written
+// once, as texture(vz_BaseTexture, v_TexCoord) * v_Colour (either order), or
+// as vec4(..., S.a * v_Colour.a) of a vec4 S declared as that texture read and
+// never written again; no macros, no out or inout parameters. Anything else
+// (any other form, however harmless) is taken to make clear texels count.
+bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource);
 
 // Builds a native shader from two blobs; its index, -1 (vertex refused) or -2 (pixel refused).
 int32_t NativeShader_Create(const uint8_t* vertexBlob, uint32_t vertexSize, const uint8_t* pixelBlob,

@@ -2,9 +2,13 @@
 // batch (24-byte textured vertices; z is the current draw depth).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
@@ -70,6 +74,112 @@ void Corners(const Rotator& r, float ox, float oy, float w, float h, float xs[4]
     r.At(ox + w, oy, &xs[1], &ys[1]);
     r.At(ox + w, oy + h, &xs[2], &ys[2]);
     r.At(ox, oy + h, &xs[3], &ys[3]);
+}
+
+// Whether a fully clear texel of the page drawn now leaves the target as it
+// was, so that the page's clear cells need not be drawn: the built-in
+// shaders or a user shader whose form keeps clear texels clear; blending on,
+// with source factors that are zero for alpha 0 (zero, source alpha,
+// saturated source alpha) and destination factors that are one for it (one,
+// inverse source alpha), for colour and alpha alike (normal and additive
+// blending, not max or subtract); no depth or stencil writes unless the
+// built-in alpha test throws the clear texels away; a single mip level and no
+// anisotropic filtering (their footprints reach past a texel's ring).
+bool ClearTexelsLeaveTarget(const TexturePage* p) {
+    const GPUTexture* t = p->gpuTexture;
+    if (p->borrowed || !t || !t->cells.Made() || t->cells.width != p->width || t->cells.height != p->height)
+        return false;
+    if (!t->deviceObjects || t->deviceObjects->levels != 1) return false;
+    // A user shader that keeps clear texels clear, but it runs no alpha test.
+    bool userShader = g_GraphicsUpcalls.userShaderCurrent();
+    if (userShader && (!Shader_Current() || !Shader_Current()->clearStaysClear)) return false;
+    const RenderStateManager& r = g_RenderStateManager;
+    auto zeroForClear = [](uint32_t f) { return f == 1 || f == 5 || f == 11; };
+    auto oneForClear = [](uint32_t f) { return f == 2 || f == 6; };
+    if (!r.GetRenderState(RS_ALPHABLENDENABLE) || !zeroForClear(r.GetRenderState(RS_SRCBLEND)) ||
+        !zeroForClear(r.GetRenderState(RS_SRCBLENDALPHA)) || !oneForClear(r.GetRenderState(RS_DESTBLEND)) ||
+        !oneForClear(r.GetRenderState(RS_DESTBLENDALPHA)))
+        return false;
+    bool otherWrites = (r.GetRenderState(RS_ZENABLE) && r.GetRenderState(RS_ZWRITEENABLE)) ||
+                       r.GetRenderState(RS_STENCILENABLE);
+    if (otherWrites && (userShader || !r.GetRenderState(RS_ALPHATESTENABLE))) return false;
+    return r.GetSamplerState(0, SS_MIPFILTER) != 2;
+}
+
+// Draws the page rectangle (sx, sy, sw, sh) in texels, mapped axis-aligned
+// onto the quad xs, ys (corners top-left, top-right, bottom-right,
+// bottom-left of the rectangle; mirrored when a scale is negative), as quads
+// over the cells it covers that are not clear: a cell row's adjacent filled
+// cells make one run, and a run that spans the same columns as one of the row
+// above extends it. The outer edges are the whole quad's own values and an
+// inner edge only cuts through clear texels, so every pixel comes out as the
+// whole quad would draw it. False (nothing written) when the whole quad
+// should be drawn instead: the state makes clear texels count, the colours
+// differ by corner, or nothing of the quad is clear.
+bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
+                     const float ys[4], const uint32_t c[4]) {
+    if (sw <= 0 || sh <= 0 || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
+    if (!ClearTexelsLeaveTarget(p)) return false;
+    const TextureCellMask& m = p->gpuTexture->cells;
+    if (sx < 0 || sy < 0 || sx + sw > m.width || sy + sh > m.height) return false;
+    struct Rect {
+        int32_t x0, y0, x1, y1;  // texels, half-open
+    };
+    static std::vector<Rect> rects;  // main thread only
+    rects.clear();
+    constexpr int32_t kCell = kTextureCellSize;
+    int32_t firstColumn = sx / kCell, lastColumn = (sx + sw - 1) / kCell;
+    size_t rowAbove = 0;  // the rects still open from the row above: [rowAbove, size at the row's start)
+    for (int32_t row = sy / kCell; row <= (sy + sh - 1) / kCell; ++row) {
+        int32_t y0 = std::max(row * kCell, sy), y1 = std::min(row * kCell + kCell, sy + sh);
+        size_t rowFirst = rects.size();
+        for (int32_t col = firstColumn; col <= lastColumn;) {
+            if (!m.Filled(col, row)) {
+                ++col;
+                continue;
+            }
+            int32_t end = col;
+            while (end <= lastColumn && m.Filled(end, row)) ++end;
+            int32_t x0 = std::max(col * kCell, sx), x1 = std::min(end * kCell, sx + sw);
+            col = end;
+            bool extended = false;
+            for (size_t i = rowAbove; i < rowFirst && !extended; ++i)
+                if (rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0) {
+                    rects[i].y1 = y1;
+                    extended = true;
+                }
+            if (!extended) rects.push_back({x0, y0, x1, y1});
+        }
+        // The runs extended into this row move next to this row's new ones,
+        // so that the rects open for the row below are one range again.
+        auto open = std::stable_partition(rects.begin() + (ptrdiff_t)rowAbove, rects.begin() + (ptrdiff_t)rowFirst,
+                                          [&](const Rect& r) { return r.y1 != y1; });
+        rowAbove = (size_t)(open - rects.begin());
+    }
+    if (rects.size() == 1 && rects[0].x0 == sx && rects[0].y0 == sy && rects[0].x1 == sx + sw &&
+        rects[0].y1 == sy + sh)
+        return false;
+    float kx = (xs[1] - xs[0]) / (float)sw, ky = (ys[3] - ys[0]) / (float)sh;
+    auto X = [&](int32_t a) { return a == sx ? xs[0] : a == sx + sw ? xs[1] : xs[0] + (float)(a - sx) * kx; };
+    auto Y = [&](int32_t b) { return b == sy ? ys[0] : b == sy + sh ? ys[3] : ys[0] + (float)(b - sy) * ky; };
+    float z = g_TextureServices.drawDepth();
+    size_t done = 0;
+    while (done < rects.size()) {
+        uint32_t chunk = (uint32_t)std::min<size_t>(rects.size() - done, VertexBatch_MaxQuads());
+        auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, chunk);
+        for (uint32_t i = 0; i < chunk; ++i, v += 4) {
+            const Rect& r = rects[done + i];
+            float l = X(r.x0), rt = X(r.x1), t = Y(r.y0), b = Y(r.y1);
+            float u0 = r.x0 * p->texelWidth, u1 = r.x1 * p->texelWidth;
+            float v0 = r.y0 * p->texelHeight, v1 = r.y1 * p->texelHeight;
+            Put(&v[0], l, t, z, u0, v0, c[0]);
+            Put(&v[1], rt, t, z, u1, v0, c[0]);
+            Put(&v[2], rt, b, z, u1, v1, c[0]);
+            Put(&v[3], l, b, z, u0, v1, c[0]);
+        }
+        done += chunk;
+    }
+    return true;
 }
 
 void FixEntrySize(TexturePageEntry* e) {
@@ -161,6 +271,7 @@ bool TexturePageEntry_DrawSimple(TexturePageEntry* e, float x, float y) {
     const uint32_t* c = Texture_CornerColours(0xFFFFFF, g_TextureServices.drawAlpha());
     float l = x + e->targetX, t = y + e->targetY, r = l + e->targetWidth, b = t + e->targetHeight;
     const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    if (DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)) return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
                (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
     return true;
@@ -195,6 +306,9 @@ bool TexturePageEntry_DrawTransformed(TexturePageEntry* e, float xorigin, float 
     float xs[4], ys[4];
     Corners(r, (e->targetX - xorigin) * xscale, (e->targetY - yorigin) * yscale, e->targetWidth * xscale,
             e->targetHeight * yscale, xs, ys);
+    // A turned quad keeps its whole quad: its sub-quads' edges would not fall on the same pixels.
+    if (!r.turn && DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c))
+        return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
                (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
     return true;
