@@ -18,6 +18,11 @@ protected:
         Run(kiv_Script_game_init, {});
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::device, 99);
+        // What the side-panel entries read as they settle.
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::backstory, 0);
+        SetGlobal(kv_global::ouioui, "");
+        SetGlobal(kv_global::cigarettes, 5);
         for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
                                      &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
                                      &kv_global::status_paranoia, &kv_global::vekdemo})
@@ -184,7 +189,121 @@ TEST_F(CardActions, TheHelpLineNamesTheButtonUnderThePointerOnTheCard) {
     Run(kiv_Script_newscript_asset, {"equipment"}, card_);
     EXPECT_EQ(Text(kiv::Var(card_, kv_self::thing_pressed.id).get()), "sell");
     Mouse(16 + 60, 16 + 190, false);
-    EXPECT_TRUE(ScriptErrors().empty());
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+// ---- The actions that are scripts of their own
+
+TEST_F(CardActions, DiscardFreesTheSlotByLetterAndCountsBooks) {
+    auto id = [](QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).get(); };
+    auto alive = [&](QVObjectBase* o) { return B("instance_exists", {id(o)}).truth(); };
+    SetGlobal(kv_global::items, 5);
+    SetGlobal(kv_global::achiev_books, 2);
+    std::vector<kiv::Value> marks(8, kiv::Value(""));
+    SetGlobal(kv_global::achiev, Array({Array(marks), Array(marks), Array(marks)}));
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_type.id) = "item";
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_progress.id) = 0;
+    // An accessory opened from its list entry: the entry goes with the card.
+    QVObjectBase* entry = Make(kv_object::o_item_small, 511, 0);
+    kiv::Var(entry, kv_self::spell_name.id) = "ROPE";
+    RunFrames(1);
+    EXPECT_TRUE(ScriptErrors().empty()) << "entry: " << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+    double items = Global(kv_global::items).real();
+    SetGlobal(kv_global::item_taken, "");
+    SetGlobal(kv_global::item_taken_acc, id(entry));
+    SetGlobal(kv_global::item_taken_sml, "");
+    Set(kv_self::item_equip_type, "B");
+    Set(kv_self::is_book, "book");
+    Run(kiv_Script_small_card_discard, {}, card_);
+    EXPECT_FALSE(alive(card_));
+    EXPECT_FALSE(alive(entry));
+    EXPECT_EQ(Global(kv_global::items).real(), items - 1) << "only the entry's own destroy counts it off";
+    EXPECT_EQ(Global(kv_global::achiev_books).real(), 3);
+    EXPECT_EQ(Text(kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_progress.id).get()), "1");
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+
+    // The equipped weapon opened from the hub: the hidden entry goes, the
+    // item is counted back and the slot's clear script runs.
+    card_ = Make(kv_object::o_item, 16, 16);
+    QVObjectBase* hidden = Make(kv_object::o_item_small, 511, 0);
+    kiv::Var(hidden, kv_self::spell_name.id) = "KNIFE";
+    RunFrames(1);
+    items = Global(kv_global::items).real();
+    SetGlobal(kv_global::item_taken, id(hub_));
+    SetGlobal(kv_global::item_hidden, id(hidden));
+    kiv::Var(card_, kv_self::item_equip_type.id) = "A";
+    kv_pending::ForgetReported();
+    Lines().clear();
+    Run(kiv_Script_small_card_discard, {}, card_);
+    EXPECT_FALSE(alive(hidden));
+    EXPECT_FALSE(alive(card_));
+    EXPECT_EQ(Global(kv_global::items).real(), items);
+    EXPECT_TRUE(HasLine("item_script_eq")) << "the weapon slot's clear script is called";
+}
+
+TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    std::vector<kiv::Value> help(27, kiv::Value(""));
+    help[26] = "THROWN";
+    kiv::Var(transl, kv_self::trnsl_asset.id) = Array(help);
+    kiv::Var(transl, kv_self::trnsl_cursedcartridge.id) = Array({"CURSED CARTRIDGE"});
+    struct Case {
+        double improvise;
+        const char* small;
+        double first, second;
+        double firstAfter, secondAfter;
+    };
+    const Case cases[] = {
+        {1, "CURSED CARTRIDGE", 0, 5, 0, -2},
+        {0, "", 2, 5, -1, 5},
+        {1, "", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::parent_newcombat});
+        QVObjectBase* enemy = Make(kv_object::parent_newcombat, 0, 0);
+        kiv::Var(enemy, kv_self::enemy_health.id) = c.first;
+        kiv::Var(enemy, kv_self::s_enemy_health.id) = c.second;
+        SetGlobal(kv_global::upgrade_improvise, c.improvise);
+        SetGlobal(kv_global::item_sml_name, c.small);
+        Set(kv_self::item_weight, 3);
+        Set(kv_self::item_image, 4);
+        Set(kv_self::item_equip_type, "D");
+        SetGlobal(kv_global::item_taken, "");
+        Run(kiv_Script_small_card_throw, {}, card_);
+        EXPECT_EQ(kiv::Var(enemy, kv_self::enemy_health.id).get().real(), c.firstAfter);
+        EXPECT_EQ(kiv::Var(enemy, kv_self::s_enemy_health.id).get().real(), c.secondAfter);
+        double damage = 3 + (c.improvise > 0 ? 2 : 0) + (std::string(c.small) == "CURSED CARTRIDGE" ? 2 : 0);
+        EXPECT_EQ(Text(kiv::Var(card_, kv_self::temp_throwdamage.id).get()), std::to_string((int)damage - 3));
+        EXPECT_EQ(Alarm(card_, 3), 1) << "the card closes next frame";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+TEST_F(CardActions, LettingAnAllyGoDoublesFundsAndTheGiftRaisesOneStat) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::ally00.id) = Array({"gives you a keepsake.", "goes their own way."});
+    kiv::Var(transl, kv_self::ally04.id) = Array({"ALLY FOUR", "", "", "", "leaves you two spells."});
+    kiv::Var(transl, kv_self::ally06.id) = Array({"ALLY SIX"});
+    kiv::Var(transl, kv_self::ally07.id) = Array({"ALLY SEVEN", "", "", "", "takes the doom with them."});
+    std::vector<kiv::Value> e00(8, kiv::Value(""));
+    e00[7] = "doubles your funds";
+    kiv::Var(transl, kv_self::e00_text.id) = Array(e00);
+    QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
+    SetGlobal(kv_global::item_taken, kiv::Var(entry, kv_self::id.id).get());
+    SetGlobal(kv_global::funds, 7);
+    SetGlobal(kv_global::upgrade_partinggift, 1);
+    const VariableRef* stats[] = {&kv_global::strength, &kv_global::perception, &kv_global::dexterity,
+                                  &kv_global::knowledge, &kv_global::charisma};
+    for (const VariableRef* s : stats) SetGlobal(*s, 2);
+    Set(kv_self::spell_name, "ALLY SIX");
+    Run(kiv_Script_small_card_letgo, {}, card_);
+    EXPECT_EQ(Global(kv_global::funds).real(), 14);
+    double total = 0;
+    for (const VariableRef* s : stats) total += Global(*s).real();
+    EXPECT_EQ(total, 11) << "exactly one stat rises";
+    EXPECT_FALSE(B("instance_exists", {kiv::Var(entry, kv_self::id.id).get()}).truth());
+    EXPECT_FALSE(B("instance_exists", {kiv::Var(card_, kv_self::id.id).get()}).truth());
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
 }  // namespace
