@@ -31,12 +31,12 @@ protected:
         ASSERT_NE(transl, nullptr);
         std::vector<kiv::Value> help;
         for (int i = 0; i < 24; ++i) help.push_back(("H" + std::to_string(i)).c_str());
-        kiv::Var(transl, kv_self::trnsl_asset.id) = Array(help);
+        kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
         std::vector<kiv::Value> misc(9, kiv::Value(""));
         misc[7] = "STRENGTHEN";
         misc[8] = "DOUBT";
-        kiv::Var(transl, kv_self::dec_misc.id) = Array(misc);
-        kiv::Var(transl, kv_self::ally22.id) = Array({"JUNKO"});
+        kiv::Var(transl, kv_self::dec_misc.id) = ArrayOf(misc);
+        kiv::Var(transl, kv_self::ally22.id) = ArrayOf({"JUNKO"});
         hub_ = Make(kv_object::o_newgod, 512, 0);
         ASSERT_NE(hub_, nullptr);
         kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
@@ -56,11 +56,6 @@ protected:
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
-    }
-    static kiv::Value Array(const std::vector<kiv::Value>& items) {
-        kiv::Value a = B("array_create", {0});
-        for (const kiv::Value& item : items) B("array_push", {a, item});
-        return a;
     }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
     // The names of the actions the card offers after one frame of its panel.
@@ -200,7 +195,7 @@ TEST_F(CardActions, DiscardFreesTheSlotByLetterAndCountsBooks) {
     SetGlobal(kv_global::items, 5);
     SetGlobal(kv_global::achiev_books, 2);
     std::vector<kiv::Value> marks(8, kiv::Value(""));
-    SetGlobal(kv_global::achiev, Array({Array(marks), Array(marks), Array(marks)}));
+    SetGlobal(kv_global::achiev, ArrayOf({ArrayOf(marks), ArrayOf(marks), ArrayOf(marks)}));
     kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_type.id) = "item";
     kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_progress.id) = 0;
     // An accessory opened from its list entry: the entry goes with the card.
@@ -245,8 +240,8 @@ TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) 
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     std::vector<kiv::Value> help(27, kiv::Value(""));
     help[26] = "THROWN";
-    kiv::Var(transl, kv_self::trnsl_asset.id) = Array(help);
-    kiv::Var(transl, kv_self::trnsl_cursedcartridge.id) = Array({"CURSED CARTRIDGE"});
+    kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
+    kiv::Var(transl, kv_self::trnsl_cursedcartridge.id) = ArrayOf({"CURSED CARTRIDGE"});
     struct Case {
         double improvise;
         const char* small;
@@ -281,13 +276,13 @@ TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) 
 
 TEST_F(CardActions, LettingAnAllyGoDoublesFundsAndTheGiftRaisesOneStat) {
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
-    kiv::Var(transl, kv_self::ally00.id) = Array({"gives you a keepsake.", "goes their own way."});
-    kiv::Var(transl, kv_self::ally04.id) = Array({"ALLY FOUR", "", "", "", "leaves you two spells."});
-    kiv::Var(transl, kv_self::ally06.id) = Array({"ALLY SIX"});
-    kiv::Var(transl, kv_self::ally07.id) = Array({"ALLY SEVEN", "", "", "", "takes the doom with them."});
+    kiv::Var(transl, kv_self::ally00.id) = ArrayOf({"gives you a keepsake.", "goes their own way."});
+    kiv::Var(transl, kv_self::ally04.id) = ArrayOf({"ALLY FOUR", "", "", "", "leaves you two spells."});
+    kiv::Var(transl, kv_self::ally06.id) = ArrayOf({"ALLY SIX"});
+    kiv::Var(transl, kv_self::ally07.id) = ArrayOf({"ALLY SEVEN", "", "", "", "takes the doom with them."});
     std::vector<kiv::Value> e00(8, kiv::Value(""));
     e00[7] = "doubles your funds";
-    kiv::Var(transl, kv_self::e00_text.id) = Array(e00);
+    kiv::Var(transl, kv_self::e00_text.id) = ArrayOf(e00);
     QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
     SetGlobal(kv_global::item_taken, kiv::Var(entry, kv_self::id.id).get());
     SetGlobal(kv_global::funds, 7);

@@ -23,19 +23,14 @@ protected:
             row[11] = 2;
             row[12] = r == 5;
             row[13] = r == 5 ? "book" : "";
-            rows.push_back(Array(row));
+            rows.push_back(ArrayOf(row));
         }
-        kiv::Var(dtb, kv_self::idb.id) = Array(rows);
+        kiv::Var(dtb, kv_self::idb.id) = ArrayOf(rows);
         card_ = Make(kv_object::o_item, 0, 0);
         ASSERT_NE(card_, nullptr);
         kiv::Var(card_, kv_self::spell_flavor.id) = "untouched";
         kiv::Var(card_, kv_self::sprite_index.id) = 7;
         errors().clear();
-    }
-    static kiv::Value Array(const std::vector<kiv::Value>& items) {
-        kiv::Value a = B("array_create", {0});
-        for (const kiv::Value& item : items) B("array_push", {a, item});
-        return a;
     }
     std::string F(const VariableRef& ref) const { return Text(kiv::Var(card_, ref.id).get()); }
     QVObjectBase* card_ = nullptr;
@@ -50,7 +45,7 @@ TEST_F(CardFields, TheItemInitialiserReadsItsTextsAndItsTableRow) {
     const Case cases[] = {{0, "How it works.", "1"}, {1, "", "0"}, {2, "How it works.", "0"}};
     for (const Case& c : cases) {
         SetGlobal(kv_global::upgrade_yakuzacard, c.yakuza);
-        kiv::Value texts = Array({"KNIFE", "Sharp.", c.opis});
+        kiv::Value texts = ArrayOf({"KNIFE", "Sharp.", c.opis});
         Run(kiv_Script_smallcard_item_init, {5, texts, 12, "equipment", "zovar"}, card_);
         EXPECT_EQ(F(kv_self::illicit), c.illicit) << "yakuza " << c.yakuza;
         EXPECT_EQ(F(kv_self::opis), c.opis);
@@ -74,7 +69,7 @@ TEST_F(CardFields, TheItemInitialiserReadsItsTextsAndItsTableRow) {
     EXPECT_TRUE(ScriptErrors().empty());
     // An item row of another kind.
     SetGlobal(kv_global::upgrade_yakuzacard, 0);
-    Run(kiv_Script_smallcard_item_init, {6, Array({"ROPE", "", ""}), 3, "usable", "zovar"}, card_);
+    Run(kiv_Script_smallcard_item_init, {6, ArrayOf({"ROPE", "", ""}), 3, "usable", "zovar"}, card_);
     EXPECT_EQ(F(kv_self::what), "item");
     EXPECT_EQ(F(kv_self::illicit), "0");
     EXPECT_EQ(F(kv_self::is_book), "");
@@ -82,7 +77,7 @@ TEST_F(CardFields, TheItemInitialiserReadsItsTextsAndItsTableRow) {
 
 TEST_F(CardFields, TheOlderInitialiserTheSlotAndTheTags) {
     kiv::Var(card_, kv_self::card_look.id) = "mine";
-    Run(kiv_Script_small_card_item_init, {Array({"PIPE", "Heavy and cold."}), "cassette", 24, 9, "zovar", 2}, card_);
+    Run(kiv_Script_small_card_item_init, {ArrayOf({"PIPE", "Heavy and cold."}), "cassette", 24, 9, "zovar", 2}, card_);
     EXPECT_EQ(F(kv_self::spell_flavor), "Heavy and cold.");
     EXPECT_EQ(F(kv_self::opis), "");
     EXPECT_EQ(F(kv_self::card_type), "2");

@@ -24,11 +24,6 @@ protected:
         RealGame::TearDown();
         world_.Stop();
     }
-    static kiv::Value Array(const std::vector<kiv::Value>& items) {
-        kiv::Value a = B("array_create", {0});
-        for (const kiv::Value& item : items) B("array_push", {a, item});
-        return a;
-    }
     // One frame of the card over a mid-grey picture, saved.
     std::vector<uint32_t> Picture(QVObjectBase* card, const std::string& name) {
         ClearScreen(Rgba(0, 0, 0));
@@ -64,12 +59,12 @@ TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {
     Run(kiv_Script_game_init, {});
     Run(kiv_Script_pal_swap_init_system, {});
     SetGlobal(kv_global::eventcards, 180);
-    SetGlobal(kv_global::newvalign, Array({4, 2, 6, 8, 1}));
-    SetGlobal(kv_global::map_threat, Array({0, 1, 2, 3}));
+    SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
+    SetGlobal(kv_global::map_threat, ArrayOf({0, 1, 2, 3}));
     SetGlobal(kv_global::mechanics_threat, 1);
     SetGlobal(kv_global::spell_shroud, 0);
     SetGlobal(kv_global::device, 99);
-    kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt125.id) = Array({"GARBLED MEMORIES"});
+    kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt125.id) = ArrayOf({"GARBLED MEMORIES"});
     QVObjectBase* card = Make(kv_object::o_event, 0, 0);
     auto set = [&](const VariableRef& ref, const kiv::Value& v) { kiv::Var(card, ref.id) = v; };
     set(kv_self::xx, 0);
@@ -83,8 +78,8 @@ TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {
     set(kv_self::numer, 17);
     set(kv_self::my_location, 2);
     set(kv_self::event_location, "seaside");
-    set(kv_self::event, Array({Array({"", 0, ""}), Array({"LISTEN", 0, "perception"}), Array({"DIVE", 0, "strength"}),
-                               Array({"LEAVE", 0, "luck"}), Array({"PRAY", 0, "knowledge"})}));
+    set(kv_self::event, ArrayOf({ArrayOf({"", 0, ""}), ArrayOf({"LISTEN", 0, "perception"}), ArrayOf({"DIVE", 0, "strength"}),
+                               ArrayOf({"LEAVE", 0, "luck"}), ArrayOf({"PRAY", 0, "knowledge"})}));
     struct Case {
         int layout;
         std::vector<std::pair<int, int>> boxes;  // left and top of each button (its text's middle inside)

@@ -27,8 +27,8 @@ protected:
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::eventcards, 180);
-        SetGlobal(kv_global::newvalign, Array({4, 2, 6, 8, 1}));
-        SetGlobal(kv_global::map_threat, Array({0, 1, 2, 3}));
+        SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
+        SetGlobal(kv_global::map_threat, ArrayOf({0, 1, 2, 3}));
         SetGlobal(kv_global::mechanics_threat, 1);
         SetGlobal(kv_global::spell_shroud, 0);
         SetGlobal(kv_global::upgrade_premonition, 0);
@@ -64,19 +64,14 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value Array(std::vector<kiv::Value> items) {
-        kiv::Value a = B("array_create", {0});
-        for (const kiv::Value& item : items) B("array_push", {a, item});
-        return a;
-    }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
-    void SetT(const VariableRef& ref, const char* text) { kiv::Var(transl_, ref.id) = Array({text}); }
+    void SetT(const VariableRef& ref, const char* text) { kiv::Var(transl_, ref.id) = ArrayOf({text}); }
     // Options 1 to 4 read "OPT1" ... with the stats given; entry 0 unused.
     void Options(std::vector<const char*> stats) {
-        std::vector<kiv::Value> rows = {Array({"", 0, ""})};
+        std::vector<kiv::Value> rows = {ArrayOf({"", 0, ""})};
         for (size_t i = 0; i < stats.size(); ++i)
-            rows.push_back(Array({("OPT" + std::to_string(i + 1)).c_str(), 0, stats[i]}));
-        Set(kv_self::event, Array(rows));
+            rows.push_back(ArrayOf({("OPT" + std::to_string(i + 1)).c_str(), 0, stats[i]}));
+        Set(kv_self::event, ArrayOf(rows));
     }
     void Draw() {
         Calls().clear();
@@ -270,7 +265,7 @@ TEST_F(EventCard, GarbledMemoriesNamesItsMysteriesAndPressesCarryTheNumber) {
                           {"22", "22", "22"}};
     Set(kv_self::event_choices, 2);
     for (const Case& c : cases) {
-        Set(kv_self::event, Array({Array({"", 0, ""}), Array({c.text, 0, "strength"})}));
+        Set(kv_self::event, ArrayOf({ArrayOf({"", 0, ""}), ArrayOf({c.text, 0, "strength"})}));
         Calls().clear();
         Run(kiv_Script_event_option, {128, 248, c.text, 5, 223, 254, 274, 0, 1}, card_);
         if (c.drawn) {
