@@ -198,6 +198,12 @@ protected:
     }
 
     static int32_t Count(int32_t object) { return (int32_t)LoopCall("instance_number", {RValue_Real(object)}); }
+    // An array of the values given, as the game's code builds one.
+    static kiv::Value ArrayOf(const std::vector<kiv::Value>& items) {
+        kiv::Value a = B("array_create", {0});
+        for (const kiv::Value& item : items) B("array_push", {a, item});
+        return a;
+    }
     static double LoopCall(const char* name, std::vector<RValue> args) {
         std::vector<RValue*> ptrs;
         for (RValue& a : args) ptrs.push_back(&a);

@@ -18,84 +18,13 @@
 #include "runtime/graphics/Display.h"
 #include "runtime/values/Function.h"
 #include "support/GfxTestKit.h"
+#include "BuiltinRecorder.h"
 
 void kiv_Object_omenu_front_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-// The calls of some builtins, each written "name a b c", the builtin itself
-// run after it; only one fixture records at a time.
-std::vector<std::string>& Calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-struct Recorded {
-    const char* name;
-    BuiltinRoutine original;
-    bool forward;
-    double answer;  // what a call not run answers (NaN: nothing)
-};
-constexpr int kMaxRecorded = 16;
-Recorded g_recorded[kMaxRecorded];
-
-std::string Word(const RValue& v) {
-    std::string out;
-    RValue_AppendText(out, &v);
-    return out;
-}
-
-template <int N>
-void Recorder(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    std::string line = g_recorded[N].name;
-    for (int i = 0; i < argc; ++i) line += " " + Word(args[i]);
-    Calls().push_back(line);
-    if (g_recorded[N].forward) g_recorded[N].original(result, self, other, argc, args);
-    else if (!std::isnan(g_recorded[N].answer)) *result = RValue_Real(g_recorded[N].answer);
-}
-
-template <int... I>
-constexpr BuiltinRoutine RecorderAt(int n, std::integer_sequence<int, I...>) {
-    BuiltinRoutine table[] = {&Recorder<I>...};
-    return table[n];
-}
-
-int g_recordedCount = 0;
-
-// Records the builtin's calls; `forward` runs it too, otherwise a call
-// answers `answer`.
-void Record(const char* name, bool forward = true, double answer = NAN) {
-    int& used = g_recordedCount;
-    for (int i = 0; i < used; ++i)
-        if (std::string(g_recorded[i].name) == name) {
-            g_recorded[i].forward = forward;
-            g_recorded[i].answer = answer;
-            return;
-        }
-    ASSERT_LT(used, kMaxRecorded);
-    BuiltinRoutine original = nullptr;
-    ASSERT_TRUE(Function_GetInfo(Function_Find(name), nullptr, &original, nullptr));
-    g_recorded[used] = {name, original, forward, answer};
-    Function_SetRoutine(name, RecorderAt(used, std::make_integer_sequence<int, kMaxRecorded>{}));
-    ++used;
-}
-
-// Every recorded builtin back to its own routine, for the tests that run
-// after in the same process.
-void StopRecording() {
-    for (int i = 0; i < g_recordedCount; ++i) Function_SetRoutine(g_recorded[i].name, g_recorded[i].original);
-    g_recordedCount = 0;
-}
-
-bool Called(const std::string& line) {
-    for (const std::string& c : Calls())
-        if (c == line) return true;
-    return false;
-}
-int CountStarting(const std::string& start) {
-    int n = 0;
-    for (const std::string& c : Calls()) n += c.compare(0, start.size(), start) == 0;
-    return n;
-}
+using namespace builtin_recorder;
 
 // The title menu with its options screen open: each frame of the screen is
 // one call of the script with the menu as self.

@@ -1,0 +1,304 @@
+// The action panel under an open card: which actions a card offers by its
+// kind and the state of the run (combat, the hospital, free heals and
+// curses, paranoia, the demo edition, an empty inspection text), and the
+// help line for the button under the pointer on a card at (16, 16).
+#include <set>
+
+#include "RealGame.h"
+#include "game/PendingReport.h"
+
+namespace {
+
+class CardActions : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToTheTitleMenu());
+        B("instance_destroy", {kv_object::omenu_front});
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::language, 0);
+        SetGlobal(kv_global::device, 99);
+        // What the side-panel entries read as they settle.
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::backstory, 0);
+        SetGlobal(kv_global::ouioui, "");
+        SetGlobal(kv_global::cigarettes, 5);
+        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
+                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
+                                     &kv_global::status_paranoia, &kv_global::vekdemo})
+            SetGlobal(*g, 0);
+        QVObjectBase* transl = FirstInstance(kv_object::_transl);
+        ASSERT_NE(transl, nullptr);
+        std::vector<kiv::Value> help;
+        for (int i = 0; i < 24; ++i) help.push_back(("H" + std::to_string(i)).c_str());
+        kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
+        std::vector<kiv::Value> misc(9, kiv::Value(""));
+        misc[7] = "STRENGTHEN";
+        misc[8] = "DOUBT";
+        kiv::Var(transl, kv_self::dec_misc.id) = ArrayOf(misc);
+        kiv::Var(transl, kv_self::ally22.id) = ArrayOf({"JUNKO"});
+        hub_ = Make(kv_object::o_newgod, 512, 0);
+        ASSERT_NE(hub_, nullptr);
+        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
+        kiv::Var(hub_, kv_self::priest_check_faith.id) = 0;
+        card_ = Make(kv_object::o_item, 16, 16);
+        ASSERT_NE(card_, nullptr);
+        Set(kv_self::prickable, false);
+        Set(kv_self::opis, "A closer look.");
+        Set(kv_self::spell_name, "ROPE");
+        Set(kv_self::important, false);
+        Set(kv_self::price, 7);
+        Set(kv_self::illicit, false);
+        Mouse(600, 300, false);
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        errors().clear();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
+    }
+    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
+    // The names of the actions the card offers after one frame of its panel.
+    std::string Offered(const kiv::Value& kind) {
+        Run(kiv_Script_newscript_asset, {kind}, card_);
+        kiv::Value table = kiv::Var(card_, kv_self::action.id).get();
+        std::string out;
+        if (B("array_length", {table}).real() != 27) return "not 27 rows";
+        for (int r = 0; r < 27; ++r)
+            if (table[r][1].real() == 1) out += (out.empty() ? "" : ",") + Text(table[r][0]);
+        return out;
+    }
+    QVObjectBase* hub_ = nullptr;
+    QVObjectBase* card_ = nullptr;
+};
+
+TEST_F(CardActions, EachKindOffersItsActionsByTheStateOfTheRun) {
+    struct Case {
+        const char* kind;
+        bool combat, hospital;
+        double freeSpell, freeHeal, freeCurse, paranoia, demo;
+        const char* opis;
+        bool important;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"treatment", false, false, 0, 0, 0, 0, 0, "x", false, "hide"},
+        {"", false, false, 0, 0, 0, 0, 0, "x", false, "hide"},
+        {"just_discard", false, false, 0, 0, 0, 0, 0, "x", false, "discard"},
+        {"just_discard", false, false, 0, 0, 0, 0, 1, "x", false, ""},
+        {"just_hide", false, false, 0, 0, 0, 0, 0, "x", false, "hide"},
+        {"equipment", false, false, 0, 0, 0, 0, 0, "x", false, "equip,inspect,storage,discard,hide,sell"},
+        {"equipment", false, false, 0, 0, 0, 0, 1, "x", false, "equip,inspect,storage,hide"},
+        {"equipment", true, false, 0, 0, 0, 0, 0, "x", false, "equip,inspect,storage,throw,hide"},
+        {"equipment", false, false, 0, 0, 0, 0, 0, "", false, "equip,storage,discard,hide,sell"},
+        {"equipmentusable", true, false, 0, 0, 0, 0, 0, "x", false, "use,equip,inspect,storage,throw,hide"},
+        {"equipment-important", false, false, 0, 0, 0, 0, 0, "x", false, "equip,hide"},
+        {"usable", false, false, 0, 0, 0, 0, 0, "x", false, "use,inspect,storage,discard,hide,sell"},
+        {"usable", true, false, 0, 0, 0, 0, 0, "x", false, "use,inspect,storage,discard,hide"},
+        {"cassette", true, false, 0, 0, 0, 0, 0, "x", false, "use,inspect,storage,discard,hide"},
+        {"discard", false, false, 0, 0, 0, 0, 0, "x", false, "inspect,storage,discard,hide,sell"},
+        {"discard", true, false, 0, 0, 0, 0, 0, "x", false, "inspect,storage,throw,hide"},
+        {"look and store", false, false, 0, 0, 0, 0, 0, "x", false, "inspect,storage,hide"},
+        {"look and store and discard", false, false, 0, 0, 0, 0, 0, "x", false, "inspect,storage,discard,hide"},
+        {"follower", true, false, 0, 0, 0, 0, 0, "x", false, "sendagainst,hide"},
+        {"follower", false, false, 0, 0, 0, 0, 0, "x", false, "talk,letgo,hide"},
+        {"follower", false, false, 0, 0, 0, 1, 0, "x", false, "talk,kill,hide"},
+        {"follower", false, false, 0, 0, 0, 1, 0, "x", true, "talk,hide"},
+        {"follower", false, false, 2, 0, 0, 0, 0, "x", true, "talk,aura_free,hide"},
+        {"injury_major", false, true, 0, 0, 0, 0, 0, "x", false, "surgery,hide"},
+        {"injury_major", false, false, 0, 1, 0, 0, 0, "x", false, "hide,medical kit"},
+        {"injury_minor", false, true, 0, 0, 0, 0, 0, "x", false, "treatment,hide"},
+        {"injury_minor_discard", false, false, 0, 1, 0, 0, 0, "x", false, "discard,hide,bandage"},
+        {"curse", false, false, 0, 0, 1, 0, 0, "x", false, "hide,free_curseheal"},
+        {"curse_discard", false, false, 0, 0, 0, 0, 0, "x", false, "discard,hide"},
+        {"curse_vazader", false, false, 0, 0, 0, 0, 0, "x", false, "hide,strengthen_resolve,doubt"},
+        {"spell", false, false, 0, 0, 0, 0, 0, "x", false, "cast,forget,hide"},
+    };
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::parent_newcombat});
+        B("instance_destroy", {kv_object::card_action_treatment});
+        if (c.combat) Make(kv_object::parent_newcombat, 0, 0);
+        if (c.hospital) kiv::Var(Make(kv_object::card_action_treatment, 0, 0), kv_self::location.id) = 1;
+        SetGlobal(kv_global::free_spell, c.freeSpell);
+        SetGlobal(kv_global::free_heal, c.freeHeal);
+        SetGlobal(kv_global::free_curse, c.freeCurse);
+        SetGlobal(kv_global::status_paranoia, c.paranoia);
+        SetGlobal(kv_global::vekdemo, c.demo);
+        Set(kv_self::opis, c.opis);
+        Set(kv_self::important, c.important);
+        EXPECT_EQ(Offered(c.kind), c.offered) << c.kind << (c.combat ? " in combat" : "")
+                                              << (c.hospital ? " in hospital" : "") << (c.demo ? " demo" : "");
+        EXPECT_TRUE(ScriptErrors().empty()) << c.kind;
+    }
+    // The old god of rituals adds its own; the twenty-second ally is used;
+    // a card that can be pricked says so.
+    B("instance_destroy", {kv_object::parent_newcombat});
+    SetGlobal(kv_global::free_spell, 0);
+    SetGlobal(kv_global::status_paranoia, 0);
+    SetGlobal(kv_global::vekdemo, 0);
+    SetGlobal(kv_global::chosen_god, 3);
+    EXPECT_EQ(Offered("ritual"), "cast,forget,hide,athyola");
+    EXPECT_EQ(Offered("equipment-important"), "equip,hide");
+    Set(kv_self::spell_name, "JUNKO");
+    Set(kv_self::prickable, true);
+    EXPECT_EQ(Offered("follower"), "use,talk,letgo,hide,prick");
+}
+
+TEST_F(CardActions, TheHelpLineNamesTheButtonUnderThePointerOnTheCard) {
+    std::string add = Text(Run(kiv_Script_scrScript, {112, Global(kv_global::LOC_add)}));
+    std::string cbt251 = Text(Run(kiv_Script_scrScript, {251, Global(kv_global::LOC_cbt)}));
+    std::string cbt252 = Text(Run(kiv_Script_scrScript, {252, Global(kv_global::LOC_cbt)}));
+    struct Case {
+        const char* kind;
+        int px, py;  // the pointer, in the room
+        double faith, language;
+        bool illicit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"equipment", 16 + 60, 16 + 190, 0, 0, false, "H6 (+3 " + add + ")"},
+        {"equipment", 16 + 60, 16 + 190, 0, 1, false, "H6 (" + add + " +3)"},
+        {"equipment", 16 + 60, 16 + 190, 0, 0, true, "H7"},
+        {"equipment-important", 30, 165, 0, 0, false, "H23"},  // the button's box not shifted by the card
+        {"equipment-important", 16 + 30, 16 + 165, 0, 0, false, "H1"},
+        {"equipment", 16 + 74, 16 + 170, 0, 0, false, "H2"},  // inspect's hover reaches past storage's edge
+        {"equipment", 16 + 10, 16 + 170, 0, 0, false, "H23"},  // over an empty slot
+        {"equipment", 16 + 395, 16 + 170, 0, 0, false, "H23"},  // hide has no help
+        {"curse_vazader", 16 + 210, 16 + 190, 1, 0, false, "STRENGTHEN / -4 " + cbt252},
+        {"curse_vazader", 16 + 240, 16 + 190, 1, 0, false, "DOUBT / -2 " + cbt251},
+        {"curse_vazader", 16 + 240, 16 + 190, 5, 0, false, "DOUBT / --2 " + cbt251},
+        {"curse_vazader", 16 + 240, 16 + 190, 1, 1, false, "DOUBT / " + cbt251 + "-2"},
+    };
+    for (const Case& c : cases) {
+        kiv::Var(hub_, kv_self::priest_check_faith.id) = c.faith;
+        SetGlobal(kv_global::language, c.language);
+        Set(kv_self::illicit, c.illicit);
+        Mouse(c.px, c.py, false);
+        Run(kiv_Script_newscript_asset, {c.kind}, card_);
+        EXPECT_EQ(Text(kiv::Var(card_, kv_self::shown.id).get()), c.shown) << c.kind << " at " << c.px << "," << c.py;
+    }
+    // A press on a live button leaves its name on the card.
+    SetGlobal(kv_global::language, 0);
+    Set(kv_self::thing_pressed, "");
+    Mouse(16 + 60, 16 + 190, true);
+    Run(kiv_Script_newscript_asset, {"equipment"}, card_);
+    EXPECT_EQ(Text(kiv::Var(card_, kv_self::thing_pressed.id).get()), "sell");
+    Mouse(16 + 60, 16 + 190, false);
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+// ---- The actions that are scripts of their own
+
+TEST_F(CardActions, DiscardFreesTheSlotByLetterAndCountsBooks) {
+    auto id = [](QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).get(); };
+    auto alive = [&](QVObjectBase* o) { return B("instance_exists", {id(o)}).truth(); };
+    SetGlobal(kv_global::items, 5);
+    SetGlobal(kv_global::achiev_books, 2);
+    std::vector<kiv::Value> marks(8, kiv::Value(""));
+    SetGlobal(kv_global::achiev, ArrayOf({ArrayOf(marks), ArrayOf(marks), ArrayOf(marks)}));
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_type.id) = "item";
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_progress.id) = 0;
+    // An accessory opened from its list entry: the entry goes with the card.
+    QVObjectBase* entry = Make(kv_object::o_item_small, 511, 0);
+    kiv::Var(entry, kv_self::spell_name.id) = "ROPE";
+    RunFrames(1);
+    EXPECT_TRUE(ScriptErrors().empty()) << "entry: " << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+    double items = Global(kv_global::items).real();
+    SetGlobal(kv_global::item_taken, "");
+    SetGlobal(kv_global::item_taken_acc, id(entry));
+    SetGlobal(kv_global::item_taken_sml, "");
+    Set(kv_self::item_equip_type, "B");
+    Set(kv_self::is_book, "book");
+    Run(kiv_Script_small_card_discard, {}, card_);
+    EXPECT_FALSE(alive(card_));
+    EXPECT_FALSE(alive(entry));
+    EXPECT_EQ(Global(kv_global::items).real(), items - 1) << "only the entry's own destroy counts it off";
+    EXPECT_EQ(Global(kv_global::achiev_books).real(), 3);
+    EXPECT_EQ(Text(kiv::Var(FirstInstance(kv_object::overload), kv_self::additional_quest_progress.id).get()), "1");
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+
+    // The equipped weapon opened from the hub: the hidden entry goes, the
+    // item is counted back and the slot's clear script runs.
+    card_ = Make(kv_object::o_item, 16, 16);
+    QVObjectBase* hidden = Make(kv_object::o_item_small, 511, 0);
+    kiv::Var(hidden, kv_self::spell_name.id) = "KNIFE";
+    RunFrames(1);
+    items = Global(kv_global::items).real();
+    SetGlobal(kv_global::item_taken, id(hub_));
+    SetGlobal(kv_global::item_hidden, id(hidden));
+    kiv::Var(card_, kv_self::item_equip_type.id) = "A";
+    kv_pending::ForgetReported();
+    Lines().clear();
+    Run(kiv_Script_small_card_discard, {}, card_);
+    EXPECT_FALSE(alive(hidden));
+    EXPECT_FALSE(alive(card_));
+    EXPECT_EQ(Global(kv_global::items).real(), items);
+    EXPECT_TRUE(HasLine("item_script_eq")) << "the weapon slot's clear script is called";
+}
+
+TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    std::vector<kiv::Value> help(27, kiv::Value(""));
+    help[26] = "THROWN";
+    kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
+    kiv::Var(transl, kv_self::trnsl_cursedcartridge.id) = ArrayOf({"CURSED CARTRIDGE"});
+    struct Case {
+        double improvise;
+        const char* small;
+        double first, second;
+        double firstAfter, secondAfter;
+    };
+    const Case cases[] = {
+        {1, "CURSED CARTRIDGE", 0, 5, 0, -2},
+        {0, "", 2, 5, -1, 5},
+        {1, "", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::parent_newcombat});
+        QVObjectBase* enemy = Make(kv_object::parent_newcombat, 0, 0);
+        kiv::Var(enemy, kv_self::enemy_health.id) = c.first;
+        kiv::Var(enemy, kv_self::s_enemy_health.id) = c.second;
+        SetGlobal(kv_global::upgrade_improvise, c.improvise);
+        SetGlobal(kv_global::item_sml_name, c.small);
+        Set(kv_self::item_weight, 3);
+        Set(kv_self::item_image, 4);
+        Set(kv_self::item_equip_type, "D");
+        SetGlobal(kv_global::item_taken, "");
+        Run(kiv_Script_small_card_throw, {}, card_);
+        EXPECT_EQ(kiv::Var(enemy, kv_self::enemy_health.id).get().real(), c.firstAfter);
+        EXPECT_EQ(kiv::Var(enemy, kv_self::s_enemy_health.id).get().real(), c.secondAfter);
+        double damage = 3 + (c.improvise > 0 ? 2 : 0) + (std::string(c.small) == "CURSED CARTRIDGE" ? 2 : 0);
+        EXPECT_EQ(Text(kiv::Var(card_, kv_self::temp_throwdamage.id).get()), std::to_string((int)damage - 3));
+        EXPECT_EQ(Alarm(card_, 3), 1) << "the card closes next frame";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+TEST_F(CardActions, LettingAnAllyGoDoublesFundsAndTheGiftRaisesOneStat) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::ally00.id) = ArrayOf({"gives you a keepsake.", "goes their own way."});
+    kiv::Var(transl, kv_self::ally04.id) = ArrayOf({"ALLY FOUR", "", "", "", "leaves you two spells."});
+    kiv::Var(transl, kv_self::ally06.id) = ArrayOf({"ALLY SIX"});
+    kiv::Var(transl, kv_self::ally07.id) = ArrayOf({"ALLY SEVEN", "", "", "", "takes the doom with them."});
+    std::vector<kiv::Value> e00(8, kiv::Value(""));
+    e00[7] = "doubles your funds";
+    kiv::Var(transl, kv_self::e00_text.id) = ArrayOf(e00);
+    QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
+    SetGlobal(kv_global::item_taken, kiv::Var(entry, kv_self::id.id).get());
+    SetGlobal(kv_global::funds, 7);
+    SetGlobal(kv_global::upgrade_partinggift, 1);
+    const VariableRef* stats[] = {&kv_global::strength, &kv_global::perception, &kv_global::dexterity,
+                                  &kv_global::knowledge, &kv_global::charisma};
+    for (const VariableRef* s : stats) SetGlobal(*s, 2);
+    Set(kv_self::spell_name, "ALLY SIX");
+    Run(kiv_Script_small_card_letgo, {}, card_);
+    EXPECT_EQ(Global(kv_global::funds).real(), 14);
+    double total = 0;
+    for (const VariableRef* s : stats) total += Global(*s).real();
+    EXPECT_EQ(total, 11) << "exactly one stat rises";
+    EXPECT_FALSE(B("instance_exists", {kiv::Var(entry, kv_self::id.id).get()}).truth());
+    EXPECT_FALSE(B("instance_exists", {kiv::Var(card_, kv_self::id.id).get()}).truth());
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+}  // namespace
