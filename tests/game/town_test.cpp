@@ -438,7 +438,10 @@ TEST_F(Town, ThePreparationCardGivesThePersonalItemOnceThenCostsLessAndPays) {
         kiv_Object_card_action_prepare_Draw_0(card, card);
         EXPECT_EQ(Global(kv_global::prepared).real(), 1) << c.portrait;
         EXPECT_EQ(HasLine("newcard_item_fronname"), first) << c.portrait;
-        EXPECT_TRUE(HasLine("Script draw_card is not built yet") || c.portrait != 307 || !first);
+        // No mystery has begun (its progress and length are both unset), so
+        // the hand-over deals nothing: no hour passes and the card stays.
+        EXPECT_EQ(Global(kv_global::time_hour).real(), 0) << c.portrait;
+        EXPECT_FALSE(V(card, kv_self::death).truth()) << c.portrait;
         B("instance_destroy", {kv_object::card_action_prepare});
         RunFrames(1);
     }

@@ -1,0 +1,14 @@
+// What the event card scripts share.
+#pragma once
+
+#include "game/kiv.h"
+
+namespace kv_event {
+
+// A card opened from the title menu's mods tab changes nothing of the run.
+inline bool DuringRun(kiv::Frame& frame) { return !Call(instance_exists, kv_object::omenu_front).truth(); }
+
+// Event numbers 1 to 180 are marked discovered the first time a card opens.
+void RecordDiscovery(kiv::Frame& frame, const kiv::Value& number);
+
+}  // namespace kv_event
