@@ -1,0 +1,118 @@
+// An event card's set-up on the real game: the threat a card takes from its
+// place, the town map's threat check, the option rows with the luck perk,
+// and the discovery record, during a run and from the title menu.
+#include "RealGame.h"
+#include "game/PendingReport.h"
+
+namespace {
+
+class Events : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToTheTitleMenu());
+        B("instance_destroy", {kv_object::omenu_front});
+        RunFrames(1);
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::status_ontherun, 0);
+        errors().clear();
+        Lines().clear();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
+    }
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    static kiv::Value Array(std::vector<double> values) {
+        kiv::Value a = B("array_create", {(int)values.size(), 0});
+        for (size_t i = 0; i < values.size(); ++i) B("array_set", {a, (int)i, values[i]});
+        return a;
+    }
+    // A card to set up: an event card whose own events are not built.
+    static QVObjectBase* Card() { return Make(kv_object::evt_078_loanman, 0, 0); }
+};
+
+TEST_F(Events, ACardTakesItsPlacesThreatOnceAndTheHighestLevelsCostDoom) {
+    struct Case { double level; double penalty, skill, doom; };
+    const Case cases[] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 1, 1, 0}, {3, 1, 2, 1}, {5, 1, 2, 1}};
+    SetGlobal(kv_global::mechanics_threat, true);
+    SetGlobal(kv_global::spell_shroud, 0);
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::map_threat, Array({0, 0, 0, c.level, 0, 0, 0, 0, 0, 0}));
+        SetGlobal(kv_global::doom, 10);
+        QVObjectBase* card = Card();
+        Run(kiv_Script_event_threat_ini, {3}, card);
+        EXPECT_EQ(V(card, kv_self::threat_penalty_mod).real(), c.penalty) << c.level;
+        EXPECT_EQ(V(card, kv_self::threat_skill_mod).real(), c.skill) << c.level;
+        EXPECT_EQ(Global(kv_global::doom).real(), 10 + c.doom) << c.level;
+        EXPECT_EQ(V(card, kv_self::my_location).real(), 3);
+        EXPECT_EQ(Text(V(card, kv_self::text_up)), "");
+    }
+    // The shroud suspends the rules, yet the card knows its place.
+    SetGlobal(kv_global::doom, 10);
+    SetGlobal(kv_global::spell_shroud, 1);
+    QVObjectBase* card = Card();
+    Run(kiv_Script_event_threat_ini, {5}, card);
+    EXPECT_EQ(V(card, kv_self::threat_skill_mod).real(), 0);
+    EXPECT_EQ(V(card, kv_self::my_location).real(), 5);
+    EXPECT_EQ(Global(kv_global::doom).real(), 10);
+}
+
+TEST_F(Events, TheTownMapLowersThreatAboveThreeForLocationsOneToSix) {
+    SetGlobal(kv_global::map_threat, Array({9, 5, 3, 4, 0, 7, 2, 8}));
+    Run(kiv_Script_check_threat, {});
+    kiv::Value t = Global(kv_global::map_threat);
+    const double expect[] = {9, 4, 3, 3, 0, 6, 2, 8};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(t[i].real(), expect[i]) << i;
+}
+
+TEST_F(Events, OptionRowsAndTheLuckPerkAndTheDiscoveryRecord) {
+    QVObjectBase* card = Card();
+    SetGlobal(kv_global::upgrade_starsareright, 1);
+    Run(kiv_Script_event_button, {1, "Run", 12, "story"}, card);
+    Run(kiv_Script_event_button, {2, "Trust luck", 4, "luck"}, card);
+    kiv::Value rows = V(card, kv_self::event);
+    EXPECT_EQ(Text(rows[1][0]), "Run");
+    EXPECT_EQ(rows[1][1].real(), 12);
+    EXPECT_EQ(Text(rows[2][2]), "luck");
+    EXPECT_EQ(rows[2][1].real(), 12) << "the perk lets luck pass on any roll";
+    // From the title menu the perk does not apply.
+    Make(kv_object::omenu_front, 0, 0);
+    Run(kiv_Script_event_button, {2, "Trust luck", 4, "luck"}, card);
+    EXPECT_EQ(V(card, kv_self::event)[2][1].real(), 4);
+    // The discovery record: numbers 1 to 180, once each; the card view
+    // records also from the title menu.
+    kiv::Value check = B("array_create", {0});
+    for (int i = 0; i <= 200; ++i) B("array_set", {check, i, B("array_create", {1, ""})});
+    SetGlobal(kv_global::check_event, check);
+    for (double n : {0.0, 999.0, 181.0, 180.0, 180.0, 7.0}) Run(kiv_Script_event_cardview_ini, {n}, card);
+    kiv::Value after = Global(kv_global::check_event);
+    EXPECT_EQ(Text(after[180][0]), "yes");
+    EXPECT_EQ(Text(after[7][0]), "yes");
+    EXPECT_EQ(Text(after[181][0]), "");
+    EXPECT_EQ(Text(after[0][0]), "");
+    int messages = 0;
+    for (const std::string& l : Lines()) messages += l.find("New event discovered: 180!") != std::string::npos;
+    EXPECT_EQ(messages, 1);
+}
+
+TEST_F(Events, TheStatusSetUpShowsTheCardWithItsCurtainsAndNoPlace) {
+    QVObjectBase* card = Card();
+    kiv::Var(card, kv_self::my_location.id) = 6;
+    int curtains = Count(kv_object::o_curtain), big = Count(kv_object::o_curtain_big);
+    SetGlobal(kv_global::item_casssetteplayer, 1);
+    SetGlobal(kv_global::playing_cassette, Array({1, 10, 3}));
+    Run(kiv_Script_event_status_ini, {}, card);
+    EXPECT_EQ(Count(kv_object::o_curtain), curtains + 1);
+    EXPECT_EQ(Count(kv_object::o_curtain_big), big + 1);
+    EXPECT_EQ(V(card, kv_self::alfa).real(), 1);
+    EXPECT_EQ(V(card, kv_self::my_font).real(), 2);
+    EXPECT_EQ(V(card, kv_self::my_location).real(), 0);
+    EXPECT_EQ(Alarm(card, 1), 1);
+    EXPECT_EQ(Global(kv_global::playing_cassette)[1].real(), 13);
+    double roll = V(card, kv_self::roll).real();
+    EXPECT_TRUE(roll >= 1 && roll <= 12);
+}
+
+}  // namespace
