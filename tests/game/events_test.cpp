@@ -115,4 +115,76 @@ TEST_F(Events, TheStatusSetUpShowsTheCardWithItsCurtainsAndNoPlace) {
     EXPECT_TRUE(roll >= 1 && roll <= 12);
 }
 
+TEST_F(Events, APressSelectsTheOptionStrictlyInsideItsBoxAndTheLowerOptionWhereTheyOverlap) {
+    struct Case { double layout; int x, y; double pressed; };
+    const Case cases[] = {
+        {1, 100, 240, 1}, {1, 5, 240, 0}, {1, 506, 240, 0}, {1, 100, 223, 0}, {1, 100, 274, 0}, {1, 6, 273, 1},
+        {2, 255, 240, 0}, {2, 253, 240, 1}, {5, 258, 240, 2}, {3, 171, 240, 0}, {3, 200, 240, 2}, {7, 400, 240, 3},
+        {8, 100, 260, 3}, {9, 100, 235, 1}, {8, 100, 290, 3}, {9, 300, 260, 4}, {8, 300, 248, 2}, {4, 100, 240, 0}};
+    for (const Case& c : cases) {
+        QVObjectBase* card = Card();
+        kiv::Var(card, kv_self::event_choices.id) = c.layout;
+        kiv::Var(card, kv_self::button_pressed.id) = 0;
+        Mouse(c.x, c.y, false);
+        Run(kiv_Script_event_choice, {}, card);
+        EXPECT_EQ(V(card, kv_self::button_pressed).real(), c.pressed) << c.layout << " at " << c.x << "," << c.y;
+        EXPECT_EQ(Alarm(card, 1) == 1, c.pressed != 0) << c.layout << " at " << c.x << "," << c.y;
+        B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
+    }
+    // A custom card's locked option takes no press; the card's position
+    // moves its boxes.
+    QVObjectBase* card = Card();
+    kiv::Var(card, kv_self::event_choices.id) = 2;
+    kiv::Var(card, kv_self::allowA.id) = true;
+    kiv::Var(card, kv_self::allowB.id) = false;
+    kiv::Var(card, kv_self::button_pressed.id) = 0;
+    Mouse(300, 240, false);
+    Run(kiv_Script_event_choice_ext, {}, card);
+    EXPECT_EQ(V(card, kv_self::button_pressed).real(), 0);
+    kiv::Var(card, kv_self::x.id) = 10;
+    Mouse(14, 240, false);
+    Run(kiv_Script_event_choice_ext, {}, card);
+    EXPECT_EQ(V(card, kv_self::button_pressed).real(), 0);
+    Mouse(17, 240, false);
+    Run(kiv_Script_event_choice_ext, {}, card);
+    EXPECT_EQ(V(card, kv_self::button_pressed).real(), 1);
+}
+
+TEST_F(Events, TheStatTestForcesTheRollInOrderAndWritesItsArithmetic) {
+    struct Case {
+        double roll, mod, target, wingingit, dodo, backstory, instinct, sanity, language;
+        bool passed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, 1, 8, 0, 0, 0, 0, 10, 0, true, "[rolled: 7(+1)/8]#"},
+        {7, 2, 8, 0, 0, 0, 0, 10, 0, false, "[rolled: 7(+2)/8]#"},
+        {7, 0, 7, 1, 0, 0, 0, 10, 0, false, "[rolled: 7(+1)/7]#"},
+        {3, 0, 10, 0, 1, 0, 0, 10, 8, false, "[rolled: 99(+0)/10]#"},
+        {3, 0, 10, 0, 0, 4, 1, 2, 0, true, "[rolled: 0(+0)/10]#"},
+        {3, 0, 10, 0, 0, 4, 1, 3, 0, false, "[rolled: 99(+0)/10]#"},
+        {12, 0, 10, 0, 0, 0, 0, 10, 6, false, "[Würfelwurf: 12(+0)/10]#"},
+        {2, -1, 1, 0, 0, 0, 0, 10, 5, true, "[lancer de dés: 2(+-1)/1]#"},
+    };
+    SetGlobal(kv_global::display_math_event, 1);
+    SetGlobal(kv_global::achiev, B("array_create", {6, B("array_create", {4, "yes"})}));
+    for (const Case& c : cases) {
+        QVObjectBase* card = Card();
+        Run(kiv_Script_event_button, {1, "Go", c.target, "story"}, card);
+        kiv::Var(card, kv_self::roll.id) = c.roll;
+        kiv::Var(card, kv_self::threat_skill_mod.id) = c.mod;
+        SetGlobal(kv_global::upgrade_wingingit, c.wingingit);
+        SetGlobal(kv_global::dodo_effect, B("array_create", {3, c.dodo}));
+        SetGlobal(kv_global::backstory, c.backstory);
+        SetGlobal(kv_global::upgrade_survivalinstinct, c.instinct);
+        SetGlobal(kv_global::sanity, c.sanity);
+        SetGlobal(kv_global::language, c.language);
+        SetGlobal(kv_global::experience, 0);
+        Run(kiv_Script_event_test, {1}, card);
+        EXPECT_EQ(V(card, kv_self::passed).truth(), c.passed) << c.text;
+        EXPECT_EQ(Text(V(card, kv_self::text_up)), c.text);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
