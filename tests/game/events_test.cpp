@@ -187,4 +187,82 @@ TEST_F(Events, TheStatTestForcesTheRollInOrderAndWritesItsArithmetic) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+TEST_F(Events, AnOutcomeHeadsItsTextWithTheResultAndStatLinesThenLeavesOneClosingButton) {
+    QVObjectBase* texts = FirstInstance(kv_object::_transl);
+    kiv::Var(texts, kv_self::evt_luck.id) = B("array_create", {2, 0});
+    B("array_set", {kiv::Var(texts, kv_self::evt_luck.id).get(), 0, "Luck held."});
+    kiv::Value luck = B("array_create", {2, 0});
+    B("array_set", {luck, 0, "Luck held."});
+    B("array_set", {luck, 1, "Luck ran out."});
+    kiv::Var(texts, kv_self::evt_luck.id) = luck;
+    kiv::Value resolve = B("array_create", {7, "same"});
+    B("array_set", {resolve, 3, "FIGHT"});
+    kiv::Var(texts, kv_self::evt_resolve.id) = resolve;
+    struct Case { const char* kind; bool success; const char* flavor; };
+    const Case cases[] = {{"luck", true, "[r]#Luck held.\r\n\tYou win."},
+                          {"luck", false, "[r]#Luck ran out.\r\n\tYou lose."},
+                          {"story", true, "[r]#You win."},
+                          {"funds", false, "[r]#You lose."}};
+    for (const Case& c : cases) {
+        QVObjectBase* card = Card();
+        Run(kiv_Script_event_button, {1, "A", 12, "story"}, card);
+        Run(kiv_Script_event_button, {2, "B", 6, c.kind}, card);
+        kiv::Var(card, kv_self::flavor_success.id) = B("array_create", {3, "You win."});
+        kiv::Var(card, kv_self::flavor_failure.id) = B("array_create", {3, "You lose."});
+        kiv::Var(card, kv_self::event_choices.id) = 3;
+        kiv::Var(card, kv_self::text_up.id) = "[r]#";
+        int marks = Count(kv_object::o_mark);
+        Run(c.success ? kiv_Script_event_success : kiv_Script_event_failure, {2, "combat"}, card);
+        EXPECT_EQ(Text(V(card, kv_self::event_flavor)), c.flavor);
+        EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), "FIGHT");
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+        EXPECT_EQ(Count(kv_object::o_mark), marks + 1);
+    }
+    // A key outside the table is the label itself.
+    QVObjectBase* card = Card();
+    Run(kiv_Script_event_end, {"go home"}, card);
+    EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), "go home");
+    // The closing option: two labels worded alike act once.
+    Run(kiv_Script_event_end, {"resolve"}, card);
+    SetGlobal(kv_global::mystery_location, "nothing");
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::event_teraz.id) = 0;
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::event_max.id) = 5;
+    int maps = Count(kv_object::o_card_map);
+    SetGlobal(kv_global::time_hour, 8);
+    Run(kiv_Script_event_generic, {}, card);
+    EXPECT_EQ(Count(kv_object::o_card_map), maps + 1);
+}
+
+TEST_F(Events, LossesTakeThePenaltyAndFeedOldGodSevenHalfTheReason) {
+    SetGlobal(kv_global::chosen_god, 7);
+    SetGlobal(kv_global::backstory, 0);
+    SetGlobal(kv_global::upgrade_morbidinspiration, 0);
+    const double shares[][2] = {{1, 1}, {2, 1}, {3, 2}, {5, 3}};
+    for (const auto& s : shares) {
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::kturufu_reason, 0);
+        Run(kiv_Script_event_reason_loss, {s[0]});
+        EXPECT_EQ(Global(kv_global::sanity).real(), 10 - s[0]);
+        EXPECT_EQ(Global(kv_global::doom).real(), 10 + s[1]) << s[0];
+        EXPECT_EQ(Global(kv_global::kturufu_reason).real(), s[1]);
+    }
+    // The extended pair takes the card's penalty; background 6 forbids a gain.
+    QVObjectBase* card = Card();
+    kiv::Var(card, kv_self::threat_penalty_mod.id) = 1;
+    struct Case { double n, backstory, body; };
+    for (const Case& c : {Case{-1, 0, 10}, Case{-1, 6, 9}, Case{2, 0, 7}, Case{0, 0, 9}}) {
+        SetGlobal(kv_global::body, 10);
+        SetGlobal(kv_global::backstory, c.backstory);
+        Run(kiv_Script_event_stamina_loss_ext, {c.n}, card);
+        EXPECT_EQ(Global(kv_global::body).real(), c.body) << c.n << " " << c.backstory;
+    }
+    SetGlobal(kv_global::backstory, 0);
+    SetGlobal(kv_global::doom, 10);
+    SetGlobal(kv_global::sanity, 10);
+    Run(kiv_Script_event_reason_loss_ext, {0}, card);
+    EXPECT_EQ(Global(kv_global::sanity).real(), 9);
+    EXPECT_EQ(Global(kv_global::doom).real(), 10) << "the penalty feeds no old god";
+}
+
 }  // namespace

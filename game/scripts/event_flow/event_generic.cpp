@@ -16,6 +16,6 @@ KIV_SCRIPT(event_generic) {
     Line(5); } else if (Eq(label, kv_event::Transl(frame, kv_self::evt_climb.id, 0))) {
                  Script(draw_card, 0);
              }
-    Line(6); Of(kv_object::o_newgod, char_outfit) = true;
+    Line(6); OfQuiet(kv_object::o_newgod, char_outfit) = true;
     return result;
 }
