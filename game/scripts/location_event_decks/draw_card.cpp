@@ -28,6 +28,17 @@ void Deal(kiv::Frame& frame, const kiv::Value& entry, int32_t custom) {
     }
 }
 
+// A town deck whose counter has passed its bound is shuffled and starts
+// over at position 0.
+void Restart(kiv::Frame& frame, kiv::Value& counter, kiv::TargetVar& current, const kiv::Value& max,
+             const kiv::Value& list, const kiv::Value& message) {
+    if (!Gt(counter, max)) return;
+    counter = 0;
+    current = 0;
+    Call(ds_list_shuffle, list);
+    Call(show_debug_message, message);
+}
+
 // The caller hands over: it starts dying, one step further back, and the
 // draw costs one doom.
 void HandOver(kiv::Frame& frame) {
@@ -169,23 +180,13 @@ KIV_SCRIPT(draw_card) {
                       howoften -= 1;
     Line(20);         if (Lt(howoften, 1)) {
     Line(21);             howoften = Of(kv_object::overload, enemies_howoften) + Call(choose, -1, 1, 1);
-    Line(22);             if (Gt(counter_enemies, max_enemies)) {
-                              counter_enemies = 0;
-                              current_enemies = 0;
-                              Call(ds_list_shuffle, enemies);
-                              Call(show_debug_message, Str("Reshuffling enemy deck"));
-                          }
+    Line(22);             Restart(frame, counter_enemies, current_enemies, max_enemies, enemies, Str("Reshuffling enemy deck"));
     Line(23);             kiv::Value entry = Call(ds_list_find_value, enemies, counter_enemies);
     Line(24);             if (!kv_decks::Drawable(frame, entry)) return result;
                           Deal(frame, entry, kv_object::nenm_xxx_custom);
     Line(25);             current_enemies += 1;
                       } else {
-    Line(26);             if (Gt(counter, max)) {
-                              counter = 0;
-                              current = 0;
-                              Call(ds_list_shuffle, events);
-                              Call(show_debug_message, Str("Reshuffling deck"));
-                          }
+    Line(26);             Restart(frame, counter, current, max, events, Str("Reshuffling deck"));
     Line(27);             kiv::Value entry = Call(ds_list_find_value, events, counter);
     Line(28);             if (!kv_decks::Drawable(frame, entry)) return result;
                           Deal(frame, entry, kv_object::evt_xxx_custom);
