@@ -344,6 +344,9 @@ TEST_F(Effects, EveryRowTakesHoldAndGoesBackToTheBaselineSaveTheDocumentedNonRev
         EXPECT_EQ(Changed(t.started, t.ended), std::vector<std::string>{}) << name;
     }
     // Allies and students: counted in, portrait in the row, all back after.
+    // A reason loss under the morbid inspiration perk earns experience that
+    // no ending takes back, so the round trips are made without the perk.
+    SetGlobal(kv_global::upgrade_morbidinspiration, 0);
     for (const VariableRef* a : kAllies) {
         std::string name = NameFor(*a, 0);
         Trip t = RoundTrip(kv_object::o_perk_small, name);

@@ -445,7 +445,10 @@ TEST_F(Town, ThePreparationCardGivesThePersonalItemOnceThenCostsLessAndPays) {
         }
         EXPECT_EQ(given, first) << c.portrait;
         B("instance_destroy", {kv_object::o_item_small});
-        EXPECT_TRUE(HasLine("Script draw_card is not built yet") || c.portrait != 307 || !first);
+        // No mystery has begun (its progress and length are both unset), so
+        // the hand-over deals nothing: no hour passes and the card stays.
+        EXPECT_EQ(Global(kv_global::time_hour).real(), 0) << c.portrait;
+        EXPECT_FALSE(V(card, kv_self::death).truth()) << c.portrait;
         B("instance_destroy", {kv_object::card_action_prepare});
         RunFrames(1);
     }
