@@ -3,12 +3,11 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/scripts/text/TranslText.h"
 
 namespace kv_hub {
 
-// The text object's display text `variable`[i], "" while its text table is
-// not filled.
-kiv::Value Transl(kiv::Frame& frame, int32_t variable, int i);
+using kv_text::Transl;
 
 // A section's opening: its underlay, the curtain, its overlay; on the four
 // tabs with the stat panel, the hardest difficulty's mark and the priest's

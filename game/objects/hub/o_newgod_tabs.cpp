@@ -8,12 +8,6 @@
 
 namespace kv_hub {
 
-kiv::Value Transl(kiv::Frame& frame, int32_t variable, int i) {
-    kiv::Value v = kiv::TargetVar(kv_object::_transl, variable).getOr(Str(""));
-    if (!Call(is_array, v).truth() || Le(Call(array_length, v), i)) return Str("");
-    return v[i];
-}
-
 void Opening(kiv::Frame& frame, const kiv::Value& sheet, int under, int over, bool stats) {
     Call(draw_sprite, sheet, under, Self(x), Self(y));
     Script(tab_curtain);

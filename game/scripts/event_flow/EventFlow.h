@@ -2,11 +2,11 @@
 #pragma once
 
 #include "game/kiv.h"
-#include "game/objects/hub/HubTabs.h"
+#include "game/scripts/text/TranslText.h"
 
 namespace kv_event {
 
-using kv_hub::Transl;
+using kv_text::Transl;
 
 // A card opened from the title menu's mods tab changes nothing of the run.
 inline bool DuringRun(kiv::Frame& frame) { return !Call(instance_exists, kv_object::omenu_front).truth(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/scripts/text/TranslText.h"
 
 namespace kv_town {
 
@@ -14,20 +15,12 @@ namespace kv_town {
 // otherwise row `row` of `grid` (scrScript), or `literal` when the table
 // stores a fixed text.
 inline kiv::Value Transl(kiv::Frame& frame, const VariableRef& array, int index, int row, const kiv::Value& grid) {
-    kiv::Value texts = kiv::TargetVar(kv_object::_transl, array.id).getOr(kiv::Value());
-    if (Call(is_array, texts).truth() && Lt(kiv::Value(index), Call(array_length, texts))) {
-        kiv::Value text = texts[index];
-        if (text.isString()) return text;
-    }
-    return Script(scrScript, row, grid);
+    kiv::Value text = kv_text::TranslElement(frame, array.id, index);
+    return text.isString() ? text : Script(scrScript, row, grid);
 }
 inline kiv::Value TranslLiteral(kiv::Frame& frame, const VariableRef& array, int index, const char* literal) {
-    kiv::Value texts = kiv::TargetVar(kv_object::_transl, array.id).getOr(kiv::Value());
-    if (Call(is_array, texts).truth() && Lt(kiv::Value(index), Call(array_length, texts))) {
-        kiv::Value text = texts[index];
-        if (text.isString()) return text;
-    }
-    return kiv::Value(literal);
+    kiv::Value text = kv_text::TranslElement(frame, array.id, index);
+    return text.isString() ? text : kiv::Value(literal);
 }
 
 // Texts of the town statuses: kind k (1 to 15) owns the title at 3k - 3, the
