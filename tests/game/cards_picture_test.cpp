@@ -2,10 +2,7 @@
 // device: each of the three tabs with its entries, drawn by the hub's and
 // the entries' own draw events through the game's palette and written out
 // as PNGs beside the tests.
-#include "GamePicture.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
-#include "support/GfxTestKit.h"
+#include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -14,21 +11,11 @@ void kiv_Object_o_perk_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-using game_picture::WritePng;
-
 constexpr int kW = 683, kH = 336;
 
-class ListsPicture : public RealGame {
+class ListsPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(kW, kH, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-        world_.Stop();
-    }
+    ListsPicture() : PictureGame(kW, kH) {}
     static void Each(int32_t object, void (*draw)(QVObjectBase*, QVObjectBase*)) {
         for (int i = 0; i < Count(object); ++i) {
             QVObjectBase* e = Instance_FindById(B("instance_find", {object, i}).int32());
@@ -37,18 +24,12 @@ protected:
     }
     // One frame of the hub and its lists on black, saved.
     std::vector<uint32_t> Picture(QVObjectBase* hub, const std::string& name) {
-        ClearScreen(Rgba(0, 0, 0));
-        Run(kiv_Script_palette_basic, {});
-        kiv_Object_o_newgod_Draw_0(hub, hub);
-        Each(kv_object::o_item_small, kiv_Object_o_item_small_Draw_0);
-        Each(kv_object::o_status_small, kiv_Object_o_status_small_Draw_0);
-        Each(kv_object::o_perk_small, kiv_Object_o_perk_small_Draw_0);
-        Run(kiv_Script_pas_swap_reset, {});
-        std::vector<uint32_t> pixels = ReadScreen(0, 0, kW, kH);
-        if (pixels.size() != (size_t)kW * kH) return {};
-        for (uint32_t& p : pixels) p |= 0xFF000000u;
-        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, kW, kH);
-        return pixels;
+        return Capture(name, [&] {
+            kiv_Object_o_newgod_Draw_0(hub, hub);
+            Each(kv_object::o_item_small, kiv_Object_o_item_small_Draw_0);
+            Each(kv_object::o_status_small, kiv_Object_o_status_small_Draw_0);
+            Each(kv_object::o_perk_small, kiv_Object_o_perk_small_Draw_0);
+        });
     }
     // Light pixels (the plates) and dark ones (names on them) in a row's box.
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
@@ -57,8 +38,6 @@ protected:
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
         return n;
     }
-    GfxWorld world_;
-    bool started_ = false;
 };
 
 TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {

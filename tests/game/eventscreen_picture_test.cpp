@@ -2,40 +2,21 @@
 // the option frame of each layout with its option texts, the title, the
 // flavour text and the counter, drawn through the game's palette and
 // written out as PNGs beside the tests.
-#include "GamePicture.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
-#include "support/GfxTestKit.h"
+#include "PictureGame.h"
 
 namespace {
 
-using game_picture::WritePng;
-
 constexpr int kW = 512, kH = 288;
 
-class EventPicture : public RealGame {
+class EventPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(kW, kH, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-        world_.Stop();
-    }
+    EventPicture() : PictureGame(kW, kH) {}
     // One frame of the card over a mid-grey picture, saved.
     std::vector<uint32_t> Picture(QVObjectBase* card, const std::string& name) {
-        ClearScreen(Rgba(0, 0, 0));
-        Run(kiv_Script_palette_basic, {});
-        B("draw_sprite", {kv_sprite::spr_115, 0, 0, 0});
-        Run(kiv_Script_event_draw_basic, {}, card);
-        Run(kiv_Script_pas_swap_reset, {});
-        std::vector<uint32_t> pixels = ReadScreen(0, 0, kW, kH);
-        if (pixels.size() != (size_t)kW * kH) return {};
-        for (uint32_t& p : pixels) p |= 0xFF000000u;
-        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, kW, kH);
-        return pixels;
+        return Capture(name, [&] {
+            B("draw_sprite", {kv_sprite::spr_115, 0, 0, 0});
+            Run(kiv_Script_event_draw_basic, {}, card);
+        });
     }
     static int Count(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
         int n = 0;
@@ -46,8 +27,6 @@ protected:
             }
         return n;
     }
-    GfxWorld world_;
-    bool started_ = false;
 };
 
 TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {

@@ -2,9 +2,7 @@
 // summoning circle with a god summoned, and that god's card, each drawn by
 // the screen's own draw event through the game's palette and written out
 // as a PNG beside the tests.
-#include "GamePicture.h"
-#include "RealGame.h"
-#include "support/GfxTestKit.h"
+#include "PictureGame.h"
 #include "runtime/graphics/TextureCodec.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -12,18 +10,9 @@ void kiv_Object_cardgod_zavadev_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-using game_picture::WritePng;
-
-class GodSelectPicture : public RealGame {
+class GodSelectPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(512, 288, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        RealGame::TearDown();
-        world_.Stop();
-    }
+    GodSelectPicture() : PictureGame(512, 288) {}
     static QVObjectBase* Make(int32_t object) {
         kiv::Value id;
         kiv::Value args[] = {0, 0, object};
@@ -33,15 +22,7 @@ protected:
     }
     // Draws one frame of an instance's draw event on black and saves it.
     std::vector<uint32_t> Picture(void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self, const std::string& name) {
-        ClearScreen(Rgba(0, 0, 0));
-        Run(kiv_Script_palette_basic, {});
-        draw(self, self);
-        Run(kiv_Script_pas_swap_reset, {});
-        std::vector<uint32_t> pixels = ReadScreen(0, 0, 512, 288);
-        if (pixels.size() != 512u * 288u) return {};
-        for (uint32_t& p : pixels) p |= 0xFF000000u;
-        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, 512, 288);
-        return pixels;
+        return Capture(name, draw, self);
     }
     // Pixels not black in a box of the picture.
     static int LitIn(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
@@ -50,8 +31,6 @@ protected:
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * 512 + x] & 0xFFFFFF) != 0;
         return n;
     }
-    GfxWorld world_;
-    bool started_ = false;
 };
 
 TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinition) {

@@ -3,38 +3,18 @@
 // weather 0 and in weather 4 with the notice of a pending town status, and
 // the board with its five slots and the slot under the pointer. Each is
 // written out as a PNG beside the tests.
-#include "GamePicture.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
-#include "support/GfxTestKit.h"
+#include "PictureGame.h"
 
 void kiv_Object_mac_town_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_mysteryboard_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-using game_picture::WritePng;
-
-class TownPicture : public RealGame {
+class TownPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(512, 288, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        RealGame::TearDown();
-        world_.Stop();
-    }
+    TownPicture() : PictureGame(512, 288) {}
     std::vector<uint32_t> Picture(void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self, const std::string& name) {
-        ClearScreen(Rgba(0, 0, 0));
-        Run(kiv_Script_palette_basic, {});
-        draw(self, self);
-        Run(kiv_Script_pas_swap_reset, {});
-        std::vector<uint32_t> pixels = ReadScreen(0, 0, 512, 288);
-        if (pixels.size() != 512u * 288u) return {};
-        for (uint32_t& p : pixels) p |= 0xFF000000u;
-        WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, 512, 288);
-        return pixels;
+        return Capture(name, draw, self);
     }
     // Pixels of a colour in a box of the picture.
     static int Count(const std::vector<uint32_t>& p, uint32_t rgb, int x1, int y1, int x2, int y2) {
@@ -43,8 +23,6 @@ protected:
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * 512 + x] & 0xFFFFFF) == rgb;
         return n;
     }
-    GfxWorld world_;
-    bool started_ = false;
 };
 
 TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
