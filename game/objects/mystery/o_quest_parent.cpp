@@ -6,9 +6,28 @@
 // takes the page arrow and the start button; neither is offered while the
 // misery parasite's card lies on the table. Start logs the mystery's name,
 // brings the music to its normal pitch and hands over to the first screen.
+#include "game/PendingReport.h"
 #include "game/scripts/mystery/Mystery.h"
 
+namespace {
+
+// A quest object whose own creation is not built yet never set its card up:
+// the card stays inert rather than run on values never set, and in play it
+// says so once and the town comes back, so the road goes on.
+bool NotSetUp(kiv::Frame& frame) {
+    if (Call(variable_instance_exists, Self(id), Str("imm")).truth()) return false;
+    if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && !Eq(Self(quest_unset), true)) {
+        Self(quest_unset) = true;
+        kv_pending::ObjectPending(Self(object_index).get().int32());
+        With(kv_object::mac_town) Self(visible) = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 KIV_EVENT(o_quest_parent, Step_0) {
+    if (NotSetUp(frame)) return;
     Line(1); Script(click_load);
     Line(2); Self(imm) += 0.2;
              Self(xxx) += 0.3;
@@ -28,6 +47,7 @@ KIV_EVENT(o_quest_parent, Step_0) {
 }
 
 KIV_EVENT(o_quest_parent, Draw_0) {
+    if (NotSetUp(frame)) return;
     kiv::Value part = Self(part);
     Line(1); for (int i = 0; i < 2; ++i)
                  Call(draw_sprite_ext, 113, 4, Self(xx), Self(yy) + Self(hh) - kiv::Value(106), 1, 1, 0, 16777215, 1);
@@ -72,6 +92,11 @@ KIV_EVENT(o_quest_parent, Draw_0) {
                   Call(audio_sound_pitch, G(music_mystery), 1);
                   Script(log, kv_text::Transl(frame, kv_self::popup_intro.id, 2) + Str(" ") + Self(quest_name) + suffix);
                   Script(draw_card, 0);
+                  // In play, a first screen not built yet is reported and
+                  // draw_card keeps the card: the town comes back behind
+                  // it, so the road goes on.
+                  if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && Eq(Self(death), 0))
+                      With(kv_object::mac_town) Self(visible) = true;
                   Self(death) = 1;
               }
     Line(12); Script(draw_cardpack_queststart);

@@ -41,7 +41,7 @@ kiv::Value Stream(kiv::Frame& frame, const kiv::Value& name) {
         Call(show_debug_message, Str("Custom mystery music refused (not a plain file name): ") + Call(string, name));
         return kiv::Value(-1);
     }
-    kiv::Value stream = Call(audio_create_stream, Call(string, Self(working_directory)) + Str("mystery/") + name);
+    kiv::Value stream = Call(audio_create_stream, Call(string, Self(working_directory)) + Str("mystery") + Str("/") + name);
     if (Call(is_real, stream).truth() && Ge(stream, 0)) return stream;
     Call(show_debug_message, Str("Custom mystery music cannot be streamed: mystery/") + name);
     return kiv::Value(-1);

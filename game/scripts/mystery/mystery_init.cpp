@@ -37,7 +37,7 @@ KIV_SCRIPT(mystery_init) {
               OfQuiet(kv_object::overload, quest_short) = Self(quest_short);
               OfQuiet(kv_object::overload, queststory) = 164;
               OfQuiet(kv_object::overload, additonal) = 0;
-    Line(12); OfQuiet(kv_object::mac_town, visible) = false;
+    Line(12); With(kv_object::mac_town) Self(visible) = false;
     Line(13); G(mystery_timer) = 0;
               G(quest_story) = 0;
               G(mystery_location) = Str("nothing");

@@ -38,7 +38,7 @@ KIV_SCRIPT(mystery_init_ext) {
     Line(18); Script(new_card);
     Line(19); Self(hh) = 0;
               Self(death) = 0;
-    Line(20); OfQuiet(kv_object::mac_town, visible) = false;
+    Line(20); With(kv_object::mac_town) Self(visible) = false;
     Line(21); OfQuiet(kv_object::overload, additonal) = 0;
     Line(22); if (Gt(G(item_onyxmedallion), 0)) {
                   Script(newcard_random, Str("curse"));
