@@ -17,6 +17,7 @@ protected:
     MysteryIntro() : PictureGame(512, 288) {}
     void TearDown() override {
         builtin_recorder::StopRecording();
+        builtin_recorder::Calls().clear();
         PictureGame::TearDown();
     }
     static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }

@@ -46,6 +46,7 @@ protected:
         SetV(over_, kv_self::injuries_deck, B("ds_list_create", {}));
         errors().clear();
         Lines().clear();
+        builtin_recorder::Calls().clear();
     }
     void TearDown() override {
         builtin_recorder::StopRecording();
@@ -576,6 +577,20 @@ TEST_F(Mystery, TheEndingCardOffersTheSecondOptionOnlyOnBackFour) {
         B("instance_destroy", {V(card, kv_self::id)});
     }
     EXPECT_EQ(Count(kv_object::o_card_map), 0);
+    // A card in a mystery's middle leaves the map and halves the music.
+    Make(kv_object::o_card_map, 0, 0);
+    SetGlobal(kv_global::music_mystery, 9);
+    SetGlobal(kv_global::music_combat, 10);
+    builtin_recorder::Record("audio_sound_gain");
+    QVObjectBase* mid = Make(kv_object::o_quest_xxx_ending, 0, 0);
+    builtin_recorder::Calls().clear();
+    Run(kiv_Script_midend_init, {"MIDDLE", "zovar", 19}, mid);
+    EXPECT_EQ(Count(kv_object::o_card_map), 1);
+    EXPECT_EQ(V(mid, kv_self::quest_image).real(), 19);
+    EXPECT_EQ(Text(V(mid, kv_self::quest_name)), "MIDDLE");
+    EXPECT_EQ(V(mid, kv_self::teraz).real(), 0);
+    EXPECT_TRUE(Called("audio_sound_gain 9 0.38 0") || Called("audio_sound_gain 9 0.375 0"));
+    EXPECT_TRUE(Called("audio_sound_gain 10 0 0"));
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
@@ -633,6 +648,18 @@ TEST_F(CustomMystery, TheMusicIsAThemePairTwoPlainFilesOrTheDefaultPair) {
             EXPECT_EQ(combat, k.combatSound) << k.exploration << "/" << k.combat;
         }
     }
+    // Streams of an earlier custom mystery are released when the next
+    // soundtrack starts.
+    row_[67] = "forest";
+    row_[68] = "school";
+    Start();
+    double music = Global(kv_global::music_mystery).real(), combat = Global(kv_global::music_combat).real();
+    builtin_recorder::Record("audio_destroy_stream");
+    Run(kiv_Script_mystery_soundtrack, {9, 10});
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_destroy_stream " + std::to_string((int)music)), 1);
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_destroy_stream " + std::to_string((int)combat)), 1);
+    Run(kiv_Script_mystery_soundtrack, {9, 10});
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_destroy_stream"), 2) << "each stream once";
     EXPECT_TRUE(HasLine("Custom mystery music refused (not a plain file name): ../x"));
     EXPECT_TRUE(HasLine("Custom mystery music cannot be streamed: mystery/missing"));
     std::filesystem::remove_all(folder + "mystery");
