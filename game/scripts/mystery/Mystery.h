@@ -34,6 +34,25 @@ inline void GodTenStart(kiv::Frame& frame) {
     Script(instance_create, 16, 16, kv_object::stat_059_miseryparasite);
 }
 
+// The start's effect and sound, and the quest card dealt, as both
+// initialisers do them: the tentacles rise, the start sound plays at half
+// the given volume setting and the town's ambience stops; the card's wave
+// starts at full strength, it is dealt, and it stands in place, shown.
+inline void StartSound(kiv::Frame& frame, const kiv::Value& volume) {
+    Script(instance_create, 0, 0, kv_object::tentacle_up);
+    Script(audio_play_sound_ext, 30, 1, 0);
+    Call(audio_sound_gain, 30, kiv::Value(0.5) * volume, 0);
+    Call(audio_stop_sound, 56);
+}
+inline void DealCard(kiv::Frame& frame) {
+    Self(freq) = 1;
+    Self(amp_mix) = 0;
+    Self(click) = 0;
+    Script(new_card);
+    Self(hh) = 0;
+    Self(death) = 0;
+}
+
 // A stage book's place: the number of the first name equal to `place`, in
 // the table's order, or -1 when none is (the caller then stores the value).
 struct Place {

@@ -27,17 +27,9 @@ KIV_SCRIPT(mystery_init_ext) {
               Self(xxx) = 0;
               Self(characters) = 0;
               Self(part) = 0;
-    Line(14); Script(instance_create, 0, 0, kv_object::tentacle_up);
-    Line(15); Script(audio_play_sound_ext, 30, 1, 0);
-              Call(audio_sound_gain, 30, kiv::Value(0.5) * G(sfxvolume_ini), 0);
-              Call(audio_stop_sound, 56);
+    Line(14); kv_mystery::StartSound(frame, G(sfxvolume_ini));
     Line(16); G(mystery_rested) = 0;
-    Line(17); Self(freq) = 1;
-              Self(amp_mix) = 0;
-              Self(click) = 0;
-    Line(18); Script(new_card);
-    Line(19); Self(hh) = 0;
-              Self(death) = 0;
+    Line(17); kv_mystery::DealCard(frame);
     Line(20); With(kv_object::mac_town) Self(visible) = false;
     Line(21); OfQuiet(kv_object::overload, additonal) = 0;
     Line(22); if (Gt(G(item_onyxmedallion), 0)) {
