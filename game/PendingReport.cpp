@@ -57,13 +57,18 @@ bool ObjectPending(int32_t object) {
     if (!def) return false;
     for (const ObjectDefinition* d = def; d; d = d->parent)
         if (!d->ownEvents.empty()) return false;
-    const char* name = def->name ? def->name : "object";
+    CreationPending(object);
+    return true;
+}
+
+void CreationPending(int32_t object) {
+    const ObjectDefinition* def = Object_Get(object);
+    const char* name = def && def->name ? def->name : "object";
     if (g_Mode == Mode::RaiseError) {
         Error_Raise("Object %s is not built yet: it is pending, so its screen does nothing", name);
-        return true;
+        return;
     }
     if (Reported().insert(name).second) Report(name, "Object");
-    return true;
 }
 
 }  // namespace kv_pending

@@ -32,4 +32,9 @@ RValue* Answer(const char* name, RValue* result);
 // "Object NAME is not built yet". False for an object with an event.
 bool ObjectPending(int32_t object);
 
+// An object whose own creation is pending though it takes its other events
+// from a parent (a quest object shown by the quest card): reported the same
+// way, whatever events its parents have.
+void CreationPending(int32_t object);
+
 }  // namespace kv_pending

@@ -515,6 +515,20 @@ TEST_F(Completion, OldGodTensTollIsTakenLastAndLoggedInEachLanguage) {
     }
 }
 
+// A quest object whose own creation is not built yet (the board may start
+// one) shows no card: in play it says so and the town comes back.
+TEST_F(Mystery, AQuestWhoseCreationIsNotBuiltSaysSoAndGivesTheTownBack) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    errors().clear();
+    SetV(town, kv_self::visible, false);
+    Make(kv_object::o_quest_001_janitor, 0, 0);
+    RunFrames(3);
+    EXPECT_TRUE(V(town, kv_self::visible).truth());
+    EXPECT_TRUE(HasLine("Object o_quest_001_janitor is not built yet"));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // The closing card's button: the left button strictly inside its box.
 TEST_F(Mystery, TheClosingCardsButtonTakesOnlyPressesStrictlyInside) {
     struct Case { int x, y; bool leaves; };
