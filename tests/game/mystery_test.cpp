@@ -515,6 +515,22 @@ TEST_F(Completion, OldGodTensTollIsTakenLastAndLoggedInEachLanguage) {
     }
 }
 
+// The endless mode's quest object: mystery 99, two intro pages of picture
+// 24, eight stages from no place, the investigation music.
+TEST_F(Mystery, TheEndlessMysteryStartsWithTwoIntroPages) {
+    QVObjectBase* quest = Make(kv_object::o_quest_xxx_endless, 0, 0);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(V(quest, kv_self::numer).real(), 99);
+    EXPECT_EQ(Text(V(quest, kv_self::quest_name)), Row(862, kv_global::LOC_mys));
+    EXPECT_EQ(Text(V(quest, kv_self::quest_flavor)[1]), Row(864, kv_global::LOC_mys));
+    EXPECT_EQ(V(quest, kv_self::maxpart).real(), 1);
+    for (int p = 0; p <= 1; ++p) EXPECT_EQ(V(quest, kv_self::quest_image)[p].real(), 24);
+    EXPECT_EQ(V(over_, kv_self::event_teraz).real(), 0);
+    EXPECT_EQ(V(over_, kv_self::event_max).real(), 8);
+    EXPECT_EQ(Global(kv_global::music_mystery).real(), 7);
+    EXPECT_EQ(Global(kv_global::music_combat).real(), 8);
+}
+
 // A quest object whose own creation is not built yet (the board may start
 // one) shows no card: in play it says so and the town comes back.
 TEST_F(Mystery, AQuestWhoseCreationIsNotBuiltSaysSoAndGivesTheTownBack) {
