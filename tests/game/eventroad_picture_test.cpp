@@ -51,12 +51,7 @@ protected:
 
 TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMovesOn) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
+    ASSERT_TRUE(StartARun());
     // The run: downtown, the card on top of the place's deck, the
     // lighthouse's mystery under way (its walk is the next screen).
     for (auto [g, v] : {std::pair{&kv_global::location, 1.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},

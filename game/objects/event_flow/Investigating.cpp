@@ -34,6 +34,14 @@ kiv::Value CustomFigure(kiv::Frame& frame) {
 
 }  // namespace
 
+void Walk(kiv::Frame& frame) {
+    Self(alfa1) += 0.1;
+    Self(alfa2) += 0.1;
+    Self(alfa3) += 0.1;
+    Self(alfa4) += 0.1;
+    Self(xx) += 0.2;
+}
+
 void DrawParty(kiv::Frame& frame) {
     kiv::Value x = Self(xx);
     if (Ne(G(isCharacter_custom), 99)) {

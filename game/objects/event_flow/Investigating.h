@@ -10,6 +10,9 @@ namespace kv_investigating {
 // no such entry.
 kiv::Value SpecialEntry(kiv::Frame& frame, int i);
 
+// One step of the walk: the party's bobbing phases and its offset.
+void Walk(kiv::Frame& frame);
+
 // The player's figure and the five ally places walking right and bobbing
 // in front of the place's picture; writes the figure's subimage `chibi`.
 void DrawParty(kiv::Frame& frame);

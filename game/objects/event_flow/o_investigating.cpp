@@ -135,11 +135,7 @@ KIV_EVENT(o_investigating, Create_0) {
 }
 
 KIV_EVENT(o_investigating, Step_0) {
-    Line(1); Self(alfa1) += 0.1;
-             Self(alfa2) += 0.1;
-             Self(alfa3) += 0.1;
-             Self(alfa4) += 0.1;
-    Line(2); Self(xx) += 0.2;
+    Line(1); kv_investigating::Walk(frame);
 }
 
 KIV_EVENT(o_investigating, Alarm_0) {

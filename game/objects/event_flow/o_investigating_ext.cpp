@@ -25,11 +25,7 @@ kiv::Value ChosenCard(kiv::Frame& frame) {
 }  // namespace
 
 KIV_EVENT(o_investigating_ext, Step_0) {
-    Line(1); Self(alfa1) += 0.1;
-             Self(alfa2) += 0.1;
-             Self(alfa3) += 0.1;
-             Self(alfa4) += 0.1;
-    Line(2); Self(xx) += 0.2;
+    Line(1); kv_investigating::Walk(frame);
 }
 
 KIV_EVENT(o_investigating_ext, Alarm_0) {

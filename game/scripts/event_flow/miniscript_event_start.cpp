@@ -7,35 +7,27 @@
 // change; `mini_roll` keeps the last roll.
 #include "game/scripts/event_flow/EventFlow.h"
 
+namespace {
+
+// A condition's row: while `held` is above 0, a roll of one in four (one in
+// five for the ally) logs entry 4 of its text and then costs a stamina, or
+// a doom.
+void ConditionRow(kiv::Frame& frame, const kiv::Value& held, bool fifth, int32_t text, bool stamina) {
+    if (!Gt(held, 0)) return;
+    Self(mini_roll) = fifth ? Call(choose, 0, 0, 0, 0, 1) : Call(choose, 0, 0, 0, 1);
+    if (!Eq(Self(mini_roll), 1)) return;
+    kv_event::LogText(frame, text, 4);
+    if (stamina) Script(event_stamina_loss, 1);
+    else Script(doom_add, 1);
+}
+
+}  // namespace
+
 KIV_SCRIPT(miniscript_event_start) {
-    Line(1); if (Gt(G(status_branded), 0)) {
-                 Self(mini_roll) = Call(choose, 0, 0, 0, 1);
-                 if (Eq(Self(mini_roll), 1)) {
-                     kv_event::LogText(frame, kv_self::trnsl_branded.id, 4);
-                     Script(doom_add, 1);
-                 }
-             }
-    Line(2); if (Gt(G(status_leeches), 0)) {
-                 Self(mini_roll) = Call(choose, 0, 0, 0, 1);
-                 if (Eq(Self(mini_roll), 1)) {
-                     kv_event::LogText(frame, kv_self::trnsl_leeches.id, 4);
-                     Script(event_stamina_loss, 1);
-                 }
-             }
-    Line(3); if (Gt(G(ally_masako), 0)) {
-                 Self(mini_roll) = Call(choose, 0, 0, 0, 0, 1);
-                 if (Eq(Self(mini_roll), 1)) {
-                     kv_event::LogText(frame, kv_self::ally21.id, 4);
-                     Script(event_stamina_loss, 1);
-                 }
-             }
-    Line(4); if (Gt(G(status_badlybleeding), 0)) {
-                 Self(mini_roll) = Call(choose, 0, 0, 0, 1);
-                 if (Eq(Self(mini_roll), 1)) {
-                     kv_event::LogText(frame, kv_self::trnsl_badlybleeding.id, 4);
-                     Script(event_stamina_loss, 1);
-                 }
-             }
+    Line(1); ConditionRow(frame, G(status_branded), false, kv_self::trnsl_branded.id, false);
+    Line(2); ConditionRow(frame, G(status_leeches), false, kv_self::trnsl_leeches.id, true);
+    Line(3); ConditionRow(frame, G(ally_masako), true, kv_self::ally21.id, true);
+    Line(4); ConditionRow(frame, G(status_badlybleeding), false, kv_self::trnsl_badlybleeding.id, true);
     Line(5); {
                  kiv::Value map = kv_text::TranslElement(frame, kv_self::trnsl_map.id, 0);
                  if (!map.isUndefined() && Eq(G(item_sml_name), map)) {
