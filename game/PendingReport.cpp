@@ -57,18 +57,22 @@ bool ObjectPending(int32_t object) {
     if (!def) return false;
     for (const ObjectDefinition* d = def; d; d = d->parent)
         if (!d->ownEvents.empty()) return false;
-    CreationPending(object);
+    const char* name = def->name ? def->name : "object";
+    if (g_Mode == Mode::RaiseError) {
+        Error_Raise("Object %s is not built yet: it is pending, so its screen does nothing", name);
+        return true;
+    }
+    if (Reported().insert(name).second) Report(name, "Object");
     return true;
 }
 
-void CreationPending(int32_t object) {
+bool CardPendingInPlay(int32_t object) {
+    if (g_Mode != Mode::ReportInPlay) return false;
     const ObjectDefinition* def = Object_Get(object);
-    const char* name = def && def->name ? def->name : "object";
-    if (g_Mode == Mode::RaiseError) {
-        Error_Raise("Object %s is not built yet: it is pending, so its screen does nothing", name);
-        return;
-    }
+    if (!def || !def->ownEvents.empty()) return false;
+    const char* name = def->name ? def->name : "object";
     if (Reported().insert(name).second) Report(name, "Object");
+    return true;
 }
 
 }  // namespace kv_pending

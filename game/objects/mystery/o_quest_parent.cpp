@@ -18,7 +18,7 @@ bool NotSetUp(kiv::Frame& frame) {
     if (Call(variable_instance_exists, Self(id), Str("imm")).truth()) return false;
     if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && !Eq(Self(quest_unset), true)) {
         Self(quest_unset) = true;
-        kv_pending::CreationPending(Self(object_index).get().int32());
+        kv_pending::CardPendingInPlay(Self(object_index).get().int32());
         With(kv_object::mac_town) Self(visible) = true;
     }
     return true;
