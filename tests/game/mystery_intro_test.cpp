@@ -9,6 +9,7 @@
 
 void kiv_Object_o_quest_parent_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_quest_parent_Step_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_quest_xxx_ending_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -163,6 +164,34 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     popups = PopupTexts();
     std::string japanese = Text(Run(kiv_Script_scrScript, {170, Global(kv_global::LOC_ui)})) + " THE JANITOR";
     EXPECT_NE(std::find(popups.begin(), popups.end(), japanese), popups.end()) << japanese;
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// A custom mystery's ending card: the picture on the left, the black title
+// and page text on the light page, the one button's caption on its plate.
+TEST_F(MysteryIntro, TheCustomEndingCardShowsItsTitleTextAndButton) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    RunFrames(1);
+    Run(kiv_Script_game_init, {});
+    Run(kiv_Script_pal_swap_init_system, {});
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    for (int c = 0; c <= 101; ++c) kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, c, "");
+    kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, 58, "THE END");
+    kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, 46, "The lights of the town go out one by one.");
+    SetGlobal(kv_global::cusMys_id, 0);
+    SetGlobal(kv_global::mystery_end_choice, 0);
+    QVObjectBase* card = Make(kv_object::o_quest_xxx_ending, 0, 0);
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    Mouse(10, 10, false);
+    std::vector<uint32_t> shown = Capture("test_mystery_custom_ending", kiv_Object_o_quest_xxx_ending_Draw_0, card);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(Count(shown, 0x000000, 220, 8, 400, 30), 40) << "the title";
+    EXPECT_GT(Count(shown, 0x000000, 250, 50, 500, 70), 40) << "the page text";
+    EXPECT_GT(Count(shown, 0x000000, 250, 252, 360, 270), 20) << "the button's caption";
+    EXPECT_GT(Count(shown, 0xFFFFFF, 240, 100, 500, 240), 20000) << "the light page";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
