@@ -170,4 +170,29 @@ TEST_F(ItemTables, AVariedPriceNeverFallsBelowOne) {
     for (const Case& c : cases) EXPECT_EQ(Row(idb[c.row]), c.cells) << c.row;
 }
 
+TEST_F(ItemTables, TheItemTextsJoinTheirRowsAndCopyEarlierEntries) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    SetGlobal(kv_global::language, 0);
+    SetGlobal(kv_global::premystery_value, ArrayOf({431}));
+    Run(kiv_Script_translation_items, {}, transl);
+    auto at = [&](const VariableRef& a, int k) { return kiv::Var(transl, a.id).get()[k]; };
+    auto row = [&](int r) { return Text(Run(kiv_Script_scrScript, {r, Global(kv_global::LOC_small)})); };
+    EXPECT_EQ(Text(at(kv_self::trnsl_steakknife, 0)), "STEAK KNIFE");
+    EXPECT_EQ(Text(at(kv_self::trnsl_steakknife, 11)), "SHARP ONE-HANDED DEXTERITY ");
+    EXPECT_EQ(B("array_length", {kiv::Var(transl, kv_self::trnsl_steakknife.id).get()}).real(), 12);
+    EXPECT_EQ(Kind(at(kv_self::trnsl_steakknife, 3)), "number");  // an element no entry writes
+    EXPECT_EQ(Text(at(kv_self::trnsl_camera, 1)), row(17) + "###" + row(24) + "#" +
+                                                      Text(Run(kiv_Script_scrScript, {27, Global(kv_global::LOC_san)})));
+    EXPECT_EQ(Text(at(kv_self::trnsl_woodenbat, 2)), Text(at(kv_self::trnsl_baseballbat, 2)));
+    EXPECT_EQ(Text(at(kv_self::trnsl_rodovezoheraldjune71, 2)), row(449) + " '431Hz'");
+    EXPECT_EQ(Text(at(kv_self::weapontag, 10)), row(12));
+    EXPECT_EQ(Text(at(kv_self::trnsl_weapongeneric, 3)), row(16));
+    // The chainsaw's name stays the first column in another language.
+    SetGlobal(kv_global::language, 1);
+    Run(kiv_Script_translation_items, {}, transl);
+    EXPECT_EQ(Text(at(kv_self::trnsl_chainsaw, 0)), "CHAINSAW");
+    SetGlobal(kv_global::language, 0);
+}
+
 }  // namespace
