@@ -195,4 +195,37 @@ TEST_F(ItemTables, TheItemTextsJoinTheirRowsAndCopyEarlierEntries) {
     SetGlobal(kv_global::language, 0);
 }
 
+TEST_F(ItemTables, TheEnemyTextsJoinTheProfileAndCarrySkillsByCopy) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    SetGlobal(kv_global::language, 0);
+    Run(kiv_Script_translation_enemies, {}, transl);
+    auto arr = [&](const VariableRef& a) { return kiv::Var(transl, a.id).get(); };
+    auto row = [&](int r) { return Text(Run(kiv_Script_scrScript, {r, Global(kv_global::LOC_enm)})); };
+    auto len = [&](const VariableRef& a) { return B("array_length", {arr(a)}).real(); };
+    EXPECT_EQ(Text(arr(kv_self::e01_setup)[0]), "RIBCAGE WOMAN");
+    EXPECT_EQ(Text(arr(kv_self::e01_setup)[3]), row(1) + row(2) + "#" + row(6) + " " + row(7));
+    EXPECT_EQ(Text(arr(kv_self::e01_setup)[4]), row(13));
+    EXPECT_EQ(Kind(arr(kv_self::e01)[0]), "number");
+    EXPECT_EQ(len(kv_self::e01), 6);
+    EXPECT_EQ(len(kv_self::e03), 9);
+    EXPECT_EQ(Kind(arr(kv_self::e03)[6]), "number");
+    EXPECT_EQ(Text(arr(kv_self::e04_telegraph)[0]), "");
+    EXPECT_EQ(Kind(arr(kv_self::e04)[4]), "string");
+    EXPECT_EQ(Text(arr(kv_self::e19_setup)[2]), Text(arr(kv_self::e03_setup)[2]));
+    EXPECT_EQ(Text(arr(kv_self::e29)[5]), Text(arr(kv_self::e09)[5]));
+    EXPECT_EQ(Text(arr(kv_self::e59_setup)[4]), Text(arr(kv_self::e59_setup)[2]));
+    EXPECT_EQ(Text(arr(kv_self::e75_setup)[6]), Text(arr(kv_self::e75_setup)[1]) + "#" + row(620));
+    EXPECT_EQ(len(kv_self::e34_setup), 1);
+    EXPECT_EQ(Text(arr(kv_self::e98_setup)[0]), "");
+    EXPECT_EQ(Text(arr(kv_self::e00_text)[9]), row(30));
+    EXPECT_EQ(Text(arr(kv_self::e00_ritual)[5]), row(38));
+    EXPECT_EQ(Text(arr(kv_self::e62_subtitle)[1]), row(533));
+    EXPECT_EQ(Text(arr(kv_self::e87_setup)[0]), "GODDESS");  // from its own grid
+    // A second run writes into the same arrays, as a card holding one sees.
+    kiv::Value held = arr(kv_self::e01_setup);
+    Run(kiv_Script_translation_enemies, {}, transl);
+    EXPECT_EQ(Text(held[0]), "RIBCAGE WOMAN");
+}
+
 }  // namespace
