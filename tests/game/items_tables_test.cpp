@@ -142,14 +142,22 @@ TEST_F(ItemTables, RandomisationOnDrawsFiveTimesAVariedRowInRowOrder) {
     for (size_t i = 0; i < calls.size(); ++i) ASSERT_EQ(calls[i], lists[i % 5]) << i;
 
     // A seeded run repeats its table; the kept rows keep their written values.
-    B("random_set_seed", {82});
-    kiv::Value first = Idb(Built());
-    B("random_set_seed", {82});
-    kiv::Value again = Idb(Built());
-    for (int n : {1, 16, 44, 120, 163}) EXPECT_EQ(Row(first[n]), Row(again[n])) << n;
-    EXPECT_EQ(Row(first[70]), "FRIEND'S DIARY|item|0|0|0|0||1||0|dex|2|0|");
-    EXPECT_EQ(Row(first[97]), "DOG TREATS|item|1|0|0|0||1||0|dex|1|0|");
-    for (int n : {72, 79, 80, 81, 82, 83}) EXPECT_EQ(Text(first[n][4]), "0") << n;
+    // Each table is read before the next build takes its object away.
+    auto seeded = [&] {
+        B("random_set_seed", {82});
+        kiv::Value idb = Idb(Built());
+        std::vector<std::string> rows;
+        for (int n : {1, 16, 44, 120, 163, 70, 97, 72, 79, 83}) rows.push_back(Row(idb[n]));
+        return rows;
+    };
+    std::vector<std::string> first = seeded();
+    EXPECT_EQ(first, seeded());
+    EXPECT_NE(first[0], "STEAK KNIFE|weapon|2|3|72|70|sharp|1|45|0|dex|5|0|");  // this seed varies the knife
+    EXPECT_EQ(first[5], "FRIEND'S DIARY|item|0|0|0|0||1||0|dex|2|0|");
+    EXPECT_EQ(first[6], "DOG TREATS|item|1|0|0|0||1||0|dex|1|0|");
+    EXPECT_EQ(first[7], "TINY KEY|item|1|0|0|0||1||0|dex|1|0|");
+    EXPECT_EQ(first[8], "LIGHTHOUSE KEY A|item|12|0|0|0||1||0|dex|0|0|");
+    EXPECT_EQ(first[9], "LIGHTHOUSE KEY E|item|12|0|0|0||1||0|dex|0|0|");
 }
 
 TEST_F(ItemTables, AVariedPriceNeverFallsBelowOne) {

@@ -311,6 +311,7 @@ TEST_F(Items, EachSlotTakesBackThePreviousItemsChanges) {
         {kv_object::itm_147_aikosplush, 147, kv_global::item_taken_sml, 20, 2, -1, 0},
         {kv_object::itm_132_luckybat, 132, kv_global::item_taken, 20, 2, 1, 0},  // the plush stays worn
         {kv_object::itm_060_woodenbat, 60, kv_global::item_taken, 20, 2, -1, 0},  // the bat's 2 taken back
+        {kv_object::itm_061_map, 61, kv_global::item_taken_sml, 20, 2, 1, 0},      // the plush's -2 taken back
     };
     for (const Step& s : steps) {
         QVObjectBase* card = Card(s.object, s.number, "THING");
