@@ -23,7 +23,8 @@ KIV_EVENT(o_item, Draw_0) {
     Line(2); if (Eq(Self(thing_pressed), Str("equip"))) Script(script_item_equip, Self(numer));
     Line(3); if (Eq(Self(thing_pressed), Str("use"))) Script(script_item_use, Self(numer));
     Line(4); Script(small_card_genericoptions);
-    Line(5); if (Lt(Self(fade), 11))
+    // A card whose own set-up gave it no reveal counter draws no reveal.
+    Line(5); if (Call(variable_instance_exists, Self(id), Str("fade")).truth() && Lt(Self(fade), 11))
                  Script(draw_sprite_tiled_area, 77, Self(fade), 0, 0, Self(x), Self(y), Self(x).get() + 415, Self(y).get() + 255);
 }
 
