@@ -3,6 +3,7 @@
 // the previous item's changes, the refusal in a fight, each use's ending by
 // item and state, the opening of a full card from the list, and the
 // bestiary's end-of-run record.
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 
@@ -72,6 +73,7 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     }
     void TearDown() override {
+        builtin_recorder::StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
@@ -589,6 +591,53 @@ TEST_F(Items, AListEntryOpensItsItemsCardWithItsOrigin) {
         Run(kiv_Script_itemsmall_show, {}, Entry(name, 0));
     EXPECT_EQ(Count(kv_object::o_item), cards);
     EXPECT_EQ(Global(kv_global::item_taken).real(), before.real());
+}
+
+TEST_F(Items, AListEntryDrawsItsNameCutAndStandingInAsTheScreenAsks) {
+    namespace rec = builtin_recorder;
+    kiv::Var(transl_, kv_self::trnsl_heavydutyflashlight.id) = ArrayOf({"HEAVY-DUTY FLASHLIGHT"});
+    kiv::Var(transl_, kv_self::trnsl_bluegem.id) = ArrayOf({"BLUE GEM"});
+    std::string evil = Text(Run(kiv_Script_scrScript, {19, Global(kv_global::LOC_enm)}));
+    struct Case {
+        const char* name;
+        bool evilShown;
+        const char* drawn;
+    };
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST", longer = twenty + "U";
+    const Case cases[] = {
+        {twenty.c_str(), false, twenty.c_str()},
+        {longer.c_str(), false, "ABCDEFGHIJKLMNOPQ(\u2026)"},
+        {"HEAVY-DUTY FLASHLIGHT", false, "H. DUTY FLASHLIGHT"},
+        {"ROPE", true, evil.c_str()},
+        {longer.c_str(), true, "ABCDEFGHIJKLMNOPQ(\u2026)"},
+        {"BLUE GEM", false, "BLUE GEM"},
+    };
+    QVObjectBase* entry = Entry("X", 0);
+    Run(kiv_Script_text_init, {4, 0, 1, 0}, entry);  // the list's font, as the entry's draw sets it
+    rec::Record("draw_text", false);
+    rec::Record("draw_text_ext", false);
+    size_t once = 0;
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::nenm_059_somethingtrulyevil});
+        if (c.evilShown) Make(kv_object::nenm_059_somethingtrulyevil, 0, 0);
+        kiv::Var(entry, kv_self::spell_name.id) = c.name;
+        rec::Calls().clear();
+        Run(kiv_Script_small_card_item_translation, {64, 2}, entry);
+        ASSERT_FALSE(rec::Calls().empty()) << c.name;
+        // The outlined text is drawn a few times around its place, each the same text.
+        for (const std::string& call : rec::Calls())
+            EXPECT_NE(call.find(" " + std::string(c.drawn) + " "), std::string::npos) << c.name << ": " << call;
+        once = rec::Calls().size();
+    }
+    // At the school with the gem's quest at stage 2 one of three copies trembles.
+    B("instance_destroy", {kv_object::nenm_059_somethingtrulyevil});
+    kiv::Var(Make(kv_object::o_event, 0, 0), kv_self::event_location.id) = "school";
+    SetGlobal(kv_global::ending_ufo, 2);
+    kiv::Var(entry, kv_self::spell_name.id) = "BLUE GEM";
+    rec::Calls().clear();
+    Run(kiv_Script_small_card_item_translation, {64, 2}, entry);
+    EXPECT_EQ(rec::Calls().size(), 3 * once);
+    rec::StopRecording();
 }
 
 // ---- The bestiary
