@@ -669,4 +669,52 @@ TEST_F(Items, TheEndOfARunRecordsTheEnemiesMetInIt) {
     EXPECT_EQ(V(recorder, kv_self::card_number).real(), 33);
 }
 
+TEST_F(Items, TheSlotChecksTheSpellCardSetUpAndTheSpellsMissingTarget) {
+    struct Check {
+        ScriptFunction script;
+        const VariableRef& slot;
+        const char* held;
+        kiv::Value asked;
+        bool answer;
+    };
+    const Check checks[] = {
+        {kiv_Script_acc_check, kv_global::item_acc_name, "Nothing", "Nothing", true},
+        {kiv_Script_acc_check, kv_global::item_acc_name, "CAMERA", "camera", false},
+        {kiv_Script_eq_check, kv_global::item_eq_name, "No Weapon", "No Weapon", true},
+        {kiv_Script_eq_check, kv_global::item_eq_name, "BRICK", kiv::Value(), false},
+    };
+    for (const Check& c : checks) {
+        SetGlobal(c.slot, c.held);
+        kiv::Value answer = Run(c.script, {c.asked});
+        EXPECT_EQ(Text(B("typeof", {answer})), "bool") << c.held;
+        EXPECT_EQ(answer.truth(), c.answer) << c.held;
+    }
+
+    QVObjectBase* spell = Make(kv_object::o_item, 16, 16);
+    Run(kiv_Script_script_item_init, {ArrayOf({"MIND DRAIN", "It drinks a thought."}), "spell", 1, 41, "zovar", 3}, spell);
+    EXPECT_EQ(Text(V(spell, kv_self::item_name)), "MIND DRAIN");
+    EXPECT_EQ(Text(V(spell, kv_self::spell_name)), "MIND DRAIN");
+    EXPECT_EQ(Text(V(spell, kv_self::spell_flavor)), "It drinks a thought.");
+    EXPECT_EQ(V(spell, kv_self::spell_image).real(), 41);
+    EXPECT_EQ(V(spell, kv_self::item_image).real(), 41);
+    EXPECT_EQ(V(spell, kv_self::sprite_index).real(), 179);
+    EXPECT_EQ(V(spell, kv_self::depth).real(), -5);
+    EXPECT_EQ(V(spell, kv_self::card_type).real(), 3);
+    EXPECT_EQ(Text(V(spell, kv_self::opis)), "");
+
+    struct Reason {
+        const char* word;
+        const char* shown;
+    };
+    const Reason reasons[] = {{"needed", "This spell needs a target enemy."},
+                              {"defeated", "Target enemy is already defeated."},
+                              {"other", nullptr}};
+    for (const Reason& r : reasons) {
+        kiv::Var(spell, kv_self::thing_pressed.id) = "cast";
+        Run(kiv_Script_spell_enemy, {r.word}, spell);
+        EXPECT_EQ(Joined(Logged()), r.shown ? r.shown : "") << r.word;
+        EXPECT_EQ(Text(V(spell, kv_self::thing_pressed)), r.shown ? "" : "cast") << "the card is set up afresh";
+    }
+}
+
 }  // namespace
