@@ -19,4 +19,22 @@ constexpr const char* kEnemy[100] = {
     "tezij", "locok", "famil", "molip", "novev", "towet", "dafej", "kudil", "fofid", "wutun",
     "juvow", "cemep", "kanol", "wehoc", "jigur", "jehup", "fifew", "rowuz", "gabof", "gacag",
 };
+
+// Every token is five lower-case letters and no two are alike.
+constexpr bool TokensWellFormed() {
+    for (const char* t : kEnemy) {
+        int n = 0;
+        for (; t[n]; ++n)
+            if (t[n] < 'a' || t[n] > 'z') return false;
+        if (n != 5) return false;
+    }
+    for (int i = 0; i < 100; ++i)
+        for (int j = i + 1; j < 100; ++j) {
+            bool same = true;
+            for (int k = 0; k < 5; ++k) same = same && kEnemy[i][k] == kEnemy[j][k];
+            if (same) return false;
+        }
+    return true;
+}
+static_assert(TokensWellFormed(), "the enemy progress tokens are five lower-case letters, all different");
 }  // namespace kv_token

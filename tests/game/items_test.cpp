@@ -5,6 +5,7 @@
 // bestiary's end-of-run record.
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
+#include "game/EnemyTokens.h"
 #include "game/PendingReport.h"
 
 void kiv_Object_o_item_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -649,15 +650,16 @@ TEST_F(Items, TheEndOfARunRecordsTheEnemiesMetInIt) {
         const char* storedAfter;
         double counted;
     };
+    const char* token = kv_token::kEnemy[0];  // enemy 1's
     const Case cases[] = {
-        {"???", "yes", "tokna", 1}, {"???", "", "", 0},          {"???", "tokna", "tokna", 0},
-        {"A MAN", "yes", "tokna", 1}, {"A MAN", "tokna", "tokna", 0}, {"tokna", "yes", "yes", 0},
+        {"???", "yes", token, 1},   {"???", "", "", 0},         {"???", token, token, 0},
+        {"A MAN", "yes", token, 1}, {"A MAN", token, token, 0}, {token, "yes", "yes", 0},
     };
     QVObjectBase* recorder = hub_;
     for (const Case& c : cases) {
         SetGlobal(kv_global::check_enemy, ArrayOf({0, ArrayOf({c.stored, c.shown})}));
         kiv::Var(recorder, kv_self::temp_newenemies.id) = 0;
-        Run(kiv_Script_endCheck_enemy, {1, "tokna"}, recorder);
+        Run(kiv_Script_endCheck_enemy, {1, token}, recorder);
         EXPECT_EQ(Text(Global(kv_global::check_enemy)[1][0]), c.storedAfter) << c.shown << "/" << c.stored;
         EXPECT_EQ(V(recorder, kv_self::temp_newenemies).real(), c.counted) << c.shown << "/" << c.stored;
     }
