@@ -212,9 +212,9 @@ TEST_F(HubRun, CreationSetsTheMenusStateAndStartsItsTimers) {
 
 // One recomputation pass over the run's state, case by case.
 TEST_F(HubRun, TheRecomputationDerivesCapsAndSlots) {
-    SetVar(transl_, kv_self::trnsl_backpack, "Backpack");
-    SetVar(transl_, kv_self::trnsl_ritualrobe, "Ritual Robe");
-    SetVar(transl_, kv_self::trnsl_gruesometotem, "Gruesome Totem");
+    kiv::Var(transl_, kv_self::trnsl_backpack.id) = ArrayOf({"Backpack"});
+    kiv::Var(transl_, kv_self::trnsl_ritualrobe.id) = ArrayOf({"Ritual Robe"});
+    kiv::Var(transl_, kv_self::trnsl_gruesometotem.id) = ArrayOf({"Gruesome Totem"});
     struct Set {
         const VariableRef* v;
         kiv::Value value;
