@@ -5,16 +5,17 @@
 #include <functional>
 #include <set>
 
+#include "CardPanelGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
 
 namespace {
 
-class CardActions : public RealGame {
+class CardActions : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        CardPanelGame<RealGame>::SetUp();
         ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         Run(kiv_Script_game_init, {});
@@ -25,24 +26,8 @@ protected:
         SetGlobal(kv_global::backstory, 0);
         SetGlobal(kv_global::ouioui, "");
         SetGlobal(kv_global::cigarettes, 5);
-        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
-                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
-                                     &kv_global::status_paranoia, &kv_global::vekdemo})
-            SetGlobal(*g, 0);
-        QVObjectBase* transl = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl, nullptr);
-        std::vector<kiv::Value> help;
-        for (int i = 0; i < 24; ++i) help.push_back(("H" + std::to_string(i)).c_str());
-        kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
-        std::vector<kiv::Value> misc(9, kiv::Value(""));
-        misc[7] = "STRENGTHEN";
-        misc[8] = "DOUBT";
-        kiv::Var(transl, kv_self::dec_misc.id) = ArrayOf(misc);
-        kiv::Var(transl, kv_self::ally22.id) = ArrayOf({"JUNKO"});
-        hub_ = Make(kv_object::o_newgod, 512, 0);
+        hub_ = SetUpPanel();
         ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub_, kv_self::priest_check_faith.id) = 0;
         card_ = Make(kv_object::o_item, 16, 16);
         ASSERT_NE(card_, nullptr);
         Set(kv_self::prickable, false);
@@ -57,7 +42,7 @@ protected:
     }
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
+        CardPanelGame<RealGame>::TearDown();
     }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
     // The names of the actions the card offers after one frame of its panel.

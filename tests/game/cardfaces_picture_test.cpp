@@ -4,6 +4,7 @@
 // the faces and the panel through the game's palette and written out as
 // PNGs beside the tests; every control and text the visibility record notes
 // on a card stands out from what surrounds it.
+#include "CardPanelGame.h"
 #include "PictureGame.h"
 #include "VisibilityCheck.h"
 #include "runtime/graphics/Visibility.h"
@@ -12,12 +13,12 @@ namespace {
 
 constexpr int kW = 512, kH = 300;
 
-class CardPicture : public PictureGame {
+class CardPicture : public CardPanelGame<PictureGame> {
 protected:
-    CardPicture() : PictureGame(kW, kH) {}
+    CardPicture() : CardPanelGame<PictureGame>(kW, kH) {}
     void TearDown() override {
         Visibility_SetEnabled(false);
-        PictureGame::TearDown();
+        CardPanelGame<PictureGame>::TearDown();
     }
     bool Start() {
         if (!Boot()) return false;
@@ -32,17 +33,13 @@ protected:
         SetGlobal(kv_global::howmanystatus, 13);
         SetGlobal(kv_global::itemcards, 159);
         SetGlobal(kv_global::status_meme, 0);
-        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
-                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
-                                     &kv_global::status_paranoia, &kv_global::vekdemo})
-            SetGlobal(*g, 0);
         QVObjectBase* transl = FirstInstance(kv_object::_transl);
         kiv::Var(transl, kv_self::weapontag.id) =
             ArrayOf({"SHARP ", "1H ", "DEX", "BLUNT ", "2H ", "GUN ", "FIRE ", "STR", "PER", "KNW", "MAGIC "});
         kiv::Var(transl, kv_self::trnsl_weapongeneric.id) = ArrayOf({"DAMAGE ", "TIME ", "HIT ", "WEAPON"});
-        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub, kv_self::priest_check_faith.id) = 0;
+        if (!SetUpPanel()) return false;
+        // The panel's own help texts, as the game writes them.
+        Run(kiv_Script_translation_minicard, {}, transl);
         Visibility_SetEnabled(true);
         return true;
     }

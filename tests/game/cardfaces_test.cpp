@@ -4,6 +4,7 @@
 // and French, the tag strip's hover zones and icons, the inspection box and
 // the open-card checks.
 #include "BuiltinRecorder.h"
+#include "CardPanelGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 
@@ -11,10 +12,10 @@ namespace {
 
 using namespace builtin_recorder;
 
-class CardFace : public RealGame {
+class CardFace : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        CardPanelGame<RealGame>::SetUp();
         ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         Run(kiv_Script_game_init, {});
@@ -31,19 +32,7 @@ protected:
         kiv::Var(transl_, kv_self::weapontag.id) = ArrayOf(tags);
         kiv::Var(transl_, kv_self::trnsl_weapongeneric.id) = ArrayOf({"DMG ", "TIME ", "HIT ", "WEAPON"});
         // What the action panel under the item face reads.
-        std::vector<kiv::Value> help;
-        for (int i = 0; i < 39; ++i) help.push_back(("H" + std::to_string(i)).c_str());
-        kiv::Var(transl_, kv_self::trnsl_asset.id) = ArrayOf(help);
-        kiv::Var(transl_, kv_self::dec_misc.id) = ArrayOf(std::vector<kiv::Value>(9, kiv::Value("")));
-        kiv::Var(transl_, kv_self::ally22.id) = ArrayOf({"JUNKO"});
-        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
-                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
-                                     &kv_global::status_paranoia, &kv_global::vekdemo})
-            SetGlobal(*g, 0);
-        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-        ASSERT_NE(hub, nullptr);
-        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub, kv_self::priest_check_faith.id) = 0;
+        ASSERT_NE(SetUpPanel(), nullptr);
         card_ = Make(kv_object::o_item, 16, 16);
         ASSERT_NE(card_, nullptr);
         Mouse(600, 330, false);
@@ -57,7 +46,7 @@ protected:
     void TearDown() override {
         StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
+        CardPanelGame<RealGame>::TearDown();
     }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
     std::string F(const VariableRef& ref) const { return Text(kiv::Var(card_, ref.id).get()); }

@@ -5,16 +5,9 @@
 // starts with the click feedback, which clears the press, so a press is
 // handled once; "freecurse" spends its free removal first.
 #include "game/Switches.h"
-#include "game/kiv.h"
+#include "game/scripts/cardactions/CardActions.h"
 
 namespace {
-
-// The list entry the card was opened from goes; when none was recorded
-// nothing goes and nothing is wrong.
-void DestroyEntry(kiv::Frame& frame) {
-    kiv::Value entry = G(item_taken);
-    if (!entry.isUndefined() && !entry.isString()) Call(instance_destroy, entry);
-}
 
 kiv::Value Text(const VariableRef& table, int entry) { return kiv::TargetVar(kv_object::_transl, table.id, false)[entry]; }
 
@@ -58,7 +51,7 @@ KIV_SCRIPT(small_card_genericoptions) {
     Line(9); } else if (is("prick")) {
                  Script(thing);
                  Call(instance_destroy);
-                 DestroyEntry(frame);
+                 kv_cardactions::DestroyEntry(frame);
                  Script(instance_create, 0, 0, kv_object::o_effect_bloodsplat);
                  Self(bbb) = Script(instance_create, 0, 0, kv_object::o_combat_message);
                  Of(Self(bbb).get(), my_text) = asset27;
@@ -68,7 +61,7 @@ KIV_SCRIPT(small_card_genericoptions) {
                   Script(thing);
                   if (Gt(G(funds), 0)) {
                       Call(instance_destroy);
-                      DestroyEntry(frame);
+                      kv_cardactions::DestroyEntry(frame);
                       if (Gt(G(ally_kazumi), 0))
                           Script(log, Script(scrScript, 626, G(LOC_small)) + Str(" ") + Script(scrScript, 615, G(LOC_small)));
                       else
@@ -90,7 +83,7 @@ KIV_SCRIPT(small_card_genericoptions) {
                   Script(thing);
                   if (Gt(G(funds), 1)) {
                       Call(instance_destroy);
-                      DestroyEntry(frame);
+                      kv_cardactions::DestroyEntry(frame);
                       if (Gt(G(ally_kazumi), 0)) {
                           G(funds) -= 1;
                           Script(log, Script(scrScript, 626, G(LOC_small)) + Str(" ") + Script(scrScript, 615, G(LOC_small)));
@@ -107,7 +100,7 @@ KIV_SCRIPT(small_card_genericoptions) {
                   Script(instance_create, 0, 0, kv_object::o_curtain_white);
                   Script(instance_create, 0, 0, kv_object::o_effect_bloodsplat);
                   Call(instance_destroy);
-                  DestroyEntry(frame);
+                  kv_cardactions::DestroyEntry(frame);
                   if (Call(instance_exists, kv_object::parent_newcombat).truth()) {
                       Script(log, Text(kv_self::trnsl_asset, 31) + Str(" ") + Call(string, Self(name)) + Str(" ") +
                                       Text(kv_self::trnsl_asset, 32) + Str(" ") +
@@ -122,7 +115,7 @@ KIV_SCRIPT(small_card_genericoptions) {
                   Script(thing);
                   Script(instance_create, 0, 0, kv_object::o_curtain_white);
                   Call(instance_destroy);
-                  DestroyEntry(frame);
+                  kv_cardactions::DestroyEntry(frame);
     Line(15); } else if (is("kill")) {
                   Script(thing);
                   if (Eq(G(status_paranoia), 1)) {
@@ -141,14 +134,14 @@ KIV_SCRIPT(small_card_genericoptions) {
                           Script(log, Script(scrScript, 175, G(LOC_cbt)));
                       }
                   }
-                  DestroyEntry(frame);
+                  kv_cardactions::DestroyEntry(frame);
                   Call(instance_destroy);
     Line(16); } else if (is("letgo")) {
                   Script(thing);
                   Script(small_card_letgo);
     Line(17); } else if (is("forget")) {
                   Script(thing);
-                  DestroyEntry(frame);
+                  kv_cardactions::DestroyEntry(frame);
                   Call(instance_destroy);
                   if (Eq(G(upgrade_selftherapy), 0)) {
                       Script(event_reason_loss, -1);
@@ -176,11 +169,11 @@ KIV_SCRIPT(small_card_genericoptions) {
                   if (Gt(G(free_heal), 0)) {
                       Script(log, Text(kv_self::trnsl_bandage, 4));
                       G(free_heal) -= 1;
-                      DestroyEntry(frame);
+                      kv_cardactions::DestroyEntry(frame);
                       Call(instance_destroy);
                   } else {
                       Script(log, kit ? Text(kv_self::trnsl_medicalkit, 5) : Text(kv_self::trnsl_bandage, 4));
-                      DestroyEntry(frame);
+                      kv_cardactions::DestroyEntry(frame);
                       Call(instance_destroy);
                       UseUpFirstItem(frame, kit ? Text(kv_self::trnsl_medicalkit, 0) : Text(kv_self::trnsl_bandage, 0));
                   }

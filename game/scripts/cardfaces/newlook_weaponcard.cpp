@@ -5,14 +5,7 @@
 
 KIV_SCRIPT(newlook_weaponcard) {
     kiv::Value x = Self(x), y = Self(y);
-    Line(1); Call(draw_sprite_ext, 94, Self(item_background), x + kiv::Value(19), y + kiv::Value(38), 1, 1, 0, 16777215, 1);
-    Line(2); Call(draw_sprite_ext, 94, Self(item_image), x + kiv::Value(19), y + kiv::Value(38), 1, 1, 0, 16777215, 1);
-    Line(3); Call(draw_sprite_ext, 179, Self(card_type), x, y, 1, 1, 0, Call(merge_color, 0, 16777215, Self(alfa)), 1);
-    Line(4); Script(text_init, 2, 0, 0, 0);
-             Call(draw_text, x + kiv::Value(12), y + kiv::Value(16), Call(string_hash_to_newline, Self(item_name)));
-    Line(5); Script(text_init, 2, 0, 1, 0);
-             Call(draw_text, x + kiv::Value(306), y + kiv::Value(13),
-                  Call(string_hash_to_newline, Str("\r\n\r\n\t") + Call(string, Self(item_tags))));
+    kv_cardfaces::PlainFace(frame);  // lines 1-5
     Line(6); Call(draw_text, x + kiv::Value(305), y + kiv::Value(13), Call(string_hash_to_newline, kv_cardfaces::WeaponBlock(frame)));
     Line(7); Script(text_init, 4, 16777215, 1, 0);
              Call(draw_text, x + kiv::Value(305), y + kiv::Value(124), Call(string_hash_to_newline, Self(item_flavor2)));
