@@ -98,7 +98,11 @@ bool Visibility_WriteFromEnvironment() {
     return Visibility_WriteTo(path);
 }
 
-bool Visibility_WriteTo(const char* path) {
+namespace {
+
+// The record written to `path`, each box mapped to the window's picture
+// when `window`, or left in room coordinates.
+bool WriteRecord(const char* path, bool window) {
     if (!State().enabled) return false;
     FILE* f = std::fopen(path, "w");
     if (!f) {
@@ -107,8 +111,13 @@ bool Visibility_WriteTo(const char* path) {
     }
     for (const Entry& e : State().entries) {
         int32_t x1, y1, x2, y2;
-        ToWindow(e.x1, e.y1, &x1, &y1);
-        ToWindow(e.x2, e.y2, &x2, &y2);
+        if (window) {
+            ToWindow(e.x1, e.y1, &x1, &y1);
+            ToWindow(e.x2, e.y2, &x2, &y2);
+        } else {
+            x1 = (int32_t)std::floor(e.x1), y1 = (int32_t)std::floor(e.y1);
+            x2 = (int32_t)std::ceil(e.x2), y2 = (int32_t)std::ceil(e.y2);
+        }
         if (e.text)
             std::fprintf(f, "text %d %d %d %d %02X%02X%02X %.2f %s\n", x1, y1, x2, y2, e.colour & 0xFF,
                          (e.colour >> 8) & 0xFF, (e.colour >> 16) & 0xFF, (double)e.alpha, Quoted(e.caption).c_str());
@@ -117,3 +126,14 @@ bool Visibility_WriteTo(const char* path) {
     }
     return std::fclose(f) == 0;
 }
+
+}  // namespace
+
+bool Visibility_WriteTo(const char* path) { return WriteRecord(path, true); }
+
+void Visibility_SetEnabled(bool on) {
+    State().enabled = on;
+    State().entries.clear();
+}
+
+bool Visibility_WriteRoomRecordTo(const char* path) { return WriteRecord(path, false); }

@@ -33,3 +33,10 @@ bool Visibility_WriteFromEnvironment();
 // Writes the record of the frame drawn last to `path` (while the switch is
 // on); false when it is off or the file cannot be written.
 bool Visibility_WriteTo(const char* path);
+// For a test that draws the game in its own process: turns the record on
+// or off whatever KV_VISIBILITY says, and drops what it holds.
+void Visibility_SetEnabled(bool on);
+// Writes the record of the frame drawn last to `path` in room coordinates,
+// for a picture drawn with the room's origin at its top left; false when
+// the record is off or the file cannot be written.
+bool Visibility_WriteRoomRecordTo(const char* path);
