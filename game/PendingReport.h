@@ -32,4 +32,9 @@ RValue* Answer(const char* name, RValue* result);
 // "Object NAME is not built yet". False for an object with an event.
 bool ObjectPending(int32_t object);
 
+// Whether a call of the pending script `name` has been reported in this run:
+// a screen that drew through it knows its view is missing and can take the
+// player back.
+bool IsReported(const char* name);
+
 }  // namespace kv_pending
