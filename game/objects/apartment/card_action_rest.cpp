@@ -15,9 +15,8 @@ kiv::Value RestText(kiv::Frame& frame, int i) { return kv_town::Transl(frame, kv
 // its doom again on every press.
 bool DrawWillClose(kiv::Frame& frame) {
     (void)frame;
-    if (Eq(Of(kv_object::o_newgod, endscreen).getOr(false), true)) return false;
-    kiv::Value at = Of(kv_object::overload, event_teraz).getOr(kiv::Value()), max = Of(kv_object::overload, event_max).getOr(kiv::Value());
-    return !(!at.isUndefined() && !max.isUndefined() && Eq(at, max));
+    if (Ne(Of(kv_object::o_newgod, endscreen).getOr(false), false)) return false;
+    return !Eq(Of(kv_object::overload, event_teraz), Of(kv_object::overload, event_max));
 }
 
 }  // namespace
