@@ -364,6 +364,52 @@ TEST_F(Apartment, TheMailboxShowsTheFirstLetterThatHoldsAndTheKeyLetterGrantsIts
     }
 }
 
+// The way home after the mystery of board slot 3: the key letter's
+// "continue" grants key c and opens the apartment; the drawer gives its
+// item once; the bath taken warm gives its reward and the apartment again.
+TEST_F(Apartment, TheKeyLetterOfSlotThreeLeadsHomeToTheDrawerAndAWarmBath) {
+    SetGlobal(kv_global::mystery_ended, 3);
+    SetGlobal(kv_global::chosen_mystery, 3);
+    SetGlobal(kv_global::item_lighthousekeyc, 0);
+    SetGlobal(kv_global::drawer_item, 1);
+    SetGlobal(kv_global::townstatus_oilywater, 0);
+    SetGlobal(kv_global::experience, 0);
+    B("instance_destroy", {kv_object::o_item_small});
+    QVObjectBase* box = Make(kv_object::card_mailbox, 0, 0);
+    Mouse(417, 189, true);
+    kiv_Object_card_mailbox_Draw_0(box, box);
+    Mouse(300, 100, false);
+    kiv_Object_card_mailbox_Draw_0(box, box);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::item_lighthousekeyc).real(), 1);
+    EXPECT_EQ(Global(kv_global::mystery_ended).real(), 0);
+    QVObjectBase* home = FirstInstance(kv_object::card_home);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(Global(kv_global::mysteries_chosen).truth());
+    for (int press = 0; press < 2; ++press) {
+        Mouse(334, 148, true);
+        kiv_Object_card_home_Draw_0(home, home);
+        Mouse(300, 100, false);
+    }
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::o_item_small), 1);
+    Mouse(36, 208, true);
+    kiv_Object_card_home_Draw_0(home, home);
+    Mouse(300, 100, false);
+    RunFrames(1);
+    QVObjectBase* bath = FirstInstance(kv_object::card_housebath);
+    ASSERT_NE(bath, nullptr);
+    Mouse(36, 208, true);
+    kiv_Object_card_housebath_Draw_0(bath, bath);
+    Mouse(300, 100, false);
+    RunFrames(1);
+    EXPECT_EQ(Global(kv_global::experience).real(), 5);
+    EXPECT_EQ(Count(kv_object::card_housebath), 0);
+    EXPECT_EQ(Count(kv_object::card_home), 1);
+    EXPECT_EQ(Count(kv_object::o_item_small), 1);
+    EXPECT_EQ(Global(kv_global::item_lighthousekeyc).real(), 1);
+}
+
 // The rattle: a check every 10 steps, every 5 under the pointer, each a
 // choice of twelve from the run's generator; the sound once per move away
 // from rest.

@@ -25,6 +25,15 @@ inline bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
 // The town's and the apartment's music loop at `share` of the music volume.
 inline void Music(kiv::Frame& frame, double share) { Call(audio_sound_gain, 56, kiv::Value(share) * G(volume_ini), 0); }
 
+// The location-action cards' fade (lines 1 to 4 of their step): in while
+// the card lives, out once it is dying, gone below 0.1; and the slow wave.
+inline void CardFade(kiv::Frame& frame) {
+    Line(1); if (Lt(Self(alfa), 1) && Eq(Self(death), 0)) Self(alfa) += 0.02;
+    Line(2); if (Eq(Self(death), 1)) Self(alfa) -= 0.05;
+    Line(3); if (Lt(Self(alfa), 0.1) && Eq(Self(death), 1)) Call(instance_destroy);
+    Line(4); Self(sinus) += 0.01;
+}
+
 // The rest card's text: its body and mind lines, then the restoration and
 // the doom cost, in the order of the card's language.
 kiv::Value RestLines(kiv::Frame& frame);

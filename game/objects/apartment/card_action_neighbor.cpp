@@ -42,10 +42,7 @@ KIV_EVENT(card_action_neighbor, Alarm_0) {
 }
 
 KIV_EVENT(card_action_neighbor, Step_0) {
-    Line(1); if (Lt(Self(alfa), 1) && Eq(Self(death), 0)) Self(alfa) += 0.02;
-    Line(2); if (Eq(Self(death), 1)) Self(alfa) -= 0.05;
-    Line(3); if (Lt(Self(alfa), 0.1) && Eq(Self(death), 1)) Call(instance_destroy);
-    Line(4); Self(sinus) += 0.01;
+    kv_apartment::CardFade(frame);
     Line(5); Script(click_load);
 }
 

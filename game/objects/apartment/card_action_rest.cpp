@@ -84,10 +84,7 @@ KIV_EVENT(card_action_rest, Alarm_0) {
 }
 
 KIV_EVENT(card_action_rest, Step_0) {
-    Line(1); if (Lt(Self(alfa), 1) && Eq(Self(death), 0)) Self(alfa) += 0.02;
-    Line(2); if (Eq(Self(death), 1)) Self(alfa) -= 0.05;
-    Line(3); if (Lt(Self(alfa), 0.1) && Eq(Self(death), 1)) Call(instance_destroy);
-    Line(4); Self(sinus) += 0.01;
+    kv_apartment::CardFade(frame);
     Line(5); if (Gt(Self(hh), 0) && Eq(Self(mov), 0)) Self(hh) -= 32;
     Line(6); Self(characters) += 32;
     Line(7); Script(click_load);
