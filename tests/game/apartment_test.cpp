@@ -308,6 +308,24 @@ TEST_F(Apartment, TheDrawerGivesItsItemOnceAndARefusedBathLogsItsLine) {
     EXPECT_EQ(Count(kv_object::card_home), 1);
 }
 
+// The two "mystery" hotspots open the mystery board, also on a run whose
+// table of seen endings the title has not filled.
+TEST_F(Apartment, TheMysteryHotspotsOpenTheBoardOnARunFromTheTitle) {
+    for (const auto& [x, y] : {std::pair<int, int>{60, 232}, {50, 100}}) {
+        Reset();
+        SetGlobal(kv_global::mystery_ending, kiv::Value());
+        QVObjectBase* home = Home();
+        Mouse(x, y, true);
+        kiv_Object_card_home_Draw_0(home, home);
+        Mouse(300, 100, false);
+        RunFrames(1);
+        EXPECT_EQ(Count(kv_object::card_home), 0) << x;
+        EXPECT_EQ(Count(kv_object::card_mysteryboard), 1) << x;
+        EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+        Leave(kv_object::card_mysteryboard);
+    }
+}
+
 // Alt in the debug mode marks a mystery as completed and writes its two
 // lines; outside it nothing happens.
 TEST_F(Apartment, AltMarksAMysteryCompletedOnlyInTheDebugMode) {
