@@ -10,6 +10,7 @@
 #include "game/objects/apartment/Wardrobe.h"
 
 void kiv_Object_card_home_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_mysteryboard_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_home_KeyPress_18(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_mailbox_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_mailbox_Step_0(QVObjectBase* self, QVObjectBase* other);
@@ -314,13 +315,17 @@ TEST_F(Apartment, TheMysteryHotspotsOpenTheBoardOnARunFromTheTitle) {
     for (const auto& [x, y] : {std::pair<int, int>{60, 232}, {50, 100}}) {
         Reset();
         SetGlobal(kv_global::mystery_ending, kiv::Value());
+        SetGlobal(kv_global::custom_mysteries, kiv::Value());
+        SetGlobal(kv_global::havemods, 1);
         QVObjectBase* home = Home();
         Mouse(x, y, true);
         kiv_Object_card_home_Draw_0(home, home);
         Mouse(300, 100, false);
         RunFrames(1);
         EXPECT_EQ(Count(kv_object::card_home), 0) << x;
-        EXPECT_EQ(Count(kv_object::card_mysteryboard), 1) << x;
+        ASSERT_EQ(Count(kv_object::card_mysteryboard), 1) << x;
+        QVObjectBase* board = FirstInstance(kv_object::card_mysteryboard);
+        kiv_Object_card_mysteryboard_Draw_0(board, board);
         EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
         Leave(kv_object::card_mysteryboard);
     }
