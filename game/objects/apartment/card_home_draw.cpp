@@ -17,6 +17,19 @@ using kv_apartment::Pressed;
 
 bool Layer1() { return Eq(G(warstwa), 1); }
 
+// The room's hotspots offered on every frame of input, in the order they
+// are made.
+struct Hotspot {
+    int x1, y1, x2, y2;
+    const char* name;
+};
+constexpr Hotspot kHotspots[12] = {
+    {253, 45, 262, 131, "curtain"}, {314, 135, 355, 162, "drawer"}, {194, 125, 210, 137, "light"},
+    {185, 155, 193, 163, "charge"}, {4, 224, 21, 241, "peep"},      {52, 224, 69, 241, "mystery"},
+    {6, 28, 98, 193, "mystery"},    {4, 200, 21, 217, "tv"},        {52, 200, 69, 217, "clothes"},
+    {28, 200, 45, 217, "bath"},     {28, 224, 45, 241, "city"},     {4, 248, 21, 265, "access"},
+};
+
 // Slot i of the custom mysteries, undefined when the array has no such slot.
 kiv::Value CustomSlot(kiv::Frame& frame, int i) {
     kiv::Value slots = G(custom_mysteries);
@@ -111,18 +124,7 @@ void Room(kiv::Frame& frame) {
              Script(script_button, 4, 200, 21, 217);
              Script(script_button, 28, 200, 45, 217);
     Line(5); if (Layer1()) {
-                 Script(clickable, 253, 45, 262, 131, Str("curtain"));
-                 Script(clickable, 314, 135, 355, 162, Str("drawer"));
-                 Script(clickable, 194, 125, 210, 137, Str("light"));
-                 Script(clickable, 185, 155, 193, 163, Str("charge"));
-                 Script(clickable, 4, 224, 21, 241, Str("peep"));
-                 Script(clickable, 52, 224, 69, 241, Str("mystery"));
-                 Script(clickable, 6, 28, 98, 193, Str("mystery"));
-                 Script(clickable, 4, 200, 21, 217, Str("tv"));
-                 Script(clickable, 52, 200, 69, 217, Str("clothes"));
-                 Script(clickable, 28, 200, 45, 217, Str("bath"));
-                 Script(clickable, 28, 224, 45, 241, Str("city"));
-                 Script(clickable, 4, 248, 21, 265, Str("access"));
+                 for (const Hotspot& h : kHotspots) Script(clickable, h.x1, h.y1, h.x2, h.y2, kiv::Value(h.name));
                  if (Eq(G(target_platform), 0)) Script(clickable, 28, 248, 45, 265, Str("saveprogress"));
                  if (customs) Script(clickable, 52, 248, 69, 265, Str("custommystery"));
                  else Call(draw_sprite_ext, 75, 0, 52, 248, 17, 17, 0, 16777215, 1);
