@@ -41,6 +41,7 @@ void Report(const char* name, const char* kind = "Script") {
 void SetMode(Mode mode) { g_Mode = mode; }
 Mode CurrentMode() { return g_Mode; }
 void ForgetReported() { Reported().clear(); }
+bool IsReported(const char* name) { return Reported().count(name) > 0; }
 
 RValue* Answer(const char* name, RValue* result) {
     if (result) *result = RValue_Undefined();

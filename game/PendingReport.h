@@ -32,6 +32,11 @@ RValue* Answer(const char* name, RValue* result);
 // "Object NAME is not built yet". False for an object with an event.
 bool ObjectPending(int32_t object);
 
+// Whether a call of the pending script `name` has been reported in this run:
+// a screen that drew through it knows its view is missing and can take the
+// player back.
+bool IsReported(const char* name);
+
 // In play, a card dealt from a deck whose object defines no event of its
 // own (its set-up and its press handling are its own; the parent event
 // card only animates and draws what they set up): true after reporting it

@@ -21,6 +21,11 @@ constexpr double kQuickStart = 581362;
 constexpr double kBuildMarker = 420733;
 // `content_heiress`: the on-value of the heiress content.
 constexpr double kHeiressContent = 865204;
+
+// The television's dial codes: the digits that unlock achievement (3, 4)
+// and the ones that give the player's portrait its special look.
+constexpr const char* kDialAchievement = "40716";
+constexpr const char* kDialLook = "2851937";
 }  // namespace kv_switch
 
 // The stored tokens of the achievements that gate content: the mark

@@ -1,7 +1,7 @@
 // The town as the player meets it in the real program, after the old god's
-// card: the way home and the way to the lighthouse lead to screens not built
-// yet, which say so in a line on screen, and the town comes back each time
-// with its buttons, so the road has no dead end.
+// card: the way home leads to the mailbox; the way to the lighthouse leads
+// to a screen not built yet, which says so in a line on screen, and the town
+// comes back with its buttons, so the road has no dead end.
 #include <cstdio>
 
 #include "GameProgram.h"
@@ -13,26 +13,26 @@ using game_program::Log;
 using game_program::Picture;
 using game_program::RunGame;
 
-TEST(TownProgram, HomeAndTheLighthouseSayTheirScreensAreNotBuiltAndTheTownComesBack) {
-    // "home" at frame 1200, the picture 30 frames later.
+TEST(TownProgram, HomeLeadsToTheMailboxAndTheLighthouseSaysItIsNotBuiltAndTheTownComesBack) {
+    // "home" at frame 1200, the picture 30 frames later: the mailbox with
+    // its light "continue" button under the dark page of the letter.
     std::string home = game_program::CircleWalk() + Clicks({{1200, {88, 17}}});
     std::string picture = game_program::Home("town_home") + ".png";
     std::remove(picture.c_str());
     EXPECT_EQ(RunGame("town_home", home, 1230, picture), 0) << Log("town_home");
     std::string log = Log("town_home");
-    EXPECT_NE(log.find("Object card_mailbox is not built yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("card_mailbox is not built yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     Picture p;
     ASSERT_TRUE(p.Load(picture));
-    EXPECT_GT(p.Count(0xFFFFFF, 340, 8, 500, 27), 1500) << "the town is back: its lighthouse button";
-    EXPECT_GT(p.Count(0x000000, 0, 225, 500, 285), 10000) << "the town's houses";
-    EXPECT_GT(p.Count(0xFFFFFF, 150, 34, 360, 50), 30) << "the line that says the mailbox is not built";
+    EXPECT_GT(p.Count(0xFFFFFF, 336, 183, 498, 196), 1200) << "the mailbox's continue button";
+    EXPECT_GT(p.Count(0x000000, 332, 16, 502, 174), 20000) << "the letter's dark page";
 
-    // Then "lighthouse": the same, and the town again.
-    std::string both = home + Clicks({{1260, {420, 17}}});
+    // The lighthouse from the town: its screen is not built yet.
+    std::string both = game_program::CircleWalk() + Clicks({{1200, {420, 17}}});
     picture = game_program::Home("town_lighthouse") + ".png";
     std::remove(picture.c_str());
-    EXPECT_EQ(RunGame("town_lighthouse", both, 1300, picture), 0) << Log("town_lighthouse");
+    EXPECT_EQ(RunGame("town_lighthouse", both, 1240, picture), 0) << Log("town_lighthouse");
     log = Log("town_lighthouse");
     EXPECT_NE(log.find("Object o_lighthouse is not built yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;

@@ -198,12 +198,10 @@ TEST_F(Town, TwoPendingStatusesOfferOnlyTheNoticeUntilBothAreRevealedThenHomeOpe
     EXPECT_FALSE(offered.count("newchapter"));
     EXPECT_TRUE(offered.count("home"));
     EXPECT_TRUE(offered.count("lighthouse"));
-    // "home": the mailbox, which is not built yet, says so, and the town
-    // stays in view.
+    // "home": the mailbox, and the town hidden behind it.
     press(88, 17);
-    EXPECT_TRUE(HasLine("Object card_mailbox is not built yet")) << Lines().back();
-    EXPECT_TRUE(V(town, kv_self::visible).truth());
-    EXPECT_EQ(Count(kv_object::card_mailbox), 0);
+    EXPECT_FALSE(V(town, kv_self::visible).truth());
+    EXPECT_EQ(Count(kv_object::card_mailbox), 1);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
@@ -222,11 +220,12 @@ TEST_F(Town, WithThePlannerUnlockTheFirstHomeOfAHubOpensThePlannerAndLaterOnesTh
         EXPECT_TRUE(V(town, kv_self::city_built).truth());
         EXPECT_FALSE(Global(kv_global::backstory_reminder).truth()) << press;
     }
-    // Each screen it opens is not built yet: a test sees that as an error.
+    // The planner is not built yet: a test sees that as an error. The
+    // second press opens the mailbox.
     std::vector<std::string> errors = ScriptErrors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Object o_cityplanning is not built yet"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("Object card_mailbox is not built yet"), std::string::npos) << errors[1];
+    EXPECT_EQ(Count(kv_object::card_mailbox), 1);
 }
 
 // ---- The mystery board

@@ -252,6 +252,53 @@ TEST(VisibleTutorial, EachPageStandsOut) {
     }
 }
 
+// The apartment's screens in one run, as the player walks them from the
+// town: the mailbox, the room, the bath, the wardrobe, the television and
+// the peephole, each pictured once its curtain has gone, every control and
+// text on it standing out, and each showing a text of its own.
+TEST(VisibleApartment, EachScreenStandsOut) {
+    struct Stop {
+        const char* name;
+        int at;             // the frame pictured
+        const char* shows;  // a text it draws
+    };
+    const Stop stops[] = {
+        {"mailbox", 1240, "MAILBOX"},
+        {"room", 1300, "YOUR APARTMENT"},
+        {"bath", 1350, "Cold bath: clears the mind"},
+        {"wardrobe", 1430, "WHAT WILL YOU WEAR?"},
+        {"room_again", 1490, "YOUR APARTMENT"},
+        {"television", 1545, "Point at something in the room."},
+        {"peephole", 1610, "hall"},
+    };
+    // "home"; the mailbox's "continue"; the room's bath, the pointer on
+    // "cold", then "warm"; the wardrobe and its way back; the television
+    // and its way back; the peephole.
+    std::string walk = CircleWalk() + Step(1100, "click", 337, 314) + Step(1200, "click", 88, 17) +
+                       Step(1250, "click", 417, 189) + Step(1310, "click", 36, 208) + Step(1340, "move", 12, 208) +
+                       Step(1360, "click", 36, 208) + Step(1400, "click", 60, 208) + Step(1440, "click", 12, 208) +
+                       Step(1500, "click", 12, 208) + Step(1560, "click", 12, 208) + Step(1570, "click", 12, 232) +
+                       "at frame 1620 end\n";
+    std::string frames;
+    for (const Stop& s : stops) frames += (frames.empty() ? "" : ",") + std::to_string(s.at);
+    const std::string name = "visible_apartment", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' KV_SCREENSHOT_AT='" + frames + "' ";
+    ASSERT_EQ(RunGame(name, walk, 1620, base + ".png", game_program::kTwoBitSave, environment), 0) << Log(name);
+    for (const Stop& s : stops) {
+        std::string at = "_" + std::to_string(s.at);
+        Screen screen;
+        ASSERT_TRUE(LoadScreen(base + at + ".png", &screen)) << s.name;
+        std::vector<Box> boxes = ReadRecord(base + at + ".vis");
+        // Only the screen's own boxes, not the side menu's beside it.
+        std::erase_if(boxes, [](const Box& b) { return b.x1 >= 512; });
+        bool shown = false;
+        for (const Box& b : boxes) shown = shown || (b.text && b.what.find(s.shows) != std::string::npos);
+        EXPECT_TRUE(shown) << s.name << " draws no \"" << s.shows << "\"";
+        std::erase_if(boxes, IsLogIntro);
+        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+    }
+}
+
 // A fixture screen: a dark ground with a light button, a button drawn in the
 // ground's own colour, a button on nothing but a backdrop's lone dots, a
 // white text on a white strip and a black one on it.

@@ -35,6 +35,25 @@ kiv::Value SlotText(kiv::Frame& frame, int s) { return SelfId(SlotOf(s).text.id)
 kiv::Value Solved(int s) { return G(mystery_solved)[s]; }
 bool Developer() { return Eq(G(vormelin)[8], kv_switch::kQuickStart); }
 
+// Custom mystery slot k, undefined while the loader has filled no such slot
+// (a slot missing from a shorter list reads as no mystery).
+kiv::Value CustomMystery(kiv::Frame& frame, int k) {
+    kiv::Value slots = G(custom_mysteries);
+    if (!Call(is_array, slots).truth() || Call(array_length, slots).int32() <= k) return kiv::Value();
+    return slots[k];
+}
+
+// Whether ending k of mystery m + 1 has been seen. The codex check fills the
+// table at the title menu; until it has (or for a row it left short) the
+// ending counts as not seen, so the board opens on a run from the title.
+kiv::Value EndingSeen(kiv::Frame& frame, int m, int k) {
+    kiv::Value table = G(mystery_ending);
+    if (!Call(is_array, table).truth() || m < 0 || Call(array_length, table).int32() <= m) return false;
+    kiv::Value row = table[m];
+    if (!Call(is_array, row).truth() || Call(array_length, row).int32() <= k) return false;
+    return row[k];
+}
+
 // The back button of the endless and developer boards, which needs neither
 // the card views nor the end screen to be away.
 void Back(kiv::Frame& frame) {
@@ -192,9 +211,11 @@ void OrdinaryBoard(kiv::Frame& frame, bool endscreen, const kiv::Value& hint) {
     Line(38); if (Eq(G(warstwa), 1)) {
                   Detail(frame, hint);
                   Choice(frame);
-                  if (Eq(G(havemods), 1) && !Call(is_undefined, G(custom_mysteries)[0]).truth())
-                      for (int k = 0; k <= 7; ++k)
-                          if (Ne(G(custom_mysteries)[k], Str(""))) Script(mod_mysteryboard, k);
+                  if (Eq(G(havemods), 1) && !Call(is_undefined, CustomMystery(frame, 0)).truth())
+                      for (int k = 0; k <= 7; ++k) {
+                          kiv::Value slot = CustomMystery(frame, k);
+                          if (!slot.isUndefined() && Ne(slot, Str(""))) Script(mod_mysteryboard, k);
+                      }
               }
     Line(39); for (int s = 1; s <= 5; ++s)
                   if (Eq(Solved(s), 1)) Call(draw_sprite, Self(sprite_index), SlotOf(s).solvedFrame, 0, 0);
@@ -224,7 +245,7 @@ KIV_EVENT(card_mysteryboard, Create_0) {
     Line(9); for (int s = 1; s <= 5; ++s) SelfId(SlotOf(s).number.id) = SlotText(frame, s);
     Line(10); for (int s = 1; s <= 5; ++s) {
                   int32_t m = SlotText(frame, s).int32();
-                  for (int i = 0; i <= 5; ++i) Self(ending_seen).set(s, i, G(mystery_ending)[m][i + 1]);
+                  for (int i = 0; i <= 5; ++i) Self(ending_seen).set(s, i, EndingSeen(frame, m, i + 1));
               }
     Line(11); for (int s = 1; s <= 5; ++s)
                   for (int i = 0; i <= 5; ++i)
