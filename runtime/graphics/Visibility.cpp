@@ -66,6 +66,12 @@ std::string Quoted(const std::string& s) {
 
 bool Visibility_Enabled() { return State().enabled; }
 
+void Visibility_SetEnabled(bool on) {
+    Record& r = State();
+    r.enabled = on;
+    r.entries.clear();
+}
+
 void Visibility_BeginFrame() {
     if (State().enabled) State().entries.clear();
 }
@@ -98,7 +104,9 @@ bool Visibility_WriteFromEnvironment() {
     return Visibility_WriteTo(path);
 }
 
-bool Visibility_WriteTo(const char* path) {
+namespace {
+
+bool Write(const char* path, bool toWindow) {
     if (!State().enabled) return false;
     FILE* f = std::fopen(path, "w");
     if (!f) {
@@ -106,9 +114,12 @@ bool Visibility_WriteTo(const char* path) {
         return false;
     }
     for (const Entry& e : State().entries) {
-        int32_t x1, y1, x2, y2;
-        ToWindow(e.x1, e.y1, &x1, &y1);
-        ToWindow(e.x2, e.y2, &x2, &y2);
+        int32_t x1 = (int32_t)std::floor(e.x1), y1 = (int32_t)std::floor(e.y1);
+        int32_t x2 = (int32_t)std::floor(e.x2), y2 = (int32_t)std::floor(e.y2);
+        if (toWindow) {
+            ToWindow(e.x1, e.y1, &x1, &y1);
+            ToWindow(e.x2, e.y2, &x2, &y2);
+        }
         if (e.text)
             std::fprintf(f, "text %d %d %d %d %02X%02X%02X %.2f %s\n", x1, y1, x2, y2, e.colour & 0xFF,
                          (e.colour >> 8) & 0xFF, (e.colour >> 16) & 0xFF, (double)e.alpha, Quoted(e.caption).c_str());
@@ -117,3 +128,9 @@ bool Visibility_WriteTo(const char* path) {
     }
     return std::fclose(f) == 0;
 }
+
+}  // namespace
+
+bool Visibility_WriteTo(const char* path) { return Write(path, true); }
+
+bool Visibility_WriteRoomBoxesTo(const char* path) { return Write(path, false); }

@@ -1,0 +1,109 @@
+// The visibility check: the boxes a visibility record holds (the controls
+// the hit tests were asked about on a frame, the texts drawn; see
+// runtime/graphics/Visibility.h) read back, and each tested against the
+// frame's picture for pixels that stand out from the ring around it. The
+// real program's runs (visibility_test.cpp) and the screens drawn in the
+// test process (PictureGame.h) are held to this one check.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace visibility_check {
+
+struct Box {
+    bool text = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inside: x1 <= x < x2, y1 <= y < y2
+    std::string what;                   // the record's line
+};
+
+struct Screen {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF; }
+};
+
+// The boxes of a record file; none when it cannot be read.
+inline std::vector<Box> ReadRecord(const std::string& path) {
+    std::vector<Box> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        Box b;
+        if (!(words >> kind >> b.x1 >> b.y1 >> b.x2 >> b.y2)) continue;
+        b.text = kind == "text";
+        if (b.text) {
+            std::string colour;
+            double alpha = 1;
+            words >> colour >> alpha;
+            // A text faded nearly out is on its way in or out, not one to read.
+            if (alpha < 0.25) continue;
+        }
+        b.what = line;
+        out.push_back(b);
+    }
+    return out;
+}
+
+// Whether anything in the box stands out from what surrounds it: a mark
+// drawn inside it (at least two colours each covering one pixel in a hundred
+// of the box with pixels that touch one of their own colour: strokes,
+// plates and icons, not the lone dots of a quiet backdrop), or a plain plate
+// of a colour other than the one commonest around it (the ring six pixels
+// wide). `why` says what the box holds when nothing does.
+inline bool StandsOut(const Screen& s, const Box& b, int* area, std::string* why) {
+    const int margin = 6;
+    int x1 = std::max(0, b.x1), y1 = std::max(0, b.y1), x2 = std::min(s.w, b.x2), y2 = std::min(s.h, b.y2);
+    *area = std::max(0, x2 - x1) * std::max(0, y2 - y1);
+    if (*area == 0) return true;
+    std::map<uint32_t, int> inside, joined, ring;
+    for (int y = std::max(0, y1 - margin); y < std::min(s.h, y2 + margin); ++y)
+        for (int x = std::max(0, x1 - margin); x < std::min(s.w, x2 + margin); ++x) {
+            uint32_t c = s.At(x, y);
+            if (!(x >= x1 && x < x2 && y >= y1 && y < y2)) {
+                ++ring[c];
+                continue;
+            }
+            ++inside[c];
+            bool touches = (x > x1 && s.At(x - 1, y) == c) || (x + 1 < x2 && s.At(x + 1, y) == c) ||
+                           (y > y1 && s.At(x, y - 1) == c) || (y + 1 < y2 && s.At(x, y + 1) == c);
+            if (touches) ++joined[c];
+        }
+    int marks = 0;
+    for (auto& [c, n] : joined)
+        if (n >= 2 && n * 100 >= *area) ++marks;
+    if (marks >= 2) return true;
+    auto commonest = [](const std::map<uint32_t, int>& m) {
+        uint32_t best = 0;
+        int most = -1;
+        for (auto& [c, n] : m)
+            if (n > most) best = c, most = n;
+        return best;
+    };
+    uint32_t plate = commonest(inside);
+    char text[96];
+    std::snprintf(text, sizeof text, "%06X only, %06X around it", plate, ring.empty() ? plate : commonest(ring));
+    *why = text;
+    return !ring.empty() && commonest(ring) != plate;
+}
+
+// The boxes of the record in which nothing stands out, each with what it
+// holds.
+inline std::vector<std::string> Unseen(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const Box& b : boxes) {
+        int area = 0;
+        std::string why;
+        if (!StandsOut(s, b, &area, &why)) out.push_back(b.what + "  (" + why + ")");
+    }
+    return out;
+}
+
+}  // namespace visibility_check
