@@ -251,13 +251,12 @@ public:
         return out;
     }
     // Takes a script's result: unset (the script returned nothing) reads as
-    // undefined.
-    static Value Returned(RValue r) {
-        bool none = r.kind == VALUE_UNSET;
+    // undefined. A number is tested for first, so the number test of the
+    // operation the result meets next is already decided.
+    [[gnu::always_inline]] static Value Returned(RValue r) {
         Value out;
-        out.v.v64 = none ? 0 : r.v64;
-        out.v.flags = none ? 0 : r.flags;
-        out.v.kind = none ? (uint32_t)VALUE_UNDEFINED : r.kind;
+        out.v = Bits(r);
+        if (__builtin_expect(r.kind != VALUE_REAL, 0) && r.kind == VALUE_UNSET) out.v = RValue_Undefined();
         return out;
     }
     // Gives up what the value holds, which the caller now owns.
@@ -380,10 +379,15 @@ inline Value Mod(const Value& a, const Value& b) {
 }
 
 // Comparisons with the compare epsilon (ordering reports conversion errors).
-// Two numbers are compared inline; a difference that is not a number (a NaN
-// operand, two infinities) and every other pair of kinds take the general path.
-// That path is kept out of line and marked cold, so the inline part stays
-// short.
+// Two numbers are decided inline, each comparison by its own test of the
+// difference: the general order makes a less b exactly when a - b < -eps,
+// that is when b - a > eps (the two differences are each other's negation,
+// rounding included), and a NaN difference is never less, so "less" and
+// "greater or equal" take one subtraction and one compare for every pair of
+// numbers. The other four decide every difference but a NaN one (a NaN
+// operand, two infinities), which the general path decides; so do all other
+// pairs of kinds. That path is kept out of line and marked cold, so the
+// inline part stays short.
 [[gnu::cold, gnu::noinline]] inline int CmpHeld(RValue a, RValue b, bool report) noexcept {
     try {
         return RValue_Compare(&a, &b, g_CompareEpsilon, report);
@@ -395,82 +399,116 @@ inline Value Mod(const Value& a, const Value& b) {
     RaiseHeld();
     return r;
 }
-// The order of two numbers into `out`; false when their difference is not a
-// number (the general path decides those). The epsilon is always below 1
-// (math_set_epsilon takes no other), so a difference of more than 1 either way
-// is decided without reading it: the common case costs one subtraction and
-// one or two compares.
-inline bool CmpNumbers(double a, double b, int& out) {
-    double d = a - b;
-    if (__builtin_expect(d < -1.0, 1)) {
-        out = COMPARE_LESS;
-        return true;
+// The answer of one comparison of two numbers: true, false, or kUndecided
+// (the general path decides).
+constexpr int kUndecided = 2;
+struct LessTest {
+    static constexpr bool report = true;
+    static bool Of(int order) { return Compare_IsLess(order); }
+    static int Numbers(double a, double b) { return b - a > g_CompareEpsilon; }
+};
+struct GreaterEqualTest {
+    static constexpr bool report = true;
+    static bool Of(int order) { return Compare_IsGreaterEqual(order); }
+    static int Numbers(double a, double b) { return !(b - a > g_CompareEpsilon); }
+};
+// A difference above the epsilon gives `above`, one at or below it the
+// other answer, and a NaN difference kUndecided.
+template <int above>
+[[gnu::always_inline]] inline int Beyond(double d) {
+    return d > g_CompareEpsilon ? above : d <= g_CompareEpsilon ? 1 - above : kUndecided;
+}
+struct GreaterTest {
+    static constexpr bool report = true;
+    static bool Of(int order) { return Compare_IsGreater(order); }
+    static int Numbers(double a, double b) { return Beyond<1>(a - b); }
+};
+struct LessEqualTest {
+    static constexpr bool report = true;
+    static bool Of(int order) { return Compare_IsLessEqual(order); }
+    static int Numbers(double a, double b) { return Beyond<0>(a - b); }
+};
+struct EqualTest {
+    static constexpr bool report = false;
+    static bool Of(int order) { return Compare_IsEqual(order); }
+    static int Numbers(double a, double b) { return Beyond<0>(std::fabs(a - b)); }
+};
+struct NotEqualTest {
+    static constexpr bool report = false;
+    static bool Of(int order) { return Compare_IsNotEqual(order); }
+    static int Numbers(double a, double b) { return Beyond<1>(std::fabs(a - b)); }
+};
+template <typename Test>
+[[gnu::always_inline]] inline bool Compare(const Value& a, const Value& b) {
+    if (a.isReal() && b.isReal()) {
+        int r = Test::Numbers(a.v.real, b.v.real);
+        if (__builtin_expect(r != kUndecided, 1)) return r;
     }
-    if (d > 1.0) {
-        out = COMPARE_GREATER;
-        return true;
+    return Test::Of(CmpGeneral(a.v, b.v, Test::report));
+}
+// A typed local on one side: its number is compared as it stands, no value
+// is made for it.
+template <typename Test>
+[[gnu::always_inline]] inline bool Compare(Real a, const Value& b) {
+    if (b.isReal()) {
+        int r = Test::Numbers(a.value(), b.v.real);
+        if (__builtin_expect(r != kUndecided, 1)) return r;
     }
-    if (d != d) return false;
-    out = std::fabs(d) <= g_CompareEpsilon ? COMPARE_EQUAL : d < 0 ? COMPARE_LESS : COMPARE_GREATER;
-    return true;
+    return Test::Of(CmpGeneral(RValue_Real(a.value()), b.v, Test::report));
 }
-inline int Cmp(const Value& a, const Value& b, bool report) {
-    int out;
-    if (a.isReal() && b.isReal() && CmpNumbers(a.v.real, b.v.real, out)) return out;
-    return CmpGeneral(a.v, b.v, report);
+template <typename Test>
+[[gnu::always_inline]] inline bool Compare(const Value& a, Real b) {
+    if (a.isReal()) {
+        int r = Test::Numbers(a.v.real, b.value());
+        if (__builtin_expect(r != kUndecided, 1)) return r;
+    }
+    return Test::Of(CmpGeneral(a.v, RValue_Real(b.value()), Test::report));
 }
-// A typed local against a value, on either side: its number is compared as
-// it stands, no value is made for it.
-inline int CmpReal(Real a, const Value& b, bool report) {
-    int out;
-    if (b.isReal() && CmpNumbers(a.value(), b.v.real, out)) return out;
-    return CmpGeneral(RValue_Real(a.value()), b.v, report);
+template <typename Test>
+[[gnu::always_inline]] inline bool Compare(Real a, Real b) {
+    int r = Test::Numbers(a.value(), b.value());
+    if (__builtin_expect(r != kUndecided, 1)) return r;
+    return Test::Of(CmpGeneral(RValue_Real(a.value()), RValue_Real(b.value()), Test::report));
 }
-inline int CmpReal(const Value& a, Real b, bool report) {
-    int out;
-    if (a.isReal() && CmpNumbers(a.v.real, b.value(), out)) return out;
-    return CmpGeneral(a.v, RValue_Real(b.value()), report);
-}
-inline bool Eq(const Value& a, const Value& b) { return Compare_IsEqual(Cmp(a, b, false)); }
-inline bool Ne(const Value& a, const Value& b) { return Compare_IsNotEqual(Cmp(a, b, false)); }
-inline bool Lt(const Value& a, const Value& b) { return Compare_IsLess(Cmp(a, b, true)); }
-inline bool Le(const Value& a, const Value& b) { return Compare_IsLessEqual(Cmp(a, b, true)); }
-inline bool Gt(const Value& a, const Value& b) { return Compare_IsGreater(Cmp(a, b, true)); }
-inline bool Ge(const Value& a, const Value& b) { return Compare_IsGreaterEqual(Cmp(a, b, true)); }
-// The six comparisons, each with its test of a compare result and whether
-// ordering reports conversion errors.
-#define KIV_COMPARISONS(X)                                                                                    \
-    X(Eq, Compare_IsEqual, false)                                                                             \
-    X(Ne, Compare_IsNotEqual, false)                                                                          \
-    X(Lt, Compare_IsLess, true)                                                                               \
-    X(Le, Compare_IsLessEqual, true)                                                                          \
-    X(Gt, Compare_IsGreater, true)                                                                            \
-    X(Ge, Compare_IsGreaterEqual, true)
+// The six comparisons, each by its test.
+#define KIV_COMPARISONS(X) \
+    X(Eq, EqualTest)       \
+    X(Ne, NotEqualTest)    \
+    X(Lt, LessTest)        \
+    X(Le, LessEqualTest)   \
+    X(Gt, GreaterTest)     \
+    X(Ge, GreaterEqualTest)
+#define KIV_VALUE_COMPARE(name, test) \
+    inline bool name(const Value& a, const Value& b) { return Compare<test>(a, b); }
+KIV_COMPARISONS(KIV_VALUE_COMPARE)
+#undef KIV_VALUE_COMPARE
 // The same with a typed local on one side or both (the other side is any
 // operand a Value is made from: a value, a number, a variable).
-#define KIV_REAL_COMPARE(name, test, report)                                                                  \
+#define KIV_REAL_COMPARE(name, test)                                                                          \
     template <typename A, typename B,                                                                         \
               typename = std::enable_if_t<std::is_same_v<A, Real> || std::is_same_v<B, Real>>>                \
     inline bool name(const A& a, const B& b) {                                                                \
-        if constexpr (std::is_same_v<A, Real>) {                                                              \
+        if constexpr (std::is_same_v<A, Real> && std::is_same_v<B, Real>) {                                  \
+            return Compare<test>(a, b);                                                                       \
+        } else if constexpr (std::is_same_v<A, Real>) {                                                       \
             const Value& y = b;                                                                               \
-            return test(CmpReal(a, y, report));                                                               \
+            return Compare<test>(a, y);                                                                       \
         } else {                                                                                              \
             const Value& x = a;                                                                               \
-            return test(CmpReal(x, b, report));                                                               \
+            return Compare<test>(x, b);                                                                       \
         }                                                                                                     \
     }
 KIV_COMPARISONS(KIV_REAL_COMPARE)
 #undef KIV_REAL_COMPARE
 // The same with a number written in the code on one side (Lt(Arg(0), 2)).
-#define KIV_NUMBER_COMPARE(name, test, report)                                                                \
+#define KIV_NUMBER_COMPARE(name, test)                                                                        \
     template <typename V, typename N, IfValueAndNumber<V, N> = 0>                                            \
     inline bool name(const V& a, N b) {                                                                       \
-        return test(CmpReal(a, Real((double)b), report));                                                     \
+        return Compare<test>(a, Real((double)b));                                                             \
     }                                                                                                         \
     template <typename N, typename V, IfValueAndNumber<V, N> = 0>                                            \
     inline bool name(N a, const V& b) {                                                                       \
-        return test(CmpReal(Real((double)a), b, report));                                                     \
+        return Compare<test>(Real((double)a), b);                                                             \
     }
 KIV_COMPARISONS(KIV_NUMBER_COMPARE)
 #undef KIV_COMPARISONS

@@ -74,6 +74,25 @@ KIV_SCRIPT(sums) {
     }
 }
 
+// The array owner the body holds (a script may set it, as array_set_owner
+// does) after a direct call returns and after a direct call's error is
+// caught: [owner before, the owner inside the callee, after the return, after
+// the error]; inside the callee, whether the owner is its self.
+KIV_SCRIPT(owner_seen) {
+    Line(70); Return(Value(g_CurrentArrayOwner == (intptr_t)frame.self));
+}
+KIV_SCRIPT(owner_kept) {
+    Line(80); g_CurrentArrayOwner = 77;
+    Line(81); Value inside = Script(owner_seen);
+    Line(82); Value afterReturn((double)g_CurrentArrayOwner);
+    try {
+        Line(83); Script(sum_below, Str("x"));
+    } catch (QVKIVException&) {
+    }
+    Line(84); Value afterError((double)g_CurrentArrayOwner);
+    Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
+}
+
 // An event that adds 1 to hp of every instance of the with target.
 KIV_EVENT(o_test, step) {
     Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
@@ -143,6 +162,19 @@ TEST_F(Compiled, UnwindingRestoresTraceOwnerStackAndArrayOwner) {
     EXPECT_EQ(OwnerStack_Top(), self);
     EXPECT_EQ(g_CurrentArrayOwner, 1234);
     OwnerStack_Pop(1);
+    g_CurrentArrayOwner = 0;
+}
+
+// A script's own entry sets the array owner to its self; its caller has its
+// own owner back when the call returns and when the call's error is caught.
+TEST_F(Compiled, DirectCallsGiveTheCallerItsArrayOwnerBack) {
+    QVObjectBase* self = Struct_New();
+    g_CurrentArrayOwner = 1234;
+    RValue result = RValue_Undefined();
+    kiv_Script_owner_kept(self, self, &result, 0, nullptr);
+    Value got = Value::Adopt(result);
+    EXPECT_EQ(RValue_ToText(&got.v), "[ 77,1,77,77 ]");
+    EXPECT_EQ(g_CurrentArrayOwner, 1234);
     g_CurrentArrayOwner = 0;
 }
 

@@ -71,6 +71,24 @@ std::string Catching(F&& f) {
     }
 }
 
+// The six comparisons of a and b, each its answer or its error, in the
+// order lt le gt ge eq ne.
+template <typename A, typename B>
+std::string Answers(const A& a, const B& b) {
+    auto one = [](auto&& test) { return Catching([&] { return std::string(test() ? "1" : "0"); }) + " "; };
+    return one([&] { return kiv::Lt(a, b); }) + one([&] { return kiv::Le(a, b); }) + one([&] { return kiv::Gt(a, b); }) +
+           one([&] { return kiv::Ge(a, b); }) + one([&] { return kiv::Eq(a, b); }) + one([&] { return kiv::Ne(a, b); });
+}
+// What the general order gives for the same six: each comparison's test of
+// RValue_Compare, the ordering ones reporting conversion errors.
+std::string GeneralAnswers(const RValue& a, const RValue& b, double epsilon) {
+    auto one = [&](bool (*test)(int), bool report) {
+        return Catching([&] { return std::string(test(RValue_Compare(&a, &b, epsilon, report)) ? "1" : "0"); }) + " ";
+    };
+    return one(Compare_IsLess, true) + one(Compare_IsLessEqual, true) + one(Compare_IsGreater, true) +
+           one(Compare_IsGreaterEqual, true) + one(Compare_IsEqual, false) + one(Compare_IsNotEqual, false);
+}
+
 class ValuePaths : public RuntimeTest {};
 
 TEST_F(ValuePaths, OperatorsGiveTheGeneralRoutinesResultsForEveryPairOfKinds) {
@@ -148,19 +166,16 @@ TEST_F(ValuePaths, TypedLocalsGiveTheGeneralRoutinesResultsForEveryKindTheyMeet)
                         << "typed " << l.name << " " << op.op << " typed " << r.name;
                 }
             }
-            for (bool report : {false, true}) {
-                std::string general =
-                    Catching([&] { return std::to_string(RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report)); });
-                if (a.isReal()) {
-                    EXPECT_EQ(Catching([&] { return std::to_string(kiv::CmpReal(kiv::Real(a.v.real), b, report)); }),
-                              general)
-                        << "typed " << l.name << " against " << r.name;
-                }
-                if (b.isReal()) {
-                    EXPECT_EQ(Catching([&] { return std::to_string(kiv::CmpReal(a, kiv::Real(b.v.real), report)); }),
-                              general)
-                        << l.name << " against typed " << r.name;
-                }
+            std::string general = GeneralAnswers(a.v, b.v, g_CompareEpsilon);
+            if (a.isReal()) {
+                EXPECT_EQ(Answers(kiv::Real(a.v.real), b), general) << "typed " << l.name << " against " << r.name;
+            }
+            if (b.isReal()) {
+                EXPECT_EQ(Answers(a, kiv::Real(b.v.real)), general) << l.name << " against typed " << r.name;
+            }
+            if (a.isReal() && b.isReal()) {
+                EXPECT_EQ(Answers(kiv::Real(a.v.real), kiv::Real(b.v.real)), general)
+                    << "typed " << l.name << " against typed " << r.name;
             }
             // The named comparisons reach the same order with a typed local on either side.
             auto both = [](bool eq, bool lt) { return std::to_string(eq) + std::to_string(lt); };
@@ -180,16 +195,11 @@ TEST_F(ValuePaths, TypedLocalsGiveTheGeneralRoutinesResultsForEveryKindTheyMeet)
     }
 }
 
-TEST_F(ValuePaths, ComparisonsGiveTheGeneralOrderForEveryPairOfKinds) {
+TEST_F(ValuePaths, ComparisonsGiveTheGeneralAnswerForEveryPairOfKinds) {
     for (const Sample& l : kSamples) {
         for (const Sample& r : kSamples) {
-            for (bool report : {false, true}) {
-                kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
-                std::string fast = Catching([&] { return std::to_string(kiv::Cmp(a, b, report)); });
-                std::string general =
-                    Catching([&] { return std::to_string(RValue_Compare(&a.v, &b.v, g_CompareEpsilon, report)); });
-                EXPECT_EQ(fast, general) << l.name << " against " << r.name << (report ? " (ordering)" : "");
-            }
+            kiv::Value a = kiv::Value::Adopt(l.make()), b = kiv::Value::Adopt(r.make());
+            EXPECT_EQ(Answers(a, b), GeneralAnswers(a.v, b.v, g_CompareEpsilon)) << l.name << " against " << r.name;
         }
     }
 }
@@ -283,19 +293,20 @@ TEST_F(ValuePaths, NumbersWrittenInTheCodeGiveWhatValuesHoldingThemGive) {
     }
 }
 
-// Differences near the epsilon and past the bound the inline compare decides
-// alone: the general routine's order with the epsilon as it stands, a
-// changed one included.
+// Differences below the epsilon, at it and past it, and past 1: the six
+// comparisons give the general order's answers with the epsilon as it
+// stands, a changed one included.
 TEST_F(ValuePaths, ComparisonsNearTheEpsilonFollowTheEpsilonInUse) {
     const double saved = g_CompareEpsilon;
     for (double epsilon : {0.00001, 0.5, 0.99}) {
         g_CompareEpsilon = epsilon;
-        for (double d : {0.0, 0.000005, 0.00002, 0.4, 0.6, 0.98, 1.0, 1.0000001, 3.0}) {
+        for (double d : {0.0, 0.000005, 0.00002, 0.4, 0.6, 0.98, 1.0, 1.0000001, 3.0, epsilon}) {
             for (double sign : {1.0, -1.0}) {
                 kiv::Value a(10.0), b(10.0 + sign * d);
-                EXPECT_EQ(kiv::Cmp(a, b, true), RValue_Compare(&a.v, &b.v, epsilon, true))
-                    << "epsilon " << epsilon << ", difference " << sign * d;
-                EXPECT_EQ(kiv::Lt(kiv::Real(10.0), b), kiv::Lt(a, b)) << epsilon << " " << sign * d;
+                const std::string general = GeneralAnswers(a.v, b.v, epsilon);
+                EXPECT_EQ(Answers(a, b), general) << "epsilon " << epsilon << ", difference " << sign * d;
+                EXPECT_EQ(Answers(kiv::Real(10.0), b), general) << epsilon << " " << sign * d;
+                EXPECT_EQ(Answers(a, 10.0 + sign * d), general) << epsilon << " " << sign * d;
             }
         }
     }

@@ -6,9 +6,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -16,22 +13,6 @@
 #include "support/GfxTestKit.h"
 
 namespace {
-
-// Closing the window's GL library unloads the driver, and the leak checker
-// then cannot name the allocations the driver keeps for the process's life,
-// so they are not excused as the driver's. Holding one more reference on each
-// loaded driver library keeps their names until exit.
-void KeepDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "mesa") || std::strstr(name, "gallium") || std::strstr(name, "_dri") ||
-                         std::strstr(name, "libGL") || std::strstr(name, "libEGL") || std::strstr(name, "LLVM")))
-                dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-}
 
 TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
     const char* display = std::getenv("DISPLAY");
@@ -69,7 +50,7 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         Graphics_StartFrame();
     }
     delete window;
-    KeepDriversLoaded();
+    GfxTest_KeepDriversLoaded();
     SDL_DestroyWindow(sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

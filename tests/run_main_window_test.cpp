@@ -17,6 +17,7 @@
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/linux/MainWindow.h"
+#include "runtime/sprites/BitmapGlyphs.h"
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
@@ -242,6 +243,37 @@ TEST_F(RunMainOverlay, ThePictureShowsTheBarsAndTheFrameRate) {
     EXPECT_GT(text, 20) << "the frame-rate line";
     EXPECT_GT(g_DebugOverlayStats.fpsReal, 20.0f);
     EXPECT_LT(g_DebugOverlayStats.fpsReal, 130.0f);
+    StopDrawing(world);
+}
+
+// The overlay's texts are drawn in the built-in font, whose glyphs are the
+// 3 x 5 pixel letters: each dot of the letter lit, the rest of its cell
+// dark.
+TEST_F(RunMainOverlay, TheBuiltInFontDrawsReadableLetters) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 32, 16);
+    for (const char* c : {"F", "P", "S", "7", "?"}) {
+        SCOPED_TRACE(c);
+        Graphics_BeginScene();
+        ClearScreen(Rgba(0, 0, 0));
+        Debug_DrawText(0, 0, 0xFFFFFFFFu, c, -1);
+        std::vector<uint32_t> cell = ReadScreen(0, 0, 6, 10);
+        ASSERT_EQ(cell.size(), 60u);
+        const char* rows = BitmapGlyph_Rows((uint8_t)*c);
+        std::string drawn, wanted;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x) {
+                drawn += Channel(cell[(size_t)(3 + y) * 6 + (size_t)(1 + x)], 0) > 0x60 ? '#' : '.';
+                wanted += rows[y * 3 + x];
+            }
+        EXPECT_EQ(drawn, wanted);
+        int outside = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (x < 1 || x > 3 || y < 3 || y > 7) outside += Channel(cell[(size_t)y * 6 + (size_t)x], 0) > 0x60;
+        EXPECT_EQ(outside, 0);
+        Graphics_EndScene();
+    }
     StopDrawing(world);
 }
 

@@ -208,6 +208,49 @@
 // such path would have to set it first. An argument holder whose held cell
 // is a separate temporary took 92.6 against 90.0: kept as it was.
 //
+// Each comparison of two numbers decided by its own test: a < b holds exactly
+// when b - a is above the epsilon (the general order's a - b below minus the
+// epsilon; the two differences are each other's negation, rounding
+// included), and no NaN difference is less, so Lt and Ge take one
+// subtraction and one compare with the epsilon for every pair of numbers;
+// Le, Gt, Eq and Ne decide every difference but a NaN one, which the general
+// path decides. The earlier bound of 1 sent every difference of at most 1
+// either way the epsilon's long way: fib's n = 1, 2 and 3 against 2, about
+// two thirds of its calls. A script's result is tested for a number
+// first and for unset only on the other path, so the number test of the
+// addition that meets it is already decided. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind):
+//
+//                  compiled          interpreted       Lua 5.4   plain C++
+//   fib call        90.0 -> 77.5      267.6 -> 267.6    252.1     10.5
+//   loop step        9.0 -> 9.0        98.1 -> 98.1     116.0      6.0
+//   string          885 -> 881        3505 -> 3506      3548      325
+//
+// Timed, Lua / compiled fib(30) (Release, best of 5, the builds before and
+// after taking turns three times, load between 58 and 89 on 15 cores):
+// before 2.37x, 2.63x, 2.48x; after 2.91x, 2.97x, 3.10x. The loop and the
+// strings moved by more from run to run than between the builds at that
+// load (loop 5.8-9.8x, strings 10.1-20.1x, all runs above their goals);
+// the interpreter's fib, unchanged, was 0.91-1.03x Lua over the six runs.
+//
+// Measured and left out (fib per call, against 77.5 or the figure before it):
+// the first argument passed by value in registers and the others side by
+// side (an entry of self, other, first, count and the rest) took 87.5, the
+// compiler keeping the passed value in memory and taking its kind apart
+// with shifts; calls made with their arguments as a typed pack (the exact
+// count, no list of argument records) took 76.5, but the game's compile time
+// grew by about a tenth; the array owner saved by the callers of a script's
+// own entry instead of by the entry took 77.0, for a cleanup at every call
+// site; an argument made for the call whose release is decided where it is
+// made changed nothing; the stack-trace record taken from a separate stack
+// so the early return needs no stack frame took 81.0, the compiler still
+// saving all six registers at the entry. What keeps fib at 77: every call
+// saves six registers and takes a 272-byte frame on the early return too,
+// makes its argument list in memory (cell, held value, release flag) and
+// reads the flag and the argument again after the call, takes the result's
+// kind out of its register through the vector unit, and links and unlinks a
+// four-word record with the array owner.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

@@ -172,6 +172,12 @@ void Graphics_Present() {
     }
 }
 
+void Graphics_PresentAgain() {
+    if (!GR_D3D_Device || !g_SwapChain || !g_FrameTiming.windowShown) return;
+    Graphics_PresentBlit();
+    g_SwapChain->Present(0, 0);
+}
+
 void Graphics_SetVsync(bool on) { g_FrameTiming.vsync = on ? 1 : 0; }
 
 void Graphics_SetFrameRate(int32_t gameSpeed) {

@@ -57,6 +57,11 @@ int32_t Graphics_GetTimingMethod();
 // blending, alpha test, culling and depth off, and matrices, states, viewport
 // and the render-target stack are restored.
 void Graphics_PresentBlit();
+// Shows the screen target on the window again, in the middle of a frame if
+// need be (a dialog of another process holds the frame loop): no frame
+// timing, no wait for a blank, the render target and state as they were.
+// Nothing before the window's first present.
+void Graphics_PresentAgain();
 
 // Writes the screen target (the last frame drawn) as a PNG file; false when
 // there is no frame or the file cannot be written.

@@ -66,12 +66,6 @@ std::string Quoted(const std::string& s) {
 
 bool Visibility_Enabled() { return State().enabled; }
 
-void Visibility_SetEnabled(bool on) {
-    Record& r = State();
-    r.enabled = on;
-    r.entries.clear();
-}
-
 void Visibility_BeginFrame() {
     if (State().enabled) State().entries.clear();
 }
@@ -106,7 +100,9 @@ bool Visibility_WriteFromEnvironment() {
 
 namespace {
 
-bool Write(const char* path, bool toWindow) {
+// The record written to `path`, each box mapped to the window's picture
+// when `window`, or left in room coordinates.
+bool WriteRecord(const char* path, bool window) {
     if (!State().enabled) return false;
     FILE* f = std::fopen(path, "w");
     if (!f) {
@@ -114,11 +110,13 @@ bool Write(const char* path, bool toWindow) {
         return false;
     }
     for (const Entry& e : State().entries) {
-        int32_t x1 = (int32_t)std::floor(e.x1), y1 = (int32_t)std::floor(e.y1);
-        int32_t x2 = (int32_t)std::floor(e.x2), y2 = (int32_t)std::floor(e.y2);
-        if (toWindow) {
+        int32_t x1, y1, x2, y2;
+        if (window) {
             ToWindow(e.x1, e.y1, &x1, &y1);
             ToWindow(e.x2, e.y2, &x2, &y2);
+        } else {
+            x1 = (int32_t)std::floor(e.x1), y1 = (int32_t)std::floor(e.y1);
+            x2 = (int32_t)std::ceil(e.x2), y2 = (int32_t)std::ceil(e.y2);
         }
         if (e.text)
             std::fprintf(f, "text %d %d %d %d %02X%02X%02X %.2f %s\n", x1, y1, x2, y2, e.colour & 0xFF,
@@ -131,6 +129,11 @@ bool Write(const char* path, bool toWindow) {
 
 }  // namespace
 
-bool Visibility_WriteTo(const char* path) { return Write(path, true); }
+bool Visibility_WriteTo(const char* path) { return WriteRecord(path, true); }
 
-bool Visibility_WriteRoomBoxesTo(const char* path) { return Write(path, false); }
+void Visibility_SetEnabled(bool on) {
+    State().enabled = on;
+    State().entries.clear();
+}
+
+bool Visibility_WriteRoomRecordTo(const char* path) { return WriteRecord(path, false); }

@@ -20,10 +20,6 @@
 
 // True while KV_VISIBILITY is set (read once, at the first call).
 bool Visibility_Enabled();
-// Turns the record on or off whatever KV_VISIBILITY says: a test that draws
-// a screen's frame itself records it this way and writes it with
-// Visibility_WriteRoomBoxesTo.
-void Visibility_SetEnabled(bool on);
 // Starts a frame's record, dropping the last one's.
 void Visibility_BeginFrame();
 // A control's box in room coordinates, (x1, y1)-(x2, y2) in any order.
@@ -37,7 +33,10 @@ bool Visibility_WriteFromEnvironment();
 // Writes the record of the frame drawn last to `path` (while the switch is
 // on); false when it is off or the file cannot be written.
 bool Visibility_WriteTo(const char* path);
-// The same with the boxes left in room coordinates, for a picture drawn
-// from the room's origin at one pixel a unit (a test's own frame, drawn
-// with no view).
-bool Visibility_WriteRoomBoxesTo(const char* path);
+// For a test that draws the game in its own process: turns the record on
+// or off whatever KV_VISIBILITY says, and drops what it holds.
+void Visibility_SetEnabled(bool on);
+// Writes the record of the frame drawn last to `path` in room coordinates,
+// for a picture drawn with the room's origin at its top left; false when
+// the record is off or the file cannot be written.
+bool Visibility_WriteRoomRecordTo(const char* path);

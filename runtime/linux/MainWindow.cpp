@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/graphics/Window.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputPlatform.h"
@@ -233,4 +234,24 @@ void Runner_ProcessMessages() {
         MainWindowProc(e);
         if (e.type == SDL_QUIT) break;
     }
+}
+
+bool Runner_KeepWindowUp() {
+    if (!ProcessState_IsMainThread()) return true;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_WINDOWEVENT:
+                case SDL_KEYUP:
+                case SDL_MOUSEBUTTONUP:
+                case SDL_MOUSEMOTION: MainWindowProc(e); break;
+                default: break;
+            }
+            if (g_ProcessState.quitRequested) return false;
+        }
+    }
+    Graphics_PresentAgain();
+    return !g_ProcessState.quitRequested;
 }

@@ -63,3 +63,11 @@ void MainWindowProc(const SDL_Event& event);
 void Runner_ProcessMessages();
 
 bool MainWindow_HasFocus();
+
+// While a dialog of another process holds the frame loop: answers the
+// window's events (its window events, releases and motion; presses wait for
+// the game to go on and are dropped, so nothing is pressed behind the
+// dialog) and presents the last picture again. False when the player closed
+// the window (the quit request stands). Main thread only; others answer true
+// at once.
+bool Runner_KeepWindowUp();

@@ -97,6 +97,10 @@ void InstallPlatformHooks() {
     // A desktop run shows its dialogs; a headless one answers them unseen.
     const char* headless = std::getenv("KV_HEADLESS");
     if (!(headless && *headless)) Dialog_SetPlatform(&Dialog_DesktopPlatform());
+    // The error dialog is this program run again as its helper, so the game
+    // keeps its window presented while the box is up.
+    if (Headless()) ErrorDialog_SetHelper({}, nullptr);
+    else ErrorDialog_SetHelper({"/proc/self/exe", ERRORDIALOG_HELPER_SWITCH}, Runner_KeepWindowUp);
 }
 
 // The absolute form of a path (relative ones are taken from the current folder).
@@ -367,6 +371,7 @@ bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens) {
 }
 
 int Runner_Main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], ERRORDIALOG_HELPER_SWITCH) == 0) return ErrorDialog_HelperMain();
     ProcessState_RecordMainThread();
     Timing_Init();
     Runner_GetExecutablePath();

@@ -1,10 +1,12 @@
 // The built-in debug font: the default font of text drawing when no font is
 // set. Its glyph sheet is made here, not read from a file: every character
-// from 32 to 136 is a 5 x 9 frame showing the character's code in bits, on a
-// 256 x 128 sheet with one clear pixel around each glyph.
+// from 32 to 136 is its 3 x 5 pixel letter (BitmapGlyphs.h; a hollow box for
+// one that has none), in a 6 x 10 glyph on a 256 x 128 sheet with one clear
+// pixel around each glyph.
 #include <cstdint>
 #include <vector>
 
+#include "runtime/sprites/BitmapGlyphs.h"
 #include "runtime/sprites/Font_Class.h"
 #include "runtime/sprites/Sprite_PageEntry.h"
 
@@ -43,11 +45,13 @@ CFontVZ* Font_CreateDebugFont() {
         f->lineHeight = std::max<int32_t>(f->lineHeight, g.h);
         if (i > 0) {
             const uint32_t code = (uint32_t)(FIRST + i);
-            auto put = [&](int32_t x, int32_t y) { pixels[(size_t)(r[1] + y) * SHEET_W + (size_t)(r[0] + x)] = 0xFFFFFFFFu; };
-            for (int32_t x = 0; x < 5; ++x) put(x, 0), put(x, 8);
-            for (int32_t y = 0; y < 9; ++y) put(0, y), put(4, y);
-            for (int32_t b = 0; b < 8; ++b)
-                if (code & (1u << b)) put(1 + (b % 2) * 2, 1 + (b / 2) * 2);
+            const char* rows = BitmapGlyph_Rows(code > 126 ? 0 : code);
+            // The letter stands on the glyph's baseline, a dot of space on
+            // its left, two rows of room below for the line.
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 3; ++x)
+                    if (rows[y * 3 + x] == '#')
+                        pixels[(size_t)(r[1] + 3 + y) * SHEET_W + (size_t)(r[0] + 1 + x)] = 0xFFFFFFFFu;
         }
         f->glyphs.push_back(std::move(g));
     }

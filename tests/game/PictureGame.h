@@ -58,7 +58,7 @@ protected:
         Run(kiv_Script_pas_swap_reset, {});
         if (recording_) {
             std::remove(Beside(name, ".vis").c_str());
-            Visibility_WriteRoomBoxesTo(Beside(name, ".vis").c_str());
+            Visibility_WriteRoomRecordTo(Beside(name, ".vis").c_str());
         }
         std::vector<uint32_t> pixels = ReadScreen(0, 0, w_, h_);
         if (pixels.size() != (size_t)w_ * (size_t)h_) return {};

@@ -1,9 +1,6 @@
-// The visibility check: the boxes a visibility record holds (the controls
-// the hit tests were asked about on a frame, the texts drawn; see
-// runtime/graphics/Visibility.h) read back, and each tested against the
-// frame's picture for pixels that stand out from the ring around it. The
-// real program's runs (visibility_test.cpp) and the screens drawn in the
-// test process (PictureGame.h) are held to this one check.
+// The visibility check over a picture and the record of the boxes drawn on
+// it (runtime/graphics/Visibility.h): every control and text a player needs
+// must hold pixels that stand out from the ring of pixels around it.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +26,6 @@ struct Screen {
     uint32_t At(int x, int y) const { return pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF; }
 };
 
-// The boxes of a record file; none when it cannot be read.
 inline std::vector<Box> ReadRecord(const std::string& path) {
     std::vector<Box> out;
     std::ifstream in(path);
@@ -94,8 +90,7 @@ inline bool StandsOut(const Screen& s, const Box& b, int* area, std::string* why
     return !ring.empty() && commonest(ring) != plate;
 }
 
-// The boxes of the record in which nothing stands out, each with what it
-// holds.
+// The boxes of the record in which nothing stands out.
 inline std::vector<std::string> Unseen(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const Box& b : boxes) {

@@ -2,17 +2,20 @@
 // kind and the state of the run (combat, the hospital, free heals and
 // curses, paranoia, the demo edition, an empty inspection text), and the
 // help line for the button under the pointer on a card at (16, 16).
+#include <functional>
 #include <set>
 
+#include "CardPanelGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
+#include "game/Switches.h"
 
 namespace {
 
-class CardActions : public RealGame {
+class CardActions : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        CardPanelGame<RealGame>::SetUp();
         ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         Run(kiv_Script_game_init, {});
@@ -23,24 +26,8 @@ protected:
         SetGlobal(kv_global::backstory, 0);
         SetGlobal(kv_global::ouioui, "");
         SetGlobal(kv_global::cigarettes, 5);
-        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
-                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
-                                     &kv_global::status_paranoia, &kv_global::vekdemo})
-            SetGlobal(*g, 0);
-        QVObjectBase* transl = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl, nullptr);
-        std::vector<kiv::Value> help;
-        for (int i = 0; i < 24; ++i) help.push_back(("H" + std::to_string(i)).c_str());
-        kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(help);
-        std::vector<kiv::Value> misc(9, kiv::Value(""));
-        misc[7] = "STRENGTHEN";
-        misc[8] = "DOUBT";
-        kiv::Var(transl, kv_self::dec_misc.id) = ArrayOf(misc);
-        kiv::Var(transl, kv_self::ally22.id) = ArrayOf({"JUNKO"});
-        hub_ = Make(kv_object::o_newgod, 512, 0);
+        hub_ = SetUpPanel();
         ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub_, kv_self::priest_check_faith.id) = 0;
         card_ = Make(kv_object::o_item, 16, 16);
         ASSERT_NE(card_, nullptr);
         Set(kv_self::prickable, false);
@@ -55,7 +42,7 @@ protected:
     }
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
+        CardPanelGame<RealGame>::TearDown();
     }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
     // The names of the actions the card offers after one frame of its panel.
@@ -229,11 +216,12 @@ TEST_F(CardActions, DiscardFreesTheSlotByLetterAndCountsBooks) {
     kiv::Var(card_, kv_self::item_equip_type.id) = "A";
     kv_pending::ForgetReported();
     Lines().clear();
+    SetGlobal(kv_global::item_eq_name, "KNIFE");
     Run(kiv_Script_small_card_discard, {}, card_);
     EXPECT_FALSE(alive(hidden));
     EXPECT_FALSE(alive(card_));
     EXPECT_EQ(Global(kv_global::items).real(), items);
-    EXPECT_TRUE(HasLine("item_script_eq")) << "the weapon slot's clear script is called";
+    EXPECT_EQ(Text(Global(kv_global::item_eq_name)), "No Weapon") << "the weapon slot's clear script is called";
 }
 
 TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) {
@@ -298,6 +286,277 @@ TEST_F(CardActions, LettingAnAllyGoDoublesFundsAndTheGiftRaisesOneStat) {
     EXPECT_EQ(total, 11) << "exactly one stat rises";
     EXPECT_FALSE(B("instance_exists", {kiv::Var(entry, kv_self::id.id).get()}).truth());
     EXPECT_FALSE(B("instance_exists", {kiv::Var(card_, kv_self::id.id).get()}).truth());
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+}  // namespace
+
+// ---- The dispatcher: each of its names pressed on a fresh card
+
+namespace {
+
+class CardDispatcher : public CardActions {
+protected:
+    void SetUp() override {
+        CardActions::SetUp();
+        QVObjectBase* transl = FirstInstance(kv_object::_transl);
+        std::vector<kiv::Value> asset;
+        for (int i = 0; i < 39; ++i) asset.push_back(("A" + std::to_string(i)).c_str());
+        kiv::Var(transl, kv_self::trnsl_asset.id) = ArrayOf(asset);
+        kiv::Var(transl, kv_self::trnsl_bandage.id) = ArrayOf({"BANDAGE", "", "", "", "Bandaged."});
+        kiv::Var(transl, kv_self::trnsl_medicalkit.id) = ArrayOf({"MEDICAL KIT", "", "", "", "", "Stitched up."});
+        kiv::Var(transl, kv_self::trnsl_upgrade_extra.id) = ArrayOf({"", "", "Therapy helps."});
+        kiv::Var(transl, kv_self::trnsl_kiriesbag.id) = ArrayOf({"", "", "", "", "The bag hums."});
+        for (const VariableRef* g : {&kv_global::funds, &kv_global::ally_kazumi, &kv_global::free_heal,
+                                     &kv_global::maxstamina_mod, &kv_global::ruza_faith, &kv_global::ritual_knpha,
+                                     &kv_global::upgrade_selftherapy, &kv_global::item_kiriesbag,
+                                     &kv_global::spells_forgotten, &kv_global::backstory,
+                                     &kv_global::upgrade_morbidinspiration, &kv_global::upgrade_partinggift})
+            SetGlobal(*g, 0);
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::body, 10);
+        std::vector<kiv::Value> marks(9, kiv::Value(""));
+        std::vector<kiv::Value> rows(12, ArrayOf(marks));
+        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        for (const VariableRef* s : {&kv_global::strength, &kv_global::perception, &kv_global::dexterity,
+                                     &kv_global::knowledge, &kv_global::charisma})
+            SetGlobal(*s, 2);
+    }
+    // The texts logged since the press, in order (the reports of scripts not
+    // built yet left out).
+    static std::vector<std::string> Logged() {
+        std::vector<std::string> out;
+        for (int i = 0; i < Count(kv_object::o_popup); ++i) {
+            QVObjectBase* p = Instance_FindById(B("instance_find", {kv_object::o_popup, i}).int32());
+            std::string text = Text(kiv::Var(p, kv_self::my_text.id).get());
+            if (text.rfind("Not built yet", 0) != 0) out.push_back(text);
+        }
+        return out;
+    }
+    static bool Alive(QVObjectBase* o) { return B("instance_exists", {kiv::Var(o, kv_self::id.id).get()}).truth(); }
+    static double Num(const VariableRef& ref) { return Global(ref).real(); }
+};
+
+TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool cardStays, entryStays;
+        std::vector<std::string> logged;
+        std::function<void()> check;
+    };
+    auto nothing = [] {};
+    const Case cases[] = {
+        {"hide", nothing, false, true, {}, nothing},
+        {"discard", [this] { Set(kv_self::item_equip_type, "D"); }, false, false, {}, nothing},
+        {"storage", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("small_card_storage")); }},
+        {"inspect",
+         [this] {
+             Set(kv_self::spell_description, ArrayOf({"Worn smooth.", "Worn smooth."}));
+             Set(kv_self::description_sanity, false);
+         },
+         true, true, {},
+         [this] {
+             QVObjectBase* box = FirstInstance(kv_object::o_combat_message);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(Text(kiv::Var(box, kv_self::my_text.id).get()), "Worn smooth.");
+         }},
+        {"throw", [this] { Set(kv_self::item_equip_type, "D"); }, true, false, {}, nothing},
+        {"talk", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("generic_talk")); }},
+        {"prick", nothing, false, false, {},
+         [this] {
+             EXPECT_EQ(Num(kv_global::maxstamina_mod), -1);
+             EXPECT_EQ(Num(kv_global::body), 8);
+             EXPECT_EQ(Count(kv_object::o_effect_bloodsplat), 1);
+             QVObjectBase* box = FirstInstance(kv_object::o_combat_message);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(Text(kiv::Var(box, kv_self::my_text.id).get()), "A27");
+         }},
+        {"treatment", [this] { SetGlobal(kv_global::funds, 1); }, false, false, {"A28"},
+         [this] { EXPECT_EQ(Num(kv_global::funds), 0); }},
+        {"strengthen", [this] { kiv::Var(hub_, kv_self::priest_check_faith.id) = -2; }, false, true, {},
+         [this] {
+             EXPECT_EQ(Num(kv_global::ruza_faith), 3);
+             EXPECT_EQ(Num(kv_global::sanity), 9) << "3 + (-2) reason";
+         }},
+        {"doubt", [this] { kiv::Var(hub_, kv_self::priest_check_faith.id) = -2; }, false, true, {},
+         [this] {
+             EXPECT_EQ(Num(kv_global::ruza_faith), -3) << "nothing clamps it";
+             EXPECT_EQ(Num(kv_global::sanity), 5) << "3 - (-2) reason";
+         }},
+        {"surgery",
+         [this] {
+             SetGlobal(kv_global::funds, 2);
+             SetGlobal(kv_global::ally_kazumi, 1);
+         },
+         false, false, {"KAZUMI", "A30"}, [this] { EXPECT_EQ(Num(kv_global::funds), 1); }},
+        {"sendagainst",
+         [this] {
+             QVObjectBase* enemy = Make(kv_object::parent_newcombat, 0, 0);
+             kiv::Var(enemy, kv_self::enemy_name.id) = "THE HOUND";
+             kiv::Var(enemy, kv_self::enemy_health.id) = 3;
+             Set(kv_self::name, "JUNKO");
+             Set(kv_self::damage, 4);
+         },
+         false, false, {"A31 JUNKO A32 THE HOUND A33", "A34 4 A35"},
+         [this] {
+             EXPECT_EQ(kiv::Var(FirstInstance(kv_object::parent_newcombat), kv_self::enemy_health.id).get().real(), -1);
+             EXPECT_EQ(Count(kv_object::o_curtain_white), 1);
+         }},
+        {"freecurse", [this] { SetGlobal(kv_global::free_curse, 1); }, false, false, {},
+         [this] {
+             EXPECT_EQ(Num(kv_global::free_curse), 0);
+             EXPECT_EQ(Count(kv_object::o_curtain_white), 1);
+         }},
+        {"kill",
+         [this] {
+             SetGlobal(kv_global::status_paranoia, 1);
+             SetGlobal(kv_global::ritual_knpha, 1);
+             kiv::Var(g_GlobalObject, kv_global::achiev.id).set(2, 5, "yes");
+         },
+         false, false, {"A36 ROPE A37", "RITUAL"},
+         [this] {
+             double total = 0;
+             for (const VariableRef* s : {&kv_global::strength, &kv_global::perception, &kv_global::dexterity,
+                                          &kv_global::knowledge, &kv_global::charisma})
+                 total += Num(*s);
+             EXPECT_EQ(total, 11) << "exactly one stat rises";
+             EXPECT_EQ(Num(kv_global::sanity), 11);
+             EXPECT_FALSE(HasLine("achievement_unlock")) << "already held";
+         }},
+        {"letgo", nothing, false, false, {"ROPE goes their own way."}, nothing},
+        {"forget",
+         [this] {
+             SetGlobal(kv_global::spells_forgotten, 4);
+             kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(6, kv_switch::kSwitch6);
+         },
+         false, false, {"A38"},
+         [this] {
+             EXPECT_EQ(Num(kv_global::spells_forgotten), 5);
+             EXPECT_EQ(Num(kv_global::sanity), 11);
+             EXPECT_TRUE(HasLine("achievement_unlock")) << "the fifth forgotten spell";
+         }},
+        {"sell", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("small_card_sell")); }},
+        {"bandage",
+         [this] {
+             for (int i = 0; i < 2; ++i)
+                 kiv::Var(Make(kv_object::o_item_small, 511, 0), kv_self::spell_name.id) = "BANDAGE";
+             RunFrames(1);
+         },
+         false, false, {"Bandaged."},
+         [this] {
+             int left = 0;
+             for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
+                 QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());
+                 left += Text(kiv::Var(e, kv_self::spell_name.id).get()) == "BANDAGE";
+             }
+             EXPECT_EQ(left, 1) << "exactly one bandage used up";
+                      }},
+        {"medicalkit",
+         [this] {
+             SetGlobal(kv_global::free_heal, 1);
+             kiv::Var(Make(kv_object::o_item_small, 511, 0), kv_self::spell_name.id) = "MEDICAL KIT";
+             RunFrames(1);
+         },
+         false, false, {"Bandaged."},
+         [this] {
+             EXPECT_EQ(Num(kv_global::free_heal), 0);
+             EXPECT_EQ(Count(kv_object::o_item_small), 1) << "a free heal pays; the kit stays";
+         }},
+    };
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::ally00.id) = ArrayOf({"gives you a keepsake.", "goes their own way."});
+    for (const VariableRef* a : {&kv_self::ally04, &kv_self::ally06, &kv_self::ally07})
+        kiv::Var(transl, a->id) = ArrayOf({"SOMEONE ELSE"});
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_popup});
+        B("instance_destroy", {kv_object::o_combat_message});
+        B("instance_destroy", {kv_object::parent_newcombat});
+        B("instance_destroy", {kv_object::o_curtain_white});
+        B("instance_destroy", {kv_object::o_effect_bloodsplat});
+        B("instance_destroy", {kv_object::o_item_small});
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::body, 10);
+        SetGlobal(kv_global::status_paranoia, 0);
+        SetGlobal(kv_global::ruza_faith, 0);
+        card_ = Make(kv_object::o_item, 16, 16);
+        Set(kv_self::spell_name, "ROPE");
+        Set(kv_self::illicit, false);
+        Set(kv_self::is_book, "");
+        QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
+        SetGlobal(kv_global::item_taken, kiv::Var(entry, kv_self::id.id).get());
+        SetGlobal(kv_global::item_taken_acc, "");
+        SetGlobal(kv_global::item_taken_sml, "");
+        c.arrange();
+        Set(kv_self::thing_pressed, c.name);
+        kv_pending::ForgetReported();
+        Lines().clear();
+        B("instance_destroy", {kv_object::o_popup});
+        Run(kiv_Script_small_card_genericoptions, {}, card_);
+        EXPECT_EQ(Text(kiv::Var(card_, kv_self::thing_pressed.id).get()), "") << c.name << ": the press is cleared";
+        EXPECT_EQ(Alive(card_), c.cardStays) << c.name;
+        EXPECT_EQ(Alive(entry), c.entryStays) << c.name;
+        std::vector<std::string> logged = Logged();
+        if (c.logged.size() == 2 && c.logged[0] == "KAZUMI") {
+            ASSERT_EQ(logged.size(), 2u) << c.name;
+            EXPECT_EQ(logged[0], Text(Run(kiv_Script_scrScript, {626, Global(kv_global::LOC_small)})) + " " +
+                                     Text(Run(kiv_Script_scrScript, {615, Global(kv_global::LOC_small)})));
+            EXPECT_EQ(logged[1], c.logged[1]);
+        } else if (c.logged.size() == 2 && c.logged[1] == "RITUAL") {
+            ASSERT_EQ(logged.size(), 2u) << c.name;
+            EXPECT_EQ(logged[0], c.logged[0]);
+            EXPECT_EQ(logged[1], Text(Run(kiv_Script_scrScript, {175, Global(kv_global::LOC_cbt)})));
+        } else {
+            EXPECT_EQ(logged, c.logged) << c.name;
+        }
+        c.check();
+        std::vector<std::string> errs = ScriptErrors();
+        EXPECT_TRUE(errs.empty()) << c.name << ": " << (errs.empty() ? "" : errs.front());
+        errors().clear();
+    }
+}
+
+TEST_F(CardDispatcher, NamesNotItsOwnAndRefusedPaymentsChangeNothing) {
+    QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
+    SetGlobal(kv_global::item_taken, kiv::Var(entry, kv_self::id.id).get());
+    // Names the card's own handler or nobody answers; an empty press.
+    for (const char* name : {"", "use", "equip", "cast", "aura_free", "athyola"}) {
+        Set(kv_self::thing_pressed, name);
+        Lines().clear();
+        Run(kiv_Script_small_card_genericoptions, {}, card_);
+        EXPECT_EQ(Text(kiv::Var(card_, kv_self::thing_pressed.id).get()), name) << "left for the card's own handler";
+        EXPECT_TRUE(Alive(card_)) << name;
+    }
+    // Not enough funds: the refusal, nothing paid, the card stays open.
+    struct Refusal {
+        const char* name;
+        double funds;
+    };
+    for (const Refusal& r : {Refusal{"treatment", 0}, Refusal{"surgery", 1}}) {
+        B("instance_destroy", {kv_object::o_popup});
+        SetGlobal(kv_global::funds, r.funds);
+        Set(kv_self::thing_pressed, r.name);
+        Run(kiv_Script_small_card_genericoptions, {}, card_);
+        EXPECT_EQ(Num(kv_global::funds), r.funds) << r.name;
+        EXPECT_TRUE(Alive(card_)) << r.name;
+        EXPECT_TRUE(Alive(entry)) << r.name;
+        EXPECT_EQ(Logged(), std::vector<std::string>{"A29"}) << r.name;
+    }
+    // An illicit card is not sold; without the developer switch the fifth
+    // forgotten spell unlocks nothing.
+    Set(kv_self::illicit, 1);
+    Set(kv_self::thing_pressed, "sell");
+    kv_pending::ForgetReported();
+    Lines().clear();
+    Run(kiv_Script_small_card_genericoptions, {}, card_);
+    EXPECT_FALSE(HasLine("small_card_sell"));
+    EXPECT_TRUE(Alive(card_));
+    SetGlobal(kv_global::spells_forgotten, 4);
+    kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(6, 0);
+    Set(kv_self::thing_pressed, "forget");
+    Run(kiv_Script_small_card_genericoptions, {}, card_);
+    EXPECT_EQ(Num(kv_global::spells_forgotten), 5);
+    EXPECT_FALSE(HasLine("achievement_unlock"));
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 

@@ -119,6 +119,9 @@ const Stop kStops[] = {
     {"newspaper_help", NewspaperHelpWalk, 318},
     {"packs", game_program::WalkToTheRun, 388},
     {"seedword", game_program::WalkToTheRun, 448},
+    // After "next": the suitcase opening, then open with its light rising.
+    {"suitcase_opening", game_program::WalkToTheRun, 455},
+    {"suitcase_open", game_program::WalkToTheRun, 466},
     {"intro", NewRunWalk, 556},
     {"character", NewRunWalk, 835},
     {"circle", CircleWalk, 1000, game_program::kTwoBitSave, "", true},
@@ -201,6 +204,47 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
+    }
+}
+
+// The town's basic tutorial, opened by its button and turned page by page
+// with "continue": each page pictured once its curtain has gone. The page
+// covers the whole screen, the side menu and the town's texts beneath it
+// with it, so the boxes still recorded once the tutorial has ended (the
+// town's and the side menu's own) are left out; what remains is the page's,
+// and every control and text of it stands out.
+TEST(VisibleTutorial, EachPageStandsOut) {
+    const int open = 1190, every = 40, settle = 35, pages = 5;
+    std::string walk = TownWalk();
+    walk.erase(walk.rfind("at frame"));  // the town walk's end
+    walk += Step(open, "click", 250, 20);
+    std::string frames;
+    for (int i = 0; i < pages; ++i) {
+        walk += Step(open + every * (i + 1), "click", 80, 24);
+        frames += std::to_string(open + every * i + settle) + ",";
+    }
+    const int after = open + every * pages + 20;
+    frames += std::to_string(after);
+    walk += "at frame " + std::to_string(after + 10) + " end\n";
+    const std::string name = "visible_tutorial", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' KV_SCREENSHOT_AT='" + frames + "' ";
+    ASSERT_EQ(RunGame(name, walk, after, base + ".png", game_program::kTwoBitSave, environment), 0) << Log(name);
+    std::vector<Box> beneath = ReadRecord(base + "_" + std::to_string(after) + ".vis");
+    ASSERT_FALSE(beneath.empty()) << "the town comes back";
+    for (int i = 0; i < pages; ++i) {
+        std::string at = "_" + std::to_string(open + every * i + settle);
+        Screen screen;
+        ASSERT_TRUE(LoadScreen(base + at + ".png", &screen)) << "page " << i + 1;
+        std::vector<Box> boxes = ReadRecord(base + at + ".vis");
+        std::erase_if(boxes, [&](const Box& b) {
+            return std::any_of(beneath.begin(), beneath.end(), [&](const Box& t) { return t.what == b.what; });
+        });
+        int controls = 0, texts = 0;
+        for (const Box& b : boxes) (b.text ? texts : controls) += 1;
+        // "continue" on every page, page 3's eight areas, page 5's answers.
+        EXPECT_EQ(controls, i == 2 ? 9 : i == 4 ? 3 : 1) << "page " << i + 1;
+        EXPECT_GE(texts, 2) << "page " << i + 1;
+        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "page " << i + 1 << ": cannot be seen: " << u;
     }
 }
 

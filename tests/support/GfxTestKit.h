@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,6 +29,22 @@
 #include "runtime/graphics/null/NullDevice.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+
+// Closing a window's GL library unloads the driver, and the leak checker
+// then cannot name the allocations the driver keeps for the process's life,
+// so they are not excused as the driver's. Holding one more reference on each
+// loaded driver library keeps their names until exit.
+inline void GfxTest_KeepDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "mesa") || std::strstr(name, "gallium") || std::strstr(name, "_dri") ||
+                         std::strstr(name, "libGL") || std::strstr(name, "libEGL") || std::strstr(name, "LLVM")))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+}
 
 // Console lines written while a GfxConsoleCapture lives.
 class GfxConsoleCapture {

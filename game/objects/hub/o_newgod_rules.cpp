@@ -3,6 +3,7 @@
 // every 30 (the cigarette ban, state achievements, the lone perk's bonus,
 // the priest's faith brackets and old god 1's gaze).
 #include "game/Switches.h"
+#include "game/scripts/text/TranslText.h"
 #include "game/kiv.h"
 
 namespace {
@@ -59,10 +60,10 @@ KIV_EVENT(o_newgod, Alarm_3) {
              kiv::Value J = ccc * kiv::Value(0.1) * G(upgrade_eldritchpossession);
              kiv::Value K = Eq(G(status_mimisobsession), 1) ? 0.8 : 1;
     Line(6); if (Lt(G(funds), 0)) G(funds) = 0;
-    Line(7); Self(temp_item).set(0, Eq(G(item_acc_name), Of(kv_object::_transl, trnsl_backpack)) ? 2 : 0);
+    Line(7); Self(temp_item).set(0, kv_text::IsItem(frame, G(item_acc_name), kv_self::trnsl_backpack.id) ? 2 : 0);
              Self(temp_item).set(1, Gt(G(upgrade_reportersbag), 0) ? 1 : 0);
-             Self(temp_reasonloss) = Eq(G(item_sml_name), Of(kv_object::_transl, trnsl_gruesometotem)) ? 3 : 0;
-             Self(temp_spell).set(0, Eq(G(item_sml_name), Of(kv_object::_transl, trnsl_ritualrobe)) ? 1 : 0);
+             Self(temp_reasonloss) = kv_text::IsItem(frame, G(item_sml_name), kv_self::trnsl_gruesometotem.id) ? 3 : 0;
+             Self(temp_spell).set(0, kv_text::IsItem(frame, G(item_sml_name), kv_self::trnsl_ritualrobe.id) ? 1 : 0);
              Self(temp_item).set(2, Gt(G(ally_campdog), 0) ? 1 : 0);
              Self(temp_item).set(3, Gt(G(ally_aikosfriend), 0) ? 1 : 0);
              Self(temp_sanity).set(0, Gt(G(status_strengthinnumbers), 0) ? 1 : 0);

@@ -24,6 +24,13 @@ inline void ReleaseSlot(kiv::Frame& frame, const char* letter, const VariableRef
     }
 }
 
+// The list entry the open card was opened from goes with it. When none was
+// recorded ("" or undefined) nothing goes, and that is no error.
+inline void DestroyEntry(kiv::Frame& frame) {
+    kiv::Value entry = G(item_taken);
+    if (!entry.isUndefined() && !entry.isString()) Call(instance_destroy, entry);
+}
+
 // The four letters in the order they are released.
 inline void ReleaseSlots(kiv::Frame& frame, bool count) {
     ReleaseSlot(frame, "D", kv_global::item_taken, kv_global::item_hidden, kiv_ScriptIn_item_script_eq, count);

@@ -1,11 +1,11 @@
 // small_card_discardtreatment(): the short discard of treatment and status
 // cards: click, sound, list entry and card gone.
-#include "game/kiv.h"
+#include "game/scripts/cardactions/CardActions.h"
 
 KIV_SCRIPT(small_card_discardtreatment) {
     Line(1); Script(thing);
     Line(2); Script(audio_play_sound_ext, 26, 1, 0);
-    Line(3); Call(instance_destroy, G(item_taken));
+    Line(3); kv_cardactions::DestroyEntry(frame);
     Line(4); Call(instance_destroy);
     return result;
 }

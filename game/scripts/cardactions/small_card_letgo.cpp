@@ -2,7 +2,7 @@
 // three of them with a parting effect of their own, the parting-gift perk
 // raises one stat at random, and card and list entry are gone. A paranoid
 // player's parting mirrors the "kill" action.
-#include "game/kiv.h"
+#include "game/scripts/cardactions/CardActions.h"
 
 KIV_SCRIPT(small_card_letgo) {
     Line(1); if (Eq(G(status_paranoia), 0)) {
@@ -41,7 +41,7 @@ KIV_SCRIPT(small_card_letgo) {
     Line(18);     if (Eq(G(achiev)[2][5], Str(""))) Script(achievement_unlock, 2, 5);
     Line(19);     Script(event_reason_loss, -1);
               }
-    Line(20); Call(instance_destroy, G(item_taken));
+    Line(20); kv_cardactions::DestroyEntry(frame);
               Call(instance_destroy);
     return result;
 }

@@ -4,12 +4,9 @@
 // order, and the zero-stat overlay last. A character from a mod gets the
 // reduced set of marks its mod file gives.
 #include "game/kiv.h"
+#include "game/scripts/text/TranslText.h"
 
 namespace {
-
-// The equipped small item's or accessory's name against a display name of
-// the text object; a name the text tables have not filled matches nothing.
-bool Wears(const kiv::Value& equipped, const kiv::Value& name) { return name.isString() && Eq(equipped, name); }
 
 // A status, perk or curse flag is on while it is greater than 0; a flag no
 // card has set yet is off.
@@ -20,7 +17,6 @@ bool On(const kiv::Var& flag) {
 
 }  // namespace
 
-#define TRANSL(name) Of(kv_object::_transl, name).getOr(kiv::Value())
 
 KIV_SCRIPT(script_draw_character) {
     Line(1); if (Eq(G(debug), 1) && Call(keyboard_check_pressed, 89).truth()) {
@@ -46,8 +42,8 @@ KIV_SCRIPT(script_draw_character) {
     Line(13);    if (On(G(status_insmasulook))) layer(2);
     Line(14);    if (On(G(status_faceless))) layer(37);
     Line(15);    if (!Call(instance_exists, kv_object::card_housebath).truth() && Self(char_outfit).truth()) {
-                     if (Wears(sml, TRANSL(trnsl_happicoat))) layer(19);
-                     else if (Wears(sml, TRANSL(trnsl_ritualrobe))) layer(18);
+                     if (kv_text::IsItem(frame, sml, kv_self::trnsl_happicoat.id)) layer(19);
+                     else if (kv_text::IsItem(frame, sml, kv_self::trnsl_ritualrobe.id)) layer(18);
                      else layer(G(cloth));
                  }
                  // Sheet 150 shows the low marks only from 3 down.
@@ -55,7 +51,7 @@ KIV_SCRIPT(script_draw_character) {
     Line(17);    if (Lt(body, low)) layer(26);
     Line(18);    if (Lt(sanity, low)) layer(20);
     Line(19);    if (On(G(status_cursedsigns))) layer(28);
-    Line(20);    if (Wears(acc, TRANSL(trnsl_backpack))) layer(6);
+    Line(20);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_backpack.id)) layer(6);
     Line(21);    if (On(G(status_glasseye))) layer(8);
     Line(22);    if (On(G(status_frostbite))) layer(10);
     Line(23);    if (On(G(status_badlybleeding))) layer(7);
@@ -67,15 +63,15 @@ KIV_SCRIPT(script_draw_character) {
     Line(29);    if (On(G(status_coughingblood))) layer(29);
     Line(30);    if (On(G(status_drenched))) layer(33);
     Line(31);    if (On(G(status_burn))) layer(32);
-    Line(32);    if (Wears(acc, TRANSL(trnsl_stalkersmask))) layer(11);
-    Line(33);    if (Wears(acc, TRANSL(trnsl_ritualmask))) layer(5);
-    Line(34);    if (Wears(acc, TRANSL(trnsl_funnymask))) layer(39);
-    Line(35);    if (Wears(acc, TRANSL(trnsl_ritualmaskpumpkin))) layer(42);
-    Line(36);    if (Wears(acc, TRANSL(trnsl_karukosamask))) layer(31);
-    Line(37);    if (Wears(sml, TRANSL(trnsl_prayerbeads))) layer(27);
-    Line(38);    if (Wears(sml, TRANSL(trnsl_crestfallenmask))) layer(36);
-    Line(39);    if (Wears(acc, TRANSL(trnsl_demonmask))) layer(40);
-    Line(40);    if (Wears(sml, TRANSL(trnsl_spiralhood))) layer(43);
+    Line(32);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_stalkersmask.id)) layer(11);
+    Line(33);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_ritualmask.id)) layer(5);
+    Line(34);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_funnymask.id)) layer(39);
+    Line(35);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_ritualmaskpumpkin.id)) layer(42);
+    Line(36);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_karukosamask.id)) layer(31);
+    Line(37);    if (kv_text::IsItem(frame, sml, kv_self::trnsl_prayerbeads.id)) layer(27);
+    Line(38);    if (kv_text::IsItem(frame, sml, kv_self::trnsl_crestfallenmask.id)) layer(36);
+    Line(39);    if (kv_text::IsItem(frame, acc, kv_self::trnsl_demonmask.id)) layer(40);
+    Line(40);    if (kv_text::IsItem(frame, sml, kv_self::trnsl_spiralhood.id)) layer(43);
     Line(41);    if (On(G(shadows))) layer(25);
     Line(42);    if (Lt(body, 1) || Lt(sanity, 1)) Call(draw_sprite, 161, 0, px, 300);
                  return result;
@@ -94,9 +90,9 @@ KIV_SCRIPT(script_draw_character) {
     Line(49); if (On(G(status_insmasulook))) mark(27);
     Line(50); if (On(G(status_slitmouth))) mark(28);
     Line(51); if (On(G(status_hunger))) mark(29);
-    Line(52); if (Wears(sml, TRANSL(trnsl_crestfallenmask))) mark(25);
-    Line(53); if (Wears(acc, TRANSL(trnsl_karukosamask))) mark(24);
-    Line(54); if (Wears(acc, TRANSL(trnsl_ritualmask))) mark(22);
+    Line(52); if (kv_text::IsItem(frame, sml, kv_self::trnsl_crestfallenmask.id)) mark(25);
+    Line(53); if (kv_text::IsItem(frame, acc, kv_self::trnsl_karukosamask.id)) mark(24);
+    Line(54); if (kv_text::IsItem(frame, acc, kv_self::trnsl_ritualmask.id)) mark(22);
     Line(55); if (Lt(body, 1) || Lt(sanity, 1)) Call(draw_sprite, 161, 0, px, 300);
     return result;
 }

@@ -22,4 +22,12 @@ inline kiv::Value Transl(kiv::Frame& frame, int32_t variable, int i) {
     return text.isUndefined() ? Str("") : text;
 }
 
+// Whether an equipped item's display name (`item_acc_name` and its kin) is
+// the item whose name array is `variable`: items are known by entry 0 of
+// their array. Before the item table has filled the array nothing matches.
+inline bool IsItem(kiv::Frame& frame, const kiv::Value& equipped, int32_t variable) {
+    kiv::Value name = TranslElement(frame, variable, 0);
+    return name.isString() && Eq(equipped, name);
+}
+
 }  // namespace kv_text

@@ -1,0 +1,37 @@
+// What the action panel under an open card reads, set up for the tests that
+// draw or press it: the run's free counts, paranoia and the edition at 0,
+// the panel's help texts ("H0" ... "H38"), the faith words and the ally
+// that is used, and the in-run hub whose faith modifier prices the curse
+// actions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+template <class Base>
+class CardPanelGame : public Base {
+protected:
+    using Base::Base;
+    // The hub, or null when it cannot be made.
+    QVObjectBase* SetUpPanel() {
+        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,
+                                     &kv_global::item_medicalkit, &kv_global::item_bandage, &kv_global::chosen_god,
+                                     &kv_global::status_paranoia, &kv_global::vekdemo})
+            Base::SetGlobal(*g, 0);
+        QVObjectBase* transl = Base::FirstInstance(kv_object::_transl);
+        if (!transl) return nullptr;
+        std::vector<kiv::Value> help;
+        for (int i = 0; i < 39; ++i) help.push_back(("H" + std::to_string(i)).c_str());
+        kiv::Var(transl, kv_self::trnsl_asset.id) = Base::ArrayOf(help);
+        std::vector<kiv::Value> misc(9, kiv::Value(""));
+        misc[7] = "STRENGTHEN";
+        misc[8] = "DOUBT";
+        kiv::Var(transl, kv_self::dec_misc.id) = Base::ArrayOf(misc);
+        kiv::Var(transl, kv_self::ally22.id) = Base::ArrayOf({"JUNKO"});
+        QVObjectBase* hub = Base::Make(kv_object::o_newgod, 512, 0);
+        if (!hub) return nullptr;
+        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+        kiv::Var(hub, kv_self::priest_check_faith.id) = 0;
+        return hub;
+    }
+};
