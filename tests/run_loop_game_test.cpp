@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/values/Array.h"
+#include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/GC.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
@@ -343,6 +344,36 @@ TEST_F(LoopGame, WritingThroughADestroyedOrUnknownIdIsAnErrorNotACrash) {
     EXPECT_EQ(errors().messages()[before], "Unable to find any instance for object index '100001'");
     EXPECT_EQ(errors().last(), "Unable to find any instance for object index '123456'");
     EXPECT_TRUE(Variable_SetOnTarget(100002, hp->id, ARRAY_INDEX_WHOLE, &five));
+}
+
+// A quiet write through a target (each instance of an object, or one id)
+// sets a built-in variable through its setter, as a plain write does; with
+// no instance there it does nothing and raises nothing.
+TEST_F(LoopGame, AQuietWriteThroughATargetSetsBuiltInVariablesOfEachInstance) {
+    DataFile f;
+    VariableRef* hp = AddVariable("hp");
+    globalCount_ = 0;
+    f.objects = {Obj("o_a", {}), Obj("o_b", {})};
+    f.rooms = {MakeRoom("rm", {At(0, 100001), At(0, 100002)})};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    for (int32_t id : {100001, 100002}) static_cast<CInstance*>(Instance_FindById(id))->instanceFlags |= INSTANCE_VISIBLE;
+    RValue no = RValue_Real(0), half = RValue_Real(0.5), five = RValue_Real(5);
+    EXPECT_TRUE(Variable_SetOnTargetQuiet(0, Variable_FindBuiltin("visible"), ARRAY_INDEX_WHOLE, &no));
+    EXPECT_TRUE(Variable_SetOnTargetQuiet(100002, Variable_FindBuiltin("image_speed"), ARRAY_INDEX_WHOLE, &half));
+    EXPECT_TRUE(Variable_SetOnTargetQuiet(0, hp->id, ARRAY_INDEX_WHOLE, &five));
+    for (int32_t id : {100001, 100002}) {
+        CInstance* inst = static_cast<CInstance*>(Instance_FindById(id));
+        ASSERT_NE(inst, nullptr);
+        EXPECT_FALSE(inst->instanceFlags & INSTANCE_VISIBLE) << id;
+        EXPECT_EQ(inst->image_speed, id == 100002 ? 0.5f : 1.0f) << id;
+        RValue out = RValue_Undefined();
+        EXPECT_TRUE(Variable_GetFromObject(inst, hp->id, ARRAY_INDEX_WHOLE, &out, false, false));
+        EXPECT_EQ(RValue_ToReal(&out), 5) << id;
+    }
+    size_t before = errors().messages().size();
+    EXPECT_TRUE(Variable_SetOnTargetQuiet(1, hp->id, ARRAY_INDEX_WHOLE, &five));
+    EXPECT_EQ(errors().messages().size(), before);
 }
 
 TEST_F(LoopGame, BadRequestsEndTheGameWithTheirMessages) {

@@ -238,11 +238,9 @@ bool Variable_SetOnTargetQuiet(int32_t target, int32_t id, int32_t index, const 
     } else {
         return false;
     }
-    for (QVObjectBase* inst : list) {
-        OwnerScope owner(inst);
-        RValue* cell = ObjectBase_GetSlot(inst, id);
-        Variable_WriteSlot(cell, value, inst, index);
-    }
+    // Each write as a plain one: a built-in variable (visible, x,
+    // image_speed) goes through its setter, not into a slot of that id.
+    for (QVObjectBase* inst : list) Variable_SetOnObject(inst, id, index, value);
     return true;
 }
 

@@ -1,16 +1,20 @@
 // A game test that draws on a real graphics device: the game booted in the
 // test process over a GL world of its own, each picture drawn by the game's
 // own draw code through its palette and written out as a PNG beside the
-// tests to be looked at.
+// tests to be looked at. With the visibility record on, each picture's
+// record is written beside it and held to the visibility check.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GamePicture.h"
 #include "RealGame.h"
+#include "VisibilityCheck.h"
 #include "game/PendingReport.h"
+#include "runtime/graphics/Visibility.h"
 #include "support/GfxTestKit.h"
 
 class PictureGame : public RealGame {
@@ -21,6 +25,7 @@ protected:
         RealGame::SetUp();
     }
     void TearDown() override {
+        if (recording_) Visibility_SetEnabled(false);
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
         world_.Stop();
@@ -37,18 +42,41 @@ protected:
         Run(kiv_Script_pal_swap_init_system, {});
         return true;
     }
+    // From now on each picture's visibility record (the boxes its draw
+    // hit-tested and the texts it drew) is kept as NAME.vis beside it.
+    void RecordVisibility() {
+        Visibility_SetEnabled(true);
+        recording_ = true;
+    }
     // One frame on black: the game's palette, `draw`, the palette reset;
     // read back opaque and saved as NAME.png. Empty when it cannot be read.
     std::vector<uint32_t> Capture(const std::string& name, const std::function<void()>& draw) {
         ClearScreen(Rgba(0, 0, 0));
+        if (recording_) Visibility_BeginFrame();
         Run(kiv_Script_palette_basic, {});
         draw();
         Run(kiv_Script_pas_swap_reset, {});
+        if (recording_) {
+            std::remove(Beside(name, ".vis").c_str());
+            Visibility_WriteRoomRecordTo(Beside(name, ".vis").c_str());
+        }
         std::vector<uint32_t> pixels = ReadScreen(0, 0, w_, h_);
         if (pixels.size() != (size_t)w_ * (size_t)h_) return {};
         for (uint32_t& p : pixels) p |= 0xFF000000u;
-        game_picture::WritePng(std::string(KV_BUILD_DIR) + "/" + name + ".png", pixels, w_, h_);
+        game_picture::WritePng(Beside(name, ".png"), pixels, w_, h_);
         return pixels;
+    }
+    // The recorded boxes of picture NAME (taken while recording), each of
+    // which fails the test where nothing in it stands out from its ring.
+    std::vector<visibility_check::Box> ExpectEveryBoxSeen(const std::string& name, const std::vector<uint32_t>& pixels) {
+        visibility_check::Screen screen;
+        screen.w = w_, screen.h = h_;
+        for (uint32_t p : pixels) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(Beside(name, ".vis"));
+        EXPECT_FALSE(boxes.empty()) << name << ": nothing recorded";
+        for (const std::string& u : visibility_check::Unseen(screen, boxes))
+            ADD_FAILURE() << name << ": cannot be seen: " << u;
+        return boxes;
     }
     // One frame of an instance's draw event.
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
@@ -58,5 +86,9 @@ protected:
     bool started_ = false;
 
 private:
+    static std::string Beside(const std::string& name, const char* extension) {
+        return std::string(KV_BUILD_DIR) + "/" + name + extension;
+    }
     int w_, h_;
+    bool recording_ = false;
 };

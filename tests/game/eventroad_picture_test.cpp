@@ -6,8 +6,11 @@
 // press moves on to the next place's walk. The card is the event card
 // object itself, set up and pressed as a card's own set-up and press
 // handling do it (the numbered cards are built elsewhere). Pictures of the
-// walk at step 30, of the open card and of its outcome are written beside
-// the tests to be looked at.
+// walk at step 30, of the open card and of its outcome, in the one-bit and
+// the two-bit look, are written beside the tests to be looked at, and each
+// is held to the visibility check.
+#include <initializer_list>
+
 #include "PictureGame.h"
 
 void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -28,6 +31,29 @@ protected:
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
         return n;
+    }
+    // A frame pictured in both looks a run can be given (the two-bit and
+    // the one-bit palette), each with its visibility record held to the
+    // check: every control and text stands out. The one-bit picture, NAME,
+    // is returned, and each record must hold the boxes `shown` names (words
+    // of a text, or a control's box as "control X1 Y1 X2 Y2").
+    std::vector<uint32_t> Picture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self,
+                                  std::initializer_list<const char*> shown) {
+        std::vector<uint32_t> picture;
+        for (double bits : {2, 1}) {
+            SetGlobal(kv_global::bit_ini, bits);
+            const std::string look = bits == 2 ? name + "_2bit" : name;
+            picture = Capture(look, event, self);
+            if (picture.empty()) return picture;
+            std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(look, picture);
+            for (const char* what : shown) {
+                bool found = false;
+                for (const visibility_check::Box& b : boxes)
+                    found = found || b.what.find(what) != std::string::npos;
+                EXPECT_TRUE(found) << look << " records no " << what;
+            }
+        }
+        return picture;
     }
     // A press of the left button at a room position, handled as a card's
     // global press is: the press gate, the option under the pointer, then
@@ -52,6 +78,7 @@ protected:
 TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMovesOn) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartARun());
+    RecordVisibility();
     // The run: downtown, the card on top of the place's deck, the
     // lighthouse's mystery under way (its walk is the next screen).
     for (auto [g, v] : {std::pair{&kv_global::location, 1.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
@@ -67,7 +94,9 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
     SetGlobal(kv_global::ally, ArrayOf({0, 12, 0, 0, 0, 0}));
     SetGlobal(kv_global::mystery_location, "lighthouse");
-    // The closing labels, as the event texts' table fills them.
+    // The closing labels: the event texts' table (`translation_events`)
+    // still stands in and fills none, so the test sets them as the table
+    // will, or the closing button would show no label.
     kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id) =
         ArrayOf({"CONTINUE", "CONTINUE AND LEARN A SPELL", "", "FIGHT", "DEEPER IN", "GO ON", "FIGHT ON"});
     QVObjectBase* over = FirstInstance(kv_object::overload);
@@ -88,7 +117,7 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     QVObjectBase* walk = Make(kv_object::o_investigating, 0, 0);
     ASSERT_NE(walk, nullptr);
     RunFrames(30);
-    std::vector<uint32_t> scene = Capture("test_eventroad_walk", kiv_Object_o_investigating_Draw_0, walk);
+    std::vector<uint32_t> scene = Picture("test_eventroad_walk", kiv_Object_o_investigating_Draw_0, walk, {"INVESTIGATING"});
     ASSERT_FALSE(scene.empty());
     EXPECT_GT(Pixels(scene, 105, 71, 405, 80, true), 100) << "the place's name in white";
     EXPECT_GT(Pixels(scene, 246, 154, 278, 194, false), 150) << "the player's figure, dark";
@@ -120,7 +149,9 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     RunFrames(8);
     EXPECT_EQ(V(card, kv_self::hh).real(), 0) << "slid in";
     EXPECT_TRUE(V(card, kv_self::can_click).truth());
-    std::vector<uint32_t> open = Capture("test_eventroad_card", kiv_Object_o_event_Draw_0, card);
+    std::vector<uint32_t> open = Picture("test_eventroad_card", kiv_Object_o_event_Draw_0, card,
+                                           {"THE DROWNED BELL", "LISTEN CLOSELY", "WALK AWAY", "control 5 223 254 274",
+                                            "control 257 223 506 274"});
     ASSERT_FALSE(open.empty());
     EXPECT_GT(Pixels(open, 7, 225, 252, 272, true), 5000) << "option 1's light button";
     EXPECT_GT(Pixels(open, 7, 225, 252, 272, false), 15) << "its dark text";
@@ -138,7 +169,8 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     EXPECT_NE(flavour.find(passed ? "The bell's voice" : "The ringing follows"), std::string::npos) << flavour;
     EXPECT_EQ(Count(kv_object::o_mark), 1) << "the stamp at the pointer";
     RunFrames(8);
-    std::vector<uint32_t> outcome = Capture("test_eventroad_outcome", kiv_Object_o_event_Draw_0, card);
+    std::vector<uint32_t> outcome = Picture("test_eventroad_outcome", kiv_Object_o_event_Draw_0, card,
+                                              {"CONTINUE", "control 5 223 506 274"});
     ASSERT_FALSE(outcome.empty());
     EXPECT_GT(Pixels(outcome, 7, 225, 505, 272, true), 10000) << "the wide closing button";
     EXPECT_GT(Pixels(outcome, 7, 225, 505, 272, false), 15) << "its label";

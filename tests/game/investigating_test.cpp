@@ -2,6 +2,8 @@
 // made, each checked against the generator replayed, and the one draw of
 // the place's card 75 steps later.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
@@ -262,6 +264,81 @@ TEST_F(Investigating, TheMapsTransitionEndsInItsChosenCardOrThePlacesCardWhenNon
         EXPECT_EQ(Global(kv_global::location).real(), 1);
         B("instance_destroy", {chosen});
         B("instance_destroy", {placed});
+    }
+}
+
+// In play a walk whose place deals nothing (an empty deck, a card not built
+// yet, the mystery at its last stage) does not leave the player before the
+// curtain alone: the town map it left comes back (the endless one in
+// endless mode), or, while that map is not built, the town; a walk that
+// dealt its card, or that brought up the end of the run, leaves the town
+// hidden.
+TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    QVObjectBase* town = FirstInstance(kv_object::mac_town);
+    if (!town) town = Make(kv_object::mac_town, 0, 0);
+    ASSERT_NE(town, nullptr);
+    kiv::Value deck = B("ds_list_create", {});
+    kiv::Var(over, kv_self::downtown_deck.id) = deck;
+    kiv::Var(over, kv_self::howoften_downtown_enemies.id) = 100;
+    // A plain object with no event of its own stands for a card not built
+    // yet, and the creep (whose events are built, and which needs no card
+    // set-up) for one that is.
+    const int32_t pending = kv_object::object493, built = kv_object::o_creep;
+    struct Case {
+        const char* what;
+        int32_t walk;
+        std::vector<double> cards;  // the downtown deck
+        double stage, sanity, endless;
+        bool back;       // the town map or the town comes back
+        int32_t dealt;   // an object made in its place (0: none)
+    };
+    const Case cases[] = {
+        {"an empty deck", kv_object::o_investigating, {}, 0, 10, 0, true, 0},
+        {"an empty deck, endless", kv_object::o_investigating, {}, 0, 10, 1, true, 0},
+        {"a card not built yet", kv_object::o_investigating, {(double)pending}, 0, 10, 0, true, 0},
+        {"the last stage", kv_object::o_investigating, {(double)built}, 5, 10, 0, true, 0},
+        {"the maps' walk, nothing chosen", kv_object::o_investigating_ext, {}, 0, 10, 0, true, 0},
+        {"a card dealt", kv_object::o_investigating, {(double)built}, 0, 10, 0, false, built},
+        {"the reason gone", kv_object::o_investigating, {}, 0, 0, 0, false, kv_object::ending_reason},
+    };
+    for (const Case& c : cases) {
+        B("ds_list_clear", {deck});
+        for (double card : c.cards) B("ds_list_add", {deck, card});
+        kiv::Var(over, kv_self::currentcard_downtown.id) = 0;
+        kiv::Var(over, kv_self::maxcard_downtown.id) = (double)c.cards.size() - 1;
+        kiv::Var(over, kv_self::event_teraz.id) = c.stage;
+        kiv::Var(over, kv_self::event_max.id) = 5;
+        SetGlobal(kv_global::sanity, c.sanity);
+        SetGlobal(kv_global::endless_mode, c.endless);
+        SetGlobal(kv_global::investigation, ArrayOf({}));
+        SetGlobal(kv_global::location, 1);
+        kiv::Var(town, kv_self::visible.id) = false;
+        const int32_t map = c.endless == 1 ? kv_object::o_card_map_endless : kv_object::o_card_map;
+        int dealt = c.dealt ? Count(c.dealt) : 0;
+        kv_pending::ForgetReported();
+        Lines().clear();
+        errors().clear();
+        Make(c.walk, 0, 0);
+        RunFrames(75);
+        EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(Count(c.walk), 0) << c.what;
+        // The town map when it is built; until then it says so and the
+        // town shows.
+        bool mapBack = Count(map) == 1;
+        bool townBack = kiv::Var(town, kv_self::visible.id).get().truth();
+        EXPECT_EQ(mapBack || townBack, c.back) << c.what;
+        if (townBack) {
+            EXPECT_TRUE(HasLine(std::string("Object ") + (c.endless == 1 ? "o_card_map_endless" : "o_card_map") +
+                                " is not built yet"))
+                << c.what;
+        }
+        if (c.dealt) {
+            EXPECT_EQ(Count(c.dealt), dealt + 1) << c.what;
+        }
+        for (int32_t o : {map, built, kv_object::ending_reason}) B("instance_destroy", {o});
+        RunFrames(1);
     }
 }
 

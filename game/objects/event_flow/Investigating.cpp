@@ -1,5 +1,7 @@
 #include "game/objects/event_flow/Investigating.h"
 
+#include "game/PendingReport.h"
+
 namespace kv_investigating {
 
 kiv::Value SpecialEntry(kiv::Frame& frame, int i) {
@@ -64,6 +66,21 @@ void DrawParty(kiv::Frame& frame) {
         kiv::Value phase = kiv::Var(frame.self, phases[place - 1]->id);
         Call(draw_sprite, 149, ally[place], x + offsets[place - 1], Call(sin, phase) + 154);
     }
+}
+
+void BackIfNothingDealt(kiv::Frame& frame) {
+    if (kv_pending::CurrentMode() != kv_pending::Mode::ReportInPlay) return;
+    if (!Call(instance_exists, Self(id)).truth() || Eq(Self(death), 1)) return;
+    for (int32_t ending : {kv_object::ending_reason, kv_object::ending_stamina, kv_object::ending_doom})
+        if (Call(instance_exists, ending).truth()) return;
+    if (Ne(Of(kv_object::o_newgod, endscreen).getOr(false), false)) return;
+    Call(show_debug_message, Str("investigation: the place dealt nothing, back to the town"));
+    int32_t map = Eq(G(endless_mode), 1) ? kv_object::o_card_map_endless : kv_object::o_card_map;
+    if (!kv_pending::ObjectPending(map)) {
+        Script(instance_create, 0, 0, map);
+        return;
+    }
+    OfQuiet(kv_object::mac_town, visible) = true;
 }
 
 }  // namespace kv_investigating

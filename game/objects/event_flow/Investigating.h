@@ -1,5 +1,6 @@
 // What the two investigation transitions share: the run-state object's
-// special place, read without raising, and the walking party.
+// special place, read without raising, the walking party, and the way on
+// when the place's draw deals nothing.
 #pragma once
 
 #include "game/kiv.h"
@@ -16,5 +17,13 @@ void Walk(kiv::Frame& frame);
 // The player's figure and the five ally places walking right and bobbing
 // in front of the place's picture; writes the figure's subimage `chibi`.
 void DrawParty(kiv::Frame& frame);
+
+// After the walk's draw of the place's card, in play: when it dealt nothing
+// (the walk neither handed over nor gone, no ending come up: an empty or
+// unknown deck, a card not built yet, the mystery at its last stage) the
+// player is taken back to the town map the walk left (the endless one in
+// endless mode) or, while that map is not built, to the town, instead of
+// being left before the curtain alone.
+void BackIfNothingDealt(kiv::Frame& frame);
 
 }  // namespace kv_investigating

@@ -2,8 +2,9 @@
 // effects come at once, as it is made (a cigarette under the nicotine rush,
 // the cookbook, the flooded seaside, the seaside status, closed roads, a
 // custom mystery's status hooks); 75 steps later it deals the place's card
-// and goes. Its log lines are read from the text object's tables, and a
-// line whose table has not filled it is left out rather than raising.
+// and goes (in play, when the place deals nothing, back to the town). Its
+// log lines are read from the text object's tables, and a line whose table
+// has not filled it is left out rather than raising.
 #include "game/objects/event_flow/Investigating.h"
 #include "game/scripts/event_flow/EventFlow.h"
 
@@ -142,6 +143,7 @@ KIV_EVENT(o_investigating, Alarm_0) {
     Line(1); OfQuiet(Self(a), image_speed) = 0.5;
     Line(2); Call(show_debug_message, Str("my location: ") + Call(string, G(location)));
     Line(3); Script(draw_card, G(location));
+             kv_investigating::BackIfNothingDealt(frame);
     Line(4); Call(instance_destroy);
 }
 

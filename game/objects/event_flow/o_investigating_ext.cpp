@@ -36,6 +36,7 @@ KIV_EVENT(o_investigating_ext, Alarm_0) {
              } else {
                  Call(show_debug_message, Str("investigation: no card chosen, drawing the place's card"));
                  Script(draw_card, G(location));
+                 kv_investigating::BackIfNothingDealt(frame);
              }
     Line(3); Call(instance_destroy);
 }
