@@ -68,7 +68,8 @@ TEST(DemoRoads, TheNewspapersDemoRunReachesTheTown) {
 }
 
 // Edition 2: its character menu names the demo mystery and, once a
-// character is chosen, shows that character's scenario, and the choice holds.
+// character is chosen, shows that character's scenario and the mystery's
+// picture, and the choice holds.
 TEST(DemoRoads, TheSecondEditionsCharacterMenuShowsTheChosenScenario) {
     std::string walk = ToTheCharacterMenu(79, 213) + Click(610, 460, 28);
     ASSERT_EQ(Play("roads_walk2", "2", walk, 700), 0) << game_program::Log("roads_walk2");
@@ -76,6 +77,9 @@ TEST(DemoRoads, TheSecondEditionsCharacterMenuShowsTheChosenScenario) {
     Picture p = Last("roads_walk2");
     EXPECT_GT(p.Count(0x000000, 520, 2, 625, 12), 40) << "the mystery's name";
     EXPECT_GT(p.Count(0xFFFFFF, 500, 30, 645, 90), 150) << "the chosen character's scenario";
+    // Under it, the mystery's picture in its white border, not a blank card.
+    EXPECT_GT(p.Count(0x000000, 520, 180, 640, 300), 1000) << "the picture's subject";
+    EXPECT_GT(p.Count(0xFFFFFF, 480, 130, 660, 131), 300) << "the picture's border";
 }
 
 // The tzo edition at the default settings (full screen, scale 2): its menu

@@ -834,14 +834,17 @@ TEST_F(HubTabs, TheGameTabShowsTheClockAndTheLevelAndItsButtonsAct) {
         {"on the run alone", 12, 0, 3, 45, 0, 1, "12:0", ": 3 (45 /100)"},
     };
     for (const Case& c : cases) {
-        SetVar(hub_, kv_self::my_minute, c.minute);
-        SetVar(hub_, kv_self::my_second, c.second);
         SetGlobal(kv_global::level, c.lvl);
         SetGlobal(kv_global::experience, c.experience);
         SetGlobal(kv_global::status_ominousletter, c.ominous);
         SetGlobal(kv_global::status_ontherun, c.onTheRun);
         Catch caught;
         RunFrames(1);
+        // The step advances the clock by the frame's real length
+        // (delta_time), which a loaded machine stretches past the rounding
+        // edge: the clock is set between the step and the draw it shows in.
+        SetVar(hub_, kv_self::my_minute, c.minute);
+        SetVar(hub_, kv_self::my_second, c.second);
         Draw();
         EXPECT_EQ(Text(Var(hub_, kv_self::texta)),
                   "Newcomer\r\n" + time + ": [" + c.clock + "]\r\n" + seed + ": [TEGGO]") << c.name;
