@@ -159,7 +159,9 @@ for t, text in lines:
             begin("configure " + names[min(suite, 2)] if suite < 2 else "headless sanitize", t)
     m = re.match(r"\s*\d+/\d+ Test\s+#\d+: (\S+) .*?(Passed|Failed|\*\*\*\S+|Not Run).*?([\d.]+) sec", text)
     if m and stages:
-        key = (stages[-1][0], owner.get(m.group(1), "other"))
+        # A shard ("PROGRAM.I", KV_TEST_SHARDS) belongs to its program.
+        shard = re.match(r"(kv_\w+_tests)\.\d+$", m.group(1))
+        key = (stages[-1][0], owner.get(m.group(1), shard.group(1) if shard else "other"))
         progs[key] = progs.get(key, 0.0) + float(m.group(3))
 if stages and stages[-1][2] is None: stages[-1][2] = end
 def mmss(s): return "%d:%04.1f" % (s // 60, s % 60)

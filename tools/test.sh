@@ -87,7 +87,10 @@ run_game_headless() {
 # runs under the sanitizers through every screen they walk; the game's unit
 # tests, which call the same code in the test process, run once, in the
 # Debug suite (the sanitizer build compiles only the play scripts of their
-# program). Without --sanitize the Debug suite runs everything.
+# program). Without --sanitize the Debug suite runs everything. The
+# sanitizer suite runs each runtime test program in a few processes, a share
+# of its tests each (KV_TEST_SHARDS, tests/CMakeLists.txt), not a process
+# per test.
 STAGE="${KV_STAGE:-}"
 # Line tables only: a failing test's or a sanitizer report's stack still has
 # its files and lines, and the compiler writes and the linker copies a
@@ -120,7 +123,7 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON \
-    -DKV_GAME_UNIT_TESTS=OFF "${DEBUG_INFO[@]}"
+    -DKV_GAME_UNIT_TESTS=OFF -DKV_TEST_SHARDS=ON "${DEBUG_INFO[@]}"
   stage "headless sanitize"
   run_game_headless build/sanitize
   test_suite sanitize build/sanitize runtime fuzz play
