@@ -31,6 +31,7 @@
 #include "runtime/network/NetProtocol.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
@@ -458,6 +459,7 @@ TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndStepping
     CCode* code = codes_.back();
     std::atomic<int> phase{0};
     const int32_t pausesBefore = Debug_PauseCount();
+    const bool pendingBefore = g_ErrorPending;
     std::atomic<double> result{0};
     auto runCode = [&] {
         RValue r = RValue_Undefined();
@@ -514,6 +516,9 @@ TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndStepping
     EXPECT_EQ(result.load(), 7.0);
     EXPECT_EQ(Debug_PauseCount(), pausesBefore + 1);
     EXPECT_FALSE(RemoteDebugger_IsHalted());
+    // The failed watch left the game's pending error as it was (one left
+    // pending would hold back every Clean Up event until a script runs).
+    EXPECT_EQ(g_ErrorPending, pendingBefore);
 }
 
 // ---- Malformed requests ----------------------------------------------------------------
