@@ -16,6 +16,7 @@
 
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
+#include "runtime/core/ErrorContext.h"
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/datawriter/DataWriter_Code.h"
@@ -215,6 +216,12 @@ protected:
         VM_Init();
         savedVersion_ = g_GameHeader.majorVersion;
         g_GameHeader.majorVersion = 2;
+        // The console reaches the host only once the program's modules are
+        // wired (which an earlier test of this process may have done, and
+        // then "Debugger connected" lands in the feed): these tests feed the
+        // console by hand.
+        savedConsole_ = g_ErrorContext.debuggerOutput;
+        g_ErrorContext.debuggerOutput = nullptr;
         g_RemoteDebuggerConfig = RemoteDebuggerConfig();
         g_RemoteDebuggerConfig.port = 0;
         ASSERT_TRUE(RemoteDebugger_Start());
@@ -228,6 +235,7 @@ protected:
         for (CCode* c : codes_) c->bytecode = nullptr;
         for (auto& b : buffers_) VMBuffer_Release(b.get());
         g_GameHeader.majorVersion = savedVersion_;
+        g_ErrorContext.debuggerOutput = savedConsole_;
         RuntimeTest::TearDown();
     }
 
@@ -309,6 +317,7 @@ protected:
 
     int port_ = -1;
     int32_t savedVersion_ = 0;
+    void (*savedConsole_)(const char*) = nullptr;
     int32_t position_ = 0;
     std::vector<std::unique_ptr<std::vector<uint8_t>>> bytes_;
     std::vector<std::unique_ptr<VMBuffer>> buffers_;
