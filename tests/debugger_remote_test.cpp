@@ -25,6 +25,7 @@
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/rooms/Instance.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/linux/RunnerMain.h"
 #include "runtime/interpreter/VM.h"
@@ -237,6 +238,9 @@ protected:
         g_GameHeader.majorVersion = savedVersion_;
         g_ErrorContext.debuggerOutput = savedConsole_;
         RuntimeTest::TearDown();
+        // The evaluation instance made the instances' shared prototype,
+        // freed above with the collected heap: the next instance makes its own.
+        Instance_ResetSharedPrototype();
     }
 
     // Runs the host's script on its own thread while this thread serves the

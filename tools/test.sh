@@ -35,7 +35,8 @@ build_suite() {
 }
 # Runs any test that carries none of the labels below first (a program
 # registered without one still runs), then the tests of the given CTest
-# labels, one label at a time.
+# labels, one argument at a time ("a|b": the tests of both in one run, so
+# the short ones of one fill the cores the long ones of the other leave).
 CTEST_ARGS=()
 test_suite() {
   local name="$1" dir="$2"; shift 2
@@ -45,7 +46,7 @@ test_suite() {
      -LE '^(runtime|fuzz|game|play)$' "${CTEST_ARGS[@]}")
   for label in "$@"; do
     stage "test $name $label"
-    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^$label\$" "${CTEST_ARGS[@]}")
+    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^($label)\$" "${CTEST_ARGS[@]}")
   done
 }
 run_suite() {
@@ -126,7 +127,7 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
     -DKV_GAME_UNIT_TESTS=OFF -DKV_TEST_SHARDS=ON "${DEBUG_INFO[@]}"
   stage "headless sanitize"
   run_game_headless build/sanitize
-  test_suite sanitize build/sanitize runtime fuzz play
+  test_suite sanitize build/sanitize 'runtime|fuzz|play'
 fi
 
 if [ "${1:-}" = "--tsan" ]; then
