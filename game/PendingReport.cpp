@@ -66,4 +66,13 @@ bool ObjectPending(int32_t object) {
     return true;
 }
 
+bool CardPendingInPlay(int32_t object) {
+    if (g_Mode != Mode::ReportInPlay) return false;
+    const ObjectDefinition* def = Object_Get(object);
+    if (!def || !def->ownEvents.empty()) return false;
+    const char* name = def->name ? def->name : "object";
+    if (Reported().insert(name).second) Report(name, "Object");
+    return true;
+}
+
 }  // namespace kv_pending

@@ -32,4 +32,13 @@ RValue* Answer(const char* name, RValue* result);
 // "Object NAME is not built yet". False for an object with an event.
 bool ObjectPending(int32_t object);
 
+// In play, a card dealt from a deck whose object defines no event of its
+// own (its set-up and its press handling are its own; the parent event
+// card only animates and draws what they set up): true after reporting it
+// as ObjectPending does, so the deck can leave the caller on screen
+// instead of dealing a card that cannot be played. False outside play,
+// where tests deal such cards as plain instances, and for any object with
+// an event of its own.
+bool CardPendingInPlay(int32_t object);
+
 }  // namespace kv_pending

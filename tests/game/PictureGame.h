@@ -25,6 +25,18 @@ protected:
         RealGame::TearDown();
         world_.Stop();
     }
+    // Boots the game past its start-up into the state a run's screens are
+    // drawn in: the title menu gone, pending calls reported as in play, the
+    // run's globals set up and the palettes made. False when it cannot boot.
+    bool StartARun() {
+        if (!Boot()) return false;
+        RunFrames(60);
+        B("instance_destroy", {kv_object::omenu_front});
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        Run(kiv_Script_game_init, {});
+        Run(kiv_Script_pal_swap_init_system, {});
+        return true;
+    }
     // One frame on black: the game's palette, `draw`, the palette reset;
     // read back opaque and saved as NAME.png. Empty when it cannot be read.
     std::vector<uint32_t> Capture(const std::string& name, const std::function<void()>& draw) {

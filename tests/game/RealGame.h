@@ -247,6 +247,18 @@ protected:
         return false;
     }
 
+    // The texts of the message log's popups, oldest first.
+    static std::vector<std::string> Logged() {
+        std::vector<std::string> out;
+        int n = (int)LoopCall("instance_number", {RValue_Real(kv_object::o_popup)});
+        for (int i = 0; i < n; ++i) {
+            kiv::Value id = B("instance_find", {kv_object::o_popup, i});
+            QVObjectBase* o = Instance_FindById(id.int32());
+            if (o) out.push_back(Text(kiv::Var(o, kv_self::my_text.id).get()));
+        }
+        return out;
+    }
+
     // The save area this test works in.
     const std::string& SaveRoot() const { return saveRoot_; }
 

@@ -229,11 +229,12 @@ TEST_F(CardActions, DiscardFreesTheSlotByLetterAndCountsBooks) {
     kiv::Var(card_, kv_self::item_equip_type.id) = "A";
     kv_pending::ForgetReported();
     Lines().clear();
+    SetGlobal(kv_global::item_eq_name, "KNIFE");
     Run(kiv_Script_small_card_discard, {}, card_);
     EXPECT_FALSE(alive(hidden));
     EXPECT_FALSE(alive(card_));
     EXPECT_EQ(Global(kv_global::items).real(), items);
-    EXPECT_TRUE(HasLine("item_script_eq")) << "the weapon slot's clear script is called";
+    EXPECT_EQ(Text(Global(kv_global::item_eq_name)), "No Weapon") << "the weapon slot's clear script is called";
 }
 
 TEST_F(CardActions, AThrownItemHitsTheFirstEnemyStandingForItsWeightAndBonuses) {

@@ -42,12 +42,7 @@ protected:
 
 TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
+    ASSERT_TRUE(StartARun());
     SetGlobal(kv_global::challenge, 0);
     SetGlobal(kv_global::diruzodi_gaze, 0);
     QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);

@@ -344,14 +344,13 @@ TEST(DemoProgram, TheFirstEditionRunsFromItsTitleThroughTheSummoning) {
     EXPECT_EQ(RunEdition("walk1", "1", walk, 560, picture), 0) << EditionLog("walk1");
     std::string log = EditionLog("walk1");
     EXPECT_NE(log.find("[LOAD]: Fresh ally list generated!"), std::string::npos) << log;
-    // The demo's two items stand in the side panel's list; their names and
-    // the carry limit's check are the item database's and the storage box's,
-    // which are not built yet, and the only calls the road finds pending.
-    EXPECT_NE(log.find("Script small_card_item_translation is not built yet"), std::string::npos) << log;
+    // The demo's two items stand in the side panel's list with their names
+    // drawn; the carry limit's check is the storage box's, which is not
+    // built yet, and the only call the road finds pending.
     std::regex pending("Script ([A-Za-z_0-9]+) is not built yet");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), pending); it != std::sregex_iterator(); ++it) {
         std::string name = (*it)[1].str();
-        EXPECT_TRUE(name == "small_card_item_translation" || name == "script_storage_add") << name;
+        EXPECT_EQ(name, "script_storage_add");
     }
 }
 

@@ -3,6 +3,8 @@
 // the mystery place's keys, custom entries, decks that deal nothing, the
 // additional cards' rolls, the encounter line and a card's set-up, each
 // checked against the generator replayed draw by draw.
+#include <algorithm>
+
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
@@ -322,6 +324,119 @@ TEST_F(Draws, NewCardDrawsTheShakeThenTheDieAndClearsThePresentation) {
     EXPECT_EQ(*ext.begin(), 2);
     EXPECT_EQ(V(c, kv_self::hh).real(), 40);
     EXPECT_EQ(V(c, kv_self::alfa).real(), 0.5);
+}
+
+// The otherworld's draw: the caller goes at once, the otherworld's own
+// countdown picks its enemy deck or its event deck, each dealt in order and
+// restarted after a shuffle past its bound, and every draw costs one doom.
+TEST_F(Draws, TheOtherworldDealsByItsOwnCountdownAndEveryDrawCostsADoom) {
+    SetGlobal(kv_global::debug, 1);
+    auto otherworld = [&](double countdown, double current, double max) {
+        SetV(over_, kv_self::otherworld_deck, List({kCards[0], kCards[1], kCards[2]}));
+        SetV(over_, kv_self::otherworld_deck_enemies, List({kCards[3], kCards[4]}));
+        SetV(over_, kv_self::currentcard_otherworld, current);
+        SetV(over_, kv_self::maxcard_otherworld, max);
+        SetV(over_, kv_self::currentcard_otherworld_enemies, 0);
+        SetV(over_, kv_self::maxcard_otherworld_enemies, 1);
+        SetV(over_, kv_self::howoften_otherworld_enemies, countdown);
+    };
+    struct Case {
+        double countdown, current;
+        int32_t dealt;       // the object the draw creates
+        double after;        // the event position afterwards
+        const char* line;    // a debug line it writes
+    };
+    const Case cases[] = {
+        {3, 1, kCards[1], 2, "1: /2"},             // an event; the countdown is 2 afterwards
+        {3, 2, kCards[2], 3, "new card prepared"},  // the last entry; the position passes the bound
+        {3, 3, -1, 1, "Reshuffling deck"},          // past the bound: shuffled, the entry at 0
+        {1, 0, kCards[3], 0, ""},                   // the countdown runs out: an enemy
+    };
+    for (const Case& c : cases) {
+        otherworld(c.countdown, c.current, 2);
+        kiv::Value list = V(over_, kv_self::otherworld_deck);
+        SetGlobal(kv_global::doom, 10);
+        B("instance_destroy", {kv_object::o_popup});
+        Random_SetSeed(7);
+        QVObjectBase* caller = Caller();
+        kiv::Value id = kiv::Var(caller, kv_self::id.id).get();
+        int before[5];
+        for (int k = 0; k < 5; ++k) before[k] = Count(kCards[k]);
+        Run(kiv_Script_draw_card_otherworld, {}, caller);
+        EXPECT_FALSE(B("instance_exists", {id}).truth()) << c.current;
+        EXPECT_EQ(Global(kv_global::doom).real(), 11) << c.current;
+        EXPECT_EQ(V(over_, kv_self::currentcard_otherworld).real(), c.after) << c.current;
+        int32_t dealt = c.dealt < 0 ? B("ds_list_find_value", {list, 0}).int32() : c.dealt;
+        EXPECT_EQ(Count(dealt), before[std::find(kCards, kCards + 5, dealt) - kCards] + 1) << c.current;
+        if (*c.line) {
+            std::vector<std::string> logged = Logged();
+            EXPECT_NE(std::find(logged.begin(), logged.end(), c.line), logged.end()) << c.line;
+        }
+        if (c.countdown > 1) {
+            EXPECT_EQ(V(over_, kv_self::howoften_otherworld_enemies).real(), c.countdown - 1);
+        } else {
+            Random_SetSeed(7);
+            EXPECT_EQ(V(over_, kv_self::howoften_otherworld_enemies).real(), 4 + B("choose", {-1, 1, 1}).real());
+            EXPECT_EQ(V(over_, kv_self::currentcard_otherworld_enemies).real(), 1);
+        }
+    }
+    // An empty otherworld deck deals nothing and raises nothing.
+    SetV(over_, kv_self::otherworld_deck, List({}));
+    SetV(over_, kv_self::currentcard_otherworld, 0);
+    SetV(over_, kv_self::howoften_otherworld_enemies, 5);
+    errors().clear();
+    Run(kiv_Script_draw_card_otherworld, {}, Caller());
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+// An investigation started at a place, or ending in a chosen card, and a
+// draw from decks handed over, which hands nothing back.
+TEST_F(Draws, InvestigationsStartAtTheirPlaceAndADrawFromHandedDecksChangesNothing) {
+    QVObjectBase* caller = Caller();
+    kiv::Value id = kiv::Var(caller, kv_self::id.id).get();
+    int before = Count(kv_object::o_investigating);
+    Run(kiv_Script_draw_card_inv, {5}, caller);
+    EXPECT_EQ(Global(kv_global::location).real(), 5);
+    EXPECT_EQ(Count(kv_object::o_investigating), before + 1);
+    EXPECT_FALSE(B("instance_exists", {id}).truth());
+    EXPECT_EQ(Global(kv_global::doom).real(), 10);
+    B("instance_destroy", {kv_object::o_investigating});
+
+    caller = Caller();
+    Run(kiv_Script_draw_card_inv_ext, {2, kCards[5]}, caller);
+    EXPECT_EQ(Global(kv_global::location).real(), 2);
+    EXPECT_EQ(Global(kv_global::investigation)[0].real(), kCards[5]);
+    EXPECT_EQ(Count(kv_object::o_investigating_ext), 1);
+    B("instance_destroy", {kv_object::o_investigating});
+
+    kiv::Value events = List({kCards[0], kCards[1]}), enemies = List({kCards[2]});
+    for (int i = 0; i < 2; ++i) {
+        int dealt = Count(kCards[1]);
+        Run(kiv_Script_draw_card_ext, {3, 0, 0, enemies, 1, 1, events}, Caller());
+        EXPECT_EQ(Count(kCards[1]), dealt + 1) << i;
+    }
+    int enemy = Count(kCards[2]);
+    Run(kiv_Script_draw_card_ext, {0, 0, 0, enemies, 1, 1, events}, Caller());
+    EXPECT_EQ(Count(kCards[2]), enemy + 1);
+    EXPECT_EQ(Global(kv_global::doom).real(), 10);
+}
+
+// In play a card whose own events are not built yet is reported and not
+// dealt, and the caller stays on screen; outside play it is dealt.
+TEST_F(Draws, InPlayACardNotBuiltYetIsReportedAndTheCallerStays) {
+    Downtown({kCards[2]}, {kCards[3]});
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    kv_pending::ForgetReported();
+    int before = Count(kCards[2]);
+    QVObjectBase* c = Caller();
+    Run(kiv_Script_draw_card, {1}, c);
+    EXPECT_EQ(Count(kCards[2]), before);
+    EXPECT_FALSE(V(c, kv_self::death).truth()) << "the caller stays";
+    EXPECT_EQ(Global(kv_global::doom).real(), 10);
+    EXPECT_TRUE(HasLine("is not built yet")) << "the card is reported";
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    Run(kiv_Script_draw_card, {1}, c);
+    EXPECT_EQ(Count(kCards[2]), before + 1);
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // and the discovery record, during a run and from the title menu.
 #include "RealGame.h"
 #include "game/PendingReport.h"
+#include "runtime/core/Random.h"
+
+void kiv_Object_o_event_Mouse_5(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_Alarm_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -263,6 +268,207 @@ TEST_F(Events, LossesTakeThePenaltyAndFeedOldGodSevenHalfTheReason) {
     Run(kiv_Script_event_reason_loss_ext, {0}, card);
     EXPECT_EQ(Global(kv_global::sanity).real(), 9);
     EXPECT_EQ(Global(kv_global::doom).real(), 10) << "the penalty feeds no old god";
+}
+
+// The animation of an open card, step by step, and the gates of its clicks
+// and presses, which follow the active input layer.
+TEST_F(Events, ACardSlidesInTypesAndTakesClicksOnlyOnTheEventLayer) {
+    QVObjectBase* card = Card();
+    auto set = [&](const VariableRef& r, const kiv::Value& v) { kiv::Var(card, r.id) = v; };
+    for (auto [r, v] : {std::pair{&kv_self::hh, 64.0}, {&kv_self::mov, 0.0}, {&kv_self::sinus, 0.0}, {&kv_self::characters, 0.0},
+                        {&kv_self::freq, 0.05}, {&kv_self::amp_mix, 0.0}, {&kv_self::death, 0.0}, {&kv_self::alfa, 1.0}})
+        set(*r, v);
+    SetGlobal(kv_global::warstwa, 1);
+    struct Step { double hh, characters, freq, amp_mix; bool can_click; };
+    const Step steps[] = {{32, 64, 0.03, 0.02, false}, {0, 128, 0.01, 0.04, true}, {0, 192, -0.01, 0.06, true}, {0, 256, -0.01, 0.06, true}};
+    for (const Step& st : steps) {
+        Run(kiv_Script_event_step, {}, card);
+        EXPECT_EQ(V(card, kv_self::hh).real(), st.hh);
+        EXPECT_EQ(V(card, kv_self::characters).real(), st.characters);
+        EXPECT_NEAR(V(card, kv_self::freq).real(), st.freq, 1e-9);
+        EXPECT_NEAR(V(card, kv_self::amp_mix).real(), st.amp_mix, 1e-9);
+        EXPECT_EQ(V(card, kv_self::can_click).truth(), st.can_click) << st.characters;
+    }
+    EXPECT_NEAR(V(card, kv_self::sinus).real(), 0.04, 1e-9);
+    // A card held in place keeps its offset; a dying card, one not fully
+    // shown or another input layer takes no click.
+    set(kv_self::hh, 40);
+    set(kv_self::mov, 1);
+    Run(kiv_Script_event_step, {}, card);
+    EXPECT_EQ(V(card, kv_self::hh).real(), 40);
+    set(kv_self::hh, 0);
+    struct Gate { double death, alfa, layer; bool can_click; };
+    for (const Gate& g : {Gate{0, 1, 1, true}, Gate{1, 1, 1, false}, Gate{0, 0.5, 1, false}, Gate{0, 1, 0, false}, Gate{0, 1, 2, false}}) {
+        set(kv_self::death, g.death);
+        set(kv_self::alfa, g.alfa);
+        SetGlobal(kv_global::warstwa, g.layer);
+        Run(kiv_Script_event_step, {}, card);
+        EXPECT_EQ(V(card, kv_self::can_click).truth(), g.can_click) << g.death << " " << g.alfa << " " << g.layer;
+        Run(kiv_Script_event_canpress, {}, card);
+        EXPECT_EQ(V(card, kv_self::canpress).truth(), g.layer == 1) << g.layer;
+    }
+}
+
+// The debug removal: a right click or V throws a card away only in the
+// developer's debug mode; the entry shake settles on alarm 0.
+TEST_F(Events, DebugKeysThrowACardAwayOnlyInDebugModeAndTheShakeSettles) {
+    struct Case { void (*event)(QVObjectBase*, QVObjectBase*); double debug; bool gone; };
+    const Case cases[] = {{kiv_Object_o_event_Mouse_5, 0, false}, {kiv_Object_o_event_KeyPress_86, 2, false},
+                          {kiv_Object_o_event_Mouse_5, 1, true}, {kiv_Object_o_event_KeyPress_86, 1, true}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::debug, c.debug);
+        QVObjectBase* card = Card();
+        kiv::Value id = kiv::Var(card, kv_self::id.id).get();
+        c.event(card, card);
+        EXPECT_EQ(B("instance_exists", {id}).truth(), !c.gone) << c.debug;
+    }
+    SetGlobal(kv_global::debug, 0);
+    QVObjectBase* card = Card();
+    kiv::Var(card, kv_self::xx.id) = 1.5;
+    kiv::Var(card, kv_self::yy.id) = -0.5;
+    kiv_Object_o_event_Alarm_0(card, card);
+    EXPECT_EQ(V(card, kv_self::xx).real(), 0);
+    EXPECT_EQ(V(card, kv_self::yy).real(), 0);
+}
+
+// The lasting conditions as a card opens: each row on its own roll, its line
+// before its change, the last roll kept; the map only at the village or the
+// forest; the cut artery always; the custom mystery's modifiers every time.
+TEST_F(Events, LastingConditionsTakeTheirTollRowByRowAsACardOpens) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::trnsl_map.id) = ArrayOf({"OLD MAP", "", "", "", "The map shows a shortcut.", "The map shows a hidden path."});
+    SetGlobal(kv_global::backstory, 0);
+    SetGlobal(kv_global::chosen_god, 1);
+    auto clear = [&] {
+        for (const VariableRef* g : {&kv_global::status_branded, &kv_global::status_leeches, &kv_global::ally_masako,
+                                     &kv_global::status_badlybleeding, &kv_global::status_cutartery, &kv_global::custMys_invdoom,
+                                     &kv_global::custMys_invexp, &kv_global::custMys_invsta, &kv_global::custMys_invrea})
+            SetGlobal(*g, 0);
+        SetGlobal(kv_global::item_sml_name, "");
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::body, 5);
+        SetGlobal(kv_global::sanity, 5);
+        SetGlobal(kv_global::experience, 0);
+        B("instance_destroy", {kv_object::o_popup});
+    };
+    // Nothing held: nothing happens and no roll is made.
+    clear();
+    QVObjectBase* card = Card();
+    Run(kiv_Script_miniscript_event_start, {}, card);
+    EXPECT_TRUE(V(card, kv_self::mini_roll).isUndefined());
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_EQ(Global(kv_global::doom).real(), 10);
+    // The brand and leeches together: two rolls, the second kept.
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        clear();
+        SetGlobal(kv_global::status_branded, 1);
+        SetGlobal(kv_global::status_leeches, 1);
+        card = Card();
+        Random_SetSeed(seed);
+        Run(kiv_Script_miniscript_event_start, {}, card);
+        kiv::Value after = B("irandom", {1000000});
+        std::vector<std::string> logged = Logged();
+        B("instance_destroy", {kv_object::o_popup});
+        Random_SetSeed(seed);
+        std::vector<std::string> expect;
+        double doom = 10, body = 5, last = 0;
+        if ((last = B("choose", {0, 0, 0, 1}).real()) == 1) {
+            expect.push_back(Text(V(transl, kv_self::trnsl_branded)[4]));
+            Run(kiv_Script_log, {"line"});
+            doom += 1;
+        }
+        if ((last = B("choose", {0, 0, 0, 1}).real()) == 1) {
+            expect.push_back(Text(V(transl, kv_self::trnsl_leeches)[4]));
+            Run(kiv_Script_log, {"line"});
+            body -= 1;
+        }
+        EXPECT_EQ(after.real(), B("irandom", {1000000}).real()) << seed;
+        EXPECT_EQ(V(card, kv_self::mini_roll).real(), last) << seed;
+        EXPECT_EQ(Global(kv_global::doom).real(), doom) << seed;
+        EXPECT_EQ(Global(kv_global::body).real(), body) << seed;
+        ASSERT_EQ(logged.size(), expect.size()) << seed;
+        for (size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(logged[i], expect[i]) << seed;
+    }
+    // The map rolls anywhere but takes doom off only at the village and
+    // the forest.
+    struct MapCase { const char* location; bool counts; };
+    for (const MapCase& m : {MapCase{"village", true}, MapCase{"forest", true}, MapCase{"downtown", false}}) {
+        bool lowered = false, kept = false;
+        for (uint32_t seed = 1; seed <= 24; ++seed) {
+            clear();
+            SetGlobal(kv_global::item_sml_name, "OLD MAP");
+            card = Card();
+            kiv::Var(card, kv_self::event_location.id) = m.location;
+            Random_SetSeed(seed);
+            Run(kiv_Script_miniscript_event_start, {}, card);
+            double roll = V(card, kv_self::mini_roll).real();
+            EXPECT_EQ(Global(kv_global::doom).real(), roll == 1 && m.counts ? 8 : 10) << m.location << " " << seed;
+            EXPECT_EQ(Logged().size(), roll == 1 && m.counts ? 1u : 0u) << m.location << " " << seed;
+            lowered = lowered || Global(kv_global::doom).real() == 8;
+            kept = kept || roll == 0;
+        }
+        EXPECT_EQ(lowered, m.counts) << m.location;
+        EXPECT_TRUE(kept);
+    }
+    // The cut artery and the custom mystery's modifiers apply every time;
+    // a positive stamina modifier gives stamina back.
+    clear();
+    SetGlobal(kv_global::status_cutartery, 1);
+    SetGlobal(kv_global::custMys_invdoom, 2);
+    SetGlobal(kv_global::custMys_invexp, 3);
+    SetGlobal(kv_global::custMys_invsta, 2);
+    SetGlobal(kv_global::custMys_invrea, -1);
+    card = Card();
+    Run(kiv_Script_miniscript_event_start, {}, card);
+    EXPECT_EQ(Global(kv_global::doom).real(), 12);
+    EXPECT_EQ(Global(kv_global::experience).real(), 3);
+    EXPECT_EQ(Global(kv_global::body).real(), 5 - 1 + 2);
+    EXPECT_EQ(Global(kv_global::sanity).real(), 4);
+    ASSERT_FALSE(Logged().empty());
+    EXPECT_EQ(Logged()[0], Text(V(transl, kv_self::trnsl_stat_cutartery)[4]));
+    // With the status texts not filled, the rows act and log nothing.
+    clear();
+    kiv::Var(transl, kv_self::trnsl_stat_cutartery.id) = kiv::Value();
+    SetGlobal(kv_global::status_cutartery, 1);
+    errors().clear();
+    Run(kiv_Script_miniscript_event_start, {}, Card());
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+    EXPECT_EQ(Global(kv_global::body).real(), 4);
+    EXPECT_TRUE(Logged().empty());
+}
+
+// The spell request resets the calling card behind a popup; the debug
+// opening creates the card and logs its title.
+TEST_F(Events, TheSpellRequestAndTheDebugOpeningOfACard) {
+    for (kiv::Value kind : {kiv::Value("Needed"), kiv::Value("other"), kiv::Value()}) {
+        B("instance_destroy", {kv_object::o_popup});
+        QVObjectBase* card = Card();
+        kiv::Var(card, kv_self::hh.id) = 40;
+        if (kind.isUndefined()) Run(kiv_Script_spell_event, {}, card);
+        else Run(kiv_Script_spell_event, {kind}, card);
+        EXPECT_EQ(Count(kv_object::o_popup), 0) << Text(kind);
+        EXPECT_EQ(V(card, kv_self::hh).real(), 40);
+    }
+    QVObjectBase* card = Card();
+    kiv::Var(card, kv_self::hh.id) = 40;
+    Run(kiv_Script_spell_event, {"needed"}, card);
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_EQ(Logged()[0], "You need an event card.");
+    EXPECT_EQ(V(card, kv_self::hh).real(), 0) << "the card's presentation starts over";
+    EXPECT_EQ(Alarm(card, 0), 2);
+    // The debug opening: each call opens a card and logs its title (a card
+    // whose own set-up is not built has none yet).
+    B("instance_destroy", {kv_object::o_popup});
+    QVObjectBase* host = Card();
+    int before = Count(kv_object::evt_078_loanman);
+    Run(kiv_Script_debug_evt, {kv_object::evt_078_loanman}, host);
+    EXPECT_EQ(Count(kv_object::evt_078_loanman), before + 1);
+    Run(kiv_Script_debug_evt, {kv_object::evt_078_loanman}, host);
+    EXPECT_EQ(Count(kv_object::evt_078_loanman), before + 2);
+    EXPECT_NE(Instance_FindById(V(host, kv_self::aa).int32()), nullptr) << "aa holds the newest card";
+    std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "new event: ");
 }
 
 }  // namespace

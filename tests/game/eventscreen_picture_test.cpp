@@ -31,12 +31,7 @@ protected:
 
 TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
+    ASSERT_TRUE(StartARun());
     SetGlobal(kv_global::eventcards, 180);
     SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
     SetGlobal(kv_global::map_threat, ArrayOf({0, 1, 2, 3}));

@@ -977,19 +977,22 @@ TEST_F(HubTabs, TheItemsTabNamesTheSlotsAndOpensTheirCards) {
     }
     SetGlobal(kv_global::start_bonus, 0);
     // A slot's press: the full cards open are closed and the item's card
-    // asked for (the card script is not built yet).
+    // opens with the hub as its origin.
+    kiv::Var(transl_, kv_self::trnsl_heavydutyflashlight.id) = ArrayOf({"Heavy-Duty Flashlight"});
+    kiv::Var(transl_, kv_self::trnsl_backpack.id) = ArrayOf({"Backpack"});
     Make(kv_object::o_spell, 0, 0);
     Press(60, 116);
     EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Heavy-Duty Flashlight");
     EXPECT_EQ(Count(kv_object::o_spell), 0);
-    EXPECT_TRUE(HasError("Script itemsmall_show is not built yet"));
+    EXPECT_EQ(Count(kv_object::itm_120_heavydutyflashlight), 1);
+    EXPECT_EQ(Global(kv_global::item_taken).real(), Var(hub_, kv_self::id).real());
     errors().clear();
     Make(kv_object::o_spell, 0, 0);
     Make(kv_object::itm_161_mimislittleproject, 0, 0);
     Press(60, 130);
     EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Backpack");
     EXPECT_EQ(Count(kv_object::o_spell), 1) << "object 76 holds the cards";
-    EXPECT_FALSE(HasError("Script itemsmall_show is not built yet"));
+    EXPECT_EQ(Count(kv_object::itm_007_backpack), 0);
     B("instance_destroy", {kv_object::itm_161_mimislittleproject});
     // The counters' buttons: only experience is acted on.
     Press(140, 102);

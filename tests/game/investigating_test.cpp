@@ -1,9 +1,16 @@
 // The investigation transition on the real game: its side effects as it is
 // made, each checked against the generator replayed, and the one draw of
 // the place's card 75 steps later.
+#include <algorithm>
+
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
+
+void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_investigating_ext_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_creep_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -147,6 +154,184 @@ TEST_F(Investigating, TheCardOfThePlaceIsDrawnOnceAtStepSeventyFive) {
     EXPECT_TRUE(HasLine("my location: 1"));
     RunFrames(5);
     EXPECT_EQ(Global(kv_global::time_hour).real(), 9);
+}
+
+// The scene as it is drawn: the place's picture (the school and the manor
+// by their own pick, the special place by its entry, the locked apartment
+// as picture 9 with nobody walking), the party, the overlay and the title
+// in the order of the language; the mystery maps' variant always draws the
+// place's own picture, the party and the label first.
+TEST_F(Investigating, TheSceneDrawsThePlaceThePartyAndTheTitleOfThePlace) {
+    using namespace builtin_recorder;
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::trn_mystery21.id) = ArrayOf({"BEHIND#THE DOOR"});
+    SetGlobal(kv_global::isCharacter_custom, 99);
+    SetGlobal(kv_global::char_portrait, 157);
+    SetGlobal(kv_global::ally, ArrayOf({0, 3, 0, 0, 0, 0}));
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    struct Case {
+        int32_t object;
+        double location, special, special_picture, meme, language;
+        int picture;
+        bool party;
+        const char* title;
+        int figure = 2;
+    };
+    const Case cases[] = {
+        {kv_object::o_investigating, 2, 0, 0, 0, 0, 10, true, "THE PIER: INVESTIGATING"},
+        {kv_object::o_investigating, 6, 0, 0, 0, 0, 11, true, "THE PIER: INVESTIGATING"},
+        {kv_object::o_investigating, 10, 91, 7, 0, 0, 7, true, "THE PIER: INVESTIGATING"},
+        {kv_object::o_investigating, 10, 1408, 7, 0, 0, 9, false, "BEHIND\r\nTHE DOOR"},
+        {kv_object::o_investigating, 4, 1408, 7, 0, 0, 4, false, "BEHIND\r\nTHE DOOR"},
+        {kv_object::o_investigating, 20, 1408, 7, 0, 0, 12, false, "THE LIGHTHOUSE: CLIMBING TOWARDS THE LIGHT"},
+        {kv_object::o_investigating, 30, 0, 0, 0, 0, 13, true, "THE OTHERWORLD: THE GROUND IS NOT GROUND"},
+        {kv_object::o_investigating, 8, 0, 0, 3, 1, 8, true, "INVESTIGATING: THE PIER", 37},
+        {kv_object::o_investigating, 9, 0, 0, 2, 0, 9, true, "THE PIER: INVESTIGATING"},
+        {kv_object::o_investigating_ext, 2, 1408, 7, 0, 0, 2, true, "INVESTIGATING: THE PIER"},
+        {kv_object::o_investigating_ext, 20, 0, 0, 3, 0, 20, true, "INVESTIGATING: THE PIER", 37},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::location, c.location);
+        SetGlobal(kv_global::status_meme, c.meme);
+        SetGlobal(kv_global::language, c.language);
+        kiv::Var(over, kv_self::special_location.id) = ArrayOf({"PLACE", c.special, 0, 0, c.special_picture});
+        QVObjectBase* scene = Make(c.object, 0, 0);
+        kiv::Var(scene, kv_self::school_img.id) = 10;
+        kiv::Var(scene, kv_self::mansion_img.id) = 11;
+        kiv::Var(scene, kv_self::my_loc.id) = "THE PIER";
+        Record("draw_sprite");
+        Record("draw_text");
+        Calls().clear();
+        if (c.object == kv_object::o_investigating) kiv_Object_o_investigating_Draw_0(scene, scene);
+        else kiv_Object_o_investigating_ext_Draw_0(scene, scene);
+        std::vector<std::string> calls = Calls();
+        StopRecording();
+        std::string what = std::to_string(c.object) + " at " + std::to_string((int)c.location);
+        ASSERT_GE(calls.size(), 3u) << what;
+        EXPECT_EQ(calls.front(), "draw_sprite 640 " + std::to_string(c.picture) + " 105 83") << what;
+        EXPECT_EQ(calls.back(), std::string("draw_text 105 71 ") + c.title) << what;
+        int figures = 0;
+        bool player = false;
+        for (const std::string& call : calls) {
+            figures += call.rfind("draw_sprite 149 ", 0) == 0;
+            player = player || call.rfind("draw_sprite 149 " + std::to_string(c.figure) + " 244 ", 0) == 0;
+        }
+        EXPECT_EQ(figures, c.party ? 6 : 0) << what;
+        EXPECT_EQ(player, c.party) << what;
+        EXPECT_TRUE(std::find(calls.begin(), calls.end(), "draw_sprite 640 0 105 83") != calls.end()) << what;
+        B("instance_destroy", {c.object});
+    }
+}
+
+// The mystery maps' transition ends in the card chosen for it, with no
+// draw and no doom; when what was chosen is no card it draws the place's
+// card, so the player is not left before an empty screen.
+TEST_F(Investigating, TheMapsTransitionEndsInItsChosenCardOrThePlacesCardWhenNoneIsChosen) {
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    kiv::Var(over, kv_self::downtown_deck.id) = B("ds_list_create", {});
+    kiv::Var(over, kv_self::currentcard_downtown.id) = 0;
+    kiv::Var(over, kv_self::maxcard_downtown.id) = 0;
+    kiv::Var(over, kv_self::howoften_downtown_enemies.id) = 100;
+    kiv::Var(over, kv_self::event_teraz.id) = 0;
+    kiv::Var(over, kv_self::event_max.id) = 5;
+    // Plain objects stand for the cards: the chosen one and the place's.
+    const int32_t chosen = kv_object::object493, placed = kv_object::o_mark;
+    struct Case { kiv::Value chosen; int32_t card; double doom; };
+    const Case cases[] = {
+        {ArrayOf({chosen}), chosen, 10},    // the chosen card, no draw
+        {kiv::Value(0), placed, 11},        // no array: the place's card, its draw's doom
+        {ArrayOf({"a card"}), placed, 11},  // a text: the same
+        {ArrayOf({}), placed, 11},          // nothing in it: the same
+        {ArrayOf({123456}), placed, 11},    // no such object: the same
+    };
+    for (const Case& c : cases) {
+        B("ds_list_clear", {kiv::Var(over, kv_self::downtown_deck.id).get()});
+        B("ds_list_add", {kiv::Var(over, kv_self::downtown_deck.id).get(), placed});
+        kiv::Var(over, kv_self::currentcard_downtown.id) = 0;
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::investigation, c.chosen);
+        Make(kv_object::o_investigating_ext, 0, 0);
+        int before = Count(c.card), other = Count(c.card == chosen ? placed : chosen);
+        errors().clear();
+        RunFrames(75);
+        EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+        EXPECT_EQ(Count(kv_object::o_investigating_ext), 0);
+        EXPECT_EQ(Count(c.card), before + 1) << Text(c.chosen);
+        EXPECT_EQ(Count(c.card == chosen ? placed : chosen), other) << Text(c.chosen);
+        EXPECT_EQ(Global(kv_global::doom).real(), c.doom) << Text(c.chosen);
+        EXPECT_EQ(Global(kv_global::location).real(), 1);
+        B("instance_destroy", {chosen});
+        B("instance_destroy", {placed});
+    }
+}
+
+// The cigarette, the cookbook and the flood log their texts from the text
+// object; while those tables are empty the transition still runs its
+// triggers and raises nothing.
+TEST_F(Investigating, TriggersWhoseTextsAreNotFilledRunWithoutALine) {
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    for (const VariableRef* t : {&kv_self::trnsl_cigarettes, &kv_self::trnsl_cigarettecase, &kv_self::trnsl_cookbook,
+                                 &kv_self::trnsl_townstatus_extra})
+        kiv::Var(transl, t->id) = ArrayOf({});
+    SetGlobal(kv_global::status_nicotinerush, 1);
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);  // the cookbook's card is not built
+    for (double cigarettecase : {0.0, 1.0}) {
+        SetGlobal(kv_global::item_cigarettecase, cigarettecase);
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SetGlobal(kv_global::cigarettes, 3);
+            SetGlobal(kv_global::item_cookbook, 1);
+            SetGlobal(kv_global::location, 4);
+            SetGlobal(kv_global::townstatus_flood, 1);
+            SetGlobal(kv_global::status_drenched, 1);
+            B("instance_destroy", {kv_object::o_popup});
+            errors().clear();
+            Random_SetSeed(seed);
+            Make(kv_object::o_investigating, 0, 0);
+            EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+            EXPECT_EQ(Count(kv_object::o_popup), 0) << seed;
+            B("instance_destroy", {kv_object::o_investigating});
+        }
+    }
+    // With the texts there, a line is logged on the same roll.
+    kiv::Var(transl, kv_self::trnsl_cigarettes.id) = ArrayOf({"", "", "", "", "", "", "", "A last drag."});
+    SetGlobal(kv_global::item_cigarettecase, 0);
+    SetGlobal(kv_global::item_cookbook, 0);
+    SetGlobal(kv_global::townstatus_flood, 0);
+    bool logged = false;
+    for (uint32_t seed = 1; seed <= 12 && !logged; ++seed) {
+        SetGlobal(kv_global::cigarettes, 3);
+        Random_SetSeed(seed);
+        Make(kv_object::o_investigating, 0, 0);
+        logged = Count(kv_object::o_popup) > 0;
+        B("instance_destroy", {kv_object::o_investigating});
+    }
+    EXPECT_TRUE(logged);
+}
+
+// The creep scare: five steps or the next left press; the achievement is
+// asked for only while it is not held.
+TEST_F(Investigating, TheCreepLastsFiveStepsOrUntilAPressAndAsksForItsAchievementOnce) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);  // the achievements are not built
+    kiv::Value marks = ArrayOf({ArrayOf({}), ArrayOf({}), ArrayOf({"", "", "", "", "", "", ""})});
+    SetGlobal(kv_global::achiev, marks);
+    kv_pending::ForgetReported();
+    Lines().clear();
+    QVObjectBase* creep = Make(kv_object::o_creep, 0, 0);
+    EXPECT_EQ(Alarm(creep, 0), 5);
+    EXPECT_TRUE(HasLine("achievement_unlock is not built yet"));
+    RunFrames(4);
+    EXPECT_EQ(Count(kv_object::o_creep), 1);
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::o_creep), 0);
+    // Held already: nothing asked; a press ends it at once.
+    SetGlobal(kv_global::achiev, ArrayOf({ArrayOf({}), ArrayOf({}), ArrayOf({"", "", "", "", "", "", "yes"})}));
+    kv_pending::ForgetReported();
+    Lines().clear();
+    creep = Make(kv_object::o_creep, 0, 0);
+    EXPECT_FALSE(HasLine("achievement_unlock is not built yet"));
+    kiv_Object_o_creep_Mouse_53(creep, creep);
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::o_creep), 0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
     static double Id(QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).real(); }
     // A screen that offers buttons: no events of its own, the latch set up.
     static QVObjectBase* Host(double x, double y) {
-        QVObjectBase* host = Make(kv_object::o_investigating_ext, x, y);
+        QVObjectBase* host = Make(kv_object::object493, x, y);
         Run(kiv_Script_click_init, {}, host);
         return host;
     }
@@ -252,7 +252,7 @@ TEST_F(Toolkit, TheClickLatchHoldsAPressForTwoSteps) {
         EXPECT_EQ(states, c.states) << c.steps;
     }
     // An instance without the latch: the step leaves it alone.
-    QVObjectBase* plain = Make(kv_object::o_investigating_ext, 0, 0);
+    QVObjectBase* plain = Make(kv_object::object493, 0, 0);
     Run(kiv_Script_click_load, {}, plain);
     EXPECT_FALSE(B("variable_instance_exists", {Id(plain), "click"}).truth());
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
@@ -261,7 +261,7 @@ TEST_F(Toolkit, TheClickLatchHoldsAPressForTwoSteps) {
 // ---------------------------------------------------------------- hit tests
 
 TEST_F(Toolkit, HitTestsTakeThePointerOfTheInputMode) {
-    QVObjectBase* self = Make(kv_object::o_investigating_ext, 100, 50);
+    QVObjectBase* self = Make(kv_object::object493, 100, 50);
     struct Case {
         double device;
         double px, py;  // the mouse (whole pixels) or the cursor's offsets
@@ -317,7 +317,7 @@ TEST_F(Toolkit, TheMaskTestUsesTheCallersOwnBox) {
     QVObjectBase* box = Make(kv_object::obj_clickable, 100, 50);
     Set(box, kv_self::image_xscale, 20);
     Set(box, kv_self::image_yscale, 10);
-    QVObjectBase* bare = Make(kv_object::o_investigating_ext, 100, 50);
+    QVObjectBase* bare = Make(kv_object::object493, 100, 50);
     struct Case {
         double device, px, py;
         bool onBox;
@@ -513,7 +513,7 @@ TEST_F(Toolkit, SmallHelpers) {
 // create_glitch draws choose(0, 1, 2) once; each glitch then draws its type,
 // and a type-0 glitch its frame and place; each its life.
 TEST_F(Toolkit, GlitchesRepeatTheirDrawsAndKeepTheirBatchOnTheCaller) {
-    QVObjectBase* self = Make(kv_object::o_investigating_ext, 0, 0);
+    QVObjectBase* self = Make(kv_object::object493, 0, 0);
     B("random_set_seed", {77});
     Run(kiv_Script_create_glitch, {20}, self);
     std::vector<QVObjectBase*> made = Visited(kv_object::o_glitch);
@@ -569,7 +569,7 @@ TEST_F(Toolkit, GlitchesRepeatTheirDrawsAndKeepTheirBatchOnTheCaller) {
 // ---------------------------------------------------------------- rain
 
 TEST_F(Toolkit, RainRefillsLowersDriftsAndRemovesDrops) {
-    QVObjectBase* map = Make(kv_object::o_investigating_ext, 0, 0);
+    QVObjectBase* map = Make(kv_object::object493, 0, 0);
     kiv::Value list = B("ds_list_create", {});
     Set(map, kv_self::rainlist, list);
     Set(map, kv_self::winddirection, 0);
@@ -793,7 +793,7 @@ TEST_F(ToolkitDraw, TiledAreaFillsTheRectangleOnItsGrid) {
 TEST_F(ToolkitDraw, WavyDrawingShiftsEachRowByTheWave) {
     const int w = 4, h = 5;
     int32_t s = FixtureSprite(w, h);  // origin (1, 1)
-    QVObjectBase* self = Make(kv_object::o_investigating_ext, 0, 0);
+    QVObjectBase* self = Make(kv_object::object493, 0, 0);
     struct Case {
         double x, y, amplitude, step, phase;
     };
@@ -854,7 +854,7 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
     QVObjectBase* transl = Make(kv_object::_transl, 0, 0);
     ASSERT_NE(transl, nullptr);
     errors().clear();
-    QVObjectBase* host = Make(kv_object::o_investigating_ext, 10, 8);  // box (12, 10)-(30, 22)
+    QVObjectBase* host = Make(kv_object::object493, 10, 8);  // box (12, 10)-(30, 22)
     SetGlobal(kv_global::device, 99);
     auto lit = [](int x, int y) { return !NearColour(PixelAt(x, y), Rgba(0, 0, 0), 1); };
     struct Case {

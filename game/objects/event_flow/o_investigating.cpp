@@ -2,8 +2,10 @@
 // effects come at once, as it is made (a cigarette under the nicotine rush,
 // the cookbook, the flooded seaside, the seaside status, closed roads, a
 // custom mystery's status hooks); 75 steps later it deals the place's card
-// and goes.
-#include "game/kiv.h"
+// and goes. Its log lines are read from the text object's tables, and a
+// line whose table has not filled it is left out rather than raising.
+#include "game/objects/event_flow/Investigating.h"
+#include "game/scripts/event_flow/EventFlow.h"
 
 namespace {
 
@@ -42,22 +44,22 @@ KIV_EVENT(o_investigating, Create_0) {
     Line(3);     if (Eq(G(item_cigarettecase), 0)) {
                      G(cigarettes) -= 1;
                      Self(roll) = Call(choose, 0, 1, 2, 3);
-                     if (Eq(Self(roll), 0)) Script(log, Of(kv_object::_transl, trnsl_cigarettes)[7]);
+                     if (Eq(Self(roll), 0)) kv_event::LogText(frame, kv_self::trnsl_cigarettes.id, 7);
     Line(4);     } else if (Eq(G(item_cigarettecase), 1)) {
                      kiv::Value die = Call(choose, 0, 0, 0, 0, 0, 0, 0, 1);
                      if (Eq(die, 0)) {
                          G(cigarettes) -= 1;
                          Self(roll) = Call(choose, 0, 1, 2, 3);
-                         if (Eq(Self(roll), 0)) Script(log, Of(kv_object::_transl, trnsl_cigarettes)[7]);
+                         if (Eq(Self(roll), 0)) kv_event::LogText(frame, kv_self::trnsl_cigarettes.id, 7);
                      } else if (Eq(die, 1)) {
-                         Script(log, Of(kv_object::_transl, trnsl_cigarettecase)[4]);
+                         kv_event::LogText(frame, kv_self::trnsl_cigarettecase.id, 4);
                      }
                  }
              }
     Line(5); if (Gt(G(item_cookbook), 0)) {
                  Self(roll) = Call(choose, 1, 2, 3, 4, 5, 6, 7, 8, 9);
                  if (Eq(Self(roll), 1)) {
-                     Script(log, Of(kv_object::_transl, trnsl_cookbook)[2]);
+                     kv_event::LogText(frame, kv_self::trnsl_cookbook.id, 2);
                      Script(newcard_random, Str("cookbook"));
                  }
              }
@@ -66,7 +68,7 @@ KIV_EVENT(o_investigating, Create_0) {
                  Self(miniroll) = Call(choose, 0, 0, 0, 1);
                  if (Eq(Self(miniroll), 1) && Eq(G(status_drenched), 0)) {
                      Script(newcard_status, kv_object::stat_036_drenched);
-                     Script(log, Of(kv_object::_transl, trnsl_townstatus_extra)[0]);
+                     kv_event::LogText(frame, kv_self::trnsl_townstatus_extra.id, 0);
                  }
              }
     Line(7); if (Eq(G(location), 4) && Gt(G(status_insmasulook), 0)) {
@@ -114,7 +116,7 @@ KIV_EVENT(o_investigating, Create_0) {
                                  t4 = Script(scrScript, r + 4, G(LOC_home));
                       Self(my_loc) = Call(choose, t0, t1, t2, t3, t4);
                   } else if (Eq(where, 10)) {
-                      Self(my_loc) = Of(kv_object::overload, special_location)[0];
+                      Self(my_loc) = kv_investigating::SpecialEntry(frame, 0);
                   } else {
                       Self(my_loc) = Script(scrScript, 201, G(LOC_home));
                   }
@@ -133,11 +135,7 @@ KIV_EVENT(o_investigating, Create_0) {
 }
 
 KIV_EVENT(o_investigating, Step_0) {
-    Line(1); Self(alfa1) += 0.1;
-             Self(alfa2) += 0.1;
-             Self(alfa3) += 0.1;
-             Self(alfa4) += 0.1;
-    Line(2); Self(xx) += 0.2;
+    Line(1); kv_investigating::Walk(frame);
 }
 
 KIV_EVENT(o_investigating, Alarm_0) {
@@ -145,4 +143,38 @@ KIV_EVENT(o_investigating, Alarm_0) {
     Line(2); Call(show_debug_message, Str("my location: ") + Call(string, G(location)));
     Line(3); Script(draw_card, G(location));
     Line(4); Call(instance_destroy);
+}
+
+KIV_EVENT(o_investigating, Draw_0) {
+    Line(1); bool party = !Eq(kv_investigating::SpecialEntry(frame, 1), 1408);
+    Line(2); if (Eq(G(location), 10)) {
+                 Self(image) = kv_investigating::SpecialEntry(frame, 4);
+                 if (!party) Self(image) = 9;
+             } else if (Eq(G(location), 2)) {
+                 Self(image) = Self(school_img);
+             } else if (Eq(G(location), 6)) {
+                 Self(image) = Self(mansion_img);
+             } else if (Eq(G(location), 20)) {
+                 Self(image) = Self(lighthouse_img);
+             } else if (Eq(G(location), 30)) {
+                 Self(image) = Self(otherworld_img);
+             } else {
+                 Self(image) = G(location);
+             }
+    Line(3); Call(draw_sprite, Self(sprite_index), Self(image), 105, 83);
+    Line(4); if (party) kv_investigating::DrawParty(frame);
+    Line(5); Call(draw_sprite, Self(sprite_index), 0, 105, 83);
+    Line(6); Script(text_init, 2, 16777215, 0, 0);
+    Line(7); kiv::Value label = Script(scrScript, 204, G(LOC_home));
+             if (Eq(G(location), 20)) {
+                 Call(draw_text, 105, 71, Script(scrScript, 202, G(LOC_home)));
+             } else if (Eq(G(location), 30)) {
+                 Call(draw_text, 105, 71, Script(scrScript, 203, G(LOC_home)));
+             } else if (!party) {
+                 Call(draw_text, 105, 71, Call(string_hash_to_newline, kv_text::Transl(frame, kv_self::trn_mystery21.id, 0)));
+             } else if (Eq(G(language), 1)) {
+                 Call(draw_text, 105, 71, Call(string_hash_to_newline, label + Str(": ") + Call(string, Self(my_loc))));
+             } else {
+                 Call(draw_text, 105, 71, Call(string_hash_to_newline, Call(string, Self(my_loc)) + Str(": ") + label));
+             }
 }

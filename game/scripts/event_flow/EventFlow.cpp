@@ -9,6 +9,11 @@ void RecordDiscovery(kiv::Frame& frame, const kiv::Value& n) {
     Call(show_debug_message, Str("New event discovered: ") + Call(string, n) + Str("!"));
 }
 
+void LogText(kiv::Frame& frame, int32_t variable, int i) {
+    kiv::Value text = kv_text::TranslElement(frame, variable, i);
+    if (!text.isUndefined()) Script(log, text);
+}
+
 }  // namespace kv_event
 
 namespace kv_event {

@@ -37,3 +37,11 @@ void Outcome(kiv::Frame& frame, const kiv::Value& i, const kiv::Value& kind, boo
 void Loss(kiv::Frame& frame, kiv::Value a, const kiv::Value& t, bool reason, bool extended);
 
 }  // namespace kv_event
+
+namespace kv_event {
+
+// Logs `_transl`'s text `variable`[i]; a text whose table has not filled it
+// logs nothing.
+void LogText(kiv::Frame& frame, int32_t variable, int i);
+
+}  // namespace kv_event

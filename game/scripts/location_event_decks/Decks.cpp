@@ -23,3 +23,26 @@ bool Drawable(kiv::Frame& frame, const kiv::Value& entry) {
 }
 
 }  // namespace kv_decks
+
+namespace kv_decks {
+
+void DrawBadge(kiv::Frame& frame, const Badge& badge) {
+    kiv::Value pack = Self(card_pack);
+    kiv::Value colour = 16777215;
+    if (badge.fades) colour = Call(floor, Call(merge_color, 0, 16777215, Self(alfa)));
+    kiv::Value y = badge.y;
+    if (badge.slides) y = Self(hh) + badge.y;
+    for (const Badge::Key& key : badge.keys)
+        if (Eq(pack, kiv::Value(key.pack))) Call(draw_sprite_ext, 100, key.frame, badge.x, y, 1, 1, 0, colour, 1);
+    if (!badge.hover) return;
+    Script(text_init, 2, 0, 0, 0);
+    if (!Script(check_mousehover, badge.x, badge.y, badge.x + 24, badge.y + 24).truth()) return;
+    if (badge.english && !Eq(G(language), 0)) return;
+    Self(card_text) = Eq(pack, Str("zovar")) ? Str("KELDRAVEN\r\n\tBASE GAME") : Str("");
+    if (!Eq(G(device), 99))
+        Script(draw_text_zel, Of(kv_object::o_cursor, x) + badge.pointer, Of(kv_object::o_cursor, y), Self(card_text), 1, 0, 0);
+    if (Eq(G(device), 99))
+        Script(draw_text_zel, Self(mouse_x) + badge.pointer, Self(mouse_y), Self(card_text), 1, 0, 0);
+}
+
+}  // namespace kv_decks

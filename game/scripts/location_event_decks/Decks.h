@@ -2,6 +2,8 @@
 // run-state object, and the creation of a deck entry.
 #pragma once
 
+#include <initializer_list>
+
 #include "game/kiv.h"
 
 namespace kv_decks {
@@ -25,5 +27,29 @@ const Place* TownPlace(const kiv::Value& deck);
 // the index of an object. Anything else, such as the missing entry of an
 // empty list, makes no card.
 bool Drawable(kiv::Frame& frame, const kiv::Value& entry);
+
+}  // namespace kv_decks
+
+namespace kv_decks {
+
+// A card-pack badge: which frame of sprite 100 each pack key shows, where
+// the badge stands, and the hover text's box.
+struct Badge {
+    struct Key {
+        const char* pack;
+        int frame;
+    };
+    std::initializer_list<Key> keys;
+    int x, y;
+    bool slides;   // y follows the card's slide-in offset `hh`
+    bool fades;    // the colour blends from black to white with `alfa`
+    bool hover;    // a hover box at (x, y) 24 pixels square, with its text
+    bool english;  // the hover shows only in English
+    int pointer;   // the hover text's distance right of the pointer
+};
+
+// Draws the calling card's badge; with a hover box, the text style and,
+// while the badge is pointed at, the pack's hover text.
+void DrawBadge(kiv::Frame& frame, const Badge& badge);
 
 }  // namespace kv_decks

@@ -17,8 +17,11 @@ namespace {
 
 // The entry becomes a card: a custom card of `custom` for a text (the
 // caller's `a`), the entry's object otherwise (the caller's `aa`). The text
-// is printed on the console.
-void Deal(kiv::Frame& frame, const kiv::Value& entry, int32_t custom) {
+// is printed on the console. In play a card whose own events are not built
+// yet is reported and not dealt (false): the caller stays on screen.
+bool Deal(kiv::Frame& frame, const kiv::Value& entry, int32_t custom) {
+    int32_t object = Call(is_string, entry).truth() ? custom : entry.int32();
+    if (kv_pending::CardPendingInPlay(object)) return false;
     if (Call(is_string, entry).truth()) {
         Self(a) = Script(instance_create, 0, 0, custom);
         Of(Self(a), my_card) = entry;
@@ -26,6 +29,7 @@ void Deal(kiv::Frame& frame, const kiv::Value& entry, int32_t custom) {
     } else {
         Self(aa) = Script(instance_create, 0, 0, entry);
     }
+    return true;
 }
 
 // A town deck whose counter has passed its bound is shuffled and starts
@@ -58,6 +62,7 @@ void DealSingle(kiv::Frame& frame, const VariableRef& current, const VariableRef
     }
     kiv::Value entry = Call(ds_list_find_value, list, counter.get());
     if (Call(is_string, entry).truth() || !kv_decks::Drawable(frame, entry)) return;
+    if (kv_pending::CardPendingInPlay(entry.int32())) return;
     Self(aa) = Script(instance_create, 0, 0, entry);
     Script(script_drawcardencounter);
     counter += 1;
@@ -183,13 +188,13 @@ KIV_SCRIPT(draw_card) {
     Line(22);             Restart(frame, counter_enemies, current_enemies, max_enemies, enemies, Str("Reshuffling enemy deck"));
     Line(23);             kiv::Value entry = Call(ds_list_find_value, enemies, counter_enemies);
     Line(24);             if (!kv_decks::Drawable(frame, entry)) return result;
-                          Deal(frame, entry, kv_object::nenm_xxx_custom);
+                          if (!Deal(frame, entry, kv_object::nenm_xxx_custom)) return result;
     Line(25);             current_enemies += 1;
                       } else {
     Line(26);             Restart(frame, counter, current, max, events, Str("Reshuffling deck"));
     Line(27);             kiv::Value entry = Call(ds_list_find_value, events, counter);
     Line(28);             if (!kv_decks::Drawable(frame, entry)) return result;
-                          Deal(frame, entry, kv_object::evt_xxx_custom);
+                          if (!Deal(frame, entry, kv_object::evt_xxx_custom)) return result;
     Line(29);             Call(show_debug_message, Str("event ") + Call(string, counter) + Str("/") + Call(string, max));
     Line(30);             current += 1;
                       }

@@ -1,0 +1,158 @@
+// From an investigation to the next screen, as a player meets it, on a real
+// graphics device and the game's own frame loop: a run stands downtown with
+// a card at the top of the place's deck; the walk into the place plays its
+// 75 steps and deals the card; the card slides in, option 1 is pressed, the
+// die decides and the outcome shows with the roll's arithmetic; the closing
+// press moves on to the next place's walk. The card is the event card
+// object itself, set up and pressed as a card's own set-up and press
+// handling do it (the numbered cards are built elsewhere). Pictures of the
+// walk at step 30, of the open card and of its outcome are written beside
+// the tests to be looked at.
+#include "PictureGame.h"
+
+void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 512, kH = 288;
+
+class EventRoad : public PictureGame {
+protected:
+    EventRoad() : PictureGame(kW, kH) {}
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    // Pixels of a colour class in a box of a picture: light (index 2-3) or dark.
+    static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
+        return n;
+    }
+    // A press of the left button at a room position, handled as a card's
+    // global press is: the press gate, the option under the pointer, then
+    // the closing press or the option's test and outcome.
+    void Press(QVObjectBase* card, int x, int y) {
+        Mouse(x, y, true);
+        Run(kiv_Script_event_canpress, {}, card);
+        if (!V(card, kv_self::canpress).truth()) return;
+        Run(kiv_Script_event_choice, {}, card);
+        if (V(card, kv_self::event_choices).real() == 1 && V(card, kv_self::button_pressed).real() == 1) {
+            Run(kiv_Script_event_generic, {}, card);
+            return;
+        }
+        if (V(card, kv_self::event_choices).real() > 1 && V(card, kv_self::button_pressed).real() == 1) {
+            Run(kiv_Script_event_test, {1}, card);
+            if (V(card, kv_self::passed).truth()) Run(kiv_Script_event_success, {1, "resolve"}, card);
+            else Run(kiv_Script_event_failure, {1, "resolve"}, card);
+        }
+    }
+};
+
+TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMovesOn) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    // The run: downtown, the card on top of the place's deck, the
+    // lighthouse's mystery under way (its walk is the next screen).
+    for (auto [g, v] : {std::pair{&kv_global::location, 1.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
+                        {&kv_global::body, 10.0}, {&kv_global::time_hour, 8.0}, {&kv_global::vekdemo, 1.0},
+                        {&kv_global::cigarettes, 0.0}, {&kv_global::item_cookbook, 0.0}, {&kv_global::status_insmasulook, 0.0},
+                        {&kv_global::townstatus_flood, 0.0}, {&kv_global::townstatus_roadsclosed, 0.0}, {&kv_global::warstwa, 1.0},
+                        {&kv_global::device, 99.0}, {&kv_global::mechanics_threat, 1.0}, {&kv_global::spell_shroud, 0.0},
+                        {&kv_global::eventcards, 180.0}, {&kv_global::display_math_event, 1.0}, {&kv_global::char_portrait, 157.0},
+                        {&kv_global::isCharacter_custom, 99.0}, {&kv_global::status_meme, 0.0}, {&kv_global::mystery_timer, 0.0},
+                        {&kv_global::townstatus_heart, 0.0}, {&kv_global::language, 0.0}, {&kv_global::perception, 6.0}})
+        SetGlobal(*g, v);
+    SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
+    SetGlobal(kv_global::ally, ArrayOf({0, 12, 0, 0, 0, 0}));
+    SetGlobal(kv_global::mystery_location, "lighthouse");
+    // The closing labels, as the event texts' table fills them.
+    kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id) =
+        ArrayOf({"CONTINUE", "CONTINUE AND LEARN A SPELL", "", "FIGHT", "DEEPER IN", "GO ON", "FIGHT ON"});
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    ASSERT_NE(over, nullptr);
+    kiv::Value deck = B("ds_list_create", {});
+    B("ds_list_add", {deck, kv_object::o_event});
+    Set(over, kv_self::downtown_deck, deck);
+    Set(over, kv_self::currentcard_downtown, 0);
+    Set(over, kv_self::maxcard_downtown, 0);
+    Set(over, kv_self::howoften_downtown_enemies, 100);
+    Set(over, kv_self::event_teraz, 0);
+    Set(over, kv_self::event_max, 5);
+    Set(over, kv_self::enemies_howoften, 4);
+    Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
+
+    // The walk into downtown: at step 30 the place's picture with its name
+    // above it and the party in front of it.
+    QVObjectBase* walk = Make(kv_object::o_investigating, 0, 0);
+    ASSERT_NE(walk, nullptr);
+    RunFrames(30);
+    std::vector<uint32_t> scene = Capture("test_eventroad_walk", kiv_Object_o_investigating_Draw_0, walk);
+    ASSERT_FALSE(scene.empty());
+    EXPECT_GT(Pixels(scene, 105, 71, 405, 80, true), 100) << "the place's name in white";
+    EXPECT_GT(Pixels(scene, 246, 154, 278, 194, false), 150) << "the player's figure, dark";
+    EXPECT_GT(Pixels(scene, 211, 154, 243, 194, false), 150) << "the ally in the first place";
+    EXPECT_GT(Pixels(scene, 107, 85, 405, 150, true), 10000) << "the place's picture, light behind the party";
+    EXPECT_TRUE(kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay);
+    const std::string title = Text(V(walk, kv_self::my_loc));
+    EXPECT_EQ(title.rfind("DOWNTOWN", 0), 0u) << title;
+    EXPECT_EQ(Count(kv_object::o_event), 0);
+
+    // Step 75: the card is dealt for an hour and a doom.
+    RunFrames(45);
+    EXPECT_EQ(Count(kv_object::o_investigating), 0);
+    ASSERT_EQ(Count(kv_object::o_event), 1);
+    EXPECT_EQ(Global(kv_global::time_hour).real(), 9);
+    EXPECT_EQ(Global(kv_global::doom).real(), 11);
+    QVObjectBase* card = FirstInstance(kv_object::o_event);
+    // The card's own set-up.
+    Run(kiv_Script_event_status_ini, {}, card);
+    Run(kiv_Script_event_threat_ini, {1}, card);
+    Run(kiv_Script_event_init, {"THE DROWNED BELL", "city", 5, 17, "zovar", 2}, card);
+    Set(card, kv_self::event_name, "THE DROWNED BELL");
+    Set(card, kv_self::event_flavor, "Under the pier a bell rings, though the sea is still.");
+    Run(kiv_Script_event_button, {1, "LISTEN CLOSELY", Global(kv_global::perception), "perception"}, card);
+    Run(kiv_Script_event_button, {2, "WALK AWAY", 12, "story"}, card);
+    Set(card, kv_self::flavor_success, ArrayOf({"", "The bell's voice tells you where it lies.", "You leave."}));
+    Set(card, kv_self::flavor_failure, ArrayOf({"", "The ringing follows you for hours.", ""}));
+    Set(card, kv_self::hh, 64);
+    RunFrames(8);
+    EXPECT_EQ(V(card, kv_self::hh).real(), 0) << "slid in";
+    EXPECT_TRUE(V(card, kv_self::can_click).truth());
+    std::vector<uint32_t> open = Capture("test_eventroad_card", kiv_Object_o_event_Draw_0, card);
+    ASSERT_FALSE(open.empty());
+    EXPECT_GT(Pixels(open, 7, 225, 252, 272, true), 5000) << "option 1's light button";
+    EXPECT_GT(Pixels(open, 7, 225, 252, 272, false), 15) << "its dark text";
+    EXPECT_GT(Pixels(open, 230, 100, 500, 180, true), 40) << "the flavour text";
+
+    // Option 1: the die against perception 6, the outcome shown with its
+    // arithmetic, one closing button.
+    double roll = V(card, kv_self::roll).real();
+    Press(card, 100, 240);
+    bool passed = V(card, kv_self::passed).truth();
+    EXPECT_EQ(passed, roll <= 6) << roll;
+    EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+    const std::string flavour = Text(V(card, kv_self::event_flavor));
+    EXPECT_EQ(flavour.rfind("[rolled: " + std::to_string((int)roll) + "(+0)/6]#", 0), 0u) << flavour;
+    EXPECT_NE(flavour.find(passed ? "The bell's voice" : "The ringing follows"), std::string::npos) << flavour;
+    EXPECT_EQ(Count(kv_object::o_mark), 1) << "the stamp at the pointer";
+    RunFrames(8);
+    std::vector<uint32_t> outcome = Capture("test_eventroad_outcome", kiv_Object_o_event_Draw_0, card);
+    ASSERT_FALSE(outcome.empty());
+    EXPECT_GT(Pixels(outcome, 7, 225, 505, 272, true), 10000) << "the wide closing button";
+    EXPECT_GT(Pixels(outcome, 7, 225, 505, 272, false), 15) << "its label";
+    EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), "CONTINUE");
+    EXPECT_GT(Pixels(outcome, 230, 85, 500, 200, true), 60) << "the outcome text";
+
+    // The closing press: the next card of the place, the lighthouse's walk.
+    kiv::Value id = V(card, kv_self::id);
+    Press(card, 100, 240);
+    RunFrames(1);
+    EXPECT_FALSE(B("instance_exists", {id}).truth());
+    EXPECT_EQ(Count(kv_object::o_investigating), 1);
+    EXPECT_EQ(Global(kv_global::location).real(), 20);
+    EXPECT_EQ(Global(kv_global::mystery_timer).real(), 1);
+}
+
+}  // namespace

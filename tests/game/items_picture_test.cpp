@@ -1,0 +1,101 @@
+// The ITEMS tab before and after a weapon from the item list is equipped, on
+// a real graphics device: the entry opens its card through the list, the
+// card's "equip" press moves the weapon into the slot, the slot's row names
+// it and the list closes up under the entry that stays.
+#include "PictureGame.h"
+
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_item_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 683, kH = 336;
+
+class ItemsPicture : public PictureGame {
+protected:
+    ItemsPicture() : PictureGame(kW, kH) {}
+    std::vector<uint32_t> Picture(QVObjectBase* hub, const std::string& name) {
+        return Capture(name, [&] {
+            kiv_Object_o_newgod_Draw_0(hub, hub);
+            for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
+                QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());
+                if (kiv::Var(e, kv_self::visible.id).get().truth()) kiv_Object_o_item_small_Draw_0(e, e);
+            }
+        });
+    }
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
+        return n;
+    }
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
+        return n;
+    }
+};
+
+TEST_F(ItemsPicture, AWeaponEquippedFromTheListNamesItsSlotAndLeavesTheList) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    Run(kiv_Script_game_init, {});
+    Run(kiv_Script_pal_swap_init_system, {});
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::diruzodi_gaze, 0);
+    SetGlobal(kv_global::upgrade_yakuzacard, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    kiv::Var(hub, kv_self::tab.id) = "ITEMS";
+    kiv::Var(hub, kv_self::curtain_image.id) = 10;
+    Make(kv_object::dtb, 0, 0);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Value bat = kiv::Var(transl, kv_self::trnsl_woodenbat.id).get()[0];
+    ASSERT_EQ(Text(bat), "WOODEN BAT");
+    for (const kiv::Value& name : {bat, kiv::Value("ROPE")}) Run(kiv_Script_newcard_item_fronname, {name}, transl);
+    RunFrames(12);
+    std::vector<uint32_t> before = Picture(hub, "test_items_before_equip");
+    ASSERT_FALSE(before.empty());
+    const double carried = Global(kv_global::items).real();
+
+    // The bat's entry opens its card through the list, as its button does.
+    QVObjectBase* entry = Instance_FindById(B("instance_find", {kv_object::o_item_small, 0}).int32());
+    ASSERT_EQ(Text(kiv::Var(entry, kv_self::spell_name.id).get()), "WOODEN BAT");
+    Run(kiv_Script_itemsmall_show, {}, entry);
+    QVObjectBase* card = FirstInstance(kv_object::itm_060_woodenbat);
+    ASSERT_NE(card, nullptr);
+    // The card's set-up: its row of the item table and its weapon numbers.
+    Run(kiv_Script_smallcard_item_init,
+        {60, kiv::Var(transl, kv_self::trnsl_woodenbat.id).get(), 74, "equipment", "zovar"}, card);
+    kiv::Value row = kiv::Var(FirstInstance(kv_object::dtb), kv_self::idb.id).get()[60];
+    kiv::Var(card, kv_self::my_damage.id) = row[3];
+    kiv::Var(card, kv_self::my_speed.id) = row[4];
+    kiv::Var(card, kv_self::my_chance.id) = row[5];
+    kiv::Var(card, kv_self::my_boost.id) = row[10];
+    kiv::Var(card, kv_self::item_sound.id) = row[8];
+    kiv::Var(card, kv_self::thing_pressed.id) = "equip";
+    kiv_Object_o_item_Draw_0(card, card);
+    RunFrames(12);
+
+    EXPECT_EQ(Count(kv_object::itm_060_woodenbat), 0) << "the card closes";
+    EXPECT_EQ(Text(Global(kv_global::item_eq_name)), "WOODEN BAT");
+    EXPECT_EQ(Global(kv_global::item_eq_damage).real(), 4);
+    EXPECT_EQ(Global(kv_global::item_eq_time).real(), 100);
+    EXPECT_EQ(Global(kv_global::items).real(), carried - 1);
+    EXPECT_FALSE(kiv::Var(entry, kv_self::visible.id).get().truth());
+    std::vector<uint32_t> after = Picture(hub, "test_items_after_equip");
+    ASSERT_FALSE(after.empty());
+    // The weapon row of the slots reads otherwise; the list keeps one plate.
+    EXPECT_GT(Differing(before, after, 512 + 33, 108, 512 + 150, 122), 20);
+    EXPECT_EQ(Differing(before, after, 512 + 33, 122, 512 + 150, 150), 0) << "the other slots stay";
+    EXPECT_GT(Light(before, 523, 19, 623, 32), 150);
+    EXPECT_GT(Light(after, 523, 1, 623, 14), 150);
+    EXPECT_LT(Light(after, 523, 22, 623, 30), 20);
+}
+
+}  // namespace
