@@ -102,8 +102,8 @@
 #     test debug game          5:31      runtime|fuzz|play      6:45
 #     configure sanitize       0:02    total                   32:32
 #   The same suite's tests by label on 9e5fdf7 (the sanitizer suite alone,
-#   before the merge): runtime 1:29 (4:32 before; test time 2:45, was
-#   9:41), fuzz 0:02, play 5:10 (6:51 before; test time 10:15, was 12:51).
+#   before the merge): runtime 1:29 (4:32 before; test time 2:25, was
+#   9:01), fuzz 0:02, play 5:10 (6:51 before; test time 10:15, was 12:51).
 #   Of the sanitizer build's 1,987 s of compiler and linker time, the
 #   runtime's test files take 859 s: 95 files compiled alone (their
 #   file-local names clash with a neighbour's) 583 s, the other 95 in 14
