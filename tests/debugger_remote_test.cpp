@@ -16,6 +16,7 @@
 
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
+#include "runtime/core/ErrorContext.h"
 #include "runtime/core/GameHeaderRecord.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/datawriter/DataWriter_Code.h"
@@ -24,6 +25,7 @@
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/rooms/Instance.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/linux/RunnerMain.h"
 #include "runtime/interpreter/VM.h"
@@ -31,6 +33,7 @@
 #include "runtime/network/NetProtocol.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/values/SharedString.h"
@@ -214,6 +217,12 @@ protected:
         VM_Init();
         savedVersion_ = g_GameHeader.majorVersion;
         g_GameHeader.majorVersion = 2;
+        // The console reaches the host only once the program's modules are
+        // wired (which an earlier test of this process may have done, and
+        // then "Debugger connected" lands in the feed): these tests feed the
+        // console by hand.
+        savedConsole_ = g_ErrorContext.debuggerOutput;
+        g_ErrorContext.debuggerOutput = nullptr;
         g_RemoteDebuggerConfig = RemoteDebuggerConfig();
         g_RemoteDebuggerConfig.port = 0;
         ASSERT_TRUE(RemoteDebugger_Start());
@@ -227,7 +236,11 @@ protected:
         for (CCode* c : codes_) c->bytecode = nullptr;
         for (auto& b : buffers_) VMBuffer_Release(b.get());
         g_GameHeader.majorVersion = savedVersion_;
+        g_ErrorContext.debuggerOutput = savedConsole_;
         RuntimeTest::TearDown();
+        // The evaluation instance made the instances' shared prototype,
+        // freed above with the collected heap: the next instance makes its own.
+        Instance_ResetSharedPrototype();
     }
 
     // Runs the host's script on its own thread while this thread serves the
@@ -308,6 +321,7 @@ protected:
 
     int port_ = -1;
     int32_t savedVersion_ = 0;
+    void (*savedConsole_)(const char*) = nullptr;
     int32_t position_ = 0;
     std::vector<std::unique_ptr<std::vector<uint8_t>>> bytes_;
     std::vector<std::unique_ptr<VMBuffer>> buffers_;
@@ -458,6 +472,7 @@ TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndStepping
     CCode* code = codes_.back();
     std::atomic<int> phase{0};
     const int32_t pausesBefore = Debug_PauseCount();
+    const bool pendingBefore = g_ErrorPending;
     std::atomic<double> result{0};
     auto runCode = [&] {
         RValue r = RValue_Undefined();
@@ -514,6 +529,9 @@ TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndStepping
     EXPECT_EQ(result.load(), 7.0);
     EXPECT_EQ(Debug_PauseCount(), pausesBefore + 1);
     EXPECT_FALSE(RemoteDebugger_IsHalted());
+    // The failed watch left the game's pending error as it was (one left
+    // pending would hold back every Clean Up event until a script runs).
+    EXPECT_EQ(g_ErrorPending, pendingBefore);
 }
 
 // ---- Malformed requests ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ class GestureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         IO_ResetState();
+        // The reset lifts the first device's buttons only: a finger an
+        // earlier test left down on another would still be touching.
+        std::memset(g_IOFrame.buttonHeld, 0, sizeof g_IOFrame.buttonHeld);
         Gestures_Clear();
         Events().clear();
         ObjectCount() = 1;

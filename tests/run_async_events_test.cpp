@@ -193,6 +193,9 @@ protected:
             setenv(kChildDir, dir_.c_str(), 1);
             setenv(kChildGame, game.c_str(), 1);
             setenv("KV_FRAMES", std::to_string(frames).c_str(), 1);
+            // A shard's share of this one test could be nothing.
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
             std::string program = "kv_loop_tests";
             char* argv[] = {program.data(), filter.data(), nullptr};
             execv("/proc/self/exe", argv);

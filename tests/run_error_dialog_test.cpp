@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EnvironmentOverride.h"
 #include "runtime/values/ErrorReport.h"
 #include "runtime/linux/ErrorDialog.h"
 #include "runtime/core/ErrorContext.h"
@@ -64,13 +65,23 @@ class RunErrorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = ErrorDialog_SetBackend({ScriptedBox, RecordClipboard});
+        // A headless run shows no dialog: these tests run as a desktop one,
+        // whatever an earlier test of this process set.
+        headless_ = g_ErrorContext.headless;
+        g_ErrorContext.headless = false;
+        EnvironmentOverride::Set("KV_HEADLESS", nullptr);
         g_shown.clear();
         g_ignoreOffered.clear();
         g_presses.clear();
         g_clipboard.clear();
     }
-    void TearDown() override { ErrorDialog_SetBackend(previous_); }
+    void TearDown() override {
+        ErrorDialog_SetBackend(previous_);
+        g_ErrorContext.headless = headless_;
+        EnvironmentOverride::RestoreAll();
+    }
     ErrorDialogBackend previous_{};
+    bool headless_ = false;
 };
 
 TEST_F(RunErrorDialog, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore) {

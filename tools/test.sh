@@ -35,7 +35,8 @@ build_suite() {
 }
 # Runs any test that carries none of the labels below first (a program
 # registered without one still runs), then the tests of the given CTest
-# labels, one label at a time.
+# labels, one argument at a time ("a|b": the tests of both in one run, so
+# the short ones of one fill the cores the long ones of the other leave).
 CTEST_ARGS=()
 test_suite() {
   local name="$1" dir="$2"; shift 2
@@ -45,7 +46,7 @@ test_suite() {
      -LE '^(runtime|fuzz|game|play)$' "${CTEST_ARGS[@]}")
   for label in "$@"; do
     stage "test $name $label"
-    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^$label\$" "${CTEST_ARGS[@]}")
+    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^($label)\$" "${CTEST_ARGS[@]}")
   done
 }
 run_suite() {
@@ -87,7 +88,10 @@ run_game_headless() {
 # runs under the sanitizers through every screen they walk; the game's unit
 # tests, which call the same code in the test process, run once, in the
 # Debug suite (the sanitizer build compiles only the play scripts of their
-# program). Without --sanitize the Debug suite runs everything.
+# program). Without --sanitize the Debug suite runs everything. The
+# sanitizer suite runs each runtime test program in a few processes, a share
+# of its tests each (KV_TEST_SHARDS, tests/CMakeLists.txt), not a process
+# per test.
 STAGE="${KV_STAGE:-}"
 # Line tables only: a failing test's or a sanitizer report's stack still has
 # its files and lines, and the compiler writes and the linker copies a
@@ -120,10 +124,10 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON \
-    -DKV_GAME_UNIT_TESTS=OFF "${DEBUG_INFO[@]}"
+    -DKV_GAME_UNIT_TESTS=OFF -DKV_TEST_SHARDS=ON "${DEBUG_INFO[@]}"
   stage "headless sanitize"
   run_game_headless build/sanitize
-  test_suite sanitize build/sanitize runtime fuzz play
+  test_suite sanitize build/sanitize 'runtime|fuzz|play'
 fi
 
 if [ "${1:-}" = "--tsan" ]; then

@@ -128,6 +128,8 @@ void Audio_SetChannelCount(int n) {
 void Audio_Shutdown() {
     // Recordings need no output device: they may run without one.
     Audio_StopAllRecordings();
+    // The devices counted go with the engine: a restarted one counts again.
+    g_Audio.recorders.SetLength(0);
     if (!g_Audio.initialised) {
         AudioGroup_FreeAll();
         Audio_FreeSoundTables();

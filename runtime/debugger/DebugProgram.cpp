@@ -163,7 +163,9 @@ void Run(DebugProgram* p, RValue* out, bool* failed) {
 }  // namespace
 
 void DebugProgram_Evaluate(DebugProgram* p, RValue* out) {
-    bool savedSuppress = g_ErrorSuppress;
+    // A watch that fails is the host's answer, not the game's error: the
+    // game's pending flag (which holds back Clean Up events) is as it was.
+    bool savedSuppress = g_ErrorSuppress, savedPending = g_ErrorPending;
     g_ErrorSuppress = true;
     g_ErrorPending = false;
     bool failed = false;
@@ -172,6 +174,7 @@ void DebugProgram_Evaluate(DebugProgram* p, RValue* out) {
         RValue_Free(out);
         RValue_InitStringCopy(out, "Unable to evaluate");
     }
+    g_ErrorPending = savedPending;
     g_ErrorSuppress = savedSuppress;
 }
 

@@ -314,7 +314,7 @@ void WriteCallStack(DebugReply& reply, InterpreterContext* ctx, bool wanted) {
 // its getter's result, or "Unable to evaluate" when the getter fails.
 void WriteMember(DebugReply& reply, QVObjectBase* self, RValue* cell) {
     if (!Variable_IsProperty(cell)) return Debug_WriteValue(reply, cell);
-    bool savedSuppress = g_ErrorSuppress;
+    bool savedSuppress = g_ErrorSuppress, savedPending = g_ErrorPending;
     g_ErrorSuppress = true;
     g_ErrorPending = false;
     RValue out = RValue_Undefined();
@@ -328,7 +328,7 @@ void WriteMember(DebugReply& reply, QVObjectBase* self, RValue* cell) {
         RValue_Free(&out);
         RValue_InitStringCopy(&out, "Unable to evaluate");
     }
-    g_ErrorPending = false;
+    g_ErrorPending = savedPending;
     g_ErrorSuppress = savedSuppress;
     Debug_WriteValue(reply, &out);
     RValue_Free(&out);

@@ -97,6 +97,9 @@ void Object_BuildEventLists() {
 void CreateColPairs() {
     auto start = std::chrono::steady_clock::now();
     bool needed = PairsNeeded();
+    // Built afresh from the objects as they are now: pairs of a set of
+    // objects built before would otherwise stay.
+    g_Pairs.keys.clear();
     g_CollisionObjects = 0;
     for (int32_t i = 0; i < Object_Count(); ++i) {
         ObjectDefinition* d = Object_Get(i);

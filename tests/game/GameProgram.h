@@ -44,6 +44,20 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The environment that has a run also write its frame `frames[i]` to
+// `picture` with "_FRAME" before its extension (PictureAt names it), as it
+// would be the last frame of a run stopped there: one run serves the
+// screens of a walk that tests would otherwise reach by a run each.
+inline std::string PicturesAt(const std::vector<int>& frames) {
+    std::string list;
+    for (int f : frames) list += (list.empty() ? "" : ",") + std::to_string(f);
+    return "KV_SCREENSHOT_AT='" + list + "' ";
+}
+inline std::string PictureAt(const std::string& picture, int frame) {
+    size_t dot = picture.rfind('.');
+    return picture.substr(0, dot) + "_" + std::to_string(frame) + picture.substr(dot);
+}
+
 // What the run wrote to its standard output and error.
 inline std::string Log(const std::string& name) {
     std::ifstream log(Home(name) + "/log.txt");

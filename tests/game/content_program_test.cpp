@@ -3,7 +3,9 @@
 // newspaper shows a hollow ring around the row under the pointer.
 #include <cstdio>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,14 +44,25 @@ TEST(ContentProgram, TheCharacterPageCardsKeepTheirLinesInsideTheWindow) {
         {"difficulty_card", 215, 319, 230, 300},  // over the difficulty button: lines wrapped at 228
         {"background_card", 250, 200, 245, 300},  // over nothing: the background's card, wrapped at 201
     };
+    // One walk: the pointer moved to each stop in turn, pictured 20 frames
+    // after each move.
+    std::string walk = ToTheCharacterPage();
+    std::vector<int> frames;
     for (const Stop& s : stops) {
-        std::string picture = game_program::Home(s.name) + ".png";
-        std::remove(picture.c_str());
-        std::string walk = ToTheCharacterPage() + Step("move", 850, s.x, s.y) + "at frame 900 end\n";
-        EXPECT_EQ(RunGame(s.name, walk, 870, picture), 0)
-            << s.name << "\n" << Log(s.name);
+        int moved = 850 + 30 * (int)frames.size();
+        walk += Step("move", moved, s.x, s.y);
+        frames.push_back(moved + 20);
+    }
+    std::string picture = game_program::Home("character_cards") + ".png";
+    for (int f : frames) std::remove(game_program::PictureAt(picture, f).c_str());
+    EXPECT_EQ(RunGame("character_cards", walk + "at frame 1000 end\n", frames.back(), picture,
+                      game_program::kTwoBitSave, game_program::PicturesAt(frames)),
+              0)
+        << Log("character_cards");
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        const Stop& s = stops[i];
         Picture p;
-        ASSERT_TRUE(p.Load(picture)) << s.name;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, frames[i]))) << s.name;
         EXPECT_GT(p.Count(0xFFFFFF, 490, s.y1, 645, s.y2), 50) << s.name << ": the card's text";
         EXPECT_EQ(p.Count(0xFFFFFF, 440, s.y1, 466, s.y2), 0) << s.name << ": a line wider than the window allows";
     }
@@ -59,14 +72,23 @@ TEST(ContentProgram, TheCharacterPageCardsKeepTheirLinesInsideTheWindow) {
 // no other row has.
 TEST(ContentProgram, TheNewspaperRingsTheRowUnderThePointer) {
     const int tops[] = {117, 145, 175};
+    // One walk: the pointer on each row in turn, pictured 18 frames after
+    // each move.
+    std::string walk = game_program::ToTheMenu() + Step("click", 200, 79, 233) + Step("click", 230, 300, 231);
+    std::vector<int> frames;
+    for (int row = 0; row < 3; ++row) {
+        walk += Step("move", 300 + 30 * row, 560, tops[row] + 8);
+        frames.push_back(318 + 30 * row);
+    }
     std::string picture = game_program::Home("newspaper_ring") + ".png";
+    for (int f : frames) std::remove(game_program::PictureAt(picture, f).c_str());
+    ASSERT_EQ(RunGame("newspaper_ring", walk + "at frame 500 end\n", frames.back(), picture,
+                      game_program::kTwoBitSave, game_program::PicturesAt(frames)),
+              0)
+        << Log("newspaper_ring");
     for (int hovered = 0; hovered < 3; ++hovered) {
-        std::remove(picture.c_str());
-        std::string walk = game_program::ToTheMenu() + Step("click", 200, 79, 233) + Step("click", 230, 300, 231) +
-                           Step("move", 300, 560, tops[hovered] + 8) + "at frame 400 end\n";
-        ASSERT_EQ(RunGame("newspaper_ring", walk, 318, picture), 0) << Log("newspaper_ring");
         Picture p;
-        ASSERT_TRUE(p.Load(picture));
+        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, frames[hovered])));
         // The ring's right side, right of the button (whose hover veil
         // lies over the rest of the ring).
         for (int r = 0; r < 3; ++r) {

@@ -32,12 +32,18 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
         {"intro_first_page", 556, 150, 300, 530, 330},  // the first page's typed text
         {"character", 835, 0, 0, 683, 336},
     };
+    // One walk, pictured on each screen's frame.
+    std::vector<int> frames;
+    for (const Stop& s : stops) frames.push_back(s.frames);
+    std::string picture = game_program::Home("screens") + ".png";
+    for (const Stop& s : stops) std::remove(game_program::PictureAt(picture, s.frames).c_str());
+    EXPECT_EQ(RunGame("screens", NewRunWalk(), frames.back(), picture, game_program::kTwoBitSave,
+                      game_program::PicturesAt(frames)),
+              0)
+        << Log("screens");
     for (const Stop& s : stops) {
-        std::string picture = game_program::Home(s.name) + ".png";
-        std::remove(picture.c_str());
-        EXPECT_EQ(RunGame(s.name, NewRunWalk(), s.frames, picture), 0) << s.name << "\n" << Log(s.name);
         Picture p;
-        ASSERT_TRUE(p.Load(picture)) << s.name;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.name;
         EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << s.name << ": the picture is one colour";
         EXPECT_GT(p.Count(0xFFFFFF, s.x1, s.y1, s.x2, s.y2), 10) << s.name;
     }
@@ -68,17 +74,20 @@ namespace {
 // buttons with their black labels over the dark houses, the in-run menu
 // beside it, and no script on the way that is not built yet.
 TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOverToTheTown) {
+    // One walk: the card pictured on frame 1095, the town on the last.
     std::string picture = game_program::Home("handover") + ".png";
-    std::string card = game_program::Home("handover_card") + ".png";
+    std::string card = game_program::PictureAt(picture, 1095);
     std::remove(picture.c_str());
     std::remove(card.c_str());
-    EXPECT_EQ(RunGame("handover_card", CircleWalk(), 1095, card), 0) << Log("handover_card");
+    EXPECT_EQ(RunGame("handover", CircleWalk(), 1180, picture, game_program::kTwoBitSave,
+                      game_program::PicturesAt({1095})),
+              0)
+        << Log("handover");
     Picture c;
     ASSERT_TRUE(c.Load(card));
     EXPECT_GT(c.Count(0xFFFFFF, 0, 40, 330, 100), 50) << "the card's name and text";
     EXPECT_GT(c.Count(0x000000, 180, 40, 500, 280), 1000) << "the card's dark page";
 
-    EXPECT_EQ(RunGame("handover", CircleWalk(), 1180, picture), 0) << Log("handover");
     std::string log = Log("handover");
     EXPECT_NE(log.find("[debug]: during summon end"), std::string::npos) << log;
     EXPECT_FALSE(std::regex_search(log, std::regex("Script [A-Za-z_0-9]+ is not built yet"))) << log;

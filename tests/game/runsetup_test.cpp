@@ -800,12 +800,18 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
         {"packs", 388, 0xFFFFFF, 460, 9, 660, 40},
         {"seedword", 448, 0x000000, 30, 214, 130, 224},
     };
+    // One walk, pictured on each page's frame.
+    std::vector<int> frames;
+    for (const Stop& s : stops) frames.push_back(s.frames);
+    std::string picture = game_program::Home("pages") + ".png";
+    for (const Stop& s : stops) std::remove(game_program::PictureAt(picture, s.frames).c_str());
+    EXPECT_EQ(RunGame("pages", game_program::WalkToTheRun(), frames.back(), picture, game_program::kTwoBitSave,
+                      game_program::PicturesAt(frames)),
+              0)
+        << Log("pages");
     for (const Stop& s : stops) {
-        std::string picture = std::string(KV_BUILD_DIR) + "/test_setup_" + s.page + ".png";
-        std::remove(picture.c_str());
-        EXPECT_EQ(RunGame(s.page, game_program::WalkToTheRun(), s.frames, picture), 0) << s.page << "\n" << Log(s.page);
         Picture p;
-        ASSERT_TRUE(p.Load(picture)) << s.page;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.page;
         EXPECT_GT(p.Count(s.colour, s.x1, s.y1, s.x2, s.y2), 10) << s.page;
     }
 }
