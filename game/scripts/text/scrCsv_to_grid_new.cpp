@@ -19,6 +19,7 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/Utf8.h"
+#include "runtime/values/Conversion.h"
 
 namespace {
 
@@ -75,7 +76,10 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                  column += 1;
                  if (column > width) width = column;
                  kiv::Value text(cell.c_str());
-                 cells.back().push_back(number ? Call(real, text) : text);
+                 // A cell of number characters that is no number (an empty one,
+                 // ".") stays a text rather than stopping the game.
+                 double parsed = 0;
+                 cells.back().push_back(number && Text_ToReal(cell.c_str(), &parsed) ? Call(real, text) : text);
              };
              // Appends one character as chr makes it (the code 0 adds nothing).
              auto append = [&](double code) {
