@@ -62,6 +62,7 @@ TEST_F(Text, TheGridReaderReadsTheGameFormat) {
         {kBom + "a|" + kQ + "bc", "[a, bc]"},                                        // ends inside quotes
         {kBom + "a\x80" "b\r\n", "[a\xC2\x80" "b]"},                                 // a stray continuation byte
         {kBom + "a|b|c\r\nd", "[a, b, c][d, , ]"},                                   // a short last row is padded
+        {kBom + "a\r\n" + kQ + kQ, "[a][" + kQ + "]"},                                // a last row of quotes only
     };
     for (const Case& c : cases) {
         Lines().clear();

@@ -151,7 +151,10 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
              }
     Line(13); bool damaged = inside && quoteCrossedLine;
              if (!cell.empty() || damaged) placeCell();
-    Line(14); int32_t height = lineEnd && !damaged ? rows - 1 : rows;
+    Line(14); // A last row that holds no cell (a line end closed the one
+             // before it) is no row; one that holds a cell is, even when quotes
+             // after the last line end held nothing but a quote.
+             int32_t height = cells.back().empty() ? rows - 1 : rows;
              // The grid as cell-by-cell growth would leave it: every row a line
              // end closed, and a last row that holds a cell, padded with the
              // empty text up to the width; a last row without cells keeps the
