@@ -2,6 +2,12 @@
 // large save or level file): time, and the memory the result holds per byte
 // of text (bytes_per_text_byte; the goal is a few bytes per byte). Every new
 // map takes the lowest free slot, so the slot search is part of the time.
+//
+// The memory manager's size classes serve the small blocks, as in the
+// program, and keep their chunks once freed: the figure is the first
+// iteration's, the memory the process took for the result, so it holds for a
+// benchmark run on its own (--benchmark_filter=BM_JsonDecodeObjects, or
+// BM_JsonParseObjects).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,6 +15,7 @@
 
 #include <string>
 
+#include "runtime/core/MemoryManager.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/datastructures/Support_Json.h"
 #include "runtime/values/GC.h"
@@ -32,12 +39,13 @@ size_t InUse() {
 }
 
 void BM_JsonDecodeObjects(benchmark::State& state) {
+    MemoryManager_Start();
     const std::string text = ObjectsText((int)state.range(0));
-    double held = 0;
+    double held = -1;
     for (auto _ : state) {
         size_t before = InUse();
         int32_t map = Json_DecodeToMap(text.c_str(), -1);
-        held = (double)(InUse() - before) / (double)text.size();
+        if (held < 0) held = (double)(InUse() - before) / (double)text.size();
         if (map < 0) state.SkipWithError("the text did not decode");
         state.PauseTiming();
         DsAll_ResetTables();
@@ -48,15 +56,16 @@ void BM_JsonDecodeObjects(benchmark::State& state) {
 }
 
 void BM_JsonParseObjects(benchmark::State& state) {
+    MemoryManager_Start();
     const std::string text = ObjectsText((int)state.range(0));
-    double held = 0;
+    double held = -1;
     for (auto _ : state) {
         size_t before = InUse();
         json_object* o = Json_Parse(text.c_str());
         RValue value = RValue_Undefined();
         if (o) Json_ObjectToValue(o, &value);
         json_object_put(o);
-        held = (double)(InUse() - before) / (double)text.size();
+        if (held < 0) held = (double)(InUse() - before) / (double)text.size();
         state.PauseTiming();
         RValue_Free(&value);
         GC_FreeAll();

@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Object_BuildEventLists();
         PrepareGame();
     }
-    // What points into the image goes before it, as at the end of a game.
+    // What points into the image goes before it, as at the end of a game
+    // (the audio groups too: the last input's stayed to the leak check at exit).
     Audio_FreeSoundTables();
+    AudioGroup_FreeAll();
     Shader_Reset();
     Background_Reset();
     g_EffectsManager.Reset();

@@ -9,92 +9,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "Builtins.h"
-#include "Functions.h"
-#include "Scripts.h"
-#include "game/kiv.h"
-#include "runtime/builtins/Function_Debug.h"
-#include "runtime/datafile/DataFileUpcalls.h"
-#include "runtime/datafile/GameData.h"
-#include "runtime/loop/GlobalVariables.h"
-#include "runtime/loop/RegisterBuiltins.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/loop/RunnerModules.h"
-#include "runtime/audio/Audio_EngineState.h"
-#include "runtime/graphics/Shader.h"
-#include "runtime/rooms/EffectsManager.h"
-#include "runtime/sprites/Background_Class.h"
-#include "runtime/values/GC.h"
-#include "runtime/values/WeakRef.h"
-#include "fuzz/FuzzSetup.h"
-
-void Method_ResetForTests();
+#include "fuzz/game_fuzz.h"
 
 namespace {
+
+using gamefuzz::Builtin;
+using gamefuzz::Run;
 
 int g_Errors = 0;
 void Count(const char*) { ++g_Errors; }
 
-kiv::Value Run(ScriptFunction script, std::vector<kiv::Value> args) {
-    std::vector<RValue*> cells;
-    for (kiv::Value& a : args) cells.push_back(&a.v);
-    kiv::Value result;
-    script(g_GlobalObject, g_GlobalObject, &result.v, (int)cells.size(), cells.empty() ? nullptr : cells.data());
-    return result;
-}
-
-kiv::Value Builtin(const char* name, std::vector<kiv::Value> args) {
-    std::vector<RValue*> cells;
-    for (kiv::Value& a : args) cells.push_back(&a.v);
-    kiv::Value result;
-    Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), Function_Find(name),
-                         cells.empty() ? nullptr : cells.data());
-    return result;
-}
-
-// The game data freed at exit, as at the end of a game, so the leak check
-// sees only what the inputs left.
-void Shutdown() {
-    Audio_FreeSoundTables();
-    AudioGroup_FreeAll();
-    Shader_Reset();
-    Background_Reset();
-    g_EffectsManager.Reset();
-    GameData_Free();
-    g_GlobalObject = nullptr;
-    GC_FreeAll();
-    g_ObjectContainer = nullptr;
-    Method_ResetForTests();
-}
-
 void Init() {
-    fuzzsetup::SilenceOutput();
-    fuzzsetup::UseMemorySaveArea();
-    Error_SetReporter(Count);
-    GlobalVariables_Install();
-    Runner_InstallModules();
-    g_DataFileUpcalls.linkCompiledCode = KvGame_Link;
-    g_DataFileUpcalls.registerBuiltins = [] {
-        Runner_RegisterAllBuiltins();
-        Run_RegisterBuiltins();
-    };
-    g_DataFileUpcalls.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
-        return (int32_t)7;
-    };
-    static std::vector<uint8_t> bytes;
-    std::ifstream in(KV_DATA_FILE, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes.empty() || !GameData_UseImage(bytes.data(), (uint32_t)bytes.size(), KV_DATA_FILE) ||
-        !GameData_LoadAll()) {
-        std::fprintf(stderr, "ini_script_fuzz: the game's data file %s does not load\n", KV_DATA_FILE);
-        std::abort();
-    }
-    std::atexit(Shutdown);
+    gamefuzz::LoadGame("ini_script_fuzz", Count);
     Run(kiv_Script_file_ini_init, {});
     if (g_Errors) std::abort();
 }

@@ -137,7 +137,11 @@ case "${1:-}" in
     cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds "$target"
     seed "$target"
     mkdir -p "$build/crashes/$target"
-    cd "$build"
+    # The workers' logs (fuzz-N.log, each with its final stats) in a folder
+    # of the target's own, so targets fuzzed side by side keep theirs apart.
+    mkdir -p "$build/logs/$target"
+    rm -f "$build/logs/$target"/fuzz-*.log
+    cd "$build/logs/$target"
     args=(-max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=20
           -artifact_prefix="$build/crashes/$target/")
     if [ "$jobs" -gt 1 ]; then args+=(-jobs="$jobs" -workers="$jobs"); fi

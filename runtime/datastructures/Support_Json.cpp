@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -318,15 +320,54 @@ void Json_ObjectToValue(json_object* o, RValue* out) {
     Json_ScalarToValue(o, out);
 }
 
-void Json_FillMapFromObject(json_object* o, CDS_Map* map) {
+namespace {
+
+// The key texts of one decode: a text's maps mostly repeat their keys, so
+// each key's text is made once and shared by every map that has it (texts
+// are shared by reference anyway). The first few thousand keys are kept;
+// past them a key gets a text of its own.
+class KeyTexts {
+public:
+    KeyTexts() = default;
+    KeyTexts(const KeyTexts&) = delete;
+    KeyTexts& operator=(const KeyTexts&) = delete;
+    ~KeyTexts() {
+        for (auto& entry : texts_) RValue_Free(&entry.second);
+    }
+
+    // The key as a text value; the caller frees it.
+    RValue Get(const char* key) {
+        RValue k = RValue_Undefined();
+        auto found = texts_.find(std::string_view(key));
+        if (found != texts_.end()) {
+            RValue_Copy(&k, &found->second);
+            return k;
+        }
+        RValue_InitStringCopy(&k, key);
+        if (texts_.size() < kKept) {
+            RValue kept = RValue_Undefined();
+            RValue_Copy(&kept, &k);
+            texts_.emplace(std::string_view(SharedString_Text(kept.str)), kept);
+        }
+        return k;
+    }
+
+private:
+    static constexpr size_t kKept = 4096;
+    std::unordered_map<std::string_view, RValue> texts_;  // viewing the kept texts
+};
+
+int32_t NewMap(json_object* o, KeyTexts& keys);
+int32_t NewList(json_object* a, KeyTexts& keys);
+
+void FillMap(json_object* o, CDS_Map* map, KeyTexts& keys) {
     if (!o || !map || json_object_get_type(o) != json_type_object) return;
     DsLock lock;
     json_object_object_foreach(o, key, member) {
-        RValue k, v;
-        RValue_InitStringCopy(&k, key);
+        RValue k = keys.Get(key), v;
         switch (member ? json_object_get_type(member) : json_type_null) {
-        case json_type_object: v = Marked(Json_ObjectToNewMap(member), DS_MARK_MAP); break;
-        case json_type_array: v = Marked(Json_ArrayToNewList(member), DS_MARK_LIST); break;
+        case json_type_object: v = Marked(NewMap(member, keys), DS_MARK_MAP); break;
+        case json_type_array: v = Marked(NewList(member, keys), DS_MARK_LIST); break;
         case json_type_null: v = NullPointer(); break;
         default: Json_ScalarToValue(member, &v); break;
         }
@@ -338,24 +379,27 @@ void Json_FillMapFromObject(json_object* o, CDS_Map* map) {
     }
 }
 
-int32_t Json_ObjectToNewMap(json_object* o) {
+int32_t NewMap(json_object* o, KeyTexts& keys) {
     DsLock lock;
     int32_t index = DsMap_CreateIndex(0);
-    Json_FillMapFromObject(o, DsMap_Lookup(index));
+    FillMap(o, DsMap_Lookup(index), keys);
     return index;
 }
 
-int32_t Json_ArrayToNewList(json_object* a) {
+int32_t NewList(json_object* a, KeyTexts& keys) {
     DsLock lock;
     int32_t index = DsList_Create();
     CDS_List* list = DsList_Lookup(index);
     size_t n = a && json_object_get_type(a) == json_type_array ? json_object_array_length(a) : 0;
+    // The list holds exactly its elements: adding grows a list by 16 cells at
+    // least, which is most of the memory of a decoded text of short arrays.
+    if (n > 0 && n <= (size_t)INT32_MAX) list->Reserve((int32_t)n);
     for (size_t i = 0; i < n; ++i) {
         json_object* element = json_object_array_get_idx(a, i);
         RValue v;
         switch (element ? json_object_get_type(element) : json_type_null) {
-        case json_type_object: v = Marked(Json_ObjectToNewMap(element), DS_MARK_MAP); break;
-        case json_type_array: v = Marked(Json_ArrayToNewList(element), DS_MARK_LIST); break;
+        case json_type_object: v = Marked(NewMap(element, keys), DS_MARK_MAP); break;
+        case json_type_array: v = Marked(NewList(element, keys), DS_MARK_LIST); break;
         case json_type_null: v = RValue_Undefined(); break;
         default: Json_ScalarToValue(element, &v); break;
         }
@@ -363,6 +407,23 @@ int32_t Json_ArrayToNewList(json_object* a) {
         RValue_Free(&v);
     }
     return index;
+}
+
+}  // namespace
+
+void Json_FillMapFromObject(json_object* o, CDS_Map* map) {
+    KeyTexts keys;
+    FillMap(o, map, keys);
+}
+
+int32_t Json_ObjectToNewMap(json_object* o) {
+    KeyTexts keys;
+    return NewMap(o, keys);
+}
+
+int32_t Json_ArrayToNewList(json_object* a) {
+    KeyTexts keys;
+    return NewList(a, keys);
 }
 
 int32_t Json_DecodeToMap(const char* text, int32_t mapIndex) {

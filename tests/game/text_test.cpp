@@ -62,6 +62,7 @@ TEST_F(Text, TheGridReaderReadsTheGameFormat) {
         {kBom + "a|" + kQ + "bc", "[a, bc]"},                                        // ends inside quotes
         {kBom + "a\x80" "b\r\n", "[a\xC2\x80" "b]"},                                 // a stray continuation byte
         {kBom + "a|b|c\r\nd", "[a, b, c][d, , ]"},                                   // a short last row is padded
+        {kBom + "a\r\n" + kQ + kQ, "[a][" + kQ + "]"},                                // a last row of quotes only
     };
     for (const Case& c : cases) {
         Lines().clear();
@@ -74,6 +75,8 @@ TEST_F(Text, TheGridReaderReadsTheGameFormat) {
 TEST_F(Text, TheGridReaderTakesOtherDelimitersNumbersAndLfLineEnds) {
     EXPECT_EQ(Show(Read("'a''b',c\r\n", {true, ",", "'"})), "[a'b, c]");
     EXPECT_EQ(Show(Read("12,-3.5,1.2.3,abc,\"7\"\r\n", {false, ",", "\""})), "[n12, n-3.5, n1.2, abc, 7]");
+    // Number characters that make no number stay texts.
+    EXPECT_EQ(Show(Read("1,,.,-2\r\n", {false, ",", "\""})), "[n1, , ., n-2]");
     EXPECT_EQ(Show(Read("a,b\nc,\"d\r\ne\"\n", {true, ",", "\"", true})), "[a, b][c, d\r\ne]");
     EXPECT_EQ(Show(Read("c,\"d\r\ne\"\r\n", {true, ",", "\""})), "[c, d\re]");
     // Without the byte-order mark the reader warns and reads on.

@@ -19,6 +19,7 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/Utf8.h"
+#include "runtime/values/Conversion.h"
 
 namespace {
 
@@ -75,7 +76,10 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
                  column += 1;
                  if (column > width) width = column;
                  kiv::Value text(cell.c_str());
-                 cells.back().push_back(number ? Call(real, text) : text);
+                 // A cell of number characters that is no number (an empty one,
+                 // ".") stays a text rather than stopping the game.
+                 double parsed = 0;
+                 cells.back().push_back(number && Text_ToReal(cell.c_str(), &parsed) ? Call(real, text) : text);
              };
              // Appends one character as chr makes it (the code 0 adds nothing).
              auto append = [&](double code) {
@@ -147,7 +151,10 @@ RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
              }
     Line(13); bool damaged = inside && quoteCrossedLine;
              if (!cell.empty() || damaged) placeCell();
-    Line(14); int32_t height = lineEnd && !damaged ? rows - 1 : rows;
+    Line(14); // A last row that holds no cell (a line end closed the one
+             // before it) is no row; one that holds a cell is, even when quotes
+             // after the last line end held nothing but a quote.
+             int32_t height = cells.back().empty() ? rows - 1 : rows;
              // The grid as cell-by-cell growth would leave it: every row a line
              // end closed, and a last row that holds a cell, padded with the
              // empty text up to the width; a last row without cells keeps the
