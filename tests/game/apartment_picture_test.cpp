@@ -42,11 +42,13 @@ TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
         {"test_apartment_rest", kv_object::card_action_rest, kiv_Object_card_action_rest_Draw_0, 40, 345, 226, 500, 266},
         {"test_apartment_neighbour", kv_object::card_action_neighbor, kiv_Object_card_action_neighbor_Draw_0, 72, 426, 198, 439, 211},
     };
+    RecordVisibility();
     for (const Case& c : cases) {
         QVObjectBase* card = Make(c.object, 0, 0);
         ASSERT_NE(card, nullptr) << c.name;
         std::vector<uint32_t> p = Capture(c.name, c.draw, card);
         ASSERT_FALSE(p.empty()) << c.name;
+        ExpectEveryBoxSeen(c.name, p);
         // The panel's head is dark under its white caption.
         EXPECT_GT(Count(p, 360, 2, 505, 30, false), 2000) << c.name;
         EXPECT_GT(Count(p, 360, 2, 505, 30, true), 30) << c.name << ": the caption";

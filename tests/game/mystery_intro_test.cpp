@@ -77,6 +77,9 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     builtin_recorder::Record("audio_play_sound");
     Mouse(10, 10, false);
+    // The typed pages are held to the visibility check; the last page is
+    // not, since its arrow's place only clicks and shows nothing there.
+    RecordVisibility();
 
     // Step 0: the face, the picture under the reveal's first frame, no text yet.
     std::vector<uint32_t> at0 = Capture("test_mystery_intro_0", kiv_Object_o_quest_parent_Draw_0, card);
@@ -98,6 +101,7 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     EXPECT_EQ(V(card, kv_self::characters).real(), 52);
     EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 41 "), 13);
     std::vector<uint32_t> at30 = Capture("test_mystery_intro_30", kiv_Object_o_quest_parent_Draw_0, card);
+    ExpectEveryBoxSeen("test_mystery_intro_30", at30);
     EXPECT_EQ(Text(V(card, kv_self::message_draw)), kFirst);
     EXPECT_GT(Count(at30, 0xFFFFFF, 20, 100, 280, 180), 150) << "the typed page";
 
@@ -107,6 +111,7 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     EXPECT_NEAR(V(card, kv_self::imm).real(), 12, 1e-9);
     EXPECT_NEAR(V(card, kv_self::amp_mix).real(), 0.6, 1e-9);
     std::vector<uint32_t> at60 = Capture("test_mystery_intro_60", kiv_Object_o_quest_parent_Draw_0, card);
+    ExpectEveryBoxSeen("test_mystery_intro_60", at60);
     int changed = 0;
     for (int y = 0; y < 288; ++y)
         for (int x = 294; x < 512; ++x) changed += at30[(size_t)y * 512 + x] != at60[(size_t)y * 512 + x];
