@@ -27,6 +27,9 @@ protected:
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::ouioui, "");
         SetGlobal(kv_global::cigarettes, 5);
+        // The item table the run's first screen builds; a granted item's
+        // card reads its row when it is created.
+        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
         hub_ = Make(kv_object::o_newgod, 512, 0);
@@ -205,7 +208,15 @@ TEST_F(Cards, ARandomGrantShufflesItsDeckTakesTheFirstCardAndLeavesItThere) {
         QVObjectBase* e = Instance_FindById(V(transl_, kv_self::a).int32());
         ASSERT_NE(e, nullptr) << c.kind;
         EXPECT_EQ(reinterpret_cast<CInstance*>(e)->objectIndex, c.entry) << c.kind;
-        EXPECT_EQ(Text(V(e, kv_self::spell_name)), Text(B("object_get_name", {order[0]}))) << c.kind;
+        // An item card names itself as it is set up; a card whose set-up is
+        // not built yet goes by its object's name.
+        std::string name = Text(B("object_get_name", {order[0]}));
+        if (c.entry == kv_object::o_item_small) {
+            QVObjectBase* probe = Make(order[0], 0, 0);
+            name = Text(V(probe, kv_self::item_name));
+            B("instance_destroy", {V(probe, kv_self::id)});
+        }
+        EXPECT_EQ(Text(V(e, kv_self::spell_name)), name) << c.kind;
         EXPECT_EQ(Text(V(e, kv_self::spell_type)) == "injury", c.injury) << c.kind;
         EXPECT_EQ(Text(V(transl_, kv_self::message)), c.caption) << c.kind;
         EXPECT_EQ(LastLine(), std::string(c.caption) + " " + Text(V(e, kv_self::spell_name)) + "!") << c.kind;

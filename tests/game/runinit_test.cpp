@@ -179,6 +179,9 @@ protected:
         SetOf(Runstate(), kv_self::village_deck_enemies, B("ds_list_create", {}));
         // The run's perk pool, which the run set-up builds before the summoning.
         SetOf(Runstate(), kv_self::available_upgrades, B("ds_list_create", {}));
+        // The item table the run's first screen builds; a granted item's
+        // card reads its row when it is created.
+        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
         menu_ = Make(kv_object::o_newgod, 0, 0);
         // The background's name, which the character selection sets and the god's card shows.
         SetGlobal(kv_global::back_name, "THE NIGHT SHIFT");
@@ -269,20 +272,20 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
     const Case cases[] = {
         {0, 0, 0, {"a random spell"}, 1, 0, 0, 0, 0, 0},
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
-        {2, 0, 0, {"itm_009_cigarettes", "stat_035_nicotinewithdrawal"}, 1, 0, 0, 0, 0, 0},
+        {2, 0, 0, {"CIGARETTES", "stat_035_nicotinewithdrawal"}, 1, 0, 0, 0, 0, 0},
         {3, 0, 0, {"stat_058_strengthinnumbers", "the next ally"}, 1, 0, 0, 0, 0, 0},
-        {5, 7, 0, {"itm_161_mimislittleproject", "itm_054_scalpel", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
-        {5, 0, 0, {"itm_054_scalpel", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
+        {5, 7, 0, {"itm_161_mimislittleproject", "SCALPEL", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
+        {5, 0, 0, {"SCALPEL", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
         {6, 4, 0, {}, 1, 0, 0, -10, 0, 0},
         {6, 0, 0, {"stat_037_mayhem"}, 1, 0, 0, 0, 0, 0},
-        {7, 0, 0, {"itm_109_fathersshotgun"}, 1, 2, 0, 0, 0, 0},
+        {7, 0, 0, {"OLD SHOTGUN"}, 1, 2, 0, 0, 0, 0},
         {9, 6, 0, {"itm_144_cookbook"}, 1, 0, 0, 0, 0, 0},
         {9, 0, 0, {"itm_117_necronomicon"}, 1, 0, 0, 0, 0, 0},
-        {10, 0, 0, {"itm_122_bronzecrucifix", "stat_045_ominousletter"}, 1, 0, 5, 0, 0, 0},
-        {11, 0, 0, {"itm_132_luckybat", "stat_002_concussion"}, 1, 0, 0, 0, 0, 0},
+        {10, 0, 0, {"BRONZE CRUCIFIX", "stat_045_ominousletter"}, 1, 0, 5, 0, 0, 0},
+        {11, 0, 0, {"LUCKY BAT", "stat_002_concussion"}, 1, 0, 0, 0, 0, 0},
         {33, 1, 0, {"stat_056_ghastlypresence", "spl_001_minddrain"}, 1, 0, 0, 0, 0, 0},
-        {33, 3, 1, {"itm_115_inspiringnovel", "itm_108_medicalkit", "treat_005_dischargesummary"}, 1, 0, 0, 0, 0, 0},
-        {33, 2, 4, {"itm_107_bottlewater"}, 1, 0, 0, 0, 133, 0},
+        {33, 3, 1, {"INSPIRING NOVEL", "MEDICAL KIT", "treat_005_dischargesummary"}, 1, 0, 0, 0, 0, 0},
+        {33, 2, 4, {"WATER BOTTLE"}, 1, 0, 0, 0, 133, 0},
         {33, 0, 6, {}, 1, 0, 0, 0, 0, 20},
         {33, 0, 9, {}, 1, 0, 0, 0, 0, 0},
     };
