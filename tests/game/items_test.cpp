@@ -558,6 +558,8 @@ TEST_F(Items, AListEntryOpensItsItemsCardWithItsOrigin) {
     kiv::Var(transl_, kv_self::trnsl_camera.id) = ArrayOf({"CAMERA"});
     kiv::Var(transl_, kv_self::trnsl_nicering.id) = ArrayOf({"NICE RING"});
     kiv::Var(transl_, kv_self::trnsl_december.id) = ArrayOf({"DECEMBER", "LITTLE PROJECT"});
+    // The golonka's card names itself from the array the item table fills.
+    kiv::Var(transl_, kv_self::trnsl_vastelsgolonka.id) = ArrayOf({"GOLONKA"});
     struct Case {
         const char* name;
         int32_t object;
@@ -568,6 +570,7 @@ TEST_F(Items, AListEntryOpensItsItemsCardWithItsOrigin) {
         {"CAMERA", kv_object::itm_002_camera, false, true, false},
         {"NICE RING", kv_object::itm_004_nicering, true, false, true},
         {"LITTLE PROJECT", kv_object::itm_161_mimislittleproject, true, false, false},
+        {"GOLONKA", kv_object::itm_141_quelmsgolonka, true, false, false},
     };
     for (const Case& c : cases) {
         QVObjectBase* entry = Entry(c.name, 0);

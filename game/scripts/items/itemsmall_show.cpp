@@ -153,7 +153,7 @@ const ShowRow kShowRows[] = {
     {kv_self::trnsl_fuel, 0, kv_object::itm_138_fuel, true, false, false},
     {kv_self::trnsl_chainsaw, 0, kv_object::itm_139_chainsaw, true, false, false},
     {kv_self::trnsl_researchnotes, 0, kv_object::itm_140_researchnotes, true, false, false},
-    {kv_self::trnsl_tulvesgolonka, 0, kv_object::itm_141_quelmsgolonka, true, false, false},
+    {kv_self::trnsl_vastelsgolonka, 0, kv_object::itm_141_quelmsgolonka, true, false, false},
     {kv_self::trnsl_stuffedtoy, 0, kv_object::itm_142_stuffedtoy, true, false, false},
     {kv_self::trnsl_fleshytoy, 0, kv_object::itm_143_fleshytoy, false, false, true},
     {kv_self::trnsl_cookbook, 0, kv_object::itm_144_cookbook, true, false, false},
