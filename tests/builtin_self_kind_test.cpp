@@ -16,6 +16,9 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace builtin_self_kind_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -144,3 +147,5 @@ TEST_F(BuiltinSelfKindTest, NoSelfIsAnErrorOnlyWhereAnInstanceIsNeeded) {
         ExpectUnchanged(c.name);
     }
 }
+
+}  // namespace builtin_self_kind_test

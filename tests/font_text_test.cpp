@@ -18,6 +18,9 @@
 #include "runtime/sprites/Sprite_PageEntry.h"
 #include "support/GfxTestKit.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace font_text_test {
+
 namespace {
 
 constexpr int W = 32, H = 32;
@@ -328,3 +331,5 @@ TEST_F(FontTextTest, AFrameLayoutDrawsFromTheAscenderLineWithItsSpacing) {
     EXPECT_EQ(Lit(9), (std::vector<int>{0, 1, 2, 9, 10, 11}));
     EXPECT_EQ(Lit(10), (std::vector<int>{0, 1, 2}));  // the second line, 5 lower
 }
+
+}  // namespace font_text_test

@@ -18,6 +18,9 @@
 #include "runtime/rooms/Room_Layers.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace func_instance_builtins_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -334,3 +337,5 @@ TEST_F(FuncInstanceTest, MotionBuiltinsChangeTheCallersMotionAndPlace) {
     // Without an instance nothing happens.
     Call("motion_set", {N(0), N(1)}, nullptr);
 }
+
+}  // namespace func_instance_builtins_test

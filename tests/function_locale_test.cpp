@@ -8,6 +8,9 @@
 
 #include "support/ValueCall.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace function_locale_test {
+
 namespace {
 
 class FunctionLocale : public ::testing::TestWithParam<const char*> {
@@ -42,3 +45,5 @@ TEST_P(FunctionLocale, ResultsDoNotFollowTheLocale) {
 INSTANTIATE_TEST_SUITE_P(Locales, FunctionLocale, ::testing::Values("de_DE.UTF-8", "tr_TR.UTF-8"));
 
 }  // namespace
+
+}  // namespace function_locale_test

@@ -9,6 +9,9 @@
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace function_math_test {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -228,3 +231,5 @@ TEST(FunctionGeometry, Aggregates) {
 }
 
 }  // namespace
+
+}  // namespace function_math_test

@@ -11,6 +11,9 @@
 #include "support/ErrorCapture.h"
 #include "support/ValueCall.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace function_types_test {
+
 namespace {
 
 double R(const char* name, std::initializer_list<Val> args) { return Call(name, args).real(); }
@@ -203,3 +206,5 @@ TEST(FunctionTypes, WeakReferences) {
 }
 
 }  // namespace
+
+}  // namespace function_types_test

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return r | (g << 8) | (b << 16) | ((uint32_t)a << 24); }
+constexpr uint32_t Rgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return r | (g << 8) | (b << 16) | ((uint32_t)a << 24); }
 
 int ImgGifWrite(GifFileType* gif, const GifByteType* data, int n) {
     auto* out = (std::vector<uint8_t>*)gif->UserData;
@@ -95,14 +95,14 @@ TEST(GfxImageGif, ReadsFirstFrameWithTransparency) {
         ASSERT_NE(px, nullptr);
         ASSERT_EQ(w, 3);
         ASSERT_EQ(h, 2);
-        std::vector<uint32_t> expect = {Rgba(255, 0, 0, 255), Rgba(0, 255, 0, 255), Rgba(0, 0, 255, 0),
-                                        Rgba(10, 20, 30, 255), Rgba(0, 0, 255, 0), Rgba(0, 255, 0, 255)};
+        std::vector<uint32_t> expect = {Rgba8(255, 0, 0, 255), Rgba8(0, 255, 0, 255), Rgba8(0, 0, 255, 0),
+                                        Rgba8(10, 20, 30, 255), Rgba8(0, 0, 255, 0), Rgba8(0, 255, 0, 255)};
         EXPECT_EQ(TakePixels(px, w, h), expect);
     }
     std::vector<uint8_t> opaque = ImgGifBytes(3, 2, indices, -1, false);
     int32_t w = 0, h = 0;
     std::vector<uint32_t> px = TakePixels(ReadGIF(opaque.data(), opaque.size(), &w, &h), 3, 2);
-    EXPECT_EQ(px[2], Rgba(0, 0, 255, 255));
+    EXPECT_EQ(px[2], Rgba8(0, 0, 255, 255));
 }
 
 TEST(GfxImageGif, RefusesDamagedData) {
@@ -177,8 +177,8 @@ TEST(GfxImageJpeg, DamagedDataRaisesAnErrorAndGivesNothing) {
 class GfxImagePngWrite : public IoTempTree {};
 
 TEST_F(GfxImagePngWrite, WritesIntoANewFolderAndReadsBack) {
-    const std::vector<uint32_t> px = {Rgba(1, 2, 3, 4), Rgba(250, 0, 7, 255), Rgba(0, 0, 0, 0),
-                                      Rgba(9, 9, 9, 128), Rgba(100, 110, 120, 130), Rgba(5, 6, 7, 8)};
+    const std::vector<uint32_t> px = {Rgba8(1, 2, 3, 4), Rgba8(250, 0, 7, 255), Rgba8(0, 0, 0, 0),
+                                      Rgba8(9, 9, 9, 128), Rgba8(100, 110, 120, 130), Rgba8(5, 6, 7, 8)};
     ASSERT_EQ(write_png_file("shots/day1/pic.png", px.data(), 3, 2), 1);
     std::string path = save + "/shots/day1/pic.png";
     ASSERT_TRUE(std::filesystem::exists(path));

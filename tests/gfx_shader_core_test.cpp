@@ -18,6 +18,9 @@
 #include "support/GfxTestKit.h"
 #include "support/ValueCall.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace gfx_shader_core_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -581,3 +584,5 @@ TEST(ShaderClearTexels, OnlyProgramsWhoseAlphaIsTheBaseTexelsTimesTheVertexAlpha
 }
 
 }  // namespace
+
+}  // namespace gfx_shader_core_test

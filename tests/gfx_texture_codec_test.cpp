@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return r | (g << 8) | (b << 16) | ((uint32_t)a << 24); }
+constexpr uint32_t Rgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return r | (g << 8) | (b << 16) | ((uint32_t)a << 24); }
 
 std::vector<uint8_t> FioqBlob(uint16_t w, uint16_t h, std::vector<uint8_t> ops) {
     std::vector<uint8_t> blob = {'f', 'i', 'o', 'q', (uint8_t)w, (uint8_t)(w >> 8), (uint8_t)h, (uint8_t)(h >> 8), 0, 0, 0, 0};
@@ -68,18 +68,18 @@ struct FioqCase {
 };
 
 TEST(GfxTextureCodec, DecodesOperationTable) {
-    const uint32_t red = Rgba(255, 0, 0, 255), black = Rgba(0, 0, 0, 255);
+    const uint32_t red = Rgba8(255, 0, 0, 255), black = Rgba8(0, 0, 0, 255);
     const std::vector<FioqCase> cases = {
         {"replace red and alpha then run", 2, 1, {0xF9, 0xFF, 0xFF, 0x40}, {red, red}},
         {"F0 reads no byte", 2, 1, {0xF0, 0x40}, {black, black}},
         {"zero difference is opaque black", 1, 1, {0x80}, {black}},
         {"run of 32", 32, 1, {0x5F}, std::vector<uint32_t>(32, black)},
         {"index never written", 1, 1, {0x05}, {0}},
-        {"small difference B4", 1, 1, {0xB4}, {Rgba(255, 1, 0, 255)}},
-        {"luma difference", 1, 1, {0xC1, 0xF8}, {Rgba(1, 255, 248, 255)}},
-        {"24-bit difference", 1, 1, {0xE0 | 0x0, 0x80, 0x1F}, {Rgba(1, 0, 0, 254)}},
+        {"small difference B4", 1, 1, {0xB4}, {Rgba8(255, 1, 0, 255)}},
+        {"luma difference", 1, 1, {0xC1, 0xF8}, {Rgba8(1, 255, 248, 255)}},
+        {"24-bit difference", 1, 1, {0xE0 | 0x0, 0x80, 0x1F}, {Rgba8(1, 0, 0, 254)}},
         {"index after a write", 3, 1, {0xF8, 10, 0xF8, 20, (uint8_t)((10 ^ 0 ^ 0 ^ 255) & 63)},
-         {Rgba(10, 0, 0, 255), Rgba(20, 0, 0, 255), Rgba(10, 0, 0, 255)}},
+         {Rgba8(10, 0, 0, 255), Rgba8(20, 0, 0, 255), Rgba8(10, 0, 0, 255)}},
         {"run past the end is cut", 2, 1, {0x80, 0x5F}, {black, black}},
     };
     for (const FioqCase& c : cases) {
@@ -96,8 +96,8 @@ TEST(GfxTextureCodec, DecodesOperationTable) {
 TEST(GfxTextureCodec, LongRunWrites8224Pixels) {
     std::vector<uint32_t> px = Decode(FioqBlob(8224, 1, {0x7F, 0xFF}));
     ASSERT_EQ(px.size(), 8224u);
-    EXPECT_EQ(px.front(), Rgba(0, 0, 0, 255));
-    EXPECT_EQ(px.back(), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(px.front(), Rgba8(0, 0, 0, 255));
+    EXPECT_EQ(px.back(), Rgba8(0, 0, 0, 255));
     // One pixel more than the run gives is a short stream.
     EXPECT_TRUE(Decode(FioqBlob(8225, 1, {0x7F, 0xFF})).empty());
 }
@@ -135,10 +135,10 @@ TEST(GfxTextureCodec, RoundTripsBothForms) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t& p = px[(size_t)y * w + x];
-            if (y < 10) p = Rgba(200, 10, 10, 255);
-            else if (y < 20) p = Rgba((uint8_t)x, (uint8_t)(x * 2), (uint8_t)y, 255);
-            else if (y < 30) p = Rgba((uint8_t)(x * 7), (uint8_t)(y * 3), (uint8_t)(x + y), (uint8_t)(255 - x));
-            else if (y < 40) p = (x % 3 == 0) ? Rgba(1, 2, 3, 4) : Rgba(50, 60, 70, 80);
+            if (y < 10) p = Rgba8(200, 10, 10, 255);
+            else if (y < 20) p = Rgba8((uint8_t)x, (uint8_t)(x * 2), (uint8_t)y, 255);
+            else if (y < 30) p = Rgba8((uint8_t)(x * 7), (uint8_t)(y * 3), (uint8_t)(x + y), (uint8_t)(255 - x));
+            else if (y < 40) p = (x % 3 == 0) ? Rgba8(1, 2, 3, 4) : Rgba8(50, 60, 70, 80);
             else p = rng();
         }
     for (bool compressed : {false, true}) {
@@ -163,7 +163,7 @@ TEST(GfxTextureCodec, RoundTripsBothForms) {
 }
 
 TEST(GfxTextureCodec, CompressedBlobMustAgreeWithItsInnerImage) {
-    const std::vector<uint32_t> px(4, Rgba(9, 8, 7, 255));
+    const std::vector<uint32_t> px(4, Rgba8(9, 8, 7, 255));
     size_t size = 0;
     std::vector<uint8_t> bytes = Take(TextureCodec_EncodeCompressed(px.data(), 2, 2, &size), size);
     bytes[4] = 3;  // outer width 3, inner 2: the buffer would be sized wrongly
@@ -174,7 +174,7 @@ TEST(GfxTextureCodec, CompressedBlobMustAgreeWithItsInnerImage) {
 }
 
 TEST(GfxTextureCodec, RawBlobs) {
-    const std::vector<uint32_t> px = {Rgba(1, 2, 3, 4), Rgba(5, 6, 7, 8)};
+    const std::vector<uint32_t> px = {Rgba8(1, 2, 3, 4), Rgba8(5, 6, 7, 8)};
     size_t size = 0;
     std::vector<uint8_t> blob = Take(TextureBlob_MakeRaw32(px.data(), 2, 1, &size), size);
     RawBlobInfo info{};
@@ -206,7 +206,7 @@ TEST(GfxTextureCodec, RecognisesTags) {
 // bytes present before anything of that size is allocated: each of these
 // would otherwise ask for up to 4 GiB, which stops the process.
 TEST(GfxTextureCodec, HeaderClaimsAreRefusedBeforeAllocating) {
-    const std::vector<uint32_t> px(4, Rgba(9, 8, 7, 255));
+    const std::vector<uint32_t> px(4, Rgba8(9, 8, 7, 255));
     size_t size = 0;
     std::vector<uint8_t> small = Take(TextureCodec_EncodeCompressed(px.data(), 2, 2, &size), size);
     auto patched = [&](uint16_t w, uint16_t h, uint32_t inner) {
@@ -216,7 +216,7 @@ TEST(GfxTextureCodec, HeaderClaimsAreRefusedBeforeAllocating) {
         return b;
     };
     // A PNG whose header claims 16384 x 16384 pixels over a few dozen bytes.
-    std::vector<uint8_t> png = TexPngBytes(std::vector<uint32_t>(1, Rgba(1, 2, 3, 4)), 1, 1);
+    std::vector<uint8_t> png = TexPngBytes(std::vector<uint32_t>(1, Rgba8(1, 2, 3, 4)), 1, 1);
     for (int at : {16, 20}) png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x40, png[at + 3] = 0;
     uint32_t crc = (uint32_t)::crc32(0, png.data() + 12, 17);
     for (int i = 0; i < 4; ++i) png[29 + i] = (uint8_t)(crc >> (24 - 8 * i));
@@ -263,8 +263,8 @@ protected:
 };
 
 TEST_F(GfxTexturePng, DecodesAndKeepsOneReader) {
-    const std::vector<uint32_t> a = {Rgba(1, 2, 3, 255), Rgba(4, 5, 6, 0), Rgba(7, 8, 9, 128)};
-    const std::vector<uint32_t> b(4, Rgba(100, 100, 100, 255));
+    const std::vector<uint32_t> a = {Rgba8(1, 2, 3, 255), Rgba8(4, 5, 6, 0), Rgba8(7, 8, 9, 128)};
+    const std::vector<uint32_t> b(4, Rgba8(100, 100, 100, 255));
     std::vector<uint8_t> pa = TexPngBytes(a, 3, 1), pb = TexPngBytes(b, 2, 2);
     int32_t w = 0, h = 0;
     ASSERT_TRUE(ReadPNG_Size(pa.data(), pa.size(), &w, &h));
@@ -284,7 +284,7 @@ TEST_F(GfxTexturePng, DecodesAndKeepsOneReader) {
 }
 
 TEST_F(GfxTexturePng, RefusesDamagedPngs) {
-    std::vector<uint8_t> good = TexPngBytes(std::vector<uint32_t>(64, Rgba(1, 2, 3, 4)), 8, 8);
+    std::vector<uint8_t> good = TexPngBytes(std::vector<uint32_t>(64, Rgba8(1, 2, 3, 4)), 8, 8);
     std::vector<std::vector<uint8_t>> bad = {
         {},
         {0x89, 'P', 'N', 'G'},
@@ -315,13 +315,13 @@ TEST_F(GfxTexturePng, GlobalScaleHalvesWhileItCan) {
     for (Case c : {Case{16, 8, 2}, Case{3, 4, 1}, Case{16, 1, 16}, Case{1, 8, 1}}) {
         SCOPED_TRACE(c.size * 100 + c.scale);
         ASSERT_TRUE(TextureCodec_SetGlobalScale(c.scale));
-        std::vector<uint8_t> png = TexPngBytes(std::vector<uint32_t>((size_t)c.size * c.size, Rgba(10, 20, 30, 255)), c.size, c.size);
+        std::vector<uint8_t> png = TexPngBytes(std::vector<uint32_t>((size_t)c.size * c.size, Rgba8(10, 20, 30, 255)), c.size, c.size);
         int32_t w = 0, h = 0;
         uint32_t* px = PngDecode_ToNewBuffer(png.data(), png.size(), &w, &h, true);
         ASSERT_NE(px, nullptr);
         EXPECT_EQ(w, c.expect);
         EXPECT_EQ(h, c.expect);
-        EXPECT_EQ(px[0], Rgba(10, 20, 30, 255));
+        EXPECT_EQ(px[0], Rgba8(10, 20, 30, 255));
         MemoryManager_Free(px);
         // Without the flag the page keeps its size.
         px = PngDecode_ToNewBuffer(png.data(), png.size(), &w, &h, false);
@@ -333,11 +333,11 @@ TEST_F(GfxTexturePng, GlobalScaleHalvesWhileItCan) {
 }
 
 TEST(GfxTextureCodec, ScaleRowsAveragesBlocks) {
-    std::vector<uint32_t> px = {Rgba(0, 0, 0, 255), Rgba(100, 0, 0, 255), Rgba(9, 9, 9, 9), Rgba(9, 9, 9, 9),
-                                Rgba(0, 200, 0, 255), Rgba(100, 200, 0, 255), Rgba(9, 9, 9, 9), Rgba(9, 9, 9, 9)};
+    std::vector<uint32_t> px = {Rgba8(0, 0, 0, 255), Rgba8(100, 0, 0, 255), Rgba8(9, 9, 9, 9), Rgba8(9, 9, 9, 9),
+                                Rgba8(0, 200, 0, 255), Rgba8(100, 200, 0, 255), Rgba8(9, 9, 9, 9), Rgba8(9, 9, 9, 9)};
     Bitmap_ScaleRows(px.data(), 4, 2, 2, 1);
-    EXPECT_EQ(px[0], Rgba(50, 100, 0, 255));
-    EXPECT_EQ(px[1], Rgba(9, 9, 9, 9));
+    EXPECT_EQ(px[0], Rgba8(50, 100, 0, 255));
+    EXPECT_EQ(px[1], Rgba8(9, 9, 9, 9));
 }
 
 struct TexDecodeResult {
@@ -357,7 +357,7 @@ void TexDecodeDone(uint32_t* px, int32_t w, int32_t h, int32_t id) {
 }
 
 TEST(GfxTextureCodec, DecodesOnTheJobWorkers) {
-    const std::vector<uint32_t> px(6, Rgba(3, 4, 5, 255));
+    const std::vector<uint32_t> px(6, Rgba8(3, 4, 5, 255));
     size_t size = 0;
     std::vector<uint8_t> fioq = Take(TextureCodec_EncodeCompressed(px.data(), 3, 2, &size), size);
     std::vector<uint8_t> png = TexPngBytes(px, 3, 2);
@@ -368,7 +368,7 @@ TEST(GfxTextureCodec, DecodesOnTheJobWorkers) {
     EXPECT_EQ(g_TexDecodeResult.calls.load(), 1);
     EXPECT_EQ(g_TexDecodeResult.id, 11);
     EXPECT_EQ(g_TexDecodeResult.w, 3);
-    EXPECT_EQ(g_TexDecodeResult.first, Rgba(3, 4, 5, 255));
+    EXPECT_EQ(g_TexDecodeResult.first, Rgba8(3, 4, 5, 255));
 
     ASSERT_TRUE(PngDecode_Submit(png.data(), png.size(), TexDecodeDone, 12, false));
     JobManager_WaitIdle();

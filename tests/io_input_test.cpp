@@ -16,6 +16,9 @@
 #include "support/EnvironmentOverride.h"
 #include "support/GfxTestKit.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace io_input_test {
+
 namespace {
 
 class IoInputTest : public ::testing::Test {
@@ -467,3 +470,5 @@ TEST(IoInputScancodes, TranslatesToVirtualKeys) {
 }
 
 }  // namespace
+
+}  // namespace io_input_test

@@ -16,6 +16,9 @@
 #include "runtime/values/BuiltinVariable.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace physics_rooms_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -131,3 +134,5 @@ TEST_F(PhysicsRooms, APersistentRoomKeepsItsWorldButNotTheBodies) {
     RunFrames(2);
     EXPECT_EQ(world->world->GetBodyCount(), 0);
 }
+
+}  // namespace physics_rooms_test

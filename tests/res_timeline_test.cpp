@@ -18,6 +18,9 @@
 #include "support/LoopGameFixture.h"
 #include "support/ValueCall.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace res_timeline_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -322,3 +325,5 @@ TEST_F(ResTimelineLoop, APositionMovedByAMomentIsKept) {
     // m1 sends the timeline back to 0 each time it runs.
     EXPECT_EQ(trace, (std::vector<std::string>{"m0", "m1", "m0", "m1"}));
 }
+
+}  // namespace res_timeline_test

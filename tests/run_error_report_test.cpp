@@ -16,6 +16,9 @@
 #include "runtime/values/ErrorReport.h"
 #include "runtime/linux/ErrorDialog.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_error_report_test {
+
 namespace {
 
 struct BoxCall {
@@ -313,3 +316,5 @@ TEST_F(RunErrorReport, ThrowsACatchableExceptionWhileScriptsCanCatch) {
 }
 
 }  // namespace
+
+}  // namespace run_error_report_test

@@ -13,6 +13,9 @@
 #include "runtime/rooms/InstanceLifetime.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_loop_dispatch_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -168,3 +171,5 @@ TEST_F(LoopDispatch, DispatchOnSomethingThatIsNotAnInstanceIsAnError) {
     EXPECT_EQ(errors().last(), "Attempt to dispatch event on non-instance object");
     g_CurrentEvent = CurrentEvent();
 }
+
+}  // namespace run_loop_dispatch_test

@@ -23,6 +23,9 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_loop_game_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -526,3 +529,5 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimationCase{"Backwards", 2, 1, 1, -1, {3, 2, 1}, 1},
                       AnimationCase{"OlderGame", 1, 0, 30, 1.5f, {1.5f, 3, 0.5f}, 1}),
     [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.name); });
+
+}  // namespace run_loop_game_test

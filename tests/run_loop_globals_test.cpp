@@ -13,6 +13,9 @@
 #include "runtime/rooms/EventDispatch.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_loop_globals_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -185,3 +188,5 @@ TEST_F(LoopGlobals, TransitionKindInputAndDirectoryReads) {
     EXPECT_EQ(Num("event_object"), -1);
     EXPECT_EQ(Num("async_load"), -1);
 }
+
+}  // namespace run_loop_globals_test

@@ -24,6 +24,9 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_loop_mouse_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -168,3 +171,5 @@ TEST_F(LoopMouse, ACardAcrossAViewsEdgeGetsBoundaryViewEveryStep) {
     EXPECT_EQ(trace, (Trace{"1 outside 100004", "1 boundary 100002", "1 boundary 100003", "2 outside 100004",
                             "2 boundary 100002", "2 boundary 100003"}));
 }
+
+}  // namespace run_loop_mouse_test

@@ -28,6 +28,9 @@
 #include "runtime/loop/RunnerModules.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_loop_stages_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -252,3 +255,5 @@ TEST_F(LoopStages, AGestureEventReadsItsMapThroughEventData) {
     Gestures_Clear();
     IO_ResetState();
 }
+
+}  // namespace run_loop_stages_test

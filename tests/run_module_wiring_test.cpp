@@ -39,6 +39,9 @@
 #include "support/GfxTestKit.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_module_wiring_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -415,3 +418,5 @@ TEST_F(ModuleWiring, ACameraUpdateScriptRunsAsTheCamerasInstanceAndMovesItsView)
 }
 
 }  // namespace
+
+}  // namespace run_module_wiring_test

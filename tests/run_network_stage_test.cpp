@@ -25,6 +25,9 @@
 #include "runtime/loop/RunnerModules.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace run_network_stage_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -93,3 +96,5 @@ TEST_F(LoopGameTest, ADatagramReachesTheNetworkingEventInTheFrameItArrives) {
 }
 
 }  // namespace
+
+}  // namespace run_network_stage_test

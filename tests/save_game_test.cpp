@@ -31,6 +31,9 @@
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace save_game_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -533,3 +536,5 @@ TEST_F(SaveGameTest, FileNamesStayInTheSaveArea) {
 }
 
 }  // namespace
+
+}  // namespace save_game_test

@@ -36,6 +36,9 @@
 #include "support/SpriteSequenceRecord.h"
 #include "room_draw_world.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace seq_playback_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -933,3 +936,5 @@ TEST_F(SeqPlayback, TheFrameASpriteFramesTrackShowsBetweenItsKeys) {
     }
     EXPECT_EQ(SpriteFramesTrack_GetFrame(nullptr, 0), -1);
 }
+
+}  // namespace seq_playback_test

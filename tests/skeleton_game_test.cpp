@@ -34,6 +34,9 @@
 #include "support/GfxTestKit.h"
 #include "support/LoopGameFixture.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace skeleton_game_test {
+
 namespace {
 
 using namespace DataWriter;
@@ -332,3 +335,5 @@ TEST_F(SkeletonGame, ADrawnFrameShowsTheMeshAndTheRegionWhereTheBonesPutThem) {
     Texture_FreeAll();
     world.Stop();
 }
+
+}  // namespace skeleton_game_test

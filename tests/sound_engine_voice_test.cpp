@@ -6,6 +6,9 @@
 #include "runtime/audio/Audio_StreamOgg.h"
 #include "support/SoundEngineKit.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace sound_engine_voice_test {
+
 namespace {
 
 constexpr int SND_TONE = 0, SND_LOW = 1;
@@ -230,3 +233,5 @@ TEST_F(SoundEngineVoices, PlayQueueReportsEachBufferOnceItHasPlayed) {
 }
 
 }  // namespace
+
+}  // namespace sound_engine_voice_test

@@ -35,6 +35,9 @@
 #include "runtime/values/ObjectBase.h"
 #include "runtime/sequences/SequenceScript.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace sprite_resource_builtins_test {
+
 namespace {
 
 constexpr uint32_t RED = 0xFF0000FFu, GREEN = 0xFF00FF00u, BLUE = 0xFFFF0000u, CLEAR = 0;
@@ -680,3 +683,5 @@ TEST_F(SpriteResDataTest, TheMomentsOfASpritesSequenceAreBoundToTheirFunctions) 
 }
 
 }  // namespace
+
+}  // namespace sprite_resource_builtins_test

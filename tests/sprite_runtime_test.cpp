@@ -18,6 +18,9 @@
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace sprite_runtime_test {
+
 namespace {
 
 constexpr uint32_t OPAQUE_RED = 0xFF0000FFu, OPAQUE_GREEN = 0xFF00FF00u, CLEAR = 0;
@@ -282,3 +285,5 @@ TEST_F(SpriteRuntimeTest, MergeAssignAndAlphaFromSprite) {
 }
 
 }  // namespace
+
+}  // namespace sprite_runtime_test

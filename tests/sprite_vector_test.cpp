@@ -18,6 +18,9 @@
 #include "io_temp_tree.h"
 #include "support/GfxTestKit.h"
 
+// The file's own names, apart from its neighbours' in a unity batch.
+namespace sprite_vector_test {
+
 namespace {
 
 constexpr int W = 32, H = 32;
@@ -327,3 +330,5 @@ TEST_F(SpriteVectorTest, DamagedBlocksAreRefusedWhole) {
 }
 
 }  // namespace
+
+}  // namespace sprite_vector_test

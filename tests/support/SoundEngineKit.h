@@ -27,6 +27,7 @@
 #include "runtime/audio/QVOpenAL/ALCdevice.h"
 #include "runtime/audio/QVOpenAL/Mixer.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
+#include "EnvironmentOverride.h"
 #include "GameDataFixture.h"
 #include "AudioWorld.h"
 
@@ -47,7 +48,8 @@ class SoundEngineTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
-        ::setenv("KV_HEADLESS", "1", 1);
+        // Put back at the end: a later test in the process may open a window.
+        EnvironmentOverride::Set("KV_HEADLESS", "1");
         TestClock::Now() = 5000000;
         AudioClock_Set(&TestClock::Read);
         console_ = new ConsoleCapture;
@@ -74,6 +76,7 @@ protected:
         AudioClock_Set(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        EnvironmentOverride::RestoreAll();
         GameDataTest::TearDown();
         // Names the load and the bus class added go with the test.
         Variable_InitNameTables(0, 0);
