@@ -112,6 +112,14 @@ protected:
         if (!BootPastTheStartUp()) return false;
         return g_RoomIndex == kv_room::menu_room;
     }
+    // Boots into the title menu's room and takes the menu away, so a test
+    // starts from an empty room with the game's state as the start-up left it.
+    bool BootToAnEmptyTitleRoom() {
+        if (!BootToTheTitleMenu()) return false;
+        B("instance_destroy", {kv_object::omenu_front});
+        RunFrames(1);
+        return true;
+    }
     // Boots the game and plays its sixty start-up frames; answers whether it
     // booted.
     bool BootPastTheStartUp() {

@@ -25,9 +25,7 @@ class Apartment : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        RunFrames(1);
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         Reset();
         errors().clear();

@@ -15,9 +15,7 @@ class Events : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        RunFrames(1);
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Run(kiv_Script_game_init, {});
         SetGlobal(kv_global::doom, 10);
         SetGlobal(kv_global::status_ontherun, 0);

@@ -20,9 +20,7 @@ class Investigating : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        RunFrames(1);
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Run(kiv_Script_game_init, {});
         SetGlobal(kv_global::vekdemo, 1);
         SetGlobal(kv_global::doom, 10);

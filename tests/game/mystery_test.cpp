@@ -23,9 +23,7 @@ class Mystery : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        RunFrames(1);
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
         over_ = FirstInstance(kv_object::overload);
         if (!over_) over_ = Make(kv_object::overload, 0, 0);
         Run(kiv_Script_game_init, {});

@@ -17,9 +17,7 @@ class Town : public RealGame {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        RunFrames(1);
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Reset();
         errors().clear();
         Lines().clear();
