@@ -1,0 +1,36 @@
+// What the combat set-up scripts share: the text object's arrays read by
+// name, and the test that the running enemy is a given enemy, which holds
+// when its `my_card` is that very array of the text object (assignment keeps
+// the array's reference, so a copy made by the enemy card still matches).
+#pragma once
+
+#include "game/kiv.h"
+
+// An array of the text object, whole: Transl(e87), Transl(trnsl_camera)[0].
+#define Transl(array) (Of(kv_object::_transl, array).get())
+
+// Whether the calling enemy is the one whose text array is `array`.
+#define IsEnemyCard(array) (Eq(Self(my_card).get(), Transl(array)))
+
+namespace kv_combat {
+
+// The enemy's bonuses from the mysteries solved in the run: `temp_health`
+// and `temp_attack` by the table 0 -> 0/0, 1 -> 1/0, 2 -> 2/0, 3 -> 4/1,
+// 4 and 5 -> 6/1. A run past five mysteries keeps the bonuses of five; any
+// other value (which no run reaches) gives none, so the set-up that adds
+// them never reads them unset.
+inline void MysteryBonus(kiv::Frame& frame) {
+    struct Row { int mysteries, health, attack; };
+    static const Row rows[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 4, 1}, {4, 6, 1}, {5, 6, 1}};
+    kiv::Value solved = G(mysteries);
+    if (Gt(solved, 5)) solved = 5;
+    Self(temp_health) = 0;
+    Self(temp_attack) = 0;
+    for (const Row& r : rows)
+        if (Eq(solved, r.mysteries)) {
+            Self(temp_health) = r.health;
+            Self(temp_attack) = r.attack;
+        }
+}
+
+}  // namespace kv_combat
