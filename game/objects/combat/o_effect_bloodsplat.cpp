@@ -11,8 +11,10 @@ KIV_EVENT(o_effect_bloodsplat, Create_0) {
 }
 
 KIV_EVENT(o_effect_bloodsplat, Alarm_2) {
-    Line(1); Self(x) += Call(random, 2) - Call(random, 2);
-    Line(2); Self(y) += Call(random, 2) - Call(random, 2);
+    Line(1); kiv::Value right = Call(random, 2);
+             Self(x) += right - Call(random, 2);
+    Line(2); kiv::Value down = Call(random, 2);
+             Self(y) += down - Call(random, 2);
 }
 
 KIV_EVENT(o_effect_bloodsplat, Alarm_0) {

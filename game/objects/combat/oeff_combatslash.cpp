@@ -5,8 +5,10 @@
 
 KIV_EVENT(oeff_combatslash, Create_0) {
     Line(1); Self(image_speed) = 0.8;
-    Line(2); Self(slash_x) = Call(irandom, 10) - Call(irandom, 20);
-    Line(3); Self(slash_y) = Call(irandom, 10) - Call(irandom, 10);
+    Line(2); kiv::Value right = Call(irandom, 10);
+             Self(slash_x) = right - Call(irandom, 20);
+    Line(3); kiv::Value down = Call(irandom, 10);
+             Self(slash_y) = down - Call(irandom, 10);
     Line(4); Self(depth) = -100;
 }
 

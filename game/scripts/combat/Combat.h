@@ -5,14 +5,26 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "runtime/values/Array.h"
 
-// An array of the text object, whole: Transl(e87), Transl(trnsl_camera)[0].
-#define Transl(array) (Of(kv_object::_transl, array).get())
+// An array of the text object, whole: TranslArray(e87), TranslArray(trnsl_camera)[0].
+#define TranslArray(array) (Of(kv_object::_transl, array).get())
+
+// An item's display name, element 0 of its text array: undefined while the
+// table that fills the array has not (a text table still to come), so no
+// equipped name matches it and the fight starts all the same.
+#define ItemName(array) (kv_combat::FirstText(TranslArray(array)))
 
 // Whether the calling enemy is the one whose text array is `array`.
-#define IsEnemyCard(array) (Eq(Self(my_card).get(), Transl(array)))
+#define IsEnemyCard(array) (Eq(Self(my_card).get(), TranslArray(array)))
 
 namespace kv_combat {
+
+inline kiv::Value FirstText(const kiv::Value& texts) {
+    if (RValue_Kind(texts.v) != VALUE_ARRAY || Array_Length(texts.v.arr) < 1)
+        return kiv::Value();
+    return texts[0];
+}
 
 // The enemy's bonuses from the mysteries solved in the run: `temp_health`
 // and `temp_attack` by the table 0 -> 0/0, 1 -> 1/0, 2 -> 2/0, 3 -> 4/1,

@@ -9,13 +9,13 @@ KIV_SCRIPT(combat_draw_tutorial) {
         Line(k); if (!Eq(Self(combat_tutorial), k)) continue;
         Line(4); Call(draw_sprite, 187, k, -5, 0);
         Line(5); Script(text_init, 2, 0, 1, 0);
-        Line(6); Script(draw_text_hext, 167, 40 - G(newvalign)[1], Transl(combat_tutrial)[0], Self(sep), 250);
+        Line(6); Script(draw_text_hext, 167, 40 - G(newvalign)[1], TranslArray(combat_tutrial)[0], Self(sep), 250);
         Line(7); if (k == 1 && Eq(Self(extra_show), 1)) {
                      Call(draw_sprite_ext, 75, 0, 219, 160, 5, 5, 0, 16777215, 1);
                      Call(draw_sprite_ext, 75, 0, 205, 140, 15, 5, 0, 16777215, 1);
                  }
         Line(8); Script(text_init, 4, 16777215, 0, 0);
-        Line(9); Script(draw_text_hext, 65, 56, Transl(combat_tutrial)[k], Self(sep), 205);
+        Line(9); Script(draw_text_hext, 65, 56, TranslArray(combat_tutrial)[k], Self(sep), 205);
     }
     return result;
 }

@@ -42,7 +42,7 @@ KIV_SCRIPT(combat_intro) {
                  for (const Opening& o : openings) {
                      kiv::Value texts = kiv::TargetVar(kv_object::_transl, o.item->id, false).get();
                      kiv::Value name = o.worn ? G(item_acc_name).get() : G(item_eq_name).get();
-                     if (Eq(name, texts[0])) Script(log, texts[o.line]);
+                     if (Eq(name, kv_combat::FirstText(texts))) Script(log, texts[o.line]);
                  }
              }
     return result;

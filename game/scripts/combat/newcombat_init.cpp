@@ -109,11 +109,11 @@ KIV_SCRIPT(newcombat_init) {
               }
     Line(12); if (Gt(G(status_fearful), 0)) {
                   Script(event_reason_loss, 1);
-                  Script(log, Transl(trnsl_fearful)[3]);
+                  Script(log, TranslArray(trnsl_fearful)[3]);
               }
               if (Gt(G(status_masochistic), 0)) {
                   Script(event_reason_loss, -1);
-                  Script(log, Transl(trnsl_masochistic)[3]);
+                  Script(log, TranslArray(trnsl_masochistic)[3]);
               }
     Line(13); Self(extra_damage).set(3, 0);
               Self(extra_damage).set(2, 0);
@@ -121,7 +121,7 @@ KIV_SCRIPT(newcombat_init) {
               auto add = [&](const kiv::Value& amount) { Self(extra_damage).set(0, Self(extra_damage)[0] + amount); };
               if (Eq(G(item_eq_type), Str("sharp")) && Gt(G(upgrade_sharpeningstone), 0)) add(1);
               if (Eq(G(chosen_god), 2)) add(1);
-              if (Eq(G(item_acc_name), Transl(trnsl_funnymask)[0])) {
+              if (Eq(G(item_acc_name), ItemName(trnsl_funnymask))) {
                   if (Lt(G(sanity), G(body))) Script(event_reason_loss, -1);
                   else Script(event_stamina_loss, -1);
               }
@@ -130,12 +130,12 @@ KIV_SCRIPT(newcombat_init) {
               add(G(status_bloodfrenzy));
               add(G(ally_attackdog));
               add(G(custMys_damagedealt));
-              if (Eq(G(item_eq_name), Transl(trnsl_meatcleaver)[0]) && Eq(Self(enemy_type), Str("human"))) add(1);
-              if (Eq(G(item_eq_name), Transl(trnsl_meatcleaver)[0]) && Eq(Self(enemy_type), Str("monster"))) add(1);
+              if (Eq(G(item_eq_name), ItemName(trnsl_meatcleaver)) && Eq(Self(enemy_type), Str("human"))) add(1);
+              if (Eq(G(item_eq_name), ItemName(trnsl_meatcleaver)) && Eq(Self(enemy_type), Str("monster"))) add(1);
               if (Gt(G(upgrade_anatomyclass), 0) && Eq(Self(enemy_type), Str("human"))) add(1);
               if (Gt(G(upgrade_secondsight), 0) && Eq(Self(enemy_type), Str("ghost"))) add(1);
               if (Gt(G(upgrade_secondsight), 0) && Eq(Self(enemy_type), Str("eldritch"))) add(1);
-              if (Eq(G(item_acc_name), Transl(trnsl_stalkersmask)[0]) && Eq(Self(enemy_type), Str("human"))) add(1);
+              if (Eq(G(item_acc_name), ItemName(trnsl_stalkersmask)) && Eq(Self(enemy_type), Str("human"))) add(1);
               add(G(item_acc_extradamage) + G(mystery_damage));
               add(curse_damage);
               if (IsEnemyCard(e87) && Eq(G(mystery_trigger)[1], 0)) add(1);
@@ -152,7 +152,7 @@ KIV_SCRIPT(newcombat_init) {
               Self(timemod_ringingears) = Gt(G(status_ringingears), 0) ? 1.2 : 1.0;
               Self(mod_allydistract) = 1;
     Line(15); kiv::Value books = 1;
-              if (Eq(G(item_sml_name), Transl(trnsl_bookstrap)[0])) books = 1 - 0.1 * G(item_books).get();
+              if (Eq(G(item_sml_name), ItemName(trnsl_bookstrap))) books = 1 - 0.1 * G(item_books).get();
               kiv::Value heart = Eq(G(dodo_effect)[3], 1) ? 1.1 : 1.0;
               Self(timemod_general) = kiv::Value(1) * heart * books * Self(mod_allydistract).get() *
                                       Self(timemod_ringingears).get() * Self(timemod_masako).get() - curse_time;

@@ -5,12 +5,12 @@
 #include "game/scripts/combat/Combat.h"
 
 KIV_SCRIPT(newcombat_init_skills) {
-    Line(1); if (Eq(Self(monster_skill_name), Transl(e20_setup)[2])) {
+    Line(1); if (Eq(Self(monster_skill_name), TranslArray(e20_setup)[2])) {
                  if (Eq(G(character_gender), 1) || Eq(G(char_portrait), 155)) {
-                     Script(log, Transl(e20)[8]);
+                     Script(log, TranslArray(e20)[8]);
                      Self(enemy_penalty).set(0, 1, Str("ALL"));
                  }
              }
-    Line(2); if (Eq(Self(monster_skill_name), Transl(e17_setup)[2])) Self(can_run) = 0;
+    Line(2); if (Eq(Self(monster_skill_name), TranslArray(e17_setup)[2])) Self(can_run) = 0;
     return result;
 }

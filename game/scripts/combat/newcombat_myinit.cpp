@@ -52,7 +52,7 @@ KIV_SCRIPT(newcombat_myinit) {
                   }
               }
     Line(13); Self(enemy_power) += G(townstatus_bloodmoon);
-    Line(14); int plush = Eq(G(item_sml_name), Transl(trnsl_aikosplush)[0]) ? 1 : 0;
+    Line(14); int plush = Eq(G(item_sml_name), ItemName(trnsl_aikosplush)) ? 1 : 0;
     Line(15); Self(temp_damage) = row[3] + G(status_burn).get() + Self(temp_attack).get() + god + harder -
                                   G(ritual_protectivecarvings).get() + frenzy - plush;
     Line(16); if (Gt(G(dodo_effect)[0], 0) && Gt(Self(temp_damage), 1)) Self(temp_damage) -= 1;
