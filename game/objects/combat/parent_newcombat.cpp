@@ -6,7 +6,8 @@
 // draws what it has (the background, the enemy, the category tabs and the
 // tutorial panel), says once that the rest is not built, and a press
 // anywhere but on a tab leaves the fight and takes the player back to the
-// town, so the road goes on.
+// town, so the road goes on. (The category strip under the tabs belongs to
+// the screen's frame; it is drawn here so the tabs can be seen.)
 #include "game/PendingReport.h"
 #include "game/objects/event_flow/Investigating.h"
 
@@ -16,6 +17,7 @@ void UnbuiltScreen(kiv::Frame& frame) {
     Script(clickable, 0, 0, 512, 288, Str("leave"));
     Call(draw_sprite, 104, Self(my_background), 0, 0);
     Script(combat_drawenemy);
+    Call(draw_sprite, 241, Self(style), 310, 204);
     Script(combat_styles);
     Script(combat_draw_tutorial);
     kv_pending::ScreenPending("combat screen");
