@@ -192,6 +192,43 @@ TEST_F(Combat, EachEnemyCardSetsUpItsFightFromItsRowAndTexts) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
 }
 
+TEST_F(Combat, ATownsEnemyDrawStartsTheFightOfABuiltEnemyCard) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    if (!over) over = Make(kv_object::overload, 0, 0);
+    ASSERT_NE(over, nullptr);
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::body, 10);
+    SetGlobal(kv_global::time_hour, 8);
+    SetGlobal(kv_global::endless_mode, 0);
+    auto list = [](std::vector<kiv::Value> values) {
+        kiv::Value l = B("ds_list_create", {});
+        for (const kiv::Value& v : values) B("ds_list_add", {l, v});
+        return l;
+    };
+    // Downtown's enemy deck: an enemy card not built yet, then enemy 1.
+    Set(over, kv_self::downtown_deck, list({kv_object::evt_078_loanman}));
+    Set(over, kv_self::downtown_deck_enemies, list({kv_object::nenm_002_rioter, kv_object::nenm_001_ribcagewoman}));
+    Set(over, kv_self::currentcard_downtown, 0);
+    Set(over, kv_self::maxcard_downtown, 0);
+    Set(over, kv_self::maxcard_downtown_enemies, 1);
+    Set(over, kv_self::enemies_howoften, 4);
+    for (int position = 0; position <= 1; ++position) {
+        Set(over, kv_self::currentcard_downtown_enemies, position);
+        Set(over, kv_self::howoften_downtown_enemies, 1);
+        QVObjectBase* caller = Make(kv_object::evt_078_loanman, 0, 0);
+        Run(kiv_Script_draw_card, {1}, caller);
+        bool built = position == 1;
+        EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), built ? 1 : 0) << position;
+        EXPECT_EQ(Count(kv_object::nenm_002_rioter), 0) << position;
+        EXPECT_EQ(V(caller, kv_self::death).real() == 1, built) << position;
+    }
+    QVObjectBase* f = FirstInstance(kv_object::nenm_001_ribcagewoman);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Dump(f, {N(intro), N(active), N(enemy_name)}), "intro=0 active=1 enemy_name=RIBCAGE WOMAN");
+    EXPECT_TRUE(kv_pending::IsReported("nenm_002_rioter"));
+}
+
 TEST_F(Combat, TheDamageBonusAddsItsNineteenRowsInOrder) {
     struct Case {
         const char* name;
@@ -925,6 +962,32 @@ TEST_F(Combat, TheTutorialPanelShowsItsStageAndBlinksItsMarks) {
     Run(kiv_Script_combatsequence_init, {}, f);
     EXPECT_EQ(Text(V(f, kv_self::slot)), "[ \"kept\",[ 0,\"\" ],[ 0,\"\",\"x\" ],[ 0,\"\" ],[ 0,\"\" ],[ 0,\"\" ],[ 0,\"\" ],[ 0,\"\" ],[ 0,\"\" ] ]");
     EXPECT_EQ(Text(B("typeof", {V(f, kv_self::turn_active)})), "bool");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
+}
+
+TEST_F(Combat, TheRitualReadoutShowsOnlyInDebugMode) {
+    rec::Record("draw_text", false, 0);
+    QVObjectBase* f = Fight();
+    B("array_set", {V(f, kv_self::temp_ritual), 2, 7});
+    struct Case {
+        double debug, style;
+        bool ritual, damage;
+    };
+    for (const Case& c : {Case{0, 3, false, false}, Case{2, 3, false, false}, Case{1, 0, false, true},
+                          Case{1, 3, true, true}}) {
+        SetGlobal(kv_global::debug, c.debug);
+        Set(f, kv_self::style, c.style);
+        rec::Calls().clear();
+        Run(kiv_Script_combat_debugritual, {}, f);
+        bool ritual = false, damage = false;
+        for (const std::string& call : rec::Calls()) {
+            ritual = ritual || call.find("ritual 1 00\r\n\tritual 0 01\r\n\tritual 0 10/0\r\n\tritual 0 20/7") !=
+                                   std::string::npos;
+            damage = damage || call.find("extra_damage[0] 0\r\n\tpatient killed 0") != std::string::npos;
+        }
+        EXPECT_EQ(ritual, c.ritual) << c.debug << " " << c.style;
+        EXPECT_EQ(damage, c.damage) << c.debug << " " << c.style;
+    }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
 }
 

@@ -45,4 +45,16 @@ inline void MysteryBonus(kiv::Frame& frame) {
         }
 }
 
+// The five hit texts (elements 1 to 5 of `my_card`; element 0 is none of
+// them) and the two warning lines of a strong attack.
+inline void HitTexts(kiv::Frame& frame) {
+    Self(monster_hit01) = Self(my_card)[1];
+    Self(monster_hit02) = Self(my_card)[2];
+    Self(monster_hit03) = Self(my_card)[3];
+    Self(monster_hit04) = Self(my_card)[4];
+    Self(monster_hit05) = Self(my_card)[5];
+    Self(enemy_telegraph) = Self(my_card_telegraph)[0];
+    Self(enemy_telegraph_fake) = Self(my_card_telegraph)[1];
+}
+
 }  // namespace kv_combat

@@ -64,13 +64,7 @@ KIV_SCRIPT(newcombat_myinit) {
               for (int i = 1; i <= 5; ++i) Self(temp_ritual).set(i, 0);
     Line(19); Self(enemy_penalty).set(0, 0, Self(temp_damage));
               Self(enemy_penalty).set(0, 1, row[4]);
-    Line(20); Self(monster_hit01) = Self(my_card)[1];
-              Self(monster_hit02) = Self(my_card)[2];
-              Self(monster_hit03) = Self(my_card)[3];
-              Self(monster_hit04) = Self(my_card)[4];
-              Self(monster_hit05) = Self(my_card)[5];
-              Self(enemy_telegraph) = Self(my_card_telegraph)[0];
-              Self(enemy_telegraph_fake) = Self(my_card_telegraph)[1];
+    Line(20); kv_combat::HitTexts(frame);
     Line(21); for (int i = 1; i <= 3; ++i) {
                   Self(flyaway).set(i, false);
                   Self(flyy).set(i, 0);
