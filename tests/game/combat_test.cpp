@@ -201,6 +201,10 @@ TEST_F(Combat, ATownsEnemyDrawStartsTheFightOfABuiltEnemyCard) {
     SetGlobal(kv_global::body, 10);
     SetGlobal(kv_global::time_hour, 8);
     SetGlobal(kv_global::endless_mode, 0);
+    SetGlobal(kv_global::vekdemo, 1);  // no additional cards
+    SetGlobal(kv_global::debug_extra, 0);
+    Set(over, kv_self::event_teraz, 0);
+    Set(over, kv_self::event_max, 5);
     auto list = [](std::vector<kiv::Value> values) {
         kiv::Value l = B("ds_list_create", {});
         for (const kiv::Value& v : values) B("ds_list_add", {l, v});
@@ -967,8 +971,11 @@ TEST_F(Combat, TheTutorialPanelShowsItsStageAndBlinksItsMarks) {
 
 TEST_F(Combat, TheRitualReadoutShowsOnlyInDebugMode) {
     rec::Record("draw_text", false, 0);
+    rec::Record("draw_text_ext", false, 0);
     QVObjectBase* f = Fight();
     B("array_set", {V(f, kv_self::temp_ritual), 2, 7});
+    // The ritual state as the rituals leave it: five stages of the first row.
+    SetGlobal(kv_global::ritual, ArrayOf({ArrayOf({1, 0, 0, 0, 0, 0}), ArrayOf({false})}));
     struct Case {
         double debug, style;
         bool ritual, damage;
