@@ -413,15 +413,15 @@ TEST_F(Combat, TheTimeMultipliersComeFromStatusesPerksAlliesAndTheBookStrap) {
 }
 
 TEST_F(Combat, TheStartsEffectsOnThePlayerComeInOrder) {
-    // Two custom cards of the mystery: A's pair raises doom and experience,
-    // B's gives stamina back and does nothing for a name of another moment.
+    // Two custom cards of the mystery: A's pairs raise doom and experience,
+    // B's take a point of reason and give one of stamina back.
     kiv::Value row = B("array_create", {92, 0});
     B("array_set", {row, 84, "combat_doom"});
     B("array_set", {row, 85, 2});
     B("array_set", {row, 86, "combat_exp"});
     B("array_set", {row, 87, 5});
-    B("array_set", {row, 88, "onetime_doom"});
-    B("array_set", {row, 89, 7});
+    B("array_set", {row, 88, "combat_reason"});
+    B("array_set", {row, 89, 1});
     B("array_set", {row, 90, "combat_stamina"});
     B("array_set", {row, 91, -1});
     kiv::Value mysteries = B("array_create", {4, 0});
@@ -442,12 +442,13 @@ TEST_F(Combat, TheStartsEffectsOnThePlayerComeInOrder) {
     SetGlobal(kv_global::item_acc_name, "FUNNY MASK");
     errors().clear();
     Fight();
-    // Card A twice: doom +4, experience +10; card B once: one stamina back.
+    // Card A twice: doom +4, experience +10; card B once: reason 5 -> 4,
+    // stamina 3 -> 4.
     EXPECT_EQ(Global(kv_global::doom).real(), 14);
     EXPECT_EQ(Global(kv_global::experience).real(), 10);
-    // The funny mask, after fearful (-1) and masochistic (+1): reason 5 is
+    // The funny mask, after fearful (-1) and masochistic (+1): reason 4 is
     // not below stamina 4, so a stamina point comes back.
-    EXPECT_EQ(Global(kv_global::sanity).real(), 5);
+    EXPECT_EQ(Global(kv_global::sanity).real(), 4);
     EXPECT_EQ(Global(kv_global::body).real(), 5);
     std::vector<std::string> logged = Logged();
     std::vector<std::string> expected = {Text(T(kv_self::trnsl_fearful)[3]), Text(T(kv_self::trnsl_masochistic)[3])};
@@ -619,9 +620,10 @@ TEST_F(Combat, SkillsAndTheRewardAreChosenAtSetUp) {
         Run(kiv_Script_newcombat_init_skills, {}, f);
         EXPECT_EQ(Text(V(f, kv_self::enemy_penalty)[0][1]), s.kind) << s.gender << " " << s.portrait;
         EXPECT_EQ(V(f, kv_self::can_run).real(), s.can_run);
-        EXPECT_EQ(Logged().size(), before + (s.logs ? 1 : 0));
-        if (s.logs) {
-            EXPECT_EQ(Logged().back(), Text(T(kv_self::e20)[8]));
+        std::vector<std::string> logged = Logged();
+        EXPECT_EQ(logged.size(), before + (s.logs ? 1 : 0));
+        if (s.logs && !logged.empty()) {
+            EXPECT_EQ(logged.back(), Text(T(kv_self::e20)[8]));
         }
     }
     struct Reward {
