@@ -798,12 +798,13 @@ TEST_F(Combat, TheIntroWaitsForItsClickThenStartsTheFight) {
         kiv_Object_parent_newcombat_Draw_0(f, f);
         Mouse(256, 144, false);
     };
-    // An open item card keeps the panel waiting.
-    QVObjectBase* card = Make(kv_object::o_item, 0, 0);
-    ASSERT_NE(card, nullptr);
-    click();
-    EXPECT_EQ(V(f, kv_self::intro).real(), 0);
-    B("instance_destroy", {kv_object::o_item});
+    // An open item card or level-up screen keeps the panel waiting.
+    for (int32_t blocker : {kv_object::o_item, kv_object::o_cardupgrade}) {
+        ASSERT_NE(Make(blocker, 0, 0), nullptr);
+        click();
+        EXPECT_EQ(V(f, kv_self::intro).real(), 0) << blocker;
+        B("instance_destroy", {blocker});
+    }
     int curtains = Count(kv_object::o_curtain_big);
     size_t before = Logged().size();
     rec::Calls().clear();
