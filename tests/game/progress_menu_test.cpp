@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RealGame.h"
+#include "ProgressGame.h"
 #include "game/ProgressTokens.h"
 #include "game/Switches.h"
 
@@ -17,19 +17,8 @@ void kiv_Object_omenu_front_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class ProgressMenu : public RealGame {
+class ProgressMenu : public ProgressGame {
 protected:
-    void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        menu_ = FirstInstance(kv_object::omenu_front);
-        ASSERT_NE(menu_, nullptr);
-        errors().clear();
-        Lines().clear();
-    }
-    static kiv::Var Gv(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id); }
-    kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
-
     // Starts the game's progress from this save text (none: no file) and
     // enters the title menu as its creation and its first alarm do.
     void StartWith(const std::string* save) {
@@ -97,8 +86,6 @@ protected:
         }
         return s;
     }
-    void ExpectNoScriptError() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
-    QVObjectBase* menu_ = nullptr;
 };
 
 // Saves in which nothing is earned: no file, "yes" everywhere (runs whose

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "ProgressGame.h"
 #include "game/ProgressTokens.h"
 #include "game/Switches.h"
 
@@ -16,23 +16,12 @@ namespace {
 
 using namespace builtin_recorder;
 
-class Progress : public RealGame {
+class Progress : public ProgressGame {
 protected:
-    void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        menu_ = FirstInstance(kv_object::omenu_front);
-        ASSERT_NE(menu_, nullptr);
-        errors().clear();
-        Lines().clear();
-    }
     void TearDown() override {
         StopRecording();
-        RealGame::TearDown();
+        ProgressGame::TearDown();
     }
-    static kiv::Var Gv(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id); }
-    kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
-    static kiv::Var Flag(const std::string& name) { return kiv::Var(g_GlobalObject, Variable_FindSlotIdForName(name.c_str())); }
     void RunOnMenu(ScriptFunction script, std::vector<kiv::Value> args = {}) { Run(script, std::move(args), menu_); }
     // The debug lines that start with `start`, in order.
     static std::vector<std::string> LinesStarting(const std::string& start) {
@@ -41,7 +30,6 @@ protected:
             if (l.rfind(start, 0) == 0) out.push_back(l.substr(0, l.find_last_not_of('\n') + 1));
         return out;
     }
-    void ExpectNoScriptError() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
     // No mark anywhere: every recorder's input as a fresh save leaves it,
     // with the codex showing every entry unknown.
     static void NoMarks() {
@@ -60,7 +48,6 @@ protected:
         for (const kv_token::MysteryToken& m : kv_token::kMystery) Flag(m.flag) = "";
         Gv(kv_global::achievements).set(0, 0);
     }
-    QVObjectBase* menu_ = nullptr;
 };
 
 // ---- The recorders ----
@@ -500,6 +487,23 @@ TEST_F(Progress, TheSelectedTileShowsItsTextAndTheRewardOnceEarned) {
     RunOnMenu(kiv_Script_achievement_display, {1, 1, "0000", "Other", "other", "other"});
     EXPECT_EQ(Text(M(kv_self::achiev_text).get()[0]), "Name");
     ExpectNoScriptError();
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a run and the scripts no screen calls reach the progress
+// scripts through the globals of their names, bound at start.
+TEST_F(Progress, EveryProgressScriptIsBoundToTheGlobalOfItsName) {
+    const VariableRef* const bound[] = {
+        &kv_global::endgame_check,      &kv_global::endgame_check_pantheon, &kv_global::endgame_check_events,
+        &kv_global::endgame_check_enemies, &kv_global::endgame_check_achievements, &kv_global::endgame_check_endings,
+        &kv_global::script_pantheonentry, &kv_global::achievement_init,   &kv_global::codexb_check,
+        &kv_global::codex_check,        &kv_global::codexc_check,         &kv_global::achievement_unlock,
+        &kv_global::unlockables_check,  &kv_global::set_achievement,      &kv_global::achievement_display,
+    };
+    for (const VariableRef* ref : bound) EXPECT_TRUE(B("is_method", {Gv(*ref).get()}).truth()) << ref->name;
 }
 
 }  // namespace

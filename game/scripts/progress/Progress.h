@@ -58,3 +58,18 @@ inline kiv::Value EntryName(kiv::Frame& frame, const kiv::Value& texts) {
 }
 
 }  // namespace kv_progress
+
+namespace kv_progress {
+
+// A codex check keeps its four arguments (number, key, token, texts) in
+// `codex_a` to `codex_d` of the calling instance; the entry number as an
+// integer.
+inline int32_t KeepCodexArguments(kiv::Frame& frame) {
+    Self(codex_a) = Arg(0);
+    Self(codex_b) = Arg(1);
+    Self(codex_c) = Arg(2);
+    Self(codex_d) = Arg(3);
+    return Self(codex_a).get().int32();
+}
+
+}  // namespace kv_progress

@@ -5,11 +5,7 @@
 #include "game/scripts/progress/Progress.h"
 
 KIV_SCRIPT(codex_check) {
-    Line(1); Self(codex_a) = Arg(0);
-             Self(codex_b) = Arg(1);
-             Self(codex_c) = Arg(2);
-             Self(codex_d) = Arg(3);
-    Line(2); const int32_t n = Self(codex_a).get().int32();
+    Line(1); const int32_t n = kv_progress::KeepCodexArguments(frame);
     Line(3); if (Eq(G(check_event)[n][0], Self(codex_c))) {
     Line(4);     G(check_event).set(n, 1, kv_progress::EntryName(frame, Self(codex_d)));
     Line(5);     G(check_event_teraz) += 1;
