@@ -206,6 +206,15 @@ TEST_F(Progress, TheAchievementsGrantMilestonesAndCompletionByTheTotalHeld) {
                   std::vector<std::string>{"achievements: " + std::to_string((int)c.total)})
             << c.name;
     }
+    // Marks that are not exactly "yes" are neither recorded nor counted.
+    NoMarks();
+    const kiv::Value others[] = {"Yes", "yes ", 1, kv_token::kAchiev[1][4]};
+    for (int i = 0; i < 4; ++i) Gv(kv_global::achiev).set(1, 1 + i, others[i]);
+    Gv(kv_global::ending).set(5, "Yes");
+    RunOnMenu(kiv_Script_endgame_check_achievements);
+    EXPECT_EQ(M(kv_self::temp_newachievements).real(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(Gv(kv_global::achiev)[1][1 + i]), Text(others[i])) << i;
+    EXPECT_EQ(Text(Gv(kv_global::ending)[5]), "Yes");
     // A milestone already held is not marked again, and a second call
     // counts only what is new since the first.
     NoMarks();
