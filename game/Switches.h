@@ -1,10 +1,12 @@
 // The build's fixed values: the developer switches (the global array
 // `vormelin`) that the start-up screen stores and the screens compare an
 // element with, the build marker and the heiress-content marker that the
-// title menu stores, and the achievement tokens that a finished run stores
-// in its marks of `achiev`. Chosen once; changing one later turns a switch
+// title menu stores, and names for the achievement tokens that gate
+// content. Chosen once; changing one later turns a switch
 // off or forgets an achievement in saved data.
 #pragma once
+
+#include "game/ProgressTokens.h"
 
 namespace kv_switch {
 // `vormelin` elements 1, 3, 4 and 6 (elements 0 and 8 hold 0, 2 and 5 true).
@@ -30,35 +32,16 @@ constexpr const char* kDialLook = "2851937";
 
 // The stored tokens of the achievements that gate content: the mark
 // achiev[row][column] holds its token once a finished run has recorded it.
+// Each names its slot of the one token table (game/ProgressTokens.h).
 namespace kv_token {
-constexpr const char* kAchiev_1_2 = "4172";   // the town plan's extra action
-constexpr const char* kAchiev_3_7 = "6031";   // the hidden month switch
-constexpr const char* kAchiev_3_8 = "2958";   // the challenge mode
-constexpr const char* kAchiev_6_3 = "7316";   // card pack 2
-constexpr const char* kAchiev_6_4 = "5840";   // card pack 3
-constexpr const char* kAchiev_7_6 = "1697";   // card pack 4
-constexpr const char* kAchiev_6_7 = "8425";   // card pack 5
-constexpr const char* kAchiev_11_1 = "3069";  // card pack 6
-
-// Every slot's token, kAchiev[row][column]: rows 1 to 10 with columns 0 to 8,
-// row 11 with columns 1 to 8 and row 12 column 1; "" where no achievement
-// is. Three pairs of slots share a token: (6, 4) and (9, 4), (10, 6) and
-// (12, 1), (11, 4) and (11, 8). The slots named above keep their tokens.
-constexpr const char* kAchiev[13][9] = {
-    {"", "", "", "", "", "", "", "", ""},
-    {"7579", "6104", kAchiev_1_2, "7960", "2389", "5775", "2370", "3375", "4617"},
-    {"7956", "3120", "1824", "8516", "2859", "4281", "7574", "3217", "1597"},
-    {"7958", "6798", "4224", "4456", "1603", "8082", "5528", kAchiev_3_7, kAchiev_3_8},
-    {"4696", "0076", "6016", "2083", "6708", "2079", "6749", "8850", "2685"},
-    {"4148", "1495", "1970", "4965", "8666", "7038", "0743", "0421", "8555"},
-    {"7653", "1884", "9594", kAchiev_6_3, kAchiev_6_4, "8593", "3628", kAchiev_6_7, "3228"},
-    {"1886", "6425", "3010", "0060", "7513", "3330", kAchiev_7_6, "2694", "8036"},
-    {"7359", "3309", "3840", "8861", "8599", "5871", "0542", "8490", "9659"},
-    {"6759", "0198", "8418", "5999", kAchiev_6_4, "6681", "3610", "9691", "3151"},
-    {"3082", "7106", "7613", "2776", "1827", "2926", "3356", "5321", "3666"},
-    {"", kAchiev_11_1, "5738", "3837", "7441", "9696", "0002", "0072", "7441"},
-    {"", "3356", "", "", "", "", "", "", ""},
-};
+constexpr const char* kAchiev_1_2 = kAchiev[1][2];   // the town plan's extra action
+constexpr const char* kAchiev_3_7 = kAchiev[3][7];   // the hidden month switch
+constexpr const char* kAchiev_3_8 = kAchiev[3][8];   // the challenge mode
+constexpr const char* kAchiev_6_3 = kAchiev[6][3];   // card pack 2
+constexpr const char* kAchiev_6_4 = kAchiev[6][4];   // card pack 3
+constexpr const char* kAchiev_7_6 = kAchiev[7][6];   // card pack 4
+constexpr const char* kAchiev_6_7 = kAchiev[6][7];   // card pack 5
+constexpr const char* kAchiev_11_1 = kAchiev[11][1];  // card pack 6
 }  // namespace kv_token
 
 // The tokens the character screen compares: the achievements that open

@@ -422,7 +422,7 @@ TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
                  total += Num(*s);
              EXPECT_EQ(total, 11) << "exactly one stat rises";
              EXPECT_EQ(Num(kv_global::sanity), 11);
-             EXPECT_FALSE(HasLine("achievement_unlock")) << "already held";
+             EXPECT_EQ(Text(Global(kv_global::achiev)[2][5]), "yes") << "already held: not announced again";
          }},
         {"letgo", nothing, false, false, {"ROPE goes their own way."}, nothing},
         {"forget",
@@ -430,11 +430,11 @@ TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
              SetGlobal(kv_global::spells_forgotten, 4);
              kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(6, kv_switch::kSwitch6);
          },
-         false, false, {"A38"},
+         false, false, {"A38", "Achievement unlocked!"},
          [this] {
              EXPECT_EQ(Num(kv_global::spells_forgotten), 5);
              EXPECT_EQ(Num(kv_global::sanity), 11);
-             EXPECT_TRUE(HasLine("achievement_unlock")) << "the fifth forgotten spell";
+             EXPECT_EQ(Text(Global(kv_global::achiev)[11][4]), "yes") << "the fifth forgotten spell";
          }},
         {"sell", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("small_card_sell")); }},
         {"bandage",

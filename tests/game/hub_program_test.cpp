@@ -24,14 +24,16 @@ std::string HoldQ(int frames) {
 TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndTheHubStandsBesideTheTown) {
     // Forty-five frames and a release: the run goes on.
     EXPECT_EQ(RunGame("hub_hold45", HoldQ(45), 1099, ""), 0) << Log("hub_hold45");
-    EXPECT_EQ(Log("hub_hold45").find("Script endgame_check is not built yet"), std::string::npos) << Log("hub_hold45");
-    // Forty-six: the end of the run asks for its record, which is not built
-    // yet; the game goes on to the card's "continue" and the town.
+    EXPECT_EQ(Log("hub_hold45").find("[debug]: checking event 32 for endgame status"), std::string::npos)
+        << Log("hub_hold45");
+    // Forty-six: the end of the run is recorded; the game goes on to the
+    // card's "continue" and the town.
     std::string picture = game_program::Home("hub_hold46") + ".png";
     std::remove(picture.c_str());
     EXPECT_EQ(RunGame("hub_hold46", HoldQ(46), 1130, picture), 0) << Log("hub_hold46");
     std::string log = Log("hub_hold46");
-    EXPECT_NE(log.find("Script endgame_check is not built yet"), std::string::npos) << log;
+    EXPECT_NE(log.find("[debug]: checking event 32 for endgame status"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet: endgame_check"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // After the card the hub is drawn beside the town: its dark panel
     // under the ITEMS title, the light plate of the attributes, the tab

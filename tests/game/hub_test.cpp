@@ -570,11 +570,13 @@ TEST_F(HubDraw, HoldingQGivesTheRunUpOnTheFortySixthFrame) {
     Frames(46);
     EXPECT_TRUE(Var(hub_, kv_self::endscreen).truth());
     EXPECT_EQ(Global(kv_global::can_load).real(), 0);
-    // The run's record and the end screen are not built yet: the record is
-    // asked for once, the end screen on every frame from then on.
+    // The run is recorded once; the end screen is not built yet and is asked
+    // for on every frame from then on.
     std::vector<std::string> rest = ErrorsBut("endscreen_draw");
-    ASSERT_EQ(rest.size(), 1u) << rest.front();
-    EXPECT_NE(rest.front().find("Script endgame_check is not built yet"), std::string::npos);
+    EXPECT_TRUE(rest.empty()) << (rest.empty() ? "" : rest.front());
+    int recorded = 0;
+    for (const std::string& l : Lines()) recorded += l.rfind("[debug]: checking event 32 for endgame status", 0) == 0;
+    EXPECT_EQ(recorded, 1);
 }
 
 TEST_F(HubDraw, TheDemosGiveUpLeavesThroughAlarmNine) {
@@ -811,7 +813,7 @@ TEST_F(HubTabs, TheExitArmsOnTheFirstPressAndAnyTabPressDisarmsIt) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     Press(90, 29);
     EXPECT_TRUE(Var(hub_, kv_self::endscreen).truth());
-    EXPECT_TRUE(HasError("Script endgame_check is not built yet"));
+    EXPECT_TRUE(HasLine("[debug]: checking event 32 for endgame status")) << "the run is recorded";
 }
 
 // The GAME tab's clock and level line, and its two buttons.

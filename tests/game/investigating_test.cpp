@@ -386,24 +386,20 @@ TEST_F(Investigating, TriggersWhoseTextsAreNotFilledRunWithoutALine) {
 // The creep scare: five steps or the next left press; the achievement is
 // asked for only while it is not held.
 TEST_F(Investigating, TheCreepLastsFiveStepsOrUntilAPressAndAsksForItsAchievementOnce) {
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);  // the achievements are not built
     kiv::Value marks = ArrayOf({ArrayOf({}), ArrayOf({}), ArrayOf({"", "", "", "", "", "", ""})});
     SetGlobal(kv_global::achiev, marks);
-    kv_pending::ForgetReported();
-    Lines().clear();
     QVObjectBase* creep = Make(kv_object::o_creep, 0, 0);
     EXPECT_EQ(Alarm(creep, 0), 5);
-    EXPECT_TRUE(HasLine("achievement_unlock is not built yet"));
+    EXPECT_EQ(Text(Global(kv_global::achiev)[2][6]), "yes");
     RunFrames(4);
     EXPECT_EQ(Count(kv_object::o_creep), 1);
     RunFrames(1);
     EXPECT_EQ(Count(kv_object::o_creep), 0);
     // Held already: nothing asked; a press ends it at once.
     SetGlobal(kv_global::achiev, ArrayOf({ArrayOf({}), ArrayOf({}), ArrayOf({"", "", "", "", "", "", "yes"})}));
-    kv_pending::ForgetReported();
-    Lines().clear();
+    B("instance_destroy", {kv_object::o_popup});
     creep = Make(kv_object::o_creep, 0, 0);
-    EXPECT_FALSE(HasLine("achievement_unlock is not built yet"));
+    EXPECT_EQ(Count(kv_object::o_popup), 0) << "no notice";
     kiv_Object_o_creep_Mouse_53(creep, creep);
     RunFrames(1);
     EXPECT_EQ(Count(kv_object::o_creep), 0);

@@ -5,7 +5,7 @@
 // bestiary's end-of-run record.
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
-#include "game/EnemyTokens.h"
+#include "game/ProgressTokens.h"
 #include "game/PendingReport.h"
 
 void kiv_Object_o_item_Draw_0(QVObjectBase* self, QVObjectBase* other);
