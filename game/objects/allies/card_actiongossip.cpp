@@ -7,6 +7,7 @@
 // none does this visit). "back" leaves for the place's next card, "wait"
 // opens the screen again, "rooftop" goes up to the roof. In a burned town
 // the yard is empty and a fixed text is typed instead.
+#include "game/PendingReport.h"
 #include "game/kiv.h"
 
 namespace {
@@ -125,8 +126,12 @@ KIV_EVENT(card_actiongossip, Draw_0) {
     Line(6); kiv::Value pressed = Self(thing_pressed);
              if (Eq(pressed, Str("rooftop"))) {
                  Script(thing);
-                 Call(instance_destroy);
-                 Script(instance_create, 0, 0, kv_object::card_action_rooftop);
+                 // While the rooftop is not built the press says so and the
+                 // yard stays, so the player is never left on an empty screen.
+                 if (!kv_pending::ObjectPending(kv_object::card_action_rooftop)) {
+                     Call(instance_destroy);
+                     Script(instance_create, 0, 0, kv_object::card_action_rooftop);
+                 }
              }
     Line(7); if (Eq(Self(thing_pressed), Str("wait"))) {
                  Call(io_clear);

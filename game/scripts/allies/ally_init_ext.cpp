@@ -4,22 +4,32 @@
 // talk bubble shows; the card carries a reveal slot that nothing plays.
 #include "game/kiv.h"
 
+namespace {
+
+// What both set-ups give a card: its kind, the cleared look and press
+// state, the card sprite, and the name, number and picture passed in.
+void AllyCard(kiv::Frame& frame) {
+    Self(spell_type) = Str("ally");
+    Self(alfa) = 0;
+    Self(xx) = 0;
+    Self(yy) = 0;
+    Self(fire_image) = 0;
+    Self(sprite_index) = 179;
+    Self(button_pressed) = 0;
+    Self(foil) = 0;
+    Self(spell_name) = Arg(0);
+    Self(numer) = Arg(1);
+    Self(spell_image) = Arg(2);
+}
+
+}  // namespace
+
 KIV_SCRIPT(ally_init_ext) {
     Line(1); Script(click_init);
              Self(thing_pressed) = Str("");
     Line(2); Self(card_type) = 1;
-             Self(spell_type) = Str("ally");
-    Line(3); Self(alfa) = 0;
-             Self(xx) = 0;
-             Self(yy) = 0;
-             Self(fire_image) = 0;
-    Line(4); Self(sprite_index) = 179;
-    Line(5); Self(button_pressed) = 0;
-             Self(foil) = 0;
-    Line(6); Self(spell_name) = Arg(0);
-             Self(numer) = Arg(1);
-             Self(spell_image) = Arg(2);
-             Self(chibi) = Arg(3);
+    Line(3); AllyCard(frame);
+    Line(6); Self(chibi) = Arg(3);
              Self(back) = Arg(4);
     Line(7); Self(opis) = Str("");
              Self(important) = false;
@@ -40,17 +50,7 @@ KIV_SCRIPT(ally_init_ext) {
 // ally_init(name, number, picture): the older set-up no card calls any more;
 // it gives the card its kind, sprite, name, number and picture only.
 KIV_SCRIPT(ally_init) {
-    Line(1); Self(spell_type) = Str("ally");
-    Line(2); Self(alfa) = 0;
-             Self(xx) = 0;
-             Self(yy) = 0;
-             Self(fire_image) = 0;
-    Line(3); Self(sprite_index) = 179;
-    Line(4); Self(button_pressed) = 0;
-             Self(foil) = 0;
-    Line(5); Self(spell_name) = Arg(0);
-             Self(numer) = Arg(1);
-             Self(spell_image) = Arg(2);
+    Line(1); AllyCard(frame);
     Line(6); Self(item_image) = Self(spell_image);
              Self(item_weight) = Str("ally");
     return result;
