@@ -362,7 +362,7 @@ TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
              EXPECT_EQ(Text(kiv::Var(box, kv_self::my_text.id).get()), "Worn smooth.");
          }},
         {"throw", [this] { Set(kv_self::item_equip_type, "D"); }, true, false, {}, nothing},
-        {"talk", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("generic_talk")); }},
+        {"talk", nothing, true, true, {}, [this] { EXPECT_EQ(Count(kv_object::o_allytalk), 1); }},
         {"prick", nothing, false, false, {},
          [this] {
              EXPECT_EQ(Num(kv_global::maxstamina_mod), -1);

@@ -32,10 +32,15 @@ protected:
         Run(kiv_Script_game_init, {});
         Run(kiv_Script_gameinit_cardnames, {});
         Run(kiv_Script_gameinit_time, {});
+        // The run's ally pool: Junko comes first.
+        kiv::Value pool = B("ds_list_create", {});
+        B("ds_list_add", {pool, kiv::Var(FirstInstance(kv_object::_transl), kv_self::ally01.id).get()[0]});
+        SetOf(FirstInstance(kv_object::overload), kv_self::random_allies, pool);
+        SetGlobal(kv_global::ally_queue, 0);
     }
     // The cards given: the item and status entries' names in the order the
-    // entries were made, then what the stand-ins of the grants not built yet
-    // (spells, allies) name on the console, in order.
+    // entries were made, the allies who joined, then what the stand-ins of
+    // the grants not built yet (spells) name on the console, in order.
     static std::vector<std::string> Grants() {
         std::vector<std::pair<int32_t, std::string>> entries;
         for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small})
@@ -47,6 +52,11 @@ protected:
         std::sort(entries.begin(), entries.end());
         std::vector<std::string> out;
         for (const auto& e : entries) out.push_back(e.second);
+        std::string junko = Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::ally01.id).get()[0]);
+        for (int i = 0; i < Count(kv_object::o_perk_small); ++i) {
+            QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_perk_small, i}).int32());
+            if (Text(kiv::Var(e, kv_self::spell_name.id).get()) == junko) out.push_back(junko);
+        }
         for (const std::string& l : Lines())
             if (l.find("not given: ") != std::string::npos) {
                 std::string g = l.substr(l.find("not given: ") + 11);
@@ -273,7 +283,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {0, 0, 0, {"a random spell"}, 1, 0, 0, 0, 0, 0},
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
         {2, 0, 0, {"CIGARETTES", "stat_035_nicotinewithdrawal"}, 1, 0, 0, 0, 0, 0},
-        {3, 0, 0, {"stat_058_strengthinnumbers", "the next ally"}, 1, 0, 0, 0, 0, 0},
+        {3, 0, 0, {"stat_058_strengthinnumbers", "Junko"}, 1, 0, 0, 0, 0, 0},
         {5, 7, 0, {"itm_161_mimislittleproject", "SCALPEL", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
         {5, 0, 0, {"SCALPEL", "stat_039_mimisobsession"}, 1, 0, 0, 0, 0, 0},
         {6, 4, 0, {}, 1, 0, 0, -10, 0, 0},

@@ -2,6 +2,7 @@
 // recruitment hands out from the front. A new run offers the eleven allies
 // anyone may meet and the four whose achievements are unlocked; a continued
 // run offers again those of them who were not with the player at saving.
+// The pool of an earlier run start is freed: nothing reads it again.
 #include "game/Switches.h"
 #include "game/kiv.h"
 
@@ -37,10 +38,12 @@ bool GateOpen([[maybe_unused]] kiv::Frame& frame, const Candidate& c) {
     return c.gateRow == 0 || Eq(G(achiev)[c.gateRow][c.gateColumn], kiv::Value(kv_token::kAchiev[c.gateRow][c.gateColumn]));
 }
 
-// The ally's name; "" while the ally texts are not filled in.
+// The ally's display name, element 0 of its text array; "" while the ally
+// texts are not filled in.
 kiv::Value Name(const Candidate& c) {
-    kiv::Value name = kiv::TargetVar(kv_object::_transl, c.name->id).get();
-    return name.isUndefined() ? kiv::Value("") : name;
+    kiv::Value texts = kiv::TargetVar(kv_object::_transl, c.name->id).get();
+    if (texts.isUndefined()) return kiv::Value("");
+    return texts[0];
 }
 
 void Shuffled(kiv::Frame& frame) {
@@ -53,7 +56,9 @@ void Shuffled(kiv::Frame& frame) {
 }  // namespace
 
 KIV_SCRIPT(roguelite_allies) {
-    Line(1); Self(random_allies) = Call(ds_list_create);
+    Line(1); if (Self(random_allies).get().isReal() && Call(ds_exists, Self(random_allies), 2).truth())
+                 Call(ds_list_destroy, Self(random_allies));
+             Self(random_allies) = Call(ds_list_create);
     Line(2); if (Eq(G(game_loaded), false)) {
     Line(3);     Call(show_debug_message, Str("[LOAD]: Fresh ally list generated!"));
                  for (const Candidate& c : kNewRun)
