@@ -16,7 +16,7 @@ namespace {
 enum Extra {
     kNone,
     kPrick,      // can be pricked
-    kWeirdLump,  // pricked, counted as number 5, no second flavour text
+    kWeirdLump,  // pricked, counted as number 5, no second flavour text (its texts hold none)
     kMayhem,     // its flavour text follows the doom milestones already rewarded
     kCounter,    // its flavour text ends with a blank and the run's counter
     kHoliday,    // numbered "h01"; its name and card text are rows whose column 0 holds the text
@@ -137,14 +137,14 @@ KIV_EVENT(o_status_card, CardCreate) {
     Line(2); Script(smallcard_status_init, c->number, Self(card)[0], c->picture, kiv::Value(c->kind), Str("zovar"));
     Line(3); Self(spell_name) = Self(card)[0];
     Line(4); Self(spell_flavor) = Self(card)[1];
-    Line(5); Self(spell_flavor2) = Self(card)[2];
+    // Weird lump has no second flavour text, and its texts hold none.
+    Line(5); Self(spell_flavor2) = c->extra == kWeirdLump ? kiv::Value(Str("")) : Self(card)[2];
     switch (c->extra) {
         case kPrick:
             Line(6); Self(prickable) = 1;
             break;
         case kWeirdLump:
             Line(6); Self(prickable) = 1;
-            Line(7); Self(spell_flavor2) = Str("");
             break;
         case kMayhem:
             Line(6); if (G(milestone_milestone)[3].truth()) Self(spell_flavor) = Self(card)[6];
