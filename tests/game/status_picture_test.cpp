@@ -62,6 +62,12 @@ protected:
             for (int x = 16; x < 16 + 415; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
         return n;
     }
+    // Whether the last picture recorded a control over exactly that box.
+    bool Control(int x1, int y1, int x2, int y2) const {
+        for (const visibility_check::Box& b : boxes_)
+            if (!b.text && b.x1 == x1 && b.y1 == y1 && b.x2 == x2 && b.y2 == y2) return true;
+        return false;
+    }
     std::vector<visibility_check::Box> boxes_;  // the last picture's, each seen
 };
 
@@ -85,6 +91,8 @@ TEST_F(StatusPicture, EachCardDissolvesInAndThenShowsEveryControlAndText) {
         // The dissolve covers the face at first, and is gone from 11 on.
         EXPECT_GT(Differ(p[0], p[2]), 1000) << c.name;
         EXPECT_GT(Differ(p[0], p[1]), 0) << c.name;
+        // "hide" where the card stands, at (16, 16) from the card's own box.
+        EXPECT_TRUE(Control(405, 176, 426, 196)) << c.name;
         B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
     }
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
@@ -104,6 +112,8 @@ TEST_F(StatusPicture, TheMiseryParasiteShowsItsActsPreviewAndButtons) {
     bool preview = false;
     for (const visibility_check::Box& b : boxes_) preview = preview || (b.text && b.what.find(": 14%)") != std::string::npos);
     EXPECT_TRUE(preview) << "the doom preview";
+    EXPECT_TRUE(Control(405, 176, 426, 196)) << "hide";
+    EXPECT_TRUE(Control(416, 220, 434, 238)) << "the money button";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
