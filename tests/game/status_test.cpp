@@ -93,7 +93,7 @@ protected:
 // the object index the card viewer creates, the number and name, the
 // picture, the kind, pricking and the flavour texts.
 TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
-    enum Flavour { kPlain, kNoSecond, kHoliday, kTreatment };
+    enum Flavour { kPlain, kNoSecond, kHoliday, kTreatment, kOwn };  // kOwn: flavours tested below
     struct Case {
         int32_t object, index;
         double number;
@@ -140,6 +140,7 @@ TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
         {kv_object::stat_034_nicotinerush, 755, 34, &kv_self::trnsl_stat_nicotinerush, 218, "curse", false, kPlain},
         {kv_object::stat_035_nicotinewithdrawal, 756, 35, &kv_self::trnsl_stat_nicotinewithdrawal, 219, "curse", false, kPlain},
         {kv_object::stat_036_drenched, 757, 36, &kv_self::trnsl_stat_drenched, 220, "curse", false, kPlain},
+        {kv_object::stat_037_mayhem, 759, 37, &kv_self::trnsl_stat_mayhem, 228, "curse", false, kOwn},
         {kv_object::stat_038_faceless, 760, 38, &kv_self::trnsl_stat_faceless, 236, "curse", false, kPlain},
         {kv_object::stat_039_mimisobsession, 761, 39, &kv_self::trnsl_stat_mimisobsession, 238, "curse", false, kPlain},
         {kv_object::stat_040_swollenjoint, 762, 40, &kv_self::trnsl_stat_swollenjoint, 245, "injury_minor", true, kPlain},
@@ -159,7 +160,9 @@ TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
         {kv_object::stat_054_irrational, 228, 54, &kv_self::trnsl_irrational, 345, "curse", false, kPlain},
         {kv_object::stat_055_masochistic, 689, 55, &kv_self::trnsl_masochistic, 344, "curse", false, kPlain},
         {kv_object::stat_056_ghastlypresence, 604, 56, &kv_self::trnsl_stat_ghastlypresence, 326, "curse", false, kPlain},
+        {kv_object::stat_057_catscuriosity, 93, 57, &kv_self::trnsl_stat_catscuriosity, 331, "curse", false, kOwn},
         {kv_object::stat_058_strengthinnumbers, 758, 58, &kv_self::trnsl_stat_strengthinnumbers, 332, "curse", false, kPlain},
+        {kv_object::stat_059_miseryparasite, 1, 59, &kv_self::trnsl_stat_miseryparasite, 332, "curse", false, kOwn},
         {kv_object::stat_060_ontherun, 65, 60, &kv_self::trnsl_stat_ontherun, 356, "upgrade", false, kPlain},
         {kv_object::stat_061_wasitalladream, 16, 61, &kv_self::trnsl_stat_wasitalladream, 378, "upgrade", false, kPlain},
         {kv_object::stat_062_hallucination, 71, 62, &kv_self::trnsl_hallucination, 379, "curse", false, kPlain},
@@ -172,6 +175,8 @@ TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
         {kv_object::treat_005_dischargesummary, 773, 5, nullptr, 124, "just_discard", false, kTreatment},
         {kv_object::treat_006_horriblememories, 538, 6, nullptr, 323, "treatment", false, kTreatment},
     };
+    SetGlobal(kv_global::zal_active, ArrayOf({99, 99, 99, 99, 99}));
+    SetGlobal(kv_global::milestone_milestone, ArrayOf({false, false, false, false}));
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(B("object_get_name", {c.object})));
         EXPECT_EQ(c.object, c.index);
@@ -183,20 +188,30 @@ TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
             flavour = Text(T(kv_self::trnsl_treatment_flavor, (int)c.number));
         } else if (c.flavour == kHoliday) {
             name = Text(T(*c.texts, 0)[0]), flavour = Text(T(*c.texts, 1)[0]), second = Text(T(*c.texts, 2));
+        } else if (c.flavour == kOwn) {
+            name = Text(T(*c.texts, 0));
         } else {
             name = Text(T(*c.texts, 0)), flavour = Text(T(*c.texts, 1));
             second = c.flavour == kNoSecond ? "" : Text(T(*c.texts, 2));
         }
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(Text(V(card, kv_self::spell_name)), name);
-        EXPECT_EQ(Text(V(card, kv_self::spell_flavor)), flavour);
+        if (c.flavour != kOwn) {
+            EXPECT_EQ(Text(V(card, kv_self::spell_flavor)), flavour);
+        }
         if (c.flavour != kTreatment) {
             EXPECT_EQ(Text(V(card, kv_self::item_name)), name);
-            EXPECT_EQ(Text(V(card, kv_self::spell_flavor2)), second);
+            if (c.flavour != kOwn) {
+                EXPECT_EQ(Text(V(card, kv_self::spell_flavor2)), second);
+            }
+            EXPECT_EQ(V(card, kv_self::depth).real(), -5);
             EXPECT_EQ(V(card, kv_self::item_image).real(), c.image);
         }
-        if (c.number < 0) EXPECT_EQ(Text(V(card, kv_self::numer)), "h01");
-        else EXPECT_EQ(V(card, kv_self::numer).real(), c.number);
+        if (c.number < 0) {
+            EXPECT_EQ(Text(V(card, kv_self::numer)), "h01");
+        } else {
+            EXPECT_EQ(V(card, kv_self::numer).real(), c.number);
+        }
         EXPECT_EQ(V(card, kv_self::spell_image).real(), c.image);
         EXPECT_EQ(Text(V(card, kv_self::asset)), c.kind);
         EXPECT_EQ(V(card, kv_self::prickable).truth(), c.prick);
@@ -210,6 +225,24 @@ TEST_F(StatusCards, EachCardIsSetUpFromItsTextsAndItsRecord) {
         EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
         errors().clear();
     }
+}
+
+// A grant makes the card only to read its name: the new list entry carries
+// it, and no card is left to draw.
+TEST_F(StatusCards, AGrantNamesItsEntryAfterTheCardAndLeavesNoCard) {
+    SetGlobal(kv_global::zal_active, ArrayOf({99, 99, 99, 99, 99}));
+    for (int32_t object : {kv_object::stat_001_hangover, kv_object::stat_058_strengthinnumbers,
+                           kv_object::stat_059_miseryparasite, kv_object::stat_h01_rot, kv_object::treat_003_badlybruised}) {
+        B("instance_destroy", {kv_object::o_status_small});
+        QVObjectBase* probe = Make(object, 500, 500);
+        std::string name = Text(V(probe, kv_self::spell_name));
+        B("instance_destroy", {V(probe, kv_self::id)});
+        Run(kiv_Script_newcard_status, {object});
+        EXPECT_EQ(Count(object), 0) << name;
+        ASSERT_EQ(Count(kv_object::o_status_small), 1) << name;
+        EXPECT_EQ(Text(V(FirstInstance(kv_object::o_status_small), kv_self::spell_name)), name);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
 // The cards whose flavour text follows the run: Mayhem by its highest doom
@@ -307,11 +340,12 @@ TEST_F(StatusCards, EachPressKeepsOrEndsTheStatusAndTakesItsPrice) {
         double reason, stamina, doom, heiress;
         double experience;  // -1: not checked (a loss of reason may earn some)
         double freeHealAfter, freeCurseAfter;
+        const VariableRef* logged = nullptr;  // the line the press logs: element 4 of these texts, or none
     };
     const Case cases[] = {
         {kv_object::stat_001_hangover, "hide", 0, 0, 0, false, true, 0, 0, 0, 0, 0, 0, 0},
-        {kv_object::stat_001_hangover, "bandage", 1, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0},
-        {kv_object::stat_007_brokenbone, "medicalkit", 2, 0, 0, false, false, 0, 0, 0, 0, 0, 1, 0},
+        {kv_object::stat_001_hangover, "bandage", 1, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, &kv_self::trnsl_bandage},
+        {kv_object::stat_007_brokenbone, "medicalkit", 2, 0, 0, false, false, 0, 0, 0, 0, 0, 1, 0, &kv_self::trnsl_bandage},
         {kv_object::stat_003_suicidal, "freecurse", 0, 1, 0, false, false, 0, 0, 0, 0, 0, 0, 0},
         {kv_object::stat_049_mindwipe, "discard", 0, 0, 0, false, false, -3, 0, 0, 0, -1, 0, 0},
         {kv_object::stat_050_fungalgrowth, "discard", 0, 0, 0, false, false, 0, -3, 0, 0, 0, 0, 0},
@@ -343,7 +377,16 @@ TEST_F(StatusCards, EachPressKeepsOrEndsTheStatusAndTakesItsPrice) {
         B("instance_destroy", {V(card, kv_self::id)});
         card = Open(c.object, entry);
         kiv::Var(card, kv_self::thing_pressed.id) = c.press;
+        size_t lines = Logged().size();
         Draw(card);
+        if (c.logged) {
+            EXPECT_EQ(Logged().size(), lines + 1) << what;
+            if (Logged().size() > lines) {
+                EXPECT_EQ(Logged().back(), Text(T(*c.logged, 4))) << what;
+            }
+        } else {
+            EXPECT_EQ(Logged().size(), lines) << what;
+        }
         EXPECT_EQ(Exists(card), c.cardStays) << what;
         EXPECT_EQ(Exists(entry), c.entryStays) << what;
         EXPECT_EQ(Global(kv_global::sanity).real() - 10, c.reason) << what;
@@ -375,6 +418,11 @@ TEST_F(StatusCards, AHospitalTreatmentCostsItsFeeAndGivesATreatment) {
         QVObjectBase* card = Open(kv_object::stat_001_hangover, entry);
         kiv::Var(card, kv_self::thing_pressed.id) = "treatment";
         Draw(card);
+        // The panel's texts of the fixture: "no money", or "treated" and then
+        // the treatment's own line.
+        std::vector<std::string> logged = Logged();
+        ASSERT_GE(logged.size(), funds == 0 ? 1u : 2u);
+        EXPECT_EQ(logged[logged.size() - (funds == 0 ? 1 : 2)], funds == 0 ? "H29" : "H28");
         if (funds == 0) {
             EXPECT_TRUE(Exists(card));
             EXPECT_TRUE(Exists(entry));
