@@ -32,10 +32,6 @@ protected:
         hub_ = SetUpPanel();
         ASSERT_NE(hub_, nullptr);
         transl_ = FirstInstance(kv_object::_transl);
-        // The December table that names these three is not built yet.
-        Texts(kv_self::trnsl_stat_wasitalladream, {"DREAM", "Was it all a dream?", ""});
-        Texts(kv_self::trnsl_hallucination, {"HALLUCINATION", "Shapes in the corner of your eye.", ""});
-        Texts(kv_self::trnsl_flashbacks, {"FLASHBACKS", "It happens again, and again.", "It will not stop."});
         Mouse(600, 300, false);
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
@@ -44,9 +40,6 @@ protected:
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         CardPanelGame<RealGame>::TearDown();
-    }
-    void Texts(const VariableRef& ref, const std::vector<kiv::Value>& texts) {
-        kiv::Var(transl_, ref.id) = ArrayOf(texts);
     }
     kiv::Value T(const VariableRef& ref, int i) { return kiv::Var(transl_, ref.id)[i]; }
     static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
