@@ -23,7 +23,7 @@ std::set<std::string>& Reported() {
 // own, and files the line in the log where one is kept.
 void Report(const char* name, const char* kind = "Script") {
     kiv::Frame frame("pending_report", g_GlobalObject, g_GlobalObject, 0, nullptr);
-    bool object = std::string(kind) == "Object";
+    bool object = std::string(kind) != "Script";
     kiv::Value console = kiv::Value(kind) + kiv::Value(" ") + kiv::Value(name) +
                          kiv::Value(object ? " is not built yet: it is pending, so its screen does nothing"
                                            : " is not built yet: it is pending, so this call does nothing");
@@ -65,6 +65,14 @@ bool ObjectPending(int32_t object) {
     }
     if (Reported().insert(name).second) Report(name, "Object");
     return true;
+}
+
+void ScreenPending(const char* name) {
+    if (g_Mode == Mode::RaiseError) {
+        Error_Raise("Screen %s is not built yet: it is pending, so it shows only what is built", name);
+        return;
+    }
+    if (Reported().insert(name).second) Report(name, "Screen");
 }
 
 bool CardPendingInPlay(int32_t object) {

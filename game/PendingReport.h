@@ -32,6 +32,12 @@ RValue* Answer(const char* name, RValue* result);
 // "Object NAME is not built yet". False for an object with an event.
 bool ObjectPending(int32_t object);
 
+// A part of a screen whose code is not built yet though the screen's object
+// is (the screen draws what it has): reported once per run in play as an
+// object is ("Not built yet: NAME"), so the player knows what is missing;
+// elsewhere it raises the runtime error "Screen NAME is not built yet".
+void ScreenPending(const char* name);
+
 // Whether a call of the pending script `name` has been reported in this run:
 // a screen that drew through it knows its view is missing and can take the
 // player back.

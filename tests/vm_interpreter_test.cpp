@@ -705,6 +705,35 @@ TEST_F(VmTest, ACallOfAnOperandWithAConstantPassesTheSameValue) {
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 
+// An error that no try catches leaves the run with calls still open: each
+// gives back the arguments it was passed, one call deep or two, and the
+// run's own argument (borrowed) is left as it was.
+TEST_F(VmTest, AnErrorLeavingTheRunGivesBackTheArgumentsOfTheCallsStillOpen) {
+    Build("fails_on_text", PushV(1) + "push.v argument $#0\nadd.v.v\nret.v\n", 1, true);
+    Build("passes_on", "push.v argument $#0\ncall.i script:fails_on_text 1\nret.v\n", 1, true);
+    const char* const cases[] = {
+        "push.v argument $#0\ncall.i script:fails_on_text 1\nret.v",
+        "push.v argument $#0\ncall.i script:passes_on 1\nret.v",
+    };
+    for (const char* code : cases) {
+        RValue args[1] = {RValue_Undefined()};
+        RValue_InitStringCopy(&args[0], "held");
+        CCode* c = Build("test_code", code, 1);
+        RValue r = RValue_Undefined();
+        std::string message;
+        try {
+            VM_Execute(c, nullptr, nullptr, &r, nullptr, 1, args);
+        } catch (const QVKIVException& e) {
+            message = MessageOf(e);
+        }
+        EXPECT_EQ(message, "unable to convert string \"held\" to float") << code;
+        EXPECT_EQ(RValue_Kind(args[0]), VALUE_STRING) << code;
+        EXPECT_EQ(args[0].str->refcount, 1) << code;
+        RValue_Free(&r);
+        RValue_Free(&args[0]);
+    }
+}
+
 TEST_F(VmTest, ArgumentsAreHandedBackAsTheCodeLeftThem) {
     RValue args[1] = {RValue_Real(1)};
     Build("setter", PushV(42) + "pop.v.v argument $#0\nexit.i\n", 3);

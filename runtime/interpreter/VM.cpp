@@ -1360,6 +1360,15 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
             if (!leave) at.Store(ctx);
         } catch (QVKIVException& e) {
             if (ctx->stopped || !VM_HasActiveTry()) {
+                // The error leaves the run: the calls still open give back
+                // what they hold (arguments, locals, try records, a static
+                // prototype) as their returns would, innermost first, up to
+                // the run's base record (its arguments are borrowed and stay
+                // as they are). The records say it, not the depth: an engine
+                // error stops the run at depth 0 before it raises.
+                while (ctx->frame && ctx->frame->check == FRAME_CHECK && ctx->frame->callerBuffer)
+                    VM_PopFrame(sp, ctx);
+                ctx->callDepth = 0;
                 g_Current = ctx->previous;
                 if (ctx->previous) ctx->previous->next = nullptr;
                 FinishRun(ctx);

@@ -5,12 +5,24 @@
 // unwinder and the stack's growth to read. Internal to the interpreter.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 #include "runtime/values/Array.h"
 #include "runtime/values/Code.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/interpreter/VMInternal.h"
 
 namespace vm {
+
+// The flags a frame record copies from the context as one: side by side in
+// both, in the same order, so one copy of two bytes moves them.
+static_assert(offsetof(InterpreterContext, localsPending) == offsetof(InterpreterContext, localsSupplied) + 1);
+static_assert(offsetof(InterpreterFrame, callerLocalsPending) == offsetof(InterpreterFrame, callerLocalsSupplied) + 1);
+static_assert(offsetof(InterpreterFrame, profiled) == offsetof(InterpreterFrame, callerLocalsSupplied) + 2);
+static_assert(offsetof(InterpreterFrame, plainReturn) == offsetof(InterpreterFrame, callerLocalsSupplied) + 3);
+static_assert(sizeof(bool) == 1 && std::endian::native == std::endian::little);
 
 // Makes code the running code of ctx at pc; handlerIndex is pc's instruction
 // number when the caller knows it, else -1.
@@ -56,11 +68,15 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->callerArguments = ctx->arguments;
     frame->callerHandlerIndex = callerIndex;
     frame->argumentPad = (int32_t)pad;
-    frame->callerLocalsSupplied = ctx->localsSupplied ? 1 : 0;
-    frame->callerLocalsPending = ctx->localsPending ? 1 : 0;
-    frame->profiled = 0;
-    frame->plainReturn = plainReturn ? 1 : 0;
-    frame->callerSelf = ctx->self;
+    // The four flag bytes in one store: the caller's two locals flags as
+    // the context holds them (bools, 0 or 1), no profiler marker yet, and
+    // plainReturn.
+    uint16_t localsFlags;
+    std::memcpy(&localsFlags, &ctx->localsSupplied, sizeof localsFlags);
+    uint32_t flagBytes = localsFlags | (uint32_t)(plainReturn ? 1 : 0) << 24;
+    std::memcpy(&frame->callerLocalsSupplied, &flagBytes, sizeof flagBytes);
+    QVObjectBase* self = ctx->self;  // read once: the record's stores may alias the context
+    frame->callerSelf = self;
     frame->callerOther = ctx->other;
     frame->callerCode = ctx->code;
     frame->callerBuffer = ctx->buffer;
@@ -76,7 +92,7 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     ctx->frame = frame;
     ctx->arguments = (RValue*)args;
     ctx->argumentCount = argc;
-    g_CurrentArrayOwner = (intptr_t)ctx->self;
+    g_CurrentArrayOwner = (intptr_t)self;
     ++ctx->callDepth;
     return frame;
 }
@@ -89,16 +105,18 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     --ctx->callDepth;
     int32_t calleeCount = ctx->argumentCount;
     auto* calleeArgs = (uint8_t*)ctx->arguments;
-    uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + (size_t)calleeCount * 16 + (size_t)frame->argumentPad;
+    // Calls pass from 0 to 65535 arguments; a count below 0 would be a
+    // record no call writes, and is taken as none.
+    size_t argumentBytes = calleeCount > 0 ? (size_t)calleeCount * 16 : 0;
+    uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + argumentBytes + (size_t)frame->argumentPad;
     ctx->self = frame->callerSelf;
     ctx->other = frame->callerOther;
     ctx->locals = frame->callerLocals;
-    ctx->localsSupplied = frame->callerLocalsSupplied != 0;
-    ctx->localsPending = frame->callerLocalsPending != 0;
+    std::memcpy(&ctx->localsSupplied, &frame->callerLocalsSupplied, 2);  // both flags, 0 or 1 each
     // The caller's buffer was prepared when it ran.
     SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
     ctx->frame = frame->callerFrame;
-    uint8_t* last = calleeArgs + (calleeCount > 0 ? (size_t)calleeCount * 16 : 0);
+    uint8_t* last = calleeArgs + argumentBytes;
     for (uint8_t* item = calleeArgs; item < last; item += 16) {
         FreeItem(item);
         StoreV(item, RValue_Undefined());

@@ -139,8 +139,11 @@ struct InterpreterFrame {
     int32_t callerArgumentCount;
     int32_t callerHandlerIndex;
     int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
-    uint8_t callerLocalsSupplied;  // 1 when the caller's locals object is not its own
-    uint8_t callerLocalsPending;   // 1 when the caller's locals object was not made yet
+    // The caller's two locals flags, in the context's order (one copy moves
+    // both): 1 when its locals object is not its own, 1 when that object
+    // was not made yet.
+    uint8_t callerLocalsSupplied;
+    uint8_t callerLocalsPending;
     uint8_t profiled;              // 1 when the call opened a profiler marker that its return closes
     // 1 when a return may go through the record with Frame_Leave alone (no
     // static prototype nor profiler marker to put back; try records are
@@ -222,9 +225,12 @@ inline void StoreV(uint8_t* p, const RValue& v) { Store<RValue>(p, v); }
 // Releases the value held by a stack item.
 inline void FreeItem(uint8_t* p) {
     // The kind alone is read first: most items hold nothing to release.
+    // One bit test decides it: unset's low five bits name no kind that
+    // releases, so the mask alone says what RValue_IsReleasable says.
+    static_assert(((RELEASE_MASK >> (VALUE_UNSET & 31)) & 1) == 0, "unset is not released");
     uint32_t kind;
     std::memcpy(&kind, p + offsetof(RValue, kind), sizeof kind);
-    if (!RValue_IsReleasable(kind & KIND_MASK)) return;
+    if (!((RELEASE_MASK >> (kind & 31)) & 1)) return;
     RValue v = LoadV(p);
     RValue_Free(&v);
 }

@@ -75,6 +75,10 @@ void BackIfNothingDealt(kiv::Frame& frame) {
         if (Call(instance_exists, ending).truth()) return;
     if (Ne(Of(kv_object::o_newgod, endscreen).getOr(false), false)) return;
     Call(show_debug_message, Str("investigation: the place dealt nothing, back to the town"));
+    BackToTheTown(frame);
+}
+
+void BackToTheTown(kiv::Frame& frame) {
     int32_t map = Eq(G(endless_mode), 1) ? kv_object::o_card_map_endless : kv_object::o_card_map;
     if (!kv_pending::ObjectPending(map)) {
         Script(instance_create, 0, 0, map);

@@ -26,4 +26,8 @@ void DrawParty(kiv::Frame& frame);
 // being left before the curtain alone.
 void BackIfNothingDealt(kiv::Frame& frame);
 
+// The player back on the town map (the endless one in endless mode) or,
+// while that map is not built, in the town.
+void BackToTheTown(kiv::Frame& frame);
+
 }  // namespace kv_investigating
