@@ -12,6 +12,21 @@ template <class Base>
 class CardPanelGame : public Base {
 protected:
     using Base::Base;
+    // The booted game with its title menu gone and a run's state fresh: the
+    // language, the device and what the side-panel entries read as they
+    // settle. False when it cannot boot.
+    bool StartARunAtTheTitleRoom() {
+        if (!Base::BootToTheTitleMenu()) return false;
+        Base::B("instance_destroy", {kv_object::omenu_front});
+        Base::Run(kiv_Script_game_init, {});
+        Base::SetGlobal(kv_global::language, 0);
+        Base::SetGlobal(kv_global::device, 99);
+        Base::SetGlobal(kv_global::challenge, 0);
+        Base::SetGlobal(kv_global::backstory, 0);
+        Base::SetGlobal(kv_global::ouioui, "");
+        Base::SetGlobal(kv_global::cigarettes, 5);
+        return true;
+    }
     // The hub, or null when it cannot be made.
     QVObjectBase* SetUpPanel() {
         for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,

@@ -16,16 +16,7 @@ class CardActions : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
         CardPanelGame<RealGame>::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
-        SetGlobal(kv_global::language, 0);
-        SetGlobal(kv_global::device, 99);
-        // What the side-panel entries read as they settle.
-        SetGlobal(kv_global::challenge, 0);
-        SetGlobal(kv_global::backstory, 0);
-        SetGlobal(kv_global::ouioui, "");
-        SetGlobal(kv_global::cigarettes, 5);
+        ASSERT_TRUE(StartARunAtTheTitleRoom());
         hub_ = SetUpPanel();
         ASSERT_NE(hub_, nullptr);
         card_ = Make(kv_object::o_item, 16, 16);

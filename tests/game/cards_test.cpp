@@ -122,12 +122,12 @@ TEST_F(Cards, EachGrantMakesItsEntryNamedAndLogsItsLineInEveryLanguage) {
     const Case cases[] = {
         {kiv_Script_newcard_item, kv_object::itm_002_camera, kv_object::o_item_small, "Camera", "", "ITEM:", false, true},
         {kiv_Script_newcard_item_fronname, "Rope", kv_object::o_item_small, "Rope", "", "ITEM:", true, false},
-        // A status card whose initialiser gives no name is named after its object.
-        {kiv_Script_newcard_status, kv_object::stat_001_hangover, kv_object::o_status_small, "stat_001_hangover", "nothing", "STATUS:", true, true},
+        // A status card's entry takes the name the card's set-up gives it.
+        {kiv_Script_newcard_status, kv_object::stat_001_hangover, kv_object::o_status_small, "Hangover", "nothing", "STATUS:", true, true},
         {kiv_Script_newcard_status_fromname, "Dread", kv_object::o_status_small, "Dread", "nothing", "STATUS:", true, false},
-        {kiv_Script_newcard_injury, kv_object::stat_007_brokenbone, kv_object::o_status_small, "stat_007_brokenbone", "injury", "HURT:", true, true},
+        {kiv_Script_newcard_injury, kv_object::stat_007_brokenbone, kv_object::o_status_small, "Broken Bone", "injury", "HURT:", true, true},
         {kiv_Script_newcard_injury_fromname, "Cut", kv_object::o_status_small, "Cut", "injury", "HURT:", true, false},
-        {kiv_Script_newcard_curse, kv_object::stat_018_paranoia, kv_object::o_status_small, "stat_018_paranoia", "injury", "STATUS:", true, true},
+        {kiv_Script_newcard_curse, kv_object::stat_018_paranoia, kv_object::o_status_small, "Paranoia", "injury", "STATUS:", true, true},
         {kiv_Script_newcard_curse_fromname, "Hex", kv_object::o_status_small, "Hex", "injury", "STATUS:", false, false},
     };
     for (double language : {0.0, 1.0, 5.0}) {
@@ -208,14 +208,11 @@ TEST_F(Cards, ARandomGrantShufflesItsDeckTakesTheFirstCardAndLeavesItThere) {
         QVObjectBase* e = Instance_FindById(V(transl_, kv_self::a).int32());
         ASSERT_NE(e, nullptr) << c.kind;
         EXPECT_EQ(reinterpret_cast<CInstance*>(e)->objectIndex, c.entry) << c.kind;
-        // An item card names itself as it is set up; a card whose set-up is
-        // not built yet goes by its object's name.
-        std::string name = Text(B("object_get_name", {order[0]}));
-        if (c.entry == kv_object::o_item_small) {
-            QVObjectBase* probe = Make(order[0], 0, 0);
-            name = Text(V(probe, kv_self::item_name));
-            B("instance_destroy", {V(probe, kv_self::id)});
-        }
+        // A card names itself as it is set up: an item by its item name, a
+        // status by its status name.
+        QVObjectBase* probe = Make(order[0], 0, 0);
+        std::string name = Text(V(probe, c.entry == kv_object::o_item_small ? kv_self::item_name : kv_self::spell_name));
+        B("instance_destroy", {V(probe, kv_self::id)});
         EXPECT_EQ(Text(V(e, kv_self::spell_name)), name) << c.kind;
         EXPECT_EQ(Text(V(e, kv_self::spell_type)) == "injury", c.injury) << c.kind;
         EXPECT_EQ(Text(V(transl_, kv_self::message)), c.caption) << c.kind;
@@ -574,7 +571,7 @@ TEST_F(Lists, TheNicotineSwapAndTheMayhemMilestonesRunOnEveryTab) {
     ASSERT_EQ(Count(kv_object::o_status_small), 1);
     EXPECT_EQ(Count(kv_object::o_popup), popups + 1);
     QVObjectBase* withdrawal = At(kv_object::o_status_small, 0);
-    EXPECT_EQ(Text(V(withdrawal, kv_self::spell_name)), "stat_035_nicotinewithdrawal");
+    EXPECT_EQ(Text(V(withdrawal, kv_self::spell_name)), NameFor(kv_self::trnsl_stat_nicotinewithdrawal, 0));
     B("instance_destroy", {kv_object::o_status_small});
     // The mayhem status: doom from 15 to 45 pays two milestones, then 60 one.
     SetGlobal(kv_global::doom, 15);
@@ -673,7 +670,7 @@ TEST_F(Lists, ACustomMysteryCardActsOnlyWhileItsMysteryRowIsSelected) {
 TEST_F(Lists, FullCardsFadeInAndCountTheirSteps) {
     QVObjectBase* status = Make(kv_object::stat_001_hangover, 16, 16);
     QVObjectBase* treatment = Make(kv_object::treat_006_horriblememories, 16, 16);
-    EXPECT_EQ(V(status, kv_self::alfa).real(), 1) << "its own set-up leaves it opaque";
+    EXPECT_EQ(V(status, kv_self::alfa).real(), 0) << "its own set-up starts it clear";
     for (QVObjectBase* card : {status, treatment}) {
         SetV(card, kv_self::alfa, 0);
         SetV(card, kv_self::fade, 0);

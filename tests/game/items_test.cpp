@@ -340,9 +340,10 @@ TEST_F(Items, EachSlotTakesBackThePreviousItemsChanges) {
 
 TEST_F(Items, TheCrestfallenMaskLeavesTheFacelessStatusOnlyOnce) {
     for (double faceless : {0.0, 1.0}) {
+        // The last round's entry goes first: its status ends as it goes.
+        B("instance_destroy", {kv_object::o_status_small});
         SetGlobal(kv_global::status_faceless, faceless);
         SetGlobal(kv_global::doom, 30);
-        B("instance_destroy", {kv_object::o_status_small});
         QVObjectBase* mask = Card(kv_object::itm_090_crestfallenmask, 90, "MASK");
         OpenedFrom(kv_global::item_taken_sml, Entry("MASK", 0));
         Equip(mask);

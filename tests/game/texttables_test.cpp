@@ -211,6 +211,9 @@ ally26 = small:691 ; 621+'###'+692 ; 693 ; 694
 ally27 = spl:125 ; small:621+'###'+spl:126 ; 127 ; 128 ; 129
 ally28 = small:695 ; 621+'###'+696 ; 697 ; 698 ; 699
 ally29 = small:707 ; 621+'###'+708 ; 709 ; 710 ; 711
+[treatment 12]
+trnsl_treatment = 0 ; perk:141 ; 143 ; 145 ; 147 ; 149 ; 151
+trnsl_treatment_flavor = 0 ; perk:140+142 ; 140+144 ; 140+146 ; 140+148 ; 140+150 ; 140+152
 )";
 
 // The grids the tables read, by the short names the list uses.
@@ -359,7 +362,7 @@ bool Has(QVObjectBase* o, const VariableRef* v) {
 const std::set<std::string> kLeftOut = {
     "translation_townstatus", "translation_endings", "translation_holidayevent", "translation_mysteries",
     "translation_events",     "translation_enemies", "translation_items",        "translation_upgrade",
-    "translation_treatment",  "translation_december"};
+    "translation_december"};
 struct Seen {
     std::vector<std::string> order;
     std::string december26AtItems;  // trnsl_december[26] as the item table starts
@@ -605,7 +608,7 @@ TEST(TextTableList, EachTableWritesTheElementsItCounts) {
         for (const Element& e : a.elements) written[a.table] += e.hole ? 0 : 1;
     }
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(expected.size(), 10u);
+    EXPECT_EQ(expected.size(), 11u);
 }
 
 // The names of one kind of card: element 0 of the arrays from `first` to

@@ -1,14 +1,15 @@
 // translation_december(): stands in for the December table until it is
 // built. It fills only what the screens built so far read: the array of the
-// December content's texts (the challenge page shows three of them) and god
-// 7's seven texts on the summoning circle; the December statuses, items,
-// spell, events, achievements and other texts are left out, and it says so
-// on the console.
+// December content's texts (the challenge page shows three of them), god
+// 7's seven texts on the summoning circle and the three December statuses'
+// texts their cards read (each status's kind label leads its effect text);
+// the December items, spell, events, achievements and other texts are left
+// out, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
     using namespace kv_texts;
-    enum { dec };
+    enum { dec, perk };
     static const Step steps[] = {
         Rows(kv_self::trnsl_december, 0, 1, dec, 26),
         Rows(kv_self::trnsl_december, 1, 26, dec, 52),
@@ -20,8 +21,16 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::oldgod_screentext, 7, 1, dec, 5),
         Rows(kv_self::oldgod_screenrule, 7, 1, dec, 6),
         Rows(kv_self::oldgod_extra, 7, 1, dec, 7),
+        Rows(kv_self::trnsl_stat_wasitalladream, 0, 1, dec, 11),
+            Put(kv_self::trnsl_stat_wasitalladream, 1, RowOf(perk, 157), RowOf(dec, 12)),
+            Rows(kv_self::trnsl_stat_wasitalladream, 2, 1, dec, 13), Put(kv_self::trnsl_stat_wasitalladream, 4, Lit("")),
+        HoldElement(0, kv_self::trnsl_statusbasic, 2),
+        Rows(kv_self::trnsl_hallucination, 0, 1, dec, 14),
+            Put(kv_self::trnsl_hallucination, 1, HeldText(0), RowOf(dec, 15)), Rows(kv_self::trnsl_hallucination, 2, 1, dec, 16),
+        Rows(kv_self::trnsl_flashbacks, 0, 1, dec, 17),
+            Put(kv_self::trnsl_flashbacks, 1, HeldText(0), RowOf(dec, 18)), Rows(kv_self::trnsl_flashbacks, 2, 1, dec, 19),
     };
-    RunTable(frame, {&kv_global::LOC_dec}, steps);
-    Call(show_debug_message, Str("translation_december: only the December texts and god 7's are filled; the rest is not built yet"));
+    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk}, steps);
+    Call(show_debug_message, Str("translation_december: only the December texts, god 7's and the December statuses' are filled; the rest is not built yet"));
     return result;
 }
