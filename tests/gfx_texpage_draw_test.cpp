@@ -322,28 +322,33 @@ TEST_F(GfxTexPageClearCells, StatesWhereClearTexelsCountKeepTheWholeQuad) {
 }
 
 
-// A 32 x 32 page decoded from a blob, every texel opaque and its own colour
-// but one translucent texel in the bottom-right corner. Drawn texel for
-// pixel where the texels reach the target unchanged, a frame of it is
-// copied onto the target (no vertices); every other draw keeps its quad. The
-// picture is the whole quad's either way (and blank where the quad's is).
+// A 192 x 192 page decoded from a blob, every texel opaque and of its own
+// colour but one translucent texel in the bottom-right corner, on a 256 x
+// 256 screen. Drawn texel for pixel where the texels reach the target
+// unchanged, a large frame of it is copied onto the target (no vertices);
+// every other draw keeps its quad. The picture is the whole quad's either
+// way (and blank where the quad's is).
+constexpr int kCopyScreen = 256, kCopyPage = 192;
+
 class GfxTexPageOpaqueCopy : public GfxTexPageClearCells {
 protected:
     void SetUp() override {
         TexDrawResetModule();
-        GFX_START_OR_SKIP(world, kTexDrawW, kTexDrawH);
-        std::vector<uint32_t> px(32 * 32);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) px[(size_t)y * 32 + x] = Rgba(x * 8, y * 8, (x ^ y) * 8);
-        px[31 * 32 + 31] = Rgba(255, 255, 255, 100);
+        GFX_START_OR_SKIP(world, kCopyScreen, kCopyScreen);
+        std::vector<uint32_t> px(kCopyPage * kCopyPage);
+        for (int y = 0; y < kCopyPage; ++y)
+            for (int x = 0; x < kCopyPage; ++x)
+                px[(size_t)y * kCopyPage + x] = Rgba((x * 8) & 255, (y * 8) & 255, ((x ^ y) * 8) & 255);
+        px.back() = Rgba(255, 255, 255, 100);
         size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), 32, 32, &size);
-        page = Texture_CreateFromData(32, 32, blob, (uint32_t)size);
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kCopyPage, kCopyPage, &size);
+        page = Texture_CreateFromData(kCopyPage, kCopyPage, blob, (uint32_t)size);
         MemoryManager_Free(blob);
         ASSERT_GE(page, 0);
         Graphics_SetInterpolation(false);
         NormalBlending();
-        entry = TexturePageEntry{0, 0, 32, 32, 0, 0, 32, 32, 32, 32, (int16_t)page};
+        entry = TexturePageEntry{0, 0, kCopyPage, kCopyPage, 0, 0, kCopyPage, kCopyPage, kCopyPage, kCopyPage,
+                                 (int16_t)page};
         ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 0, 0));  // uploads the page, which makes its mask
         VertexBatch_Flush();
         ASSERT_TRUE(Texture_Lookup(page)->gpuTexture->cells.Made());
@@ -361,7 +366,7 @@ protected:
         ASSERT_TRUE(TexturePageEntry_DrawTransformed(&drawnEntry, 0, 0, x, y, xscale, yscale, 0, colour, alpha));
         VertexBatch_Flush();
         *drewVertices = g_VertexBatch.stats.verticesThisFrame != before;
-        std::vector<uint32_t> drawn = ReadScreen(0, 0, kTexDrawW, kTexDrawH);
+        std::vector<uint32_t> drawn = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
         ClearScreen(Rgba(40, 80, 120));
         VertexBatch_Flush();
         const uint32_t* c = Texture_CornerColours(colour, alpha);
@@ -370,7 +375,7 @@ protected:
         Texture_EmitQuad(p->gpuTexture, x, y, r, y, r, b, x, b, e.sourceX * p->texelWidth, e.sourceY * p->texelHeight,
                          (e.sourceX + e.sourceWidth) * p->texelWidth, (e.sourceY + e.sourceHeight) * p->texelHeight,
                          c);
-        std::vector<uint32_t> quad = ReadScreen(0, 0, kTexDrawW, kTexDrawH);
+        std::vector<uint32_t> quad = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
         ASSERT_EQ(drawn.size(), quad.size());
         EXPECT_TRUE(drawn == quad);
         EXPECT_EQ(drawn == std::vector<uint32_t>(drawn.size(), Rgba(40, 80, 120)), blank);
@@ -378,7 +383,8 @@ protected:
 };
 
 TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPicture) {
-    const TexturePageEntry opaque{4, 2, 20, 24, 0, 0, 20, 24, 32, 32, (int16_t)page};
+    const TexturePageEntry opaque{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    const TexturePageEntry small{4, 2, 100, 100, 0, 0, 100, 100, kCopyPage, kCopyPage, (int16_t)page};
     struct Case {
         const char* name;
         const TexturePageEntry* e;
@@ -401,9 +407,10 @@ TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPict
          true},
         {"a translucent texel", &entry, 7, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
         {"half a pixel off", &opaque, 7.5f, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
-        {"scaled", &opaque, 7, 9, 2, 1, 0xFFFFFF, 1, [] {}, false},
-        {"mirrored", &opaque, 40, 9, -1, 1, 0xFFFFFF, 1, [] {}, false},
-        {"past the view's edge", &opaque, 50, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"scaled", &opaque, 7, 9, 1.5f, 1, 0xFFFFFF, 1, [] {}, false},
+        {"mirrored", &opaque, 200, 9, -1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"past the view's edge", &opaque, 120, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"too small to repay a copy", &small, 7, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
         {"tinted", &opaque, 7, 9, 1, 1, 0x00FFFF, 1, [] {}, false},
         {"faded", &opaque, 7, 9, 1, 1, 0xFFFFFF, 0.5f, [] {}, false},
         {"additive", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1, [] { g_RenderStateManager.SetBlendMode(1); }, false},

@@ -182,12 +182,18 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     return true;
 }
 
+// Texels a frame must cover to be copied: a copy ends the batch and costs a
+// call of its own, which only a large frame's pixels repay.
+constexpr int32_t kCopyMinTexels = 128 * 128;
+
 // Copies the page rectangle (sx, sy, sw, sh) in place of drawing it as the
-// quad xs, ys when its texels are all opaque, it lands texel for pixel and
-// its texels reach the target unchanged (GPUTexture_CopyForQuad): the page's
-// own texture at its size. False when the quad is to be drawn.
+// quad xs, ys when it is large, its texels are all opaque, it lands texel
+// for pixel and its texels reach the target unchanged
+// (GPUTexture_CopyForQuad): the page's own texture at its size. False when
+// the quad is to be drawn.
 bool CopyInPlaceOfDraw(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                        const float ys[4], const uint32_t c[4]) {
+    if ((int64_t)sw * sh < kCopyMinTexels) return false;
     GPUTexture* t = p->gpuTexture;
     if (p->borrowed || !t || t->width != p->width || t->height != p->height) return false;
     const TextureCellMask& m = t->cells;
