@@ -2,7 +2,10 @@
 // batch's quad kind, four vertices each) per frame from one 64 x 64 texture
 // onto a 640 x 480 screen target, headless on Mesa (the frame ends with a
 // one-pixel read-back, so the GPU work is counted), and the same frame against
-// the null device (the batch's own cost).
+// the null device (the batch's own cost). And a frame's opaque 640 x 480
+// background put on the screen target texel for pixel: drawn as a quad, or
+// copied as the page and surface draws do when the texels reach the target
+// unchanged.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -67,6 +70,42 @@ struct Scene {
     }
 };
 
+// The background: an opaque 640 x 480 texture over the whole target, once a
+// frame after the clear; range 1 copies it.
+void BM_OpaqueBackgroundHeadlessMesa(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Start(false)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    std::vector<uint32_t> pixels(640 * 480);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    GPUTexture* background = GPUTexture_CreateFromRaw32(pixels.data(), 640, 480);
+    const bool copy = state.range(0) != 0;
+    const float xs[4] = {0, 640, 640, 0}, ys[4] = {0, 0, 480, 480};
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    int64_t copied = 0;
+    for (auto _ : state) {
+        Graphics_StartFrame();
+        Graphics_ClearTargets(0xFF000000u, 1.0f, 1);
+        if (copy && GPUTexture_CopyForQuad(background, 0, 0, 640, 480, xs, ys, 0, white, true)) {
+            ++copied;
+        } else {
+            auto* v = (Vertex24*)VertexBatch_AllocQuads(background, 24, 1);
+            v[0] = {0, 0, 0xFFFFFFFFu, 0, 0, 0};
+            v[1] = {1, 0, 0xFFFFFFFFu, 640, 0, 0};
+            v[2] = {1, 1, 0xFFFFFFFFu, 640, 480, 0};
+            v[3] = {0, 1, 0xFFFFFFFFu, 0, 480, 0};
+        }
+        Graphics_EndScene();
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+    }
+    if (copy && copied != state.iterations()) state.SkipWithError("the background was drawn, not copied");
+    GPUTexture_Free(background);
+    scene.Stop();
+}
+
 void RunSprites(benchmark::State& state, bool null) {
     Scene scene;
     if (!scene.Start(null)) {
@@ -87,4 +126,5 @@ void BM_SpritesNullDevice(benchmark::State& state) { RunSprites(state, true); }
 }  // namespace
 
 BENCHMARK(BM_SpritesHeadlessMesa)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpaqueBackgroundHeadlessMesa)->ArgName("copied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesNullDevice)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

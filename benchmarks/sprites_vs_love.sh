@@ -22,6 +22,9 @@
 # to two cores (taskset -c 9,10), --runs 5 --seconds 4, the built-in
 # programs compiled per alpha test and fog, LÖVE 11.4 from Debian:
 #   ratio 1.34  (217,063 against 162,324 sprites/s)
+# Later, pinned to two cores (taskset -c 13,14), --runs 5 --seconds 4, load
+# 56 to 89 (every core busy several times over):
+#   ratio 1.17  (116,876 against 99,711 sprites/s)
 #
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)

@@ -215,6 +215,35 @@ TEST_F(SurfaceTest, ApplicationSurfaceKeepsItsAspectOnScreen) {
     EXPECT_TRUE(NearColour(PixelAt(4, 7), Rgba(0, 0, 255, 255)));
 }
 
+// An application surface as large as the window is copied onto it, not
+// drawn: no vertices, and every pixel as the surface holds it, alpha and all.
+TEST_F(SurfaceTest, ApplicationSurfaceTheWindowsSizeIsCopiedPixelForPixel) {
+    GFX_START_OR_SKIP(world_, 8, 8);
+    int32_t app = Surface_Create(8, 8, -1);
+    Surface_SetApplicationSurface(app);
+    Fill(app, Rgba(255, 0, 0, 255));
+    ASSERT_TRUE(Surface_SetTarget(0, app));
+    Quad16(2, 1, 5, 7, Rgba(10, 200, 30, 120));
+    ASSERT_TRUE(Surface_ResetTarget());
+    VertexBatch_Flush();
+    std::vector<uint32_t> held(64);
+    uint32_t* p = GPUTexture_ReadRect(Surface_GetGPUTexture(app), 0, 0, 8, 8);
+    ASSERT_NE(p, nullptr);
+    held.assign(p, p + 64);
+    MemoryManager_Free(p);
+    ClearScreen(Rgba(0, 0, 255, 255));
+    Graphics_SetupView(0, 0, 8, 8, 0);
+    uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+    AppSurface_DrawKeepAspect(app, 0, 0, 8, 8, true, true);
+    EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame, before);
+    EXPECT_EQ(ReadScreen(0, 0, 8, 8), held);
+    EXPECT_NE(held[3 * 8 + 3], Rgba(255, 0, 0, 255));
+    // Placed off the window's pixels it is drawn, as before.
+    ClearScreen(Rgba(0, 0, 255, 255));
+    AppSurface_DrawKeepAspect(app, 0.5f, 0, 8, 8, false, true);
+    EXPECT_NE(g_VertexBatch.stats.verticesThisFrame, before);
+}
+
 }  // namespace
 
 namespace {

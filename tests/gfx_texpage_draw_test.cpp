@@ -321,4 +321,190 @@ TEST_F(GfxTexPageClearCells, StatesWhereClearTexelsCountKeepTheWholeQuad) {
     EXPECT_EQ(g_VertexBatch.count, 4u);
 }
 
+
+// A 192 x 192 page decoded from a blob, every texel opaque and of its own
+// colour but one translucent texel in the bottom-right corner, on a 256 x
+// 256 screen. Drawn texel for pixel where the texels reach the target
+// unchanged, a large frame of it is copied onto the target (no vertices);
+// every other draw keeps its quad. The picture is the whole quad's either
+// way (and blank where the quad's is).
+constexpr int kCopyScreen = 256, kCopyPage = 192;
+
+class GfxTexPageOpaqueCopy : public GfxTexPageClearCells {
+protected:
+    void SetUp() override {
+        TexDrawResetModule();
+        GFX_START_OR_SKIP(world, kCopyScreen, kCopyScreen);
+        std::vector<uint32_t> px(kCopyPage * kCopyPage);
+        for (int y = 0; y < kCopyPage; ++y)
+            for (int x = 0; x < kCopyPage; ++x)
+                px[(size_t)y * kCopyPage + x] = Rgba((x * 8) & 255, (y * 8) & 255, ((x ^ y) * 8) & 255);
+        px.back() = Rgba(255, 255, 255, 100);
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kCopyPage, kCopyPage, &size);
+        page = Texture_CreateFromData(kCopyPage, kCopyPage, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        ASSERT_GE(page, 0);
+        Graphics_SetInterpolation(false);
+        NormalBlending();
+        entry = TexturePageEntry{0, 0, kCopyPage, kCopyPage, 0, 0, kCopyPage, kCopyPage, kCopyPage, kCopyPage,
+                                 (int16_t)page};
+        ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 0, 0));  // uploads the page, which makes its mask
+        VertexBatch_Flush();
+        ASSERT_TRUE(Texture_Lookup(page)->gpuTexture->cells.Made());
+    }
+
+    // The entry's picture drawn by the draw family, and the quad's, at (x, y)
+    // and scale in the colour and alpha given; whether the draw family wrote
+    // vertices.
+    void Compare(const TexturePageEntry& e, float x, float y, float xscale, float yscale, uint32_t colour, float alpha,
+                 bool blank, bool* drewVertices) {
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+        TexturePageEntry drawnEntry = e;
+        ASSERT_TRUE(TexturePageEntry_DrawTransformed(&drawnEntry, 0, 0, x, y, xscale, yscale, 0, colour, alpha));
+        VertexBatch_Flush();
+        *drewVertices = g_VertexBatch.stats.verticesThisFrame != before;
+        std::vector<uint32_t> drawn = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        const uint32_t* c = Texture_CornerColours(colour, alpha);
+        const ::TexturePage* p = Texture_Lookup(page);
+        float r = x + e.sourceWidth * xscale, b = y + e.sourceHeight * yscale;
+        Texture_EmitQuad(p->gpuTexture, x, y, r, y, r, b, x, b, e.sourceX * p->texelWidth, e.sourceY * p->texelHeight,
+                         (e.sourceX + e.sourceWidth) * p->texelWidth, (e.sourceY + e.sourceHeight) * p->texelHeight,
+                         c);
+        std::vector<uint32_t> quad = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        ASSERT_EQ(drawn.size(), quad.size());
+        EXPECT_TRUE(drawn == quad);
+        EXPECT_EQ(drawn == std::vector<uint32_t>(drawn.size(), Rgba(40, 80, 120)), blank);
+    }
+};
+
+TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPicture) {
+    const TexturePageEntry opaque{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    const TexturePageEntry small{4, 2, 100, 100, 0, 0, 100, 100, kCopyPage, kCopyPage, (int16_t)page};
+    struct Case {
+        const char* name;
+        const TexturePageEntry* e;
+        float x, y, xscale, yscale;
+        uint32_t colour;
+        float alpha;
+        void (*state)();
+        bool copied;
+        bool blank = false;  // the draw leaves the target as it was
+    };
+    const Case cases[] = {
+        {"normal blending", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1, [] {}, true},
+        {"no blending", &opaque, 0, 0, 1, 1, 0xFFFFFF, 1,
+         [] { g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0); }, true},
+        {"alpha test below full", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1,
+         [] {
+             g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 1);
+             g_RenderStateManager.SetRenderState(RS_ALPHAREF, 254);
+         },
+         true},
+        {"a translucent texel", &entry, 7, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"half a pixel off", &opaque, 7.5f, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"scaled", &opaque, 7, 9, 1.5f, 1, 0xFFFFFF, 1, [] {}, false},
+        {"mirrored", &opaque, 200, 9, -1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"past the view's edge", &opaque, 120, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"too small to repay a copy", &small, 7, 9, 1, 1, 0xFFFFFF, 1, [] {}, false},
+        {"tinted", &opaque, 7, 9, 1, 1, 0x00FFFF, 1, [] {}, false},
+        {"faded", &opaque, 7, 9, 1, 1, 0xFFFFFF, 0.5f, [] {}, false},
+        {"additive", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1, [] { g_RenderStateManager.SetBlendMode(1); }, false},
+        {"colour mask", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1,
+         [] { g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 7); }, false},
+        {"full alpha test", &opaque, 7, 9, 1, 1, 0xFFFFFF, 1,
+         [] {
+             g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 1);
+             g_RenderStateManager.SetRenderState(RS_ALPHAREF, 255);
+         },
+         false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        NormalBlending();
+        g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0);
+        g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+        k.state();
+        bool drewVertices = false;
+        Compare(*k.e, k.x, k.y, k.xscale, k.yscale, k.colour, k.alpha, k.blank, &drewVertices);
+        EXPECT_EQ(drewVertices, !k.copied);
+    }
+    g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0);
+    g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+}
+
+
+// The cell mask against its definition, texel by texel: a cell is filled
+// when a texel in it or in the one-texel ring around it has alpha, opaque
+// when every texel in it has full alpha. Sizes whole and partial in cells,
+// alpha clear, partial and full at random, opaque over whole cells and
+// alone on cell edges.
+TEST(TextureCellMaskBuild, FilledAndOpaqueCellsFollowTheirDefinition) {
+    struct Case {
+        int32_t width, height;
+        uint32_t seed;
+        int clearPercent;
+    };
+    const Case cases[] = {{8, 8, 1, 50}, {37, 21, 2, 90}, {48, 9, 3, 100}, {64, 40, 4, 10}, {48, 48, 5, 100}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.width << "x" << k.height << " seed " << k.seed);
+        std::vector<uint32_t> px((size_t)k.width * k.height);
+        uint32_t state = k.seed * 2654435761u;
+        auto next = [&] { return state = state * 1664525u + 1013904223u, state >> 8; };
+        for (uint32_t& p : px) {
+            uint32_t r = next() % 100;
+            uint32_t alpha = (int)r < k.clearPercent ? 0 : (r % 3 == 0 ? 1 + next() % 254 : 255);
+            p = (alpha << 24) | (next() & 0xFFFFFF);
+        }
+        // A run of full alpha over whole cells, so that some cells are opaque.
+        for (int32_t y = 0; y < std::min(k.height, 16); ++y)
+            for (int32_t x = 0; x < std::min(k.width, 16); ++x) px[(size_t)y * k.width + x] |= 0xFF000000u;
+        // ... but for one translucent texel in its fourth cell.
+        if (k.width >= 16 && k.height >= 16) px[12 * k.width + 12] = Rgba(9, 9, 9, 200);
+        // Lone texels on a cell's first and last column and row, whose rings
+        // reach the cells beside them.
+        const int32_t lone[][2] = {{40, 2}, {31, 12}, {20, 23}, {12, 40}};
+        for (const auto& [x, y] : lone)
+            if (x < k.width && y < k.height) px[(size_t)y * k.width + x] = Rgba(9, 9, 9, 3);
+        TextureCellMask m;
+        TextureCellMask_Build(&m, px.data(), k.width, k.height);
+        ASSERT_TRUE(m.Made());
+        const int32_t cell = kTextureCellSize;
+        int wrong = 0, opaqueCells = 0, clearCells = 0;
+        for (int32_t row = 0; row < m.rows; ++row) {
+            for (int32_t col = 0; col < m.columns; ++col) {
+                bool filled = false, opaque = true;
+                for (int32_t y = row * cell - 1; y <= row * cell + cell; ++y)
+                    for (int32_t x = col * cell - 1; x <= col * cell + cell; ++x) {
+                        if (x < 0 || y < 0 || x >= k.width || y >= k.height) continue;
+                        uint32_t alpha = px[(size_t)y * k.width + x] >> 24;
+                        bool inside = x >= col * cell && x < col * cell + cell && y >= row * cell && y < row * cell + cell;
+                        if (alpha) filled = true;
+                        if (inside && alpha != 255) opaque = false;
+                    }
+                opaqueCells += opaque;
+                clearCells += !filled;
+                if ((m.Filled(col, row) != filled || m.Opaque(col, row) != opaque) && ++wrong <= 3)
+                    ADD_FAILURE() << "cell " << col << "," << row << ": filled " << m.Filled(col, row) << " opaque "
+                                  << m.Opaque(col, row) << ", by definition " << filled << " " << opaque;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(opaqueCells, 0);
+        EXPECT_TRUE(m.AllOpaque(0, 0, std::min(k.width, 8), std::min(k.height, 8)));
+        if (k.width >= 16 && k.height >= 16) {
+            EXPECT_TRUE(m.AllOpaque(8, 0, 8, 8));
+            EXPECT_FALSE(m.AllOpaque(0, 0, 16, 16));
+        }
+        EXPECT_EQ(m.AllOpaque(0, 0, k.width, k.height), opaqueCells == m.rows * m.columns);
+        if (k.clearPercent >= 97) {
+            EXPECT_GT(clearCells, 0);
+        }
+    }
+}
+
 }  // namespace

@@ -55,15 +55,20 @@ struct GPUTextureDevice {
 // Which cells of a texture are clear: a cell of kTextureCellSize x
 // kTextureCellSize texels is clear when every texel in it and in the one-texel
 // ring around it has alpha 0, so that a sample taken anywhere over the cell,
-// point or bilinear, reads only clear texels. Made once from the pixels a
+// point or bilinear, reads only clear texels; and which are opaque, every
+// texel in them of alpha 255. Made once from the pixels a
 // blob texture decodes to (those never change); other textures have none.
 constexpr int32_t kTextureCellSize = 8;
 struct TextureCellMask {
     int32_t width = 0, height = 0;  // texels it was made from
     int32_t columns = 0, rows = 0;
     std::vector<uint8_t> filled;    // rows x columns: 1 where the cell is not clear
+    std::vector<uint8_t> opaque;    // rows x columns: 1 where every texel of the cell has alpha 255
     bool Made() const { return !filled.empty(); }
     bool Filled(int32_t column, int32_t row) const { return filled[(size_t)row * columns + column] != 0; }
+    bool Opaque(int32_t column, int32_t row) const { return opaque[(size_t)row * columns + column] != 0; }
+    // Whether every texel of the rectangle (x, y, w, h) inside the texture has alpha 255.
+    bool AllOpaque(int32_t x, int32_t y, int32_t w, int32_t h) const;
 };
 void TextureCellMask_Build(TextureCellMask* mask, const uint32_t* pixels, int32_t width, int32_t height);
 
@@ -104,6 +109,18 @@ GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, in
 bool GPUTexture_SetPixels(GPUTexture* texture, int32_t unused, int32_t sourceWidth, int32_t sourceHeight,
                           const uint32_t* pixels);
 void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t mipMode);
+// Copies the texels (sx, sy, sw, sh) onto the render target in place of
+// drawing them as the quad xs, ys at depth z (corners top-left, top-right,
+// bottom-right, bottom-left of the texel rectangle) in the colours given,
+// when the draw would write every texel unchanged: white opaque colours,
+// the built-in program without fog, lighting, depth, stencil or a colour
+// mask, the quad on whole pixels of one colour target, axis-aligned, one
+// pixel a texel and inside the viewport, and either no blending or texels
+// that are all opaque (opaque says so) under factors that keep an opaque
+// texel as it is. The vertex batch is drawn first. False (nothing done)
+// when the quad is to be drawn.
+bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
+                            const float ys[4], float z, const uint32_t colours[4], bool opaque);
 // Sets the texture up with the mip mode of stage 0 (makes it "uploaded").
 void GPUTexture_Prefetch(GPUTexture* texture);
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in

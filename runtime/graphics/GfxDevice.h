@@ -368,6 +368,15 @@ public:
     virtual GfxResult ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
                                   void* data, uint32_t rowPitch) = 0;
     virtual void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) = 0;
+    // Copies the rectangle (sx, sy, width, height) of level 0 of a texture to
+    // (dx, dy) of another of the same format, texel for texel, whatever the
+    // pipeline's state (both single-sampled colour textures, the rectangle
+    // inside both). False, with nothing copied, when the device cannot.
+    virtual bool CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy, GfxTexture* source, int32_t sx,
+                                   int32_t sy, uint32_t width, uint32_t height) {
+        (void)destination, (void)dx, (void)dy, (void)source, (void)sx, (void)sy, (void)width, (void)height;
+        return false;
+    }
 
     // Pipeline.
     virtual void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) = 0;

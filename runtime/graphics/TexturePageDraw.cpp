@@ -182,6 +182,25 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     return true;
 }
 
+// Texels a frame must cover to be copied: a copy ends the batch and costs a
+// call of its own, which only a large frame's pixels repay.
+constexpr int32_t kCopyMinTexels = 128 * 128;
+
+// Copies the page rectangle (sx, sy, sw, sh) in place of drawing it as the
+// quad xs, ys when it is large, its texels are all opaque, it lands texel
+// for pixel and its texels reach the target unchanged
+// (GPUTexture_CopyForQuad): the page's own texture at its size. False when
+// the quad is to be drawn.
+bool CopyInPlaceOfDraw(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
+                       const float ys[4], const uint32_t c[4]) {
+    if ((int64_t)sw * sh < kCopyMinTexels) return false;
+    GPUTexture* t = p->gpuTexture;
+    if (p->borrowed || !t || t->width != p->width || t->height != p->height) return false;
+    const TextureCellMask& m = t->cells;
+    if (m.width != p->width || m.height != p->height || !m.AllOpaque(sx, sy, sw, sh)) return false;
+    return GPUTexture_CopyForQuad(t, sx, sy, sw, sh, xs, ys, g_TextureServices.drawDepth(), c, true);
+}
+
 void FixEntrySize(TexturePageEntry* e) {
     if (e->targetWidth == 0) e->targetWidth = 1;
     if (e->targetHeight == 0) e->targetHeight = 1;
@@ -271,6 +290,7 @@ bool TexturePageEntry_DrawSimple(TexturePageEntry* e, float x, float y) {
     const uint32_t* c = Texture_CornerColours(0xFFFFFF, g_TextureServices.drawAlpha());
     float l = x + e->targetX, t = y + e->targetY, r = l + e->targetWidth, b = t + e->targetHeight;
     const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    if (CopyInPlaceOfDraw(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)) return true;
     if (DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)) return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
                (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
@@ -307,7 +327,8 @@ bool TexturePageEntry_DrawTransformed(TexturePageEntry* e, float xorigin, float 
     Corners(r, (e->targetX - xorigin) * xscale, (e->targetY - yorigin) * yscale, e->targetWidth * xscale,
             e->targetHeight * yscale, xs, ys);
     // A turned quad keeps its whole quad: its sub-quads' edges would not fall on the same pixels.
-    if (!r.turn && DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c))
+    if (!r.turn && (CopyInPlaceOfDraw(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c) ||
+                    DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)))
         return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
                (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);

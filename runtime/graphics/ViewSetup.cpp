@@ -237,8 +237,11 @@ void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float w, float
     float x1 = x + px, y1 = y + py, x2 = x1 + pw, y2 = y1 + ph;
     const uint32_t c = 0xFFFFFFFFu;
     // Top right, bottom right, bottom left, top left: split top right to bottom left.
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    const uint32_t colours[4] = {c, c, c, c};
     const Vertex24 corners[4] = {{1, 0, c, x2, y1, 0}, {1, 1, c, x2, y2, 0}, {0, 1, c, x1, y2, 0}, {0, 0, c, x1, y1, 0}};
-    VertexBatch_AddQuad(t, 24, corners);
+    if (!GPUTexture_CopyForQuad(t, 0, 0, t->width, t->height, xs, ys, 0, colours, false))
+        VertexBatch_AddQuad(t, 24, corners);
     VertexBatch_Flush();
     if (setStates) {
         g_RenderStateManager.PopStates();

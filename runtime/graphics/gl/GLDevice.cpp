@@ -272,6 +272,8 @@ public:
     GfxResult ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height, void* data,
                           uint32_t rowPitch) override;
     void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) override;
+    bool CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy, GfxTexture* source, int32_t sx, int32_t sy,
+                           uint32_t width, uint32_t height) override;
     void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) override;
     void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) override;
     void IASetInputLayout(GfxInputLayout* layout) override;
@@ -1040,6 +1042,33 @@ void GLDevice::ResolveSubresource(GfxTexture* destination, GfxTexture* multisamp
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
 }
 
+bool GLDevice::CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy, GfxTexture* source, int32_t sx,
+                                 int32_t sy, uint32_t width, uint32_t height) {
+    auto* d = static_cast<GLTextureImpl*>(destination);
+    auto* s = static_cast<GLTextureImpl*>(source);
+    if (!d || !s || d == s || d->target != GL_TEXTURE_2D || s->target != GL_TEXTURE_2D || d->format.depth ||
+        s->format.depth || d->format.internal != s->format.internal || width == 0 || height == 0 || dx < 0 || dy < 0 ||
+        sx < 0 || sy < 0 || (uint64_t)dx + width > d->desc.width || (uint64_t)dy + height > d->desc.height ||
+        (uint64_t)sx + width > s->desc.width || (uint64_t)sy + height > s->desc.height)
+        return false;
+    // Rows are stored top row first in both, so the copy keeps its rows' order.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, s, GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, d, GL_COLOR_ATTACHMENT0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glDisable(GL_SCISSOR_TEST);
+    ApplyColourMask(15);
+    glBlitFramebuffer(sx, sy, sx + (GLint)width, sy + (GLint)height, dx, dy, dx + (GLint)width, dy + (GLint)height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    RestoreMasksAndScissor();
+    return true;
+}
+
 void GLDevice::IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) {
     auto* b = static_cast<GLBufferImpl*>(buffer);
     if (b != vertexBuffer || stride != vertexStride || stride == 0 || byteOffset < attributeOffset ||
@@ -1309,6 +1338,7 @@ void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t bas
 }
 
 }  // namespace
+
 
 GfxResult Gfx_CreateGLDevice(GLContext* context, GfxDevice** out) {
     if (!out) return GFX_E_INVALIDARG;

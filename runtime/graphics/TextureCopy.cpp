@@ -1,0 +1,110 @@
+// Quads that land texel for pixel on the render target, copied rather than drawn.
+//
+// On a renderer without a GPU every pixel a quad covers runs the fragment
+// program; a copy of the same rectangle is a copy of memory. The two agree
+// exactly when the draw would write each texel unchanged: the quad maps the
+// texel rectangle axis-aligned onto whole pixels one to one, the built-in
+// program runs with no fog, lighting or colour change, and the texels either
+// replace the target (no blending) or, all opaque, blend to themselves.
+#include <cmath>
+
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+
+namespace {
+
+// The pixel corner the point lands on under the current transform and
+// viewport (top-left origin), and whether it lies within the depth range.
+bool PixelOf(float x, float y, float z, double* column, double* row) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+    double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+    double cz = x * m[2] + y * m[6] + z * m[10] + m[14];
+    double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+    if (!(cw > 0)) return false;
+    cx /= cw, cy /= cw, cz /= cw;
+    if (!(cz >= 0 && cz <= 1)) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    *column = vx + (cx + 1) * 0.5 * vw;
+    *row = vy + (1 - cy) * 0.5 * vh;
+    return true;
+}
+
+// A whole pixel edge; a corner off by less than this covers the same pixel
+// centres and samples the same texels, point or bilinear.
+bool Whole(double v, int32_t* out) {
+    double r = std::nearbyint(v);
+    if (std::fabs(v - r) > 1e-4 || r < -1e9 || r > 1e9) return false;
+    *out = (int32_t)r;
+    return true;
+}
+
+// Whether the pending state writes every texel of the quad unchanged.
+bool StateWritesTexelsUnchanged(bool opaque) {
+    if (g_GraphicsUpcalls.userShaderCurrent()) return false;
+    const RenderStateManager& r = g_RenderStateManager;
+    if (r.GetRenderState(RS_FOGENABLE) || r.GetRenderState(RS_LIGHTING) || r.GetRenderState(RS_ZENABLE) ||
+        r.GetRenderState(RS_STENCILENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    // The built-in alpha test throws away texels whose alpha is at most the
+    // reference: none of an opaque texture's unless the reference is full.
+    if (r.GetRenderState(RS_ALPHATESTENABLE) && (!opaque || r.GetRenderState(RS_ALPHAREF) >= 255)) return false;
+    if (!r.GetRenderState(RS_ALPHABLENDENABLE)) return true;
+    // Blending an opaque texel: a source factor of one (one, source alpha)
+    // and a destination factor of zero (zero, inverse source alpha), for
+    // colour and alpha alike, leave the texel as it is.
+    auto one = [](uint32_t f) { return f == 2 || f == 5; };
+    auto zero = [](uint32_t f) { return f == 1 || f == 6; };
+    return opaque && one(r.GetRenderState(RS_SRCBLEND)) && one(r.GetRenderState(RS_SRCBLENDALPHA)) &&
+           zero(r.GetRenderState(RS_DESTBLEND)) && zero(r.GetRenderState(RS_DESTBLENDALPHA));
+}
+
+}  // namespace
+
+bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
+                            const float ys[4], float z, const uint32_t colours[4], bool opaque) {
+    GfxDevice* d = GR_D3D_Device;
+    if (!d || !source || sw <= 0 || sh <= 0) return false;
+    for (int32_t i = 0; i < 4; ++i)
+        if (colours[i] != 0xFFFFFFFFu) return false;
+    if (!StateWritesTexelsUnchanged(opaque)) return false;
+    // One colour target, single-sampled, not the source itself.
+    const int32_t top = RenderTarget_Top();
+    GPUTexture* target = RenderTarget_Get(top, 0);
+    for (int32_t slot = 1; slot < 4; ++slot)
+        if (RenderTarget_Get(top, slot)) return false;
+    GfxTexture* destination = nullptr;
+    if (target) {
+        if (target == source || !target->deviceObjects || target->deviceObjects->generation != g_DeviceGeneration ||
+            (target->deviceObjects->flags & 0x2))
+            return false;
+        destination = target->deviceObjects->texture;
+    } else {
+        destination = Display_BackBuffer();
+    }
+    if (!destination) return false;
+    // The corners: top-left, top-right, bottom-right, bottom-left of the
+    // texel rectangle, on whole pixels, axis-aligned and unmirrored, one
+    // pixel a texel, inside the viewport.
+    int32_t cols[4], rows[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        double c, r;
+        if (!PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
+    }
+    if (cols[3] != cols[0] || cols[2] != cols[1] || rows[1] != rows[0] || rows[2] != rows[3]) return false;
+    if (cols[1] - cols[0] != sw || rows[3] - rows[0] != sh) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (cols[0] < vx || rows[0] < vy || cols[1] > vx + vw || rows[3] > vy + vh) return false;
+    GPUTexture_EnsureDeviceObjects(source, true, -1);
+    GPUTextureDevice* rec = source->deviceObjects;
+    if (!rec || !rec->texture) return false;
+    VertexBatch_Flush();
+    return d->CopyTextureRegion(destination, cols[0], rows[0], rec->texture, sx, sy, (uint32_t)sw, (uint32_t)sh);
+}
