@@ -304,14 +304,15 @@
 // into fib's own calls, so a call that returns at once is never made. Timed
 // once each, fib(30) best of 5 at a load near 105 on 15 cores, Lua /
 // compiled: 2.81x today, 3.54x hand-written, 3.27x from the body text.
-// Left out because it stays far above 35 (a call that recurses still costs
-// about 145: the full entry's frame, its record, the argument lists and the
-// first statement run a second time) and because the second instantiation
-// is only sound when nothing in the first statement acts before the hand-over:
-// G() and Of() reach variables without the frame, and the game's own helpers
-// take kiv::Frame& in hundreds of places, so the speculative frame type would
-// have to reach every helper, and every body would be compiled twice (at -O0
-// nothing after the hand-over is dropped). Also measured: GCC 12 refuses
+// Left out because it stays far above 35 (half of fib's calls recurse, and
+// each still costs about 120 with the hand-over: the full entry's frame, its
+// record, two argument lists and the first statement run a second time) and
+// because the second instantiation is only sound when nothing in the first
+// statement acts before the hand-over: G() and Of() reach variables without
+// the frame, and the game's own helpers take kiv::Frame& in hundreds of
+// places, so the speculative frame type would have to reach every helper;
+// and every body would be compiled twice (at -O0 nothing after the
+// hand-over is dropped). Also measured: GCC 12 refuses
 // no_caller_saved_registers on any function that uses vector registers
 // ("SSE instructions aren't allowed") and would not keep the caller's
 // doubles across such a call anyway; -fshrink-wrap-separate changes nothing
