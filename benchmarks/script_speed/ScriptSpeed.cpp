@@ -285,6 +285,40 @@
 // context's reads, 262.1, and the caller's self kept across the arguments'
 // release, 259.6.
 //
+// A split entry, measured and left out. Each script would get a small entry
+// with no stack frame that runs the body's first statement on number paths
+// only (argument reads, comparisons against numbers, a number returned) and
+// hands every other case to the full entry by a jump, not a call; the full
+// entry links its record and runs the body from the start. Written by hand
+// for fib, the entry's early return is 13 instructions with no saved
+// register (profiler flag, argument kind, the compare with the epsilon, the
+// result in two registers), against a full frame before. The same body text
+// instantiated a second time on a frame type of its own (argument reads
+// that give number-only operations; any other use marks the call handed
+// over, and the next statement boundary or return makes the jump) gave the
+// same 13-instruction entry. Per fib call in callgrind instructions
+// (Release, --way compiled at sizes 18 and 20, the difference over the
+// difference of calls): 77.5 today; 67.6 with the hand-written entry kept
+// out of line (as a call from another file finds it); 67.0 with the entry
+// made from the body text; 58.2 when the compiler inlines the entry's test
+// into fib's own calls, so a call that returns at once is never made. Timed
+// once each, fib(30) best of 5 at a load near 105 on 15 cores, Lua /
+// compiled: 2.81x today, 3.54x hand-written, 3.27x from the body text.
+// Left out because it stays far above 35 (half of fib's calls recurse, and
+// each still costs about 120 with the hand-over: the full entry's frame, its
+// record, two argument lists and the first statement run a second time) and
+// because the second instantiation is only sound when nothing in the first
+// statement acts before the hand-over: G() and Of() reach variables without
+// the frame, and the game's own helpers take kiv::Frame& in hundreds of
+// places, so the speculative frame type would have to reach every helper;
+// and every body would be compiled twice (at -O0 nothing after the
+// hand-over is dropped). Also measured: GCC 12 refuses
+// no_caller_saved_registers on any function that uses vector registers
+// ("SSE instructions aren't allowed") and would not keep the caller's
+// doubles across such a call anyway; -fshrink-wrap-separate changes nothing
+// on x86-64 (the same code with and without it), so the prologue stays one
+// block the early return shares.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
