@@ -473,7 +473,7 @@ void TargetBlock(kiv::Frame& frame, Pass& p) {
     }
     p.mult_sign = Str("x");
     if (Eq(G(language), 1)) p.mult_sign = Str("倍");
-    if (Script(check_mouse, 377, 255, 408, 272).truth() && Eq(Self(second_enemy), true)) {
+    if (Eq(Self(second_enemy), true) && Script(check_mouse, 377, 255, 408, 272).truth()) {
         Self(shown_double) = Of(kv_object::_transl, combat_new)[30];
         Self(shown) = Of(kv_object::_transl, combat_new)[31];
         return;
