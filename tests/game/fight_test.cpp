@@ -6,6 +6,7 @@
 // of the turn planning and of the actions are still to come: each call of
 // one raises the error that names it, which is how these tests see it made.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BuiltinRecorder.h"
@@ -327,6 +328,77 @@ TEST_F(Fight, LeavingAStoryFightRunsTheAfterEffectsAndEndsItWithoutACard) {
     EXPECT_TRUE(HasLine("story combat 1"));
     EXPECT_EQ(CallsOf("combat_aftercombat"), 1);
     EXPECT_EQ(CallsOf("newcombat_death_skill"), 1);
+}
+
+TEST_F(Fight, TheFightsEndArmsItsSequenceOnceWithoutARewardAndOnEachPressWithOne) {
+    Set(kv_self::enemy_health, 0);
+    Set(kv_self::enemy_reward, "");
+    for (int frame = 0; frame < 3; ++frame) {
+        kiv::Var(fight_, kv_self::alarm.id).set(4, -1);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(Alarm(fight_, 4), frame == 0 ? 5 : -1) << "armed in the first frame only: " << frame;
+    }
+    EXPECT_EQ(V(kv_self::trig).real(), 1);
+
+    Set(kv_self::enemy_reward, "Old Key");
+    Set(kv_self::trig, 0);
+    kiv::Var(fight_, kv_self::alarm.id).set(4, -1);
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_EQ(Alarm(fight_, 4), -1) << "a reward waits for its press";
+    Set(kv_self::thing_pressed, "gravy");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_EQ(Alarm(fight_, 4), 5);
+    EXPECT_EQ(Text(V(kv_self::thing_pressed)), "");
+}
+
+TEST_F(Fight, LeavingAModFightGivesItsPrizeByKindOnlyAfterAVictoryAndWearsTheBoxCutter) {
+    struct Case {
+        const char* kind;
+        int run;
+        bool given;
+    };
+    for (const Case& c : {Case{"item", 0, true}, Case{"status", 0, true}, Case{"item", 1, false},
+                          Case{"relic", 0, false}, Case{"", 0, false}}) {
+        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        B("instance_destroy", {kv_object::o_popup});
+        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        Set(kv_self::intro, 1);
+        Set(kv_self::enemy_health, 0);
+        Set(kv_self::won, 3);
+        Set(kv_self::enemy_run, c.run);
+        Set(kv_self::custom, true);
+        Set(kv_self::custom_prize, ArrayOf({c.kind, "Odd Relic"}));
+        Set(kv_self::thing_pressed, "win");
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        bool given = false;
+        for (const std::string& l : Logged()) given = given || l.find("Odd Relic") != std::string::npos;
+        EXPECT_EQ(given, c.given) << c.kind << " " << c.run;
+        EXPECT_TRUE(HasLine("story combat 0")) << c.kind;
+    }
+
+    // The box cutter: one use left breaks it into the broken one, whose
+    // next uses are drawn (2 here).
+    kiv::Value cutter = T(kv_self::trnsl_boxcutter)[0], broken = T(kv_self::trnsl_boxcutterbroken)[0];
+    ASSERT_FALSE(Text(cutter).empty());
+    QVObjectBase* slot = Make(kv_object::o_item_small, 0, 0);
+    ASSERT_NE(slot, nullptr);
+    SetGlobal(kv_global::item_hidden, kiv::Var(slot, kv_self::id.id).get());
+    rec::Record("choose", false, 1);
+    for (auto [uses, after, breaks] : {std::tuple{2, 1, false}, std::tuple{1, 2, true}}) {
+        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        Set(kv_self::intro, 1);
+        Set(kv_self::enemy_health, 0);
+        Set(kv_self::won, 3);
+        Set(kv_self::story_combat, 1);
+        Set(kv_self::thing_pressed, "win");
+        SetGlobal(kv_global::item_eq_name, cutter);
+        SetGlobal(kv_global::state_boxcutter, uses);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(Global(kv_global::state_boxcutter).real(), after) << uses;
+        EXPECT_EQ(Text(Global(kv_global::item_eq_name)), Text(breaks ? broken : cutter)) << uses;
+    }
+    EXPECT_EQ(Text(kiv::Var(slot, kv_self::spell_name.id).get()), Text(broken));
 }
 
 }  // namespace
