@@ -401,4 +401,92 @@ TEST_F(Fight, LeavingAModFightGivesItsPrizeByKindOnlyAfterAVictoryAndWearsTheBox
     EXPECT_EQ(Text(kiv::Var(slot, kv_self::spell_name.id).get()), Text(broken));
 }
 
+TEST_F(Fight, TheTurnControlsLaunchSaveLoadAndTheTutorialHoldsLaunchBack) {
+    rec::Record("draw_sprite");
+    struct Gate {
+        int tutorial, kicks, improvs, slotNow;
+        bool held;
+    };
+    for (const Gate& g : {Gate{1, 1, 0, 3, true}, Gate{1, 2, 0, 3, false}, Gate{2, 2, 0, 3, true},
+                          Gate{2, 0, 1, 2, false}, Gate{0, 0, 0, 2, false}}) {
+        Set(kv_self::combat_tutorial, g.tutorial);
+        Set(kv_self::tutorial_kick, g.kicks);
+        Set(kv_self::tutorial_improv, g.improvs);
+        Set(kv_self::slot_now, g.slotNow);
+        rec::Calls().clear();
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(rec::Called("draw_sprite 187 7 0 0"), g.held) << g.tutorial << " " << g.kicks << " " << g.improvs;
+    }
+    Set(kv_self::combat_tutorial, 0);
+
+    // Saving the plan keeps its names, "" past the last; loading an empty
+    // plan tries all eight names in order.
+    Queue({{40, "KICK"}, {10, "BOOST"}});
+    Set(kv_self::thing_pressed, "seq_save");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    kiv::Value saved = Global(kv_global::com_seq);
+    EXPECT_EQ(Text(saved[1]) + "," + Text(saved[2]) + "," + Text(saved[3]) + "," + Text(saved[8]), "KICK,BOOST,,");
+    EXPECT_EQ(Text(V(kv_self::thing_pressed)), "");
+    Queue({});
+    errors().clear();
+    Set(kv_self::thing_pressed, "seq_load");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_EQ(CallsOf("combat_loadactions"), 8);
+    EXPECT_TRUE(HasLine("loading sequence starting with KICK"));
+
+    // Launch starts the turn; the eye display closes on its button.
+    Set(kv_self::thing_pressed, "launch");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_TRUE(V(kv_self::turn_active).truth());
+    EXPECT_EQ(Text(V(kv_self::thing_pressed)), "");
+    Set(kv_self::eye_display, true);
+    Set(kv_self::thing_pressed, "eyeexit");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_FALSE(V(kv_self::eye_display).truth());
+}
+
+TEST_F(Fight, RetargetingSwitchesOnlyToALivingEnemyAndTheStruggleFlagFollowsTheStats) {
+    Set(kv_self::second_enemy, true);
+    Set(kv_self::s_enemy_health, 5);
+    struct Case {
+        double first, second;
+        int from, to;
+    };
+    for (const Case& c : {Case{5, 5, 0, 1}, Case{5, 5, 1, 0}, Case{5, 0, 0, 0}}) {
+        Set(kv_self::enemy_health, c.first);
+        Set(kv_self::s_enemy_health, c.second);
+        Set(kv_self::second_target, c.from);
+        Set(kv_self::thing_pressed, "retarget");
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(V(kv_self::second_target).real(), c.to) << c.first << " " << c.second << " " << c.from;
+    }
+    struct Stats {
+        double body, sanity;
+        bool done, before, after;
+    };
+    for (const Stats& st : {Stats{3, 5, false, false, true}, Stats{5, 3, true, true, false},
+                            Stats{5, 5, false, true, true}}) {
+        SetGlobal(kv_global::body, st.body);
+        SetGlobal(kv_global::sanity, st.sanity);
+        Set(kv_self::desp_done, st.done);
+        Set(kv_self::desperate_check, st.before);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(V(kv_self::desperate_check).truth(), st.after) << st.body << " " << st.sanity;
+    }
+}
+
+TEST_F(Fight, ATabsHoverHelpJoinsItsNameMultiplierAndNoteInTheLanguagesSign) {
+    kiv::Value texts = T(kv_self::combat_new);
+    Set(kv_self::action_offensive, 1.5);
+    for (auto [language, sign] : {std::pair{0, "x"}, std::pair{1, "倍"}}) {
+        SetGlobal(kv_global::language, language);
+        Mouse(320, 218, false);
+        RunFrames(1);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        std::string want = Text(texts[4]) + "#[" + Text(texts[8]) + ": 1.50" + sign + "]\r\n" +
+                           Text(Run(kiv_Script_scrScript, {10, Global(kv_global::LOC_cbt)}));
+        EXPECT_EQ(Text(V(kv_self::shown)), want) << language;
+    }
+}
+
 }  // namespace
