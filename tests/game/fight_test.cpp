@@ -489,4 +489,48 @@ TEST_F(Fight, ATabsHoverHelpJoinsItsNameMultiplierAndNoteInTheLanguagesSign) {
     }
 }
 
+TEST_F(Fight, TheWheelShowsTheFacesOfItsSituationAndTheExtraColumnOfParticularEnemies) {
+    rec::Record("draw_sprite");
+    struct Case {
+        const char* name;
+        int style;
+        const char* type;
+        bool normal;
+        double specialA, specialB;  // combat_specialmoves[0] and [1]
+        double number;
+        std::vector<const char*> drawn, absent;
+    };
+    const Case cases[] = {
+        {"a ghost without the crucifix", 0, "ghost", true, 0, 0, 1,
+         {"draw_sprite 25 5 444 207", "draw_sprite 25 5 465 228", "draw_sprite 25 5 486 249"}, {}},
+        {"the ghost's spiritual moves", 3, "ghost", true, 0, 0, 1,
+         {"draw_sprite 25 16 444 228", "draw_sprite 25 17 444 249"}, {"draw_sprite 25 5 444 207"}},
+        {"the special enemy, nothing unlocked", 0, "monster", false, 0, 0, 1,
+         {"draw_sprite 25 9 444 207", "draw_sprite 25 12 465 207", "draw_sprite 25 11 465 228"}, {}},
+        {"the escort fight", 1, "human", true, 5, 0, 1,
+         {"draw_sprite 25 21 444 207", "draw_sprite 253 0 444 249"}, {"draw_sprite 25 22 444 249"}},
+        {"a massive enemy", 0, "monster", true, 0, 2, 1,
+         {"draw_sprite 25 5 444 207", "draw_sprite 25 5 486 207", "draw_sprite 25 3 423 207",
+          "draw_sprite 25 7 423 228"},
+         {}},
+        {"enemy 75's run", 0, "monster", true, 0, 3, 75, {"draw_sprite 25 7 423 228"},
+         {"draw_sprite 25 4 423 207", "draw_sprite 25 5 444 207"}},
+        {"the janitor's burn, defensive", 2, "human", true, 0, 1, 1, {"draw_sprite 25 2 423 207"}, {}},
+    };
+    for (const Case& c : cases) {
+        Set(kv_self::style, c.style);
+        Set(kv_self::enemy_type, c.type);
+        Set(kv_self::enemy_normal, c.normal);
+        Set(kv_self::something_progressa, 0);
+        Set(kv_self::something_progressb, 0);
+        Set(kv_self::combat_specialmoves, ArrayOf({c.specialA, c.specialB}));
+        Set(kv_self::my_number, c.number);
+        SetGlobal(kv_global::sidequest, 0);
+        rec::Calls().clear();
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        for (const char* d : c.drawn) EXPECT_TRUE(rec::Called(d)) << c.name << ": " << d;
+        for (const char* d : c.absent) EXPECT_FALSE(rec::Called(d)) << c.name << ": " << d;
+    }
+}
+
 }  // namespace
