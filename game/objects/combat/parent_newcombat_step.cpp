@@ -5,6 +5,7 @@
 // next turn and run the fight's end; the right button takes back the last
 // queued action.
 #include "game/objects/combat/Fight.h"
+#include "game/scripts/runstate/Rescue.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ void Toggle(kiv::Frame& frame, const VariableRef& a, const VariableRef& b, const
         vt = vm.get();
         vnow = Ne(vnow, va.get()) ? va.get() : vb.get();
     }
+}
+
+// A death: a burst of glitches, the fight gone (the step runs on) and the
+// ending of lost reason, or else of lost stamina, each made only once.
+void Die(kiv::Frame& frame) {
+    Script(create_glitch, 20);
+    Call(instance_destroy);
+    if (Lt(G(sanity), 1) && !Call(instance_exists, kv_object::ending_reason).truth())
+        Script(instance_create, 0, 0, kv_object::ending_reason);
+    else if (Lt(G(body), 1) && !Call(instance_exists, kv_object::ending_stamina).truth())
+        Script(instance_create, 0, 0, kv_object::ending_stamina);
 }
 
 // The victory line of the log in the player's language.
@@ -47,12 +59,7 @@ KIV_EVENT(parent_newcombat, Step_0) {
                  if (Eq(G(status_alwaysthere), 0)) {
                      Self(character_dead) = true;
                  } else {
-                     if (Lt(G(body), 1)) G(body) = 8;
-                     if (Lt(G(sanity), 1)) G(sanity) = 8;
-                     Script(log, Script(scrScript, 9, G(LOC_ichi)));
-                     if (Eq(G(status_catscuriosity), 0)) Script(newcard_status, kv_object::stat_057_catscuriosity);
-                     G(status_catscuriosity) += 1;
-                     Script(doom_add, 5);
+                     kv_rescue::AlwaysThere(frame);
                  }
              }
     Line(6); if (Eq(Self(second_enemy), true)) {
@@ -80,22 +87,8 @@ KIV_EVENT(parent_newcombat, Step_0) {
     Line(9); if (IsEnemyNamed(e59_setup) && Gt(Self(enemy_health), 0) && Lt(Self(enemy_health), 49))
                  Self(enemy_health) = 99;
     Line(10); bool dead = Eq(Self(character_dead), true);
-              if (dead && !(IsEnemyNamed(e59_setup) && Ne(G(temp_death), 1))) {
-                  Script(create_glitch, 20);
-                  Call(instance_destroy);
-                  if (Lt(G(sanity), 1) && !Call(instance_exists, kv_object::ending_reason).truth())
-                      Script(instance_create, 0, 0, kv_object::ending_reason);
-                  else if (Lt(G(body), 1) && !Call(instance_exists, kv_object::ending_stamina).truth())
-                      Script(instance_create, 0, 0, kv_object::ending_stamina);
-              }
-              if (dead && Eq(G(temp_death), 0) && (Lt(G(body), -5) || Le(G(sanity), -5))) {
-                  Script(create_glitch, 20);
-                  Call(instance_destroy);
-                  if (Lt(G(sanity), 1) && !Call(instance_exists, kv_object::ending_reason).truth())
-                      Script(instance_create, 0, 0, kv_object::ending_reason);
-                  else if (Lt(G(body), 1) && !Call(instance_exists, kv_object::ending_stamina).truth())
-                      Script(instance_create, 0, 0, kv_object::ending_stamina);
-              }
+              if (dead && !(IsEnemyNamed(e59_setup) && Ne(G(temp_death), 1))) Die(frame);
+              if (dead && Eq(G(temp_death), 0) && (Lt(G(body), -5) || Le(G(sanity), -5))) Die(frame);
               if (dead && (IsEnemyNamed(e09_setup) || IsEnemyNamed(e29_setup)))
                   kv_fight::LoseInto(frame, kv_object::ending_scissorwoman);
               if (dead && IsEnemyNamed(e87_setup)) kv_fight::LoseInto(frame, kv_object::ending_fertiliy);
