@@ -44,7 +44,7 @@ protected:
     static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
 };
 
-TEST_F(CombatPicture, TheIntroWaitsForAClickAndTheFightShowsWhatIsBuilt) {
+TEST_F(CombatPicture, TheIntroWaitsForAClickAndThenTheFightIsShown) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartAFightsRun());
     RecordVisibility();
@@ -69,8 +69,8 @@ TEST_F(CombatPicture, TheIntroWaitsForAClickAndTheFightShowsWhatIsBuilt) {
     EXPECT_EQ(Differing(intro, click, 40, 120, 472, 170), 0) << "the click's frame is the panel";
     EXPECT_EQ(Count(kv_object::o_curtain_big) > 0, true);
 
-    // The first frame after it: the background, the enemy's layers and the
-    // four tabs; the rest of the screen is reported as not built.
+    // The first frame after it: the combat screen, with the enemy's layers
+    // and the four tabs.
     std::vector<uint32_t> after = Capture("test_combat_after_intro", draw);
     ASSERT_FALSE(after.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_combat_after_intro", after);
@@ -82,7 +82,6 @@ TEST_F(CombatPicture, TheIntroWaitsForAClickAndTheFightShowsWhatIsBuilt) {
     EXPECT_GT(Light(after, 0, 0, 128, 160), 1000) << "the enemy";
     EXPECT_EQ(Light(after, 40, 120, 472, 170), Light(after, 40, 120, 128, 160)) << "the intro text is gone";
     EXPECT_GT(Light(after, 312, 210, 348, 246), 400) << "the tabs";
-    EXPECT_TRUE(kv_pending::IsReported("combat screen"));
     EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 1);
 }
 

@@ -5,6 +5,7 @@
 // intro's click, the category tabs, the tutorial panels, the message
 // pop-ups and the hit effects, and the random draws of each, in order.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BuiltinRecorder.h"
@@ -843,7 +844,7 @@ TEST_F(Combat, TheIntroWaitsForItsClickThenStartsTheFight) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
 }
 
-TEST_F(Combat, AfterTheIntroTheUnbuiltScreenShowsWhatItHasAndLetsThePlayerLeave) {
+TEST_F(Combat, AfterTheIntroTheScreenShowsTheFightAndKeepsAWayBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
     ASSERT_NE(f, nullptr);
@@ -854,19 +855,26 @@ TEST_F(Combat, AfterTheIntroTheUnbuiltScreenShowsWhatItHasAndLetsThePlayerLeave)
     kiv_Object_parent_newcombat_Draw_0(f, f);
     EXPECT_EQ(V(f, kv_self::enemy_health).real(), 0);
     EXPECT_TRUE(rec::Called("draw_sprite 104 0 0 0"));
-    EXPECT_TRUE(kv_pending::IsReported("combat screen"));
+    // With the enemy standing, the fight's own screen.
+    Set(f, kv_self::enemy_health, 10);
+    kiv_Object_parent_newcombat_Draw_0(f, f);
+    // The wheel's presses make no actions yet (their script is reported
+    // as not built), so the screen offers its way back to the town.
+    EXPECT_TRUE(kv_pending::IsReported("combat_clickactions"));
     // A tab's press chooses its category and keeps the fight.
     Mouse(340, 238, true);
     kiv_Object_parent_newcombat_Draw_0(f, f);
     Mouse(340, 238, false);
     EXPECT_EQ(V(f, kv_self::style).real(), 3);
     EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 1);
-    // A press anywhere else leaves it, back to the town.
-    Mouse(100, 100, true);
-    kiv_Object_parent_newcombat_Draw_0(f, f);
-    Mouse(100, 100, false);
-    RunFrames(1);
-    EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 0);
+    // A press on the picture keeps it; the way back leaves it.
+    for (auto [x, y, left] : {std::tuple{100, 100, false}, std::tuple{476, 279, true}}) {
+        Mouse(x, y, true);
+        kiv_Object_parent_newcombat_Draw_0(f, f);
+        Mouse(x, y, false);
+        RunFrames(1);
+        EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), left ? 0 : 1) << x << " " << y;
+    }
     // An inactive fight draws nothing and keeps its healths.
     QVObjectBase* idle = Fight();
     Set(idle, kv_self::active, 0);

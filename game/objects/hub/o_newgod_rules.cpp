@@ -5,6 +5,7 @@
 #include "game/Switches.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/kiv.h"
+#include "game/scripts/runstate/Rescue.h"
 
 namespace {
 
@@ -86,14 +87,7 @@ KIV_EVENT(o_newgod, Alarm_3) {
     Line(11); if (Eq(G(status_alwaysthere), 1)) {
                   G(sanity_max) = 8;
                   G(body_max) = 8;
-                  if (Lt(G(body), 1) || Lt(G(sanity), 1)) {
-                      if (Lt(G(body), 1)) G(body) = 8;
-                      if (Lt(G(sanity), 1)) G(sanity) = 8;
-                      Script(log, Script(scrScript, 9, G(LOC_ichi)));
-                      if (Eq(G(status_catscuriosity), 0)) Script(newcard_status, kv_object::stat_057_catscuriosity);
-                      G(status_catscuriosity) += 1;
-                      Script(doom_add, 5);
-                  }
+                  if (Lt(G(body), 1) || Lt(G(sanity), 1)) kv_rescue::AlwaysThere(frame);
               }
     Line(12); Self(alarm).set(3, 10);
 }

@@ -1,0 +1,92 @@
+// Pictures of the combat screen's first frame after the intro, as the
+// player meets it, in English, French, German and Japanese, against one
+// enemy and against two: each written out as a PNG beside the tests and
+// held to the visibility check.
+#include "PictureGame.h"
+
+void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 512, kH = 288;
+
+class FightPicture : public PictureGame {
+protected:
+    FightPicture() : PictureGame(kW, kH) {}
+    static int Dark(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) < 0x40;
+        return n;
+    }
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x1, int y1, int x2,
+                         int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
+        return n;
+    }
+    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+};
+
+TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLanguage) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::combat_tutorial, 1);
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    RecordVisibility();
+    struct Language {
+        int number;
+        const char* name;
+    };
+    std::vector<uint32_t> english[2];
+    for (const Language& l : {Language{0, "english"}, Language{5, "french"}, Language{6, "german"},
+                              Language{1, "japanese"}}) {
+        SetGlobal(kv_global::language, l.number);
+        for (int enemies = 1; enemies <= 2; ++enemies) {
+            B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+            QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+            ASSERT_NE(f, nullptr);
+            Set(f, kv_self::intro, 1);
+            if (enemies == 2) {
+                Set(f, kv_self::second_enemy, true);
+                Set(f, kv_self::s_enemy_name, "Twin");
+                Set(f, kv_self::s_enemy_health, 6);
+                Set(f, kv_self::s_enemy_power, 3);
+                kiv::Var(f, kv_self::enemy_penalty.id).set(1, 0, 2);
+                kiv::Var(f, kv_self::enemy_penalty.id).set(1, 1, "REA");
+            }
+            Mouse(20, 250, false);
+            std::string name = std::string("test_fight_") + l.name + "_" + std::to_string(enemies);
+            std::vector<uint32_t> pic = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
+            ASSERT_FALSE(pic.empty()) << name;
+            std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, pic);
+            int wheel = 0, texts = 0;
+            bool launchLabel = false;
+            for (const visibility_check::Box& b : boxes) {
+                wheel += !b.text && b.x1 >= 444 && b.y1 >= 207 && b.x2 <= 504 && b.y2 <= 267;
+                texts += b.text && b.x1 < 90 && b.y1 >= 29 && b.y1 < 90;
+                launchLabel = launchLabel || (b.text && b.y1 >= 255 && b.y1 <= 276 && b.x1 > 260 && b.x2 < 374);
+            }
+            EXPECT_EQ(wheel, 8) << name << ": the wheel's eight buttons";
+            EXPECT_GE(texts, 3) << name << ": the first enemy's health, penalty and power";
+            EXPECT_TRUE(launchLabel) << name;
+            // The panel's black numbers on its light ground.
+            EXPECT_GT(Dark(pic, 4, 29, 40, 85), 20) << name;
+            if (enemies == 2) {
+                EXPECT_GT(Dark(pic, 4, 103, 40, 160), 20) << name << ": the second enemy's rows";
+            }
+            if (l.number == 0) {
+                english[enemies - 1] = pic;
+                continue;
+            }
+            EXPECT_GT(Differing(english[enemies - 1], pic, 0, 0, kW, kH), 0) << name << " differs from English";
+        }
+    }
+    EXPECT_GT(Differing(english[0], english[1], 0, 96, 90, 165), 0) << "the second enemy's rows";
+}
+
+}  // namespace
