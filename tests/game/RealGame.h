@@ -173,6 +173,9 @@ protected:
         return result;
     }
 
+    // An instance variable's value.
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+
     // The first instance of an object, or null.
     static QVObjectBase* FirstInstance(int32_t object) {
         kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);

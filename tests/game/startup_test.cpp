@@ -188,6 +188,27 @@ TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
 }
 
 namespace {
+// The database object comes with the first run's room, its item and enemy
+// tables filled a step later under the run's item variation, before any
+// card's Create reads them; a later run keeps that one object (the
+// apartment renews it for each run).
+TEST_F(Startup, TheFirstRunsRoomBringsTheDatabaseAndALaterRunKeepsIt) {
+    ASSERT_TRUE(BootPastTheStartUp());
+    EXPECT_EQ(Count(kv_object::dtb), 0);
+    SetGlobal(kv_global::stat_vary, 0);
+    for (int run = 0; run < 2; ++run) {
+        B("room_goto", {kv_room::main_room});
+        RunFrames(3);
+        EXPECT_EQ(Count(kv_object::dtb), 1) << "run " << run + 1;
+        QVObjectBase* dtb = FirstInstance(kv_object::dtb);
+        ASSERT_NE(dtb, nullptr);
+        EXPECT_EQ(RValue_Kind(V(dtb, kv_self::idb)[2].v), VALUE_ARRAY) << "the camera's row";
+        EXPECT_EQ(RValue_Kind(V(dtb, kv_self::db)[1].v), VALUE_ARRAY) << "the first enemy's row";
+        B("room_goto", {kv_room::menu_room});
+        RunFrames(2);
+    }
+}
+
 TEST_F(Startup, ReturningToTheTitleMenuKeepsOneTextObjectAndOneRunState) {
     ASSERT_TRUE(BootPastTheStartUp());
     B("room_goto", {kv_room::main_room});

@@ -14,31 +14,28 @@ using game_program::Picture;
 using game_program::RunGame;
 
 TEST(TownProgram, HomeLeadsToTheMailboxAndTheLighthouseSaysItIsNotBuiltAndTheTownComesBack) {
-    // "home" at frame 1200, the picture 30 frames later: the mailbox with
-    // its light "continue" button under the dark page of the letter.
-    std::string home = game_program::CircleWalk() + Clicks({{1200, {88, 17}}});
-    std::string picture = game_program::Home("town_home") + ".png";
+    // One walk: the lighthouse from the town at frame 1200, whose screen is
+    // not built yet, so the town comes back (pictured at 1240); then "home"
+    // at 1250, and 30 frames later the mailbox with its light "continue"
+    // button under the dark page of the letter.
+    std::string walk = game_program::CircleWalk() + Clicks({{1200, {420, 17}}, {1250, {88, 17}}}) + "at frame 1300 end\n";
+    std::string picture = game_program::Home("town_walk") + ".png";
+    std::string back = game_program::PictureAt(picture, 1240);
     std::remove(picture.c_str());
-    EXPECT_EQ(RunGame("town_home", home, 1230, picture), 0) << Log("town_home");
-    std::string log = Log("town_home");
+    std::remove(back.c_str());
+    EXPECT_EQ(RunGame("town_walk", walk, 1280, picture, game_program::kTwoBitSave, game_program::PicturesAt({1240})), 0)
+        << Log("town_walk");
+    std::string log = Log("town_walk");
+    EXPECT_NE(log.find("Object o_lighthouse is not built yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("card_mailbox is not built yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    Picture q;
+    ASSERT_TRUE(q.Load(back));
+    EXPECT_GT(q.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town is back: its home button";
     Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 336, 183, 498, 196), 1200) << "the mailbox's continue button";
     EXPECT_GT(p.Count(0x000000, 332, 16, 502, 174), 20000) << "the letter's dark page";
-
-    // The lighthouse from the town: its screen is not built yet.
-    std::string both = game_program::CircleWalk() + Clicks({{1200, {420, 17}}});
-    picture = game_program::Home("town_lighthouse") + ".png";
-    std::remove(picture.c_str());
-    EXPECT_EQ(RunGame("town_lighthouse", both, 1240, picture), 0) << Log("town_lighthouse");
-    log = Log("town_lighthouse");
-    EXPECT_NE(log.find("Object o_lighthouse is not built yet"), std::string::npos) << log;
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    Picture q;
-    ASSERT_TRUE(q.Load(picture));
-    EXPECT_GT(q.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town is back: its home button";
 }
 
 }  // namespace

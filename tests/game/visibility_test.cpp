@@ -39,22 +39,10 @@ std::string Step(int frame, const char* what, int x, int y) {
     return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
 }
 
-// The new run's walk past the set-up pages and the game intro to the
-// character page (character 5, background 1), then its "continue", and the
-// summoning circle's pages: "start", the introduction, god 4's sigil.
-std::string NewRunWalk() {
-    std::string walk = game_program::WalkToTheRun();
-    for (int i = 0; i < 10; ++i) walk += Step(560 + 20 * i, "click", 300, 150);
-    return walk + Step(790, "click", 300, 150) + Step(840, "click", 74, 27) + Step(850, "click", 308, 27) +
-           Step(860, "click", 417, 319);
-}
-std::string CircleWalk() {
-    return NewRunWalk() + Step(920, "click", 255, 209) + Step(950, "click", 340, 233) + Step(980, "click", 300, 150) +
-           Step(1010, "click", 370, 40) + Step(1040, "click", 535, 40);
-}
-
-// The god card's "continue": the run goes on in the town.
-std::string TownWalk() { return CircleWalk() + Step(1100, "click", 337, 314) + "at frame 1300 end\n"; }
+// The new run's walk to the summoning circle and its god card, and the god
+// card's "continue": the run goes on in the town.
+using game_program::CircleWalk;
+std::string TownWalk() { return CircleWalk() + "at frame 1300 end\n"; }
 
 struct Stop {
     const char* name;
@@ -117,21 +105,23 @@ std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
 
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle, the god card and the town.
+// circle, the god card and the town. Stops on one walk with one save and
+// edition share a run (see Runs below), so the road's stops name the walk
+// that goes furthest.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
-    {"display", game_program::WalkToTheRun, 228},
-    {"newspaper", game_program::WalkToTheRun, 318},
+    {"display", TownWalk, 228},
+    {"newspaper", TownWalk, 318},
     {"newspaper_help", NewspaperHelpWalk, 318},
-    {"packs", game_program::WalkToTheRun, 388},
-    {"seedword", game_program::WalkToTheRun, 448},
+    {"packs", TownWalk, 388},
+    {"seedword", TownWalk, 448},
     // After "next": the suitcase opening, then open with its light rising.
-    {"suitcase_opening", game_program::WalkToTheRun, 455},
-    {"suitcase_open", game_program::WalkToTheRun, 466},
-    {"intro", NewRunWalk, 556},
-    {"character", NewRunWalk, 835},
-    {"circle", CircleWalk, 1000, game_program::kTwoBitSave, "", true},
-    {"godcard", CircleWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
+    {"suitcase_opening", TownWalk, 455},
+    {"suitcase_open", TownWalk, 466},
+    {"intro", TownWalk, 556},
+    {"character", TownWalk, 835},
+    {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},
+    {"godcard", TownWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
     {"options_display", OptionsDisplayWalk, 235},
     {"options_gameplay", OptionsGameplayWalk, 235},
     {"options_language", OptionsLanguageWalk, 235},
@@ -139,38 +129,71 @@ const Stop kStops[] = {
     // The town's own screen; the in-run menu beside it has its own stop.
     {"town", TownWalk, 1180, game_program::kTwoBitSave, "", false, 512},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
-    {"newspaper_1bit", game_program::WalkToTheRun, 318, kOneBitSave},
+    {"newspaper_1bit", CircleWalk, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
 };
 
-void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
-
-class VisibleScreen : public testing::TestWithParam<Stop> {};
-
-TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
-    const Stop& s = GetParam();
-    std::string name = std::string("visible_") + s.name;
-    std::string picture = game_program::Home(name) + ".png", record = game_program::Home(name) + ".vis";
-    std::remove(picture.c_str());
-    std::remove(record.c_str());
-    std::string environment = "KV_VISIBILITY='" + record + "' ";
-    if (*s.edition) environment += std::string("KELDRAVEN_DEMO='") + s.edition + "' ";
-    ASSERT_EQ(RunGame(name, s.walk(), s.frames, picture, s.save, environment), 0)
-        << Log(name);
-    Screen screen;
-    ASSERT_TRUE(LoadScreen(picture, &screen));
-    std::vector<Box> boxes = ReadRecord(record);
-    std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
-    EXPECT_FALSE(boxes.empty()) << "nothing recorded";
-    if (s.logCovered) std::erase_if(boxes, IsLogIntro);
-    if (s.coveredFrom > 0) std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
-    for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+// One run of the program: its walk is played once, to the furthest of its
+// stops, and each stop's frame is pictured and recorded on the way (a
+// picture at frame N so is the last picture of a run stopped at N).
+struct ProgramRun {
+    std::string name;  // a lone stop's own; "to_" and the furthest stop's for several
+    std::vector<Stop> stops;
+};
+std::vector<ProgramRun> Runs() {
+    std::vector<ProgramRun> runs;
+    for (const Stop& s : kStops) {
+        auto same = std::find_if(runs.begin(), runs.end(), [&](const ProgramRun& r) {
+            const Stop& f = r.stops.front();
+            return f.walk == s.walk && std::string(f.save) == s.save && std::string(f.edition) == s.edition;
+        });
+        if (same == runs.end())
+            runs.push_back({s.name, {s}});
+        else
+            same->stops.push_back(s);
+    }
+    for (ProgramRun& r : runs) {
+        std::sort(r.stops.begin(), r.stops.end(), [](const Stop& a, const Stop& b) { return a.frames < b.frames; });
+        if (r.stops.size() > 1) r.name = std::string("to_") + r.stops.back().name;
+    }
+    return runs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Walk, VisibleScreen, testing::ValuesIn(kStops),
-                         [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
+void PrintTo(const ProgramRun& r, std::ostream* os) { *os << r.name; }
+
+class VisibleScreen : public testing::TestWithParam<ProgramRun> {};
+
+TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
+    const ProgramRun& r = GetParam();
+    const Stop& first = r.stops.front();
+    const std::string name = "visible_" + r.name, base = game_program::Home(name);
+    std::vector<int> frames;
+    for (const Stop& s : r.stops) {
+        frames.push_back(s.frames);
+        std::remove(game_program::PictureAt(base + ".png", s.frames).c_str());
+        std::remove(game_program::PictureAt(base + ".vis", s.frames).c_str());
+    }
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    if (*first.edition) environment += std::string("KELDRAVEN_DEMO='") + first.edition + "' ";
+    ASSERT_EQ(RunGame(name, first.walk(), r.stops.back().frames, base + ".png", first.save, environment), 0)
+        << Log(name);
+    for (const Stop& s : r.stops) {
+        Screen screen;
+        ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", s.frames), &screen)) << s.name;
+        std::vector<Box> boxes = ReadRecord(game_program::PictureAt(base + ".vis", s.frames));
+        std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
+        EXPECT_FALSE(boxes.empty()) << s.name << ": nothing recorded";
+        if (s.logCovered) std::erase_if(boxes, IsLogIntro);
+        if (s.coveredFrom > 0)
+            std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
+        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, VisibleScreen, testing::ValuesIn(Runs()),
+                         [](const testing::TestParamInfo<ProgramRun>& i) { return i.param.name; });
 
 // The side menu's eight tabs in one run, as the player opens them beside the
 // town: each tab's button pressed in
@@ -188,7 +211,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
                         {"TOWN", 90, "Point at a trouble"}, {"GAME", 110, "LEVEL: 1 (0 /100)"},
                         {"OLD GOD", 130, "DOOM"},           {"OPTIONS", 150, "0.80"}};
     const int first = 1160, every = 30, settle = 25;
-    std::string walk = game_program::CircleWalk(), frames;
+    std::string walk = CircleWalk(), frames;
     for (int i = 0; i < 8; ++i) {
         walk += Step(first + every * i, "click", 512 + tabs[i].x, 308);
         frames += (i ? "," : "") + std::to_string(first + every * i + settle);
@@ -276,7 +299,7 @@ TEST(VisibleApartment, EachScreenStandsOut) {
     // "home"; the mailbox's "continue"; the room's bath, the pointer on
     // "cold", then "warm"; the wardrobe and its way back; the television
     // and its way back; the peephole.
-    std::string walk = CircleWalk() + Step(1100, "click", 337, 314) + Step(1200, "click", 88, 17) +
+    std::string walk = CircleWalk() + Step(1200, "click", 88, 17) +
                        Step(1250, "click", 417, 189) + Step(1310, "click", 36, 208) + Step(1340, "move", 12, 208) +
                        Step(1360, "click", 36, 208) + Step(1400, "click", 60, 208) + Step(1440, "click", 12, 208) +
                        Step(1500, "click", 12, 208) + Step(1560, "click", 12, 208) + Step(1570, "click", 12, 232) +
