@@ -13,6 +13,7 @@
 void kiv_Object_o_card_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_card_map_Alarm_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_card_map_endless_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_card_map_tutorial_Alarm_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -164,6 +165,32 @@ TEST_F(MapGame, AnItemSideQuestIsLookedAtEveryFifteenStepsAnyOtherOnce) {
         EXPECT_TRUE(HasLine("Checking for sidequest")) << type;
         EXPECT_EQ(Alarm(map, 0), std::string(type) == "item" ? 15 : -1) << type;
         B("instance_destroy", {kv_object::o_card_map});
+    }
+}
+
+TEST_F(MapGame, TheTutorialsMapOpensBehindItsCurtainAndChecksTheSideQuest) {
+    struct Case {
+        const char* type;
+        double progress;
+        bool early;      // the quest is met as the map opens
+        double repeat;   // alarm 0 after its first run
+    };
+    const Case cases[] = {{"spell", 2, true, -1}, {"spell", 1, false, -1}, {"item", 2, false, 15}};
+    for (const Case& c : cases) {
+        SetV(over_, kv_self::additional_quest_type, c.type);
+        SetV(over_, kv_self::additional_quest_progress, c.progress);
+        SetV(over_, kv_self::additional_quest_goal, 2);
+        SetGlobal(kv_global::sidequest, 0);
+        int curtains = Count(kv_object::o_curtain);
+        QVObjectBase* map = Make(kv_object::o_card_map_tutorial, 0, 0);
+        EXPECT_EQ(Count(kv_object::o_curtain), curtains + 1) << c.type;
+        EXPECT_EQ(V(map, kv_self::additional_quest_goal).real(), 2);
+        EXPECT_EQ(Alarm(map, 0), 1) << c.type;
+        EXPECT_EQ(Global(kv_global::sidequest).real(), c.early ? 1 : 0) << c.type << " " << c.progress;
+        kiv::Var(map, kv_self::alarm.id).set(0, -1);
+        kiv_Object_o_card_map_tutorial_Alarm_0(map, map);
+        EXPECT_EQ(Alarm(map, 0), c.repeat) << c.type;
+        B("instance_destroy", {kv_object::o_card_map_tutorial});
     }
 }
 
