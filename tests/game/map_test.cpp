@@ -174,9 +174,11 @@ TEST_F(MapGame, TheTutorialsMapOpensBehindItsCurtainAndChecksTheSideQuest) {
         double progress;
         bool early;      // the quest is met as the map opens
         double repeat;   // alarm 0 after its first run
+        int completed = 0;  // a reward already paid: only the map's own test marks the quest
     };
-    const Case cases[] = {{"spell", 2, true, -1}, {"spell", 1, false, -1}, {"item", 2, false, 15}};
+    const Case cases[] = {{"spell", 2, true, -1}, {"spell", 2, true, -1, 1}, {"spell", 1, false, -1}, {"item", 2, false, 15}};
     for (const Case& c : cases) {
+        SetGlobal(kv_global::sidequest_completed, c.completed);
         SetV(over_, kv_self::additional_quest_type, c.type);
         SetV(over_, kv_self::additional_quest_progress, c.progress);
         SetV(over_, kv_self::additional_quest_goal, 2);
@@ -194,17 +196,48 @@ TEST_F(MapGame, TheTutorialsMapOpensBehindItsCurtainAndChecksTheSideQuest) {
     }
 }
 
+TEST_F(MapGame, TheStorageButtonSwapsTheMusicAndInPlayTheMapComesBackWhileTheStorageIsNotBuilt) {
+    FixtureMystery();
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    SetGlobal(kv_global::volume_ini, 0.5);
+    SetGlobal(kv_global::music_mystery, 9);
+    QVObjectBase* map = NewMap();
+    builtin_recorder::Record("audio_sound_gain");
+    builtin_recorder::Record("audio_play_sound");
+    builtin_recorder::Record("audio_stop_sound");
+    builtin_recorder::Calls().clear();
+    SetV(map, kv_self::thing_pressed, "storage");
+    SetGlobal(kv_global::warstwa, 1);
+    kiv_Object_o_card_map_Draw_0(map, map);
+    // The storage page opened: the town's loop and the music silenced, the
+    // page sound once and the storage loop; the storage screen is not built,
+    // so it says so and its "back" is made at once: the music returns and
+    // the storage loop stops.
+    EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 56 0 0"));
+    EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 9 0 0"));
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 67 1 1"), 1);
+    EXPECT_TRUE(HasLine("scriptstorage_basic"));
+    EXPECT_EQ(V(map, kv_self::page).real(), 0);
+    EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 9 0.50 0"));
+    EXPECT_TRUE(builtin_recorder::Called("audio_stop_sound 67"));
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 60 "), 2) << "the page sound, opening and closing";
+}
+
 // ---- Travel and investigation
 
 TEST_F(MapGame, PressingThePlaceAndInvestigatingThereReachesTheStage) {
     FixtureMystery();
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    for (double gaze : {0.0, 4.0}) {
+    // No gaze, then a gaze re-rolled under several seeds, so that patterns
+    // over the hospital and away from it both come up.
+    int covered = 0, away = 0;
+    for (int seed = 0; seed <= 8; ++seed) {
+        double gaze = seed == 0 ? 0 : 4;
         SetV(over_, kv_self::event_teraz, 0);
         SetGlobal(kv_global::location, 0);
         SetGlobal(kv_global::doom, 10);
         SetGlobal(kv_global::ygothaeg_gaze, gaze);
-        B("random_set_seed", {5});
+        B("random_set_seed", {seed});
         QVObjectBase* map = NewMap();
         double pattern = Global(kv_global::ygothaeg_gaze).real();
         builtin_recorder::Record("audio_play_sound");
@@ -228,8 +261,11 @@ TEST_F(MapGame, PressingThePlaceAndInvestigatingThereReachesTheStage) {
         // Gaze doom only when the re-rolled pattern covers the hospital.
         bool covers = pattern == 3 || pattern == 4 || pattern == 7;
         EXPECT_EQ(Global(kv_global::doom).real(), covers ? 12 : 10) << "gaze " << pattern;
+        (covers ? covered : away) += gaze > 0 ? 1 : 0;
         for (int32_t o : {kv_object::o_investigating, kv_object::o_curtain_small, kv_object::o_curtain_big}) B("instance_destroy", {o});
     }
+    EXPECT_GT(covered, 0);
+    EXPECT_GT(away, 0);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
