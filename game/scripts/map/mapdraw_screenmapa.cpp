@@ -132,7 +132,11 @@ void BookPage(kiv::Frame& frame) {
                   if (Eq(mode, 3)) Call(draw_sprite, 121, 3, 0, 0);
               }
     Line(21); Script(text_init, 2, 0, 1, 0);
-    Line(22); Call(draw_sprite, KV_OVERLOAD(quest_progress_image), Self(quest_progress), 4, 10);
+    // The quest object names the stage pictures; a mystery started without
+    // one (the tutorial's and the test mysteries' objects have no set-up of
+    // their own) shows no picture rather than stopping the page.
+    Line(22); if (Call(is_real, KV_OVERLOAD(quest_progress_image)).truth())
+                  Call(draw_sprite, KV_OVERLOAD(quest_progress_image), Self(quest_progress), 4, 10);
     Line(23); Script(draw_text_mapbook, 200, 28,
                      Call(string_hash_to_newline, Call(string, kv_map::At(KV_OVERLOAD(quest_flavora), Self(quest_progress)))), 1);
     Line(24); Script(draw_text_mapbook, 400, 11,
