@@ -113,6 +113,15 @@ inline std::string CircleWalk() {
     return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
 }
 
+// The texts a frame's visibility record says were drawn, a line each.
+inline std::string RecordTexts(const std::string& record) {
+    std::ifstream in(record);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("text ", 0) == 0) out += line + "\n";
+    return out;
+}
+
 // The settings of kTwoBitSave with the endless mode unlocked, so the run
 // mode page offers its arrows.
 inline const char* const kEndlessSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n6,1=\"1884\"\n";

@@ -3,6 +3,7 @@
 // side quest), a search grid, the last stage's solution, and the endless
 // map with and without a reward offered; each held to the visibility check
 // and written out as a PNG beside the tests.
+#include "MapMystery.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_card_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -12,9 +13,9 @@ namespace {
 
 constexpr int kW = 512, kH = 288;
 
-class MapPicture : public PictureGame {
+class MapPicture : public MapMystery<PictureGame> {
 protected:
-    MapPicture() : PictureGame(kW, kH) {}
+    MapPicture() : MapMystery<PictureGame>(kW, kH) {}
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light = true) {
         int n = 0;
         for (int y = y1; y < y2; ++y)
@@ -23,28 +24,15 @@ protected:
     }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
-    // A four-stage mystery whose first stage lies at the hospital, on a run
-    // whose places are dealt.
+    // The fixture mystery (MapMystery.h) on a run whose places are dealt.
     void Fixture() {
         for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
         SetGlobal(kv_global::warstwa, 1);
         SetGlobal(kv_global::target_platform, 0);
         SetGlobal(kv_global::mystery_tip, false);
         SetGlobal(kv_global::ygothaeg_gaze, 0);
-        QVObjectBase* quest = Make(kv_object::o_quest_000_tutorial, 0, 0);
-        Run(kiv_Script_mystery_init_ext, {1, "THE JANITOR", 5, "zovar"}, quest);
-        Run(kiv_Script_mystery_length, {4, "nothing"}, quest);
-        Run(kiv_Script_script_mystery_ext, {1, "hospital", "The janitor's keys", "were found in the ward", 1, 2}, quest);
-        Run(kiv_Script_script_mystery_ext, {2, "downtown", "A second clue", "behind the shops", 2, 3}, quest);
-        Run(kiv_Script_script_mystery_ext, {3, "forest", "The last trail", "into the trees", 3, 4}, quest);
-        Run(kiv_Script_script_mystery_ext, {4, "village", "The end", "of the road", 4, 5}, quest);
-        Run(kiv_Script_sidequest_init, {"ASK AROUND", "investigate", "school", 2, "Investigate at the school twice."}, quest);
-        Run(kiv_Script_sidequest_reward, {"Asked around.", "funds", 2}, quest);
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::quest_progress_image.id) = 116;
+        StartFixtureMystery();
         kiv::Var(FirstInstance(kv_object::overload), kv_self::quest_solution_place.id) = "The boiler room";
-        B("instance_destroy", {kv_object::o_quest_000_tutorial});
-        B("instance_destroy", {kv_object::o_curtain_big});
-        errors().clear();
     }
     // A map whose opening animation has played out.
     QVObjectBase* OpenMap(int32_t object) {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "MapMystery.h"
 #include "game/PendingReport.h"
 
 void kiv_Object_o_card_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -17,10 +17,10 @@ void kiv_Object_o_card_map_tutorial_Alarm_0(QVObjectBase* self, QVObjectBase* ot
 
 namespace {
 
-class MapGame : public RealGame {
+class MapGame : public MapMystery<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        MapMystery<RealGame>::SetUp();
         ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Run(kiv_Script_game_init, {});
         SetGlobal(kv_global::warstwa, 1);
@@ -41,35 +41,14 @@ protected:
     void TearDown() override {
         builtin_recorder::StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
+        MapMystery<RealGame>::TearDown();
     }
     static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static void SetAt(const VariableRef& global, int i, const kiv::Value& v) { kiv::Var(g_GlobalObject, global.id).set(i, v); }
     static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
-    // The fixture mystery: four stages, stage 1 at the hospital (3), stage 2
-    // downtown, stage 3 in the forest; an "investigate" side quest at the
-    // school.
-    void FixtureMystery() {
-        QVObjectBase* quest = Make(kv_object::o_quest_000_tutorial, 0, 0);
-        Run(kiv_Script_mystery_init_ext, {1, "THE JANITOR", 5, "zovar"}, quest);
-        Run(kiv_Script_mystery_length, {4, "nothing"}, quest);
-        Run(kiv_Script_script_mystery_ext, {0, "apartment", "", "", 0, 0}, quest);
-        Run(kiv_Script_script_mystery_ext, {1, "hospital", "The janitor's keys", "were found in the ward", 1, 2}, quest);
-        Run(kiv_Script_script_mystery_ext, {2, "downtown", "A second clue", "behind the shops", 2, 3}, quest);
-        Run(kiv_Script_script_mystery_ext, {3, "forest", "The last trail", "into the trees", 3, 4}, quest);
-        Run(kiv_Script_script_mystery_ext, {4, "village", "The end", "of the road", 4, 5}, quest);
-        Run(kiv_Script_sidequest_init, {"ASK AROUND", "investigate", "school", 2, "Investigate at the school twice."}, quest);
-        Run(kiv_Script_sidequest_reward, {"Asked around.", "funds", 2}, quest);
-        B("instance_destroy", {kv_object::o_quest_000_tutorial});
-        // The stage pictures (the quest objects name them), the start's
-        // curtain and the stage arrays past the last stage.
-        SetV(over_, kv_self::quest_progress_image, 116);
-        B("instance_destroy", {kv_object::o_curtain_big});
-        for (const VariableRef* pages : {&kv_self::s_back, &kv_self::s_book}) kiv::Var(over_, pages->id).set(4, 0);
-        SetGlobal(kv_global::location, 0);
-        errors().clear();
-    }
+    // The fixture mystery (MapMystery.h).
+    void FixtureMystery() { StartFixtureMystery(); }
     QVObjectBase* NewMap() { return Make(kv_object::o_card_map, 0, 0); }
     // A press on the map at a room position: the pointer down over it for
     // one draw.
