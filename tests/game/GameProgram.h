@@ -113,6 +113,30 @@ inline std::string CircleWalk() {
     return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
 }
 
+// The texts a frame's visibility record says were drawn, a line each.
+inline std::string RecordTexts(const std::string& record) {
+    std::ifstream in(record);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("text ", 0) == 0) out += line + "\n";
+    return out;
+}
+
+// The settings of kTwoBitSave with the endless mode unlocked, so the run
+// mode page offers its arrows.
+inline const char* const kEndlessSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n6,1=\"1884\"\n";
+
+// From the title to the endless mode's town map: the new run with the
+// run mode's left arrow (endless) before its "start", the circle's pages,
+// the town's "home", the mailbox's "continue", the apartment's board, its
+// endless card, the intro card's page arrow twice and its start. The map
+// is open from frame 1700.
+inline std::string EndlessMapWalk() {
+    return NewRunWalk() + Clicks({{930, {319, 232}}, {960, {340, 232}}, {990, {340, 233}}, {1020, {300, 150}}, {1050, {370, 40}},
+                                  {1080, {535, 40}}, {1140, {337, 314}}, {1240, {88, 17}}, {1290, {417, 189}}, {1350, {60, 232}},
+                                  {1420, {341, 94}}, {1570, {266, 233}}, {1600, {266, 233}}, {1640, {394, 248}}});
+}
+
 // The picture of a run's last frame, its pixels counted in boxes of room
 // coordinates of the view.
 struct Picture {

@@ -13,16 +13,8 @@ namespace {
 using game_program::Clicks;
 using game_program::Log;
 using game_program::Picture;
+using game_program::RecordTexts;
 using game_program::RunGame;
-
-// The texts a frame's record says were drawn.
-std::string Texts(const std::string& record) {
-    std::ifstream in(record);
-    std::string out;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("text ", 0) == 0) out += line + "\n";
-    return out;
-}
 
 TEST(ApartmentProgram, HomeLeadsThroughTheMailboxToTheApartmentItsDrawerAndItsBath) {
     // "home" at 1200; "continue" at 1250; the drawer at 1300 (the pointer
@@ -43,12 +35,12 @@ TEST(ApartmentProgram, HomeLeadsThroughTheMailboxToTheApartmentItsDrawerAndItsBa
     EXPECT_NE(log.find("events shuffled in!"), std::string::npos) << log;
 
     // The mailbox: the ordinary mail and its light "continue".
-    EXPECT_NE(Texts(base + "_1240.vis").find("Bills, flyers"), std::string::npos) << Texts(base + "_1240.vis");
+    EXPECT_NE(RecordTexts(base + "_1240.vis").find("Bills, flyers"), std::string::npos) << RecordTexts(base + "_1240.vis");
     Picture mailbox;
     ASSERT_TRUE(mailbox.Load(base + "_1240.png"));
     EXPECT_GT(mailbox.Count(0xFFFFFF, 336, 183, 498, 196), 1200) << "the continue button";
     // The apartment, the drawer open under the pointer: its caption.
-    std::string room = Texts(base + "_1320.vis");
+    std::string room = RecordTexts(base + "_1320.vis");
     EXPECT_NE(room.find("YOUR APARTMENT"), std::string::npos) << room;
     EXPECT_NE(room.find("Close the drawer"), std::string::npos) << room;
     Picture apartment;
@@ -56,14 +48,14 @@ TEST(ApartmentProgram, HomeLeadsThroughTheMailboxToTheApartmentItsDrawerAndItsBa
     EXPECT_GT(apartment.Count(0xFFFFFF, 4, 200, 69, 265), 1500) << "the nine light buttons";
     EXPECT_GT(apartment.Count(0x000000, 315, 136, 354, 161), 600) << "the open drawer";
     // The bath, clean water: its three temperatures and the bottle.
-    std::string bath = Texts(base + "_1370.vis");
+    std::string bath = RecordTexts(base + "_1370.vis");
     EXPECT_NE(bath.find("The tub fills"), std::string::npos) << bath;
     Picture tub;
     ASSERT_TRUE(tub.Load(base + "_1370.png"));
     EXPECT_GT(tub.Count(0xFFFFFF, 4, 200, 69, 241), 700) << "the bath's four light buttons";
     // "warm" brought the apartment back; the second bath is refused with
     // its line, and the apartment stays.
-    std::string after = Texts(base + "_1460.vis");
+    std::string after = RecordTexts(base + "_1460.vis");
     EXPECT_NE(after.find("YOUR APARTMENT"), std::string::npos) << after;
     EXPECT_NE(after.find("You have no time for a bath right now."), std::string::npos) << after;
 }

@@ -301,6 +301,17 @@ TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
         {"a card dealt", kv_object::o_investigating, {(double)built}, 0, 10, 0, false, built},
         {"the reason gone", kv_object::o_investigating, {}, 0, 0, 0, false, kv_object::ending_reason},
     };
+    // The map reads the run's dealt threat and the running mystery.
+    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
+    SetGlobal(kv_global::target_platform, 0);
+    SetGlobal(kv_global::mystery_tip, false);
+    QVObjectBase* quest = Make(kv_object::o_quest_000_tutorial, 0, 0);
+    Run(kiv_Script_mystery_init_ext, {1, "THE JANITOR", 5, "zovar"}, quest);
+    Run(kiv_Script_mystery_length, {5, "nothing"}, quest);
+    Run(kiv_Script_script_mystery_ext, {1, "downtown", "A clue", "downtown", 0, 0}, quest);
+    for (int stage = 0; stage <= 5; ++stage)
+        for (const VariableRef* pages : {&kv_self::s_back, &kv_self::s_book}) kiv::Var(over, pages->id).set(stage, 0);
+    for (int32_t o : {kv_object::o_quest_000_tutorial, kv_object::o_curtain_big}) B("instance_destroy", {o});
     for (const Case& c : cases) {
         B("ds_list_clear", {deck});
         for (double card : c.cards) B("ds_list_add", {deck, card});
@@ -322,8 +333,7 @@ TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
         RunFrames(75);
         EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << c.what;
         EXPECT_EQ(Count(c.walk), 0) << c.what;
-        // The town map when it is built; until then it says so and the
-        // town shows.
+        // The town map (or, were it not built, its report and the town).
         bool mapBack = Count(map) == 1;
         bool townBack = kiv::Var(town, kv_self::visible.id).get().truth();
         EXPECT_EQ(mapBack || townBack, c.back) << c.what;

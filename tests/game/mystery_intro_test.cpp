@@ -145,9 +145,18 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     RunFrames(1);
 
     // Start: the log line, the music at its normal pitch, the first draw of
-    // the mystery's place (an hour passes; the town map is not built yet, so
-    // it is reported and the town comes back), and the card closes.
+    // the mystery's place (an hour passes and the town map opens over the
+    // hidden town), and the card closes.
     QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);  // the run's set-up deals it
+    SetGlobal(kv_global::target_platform, 0);
+    SetGlobal(kv_global::mystery_tip, false);
+    SetGlobal(kv_global::sidequest_completed, 0);
+    SetGlobal(kv_global::cusMys_active, false);
+    SetGlobal(kv_global::ygothaeg_gaze, 0);
+    SetGlobal(kv_global::mystery_numer, 0);
+    SetGlobal(kv_global::location, 0);
+    Run(kiv_Script_script_mystery_ext, {1, "downtown", "A clue", "downtown", 0, 0}, card);  // the quest's stage book
     errors().clear();
     SetV(town, kv_self::visible, false);
     builtin_recorder::Record("audio_sound_pitch");
@@ -156,8 +165,8 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     EXPECT_TRUE(V(card, kv_self::death).truth());
     EXPECT_TRUE(builtin_recorder::Called("audio_sound_pitch 9 1"));
     EXPECT_EQ(Global(kv_global::time_hour).real(), 9);
-    EXPECT_TRUE(HasLine("o_card_map")) << "the hand-over reached the town map";
-    EXPECT_TRUE(V(town, kv_self::visible).truth());
+    EXPECT_EQ(RealGame::Count(kv_object::o_card_map), 1) << "the hand-over reached the town map";
+    EXPECT_FALSE(V(town, kv_self::visible).truth());
     std::string logged = Text(Run(kiv_Script_scrScript, {170, Global(kv_global::LOC_ui)})) + " THE JANITOR!";
     std::vector<std::string> popups = PopupTexts();
     EXPECT_NE(std::find(popups.begin(), popups.end(), logged), popups.end()) << logged;

@@ -606,8 +606,18 @@ TEST_F(Mystery, TheEndingCardOffersTheSecondOptionOnlyOnBackFour) {
     }
     EXPECT_EQ(Count(kv_object::o_card_map), 0);
     // A card in a mystery's middle leaves the map and halves the music.
-    Make(kv_object::o_card_map, 0, 0);
+    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);  // the run's set-up deals it
+    SetGlobal(kv_global::target_platform, 0);
+    SetGlobal(kv_global::mystery_tip, false);
+    SetGlobal(kv_global::ygothaeg_gaze, 0);
+    SetGlobal(kv_global::cusMys_active, false);
+    SetGlobal(kv_global::mystery_numer, 0);
+    SetGlobal(kv_global::location, 0);
+    SetV(over_, kv_self::event_teraz, 0);
+    SetV(over_, kv_self::event_max, 8);
+    for (const VariableRef* pages : {&kv_self::s_back, &kv_self::s_book}) kiv::Var(over_, pages->id).set(0, 0);
     SetGlobal(kv_global::music_mystery, 9);
+    Make(kv_object::o_card_map, 0, 0);
     SetGlobal(kv_global::music_combat, 10);
     builtin_recorder::Record("audio_sound_gain");
     QVObjectBase* mid = Make(kv_object::o_quest_xxx_ending, 0, 0);

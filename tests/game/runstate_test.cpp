@@ -445,7 +445,7 @@ TEST_F(RunStatePicture, ASpriteDrawnThroughThePaletteSwapTakesThePalettesColours
         SetGlobal(kv_global::bit_ini, c.bit);
         SetGlobal(kv_global::my_palette, c.palette);
         Run(kiv_Script_palette_basic, {});
-        B("draw_sprite", {kv_sprite::spr_125, 0, 10, 10});
+        B("draw_sprite", {kv_sprite::spr_127, 0, 10, 10});
         uint32_t border = PixelAt(10, 10), ground = PixelAt(18, 18);
         Run(kiv_Script_pas_swap_reset, {});
         const uint32_t* row = &palettes[(size_t)(c.palette - 1) * 4];

@@ -231,7 +231,7 @@ TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     SetGlobal(kv_global::language, 7);
     kiv_Room_init_room_Create_(g_GlobalObject);
     EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "polski");
-    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {3, Global(kv_global::LOC_hal)})), "[LOC_hal 3]");
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)})), "[LOC_hal 4]");
     double first = Global(kv_global::LOC_ui).real();
     // A language with no folder reads English and says so.
     SetGlobal(kv_global::language, 9);

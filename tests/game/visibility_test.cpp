@@ -103,11 +103,17 @@ std::string OptionsDisplayWalk() { return OptionsWalk(340, 422, 118); }
 std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
 std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
 
+// The endless run's town map, the player moved to the hospital and the
+// pointer resting on its button, so the help text shows.
+std::string EndlessMapWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 340, 200) + "at frame 1800 end\n";
+}
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
-// circle, the god card and the town. Stops on one walk with one save and
-// edition share a run (see Runs below), so the road's stops name the walk
-// that goes furthest.
+// circle, the god card, the town and the endless run's town map. Stops on
+// one walk with one save and edition share a run (see Runs below), so the
+// road's stops name the walk that goes furthest.
 const Stop kStops[] = {
     {"title", TitleWalk, 220},
     {"display", TownWalk, 228},
@@ -133,6 +139,8 @@ const Stop kStops[] = {
     {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
+    // The town map; the in-run menu beside it has its own stop.
+    {"endless_map", EndlessMapWalk, 1780, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its
