@@ -6,6 +6,7 @@
 #include "game/kiv.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
+#include "runtime/values/Code.h"
 
 namespace kv_pending {
 
@@ -75,10 +76,19 @@ void ScreenPending(const char* name) {
     if (Reported().insert(name).second) Report(name, "Screen");
 }
 
+// Whether one of the object's own events has its code written: an event the
+// manifests name but no source defines yet has no function, and the runtime
+// runs the parent's in its place.
+static bool HasBuiltEvent(const ObjectDefinition* def) {
+    for (const CEvent* e : def->ownEvents)
+        if (e && e->code && e->code->compiled && e->code->compiled->function) return true;
+    return false;
+}
+
 bool CardPendingInPlay(int32_t object) {
     if (g_Mode != Mode::ReportInPlay) return false;
     const ObjectDefinition* def = Object_Get(object);
-    if (!def || !def->ownEvents.empty()) return false;
+    if (!def || HasBuiltEvent(def)) return false;
     const char* name = def->name ? def->name : "object";
     if (Reported().insert(name).second) Report(name, "Object");
     return true;

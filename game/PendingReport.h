@@ -43,13 +43,13 @@ void ScreenPending(const char* name);
 // player back.
 bool IsReported(const char* name);
 
-// In play, a card dealt from a deck whose object defines no event of its
-// own (its set-up and its press handling are its own; the parent event
-// card only animates and draws what they set up): true after reporting it
+// In play, a card dealt from a deck whose object has no event of its own
+// written yet (its set-up and its press handling are its own; the parent
+// event card only animates and draws what they set up): true after reporting it
 // as ObjectPending does, so the deck can leave the caller on screen
 // instead of dealing a card that cannot be played. False outside play,
 // where tests deal such cards as plain instances, and for any object with
-// an event of its own.
+// an event of its own written.
 bool CardPendingInPlay(int32_t object);
 
 }  // namespace kv_pending

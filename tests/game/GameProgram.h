@@ -12,8 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/ProgressTokens.h"
 #include "runtime/graphics/TextureCodec.h"
 
 namespace game_program {
@@ -124,7 +126,9 @@ inline std::string RecordTexts(const std::string& record) {
 
 // The settings of kTwoBitSave with the endless mode unlocked, so the run
 // mode page offers its arrows.
-inline const char* const kEndlessSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n6,1=\"1884\"\n";
+inline const char* const kEndlessSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n6,1=\"4463\"\n";
+// The save holds the endless mode's slot token as the token table has it.
+static_assert(std::string_view(kv_token::kAchiev[6][1]) == "4463", "kEndlessSave's token is slot (6, 1)'s");
 
 // From the title to the endless mode's town map: the new run with the
 // run mode's left arrow (endless) before its "start", the circle's pages,

@@ -188,16 +188,14 @@ TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
 }
 
 namespace {
-// The database object comes with the first run's room, its item and enemy
-// tables filled a step later under the run's item variation, before any
-// card's Create reads them; a later run keeps that one object (the
-// apartment renews it for each run).
-TEST_F(Startup, TheFirstRunsRoomBringsTheDatabaseAndALaterRunKeepsIt) {
+// The database object comes with the first run set-up, its item and enemy
+// tables filled a step later, before any card's Create reads them; a later
+// set-up keeps that one object (the apartment renews it for each run).
+TEST_F(Startup, TheFirstRunSetUpBringsTheDatabaseAndALaterOneKeepsIt) {
     ASSERT_TRUE(BootPastTheStartUp());
     EXPECT_EQ(Count(kv_object::dtb), 0);
-    SetGlobal(kv_global::stat_vary, 0);
     for (int run = 0; run < 2; ++run) {
-        B("room_goto", {kv_room::main_room});
+        B("room_goto", {kv_room::room_load});
         RunFrames(3);
         EXPECT_EQ(Count(kv_object::dtb), 1) << "run " << run + 1;
         QVObjectBase* dtb = FirstInstance(kv_object::dtb);
