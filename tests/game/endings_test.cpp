@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/ProgressTokens.h"
 #include "game/scripts/endings/EndScreen.h"
@@ -219,6 +220,41 @@ TEST_F(Endings, TheEndingTextsAreFilled) {
     EXPECT_EQ(Label(43), "\r\nWorn") << "a caption that opens a line of its own";
     EXPECT_EQ(Label(63), "The run is saved. Continue it from the title menu.");
     for (int i = 0; i < 37; ++i) EXPECT_FALSE(EndingText(i).empty()) << i;
+}
+
+// ---- The ending text drawer
+
+// Outlined only around black or white text, four copies then the text; the
+// plain path draws the raw text once.
+TEST_F(Endings, TheEndingTextDrawerOutlinesOnlyBlackOrWhite) {
+    namespace rec = builtin_recorder;
+    QVObjectBase* self = Make(kv_object::ending_main, 0, 0);
+    ASSERT_NE(self, nullptr);
+    B("draw_set_font", {2});
+    const struct {
+        double colour;
+        std::vector<kiv::Value> args;
+        int texts;
+        const char* first;
+    } cases[] = {
+        {0, {10, 20, "a#b", 0}, 1, "draw_text 10 20 a#b"},
+        {16777215, {10, 20, "a", 1}, 5, "draw_text 9 20 a"},
+        {0, {10, 20, "a"}, 5, "draw_text 9 20 a"},
+        {255, {10, 20, "a", 1}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SetVar(self, kv_self::draw_color, c.colour);
+        rec::Calls().clear();
+        rec::Record("draw_text", false, 0);
+        Run(kiv_Script_draw_text_ending, c.args, self);
+        const std::vector<std::string> calls = rec::Calls();
+        rec::StopRecording();
+        EXPECT_EQ((int)calls.size(), c.texts) << c.colour;
+        if (!calls.empty()) {
+            EXPECT_EQ(calls.front(), c.first) << c.colour;
+        }
+    }
+    ExpectNoScriptError();
 }
 
 // ---- The good ending

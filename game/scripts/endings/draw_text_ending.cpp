@@ -4,12 +4,15 @@
 // more for Japanese) and take the offsets. An outline is drawn only around a
 // black or a white text.
 #include "game/kiv.h"
+#include "game/scripts/text/TextOffsets.h"
 
 namespace {
 
+constexpr int kWidth = 250;  // the wrap width of fonts 5 and 6
+
 void Put(kiv::Frame& frame, bool wrapped, const kiv::Value& x, const kiv::Value& y, const kiv::Value& text,
          const kiv::Value& spacing) {
-    if (wrapped) Script(draw_text_hext, x, y, text, spacing, 250);
+    if (wrapped) Script(draw_text_hext, x, y, text, spacing, kWidth);
     else Call(draw_text, x, y, Call(string_hash_to_newline, text));
 }
 
@@ -28,22 +31,11 @@ void Outlined(kiv::Frame& frame, bool wrapped, const kiv::Value& x, const kiv::V
 }  // namespace
 
 KIV_SCRIPT(draw_text_ending) {
-    Line(1); const int w = 250;
-             (void)w;
     Line(2); Self(font_chosen) = Call(draw_get_font);
     Line(3); Self(xtext) = Arg(0);
              Self(ytext) = Arg(1);
              Self(sep) = Eq(G(language), 1) ? 1 : 0;
-    Line(4); if (Argc() > 5) {
-                 Self(xoffset) = Arg(5);
-                 Self(yoffset) = Arg(4);
-             } else if (Argc() == 5) {
-                 Self(xoffset) = 0;
-                 Self(yoffset) = Arg(4);
-             } else {
-                 Self(xoffset) = 0;
-                 Self(yoffset) = 0;
-             }
+    Line(4); kv_text::TakeOffsets(frame);
     Line(5); const bool font5 = Eq(Self(font_chosen), 5), font6 = Eq(Self(font_chosen), 6);
              const bool wrapped = font5 || font6;
              kiv::Value spacing;

@@ -3,6 +3,7 @@
 // the paragraph drawer and take the offsets; other fonts draw once at the
 // position. Its working values stay on the calling instance.
 #include "game/kiv.h"
+#include "game/scripts/text/TextOffsets.h"
 
 namespace {
 
@@ -29,16 +30,7 @@ KIV_SCRIPT(draw_text_event) {
     Line(3); Self(xtext) = Arg(0);
              Self(ytext) = Arg(1);
     Line(4); Self(sep) = Eq(G(language), 4) ? 1 : 0;
-    Line(5); if (Argc() > 5) {
-                 Self(xoffset) = Arg(5);
-                 Self(yoffset) = Arg(4);
-             } else if (Argc() == 5) {
-                 Self(xoffset) = 0;
-                 Self(yoffset) = Arg(4);
-             } else {
-                 Self(xoffset) = 0;
-                 Self(yoffset) = 0;
-             }
+    Line(5); kv_text::TakeOffsets(frame);
     Line(6); kiv::Value text = Arg(2);
              if (Eq(Arg(3), 0)) {
     Line(7);     EventTextAt(frame, text, false, width, 0, 0);
