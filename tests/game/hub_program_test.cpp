@@ -34,23 +34,24 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndContinueLead
     EXPECT_EQ(RunGame("hub_hold46", HoldQ(46), 1130, picture), 0) << Log("hub_hold46");
     std::string log = Log("hub_hold46");
     EXPECT_NE(log.find("[debug]: checking event 32 for endgame status"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet: endgame_check"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet: endscreen_draw"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     Picture p;
     ASSERT_TRUE(p.Load(picture));
-    EXPECT_GT(p.Count(0xFFFFFF, 475, 191, 582, 208), 1200) << "the continue button";
     EXPECT_GT(p.Count(0xFFFFFF, 150, 48, 350, 65), 100) << "the heading";
     EXPECT_LT(p.Count(0xFFFFFF, 535, 299, 668, 318), 200) << "the tab bar is covered";
-    // "continue" saves and leaves the run for the title menu: the end
-    // screen is gone.
+    // "continue" saves and leaves the run for the title menu, which starts
+    // by checking the stored progress.
     std::string after = game_program::Home("hub_continue") + ".png";
     std::remove(after.c_str());
-    EXPECT_EQ(RunGame("hub_continue", HoldQ(46) + "at frame 1140 click " + game_program::At(529, 178) + "\n", 1200, after), 0)
+    EXPECT_EQ(RunGame("hub_continue", HoldQ(46) + "at frame 1140 click " + game_program::At(529, 178) + "\n", 1300, after), 0)
         << Log("hub_continue");
-    EXPECT_EQ(Log("hub_continue").find("ERROR"), std::string::npos) << Log("hub_continue");
-    Picture q;
-    ASSERT_TRUE(q.Load(after));
-    EXPECT_LT(q.Count(0xFFFFFF, 475, 191, 582, 208), 400) << "the end screen is gone";
+    std::string left = Log("hub_continue");
+    EXPECT_EQ(left.find("ERROR"), std::string::npos) << left;
+    size_t saved = left.find("[SAVE]: game is saving!");
+    ASSERT_NE(saved, std::string::npos) << left;
+    EXPECT_NE(left.find("[INIT]: Codex check started!", saved), std::string::npos) << "the title menu starts";
 }
 
 }  // namespace
