@@ -327,6 +327,13 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
     std::ofstream(dir + "/m.kvm") << base << "distinct answers LOC_ui:1 LOC_ui:2 Maybe\n";
     KvData::Manifest fine;
     EXPECT_TRUE(KvData::ReadManifest(dir + "/m.kvm", fine)) << fine.error;
+    // A row's text may begin with "#" (a line break when drawn): it is the
+    // text, not a comment.
+    std::ofstream(dir + "/m.kvm") << base << "row 3 #Worn\nrow 4 Doom # kept\n";
+    KvData::Manifest hashed;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", hashed)) << hashed.error;
+    EXPECT_EQ(hashed.grids.back().written.at(3).column0, "#Worn");
+    EXPECT_EQ(hashed.grids.back().written.at(4).column0, "Doom # kept");
 }
 
 // Each manifest declares the scripts, variables and builtins its code uses; a

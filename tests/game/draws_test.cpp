@@ -161,9 +161,10 @@ TEST_F(Draws, EndChecksComeInOrderAndTheMysteryEndRefusesTheDraw) {
     // Doom past 99 hands over to the old god's doom ending.
     SetGlobal(kv_global::doom, 100);
     errors().clear();
+    const int doomScenes = Count(kv_object::ending_doom);
     Run(kiv_Script_draw_card, {1}, Caller());
-    ASSERT_FALSE(errors().messages().empty());
-    EXPECT_NE(errors().messages().front().find("drawcard_doomending"), std::string::npos);
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
+    EXPECT_EQ(Count(kv_object::ending_doom), doomScenes + 1);
     // The mystery at its length: nothing happens at all.
     errors().clear();
     SetGlobal(kv_global::doom, 10);

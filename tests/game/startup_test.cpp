@@ -118,8 +118,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_endscreen_draw, {});
-    EXPECT_NE(errors().last().find("endscreen_draw is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_script_storage_add, {});
+    EXPECT_NE(errors().last().find("script_storage_add is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {

@@ -31,12 +31,14 @@ bool Split(const std::string& line, Statement& s, std::string& error) {
     int word = 0;
     while (i < n) {
         while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= n || line[i] == '#') break;
-        if (word == 2 && !s.words.empty() && (s.words[0] == "row" || s.words[0] == "japanese")) {
+        // A row's text runs to the end of the line, a leading '#' (a line
+        // break in the drawn text) included.
+        if (i < n && word == 2 && !s.words.empty() && (s.words[0] == "row" || s.words[0] == "japanese")) {
             s.rest = line.substr(i);
             while (!s.rest.empty() && (s.rest.back() == '\r')) s.rest.pop_back();
             return true;
         }
+        if (i >= n || line[i] == '#') break;
         std::string w;
         size_t eq = std::string::npos;  // an '=' outside quotes
         while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
