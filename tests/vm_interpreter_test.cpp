@@ -1199,6 +1199,9 @@ TEST_F(VmTest, MalformedBytecodeIsAScriptErrorNotACrash) {
         {".word 0xFF00FFF0\n", "Malformed bytecode in test_code at offset 0"},  // break word with an operand type
         {"push.s 5\n", "Bad string reference 5 in test_code"},
         {".word 0xC3050000\n.word 400\n", "DoPushBuiltin :: variable index is out of range 400 max is 0"},
+        // An operand flag on a type with no operand bytes (a short push), last
+        // in the code: it runs as the push, and nothing is read past the end.
+        {".word 0xC00F0000\n", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(ErrorOf(row.src), row.message) << row.src;
     EXPECT_NE(ErrorOf("pushl $never\nret.v\n").find("local variable never("), std::string::npos);
