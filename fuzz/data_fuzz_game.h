@@ -64,6 +64,14 @@ inline void RegisterBuiltins() {
     Function_Add("draw_text", Builtin, 3);
 }
 
+// An effect with a parameter of each kind its reader knows.
+inline constexpr const char* kSeedEffect = R"({ "name": "_filter_seed", "type": "filter", "parameters": [
+    { "name": "strength", "type": "float", "elements": 1, "default": 0.5, "min": 0, "max": 2 },
+    { "name": "steps", "type": "int", "elements": 1, "defaults": [ 3 ] },
+    { "name": "on", "type": "bool", "elements": 1, "default": true },
+    { "name": "weights", "type": "float", "elements": 2, "arraysize": 3, "default": [ 1, 2, 3 ] },
+    { "name": "noise", "type": "sampler", "elements": 1, "default": "spr_seed", "options": "repeat|filter" } ] })";
+
 inline std::vector<std::vector<uint8_t>> Seeds() {
     using namespace DataWriter;
     std::vector<std::vector<uint8_t>> out;
@@ -138,6 +146,8 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
     // sequences, curves, timelines, tags, languages, extensions, texture
     // groups and embedded images.
     DataFile e = a;
+    // Audio on in the options, or the loader passes the audio groups over.
+    e.options.audio = true;
     SpriteRecord sprite;
     sprite.name = "spr_seed";
     sprite.width = sprite.height = 2;
@@ -178,6 +188,23 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
     SequenceRecord sequence;
     sequence.name = "seq_seed";
     sequence.length = 10;
+    // Tracks with keyframes (one key with a curve of its own) and a group,
+    // so the track, key and embedded-curve readers have something to read.
+    TrackRecord real{"GMRealTrack", 3, std::string("scale")};
+    KeyRecord curved{0, -1, -1, 0, 2.5f};
+    curved.hasEmbeddedCurve = 1;
+    curved.embedded = curve;
+    real.keyframes = {{0, 5, false, false, {KeyRecord{0, -1, -1, 0, 1.0f}}}, {5, 5, false, false, {curved}}};
+    TrackRecord text{"GMTextTrack", 17, std::string("label")};
+    KeyRecord words;
+    words.text = "seed";
+    text.keyframes = {{0, 10, false, false, {words}}};
+    TrackRecord grouped{"GMGroupTrack", 11, std::string("g")};
+    grouped.children = {real};
+    sequence.tracks = {real, text, grouped};
+    KeyRecord message;
+    message.events = {std::string("seed_message")};
+    sequence.messages = {{2, 1, false, false, {message}}};
     TagTable tags;
     tags.tags = {"seed"};
     tags.assets = {{1, 0, {"seed"}}};
@@ -199,7 +226,7 @@ inline std::vector<std::vector<uint8_t>> Seeds() {
              AudioGroupChunk({"audiogroup_default"}),
              AudioDataChunk({{'R', 'I', 'F', 'F', 0, 0, 0, 0}}),
              ShaderChunk({shader}),
-             EffectChunk({{true, "_filter_seed", "{\"type\": \"filter\"}"}}),
+             EffectChunk({{true, "_filter_seed", kSeedEffect}}),
              SequenceChunk({sequence}),
              AnimCurveChunk({curve}),
              TimelineChunk({MakeTimelineRecord(std::string("tl_seed"), {{0, 9}, {5, -1}})}),

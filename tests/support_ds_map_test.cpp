@@ -216,10 +216,13 @@ TEST_F(DsMapTest, BucketCountsFromScripts) {
 }
 
 // Iteration walks the buckets in index order, each in insertion order,
-// however the map holds them as it grows: small maps fold buckets together.
+// however the map holds them as it grows: small maps fold buckets together,
+// and a map fitted to the entries it expects (a decoded object) starts with
+// fewer chains or more.
 TEST_F(DsMapTest, IterationFollowsTheBucketsWhileTheMapGrows) {
-    for (int buckets : {256, 100, 1}) {
+    for (auto [buckets, fitted] : {std::pair{256, -1}, {100, -1}, {1, -1}, {256, 1}, {256, 4}, {256, 40}, {64, 3}}) {
         CDS_Map map(buckets);
+        if (fitted >= 0) map.FitChains(fitted);
         std::vector<std::pair<uint32_t, int>> expected;  // (bucket, insertion) of each live key
         for (int i = 0; i < 300; ++i) {
             RValue key = RValue_Real(i * 7.5), value = RValue_Real(i);
@@ -237,7 +240,7 @@ TEST_F(DsMapTest, IterationFollowsTheBucketsWhileTheMapGrows) {
                 std::vector<int> walked, want;
                 for (DsHashNode* n = map.FirstNode(); n; n = map.NextNode(n)) walked.push_back((int)n->value.real);
                 for (auto& e : sorted) want.push_back(e.second);
-                EXPECT_EQ(walked, want) << buckets << " buckets, " << i + 1 << " added";
+                EXPECT_EQ(walked, want) << buckets << " buckets fitted to " << fitted << ", " << i + 1 << " added";
                 RValue last = RValue_Real(sorted.back().second * 7.5);
                 EXPECT_EQ(DsValue_Compare(map.FindLast(), &last), 0);
             }

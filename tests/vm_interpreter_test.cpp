@@ -200,6 +200,9 @@ TEST_F(VmTest, TypedArithmeticFollowsTheOperandTypes) {
         {"push.i 12\npush.i 10\nand.i.i\nconv.i.v\nret.v", 8},
         {"push.i 12\npush.i 3\nxor.i.i\nconv.i.v\nret.v", 15},
         {"push.i 1\npush.i 4\nshl.i.i\nconv.i.v\nret.v", 16},
+        // shl.v.v in the script form (mode 1) with a negative count: its low
+        // five bits, 31
+        {PushV(1) + PushV(-1) + ".word 0x13550100\nret.v", -2147483648.0},
         // shr.i.i with bit 15 of the word set: the sign bit is cleared
         {"push.i -8\npush.i 1\n.word 0x14228000\nconv.i.v\nret.v", 2147483644.0},
         {"push.d 1.5\nneg.d\nconv.d.v\nret.v", -1.5},
@@ -1228,6 +1231,9 @@ TEST_F(VmTest, MalformedBytecodeIsAScriptErrorNotACrash) {
         {".word 0xFF00FFF0\n", "Malformed bytecode in test_code at offset 0"},  // break word with an operand type
         {"push.s 5\n", "Bad string reference 5 in test_code"},
         {".word 0xC3050000\n.word 400\n", "DoPushBuiltin :: variable index is out of range 400 max is 0"},
+        // An operand flag on a type with no operand bytes (a short push), last
+        // in the code: it runs as the push, and nothing is read past the end.
+        {".word 0xC00F0000\n", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(ErrorOf(row.src), row.message) << row.src;
     EXPECT_NE(ErrorOf("pushl $never\nret.v\n").find("local variable never("), std::string::npos);

@@ -25,6 +25,14 @@
 #                                       in a coverage build (build/fuzz-coverage)
 #                                       and prints llvm-cov's report of the
 #                                       runtime files named (default: all)
+#   tools/fuzz.sh functions TARGET [REGEX]
+#                                       replays the target's corpus (the grown
+#                                       one, its seeds and its crash inputs) in
+#                                       the fuzzing build itself and lists the
+#                                       functions it reached and missed, with
+#                                       their edges (libFuzzer's own coverage:
+#                                       no second build); REGEX keeps the lines
+#                                       that match (a file or function name)
 #   tools/fuzz.sh list                  names the targets
 #
 # KV_FUZZ_JOBS sets the build's parallelism (default KV_JOBS, else 3); KV_FUZZ_CORES, when
@@ -124,8 +132,18 @@ case "${1:-}" in
     for f in "$@"; do sources+=("$root/$f"); done
     llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" "${sources[@]}"
     ;;
+  functions)
+    target="${2:?which target}" filter="${3:-.}"
+    configure
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds "$target" >/dev/null
+    seed "$target"
+    inputs=("$build/corpus/$target")
+    if [ -d "fuzz/crashes/$target" ]; then inputs+=("fuzz/crashes/$target"); fi
+    ASAN_OPTIONS=detect_leaks=0 "${pin[@]}" "$build/fuzz/$target" -runs=0 -print_coverage=1 "${inputs[@]}" 2>&1 |
+      grep -a -E '^(UN)?COVERED_FUNC' | grep -a -E -- "$filter" | sed 's| /[^ ]*/\.\./\.\./| |; s| '"$root"'/| |' || true
+    ;;
   ""|-h|--help)
-    sed -n '2,20p' "$0"
+    sed -n '2,28p' "$0"
     ;;
   *)
     target="$1" seconds="${2:?how many seconds}" jobs="${3:-1}"

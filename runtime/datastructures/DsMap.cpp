@@ -221,6 +221,18 @@ void CDS_Map::LinkTaken(RValue* key, RValue* value) {
 
 // Four times the chains (or every bucket its own): the entries are put
 // back in iteration order, which keeps every chain in bucket order.
+void CDS_Map::FitChains(int32_t entries) {
+    if (table.count > 0 || table.index) return;
+    // A map unfolds once its entries pass twice its chains.
+    const uint32_t want = entries > 2 ? ((uint32_t)entries + 1) / 2 : 1;
+    const uint32_t mask = (uint32_t)table.mask;
+    int32_t shift = 0;
+    while ((mask >> shift) != 0 && (mask >> (shift + 1)) + 1 >= want) ++shift;
+    if (shift == table.shift) return;
+    MemoryManager_Free(table.buckets);
+    AllocChains(&table, shift);
+}
+
 void CDS_Map::Unfold() {
     std::vector<DsHashNode*> order;
     order.reserve((size_t)table.count);

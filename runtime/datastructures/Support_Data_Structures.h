@@ -36,8 +36,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/core/MemoryManager.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/values/RValue.h"
+
+// The containers and a map's entries come from the memory manager's size
+// classes rather than the C library's heap: a decoded JSON text is mostly
+// small maps and lists, and the heap's header and rounding would add a
+// quarter to each of them and to each entry.
+struct DsSizeClassed {
+    static void* operator new(size_t size) { return MemoryManager_Alloc(size); }
+    static void operator delete(void* block) { MemoryManager_Free(block); }
+};
 
 // Kind numbers, as ds_exists takes them and as a proxy records them.
 enum DsKind : int32_t {
@@ -115,7 +125,7 @@ public:
 // ---------------------------------------------------------------------------
 // Lists
 
-class CDS_List {
+class CDS_List : public DsSizeClassed {
 public:
     int32_t count = 0;       // values in use, positions 0 .. count-1
     int32_t capacity = 0;    // cells in use as storage; cells past count hold no reference
@@ -162,7 +172,7 @@ public:
 
 // One entry: its place in the bucket chain (iteration order) and in the
 // index of a large map, then the key and value cells.
-struct DsHashNode {
+struct DsHashNode : DsSizeClassed {
     DsHashNode* prev;
     DsHashNode* next;
     DsHashNode* indexNext;
@@ -199,7 +209,7 @@ struct DsHashTable {
 // true are one key).
 uint32_t DsValue_Hash(const RValue* key);
 
-class CDS_Map {
+class CDS_Map : public DsSizeClassed {
 public:
     DsHashTable table;
     uint32_t stamp = 0;
@@ -241,6 +251,10 @@ public:
     // takes over the references key and value hold.
     void LinkTaken(RValue* key, RValue* value);
     void Unfold();  // four times the physical chains, the order kept
+    // For an empty map about to receive this many entries (a decoded
+    // object): the fewest physical chains that hold them without unfolding,
+    // so a small map keeps no empty chains. Iteration order is unchanged.
+    void FitChains(int32_t entries);
     // Frees every entry without nested destruction; the proxy stays.
     void FreeEntries();
 };
@@ -257,7 +271,7 @@ enum DsGridOp : int { DS_GRID_SET = 1, DS_GRID_ADD = 2, DS_GRID_MULTIPLY = 3 };
 // ds_grid_set and the typed entries, and the mix warnings of max and min.
 extern bool g_DsCheckedMode;
 
-class CDS_Grid {
+class CDS_Grid : public DsSizeClassed {
 public:
     RValue* cells = nullptr;  // width * height cells, (x, y) at x + y * width; null when none
     int32_t width = 0;        // as last set; <= 0 means no cells
@@ -311,7 +325,7 @@ public:
 // ---------------------------------------------------------------------------
 // Stacks, queues and priority queues
 
-class CDS_Stack {
+class CDS_Stack : public DsSizeClassed {
 public:
     int32_t count = 0;
     int32_t capacity = 0;
@@ -337,7 +351,7 @@ public:
     bool ReadString(const char* text, bool legacy);
 };
 
-class CDS_Queue {
+class CDS_Queue : public DsSizeClassed {
 public:
     int32_t tail = 0;        // one past the last queued value
     int32_t head = 0;        // first value still queued
@@ -365,7 +379,7 @@ public:
     bool ReadString(const char* text, bool legacy);
 };
 
-class CDS_Priority {
+class CDS_Priority : public DsSizeClassed {
 public:
     int32_t count = 0;
     int32_t capacity = 0;          // value cells

@@ -382,7 +382,9 @@ void FillMap(json_object* o, CDS_Map* map, KeyTexts& keys) {
 int32_t NewMap(json_object* o, KeyTexts& keys) {
     DsLock lock;
     int32_t index = DsMap_CreateIndex(0);
-    FillMap(o, DsMap_Lookup(index), keys);
+    CDS_Map* map = DsMap_Lookup(index);
+    if (o && json_object_get_type(o) == json_type_object) map->FitChains(json_object_object_length(o));
+    FillMap(o, map, keys);
     return index;
 }
 

@@ -207,7 +207,9 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
     bool hasOperand = (w & 0x40000000u) != 0;
     if (w >= 0xFF000000u || (hasOperand && o + 4 + (int32_t)kOperandWidth[Type1(w)] > length)) return in;
     const uint8_t* operand = code + o + 4;
-    uint32_t ref = hasOperand ? Load<uint32_t>(operand) : 0;
+    // An operand flag on a type that carries no operand bytes names nothing:
+    // what follows is the next instruction, or the end of the code.
+    uint32_t ref = hasOperand && kOperandWidth[Type1(w)] >= 4 ? Load<uint32_t>(operand) : 0;
     int64_t slot = (int64_t)(ref & 0x07FFFFFFu) - VARIABLE_ID_BASE;
     uint32_t t1 = Type1(w), t2 = Type2(w);
     switch (OpIndex(w)) {

@@ -568,7 +568,9 @@ uint8_t* Semantic(Op op, uint32_t w, uint8_t* sp, InterpreterContext*) {
         case AND: v = (double)((int32_t)l & (int32_t)r); break;
         case OR: v = (double)((int32_t)l | (int32_t)r); break;
         case XOR: v = (double)((int32_t)l ^ (int32_t)r); break;
-        case SHL: v = (double)(int32_t)((uint32_t)(int32_t)l << ((uint32_t)r & 31)); break;
+        // The count is a 32-bit integer here (a negative one among them): its
+        // low five bits count.
+        case SHL: v = (double)(int32_t)((uint32_t)(int32_t)l << ((uint32_t)(int32_t)r & 31)); break;
         case SHR:
             if (w & 0x8000u) v = (double)((uint32_t)l >> ((uint32_t)r & 31));
             else v = (double)((int32_t)l >> ((uint32_t)r & 31));
