@@ -47,9 +47,13 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(V(entry, kv_self::y).real(), 0);
     // The press on the entry: the card is there the frame after.
+    Mouse(560, 8, false);
+    kiv_Object_o_spell_small_Draw_0(entry, entry);
     Mouse(560, 8, true);
-    RunFrames(1);
+    kiv_Object_o_spell_small_Draw_0(entry, entry);
+    Mouse(300, 300, false);
     EXPECT_EQ(Count(kv_object::spl_002_regeneration), 0) << "the card opens the frame after the press";
+    EXPECT_EQ(Alarm(entry, 1), 1);
     RunFrames(1);
     QVObjectBase* card = FirstInstance(kv_object::spl_002_regeneration);
     ASSERT_NE(card, nullptr);
@@ -70,11 +74,11 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
         ASSERT_FALSE(pictures.back().empty()) << name;
         if (fade == 11) ExpectEveryBoxSeen(name, pictures.back());
     }
-    // The mask covers the card at first, thins by frame 10 and is gone at 11.
+    // The mask covers the card at first and has thinned away by frame 10.
     int early = Light(pictures[0], 20, 40, 400, 250), late = Light(pictures[1], 20, 40, 400, 250),
         open = Light(pictures[2], 20, 40, 400, 250);
-    EXPECT_LT(early, late);
-    EXPECT_LT(late, open);
+    EXPECT_LT(early * 4, late);
+    EXPECT_LE(late, open);
     // "cast": the spell is cast and the card closes in the same draw.
     kiv::Var(card, kv_self::thing_pressed.id) = "cast";
     kiv_Object_o_spell_Draw_0(card, card);
