@@ -274,7 +274,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         double combatspeed, ammo, faith, doom, experience, bodymod;
     };
     const Case cases[] = {
-        {0, 0, 0, {"a random spell"}, 1, 0, 0, 0, 0, 0},
+        {0, 0, 0, {"Regeneration"}, 1, 0, 0, 0, 0, 0},
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
         {2, 0, 0, {"CIGARETTES", "stat_035_nicotinewithdrawal"}, 1, 0, 0, 0, 0, 0},
         {3, 0, 0, {"stat_058_strengthinnumbers", "Junko"}, 1, 0, 0, 0, 0, 0},
@@ -287,7 +287,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {9, 0, 0, {"itm_117_necronomicon"}, 1, 0, 0, 0, 0, 0},
         {10, 0, 0, {"BRONZE CRUCIFIX", "stat_045_ominousletter"}, 1, 0, 5, 0, 0, 0},
         {11, 0, 0, {"LUCKY BAT", "stat_002_concussion"}, 1, 0, 0, 0, 0, 0},
-        {33, 1, 0, {"stat_056_ghastlypresence", "spl_001_minddrain"}, 1, 0, 0, 0, 0, 0},
+        {33, 1, 0, {"stat_056_ghastlypresence", "Mind Drain"}, 1, 0, 0, 0, 0, 0},
         {33, 3, 1, {"INSPIRING NOVEL", "MEDICAL KIT", "treat_005_dischargesummary"}, 1, 0, 0, 0, 0, 0},
         {33, 2, 4, {"WATER BOTTLE"}, 1, 0, 0, 0, 133, 0},
         {33, 0, 6, {}, 1, 0, 0, 0, 0, 20},
@@ -298,6 +298,10 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         SetOf(Runstate(), kv_self::village_deck_enemies, B("ds_list_create", {}));
         SetGlobal(kv_global::start_bonus, c.kit);
         SetGlobal(kv_global::challenge, c.challenge);
+        // The run's spell deck holds one spell, so the random spell is known.
+        kiv::Value spells = B("ds_list_create", {});
+        B("ds_list_add", {spells, kv_object::spl_002_regeneration});
+        SetOf(Runstate(), kv_self::spell_deck, spells);
         SetGlobal(kv_global::backstory, c.backstory);
         SetGlobal(kv_global::char_portrait, 300);
         SetGlobal(kv_global::difficulty, 1);
