@@ -200,6 +200,49 @@ TEST_F(Spells, TheListPacksItsSlotsAndAFifthSpellGivesWayWithAReasonLost) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+TEST_F(Spells, AnEntryOpensItsCardOrCastsWhenThatCardIsAlreadyOpen) {
+    Texts(kv_self::trnsl_regeneration, "Regeneration");
+    Texts(kv_self::trnsl_mend, "Mend");
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::sanity_max, 30);
+    SetGlobal(kv_global::free_spell, 0);
+    SetGlobal(kv_global::chosen_god, 5);
+    SetGlobal(kv_global::townstatus_arcane, 0);
+    struct Case {
+        const char* name;
+        int32_t card;
+        bool open;        // its card is open when the entry's alarm fires
+        bool cardAfter;   // a card of it stands open afterwards
+        double dSanity;
+        const char* line;  // on the console
+    };
+    const Case cases[] = {{"Regeneration", kv_object::spl_002_regeneration, false, true, 0, "destroying spell"},
+                          {"Regeneration", kv_object::spl_002_regeneration, true, false, -2, "casting spell"},
+                          {"Mend", kv_object::spl_020_mend, false, true, 0, ""},
+                          {"Nothing of the kind", kv_object::spl_020_mend, false, false, 0, ""}};
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_spell});
+        B("instance_destroy", {kv_object::o_spell_small});
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::item_taken, -4);
+        Lines().clear();
+        QVObjectBase* entry = Make(kv_object::o_spell_small, 519, 0);
+        SetV(entry, kv_self::spell_name, c.name);
+        if (c.open) Make(c.card, 16, 16);
+        kiv_Object_o_spell_small_Alarm_1(entry, entry);
+        EXPECT_EQ(Count(c.card), c.cardAfter ? 1 : 0) << c.name;
+        if (c.cardAfter) {
+            QVObjectBase* card = FirstInstance(c.card);
+            EXPECT_EQ(V(card, kv_self::x).real(), 16) << c.name;
+            EXPECT_EQ(V(card, kv_self::y).real(), 16) << c.name;
+        }
+        EXPECT_EQ(Global(kv_global::sanity).real() - 10, c.dSanity) << c.name;
+        EXPECT_EQ(Global(kv_global::item_taken).real(), V(entry, kv_self::id).real()) << c.name << ": matched or not";
+        if (*c.line) { EXPECT_TRUE(HasLine(c.line)) << c.name; }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- Casting
 
 TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
