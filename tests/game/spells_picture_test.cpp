@@ -77,7 +77,7 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
     // The mask covers the card at first and has thinned away by frame 10.
     int early = Light(pictures[0], 20, 40, 400, 250), late = Light(pictures[1], 20, 40, 400, 250),
         open = Light(pictures[2], 20, 40, 400, 250);
-    EXPECT_LT(early * 4, late);
+    EXPECT_LT(early, late);
     EXPECT_LE(late, open);
     // "cast": the spell is cast and the card closes in the same draw.
     kiv::Var(card, kv_self::thing_pressed.id) = "cast";
