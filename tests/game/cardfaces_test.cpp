@@ -282,6 +282,10 @@ TEST_F(CardFace, InspectingOpensOneBoxAndTheChecksSeeTheOpenCards) {
         Set(kv_self::description_sanity, sanity);
         kv_pending::ForgetReported();
         Lines().clear();
+        for (const VariableRef* g : {&kv_global::free_spell, &kv_global::townstatus_arcane}) SetGlobal(*g, 0);
+        SetGlobal(kv_global::chosen_god, 5);
+        SetGlobal(kv_global::sanity_max, 30);
+        SetGlobal(kv_global::sanity, 10);
         Run(kiv_Script_small_card_description, {}, card_);
         Run(kiv_Script_small_card_description, {}, card_);
         EXPECT_EQ(Count(kv_object::o_combat_message), 1) << "one box at a time";
@@ -291,7 +295,7 @@ TEST_F(CardFace, InspectingOpensOneBoxAndTheChecksSeeTheOpenCards) {
         ASSERT_TRUE(desc == 0 || desc == 1);
         EXPECT_EQ(Text(kiv::Var(box, kv_self::my_text.id).get()), desc == 0 ? "The first." : "The second.");
         EXPECT_EQ(kiv::Var(card_, kv_self::bbb.id).get().real(), kiv::Var(box, kv_self::id.id).get().real());
-        EXPECT_EQ(HasLine("sanity_cost"), sanity) << "reading costs reason only when the card says so";
+        EXPECT_EQ(Global(kv_global::sanity).real(), sanity ? 9 : 10) << "reading costs 1 reason only when the card says so";
     }
     // The open-card checks: a treatment alone counts; none at all does not.
     B("instance_destroy", {kv_object::o_item});

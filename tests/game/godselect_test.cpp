@@ -500,14 +500,19 @@ TEST_F(OldGodCard, TheRuleLinesFollowTheRunsOptions) {
 
 TEST_F(OldGodCard, GodsThreeAndSevenTakeTheirOwnLastStep) {
     SetGlobal(kv_global::loading, false);
+    // The run's spell deck holds one spell: the new run's spell is that one.
+    kiv::Value spells = B("ds_list_create", {});
+    B("ds_list_add", {spells, kv_object::spl_002_regeneration});
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::spell_deck.id) = spells;
+    B("instance_destroy", {kv_object::o_spell_small});
     Make(kv_object::cardgod_athyola, 0, 0);
-    EXPECT_TRUE(HasLine("not given: a random spell")) << "a new run's spell is due";
+    EXPECT_EQ(Count(kv_object::o_spell_small), 1) << "a new run's spell is due";
     errors().clear();
     Lines().clear();
     SetGlobal(kv_global::loading, true);
     Make(kv_object::cardgod_athyola, 0, 0);
     EXPECT_TRUE(HasLine("during athyola summon end - global.loading = true"));
-    EXPECT_FALSE(HasLine("not given: a random spell"));
+    EXPECT_EQ(Count(kv_object::o_spell_small), 1) << "a loaded run has its spells already";
     SetGlobal(kv_global::kturufu_reason, 12);
     Make(kv_object::cardgod_kturufu, 0, 0);
     EXPECT_EQ(Global(kv_global::kturufu_reason).real(), 0);

@@ -27,7 +27,8 @@ protected:
     static void SetOf(QVObjectBase* inst, const VariableRef& ref, const kiv::Value& v) { kiv::Var(inst, ref.id) = v; }
     void Reset() {
         // The last run's cards leave the side panel.
-        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small, kv_object::o_perk_small})
+        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small, kv_object::o_perk_small,
+                               kv_object::o_spell_small})
             B("instance_destroy", {object});
         Run(kiv_Script_game_init, {});
         Run(kiv_Script_gameinit_cardnames, {});
@@ -38,12 +39,11 @@ protected:
         SetOf(FirstInstance(kv_object::overload), kv_self::random_allies, pool);
         SetGlobal(kv_global::ally_queue, 0);
     }
-    // The cards given: the item and status entries' names in the order the
-    // entries were made, the allies who joined, then what the stand-ins of
-    // the grants not built yet (spells) name on the console, in order.
+    // The cards given: the item, status and spell entries' names in the
+    // order the entries were made, then the allies who joined.
     static std::vector<std::string> Grants() {
         std::vector<std::pair<int32_t, std::string>> entries;
-        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small})
+        for (int32_t object : {kv_object::o_item_small, kv_object::o_status_small, kv_object::o_spell_small})
             for (int i = 0; i < Count(object); ++i) {
                 QVObjectBase* e = Instance_FindById(B("instance_find", {object, i}).int32());
                 entries.push_back({B("real", {kiv::Var(e, kv_self::id.id).get()}).int32(),
@@ -57,12 +57,6 @@ protected:
             QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_perk_small, i}).int32());
             if (Text(kiv::Var(e, kv_self::spell_name.id).get()) == junko) out.push_back(junko);
         }
-        for (const std::string& l : Lines())
-            if (l.find("not given: ") != std::string::npos) {
-                std::string g = l.substr(l.find("not given: ") + 11);
-                while (!g.empty() && g.back() == '\n') g.pop_back();
-                out.push_back(g);
-            }
         return out;
     }
 };
@@ -280,7 +274,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         double combatspeed, ammo, faith, doom, experience, bodymod;
     };
     const Case cases[] = {
-        {0, 0, 0, {"a random spell"}, 1, 0, 0, 0, 0, 0},
+        {0, 0, 0, {"Regeneration"}, 1, 0, 0, 0, 0, 0},
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
         {2, 0, 0, {"CIGARETTES", "Withdrawal"}, 1, 0, 0, 0, 0, 0},
         {3, 0, 0, {"Strength in Numbers", "Junko"}, 1, 0, 0, 0, 0, 0},
@@ -293,7 +287,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {9, 0, 0, {"itm_117_necronomicon"}, 1, 0, 0, 0, 0, 0},
         {10, 0, 0, {"BRONZE CRUCIFIX", "Ominous Letter"}, 1, 0, 5, 0, 0, 0},
         {11, 0, 0, {"LUCKY BAT", "Concussion"}, 1, 0, 0, 0, 0, 0},
-        {33, 1, 0, {"Ghastly Presence", "spl_001_minddrain"}, 1, 0, 0, 0, 0, 0},
+        {33, 1, 0, {"Ghastly Presence", "Mind Drain"}, 1, 0, 0, 0, 0, 0},
         {33, 3, 1, {"INSPIRING NOVEL", "MEDICAL KIT", "Discharge Summary"}, 1, 0, 0, 0, 0, 0},
         {33, 2, 4, {"WATER BOTTLE"}, 1, 0, 0, 0, 133, 0},
         {33, 0, 6, {}, 1, 0, 0, 0, 0, 20},
@@ -304,6 +298,10 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         SetOf(Runstate(), kv_self::village_deck_enemies, B("ds_list_create", {}));
         SetGlobal(kv_global::start_bonus, c.kit);
         SetGlobal(kv_global::challenge, c.challenge);
+        // The run's spell deck holds one spell, so the random spell is known.
+        kiv::Value spells = B("ds_list_create", {});
+        B("ds_list_add", {spells, kv_object::spl_002_regeneration});
+        SetOf(Runstate(), kv_self::spell_deck, spells);
         SetGlobal(kv_global::backstory, c.backstory);
         SetGlobal(kv_global::char_portrait, 300);
         SetGlobal(kv_global::difficulty, 1);

@@ -1,0 +1,89 @@
+// Pictures of an open spell card on a real graphics device: the card opened
+// from its list entry as a player presses it, drawn by its own draw event
+// through the game's palette at three steps of its fade-in, written out as
+// PNGs beside the tests, every control and text on it standing out; then
+// its "cast" closes it.
+#include "PictureGame.h"
+
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_spell_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_spell_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 683, kH = 336;
+
+class SpellCardPicture : public PictureGame {
+protected:
+    SpellCardPicture() : PictureGame(kW, kH) {}
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    // Light pixels in a box of the picture.
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0x80;
+        return n;
+    }
+};
+
+TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::number_of_spells, 0);
+    SetGlobal(kv_global::maxspells, 4);
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::chosen_god, 5);
+    SetGlobal(kv_global::free_spell, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    kiv::Value regeneration = V(transl, kv_self::trnsl_regeneration);
+    ASSERT_TRUE(B("is_array", {regeneration}).truth()) << "the spell text table fills the spell's texts";
+    Run(kiv_Script_newcard_spell_ext, {kv_object::spl_002_regeneration}, transl);
+    RunFrames(4);
+    QVObjectBase* entry = FirstInstance(kv_object::o_spell_small);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(V(entry, kv_self::y).real(), 0);
+    // The press on the entry: the card is there the frame after.
+    Mouse(560, 8, false);
+    kiv_Object_o_spell_small_Draw_0(entry, entry);
+    Mouse(560, 8, true);
+    kiv_Object_o_spell_small_Draw_0(entry, entry);
+    Mouse(300, 300, false);
+    EXPECT_EQ(Count(kv_object::spl_002_regeneration), 0) << "the card opens the frame after the press";
+    EXPECT_EQ(Alarm(entry, 1), 1);
+    RunFrames(1);
+    QVObjectBase* card = FirstInstance(kv_object::spl_002_regeneration);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(V(card, kv_self::x).real(), 16);
+    EXPECT_EQ(V(card, kv_self::y).real(), 16);
+    EXPECT_EQ(Global(kv_global::item_taken).real(), V(entry, kv_self::id).real());
+    EXPECT_EQ(Text(V(card, kv_self::spell_name)), Text(regeneration[0]));
+    RecordVisibility();
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int fade : {0, 10, 11}) {
+        kiv::Var(card, kv_self::fade.id) = fade;
+        std::string name = "test_spellcard_fade" + std::to_string(fade);
+        pictures.push_back(Capture(name, [&] {
+            kiv_Object_o_newgod_Draw_0(hub, hub);
+            kiv_Object_o_spell_small_Draw_0(entry, entry);
+            kiv_Object_o_spell_Draw_0(card, card);
+        }));
+        ASSERT_FALSE(pictures.back().empty()) << name;
+        if (fade == 11) ExpectEveryBoxSeen(name, pictures.back());
+    }
+    // The mask covers the card at first and has thinned away by frame 10.
+    int early = Light(pictures[0], 20, 40, 400, 250), late = Light(pictures[1], 20, 40, 400, 250),
+        open = Light(pictures[2], 20, 40, 400, 250);
+    EXPECT_LT(early, late);
+    EXPECT_LE(late, open);
+    // "cast": the spell is cast and the card closes in the same draw.
+    kiv::Var(card, kv_self::thing_pressed.id) = "cast";
+    kiv_Object_o_spell_Draw_0(card, card);
+    EXPECT_EQ(Count(kv_object::o_spell), 0);
+    EXPECT_EQ(Global(kv_global::sanity).real(), 8) << "Regeneration costs 2 reason";
+}
+
+}  // namespace

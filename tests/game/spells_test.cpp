@@ -1,0 +1,409 @@
+// The spells: the three grants with their draws and log lines, the spell
+// list's slots and limit frame by frame, the press that opens a card, the
+// card objects' set-up, and the casting of every kind of spell as a table
+// of cases (costs, refusals, after-effects, enemy values and log lines).
+#include <algorithm>
+#include <map>
+
+#include "RealGame.h"
+#include "game/PendingReport.h"
+#include "game/Switches.h"
+
+void kiv_Object_o_spell_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_spell_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+class Spells : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToTheTitleMenu());
+        B("instance_destroy", {kv_object::omenu_front});
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::language, 0);
+        SetGlobal(kv_global::number_of_spells, 0);
+        SetGlobal(kv_global::maxspells, 4);
+        transl_ = FirstInstance(kv_object::_transl);
+        ASSERT_NE(transl_, nullptr);
+        hub_ = Make(kv_object::o_newgod, 512, 0);
+        ASSERT_NE(hub_, nullptr);
+        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);  // no game intro
+        SetT(kv_self::popup_newspell, {"NEW SPELL:"});
+        SetT(kv_self::trnsl_spellgeneric, {"G0", "G1", "G2", "G3", "G4", "EXP", "G6", "G7"});
+        SetT(kv_self::combat_moveenemy, {"NOFIGHT"});
+        SetT(kv_self::trnsl_stat_brokenjaw, {"", "", "", "", "JAW"});
+        SetT(kv_self::trnsl_humanskull, {"Skull", "", "", "", "SKULL4", "SKULL5", "SKULL6"});
+        errors().clear();
+        Lines().clear();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
+    }
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    void SetT(const VariableRef& ref, std::vector<std::string> texts) {
+        std::vector<kiv::Value> items;
+        for (const std::string& t : texts) items.push_back(t.c_str());
+        SetV(transl_, ref, ArrayOf(items));
+    }
+    // A spell's texts: its name, flavour, tags and its two lines KEY3, KEY4.
+    void Texts(const VariableRef& ref, const std::string& key) {
+        SetT(ref, {key, key + " flavour", key + " tags", key + "3", key + "4"});
+    }
+    static bool Exists(QVObjectBase* e) { return e && B("instance_exists", {V(e, kv_self::id)}).truth(); }
+    static std::vector<double> Ys() {
+        std::vector<double> ys;
+        for (int i = 0; i < Count(kv_object::o_spell_small); ++i)
+            ys.push_back(V(Instance_FindById(B("instance_find", {kv_object::o_spell_small, i}).int32()), kv_self::y).real());
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
+    QVObjectBase* transl_ = nullptr;
+    QVObjectBase* hub_ = nullptr;
+};
+
+// ---- Grants
+
+TEST_F(Spells, ARandomGrantShufflesTheDeckTakesItsHeadAndDrawsNothingFromAnEmptyOne) {
+    Texts(kv_self::trnsl_minddrain, "Mind Drain");
+    Texts(kv_self::trnsl_skinpeel, "Skin Peel");
+    Texts(kv_self::trnsl_absorb, "Absorb");
+    QVObjectBase* runstate = FirstInstance(kv_object::overload);
+    ASSERT_NE(runstate, nullptr);
+    const std::vector<double> cards = {kv_object::spl_001_minddrain, kv_object::spl_003_skinpeel, kv_object::spl_008_absorb};
+    kiv::Value deck = B("ds_list_create", {});
+    for (double c : cards) B("ds_list_add", {deck, c});
+    SetV(runstate, kv_self::spell_deck, deck);
+    // The same draws on a list of its own: 8 x size swaps, then choose(0).
+    kiv::Value model = B("ds_list_create", {});
+    for (double c : cards) B("ds_list_add", {model, c});
+    B("random_set_seed", {21});
+    B("ds_list_shuffle", {model});
+    B("choose", {0});
+    double next = B("random", {1000}).real();
+    B("random_set_seed", {21});
+    Run(kiv_Script_newcard_spell, {}, transl_);
+    EXPECT_EQ(B("random", {1000}).real(), next) << "one shuffle and one choice drawn";
+    std::vector<double> order, modelOrder;
+    for (int i = 0; i < 3; ++i) {
+        order.push_back(B("ds_list_find_value", {deck, (double)i}).real());
+        modelOrder.push_back(B("ds_list_find_value", {model, (double)i}).real());
+    }
+    EXPECT_EQ(order, modelOrder);
+    const std::vector<double> pinned = {kv_object::spl_008_absorb, kv_object::spl_001_minddrain, kv_object::spl_003_skinpeel};
+    EXPECT_EQ(order, pinned) << "the seed's order";
+    EXPECT_EQ(V(transl_, kv_self::uu).real(), order[0]);
+    EXPECT_FALSE(B("instance_exists", {V(transl_, kv_self::zz)}).truth()) << "the temporary card is gone";
+    EXPECT_EQ(Count(kv_object::spl_008_absorb), 0);
+    QVObjectBase* e = Instance_FindById(V(transl_, kv_self::a).int32());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(reinterpret_cast<CInstance*>(e)->objectIndex, kv_object::o_spell_small);
+    EXPECT_EQ(Text(V(e, kv_self::spell_name)), "Absorb");
+    EXPECT_EQ(Text(V(transl_, kv_self::spell_name)), "Absorb");
+    EXPECT_EQ(V(e, kv_self::x).real(), 512);
+    EXPECT_EQ(Global(kv_global::number_of_spells).real(), 1);
+    EXPECT_EQ(Text(V(hub_, kv_self::tab)), "SPELLS") << "a new spell shows the spell list";
+    ASSERT_FALSE(Logged().empty());
+    EXPECT_EQ(Logged().back(), "NEW SPELL: Absorb!");
+
+    // An empty deck and a missing one: nothing given, nothing drawn, one line each.
+    for (kiv::Value empty : {B("ds_list_create", {}), kiv::Value(-1)}) {
+        SetV(runstate, kv_self::spell_deck, empty);
+        int entries = Count(kv_object::o_spell_small), popups = Count(kv_object::o_popup);
+        Lines().clear();
+        B("random_set_seed", {5});
+        double n = B("random", {1000}).real();
+        B("random_set_seed", {5});
+        Run(kiv_Script_newcard_spell, {}, transl_);
+        EXPECT_EQ(B("random", {1000}).real(), n);
+        EXPECT_EQ(Count(kv_object::o_spell_small), entries);
+        EXPECT_EQ(Count(kv_object::o_popup), popups);
+        EXPECT_TRUE(HasLine("newcard_spell: the spell deck holds no spell"));
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, TheGrantsByObjectAndByNameDrawNothingAndMarkTheLineOutsideJapanese) {
+    Texts(kv_self::trnsl_cauterize, "Cauterize");
+    struct Case {
+        double language;
+        bool byName;
+        const char* line;
+    };
+    const Case cases[] = {{0, false, "NEW SPELL: Cauterize!"}, {1, false, "NEW SPELL: Cauterize"},
+                          {0, true, "NEW SPELL: Cauterize!"},  {1, true, "NEW SPELL: Cauterize"},
+                          {3, true, "NEW SPELL: Cauterize!"}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::language, c.language);
+        SetV(transl_, kv_self::zz, "untouched");
+        SetV(transl_, kv_self::spell_name, "mine");
+        SetV(transl_, kv_self::uu, "untouched");
+        B("random_set_seed", {9});
+        double n = B("random", {1000}).real();
+        B("random_set_seed", {9});
+        if (c.byName) Run(kiv_Script_newcard_spell_fromname, {"Cauterize"}, transl_);
+        else Run(kiv_Script_newcard_spell_ext, {kv_object::spl_022_cauterize}, transl_);
+        std::string where = std::string(c.byName ? "by name" : "by object") + " in language " + std::to_string((int)c.language);
+        EXPECT_EQ(B("random", {1000}).real(), n) << where << ": no draw";
+        EXPECT_EQ(Logged().back(), c.line) << where;
+        QVObjectBase* e = Instance_FindById(V(transl_, kv_self::a).int32());
+        ASSERT_NE(e, nullptr) << where;
+        EXPECT_EQ(Text(V(e, kv_self::spell_name)), "Cauterize") << where;
+        EXPECT_EQ(Text(V(transl_, kv_self::uu)), "untouched") << where;
+        EXPECT_EQ(Text(V(transl_, kv_self::zz)) == "untouched", c.byName) << where << ": only the by-object grant makes a card";
+        EXPECT_EQ(Text(V(transl_, kv_self::spell_name)), c.byName ? "mine" : "Cauterize") << where;
+        EXPECT_EQ(Count(kv_object::spl_022_cauterize), 0) << where;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The spell list
+
+TEST_F(Spells, TheListPacksItsSlotsAndAFifthSpellGivesWayWithAReasonLost) {
+    Texts(kv_self::trnsl_mend, "Mend");
+    kiv::Var(hub_, kv_self::tab.id) = "SPELLS";
+    for (int i = 0; i < 4; ++i) {
+        Run(kiv_Script_newcard_spell_fromname, {"Mend"}, transl_);
+        RunFrames(6);
+    }
+    EXPECT_EQ(Ys(), (std::vector<double>{0, 18, 36, 54}));
+    EXPECT_EQ(Global(kv_global::number_of_spells).real(), 4);
+    SetGlobal(kv_global::sanity, 7);
+    Run(kiv_Script_newcard_spell_fromname, {"Mend"}, transl_);
+    EXPECT_EQ(Count(kv_object::o_spell_small), 5);
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::o_spell_small), 5) << "alarm 0 fires two frames after the grant";
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::o_spell_small), 4);
+    EXPECT_EQ(Global(kv_global::number_of_spells).real(), 4);
+    EXPECT_EQ(Global(kv_global::sanity).real(), 6);
+    std::vector<std::string> log = Logged();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "G6");
+    EXPECT_EQ(log.back(), "(G7: 4)");
+    EXPECT_EQ(Ys(), (std::vector<double>{0, 18, 36, 54}));
+
+    // Slot 1 empties: the entries below rise one slot a frame.
+    for (int i = 0; i < Count(kv_object::o_spell_small); ++i) {
+        QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_spell_small, i}).int32());
+        if (V(e, kv_self::y).real() == 18) B("instance_destroy", {V(e, kv_self::id)});
+    }
+    EXPECT_EQ(Ys(), (std::vector<double>{0, 36, 54}));
+    RunFrames(1);
+    EXPECT_EQ(Ys(), (std::vector<double>{0, 18, 36}));
+    RunFrames(1);
+    EXPECT_EQ(Ys(), (std::vector<double>{0, 18, 36}));
+    EXPECT_EQ(Global(kv_global::number_of_spells).real(), 3);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, AnEntryOpensItsCardOrCastsWhenThatCardIsAlreadyOpen) {
+    Texts(kv_self::trnsl_regeneration, "Regeneration");
+    Texts(kv_self::trnsl_mend, "Mend");
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::sanity_max, 30);
+    SetGlobal(kv_global::free_spell, 0);
+    SetGlobal(kv_global::chosen_god, 5);
+    SetGlobal(kv_global::townstatus_arcane, 0);
+    struct Case {
+        const char* name;
+        int32_t card;
+        bool open;        // its card is open when the entry's alarm fires
+        bool cardAfter;   // a card of it stands open afterwards
+        double dSanity;
+        const char* line;  // on the console
+    };
+    const Case cases[] = {{"Regeneration", kv_object::spl_002_regeneration, false, true, 0, "destroying spell"},
+                          {"Regeneration", kv_object::spl_002_regeneration, true, false, -2, "casting spell"},
+                          {"Mend", kv_object::spl_020_mend, false, true, 0, ""},
+                          {"Nothing of the kind", kv_object::spl_020_mend, false, false, 0, ""}};
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_spell});
+        B("instance_destroy", {kv_object::o_spell_small});
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::item_taken, -4);
+        Lines().clear();
+        QVObjectBase* entry = Make(kv_object::o_spell_small, 519, 0);
+        SetV(entry, kv_self::spell_name, c.name);
+        if (c.open) Make(c.card, 16, 16);
+        kiv_Object_o_spell_small_Alarm_1(entry, entry);
+        EXPECT_EQ(Count(c.card), c.cardAfter ? 1 : 0) << c.name;
+        if (c.cardAfter) {
+            QVObjectBase* card = FirstInstance(c.card);
+            EXPECT_EQ(V(card, kv_self::x).real(), 16) << c.name;
+            EXPECT_EQ(V(card, kv_self::y).real(), 16) << c.name;
+        }
+        EXPECT_EQ(Global(kv_global::sanity).real() - 10, c.dSanity) << c.name;
+        EXPECT_EQ(Global(kv_global::item_taken).real(), V(entry, kv_self::id).real()) << c.name << ": matched or not";
+        if (*c.line) { EXPECT_TRUE(HasLine(c.line)) << c.name; }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- Casting
+
+TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
+    struct Key {
+        const VariableRef& ref;
+        const char* key;
+    };
+    const Key keys[] = {{kv_self::trnsl_regeneration, "RG"},  {kv_self::trnsl_skinpeel, "SP"},
+                        {kv_self::trnsl_multiplywound, "MW"}, {kv_self::trnsl_abolish, "AB"},
+                        {kv_self::trnsl_threadoffate, "TF"},  {kv_self::trnsl_ashencontract, "AC"},
+                        {kv_self::trnsl_cauterize, "CZ"},     {kv_self::trnsl_memoryextract, "ME"},
+                        {kv_self::trnsl_holyglyphs, "HG"},    {kv_self::trnsl_awaken, "AW"},
+                        {kv_self::trnsl_void, "VO"},          {kv_self::trnsl_protectivecarvings, "PC"},
+                        {kv_self::trnsl_bindingagony, "BA"},  {kv_self::trnsl_invisibility, "IN"}};
+    for (const Key& k : keys) Texts(k.ref, k.key);
+    // Time Warp's texts are rows by language; the English column is read.
+    std::vector<kiv::Value> rows;
+    for (const char* t : {"TW", "TW flavour", "TW tags", "TW3", "TW4"}) rows.push_back(ArrayOf({t, "", "", "", ""}));
+    SetV(transl_, kv_self::trnsl_holiday_timewarp, ArrayOf(rows));
+    const std::string unit = Text(Run(kiv_Script_scrScript, {37, Global(kv_global::LOC_ui)})).substr(0, 3);
+
+    enum Flags { kFight = 1, kJaw = 2, kOccult = 4, kSkull = 8, kCursed = 16, kArcane = 32, kGod3 = 64, kFree = 128, kLocked = 256 };
+    struct Case {
+        int spell;
+        int32_t card;
+        int flags;
+        double health, power, penalty;
+        const char* type;
+        double body, experience, items;
+        // What the cast leaves: the changes of reason, stamina, doom and
+        // free casts, the enemy's health, power and penalty, experience
+        // (-1: the occult signs' bonus), whether the entry is consumed, and
+        // the log lines in order.
+        double dSanity, dBody, dDoom, dFree, healthAfter, powerAfter, penaltyAfter, dExperience;
+        bool consumed;
+        std::vector<std::string> log;
+    };
+    const int32_t sp = kv_object::spl_003_skinpeel;
+    const Case cases[] = {
+        {3, sp, kFight, 10, 4, 2, "human", 10, 0, 0, -3, 0, 0, 0, 4, 4, 2, 0, false, {"SP3"}},
+        {3, sp, 0, 10, 4, 2, "human", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"NOFIGHT"}},
+        {3, sp, kFight, 0, 4, 2, "human", 10, 0, 0, 0, 0, 0, 0, 0, 4, 2, 0, false, {"G0"}},
+        {3, sp, kFight | kArcane | kGod3, 10, 4, 2, "human", 10, 0, 0, 0, 0, 5, 0, 4, 4, 2, 0, false, {"SP3"}},
+        {3, sp, kFight | kArcane, 10, 4, 2, "human", 10, 0, 0, -4, 0, 0, 0, 4, 4, 2, 0, false, {"SP3"}},
+        {3, sp, kFight | kFree | kGod3, 10, 4, 2, "human", 10, 0, 0, 0, 0, 0, -1, 4, 4, 2, 0, false, {"SP3"}},
+        {3, sp, kFight | kJaw | kOccult, 10, 4, 2, "human", 10, 0, 0, 0, 0, 0, 0, 10, 4, 2, 0, false, {"JAW"}},
+        {3, sp, kFight | kOccult, 10, 4, 2, "human", 10, 0, 0, -3, 0, 0, 0, 4, 4, 2, -1, false, {"SP3", "EXP"}},
+        {3, sp, kFight | kSkull | kCursed, 10, 4, 2, "human", 10, 0, 0, -3, 0, 1, 0, 3, 4, 2, 0, false, {"SP3", "SKULL4"}},
+        {2, kv_object::spl_002_regeneration, kSkull, 0, 0, 0, "", 10, 0, 0, -1, 4, 0, 0, -1, -1, -1, 0, false,
+         {"RG3", "SKULL5", "SKULL6"}},
+        {4, kv_object::spl_004_multiplywound, kFight, 10, 4, 2, "human", 5, 0, 0, 0, -2, 0, 0, 5, 4, 2, 0, false, {"MW3"}},
+        {4, kv_object::spl_004_multiplywound, kFight | kFree, 10, 4, 2, "human", 16, 0, 0, 0, 0, 0, -1, 8, 4, 2, 0, false, {"MW3"}},
+        {7, kv_object::spl_007_abolish, kFight, 10, 4, 3, "eldritch", 10, 0, 0, 0, -3, 0, 0, 10, 4, 2, 0, false, {"AB3"}},
+        {7, kv_object::spl_007_abolish, kFight, 10, 4, 1, "eldritch", 10, 0, 0, 0, 0, 0, 0, 10, 4, 1, 0, false, {"AB4"}},
+        {7, kv_object::spl_007_abolish, kFight, 10, 4, 3, "human", 10, 0, 0, 0, 0, 0, 0, 10, 4, 3, 0, false, {"G4"}},
+        {17, kv_object::spl_017_bindingagony, kFight, 10, 4, 1, "human", 10, 0, 0, -3, 0, 0, 0, 10, 4, 0, 0, false, {"BA3"}},
+        {13, kv_object::spl_013_threadoffate, kFight, 10, 4, 2, "human", 10, 0, 0, -4, 0, 0, 0, 0, 4, 2, 0, true, {"TF3"}},
+        {13, kv_object::spl_013_threadoffate, kFight, 10, 4, 2, "eldritch", 10, 0, 0, 0, 0, 0, 0, 10, 4, 2, 0, false, {"G3"}},
+        {24, kv_object::spl_024_ashencontract, kFight, 10, 4, 2, "eldritch", 10, 0, 0, 0, 0, 0, 0, 10, 4, 2, 0, false, {"G1"}},
+        {24, kv_object::spl_024_ashencontract, kFight, 10, 4, 2, "human", 10, 0, 0, 0, 0, 7, 0, 0, 4, 2, 0, true, {"AC3"}},
+        {101, kv_object::spl_h02_timewarp, kFight, 10, 7, 2, "human", 10, 0, 0, 0, 0, 2, 0, 10, 2, 2, 0, false, {"TW3"}},
+        {101, kv_object::spl_h02_timewarp, kFight, 10, 0, 2, "human", 10, 0, 0, 0, 0, 0, 0, 10, 0, 2, 0, false, {}},
+        {101, kv_object::spl_h02_timewarp, kFight | kSkull, 10, 3, 2, "human", 10, 0, 0, 0, 0, 2, 0, 8, 0, 2, 0, false,
+         {"TW3", "SKULL4", "SKULL4"}},
+        {101, kv_object::spl_h02_timewarp, 0, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"TW4"}},
+        {22, kv_object::spl_022_cauterize, kOccult, 0, 0, 0, "", 10, 0, 0, 0, 2, 0, 0, -1, -1, -1, -1, true, {"CZ3", "EXP"}},
+        {23, kv_object::spl_023_memoryextract, 0, 0, 0, 0, "", 10, 9, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"ME4"}},
+        {23, kv_object::spl_023_memoryextract, 0, 0, 0, 0, "", 10, 10, 0, 2, 0, 0, 0, -1, -1, -1, -10, false, {"ME3"}},
+        {35, kv_object::spl_035_holyglyphs, 0, 0, 0, 0, "", 10, 0, 4, -2, 0, -4, 0, -1, -1, -1, 0, true, {}},
+        {21, kv_object::spl_021_void, 0, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"G2"}},
+        {30, kv_object::spl_030_protectivecarvings, kLocked, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {}},
+        {30, kv_object::spl_030_protectivecarvings, 0, 0, 0, 0, "", 10, 0, 0, 0, -4, 0, 0, -1, -1, -1, 0, false, {"PC3"}},
+        {6, kv_object::spl_006_invisibility, 0, 0, 0, 0, "", 10, 0, 0, -4, 0, 0, 0, -1, -1, -1, 0, false, {"IN3"}},
+    };
+    for (const Case& c : cases) {
+        std::string where = "spell " + std::to_string(c.spell) + " flags " + std::to_string(c.flags) + " body " +
+                            std::to_string((int)c.body);
+        for (int32_t o : {kv_object::o_spell, kv_object::o_spell_small, kv_object::parent_newcombat, kv_object::o_popup})
+            B("instance_destroy", {o});
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::sanity_max, 30);
+        SetGlobal(kv_global::body, c.body);
+        SetGlobal(kv_global::body_max, 30);
+        SetGlobal(kv_global::doom, 20);
+        SetGlobal(kv_global::free_spell, c.flags & kFree ? 2 : 0);
+        SetGlobal(kv_global::townstatus_arcane, c.flags & kArcane ? 1 : 0);
+        SetGlobal(kv_global::chosen_god, c.flags & kGod3 ? 3 : 5);
+        SetGlobal(kv_global::status_brokenjaw, c.flags & kJaw ? 1 : 0);
+        SetGlobal(kv_global::upgrade_occultsigns, c.flags & kOccult ? 1 : 0);
+        SetGlobal(kv_global::status_cursedsigns, c.flags & kCursed ? 3 : 0);
+        SetGlobal(kv_global::item_acc_name, c.flags & kSkull ? "Skull" : "Nothing");
+        SetGlobal(kv_global::experience, c.experience);
+        SetGlobal(kv_global::items, c.items);
+        SetGlobal(kv_global::shadows, 0);
+        SetGlobal(kv_global::ritual_active, "");
+        kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(4, c.flags & kLocked ? 0 : kv_switch::kSwitch4);
+        QVObjectBase* enemy = nullptr;
+        if (c.flags & kFight) {
+            enemy = Make(kv_object::parent_newcombat, 0, 0);
+            ASSERT_NE(enemy, nullptr) << where;
+            SetV(enemy, kv_self::enemy_health, c.health);
+            SetV(enemy, kv_self::enemy_power, c.power);
+            SetV(enemy, kv_self::enemy_type, c.type);
+            SetV(enemy, kv_self::enemy_penalty, ArrayOf({ArrayOf({c.penalty, 1})}));
+        }
+        QVObjectBase* entry = Make(kv_object::o_spell_small, 519, 0);
+        SetGlobal(kv_global::item_taken, V(entry, kv_self::id));
+        QVObjectBase* card = Make(c.card, 16, 16);
+        ASSERT_NE(card, nullptr) << where;
+        SetGlobal(kv_global::number_of_spells, 1);
+        double doom0 = Global(kv_global::doom).real();
+        Run(kiv_Script_cast_spell, {c.spell}, card);
+        EXPECT_EQ(Global(kv_global::sanity).real() - 10, c.dSanity) << where;
+        EXPECT_EQ(Global(kv_global::body).real() - c.body, c.dBody) << where;
+        EXPECT_EQ(Global(kv_global::doom).real() - doom0, c.dDoom) << where;
+        EXPECT_EQ(Global(kv_global::free_spell).real() - (c.flags & kFree ? 2 : 0), c.dFree) << where;
+        if (enemy) {
+            EXPECT_EQ(V(enemy, kv_self::enemy_health).real(), c.healthAfter) << where;
+            EXPECT_EQ(V(enemy, kv_self::enemy_power).real(), c.powerAfter) << where;
+            EXPECT_EQ(V(enemy, kv_self::enemy_penalty)[0][0].real(), c.penaltyAfter) << where;
+        }
+        double dExp = Global(kv_global::experience).real() - c.experience;
+        std::vector<std::string> want = c.log;
+        if (c.dExperience == -1) {
+            EXPECT_GE(dExp, c.spell == 23 ? 1 : 4) << where;
+            EXPECT_LE(dExp, c.spell == 23 ? 3 : 7) << where;
+            for (std::string& l : want)
+                if (l == "EXP") l = "EXP (+" + std::to_string((int)dExp) + " " + unit + ")";
+        } else {
+            EXPECT_EQ(dExp, c.dExperience) << where;
+        }
+        EXPECT_EQ(Exists(entry), !c.consumed) << where;
+        EXPECT_EQ(Count(kv_object::o_spell), 0) << where << ": the card closes whatever the branch did";
+        EXPECT_EQ(Logged(), want) << where;
+        if (c.spell == 30) { EXPECT_EQ(Text(Global(kv_global::ritual_active)), c.flags & kLocked ? "" : "PC4") << where; }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, TheCostIsAFreeCastReasonOrUnderTheThirdGodDoom) {
+    struct Case {
+        double cost, free, arcane, god;
+        double dFree, dSanity, dDoom;
+    };
+    const Case cases[] = {{2, 3, 1, 3, -1, 0, 0}, {2, 0, 1, 3, 0, 0, 4}, {2, 0, 1, 5, 0, -3, 0},
+                          {0, 0, 0, 3, 0, 0, 1},  {4, 0, 0, 5, 0, -4, 0}};
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::sanity, 2);
+        SetGlobal(kv_global::sanity_max, 30);
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::free_spell, c.free);
+        SetGlobal(kv_global::townstatus_arcane, c.arcane);
+        SetGlobal(kv_global::chosen_god, c.god);
+        Run(kiv_Script_sanity_cost, {c.cost}, transl_);
+        std::string where = "cost " + std::to_string((int)c.cost) + " free " + std::to_string((int)c.free) + " god " +
+                            std::to_string((int)c.god);
+        EXPECT_EQ(Global(kv_global::free_spell).real() - c.free, c.dFree) << where;
+        EXPECT_EQ(Global(kv_global::sanity).real() - 2, c.dSanity) << where << ": nothing refuses a cost";
+        EXPECT_EQ(Global(kv_global::doom).real() - 10, c.dDoom) << where;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
