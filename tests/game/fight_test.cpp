@@ -420,7 +420,7 @@ TEST_F(Fight, TheTurnControlsLaunchSaveLoadAndTheTutorialHoldsLaunchBack) {
     Set(kv_self::combat_tutorial, 0);
 
     // Saving the plan keeps its names, "" past the last; loading an empty
-    // plan tries all eight names in order.
+    // plan replays the names it has a rule for ("BOOST" has none).
     Queue({{40, "KICK"}, {10, "BOOST"}});
     Set(kv_self::thing_pressed, "seq_save");
     kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
@@ -431,7 +431,8 @@ TEST_F(Fight, TheTurnControlsLaunchSaveLoadAndTheTutorialHoldsLaunchBack) {
     errors().clear();
     Set(kv_self::thing_pressed, "seq_load");
     kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
-    EXPECT_EQ(CallsOf("combat_loadactions"), 8);
+    EXPECT_EQ(SlotName(1), "KICK");
+    EXPECT_EQ(V(kv_self::slot_now).real(), 2);
     EXPECT_TRUE(HasLine("loading sequence starting with KICK"));
 
     // Launch starts the turn; the eye display closes on its button.

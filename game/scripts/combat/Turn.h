@@ -1,0 +1,31 @@
+// What the turn planner shares: the cost a queued row asked for, which the
+// take-back of the last row gives back to the budget.
+#pragma once
+
+#include "game/kiv.h"
+#include "runtime/values/Array.h"
+
+namespace kv_turn {
+
+// A queued row is [stored cost, name, requested cost]: the stored cost is at
+// least 10 (the bar and the clock use it), the requested one is what the
+// budget counted. A row written without the third cell gives its stored cost.
+inline kiv::Value RequestedCost(const kiv::Value& row) {
+    if (RValue_Kind(row.v) == VALUE_ARRAY && Array_Length(row.v.arr) > 2) return row[2];
+    return row[0];
+}
+
+// The stat the equipped weapon's `item_eq_boost` names ("str", "dex", "knw",
+// "per", "cha", "lck"); a boost outside those six names none and counts 0.
+inline kiv::Value BoostStat([[maybe_unused]] kiv::Frame& frame) {
+    kiv::Value boost = G(item_eq_boost);
+    if (Eq(boost, Str("str"))) return G(strength).get();
+    if (Eq(boost, Str("dex"))) return G(dexterity).get();
+    if (Eq(boost, Str("knw"))) return G(knowledge).get();
+    if (Eq(boost, Str("per"))) return G(perception).get();
+    if (Eq(boost, Str("cha"))) return G(charisma).get();
+    if (Eq(boost, Str("lck"))) return G(luck).get();
+    return 0;
+}
+
+}  // namespace kv_turn

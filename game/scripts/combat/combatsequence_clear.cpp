@@ -1,0 +1,17 @@
+// combatsequence_clear(): the "clear" button: the plan emptied, the tutorial
+// hints shown again, the press consumed. The budget and the clock stay.
+#include "game/kiv.h"
+
+KIV_SCRIPT(combatsequence_clear) {
+    Line(1); Self(tutorial_kick) = 0;
+             Self(tutorial_improv) = 0;
+    Line(2); Self(thing_pressed) = Str("");
+    Line(3); Self(slot_taken) = 0;
+    Line(4); for (int i = 1; i <= 8; ++i) {
+                 Self(slot).set(i, 0, 0);
+                 Self(slot).set(i, 1, Str(""));
+                 Self(slot).set(i, 2, 0);
+             }
+    Line(5); Self(slot_now) = 1;
+    return result;
+}
