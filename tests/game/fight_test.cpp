@@ -97,7 +97,7 @@ TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsThe
         Step();
         for (int k = 1; k <= 3; ++k)
             if (!before[k - 1].empty() && SlotName(k).empty()) fired.push_back(std::to_string(step) + ":" + before[k - 1]);
-        if (CallsOf("combat_sequenceend") > 0) endedIn = step;
+        if (CallsOf("newcombat_penalty") > 0) endedIn = step;  // the enemy answers at the turn's end
     }
     EXPECT_EQ(fired, (std::vector<std::string>{"1:KICK", "15:BOOST", "18:PREPARE"}));
     EXPECT_EQ(CallsOf("combat_action"), 3);
@@ -126,7 +126,7 @@ TEST_F(Fight, ASlotStartingAtTheBarsEndNeverFiresAndTheRightPressTakesBackTheLas
     Set(kv_self::turn_active, true);
     for (int step = 1; step <= 68; ++step) Step();
     EXPECT_EQ(CallsOf("combat_action"), 1) << "only the first";
-    EXPECT_EQ(SlotName(2), "KICK");
+    EXPECT_EQ(CallsOf("newcombat_penalty"), 1) << "the turn ended with the second unfired";
 
     struct Case {
         bool running;

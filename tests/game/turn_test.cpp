@@ -7,6 +7,7 @@
 
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
+#include "runtime/core/Random.h"
 
 void kiv_Object_parent_newcombat_Mouse_5(QVObjectBase* self, QVObjectBase* other);
 
@@ -291,6 +292,100 @@ TEST_F(Turn, TheBarDrawsEachQueuedRowFromWhereTheRowsBeforeItEnd) {
     EXPECT_TRUE(rec::Called("draw_text 324 188 KICK"));
     EXPECT_TRUE(rec::Called("draw_text 374 188 DODGE"));
     EXPECT_FALSE(rec::Called("draw_sprite_ext 75 0 389.50 182 0 6 0 16777215 1")) << "an empty row draws nothing";
+}
+
+TEST_F(Turn, TheTurnsEndEmptiesThePlanAdvancesTheTutorialAndLetsTheEnemyAnswer) {
+    auto penalties = [&]() {
+        int n = 0;
+        for (const std::string& m : errors().messages()) n += m.find("Script newcombat_penalty is not") != std::string::npos;
+        return n;
+    };
+    auto logged = [&](const kiv::Value& text) {
+        for (const std::string& l : Logged())
+            if (l.find(Text(text)) != std::string::npos) return true;
+        return false;
+    };
+    Set(kv_self::special, 0);
+    Set(kv_self::attacked_this_turn, 0);
+    SetGlobal(kv_global::ritual, ArrayOf({ArrayOf({1, 1, 2, 3, 4, 5}), ArrayOf({false})}));
+    // The tutorial's stages, one a turn; the plan emptied each time.
+    for (auto [before, after] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 3}, std::pair{0, 0}}) {
+        Slot("KICK", 55);
+        Set(kv_self::turn_active, true);
+        Set(kv_self::combat_tutorial, before);
+        Set(kv_self::tutorial_kick, 1);
+        errors().clear();
+        Run(kiv_Script_combat_sequenceend, {}, fight_);
+        EXPECT_EQ(V(kv_self::combat_tutorial).real(), after) << before;
+        EXPECT_TRUE(Plan().empty());
+        EXPECT_EQ(V(kv_self::slot_taken).real(), 0);
+        EXPECT_EQ(V(kv_self::runner).real(), 310);
+        EXPECT_FALSE(V(kv_self::turn_active).truth());
+        EXPECT_EQ(V(kv_self::tutorial_kick).real(), 0);
+        EXPECT_EQ(Alarm(fight_, 1), 20);
+        EXPECT_EQ(penalties(), 1) << "the ordinary enemy attacks";
+    }
+    // The enemy that holds back while the player has not attacked.
+    Set(kv_self::monster_skill_name, T(kv_self::e41_setup)[2]);
+    errors().clear();
+    Logged().clear();
+    Run(kiv_Script_combat_sequenceend, {}, fight_);
+    EXPECT_EQ(penalties(), 0);
+    EXPECT_TRUE(logged(T(kv_self::e41)[6]));
+    Set(kv_self::attacked_this_turn, 1);
+    errors().clear();
+    Run(kiv_Script_combat_sequenceend, {}, fight_);
+    EXPECT_EQ(penalties(), 1);
+
+    // A strong attack announced one time in four, a bluff in the rest one
+    // time in four, the draws in that order.
+    Set(kv_self::monster_skill_name, "");
+    Set(kv_self::special, 1);
+    rec::Record("choose");
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        Random_SetSeed(seed);
+        double first = B("choose", {0, 0, 0, 1}).real(), second = B("choose", {0, 0, 0, 1}).real();
+        std::string warning = "It gathers itself " + std::to_string(seed), bluff = "It feints " + std::to_string(seed);
+        Set(kv_self::enemy_telegraph, warning.c_str());
+        Set(kv_self::enemy_telegraph_fake, bluff.c_str());
+        Logged().clear();
+        rec::Calls().clear();
+        Random_SetSeed(seed);
+        Run(kiv_Script_combat_sequenceend, {}, fight_);
+        EXPECT_EQ(V(kv_self::enemy_strongattack).real(), first == 1 ? 1 : 0) << seed;
+        EXPECT_EQ(logged(kiv::Value(warning.c_str())), first == 1) << seed;
+        EXPECT_EQ(logged(kiv::Value(bluff.c_str())), first != 1 && second == 1) << seed;
+        EXPECT_EQ(rec::Calls().size(), first == 1 ? 1u : 2u) << seed;
+    }
+}
+
+TEST_F(Turn, TheTurnsRitualCountsItsMovesAndBanishesAGhostOnlyWithAllFive) {
+    Set(kv_self::special, 0);
+    Set(kv_self::enemy_type, "ghost");
+    struct Case {
+        int moves, right;
+        int text;  // the ritual line logged
+        bool banished;
+    };
+    for (const Case& c : {Case{4, 4, 0, false}, Case{6, 5, 1, false}, Case{5, 3, 2, false}, Case{5, 5, 4, true}}) {
+        SetGlobal(kv_global::ritual, ArrayOf({ArrayOf({c.moves + 1, 1, 2, 3, 4, 5}), ArrayOf({true})}));
+        std::vector<kiv::Value> made = {0};
+        for (int k = 1; k <= 5; ++k) made.push_back(k <= c.right ? k : 9);
+        Set(kv_self::temp_ritual, ArrayOf(made));
+        Set(kv_self::enemy_health, 10);
+        SetGlobal(kv_global::experience, 0);
+        Logged().clear();
+        Run(kiv_Script_combat_sequenceend, {}, fight_);
+        std::string want = Text(T(kv_self::e00_ritual)[c.text]);
+        bool found = false;
+        for (const std::string& l : Logged()) found = found || l.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << c.moves << " " << c.right << " " << want;
+        EXPECT_EQ(V(kv_self::enemy_health).real(), c.banished ? 0 : 10) << c.moves;
+        EXPECT_EQ(Global(kv_global::experience).real(), c.banished ? 15 : 0) << c.moves;
+        EXPECT_FALSE(Global(kv_global::ritual)[1][0].truth());
+        EXPECT_EQ(Global(kv_global::ritual)[0][0].real(), 1);
+        EXPECT_EQ(V(kv_self::temp_ritual_effect).real(), 0);
+    }
 }
 
 }  // namespace

@@ -196,7 +196,6 @@ KIV_EVENT(parent_newcombat, Mouse_5) {
     Line(2);     Self(slot_now) -= 1;
                  int32_t last = Self(slot_now).get().int32();
     Line(3);     Self(slot_taken) -= kv_turn::RequestedCost(Self(slot)[last]);
-    Line(4);     Self(slot).set(last, 0, 0);
-                 Self(slot).set(last, 1, Str(""));
+    Line(4);     EmptyPlanRow(last);
              }
 }

@@ -9,11 +9,25 @@ namespace kv_turn {
 
 // A queued row is [stored cost, name, requested cost]: the stored cost is at
 // least 10 (the bar and the clock use it), the requested one is what the
-// budget counted. A row written without the third cell gives its stored cost.
+// budget counted. An empty row's third cell is undefined, so a row written
+// without it gives its stored cost.
 inline kiv::Value RequestedCost(const kiv::Value& row) {
-    if (RValue_Kind(row.v) == VALUE_ARRAY && Array_Length(row.v.arr) > 2) return row[2];
+    if (RValue_Kind(row.v) == VALUE_ARRAY && Array_Length(row.v.arr) > 2) {
+        kiv::Value asked = row[2];
+        if (RValue_Kind(asked.v) == VALUE_REAL || RValue_Kind(asked.v) == VALUE_INT32 ||
+            RValue_Kind(asked.v) == VALUE_INT64)
+            return asked;
+    }
     return row[0];
 }
+
+// Row `k` of the plan emptied: [0, ""], the cost first, and no cost asked.
+#define EmptyPlanRow(k)                      \
+    do {                                     \
+        Self(slot).set((k), 0, 0);           \
+        Self(slot).set((k), 1, Str(""));     \
+        Self(slot).set((k), 2, kiv::Value()); \
+    } while (0)
 
 // The stat the equipped weapon's `item_eq_boost` names ("str", "dex", "knw",
 // "per", "cha", "lck"); a boost outside those six names none and counts 0.
