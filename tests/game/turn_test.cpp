@@ -241,6 +241,13 @@ TEST_F(Turn, TheHoverTestTakesOpenBoxesOfTheCellsAbsoluteToTheRoom) {
         EXPECT_EQ(Run(kiv_Script_check_combathover, {c.column, c.row, c.value, c.wanted}, fight_).truth(), c.inside)
             << c.x << "," << c.y << " cell " << c.column << "," << c.row;
     }
+    // On the left edge, or within the comparison's epsilon of it, is outside.
+    Mouse(450, 210, false);
+    double px = kiv::Var(fight_, kv_self::mouse_x.id).get().real();
+    for (auto [edge, inside] : {std::pair{px, false}, std::pair{px - 0.000001, false}, std::pair{px - 0.01, true}}) {
+        Set(kv_self::bxa, edge);
+        EXPECT_EQ(Run(kiv_Script_check_combathover, {0, 0, 1, 1}, fight_).truth(), inside) << edge - px;
+    }
 }
 
 TEST_F(Turn, AReplayQueuesTheNamesItKnowsAtTodaysCostsAndSkipsWhatNoLongerFits) {
