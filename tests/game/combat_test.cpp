@@ -858,9 +858,11 @@ TEST_F(Combat, AfterTheIntroTheScreenShowsTheFightAndKeepsAWayBackToTheTown) {
     // With the enemy standing, the fight's own screen.
     Set(f, kv_self::enemy_health, 10);
     kiv_Object_parent_newcombat_Draw_0(f, f);
-    // The wheel's presses make no actions yet (their script is reported
-    // as not built), so the screen offers its way back to the town.
-    EXPECT_TRUE(kv_pending::IsReported("combat_clickactions"));
+    // The queued actions do nothing yet (their script is reported as not
+    // built once a turn fires one), so the screen offers its way back to
+    // the town.
+    Run(kiv_Script_combat_action, {"KICK"}, f);
+    EXPECT_TRUE(kv_pending::IsReported("combat_action"));
     // A tab's press chooses its category and keeps the fight.
     Mouse(340, 238, true);
     kiv_Object_parent_newcombat_Draw_0(f, f);

@@ -97,7 +97,7 @@ TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsThe
         Step();
         for (int k = 1; k <= 3; ++k)
             if (!before[k - 1].empty() && SlotName(k).empty()) fired.push_back(std::to_string(step) + ":" + before[k - 1]);
-        if (CallsOf("combat_sequenceend") > 0) endedIn = step;
+        if (CallsOf("newcombat_penalty") > 0) endedIn = step;  // the enemy answers at the turn's end
     }
     EXPECT_EQ(fired, (std::vector<std::string>{"1:KICK", "15:BOOST", "18:PREPARE"}));
     EXPECT_EQ(CallsOf("combat_action"), 3);
@@ -126,7 +126,7 @@ TEST_F(Fight, ASlotStartingAtTheBarsEndNeverFiresAndTheRightPressTakesBackTheLas
     Set(kv_self::turn_active, true);
     for (int step = 1; step <= 68; ++step) Step();
     EXPECT_EQ(CallsOf("combat_action"), 1) << "only the first";
-    EXPECT_EQ(SlotName(2), "KICK");
+    EXPECT_EQ(CallsOf("newcombat_penalty"), 1) << "the turn ended with the second unfired";
 
     struct Case {
         bool running;
@@ -420,7 +420,7 @@ TEST_F(Fight, TheTurnControlsLaunchSaveLoadAndTheTutorialHoldsLaunchBack) {
     Set(kv_self::combat_tutorial, 0);
 
     // Saving the plan keeps its names, "" past the last; loading an empty
-    // plan tries all eight names in order.
+    // plan replays the names it has a rule for ("BOOST" has none).
     Queue({{40, "KICK"}, {10, "BOOST"}});
     Set(kv_self::thing_pressed, "seq_save");
     kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
@@ -431,7 +431,8 @@ TEST_F(Fight, TheTurnControlsLaunchSaveLoadAndTheTutorialHoldsLaunchBack) {
     errors().clear();
     Set(kv_self::thing_pressed, "seq_load");
     kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
-    EXPECT_EQ(CallsOf("combat_loadactions"), 8);
+    EXPECT_EQ(SlotName(1), "KICK");
+    EXPECT_EQ(V(kv_self::slot_now).real(), 2);
     EXPECT_TRUE(HasLine("loading sequence starting with KICK"));
 
     // Launch starts the turn; the eye display closes on its button.

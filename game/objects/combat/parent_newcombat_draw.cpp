@@ -481,11 +481,12 @@ void TargetBlock(kiv::Frame& frame, Pass& p) {
     HoverBlock(frame, p);
 }
 
-// While the script that makes the wheel's presses into queued actions is
-// still to come (play reports it once), no turn can be planned and no fight
-// ended, so a button under the wheel takes the player back to the town.
+// While the script that carries out the queued actions is still to come
+// (play reports it once, when the first launched turn fires one), no blow
+// lands and no fight can be won, so a button under the wheel takes the
+// player back to the town.
 void WayOut(kiv::Frame& frame) {
-    if (!kv_pending::IsReported("combat_clickactions")) return;
+    if (!kv_pending::IsReported("combat_action")) return;
     Script(clickable, 444, 272, 508, 286, Str("leave"));
     Script(text_init, 2, 16777215, 1, 0);
     Script(draw_text_zel, 476, 274, Str("TO TOWN"), 0);

@@ -6,6 +6,7 @@
 // queued action.
 #include "game/objects/combat/Fight.h"
 #include "game/scripts/runstate/Rescue.h"
+#include "game/scripts/combat/Turn.h"
 
 namespace {
 
@@ -194,8 +195,7 @@ KIV_EVENT(parent_newcombat, Mouse_5) {
     Line(1); if (Gt(Self(slot_taken), 0) && Eq(Self(turn_active), false) && Gt(Self(slot_now), 1)) {
     Line(2);     Self(slot_now) -= 1;
                  int32_t last = Self(slot_now).get().int32();
-    Line(3);     Self(slot_taken) -= Self(slot)[last][0];
-    Line(4);     Self(slot).set(last, 0, 0);
-                 Self(slot).set(last, 1, Str(""));
+    Line(3);     Self(slot_taken) -= kv_turn::RequestedCost(Self(slot)[last]);
+    Line(4);     EmptyPlanRow(last);
              }
 }
