@@ -1,0 +1,145 @@
+// The shops on the real game: a shelf's price through the discounts, the
+// hike and the surcharges, and the purchase through funds and perks.
+#include "RealGame.h"
+#include <algorithm>
+
+#include "game/PendingReport.h"
+
+namespace {
+
+class Shops : public RealGame {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToTheTitleMenu());
+        B("instance_destroy", {kv_object::omenu_front});
+        Run(kiv_Script_game_init, {});
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        // A run in the school mystery: the visit's end deals its map.
+        SetGlobal(kv_global::sanity, 5);
+        SetGlobal(kv_global::body, 5);
+        SetGlobal(kv_global::doom, 50);
+        SetGlobal(kv_global::mystery_location, "mystery 07");
+        SetGlobal(kv_global::mystery_timer, 0);
+        SetGlobal(kv_global::time_hour, 0);
+        SetV(FirstInstance(kv_object::overload), kv_self::event_teraz, 0);
+        SetV(FirstInstance(kv_object::overload), kv_self::event_max, 10);
+        for (const VariableRef* g : {&kv_global::item_dogtreats, &kv_global::upgrade_irezumi, &kv_global::townstatus_pricehike,
+                                     &kv_global::difficulty, &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender})
+            SetGlobal(*g, 0);
+        errors().clear();
+        Lines().clear();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        RealGame::TearDown();
+    }
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    // Sets the item's price in the item table, where its card reads it.
+    static void SetPrice(int32_t object, double price) {
+        QVObjectBase* item = Make(object, 500, 500);
+        const int32_t row = V(item, kv_self::numer).int32();
+        B("instance_destroy", {kiv::Value(kiv::Var(item, kv_self::id.id).get())});
+        ASSERT_GT(row, 0);
+        kiv::Var(FirstInstance(kv_object::dtb), kv_self::idb.id).set(row, 2, price);
+    }
+};
+
+constexpr int32_t kPass = kv_object::itm_133_hospitalpass;
+
+// One shelf stocked from a deck, with the shop-wide surcharge after it.
+TEST_F(Shops, AShelfPriceFollowsTheDiscountsTheHikeAndTheSurcharges) {
+    const double base = 4;
+    SetPrice(kPass, base);
+    struct Case {
+        double treats, irezumi, hike, difficulty, delta;
+        bool dogShop, fromDeck;
+        double expected;
+    } cases[] = {
+        {0, 0, 0, 1, 0, true, true, base},
+        {1, 0, 0, 1, 0, true, true, base - 1},      // treats in a dog shop
+        {1, 0, 0, 1, 0, false, true, base},         // treats elsewhere do nothing
+        {1, 1, 0, 1, 0, false, true, base - 1},     // the tattoo works in any shop
+        {1, 1, 0, 1, 0, true, true, base - 2},      // both
+        {0, 0, 1, 1, 0, true, true, base + 1},      // the price hike
+        {0, 0, 1, 1, 0, true, false, base},         // not on a shelf stocked directly
+        {1, 1, 0, 1, 0, true, false, base - 2},     // the discounts are
+        {0, 0, 0, 1, 1, false, true, base + 1},     // a surcharge
+        {0, 0, 0, 3, 0, true, true, base + 1},      // the hardest difficulty
+        {0, 0, 0, 3, 1, true, true, base + 2},
+    };
+    for (const Case& c : cases) {
+        SetGlobal(kv_global::item_dogtreats, c.treats);
+        SetGlobal(kv_global::upgrade_irezumi, c.irezumi);
+        SetGlobal(kv_global::townstatus_pricehike, c.hike);
+        SetGlobal(kv_global::difficulty, c.difficulty);
+        QVObjectBase* card = Make(kv_object::o_event, 0, 0);
+        kiv::Value deck = B("ds_list_create", {});
+        B("ds_list_add", {deck, kPass});
+        if (c.fromDeck) Run(kiv_Script_scriptshop_init, {deck, 0, c.dogShop}, card);
+        else Run(kiv_Script_scriptshop_init_ext, {kPass, 0, c.dogShop}, card);
+        Run(kiv_Script_scriptshop_price, {c.delta}, card);
+        kiv::Value shop = V(card, kv_self::shop);
+        EXPECT_DOUBLE_EQ(shop[0][4].real(), c.expected) << "treats " << c.treats << " irezumi " << c.irezumi << " hike "
+                                                        << c.hike << " difficulty " << c.difficulty << " delta " << c.delta
+                                                        << " dog " << c.dogShop << " deck " << c.fromDeck;
+        EXPECT_EQ(Text(V(card, kv_self::event_location)), "shop");
+        EXPECT_EQ(Text(V(card, kv_self::type)[0]), "item");
+        // The six shelves all carry the surcharge, stocked or not.
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_DOUBLE_EQ(shop[n][4].real(), c.delta + (c.difficulty == 3 ? 1 : 0)) << "shelf " << n;
+        EXPECT_EQ(Count(kPass), 0) << "the temporary item is gone";
+        EXPECT_TRUE(errors().messages().empty()) << errors().last();
+    }
+}
+
+// The purchase: funds one below, at and one above the price, with each perk.
+TEST_F(Shops, APurchaseTakesTheFundsAndGivesTheItemOrRefuses) {
+    struct Case {
+        double funds, quick, big;
+        bool dogShop;
+        bool sold;
+    } cases[] = {
+        {4, 0, 0, false, false}, {5, 0, 0, false, true}, {6, 0, 0, true, true},
+        {4, 1, 0, true, false},  {5, 1, 0, false, true}, {5, 0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        Lines().clear();
+        SetGlobal(kv_global::funds, c.funds);
+        SetGlobal(kv_global::doom, 50);
+        SetGlobal(kv_global::upgrade_quickshopper, c.quick);
+        SetGlobal(kv_global::upgrade_bigspender, c.big);
+        const double hour = Global(kv_global::time_hour).real();
+        const int32_t entries = Count(kv_object::o_item_small);
+        QVObjectBase* dog = c.dogShop ? Make(kv_object::card_shop, 0, 0) : nullptr;
+        QVObjectBase* card = Make(kv_object::o_event, 0, 0);
+        SetV(card, kv_self::boughtitem_name, "Lamp");
+        SetV(card, kv_self::boughtitem_price, 5);
+        B("random_set_seed", {7});
+        Run(kiv_Script_script_shiba_shop, {}, card);
+        for (auto& m : errors().messages()) ADD_FAILURE() << m;
+        errors().clear();
+        double cashback = 0;
+        if (c.sold && c.big > 0) {
+            B("random_set_seed", {7});
+            cashback = B("choose", {0, 0, 1}).real();
+        }
+        const std::string what = "funds " + std::to_string(c.funds) + " quick " + std::to_string(c.quick);
+        EXPECT_DOUBLE_EQ(Global(kv_global::funds).real(), c.sold ? c.funds - 5 + cashback : c.funds) << what;
+        EXPECT_DOUBLE_EQ(Global(kv_global::doom).real(), c.sold && c.quick > 0 ? 48 : 50) << what;
+        EXPECT_EQ(Count(kv_object::o_item_small), entries + (c.sold ? 1 : 0)) << what;
+        // The outcome line, ending in the dog shops' own words there.
+        kiv::Value texts = V(FirstInstance(kv_object::_transl), kv_self::transl_shops);
+        const std::string line = Text(texts[c.sold ? 11 : 12]) + " " + (c.dogShop ? Text(texts[13]) : "");
+        const std::vector<std::string> logged = Logged();
+        EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << what << ": " << line;
+        EXPECT_DOUBLE_EQ(Global(kv_global::time_hour).real(), hour + 1) << "the visit ends by the next card; " << what;
+        if (dog) B("instance_destroy", {kiv::Value(kiv::Var(dog, kv_self::id.id).get())});
+    }
+}
+
+}  // namespace
