@@ -5,6 +5,8 @@
 
 #include "game/PendingReport.h"
 
+void kiv_Object_o_card_storage_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
 namespace {
 
 class Shops : public RealGame {
@@ -139,6 +141,152 @@ TEST_F(Shops, APurchaseTakesTheFundsAndGivesTheItemOrRefuses) {
         EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << what << ": " << line;
         EXPECT_DOUBLE_EQ(Global(kv_global::time_hour).real(), hour + 1) << "the visit ends by the next card; " << what;
         if (dog) B("instance_destroy", {kiv::Value(kiv::Var(dog, kv_self::id.id).get())});
+    }
+}
+
+// The box after each kind of store and removal, from a given box.
+TEST_F(Shops, TheStorageBoxFillsTheFirstEmptySlotAndForgetsEveryCopy) {
+    enum Op { Item, Delete, SaveStore, Overflow };
+    const char* const full[11] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    struct Case {
+        const char* what;
+        std::vector<int> empty;  // the slots that start empty; the rest hold a name of their own
+        Op op;
+        double items;
+        int slot;  // where "X" lands, or -1
+    } cases[] = {
+        {"first empty slot", {5, 7}, Item, 0, 5},
+        {"only slot 10 free", {10}, Item, 0, 10},
+        {"the save keeps ten", {10}, SaveStore, 0, -1},
+        {"the save fills slot 9", {9}, SaveStore, 0, 9},
+        {"overflow above the limit", {3}, Overflow, 5, 3},
+        {"no overflow at the limit", {3}, Overflow, 4, -1},
+        {"a full box keeps the card", {}, Overflow, 5, -1},
+    };
+    for (const Case& c : cases) {
+        Lines().clear();
+        B("instance_destroy", {kv_object::o_popup});
+        SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+        for (int i = 0; i < 11; ++i)
+            if (std::find(c.empty.begin(), c.empty.end(), i) == c.empty.end())
+                kiv::Var(g_GlobalObject, kv_global::storage.id).set(i, full[i]);
+        SetGlobal(kv_global::maxitems, 4);
+        QVObjectBase* entry = Make(kv_object::o_item_small, 513, 0);
+        SetGlobal(kv_global::items, c.items);
+        SetV(entry, kv_self::spell_name, "X");
+        const int32_t entries = Count(kv_object::o_item_small);
+        switch (c.op) {
+            case Item: Run(kiv_Script_script_storage_item, {"X"}); break;
+            case SaveStore: Run(kiv_Script_playsave_storage, {}, entry); break;
+            case Overflow: Run(kiv_Script_script_storage_add, {"over"}, entry); break;
+            default: break;
+        }
+        kiv::Value after = Global(kv_global::storage);
+        for (int i = 0; i < 11; ++i) {
+            const bool wasEmpty = std::find(c.empty.begin(), c.empty.end(), i) != c.empty.end();
+            EXPECT_EQ(Text(after[i]), i == c.slot ? "X" : wasEmpty ? std::string() : std::string(full[i])) << c.what << ", slot " << i;
+        }
+        const bool moved = c.op == Overflow && c.slot >= 0;
+        EXPECT_EQ(Count(kv_object::o_item_small), entries - (moved ? 1 : 0)) << c.what;
+        const std::vector<std::string> logged = Logged();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), std::string("over")), moved ? 1 : 0) << c.what;
+        if (c.op == Overflow && c.items > 4 && c.slot < 0) {
+            EXPECT_TRUE(HasLine("storage box is full")) << c.what;
+        }
+        B("instance_destroy", {kv_object::o_item_small});
+    }
+    // Every copy of a name goes, the others stay.
+    SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(2, "Lamp");
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(8, "Lamp");
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(10, "Lamp");
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(5, "Rope");
+    Run(kiv_Script_script_storage_delete, {"Lamp"});
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(Text(Global(kv_global::storage)[i]), i == 5 ? "Rope" : "") << i;
+}
+
+// Taking a card out of the box on the storage screen, with room and without.
+TEST_F(Shops, TheStorageScreenTakesACardOutWhileThereIsRoom) {
+    SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(4, "Lamp");
+    SetGlobal(kv_global::maxitems, 4);
+    QVObjectBase* screen = Make(kv_object::o_event, 0, 0);
+    SetGlobal(kv_global::items, 4);
+    SetV(screen, kv_self::thing_pressed, "slot5");
+    Run(kiv_Script_scriptstorage_slot, {4, "slot5"}, screen);
+    EXPECT_EQ(Text(Global(kv_global::storage)[4]), "Lamp") << "no room: the card stays";
+    EXPECT_EQ(Text(V(screen, kv_self::thing_pressed)), "") << "the press is served";
+    const int32_t entries = Count(kv_object::o_item_small);
+    SetGlobal(kv_global::items, 3);
+    SetV(screen, kv_self::thing_pressed, "slot5");
+    Run(kiv_Script_scriptstorage_slot, {4, "slot5"}, screen);
+    EXPECT_EQ(Text(Global(kv_global::storage)[4]), "");
+    EXPECT_EQ(Count(kv_object::o_item_small), entries + 1);
+    EXPECT_EQ(Text(V(screen, kv_self::spell_name)), "Lamp");
+    EXPECT_DOUBLE_EQ(Global(kv_global::items).real(), 4);
+    // An empty slot's press is left alone.
+    SetV(screen, kv_self::thing_pressed, "slot5");
+    Run(kiv_Script_scriptstorage_slot, {4, "slot5"}, screen);
+    EXPECT_EQ(Text(V(screen, kv_self::thing_pressed)), "slot5");
+    EXPECT_EQ(Count(kv_object::o_item_small), entries + 1);
+}
+
+// Leaving the storage card keeps the mystery's clock, except at its end.
+TEST_F(Shops, LeavingTheStorageCardKeepsTheClockUnlessItStandsAtSeven) {
+    // The school's map is not built yet; with the pending screen made
+    // anyway the card goes on to it.
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    for (double start : {3.0, 7.0}) {
+        SetGlobal(kv_global::mystery_timer, start);
+        SetGlobal(kv_global::time_hour, 0);
+        SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+        QVObjectBase* card = Make(kv_object::o_card_storage, 0, 0);
+        EXPECT_EQ(Text(V(card, kv_self::back)), "die7");
+        SetV(card, kv_self::thing_pressed, "back");
+        kiv_Object_o_card_storage_Draw_0(card, nullptr);
+        EXPECT_DOUBLE_EQ(Global(kv_global::mystery_timer).real(), start == 7 ? 6 : start) << start;
+        EXPECT_DOUBLE_EQ(Global(kv_global::time_hour).real(), 1) << start;
+        EXPECT_EQ(Count(kv_object::o_card_storage), 0) << start;
+        for (auto& m : errors().messages()) ADD_FAILURE() << m;
+        errors().clear();
+    }
+}
+
+// Storing refuses nothing but an equipped card and a full box; selling pays
+// half the price.
+TEST_F(Shops, StoringAndSellingAnOpenCard) {
+    struct Case {
+        bool fullBox, equipped, sell;
+        double price;
+        bool entryGone;
+        double fundsGain;
+    } cases[] = {
+        {false, false, false, 0, true, 0},
+        {true, false, false, 0, false, 0},
+        {false, true, false, 0, false, 0},
+        {false, false, true, 7, true, 3},
+        {false, false, true, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        kiv::Value box = B("array_create", {11, c.fullBox ? "k" : ""});
+        SetGlobal(kv_global::storage, box);
+        SetGlobal(kv_global::funds, 10);
+        QVObjectBase* hub = c.equipped ? Make(kv_object::o_newgod, 512, 0) : nullptr;
+        QVObjectBase* entry = Make(kv_object::o_item_small, 513, 0);
+        SetV(entry, kv_self::spell_name, "Lamp");
+        const kiv::Value entryId = kiv::Var(entry, kv_self::id.id).get();
+        SetGlobal(kv_global::item_taken, c.equipped ? kiv::Var(hub, kv_self::id.id).get() : entryId);
+        SetGlobal(kv_global::item_taken_acc, "");
+        SetGlobal(kv_global::item_taken_sml, "");
+        QVObjectBase* card = Make(kv_object::o_event, 0, 0);
+        SetV(card, kv_self::price, c.price);
+        Run(c.sell ? kiv_Script_small_card_sell : kiv_Script_small_card_storage, {}, card);
+        const std::string what = std::string(c.sell ? "sell" : "store") + (c.fullBox ? " full" : "") + (c.equipped ? " equipped" : "");
+        EXPECT_EQ(!B("instance_exists", {entryId}).truth(), c.entryGone) << what;
+        EXPECT_EQ(Text(Global(kv_global::storage)[0]), !c.sell && c.entryGone ? "Lamp" : c.fullBox ? "k" : "") << what;
+        EXPECT_DOUBLE_EQ(Global(kv_global::funds).real(), 10 + c.fundsGain) << what;
+        B("instance_destroy", {kv_object::o_item_small});
+        if (hub) B("instance_destroy", {kv_object::o_newgod});
     }
 }
 
