@@ -6,6 +6,7 @@
 #include "game/PendingReport.h"
 
 void kiv_Object_o_card_storage_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_shop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(Shops, APurchaseTakesTheFundsAndGivesTheItemOrRefuses) {
         SetGlobal(kv_global::upgrade_bigspender, c.big);
         const double hour = Global(kv_global::time_hour).real();
         const int32_t entries = Count(kv_object::o_item_small);
-        QVObjectBase* dog = c.dogShop ? Make(kv_object::card_shop, 0, 0) : nullptr;
+        QVObjectBase* dog = c.dogShop ? Make(kv_object::card_action_villageshop, 0, 0) : nullptr;
         QVObjectBase* card = Make(kv_object::o_event, 0, 0);
         SetV(card, kv_self::boughtitem_name, "Lamp");
         SetV(card, kv_self::boughtitem_price, 5);
@@ -155,6 +156,7 @@ TEST_F(Shops, TheStorageBoxFillsTheFirstEmptySlotAndForgetsEveryCopy) {
         double items;
         int slot;  // where "X" lands, or -1
     } cases[] = {
+        {"slot 0 first", {0, 5}, Item, 0, 0},
         {"first empty slot", {5, 7}, Item, 0, 5},
         {"only slot 10 free", {10}, Item, 0, 10},
         {"the save keeps ten", {10}, SaveStore, 0, -1},
@@ -288,6 +290,53 @@ TEST_F(Shops, StoringAndSellingAnOpenCard) {
         B("instance_destroy", {kv_object::o_item_small});
         if (hub) B("instance_destroy", {kv_object::o_newgod});
     }
+}
+
+// The general store's entry: its doom cost, the warning and the dog's
+// ending past the limit, and a restock at a net cost of three.
+TEST_F(Shops, TheGeneralStoreCostsDoomWarnsNearTheEndAndRestocks) {
+    kiv::Value deck = B("ds_list_create", {});
+    for (int i = 0; i < 6; ++i) B("ds_list_add", {deck, kPass});
+    SetV(FirstInstance(kv_object::overload), kv_self::dogshop_deck, deck);
+    SetGlobal(kv_global::timeline, 0);
+    SetGlobal(kv_global::achiev_shibashop, 0);
+    kiv::Value warning = V(FirstInstance(kv_object::_transl), kv_self::transl_shops)[1];
+    struct Case {
+        double doom;
+        bool warned, ended;
+    } cases[] = {{85, false, false}, {86, true, false}, {95, true, false}, {96, true, true}};
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_popup});
+        B("instance_destroy", {kv_object::card_shop});
+        B("instance_destroy", {kv_object::ending_doomdog});
+        SetGlobal(kv_global::doom, c.doom);
+        Make(kv_object::card_shop, 0, 0);
+        EXPECT_DOUBLE_EQ(Global(kv_global::doom).real(), c.doom + 4) << c.doom;
+        const std::vector<std::string> logged = Logged();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), Text(warning)), c.warned ? 1 : 0) << c.doom;
+        EXPECT_EQ(Count(kv_object::card_shop), c.ended ? 0 : 1) << c.doom;
+        EXPECT_EQ(Count(kv_object::ending_doomdog), c.ended ? 1 : 0) << c.doom;
+    }
+    EXPECT_DOUBLE_EQ(Global(kv_global::achiev_shibashop).real(), 4);
+    // A restock: a fresh card for a net three doom.
+    B("instance_destroy", {kv_object::ending_doomdog});
+    SetGlobal(kv_global::doom, 20);
+    QVObjectBase* shop = Make(kv_object::card_shop, 0, 0);
+    const double price = V(shop, kv_self::shop)[0][4].real();
+    SetV(shop, kv_self::thing_pressed, "restock");
+    kiv_Object_card_shop_Draw_0(shop, nullptr);
+    EXPECT_DOUBLE_EQ(Global(kv_global::doom).real(), 27);
+    EXPECT_EQ(Count(kv_object::card_shop), 1);
+    // A purchase from the fresh card's first shelf, paid in full; the visit
+    // goes on to the school's map, made though it is not built yet.
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    QVObjectBase* fresh = FirstInstance(kv_object::card_shop);
+    SetGlobal(kv_global::funds, price);
+    SetV(fresh, kv_self::thing_pressed, "option1");
+    kiv_Object_card_shop_Draw_0(fresh, nullptr);
+    EXPECT_DOUBLE_EQ(Global(kv_global::funds).real(), 0);
+    EXPECT_EQ(Count(kv_object::card_shop), 0) << "the purchase ends the visit";
+    for (auto& m : errors().messages()) ADD_FAILURE() << m;
 }
 
 }  // namespace
