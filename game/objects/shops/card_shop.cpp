@@ -3,16 +3,12 @@
 // sale only with the yakuza card), a one-fund discount draw gives one of
 // three small items, a restock deals a fresh card, and the dog can be
 // booped. Entering past the doom limit ends the run in the dog's ending.
+#include "game/scripts/shops/Shops.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace {
 
 kiv::Value Shops(kiv::Frame& frame, int i) { return kv_text::Transl(frame, kv_self::transl_shops.id, i); }
-
-kiv::Value PriceLine(kiv::Frame& frame, const kiv::Value& price) {
-    if (Eq(G(language), 1)) return Str("<価格: ") + Call(string, price) + Str(">");
-    return Str("[[") + Shops(frame, 6) + Str(": ") + Call(string, price) + Str(" ") + Shops(frame, 7) + Str("]]");
-}
 
 // The discount draw: one fund for one of three small items, the gem left out
 // while the player holds it.
@@ -130,7 +126,7 @@ KIV_EVENT(card_shop, Draw_0) {
                   Script(text_init, 2, white, 1, 0);
                   Call(draw_sprite, 94, 176, 132, 54);
                   Script(draw_text_hext, 227, 169, Shops(frame, 8), Self(sep), 185);
-                  kiv::Value price = PriceLine(frame, 1);
+                  kiv::Value price = kv_shops::PriceLine(frame, 1);
                   Call(draw_text, 227, Self(hh) + 233, price);
                   if (!Eq(G(language), 1)) Call(draw_text, 226, Self(hh) + 233, price);
               }

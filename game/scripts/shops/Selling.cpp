@@ -2,12 +2,10 @@
 
 namespace kv_storage {
 
-namespace {
 bool IsHub(kiv::Frame& frame, const kiv::Value& taken) {
     if (!Call(instance_exists, kv_object::o_newgod).truth()) return false;
     return Eq(taken, Of(kv_object::o_newgod, id).get());
 }
-}  // namespace
 
 bool Equipped(kiv::Frame& frame) {
     return IsHub(frame, G(item_taken)) || IsHub(frame, G(item_taken_acc)) || IsHub(frame, G(item_taken_sml));

@@ -6,6 +6,8 @@
 
 namespace kv_storage {
 
+// Whether `taken` names the hub (the card was opened from an equipment slot).
+bool IsHub(kiv::Frame& frame, const kiv::Value& taken);
 // Whether the card was opened from an equipment slot of the hub.
 bool Equipped(kiv::Frame& frame);
 // The first of the three openers that is set, or undefined.

@@ -1,5 +1,7 @@
 #include "game/scripts/shops/Shops.h"
 
+#include "game/scripts/text/TranslText.h"
+
 namespace kv_shops {
 
 void Stock(kiv::Frame& frame, const kiv::Value& object, const kiv::Value& slot, const kiv::Value& flag, bool hike) {
@@ -26,6 +28,13 @@ void Stock(kiv::Frame& frame, const kiv::Value& object, const kiv::Value& slot, 
     Line(8); if (Call(instance_exists, Self(aa)).truth()) {
                  With(Self(aa).get()) Call(instance_destroy, Self(id));
              }
+}
+
+kiv::Value PriceLine(kiv::Frame& frame, const kiv::Value& price) {
+    using kv_text::Transl;
+    if (Eq(G(language), 1)) return Str("<価格: ") + Call(string, price) + Str(">");
+    return Str("[[") + Transl(frame, kv_self::transl_shops.id, 6) + Str(": ") + Call(string, price) + Str(" ") +
+           Transl(frame, kv_self::transl_shops.id, 7) + Str("]]");
 }
 
 }  // namespace kv_shops

@@ -10,4 +10,8 @@ namespace kv_shops {
 // when `hike` holds, the shelf's kind from the item table.
 void Stock(kiv::Frame& frame, const kiv::Value& object, const kiv::Value& slot, const kiv::Value& flag, bool hike);
 
+// The price line of a shelf's detail panel: "[[Price: n funds]]", or the
+// Japanese form.
+kiv::Value PriceLine(kiv::Frame& frame, const kiv::Value& price);
+
 }  // namespace kv_shops

@@ -2,17 +2,10 @@
 // shop card on screen: its buy button (only while no full card view is
 // open), its detail panel while the pointer is over the box, and the
 // purchase once the button is pressed.
+#include "game/scripts/shops/Shops.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace {
-
-// The price line of the detail panel.
-kiv::Value PriceLine(kiv::Frame& frame, const kiv::Value& price) {
-    using kv_text::Transl;
-    if (Eq(G(language), 1)) return Str("<価格: ") + Call(string, price) + Str(">");
-    return Str("[[") + Transl(frame, kv_self::transl_shops.id, 6) + Str(": ") + Call(string, price) + Str(" ") +
-           Transl(frame, kv_self::transl_shops.id, 7) + Str("]]");
-}
 
 // A weapon's figures from the item table, then its flavour.
 kiv::Value WeaponText(kiv::Frame& frame, const kiv::Value& row, const kiv::Value& flavour) {
@@ -36,7 +29,7 @@ KIV_SCRIPT(scriptshop_shelf) {
                  kiv::Value shelf = Self(shop).get()[n];
                  kiv::Value kind = Self(type).get()[n];
                  Script(text_init, 4, 16777215, 1, 0);
-                 kiv::Value price = PriceLine(frame, shelf[4]);
+                 kiv::Value price = kv_shops::PriceLine(frame, shelf[4]);
                  Call(draw_text, 227, Self(hh) + 233, price);
                  if (!Eq(G(language), 1)) Call(draw_text, 228, Self(hh) + 233, price);
                  Call(draw_sprite, 94, shelf[1], 132, Self(hh) + 54);
