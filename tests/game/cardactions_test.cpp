@@ -340,7 +340,12 @@ TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
     const Case cases[] = {
         {"hide", nothing, false, true, {}, nothing},
         {"discard", [this] { Set(kv_self::item_equip_type, "D"); }, false, false, {}, nothing},
-        {"storage", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("small_card_storage")); }},
+        {"storage",
+         [this] {
+             SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+             kiv::Var(Instance_FindById(Global(kv_global::item_taken).int32()), kv_self::spell_name.id) = "ROPE";
+         },
+         true, false, {"A24"}, [this] { EXPECT_EQ(Text(Global(kv_global::storage)[0]), "ROPE"); }},
         {"inspect",
          [this] {
              Set(kv_self::spell_description, ArrayOf({"Worn smooth.", "Worn smooth."}));
@@ -427,7 +432,12 @@ TEST_F(CardDispatcher, EachNamePressedDoesItsActionOnce) {
              EXPECT_EQ(Num(kv_global::sanity), 11);
              EXPECT_EQ(Text(Global(kv_global::achiev)[11][4]), "yes") << "the fifth forgotten spell";
          }},
-        {"sell", nothing, true, true, {}, [this] { EXPECT_TRUE(HasLine("small_card_sell")); }},
+        {"sell",
+         [this] {
+             Set(kv_self::price, 7);
+             SetGlobal(kv_global::funds, 0);
+         },
+         false, false, {}, [this] { EXPECT_EQ(Num(kv_global::funds), 3) << "half the price, rounded down"; }},
         {"bandage",
          [this] {
              for (int i = 0; i < 2; ++i)

@@ -550,8 +550,9 @@ TEST_F(Lists, EntriesFindFreeRowsPackUpAndSwitchTheHubsTab) {
     EXPECT_EQ(Ys(kv_object::o_perk_small), (std::vector<double>{0, 18, 18}));
     RunFrames(2);
     EXPECT_EQ(Ys(kv_object::o_perk_small), (std::vector<double>{0, 18, 36}));
-    // The items' overflow check asks the storage box, which is not built yet.
-    EXPECT_TRUE(HasLine("Script script_storage_add is not built yet"));
+    // The items' overflow check has run on every entry without a fault,
+    // and the carried count still matches the entries.
+    EXPECT_EQ(Count(kv_object::o_item_small), Global(kv_global::items).real());
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
