@@ -8,6 +8,8 @@
 #include "game/PendingReport.h"
 #include "game/Switches.h"
 
+#include <algorithm>
+
 void kiv_Object_o_status_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_perk_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_cardupgrade_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -349,6 +351,162 @@ TEST_F(LevelUp, ARerollCostsFourDoomAndOpensAFreshScreen) {
     QVObjectBase* fresh = FirstInstance(kv_object::o_cardupgrade);
     EXPECT_EQ(Text(V(fresh, kv_self::chosen_name)), "??");
     EXPECT_EQ(V(fresh, kv_self::img_dark).real(), 0);
+}
+
+// The run's perk choice list from the character: its own set with the
+// exclusive setting (two sets under their switches), the general pool of
+// five sets and the four the achievements open otherwise; a continued run
+// finds its character by the saved name and adds back the perks not taken.
+class CheckPerks : public PerkShow {
+protected:
+    void SetUp() override {
+        PerkShow::SetUp();
+        list_ = B("ds_list_create", {});
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::available_upgrades.id) = list_;
+        SetGlobal(kv_global::game_loaded, false);
+        SetGlobal(kv_global::achiev, ArrayOf({}));
+        kiv::Var v(g_GlobalObject, kv_global::vormelin.id);
+        v.set(3, 0);
+        v.set(6, 0);
+    }
+    std::vector<double> Entries() const {
+        std::vector<double> out;
+        for (int i = 0; i < B("ds_list_size", {list_}).real(); ++i) out.push_back(B("ds_list_find_value", {list_, i}).real());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<double> Sorted(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // The saved run: its character's name and the taken marks of perks 0-69.
+    void Saved(const kiv::Value& name, std::initializer_list<int> taken) {
+        std::vector<kiv::Value> marks(70, kiv::Value(0));
+        for (int n : taken) marks[n] = 1;
+        std::vector<kiv::Value> rows(12, ArrayOf({0, 0, 0, 0}));
+        rows[2] = ArrayOf({0, 0, 0, name});
+        rows[11] = ArrayOf(marks);
+        SetGlobal(kv_global::continue_data, ArrayOf(rows));
+        SetGlobal(kv_global::game_loaded, true);
+    }
+    kiv::Value list_;
+};
+
+TEST_F(CheckPerks, ANewRunAddsTheCharactersSetOrThePoolAndEveryCallAppends) {
+    using namespace kv_object;
+    const std::vector<double> zodav{upg_001_secondsight, upg_002_selftherapy, upg_003_ghostconnection, upg_004_arcanegrasp};
+    const std::vector<double> raze{upg_005_runningshoes, upg_006_hotbath, upg_007_discipline, upg_008_fastswimmer};
+    const std::vector<double> dede{upg_009_cqctraining, upg_010_irezumi, upg_011_corestrength, upg_012_yakuzacard};
+    const std::vector<double> zizava{upg_013_signedcontract, upg_014_occultsigns, upg_015_fame, upg_016_partinggift};
+    const std::vector<double> ruved{upg_017_deduction, upg_018_fasthands, upg_019_reportersbag, upg_020_improvise};
+    const std::vector<double> dodo{upg_021_fastlearner, upg_022_anatomyclass, upg_023_firstaid};
+    const std::vector<double> rioter{upg_025_pickpocket, upg_026_adrenaline, upg_027_doomed, upg_028_looting};
+    const std::vector<double> zadazu{upg_036_ammostash, upg_037_daddysgirl, upg_038_defthandling};
+    const std::vector<double> ruza{upg_047_zeal, upg_048_myweirdcollection, upg_049_stealth, upg_050_onyourown};
+    const std::vector<double> cultist{upg_042_rageofraghzhull, upg_043_fthothflash, upg_044_shebbessurge, upg_045_krootkyskill,
+                                      upg_046_cureofcthurizto};
+    const std::vector<double> rurure{upg_052_swingandhit, upg_053_swiftmaneuver, upg_056_hauntingdreams};
+    const std::vector<double> heiress{upg_067_elusive, upg_068_testofwill, upg_069_escapee};
+    auto join = [](std::initializer_list<std::vector<double>> sets) {
+        std::vector<double> out;
+        for (const auto& s : sets) out.insert(out.end(), s.begin(), s.end());
+        return out;
+    };
+    const std::vector<double> pool = join({zodav, raze, dede, zizava, ruved});
+    struct Case {
+        bool exclusive;
+        int portrait;
+        bool switches, tokens;
+        int calls;
+        std::vector<double> added;
+    };
+    const Case cases[] = {
+        {true, 307, false, false, 1, zodav},
+        {true, 311, false, false, 1, zizava},
+        {true, 151, false, false, 1, cultist},
+        {true, 150, false, false, 1, {}},
+        {true, 160, true, true, 1, {}},
+        {true, 245, false, false, 1, {}},
+        {true, 245, true, false, 1, rurure},
+        {true, 316, false, false, 1, {}},
+        {true, 316, true, false, 1, heiress},
+        {false, 316, true, false, 1, pool},
+        {false, 307, false, true, 1, join({pool, dodo, rioter, zadazu, ruza})},
+        {false, 160, false, false, 2, join({pool, pool})},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.portrait) + (c.exclusive ? " exclusive" : " pool");
+        B("ds_list_clear", {list_});
+        B("ds_list_add", {list_, upg_029_folklorestudies});
+        SetGlobal(kv_global::contentperks, c.exclusive);
+        SetGlobal(kv_global::char_portrait, c.portrait);
+        kiv::Var v(g_GlobalObject, kv_global::vormelin.id);
+        v.set(3, c.switches ? kv_switch::kSwitch3 : 0);
+        v.set(6, c.switches ? kv_switch::kSwitch6 : 0);
+        std::vector<kiv::Value> rows;
+        for (int r = 0; r < 13; ++r) {
+            std::vector<kiv::Value> row;
+            for (int k = 0; k < 9; ++k) row.push_back(c.tokens ? kiv::Value(kv_token::kAchiev[r][k]) : kiv::Value(0));
+            rows.push_back(ArrayOf(row));
+        }
+        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        Lines().clear();
+        for (int k = 0; k < c.calls; ++k) Run(kiv_Script_script_checkperks, {});
+        std::vector<double> want = c.added;
+        want.push_back(upg_029_folklorestudies);
+        EXPECT_EQ(Entries(), Sorted(want)) << what;
+        EXPECT_FALSE(HasLine("[LOAD]")) << what;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+TEST_F(CheckPerks, AContinuedRunFindsItsCharacterByNameAndAddsBackOnlyThePerksNotTaken) {
+    kiv::Value cha = Global(kv_global::LOC_cha), ichi = Global(kv_global::LOC_ichi), san = Global(kv_global::LOC_san);
+    struct Row {
+        kiv::Value grid;
+        int row, portrait;
+        const char* line;  // null: no set, no line
+    };
+    const Row rows[] = {{cha, 35, 307, "ZODAV"}, {cha, 39, 156, "RAZE"},    {cha, 43, 157, "DEDE"},    {cha, 47, 159, "ZIZAVA"},
+                        {cha, 51, 152, "RUVED"}, {cha, 55, 153, "DODO"},    {cha, 59, 158, "RIOTER"},  {cha, 63, 155, "ZADAZU"},
+                        {cha, 67, 301, "CURSED"}, {cha, 71, 151, "CULTIST"}, {cha, 75, 154, "RUZA"},   {ichi, 4, 245, "RURURE"},
+                        {ichi, 8, 150, nullptr}, {san, 4, 316, "HEIRESS"}};
+    kiv::Var v(g_GlobalObject, kv_global::vormelin.id);
+    v.set(3, kv_switch::kSwitch3);
+    v.set(6, kv_switch::kSwitch6);
+    for (const Row& r : rows) {
+        kiv::Value name = Run(kiv_Script_scrScript, {r.row, r.grid});
+        ASSERT_FALSE(Text(name).empty()) << r.row;
+        // Every perk taken: only the lines, nothing added.
+        B("ds_list_clear", {list_});
+        std::initializer_list<int> all = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25,
+                                          26, 27, 28, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 52, 53, 56, 67, 68, 69};
+        Saved(name, all);
+        SetGlobal(kv_global::contentperks, false);
+        SetGlobal(kv_global::char_portrait, 999);
+        Lines().clear();
+        Run(kiv_Script_script_checkperks, {});
+        EXPECT_EQ(Global(kv_global::char_portrait).real(), r.portrait) << Text(name);
+        EXPECT_TRUE(Global(kv_global::contentperks).truth()) << Text(name);
+        EXPECT_TRUE(HasLine("[LOAD]: perk list set to exclusive")) << Text(name);
+        EXPECT_TRUE(HasLine("[LOAD]: loaded character: " + Text(name))) << Text(name);
+        if (r.line) {
+            EXPECT_TRUE(HasLine(std::string("[LOAD]: ") + r.line + " free perks loaded")) << Text(name);
+        }
+        EXPECT_EQ(B("ds_list_size", {list_}).real(), 0) << Text(name);
+    }
+    // ZODAV's saved run took perk 2: the other three come back, one by one.
+    B("ds_list_clear", {list_});
+    Saved(Run(kiv_Script_scrScript, {35, cha}), {2});
+    Run(kiv_Script_script_checkperks, {});
+    EXPECT_EQ(Entries(), Sorted({kv_object::upg_001_secondsight, kv_object::upg_003_ghostconnection, kv_object::upg_004_arcanegrasp}));
+    // A name of no row leaves the portrait as it was.
+    B("ds_list_clear", {list_});
+    Saved("NOBODY", {});
+    SetGlobal(kv_global::char_portrait, 156);
+    Run(kiv_Script_script_checkperks, {});
+    EXPECT_EQ(Global(kv_global::char_portrait).real(), 156);
+    EXPECT_EQ(B("ds_list_size", {list_}).real(), 4);
 }
 
 }  // namespace
