@@ -25,6 +25,12 @@ protected:
         ASSERT_NE(hub_, nullptr);
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
+        // The stat labels, as the event texts give them.
+        const std::pair<const VariableRef*, const char*> labels[] = {
+            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
+            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
+            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
+        for (const auto& l : labels) kiv::Var(transl_, l.first->id) = l.second;
         Mouse(600, 300, false);
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
@@ -282,6 +288,7 @@ TEST_F(LevelUp, TakingTheSecondPerkAndLuckCostsTheLevelAndGivesTheEntry) {
     SetGlobal(kv_global::experience, 120);
     SetGlobal(kv_global::level, 1);
     SetGlobal(kv_global::luck, 3);
+    SetGlobal(kv_global::strength, 3);
     SetGlobal(kv_global::status_ominousletter, 0);
     SetGlobal(kv_global::status_ontherun, 0);
     std::string second = Text(V(screen, kv_self::upgrade)[2][2]);
@@ -293,11 +300,13 @@ TEST_F(LevelUp, TakingTheSecondPerkAndLuckCostsTheLevelAndGivesTheEntry) {
     EXPECT_TRUE(Alive(screen));
     EXPECT_EQ(Global(kv_global::experience).real(), 120);
     Press(screen, "luck");
+    EXPECT_EQ(Text(V(screen, kv_self::chosen_stat)), "LUCK");
     Press(screen, "continue");
     EXPECT_FALSE(Alive(screen));
     EXPECT_EQ(Global(kv_global::experience).real(), 20);
     EXPECT_EQ(Global(kv_global::level).real(), 2);
     EXPECT_EQ(Global(kv_global::luck).real(), 4);
+    EXPECT_EQ(Global(kv_global::strength).real(), 3);
     EXPECT_TRUE(V(hub_, kv_self::upgraded).truth());
     ASSERT_EQ(Count(kv_object::o_perk_small), entries + 1);
     bool named = false;
