@@ -3,6 +3,7 @@
 // (16, 16), under the gates of its group (the developer and perk unlocks,
 // the heiress content, no fight for a treatment), and records the entry as
 // the card the actions work on, whether anything opened or not.
+#include "BuiltinRecorder.h"
 #include "CardPanelGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
@@ -256,6 +257,32 @@ TEST_F(PerkShow, EachOfferSlotShowsThePerkAtItsPositionOrTheFallback) {
     }
     EXPECT_EQ(B("ds_list_size", {list}).real(), 2);
     EXPECT_EQ(Count(kv_object::upg_016_partinggift) + Count(kv_object::upg_033_genericboost), 0);
+}
+
+// The compact perk face: the drawing offsets move the background, the
+// picture and the frame together, never the two texts.
+TEST_F(PerkShow, TheCompactFaceMovesItsPicturesByTheOffsetsAndNotItsTexts) {
+    QVObjectBase* card = Make(kv_object::upg_016_partinggift, 40, 20);
+    ASSERT_NE(card, nullptr);
+    builtin_recorder::Record("draw_sprite_ext", false, 0);
+    builtin_recorder::Record("draw_text", false, 0);
+    struct Case {
+        int xx, yy;
+    };
+    for (const Case& c : {Case{0, 0}, Case{5, -3}}) {
+        kiv::Var(card, kv_self::xx.id) = c.xx;
+        kiv::Var(card, kv_self::yy.id) = c.yy;
+        builtin_recorder::Calls().clear();
+        Run(kiv_Script_upgrade_draw, {}, card);
+        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+        std::string where = at(40 + c.xx + 17, 20 + c.yy + 36);
+        EXPECT_TRUE(builtin_recorder::Called("draw_sprite_ext 94 172 " + where + " 1 1 0 16777215 1")) << c.xx;
+        EXPECT_TRUE(builtin_recorder::Called("draw_sprite_ext 94 384 " + where + " 1 1 0 16777215 1")) << c.xx;
+        EXPECT_TRUE(builtin_recorder::Called("draw_sprite_ext 179 4 " + at(40 + c.xx, 20 + c.yy) + " 1 1 0 16777215 1")) << c.xx;
+        EXPECT_TRUE(builtin_recorder::Called("draw_text 142 36 " + Text(V(card, kv_self::spell_name)))) << c.xx;
+        EXPECT_TRUE(builtin_recorder::Called("draw_text 142 160 " + Text(V(card, kv_self::spell_flavor)))) << c.xx;
+    }
+    builtin_recorder::StopRecording();
 }
 
 class LevelUp : public PerkShow {

@@ -46,7 +46,7 @@ void Confirm(kiv::Frame& frame) {
         if (Eq(Self(chosen_stat), Label(frame, kStats[i]))) RaiseStat(frame, i);
     G(experience) -= kiv::Value(100) + G(status_ominousletter) * kiv::Value(20) - G(status_ontherun) * kiv::Value(50);
     G(level) += 1;
-    Of(kv_object::o_newgod, upgraded) = true;
+    if (Call(instance_exists, kv_object::o_newgod).truth()) Of(kv_object::o_newgod, upgraded) = true;
     kiv::Value generic = Of(kv_object::_transl, trnsl_upgrade).get()[33];
     if (!Eq(Self(chosen_name), generic)) {
         Self(a) = Script(instance_create, Of(kv_object::o_newgod, x) + kiv::Value(57), 0, kv_object::o_perk_small);
@@ -55,7 +55,11 @@ void Confirm(kiv::Frame& frame) {
         Script(event_reason_loss, -2);
         Script(event_stamina_loss, -2);
     }
-    kiv::Value list = Of(kv_object::overload, available_upgrades).get();
+    kiv::Value list = Of(kv_object::overload, available_upgrades).getOr(kiv::Value());
+    if (list.isUndefined() || !Call(ds_exists, list, 2).truth()) {
+        Call(instance_destroy);
+        return;
+    }
     for (int n = 1; n <= 3; ++n)
         if (Eq(Self(upgrade)[n][2], Self(chosen_name))) Self(yy) = Call(ds_list_find_index, list, Self(upgrade)[n][4]);
     Call(ds_list_delete, list, Self(yy));
@@ -68,11 +72,13 @@ KIV_EVENT(o_cardupgrade, Create_0) {
     Line(1); Script(click_init);
     Line(2); Call(instance_destroy, kv_object::o_combat_message);
     Line(3); Script(instance_create, 0, 0, kv_object::o_curtain_big);
-    Line(4); Call(ds_list_shuffle, Of(kv_object::overload, available_upgrades));
+    kiv::Value list = Of(kv_object::overload, available_upgrades).getOr(kiv::Value());
+    Line(4); if (!list.isUndefined() && Call(ds_exists, list, 2).truth()) Call(ds_list_shuffle, list);
     Line(5); Script(script_upgrade_init, 0, 1);
              Script(script_upgrade_init, 1, 2);
              Script(script_upgrade_init, 2, 3);
-    Line(6); Of(kv_object::o_newgod, upgraded) = false;
+    // Opened without the hub (a test's or a tool's screen), there is no mark to reset.
+    Line(6); if (Call(instance_exists, kv_object::o_newgod).truth()) Of(kv_object::o_newgod, upgraded) = false;
     Line(7); Self(sinus) = 0;
              Self(yy) = 0;
              Self(img_dark) = 0;

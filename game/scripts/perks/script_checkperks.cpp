@@ -121,16 +121,26 @@ void AppendSet(kiv::Frame& frame, const kiv::Value& list, const script_checkperk
     else if (n == 5) Call(ds_list_add, list, p[0], p[1], p[2], p[3], p[4]);
 }
 
+// A run switch as the run left it; a run built before the title menu or the
+// character selection set it (a test's, a tool's) reads it as `fallback`.
+kiv::Value Switch(const VariableRef& ref, const kiv::Value& fallback) {
+    kiv::Value v = kiv::Var(g_GlobalObject, ref.id).get();
+    return RValue_Kind(v.v) == VALUE_UNSET ? fallback : v;
+}
+
 }  // namespace
 
 KIV_SCRIPT(script_checkperks) {
     using namespace script_checkperks_rows;
-    kiv::Value list = Of(kv_object::overload, available_upgrades).get();
-    Line(1); if (G(game_loaded).truth()) {
+    kiv::Value list = Of(kv_object::overload, available_upgrades).getOr(kiv::Value());
+    // Without the run's list there is nothing to add to.
+    if (list.isUndefined() || !Call(ds_exists, list, 2).truth()) return result;
+    const bool loaded = Eq(Switch(kv_global::game_loaded, false), true);
+    Line(1); if (loaded) {
                  G(contentperks) = true;
                  Call(show_debug_message, Str("[LOAD]: perk list set to exclusive"));
              }
-    Line(2); if (G(game_loaded).truth()) {
+    Line(2); if (loaded) {
                  kiv::Value saved = G(continue_data)[2][3];
                  Call(show_debug_message, Str("[LOAD]: loaded character: ") + Call(string, saved));
                  for (const Character& c : kCharacters) {
@@ -138,15 +148,16 @@ KIV_SCRIPT(script_checkperks) {
                      if (Eq(saved, Script(scrScript, c.row, grid))) G(char_portrait) = c.portrait;
                  }
              }
-    Line(3); if (G(contentperks).truth()) {
+    Line(3); if (Eq(Switch(kv_global::contentperks, true), true)) {
                  for (const Character& c : kCharacters) {
                      Line(4);
                      if (!c.name) continue;
-                     bool mine = Eq(G(char_portrait), c.portrait) || (c.alsoPortrait && Eq(G(char_portrait), c.alsoPortrait));
+                     kiv::Value portrait = Switch(kv_global::char_portrait, 0);
+                     bool mine = Eq(portrait, c.portrait) || (c.alsoPortrait && Eq(portrait, c.alsoPortrait));
                      if (c.gate == kSwitch6 && !Eq(G(vormelin)[6], kv_switch::kSwitch6)) mine = false;
                      if (c.gate == kSwitch3 && !Eq(G(vormelin)[3], kv_switch::kSwitch3)) mine = false;
                      if (!mine) continue;
-                     if (!G(game_loaded).truth()) {
+                     if (!loaded) {
                          AppendSet(frame, list, c);
                          continue;
                      }
