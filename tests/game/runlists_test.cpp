@@ -405,22 +405,29 @@ TEST_F(RunLists, PerkPoolHoldsTheGenericPerksNotYetHeldAndAModCharactersPacks) {
         kiv::Var saved(g_GlobalObject, kv_global::continue_data.id);
         SetGlobal(kv_global::continue_data, kiv::Value());
         for (int n = 0; n <= 70; ++n) saved.set(11, n, held.count(n) ? held[n] : 0.0);
+        saved.set(2, 3, "");  // a saved name that finds no character: the portrait stays
+    };
+    // The built-in character's own perks, which the character perk check adds.
+    const Ids own = {upg_001_secondsight, upg_002_selftherapy, upg_003_ghostconnection, upg_004_arcanegrasp};
+    auto Plus = [](Ids a, const Ids& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
     };
     // New run, built-in character.
     Lines().clear();
     Build(kiv_Script_roguelite_upgrade);
-    EXPECT_EQ(Sorted(kv_self::available_upgrades), Sort(generic));
+    EXPECT_EQ(Sorted(kv_self::available_upgrades), Sort(Plus(generic, own)));
     EXPECT_TRUE(HasLine("[LOAD]: new generic perks list created!"));
     // Continued runs: the perks the saved run held stay out.
     SetGlobal(kv_global::game_loaded, true);
     Saved({{29, 1}, {34, 3}});
     Lines().clear();
     Build(kiv_Script_roguelite_upgrade);
-    EXPECT_EQ(Sorted(kv_self::available_upgrades), Sort({upg_030_leadership, upg_031_quickthinking, upg_032_artknowledge}));
+    EXPECT_EQ(Sorted(kv_self::available_upgrades), Sort(Plus({upg_030_leadership, upg_031_quickthinking, upg_032_artknowledge}, own)));
     EXPECT_TRUE(HasLine("[LOAD]: loaded generic perks list inserted!"));
     Saved({{29, 1}, {30, 1}, {31, 1}, {32, 1}, {34, 1}});
     Build(kiv_Script_roguelite_upgrade);
-    EXPECT_TRUE(Numbers(kv_self::available_upgrades).empty());
+    EXPECT_EQ(Sorted(kv_self::available_upgrades), Sort(own));
 
     // Mod characters: each pack label that matches, in file order, adds its
     // two perks at the end, unshuffled.
@@ -652,8 +659,8 @@ next 764723
 knowledge,luck,knowledge,knowledge,charisma,knowledge
 next 718507
 )"},
-        {kiv_Script_roguelite_upgrade, {{&kv_self::available_upgrades, true}}, R"(upg_034,upg_029,upg_030,upg_032,upg_031
-next 241822
+        {kiv_Script_roguelite_upgrade, {{&kv_self::available_upgrades, true}}, R"(upg_042,upg_031,upg_043,upg_046,upg_044,upg_034,upg_030,upg_032,upg_045,upg_029
+next 548917
 )"},
         {kiv_Script_roguelite_townstatus, {{&kv_self::townstatus, false}}, R"(4,8,15,14,11,1,2,9,10,5,13,7,6,12
 next 602769
@@ -745,7 +752,7 @@ TEST_F(RunLists, AWholeSetUpDrawsInOneFixedSequence) {
     list(deck_cassettelength, false);
     list(deck_cassettebonus, false);
     journal += "next " + std::to_string(Next()) + "\n";
-    EXPECT_EQ(journal, R"(student_look: 40,31,32,30,35,34,38,33,39
+    EXPECT_EQ(journal, R"(student_look: 33,35,40,34,30,39,38,32,31
 student_damage: 6,1,1,2,2,4
 student_background: 36,36,37,37,36,37
 student_taken: 0,0,0,1,0,0
@@ -816,13 +823,13 @@ pooritem_deck: itm_069,itm_035,itm_018,itm_001
 gossip_deck: 5 9 13 6 0 7 8 12 1 3 11 10 4 14 2
 ally_quene_max 14
 townstatus: 7,15,13,5,4,14,8,6,9,1,10,12,11,2
-available_upgrades: upg_031,upg_029,upg_030,upg_034,upg_032
-start_threat: 3,1,0,3,2,0,1
-map_threat: 3 1 0 3 2 0 1
-deck_cassettelook: 17,18,16,21,19,20
-deck_cassettelength: 7,12,8,9,15,10
-deck_cassettebonus: knowledge,charisma,luck,knowledge,knowledge,knowledge
-next 392000
+available_upgrades: upg_029,upg_032,upg_043,upg_034,upg_030,upg_044,upg_045,upg_042,upg_031,upg_046
+start_threat: 1,1,0,3,0,3,2
+map_threat: 1 1 0 3 0 3 2
+deck_cassettelook: 19,21,16,20,18,17
+deck_cassettelength: 9,8,7,10,15,12
+deck_cassettebonus: luck,knowledge,knowledge,charisma,knowledge,knowledge
+next 856707
 )");
     for (const std::string& e : ScriptErrors()) EXPECT_NE(e.find("roguelite_allies is not built yet"), std::string::npos) << e;
 }

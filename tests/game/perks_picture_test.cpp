@@ -1,0 +1,114 @@
+// Pictures on a real graphics device of the cards the side panel opens and
+// of the level-up screen: a status, an ally and a perk entry pressed on the
+// hub's side panel, each card drawn by its own draw event once it has come
+// in (11 steps), and the level-up screen before a choice and once a perk
+// and a stat are chosen; every control and text the visibility record notes
+// stands out from what surrounds it.
+#include "CardPanelGame.h"
+#include "PictureGame.h"
+
+void kiv_Object_o_status_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_perk_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_status_card_CardDraw(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_upg_001_secondsight_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_fol_001_junko_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_cardupgrade_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 512, kH = 300;
+
+class PerksPicture : public CardPanelGame<PictureGame> {
+protected:
+    PerksPicture() : CardPanelGame<PictureGame>(kW, kH) {}
+    bool Start() {
+        if (!StartARun()) return false;
+        SetGlobal(kv_global::language, 0);
+        SetGlobal(kv_global::device, 99);
+        SetGlobal(kv_global::wavy_ini, 0);
+        SetGlobal(kv_global::ouioui, "");
+        if (!SetUpPanel()) return false;
+        Run(kiv_Script_translation_minicard, {}, FirstInstance(kv_object::_transl));
+        // The stat labels, as the event texts give them.
+        const std::pair<const VariableRef*, const char*> labels[] = {
+            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
+            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
+            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
+        for (const auto& l : labels) kiv::Var(FirstInstance(kv_object::_transl), l.first->id) = l.second;
+        RecordVisibility();
+        return true;
+    }
+    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
+    // The card a press on a side-panel entry of that name opens, come in.
+    QVObjectBase* Press(int32_t entryObject, const kiv::Value& name, int32_t card) {
+        QVObjectBase* e = Make(entryObject, 569, 0);
+        kiv::Var(e, kv_self::spell_name.id) = name;
+        if (entryObject == kv_object::o_status_small) kiv_Object_o_status_small_Alarm_1(e, e);
+        else kiv_Object_o_perk_small_Alarm_1(e, e);
+        EXPECT_EQ(Count(card), 1) << Text(name);
+        EXPECT_EQ(Global(kv_global::item_taken).real(), V(e, kv_self::id).real()) << Text(name);
+        if (Count(card) != 1) return nullptr;
+        QVObjectBase* c = FirstInstance(card);
+        kiv::Var(c, kv_self::fade.id) = 11;
+        return c;
+    }
+};
+
+TEST_F(PerksPicture, EachEntryPressedOpensItsCardWithEveryControlAndTextSeen) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Start());
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    struct Case {
+        int32_t entry;
+        kiv::Value name;
+        int32_t card;
+        void (*draw)(QVObjectBase*, QVObjectBase*);
+        const char* file;
+    };
+    const Case cases[] = {
+        {kv_object::o_status_small, kiv::Var(transl, kv_self::trnsl_hangover.id)[0], kv_object::stat_001_hangover,
+         kiv_Object_o_status_card_CardDraw, "test_perks_open_status"},
+        {kv_object::o_perk_small, kiv::Var(transl, kv_self::ally01.id)[0], kv_object::fol_001_junko, kiv_Object_fol_001_junko_Draw_0,
+         "test_perks_open_ally"},
+        {kv_object::o_perk_small, kiv::Var(transl, kv_self::trnsl_upgrade.id)[16], kv_object::upg_016_partinggift,
+         kiv_Object_upg_001_secondsight_Draw_0, "test_perks_open_partinggift"},
+    };
+    for (const Case& c : cases) {
+        QVObjectBase* card = Press(c.entry, c.name, c.card);
+        ASSERT_NE(card, nullptr) << c.file;
+        std::vector<uint32_t> p = Capture(c.file, c.draw, card);
+        ASSERT_FALSE(p.empty()) << c.file;
+        ExpectEveryBoxSeen(c.file, p);
+        B("instance_destroy", {c.card});
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+TEST_F(PerksPicture, TheLevelUpScreenShowsItsOffersStatsAndButtonsBeforeAndAfterAChoice) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Start());
+    kiv::Value list = B("ds_list_create", {});
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::available_upgrades.id) = list;
+    for (int32_t p : {kv_object::upg_001_secondsight, kv_object::upg_016_partinggift, kv_object::upg_006_hotbath})
+        B("ds_list_add", {list, p});
+    SetGlobal(kv_global::difficulty, 0);
+    QVObjectBase* screen = Make(kv_object::o_cardupgrade, 0, 0);
+    ASSERT_NE(screen, nullptr);
+    std::vector<uint32_t> before = Capture("test_perks_levelup", kiv_Object_o_cardupgrade_Draw_0, screen);
+    ASSERT_FALSE(before.empty());
+    ExpectEveryBoxSeen("test_perks_levelup", before);
+    for (const char* button : {"second", "luck"}) {
+        kiv::Var(screen, kv_self::thing_pressed.id) = button;
+        kiv_Object_o_cardupgrade_Draw_0(screen, screen);
+    }
+    std::vector<uint32_t> after = Capture("test_perks_levelup_chosen", kiv_Object_o_cardupgrade_Draw_0, screen);
+    ASSERT_FALSE(after.empty());
+    ExpectEveryBoxSeen("test_perks_levelup_chosen", after);
+    // The choice marks the slot and the stat: the two pictures differ.
+    int differ = 0;
+    for (size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];
+    EXPECT_GT(differ, 100);
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+}  // namespace
