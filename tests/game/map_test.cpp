@@ -175,7 +175,7 @@ TEST_F(MapGame, TheTutorialsMapOpensBehindItsCurtainAndChecksTheSideQuest) {
     }
 }
 
-TEST_F(MapGame, TheStorageButtonSwapsTheMusicAndInPlayTheMapComesBackWhileTheStorageIsNotBuilt) {
+TEST_F(MapGame, TheStorageButtonSwapsTheMusicAndOpensTheStoragePage) {
     FixtureMystery();
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     SetGlobal(kv_global::volume_ini, 0.5);
@@ -189,17 +189,15 @@ TEST_F(MapGame, TheStorageButtonSwapsTheMusicAndInPlayTheMapComesBackWhileTheSto
     SetGlobal(kv_global::warstwa, 1);
     kiv_Object_o_card_map_Draw_0(map, map);
     // The storage page opened: the town's loop and the music silenced, the
-    // page sound once and the storage loop; the storage screen is not built,
-    // so it says so and its "back" is made at once: the music returns and
-    // the storage loop stops.
+    // page sound once and the storage loop, and the storage screen drawn
+    // (no report of it missing); the page stays until its "back".
     EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 56 0 0"));
     EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 9 0 0"));
     EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 67 1 1"), 1);
-    EXPECT_TRUE(HasLine("scriptstorage_basic"));
-    EXPECT_EQ(V(map, kv_self::page).real(), 0);
-    EXPECT_TRUE(builtin_recorder::Called("audio_sound_gain 9 0.50 0"));
-    EXPECT_TRUE(builtin_recorder::Called("audio_stop_sound 67"));
-    EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 60 "), 2) << "the page sound, opening and closing";
+    EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 60 "), 1) << "the page sound";
+    EXPECT_FALSE(HasLine("scriptstorage_basic"));
+    EXPECT_NE(V(map, kv_self::page).real(), 0);
+    EXPECT_FALSE(builtin_recorder::Called("audio_stop_sound 67"));
 }
 
 // ---- Travel and investigation
@@ -674,23 +672,24 @@ TEST_F(EndlessMap, ARewardIsOfferedOnlyAtExactlyTheTargetAndTheMilestonesUnlockO
         B("instance_destroy", {kv_object::o_card_map_endless});
     }
     // Progress 30, 40 and 50 unlock row 9's achievements 2, 3 and 4 once.
+    auto mark = [&](int column) { return Text(Global(kv_global::achiev)[9][column]); };
     for (int column = 2; column <= 4; ++column) kiv::Var(g_GlobalObject, kv_global::achiev.id).set(9, column, "");
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    for (double progress : {30.0, 40.0, 50.0, 35.0}) {
-        kv_pending::ForgetReported();
-        Lines().clear();
-        SetGlobal(kv_global::endless_progress, progress);
+    struct Milestone {
+        double progress;
+        int column;  // the slot it unlocks; 0: none
+    };
+    for (const Milestone& m : {Milestone{35, 0}, Milestone{30, 2}, Milestone{40, 3}, Milestone{50, 4}}) {
+        SetGlobal(kv_global::endless_progress, m.progress);
         SetGlobal(kv_global::target_endless, 100);
         Make(kv_object::o_card_map_endless, 0, 0);
-        EXPECT_EQ(HasLine("achievement_unlock"), progress != 35) << progress;
+        for (int column = 2; column <= 4; ++column)
+            EXPECT_EQ(mark(column) == "yes", m.column != 0 && column <= m.column) << m.progress << ", slot " << column;
         B("instance_destroy", {kv_object::o_card_map_endless});
     }
     kiv::Var(g_GlobalObject, kv_global::achiev.id).set(9, 3, "held");
-    kv_pending::ForgetReported();
-    Lines().clear();
     SetGlobal(kv_global::endless_progress, 40);
     Make(kv_object::o_card_map_endless, 0, 0);
-    EXPECT_FALSE(HasLine("achievement_unlock")) << "a held achievement is not unlocked again";
+    EXPECT_EQ(mark(3), "held") << "a held achievement is not unlocked again";
 }
 
 TEST_F(EndlessMap, EachOfTheEightRewardsGivesItsOwnAndEndsTheChoice) {

@@ -51,6 +51,10 @@ TEST_F(Startup, SixtyFramesReachTheTitleMenuWithTheGridsAndTheTextObject) {
     EXPECT_EQ(Count(kv_object::_transl), 1);
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
+    // The stats' names the level-up screen shows and picks by, filled while
+    // the event texts' table is not yet written.
+    EXPECT_EQ(Text(V(transl, kv_self::ui_strength)), "STRENGTH");
+    EXPECT_EQ(Text(V(transl, kv_self::ui_reason)), "REASON");
     // The pointer matches the port's magnification: the title menu's window
     // set-up gives the default (full screen at scale 2) a port twice the view.
     EXPECT_EQ(Global_GetCursorSprite(), kv_sprite::spr_pointer_x2);
@@ -118,8 +122,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_script_storage_add, {});
-    EXPECT_NE(errors().last().find("script_storage_add is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_option_tab_achievements, {});
+    EXPECT_NE(errors().last().find("option_tab_achievements is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
@@ -188,14 +192,16 @@ TEST_F(Startup, EveryBuiltinTheGameCallsIsBound) {
 }
 
 namespace {
-// The database object comes with the first run set-up, its item and enemy
-// tables filled a step later, before any card's Create reads them; a later
-// set-up keeps that one object (the apartment renews it for each run).
-TEST_F(Startup, TheFirstRunSetUpBringsTheDatabaseAndALaterOneKeepsIt) {
+// The database object comes with the first run's room, its item and enemy
+// tables filled a step later under the run's item variation, before any
+// card's Create reads them; a later run keeps that one object (the
+// apartment renews it for each run).
+TEST_F(Startup, TheFirstRunsRoomBringsTheDatabaseAndALaterRunKeepsIt) {
     ASSERT_TRUE(BootPastTheStartUp());
     EXPECT_EQ(Count(kv_object::dtb), 0);
+    SetGlobal(kv_global::stat_vary, 0);
     for (int run = 0; run < 2; ++run) {
-        B("room_goto", {kv_room::room_load});
+        B("room_goto", {kv_room::main_room});
         RunFrames(3);
         EXPECT_EQ(Count(kv_object::dtb), 1) << "run " << run + 1;
         QVObjectBase* dtb = FirstInstance(kv_object::dtb);
