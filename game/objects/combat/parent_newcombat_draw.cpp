@@ -7,7 +7,7 @@
 // queued-action counter, the banner and the time bar; once the enemies are
 // down, the fight-end panels whose "win" leaves the fight.
 #include "game/PendingReport.h"
-#include "game/objects/combat/Fight.h"
+#include "game/scripts/combat/Fight.h"
 #include "game/objects/event_flow/Investigating.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // and the turn clock that fires the queued actions. Its alarms announce the
 // next turn and run the fight's end; the right button takes back the last
 // queued action.
-#include "game/objects/combat/Fight.h"
+#include "game/scripts/combat/Fight.h"
 #include "game/scripts/runstate/Rescue.h"
 #include "game/scripts/combat/Turn.h"
 

@@ -3,7 +3,7 @@
 // in the fight's situation. Every row of a button is its own test: rows that
 // apply queue in the order written, each meeting the plan's budget alone.
 #include "game/kiv.h"
-#include "game/objects/combat/Fight.h"
+#include "game/scripts/combat/Fight.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // by name, with the replay's own weapon times and a few rules of its own. A
 // name the replay has no rule for queues nothing.
 #include "game/kiv.h"
-#include "game/objects/combat/Fight.h"
+#include "game/scripts/combat/Fight.h"
 #include "game/scripts/combat/Turn.h"
 
 KIV_SCRIPT(combat_loadactions) {
