@@ -33,7 +33,6 @@ protected:
         RecordVisibility();
         return true;
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // The distinct colours in the box.
     static size_t Colours(const std::vector<uint32_t>& a, int x0, int y0, int x1, int y1) {

@@ -47,7 +47,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     std::string Name(const VariableRef& texts) const { return Text(V(transl_, texts)[0]); }
     static bool Exists(QVObjectBase* o) { return o && B("instance_exists", {V(o, kv_self::id)}).truth(); }

@@ -58,7 +58,6 @@ protected:
         SetV(o, kv_self::maxcard_global, 4);
         SetV(o, kv_self::maxcard_school, 4);
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
     static kiv::Value List(std::vector<double> values) {

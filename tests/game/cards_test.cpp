@@ -44,7 +44,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // An array of texts on the text object.
     void SetT(const VariableRef& ref, std::vector<std::string> texts) {

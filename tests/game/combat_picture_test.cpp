@@ -41,7 +41,6 @@ protected:
             for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
         return n;
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
 };
 
 TEST_F(CombatPicture, TheIntroWaitsForAClickAndThenTheFightIsShown) {

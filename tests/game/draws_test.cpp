@@ -39,7 +39,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value List(std::vector<kiv::Value> values) {
         kiv::Value list = B("ds_list_create", {});

@@ -23,7 +23,6 @@ constexpr int kW = 512, kH = 288;
 class EventRoad : public PictureGame {
 protected:
     EventRoad() : PictureGame(kW, kH) {}
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // Pixels of a colour class in a box of a picture: light (index 2-3) or dark.
     static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {

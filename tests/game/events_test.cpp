@@ -26,7 +26,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static kiv::Value Array(std::vector<double> values) {
         kiv::Value a = B("array_create", {(int)values.size(), 0});
         for (size_t i = 0; i < values.size(); ++i) B("array_set", {a, (int)i, values[i]});

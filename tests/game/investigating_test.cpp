@@ -41,7 +41,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     // The draws the transition makes after its triggers: the two pictures,
     // the four phases and the place's title.
     static void PresentationDraws() {

@@ -80,7 +80,6 @@ protected:
     }
     static kiv::Value IdOf(QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).get(); }
     static bool Alive(QVObjectBase* o) { return B("instance_exists", {IdOf(o)}).truth(); }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static double N(const VariableRef& ref) { return Global(ref).real(); }
     static std::string S(const VariableRef& ref) { return Text(Global(ref)); }
 

@@ -43,7 +43,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         MapMystery<RealGame>::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static void SetAt(const VariableRef& global, int i, const kiv::Value& v) { kiv::Var(g_GlobalObject, global.id).set(i, v); }
     static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }

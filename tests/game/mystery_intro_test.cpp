@@ -21,7 +21,6 @@ protected:
         builtin_recorder::Calls().clear();
         PictureGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static int Count(const std::vector<uint32_t>& p, uint32_t rgb, int x1, int y1, int x2, int y2) {
         int n = 0;

@@ -51,7 +51,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value OverAt(const VariableRef& ref, int i) { return V(FirstInstance(kv_object::overload), ref)[i]; }
     static kiv::Value GlobalAt(const VariableRef& ref, int i) { return Global(ref)[i]; }

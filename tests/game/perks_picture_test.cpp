@@ -38,7 +38,6 @@ protected:
         RecordVisibility();
         return true;
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     // The card a press on a side-panel entry of that name opens, come in.
     QVObjectBase* Press(int32_t entryObject, const kiv::Value& name, int32_t card) {
         QVObjectBase* e = Make(entryObject, 569, 0);

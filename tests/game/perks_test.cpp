@@ -40,7 +40,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         CardPanelGame<RealGame>::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     kiv::Value T(const VariableRef& ref, int i) { return kiv::Var(transl_, ref.id)[i]; }
     // The instances of `object` at (16, 16).
     static int AtTheCorner(int32_t object) {

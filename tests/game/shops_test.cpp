@@ -40,7 +40,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // Sets the item's price in the item table, where its card reads it.
     static void SetPrice(int32_t object, double price) {

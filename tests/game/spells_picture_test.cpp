@@ -16,7 +16,6 @@ constexpr int kW = 683, kH = 336;
 class SpellCardPicture : public PictureGame {
 protected:
     SpellCardPicture() : PictureGame(kW, kH) {}
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     // Light pixels in a box of the picture.
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
         int n = 0;

@@ -34,7 +34,6 @@ protected:
         CardPanelGame<RealGame>::TearDown();
     }
     kiv::Value T(const VariableRef& ref, int i) { return kiv::Var(transl_, ref.id)[i]; }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static bool Exists(QVObjectBase* o) { return o && B("instance_exists", {V(o, kv_self::id)}).truth(); }
     // A status list entry as the side panel holds it, named as the card.
     QVObjectBase* Entry(const kiv::Value& name) {

@@ -38,7 +38,6 @@ protected:
         SetGlobal(kv_global::backstory, 0);
         SetGlobal(kv_global::loading, false);
     }
-    static kiv::Value V(QVObjectBase* o, const VariableRef& ref) { return kiv::Var(o, ref.id).get(); }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
     // A new list holding the values, as the run's deck builders make one.
