@@ -104,6 +104,19 @@
 #   The same suite's tests by label on 9e5fdf7 (the sanitizer suite alone,
 #   before the merge): runtime 1:29 (4:32 before; test time 2:25, was
 #   9:01), fuzz 0:02, play 5:10 (6:51 before; test time 10:15, was 12:51).
+#
+#   grown by seven more game issues (5021cf9), then with the runtime's test
+#   files in batches, the visibility stops of one walk pictured in one run
+#   and the town's two walks made one (801d1be, eight game issues more),
+#   cores 0,1, the other cores loaded:
+#                              5021cf9  801d1be
+#     build debug                 5:09     5:12
+#     test debug game             7:02     6:00
+#     build sanitize             11:43    10:24
+#     headless sanitize           0:13     0:12
+#     test sanitize
+#       runtime|fuzz|play         7:45     7:01
+#     total                      32:02    28:55
 #   Of the sanitizer build's 1,987 s of compiler and linker time, the
 #   runtime's test files take 859 s: 95 files compiled alone (their
 #   file-local names clash with a neighbour's) 583 s, the other 95 in 14
