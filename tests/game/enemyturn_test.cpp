@@ -2,13 +2,17 @@
 // and kind of a blow, its modifiers, what a landed blow costs and deals, the
 // enemies' skills on a blow and what a fight that is over pays out. Every
 // `choose` answers from a script of picks the case gives and is written
-// down, so each case also pins its draws in order.
+// down, so each case also pins its draws in order. Then a whole turn as a
+// player plays it: the wheel and the launch button pressed, the clock run
+// frame by frame to the enemy's answer and the next turn, with pictures.
 #include <string>
 #include <vector>
 
-#include "RealGame.h"
+#include "PictureGame.h"
 #include "game/Switches.h"
 #include "runtime/values/Function.h"
+
+void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -569,6 +573,98 @@ TEST_F(EnemyTurn, AFightThatIsOverPaysOutOnlyAfterAKill) {
     Run(kiv_Script_newcombat_death_skill, {}, fight_);
     EXPECT_TRUE(Logged().empty());
     EXPECT_EQ(Text(Global(kv_global::achiev)[11][5]), "yes");
+}
+
+// ---- A whole turn on screen
+
+class EnemyTurnRun : public PictureGame {
+protected:
+    EnemyTurnRun() : PictureGame(512, 288) {}
+    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    // A press of the control at (x, y), as the fight's draw meets it: the
+    // pointer over it for one frame, then the button going down.
+    static void Press(QVObjectBase* fight, int x, int y) {
+        Mouse(x, y, false);
+        kiv_Object_parent_newcombat_Draw_0(fight, fight);
+        Mouse(x, y, true);
+        kiv_Object_parent_newcombat_Draw_0(fight, fight);
+        Mouse(20, 150, false);
+    }
+    static std::vector<std::string> Plan(QVObjectBase* fight) {
+        std::vector<std::string> rows;
+        for (int k = 1; k < V(fight, kv_self::slot_now).real(); ++k)
+            rows.push_back(Text(V(fight, kv_self::slot)[k][1]) + " " + Text(kiv::Value(V(fight, kv_self::slot)[k][0])));
+        return rows;
+    }
+};
+
+TEST_F(EnemyTurnRun, ThreeKicksLaunchedFireAlongTheBarAndTheEnemyAnswersBeforeTheSecondTurn) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::language, 0);
+    SetGlobal(kv_global::combat_tutorial, 1);  // the tutorial already seen
+    for (auto [g, v] : {std::pair{&kv_global::body, 10}, std::pair{&kv_global::sanity, 10},
+                        std::pair{&kv_global::doom, 10}, std::pair{&kv_global::status_alwaysthere, 0}})
+        SetGlobal(*g, v);
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    QVObjectBase* fight = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_NE(fight, nullptr);
+    Set(fight, kv_self::intro, 1);
+    Set(fight, kv_self::action_offensive, 1);  // a kick takes 55 of the 200
+    Set(fight, kv_self::enemy_penalty, ArrayOf({ArrayOf({2, "STA"}), ArrayOf({0, "STA"})}));
+    ASSERT_EQ(V(fight, kv_self::combat_tutorial).real(), 0);
+    RecordVisibility();
+
+    // Three presses on the wheel's kick, each queued after the last.
+    for (int k = 1; k <= 3; ++k) {
+        Press(fight, 452, 215);
+        EXPECT_EQ(V(fight, kv_self::slot_now).real(), k + 1) << "kick " << k;
+    }
+    EXPECT_EQ(Plan(fight), (std::vector<std::string>{"KICK 55", "KICK 55", "KICK 55"}));
+    EXPECT_EQ(V(fight, kv_self::slot_taken).real(), 165);
+    std::vector<uint32_t> planned = Capture("test_enemyturn_planned", kiv_Object_parent_newcombat_Draw_0, fight);
+    ASSERT_FALSE(planned.empty());
+    std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_enemyturn_planned", planned);
+    int kicks = 0;
+    for (const visibility_check::Box& b : boxes) kicks += b.text && b.y1 >= 180 && b.y1 <= 195 && b.x1 >= 312;
+    EXPECT_GE(kicks, 3) << "the three kicks named on the time bar";
+
+    // The launch button starts the clock; 68 frames later the turn is over.
+    Press(fight, 317, 262);
+    ASSERT_TRUE(V(fight, kv_self::turn_active).truth());
+    RunFrames(68);
+    EXPECT_FALSE(V(fight, kv_self::turn_active).truth());
+    EXPECT_EQ(V(fight, kv_self::runner).real(), 310);
+    EXPECT_TRUE(Plan(fight).empty());
+    EXPECT_EQ(V(fight, kv_self::slot_taken).real(), 0);
+    EXPECT_TRUE(kv_pending::IsReported("combat_action")) << "each kick went to the moves' own effects";
+    EXPECT_EQ(Global(kv_global::body).real(), 8) << "the enemy's blow of 2 stamina";
+    std::vector<std::string> hits = {Text(V(fight, kv_self::monster_hit01)), Text(V(fight, kv_self::monster_hit02)),
+                                     Text(V(fight, kv_self::monster_hit03))};
+    int logged = 0;
+    for (const std::string& l : Logged()) logged += l == hits[0] || l == hits[1] || l == hits[2];
+    EXPECT_EQ(logged, 1) << "one hit text";
+    EXPECT_EQ(V(fight, kv_self::turn).real(), 1);
+    RunFrames(20);
+    EXPECT_EQ(V(fight, kv_self::turn).real(), 2);
+    EXPECT_TRUE(V(fight, kv_self::turn_display).truth());
+    std::vector<uint32_t> second = Capture("test_enemyturn_turn2", kiv_Object_parent_newcombat_Draw_0, fight);
+    ASSERT_FALSE(second.empty());
+    boxes = ExpectEveryBoxSeen("test_enemyturn_turn2", second);
+    bool wayOut = false;
+    for (const visibility_check::Box& b : boxes) wayOut = wayOut || (!b.text && b.x1 == 444 && b.y1 == 272);
+    EXPECT_TRUE(wayOut) << "while the moves do nothing, a way back to the town";
+
+    // A blow the player cannot take ends the fight by its own road.
+    SetGlobal(kv_global::body, 2);
+    Press(fight, 452, 215);
+    Press(fight, 317, 262);
+    RunFrames(70);
+    EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 0);
+    EXPECT_EQ(Count(kv_object::ending_stamina), 1);
 }
 
 }  // namespace
