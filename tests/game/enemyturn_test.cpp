@@ -575,6 +575,63 @@ TEST_F(EnemyTurn, AFightThatIsOverPaysOutOnlyAfterAKill) {
     EXPECT_EQ(Text(Global(kv_global::achiev)[11][5]), "yes");
 }
 
+TEST_F(EnemyTurn, AtTheTurnsEndSomeEnemiesHealWoundThemselvesOrHitTheBracedInsteadOfStriking) {
+    enum Who { Twins, Alone, Bound, BoundBraced, BoundBracedWitness };
+    struct Case {
+        const char* name;
+        Who who;
+        double health, second;
+        double healthAfter;
+        Losses lost;
+        std::vector<std::string> log;  // keys: "heal", "wound", "braced", "hit" (the ordinary blow)
+        bool swapped, ended;
+    };
+    const std::vector<Case> cases = {
+        {"the pair, the second alive", Twins, 10, 4, 11, {3, 0, 0}, {"heal", "hit"}, false, false},
+        {"the pair, the second dead", Twins, 10, 0, 10, {3, 0, 0}, {"hit"}, false, false},
+        {"bound, wounds itself", Bound, 10, 0, 7, {0, 0, 0}, {"wound"}, false, false},
+        {"bound, weakened", Bound, 9, 0, 6, {0, 0, 0}, {"wound"}, true, false},
+        {"bound, dies of it", Bound, 3, 0, 0, {0, 0, 0}, {"wound"}, true, true},
+        {"bound against a brace", BoundBraced, 10, 0, 10, {3, 3, 0}, {"braced"}, false, false},
+        {"bound against a brace, cursed", BoundBracedWitness, 10, 0, 10, {0, 3, 3}, {"braced"}, false, false},
+    };
+    Set(kv_self::custom, true);
+    Set(kv_self::special, 0);
+    Set(kv_self::prepared, 0);
+    Set(kv_self::combat_tutorial, 0);
+    SetGlobal(kv_global::ritual, ArrayOf({ArrayOf({1, 1, 2, 3, 4, 5}), ArrayOf({false})}));
+    for (const Case& c : cases) {
+        Fresh();
+        Restore();
+        SetGlobal(kv_global::mystery_end_choice, 0);
+        SetGlobal(kv_global::ritual_active, c.who == BoundBracedWitness ? T(kv_self::trnsl_witnesscurse, 4) : kiv::Value(""));
+        bool bound = c.who != Twins && c.who != Alone;
+        Set(kv_self::monster_skill_name, c.who == Twins ? T(kv_self::e87_setup, 2) : kiv::Value(""));
+        Set(kv_self::subtitle, bound ? T(kv_self::e62_subtitle, 0) : kiv::Value(""));
+        Set(kv_self::braced, c.who == BoundBraced || c.who == BoundBracedWitness ? 1 : 0);
+        Set(kv_self::enemy_health, c.health);
+        Set(kv_self::s_enemy_health, c.second);
+        Set(kv_self::second_enemy, c.who == Twins);
+        Set(kv_self::enemy_sprite, ArrayOf({ArrayOf({1, 2, 3})}));
+        Run(kiv_Script_combat_sequenceend, {}, fight_);
+        EXPECT_TRUE(errors().messages().empty()) << c.name << ": " << errors().messages().front();
+        EXPECT_EQ(V(kv_self::enemy_health).real(), c.healthAfter) << c.name;
+        Losses l = Lost();
+        EXPECT_EQ(l.stamina, c.lost.stamina) << c.name;
+        EXPECT_EQ(l.reason, c.lost.reason) << c.name;
+        EXPECT_EQ(l.doom, c.lost.doom) << c.name;
+        std::vector<std::string> want;
+        for (const std::string& key : c.log)
+            want.push_back(key == "heal"     ? TT(kv_self::e87, 6)
+                           : key == "wound"  ? TT(kv_self::e62, 6)
+                           : key == "braced" ? TT(kv_self::e62, 7)
+                                             : std::string("hit 1"));
+        EXPECT_EQ(Logged(), want) << c.name;
+        EXPECT_EQ(V(kv_self::enemy_sprite)[0][1].real(), c.swapped ? 148 : 2) << c.name;
+        EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), c.ended ? 3 : 0) << c.name;
+    }
+}
+
 // ---- A whole turn on screen
 
 class EnemyTurnRun : public PictureGame {
