@@ -482,9 +482,10 @@ void TargetBlock(kiv::Frame& frame, Pass& p) {
 }
 
 // While the script that carries out the queued actions is still to come
-// (play reports it once, when the first launched turn fires one), no blow
-// lands and no fight can be won, so a button under the wheel takes the
-// player back to the town.
+// (play reports it once, when the first launched turn fires one), the
+// player's moves do nothing: the enemy's blows still land, but no fight can
+// be won or fled, only lost, so a button under the wheel takes the player
+// back to the town.
 void WayOut(kiv::Frame& frame) {
     if (!kv_pending::IsReported("combat_action")) return;
     Script(clickable, 444, 272, 508, 286, Str("leave"));
