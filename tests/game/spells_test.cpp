@@ -555,6 +555,29 @@ TEST_F(Spells, VoidSendsAnOpenEventAwayForTheNextCardAndForgettingBrainWormsCost
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+TEST_F(Spells, EnthrallmentBringsTheNextAllyOfThePoolAndIsUsedUp) {
+    Texts(kv_self::trnsl_enthrallment, "EN");
+    QVObjectBase* run = FirstInstance(kv_object::overload);
+    ASSERT_NE(run, nullptr);
+    kiv::Value first = V(transl_, kv_self::ally02)[0];
+    ASSERT_FALSE(Text(first).empty());
+    for (bool pooled : {false, true}) {
+        kiv::Value pool = B("ds_list_create", {});
+        if (pooled) B("ds_list_add", {pool, first});
+        SetV(run, kv_self::random_allies, pool);
+        SetGlobal(kv_global::ally_queue, 0);
+        QVObjectBase* entry = nullptr;
+        CastFresh(15, kv_object::spl_015_enthrallment, &entry);
+        EXPECT_EQ(Global(kv_global::sanity).real(), 6) << pooled;
+        EXPECT_FALSE(Exists(entry)) << pooled;
+        ASSERT_FALSE(Logged().empty());
+        EXPECT_EQ(Logged().front(), "EN3") << pooled;
+        EXPECT_EQ(Global(kv_global::ally_queue).real(), pooled ? 1 : 0) << "the queue moves on only for an ally it gives";
+        EXPECT_EQ(Logged().size(), pooled ? 2u : 1u) << "the new ally announced after the spell's line";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 TEST_F(Spells, TheHolidayTextsAreRowsOfEnglishWithTheJapaneseColumnInEveryLanguage) {
     for (int language : {0, 1, 6}) {
         SetGlobal(kv_global::language, language);
