@@ -11,7 +11,7 @@
 // that matches none writes nothing. The weapon and strong attack helps also
 // fix the time those attacks are queued at (`attack_timer`).
 #include "game/scripts/combat/Combat.h"
-#include "game/scripts/town/TownTexts.h"
+#include "game/scripts/text/TranslText.h"
 
 namespace {
 
@@ -196,7 +196,11 @@ void AllyAttackHelp(kiv::Frame& frame, Help& h) {
     kiv::Value chance = 70 - Self(enemy_power).get() + Self(my_exp_bonus).get() + 10 * G(level).get() -
                         10 * G(status_panic).get() - 10 * G(dodo_effect)[1];
     kiv::Value chance_text = Call(string, chance) + G(ouioui) + Str("%");
-    kiv::Value title = kv_town::Transl(frame, kv_self::dec_misc, 26, 26, G(LOC_san));
+    // Its title is element 26 of the text object's `dec_misc`, row 26 of the
+    // supplementary grid; until the table that fills the array has run the
+    // row is read from the grid.
+    kiv::Value title = kv_text::TranslElement(frame, kv_self::dec_misc.id, 26);
+    if (!title.isString()) title = Script(scrScript, 26, G(LOC_san));
     Self(shown_jp) = Str("");
     Self(shown_double) = title;
     kiv::Value text = title + Str("\r\n\t\t[") + h.label + Str(": ") + Call(string, h.move_time) + Str("]\r\n\t\t~") +
