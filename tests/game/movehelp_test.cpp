@@ -331,6 +331,13 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
         EXPECT_EQ(V(kv_self::attack_timer).real(), c.attack_timer) << at;
         EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << (ScriptErrors().empty() ? "" : ScriptErrors()[0]);
     }
+    // A call without a key matches none.
+    Situation();
+    rec::Calls().clear();
+    Run(kiv_Script_newcombat_movedesc, {}, fight_);
+    EXPECT_EQ(Text(V(kv_self::shown)), "old");
+    EXPECT_EQ(Text(V(kv_self::shown_double)), "old title");
+    EXPECT_EQ(Previewed(), -1);
 }
 
 TEST_F(MoveHelp, TheWeaponHelpsFixTheTimeTheirAttacksAreQueuedAtAndTheCloseQuartersBonus) {
