@@ -786,4 +786,104 @@ TEST_F(Actions, AFlashWeakensTheEnemyForTheFightAndDodgesThisTurn) {
     EXPECT_EQ(H(), 20);
 }
 
+TEST_F(Actions, AfterAWonFightTheHammerAndTheDaggerMayGiveAPointBack) {
+    struct Case {
+        const char* what;
+        const VariableRef* weapon;  // the text array of the weapon in hand, or none
+        double pick;                // 2: the draw's 1
+        double body, sanity;
+        bool told;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the hammer gives stamina", &kv_self::trnsl_carpenterhammer, 2, 6, 5, true, true},
+        {"the hammer, two times in three nothing", &kv_self::trnsl_carpenterhammer, 1, 5, 5, false, true},
+        {"the dagger gives reason", &kv_self::trnsl_ritualdagger, 2, 5, 6, true, true},
+        {"the dagger's nothing", &kv_self::trnsl_ritualdagger, 0, 5, 5, false, true},
+        {"another weapon", &kv_self::trnsl_scissors, 2, 5, 5, false, false},
+        {"no weapon", nullptr, 2, 5, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        if (c.weapon) SetGlobal(kv_global::item_eq_name, T(*c.weapon)[0]);
+        Picks({c.pick});
+        Clear();
+        Run(kiv_Script_combat_aftercombat, {}, fight_);
+        EXPECT_EQ(Global(kv_global::body).real(), c.body) << c.what;
+        EXPECT_EQ(Global(kv_global::sanity).real(), c.sanity) << c.what;
+        EXPECT_EQ(Logged(), c.told ? Lines_{Text(T(*c.weapon)[4])} : Lines_{}) << c.what;
+        EXPECT_EQ(Draws(), c.drawn ? Lines_{"choose 0 0 1"} : Lines_{}) << c.what;
+        if (c.drawn) {
+            EXPECT_EQ(V(kv_self::chance).real(), c.pick == 2 ? 1 : 0) << c.what;
+        }
+    }
+}
+
+TEST_F(Actions, GearChangesInAFightOnlyWithQuickHands) {
+    QVObjectBase* card = Make(kv_object::itm_063_woodenstick, 100, 100);
+    ASSERT_NE(card, nullptr);
+    struct Case {
+        bool fight;
+        double fasthands;
+        bool allowed;
+    };
+    for (const Case& c : {Case{true, 0, false}, Case{true, 1, true}, Case{false, 0, true}, Case{false, 1, true}}) {
+        SetGlobal(kv_global::upgrade_fasthands, c.fasthands);
+        if (!c.fight) B("instance_destroy", {kv_object::parent_newcombat});
+        Clear();
+        Run(kiv_Script_combat_itemswap, {}, card);
+        std::string at = std::string(c.fight ? "in a fight" : "outside") + " with " + std::to_string(c.fasthands);
+        EXPECT_EQ(kiv::Var(card, kv_self::swapp.id).get().truth(), c.allowed) << at;
+        EXPECT_EQ(Logged(), c.allowed ? Lines_{} : Lines_{"c148"}) << at;
+        EXPECT_EQ(Sounds(), c.allowed ? std::vector<std::string>{} : std::vector<std::string>{"26"}) << at;
+    }
+}
+
+TEST_F(Actions, TheOlderCombatScriptsDoTheirFewThings) {
+    // The move labels: each draw writes its one label.
+    const char* labels[] = {"LOOK FOR#A WEAK SPOT", "OUTMANEUVER#THE ENEMY", "TACKLE#THE ENEMY", "COMPOSE#YOURSELF",
+                            "PREDICT#THEIR ATTACK"};
+    for (int k = 0; k < 5; ++k) {
+        Set(kv_self::monster_, ArrayOf({ArrayOf({"none"})}));
+        Picks({(double)k});
+        Run(kiv_Script_miniscript_combat_genericaction, {}, fight_);
+        EXPECT_EQ(V(kv_self::unique_attack).real(), k);
+        EXPECT_EQ(Text(V(kv_self::monster_)[0][0]), labels[k]);
+    }
+    EXPECT_EQ(Draws(), (Lines_(5, "choose 0 1 2 3 4")));
+    // The attack bonus: a third of the strength, rounded, and one more.
+    struct Bonus {
+        double strength, plain, more;
+    };
+    SetGlobal(kv_global::item_eq_result, 2);
+    SetGlobal(kv_global::item_acc_result, 1);
+    for (const Bonus& b : {Bonus{4, 4, 5}, Bonus{5, 5, 6}, Bonus{0, 3, 4}}) {
+        SetGlobal(kv_global::strength, b.strength);
+        Run(kiv_Script_my_attmod, {}, fight_);
+        EXPECT_EQ(V(kv_self::my_mod).real(), b.plain) << b.strength;
+        Run(kiv_Script_my_attmod_ext, {}, fight_);
+        EXPECT_EQ(V(kv_self::my_mod).real(), b.more) << b.strength;
+    }
+    // The attack type goes round, and anything else starts it again.
+    Lines_ types;
+    Set(kv_self::attack_type, "ATTACK");
+    for (int k = 0; k < 3; ++k) {
+        Run(kiv_Script_attack_changetype, {}, fight_);
+        types.push_back(Text(V(kv_self::attack_type)));
+    }
+    Set(kv_self::attack_type, "SHOUT");
+    Run(kiv_Script_attack_changetype, {}, fight_);
+    types.push_back(Text(V(kv_self::attack_type)));
+    EXPECT_EQ(types, (Lines_{"KICK", "PRAY", "ATTACK", "ATTACK"}));
+    // The sound timer, and the empty hook.
+    Set(kv_self::timer, ArrayOf({0, 7}));
+    Run(kiv_Script_combat_soundinit, {}, fight_);
+    EXPECT_EQ(V(kv_self::timer)[0].real(), 60);
+    EXPECT_EQ(V(kv_self::timer)[1].real(), 7);
+    Clear();
+    Run(kiv_Script_miniscript_combat, {}, fight_);
+    EXPECT_TRUE(rec::Calls().empty());
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
+}
+
 }  // namespace
