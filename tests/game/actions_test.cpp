@@ -591,6 +591,9 @@ TEST_F(Actions, AnImprovisedWeaponIsOneCardOrTwoWithQuickHands) {
         for (const std::string& call : rec::Calls())
             if (call.rfind("instance_create_depth 500 500 ", 0) == 0) items.push_back(call.substr(call.rfind(' ') + 1));
         EXPECT_EQ(items, c.items) << c.what;
+        Lines_ draws = {"choose " + stick + " " + bottle};
+        if (c.fasthands > 0 && c.token) draws.push_back("choose " + brick + " " + empty);
+        EXPECT_EQ(Draws(), draws) << c.what;
         EXPECT_EQ(Effects(), (std::vector<std::string>{"847"})) << c.what;
         EXPECT_EQ(Sounds(), (std::vector<std::string>{"27"})) << c.what;
         ASSERT_FALSE(Logged().empty()) << c.what;
