@@ -171,9 +171,11 @@ TEST_F(Actions, ANameOutsideTheMovesDoesNothing) {
         EXPECT_EQ(V(kv_self::attacked_this_turn).real(), 0) << name;
         EXPECT_TRUE(ScriptErrors().empty()) << name;
     }
-    // No argument at all.
+    // No argument at all, or no text.
     Run(kiv_Script_combat_action, {}, fight_);
     Run(kiv_Script_combat_action, {kiv::Value()}, fight_);
+    Run(kiv_Script_combat_action, {43}, fight_);
+    Run(kiv_Script_combat_action, {ArrayOf({"ATK"})}, fight_);
     EXPECT_TRUE(rec::Calls().empty());
     EXPECT_TRUE(ScriptErrors().empty());
 }
