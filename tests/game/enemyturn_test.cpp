@@ -690,6 +690,8 @@ TEST_F(EnemyTurnRun, ThreeKicksLaunchedFireAlongTheBarAndTheEnemyAnswersBeforeTh
     EXPECT_GE(kicks, 3) << "the three kicks named on the time bar";
 
     // The launch button starts the clock; 68 frames later the turn is over.
+    double health = V(fight, kv_self::enemy_health).real();
+    B("random_set_seed", {1});
     Press(fight, 317, 262);
     ASSERT_TRUE(V(fight, kv_self::turn_active).truth());
     RunFrames(68);
@@ -697,7 +699,9 @@ TEST_F(EnemyTurnRun, ThreeKicksLaunchedFireAlongTheBarAndTheEnemyAnswersBeforeTh
     EXPECT_EQ(V(fight, kv_self::runner).real(), 310);
     EXPECT_TRUE(Plan(fight).empty());
     EXPECT_EQ(V(fight, kv_self::slot_taken).real(), 0);
-    EXPECT_TRUE(kv_pending::IsReported("combat_action")) << "each kick went to the moves' own effects";
+    EXPECT_EQ(V(fight, kv_self::attacked_this_turn).real(), 1) << "the kicks were carried out";
+    EXPECT_LE(V(fight, kv_self::enemy_health).real(), health);
+    EXPECT_GT(V(fight, kv_self::enemy_health).real(), 0) << "three kicks leave the enemy standing";
     EXPECT_EQ(Global(kv_global::body).real(), 8) << "the enemy's blow of 2 stamina";
     std::vector<std::string> hits = {Text(V(fight, kv_self::monster_hit01)), Text(V(fight, kv_self::monster_hit02)),
                                      Text(V(fight, kv_self::monster_hit03))};
@@ -710,10 +714,7 @@ TEST_F(EnemyTurnRun, ThreeKicksLaunchedFireAlongTheBarAndTheEnemyAnswersBeforeTh
     EXPECT_TRUE(V(fight, kv_self::turn_display).truth());
     std::vector<uint32_t> second = Capture("test_enemyturn_turn2", kiv_Object_parent_newcombat_Draw_0, fight);
     ASSERT_FALSE(second.empty());
-    boxes = ExpectEveryBoxSeen("test_enemyturn_turn2", second);
-    bool wayOut = false;
-    for (const visibility_check::Box& b : boxes) wayOut = wayOut || (!b.text && b.x1 == 444 && b.y1 == 272);
-    EXPECT_TRUE(wayOut) << "while the moves do nothing, a way back to the town";
+    ExpectEveryBoxSeen("test_enemyturn_turn2", second);
 
     // A blow the player cannot take ends the fight by its own road.
     SetGlobal(kv_global::body, 2);
