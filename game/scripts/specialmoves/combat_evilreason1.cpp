@@ -1,0 +1,12 @@
+// combat_evilreason1(): the first offering of reason: 2 of it lost, and the
+// reason offerings advance by one.
+#include "game/scripts/specialmoves/Offering.h"
+
+KIV_SCRIPT(combat_evilreason1) {
+    Line(1); kv_moves::Sound(frame, 27);
+    Line(2); Script(event_reason_loss, 2);
+    Line(3); kv_moves::OfferingEffects(frame);
+    Line(4); kv_moves::LogRow(frame, 165);
+    Line(5); Self(something_progressb) += 1;
+    return result;
+}
