@@ -86,8 +86,10 @@ protected:
         fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
         ASSERT_NE(fight_, nullptr);
         // The run's six students, whose side-panel entries read their looks
-        // and skills when they leave.
-        Run(kiv_Script_roguelite_school, {}, FirstInstance(kv_object::overload));
+        // and skills when they leave; none with a skill that moves a stat.
+        QVObjectBase* run = FirstInstance(kv_object::overload);
+        Run(kiv_Script_roguelite_school, {}, run);
+        for (int k = 0; k < 6; ++k) B("ds_list_set", {RealGame::V(run, kv_self::student_skill), k, "no skill of note"});
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::ouioui, "");
         SetGlobal(kv_global::character_name, "ROOK");
@@ -162,47 +164,11 @@ protected:
     void SetT(const VariableRef& array, const kiv::Value& v) { kiv::Var(transl_, array.id) = v; }
     static double Num(const VariableRef& ref) { return Global(ref).real(); }
 
-    // Resolves one queued move, as the turn's clock does when it reaches it.
+    // Resolves one queued move, as the turn's clock does when it reaches it,
+    // with these answers for its draws.
     void Act(const std::string& name, std::vector<double> answers = {}) {
-        static const std::map<std::string, ScriptFunction> moves = {
-            {"ALLY ATK", kiv_Script_combat_allyattack},
-            {"MINIVAN", kiv_Script_combat_minivan},
-            {"PROTECT SHIRO", kiv_Script_combat_protectshiro},
-            {"LEAD SHIRO", kiv_Script_combat_leadshiro},
-            {"ATK.TEACHER", kiv_Script_combat_attackteacher},
-            {"CHOP YOUR WAY OUT (2)", kiv_Script_combat_chopthrough},
-            {"CHOP YOUR WAY OUT (1)", kiv_Script_combat_chopout},
-            {"SHIRO WHAT", kiv_Script_combat_shirowhat},
-            {"SVR KICK", kiv_Script_combat_severkick},
-            {"SEVER", kiv_Script_combat_sever},
-            {"OFFERING", kiv_Script_combat_offering},
-            {"EVIL_STAMINA1", kiv_Script_combat_evilstamina1},
-            {"EVIL_STAMINA2", kiv_Script_combat_evilstamina2},
-            {"EVIL_STAMINA3", kiv_Script_combat_evilstamina3},
-            {"EVIL_REASON1", kiv_Script_combat_evilreason1},
-            {"EVIL_REASON2", kiv_Script_combat_evilreason2},
-            {"EVIL_REASON3", kiv_Script_combat_evilreason3},
-            {"EVIL_ENCOUNTER", kiv_Script_combat_evilencounter},
-            {"DISTR", kiv_Script_combat_allydistract},
-            {"SACRIFICE", kiv_Script_combat_allysacrifice},
-            {"UNPLUG A PATIENT", kiv_Script_combat_unplugpatient},
-            {"GLITCH", kiv_Script_combat_glitch},
-            {"+", kiv_Script_combat_boost},
-            {"KILL GUEST", kiv_Script_combat_killguest},
-            {"DESP", kiv_Script_combat_desperate},
-            {"MED", kiv_Script_combat_meditate},
-            {"PRIEST", kiv_Script_combat_priest},
-            {"RAMBLING", kiv_Script_combat_rambling},
-            {"PRAY", kiv_Script_combat_pray},
-            {"BURN IT ALL DOWN", kiv_Script_combat_burnitalldown},
-            {"MANHOLEA", kiv_Script_combat_manholea},
-            {"EYE", kiv_Script_combat_eye},
-            {"MANHOLEB", kiv_Script_combat_manholeb},
-        };
         scripted::Answers().assign(answers.begin(), answers.end());
-        auto it = moves.find(name);
-        ASSERT_NE(it, moves.end()) << name;
-        Run(it->second, {}, fight_);
+        Run(kiv_Script_combat_action, {name.c_str()}, fight_);
         EXPECT_TRUE(scripted::Answers().empty()) << name << ": scripted draws left over";
     }
 
@@ -248,6 +214,17 @@ protected:
     }
     // The line an achievement's unlocking logs.
     std::string Unlocked() const { return Text(T(kv_self::trnsl_add_library)[11]); }
+    // What a card given in a fight needs: the item tables built and the hub
+    // that holds the side panel.
+    void CardsCanBeGiven() {
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+        ASSERT_NE(hub, nullptr);
+        kiv::Var(hub, kv_self::alarm.id).set(0, -1);  // no game intro
+        errors().clear();
+    }
     std::vector<std::string> NoErrors() const { return ScriptErrors(); }
 
     QVObjectBase* transl_ = nullptr;
@@ -728,6 +705,314 @@ TEST_F(Moves, TheAssessmentCommentsOnceWithItsAllyTheBoostAddsUpAndTheGlitchLogs
         EXPECT_EQ(Logged(), Lines_{line});
         EXPECT_EQ(scripted::Draws(), Lines_{"choose c178 c179"});
         EXPECT_EQ(R(kv_self::enemy_health), health);
+    }
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
+// ---- The story fights
+
+TEST_F(Moves, TheGardenerIsProtectedLedOutOnTheEleventhStepOrUnmaskedAndTheAxeCutsAWayOut) {
+    // Protecting him marks the turn whatever the mark was.
+    for (double before : {0.0, 1.0}) {
+        Set(kv_self::braced, before);
+        ClearLog();
+        Act("PROTECT SHIRO");
+        EXPECT_EQ(Logged(), Lines_{"c159"});
+        EXPECT_EQ(R(kv_self::braced), 1);
+    }
+    // Led out: ten steps go on, the eleventh wins.
+    Set(kv_self::walked, 0);
+    for (int step = 1; step <= 11; ++step) {
+        SCOPED_TRACE(step);
+        ClearLog();
+        Lines().clear();
+        Act("LEAD SHIRO");
+        EXPECT_EQ(Logged(), Lines_{"c160"});
+        EXPECT_EQ(R(kv_self::walked), step);
+        EXPECT_TRUE(HasLine("walked " + std::to_string(step)));
+        bool won = step == 11;
+        EXPECT_EQ(R(kv_self::enemy_run), won ? 1 : 0);
+        EXPECT_EQ(R(kv_self::enemy_health), won ? 0 : 20);
+        EXPECT_EQ(Num(kv_global::mystery_end_choice), won ? 2 : 0);
+        EXPECT_EQ(Text(V(kv_self::enemy_reward)), won ? "" : "a reward");
+    }
+
+    // Unmasked: the plant's phase.
+    Set(kv_self::enemy_health, 5);
+    Set(kv_self::enemy_exp, 4);
+    Set(kv_self::enemy_penalty, ArrayOf({ArrayOf({"kind", "NONE"})}));
+    Set(kv_self::flyaway, ArrayOf({0, 0, 0, false}));
+    Set(kv_self::style, 1);
+    Set(kv_self::combat_specialmoves, ArrayOf({5, 0}));
+    Set(kv_self::runner, 350);
+    Set(kv_self::enemy_type, "human");
+    B("instance_destroy", {kv_object::o_effect_bloodsplat});
+    Effects before = Up();
+    scripted::Draws().clear();
+    ClearLog();
+    Act("SHIRO WHAT", {0, 1});  // the two splats' looks
+    EXPECT_EQ(scripted::Draws(), (Lines_{"choose 0 2", "choose 0 2"}));
+    EXPECT_EQ(R(kv_self::enemy_exp), 30);
+    EXPECT_EQ(R(kv_self::enemy_health), 17);
+    EXPECT_EQ(Text(V(kv_self::enemy_penalty)[0][1]), "ALL");
+    EXPECT_EQ(Text(V(kv_self::enemy_penalty)[0][0]), "kind");
+    EXPECT_TRUE(V(kv_self::flyaway)[3].truth());
+    EXPECT_EQ(R(kv_self::style), 0);
+    EXPECT_EQ(V(kv_self::combat_specialmoves)[0].real(), 0);
+    EXPECT_EQ(R(kv_self::runner), 450);
+    EXPECT_EQ(Text(V(kv_self::enemy_type)), "plant");
+    EXPECT_EQ(Text(V(kv_self::subtitle)), Text(T(kv_self::e62_subtitle)[1]));
+    EXPECT_EQ(Made(before), (Effects{1, 0, 0, 2, 1}));
+    QVObjectBase* box = Instance_FindById(V(kv_self::bbb).int32());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Text(kiv::Var(box, kv_self::my_text.id).get()), "c162");
+    {
+        kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);
+        With(kv_object::o_effect_bloodsplat) EXPECT_EQ(Self(x).get().real(), 100);
+    }
+    EXPECT_EQ(Logged(), Lines_{});
+
+    // Through the hedge: only the scene changes.
+    before = Up();
+    rec::Calls().clear();
+    ClearLog();
+    Set(kv_self::my_background, 7);
+    Act("CHOP YOUR WAY OUT (2)");
+    EXPECT_EQ(Logged(), Lines_{"c161"});
+    EXPECT_EQ(Sounds(), Lines_{"58"});
+    EXPECT_EQ(Made(before), (Effects{0, 1, 0, 0, 0}));
+    EXPECT_EQ(R(kv_self::my_background), 30);
+    EXPECT_EQ(R(kv_self::enemy_health), 17);
+    EXPECT_EQ(R(kv_self::style), 0);
+
+    // The van gives its flamethrower on every visit; nothing marks it broken.
+    CardsCanBeGiven();
+    Set(kv_self::broken, false);
+    std::string grant;
+    for (int visit = 1; visit <= 2; ++visit) {
+        before = Up();
+        rec::Calls().clear();
+        ClearLog();
+        int items = Count(kv_object::o_item_small);
+        Act("MINIVAN");
+        Lines_ log = Logged();
+        ASSERT_EQ(log.size(), 2u) << visit;
+        EXPECT_EQ(log[0], "c157");
+        EXPECT_NE(log[1].find(Text(T(kv_self::trnsl_flamethrower)[0])), std::string::npos) << log[1];
+        EXPECT_EQ(Count(kv_object::o_item_small) - items, 1) << visit;
+        EXPECT_EQ(Sounds(), Lines_{"49"});
+        EXPECT_EQ(Made(before).white, 1);
+        EXPECT_FALSE(V(kv_self::broken).truth());
+    }
+    Set(kv_self::broken, true);
+    ClearLog();
+    Act("MINIVAN");
+    EXPECT_EQ(Logged(), Lines_{"c158"});
+
+    // Cut out: the fight ends whatever health is left.
+    SetGlobal(kv_global::mystery_end_choice, 0);
+    Set(kv_self::enemy_run, 0);
+    Set(kv_self::enemy_reward, "a reward");
+    Act("CHOP YOUR WAY OUT (1)");
+    EXPECT_EQ(R(kv_self::enemy_health), 0);
+    EXPECT_EQ(R(kv_self::enemy_run), 1);
+    EXPECT_EQ(Text(V(kv_self::enemy_reward)), "");
+    EXPECT_EQ(Num(kv_global::mystery_end_choice), 2);
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
+TEST_F(Moves, TheJanitorsBasementBurnsOrItsManholeOpensThePatientIsUnpluggedAndTheTeacherStruck) {
+    CardsCanBeGiven();
+    SetGlobal(kv_global::mystery_end_choice, 0);
+    Act("BURN IT ALL DOWN");
+    EXPECT_EQ(Num(kv_global::mystery_end_choice), 2);
+    EXPECT_EQ(R(kv_self::enemy_run), 1);
+    EXPECT_EQ(R(kv_self::enemy_health), 0);
+    EXPECT_EQ(Text(V(kv_self::enemy_reward_type)), "");
+    for (const std::string& l : Logged()) EXPECT_NE(l.rfind("c", 0), 0u) << "the burn's own card speaks: " << l;
+
+    struct Manhole {
+        const char* move;
+        std::vector<double> pick;
+        double added;
+        Lines_ log;
+    };
+    for (const Manhole& m : {Manhole{"MANHOLEA", {0}, 20, {"c196", "c197"}}, Manhole{"MANHOLEA", {1}, 30, {"c196", "c197"}},
+                             Manhole{"MANHOLEB", {}, 60, {"c198"}}}) {
+        SetGlobal(kv_global::mystery_trigger, ArrayOf({5, 1}));
+        ClearLog();
+        scripted::Draws().clear();
+        Act(m.move, m.pick);
+        EXPECT_EQ(Global(kv_global::mystery_trigger)[0].real(), 5 + m.added) << m.move;
+        EXPECT_EQ(Logged(), m.log) << m.move;
+        EXPECT_EQ(scripted::Draws(), m.pick.empty() ? Lines_{} : Lines_{"choose 20 30"}) << m.move;
+    }
+
+    Set(kv_self::enemy_health, 10);
+    Set(kv_self::patient_killed, false);
+    SetGlobal(kv_global::sanity, 5);
+    ClearLog();
+    rec::Calls().clear();
+    Effects before = Up();
+    Act("UNPLUG A PATIENT");
+    EXPECT_EQ(R(kv_self::enemy_health), -5) << "no floor";
+    EXPECT_TRUE(V(kv_self::patient_killed).truth());
+    EXPECT_EQ(Num(kv_global::sanity), 2);
+    Lines_ log = Logged();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines_(log.begin(), log.begin() + 2), (Lines_{"c176", "c177"}));
+    EXPECT_EQ(Sounds(), Lines_{"27"});
+    EXPECT_EQ(Made(before), (Effects{1, 0, 0, 0, 0}));
+
+    struct Teacher {
+        double sidequest;
+        int language;
+        double damage;
+        std::string line;
+    };
+    for (const Teacher& t : {Teacher{0, 0, 9, "s8"}, Teacher{1, 0, 7, "s9"}, Teacher{2, 0, 9, "s8"}, Teacher{1, 1, 7, "sj9"}}) {
+        SetGlobal(kv_global::sidequest_completed, t.sidequest);
+        SetGlobal(kv_global::language, t.language);
+        Set(kv_self::enemy_health, 4);
+        ClearLog();
+        rec::Calls().clear();
+        before = Up();
+        Act("ATK.TEACHER");
+        EXPECT_EQ(R(kv_self::enemy_health), 4 - t.damage) << t.sidequest;
+        EXPECT_EQ(Logged(), Lines_{t.line}) << t.sidequest;
+        EXPECT_EQ(Sounds(), Lines_{"74"});
+        EXPECT_EQ(Made(before), (Effects{0, 1, 0, 0, 0}));
+    }
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
+TEST_F(Moves, KillingAGuestWeakensTheOldManWhileTwoAreMarkedAndEndsTheFightOnTheLast) {
+    struct Case {
+        std::string what;
+        kiv::Value family;  // the mystery's list of family members
+        Lines_ log;
+        double lost;        // health taken
+        double ending;      // mystery_end_choice after (from 0)
+        bool over;
+        bool first, second;  // the marks afterwards
+    };
+    auto member = [&](const kiv::Value& mark) { return ArrayOf({"member", mark}); };
+    const Case cases[] = {
+        {"both marked", ArrayOf({member(false), member(true), member(true)}), {"c180", "c181"}, 15, 1, false, false, true},
+        {"the second left", ArrayOf({member(false), member(false), member(true)}), {"c182"}, 20, 2, true, false, false},
+        {"the first left", ArrayOf({member(false), member(true), member(false)}), {"c182"}, 20, 2, true, false, false},
+        {"none marked", ArrayOf({member(false), member(false), member(false)}), {}, 0, 0, false, false, false},
+        // Lists the mystery left short count the missing marks as unmarked.
+        {"no second member", ArrayOf({member(false), member(true)}), {"c182"}, 20, 2, true, false, false},
+        {"a member without its mark", ArrayOf({member(false), ArrayOf({"member"}), member(true)}), {"c182"}, 20, 2, true, false, false},
+        {"no list", kiv::Value(), {}, 0, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetGlobal(kv_global::q18family_member, c.family);
+        SetGlobal(kv_global::mystery_end_choice, 0);
+        Set(kv_self::enemy_health, 20);
+        Set(kv_self::enemy_run, 0);
+        ClearLog();
+        rec::Calls().clear();
+        scripted::Draws().clear();
+        Effects before = Up();
+        Act("KILL GUEST", {0});  // the splat's look
+        EXPECT_EQ(Logged(), c.log);
+        EXPECT_EQ(R(kv_self::enemy_health), 20 - c.lost);
+        EXPECT_EQ(Num(kv_global::mystery_end_choice), c.ending);
+        EXPECT_EQ(R(kv_self::enemy_run), c.over ? 1 : 0);
+        EXPECT_EQ(Sounds(), Lines_{"27"});
+        EXPECT_EQ(Made(before), (Effects{1, 0, 0, 1, 0}));
+        kiv::Value after = Global(kv_global::q18family_member);
+        if (B("is_array", {after}).truth() && B("array_length", {after}).real() > 2 &&
+            B("array_length", {after[1]}).real() > 1 && B("array_length", {after[2]}).real() > 1) {
+            EXPECT_EQ(after[1][1].truth(), c.first);
+            EXPECT_EQ(after[2][1].truth(), c.second);
+        }
+    }
+    // Both marked, twice: the first goes on with the first ending, the
+    // second ends the fight on the second.
+    SetGlobal(kv_global::q18family_member, ArrayOf({member(false), member(true), member(true)}));
+    SetGlobal(kv_global::mystery_end_choice, 0);
+    Set(kv_self::enemy_health, 40);
+    Set(kv_self::enemy_run, 0);
+    Act("KILL GUEST", {0});
+    EXPECT_EQ(Num(kv_global::mystery_end_choice), 1);
+    EXPECT_EQ(R(kv_self::enemy_health), 25);
+    EXPECT_EQ(R(kv_self::enemy_run), 0);
+    Act("KILL GUEST", {0});
+    EXPECT_EQ(Num(kv_global::mystery_end_choice), 2);
+    EXPECT_EQ(R(kv_self::enemy_health), 0);
+    EXPECT_EQ(R(kv_self::enemy_run), 1);
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
+// ---- The evil fight
+
+TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEndsTheFight) {
+    struct Case {
+        const char* move;
+        double body, sanity;            // before
+        double bodyAfter, sanityAfter;  // after
+        double a, b;                    // the counters' rise
+        std::string row;                // the offering's own line
+    };
+    const Case cases[] = {
+        {"EVIL_STAMINA1", 5, 5, 3, 5, 1, 0, "c165"}, {"EVIL_REASON1", 5, 5, 5, 3, 0, 1, "c165"},
+        {"EVIL_STAMINA2", 7, 5, 3, 5, 2, 0, "c165"}, {"EVIL_STAMINA2", 3, 5, 3, 5, 0, 0, "c166"},
+        {"EVIL_REASON2", 5, 7, 5, 3, 0, 2, "c165"},  {"EVIL_REASON2", 5, 3, 5, 3, 0, 0, "c168"},
+        {"EVIL_STAMINA3", 6, 5, 0, 5, 0, 0, "c167"}, {"EVIL_REASON3", 5, 6, 5, 0, 0, 0, "c167"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + " " + std::to_string(c.body) + "/" + std::to_string(c.sanity));
+        SetGlobal(kv_global::body, c.body);
+        SetGlobal(kv_global::sanity, c.sanity);
+        Set(kv_self::something_progressa, 1);
+        Set(kv_self::something_progressb, 1);
+        ClearLog();
+        rec::Calls().clear();
+        scripted::Draws().clear();
+        Effects before = Up();
+        Act(c.move, {0});  // the splat's look
+        EXPECT_EQ(Num(kv_global::body), c.bodyAfter);
+        EXPECT_EQ(Num(kv_global::sanity), c.sanityAfter);
+        EXPECT_EQ(R(kv_self::something_progressa), 1 + c.a);
+        EXPECT_EQ(R(kv_self::something_progressb), 1 + c.b);
+        Lines_ log = Logged();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.row);
+        EXPECT_EQ(Sounds(), Lines_{"27"});
+        EXPECT_EQ(Made(before), (Effects{1, 0, 0, 1, 0}));
+        EXPECT_EQ(scripted::Draws(), Lines_{"choose 0 2"});
+    }
+
+    // The encounter: the achievement once, the meme gone, 10 doom less.
+    for (bool earned : {false, true}) {
+        SCOPED_TRACE(earned);
+        std::vector<kiv::Value> rows;
+        for (int r = 0; r < 10; ++r) rows.push_back(ArrayOf({"", "", "", "", "", "", r == 9 && earned ? "yes" : ""}));
+        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        SetGlobal(kv_global::status_meme, 3);
+        SetGlobal(kv_global::doom, 30);
+        Set(kv_self::enemy_health, 20);
+        Set(kv_self::enemy_run, 0);
+        Set(kv_self::enemy_reward, "a reward");
+        ClearLog();
+        rec::Calls().clear();
+        Effects before = Up();
+        Act("EVIL_ENCOUNTER");
+        EXPECT_EQ(Logged(), earned ? Lines_{} : Lines_{Unlocked()});
+        EXPECT_EQ(Text(Global(kv_global::achiev)[9][6]), "yes");
+        EXPECT_EQ(Num(kv_global::status_meme), 0);
+        EXPECT_TRUE(rec::Called("audio_stop_sound 14"));
+        EXPECT_EQ(Sounds(), Lines_{});
+        EXPECT_EQ(Made(before), (Effects{0, 0, 0, 0, 0}));
+        EXPECT_EQ(R(kv_self::enemy_run), 1);
+        EXPECT_EQ(R(kv_self::enemy_health), 0);
+        EXPECT_EQ(Text(V(kv_self::enemy_reward)), "");
+        EXPECT_EQ(Text(V(kv_self::enemy_reward_type)), "");
+        EXPECT_EQ(Num(kv_global::doom), 20);
     }
     EXPECT_EQ(NoErrors(), Lines_{});
 }

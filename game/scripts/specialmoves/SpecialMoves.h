@@ -1,26 +1,38 @@
-// What the ally, spiritual, story and offering moves of a fight share: a
-// combat text row logged, a sound, an effect at the room's corner, the
+// What the ally, spiritual, story and offering moves of a fight share, on
+// top of what every move shares (the combat rows, sounds, effects, the hit
+// roll and the target): the choice of the branch by the move's name, the
 // story win that ends a fight with no reward, the ritual's stat reward, the
 // word separator of the ally lines and the search for the ally who acts.
 #pragma once
 
+#include <initializer_list>
+
 #include "game/kiv.h"
+#include "game/scripts/actions/Actions.h"
 #include "game/scripts/allies/Allies.h"
 #include "game/scripts/combat/Combat.h"
 
 namespace kv_moves {
 
-// Row `row` of the combat text grid in the current language.
-inline kiv::Value CombatRow(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_cbt)); }
+using kv_actions::CombatRow;
+using kv_actions::Effect;
+using kv_actions::LogRow;
+using kv_actions::Sound;
 
-// One line in the message log: combat text row `row`.
-inline void LogRow(kiv::Frame& frame, int row) { Script(log, CombatRow(frame, row)); }
-
-// Sound `sound` once, at priority 1 and the effects' volume.
-inline void Sound(kiv::Frame& frame, int sound) { Script(audio_play_sound_ext, sound, 1, false); }
-
-// An effect object at (0, 0); it draws and removes itself.
-inline kiv::Value Effect(kiv::Frame& frame, int32_t object) { return Script(instance_create, 0, 0, object); }
+// A move of a script that carries out several: its name and its branch.
+struct Move {
+    const char* name;
+    void (*branch)(kiv::Frame& frame);
+};
+// Runs the branch of the move named `name`, compared exactly; a name the
+// script does not carry out does nothing.
+inline void RunMove(kiv::Frame& frame, const kiv::Value& name, std::initializer_list<Move> moves) {
+    for (const Move& m : moves) {
+        if (!Eq(name, kiv::Value(m.name))) continue;
+        m.branch(frame);
+        return;
+    }
+}
 
 // The fight ends as a flight with its reward emptied and the enemy's health
 // at 0; the combat screen's own checks close it.
@@ -51,13 +63,12 @@ inline kiv::Value WordSeparator([[maybe_unused]] kiv::Frame& frame) {
     return Str("");
 }
 
-// The display names of ally cards, element 0 of each card's text array.
-inline void AddAllyNames(kiv::Frame& frame, const kiv::Value& list, std::initializer_list<const VariableRef*> allies) {
+// `minilist` made anew with the display names of these ally cards (element
+// 0 of each card's text array), then the six generated students' names.
+inline void AllyList(kiv::Frame& frame, std::initializer_list<const VariableRef*> allies) {
+    Self(minilist) = Call(ds_list_create);
+    kiv::Value list = Self(minilist);
     for (const VariableRef* ally : allies) Call(ds_list_add, list, kv_allies::AllyText(*ally, 0));
-}
-
-// The six generated students' names, " A" to " F" after their common label.
-inline void AddStudentNames(kiv::Frame& frame, const kiv::Value& list) {
     for (int k = 0; k < 6; ++k) Call(ds_list_add, list, kv_allies::StudentAllyName(frame, k));
 }
 
