@@ -1017,4 +1017,59 @@ TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEnds
     EXPECT_EQ(NoErrors(), Lines_{});
 }
 
+TEST_F(Moves, TheWheelOffersTheEncounterOnceTheOfferingsTogetherPassThree) {
+    Set(kv_self::enemy_normal, false);
+    Set(kv_self::enemy_type, "human");
+    Set(kv_self::combat_specialmoves, ArrayOf({0, 0}));
+    Set(kv_self::combat_tutorial, 0);
+    Set(kv_self::custom, false);
+    Set(kv_self::my_number, 59);
+    Set(kv_self::something_progressa, 0);
+    Set(kv_self::something_progressb, 0);
+    for (const VariableRef* v : {&kv_self::action_offensive, &kv_self::action_defensive, &kv_self::action_spiritual,
+                                 &kv_self::action_support})
+        Set(*v, 1);
+    Set(kv_self::attack_timer, 100);
+    Set(kv_self::can_run, false);
+    Set(kv_self::desperate_check, false);
+    SetGlobal(kv_global::item_acc_name, "Nothing");
+    for (const VariableRef* g : {&kv_global::status_ghastlypresence, &kv_global::status_swollenjoint,
+                                 &kv_global::chosen_god, &kv_global::status_weirdlump, &kv_global::status_collapsedlung})
+        SetGlobal(*g, 0);
+    SetGlobal(kv_global::body, 20);
+    SetGlobal(kv_global::sanity, 20);
+    // What a press of `button` on the first tab queues.
+    auto offered = [&](const char* button) {
+        Run(kiv_Script_combatsequence_clear, {}, fight_);
+        Set(kv_self::style, 0);
+        Set(kv_self::slot_max, 1000);
+        Set(kv_self::thing_pressed, button);
+        Run(kiv_Script_combat_clickactions, {}, fight_);
+        Lines_ rows;
+        for (int k = 1; k < R(kv_self::slot_now); ++k) rows.push_back(Text(V(kv_self::slot)[k][1]));
+        return rows;
+    };
+    EXPECT_EQ(offered("wheelupleft"), Lines_{"EVIL_STAMINA1"});
+    EXPECT_EQ(offered("wheelleft"), Lines_{}) << "the second offering waits for the first";
+    EXPECT_EQ(offered("wheelup"), Lines_{});
+    struct Step {
+        const char* move;
+        double a, b;  // the counters after it
+        bool encounter;
+    };
+    for (const Step& s : {Step{"EVIL_STAMINA1", 1, 0, false}, Step{"EVIL_STAMINA1", 2, 0, false},
+                          Step{"EVIL_REASON1", 2, 1, false}, Step{"EVIL_REASON1", 2, 2, true}}) {
+        Act(s.move, {0});
+        EXPECT_EQ(R(kv_self::something_progressa), s.a) << s.move;
+        EXPECT_EQ(R(kv_self::something_progressb), s.b) << s.move;
+        EXPECT_EQ(offered("wheelup"), s.encounter ? Lines_{"EVIL_ENCOUNTER"} : Lines_{}) << s.a + s.b;
+    }
+    EXPECT_EQ(offered("wheelleft"), Lines_{"EVIL_STAMINA2"});
+    EXPECT_EQ(offered("wheeldownleft"), Lines_{"EVIL_STAMINA3"});
+    Act("EVIL_ENCOUNTER");
+    EXPECT_EQ(R(kv_self::enemy_health), 0);
+    EXPECT_EQ(R(kv_self::enemy_run), 1);
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
 }  // namespace
