@@ -3,7 +3,8 @@
 // December content's texts (the challenge page shows three of them), god
 // 7's seven texts on the summoning circle and the three December statuses'
 // texts their cards read (each status's kind label leads its effect text)
-// and the four calls of the allies' joint attack in a fight;
+// and the side menu's and the fight's other texts (the exit, the option
+// helps, the ritual heading and captions, the allies' four attack calls);
 // the December items, spell, events, achievements and other texts are left
 // out, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
@@ -30,7 +31,8 @@ KIV_STANDIN(translation_december) {
             Put(kv_self::trnsl_hallucination, 1, HeldText(0), RowOf(dec, 15)), Rows(kv_self::trnsl_hallucination, 2, 1, dec, 16),
         Rows(kv_self::trnsl_flashbacks, 0, 1, dec, 17),
             Put(kv_self::trnsl_flashbacks, 1, HeldText(0), RowOf(dec, 18)), Rows(kv_self::trnsl_flashbacks, 2, 1, dec, 19),
-        Rows(kv_self::dec_misc, 19, 4, san, 22),
+        Rows(kv_self::dec_misc, 0, 15, dec, 95), Rows(kv_self::dec_misc, 15, 3, dec, 114),
+            Rows(kv_self::dec_misc, 18, 1, dec, 120), Rows(kv_self::dec_misc, 19, 4, san, 22),
     };
     RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_san}, steps);
     Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and the allies' attack calls are filled; the rest is not built yet"));
