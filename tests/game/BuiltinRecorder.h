@@ -98,6 +98,10 @@ inline void Answer(const char* name, std::vector<double> values, bool pick = fal
         if (std::string(g_recorded[i].name) == name)
             for (double v : values) g_recorded[i].script.push_back({pick, v});
 }
+// Every answer not taken yet forgotten.
+inline void ForgetAnswers() {
+    for (int i = 0; i < g_recordedCount; ++i) g_recorded[i].script.clear();
+}
 // Answers not taken yet by the builtin's calls.
 inline size_t Unanswered(const char* name) {
     for (int i = 0; i < g_recordedCount; ++i)
