@@ -7,7 +7,6 @@
 // texts come from a grid whose row N reads "cN" ("jN" in Japanese), the
 // draws are scripted and written down in the order they are made.
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,62 +17,6 @@
 namespace {
 
 namespace rec = builtin_recorder;
-
-// Scripted draws: `random`, `irandom` and `choose` answer from a queue
-// (`choose` by the index of the argument it picks), and each call is
-// written "name a b ..." in the order made. With the queue empty they draw
-// as the game does, still written down.
-namespace scripted {
-
-struct Routine {
-    const char* name;
-    BuiltinRoutine original;
-};
-inline Routine g_routines[3] = {{"random", nullptr}, {"irandom", nullptr}, {"choose", nullptr}};
-
-inline std::deque<double>& Answers() {
-    static std::deque<double> answers;
-    return answers;
-}
-inline std::vector<std::string>& Draws() {
-    static std::vector<std::string> draws;
-    return draws;
-}
-
-template <int N>
-void Draw(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    std::string line = g_routines[N].name;
-    for (int i = 0; i < argc; ++i) line += " " + rec::Word(args[i]);
-    Draws().push_back(line);
-    if (Answers().empty()) return g_routines[N].original(result, self, other, argc, args);
-    double answer = Answers().front();
-    Answers().pop_front();
-    if (N != 2) {
-        *result = RValue_Real(answer);
-    } else if (answer >= 0 && answer < argc) {
-        RValue_Copy(result, &args[(int)answer]);
-    } else {
-        ADD_FAILURE() << line << ": no argument " << answer;
-        *result = RValue_Real(0);
-    }
-}
-
-inline void Start() {
-    BuiltinRoutine mine[] = {&Draw<0>, &Draw<1>, &Draw<2>};
-    for (int i = 0; i < 3; ++i) {
-        if (!g_routines[i].original) {
-            ASSERT_TRUE(Function_GetInfo(Function_Find(g_routines[i].name), nullptr, &g_routines[i].original, nullptr));
-        }
-        Function_SetRoutine(g_routines[i].name, mine[i]);
-    }
-}
-inline void Stop() {
-    for (Routine& r : g_routines)
-        if (r.original) Function_SetRoutine(r.name, r.original);
-    Answers().clear();
-}
-
-}  // namespace scripted
 
 class Moves : public RealGame {
 protected:
@@ -132,17 +75,15 @@ protected:
         realSan_ = Global(kv_global::LOC_san);
         SetGlobal(kv_global::LOC_cbt, Grid("c", "j"));
         SetGlobal(kv_global::LOC_san, Grid("s", "sj"));
+        for (const char* draw : {"random", "irandom", "choose"}) rec::Record(draw);
         rec::Record("audio_play_sound");
         rec::Record("audio_stop_sound");
         rec::Calls().clear();
-        scripted::Start();
-        scripted::Draws().clear();
         ClearLog();
         errors().clear();
         Lines().clear();
     }
     void TearDown() override {
-        scripted::Stop();
         rec::StopRecording();
         if (!realCbt_.isUndefined()) SetGlobal(kv_global::LOC_cbt, realCbt_);
         if (!realSan_.isUndefined()) SetGlobal(kv_global::LOC_san, realSan_);
@@ -165,11 +106,23 @@ protected:
     static double Num(const VariableRef& ref) { return Global(ref).real(); }
 
     // Resolves one queued move, as the turn's clock does when it reaches it,
-    // with these answers for its draws.
-    void Act(const std::string& name, std::vector<double> answers = {}) {
-        scripted::Answers().assign(answers.begin(), answers.end());
+    // with these answers for its draws: a builtin and what it answers (for
+    // `choose`, the index of the argument it picks).
+    using Draw = std::pair<const char*, double>;
+    void Act(const std::string& name, std::vector<Draw> answers = {}) {
+        for (const Draw& d : answers) rec::Answer(d.first, {d.second}, std::string(d.first) == "choose");
         Run(kiv_Script_combat_action, {name.c_str()}, fight_);
-        EXPECT_TRUE(scripted::Answers().empty()) << name << ": scripted draws left over";
+        for (const char* draw : {"random", "irandom", "choose"})
+            EXPECT_EQ(rec::Unanswered(draw), 0u) << name << ": " << draw << " answers left over";
+    }
+    // The draws made since the calls were last cleared, "choose 0 2" each, in
+    // the order made.
+    static std::vector<std::string> Draws() {
+        std::vector<std::string> out;
+        for (const std::string& c : rec::Calls())
+            for (const char* draw : {"random ", "irandom ", "choose "})
+                if (c.rfind(draw, 0) == 0) out.push_back(c);
+        return out;
     }
 
     // The message log's new lines since it was last cleared.
@@ -278,17 +231,17 @@ TEST_F(Moves, TheAlliesAttackRollsToHitAndDealsTwiceTheirNumberLessOneAllyHalfTh
         Set(kv_self::attacked_this_turn, 0);
         ClearLog();
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
         bool hit = c.line != "MISS";
-        if (hit) Act("ALLY ATK", {c.roll, c.fewer, c.variant});
-        else Act("ALLY ATK", {c.roll});
+        if (hit) Act("ALLY ATK", {{"random", c.roll}, {"choose", c.fewer}, {"choose", c.variant}});
+        else Act("ALLY ATK", {{"random", c.roll}});
         EXPECT_EQ(Logged(), Lines_{c.line});
         EXPECT_EQ(R(kv_self::enemy_health), 20 - c.lost);
         EXPECT_EQ(R(kv_self::s_enemy_health), 20 - c.sLost);
         EXPECT_EQ(Sounds(), Lines_{hit ? "38" : "41"});
         EXPECT_EQ(Made(before), (Effects{0, 0, hit ? 1 : 0, 0, 0}));
-        EXPECT_EQ(scripted::Draws(), (hit ? Lines_{"random 100", "choose 0 1", "choose a b c d"} : Lines_{"random 100"}));
+        EXPECT_EQ(Draws(), (hit ? Lines_{"random 100", "choose 0 1", "choose a b c d"} : Lines_{"random 100"}));
         EXPECT_EQ(R(kv_self::rolled), hit ? 1 : 0);
         EXPECT_EQ(R(kv_self::roll), c.roll);
         EXPECT_EQ(R(kv_self::attacked_this_turn), 1);
@@ -357,13 +310,13 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         for (const std::string& v : visits)
             if (actor.empty() && v != "A PERK" && v != kana && v != hiker) actor = v;
         ClearLog();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
         bool success = c.draw < 70;
         // The failure's blood splat draws its look before the ritual picks its stat.
-        std::vector<double> answers = {c.draw};
-        if (!success) answers.push_back(0);
-        if (c.stat >= 0) answers.push_back(c.stat);
+        std::vector<Draw> answers = {{"irandom", c.draw}};
+        if (!success) answers.push_back({"choose", 0});
+        if (c.stat >= 0) answers.push_back({"choose", c.stat});
         Act("DISTR", answers);
         Lines_ want;
         for (std::string line : c.log) {
@@ -375,7 +328,7 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         Lines_ draws = {"irandom 100"};
         if (!success) draws.push_back("choose 0 2");
         if (c.stat >= 0) draws.push_back("choose strength dexterity charisma knowledge perception");
-        EXPECT_EQ(scripted::Draws(), draws);
+        EXPECT_EQ(Draws(), draws);
         EXPECT_EQ(Made(before), (Effects{success ? 1 : 0, 0, 0, success ? 0 : 1, 0}));
         EXPECT_EQ(R(kv_self::mini_roll), c.draw);
         EXPECT_EQ(R(kv_self::target), actor.empty() ? 1 : 0);
@@ -400,8 +353,8 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
     // Two successes in a fight: the factor at 0.8.
     SetGlobal(kv_global::allies, 1);
     Set(kv_self::mod_allydistract, 1);
-    Act("DISTR", {3});
-    Act("DISTR", {3});
+    Act("DISTR", {{"irandom", 3}});
+    Act("DISTR", {{"irandom", 3}});
     EXPECT_DOUBLE_EQ(R(kv_self::mod_allydistract), 0.8);
     EXPECT_DOUBLE_EQ(R(kv_self::action_offensive), 1.6);
     // No ally left when it fires: the refusal, and nothing drawn or touched.
@@ -409,10 +362,10 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
     Set(kv_self::target, 5);
     Set(kv_self::mini_roll, 42);
     ClearLog();
-    scripted::Draws().clear();
+    rec::Calls().clear();
     Act("DISTR");
     EXPECT_EQ(Logged(), Lines_{"c172"});
-    EXPECT_EQ(scripted::Draws(), Lines_{});
+    EXPECT_EQ(Draws(), Lines_{});
     EXPECT_EQ(R(kv_self::target), 5);
     EXPECT_EQ(R(kv_self::mini_roll), 42);
     EXPECT_EQ(NoErrors(), Lines_{});
@@ -465,10 +418,10 @@ TEST_F(Moves, ASacrificePaysReasonKillsTheFirstListedAllyAndEndsTheFightWithNoRe
         for (const std::string& v : visits)
             if (victim.empty() && v != "A PERK" && v != hiker) victim = v;
         ClearLog();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
-        std::vector<double> answers = {0};  // the blood splat's look
-        if (c.stat >= 0) answers.push_back(c.stat);
+        std::vector<Draw> answers = {{"choose", 0}};  // the blood splat's look
+        if (c.stat >= 0) answers.push_back({"choose", c.stat});
         Act("SACRIFICE", answers);
         Lines_ want;
         for (std::string line : c.log) {
@@ -479,7 +432,7 @@ TEST_F(Moves, ASacrificePaysReasonKillsTheFirstListedAllyAndEndsTheFightWithNoRe
         EXPECT_EQ(Logged(), want);
         Lines_ draws = {"choose 0 2"};
         if (c.stat >= 0) draws.push_back("choose strength dexterity charisma knowledge perception");
-        EXPECT_EQ(scripted::Draws(), draws);
+        EXPECT_EQ(Draws(), draws);
         EXPECT_EQ(Made(before), (Effects{0, 0, 0, 1, 0}));
         EXPECT_EQ(Num(kv_global::sanity), 2) << "the reason is paid whoever is found";
         std::vector<std::string> left = EntryNames();
@@ -533,7 +486,7 @@ TEST_F(Moves, SpiritualMovesTradeStaminaAndReasonAndStrikeAGhostThroughKnowledge
         Set(kv_self::attacked_this_turn, 0);
         ClearLog();
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
         Act(c.move);
         Lines_ log = Logged();
@@ -547,7 +500,7 @@ TEST_F(Moves, SpiritualMovesTradeStaminaAndReasonAndStrikeAGhostThroughKnowledge
         EXPECT_EQ(R(kv_self::attacked_this_turn), c.attacks ? 1 : 0);
         EXPECT_EQ(Sounds(), Lines_{"27"});
         EXPECT_EQ(Made(before), (Effects{1, 0, 0, 0, 0}));
-        EXPECT_EQ(scripted::Draws(), Lines_{});
+        EXPECT_EQ(Draws(), Lines_{});
     }
     EXPECT_EQ(NoErrors(), Lines_{});
 }
@@ -580,12 +533,12 @@ TEST_F(Moves, RamblingCostsDoomRollsEveryTimeAndGrantsOnlyWhileRollsAreLeft) {
         int spells = Count(kv_object::o_spell_small);
         ClearLog();
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
-        std::vector<double> answers = {c.roll};
-        if (c.spells) answers.push_back(0);  // the new spell's pick from the deck
+        std::vector<Draw> answers = {{"irandom", c.roll}};
+        if (c.spells) answers.push_back({"choose", 0});  // the new spell's pick from the deck
         Act("RAMBLING", answers);
-        EXPECT_EQ(scripted::Draws(), (c.spells ? Lines_{"irandom 12", "choose 0"} : Lines_{"irandom 12"}));
+        EXPECT_EQ(Draws(), (c.spells ? Lines_{"irandom 12", "choose 0"} : Lines_{"irandom 12"}));
         Lines_ rows;
         for (const std::string& l : Logged())
             if (l.size() > 1 && l[0] == 'c' && isdigit((unsigned char)l[1])) rows.push_back(l);
@@ -611,7 +564,7 @@ TEST_F(Moves, ThePriestsCounterRunsOutOnTheFourthBlowAndTheStruggleDoublesOnlyTh
         SetGlobal(kv_global::strength, c.strength);
         Set(kv_self::priest_hp, 20);
         ClearLog();
-        Act("PRIEST", {0});  // the blood splat's look
+        Act("PRIEST", {{"choose", 0}});  // the blood splat's look
         EXPECT_EQ(Logged(), Lines_{"c187 " + std::to_string((int)c.damage) + " c188"}) << c.perception;
         EXPECT_EQ(R(kv_self::priest_hp), 20 - c.damage) << c.perception;
     }
@@ -624,10 +577,10 @@ TEST_F(Moves, ThePriestsCounterRunsOutOnTheFourthBlowAndTheStruggleDoublesOnlyTh
     for (int press = 1; press <= 4; ++press) {
         SCOPED_TRACE(press);
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
-        Act("PRIEST", {1});
-        EXPECT_EQ(scripted::Draws(), Lines_{"choose 0 2"});
+        Act("PRIEST", {{"choose", 1}});
+        EXPECT_EQ(Draws(), Lines_{"choose 0 2"});
         EXPECT_EQ(Made(before), (Effects{1, 0, 0, 1, 0}));
         EXPECT_EQ(Sounds(), Lines_{"27"});
         EXPECT_EQ(R(kv_self::priest_hp), 20 - 6 * press);
@@ -642,7 +595,7 @@ TEST_F(Moves, ThePriestsCounterRunsOutOnTheFourthBlowAndTheStruggleDoublesOnlyTh
     for (auto [start, over] : {std::pair{7.0, false}, std::pair{6.0, true}}) {
         Set(kv_self::priest_hp, start);
         Set(kv_self::enemy_run, 0);
-        Act("PRIEST", {0});
+        Act("PRIEST", {{"choose", 0}});
         EXPECT_EQ(R(kv_self::enemy_run), over ? 1 : 0) << start;
     }
 
@@ -694,16 +647,16 @@ TEST_F(Moves, TheAssessmentCommentsOnceWithItsAllyTheBoostAddsUpAndTheGlitchLogs
     EXPECT_EQ(Sounds(), (Lines_{"27", "27", "27"}));
     // Three boosts before the allies' attack: a roll of 100 hits.
     SetGlobal(kv_global::allies, 1);
-    Act("ALLY ATK", {100, 0, 0});
+    Act("ALLY ATK", {{"random", 100}, {"choose", 0}, {"choose", 0}});
     EXPECT_EQ(R(kv_self::rolled), 1);
 
     for (auto [pick, line] : {std::pair{0.0, "c178"}, std::pair{1.0, "c179"}}) {
         ClearLog();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         double health = R(kv_self::enemy_health);
-        Act("GLITCH", {pick});
+        Act("GLITCH", {{"choose", pick}});
         EXPECT_EQ(Logged(), Lines_{line});
-        EXPECT_EQ(scripted::Draws(), Lines_{"choose c178 c179"});
+        EXPECT_EQ(Draws(), Lines_{"choose c178 c179"});
         EXPECT_EQ(R(kv_self::enemy_health), health);
     }
     EXPECT_EQ(NoErrors(), Lines_{});
@@ -748,10 +701,10 @@ TEST_F(Moves, TheGardenerIsProtectedLedOutOnTheEleventhStepOrUnmaskedAndTheAxeCu
     Set(kv_self::enemy_type, "human");
     B("instance_destroy", {kv_object::o_effect_bloodsplat});
     Effects before = Up();
-    scripted::Draws().clear();
+    rec::Calls().clear();
     ClearLog();
-    Act("SHIRO WHAT", {0, 1});  // the two splats' looks
-    EXPECT_EQ(scripted::Draws(), (Lines_{"choose 0 2", "choose 0 2"}));
+    Act("SHIRO WHAT", {{"choose", 0}, {"choose", 1}});  // the two splats' looks
+    EXPECT_EQ(Draws(), (Lines_{"choose 0 2", "choose 0 2"}));
     EXPECT_EQ(R(kv_self::enemy_exp), 30);
     EXPECT_EQ(R(kv_self::enemy_health), 17);
     EXPECT_EQ(Text(V(kv_self::enemy_penalty)[0][1]), "ALL");
@@ -833,19 +786,20 @@ TEST_F(Moves, TheJanitorsBasementBurnsOrItsManholeOpensThePatientIsUnpluggedAndT
 
     struct Manhole {
         const char* move;
-        std::vector<double> pick;
+        std::vector<Draw> pick;
         double added;
         Lines_ log;
     };
-    for (const Manhole& m : {Manhole{"MANHOLEA", {0}, 20, {"c196", "c197"}}, Manhole{"MANHOLEA", {1}, 30, {"c196", "c197"}},
+    for (const Manhole& m : {Manhole{"MANHOLEA", {{"choose", 0}}, 20, {"c196", "c197"}},
+                             Manhole{"MANHOLEA", {{"choose", 1}}, 30, {"c196", "c197"}},
                              Manhole{"MANHOLEB", {}, 60, {"c198"}}}) {
         SetGlobal(kv_global::mystery_trigger, ArrayOf({5, 1}));
         ClearLog();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Act(m.move, m.pick);
         EXPECT_EQ(Global(kv_global::mystery_trigger)[0].real(), 5 + m.added) << m.move;
         EXPECT_EQ(Logged(), m.log) << m.move;
-        EXPECT_EQ(scripted::Draws(), m.pick.empty() ? Lines_{} : Lines_{"choose 20 30"}) << m.move;
+        EXPECT_EQ(Draws(), m.pick.empty() ? Lines_{} : Lines_{"choose 20 30"}) << m.move;
     }
 
     Set(kv_self::enemy_health, 10);
@@ -915,9 +869,9 @@ TEST_F(Moves, KillingAGuestWeakensTheOldManWhileTwoAreMarkedAndEndsTheFightOnThe
         Set(kv_self::enemy_run, 0);
         ClearLog();
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
-        Act("KILL GUEST", {0});  // the splat's look
+        Act("KILL GUEST", {{"choose", 0}});  // the splat's look
         EXPECT_EQ(Logged(), c.log);
         EXPECT_EQ(R(kv_self::enemy_health), 20 - c.lost);
         EXPECT_EQ(Num(kv_global::mystery_end_choice), c.ending);
@@ -937,11 +891,11 @@ TEST_F(Moves, KillingAGuestWeakensTheOldManWhileTwoAreMarkedAndEndsTheFightOnThe
     SetGlobal(kv_global::mystery_end_choice, 0);
     Set(kv_self::enemy_health, 40);
     Set(kv_self::enemy_run, 0);
-    Act("KILL GUEST", {0});
+    Act("KILL GUEST", {{"choose", 0}});
     EXPECT_EQ(Num(kv_global::mystery_end_choice), 1);
     EXPECT_EQ(R(kv_self::enemy_health), 25);
     EXPECT_EQ(R(kv_self::enemy_run), 0);
-    Act("KILL GUEST", {0});
+    Act("KILL GUEST", {{"choose", 0}});
     EXPECT_EQ(Num(kv_global::mystery_end_choice), 2);
     EXPECT_EQ(R(kv_self::enemy_health), 0);
     EXPECT_EQ(R(kv_self::enemy_run), 1);
@@ -972,9 +926,9 @@ TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEnds
         Set(kv_self::something_progressb, 1);
         ClearLog();
         rec::Calls().clear();
-        scripted::Draws().clear();
+        rec::Calls().clear();
         Effects before = Up();
-        Act(c.move, {0});  // the splat's look
+        Act(c.move, {{"choose", 0}});  // the splat's look
         EXPECT_EQ(Num(kv_global::body), c.bodyAfter);
         EXPECT_EQ(Num(kv_global::sanity), c.sanityAfter);
         EXPECT_EQ(R(kv_self::something_progressa), 1 + c.a);
@@ -984,7 +938,7 @@ TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEnds
         EXPECT_EQ(log.back(), c.row);
         EXPECT_EQ(Sounds(), Lines_{"27"});
         EXPECT_EQ(Made(before), (Effects{1, 0, 0, 1, 0}));
-        EXPECT_EQ(scripted::Draws(), Lines_{"choose 0 2"});
+        EXPECT_EQ(Draws(), Lines_{"choose 0 2"});
     }
 
     // The encounter: the achievement once, the meme gone, 10 doom less.
@@ -1059,7 +1013,7 @@ TEST_F(Moves, TheWheelOffersTheEncounterOnceTheOfferingsTogetherPassThree) {
     };
     for (const Step& s : {Step{"EVIL_STAMINA1", 1, 0, false}, Step{"EVIL_STAMINA1", 2, 0, false},
                           Step{"EVIL_REASON1", 2, 1, false}, Step{"EVIL_REASON1", 2, 2, true}}) {
-        Act(s.move, {0});
+        Act(s.move, {{"choose", 0}});
         EXPECT_EQ(R(kv_self::something_progressa), s.a) << s.move;
         EXPECT_EQ(R(kv_self::something_progressb), s.b) << s.move;
         EXPECT_EQ(offered("wheelup"), s.encounter ? Lines_{"EVIL_ENCOUNTER"} : Lines_{}) << s.a + s.b;
