@@ -18,6 +18,8 @@ namespace {
 
 namespace rec = builtin_recorder;
 
+using Lines_ = std::vector<std::string>;
+
 class Moves : public RealGame {
 protected:
     void SetUp() override {
@@ -161,6 +163,30 @@ protected:
         return out;
     }
     std::string Name(const VariableRef& ally) const { return Text(T(ally)[0]); }
+    // The side panel holds these entries (one ally each, as counted) and no
+    // other; answers the first of them a `with` visits that is not among
+    // `unlisted`, the one who acts ("" for none).
+    std::string Party(const std::vector<std::string>& names, const std::vector<std::string>& unlisted) {
+        B("instance_destroy", {kv_object::o_perk_small});
+        for (const std::string& name : names) Entry(name);
+        SetGlobal(kv_global::allies, (double)names.size());
+        for (const std::string& v : EntryNames())
+            if (std::find(unlisted.begin(), unlisted.end(), v) == unlisted.end()) return v;
+        return "";
+    }
+    // The log lines wanted: "@" stands for `who`, "!" for an achievement's line.
+    Lines_ Wanted(const Lines_& lines, const std::string& who) const {
+        Lines_ out;
+        for (std::string line : lines) {
+            if (line.find('@') != std::string::npos) line.replace(line.find('@'), 1, who);
+            if (line == "!") line = Unlocked();
+            out.push_back(line);
+        }
+        return out;
+    }
+    // The five stats the ritual may raise, in the order it names them.
+    static constexpr const VariableRef* kStats[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::charisma,
+                                                    &kv_global::knowledge, &kv_global::perception};
     std::string Student(int k) const {
         static const char* const letters[] = {" A", " B", " C", " D", " E", " F"};
         return Text(Run(kiv_Script_scrScript, {196, Global(kv_global::LOC_cha)})) + letters[k];
@@ -184,8 +210,6 @@ protected:
     QVObjectBase* fight_ = nullptr;
     kiv::Value realCbt_, realSan_;
 };
-
-using Lines_ = std::vector<std::string>;
 
 TEST_F(Moves, TheAlliesAttackRollsToHitAndDealsTwiceTheirNumberLessOneAllyHalfTheTime) {
     struct Case {
@@ -282,19 +306,15 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         {"failure with no one listed", {kana, hiker}, 99, 0, "", 1, {}, -1, true},
         {"two listed", {junko, reiko, studentF}, 80, 0, "", 0, {"@ c170 THE HOLLOW c171", "!"}, -1, true},
     };
-    const char* const stats[] = {"strength", "dexterity", "charisma", "knowledge", "perception"};
-    const VariableRef* const statOf[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::charisma,
-                                         &kv_global::knowledge, &kv_global::perception};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        B("instance_destroy", {kv_object::o_perk_small});
-        for (const std::string& name : c.party) Entry(name);
-        SetGlobal(kv_global::allies, (double)c.party.size());
+        std::string actor = Party(c.party, {"A PERK", kana, hiker});
+        std::vector<std::string> visits = EntryNames();
         SetGlobal(kv_global::language, c.language);
         SetGlobal(kv_global::ouioui, c.ouioui.c_str());
         SetGlobal(kv_global::ritual_knpha, c.ritual);
         SetGlobal(kv_global::achiev, ArrayOf({0, 0, 0, ArrayOf({"", "", "", "", "", c.achievementDue ? "" : "yes"})}));
-        for (const VariableRef* g : statOf) SetGlobal(*g, 2);
+        for (const VariableRef* g : kStats) SetGlobal(*g, 2);
         for (const VariableRef* v : {&kv_self::timemod_general, &kv_self::timemod_fame, &kv_self::timemod_offensive,
                                      &kv_self::timemod_defensive, &kv_self::timemod_spiritual, &kv_self::timemod_support})
             Set(*v, 1);
@@ -304,11 +324,6 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         for (const VariableRef* v : {&kv_self::action_offensive, &kv_self::action_defensive,
                                      &kv_self::action_spiritual, &kv_self::action_support})
             Set(*v, 7);
-        // The one who acts: the first listed entry a `with` visits.
-        std::string actor;
-        std::vector<std::string> visits = EntryNames();
-        for (const std::string& v : visits)
-            if (actor.empty() && v != "A PERK" && v != kana && v != hiker) actor = v;
         ClearLog();
         rec::Calls().clear();
         Effects before = Up();
@@ -318,13 +333,7 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         if (!success) answers.push_back({"choose", 0});
         if (c.stat >= 0) answers.push_back({"choose", c.stat});
         Act("DISTR", answers);
-        Lines_ want;
-        for (std::string line : c.log) {
-            if (line.find('@') != std::string::npos) line.replace(line.find('@'), 1, actor);
-            if (line == "!") line = Unlocked();
-            want.push_back(line);
-        }
-        EXPECT_EQ(Logged(), want);
+        EXPECT_EQ(Logged(), Wanted(c.log, actor));
         Lines_ draws = {"irandom 100"};
         if (!success) draws.push_back("choose 0 2");
         if (c.stat >= 0) draws.push_back("choose strength dexterity charisma knowledge perception");
@@ -340,7 +349,7 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         EXPECT_EQ(Num(kv_global::allies), c.party.size() - (died ? 1 : 0)) << "a death leaves the party";
         EXPECT_EQ(Text(Global(kv_global::achiev)[3][5]), died || !c.achievementDue ? "yes" : "");
         for (int s = 0; s < 5; ++s) {
-            EXPECT_EQ(Num(*statOf[s]), 2 + (died && c.stat == s ? 1 : 0)) << stats[s];
+            EXPECT_EQ(Num(*kStats[s]), 2 + (died && c.stat == s ? 1 : 0)) << s;
         }
         // A success prices every category again: 0.9 of the fight's factors.
         double general = 2, spiritual = 1.5, factor = success ? 0.9 : 1;
@@ -395,41 +404,28 @@ TEST_F(Moves, ASacrificePaysReasonKillsTheFirstListedAllyAndEndsTheFightWithNoRe
         {"under the ritual with the dagger", {junko}, 0, 1, 1, true, false, {"c173 @ c174", "c175", "!"}},
         {"the dagger's achievement earned", {junko}, 0, 0, -1, true, true, {"c173 @ c174"}},
     };
-    const VariableRef* const statOf[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::charisma,
-                                         &kv_global::knowledge, &kv_global::perception};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        B("instance_destroy", {kv_object::o_perk_small});
-        for (const std::string& name : c.party) Entry(name);
-        SetGlobal(kv_global::allies, (double)c.party.size());
+        std::string victim = Party(c.party, {"A PERK", hiker});
+        std::vector<std::string> visits = EntryNames();
         SetGlobal(kv_global::language, c.language);
         SetGlobal(kv_global::ritual_knpha, c.ritual);
         SetGlobal(kv_global::sanity, 5);
         SetGlobal(kv_global::mystery_end_choice, 7);
-        for (const VariableRef* g : statOf) SetGlobal(*g, 2);
+        for (const VariableRef* g : kStats) SetGlobal(*g, 2);
         SetGlobal(kv_global::item_eq_name, c.dagger ? T(kv_self::trnsl_ritualdagger)[0] : kiv::Value("No Weapon"));
         SetGlobal(kv_global::achiev, ArrayOf({0, 0, 0, ArrayOf({"", "", c.earned ? "yes" : "", "", "", ""})}));
         Set(kv_self::enemy_health, 20);
         Set(kv_self::enemy_run, 0);
         Set(kv_self::enemy_reward, "a reward");
         Set(kv_self::enemy_reward_type, "item");
-        std::string victim;
-        std::vector<std::string> visits = EntryNames();
-        for (const std::string& v : visits)
-            if (victim.empty() && v != "A PERK" && v != hiker) victim = v;
         ClearLog();
         rec::Calls().clear();
         Effects before = Up();
         std::vector<Draw> answers = {{"choose", 0}};  // the blood splat's look
         if (c.stat >= 0) answers.push_back({"choose", c.stat});
         Act("SACRIFICE", answers);
-        Lines_ want;
-        for (std::string line : c.log) {
-            if (line.find('@') != std::string::npos) line.replace(line.find('@'), 1, victim);
-            if (line == "!") line = Unlocked();
-            want.push_back(line);
-        }
-        EXPECT_EQ(Logged(), want);
+        EXPECT_EQ(Logged(), Wanted(c.log, victim));
         Lines_ draws = {"choose 0 2"};
         if (c.stat >= 0) draws.push_back("choose strength dexterity charisma knowledge perception");
         EXPECT_EQ(Draws(), draws);
@@ -442,7 +438,7 @@ TEST_F(Moves, ASacrificePaysReasonKillsTheFirstListedAllyAndEndsTheFightWithNoRe
         }
         EXPECT_EQ(R(kv_self::target), victim.empty() ? 1 : 0);
         EXPECT_FALSE(B("ds_exists", {V(kv_self::minilist), 2}).truth()) << "the name list is freed";
-        for (int s = 0; s < 5; ++s) EXPECT_EQ(Num(*statOf[s]), 2 + (c.stat == s ? 1 : 0)) << s;
+        for (int s = 0; s < 5; ++s) EXPECT_EQ(Num(*kStats[s]), 2 + (c.stat == s ? 1 : 0)) << s;
         EXPECT_EQ(Text(Global(kv_global::achiev)[3][2]), c.dagger ? "yes" : "");
         EXPECT_EQ(Num(kv_global::mystery_end_choice), 0);
         EXPECT_EQ(R(kv_self::enemy_run), 1);
