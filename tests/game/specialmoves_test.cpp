@@ -87,8 +87,13 @@ protected:
     }
     void TearDown() override {
         rec::StopRecording();
-        if (!realCbt_.isUndefined()) SetGlobal(kv_global::LOC_cbt, realCbt_);
-        if (!realSan_.isUndefined()) SetGlobal(kv_global::LOC_san, realSan_);
+        // The game's own grids back, the test's freed.
+        for (auto [grid, real] : {std::pair{&kv_global::LOC_cbt, &realCbt_}, std::pair{&kv_global::LOC_san, &realSan_}}) {
+            kiv::Value mine = Global(*grid);
+            if (real->isUndefined() || mine.real() == real->real()) continue;
+            SetGlobal(*grid, *real);
+            B("ds_grid_destroy", {mine});
+        }
         RealGame::TearDown();
     }
 
