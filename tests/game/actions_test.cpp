@@ -171,9 +171,11 @@ TEST_F(Actions, ANameOutsideTheMovesDoesNothing) {
         EXPECT_EQ(V(kv_self::attacked_this_turn).real(), 0) << name;
         EXPECT_TRUE(ScriptErrors().empty()) << name;
     }
-    // No argument at all.
+    // No argument at all, or no text.
     Run(kiv_Script_combat_action, {}, fight_);
     Run(kiv_Script_combat_action, {kiv::Value()}, fight_);
+    Run(kiv_Script_combat_action, {43}, fight_);
+    Run(kiv_Script_combat_action, {ArrayOf({"ATK"})}, fight_);
     EXPECT_TRUE(rec::Calls().empty());
     EXPECT_TRUE(ScriptErrors().empty());
 }
@@ -591,6 +593,9 @@ TEST_F(Actions, AnImprovisedWeaponIsOneCardOrTwoWithQuickHands) {
         for (const std::string& call : rec::Calls())
             if (call.rfind("instance_create_depth 500 500 ", 0) == 0) items.push_back(call.substr(call.rfind(' ') + 1));
         EXPECT_EQ(items, c.items) << c.what;
+        Lines_ draws = {"choose " + stick + " " + bottle};
+        if (c.fasthands > 0 && c.token) draws.push_back("choose " + brick + " " + empty);
+        EXPECT_EQ(Draws(), draws) << c.what;
         EXPECT_EQ(Effects(), (std::vector<std::string>{"847"})) << c.what;
         EXPECT_EQ(Sounds(), (std::vector<std::string>{"27"})) << c.what;
         ASSERT_FALSE(Logged().empty()) << c.what;

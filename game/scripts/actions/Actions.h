@@ -26,6 +26,12 @@ inline bool HitRoll(kiv::Frame& frame, const kiv::Value& chance) {
     return Eq(Self(rolled), 1);
 }
 
+// A missed strike: the miss line and its sound.
+inline void Missed(kiv::Frame& frame) {
+    Script(log, Of(kv_object::_transl, combat_new).get()[19]);
+    Sound(frame, 41);
+}
+
 // Whom an attack that can be aimed hits: the first enemy unless the fight
 // has a second one and the player aims at it; an aim other than 0 or 1 in a
 // fight of two hits nobody.
@@ -103,8 +109,7 @@ void Prepare(kiv::Frame& frame);                    // "PREP"
 void Kick(kiv::Frame& frame);                       // "KICK"
 void Bite(kiv::Frame& frame);                       // "TEETH"
 void Improvise(kiv::Frame& frame);                  // "IMPROV"
-void Brace(kiv::Frame& frame);                      // "BRACE"
-void Dodge(kiv::Frame& frame);                      // "DODGE"
+void Guard(kiv::Frame& frame, bool brace);          // "BRACE", "DODGE"
 void CombatSkill(kiv::Frame& frame);                // "CMB"
 void Gesture(kiv::Frame& frame, bool bow);          // "BOW", "CLAP"
 void Escape(kiv::Frame& frame);                     // "ESCAPE"

@@ -27,8 +27,8 @@ void Prep(kiv::Frame& frame, const kiv::Value&) { Prepare(frame); }
 void KickMove(kiv::Frame& frame, const kiv::Value&) { Kick(frame); }
 void Teeth(kiv::Frame& frame, const kiv::Value&) { Bite(frame); }
 void Improv(kiv::Frame& frame, const kiv::Value&) { Improvise(frame); }
-void BraceMove(kiv::Frame& frame, const kiv::Value&) { Brace(frame); }
-void DodgeMove(kiv::Frame& frame, const kiv::Value&) { Dodge(frame); }
+void BraceMove(kiv::Frame& frame, const kiv::Value&) { Guard(frame, true); }
+void DodgeMove(kiv::Frame& frame, const kiv::Value&) { Guard(frame, false); }
 void Cmb(kiv::Frame& frame, const kiv::Value&) { CombatSkill(frame); }
 void Bow(kiv::Frame& frame, const kiv::Value&) { Gesture(frame, true); }
 void Clap(kiv::Frame& frame, const kiv::Value&) { Gesture(frame, false); }

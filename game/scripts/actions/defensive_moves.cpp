@@ -5,18 +5,13 @@
 
 namespace kv_actions {
 
-void Brace(kiv::Frame& frame) {
+// "BRACE" and "DODGE": a mark the enemy's blow at the turn's end reads.
+void Guard(kiv::Frame& frame, bool brace) {
     Line(90); Sound(frame, 27);
-    Line(91); Self(move_brace) = 1;
+    Line(91); if (brace) Self(move_brace) = 1;
+              else Self(move_dodge) = 1;
     Line(92); Effect(frame, kv_object::o_curtain_white);
-    Line(93); LogRow(frame, 183);
-}
-
-void Dodge(kiv::Frame& frame) {
-    Line(95); Sound(frame, 27);
-    Line(96); Self(move_dodge) = 1;
-    Line(97); Effect(frame, kv_object::o_curtain_white);
-    Line(98); LogRow(frame, 184);
+    Line(93); LogRow(frame, brace ? 183 : 184);
 }
 
 // "CMB": 5 experience buy 10 points of hit chance for the rest of the fight.

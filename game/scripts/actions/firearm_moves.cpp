@@ -24,8 +24,7 @@ void Fire(kiv::Frame& frame) {
                        Self(enemy_health) -= G(item_eq_firearm)[1] + Self(extra_damage)[0] + Self(combatmod_blessedshell);
                        Sound(frame, 27);
                    } else {
-    Line(144);         Script(log, Of(kv_object::_transl, combat_new).get()[19]);
-                       Sound(frame, 41);
+    Line(144);         Missed(frame);
                    }
     Line(145);     if (Eq(G(status_ringingears), 0)) {
                        LogRow(frame, 193);

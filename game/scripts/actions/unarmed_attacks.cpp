@@ -14,11 +14,6 @@ kiv::Value UnarmedChance(kiv::Frame& frame) {
            Self(boost_chance);
 }
 
-void Missed(kiv::Frame& frame) {
-    Script(log, Of(kv_object::_transl, combat_new).get()[19]);
-    Sound(frame, 41);
-}
-
 }  // namespace
 
 // "KICK": the aimed strike, told as a punch or a kick; a blow of 10 or more

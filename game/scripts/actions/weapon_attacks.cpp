@@ -45,8 +45,7 @@ void WeaponAttack(kiv::Frame& frame, bool strong) {
                   }
     Line(24);     Sound(frame, 27);
               } else {
-    Line(25);     Script(log, Of(kv_object::_transl, combat_new).get()[19]);
-                  Sound(frame, 41);
+    Line(25);     Missed(frame);
               }
     Line(26); Self(boost_chance) = 0;
 }
