@@ -1027,4 +1027,25 @@ TEST_F(Moves, TheWheelOffersTheEncounterOnceTheOfferingsTogetherPassThree) {
     EXPECT_EQ(NoErrors(), Lines_{});
 }
 
+TEST_F(Moves, EachScriptOfMovesIgnoresANameItDoesNotCarryOut) {
+    const ScriptFunction scripts[] = {kiv_Script_combat_action_ally,      kiv_Script_combat_action_gardener,
+                                      kiv_Script_combat_action_story,     kiv_Script_combat_action_spiritual,
+                                      kiv_Script_combat_action_evil,      kiv_Script_combat_action_priest,
+                                      kiv_Script_combat_action_eye};
+    SetGlobal(kv_global::allies, 2);
+    for (ScriptFunction script : scripts) {
+        for (const kiv::Value& name : {kiv::Value("ATK"), kiv::Value("ally atk"), kiv::Value(""), kiv::Value(43),
+                                       kiv::Value(), ArrayOf({"PRAY"})}) {
+            rec::Calls().clear();
+            ClearLog();
+            Run(script, {name}, fight_);
+            EXPECT_TRUE(rec::Calls().empty()) << Text(name);
+            EXPECT_TRUE(Logged().empty()) << Text(name);
+            EXPECT_EQ(R(kv_self::enemy_health), 20) << Text(name);
+        }
+        Run(script, {}, fight_);
+    }
+    EXPECT_EQ(NoErrors(), Lines_{});
+}
+
 }  // namespace

@@ -38,10 +38,7 @@ void AllyAttack(kiv::Frame& frame) {
                  kv_actions::Hurt(frame, kv_actions::AttackTarget(frame), n);
                  Sound(frame, 38);
              }
-    Line(5); if (Eq(Self(rolled), 0)) {
-                 Script(log, TranslArray(combat_new)[19]);
-                 Sound(frame, 41);
-             }
+    Line(5); if (Eq(Self(rolled), 0)) kv_actions::Missed(frame);
     Line(6); Self(boost_chance) = 0;
 }
 
