@@ -7,7 +7,6 @@
 // texts come from a grid whose row N reads "cN" ("jN" in Japanese), the
 // draws are scripted and written down in the order they are made.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
