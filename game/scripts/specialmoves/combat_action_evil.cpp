@@ -15,21 +15,18 @@ void Bleed(kiv::Frame& frame) {
     Effect(frame, kv_object::o_effect_bloodsplat);
 }
 
-void FirstStamina(kiv::Frame& frame) {
+// The first offering loses 2 through the usual loss (with its meter's
+// shake and its own rules) and counts one.
+void First(kiv::Frame& frame, bool stamina, kiv::Var counter) {
     Line(2); Sound(frame, 27);
-    Line(3); Script(event_stamina_loss, 2);
+    Line(3); if (stamina) Script(event_stamina_loss, 2);
+             else Script(event_reason_loss, 2);
     Line(4); Bleed(frame);
     Line(5); LogRow(frame, 165);
-    Line(6); Self(something_progressa) += 1;
+    Line(6); counter += 1;
 }
-
-void FirstReason(kiv::Frame& frame) {
-    Line(12); Sound(frame, 27);
-    Line(13); Script(event_reason_loss, 2);
-    Line(14); Bleed(frame);
-    Line(15); LogRow(frame, 165);
-    Line(16); Self(something_progressb) += 1;
-}
+void FirstStamina(kiv::Frame& frame) { First(frame, true, Self(something_progressa)); }
+void FirstReason(kiv::Frame& frame) { First(frame, false, Self(something_progressb)); }
 
 // `stat` is the player's stamina or reason, `counter` its offerings;
 // `refused` the row logged when the stat is 3 or less.

@@ -16,21 +16,19 @@ kiv::Value ChalkBonus(kiv::Frame& frame) {
     return kv_text::IsItem(frame, G(item_sml_name), kv_self::trnsl_ayakaschalk.id) ? 2 : 0;
 }
 
-void Pray(kiv::Frame& frame) {
+// A prayer gains 1 stamina and pays 2 reason, meditation the other way
+// round; the gain comes first, each through its own service.
+void Trade(kiv::Frame& frame, bool pray) {
     Line(2); Sound(frame, 27);
-    Line(3); Script(event_stamina_loss, -1);
-    Line(4); Script(event_reason_loss, 2);
+    Line(3); if (pray) Script(event_stamina_loss, -1);
+             else Script(event_reason_loss, -1);
+    Line(4); if (pray) Script(event_reason_loss, 2);
+             else Script(event_stamina_loss, 2);
     Line(5); Effect(frame, kv_object::o_curtain_white);
-    Line(6); LogRow(frame, 192);
+    Line(6); LogRow(frame, pray ? 192 : 186);
 }
-
-void Meditate(kiv::Frame& frame) {
-    Line(12); Sound(frame, 27);
-    Line(13); Script(event_reason_loss, -1);
-    Line(14); Script(event_stamina_loss, 2);
-    Line(15); Effect(frame, kv_object::o_curtain_white);
-    Line(16); LogRow(frame, 186);
-}
+void Pray(kiv::Frame& frame) { Trade(frame, true); }
+void Meditate(kiv::Frame& frame) { Trade(frame, false); }
 
 // 1 doom and a roll against perception on every use. While the fight still
 // grants spell rolls, a roll within perception brings a new spell and one
