@@ -180,7 +180,7 @@ TEST_F(Actions, ANameOutsideTheMovesDoesNothing) {
     EXPECT_TRUE(ScriptErrors().empty());
 }
 
-TEST_F(Actions, TheMovesOfTheirOwnScriptsAreHandedTheirNames) {
+TEST_F(Actions, TheMovesOfTheirOwnScriptsReachBuiltCode) {
     struct Case {
         const char* name;
         const char* script;
@@ -226,8 +226,12 @@ TEST_F(Actions, TheMovesOfTheirOwnScriptsAreHandedTheirNames) {
     for (const Case& c : cases) {
         Clear();
         Fire(c.name);
-        for (const char* s : scripts) EXPECT_EQ(Reported(s), std::string(s) == c.script) << c.name << " " << s;
-        EXPECT_EQ(H(), 20) << c.name;
+        // Each of the seven is built: the move reaches code and no script on
+        // its way reports itself missing. What each move does is checked with
+        // the moves themselves.
+        for (const char* s : scripts) EXPECT_FALSE(Reported(s)) << c.name << " " << s;
+        for (const std::string& m : errors().messages())
+            EXPECT_EQ(m.find(" is not"), std::string::npos) << c.name << ": " << m;
     }
 }
 

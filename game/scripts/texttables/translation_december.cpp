@@ -3,14 +3,16 @@
 // December content's texts (the challenge page shows three of them), god
 // 7's seven texts on the summoning circle and the three December statuses'
 // texts their cards read (each status's kind label leads its effect text),
-// and the December spell's name, rules text and tag line; the December
-// items, events, achievements and other texts are left out, and it says so
-// on the console.
+// the December spell's name, rules text and tag line, and the side menu's
+// and the fight's other texts (the exit, the option helps, the ritual
+// heading and captions, the allies' four attack calls); the December items,
+// events, achievements and other texts are left out, and it says so on the
+// console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
     using namespace kv_texts;
-    enum { dec, perk, spl };
+    enum { dec, perk, spl, san };
     static const Step steps[] = {
         Rows(kv_self::trnsl_december, 0, 1, dec, 26),
         Rows(kv_self::trnsl_december, 1, 26, dec, 52),
@@ -33,8 +35,10 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::trnsl_holyglyphs, 0, 1, dec, 24),
             Put(kv_self::trnsl_holyglyphs, 1, RowOf(spl, 2), RowOf(dec, 25)),
             Put(kv_self::trnsl_holyglyphs, 2, RowOf(spl, 3), RowOf(spl, 9)),
+        Rows(kv_self::dec_misc, 0, 15, dec, 95), Rows(kv_self::dec_misc, 15, 3, dec, 114),
+            Rows(kv_self::dec_misc, 18, 1, dec, 120), Rows(kv_self::dec_misc, 19, 4, san, 22),
     };
-    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl}, steps);
-    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's are filled; the rest is not built yet"));
+    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl, &kv_global::LOC_san}, steps);
+    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's and the allies' attack calls are filled; the rest is not built yet"));
     return result;
 }
