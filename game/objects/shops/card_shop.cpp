@@ -3,12 +3,13 @@
 // sale only with the yakuza card), a one-fund discount draw gives one of
 // three small items, a restock deals a fresh card, and the dog can be
 // booped. Entering past the doom limit ends the run in the dog's ending.
+#include "game/scripts/shops/ShopFrame.h"
 #include "game/scripts/shops/Shops.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace {
 
-kiv::Value Shops(kiv::Frame& frame, int i) { return kv_text::Transl(frame, kv_self::transl_shops.id, i); }
+kiv::Value Shops(kiv::Frame& frame, int i) { return kv_shops::ShopText(frame, i); }
 
 // The discount draw: one fund for one of three small items, the gem left out
 // while the player holds it.
@@ -43,19 +44,14 @@ KIV_EVENT(card_shop, Create_0) {
     Line(3); Self(location) = Str("shop");
     Line(4); Script(log, Shops(frame, 0));
     Line(5); Script(doom_add, 4);
-    Line(6); Self(thing_pressed) = Str("");
-             Self(hh) = 0;
-             Self(death) = 0;
-             Self(mov) = 0;
+    Line(6); kv_shops::Settle(frame);
     Line(7); if (Eq(G(timeline), 1)) Self(dogChance) = Call(random, 0.5) + (G(doom) + 1) / 100;
              else Self(dogChance) = 0;
     Line(8); kiv::Value deck = Of(kv_object::overload, dogshop_deck).get();
              Call(ds_list_shuffle, deck);
     Line(9); for (int s = 0; s <= 5; ++s) Script(scriptshop_init, deck, s, true);
     Line(10); Script(scriptshop_price, 0);
-    Line(11); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
-    Line(12); Call(audio_play_sound, 16, 1, 1);
-    Line(13); Call(audio_sound_gain, 16, kiv::Value(1) * G(volume_ini), 0);
+    Line(11); kv_shops::Music(frame, 16);
     Line(14); Script(instance_create, 0, 0, kv_object::o_curtain_white);
     Line(15); Self(happy_dog) = 0;
     Line(16); G(achiev_shibashop) += 1;
@@ -67,26 +63,9 @@ KIV_EVENT(card_shop, Create_0) {
               }
 }
 
-KIV_EVENT(card_shop, Destroy_0) {
-    Line(1); Call(audio_sound_gain, G(music_mystery), kiv::Value(1) * G(volume_ini), 0);
-    Line(2); Call(audio_stop_sound, 16);
-}
-
-KIV_EVENT(card_shop, Alarm_0) {
-    Line(1); Self(xx) = 0;
-             Self(yy) = 0;
-             Self(happy_dog) = 0;
-}
-
-KIV_EVENT(card_shop, Step_0) {
-    Line(1); Script(click_load);
-    Line(2); if (Lt(Self(alfa), 1) && Eq(Self(death), 0)) Self(alfa) += 0.02;
-    Line(3); if (Eq(Self(death), 1)) Self(alfa) -= 0.05;
-    Line(4); if (Lt(Self(alfa), 0.1) && Eq(Self(death), 1)) Call(instance_destroy);
-    Line(5); Self(sinus) += 0.01;
-    Line(6); if (Gt(Self(hh), 0) && Eq(Self(mov), 0)) Self(hh) -= 32;
-    Line(7); Self(characters) += 32;
-}
+KIV_EVENT(card_shop, Destroy_0) { kv_shops::Destroy(frame); }
+KIV_EVENT(card_shop, Alarm_0) { kv_shops::Alarm(frame); }
+KIV_EVENT(card_shop, Step_0) { kv_shops::Step(frame); }
 
 KIV_EVENT(card_shop, Draw_0) {
     const kiv::Value white = 16777215;
@@ -162,8 +141,8 @@ KIV_EVENT(card_shop, Draw_0) {
                   Script(audio_play_sound_ext, 54, 1, 0);
                   Self(happy_dog) = 1;
                   if (Eq(G(achiev).get()[5][6], Str(""))) Script(achievement_unlock, 5, 6);
-                  Self(xx) = Call(random, 2) - Call(random, 2);
-                  Self(yy) = Call(random, 2) - Call(random, 2);
+                  { kiv::Value a = Call(random, 2); Self(xx) = Call(random, 2) - a; }
+                  { kiv::Value a = Call(random, 2); Self(yy) = Call(random, 2) - a; }
                   Self(alarm).set(0, 5);
               }
     Line(24); if (Eq(Self(happy_dog), 1)) Call(draw_sprite_ext, Self(sprite_index), 2, Self(xx), Self(yy), 1, 1, 0, white, 1);
