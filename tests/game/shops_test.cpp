@@ -31,7 +31,8 @@ protected:
         SetV(FirstInstance(kv_object::overload), kv_self::event_teraz, 0);
         SetV(FirstInstance(kv_object::overload), kv_self::event_max, 10);
         for (const VariableRef* g : {&kv_global::item_dogtreats, &kv_global::upgrade_irezumi, &kv_global::townstatus_pricehike,
-                                     &kv_global::difficulty, &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender})
+                                     &kv_global::difficulty, &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender,
+                                     &kv_global::timeline})
             SetGlobal(*g, 0);
         errors().clear();
         Lines().clear();
@@ -112,12 +113,19 @@ TEST_F(Shops, APurchaseTakesTheFundsAndGivesTheItemOrRefuses) {
     for (const Case& c : cases) {
         Lines().clear();
         SetGlobal(kv_global::funds, c.funds);
-        SetGlobal(kv_global::doom, 50);
         SetGlobal(kv_global::upgrade_quickshopper, c.quick);
         SetGlobal(kv_global::upgrade_bigspender, c.big);
+        // The village shop open beside the purchase, on a stock of its own.
+        QVObjectBase* dog = nullptr;
+        if (c.dogShop) {
+            kiv::Value stock = B("ds_list_create", {});
+            for (int i = 0; i < 6; ++i) B("ds_list_add", {stock, kPass});
+            SetV(FirstInstance(kv_object::overload), kv_self::dogvillageshop_deck, stock);
+            dog = Make(kv_object::card_action_villageshop, 0, 0);
+        }
+        SetGlobal(kv_global::doom, 50);
         const double hour = Global(kv_global::time_hour).real();
         const int32_t entries = Count(kv_object::o_item_small);
-        QVObjectBase* dog = c.dogShop ? Make(kv_object::card_action_villageshop, 0, 0) : nullptr;
         QVObjectBase* card = Make(kv_object::o_event, 0, 0);
         SetV(card, kv_self::boughtitem_name, "Lamp");
         SetV(card, kv_self::boughtitem_price, 5);

@@ -65,7 +65,7 @@ void Goods(kiv::Frame& frame) {
     const bool known = Offered(frame);
     Line(13); if (known && Lt(G(illegalden_hired), 3) && !Script(checkfor_smallcards).truth())
                   Script(clickable, 9, 200, 126, 236, Str("hire"));
-    Line(14); if (Ge(G(illegalden_hired), 3)) Call(draw_sprite_tiled_area, 84, 0, 0, 0, 10, 202, 124, 234);
+    Line(14); if (Ge(G(illegalden_hired), 3)) Script(draw_sprite_tiled_area, 84, 0, 0, 0, 10, 202, 124, 234);
     Line(15); if (known && !Script(checkfor_smallcards).truth() && Script(check_mousehover, 9, 200, 126, 236).truth())
                   Preview(frame);
     Line(16); if (known && Eq(Self(thing_pressed), Str("hire"))) {
