@@ -5,9 +5,12 @@
 // store's short label, and the road from the town map into each shop,
 // through a purchase and back to the map.
 #include <algorithm>
+#include <cmath>
 
 #include "BuiltinRecorder.h"
+#include "GameProgram.h"
 #include "MapMystery.h"
+#include "PictureGame.h"
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 
@@ -18,6 +21,8 @@ void kiv_Object_card_occultshop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_shop_pharmacy_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_action_villageshop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_actionhardwarestore_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_shop_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_card_storage_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -528,6 +533,175 @@ TEST_F(Shops2, EachShopOpensFromTheMapSellsAndLeavesForTheMap) {
         EXPECT_EQ(Count(kv_object::o_card_map), 1) << what << ": back on the map";
         ExpectNoErrors(what);
     }
+}
+
+// ---- Pictures
+
+// Every shop screen and the storage screen on a real graphics device, each
+// held to the visibility check and written out as a PNG beside the tests:
+// the general store with and without the yakuza card and with a shelf's
+// detail under the pointer in English and in Japanese, the six other shops,
+// the den's spent hire and its prescription scene, and the storage box.
+class ShopPictures : public PictureGame {
+protected:
+    ShopPictures() : PictureGame(512, 288) {}
+    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    bool Prepare() {
+        if (!StartARun()) return false;
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        for (const VariableRef* g :
+             {&kv_global::item_dogtreats, &kv_global::upgrade_irezumi, &kv_global::townstatus_pricehike, &kv_global::difficulty,
+              &kv_global::timeline, &kv_global::upgrade_yakuzacard, &kv_global::chosen_god, &kv_global::student_cheaperpharmacy,
+              &kv_global::item_softdrink, &kv_global::item_brick, &kv_global::status_prescriptionrioter,
+              &kv_global::illegalden_hired, &kv_global::item_hospitalpass, &kv_global::language, &kv_global::debug})
+            SetGlobal(*g, 0);
+        SetGlobal(kv_global::doom, 30);
+        QVObjectBase* over = FirstInstance(kv_object::overload);
+        const int32_t goods[] = {kv_object::itm_133_hospitalpass, kv_object::itm_120_heavydutyflashlight, kv_object::itm_119_brick,
+                                 kv_object::itm_020_bluegem, kv_object::itm_035_emptybottle, kv_object::itm_037_bottlemilk};
+        for (const VariableRef* deck : {&kv_self::dogshop_deck, &kv_self::vendingshop_deck, &kv_self::magicshop_deck,
+                                        &kv_self::hideout_deck, &kv_self::pharmacyshop_deck, &kv_self::dogvillageshop_deck,
+                                        &kv_self::hardwareshop_deck}) {
+            kiv::Value list = B("ds_list_create", {});
+            for (int32_t item : goods) B("ds_list_add", {list, item});
+            SetV(over, *deck, list);
+        }
+        SetV(over, kv_self::mysteries, B("ds_list_create", {}));
+        kiv::Value pool = B("ds_list_create", {});
+        for (const VariableRef* ally : {&kv_self::ally01, &kv_self::ally02, &kv_self::ally03, &kv_self::ally04})
+            B("ds_list_add", {pool, V(FirstInstance(kv_object::_transl), *ally)[0]});
+        SetV(over, kv_self::random_allies, pool);
+        SetGlobal(kv_global::ally_queue, 0);
+        Make(kv_object::o_newgod, 512, 0);
+        return true;
+    }
+    // The shop's screen, its curtain gone, with the pointer at (x, y).
+    std::vector<uint32_t> Picture(const std::string& name, int32_t object, DrawEvent draw, int x = 500, int y = 5) {
+        B("instance_destroy", {object});
+        QVObjectBase* card = Make(object, 0, 0);
+        SetV(card, kv_self::alfa, 1);
+        B("instance_destroy", {kv_object::o_curtain_white});
+        B("instance_destroy", {kv_object::obj_clickable});
+        Mouse(x, y, false);
+        std::vector<uint32_t> p = Capture(name, draw, card);
+        EXPECT_FALSE(p.empty()) << name;
+        if (!p.empty()) ExpectEveryBoxSeen(name, p);
+        return p;
+    }
+    // Pixels of the box lighter than mid-grey (or darker).
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light = true) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * 512 + x] & 0xFF) > 0x80) == light;
+        return n;
+    }
+};
+
+TEST_F(ShopPictures, EveryShopScreenShowsItsControlsAndTexts) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Prepare());
+    RecordVisibility();
+    // The general store: the sixth shelf covered, then open; a shelf's
+    // detail in both languages.
+    std::vector<uint32_t> closed = Picture("test_shop_general", kv_object::card_shop, kiv_Object_card_shop_Draw_0);
+    SetGlobal(kv_global::upgrade_yakuzacard, 1);
+    std::vector<uint32_t> open = Picture("test_shop_general_yakuza", kv_object::card_shop, kiv_Object_card_shop_Draw_0);
+    ASSERT_FALSE(closed.empty() || open.empty());
+    EXPECT_GT(Light(open, 10, 203, 124, 216) - Light(closed, 10, 203, 124, 216), 500) << "the bar over the sixth shelf goes";
+    for (double language : {0.0, 1.0}) {
+        SetGlobal(kv_global::language, language);
+        std::string name = "test_shop_general_detail_" + std::to_string((int)language);
+        std::vector<uint32_t> detail = Picture(name, kv_object::card_shop, kiv_Object_card_shop_Draw_0, 60, 99);
+        ASSERT_FALSE(detail.empty());
+        EXPECT_GT(Light(detail, 140, 150, 315, 245) - Light(open, 140, 150, 315, 245), 60) << name << ": the detail's white words";
+    }
+    SetGlobal(kv_global::language, 0);
+    SetGlobal(kv_global::upgrade_yakuzacard, 0);
+    // The six others; the village's dog out (the first timeline, high doom).
+    Picture("test_shop_vending", kv_object::card_vendingshop, kiv_Object_card_vendingshop_Draw_0);
+    Picture("test_shop_occult", kv_object::card_occultshop, kiv_Object_card_occultshop_Draw_0);
+    Picture("test_shop_pharmacy", kv_object::card_shop_pharmacy, kiv_Object_card_shop_pharmacy_Draw_0);
+    SetGlobal(kv_global::timeline, 1);
+    SetGlobal(kv_global::doom, 60);
+    Picture("test_shop_village", kv_object::card_action_villageshop, kiv_Object_card_action_villageshop_Draw_0);
+    SetGlobal(kv_global::difficulty, 3);
+    Picture("test_shop_hardware", kv_object::card_actionhardwarestore, kiv_Object_card_actionhardwarestore_Draw_0);
+    SetGlobal(kv_global::difficulty, 1);
+    // The den with the pointer on its hire (the ally's preview), spent, and
+    // under the prescription.
+    std::vector<uint32_t> den = Picture("test_shop_den", kv_object::card_actionillegalden, kiv_Object_card_actionillegalden_Draw_0, 60, 218);
+    SetGlobal(kv_global::illegalden_hired, 3);
+    std::vector<uint32_t> spent = Picture("test_shop_den_spent", kv_object::card_actionillegalden, kiv_Object_card_actionillegalden_Draw_0);
+    ASSERT_FALSE(den.empty() || spent.empty());
+    EXPECT_GT(std::abs(Light(spent, 12, 204, 122, 232) - Light(den, 12, 204, 122, 232)), 300) << "the cover over the hire";
+    SetGlobal(kv_global::status_prescriptionrioter, 1);
+    Picture("test_shop_den_prescription", kv_object::card_actionillegalden, kiv_Object_card_actionillegalden_Draw_0);
+    SetGlobal(kv_global::status_prescriptionrioter, 0);
+    // The storage box with two cards in it.
+    SetGlobal(kv_global::storage, B("array_create", {11, ""}));
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(0, "LANTERN");
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(3, "A VERY LONG NAME FOR A CARD");
+    Picture("test_storage", kv_object::o_card_storage, kiv_Object_o_card_storage_Draw_0);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The road in the real program
+
+// From the title to the endless run's town map, downtown on its mini-map,
+// the general store by the map's action, its first shelf bought with the
+// pointer, and the visit over: the store's screen stands out, the item
+// joins the side panel, the log says so, and the map is back.
+TEST(ShopsProgram, TheGeneralStoreOpensFromTheMapSellsAndLeavesForTheMap) {
+    using game_program::At;
+    using game_program::Clicks;
+    const std::string walk = game_program::EndlessMapWalk() + Clicks({{1760, {339, 179}}, {1790, {70, 236}}}) +
+                             "at frame 1848 move " + At(67, 99) + "\n" + Clicks({{1856, {67, 99}}}) + "at frame 1890 end\n";
+    const std::string name = "shops_road", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1770, 1852, 1880});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1890, base + ".png", game_program::kEndlessSave, environment), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet: card_shop"), std::string::npos) << log;
+    // The store, its curtain gone, the first shelf's detail under the
+    // pointer: every box of its screen stands out.
+    const std::string store = game_program::RecordTexts(base + "_1852.vis");
+    EXPECT_NE(store.find("\"GOODS\""), std::string::npos) << store;
+    EXPECT_NE(store.find("[[Price: "), std::string::npos) << "the shelf's detail: " << store;
+    game_program::Picture picture;
+    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", 1852)));
+    visibility_check::Screen screen;
+    screen.w = picture.w, screen.h = picture.h;
+    for (uint32_t p : picture.pixels) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1852));
+    std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 >= 511 || b.y1 < 20 || b.y2 > 308; });
+    EXPECT_GT(boxes.size(), 20u) << "the store's controls and texts";
+    for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << "cannot be seen: " << u;
+    EXPECT_GT(picture.Count(0x000000, 140, 60, 300, 150), 3000) << "the detail's dark panel";
+    // The shelf's item, named in the detail, is on the side panel after
+    // the purchase, and the map is back.
+    const std::string after = game_program::RecordTexts(base + "_1880.vis");
+    const std::string before = game_program::RecordTexts(base + "_1770.vis");
+    EXPECT_NE(after.find("]: You bought it."), std::string::npos) << after;
+    EXPECT_NE(after.find("\"Investigate"), std::string::npos) << "the map: " << after;
+    EXPECT_EQ(after.find("\"GOODS\""), std::string::npos) << after;
+    EXPECT_NE(before.find("\"0%\""), std::string::npos) << before;
+    EXPECT_NE(after.find("\"4%\""), std::string::npos) << "the visit's doom: " << after;
+    // The first shelf's name, drawn on it, joins the side panel's cards.
+    std::string bought;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1852)))
+        if (b.text && b.x1 < 128 && b.y1 >= 116 && b.y1 <= 124 && b.what.find('"') != std::string::npos)
+            bought = b.what.substr(b.what.find('"'));
+    ASSERT_FALSE(bought.empty()) << store;
+    auto onPanel = [&](int frame) {
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frame)))
+            if (b.text && b.x1 >= 512 && b.y1 < 40 && b.what.find(bought) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(onPanel(1770)) << bought;
+    EXPECT_TRUE(onPanel(1880)) << bought;
 }
 
 }  // namespace

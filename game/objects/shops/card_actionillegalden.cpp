@@ -140,6 +140,8 @@ KIV_EVENT(card_actionillegalden, Alarm_0) { kv_shops::Alarm(frame); }
 KIV_EVENT(card_actionillegalden, Step_0) { kv_shops::Step(frame); }
 
 KIV_EVENT(card_actionillegalden, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     if (Eq(Self(tab), 0)) Goods(frame);
     else if (Eq(Self(tab), 1)) Prescription(frame);
 }

@@ -68,6 +68,8 @@ KIV_EVENT(card_shop, Alarm_0) { kv_shops::Alarm(frame); }
 KIV_EVENT(card_shop, Step_0) { kv_shops::Step(frame); }
 
 KIV_EVENT(card_shop, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const kiv::Value white = 16777215;
     const bool yakuza = !Eq(G(upgrade_yakuzacard), 0);
     Line(1); Call(draw_sprite_ext, Self(sprite_index), 0, Self(xx), Self(yy), 1, 1, 0, white, 1);

@@ -189,6 +189,8 @@ void ScreenPresses(kiv::Frame& frame, const ShopRecord& shop) {
 }
 
 void Screen(kiv::Frame& frame) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const ShopRecord& shop = Mine(frame);
     ScreenHead(frame, shop);
     if (!ScreenShelves(frame, shop)) return;
