@@ -621,7 +621,12 @@ TEST_F(ShopPictures, EveryShopScreenShowsItsControlsAndTexts) {
     SetGlobal(kv_global::upgrade_yakuzacard, 0);
     // The six others; the village's dog out (the first timeline, high doom).
     Picture("test_shop_vending", kv_object::card_vendingshop, kiv_Object_card_vendingshop_Draw_0);
-    Picture("test_shop_occult", kv_object::card_occultshop, kiv_Object_card_occultshop_Draw_0);
+    std::vector<uint32_t> occult = Picture("test_shop_occult", kv_object::card_occultshop, kiv_Object_card_occultshop_Draw_0);
+    SetGlobal(kv_global::upgrade_yakuzacard, 1);
+    std::vector<uint32_t> fifth = Picture("test_shop_occult_yakuza", kv_object::card_occultshop, kiv_Object_card_occultshop_Draw_0);
+    SetGlobal(kv_global::upgrade_yakuzacard, 0);
+    ASSERT_FALSE(occult.empty() || fifth.empty());
+    EXPECT_GT(Light(fifth, 10, 181, 124, 194) - Light(occult, 10, 181, 124, 194), 500) << "the bar over the fifth shelf goes";
     Picture("test_shop_pharmacy", kv_object::card_shop_pharmacy, kiv_Object_card_shop_pharmacy_Draw_0);
     SetGlobal(kv_global::timeline, 1);
     SetGlobal(kv_global::doom, 60);
