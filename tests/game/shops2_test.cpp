@@ -11,6 +11,7 @@
 #include "GameProgram.h"
 #include "MapMystery.h"
 #include "PictureGame.h"
+#include "ShopGame.h"
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 
@@ -41,18 +42,14 @@ const ShopCase kDen{"den", kv_object::card_actionillegalden, kiv_Object_card_act
 const ShopCase kOccult{"occult", kv_object::card_occultshop, kiv_Object_card_occultshop_Draw_0};
 const ShopCase kPharmacy{"pharmacy", kv_object::card_shop_pharmacy, kiv_Object_card_shop_pharmacy_Draw_0};
 const ShopCase kVillage{"village", kv_object::card_action_villageshop, kiv_Object_card_action_villageshop_Draw_0};
+const ShopCase kGeneral{"general", kv_object::card_shop, kiv_Object_card_shop_Draw_0};
 const ShopCase kHardware{"hardware", kv_object::card_actionhardwarestore, kiv_Object_card_actionhardwarestore_Draw_0};
 
-class Shops2 : public MapMystery<RealGame> {
+class Shops2 : public ShopGame<MapMystery<RealGame>> {
 protected:
     void SetUp() override {
-        MapMystery<RealGame>::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        ShopGame<MapMystery<RealGame>>::SetUp();
+        ASSERT_TRUE(StartWithTheItemTable());
         SetGlobal(kv_global::warstwa, 1);
         SetGlobal(kv_global::device, 99);  // the mouse
         for (const VariableRef* g :
@@ -61,7 +58,8 @@ protected:
               &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender, &kv_global::timeline, &kv_global::upgrade_yakuzacard,
               &kv_global::chosen_god, &kv_global::student_cheaperpharmacy, &kv_global::item_softdrink, &kv_global::item_brick,
               &kv_global::status_prescriptionrioter, &kv_global::illegalden_hired, &kv_global::item_hospitalpass,
-              &kv_global::language, &kv_global::achiev_shibashop, &kv_global::time_hour, &kv_global::mystery_timer})
+              &kv_global::language, &kv_global::achiev_shibashop, &kv_global::time_hour, &kv_global::mystery_timer,
+              &kv_global::item_bluegem})
             SetGlobal(*g, 0);
         SetGlobal(kv_global::mystery_tip, false);
         for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
@@ -77,7 +75,7 @@ protected:
         SetV(over_, kv_self::event_max, 10);
         // Every shop's stock: the hospital pass at price 4.
         SetPrice(kPass, 4);
-        for (const VariableRef* deck : {&kv_self::vendingshop_deck, &kv_self::magicshop_deck, &kv_self::hideout_deck,
+        for (const VariableRef* deck : {&kv_self::dogshop_deck, &kv_self::vendingshop_deck, &kv_self::magicshop_deck, &kv_self::hideout_deck,
                                         &kv_self::pharmacyshop_deck, &kv_self::dogvillageshop_deck, &kv_self::hardwareshop_deck})
             SetV(over_, *deck, Stock(kPass, 6));
         // The run's dealt mysteries and ally pool, the school's not among them.
@@ -93,21 +91,12 @@ protected:
     void TearDown() override {
         builtin_recorder::StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        MapMystery<RealGame>::TearDown();
+        ShopGame<MapMystery<RealGame>>::TearDown();
     }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value Stock(int32_t item, int n) {
         kiv::Value deck = B("ds_list_create", {});
         for (int i = 0; i < n; ++i) B("ds_list_add", {deck, item});
         return deck;
-    }
-    // Sets the item's price in the item table, where its card reads it.
-    static void SetPrice(int32_t object, double price) {
-        QVObjectBase* item = Make(object, 500, 500);
-        const int32_t row = V(item, kv_self::numer).int32();
-        B("instance_destroy", {kiv::Value(kiv::Var(item, kv_self::id.id).get())});
-        ASSERT_GT(row, 0);
-        kiv::Var(FirstInstance(kv_object::dtb), kv_self::idb.id).set(row, 2, price);
     }
     static std::string ItemName(int32_t object) {
         QVObjectBase* item = Make(object, 500, 500);
@@ -153,6 +142,7 @@ protected:
     void Clear() {
         for (int32_t o : {kv_object::card_vendingshop, kv_object::card_actionillegalden, kv_object::card_occultshop,
                           kv_object::card_shop_pharmacy, kv_object::card_action_villageshop, kv_object::card_actionhardwarestore,
+                          kv_object::card_shop,
                           kv_object::ending_doom, kv_object::o_card_map, kv_object::o_curtain_white, kv_object::o_curtain_big,
                           kv_object::o_popup, kv_object::obj_clickable})
             B("instance_destroy", {o});
@@ -493,6 +483,52 @@ TEST_F(Shops2, TheHardwareStoreShortensTheFlashlightsLabelInEnglish) {
     }
 }
 
+// The general store's one-fund draw: refused without funds; otherwise one
+// of three small items by a seeded draw (the gem left out while it is held),
+// and the visit ends. The dog's button makes it happy for five steps.
+TEST_F(Shops2, TheGeneralStoresDrawGivesOneOfThreeForAFundAndItsDogIsBooped) {
+    const std::string gem = ItemName(kv_object::itm_020_bluegem), bottle = ItemName(kv_object::itm_035_emptybottle),
+                      milk = ItemName(kv_object::itm_037_bottlemilk);
+    struct Case {
+        double funds, gemHeld;
+        int seed;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {1, 0, 2}, {1, 0, 5}, {3, 1, 1}, {3, 1, 4}};
+    for (const Case& c : cases) {
+        Clear();
+        B("instance_destroy", {kv_object::card_shop});
+        const std::string what = "funds " + std::to_string((int)c.funds) + " gem " + std::to_string((int)c.gemHeld) +
+                                 " seed " + std::to_string(c.seed);
+        SetGlobal(kv_global::funds, c.funds);
+        SetGlobal(kv_global::item_bluegem, c.gemHeld);
+        QVObjectBase* store = Make(kv_object::card_shop, 0, 0);
+        std::string expected;
+        if (c.funds > 0) {
+            B("random_set_seed", {c.seed});
+            expected = Text(c.gemHeld ? B("choose", {kiv::Value(bottle.c_str()), kiv::Value(milk.c_str())})
+                                      : B("choose", {kiv::Value(gem.c_str()), kiv::Value(bottle.c_str()), kiv::Value(milk.c_str())}));
+        }
+        const int before = expected.empty() ? 0 : Entries(expected);
+        B("random_set_seed", {c.seed});
+        Press(kGeneral, store, "discount");
+        EXPECT_EQ(Count(kv_object::card_shop), 0) << what << ": the visit ends";
+        EXPECT_DOUBLE_EQ(Global(kv_global::funds).real(), c.funds > 0 ? c.funds - 1 : 0) << what;
+        EXPECT_EQ(LinesOf(ShopLine(c.funds > 0 ? 11 : 12) + " " + ShopLine(13)), 1) << what;
+        if (!expected.empty()) {
+            EXPECT_EQ(Text(V(store, kv_self::zakup)), expected) << what;
+            EXPECT_EQ(Entries(expected), before + 1) << what;
+        }
+        ExpectNoErrors(what);
+    }
+    Clear();
+    kiv::Var(g_GlobalObject, kv_global::achiev.id).set(5, 6, "");
+    QVObjectBase* store = Make(kv_object::card_shop, 0, 0);
+    Press(kGeneral, store, "boop");
+    EXPECT_DOUBLE_EQ(V(store, kv_self::happy_dog).real(), 1);
+    EXPECT_DOUBLE_EQ(Alarm(store, 0), 5);
+    EXPECT_NE(Text(Global(kv_global::achiev)[5][6]), "");
+    ExpectNoErrors("boop");
+}
+
 // From the town map's action, each shop opens, sells its first shelf to a
 // player who can pay, and the visit ends on the town map again.
 TEST_F(Shops2, EachShopOpensFromTheMapSellsAndLeavesForTheMap) {
@@ -542,10 +578,9 @@ TEST_F(Shops2, EachShopOpensFromTheMapSellsAndLeavesForTheMap) {
 // the general store with and without the yakuza card and with a shelf's
 // detail under the pointer in English and in Japanese, the six other shops,
 // the den's spent hire and its prescription scene, and the storage box.
-class ShopPictures : public PictureGame {
+class ShopPictures : public ShopGame<PictureGame> {
 protected:
-    ShopPictures() : PictureGame(512, 288) {}
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    ShopPictures() : ShopGame<PictureGame>(512, 288) {}
     bool Prepare() {
         if (!StartARun()) return false;
         B("instance_destroy", {kv_object::dtb});

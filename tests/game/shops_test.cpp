@@ -1,6 +1,6 @@
 // The shops on the real game: a shelf's price through the discounts, the
 // hike and the surcharges, and the purchase through funds and perks.
-#include "RealGame.h"
+#include "ShopGame.h"
 #include <algorithm>
 
 #include "game/PendingReport.h"
@@ -10,16 +10,11 @@ void kiv_Object_card_shop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class Shops : public RealGame {
+class Shops : public ShopGame<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        ShopGame<RealGame>::SetUp();
+        ASSERT_TRUE(StartWithTheItemTable());
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         // A run in the school mystery: the visit's end deals its map.
         SetGlobal(kv_global::sanity, 5);
@@ -39,16 +34,7 @@ protected:
     }
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    // Sets the item's price in the item table, where its card reads it.
-    static void SetPrice(int32_t object, double price) {
-        QVObjectBase* item = Make(object, 500, 500);
-        const int32_t row = V(item, kv_self::numer).int32();
-        B("instance_destroy", {kiv::Value(kiv::Var(item, kv_self::id.id).get())});
-        ASSERT_GT(row, 0);
-        kiv::Var(FirstInstance(kv_object::dtb), kv_self::idb.id).set(row, 2, price);
+        ShopGame<RealGame>::TearDown();
     }
 };
 

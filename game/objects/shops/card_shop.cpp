@@ -74,19 +74,10 @@ KIV_EVENT(card_shop, Draw_0) {
     const bool yakuza = !Eq(G(upgrade_yakuzacard), 0);
     Line(1); Call(draw_sprite_ext, Self(sprite_index), 0, Self(xx), Self(yy), 1, 1, 0, white, 1);
     Line(2); if (Gt(Self(dogChance), 0.5)) Call(draw_sprite, 109, 13, Self(xx), Self(yy));
-    Line(3); if (!yakuza) {
-                 Call(draw_sprite_ext, 75, 0, 9, 202, 117, 15, 0, white, 1);
-    Line(4);     Script(text_init, 4, white, 1, 0);
-                 Call(draw_text, 67, 204, Shops(frame, 4));
-             }
-    Line(5); Script(text_init, 4, 0, 2, 0);
-             Call(draw_text, 126, 77, Shops(frame, 5));
-             Call(draw_text, 125, 77, Shops(frame, 5));
+    Line(3); if (!yakuza) kv_shops::ClosedShelf(frame, 202);
+    Line(5); kv_shops::ShelvesCaption(frame);
     Line(6); if (Ge(G(doom), 90)) Call(draw_sprite_ext, Self(sprite_index), 4, Self(xx), Self(yy), 1, 1, 0, white, 1);
-    Line(7); Script(text_init, 7, 0, 0, 0);
-             Call(draw_text, 37, 12, Shops(frame, 2));
-    Line(8); Script(text_init, 2, 0, 1, 1);
-             Script(draw_text_hext, 425, G(newvalign).get()[0] + 248, Shops(frame, 3), Self(sep), 158);
+    Line(7); kv_shops::TitleAndWords(frame);
     Line(9); Call(draw_set_font, Eq(G(language), 1) ? 5 : 6);
              for (int s = 0; s <= 4; ++s)
                  Script(draw_text_zel, 67, G(newvalign).get()[2] + (99 + 22 * s), Self(shop).get()[s][2], 1);
@@ -117,9 +108,7 @@ KIV_EVENT(card_shop, Draw_0) {
     Line(16);     Script(text_init, 4, 0, 1, 0);
                   Script(draw_text_hext, 67, 226, Shops(frame, 14), Self(sep), 168);
                   Script(draw_text_hext, 66, 226, Shops(frame, 14), Self(sep), 168);
-    Line(17);     Script(draw_text_hext, 227, 251, Shops(frame, 9), Self(sep), 120);
-                  Script(draw_text_hext, 226, 251, Shops(frame, 9), Self(sep), 120);
-                  Script(draw_text_zel, 227, 263, Shops(frame, 10), 1);
+    Line(17);     kv_shops::RestockCaption(frame);
     Line(18);     Script(clickable, 342, 224, 505, 273, Str("exit"));
     Line(19);     Script(clickable, 450, 66, 460, 73, Str("boop"));
               }

@@ -122,22 +122,38 @@ void AddToFive(kiv::Frame& frame, double by) {
     for (int s = 0; s <= 4; ++s) Self(shop).set(s, 4, Self(shop).get()[s][4] + by);
 }
 
+void ClosedShelf(kiv::Frame& frame, int y) {
+    Call(draw_sprite_ext, 75, 0, 9, y, 117, 15, 0, kWhite, 1);
+    Script(text_init, 4, kWhite, 1, 0);
+    Call(draw_text, 67, y + 2, ShopText(frame, 4));
+}
+
+void ShelvesCaption(kiv::Frame& frame) {
+    Script(text_init, 4, 0, 2, 0);
+    Call(draw_text, 126, 77, ShopText(frame, 5));
+    Call(draw_text, 125, 77, ShopText(frame, 5));
+}
+
+void TitleAndWords(kiv::Frame& frame) {
+    Script(text_init, 7, 0, 0, 0);
+    Call(draw_text, 37, 12, ShopText(frame, 2));
+    Script(text_init, 2, 0, 1, 1);
+    Script(draw_text_hext, 425, G(newvalign).get()[0] + 248, ShopText(frame, 3), Self(sep), 158);
+}
+
+void RestockCaption(kiv::Frame& frame) {
+    Script(draw_text_hext, 227, 251, ShopText(frame, 9), Self(sep), 120);
+    Script(draw_text_hext, 226, 251, ShopText(frame, 9), Self(sep), 120);
+    Script(draw_text_zel, 227, 263, ShopText(frame, 10), 1);
+}
+
 void ScreenHead(kiv::Frame& frame, const ShopRecord& shop) {
     const kiv::Value y = shop.slides ? Self(yy) + Self(hh) : Self(yy).get();
     Line(1); Call(draw_sprite_ext, Self(sprite_index), shop.picture, Self(xx), y, 1, 1, 0, kWhite, 1);
     Line(2); if (shop.layer) shop.layer(frame);
-    Line(3); if (shop.fifthShelf && Eq(G(upgrade_yakuzacard), 0)) {
-                 Call(draw_sprite_ext, 75, 0, 9, 180, 117, 15, 0, kWhite, 1);
-    Line(4);     Script(text_init, 4, kWhite, 1, 0);
-                 Call(draw_text, 67, 182, ShopText(frame, 4));
-             }
-    Line(5); Script(text_init, 4, 0, 2, 0);
-             Call(draw_text, 126, 77, ShopText(frame, 5));
-             Call(draw_text, 125, 77, ShopText(frame, 5));
-    Line(6); Script(text_init, 7, 0, 0, 0);
-             Call(draw_text, 37, 12, ShopText(frame, 2));
-    Line(7); Script(text_init, 2, 0, 1, 1);
-             Script(draw_text_hext, 425, G(newvalign).get()[0] + 248, ShopText(frame, 3), Self(sep), 158);
+    Line(3); if (shop.fifthShelf && Eq(G(upgrade_yakuzacard), 0)) ClosedShelf(frame, 180);
+    Line(5); ShelvesCaption(frame);
+    Line(6); TitleAndWords(frame);
     Line(8); Call(draw_set_font, 6);
              if (Eq(G(language), 1)) Call(draw_set_font, 5);
     Line(9); for (int s = 0; s <= 3; ++s) {
@@ -169,9 +185,7 @@ void ScreenButtons(kiv::Frame& frame, const ShopRecord& shop) {
               if (shop.restock) {
                   Script(clickable, 129, 250, 324, 275, Str("restock"));
     Line(15);     Script(text_init, 4, 0, 1, 0);
-                  Script(draw_text_hext, 227, 251, ShopText(frame, 9), Self(sep), 120);
-                  Script(draw_text_hext, 226, 251, ShopText(frame, 9), Self(sep), 120);
-                  Script(draw_text_zel, 227, 263, ShopText(frame, 10), 1);
+                  RestockCaption(frame);
               }
     Line(16); Script(clickable, 342, 224, 505, 273, Str("exit"));
     Line(17); if (shop.boop) Script(clickable, 450, 66, 460, 73, Str("boop"));

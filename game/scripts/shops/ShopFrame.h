@@ -54,6 +54,14 @@ void StockFrom(kiv::Frame& frame, const kiv::Value& deck, int last, bool dog);
 // Shelves 0 to 4 cost `by` more each.
 void AddToFive(kiv::Frame& frame, double by);
 
+// The screen's common pieces: the bar and label over a closed shelf whose
+// box starts at y - 2, the caption above the shelves, the title with the
+// shop's words above the way out, and the restock button's caption.
+void ClosedShelf(kiv::Frame& frame, int y);
+void ShelvesCaption(kiv::Frame& frame);
+void TitleAndWords(kiv::Frame& frame);
+void RestockCaption(kiv::Frame& frame);
+
 // The shop screen of the calling card: the picture and its layer, the
 // closed fifth shelf, the captions and the shelf names; then the shelves,
 // false once a purchase has ended the card.
