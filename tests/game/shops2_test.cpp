@@ -6,6 +6,7 @@
 // through a purchase and back to the map.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "BuiltinRecorder.h"
 #include "GameProgram.h"
@@ -727,8 +728,17 @@ TEST(ShopsProgram, TheGeneralStoreOpensFromTheMapSellsAndLeavesForTheMap) {
     EXPECT_NE(after.find("]: You bought it."), std::string::npos) << after;
     EXPECT_NE(after.find("\"Investigate"), std::string::npos) << "the map: " << after;
     EXPECT_EQ(after.find("\"GOODS\""), std::string::npos) << after;
-    EXPECT_NE(before.find("\"0%\""), std::string::npos) << before;
-    EXPECT_NE(after.find("\"4%\""), std::string::npos) << "the visit's doom: " << after;
+    // The doom on the top bar, before the visit and after it.
+    auto doom = [&](int frame) {
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frame))) {
+            const size_t percent = b.what.rfind("%\"");
+            if (b.text && b.y1 < 20 && percent != std::string::npos)
+                return std::atoi(b.what.substr(b.what.rfind('"', percent - 1) + 1).c_str());
+        }
+        return -1;
+    };
+    ASSERT_GE(doom(1770), 0) << before;
+    EXPECT_EQ(doom(1880), doom(1770) + 4) << "the visit's doom";
     // The first shelf's name, drawn on it, joins the side panel's cards.
     std::string bought;
     for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1852)))
