@@ -1,6 +1,6 @@
 // The shops on the real game: a shelf's price through the discounts, the
 // hike and the surcharges, and the purchase through funds and perks.
-#include "RealGame.h"
+#include "ShopGame.h"
 #include <algorithm>
 
 #include "game/PendingReport.h"
@@ -10,16 +10,11 @@ void kiv_Object_card_shop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class Shops : public RealGame {
+class Shops : public ShopGame<RealGame> {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        ShopGame<RealGame>::SetUp();
+        ASSERT_TRUE(StartWithTheItemTable());
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         // A run in the school mystery: the visit's end deals its map.
         SetGlobal(kv_global::sanity, 5);
@@ -31,23 +26,15 @@ protected:
         SetV(FirstInstance(kv_object::overload), kv_self::event_teraz, 0);
         SetV(FirstInstance(kv_object::overload), kv_self::event_max, 10);
         for (const VariableRef* g : {&kv_global::item_dogtreats, &kv_global::upgrade_irezumi, &kv_global::townstatus_pricehike,
-                                     &kv_global::difficulty, &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender})
+                                     &kv_global::difficulty, &kv_global::upgrade_quickshopper, &kv_global::upgrade_bigspender,
+                                     &kv_global::timeline})
             SetGlobal(*g, 0);
         errors().clear();
         Lines().clear();
     }
     void TearDown() override {
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    // Sets the item's price in the item table, where its card reads it.
-    static void SetPrice(int32_t object, double price) {
-        QVObjectBase* item = Make(object, 500, 500);
-        const int32_t row = V(item, kv_self::numer).int32();
-        B("instance_destroy", {kiv::Value(kiv::Var(item, kv_self::id.id).get())});
-        ASSERT_GT(row, 0);
-        kiv::Var(FirstInstance(kv_object::dtb), kv_self::idb.id).set(row, 2, price);
+        ShopGame<RealGame>::TearDown();
     }
 };
 
@@ -112,12 +99,19 @@ TEST_F(Shops, APurchaseTakesTheFundsAndGivesTheItemOrRefuses) {
     for (const Case& c : cases) {
         Lines().clear();
         SetGlobal(kv_global::funds, c.funds);
-        SetGlobal(kv_global::doom, 50);
         SetGlobal(kv_global::upgrade_quickshopper, c.quick);
         SetGlobal(kv_global::upgrade_bigspender, c.big);
+        // The village shop open beside the purchase, on a stock of its own.
+        QVObjectBase* dog = nullptr;
+        if (c.dogShop) {
+            kiv::Value stock = B("ds_list_create", {});
+            for (int i = 0; i < 6; ++i) B("ds_list_add", {stock, kPass});
+            SetV(FirstInstance(kv_object::overload), kv_self::dogvillageshop_deck, stock);
+            dog = Make(kv_object::card_action_villageshop, 0, 0);
+        }
+        SetGlobal(kv_global::doom, 50);
         const double hour = Global(kv_global::time_hour).real();
         const int32_t entries = Count(kv_object::o_item_small);
-        QVObjectBase* dog = c.dogShop ? Make(kv_object::card_action_villageshop, 0, 0) : nullptr;
         QVObjectBase* card = Make(kv_object::o_event, 0, 0);
         SetV(card, kv_self::boughtitem_name, "Lamp");
         SetV(card, kv_self::boughtitem_price, 5);

@@ -3,12 +3,13 @@
 // sale only with the yakuza card), a one-fund discount draw gives one of
 // three small items, a restock deals a fresh card, and the dog can be
 // booped. Entering past the doom limit ends the run in the dog's ending.
+#include "game/scripts/shops/ShopFrame.h"
 #include "game/scripts/shops/Shops.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace {
 
-kiv::Value Shops(kiv::Frame& frame, int i) { return kv_text::Transl(frame, kv_self::transl_shops.id, i); }
+kiv::Value Shops(kiv::Frame& frame, int i) { return kv_shops::ShopText(frame, i); }
 
 // The discount draw: one fund for one of three small items, the gem left out
 // while the player holds it.
@@ -43,19 +44,14 @@ KIV_EVENT(card_shop, Create_0) {
     Line(3); Self(location) = Str("shop");
     Line(4); Script(log, Shops(frame, 0));
     Line(5); Script(doom_add, 4);
-    Line(6); Self(thing_pressed) = Str("");
-             Self(hh) = 0;
-             Self(death) = 0;
-             Self(mov) = 0;
+    Line(6); kv_shops::Settle(frame);
     Line(7); if (Eq(G(timeline), 1)) Self(dogChance) = Call(random, 0.5) + (G(doom) + 1) / 100;
              else Self(dogChance) = 0;
     Line(8); kiv::Value deck = Of(kv_object::overload, dogshop_deck).get();
              Call(ds_list_shuffle, deck);
     Line(9); for (int s = 0; s <= 5; ++s) Script(scriptshop_init, deck, s, true);
     Line(10); Script(scriptshop_price, 0);
-    Line(11); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
-    Line(12); Call(audio_play_sound, 16, 1, 1);
-    Line(13); Call(audio_sound_gain, 16, kiv::Value(1) * G(volume_ini), 0);
+    Line(11); kv_shops::Music(frame, 16);
     Line(14); Script(instance_create, 0, 0, kv_object::o_curtain_white);
     Line(15); Self(happy_dog) = 0;
     Line(16); G(achiev_shibashop) += 1;
@@ -67,45 +63,21 @@ KIV_EVENT(card_shop, Create_0) {
               }
 }
 
-KIV_EVENT(card_shop, Destroy_0) {
-    Line(1); Call(audio_sound_gain, G(music_mystery), kiv::Value(1) * G(volume_ini), 0);
-    Line(2); Call(audio_stop_sound, 16);
-}
-
-KIV_EVENT(card_shop, Alarm_0) {
-    Line(1); Self(xx) = 0;
-             Self(yy) = 0;
-             Self(happy_dog) = 0;
-}
-
-KIV_EVENT(card_shop, Step_0) {
-    Line(1); Script(click_load);
-    Line(2); if (Lt(Self(alfa), 1) && Eq(Self(death), 0)) Self(alfa) += 0.02;
-    Line(3); if (Eq(Self(death), 1)) Self(alfa) -= 0.05;
-    Line(4); if (Lt(Self(alfa), 0.1) && Eq(Self(death), 1)) Call(instance_destroy);
-    Line(5); Self(sinus) += 0.01;
-    Line(6); if (Gt(Self(hh), 0) && Eq(Self(mov), 0)) Self(hh) -= 32;
-    Line(7); Self(characters) += 32;
-}
+KIV_EVENT(card_shop, Destroy_0) { kv_shops::Destroy(frame); }
+KIV_EVENT(card_shop, Alarm_0) { kv_shops::Alarm(frame); }
+KIV_EVENT(card_shop, Step_0) { kv_shops::Step(frame); }
 
 KIV_EVENT(card_shop, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const kiv::Value white = 16777215;
     const bool yakuza = !Eq(G(upgrade_yakuzacard), 0);
     Line(1); Call(draw_sprite_ext, Self(sprite_index), 0, Self(xx), Self(yy), 1, 1, 0, white, 1);
     Line(2); if (Gt(Self(dogChance), 0.5)) Call(draw_sprite, 109, 13, Self(xx), Self(yy));
-    Line(3); if (!yakuza) {
-                 Call(draw_sprite_ext, 75, 0, 9, 202, 117, 15, 0, white, 1);
-    Line(4);     Script(text_init, 4, white, 1, 0);
-                 Call(draw_text, 67, 204, Shops(frame, 4));
-             }
-    Line(5); Script(text_init, 4, 0, 2, 0);
-             Call(draw_text, 126, 77, Shops(frame, 5));
-             Call(draw_text, 125, 77, Shops(frame, 5));
+    Line(3); if (!yakuza) kv_shops::ClosedShelf(frame, 202);
+    Line(5); kv_shops::ShelvesCaption(frame);
     Line(6); if (Ge(G(doom), 90)) Call(draw_sprite_ext, Self(sprite_index), 4, Self(xx), Self(yy), 1, 1, 0, white, 1);
-    Line(7); Script(text_init, 7, 0, 0, 0);
-             Call(draw_text, 37, 12, Shops(frame, 2));
-    Line(8); Script(text_init, 2, 0, 1, 1);
-             Script(draw_text_hext, 425, G(newvalign).get()[0] + 248, Shops(frame, 3), Self(sep), 158);
+    Line(7); kv_shops::TitleAndWords(frame);
     Line(9); Call(draw_set_font, Eq(G(language), 1) ? 5 : 6);
              for (int s = 0; s <= 4; ++s)
                  Script(draw_text_zel, 67, G(newvalign).get()[2] + (99 + 22 * s), Self(shop).get()[s][2], 1);
@@ -136,9 +108,7 @@ KIV_EVENT(card_shop, Draw_0) {
     Line(16);     Script(text_init, 4, 0, 1, 0);
                   Script(draw_text_hext, 67, 226, Shops(frame, 14), Self(sep), 168);
                   Script(draw_text_hext, 66, 226, Shops(frame, 14), Self(sep), 168);
-    Line(17);     Script(draw_text_hext, 227, 251, Shops(frame, 9), Self(sep), 120);
-                  Script(draw_text_hext, 226, 251, Shops(frame, 9), Self(sep), 120);
-                  Script(draw_text_zel, 227, 263, Shops(frame, 10), 1);
+    Line(17);     kv_shops::RestockCaption(frame);
     Line(18);     Script(clickable, 342, 224, 505, 273, Str("exit"));
     Line(19);     Script(clickable, 450, 66, 460, 73, Str("boop"));
               }
@@ -162,8 +132,8 @@ KIV_EVENT(card_shop, Draw_0) {
                   Script(audio_play_sound_ext, 54, 1, 0);
                   Self(happy_dog) = 1;
                   if (Eq(G(achiev).get()[5][6], Str(""))) Script(achievement_unlock, 5, 6);
-                  Self(xx) = Call(random, 2) - Call(random, 2);
-                  Self(yy) = Call(random, 2) - Call(random, 2);
+                  { kiv::Value a = Call(random, 2); Self(xx) = Call(random, 2) - a; }
+                  { kiv::Value a = Call(random, 2); Self(yy) = Call(random, 2) - a; }
                   Self(alarm).set(0, 5);
               }
     Line(24); if (Eq(Self(happy_dog), 1)) Call(draw_sprite_ext, Self(sprite_index), 2, Self(xx), Self(yy), 1, 1, 0, white, 1);

@@ -24,6 +24,8 @@ KIV_EVENT(o_card_storage, Step_0) {
 }
 
 KIV_EVENT(o_card_storage, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     Line(1); Script(scriptstorage_basic);
     Line(2); if (Eq(Self(thing_pressed), Str("back")) && Eq(Self(back), Str("die7"))) {
                  Script(thing);
