@@ -2,11 +2,14 @@
 // the frame they share (the fade in and out, the settled shake, the click
 // timer), the library, the history club, the school nurse and the rooftop.
 #include "BuiltinRecorder.h"
+#include "GameProgram.h"
 #include "CardPanelGame.h"
 #include "MapMystery.h"
 #include "PictureGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
+
+#include <sstream>
 
 void kiv_Object_card_action_library_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_action_schoolnurse_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -632,6 +635,50 @@ TEST_F(SchoolPicture, EachSchoolScreenShowsItsTextsAndButtons) {
     p = Picture("test_school_rooftop", kiv_Object_card_action_rooftop_Draw_0, roof, 18, 266);
     EXPECT_GT(Dark(p, 90, 259, 250, 276), 20) << "the hover text";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// ---- The road from the title
+
+// An endless run's map from the title; the school's button moves the player
+// there, its library action opens the library, "study" turns to the result
+// page and "exit" leaves for the map again. Each stop is pictured and held
+// to the visibility check.
+TEST(SchoolProgram, TheMapsLibraryActionOpensTheLibraryWhoseExitLeadsBackToTheMap) {
+    std::string walk = game_program::EndlessMapWalk() +
+                       game_program::Clicks({{1760, {318, 200}}, {1790, {70, 236}}, {1830, {453, 204}}, {1860, {432, 204}}}) +
+                       "at frame 1900 end\n";
+    const std::string name = "school_road", base = game_program::Home(name);
+    const std::vector<int> stops = {1820, 1850, 1890};
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(stops);
+    ASSERT_EQ(game_program::RunGame(name, walk, 1900, base + ".png", game_program::kEndlessSave, environment), 0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // No script or screen on the road reports itself pending.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if ((line.rfind("Script ", 0) == 0 || line.rfind("Object ", 0) == 0) && line.find(" is not built yet") != std::string::npos)
+            ADD_FAILURE() << line;
+    for (int at : stops) {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", at))) << at;
+        visibility_check::Screen screen;
+        screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", at));
+        // The screen's own boxes, not the side panel's beside it.
+        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 >= 512; });
+        EXPECT_FALSE(boxes.empty()) << at;
+        for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << at << ": cannot be seen: " << u;
+    }
+    std::string choice = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1820));
+    EXPECT_NE(choice.find("\"THE SCHOOL LIBRARY\""), std::string::npos) << choice;
+    EXPECT_NE(choice.find("\"Library\""), std::string::npos) << choice;
+    std::string studied = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1850));
+    EXPECT_NE(studied.find("\"HOURS PASS\""), std::string::npos) << studied;
+    EXPECT_EQ(studied.find("\"THE SCHOOL LIBRARY\""), std::string::npos) << studied;
+    std::string back = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1890));
+    EXPECT_EQ(back.find("\"HOURS PASS\""), std::string::npos) << back;
+    EXPECT_NE(back.find("\"Investigate "), std::string::npos) << "the map again: " << back;
 }
 
 }  // namespace
