@@ -32,12 +32,7 @@ protected:
         ASSERT_NE(hub_, nullptr);
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
-        // The stat labels, as the event texts give them.
-        const std::pair<const VariableRef*, const char*> labels[] = {
-            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
-            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
-            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
-        for (const auto& l : labels) kiv::Var(transl_, l.first->id) = l.second;
+        SetStatLabels();
         Mouse(600, 300, false);
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
@@ -630,11 +625,7 @@ protected:
         SetGlobal(kv_global::ouioui, "");
         QVObjectBase* hub = SetUpPanel();
         if (!hub) return nullptr;
-        const std::pair<const VariableRef*, const char*> labels[] = {
-            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
-            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
-            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
-        for (const auto& l : labels) kiv::Var(FirstInstance(kv_object::_transl), l.first->id) = l.second;
+        SetStatLabels();
         RecordVisibility();
         return hub;
     }

@@ -419,6 +419,18 @@ TEST_F(Club, EnteringCostsADoomAndOffersTheHeadsOfTheThreeListsShuffledInOrder) 
     EXPECT_EQ(Text(Shop(s, 2, 2)), NameOf(kv_object::upg_033_genericboost, kv_self::spell_name));
     EXPECT_EQ(V(s, kv_self::tempPrice).real(), 5);
     EXPECT_EQ(LoggedFrom(lines), (std::vector<std::string>{"RECOGNISED", "ENTERED"}));
+    B("instance_destroy", {V(s, kv_self::id)});
+    // Empty item and spell lists leave those offers out: no button, and a
+    // press where it would be buys nothing.
+    SetV(over_, kv_self::justoccult_deck, List({}));
+    SetV(over_, kv_self::spell_deck, List({}));
+    s = Open(kv_object::card_action_historyclub);
+    EXPECT_TRUE(Shop(s, 0, 2).isUndefined());
+    EXPECT_TRUE(Shop(s, 1, 2).isUndefined());
+    Buy(s, 0);
+    Buy(s, 1);
+    EXPECT_TRUE(Alive(s));
+    EXPECT_EQ(Global(kv_global::historyclub).real(), 0);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

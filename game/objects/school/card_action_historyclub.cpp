@@ -9,6 +9,7 @@
 // the purchase takes that perk out of the run's list, not whatever heads
 // the list by then (a level-up in between shuffles it).
 #include "game/objects/school/LocationScreen.h"
+#include "game/scripts/town/TownTexts.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ KIV_EVENT(card_action_historyclub, Create_0) {
              Self(location) = 0;
              kv_location::Curtains(frame);
     Line(2); if (Eq(G(char_portrait), kPortraitWithSurcharge)) {
-                 Script(log, kv_location::Text(frame, kv_self::dec_onyx, 0));
+                 // Until its text table fills the line, its grid row stands in.
+                 Script(log, kv_town::Transl(frame, kv_self::dec_onyx, 0, 78, G(LOC_dec)));
                  Self(tempPrice) = 5;
              } else {
                  Self(tempPrice) = 0;
