@@ -653,16 +653,20 @@ TEST_F(SchoolPicture, EachSchoolScreenShowsItsTextsAndButtons) {
 
 // An endless run's map from the title; the school's button moves the player
 // there, its library action opens the library, "study" turns to the result
-// page and "exit" leaves for the map again. Each stop is pictured and held
-// to the visibility check.
-TEST(SchoolProgram, TheMapsLibraryActionOpensTheLibraryWhoseExitLeadsBackToTheMap) {
+// page and "exit" leaves for the map again. Back at the school, the gossip
+// action opens the yard, whose "rooftop" goes up: its first button logs its
+// lines, its third goes back down to the yard. Each stop is pictured and
+// held to the visibility check.
+TEST(SchoolProgram, TheMapLeadsToTheLibraryAndBackAndTheGossipUpToTheRooftopAndDown) {
     std::string walk = game_program::EndlessMapWalk() +
-                       game_program::Clicks({{1760, {318, 200}}, {1790, {70, 236}}, {1830, {453, 204}}, {1860, {432, 204}}}) +
-                       "at frame 1900 end\n";
+                       game_program::Clicks({{1760, {318, 200}}, {1790, {70, 236}}, {1830, {453, 204}}, {1860, {432, 204}},
+                                             {1900, {318, 200}}, {1930, {70, 201}}, {1970, {420, 15}}, {2010, {18, 266}},
+                                             {2040, {58, 266}}}) +
+                       "at frame 2080 end\n";
     const std::string name = "school_road", base = game_program::Home(name);
-    const std::vector<int> stops = {1820, 1850, 1890};
+    const std::vector<int> stops = {1820, 1850, 1890, 2000, 2030, 2070};
     std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(stops);
-    ASSERT_EQ(game_program::RunGame(name, walk, 1900, base + ".png", game_program::kEndlessSave, environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, walk, 2080, base + ".png", game_program::kEndlessSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -674,11 +678,18 @@ TEST(SchoolProgram, TheMapsLibraryActionOpensTheLibraryWhoseExitLeadsBackToTheMa
     for (int at : stops) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", at))) << at;
+        // The yard's own look belongs to the gossip screen's tests; here it
+        // is only where the rooftop leads back to.
+        if (at == 2070) continue;
         visibility_check::Screen screen;
         screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
         std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", at));
-        // The screen's own boxes, not the side panel's beside it.
-        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 >= 512; });
+        // The screen's own boxes: not the side panel's beside it, nor the
+        // message log's rising copies of its new lines, which a full screen
+        // covers (the lines stay at the foot of the log).
+        std::erase_if(boxes, [](const visibility_check::Box& b) {
+            return b.x1 >= 512 || (b.text && b.y1 >= 50 && b.y2 <= 80);
+        });
         EXPECT_FALSE(boxes.empty()) << at;
         for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << at << ": cannot be seen: " << u;
     }
@@ -690,7 +701,16 @@ TEST(SchoolProgram, TheMapsLibraryActionOpensTheLibraryWhoseExitLeadsBackToTheMa
     EXPECT_EQ(studied.find("\"THE SCHOOL LIBRARY\""), std::string::npos) << studied;
     std::string back = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1890));
     EXPECT_EQ(back.find("\"HOURS PASS\""), std::string::npos) << back;
-    EXPECT_NE(back.find("\"Investigate "), std::string::npos) << "the map again: " << back;
+    EXPECT_NE(back.find("-ENDLESS NIGHT-"), std::string::npos) << "the map again: " << back;
+    // The rooftop: its hint at the ritual logged on opening, its buttons'
+    // lines on the first's press, the yard again after the third's.
+    std::string roof = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 2000));
+    EXPECT_NE(roof.find("You see the ritual's steps in the clouds: <<"), std::string::npos) << roof;
+    std::string looked = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 2030));
+    EXPECT_NE(looked.find("Out past the harbour the lighthouse stands dark."), std::string::npos) << looked;
+    EXPECT_NE(looked.find("Far below, the town goes about its day"), std::string::npos) << looked;
+    std::string down = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 2070));
+    EXPECT_NE(down.find("GO UP TO THE ROOFTOP"), std::string::npos) << "the yard again: " << down;
 }
 
 }  // namespace
