@@ -27,6 +27,16 @@ protected:
         Base::SetGlobal(kv_global::cigarettes, 5);
         return true;
     }
+    // The eight stats' names on the text object, as the event texts give
+    // them (the level-up screen labels its stat buttons with them).
+    void SetStatLabels() {
+        QVObjectBase* transl = Base::FirstInstance(kv_object::_transl);
+        const std::pair<const VariableRef*, const char*> labels[] = {
+            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
+            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
+            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
+        for (const auto& l : labels) kiv::Var(transl, l.first->id) = l.second;
+    }
     // The hub, or null when it cannot be made.
     QVObjectBase* SetUpPanel() {
         for (const VariableRef* g : {&kv_global::free_spell, &kv_global::free_heal, &kv_global::free_curse,

@@ -29,12 +29,7 @@ protected:
         SetGlobal(kv_global::ouioui, "");
         if (!SetUpPanel()) return false;
         Run(kiv_Script_translation_minicard, {}, FirstInstance(kv_object::_transl));
-        // The stat labels, as the event texts give them.
-        const std::pair<const VariableRef*, const char*> labels[] = {
-            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
-            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
-            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
-        for (const auto& l : labels) kiv::Var(FirstInstance(kv_object::_transl), l.first->id) = l.second;
+        SetStatLabels();
         RecordVisibility();
         return true;
     }

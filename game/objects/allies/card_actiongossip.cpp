@@ -80,6 +80,8 @@ KIV_EVENT(card_actiongossip, Destroy_0) {
 KIV_EVENT(card_actiongossip, Draw_0) {
     bool burned = Eq(G(town_burned), 1), normal = Eq(G(town_burned), 0);
     auto shown = [&](int i) { return Eq(Run(frame, kv_self::student_taken, Call(ds_list_find_value, Self(whoin), i)), 0); };
+    // Drawn in the run's palette, as every screen of the run is.
+             Script(palette_basic);
     Line(1); Script(script_weather_draw, 1);
              Script(draw_wavy, 0, 0, Self(sprite_index), G(town_burned), 1, 0.05, Self(sinus));
              Call(draw_sprite, Self(sprite_index), 2, 0, 0);
