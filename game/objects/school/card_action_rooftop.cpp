@@ -9,8 +9,8 @@ namespace {
 
 kiv::Value RoofText(kiv::Frame& frame, int i) { return kv_location::Text(frame, kv_self::trnsl_add_other, i); }
 
-// The word for a ritual step: row 119 of the combat grid for 0, row 117 for
-// 1; a step of any other value has no word.
+// The move a ritual step asks for: row 119 of the combat grid (the clap) for
+// 0, row 117 (the bow) for 1; a step of any other value has no word.
 kiv::Value StepWord(kiv::Frame& frame, const kiv::Value& step) {
     if (Eq(step, 0)) return Script(scrScript, 119, G(LOC_cbt));
     if (Eq(step, 1)) return Script(scrScript, 117, G(LOC_cbt));
