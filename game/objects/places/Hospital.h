@@ -22,10 +22,6 @@ inline kiv::Value Mystery(kiv::Frame& frame, int i) {
 // The running mystery is mystery 8.
 inline bool InMystery(kiv::Frame& frame) { return Eq(kv_map::Trigger(frame, 1), Str("mystery08")); }
 
-// A room's text style and a text of its right-hand panel.
-void Panel(kiv::Frame& frame, bool white, int y, const kiv::Value& text, int width);
-// The title at the top left, in font 7.
-void Title(kiv::Frame& frame, const kiv::Value& text);
 // The wavy overlay and frame 9 over the reception, the corridor and the
 // upper floor.
 void Overlay(kiv::Frame& frame);

@@ -12,8 +12,7 @@ namespace {
 using kv_hospital::Curtain;
 using kv_hospital::InMystery;
 using kv_hospital::Overlay;
-using kv_hospital::Panel;
-using kv_hospital::Title;
+using kv_location::Title;
 using kv_hospital::Treatment;
 using kv_places::Pressed;
 
@@ -57,8 +56,8 @@ void Reception(kiv::Frame& frame) {
     Line(3); Title(frame, Treatment(frame, 1));
              if (Eq(G(townstatus_plague), 0)) Self(top_text) = Treatment(frame, 2);
              if (Eq(G(townstatus_plague), 1)) Self(top_text) = Treatment(frame, 3);
-             Panel(frame, true, 5, Self(top_text), 147);
-             Panel(frame, false, 74, Call(string_hash_to_newline, Self(text)), 148);
+             kv_location::Panel(frame, 2, true, 5, Self(top_text), 147);
+             kv_location::Panel(frame, 2, false, 74, Call(string_hash_to_newline, Self(text)), 148);
     if (dark) return;
     const std::initializer_list<Door> doors = {{"doctor", 402, 4}, {"corridor", 424, 5}};
     Line(4); Doors(frame, doors);
@@ -95,8 +94,8 @@ void Doctor(kiv::Frame& frame) {
              Script(draw_text_hext, 37, 11, Treatment(frame, 8), Self(sep), 250);
              Script(text_init, 7, 0, 1, 1);
              Script(draw_text_hext, 423, 248, Treatment(frame, 11), Self(sep), 145);
-             Panel(frame, true, 5, Treatment(frame, 9), 145);
-             Panel(frame, false, 74, Treatment(frame, 10), 145);
+             kv_location::Panel(frame, 2, true, 5, Treatment(frame, 9), 145);
+             kv_location::Panel(frame, 2, false, 74, Treatment(frame, 10), 145);
              Script(text_init, 4, 0, 1, 2);
              Script(draw_text_hext, 432, 219, Treatment(frame, 12), Self(sep), 145);
     // While one of the player's status cards is open over the room its
@@ -130,8 +129,8 @@ void Corridor(kiv::Frame& frame) {
     Line(13); Picture(frame, Self(second_image));
               Overlay(frame);
     Line(14); Title(frame, Call(string_hash_to_newline, Treatment(frame, 16)));
-              Panel(frame, true, 5, Treatment(frame, 17), 140);
-              Panel(frame, false, 74, Call(string_hash_to_newline, Self(text)), 142);
+              kv_location::Panel(frame, 2, true, 5, Treatment(frame, 17), 140);
+              kv_location::Panel(frame, 2, false, 74, Call(string_hash_to_newline, Self(text)), 142);
     const std::initializer_list<Door> doors = {{"reception", 402, 18}, {"elevator", 424, 19}, {"morgue", 446, 20}};
     Line(15); Doors(frame, doors);
               Self(shown) = Hover(frame, doors);
@@ -154,8 +153,8 @@ void UpperFloor(kiv::Frame& frame) {
     Line(20); Picture(frame, 3);
               Overlay(frame);
     Line(21); Title(frame, Treatment(frame, 23));
-              Panel(frame, true, 5, Treatment(frame, 24), 140);
-              Panel(frame, false, 74, Call(string_hash_to_newline, Self(text)), 142);
+              kv_location::Panel(frame, 2, true, 5, Treatment(frame, 24), 140);
+              kv_location::Panel(frame, 2, false, 74, Call(string_hash_to_newline, Self(text)), 142);
     const std::initializer_list<Door> doors = {{"elevator", 411, 19}, {"patient", 433, 25}};
     Line(22); Doors(frame, doors);
               Self(shown) = Hover(frame, doors);
@@ -173,16 +172,6 @@ void UpperFloor(kiv::Frame& frame) {
 
 }  // namespace
 
-void kv_hospital::Panel(kiv::Frame& frame, bool white, int y, const kiv::Value& text, int width) {
-    Script(text_init, 2, white ? kWhite : kiv::Value(0), 1, 0);
-    Script(draw_text_hext, 432, y, text, Self(sep), width);
-}
-
-void kv_hospital::Title(kiv::Frame& frame, const kiv::Value& text) {
-    Script(text_init, 7, 0, 0, 0);
-    Script(draw_text_zel, 37, 11, text, 0);
-}
-
 void kv_hospital::Overlay(kiv::Frame& frame) {
     Script(draw_wavy, 0, 0, 43, 5, 2, 0.05, Self(sinus));
     Call(draw_sprite, 43, 9, 0, 0);
@@ -197,17 +186,13 @@ KIV_EVENT(card_action_treatment, Create_0) {
     Line(1); Self(location) = 0;
              Self(event_location) = Str("");
              Self(nurse_show) = false;
-             Self(hh) = 0;
-             Script(new_card);
-             Self(death) = 0;
-             Self(mov) = 0;
+             kv_location::Begin(frame);
              Self(friend_beg) = false;
-    Line(2); Script(instance_create, 0, 0, kv_object::o_curtain_big);
+    Line(2); kv_location::Curtains(frame);
     Line(3); Self(small_trigger) = 0;
              Self(dark) = false;
              Self(shonn) = Str("???");
-             Self(thing_pressed) = Str("");
-             Script(click_init);
+             kv_location::ClearPress(frame);
     Line(4); Self(chance_img) = Call(choose, 0, 0, 1);
     Line(5); Self(text) = InMystery(frame) ? kv_hospital::Mystery(frame, 27) : Treatment(frame, 0);
              if (Eq(kv_map::Trigger(frame, 3), true)) Self(text) = kv_hospital::Mystery(frame, 29);

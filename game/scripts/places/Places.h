@@ -3,16 +3,21 @@
 // the button pressed this frame.
 #pragma once
 
-#include "game/kiv.h"
-#include "game/scripts/text/TranslText.h"
+#include "game/objects/school/LocationScreen.h"
 #include "game/scripts/town/TownTexts.h"
 
 namespace kv_places {
 
 // `_transl`.`array`[i], "" while its table has not filled it.
-inline kiv::Value Text(kiv::Frame& frame, const VariableRef& array, int i) { return kv_text::Transl(frame, array.id, i); }
-
+using kv_location::Text;
 // The button `name` was pressed on the calling screen this frame.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
+using kv_location::Pressed;
+
+// The monument and the witch tree dim the mystery music and lower its pitch
+// while they are open; every way out of them gives both back.
+inline void MusicBack(kiv::Frame& frame) {
+    Call(audio_sound_gain, G(music_mystery), G(volume_ini), 1);
+    Call(audio_sound_pitch, G(music_mystery), 1);
+}
 
 }  // namespace kv_places
