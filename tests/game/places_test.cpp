@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "BuiltinRecorder.h"
+#include "MapMystery.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 
 void kiv_Object_card_lighthouseinterior_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_lighthouseending_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_action_treatment_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actionpolicestation_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actionmonument_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actiontree_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -351,6 +357,415 @@ TEST_F(LighthouseTop, TheSymbolSilencesAllThenTheFlashFollowsAndAPressOpensTheGo
     Press(s, kiv_Object_card_lighthouseending_Draw_0, 20, 20);
     EXPECT_FALSE(Alive(s));
     EXPECT_EQ(Count(kv_object::ending_good), 1);
+    ExpectNoScriptError();
+}
+
+// ---- The hospital
+
+class Hospital : public Places {
+protected:
+    void SetUp() override {
+        Places::SetUp();
+        hub_ = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub_, kv_self::alarm.id).set(0, kiv::Value(-1));
+        SetV(hub_, kv_self::tab, "ITEMS");
+        SetGlobal(kv_global::townstatus_plague, 0);
+        SetGlobal(kv_global::item_hospitalpass, 0);
+        SetGlobal(kv_global::item_curiouspackage, 0);
+        SetGlobal(kv_global::volume_ini, 1);
+        Gv(kv_global::mystery_trigger).set(1, 0);
+        Gv(kv_global::additional_action).set(0, 0, 0);
+        errors().clear();
+    }
+    QVObjectBase* Open() {
+        QVObjectBase* s = Make(kv_object::card_action_treatment, 0, 0);
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    static void Draw(QVObjectBase* s, int x, int y, bool press = true) {
+        Press(s, kiv_Object_card_action_treatment_Draw_0, x, y, press);
+    }
+    static std::string Room(int i) { return TextOf(kv_self::trnsl_add_treatment, i); }
+    static std::string Mys(int i) { return Text(Run(kiv_Script_scrScript, {i <= 5 ? 288 + i : 287 + i, Global(kv_global::LOC_mys)})); }
+    static std::string Body(QVObjectBase* s) { return Text(V(s, kv_self::text)); }
+    static int Times(const std::string& line) {
+        int n = 0;
+        for (const std::string& l : Logged()) n += l == line;
+        return n;
+    }
+    QVObjectBase* hub_ = nullptr;
+};
+
+// The visit's three pictures are drawn in order after the card's own set-up
+// and its curtain's draws: the chance overlay, the reception, the corridor.
+TEST_F(Hospital, AVisitDrawsItsPicturesInOrderAfterTheCardsOwnDraws) {
+    for (int seed : {7, 12345, 99}) {
+        B("random_set_seed", {seed});
+        QVObjectBase* s = Open();
+        B("random_set_seed", {seed});
+        for (int i = 0; i < 4; ++i) B("random", {2});
+        B("choose", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        Make(kv_object::o_curtain_big, 0, 0);  // the curtain's own set-up draws too
+        EXPECT_EQ(V(s, kv_self::chance_img).real(), B("choose", {0, 0, 1}).real()) << seed;
+        EXPECT_EQ(V(s, kv_self::start_image).real(), B("choose", {0, 0, 0, 8}).real()) << seed;
+        EXPECT_EQ(V(s, kv_self::second_image).real(), B("choose", {11, 2}).real()) << seed;
+        B("instance_destroy", {kv_object::card_action_treatment});
+    }
+    ExpectNoScriptError();
+}
+
+// An ordinary visit room by room: each press moves (or stays) with its
+// body text, the doctor costs 2 doom and shows the hub's status tab in the
+// same frame, and the reception's heading follows the plague.
+TEST_F(Hospital, AnOrdinaryVisitWalksTheRoomsWithTheirTexts) {
+    QVObjectBase* s = Open();
+    EXPECT_EQ(Body(s), Room(0));
+    SetGlobal(kv_global::townstatus_plague, 1);
+    Draw(s, 300, 100, false);
+    EXPECT_EQ(Text(V(s, kv_self::top_text)), Room(3));
+    SetGlobal(kv_global::townstatus_plague, 0);
+    Draw(s, 430, 204, false);
+    EXPECT_EQ(Text(V(s, kv_self::top_text)), Room(2));
+    EXPECT_EQ(Text(V(s, kv_self::shown)), Room(5));
+    const struct {
+        const char* press;
+        int x, y;
+        double room;
+        int body;  // -1: as it was
+    } walk[] = {
+        {"corridor", 430, 204, 2, 7},  {"morgue", 452, 204, 2, 22}, {"reception", 410, 204, 0, -1},
+        {"corridor", 430, 204, 2, 7},  {"elevator", 430, 204, 3, 21}, {"patient", 440, 204, 3, 26},
+        {"elevator", 418, 204, 2, 7},  {"reception", 410, 204, 0, -1},
+    };
+    std::string body = Body(s);
+    for (const auto& w : walk) {
+        const int curtains = Count(kv_object::o_curtain_event);
+        RunFrames(1);
+        Draw(s, w.x, w.y);
+        EXPECT_EQ(V(s, kv_self::location).real(), w.room) << w.press;
+        if (w.body >= 0) body = Room(w.body);
+        EXPECT_EQ(Body(s), body) << w.press;
+        EXPECT_GT(Count(kv_object::o_curtain_event), curtains) << w.press;
+    }
+    EXPECT_EQ(Global(kv_global::doom).real(), 30) << "only the doctor costs";
+    RunFrames(1);
+    Draw(s, 410, 204);
+    EXPECT_EQ(V(s, kv_self::location).real(), 1);
+    EXPECT_EQ(Global(kv_global::doom).real(), 32);
+    EXPECT_EQ(Text(V(hub_, kv_self::tab)), "STATUS");
+    EXPECT_EQ(V(hub_, kv_self::curtain_image).real(), 0);
+    ExpectNoScriptError();
+}
+
+// The doctor's room: the painkiller once a run, the skull any number of
+// times, and no button while a status card is open over the room.
+TEST_F(Hospital, TheDoctorGivesThePainkillerOnceARunAndHidesHisButtonsUnderACard) {
+    QVObjectBase* s = Open();
+    Draw(s, 410, 204);  // "doctor"
+    ASSERT_EQ(V(s, kv_self::location).real(), 1);
+    const int carried = Count(kv_object::o_item_small);
+    for (int n = 0; n < 3; ++n) {
+        RunFrames(1);
+        Draw(s, 337, 177);
+        EXPECT_EQ(Times(Room(13)), 1) << n;
+        EXPECT_EQ(Times(Room(14)), n) << n;
+        EXPECT_EQ(Count(kv_object::o_item_small), carried + 1) << n;
+    }
+    EXPECT_EQ(Gv(kv_global::additional_action).get()[0][0].real(), 1);
+    QVObjectBase* again = Open();
+    RunFrames(1);
+    Draw(again, 410, 204);
+    Draw(again, 337, 177);
+    EXPECT_EQ(Logged().back(), Room(14)) << "a later visit of the run";
+    B("instance_destroy", {V(again, kv_self::id)});
+    for (int n = 0; n < 2; ++n) {
+        RunFrames(1);
+        Draw(s, 160, 70);
+        EXPECT_EQ(Logged().back(), Room(15));
+    }
+    Make(kv_object::stat_001_hangover, 0, 0);
+    ASSERT_TRUE(B("instance_exists", {kv_object::o_status_card}).truth());
+    const size_t logged = Logged().size();
+    Draw(s, 160, 70);
+    Draw(s, 420, 245);
+    EXPECT_EQ(Logged().size(), logged);
+    EXPECT_TRUE(Alive(s)) << "no exit under the card";
+    ExpectNoScriptError();
+}
+
+// ---- Mystery 8's hospital
+
+class MysteryHospital : public Hospital {
+protected:
+    void SetUp() override {
+        Hospital::SetUp();
+        SetV(Overload(), kv_self::mystery_array, B("array_create", {8, 0}));
+        SetGlobal(kv_global::mystery_location, "mystery 08");
+    }
+    void TearDown() override {
+        builtin_recorder::StopRecording();
+        Hospital::TearDown();
+    }
+    static void Stage(double stage, double given) {
+        for (int i = 0; i < 4; ++i) Gv(kv_global::mystery_trigger).set(i, 0);
+        Gv(kv_global::mystery_trigger).set(0, stage);
+        Gv(kv_global::mystery_trigger).set(1, "mystery08");
+        Gv(kv_global::mystery_trigger).set(2, given);
+        Gv(kv_global::mystery_trigger).set(3, false);
+    }
+    static double Trigger(int i) { return Gv(kv_global::mystery_trigger).get()[i].real(); }
+    // The ward's frame and whether its text starts as `text` does, from one
+    // draw with the pointer away from every button.
+    static std::pair<int, bool> WardShows(QVObjectBase* s, const std::string& text) {
+        namespace rec = builtin_recorder;
+        rec::Calls().clear();
+        rec::Record("draw_sprite_ext");
+        rec::Record("draw_text_ext");
+        Draw(s, 200, 150, false);
+        std::vector<std::string> calls = rec::Calls();
+        rec::StopRecording();
+        int frame = -1;
+        bool shown = false;
+        const std::string start = text.substr(0, text.find(' ', 12));
+        for (const std::string& c : calls) {
+            if (c.rfind("draw_sprite_ext 197 ", 0) == 0) frame = std::stoi(c.substr(20));
+            if (c.rfind("draw_text_ext 7 7 ", 0) == 0 && c.find(start) != std::string::npos) shown = true;
+        }
+        return {frame, shown};
+    }
+};
+
+// The lit reception: the ward door brings only the nurse; the pass's
+// shortcut (its line only with exactly one pass) leads up; the corridor
+// goes through a hospital card, and the card's end reopens the hospital on
+// the upper floor.
+TEST_F(MysteryHospital, TheLitReceptionsNurseThePassAndTheCorridorsCard) {
+    Stage(2, 0);
+    QVObjectBase* s = Open();
+    EXPECT_EQ(Body(s), Mys(27));
+    EXPECT_FALSE(V(s, kv_self::dark).truth());
+    Draw(s, 494, 204);
+    EXPECT_TRUE(V(s, kv_self::nurse_show).truth());
+    EXPECT_EQ(V(s, kv_self::location).real(), 0) << "the door leads nowhere";
+    EXPECT_EQ(Body(s), Mys(31));
+    const struct {
+        double passes;
+        std::string line;
+    } hovers[] = {{0, ""}, {1, Mys(30)}, {2, ""}};
+    for (const auto& h : hovers) {
+        SetGlobal(kv_global::item_hospitalpass, h.passes);
+        Draw(s, 454, 204, false);
+        EXPECT_EQ(Text(V(s, kv_self::shown)), h.line) << h.passes;
+    }
+    Draw(s, 494, 204, false);
+    EXPECT_EQ(Text(V(s, kv_self::shown)), Mys(32));
+    SetGlobal(kv_global::item_hospitalpass, 1);
+    RunFrames(1);
+    Draw(s, 454, 204);
+    EXPECT_EQ(V(s, kv_self::location).real(), 3);
+    EXPECT_EQ(Body(s), Mys(33));
+    EXPECT_EQ(Global(kv_global::item_hospitalpass).real(), 1) << "the pass is kept";
+    B("instance_destroy", {V(s, kv_self::id)});
+    // The corridor: one card of the hospital deck, the screen gone at once.
+    kiv::Value deck = B("ds_list_create", {});
+    B("ds_list_add", {deck, kv_object::o_curtain_square});
+    SetV(Overload(), kv_self::hospital_deck, deck);
+    SetV(Overload(), kv_self::currentcard_hospital, 0);
+    SetV(Overload(), kv_self::maxcard_hospital, 0);
+    SetV(Overload(), kv_self::howoften_hospital_enemies, 100);
+    QVObjectBase* t = Open();
+    RunFrames(1);
+    Draw(t, 430, 204);
+    EXPECT_FALSE(Alive(t));
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Count(kv_object::o_curtain_square), 1) << "the card dealt";
+    Run(kiv_Script_draw_card, {0}, Make(kv_object::o_curtain_square, 0, 0));
+    ASSERT_EQ(Count(kv_object::card_action_treatment), 1);
+    QVObjectBase* back = FirstInstance(kv_object::card_action_treatment);
+    EXPECT_EQ(V(back, kv_self::location).real(), 3);
+    EXPECT_EQ(Body(back), Mys(29));
+    EXPECT_EQ(Trigger(3), 0);
+    ExpectNoScriptError();
+}
+
+// The ward stage by stage: its picture and text, the map's mark, and where
+// "continue" sends the player (the twist of stage 4 holds one more press).
+TEST_F(MysteryHospital, TheWardMovesTheStoryOnAStageAVisit) {
+    const struct {
+        double stage, given;
+        bool package;
+        int frame, text, mark, place;
+        double next;
+        int location;  // -1: the final enemy, no investigation
+    } cases[] = {
+        {1, 0, false, 0, 1, 2, 1, 2, 3},  {2, 0, false, 1, 2, 3, 3, 3, 1},  {3, 0, true, 2, 3, 4, 9, 4, 3},
+        {3, 0, false, 3, 4, 4, 9, 4, 3},  {4, 1, false, 5, 7, 3, 3, 5, 1},  {4, 0, false, 3, 7, 3, 3, 5, 1},
+        {5, 1, false, 3, 8, 3, 3, 6, 3},  {6, 1, false, 4, 9, 3, 3, 7, -1}, {6, 0, false, 4, 10, 3, 3, 7, -1},
+    };
+    for (const auto& c : cases) {
+        const std::string label = "stage " + std::to_string((int)c.stage) + (c.package ? " with the package" : "");
+        Stage(c.stage, c.given);
+        SetGlobal(kv_global::item_hospitalpass, 1);
+        SetGlobal(kv_global::location, 0);
+        SetGlobal(kv_global::mystery_timer, 0);
+        SetV(Overload(), kv_self::mystery_array, B("array_create", {8, 0}));
+        QVObjectBase* package = nullptr;
+        SetGlobal(kv_global::item_curiouspackage, 0);
+        if (c.package) {
+            package = Make(kv_object::o_item_small, 0, 0);
+            SetV(package, kv_self::spell_name, kiv::Value(TextOf(kv_self::trnsl_curiouspackage, 0).c_str()));
+            SetGlobal(kv_global::item_curiouspackage, 1);
+        }
+        QVObjectBase* s = Open();
+        if (c.stage == 6) {
+            EXPECT_TRUE(V(s, kv_self::dark).truth()) << label;
+            EXPECT_EQ(Body(s), Mys(28)) << label;
+            Draw(s, 494, 204);  // the ward door, straight in
+        } else {
+            Draw(s, 454, 204);  // the pass's shortcut
+            RunFrames(1);
+            Draw(s, 440, 204);  // "patient"
+        }
+        ASSERT_EQ(V(s, kv_self::location).real(), 5) << label;
+        auto [frame, shown] = WardShows(s, Mys(c.text));
+        EXPECT_EQ(frame, c.frame) << label;
+        EXPECT_TRUE(shown) << label << ": text " << c.text;
+        EXPECT_EQ(V(Overload(), kv_self::mystery_array)[c.mark].real(), c.place) << label;
+        if (c.package) {
+            EXPECT_EQ(Trigger(2), 1) << label;
+            EXPECT_FALSE(Alive(package)) << label << ": handed over";
+            EXPECT_EQ(WardShows(s, Mys(3)).first, 2) << label << ": the hand-over stays on screen";
+        }
+        const double teraz = V(Overload(), kv_self::event_teraz).real();
+        RunFrames(1);
+        Draw(s, 430, 271);
+        if (c.stage == 4) {
+            EXPECT_TRUE(Alive(s)) << label << ": the twist";
+            EXPECT_EQ(Trigger(0), 4) << label;
+            EXPECT_TRUE(V(s, kv_self::friend_beg).truth()) << label;
+            EXPECT_EQ(Count(kv_object::o_curtain_white), 1) << label;
+            for (int sound : {83, 40}) EXPECT_TRUE(B("audio_is_playing", {sound}).truth()) << label << " " << sound;
+            auto [twisted, words] = WardShows(s, Mys(34));
+            EXPECT_EQ(twisted, 6) << label;
+            EXPECT_TRUE(words) << label;
+            RunFrames(1);
+            Draw(s, 430, 271);
+            EXPECT_TRUE(Alive(s)) << label << ": the button moved to the left";
+            Draw(s, 70, 271);
+            EXPECT_EQ(Global(kv_global::mystery_timer).real(), 2) << label;
+            B("instance_destroy", {kv_object::o_curtain_white});
+        } else {
+            EXPECT_EQ(Global(kv_global::mystery_timer).real(), 1) << label;
+        }
+        EXPECT_FALSE(Alive(s)) << label;
+        EXPECT_EQ(Trigger(0), c.next) << label;
+        if (c.location < 0) {
+            EXPECT_EQ(Count(kv_object::nenm_075_youquestionmark), 1) << label;
+            EXPECT_EQ(Count(kv_object::o_investigating), 0) << label;
+            EXPECT_EQ(Global(kv_global::location).real(), 0) << label;
+            EXPECT_EQ(V(Overload(), kv_self::event_teraz).real(), teraz) << label;
+        } else {
+            EXPECT_EQ(Count(kv_object::o_investigating), 1) << label;
+            EXPECT_EQ(Global(kv_global::location).real(), c.location) << label;
+            EXPECT_EQ(V(Overload(), kv_self::event_teraz).real(), teraz + 1) << label;
+        }
+        B("instance_destroy", {kv_object::o_investigating});
+        B("instance_destroy", {kv_object::nenm_075_youquestionmark});
+        B("instance_destroy", {kv_object::o_curtain_big});
+    }
+    ExpectNoScriptError();
+}
+
+// Stage 6 opens on the dark reception with the music at a fifth; its line
+// shows "???" all the time without the plague and only over the door with
+// it; closing the screen in any way gives the music back.
+TEST_F(MysteryHospital, TheDarkReceptionDimsTheMusicUntilTheScreenCloses) {
+    SetGlobal(kv_global::volume_ini, 0.5);
+    SetGlobal(kv_global::music_mystery, 9);
+    B("audio_play_sound", {9, 1, 1});
+    Stage(6, 0);
+    QVObjectBase* s = Open();
+    EXPECT_NEAR(B("audio_sound_get_gain", {9}).real(), 0.1, 1e-6);
+    const struct {
+        double plague;
+        int x;
+        const char* line;
+    } lines[] = {{0, 200, "???"}, {0, 494, "???"}, {1, 200, ""}, {1, 494, "???"}};
+    for (const auto& l : lines) {
+        SetGlobal(kv_global::townstatus_plague, l.plague);
+        Draw(s, l.x, 204, false);
+        EXPECT_EQ(Text(V(s, kv_self::shonn)), l.line) << l.plague << " " << l.x;
+    }
+    Draw(s, 410, 204);
+    EXPECT_EQ(V(s, kv_self::location).real(), 0) << "no doctor in the dark";
+    B("instance_destroy", {V(s, kv_self::id)});
+    EXPECT_NEAR(B("audio_sound_get_gain", {9}).real(), 0.5, 1e-6);
+    EXPECT_TRUE(B("audio_is_playing", {24}).truth()) << "the door's sound";
+    ExpectNoScriptError();
+}
+
+// ---- Opened from the map and left back to it
+
+class PlacesFromTheMap : public MapMystery<Places> {
+protected:
+    void SetUp() override {
+        MapMystery<Places>::SetUp();
+        SetGlobal(kv_global::warstwa, 1);
+        SetGlobal(kv_global::ygothaeg_gaze, 0);
+        SetGlobal(kv_global::mystery_tip, false);
+        for (int place = 0; place <= 10; ++place) Gv(kv_global::map_threat).set(place, 0);
+        StartFixtureMystery();
+        SetGlobal(kv_global::mystery_location, "nothing");
+        SetGlobal(kv_global::doom, 30);
+        hub_ = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub_, kv_self::alarm.id).set(0, kiv::Value(-1));
+        errors().clear();
+    }
+    QVObjectBase* hub_ = nullptr;
+};
+
+// Each place the map's action opens behind the big curtain (the map goes)
+// and its way out brings the map back, an hour later.
+TEST_F(PlacesFromTheMap, EachActionOpensItsPlaceAndItsWayOutLeadsBackToTheMap) {
+    const struct {
+        int place, column;
+        const char* action;
+        int32_t screen;
+        DrawEvent draw;
+        int exitX, exitY;  // the press that leaves
+    } cases[] = {
+        {3, 0, "treat", kv_object::card_action_treatment, kiv_Object_card_action_treatment_Draw_0, 410, 204},
+        {1, 1, "police", kv_object::card_actionpolicestation, kiv_Object_card_actionpolicestation_Draw_0, 494, 204},
+        {4, 1, "monument", kv_object::card_actionmonument, kiv_Object_card_actionmonument_Draw_0, 443, 204},
+        {5, 0, "tree", kv_object::card_actiontree, kiv_Object_card_actiontree_Draw_0, 465, 204},
+    };
+    for (const auto& c : cases) {
+        for (int k = 0; k < 4; ++k) Gv(kv_global::townaction).set(c.place, k, k == c.column ? 1 : 0);
+        SetGlobal(kv_global::location, c.place);
+        QVObjectBase* map = Make(kv_object::o_card_map, 0, 0);
+        SetV(map, kv_self::thing_pressed, c.action);
+        Run(kiv_Script_mapdraw_additionalaction, {}, map);
+        EXPECT_FALSE(Alive(map)) << c.action;
+        ASSERT_EQ(Count(c.screen), 1) << c.action;
+        EXPECT_GE(Count(kv_object::o_curtain_big), 1) << c.action;
+        QVObjectBase* s = FirstInstance(c.screen);
+        RunFrames(1);
+        if (c.screen == kv_object::card_action_treatment) {
+            Press(s, c.draw, 410, 204);  // "doctor"
+            ASSERT_EQ(V(s, kv_self::location).real(), 1);
+            RunFrames(1);
+            Press(s, c.draw, 420, 245);  // "exit"
+        } else {
+            Press(s, c.draw, c.exitX, c.exitY);
+        }
+        const double hour = Global(kv_global::time_hour).real();
+        EXPECT_FALSE(Alive(s)) << c.action;
+        EXPECT_EQ(Count(kv_object::o_card_map), 1) << c.action << ": the map is back";
+        EXPECT_EQ(hour, 9) << c.action;
+        SetGlobal(kv_global::time_hour, 8);
+        B("instance_destroy", {kv_object::o_card_map});
+        B("instance_destroy", {kv_object::o_curtain_big});
+    }
     ExpectNoScriptError();
 }
 
