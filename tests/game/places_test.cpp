@@ -2,6 +2,8 @@
 // hospital with mystery 8's ward, the police station, the monument and the
 // witch tree, each opened as the map opens it, pressed as a player presses
 // it and left back to the map (or on to the run's good ending).
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,24 @@ protected:
             if (p) out.push_back(Text(kiv::Var(p, kv_self::my_text.id).get()));
         }
         return out;
+    }
+    static int Times(const std::string& line) {
+        int n = 0;
+        for (const std::string& l : Logged()) n += l == line;
+        return n;
+    }
+    // Where the line was last logged (-1: never).
+    static int LastAt(const std::string& line) {
+        std::vector<std::string> lines = Logged();
+        for (int i = (int)lines.size() - 1; i >= 0; --i)
+            if (lines[i] == line) return i;
+        return -1;
+    }
+    // The music's gain once its ramp (a millisecond) is over.
+    double GainAfterTheRamp(int sound) {
+        usleep(5000);
+        RunFrames(1);
+        return B("audio_sound_get_gain", {sound}).real();
     }
     static void NoMarks() {
         for (int r = 0; r <= 12; ++r)
@@ -388,11 +408,6 @@ protected:
     static std::string Room(int i) { return TextOf(kv_self::trnsl_add_treatment, i); }
     static std::string Mys(int i) { return Text(Run(kiv_Script_scrScript, {i <= 5 ? 288 + i : 287 + i, Global(kv_global::LOC_mys)})); }
     static std::string Body(QVObjectBase* s) { return Text(V(s, kv_self::text)); }
-    static int Times(const std::string& line) {
-        int n = 0;
-        for (const std::string& l : Logged()) n += l == line;
-        return n;
-    }
     QVObjectBase* hub_ = nullptr;
 };
 
@@ -704,6 +719,145 @@ TEST_F(MysteryHospital, TheDarkReceptionDimsTheMusicUntilTheScreenCloses) {
     ExpectNoScriptError();
 }
 
+// ---- The police station
+
+class Police : public Places {
+protected:
+    void SetUp() override {
+        Places::SetUp();
+        for (int place = 0; place <= 10; ++place) Gv(kv_global::map_threat).set(place, 0);
+        SetGlobal(kv_global::policeCar, 0);
+        SetGlobal(kv_global::found_handcuffs, 0);
+        SetGlobal(kv_global::free_ygothaeg_police, 0);
+        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub, kv_self::alarm.id).set(0, kiv::Value(-1));
+        errors().clear();
+    }
+    static void Draw(QVObjectBase* s, int x, int y, bool press = true) {
+        Press(s, kiv_Object_card_actionpolicestation_Draw_0, x, y, press);
+    }
+    static double Threat(int place) { return Gv(kv_global::map_threat).get()[place].real(); }
+    static std::string Says(int i) { return TextOf(kv_self::trnsl_police, i); }
+};
+
+// The slots' centres by place, as the board lays them out.
+struct SlotAt {
+    int place, x, y, row;
+};
+constexpr SlotAt kSlots[] = {{9, 369, 186, 234}, {1, 389, 186, 227}, {2, 409, 186, 228}, {3, 429, 186, 229},
+                             {4, 369, 206, 230}, {5, 389, 206, 231}, {6, 409, 206, 232}, {7, 429, 206, 233}};
+const SlotAt& SlotOf(int place) {
+    for (const SlotAt& s : kSlots)
+        if (s.place == place) return s;
+    return kSlots[0];
+}
+
+// The one patrol against the places' threat: it lowers the threat where it
+// goes and gives its old place the point back; a place at threat 0 offers
+// no button, nor does any place under a card view.
+TEST_F(Police, ThePatrolLowersOnePlacesThreatAndGivesTheOldPlaceItsPointBack) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, double>> threat;  // place, threat before
+        double car;
+        int pressed;
+        bool cardView;
+        std::vector<std::pair<int, double>> after;
+        double carAfter;
+        bool placed;  // the body says the patrol went out
+    } cases[] = {
+        {"first placement", {{2, 2}, {3, 1}}, 0, 2, false, {{2, 1}, {3, 1}}, 2, true},
+        {"moved on", {{1, 0}, {4, 2}}, 1, 4, false, {{1, 1}, {4, 1}}, 4, true},
+        {"pressed where it stands", {{3, 1}}, 3, 3, false, {{3, 1}}, 3, true},
+        {"a calm place", {{5, 0}, {6, 2}}, 6, 5, false, {{5, 0}, {6, 2}}, 6, false},
+        {"the apartment once threatened", {{9, 1}}, 0, 9, false, {{9, 0}}, 9, true},
+        {"under a card view", {{7, 2}}, 0, 7, true, {{7, 2}}, 0, false},
+    };
+    for (const auto& c : cases) {
+        for (int place = 0; place <= 10; ++place) Gv(kv_global::map_threat).set(place, 0);
+        for (const auto& [place, level] : c.threat) Gv(kv_global::map_threat).set(place, level);
+        SetGlobal(kv_global::policeCar, c.car);
+        QVObjectBase* view = c.cardView ? Make(kv_object::o_item, 600, 600) : nullptr;
+        QVObjectBase* s = Make(kv_object::card_actionpolicestation, 0, 0);
+        RunFrames(1);
+        Draw(s, SlotOf(c.pressed).x, SlotOf(c.pressed).y);
+        for (const auto& [place, level] : c.after) EXPECT_EQ(Threat(place), level) << c.name << " place " << place;
+        EXPECT_EQ(Global(kv_global::policeCar).real(), c.carAfter) << c.name;
+        EXPECT_EQ(Text(V(s, kv_self::text)), Says(c.placed ? 7 : 0)) << c.name;
+        // Every slot names its place under the pointer, pressable or not.
+        Draw(s, SlotOf(c.pressed).x, SlotOf(c.pressed).y, false);
+        EXPECT_EQ(Text(V(s, kv_self::shown)),
+                  Says(3) + "#(" + Text(Run(kiv_Script_scrScript, {SlotOf(c.pressed).row, Global(kv_global::LOC_add)})) + ")")
+            << c.name;
+        B("instance_destroy", {kv_object::card_actionpolicestation});
+        if (view) B("instance_destroy", {V(view, kv_self::id)});
+    }
+    ExpectNoScriptError();
+}
+
+// "clues" trades 11 experience for 1 fund as often as it lasts, with the
+// flash and the policeman every time; the toll of old god 5 spares only the
+// run's first visit; the drawer's handcuffs come once a run.
+TEST_F(Police, CluesTheTollAndTheDrawer) {
+    const struct {
+        double experience;
+        int presses;
+        double left, funds;
+        int text;
+    } trades[] = {{10, 1, 10, 0, 10}, {11, 1, 0, 1, 9}, {33, 3, 0, 3, 9}, {33, 4, 0, 3, 10}};
+    for (const auto& t : trades) {
+        SetGlobal(kv_global::experience, t.experience);
+        SetGlobal(kv_global::funds, 0);
+        QVObjectBase* s = Make(kv_object::card_actionpolicestation, 0, 0);
+        const int flashes = Count(kv_object::o_curtain_white);
+        for (int n = 0; n < t.presses; ++n) {
+            RunFrames(1);
+            Draw(s, 472, 204);
+        }
+        EXPECT_EQ(Global(kv_global::experience).real(), t.left) << t.experience << " x" << t.presses;
+        EXPECT_EQ(Global(kv_global::funds).real(), t.funds) << t.experience << " x" << t.presses;
+        EXPECT_EQ(Text(V(s, kv_self::text)), Says(t.text)) << t.experience;
+        EXPECT_TRUE(V(s, kv_self::policeman_show).truth());
+        EXPECT_EQ(Count(kv_object::o_curtain_white), flashes + t.presses) << "a flash a press, a trade or not";
+        B("instance_destroy", {kv_object::card_actionpolicestation});
+    }
+    const struct {
+        double god;
+        std::vector<double> doom;  // after each of three visits
+    } tolls[] = {{1, {31, 32, 33}}, {5, {31, 33, 35}}};
+    for (const auto& t : tolls) {
+        SetGlobal(kv_global::chosen_god, t.god);
+        SetGlobal(kv_global::free_ygothaeg_police, 0);
+        SetGlobal(kv_global::doom, 30);
+        for (double d : t.doom) {
+            Make(kv_object::card_actionpolicestation, 0, 0);
+            EXPECT_EQ(Global(kv_global::doom).real(), d) << "god " << t.god;
+            B("instance_destroy", {kv_object::card_actionpolicestation});
+        }
+    }
+    EXPECT_EQ(Logged().back(), TextOf(kv_self::oldgod_mytext, 8));
+    const char* const kTaken = "No one will notice you took it...";
+    for (double language : {1.0, 0.0}) {
+        SetGlobal(kv_global::found_handcuffs, 0);
+        SetGlobal(kv_global::language, language);
+        QVObjectBase* s = Make(kv_object::card_actionpolicestation, 0, 0);
+        const int cards = Count(kv_object::o_item_small);
+        RunFrames(1);
+        Draw(s, 173, 143);
+        EXPECT_EQ(Global(kv_global::found_handcuffs).real(), 1);
+        EXPECT_EQ(Count(kv_object::o_item_small), cards + 1);
+        bool said = false;
+        for (const std::string& l : Logged()) said = said || l == kTaken;
+        EXPECT_EQ(said, language == 0) << language;
+        RunFrames(1);
+        Draw(s, 173, 143);
+        EXPECT_EQ(Count(kv_object::o_item_small), cards + 1) << "once a run";
+        B("instance_destroy", {kv_object::card_actionpolicestation});
+    }
+    SetGlobal(kv_global::language, 0);
+    ExpectNoScriptError();
+}
+
 // ---- Opened from the map and left back to it
 
 class PlacesFromTheMap : public MapMystery<Places> {
@@ -766,6 +920,267 @@ TEST_F(PlacesFromTheMap, EachActionOpensItsPlaceAndItsWayOutLeadsBackToTheMap) {
         B("instance_destroy", {kv_object::o_card_map});
         B("instance_destroy", {kv_object::o_curtain_big});
     }
+    ExpectNoScriptError();
+}
+
+// ---- The monument
+
+class Monument : public PlacesFromTheMap {
+protected:
+    void SetUp() override {
+        PlacesFromTheMap::SetUp();
+        SetGlobal(kv_global::monumenthungry, 0);
+        SetGlobal(kv_global::outerentity_angry, false);
+        SetGlobal(kv_global::difficulty, 1);
+        SetGlobal(kv_global::volume_ini, 0.5);
+        SetGlobal(kv_global::music_mystery, 9);
+        B("audio_play_sound", {9, 1, 1});
+        NoMarks();
+    }
+    static void Draw(QVObjectBase* s, int x, int y, bool press = true) {
+        Press(s, kiv_Object_card_actionmonument_Draw_0, x, y, press);
+    }
+    static std::string Says(int i) { return TextOf(kv_self::trnsl_monument, i); }
+    static std::string Ui(int row) { return Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)})); }
+};
+
+// The prices grow with the run's offerings, a little faster at difficulty 3,
+// and the offer names its price in the language's word order.
+TEST_F(Monument, ThePricesGrowWithTheOfferingsAndTheOfferNamesItsPrice) {
+    const struct {
+        double hungry, stat, fund, stat3, fund3;
+    } prices[] = {{0, 2, 1, 2, 1}, {1, 2, 1, 3, 2}, {2, 3, 1, 4, 2}, {3, 4, 2, 4, 2},
+                  {4, 4, 2, 5, 3}, {5, 5, 3, 6, 3}, {6, 6, 3, 6, 4}};
+    for (const auto& p : prices) {
+        for (double difficulty : {1.0, 3.0}) {
+            SetGlobal(kv_global::monumenthungry, p.hungry);
+            SetGlobal(kv_global::difficulty, difficulty);
+            QVObjectBase* s = Make(kv_object::card_actionmonument, 0, 0);
+            EXPECT_EQ(V(s, kv_self::stat_hunger).real(), difficulty == 3 ? p.stat3 : p.stat) << p.hungry << " " << difficulty;
+            EXPECT_EQ(V(s, kv_self::fund_hunger).real(), difficulty == 3 ? p.fund3 : p.fund) << p.hungry << " " << difficulty;
+            B("instance_destroy", {kv_object::card_actionmonument});
+        }
+    }
+    EXPECT_NEAR(B("audio_sound_get_pitch", {9}).real(), 0.7, 1e-6) << "the music slows while it is open";
+    SetGlobal(kv_global::monumenthungry, 3);
+    SetGlobal(kv_global::difficulty, 1);
+    std::set<int> seen;
+    for (int seed = 1; seen.size() < 3 && seed < 60; ++seed) {
+        for (double language : {0.0, 1.0}) {
+            SetGlobal(kv_global::language, language);
+            B("random_set_seed", {seed});
+            QVObjectBase* s = Make(kv_object::card_actionmonument, 0, 0);
+            const int wanted = V(s, kv_self::wanted).int32();
+            seen.insert(wanted);
+            const std::string price = wanted == 2 ? "2" : "4";
+            const std::string head = Says(8 + wanted), label = Ui(151 + wanted);
+            EXPECT_EQ(Text(V(s, kv_self::show1)),
+                      language == 1 ? head + "#[" + label + " -" + price + "]" : head + "#[-" + price + " " + label + "]")
+                << seed << " " << language;
+            Draw(s, 420, 204, false);
+            EXPECT_EQ(Text(V(s, kv_self::shown)), Text(V(s, kv_self::show1))) << "the price shows on the button";
+            Draw(s, 443, 204, false);
+            EXPECT_EQ(Text(V(s, kv_self::shown)), Says(2));
+            B("instance_destroy", {kv_object::card_actionmonument});
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u) << "each offering is asked for";
+    SetGlobal(kv_global::language, 0);
+    ExpectNoScriptError();
+}
+
+// An offering pays its price and takes 3 doom straight off; too few funds
+// do nothing at all; walking away angers the monument. Every way out gives
+// the music back and brings the map.
+TEST_F(Monument, AnOfferingPaysAndLowersTheDoomWalkingAwayAngersIt) {
+    const struct {
+        const char* name;
+        double wanted, funds, doom;
+        bool leave;
+        bool paid;
+        double body, sanity, fundsAfter, doomAfter;
+        int line;
+    } cases[] = {
+        {"stamina", 0, 0, 30, false, true, 3, 5, 0, 27, 3},
+        {"reason", 1, 0, 21, false, true, 5, 3, 0, 18, 4},
+        {"funds, just enough", 2, 1, 30, false, true, 5, 5, 0, 27, 5},
+        {"funds, one short", 2, 0, 30, false, false, 5, 5, 0, 30, -1},
+        {"walking away", 0, 3, 30, true, false, 5, 5, 3, 30, 6},
+    };
+    for (const auto& c : cases) {
+        NoMarks();
+        SetGlobal(kv_global::body, 5);
+        SetGlobal(kv_global::sanity, 5);
+        SetGlobal(kv_global::funds, c.funds);
+        SetGlobal(kv_global::doom, c.doom);
+        SetGlobal(kv_global::monumenthungry, 0);
+        SetGlobal(kv_global::outerentity_angry, false);
+        QVObjectBase* s = Make(kv_object::card_actionmonument, 0, 0);
+        SetV(s, kv_self::wanted, c.wanted);
+        const size_t logged = Logged().size();
+        const int said = c.line < 0 ? 0 : Times(Says(c.line));
+        RunFrames(1);
+        Draw(s, c.leave ? 443 : 420, 204);
+        EXPECT_EQ(Global(kv_global::body).real(), c.body) << c.name;
+        EXPECT_EQ(Global(kv_global::sanity).real(), c.sanity) << c.name;
+        EXPECT_EQ(Global(kv_global::funds).real(), c.fundsAfter) << c.name;
+        EXPECT_EQ(Global(kv_global::doom).real(), c.doomAfter) << c.name;
+        EXPECT_EQ(Global(kv_global::monumenthungry).real(), c.paid ? 1 : 0) << c.name;
+        EXPECT_EQ(Achiev(8, 2), c.paid ? "yes" : "") << c.name;
+        EXPECT_EQ(Global(kv_global::outerentity_angry).truth(), c.leave) << c.name;
+        if (c.line < 0) {
+            EXPECT_TRUE(Alive(s)) << c.name << ": the screen stays";
+            EXPECT_EQ(Logged().size(), logged) << c.name;
+            EXPECT_EQ(Text(V(s, kv_self::thing_pressed)), "sacrifice") << c.name << ": no click taken";
+            B("instance_destroy", {kv_object::card_actionmonument});
+        } else {
+            EXPECT_FALSE(Alive(s)) << c.name;
+            EXPECT_EQ(Count(kv_object::o_card_map), 1) << c.name;
+            EXPECT_EQ(Times(Says(c.line)), said + 1) << c.name;
+            EXPECT_NEAR(GainAfterTheRamp(9), 0.5, 1e-3) << c.name;
+            EXPECT_NEAR(B("audio_sound_get_pitch", {9}).real(), 1, 1e-6) << c.name;
+        }
+        B("instance_destroy", {kv_object::o_card_map});
+        B("instance_destroy", {kv_object::o_curtain_big});
+    }
+    ExpectNoScriptError();
+}
+
+// ---- The witch tree
+
+class Tree : public PlacesFromTheMap {
+protected:
+    void SetUp() override {
+        PlacesFromTheMap::SetUp();
+        Run(kiv_Script_roguelite_minordecks, {}, Overload());
+        SetGlobal(kv_global::witch_tree, 0);
+        SetGlobal(kv_global::free_ygothaeg_tree, 0);
+        SetGlobal(kv_global::volume_ini, 0.5);
+        SetGlobal(kv_global::music_mystery, 9);
+        B("audio_play_sound", {9, 1, 1});
+        errors().clear();
+    }
+    static void Draw(QVObjectBase* s, int x, int y, bool press = true) {
+        Press(s, kiv_Object_card_actiontree_Draw_0, x, y, press);
+    }
+    static std::string Says(int i) { return TextOf(kv_self::trnsl_tree, i); }
+    static std::vector<double> Deck(const VariableRef& deck) {
+        std::vector<double> out;
+        kiv::Value list = V(Overload(), deck);
+        for (int i = 0; i < B("ds_list_size", {list}).int32(); ++i) out.push_back(B("ds_list_find_value", {list, i}).real());
+        return out;
+    }
+    static void SetDeck(const VariableRef& deck, const std::vector<double>& cards) {
+        kiv::Value list = V(Overload(), deck);
+        B("ds_list_clear", {list});
+        for (double c : cards) B("ds_list_add", {list, c});
+    }
+};
+
+// The tree's toll and text by the bargains already struck, one overlay a
+// bargain, and after the third only the way out.
+TEST_F(Tree, TheTollTheTextAndTheOffersFollowTheBargainsStruck) {
+    namespace rec = builtin_recorder;
+    const struct {
+        double struck, toll;
+        std::string text;
+    } cases[] = {{0, 0, Says(0)}, {1, 1, Says(0) + Says(1)}, {2, 2, Says(0) + Says(2)}, {3, 1, Says(3)}};
+    for (const auto& c : cases) {
+        SetGlobal(kv_global::witch_tree, c.struck);
+        SetGlobal(kv_global::doom, 30);
+        QVObjectBase* s = Make(kv_object::card_actiontree, 0, 0);
+        EXPECT_EQ(Global(kv_global::doom).real(), 30 + c.toll) << c.struck;
+        EXPECT_EQ(Text(V(s, kv_self::text)), c.text) << c.struck;
+        rec::Calls().clear();
+        rec::Record("draw_sprite");
+        Draw(s, 399, 204, false);
+        std::vector<std::string> calls = rec::Calls();
+        rec::StopRecording();
+        int overlays = 0;
+        for (const std::string& call : calls) overlays += call.rfind("draw_sprite 40 ", 0) == 0;
+        EXPECT_EQ(overlays, 1 + c.struck) << c.struck;
+        EXPECT_EQ(Text(V(s, kv_self::shown)), c.struck < 3 ? Says(10) : "") << c.struck;
+        Draw(s, 465, 204, false);
+        EXPECT_EQ(Text(V(s, kv_self::shown)), Says(13)) << c.struck;
+        RunFrames(1);
+        const double doom = Global(kv_global::doom).real();
+        Draw(s, 443, 204);  // "money", where it is offered
+        EXPECT_EQ(Global(kv_global::witch_tree).real(), c.struck < 3 ? c.struck + 1 : 3) << c.struck;
+        EXPECT_EQ(Alive(s), c.struck == 3) << c.struck;
+        EXPECT_EQ(Global(kv_global::doom).real(), doom) << "a bargain's way out costs nothing more";
+        B("instance_destroy", {kv_object::card_actiontree});
+        B("instance_destroy", {kv_object::o_card_map});
+        B("instance_destroy", {kv_object::o_curtain_big});
+    }
+    ExpectNoScriptError();
+}
+
+// Each bargain gives its boon, then a curse from the run's deck, in that
+// order of draws (the same seed replayed through the two grants in order
+// leaves both decks alike), logs its own line before the price's, and the
+// music comes back.
+TEST_F(Tree, EachBargainGivesItsBoonThenACurse) {
+    const std::vector<double> spells = Deck(kv_self::spell_deck), curses = Deck(kv_self::curses_deck);
+    const struct {
+        const char* boon;
+        int x, line;
+        double body, funds;
+    } cases[] = {{"strength", 399, 9, 7, 0}, {"knowledge", 421, 8, 5, 0}, {"money", 443, 6, 5, 2}};
+    for (const auto& c : cases) {
+        for (int seed : {3, 2024}) {
+            SetGlobal(kv_global::body, 5);
+            SetGlobal(kv_global::funds, 0);
+            SetGlobal(kv_global::witch_tree, 0);
+            SetDeck(kv_self::spell_deck, spells);
+            SetDeck(kv_self::curses_deck, curses);
+            QVObjectBase* s = Make(kv_object::card_actiontree, 0, 0);
+            const int said = Times(Says(c.line)), priced = Times(Says(7));
+            RunFrames(1);
+            B("random_set_seed", {seed});
+            Draw(s, c.x, 204);
+            const std::vector<double> dealtSpells = Deck(kv_self::spell_deck), dealtCurses = Deck(kv_self::curses_deck);
+            EXPECT_FALSE(Alive(s)) << c.boon;
+            EXPECT_EQ(Global(kv_global::body).real(), c.body) << c.boon;
+            EXPECT_EQ(Global(kv_global::funds).real(), c.funds) << c.boon;
+            EXPECT_EQ(Global(kv_global::witch_tree).real(), 1) << c.boon;
+            EXPECT_EQ(Times(Says(c.line)), said + 1) << c.boon;
+            EXPECT_EQ(Times(Says(7)), priced + 1) << c.boon;
+            EXPECT_LT(LastAt(Says(c.line)), LastAt(Says(7))) << c.boon << ": the boon's line first";
+            EXPECT_NEAR(B("audio_sound_get_pitch", {9}).real(), 1, 1e-6) << c.boon;
+            EXPECT_NEAR(GainAfterTheRamp(9), 0.5, 1e-3) << c.boon;
+            // The same seed through the grants, in the bargain's order.
+            SetDeck(kv_self::spell_deck, spells);
+            SetDeck(kv_self::curses_deck, curses);
+            B("random_set_seed", {seed});
+            if (std::string(c.boon) == "knowledge") Run(kiv_Script_newcard_spell, {});
+            Run(kiv_Script_newcard_random, {"curse"});
+            EXPECT_EQ(Deck(kv_self::spell_deck), dealtSpells) << c.boon << " seed " << seed;
+            EXPECT_EQ(Deck(kv_self::curses_deck), dealtCurses) << c.boon << " seed " << seed;
+            B("instance_destroy", {kv_object::o_card_map});
+            B("instance_destroy", {kv_object::o_curtain_big});
+        }
+    }
+    ExpectNoScriptError();
+}
+
+// Old god 5: the run's first leave is free, every later one costs 1 doom
+// with its line; any other god lets the player go for nothing.
+TEST_F(Tree, OldGodFiveTollsEveryLeaveButTheFirst) {
+    for (double god : {1.0, 5.0}) {
+        SetGlobal(kv_global::chosen_god, god);
+        SetGlobal(kv_global::free_ygothaeg_tree, 0);
+        SetGlobal(kv_global::doom, 30);
+        for (int visit = 0; visit < 3; ++visit) {
+            QVObjectBase* s = Make(kv_object::card_actiontree, 0, 0);
+            RunFrames(1);
+            Draw(s, 465, 204);
+            EXPECT_FALSE(Alive(s));
+            EXPECT_EQ(Global(kv_global::doom).real(), god == 5 ? 30 + visit : 30) << god << " visit " << visit;
+            B("instance_destroy", {kv_object::o_card_map});
+            B("instance_destroy", {kv_object::o_curtain_big});
+        }
+    }
+    EXPECT_EQ(Logged().back(), TextOf(kv_self::oldgod_mytext, 8));
     ExpectNoScriptError();
 }
 
