@@ -923,6 +923,32 @@ TEST_F(PlacesFromTheMap, EachActionOpensItsPlaceAndItsWayOutLeadsBackToTheMap) {
     ExpectNoScriptError();
 }
 
+// When the draw declines to close a place (the mystery has dealt its last
+// card), the place stays on its page with its buttons live: a second press
+// runs the handler again.
+TEST_F(PlacesFromTheMap, WhenTheDrawDeclinesThePlaceStaysLive) {
+    SetV(Overload(), kv_self::event_teraz, 4);
+    SetV(Overload(), kv_self::event_max, 4);
+    SetGlobal(kv_global::witch_tree, 0);
+    SetGlobal(kv_global::funds, 0);
+    QVObjectBase* tree = Make(kv_object::card_actiontree, 0, 0);
+    for (int n = 1; n <= 2; ++n) {
+        RunFrames(1);
+        Press(tree, kiv_Object_card_actiontree_Draw_0, 443, 204);  // "money"
+        EXPECT_TRUE(Alive(tree)) << n;
+        EXPECT_EQ(Global(kv_global::witch_tree).real(), n) << "each bargain counted";
+        EXPECT_EQ(Global(kv_global::funds).real(), 2 * n);
+    }
+    QVObjectBase* police = Make(kv_object::card_actionpolicestation, 0, 0);
+    for (int n = 0; n < 2; ++n) {
+        RunFrames(1);
+        Press(police, kiv_Object_card_actionpolicestation_Draw_0, 494, 204);
+        EXPECT_TRUE(Alive(police)) << n;
+    }
+    EXPECT_EQ(Count(kv_object::o_card_map), 0);
+    ExpectNoScriptError();
+}
+
 // ---- The monument
 
 class Monument : public PlacesFromTheMap {
@@ -1125,10 +1151,12 @@ TEST_F(Tree, EachBargainGivesItsBoonThenACurse) {
         const char* boon;
         int x, line;
         double body, funds;
-    } cases[] = {{"strength", 399, 9, 7, 0}, {"knowledge", 421, 8, 5, 0}, {"money", 443, 6, 5, 2}};
+    } cases[] = {{"strength", 399, 9, 22, 0}, {"knowledge", 421, 8, 20, 0}, {"money", 443, 6, 20, 2}};
     for (const auto& c : cases) {
         for (int seed : {3, 2024}) {
-            SetGlobal(kv_global::body, 5);
+            // Enough reason that no curse ends the run before the way out.
+            SetGlobal(kv_global::sanity, 20);
+            SetGlobal(kv_global::body, 20);
             SetGlobal(kv_global::funds, 0);
             SetGlobal(kv_global::witch_tree, 0);
             SetDeck(kv_self::spell_deck, spells);

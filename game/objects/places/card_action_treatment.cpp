@@ -214,6 +214,8 @@ KIV_EVENT(card_action_treatment, Destroy_0) {
 }
 
 KIV_EVENT(card_action_treatment, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     if (Eq(Self(location), 0)) Reception(frame);
     if (Eq(Self(location), 1)) Doctor(frame);
     if (Eq(Self(location), 2)) Corridor(frame);

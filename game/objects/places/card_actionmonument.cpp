@@ -55,6 +55,8 @@ KIV_EVENT(card_actionmonument, Create_0) {
 }
 
 KIV_EVENT(card_actionmonument, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const kiv::Value white = 16777215;
     Line(1); Call(draw_sprite_ext, 254, 0, 0, 0, 1, 1, 0, white, 1);
     Line(2); Script(text_init, 7, 0, 0, 0);

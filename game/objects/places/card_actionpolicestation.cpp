@@ -76,6 +76,8 @@ KIV_EVENT(card_actionpolicestation, Create_0) {
 }
 
 KIV_EVENT(card_actionpolicestation, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const kiv::Value white = 16777215;
     Line(1); Call(draw_sprite_ext, 38, 0, 0, 0, 1, 1, 0, white, 1);
     Line(2); Call(draw_sprite_ext, 35, 1, 353, 0, 1, 1, 0, white, 1);

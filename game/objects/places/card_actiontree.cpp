@@ -69,6 +69,8 @@ KIV_EVENT(card_actiontree, Create_0) {
 }
 
 KIV_EVENT(card_actiontree, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const bool open = Lt(G(witch_tree), 3);
     Line(1); Call(draw_sprite, 40, 0, 0, 0);
              for (int n = 1; n <= 3; ++n)

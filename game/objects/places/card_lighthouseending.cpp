@@ -93,6 +93,8 @@ KIV_EVENT(card_lighthouseending, Step_0) {
 }
 
 KIV_EVENT(card_lighthouseending, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     const kiv::Value white = 16777215;
     const bool crushed = Self(crushed).truth();
     Line(1); Script(draw_wavy, 0, 0, 281, 2, 2, 0.05, Self(sinus) / 2);

@@ -95,6 +95,8 @@ KIV_EVENT(card_lighthouseinterior, Step_0) {
 }
 
 KIV_EVENT(card_lighthouseinterior, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     if (Eq(Self(tab), 0)) Room(frame);
     Line(10); if (Eq(Self(tab), 1)) {
                   Script(scriptstorage_basic);
