@@ -5,6 +5,7 @@
 // the card the actions work on, whether anything opened or not.
 #include "BuiltinRecorder.h"
 #include "CardPanelGame.h"
+#include "PictureGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
@@ -14,6 +15,11 @@
 void kiv_Object_o_status_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_perk_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_cardupgrade_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_perk_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_perk_small_Alarm_2(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_newgod_Alarm_3(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_action_rest_Create_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -542,6 +548,178 @@ TEST_F(CheckPerks, AContinuedRunFindsItsCharacterByNameAndAddsBackOnlyThePerksNo
     Run(kiv_Script_script_checkperks, {});
     EXPECT_EQ(Global(kv_global::char_portrait).real(), 156);
     EXPECT_EQ(B("ds_list_size", {list_}).real(), 4);
+}
+
+// Each perk taken through its entry raises the counter its reader reads:
+// the hub's limits and the rest card each see the perk, and a perk that is
+// only its stat point changes none of them.
+TEST_F(PerkShow, TheCounterAPerkRaisesIsTheOneItsReadersRead) {
+    struct Limits {
+        double spells, items, reason, stamina, rest;
+    };
+    auto read = [&]() {
+        kiv_Object_o_newgod_Alarm_3(hub_, hub_);
+        Limits l{Global(kv_global::maxspells).real(), Global(kv_global::maxitems).real(), Global(kv_global::sanity_max).real(),
+                 Global(kv_global::body_max).real(), 0};
+        QVObjectBase* rest = Make(kv_object::card_action_rest, 0, 0);
+        l.rest = V(rest, kv_self::rest_value).real();
+        B("instance_destroy", {V(rest, kv_self::id)});
+        return l;
+    };
+    struct Case {
+        int perk;
+        const VariableRef* counter;
+        Limits delta;
+    };
+    const Case cases[] = {
+        {4, &kv_global::upgrade_arcanegrasp, {2, 0, 0, 0, 0}},
+        {19, &kv_global::upgrade_reportersbag, {0, 1, 0, 0, 0}},
+        {47, &kv_global::upgrade_zeal, {0, 0, -4, -4, 0}},
+        {61, &kv_global::upgrade_predestined, {0, 0, 2, 0, 0}},
+        {62, &kv_global::upgrade_unrelenting, {0, 0, 0, 2, 0}},
+        {6, &kv_global::upgrade_hotbath, {0, 0, 0, 0, 1}},
+        {39, &kv_global::upgrade_doomeffigy, {0, 0, -2, 0, 0}},
+        {40, &kv_global::upgrade_bloodmania, {0, 0, 0, -2, 0}},
+        {41, &kv_global::upgrade_eldritchpossession, {0, 0, -2, -2, 0}},
+        {30, &kv_global::upgrade_leadership, {0, 0, 0, 0, 0}},
+    };
+    SetGlobal(kv_global::difficulty, 0);  // the limits' factor 2.1
+    SetGlobal(kv_global::active_curses, 0);
+    SetGlobal(kv_global::status_meme, 0);
+    for (const Case& c : cases) {
+        std::string what = "perk " + std::to_string(c.perk);
+        Run(kiv_Script_gameinit_upgrades, {});
+        B("instance_destroy", {kv_object::o_perk_small});
+        Limits before = read();
+        QVObjectBase* e = Make(kv_object::o_perk_small, 569, 0);
+        kiv::Var(e, kv_self::spell_name.id) = T(kv_self::trnsl_upgrade, c.perk);
+        kiv_Object_o_perk_small_Alarm_2(e, e);
+        EXPECT_EQ(Global(*c.counter).real(), 1) << what << ": its counter";
+        Limits after = read();
+        EXPECT_EQ(after.spells - before.spells, c.delta.spells) << what;
+        EXPECT_EQ(after.items - before.items, c.delta.items) << what;
+        EXPECT_EQ(after.reason - before.reason, c.delta.reason) << what;
+        EXPECT_EQ(after.stamina - before.stamina, c.delta.stamina) << what;
+        EXPECT_EQ(after.rest - before.rest, c.delta.rest) << what;
+        // A second copy of an "= 1" perk counts 2 and its reader lets go.
+        if (c.perk == 47) {
+            QVObjectBase* again = Make(kv_object::o_perk_small, 569, 18);
+            kiv::Var(again, kv_self::spell_name.id) = T(kv_self::trnsl_upgrade, c.perk);
+            kiv_Object_o_perk_small_Alarm_2(again, again);
+            Limits twice = read();
+            EXPECT_EQ(twice.reason, before.reason) << "zeal taken twice";
+        }
+    }
+    Run(kiv_Script_gameinit_upgrades, {});
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The level-up road as a player walks it: the hub's GAME tab at the level
+// cost, its level-up button, a perk and a stat chosen on the screen with the
+// pointer, the confirm, and the hub again with the perk's entry on its
+// ALLIES AND PERKS tab; each stop pictured and held to the visibility check.
+class LevelUpRoad : public CardPanelGame<PictureGame> {
+protected:
+    // The room and the side panel beside it.
+    LevelUpRoad() : CardPanelGame<PictureGame>(680, 340) {}
+    QVObjectBase* Start() {
+        if (!StartARun()) return nullptr;
+        SetGlobal(kv_global::language, 0);
+        SetGlobal(kv_global::device, 99);
+        SetGlobal(kv_global::wavy_ini, 0);
+        SetGlobal(kv_global::ouioui, "");
+        QVObjectBase* hub = SetUpPanel();
+        if (!hub) return nullptr;
+        const std::pair<const VariableRef*, const char*> labels[] = {
+            {&kv_self::ui_strength, "STRENGTH"},   {&kv_self::ui_dexterity, "DEXTERITY"}, {&kv_self::ui_perception, "PERCEPTION"},
+            {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
+            {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
+        for (const auto& l : labels) kiv::Var(FirstInstance(kv_object::_transl), l.first->id) = l.second;
+        RecordVisibility();
+        return hub;
+    }
+    // A click at (x, y) taken by one frame of the instance's draw.
+    static void Click(QVObjectBase* o, void (*draw)(QVObjectBase*, QVObjectBase*), int x, int y) {
+        Mouse(x, y, true);
+        draw(o, o);
+        Mouse(700, 330, false);
+    }
+    static bool Alive(QVObjectBase* o) { return o && B("instance_exists", {V(o, kv_self::id)}).truth(); }
+    // The hub with every perk entry over it.
+    std::vector<uint32_t> Hub(const std::string& name, QVObjectBase* hub) {
+        std::vector<uint32_t> p = Capture(name, [&] {
+            kiv_Object_o_newgod_Draw_0(hub, hub);
+            for (int i = 0; i < Count(kv_object::o_perk_small); ++i) {
+                QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_perk_small, i}).int32());
+                if (V(e, kv_self::visible).truth()) kiv_Object_o_perk_small_Draw_0(e, e);
+            }
+        });
+        EXPECT_FALSE(p.empty()) << name;
+        if (!p.empty()) ExpectEveryBoxSeen(name, p);
+        return p;
+    }
+};
+
+TEST_F(LevelUpRoad, FromTheHubAtTheLevelCostAPerkAndAStatChosenLandInTheSidePanel) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    QVObjectBase* hub = Start();
+    ASSERT_NE(hub, nullptr);
+    kiv::Value list = B("ds_list_create", {});
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::available_upgrades.id) = list;
+    for (int32_t p : {kv_object::upg_001_secondsight, kv_object::upg_016_partinggift, kv_object::upg_006_hotbath}) B("ds_list_add", {list, p});
+    // What the run's set-up leaves for the GAME tab.
+    SetGlobal(kv_global::back_name, "NEWCOMER");
+    SetGlobal(kv_global::seedword, "LANTERN");
+    SetGlobal(kv_global::difficulty, 0);
+    SetGlobal(kv_global::level, 1);
+    SetGlobal(kv_global::luck, 3);
+    SetGlobal(kv_global::status_ominousletter, 0);
+    SetGlobal(kv_global::status_ontherun, 0);
+    B("instance_destroy", {kv_object::o_perk_small});
+    kiv::Var(hub, kv_self::tab.id) = "GAME";
+    kiv::Var(hub, kv_self::shut.id) = false;
+    const int hx = (int)V(hub, kv_self::x).real();
+    // Short of the cost the button only says so.
+    SetGlobal(kv_global::experience, 99);
+    Click(hub, kiv_Object_o_newgod_Draw_0, hx + 47, 207);
+    EXPECT_EQ(Count(kv_object::o_cardupgrade), 0);
+    SetGlobal(kv_global::experience, 120);
+    Hub("test_perks_road_game", hub);
+    Click(hub, kiv_Object_o_newgod_Draw_0, hx + 47, 207);
+    ASSERT_EQ(Count(kv_object::o_cardupgrade), 1) << "the level-up button opens the screen";
+    QVObjectBase* screen = FirstInstance(kv_object::o_cardupgrade);
+    const std::string second = Text(V(screen, kv_self::upgrade)[2][2]);
+    const kiv::Value secondObject = V(screen, kv_self::upgrade)[2][4];
+    Click(screen, kiv_Object_o_cardupgrade_Draw_0, 84, 143);  // the second offer
+    Click(screen, kiv_Object_o_cardupgrade_Draw_0, 500, 198);  // luck
+    std::vector<uint32_t> chosen = Capture("test_perks_road_chosen", kiv_Object_o_cardupgrade_Draw_0, screen);
+    ASSERT_FALSE(chosen.empty());
+    ExpectEveryBoxSeen("test_perks_road_chosen", chosen);
+    EXPECT_EQ(Text(V(screen, kv_self::chosen_name)), second);
+    EXPECT_EQ(Text(V(screen, kv_self::chosen_stat)), "LUCK");
+    Click(screen, kiv_Object_o_cardupgrade_Draw_0, 430, 269);  // continue
+    EXPECT_FALSE(Alive(screen));
+    EXPECT_EQ(Global(kv_global::experience).real(), 20);
+    EXPECT_EQ(Global(kv_global::level).real(), 2);
+    EXPECT_EQ(Global(kv_global::luck).real(), 4);
+    EXPECT_EQ(B("ds_list_find_index", {list, secondObject}).real(), -1) << "the taken perk leaves the choice list";
+    EXPECT_EQ(B("ds_list_size", {list}).real(), 2);
+    // Back at the hub: its perks tab with the new entry, settled in its row.
+    RunFrames(12);
+    EXPECT_EQ(Text(V(hub, kv_self::tab)), "ALLIES AND PERKS");
+    ASSERT_EQ(Count(kv_object::o_perk_small), 1);
+    QVObjectBase* entry = FirstInstance(kv_object::o_perk_small);
+    EXPECT_EQ(Text(V(entry, kv_self::spell_name)), second);
+    EXPECT_TRUE(V(entry, kv_self::visible).truth());
+    std::vector<uint32_t> after = Hub("test_perks_road_hub", hub);
+    ASSERT_FALSE(after.empty());
+    // The entry's row holds its name: dark letters on the light line.
+    const int ex = (int)V(entry, kv_self::x).real(), ey = (int)V(entry, kv_self::y).real();
+    int ink = 0;
+    for (int y = std::max(ey, 0); y < std::min(ey + 16, 340); ++y)
+        for (int x = std::max(ex, 0); x < std::min(ex + 100, 680); ++x) ink += (after[(size_t)y * 680 + x] & 0xFF) < 0x40;
+    EXPECT_GT(ink, 20) << "the entry at (" << ex << ", " << ey << ")";
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ KIV_EVENT(card_action_historyclub, Create_0) {
 }
 
 KIV_EVENT(card_action_historyclub, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+             Script(palette_basic);
     Line(1); kiv::Value hint = Script(scrScript, 12, G(LOC_ui));
     Line(2); if (!Eq(Self(location), 0)) return;
     Line(3); Call(draw_sprite, 42, 1, 353, 0);

@@ -70,6 +70,8 @@ KIV_EVENT(card_action_library, Create_0) {
 }
 
 KIV_EVENT(card_action_library, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+             Script(palette_basic);
     Line(1); if (Eq(Self(location), kChoice)) {
     Line(2);     Call(draw_sprite, 41, 0, 0, 0);
     Line(3);     kv_location::Title(frame, Library(frame, 1));

@@ -48,6 +48,8 @@ KIV_EVENT(card_action_rooftop, Step_0) {
 }
 
 KIV_EVENT(card_action_rooftop, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+             Script(palette_basic);
     Line(1); Call(draw_sprite, 173, 0, 0, 0);
     Line(2); Script(script_weather_draw, 2);
     Line(3); Call(draw_sprite, 34, 0, 0, 0);

@@ -46,6 +46,8 @@ KIV_EVENT(card_action_schoolnurse, Create_0) {
 }
 
 KIV_EVENT(card_action_schoolnurse, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+             Script(palette_basic);
     Line(1); kiv::Value hint = Script(scrScript, 12, G(LOC_ui));
              if (!Eq(Self(location), 0)) return;
     Line(2); Call(draw_sprite, 42, 2, 353, 0);
