@@ -347,6 +347,36 @@ TEST_F(LighthouseTop, ThePictureAndTheGodsFramesComeFromTheirTables) {
     ExpectNoScriptError();
 }
 
+// A custom character is drawn by its own picture (entry 7 of its row),
+// whatever the portrait; a row the player's files left short draws none.
+TEST_F(LighthouseTop, ACustomCharacterShowsItsOwnPicture) {
+    namespace rec = builtin_recorder;
+    QVObjectBase* s = Make(kv_object::card_lighthouseending, 0, 0);
+    const struct {
+        double who;
+        int entries;
+        std::string expected;  // "" none at (0, 118)
+    } cases[] = {{99, 8, "draw_sprite 166 7 0 118"}, {1, 8, "draw_sprite 254 0 0 118"}, {1, 3, ""}, {4, 8, ""}};
+    for (const auto& c : cases) {
+        kiv::Value row = B("array_create", {c.entries, 0});
+        if (c.entries > 7) B("array_set", {row, 7, 254});
+        kiv::Value rows = B("array_create", {3, ""});
+        B("array_set", {rows, 1, row});
+        SetGlobal(kv_global::custom_character, rows);
+        SetGlobal(kv_global::isCharacter_custom, c.who);
+        rec::Calls().clear();
+        rec::Record("draw_sprite");
+        kiv_Object_card_lighthouseending_Draw_0(s, s);
+        std::vector<std::string> calls = rec::Calls();
+        rec::StopRecording();
+        std::string drawn;
+        for (const std::string& call : calls)
+            if (call.size() > 6 && call.compare(call.size() - 6, 6, " 0 118") == 0) drawn = call;
+        EXPECT_EQ(drawn, c.expected) << c.who << " " << c.entries;
+    }
+    ExpectNoScriptError();
+}
+
 // Before the symbol no press closes the top; the symbol silences every
 // sound at once and a step later brings the flash, the blood and the three
 // sounds while the crush rises; then a press anywhere opens the good ending.

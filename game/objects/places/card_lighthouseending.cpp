@@ -4,6 +4,7 @@
 // awarded once as the screen opens. Pressing the symbol silences every
 // sound; a step later the white flash, the blood and three sounds follow
 // while the crush rises; a press anywhere then opens the run's good ending.
+#include "game/scripts/charselect/CustomCharacter.h"
 #include "game/scripts/places/Places.h"
 
 namespace {
@@ -26,18 +27,6 @@ constexpr God kGods[] = {{1, 5, 0, 11}, {2, 6, 3, 2},  {3, 8, 1, 1},  {4, 7, 0, 
 // made only while its slot is still empty.
 void Award(kiv::Frame& frame, bool earned, int row, int column) {
     if (earned && Eq(G(achiev).get()[row][column], Str(""))) Script(achievement_unlock, row, column);
-}
-
-// Entry 7 of the custom character's row, the sprite of its picture;
-// undefined when the row is missing or short.
-kiv::Value CustomPicture(kiv::Frame& frame) {
-    kiv::Value rows = G(custom_character), who = G(isCharacter_custom);
-    if (!Call(is_array, rows).truth() || !Call(is_real, who).truth() || Lt(who, 0) ||
-        !Gt(Call(array_length, rows), who))
-        return kiv::Value();
-    kiv::Value row = rows[who.int32()];
-    if (!Call(is_array, row).truth() || !Gt(Call(array_length, row), 7)) return kiv::Value();
-    return row[7];
 }
 
 }  // namespace
@@ -111,7 +100,7 @@ KIV_EVENT(card_lighthouseending, Draw_0) {
                  Script(draw_text_hext, 256, 5, kv_places::Text(frame, kv_self::trnsl_lighthouse, 7), Self(sep), 200);
              }
     Line(8); if (Ne(G(isCharacter_custom), 99)) {
-                 kiv::Value picture = CustomPicture(frame);
+                 kiv::Value picture = kv_charselect::CustomEntry(frame, 7);
                  if (!picture.isUndefined()) Call(draw_sprite, picture, 0, 0, 118);
              } else {
                  Call(draw_sprite, 166, Self(my_sprite), 0, 118);

@@ -1,6 +1,6 @@
-// What the town's places share: their texts, read from the text object's
-// arrays (or, for a table not filled yet, from its grid), and the name of
-// the button pressed this frame.
+// What the town's places share beyond the location screens' frame: their
+// texts, the name of the button pressed this frame, and the mystery music
+// given back as the monument and the witch tree are left.
 #pragma once
 
 #include "game/objects/school/LocationScreen.h"
