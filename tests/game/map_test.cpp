@@ -469,20 +469,6 @@ TEST_F(MapGame, TheActionPanelOffersThePlansActionsInTheirSlots) {
     }
 }
 
-TEST_F(MapGame, InPlayAnActionWhoseScreenIsNotBuiltKeepsTheMap) {
-    FixtureMystery();
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    kiv::Var(g_GlobalObject, kv_global::townaction.id).set(1, 1, 1);
-    SetGlobal(kv_global::location, 1);
-    QVObjectBase* map = NewMap();
-    SetV(map, kv_self::thing_pressed, "police");
-    Run(kiv_Script_mapdraw_additionalaction, {}, map);
-    EXPECT_TRUE(Alive(map));
-    EXPECT_EQ(Count(kv_object::card_actionpolicestation), 0);
-    EXPECT_EQ(Text(V(map, kv_self::thing_pressed)), "") << "the press is taken";
-    EXPECT_TRUE(HasLine("card_actionpolicestation")) << "it says the police station is not built yet";
-}
-
 // ---- The search grids
 
 TEST_F(MapGame, AGridSearchFindsTheSolutionOnlyBelowTheThresholdAndAlwaysOnTheLastCell) {

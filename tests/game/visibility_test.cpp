@@ -104,9 +104,11 @@ std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
 std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
 
 // The endless run's town map, the player moved to the hospital and the
-// pointer resting on its button, so the help text shows.
+// pointer resting on its button, so the help text shows; then the
+// hospital's "treat", its doctor's door and its exit back to the map.
 std::string EndlessMapWalk() {
-    return game_program::EndlessMapWalk() + Step(1760, "click", 340, 200) + "at frame 1800 end\n";
+    return game_program::EndlessMapWalk() + Step(1760, "click", 340, 200) + Step(1790, "click", 70, 236) +
+           Step(1840, "click", 410, 204) + Step(1880, "click", 420, 245) + "at frame 1900 end\n";
 }
 
 // Each screen built so far, as the play scripts reach it: the title menu,
@@ -141,6 +143,9 @@ const Stop kStops[] = {
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
     // The town map; the in-run menu beside it has its own stop.
     {"endless_map", EndlessMapWalk, 1780, game_program::kEndlessSave, "", false, 512},
+    // The hospital's reception and its doctor's room, opened from that map.
+    {"hospital", EndlessMapWalk, 1830, game_program::kEndlessSave, "", false, 512},
+    {"hospital_doctor", EndlessMapWalk, 1870, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its

@@ -1,6 +1,7 @@
 #include "game/objects/event_flow/Investigating.h"
 
 #include "game/PendingReport.h"
+#include "game/scripts/charselect/CustomCharacter.h"
 
 namespace kv_investigating {
 
@@ -22,17 +23,8 @@ int Figure(const kiv::Value& portrait) {
     return 2;
 }
 
-// Entry 19 of the custom character's row: the sprite of its figure, or
-// undefined when the row is missing or short.
-kiv::Value CustomFigure(kiv::Frame& frame) {
-    kiv::Value rows = G(custom_character), who = G(isCharacter_custom);
-    if (!Call(is_array, rows).truth() || !Call(is_real, who).truth() || Lt(who, 0) ||
-        !Gt(Call(array_length, rows), who))
-        return kiv::Value();
-    kiv::Value row = rows[who.int32()];
-    if (!Call(is_array, row).truth() || !Gt(Call(array_length, row), 19)) return kiv::Value();
-    return row[19];
-}
+// Entry 19 of the custom character's row: the sprite of its figure.
+kiv::Value CustomFigure(kiv::Frame& frame) { return kv_charselect::CustomEntry(frame, 19); }
 
 }  // namespace
 

@@ -1,0 +1,181 @@
+// Pictures of the town's places on a real graphics device: the hospital's
+// rooms and mystery 8's receptions and ward, the police station, the
+// monument, the witch tree, and the lighthouse's foot and its top before
+// and after the symbol; each written out as a PNG beside the tests and held
+// to the visibility check.
+#include "PictureGame.h"
+
+void kiv_Object_card_action_treatment_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actionpolicestation_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actionmonument_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_actiontree_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_lighthouseinterior_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_lighthouseending_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 683, kH = 336;
+using DrawEvent = void (*)(QVObjectBase*, QVObjectBase*);
+
+class PlacesPicture : public PictureGame {
+protected:
+    PlacesPicture() : PictureGame(kW, kH) {}
+    bool StartAPlacesRun() {
+        if (!StartARun()) return false;
+        SetGlobal(kv_global::doom, 30);
+        // What the run's set-up chooses, which the hub's steps read.
+        SetGlobal(kv_global::timeline, 2);
+        SetGlobal(kv_global::townaction_selected, 1);
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::start_bonus, 0);
+        SetGlobal(kv_global::mystery_timer, 0);
+        SetGlobal(kv_global::body, 5);
+        SetGlobal(kv_global::sanity, 5);
+        SetGlobal(kv_global::townstatus_plague, 0);
+        SetGlobal(kv_global::chosen_god, 3);
+        SetGlobal(kv_global::char_portrait, 152);
+        SetGlobal(kv_global::isCharacter_custom, 99);
+        SetGlobal(kv_global::item_hospitalpass, 0);
+        SetGlobal(kv_global::item_curiouspackage, 0);
+        for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, place % 3);
+        SetGlobal(kv_global::policeCar, 2);
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::mystery_array.id) = B("array_create", {8, 0});
+        hub_ = Make(kv_object::o_newgod, 512, 0);
+        if (!hub_) return false;
+        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
+        return true;
+    }
+    static void Trigger(double stage, const char* key) {
+        kiv::Var t(g_GlobalObject, kv_global::mystery_trigger.id);
+        t.set(0, stage);
+        t.set(1, key);
+        t.set(2, 0);
+        t.set(3, false);
+    }
+    // One draw with the pointer down at (x, y), then the pointer left at
+    // (hx, hy) for the picture, so a hover text shows.
+    void Press(QVObjectBase* s, DrawEvent draw, int x, int y) {
+        Mouse(x, y, true);
+        draw(s, s);
+        Mouse(x, y, false);
+    }
+    // `hidden`: a text the picture draws on purpose under a later layer.
+    void Picture(const std::string& name, QVObjectBase* s, DrawEvent draw, int hx, int hy, const std::string& hidden = "") {
+        Mouse(hx, hy, false);
+        std::vector<uint32_t> p = Capture(name, draw, s);
+        ASSERT_FALSE(p.empty()) << name;
+        if (hidden.empty()) return (void)ExpectEveryBoxSeen(name, p);
+        visibility_check::Screen screen;
+        screen.w = kW, screen.h = kH;
+        for (uint32_t px : p) screen.pixels.push_back((px & 0xFF) << 16 | (px & 0xFF00) | (px >> 16 & 0xFF));
+        std::vector<visibility_check::Box> boxes, all = visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + name + ".vis");
+        for (const visibility_check::Box& b : all)
+            if (!b.text || hidden.find(Quoted(b.what)) == std::string::npos) boxes.push_back(b);
+        EXPECT_LT(boxes.size(), all.size()) << name << ": the hidden text was drawn";
+        for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << name << ": cannot be seen: " << u;
+    }
+    // The text of a recorded text box, between its quotes.
+    static std::string Quoted(const std::string& what) {
+        size_t open = what.find('"'), close = what.rfind('"');
+        return open == std::string::npos || close <= open ? what : what.substr(open + 1, close - open - 1);
+    }
+    QVObjectBase* hub_ = nullptr;
+};
+
+// The hospital as an ordinary visit walks it, and as mystery 8 stages it.
+TEST_F(PlacesPicture, TheHospitalsRoomsTheReceptionsAndTheWard) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartAPlacesRun());
+    RecordVisibility();
+    Trigger(0, "");
+    QVObjectBase* s = Make(kv_object::card_action_treatment, 0, 0);
+    RunFrames(2);
+    Picture("test_hospital_reception", s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 204);
+    Picture("test_hospital_corridor", s, kiv_Object_card_action_treatment_Draw_0, 452, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 204);
+    Picture("test_hospital_upper_floor", s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 418, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
+    ASSERT_EQ(V(s, kv_self::location).real(), 1);
+    Picture("test_hospital_doctor", s, kiv_Object_card_action_treatment_Draw_0, 300, 260);
+    B("instance_destroy", {kv_object::card_action_treatment});
+    // Mystery 8: the lit reception with the nurse and one pass, the ward at
+    // stage 1, the dark reception, the ward after the twist.
+    Trigger(2, "mystery08");
+    SetGlobal(kv_global::item_hospitalpass, 1);
+    s = Make(kv_object::card_action_treatment, 0, 0);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 494, 204);
+    Picture("test_hospital_nurse", s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
+    ASSERT_EQ(V(s, kv_self::location).real(), 5);
+    Picture("test_hospital_ward", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
+    B("instance_destroy", {kv_object::card_action_treatment});
+    Trigger(6, "mystery08");
+    s = Make(kv_object::card_action_treatment, 0, 0);
+    Picture("test_hospital_dark", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
+    B("instance_destroy", {kv_object::card_action_treatment});
+    Trigger(4, "mystery08");
+    s = Make(kv_object::card_action_treatment, 0, 0);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
+    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 271);
+    ASSERT_TRUE(V(s, kv_self::friend_beg).truth());
+    Picture("test_hospital_twist", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
+    B("instance_destroy", {kv_object::card_action_treatment});
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The police station, the monument and the witch tree, the pointer on a
+// button so its description shows.
+TEST_F(PlacesPicture, ThePoliceStationTheMonumentAndTheTree) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartAPlacesRun());
+    RecordVisibility();
+    const struct {
+        const char* name;
+        int32_t object;
+        DrawEvent draw;
+        int hx, hy;
+    } screens[] = {
+        {"test_police_station", kv_object::card_actionpolicestation, kiv_Object_card_actionpolicestation_Draw_0, 389, 186},
+        {"test_monument", kv_object::card_actionmonument, kiv_Object_card_actionmonument_Draw_0, 420, 204},
+        {"test_witch_tree", kv_object::card_actiontree, kiv_Object_card_actiontree_Draw_0, 421, 204},
+    };
+    for (const auto& sc : screens) {
+        QVObjectBase* s = Make(sc.object, 0, 0);
+        ASSERT_NE(s, nullptr) << sc.name;
+        Picture(sc.name, s, sc.draw, sc.hx, sc.hy);
+        B("instance_destroy", {sc.object});
+    }
+    // The tree after two bargains: two charms, one offer fewer to come.
+    SetGlobal(kv_global::witch_tree, 2);
+    QVObjectBase* t = Make(kv_object::card_actiontree, 0, 0);
+    Picture("test_witch_tree_2", t, kiv_Object_card_actiontree_Draw_0, 465, 204);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The lighthouse's foot with the pointer on "rest", and its top before the
+// symbol and after it.
+TEST_F(PlacesPicture, TheLighthouseFootAndTopAroundTheSymbol) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartAPlacesRun());
+    RecordVisibility();
+    QVObjectBase* s = Make(kv_object::card_lighthouseinterior, 0, 0);
+    Picture("test_lighthouse_interior", s, kiv_Object_card_lighthouseinterior_Draw_0, 279, 165);
+    B("instance_destroy", {kv_object::card_lighthouseinterior});
+    QVObjectBase* top = Make(kv_object::card_lighthouseending, 0, 0);
+    // Until the symbol is pressed the front layer covers the text that
+    // follows it.
+    const std::string after = Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_lighthouse.id).get()[6]);
+    Picture("test_lighthouse_top", top, kiv_Object_card_lighthouseending_Draw_0, 100, 100, after);
+    Press(top, kiv_Object_card_lighthouseending_Draw_0, 250, 220);
+    ASSERT_TRUE(V(top, kv_self::crushed).truth());
+    RunFrames(20);
+    Picture("test_lighthouse_symbol", top, kiv_Object_card_lighthouseending_Draw_0, 100, 100);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
