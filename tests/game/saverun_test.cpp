@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "CardPanelGame.h"
+#include "GameProgram.h"
 #include "RealGame.h"
+#include "VisibilityCheck.h"
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -495,6 +497,7 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     EXPECT_EQ(back.log, cardsLog);
     EXPECT_EQ(back.board, "5");
     EXPECT_EQ(back.enemy, "CULTIST");
+    EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1) << "the summoning completed";
     EXPECT_EQ(Global(kv_global::ruza_faith).real(), -2) << "the faith of portrait 154 is kept";
     EXPECT_FALSE(Global(kv_global::can_load).truth());
     EXPECT_TRUE(Global(kv_global::mysteries_chosen).truth());
@@ -517,6 +520,113 @@ TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     ExpectNoScriptError();
     EXPECT_EQ(B("irandom", {999999}).real(), second);
     EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
+}
+
+}  // namespace
+
+// ---- From the title ----
+
+namespace {
+
+using game_program::Clicks;
+
+// The side panel's texts on a frame's record (window x 512 on, under the top
+// bar, above the tab bar), sorted, apart: the numbers (the stats, stamina and
+// mind) and the other texts (the entries and the captions).
+struct Panel {
+    std::vector<std::string> numbers, names;
+};
+Panel PanelTexts(const std::string& record) {
+    Panel out;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record)) {
+        if (!b.text || b.x1 < 512 || b.y1 < 20 || b.y1 >= 330) continue;
+        std::string text = b.what.substr(b.what.find('"'));
+        bool number = text.size() > 2 && text.find_first_not_of("0123456789", 1) == text.size() - 1;
+        (number ? out.numbers : out.names).push_back(text);
+    }
+    std::sort(out.numbers.begin(), out.numbers.end());
+    std::sort(out.names.begin(), out.names.end());
+    return out;
+}
+// Every box of the frame left of the side panel stands out, but for the
+// developer mode's own line (`skip`).
+void ExpectSeen(const std::string& base, int frame, const char* what, const std::string& skip = "") {
+    visibility_check::Screen screen;
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frame))) << what;
+    screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frame));
+    std::erase_if(boxes, [&](const visibility_check::Box& b) {
+        return b.x1 >= 512 || (!skip.empty() && b.what.find(skip) != std::string::npos);
+    });
+    EXPECT_FALSE(boxes.empty()) << what;
+    for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << what << ": cannot be seen: " << u;
+}
+
+// The run is started from the title, saved in the town, and continued from
+// the title again. The apartment offers its save once a case is closed, or
+// in the developer mode (Ctrl+Shift+H on the title), which this walk takes.
+TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
+    std::string walk = game_program::CircleWalk() +
+                       "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+                       "at frame 156 key shift up\nat frame 156 key control up\n" +
+                       // The allies tab, "home", the mailbox's "continue", the
+                       // apartment's save, the prompt's "save", the end
+                       // screen's "continue"; the two start-up pages.
+                       Clicks({{1190, {582, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
+                               {1340, {370, 273}}, {1400, {529, 178}}, {1710, {392, 227}}, {1720, {392, 227}}}) +
+                       // The pointer on the title's "continue", then pressed;
+                       // the old god's card and its "continue".
+                       "at frame 1830 move " + game_program::At(79, 213) + "\n" +
+                       Clicks({{1850, {79, 213}}, {2220, {337, 314}}, {2250, {582, 308}}}) + "at frame 2292 end\n";
+    const std::string name = "saverun_road", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1195, 1330, 1395, 1845, 2285});
+    ASSERT_EQ(game_program::RunGame(name, walk, 2290, base + ".png", game_program::kTwoBitSave, environment), 0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    size_t saved = log.find("[SAVE]: game is saving!");
+    ASSERT_NE(saved, std::string::npos) << log;
+    EXPECT_NE(log.find("[LOAD]: Selecting character portrait", saved), std::string::npos) << log;
+    EXPECT_EQ(log.find("saved run is not offered"), std::string::npos) << log;
+
+    // The file holds the run, "status" written again by the end screen's save.
+    std::ifstream file(base + "/KELDRAVEN/save.ekr", std::ios::binary);
+    Section town = Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
+    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.values["status"], "1.000000");
+    const std::string character = town.values["character[0,3]"];
+    EXPECT_FALSE(character.empty());
+
+    // The town's save prompt, its two buttons standing out.
+    std::string prompt = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1330));
+    EXPECT_NE(prompt.find("\"SAVE\""), std::string::npos) << prompt;
+    // The developer mode writes its backstory line ("0/0") there too.
+    ExpectSeen(base, 1330, "the save prompt", "\"0/0\"");
+    // The end screen says the run is saved.
+    std::string end = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1395));
+    EXPECT_NE(end.find("RUN SAVED"), std::string::npos) << end;
+    // The title offers "continue", and the pointer on it shows the saved
+    // character's name.
+    std::string title = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1845));
+    EXPECT_NE(title.find("\"CONTINUE\""), std::string::npos) << title;
+    EXPECT_NE(title.find(character), std::string::npos) << title;
+    ExpectSeen(base, 1845, "the title menu");
+
+    // The continued run is in the town, its buttons up, and its allies tab
+    // shows the stats, stamina and mind as they were before the save, and
+    // no entry the run did not have (the run's first ally may be one of the
+    // followers a saved run does not keep).
+    game_program::Picture town_picture;
+    ASSERT_TRUE(town_picture.Load(game_program::PictureAt(base + ".png", 2285)));
+    EXPECT_GT(town_picture.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town's buttons";
+    Panel before = PanelTexts(game_program::PictureAt(base + ".vis", 1195));
+    Panel after = PanelTexts(game_program::PictureAt(base + ".vis", 2285));
+    EXPECT_EQ(after.numbers.size(), 16u);
+    EXPECT_EQ(after.numbers, before.numbers);
+    for (const std::string& n : after.names)
+        EXPECT_NE(std::find(before.names.begin(), before.names.end(), n), before.names.end()) << n;
+    ExpectSeen(base, 2285, "the continued town");
 }
 
 }  // namespace

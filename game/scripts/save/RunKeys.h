@@ -51,7 +51,9 @@ struct Family {
 };
 
 // The families in the order the reader reads them (rows 0 to 16 of
-// `continue_data`); the writer's order is kWriteOrder.
+// `continue_data`). The writer writes them in its own order: slot, status,
+// character, lock, key, stir, board, doom, inventory, story, apartment,
+// padlock, the two kyoto families, chiba, then the three osaka families.
 enum : int {
     kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kInventory, kStory, kSolved,
     kApartment, kApartmentLate, kPadlock, kStatusFlags, kTownStatus, kPerkFlags, kBoard, kTownPlan, kAllyFlags,
@@ -83,12 +85,6 @@ inline constexpr Family kFamily[kFamilies] = {
     {"osaka[2,", 1, 35, Form::Real, 15, 0, Missing::Zero, Check::Number},
     {"chiba[0,", 0, 6, Form::Real, 16, 1, Missing::Zero, Check::Unchecked},
     {"chiba[1,", 0, 4, Form::Real, 16, 8, Missing::NinetyNine, Check::Unchecked},
-};
-// The writer's order of the families.
-inline constexpr int kWriteOrder[kFamilies] = {
-    kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kTownStatus, kBoard, kDoom, kInventory,
-    kStory, kSolved, kApartment, kApartmentLate, kPadlock, kStatusFlags, kPerkFlags, kZalList, kZalActive,
-    kTownPlan, kAllyFlags, kSpellMarks,
 };
 // Two keys with a range of their own.
 constexpr int kGodKey = 1;         // doom[0,1]: `chosen_god`
