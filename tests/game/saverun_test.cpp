@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -427,6 +428,8 @@ protected:
             Run(kiv_Script_newcard_injury, {card});
         Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally03, 0)});
         Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally25, 0)});
+        // A follower with no place in the save.
+        Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally06, 0)});
         Run(kiv_Script_newcard_spell_fromname, {Name(kv_self::trnsl_regeneration, 0)});
         Run(kiv_Script_newcard_spell_fromname, {Name(kv_self::trnsl_thirdeye, 0)});
         for (int perk : {29, 63}) {
@@ -474,8 +477,13 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     CardedRun();
     ExpectNoScriptError();
     Snapshot saved = Take();
+    ASSERT_EQ(saved.entries.size(), 10u);
+    ASSERT_EQ(saved.log.size(), 9u) << "the item, three statuses, three allies and two spells";
+    // Yoichi is not saved: neither his entry nor his line comes back.
+    const std::string yoichi = Text(Name(kv_self::ally06, 0));
+    std::erase_if(saved.entries, [&](const auto& e) { return e.second == yoichi; });
     ASSERT_EQ(saved.entries.size(), 9u);
-    ASSERT_EQ(saved.log.size(), 8u) << "the item, three statuses, two allies and two spells";
+    std::erase_if(saved.log, [&](const std::string& l) { return l.find(yoichi) != std::string::npos; });
     Save();
     ExpectNoScriptError();
     ASSERT_TRUE(RestartAndContinue());
@@ -515,14 +523,104 @@ TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     B("random_set_seed", {777});
     B("choose", {0, 1});
     double second = B("irandom", {999999}).real();
+    kiv::Value before = V(FirstInstance(kv_object::overload), kv_self::mysteries);
     B("random_set_seed", {777});
     Run(kiv_Script_playthrough_load, {});
     ExpectNoScriptError();
+    // The run's list of mysteries is a new one, the one before it gone.
+    kiv::Value list = V(FirstInstance(kv_object::overload), kv_self::mysteries);
+    EXPECT_NE(list.real(), before.real());
+    EXPECT_FALSE(B("ds_exists", {before, 2}).truth());
+    EXPECT_EQ(Text(B("ds_list_find_value", {list, 2})), "17");
     EXPECT_EQ(B("irandom", {999999}).real(), second);
     EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
 }
 
 }  // namespace
+
+// The continue over hand-edited saved runs, a case each: what it gives back
+// from the cells the load left.
+TEST_F(SaveRunRoundTrip, TheContinueGivesBackWhatEachCellHolds) {
+    ScriptedRun();
+    for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                    &kv_global::townstatus_curfew})
+        SetGlobal(*flag, 0);
+    Save();
+    const std::string good = Bytes();
+    auto edit = [](std::string text, const std::string& key, const std::string& value) {
+        std::string head = key + "=\"";
+        size_t at = text.find(head);
+        EXPECT_NE(at, std::string::npos) << key;
+        size_t end = text.find("\"\r\n", at + head.size());
+        return text.replace(at + head.size(), end - at - head.size(), value);
+    };
+    const std::string row47 = Text(Run(kiv_Script_scrScript, {47, Global(kv_global::LOC_cha)}));
+    const std::string heiress = Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)}));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a second character of one name takes the first one's portrait",
+         {{"character[0,0]", "311"}, {"character[0,3]", row47}},
+         [] { EXPECT_EQ(Global(kv_global::char_portrait).real(), 159); }},
+        {"a name of no character keeps the stored portrait as text",
+         {{"character[0,0]", "160"}, {"character[0,3]", "WHO"}},
+         [] {
+             EXPECT_EQ(Text(Global(kv_global::char_portrait)), "160");
+             EXPECT_EQ(Text(Global(kv_global::character_name)), "WHO");
+         }},
+        {"statuses 59 to 61 give nothing, 62 its card",
+         {{"kyoto[0,59]", "1.000000"}, {"kyoto[0,60]", "2.000000"}, {"kyoto[0,61]", "1.000000"}, {"kyoto[0,62]", "2.000000"}},
+         [] { EXPECT_EQ(Count(kv_object::o_status_small), 1); }},
+        {"Kana opens her eyes and the numbered mystery",
+         {{"osaka[1,14]", "1.000000"}},
+         [] {
+             EXPECT_EQ(Global(kv_global::kana_eyes).real(), 1);
+             EXPECT_EQ(Global(kv_global::mystery_numer).real(), 99);
+             EXPECT_EQ(Count(kv_object::o_perk_small), 1);
+         }},
+        {"a board slot of 999 keeps the story's mystery, any other text wins",
+         {{"story[0,0]", "4"}, {"board[0]", "999"}, {"story[0,1]", "6"}, {"board[1]", "0"}, {"board[7]", "THE DROWNED"}},
+         [] {
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[1]), "4");
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[2]), "0");
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_enemy)[3]), "THE DROWNED");
+             EXPECT_EQ(Global(kv_global::mystery_key)[0].real(), 212);
+         }},
+        {"perk 69 comes back without a line, 70 never",
+         {{"kyoto[1,69]", "1.000000"}, {"kyoto[1,70]", "1.000000"}},
+         [] {
+             EXPECT_EQ(Count(kv_object::o_perk_small), 1);
+             EXPECT_TRUE(Logged().empty());
+         }},
+        {"the heiress on the run, with her stored count",
+         {{"character[0,0]", "316"}, {"character[0,3]", heiress}, {"character[0,12]", "4.000000"}},
+         [] {
+             EXPECT_EQ(Global(kv_global::start_bonus).real(), 13);
+             EXPECT_EQ(Global(kv_global::heiress)[0].real(), 4);
+             EXPECT_EQ(Count(kv_object::o_status_small), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int32_t entry : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_popup})
+            B("instance_destroy", {entry});
+        RunFrames(1);
+        SetGlobal(kv_global::kana_eyes, 0);
+        SetGlobal(kv_global::mystery_numer, 0);
+        SetGlobal(kv_global::start_bonus, 0);
+        std::string text = good;
+        for (const auto& [key, value] : c.edits) text = edit(text, key, value);
+        SaveFile("save.ekr", text);
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1) << c.what;
+        Run(kiv_Script_playthrough_load, {});
+        SCOPED_TRACE(c.what);
+        c.check();
+        ExpectNoScriptError();
+    }
+}
 
 // ---- From the title ----
 
