@@ -12,6 +12,7 @@
 #include "CardPanelGame.h"
 #include "GameProgram.h"
 #include "RealGame.h"
+#include "SaveText.h"
 #include "VisibilityCheck.h"
 #include "runtime/rooms/Room.h"
 
@@ -59,17 +60,13 @@ struct Section {
 };
 Section Parse(const std::string& text, const std::string& name) {
     Section out;
-    std::istringstream in(text);
-    std::string section;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 1 && line[0] == '[') {
-            section = line.substr(1, line.size() - 2);
-        } else if (size_t eq = line.find("=\""); eq != std::string::npos && section == name) {
-            out.order.push_back(line.substr(0, eq));
-            out.values[line.substr(0, eq)] = line.substr(eq + 2, line.size() - eq - 3);
-        }
-    }
+    save_text::Walk(
+        text, [](const std::string&) {},
+        [&](const std::string& section, const std::string& key, const std::string& value) {
+            if (section != name) return;
+            out.order.push_back(key);
+            out.values[key] = value;
+        });
     return out;
 }
 
