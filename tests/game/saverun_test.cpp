@@ -271,6 +271,35 @@ TEST_F(SaveRun, AShortMysteryListAndAnUnloadedSpellNameDoNotStopTheSave) {
     EXPECT_EQ(Global(kv_global::can_load).real(), 0);
 }
 
+// The console form: the whole save text, the run's section added to what the
+// console save held, goes to the save group; the run ends when the group's
+// completion arrives, not before.
+TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) {
+    ScriptedRun();
+    SetGlobal(kv_global::console_savetext, "[events]\r\n009=\"abcde\"\r\n");
+    double before = Global(kv_global::saveid).real();
+    SetGlobal(kv_global::target_platform, 1);
+    Save();
+    SetGlobal(kv_global::target_platform, 0);
+    EXPECT_NE(Global(kv_global::saveid).real(), before);
+    EXPECT_FALSE(V(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Count(kv_object::obj_Xbox_Saveprogress), 1);
+    RunFrames(3);
+    ExpectNoScriptError();
+    EXPECT_TRUE(V(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Global(kv_global::death_screen).real(), 7);
+    std::ifstream in(Runner_GetSaveDirectory() + "save_folder/my_save_file.sav", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\0');
+    text.pop_back();
+    Section town = Parse(text, "town");
+    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
+    EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
 // ---- The reader ----
 
 // A section with no key: nothing to continue, and every cell at its default.
