@@ -698,14 +698,14 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
                        // apartment's save, the prompt's "save", the end
                        // screen's "continue"; the two start-up pages.
                        Clicks({{1190, {582, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
-                               {1340, {370, 273}}, {1400, {529, 178}}, {1710, {392, 227}}, {1720, {392, 227}}}) +
+                               {1340, {370, 273}}, {1400, {529, 178}}, {1480, {392, 227}}, {1490, {392, 227}}}) +
                        // The pointer on the title's "continue", then pressed;
-                       // the old god's card and its "continue".
-                       "at frame 1830 move " + game_program::At(79, 213) + "\n" +
-                       Clicks({{1850, {79, 213}}, {2220, {337, 314}}, {2250, {582, 308}}}) + "at frame 2292 end\n";
+                       // the old god's card's "continue", the allies tab.
+                       "at frame 1590 move " + game_program::At(79, 213) + "\n" +
+                       Clicks({{1610, {79, 213}}, {1730, {337, 314}}, {1760, {582, 308}}}) + "at frame 1802 end\n";
     const std::string name = "saverun_road", base = game_program::Home(name);
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1195, 1330, 1395, 1845, 2285});
-    ASSERT_EQ(game_program::RunGame(name, walk, 2290, base + ".png", game_program::kTwoBitSave, environment), 0)
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1195, 1330, 1395, 1605, 1795});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1800, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -732,25 +732,25 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     EXPECT_NE(end.find("RUN SAVED"), std::string::npos) << end;
     // The title offers "continue", and the pointer on it shows the saved
     // character's name.
-    std::string title = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1845));
+    std::string title = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1605));
     EXPECT_NE(title.find("\"CONTINUE\""), std::string::npos) << title;
     EXPECT_NE(title.find(character), std::string::npos) << title;
-    ExpectSeen(base, 1845, "the title menu");
+    ExpectSeen(base, 1605, "the title menu");
 
     // The continued run is in the town, its buttons up, and its allies tab
     // shows the stats, stamina and mind as they were before the save, and
     // no entry the run did not have (the run's first ally may be one of the
     // followers a saved run does not keep).
     game_program::Picture town_picture;
-    ASSERT_TRUE(town_picture.Load(game_program::PictureAt(base + ".png", 2285)));
+    ASSERT_TRUE(town_picture.Load(game_program::PictureAt(base + ".png", 1795)));
     EXPECT_GT(town_picture.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town's buttons";
     Panel before = PanelTexts(game_program::PictureAt(base + ".vis", 1195));
-    Panel after = PanelTexts(game_program::PictureAt(base + ".vis", 2285));
+    Panel after = PanelTexts(game_program::PictureAt(base + ".vis", 1795));
     EXPECT_EQ(after.numbers.size(), 16u);
     EXPECT_EQ(after.numbers, before.numbers);
     for (const std::string& n : after.names)
         EXPECT_NE(std::find(before.names.begin(), before.names.end(), n), before.names.end()) << n;
-    ExpectSeen(base, 2285, "the continued town");
+    ExpectSeen(base, 1795, "the continued town");
 }
 
 }  // namespace
