@@ -843,7 +843,7 @@ TEST_F(Combat, TheIntroWaitsForItsClickThenStartsTheFight) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
 }
 
-TEST_F(Combat, AfterTheIntroTheScreenShowsTheFightAndKeepsAWayBackToTheTown) {
+TEST_F(Combat, AfterTheIntroTheScreenShowsTheFightWhoseWayOutIsAFlight) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
     ASSERT_NE(f, nullptr);
@@ -857,25 +857,23 @@ TEST_F(Combat, AfterTheIntroTheScreenShowsTheFightAndKeepsAWayBackToTheTown) {
     // With the enemy standing, the fight's own screen.
     Set(f, kv_self::enemy_health, 10);
     kiv_Object_parent_newcombat_Draw_0(f, f);
-    // The queued actions do nothing yet (their script is reported as not
-    // built once a turn fires one), so the screen offers its way back to
-    // the town.
-    Run(kiv_Script_combat_action, {"KICK"}, f);
-    EXPECT_TRUE(kv_pending::IsReported("combat_action"));
     // A tab's press chooses its category and keeps the fight.
     Mouse(340, 238, true);
     kiv_Object_parent_newcombat_Draw_0(f, f);
     Mouse(340, 238, false);
     EXPECT_EQ(V(f, kv_self::style).real(), 3);
     EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 1);
-    // A press on the picture keeps it; the way back leaves it.
-    for (auto [x, y, left] : {std::tuple{100, 100, false}, std::tuple{476, 279, true}}) {
-        Mouse(x, y, true);
-        kiv_Object_parent_newcombat_Draw_0(f, f);
-        Mouse(x, y, false);
-        RunFrames(1);
-        EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), left ? 0 : 1) << x << " " << y;
-    }
+    // A press on the picture keeps it; the way out is a move: a flight ends
+    // the fight without its reward.
+    Mouse(100, 100, true);
+    kiv_Object_parent_newcombat_Draw_0(f, f);
+    Mouse(100, 100, false);
+    RunFrames(1);
+    EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 1);
+    SetGlobal(kv_global::shadows, 1);
+    Run(kiv_Script_combat_action, {"ESCAPE"}, f);
+    EXPECT_EQ(V(f, kv_self::enemy_run).real(), 1);
+    EXPECT_EQ(V(f, kv_self::enemy_health).real(), 0);
     // An inactive fight draws nothing and keeps its healths.
     QVObjectBase* idle = Fight();
     Set(idle, kv_self::active, 0);

@@ -2,9 +2,8 @@
 // actions and ending the turn, the banner of the next turn and the take-back
 // of the last action; the rescue, the deaths and their endings, the rules of
 // particular enemies, the victory's award and the fight's end with its
-// reward card; the enemy panel's penalty texts; leaving a fight. The scripts
-// of the turn planning and of the actions are still to come: each call of
-// one raises the error that names it, which is how these tests see it made.
+// reward card; the enemy panel's penalty texts; leaving a fight. The
+// enemy's answer and its death skill are seen by what they do.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,9 +86,15 @@ protected:
 };
 
 TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsTheTurn) {
-    Queue({{40, "KICK"}, {10, "BOOST"}, {60, "PREPARE"}});
+    // Three purchases of the combat skill: each one fired spends 5
+    // experience.
+    Queue({{40, "CMB"}, {10, "CMB"}, {60, "CMB"}});
+    SetGlobal(kv_global::experience, 15);
+    Set(kv_self::my_exp_bonus, 0);
     Set(kv_self::turn_active, true);
     SetGlobal(kv_global::status_weirdlump, 1);
+    Set(kv_self::move_dodge, 0);
+    Set(kv_self::unik, 1);  // a blow already dodged: the enemy's answer only clears it
     std::vector<std::string> fired;  // "step:name" as each slot's name is cleared
     int endedIn = 0;
     for (int step = 1; step <= 70 && !endedIn; ++step) {
@@ -97,10 +102,11 @@ TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsThe
         Step();
         for (int k = 1; k <= 3; ++k)
             if (!before[k - 1].empty() && SlotName(k).empty()) fired.push_back(std::to_string(step) + ":" + before[k - 1]);
-        if (CallsOf("newcombat_penalty") > 0) endedIn = step;  // the enemy answers at the turn's end
+        if (Eq(V(kv_self::unik), 0)) endedIn = step;  // the enemy answers at the turn's end
     }
-    EXPECT_EQ(fired, (std::vector<std::string>{"1:KICK", "15:BOOST", "18:PREPARE"}));
-    EXPECT_EQ(CallsOf("combat_action"), 3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"1:CMB", "15:CMB", "18:CMB"}));
+    EXPECT_EQ(Global(kv_global::experience).real(), 0) << "each fired once";
+    EXPECT_EQ(V(kv_self::my_exp_bonus).real(), 30);
     EXPECT_EQ(endedIn, 68);
     EXPECT_EQ(V(kv_self::runner).real(), 310);
     EXPECT_FALSE(V(kv_self::turn_active).truth());
@@ -122,11 +128,14 @@ TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsThe
 }
 
 TEST_F(Fight, ASlotStartingAtTheBarsEndNeverFiresAndTheRightPressTakesBackTheLastRow) {
-    Queue({{200, "DODGE"}, {10, "KICK"}});
+    Queue({{200, "CMB"}, {10, "CMB"}});
+    SetGlobal(kv_global::experience, 10);
     Set(kv_self::turn_active, true);
+    Set(kv_self::move_dodge, 0);
+    Set(kv_self::unik, 1);
     for (int step = 1; step <= 68; ++step) Step();
-    EXPECT_EQ(CallsOf("combat_action"), 1) << "only the first";
-    EXPECT_EQ(CallsOf("newcombat_penalty"), 1) << "the turn ended with the second unfired";
+    EXPECT_EQ(Global(kv_global::experience).real(), 5) << "only the first";
+    EXPECT_EQ(V(kv_self::unik).real(), 0) << "the turn ended with the second unfired";
 
     struct Case {
         bool running;
@@ -322,12 +331,18 @@ TEST_F(Fight, LeavingAStoryFightRunsTheAfterEffectsAndEndsItWithoutACard) {
     Set(kv_self::enemy_health, 0);
     Set(kv_self::won, 3);
     Set(kv_self::story_combat, 1);
+    Set(kv_self::monster_skill_name, T(kv_self::e40_setup)[2]);  // whose death takes 3 doom
+    Set(kv_self::enemy_run, 0);
     Set(kv_self::thing_pressed, "win");
+    // The hammer's after-effect: its draw answered 1, a point of stamina back.
+    SetGlobal(kv_global::item_eq_name, T(kv_self::trnsl_carpenterhammer)[0]);
+    rec::Answer("choose", {2}, true);
     kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
     EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 0);
     EXPECT_TRUE(HasLine("story combat 1"));
-    EXPECT_EQ(CallsOf("combat_aftercombat"), 1);
-    EXPECT_EQ(CallsOf("newcombat_death_skill"), 1);
+    EXPECT_TRUE(rec::Called("choose 0 0 1"));
+    EXPECT_EQ(Global(kv_global::body).real(), 6);
+    EXPECT_EQ(Global(kv_global::doom).real(), 7) << "the enemy's death skill ran";
 }
 
 TEST_F(Fight, TheFightsEndArmsItsSequenceOnceWithoutARewardAndOnEachPressWithOne) {

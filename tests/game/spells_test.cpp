@@ -4,6 +4,7 @@
 // of cases (costs, refusals, after-effects, enemy values and log lines).
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "RealGame.h"
 #include "game/PendingReport.h"
@@ -11,6 +12,7 @@
 
 void kiv_Object_o_spell_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_spell_small_Alarm_1(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_spl_029_brainworms_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -60,6 +62,7 @@ protected:
         std::sort(ys.begin(), ys.end());
         return ys;
     }
+    void CastFresh(int spell, int32_t card, QVObjectBase** entryOut = nullptr);
     QVObjectBase* transl_ = nullptr;
     QVObjectBase* hub_ = nullptr;
 };
@@ -255,7 +258,17 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
                         {kv_self::trnsl_cauterize, "CZ"},     {kv_self::trnsl_memoryextract, "ME"},
                         {kv_self::trnsl_holyglyphs, "HG"},    {kv_self::trnsl_awaken, "AW"},
                         {kv_self::trnsl_void, "VO"},          {kv_self::trnsl_protectivecarvings, "PC"},
-                        {kv_self::trnsl_bindingagony, "BA"},  {kv_self::trnsl_invisibility, "IN"}};
+                        {kv_self::trnsl_bindingagony, "BA"},  {kv_self::trnsl_invisibility, "IN"},
+                        {kv_self::trnsl_minddrain, "MD"},     {kv_self::trnsl_ritualofknopha, "RK"},
+                        {kv_self::trnsl_absorb, "AS"},        {kv_self::trnsl_thirdeye, "TE"},
+                        {kv_self::trnsl_ithotuflame, "FI"},   {kv_self::trnsl_sealofsavvesh, "SS"},
+                        {kv_self::trnsl_sealofbramel, "SB"},  {kv_self::trnsl_ancestralstrength, "ANS"},
+                        {kv_self::trnsl_witnesscurse, "WC"},  {kv_self::trnsl_shadowshroud, "SH"},
+                        {kv_self::trnsl_mend, "MN"},          {kv_self::trnsl_fleshregrowth, "FR"},
+                        {kv_self::trnsl_expelevil, "EE"},     {kv_self::trnsl_growteeth, "GT"},
+                        {kv_self::trnsl_brainworms, "BW"},    {kv_self::trnsl_unearthlysuture, "US"},
+                        {kv_self::trnsl_bookofgore, "BG"},    {kv_self::trnsl_ghostlyspear, "GS"},
+                        {kv_self::trnsl_bloodchirograph, "BC"}};
     for (const Key& k : keys) Texts(k.ref, k.key);
     // Time Warp's texts are rows by language; the English column is read.
     std::vector<kiv::Value> rows;
@@ -263,7 +276,10 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
     SetV(transl_, kv_self::trnsl_holiday_timewarp, ArrayOf(rows));
     const std::string unit = Text(Run(kiv_Script_scrScript, {37, Global(kv_global::LOC_ui)})).substr(0, 3);
 
-    enum Flags { kFight = 1, kJaw = 2, kOccult = 4, kSkull = 8, kCursed = 16, kArcane = 32, kGod3 = 64, kFree = 128, kLocked = 256 };
+    // kDone: the spell's lasting effect is already on (the third eye open,
+    // the teeth grown).
+    enum Flags { kFight = 1, kJaw = 2, kOccult = 4, kSkull = 8, kCursed = 16, kArcane = 32, kGod3 = 64, kFree = 128,
+                 kLocked = 256, kDone = 512 };
     struct Case {
         int spell;
         int32_t card;
@@ -315,6 +331,34 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
         {30, kv_object::spl_030_protectivecarvings, kLocked, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {}},
         {30, kv_object::spl_030_protectivecarvings, 0, 0, 0, 0, "", 10, 0, 0, 0, -4, 0, 0, -1, -1, -1, 0, false, {"PC3"}},
         {6, kv_object::spl_006_invisibility, 0, 0, 0, 0, "", 10, 0, 0, -4, 0, 0, 0, -1, -1, -1, 0, false, {"IN3"}},
+        {1, kv_object::spl_001_minddrain, kFight, 10, 4, 2, "human", 10, 0, 0, 2, 0, 0, 0, 5, 4, 2, 0, false, {"MD3"}},
+        {1, kv_object::spl_001_minddrain, kFight, 0, 4, 2, "human", 10, 0, 0, 0, 0, 0, 0, 0, 4, 2, 0, false, {"G0"}},
+        {5, kv_object::spl_005_ritualofknopha, 0, 0, 0, 0, "", 10, 0, 0, -2, 0, 0, 0, -1, -1, -1, 0, false, {}},
+        {8, kv_object::spl_008_absorb, kFight, 10, 4, 2, "human", 10, 0, 0, -4, 2, 0, 0, 7, 4, 2, 0, false, {"AS3"}},
+        {9, kv_object::spl_009_thirdeye, 0, 0, 0, 0, "", 10, 0, 0, -3, 0, 0, 0, -1, -1, -1, 0, false, {"TE3"}},
+        {9, kv_object::spl_009_thirdeye, kDone, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"TE4"}},
+        {10, kv_object::spl_010_flameofithotu, kFight, 10, 4, 2, "human", 10, 0, 0, -1, -1, 2, 0, 2, 4, 2, 0, false, {"FI3"}},
+        {11, kv_object::spl_011_sealofsavvesh, 0, 0, 0, 0, "", 10, 0, 0, -4, 0, 0, 0, -1, -1, -1, 0, true, {"SS3"}},
+        {12, kv_object::spl_012_sealofbramel, 0, 0, 0, 0, "", 10, 0, 0, -4, 0, 0, 0, -1, -1, -1, 0, true, {"SS3"}},
+        {14, kv_object::spl_014_ancestralstrength, 0, 0, 0, 0, "", 10, 0, 0, -4, 0, 0, 0, -1, -1, -1, 0, false, {"ANS3"}},
+        {14, kv_object::spl_014_ancestralstrength, kGod3, 0, 0, 0, "", 10, 0, 0, 0, 0, 5, 0, -1, -1, -1, 0, false, {"ANS3"}},
+        {18, kv_object::spl_018_witnesscurse, 0, 0, 0, 0, "", 10, 0, 0, -2, 0, 0, 0, -1, -1, -1, 0, false, {}},
+        {18, kv_object::spl_018_witnesscurse, kFree, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, false, {}},
+        {19, kv_object::spl_019_shadowshroud, 0, 0, 0, 0, "", 10, 0, 0, -3, 0, 0, 0, -1, -1, -1, 0, false, {"SH3"}},
+        {20, kv_object::spl_020_mend, 0, 0, 0, 0, "", 10, 0, 0, 1, -2, 0, 0, -1, -1, -1, 0, false, {"MN3"}},
+        {26, kv_object::spl_026_fleshregrowth, 0, 0, 0, 0, "", 10, 0, 0, 0, 3, 0, 0, -1, -1, -1, 0, false, {"FR3"}},
+        {27, kv_object::spl_027_expelevil, 0, 0, 0, 0, "", 10, 0, 0, 0, -2, -6, 0, -1, -1, -1, 0, true, {"EE3"}},
+        {27, kv_object::spl_027_expelevil, kFree, 0, 0, 0, "", 10, 0, 0, 0, 0, -6, -1, -1, -1, -1, 0, true, {"EE3"}},
+        {28, kv_object::spl_028_growteeth, 0, 0, 0, 0, "", 10, 0, 0, 0, -2, 0, 0, -1, -1, -1, 0, false, {"GT3"}},
+        {28, kv_object::spl_028_growteeth, kDone, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"GT4"}},
+        {28, kv_object::spl_028_growteeth, kOccult, 0, 0, 0, "", 10, 0, 0, 0, -2, 0, 0, -1, -1, -1, -1, false,
+         {"EXP", "GT3"}},
+        {29, kv_object::spl_029_brainworms, 0, 0, 0, 0, "", 10, 0, 0, 0, -2, -2, 0, -1, -1, -1, 0, true, {}},
+        {31, kv_object::spl_031_unearthlysuture, 0, 0, 0, 0, "", 10, 0, 0, 0, 0, 4, 0, -1, -1, -1, 0, false, {}},
+        {31, kv_object::spl_031_unearthlysuture, kFree, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, false, {}},
+        {32, kv_object::spl_032_bookofgore, 0, 0, 0, 0, "", 10, 0, 0, 3, 3, 0, 0, -1, -1, -1, 0, false, {}},
+        {33, kv_object::spl_033_ghostlyspear, kFight, 10, 4, 2, "ghost", 10, 0, 0, 0, 0, 0, 0, 4, 4, 2, 0, false, {"GS3"}},
+        {34, kv_object::spl_034_bloodchirograph, 0, 0, 0, 0, "", 10, 0, 0, 0, 0, 4, 0, -1, -1, -1, 0, false, {}},
     };
     for (const Case& c : cases) {
         std::string where = "spell " + std::to_string(c.spell) + " flags " + std::to_string(c.flags) + " body " +
@@ -336,6 +380,10 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
         SetGlobal(kv_global::experience, c.experience);
         SetGlobal(kv_global::items, c.items);
         SetGlobal(kv_global::shadows, 0);
+        SetGlobal(kv_global::spell_thirdeye, c.flags & kDone ? 1 : 0);
+        SetGlobal(kv_global::spelleffect_teeth, (c.flags & kDone) != 0);
+        SetGlobal(kv_global::free_heal, 0);
+        SetGlobal(kv_global::free_curse, 0);
         SetGlobal(kv_global::ritual_active, "");
         kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(4, c.flags & kLocked ? 0 : kv_switch::kSwitch4);
         QVObjectBase* enemy = nullptr;
@@ -377,8 +425,216 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
         EXPECT_EQ(Count(kv_object::o_spell), 0) << where << ": the card closes whatever the branch did";
         EXPECT_EQ(Logged(), want) << where;
         if (c.spell == 30) { EXPECT_EQ(Text(Global(kv_global::ritual_active)), c.flags & kLocked ? "" : "PC4") << where; }
+        // A ritual names itself in force, and raises its own flag.
+        const std::map<int, std::pair<std::string, const VariableRef*>> rituals = {
+            {5, {"RK4", &kv_global::ritual_knpha}}, {14, {"ANS4", &kv_global::ritual_combat_bonus}},
+            {18, {"WC4", nullptr}}};
+        if (auto r = rituals.find(c.spell); r != rituals.end()) {
+            EXPECT_EQ(Text(Global(kv_global::ritual_active)), r->second.first) << where;
+            if (r->second.second) { EXPECT_EQ(Global(*r->second.second).real(), 1) << where; }
+        }
+        // The lasting effects the table's spells leave.
+        if (c.spell == 9 || c.spell == 28) {
+            EXPECT_TRUE((c.spell == 9 ? Global(kv_global::spell_thirdeye) : Global(kv_global::spelleffect_teeth)).truth())
+                << where;
+        }
+        if (c.spell == 19) { EXPECT_EQ(Global(kv_global::spell_shroud).real(), 1) << where; }
+        if (c.spell == 31) { EXPECT_EQ(Global(kv_global::free_heal).real(), 1) << where; }
+        if (c.spell == 34) { EXPECT_EQ(Global(kv_global::free_curse).real(), 1) << where; }
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Casts `spell` from a fresh card of `card` with an entry in hand, at 10
+// reason and 10 stamina, no free casts, under god 5.
+void Spells::CastFresh(int spell, int32_t card, QVObjectBase** entryOut) {
+    for (int32_t o : {kv_object::o_spell, kv_object::o_spell_small, kv_object::o_popup}) B("instance_destroy", {o});
+    for (auto [g, v] : {std::pair{&kv_global::sanity, 10}, std::pair{&kv_global::sanity_max, 30},
+                        std::pair{&kv_global::body, 10}, std::pair{&kv_global::body_max, 30},
+                        std::pair{&kv_global::free_spell, 0}, std::pair{&kv_global::townstatus_arcane, 0},
+                        std::pair{&kv_global::chosen_god, 5}, std::pair{&kv_global::status_brokenjaw, 0},
+                        std::pair{&kv_global::upgrade_occultsigns, 0}, std::pair{&kv_global::status_cursedsigns, 0}})
+        SetGlobal(*g, v);
+    SetGlobal(kv_global::item_acc_name, "Nothing");
+    QVObjectBase* entry = Make(kv_object::o_spell_small, 519, 0);
+    SetGlobal(kv_global::item_taken, V(entry, kv_self::id));
+    SetGlobal(kv_global::number_of_spells, 1);
+    QVObjectBase* c = Make(card, 16, 16);
+    ASSERT_NE(c, nullptr);
+    if (entryOut) *entryOut = entry;
+    Run(kiv_Script_cast_spell, {spell}, c);
+}
+
+TEST_F(Spells, AwakenAndMidasTouchDrawAfterTheBonusAndActOnWhatTheyDrew) {
+    Texts(kv_self::trnsl_awaken, "AW");
+    Texts(kv_self::trnsl_midasutouch, "MT");
+    const char* names[] = {"strength", "dexterity", "perception", "charisma", "knowledge"};
+    const VariableRef* stats[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                  &kv_global::charisma, &kv_global::knowledge};
+    std::set<std::string> drawn;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        // The same draws made aside: the bonus, then the two stats.
+        B("random_set_seed", {(double)seed});
+        B("choose", {4, 5, 6, 7});
+        std::string first = Text(B("choose", {names[0], names[1], names[2], names[3], names[4]}));
+        std::string second = Text(B("choose", {names[0], names[1], names[2], names[3], names[4]}));
+        drawn.insert(first);
+        drawn.insert(second);
+        for (const VariableRef* g : stats) SetGlobal(*g, 2);
+        SetGlobal(kv_global::doom, 20);
+        B("random_set_seed", {(double)seed});
+        QVObjectBase* card = nullptr;
+        for (int32_t o : {kv_object::o_spell}) B("instance_destroy", {o});
+        CastFresh(16, kv_object::spl_016_awaken);
+        for (int k = 0; k < 5; ++k) {
+            double want = 2 + (first == names[k]) + (second == names[k]);
+            EXPECT_EQ(Global(*stats[k]).real(), want) << seed << " " << names[k];
+        }
+        EXPECT_EQ(Global(kv_global::doom).real(), 30) << seed;
+        EXPECT_EQ(Logged(), std::vector<std::string>{"AW3"}) << seed;
+        (void)card;
+    }
+    EXPECT_GE(drawn.size(), 4u) << "the draws reach most of the five stats";
+
+    // Midas Touch: one coin, 2 stamina, and one of its two lines by a draw
+    // after the bonus; the splat's own draw comes after it.
+    std::set<std::string> lines;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        B("random_set_seed", {(double)seed});
+        B("choose", {4, 5, 6, 7});
+        std::string line = B("choose", {3, 4}).real() == 3 ? "MT3" : "MT4";
+        lines.insert(line);
+        SetGlobal(kv_global::funds, 1);
+        B("random_set_seed", {(double)seed});
+        CastFresh(25, kv_object::spl_025_midasutoch);
+        EXPECT_EQ(Logged(), std::vector<std::string>{line}) << seed;
+        EXPECT_EQ(Global(kv_global::funds).real(), 2) << seed;
+        EXPECT_EQ(Global(kv_global::body).real(), 8) << seed;
+        EXPECT_EQ(Count(kv_object::o_effect_bloodsplat), 1) << seed;
+        B("instance_destroy", {kv_object::o_effect_bloodsplat});
+    }
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, VoidSendsAnOpenEventAwayForTheNextCardAndForgettingBrainWormsCostsReason) {
+    Texts(kv_self::trnsl_void, "VO");
+    Texts(kv_self::trnsl_brainworms, "BW");
+    // An event of a place open: it goes, the spell is paid and used up.
+    QVObjectBase* event = Make(kv_object::o_event, 0, 0);
+    ASSERT_NE(event, nullptr);
+    SetV(event, kv_self::event_location, "street");
+    QVObjectBase* entry = nullptr;
+    CastFresh(21, kv_object::spl_021_void, &entry);
+    EXPECT_FALSE(Exists(event));
+    EXPECT_FALSE(Exists(entry)) << "consumed";
+    EXPECT_EQ(Global(kv_global::sanity).real(), 7);
+    for (const std::string& l : Logged()) EXPECT_NE(l, "G2") << "no refusal";
+    // An event of no place: nothing goes, nothing is paid.
+    event = Make(kv_object::o_event, 0, 0);
+    SetV(event, kv_self::event_location, "");
+    CastFresh(21, kv_object::spl_021_void, &entry);
+    EXPECT_TRUE(Exists(event));
+    EXPECT_TRUE(Exists(entry));
+    EXPECT_EQ(Global(kv_global::sanity).real(), 10);
+    B("instance_destroy", {kv_object::o_event});
+
+    // Brain Worms forgotten: the entry and the card go, its line, 2 reason.
+    for (int32_t o : {kv_object::o_spell, kv_object::o_spell_small, kv_object::o_popup}) B("instance_destroy", {o});
+    SetGlobal(kv_global::sanity, 10);
+    entry = Make(kv_object::o_spell_small, 519, 0);
+    SetGlobal(kv_global::item_taken, V(entry, kv_self::id));
+    QVObjectBase* card = Make(kv_object::spl_029_brainworms, 16, 16);
+    ASSERT_NE(card, nullptr);
+    SetV(card, kv_self::thing_pressed, "forget");
+    kiv_Object_spl_029_brainworms_Draw_0(card, card);
+    EXPECT_FALSE(Exists(card));
+    EXPECT_FALSE(Exists(entry));
+    EXPECT_EQ(Logged(), std::vector<std::string>{"BW3"});
+    EXPECT_EQ(Global(kv_global::sanity).real(), 8);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, EnthrallmentBringsTheNextAllyOfThePoolAndIsUsedUp) {
+    Texts(kv_self::trnsl_enthrallment, "EN");
+    QVObjectBase* run = FirstInstance(kv_object::overload);
+    ASSERT_NE(run, nullptr);
+    kiv::Value first = V(transl_, kv_self::ally02)[0];
+    ASSERT_FALSE(Text(first).empty());
+    for (bool pooled : {false, true}) {
+        kiv::Value pool = B("ds_list_create", {});
+        if (pooled) B("ds_list_add", {pool, first});
+        SetV(run, kv_self::random_allies, pool);
+        SetGlobal(kv_global::ally_queue, 0);
+        QVObjectBase* entry = nullptr;
+        CastFresh(15, kv_object::spl_015_enthrallment, &entry);
+        EXPECT_EQ(Global(kv_global::sanity).real(), 6) << pooled;
+        EXPECT_FALSE(Exists(entry)) << pooled;
+        ASSERT_FALSE(Logged().empty());
+        EXPECT_EQ(Logged().front(), "EN3") << pooled;
+        EXPECT_EQ(Global(kv_global::ally_queue).real(), pooled ? 1 : 0) << "the queue moves on only for an ally it gives";
+        EXPECT_EQ(Logged().size(), pooled ? 2u : 1u) << "the new ally announced after the spell's line";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, TheHolidayTextsAreRowsOfEnglishWithTheJapaneseColumnInEveryLanguage) {
+    for (int language : {0, 1, 6}) {
+        SetGlobal(kv_global::language, language);
+        Run(kiv_Script_translation_holidayevent, {}, transl_);
+        kiv::Value warp = V(transl_, kv_self::trnsl_holiday_timewarp);
+        ASSERT_EQ(B("array_length", {warp}).real(), 5) << language;
+        for (int k = 0; k < 5; ++k) {
+            kiv::Value row = warp[k];
+            ASSERT_EQ(B("array_length", {row}).real(), 5) << language << " row " << k;
+            EXPECT_FALSE(Text(row[0]).empty()) << k;
+            for (int c = 1; c <= 3; ++c) EXPECT_EQ(row[c].real(), 0) << k << " column " << c;
+            EXPECT_EQ(Text(row[4]), "") << k;
+        }
+        EXPECT_EQ(Text(warp[0][0]), "TIME WARP");
+        EXPECT_EQ(Text(warp[2][0]), "[COMBAT][DEFENSIVE]");
+        kiv::Value rite = V(transl_, kv_self::trnsl_holiday_cleansingritual);
+        EXPECT_EQ(Text(rite[0][0]), "CLEANSING RITUAL") << "the name its card gives itself";
+        EXPECT_FALSE(Text(rite[0][4]).empty());
+        EXPECT_EQ(B("array_length", {rite[1]}).real(), 5);
+        EXPECT_EQ(B("array_length", {rite[2]}).real(), 1);
+        kiv::Value wallet = V(transl_, kv_self::trnsl_holiday_lostwallet);
+        std::vector<double> lengths;
+        for (int k = 0; k < 4; ++k) lengths.push_back(B("array_length", {wallet[k]}).real());
+        EXPECT_EQ(lengths, (std::vector<double>{5, 1, 1, 1}));
+        kiv::Value rot = V(transl_, kv_self::trnsl_holiday_rot);
+        EXPECT_EQ(Text(rot[0][0]), "ROT");
+        EXPECT_EQ(B("array_length", {rot}).real(), 5);
+    }
+    // Time Warp casts with its own English lines and keeps its name in the list.
+    kiv::Value warp = V(transl_, kv_self::trnsl_holiday_timewarp);
+    QVObjectBase* enemy = Make(kv_object::parent_newcombat, 0, 0);
+    ASSERT_NE(enemy, nullptr);
+    SetV(enemy, kv_self::enemy_power, 7);
+    SetGlobal(kv_global::doom, 20);
+    CastFresh(101, kv_object::spl_h02_timewarp);
+    EXPECT_EQ(Logged(), std::vector<std::string>{Text(warp[3][0])});
+    EXPECT_EQ(V(enemy, kv_self::enemy_power).real(), 2);
+    QVObjectBase* card = Make(kv_object::spl_h02_timewarp, 16, 16);
+    EXPECT_EQ(Text(V(card, kv_self::spell_name)), "TIME WARP");
+    B("instance_destroy", {kv_object::parent_newcombat});
+    CastFresh(101, kv_object::spl_h02_timewarp);
+    EXPECT_EQ(Logged(), std::vector<std::string>{Text(warp[4][0])}) << "out of a fight";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+TEST_F(Spells, HolyGlyphsTakesItsTextsFromTheDecemberRows) {
+    kiv::Value glyphs = V(transl_, kv_self::trnsl_holyglyphs);
+    ASSERT_TRUE(B("is_array", {glyphs}).truth());
+    kiv::Value heading = Run(kiv_Script_scrScript, {2, Global(kv_global::LOC_spl)});
+    EXPECT_EQ(Text(glyphs[0]), Text(Run(kiv_Script_scrScript, {24, Global(kv_global::LOC_dec)})));
+    EXPECT_EQ(Text(glyphs[1]), Text(heading) + Text(Run(kiv_Script_scrScript, {25, Global(kv_global::LOC_dec)})));
+    EXPECT_EQ(Text(glyphs[2]), Text(Run(kiv_Script_scrScript, {3, Global(kv_global::LOC_spl)})) +
+                                   Text(Run(kiv_Script_scrScript, {9, Global(kv_global::LOC_spl)})));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Text(glyphs[k]).find("LOC_"), std::string::npos) << k << ": no placeholder row";
+    QVObjectBase* card = Make(kv_object::spl_035_holyglyphs, 16, 16);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(Text(V(card, kv_self::spell_name)), Text(glyphs[0]));
 }
 
 TEST_F(Spells, TheCostIsAFreeCastReasonOrUnderTheThirdGodDoom) {

@@ -302,9 +302,11 @@ TEST_F(Turn, TheBarDrawsEachQueuedRowFromWhereTheRowsBeforeItEnd) {
 }
 
 TEST_F(Turn, TheTurnsEndEmptiesThePlanAdvancesTheTutorialAndLetsTheEnemyAnswer) {
+    // Whether the enemy answered: each turn's end starts from a blow already
+    // dodged, which the enemy's attack only reports and clears.
     auto penalties = [&]() {
-        int n = 0;
-        for (const std::string& m : errors().messages()) n += m.find("Script newcombat_penalty is not") != std::string::npos;
+        int n = Eq(V(kv_self::unik), 0) ? 1 : 0;
+        Set(kv_self::unik, 1);
         return n;
     };
     auto logged = [&](const kiv::Value& text) {
@@ -314,6 +316,8 @@ TEST_F(Turn, TheTurnsEndEmptiesThePlanAdvancesTheTutorialAndLetsTheEnemyAnswer) 
     };
     Set(kv_self::special, 0);
     Set(kv_self::attacked_this_turn, 0);
+    Set(kv_self::move_dodge, 0);
+    Set(kv_self::unik, 1);
     SetGlobal(kv_global::ritual, ArrayOf({ArrayOf({1, 1, 2, 3, 4, 5}), ArrayOf({false})}));
     // The tutorial's stages, one a turn; the plan emptied each time.
     for (auto [before, after] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 3}, std::pair{0, 0}}) {
@@ -357,6 +361,7 @@ TEST_F(Turn, TheTurnsEndEmptiesThePlanAdvancesTheTutorialAndLetsTheEnemyAnswer) 
         Set(kv_self::enemy_telegraph_fake, bluff.c_str());
         Logged().clear();
         rec::Calls().clear();
+        Set(kv_self::unik, 1);  // the blow dodged: the enemy draws nothing of its own
         Random_SetSeed(seed);
         Run(kiv_Script_combat_sequenceend, {}, fight_);
         EXPECT_EQ(V(kv_self::enemy_strongattack).real(), first == 1 ? 1 : 0) << seed;

@@ -6,9 +6,7 @@
 // buttons, the queued actions, the retarget button, the hover help, the
 // queued-action counter, the banner and the time bar; once the enemies are
 // down, the fight-end panels whose "win" leaves the fight.
-#include "game/PendingReport.h"
 #include "game/scripts/combat/Fight.h"
-#include "game/objects/event_flow/Investigating.h"
 
 namespace {
 
@@ -481,22 +479,6 @@ void TargetBlock(kiv::Frame& frame, Pass& p) {
     HoverBlock(frame, p);
 }
 
-// While the script that carries out the queued actions is still to come
-// (play reports it once, when the first launched turn fires one), no blow
-// lands and no fight can be won, so a button under the wheel takes the
-// player back to the town.
-void WayOut(kiv::Frame& frame) {
-    if (!kv_pending::IsReported("combat_action")) return;
-    Script(clickable, 444, 272, 508, 286, Str("leave"));
-    Script(text_init, 2, 16777215, 1, 0);
-    Script(draw_text_zel, 476, 274, Str("TO TOWN"), 0);
-    if (Eq(Self(thing_pressed), Str("leave"))) {
-        Script(thing);
-        Call(instance_destroy);
-        kv_investigating::BackToTheTown(frame);
-    }
-}
-
 // Wheel presses made actions, the counter, the tutorial text, the banner,
 // the hover text and the time bar's marks.
 void BarBlock(kiv::Frame& frame, const Pass& p) {
@@ -506,7 +488,6 @@ void BarBlock(kiv::Frame& frame, const Pass& p) {
         Call(draw_sprite_ext, 75, 0, 285, 182, 3 * (Self(slot_now).get() - 1), 3, 0, 16777215, 1);
         Script(text_init, 0, 16777215, 2, 0);
         Call(draw_text, 308, 185, Call(string, Self(slot_now).get() - 1) + Str("/8"));
-        WayOut(frame);
     }
     Script(combat_draw_tutorial);
     if (Eq(Self(turn_display), true)) {

@@ -2,14 +2,15 @@
 // built. It fills only what the screens built so far read: the array of the
 // December content's texts (the challenge page shows three of them), god
 // 7's seven texts on the summoning circle and the three December statuses'
-// texts their cards read (each status's kind label leads its effect text);
-// the December items, spell, events, achievements and other texts are left
-// out, and it says so on the console.
+// texts their cards read (each status's kind label leads its effect text),
+// and the December spell's name, rules text and tag line; the December
+// items, events, achievements and other texts are left out, and it says so
+// on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
     using namespace kv_texts;
-    enum { dec, perk };
+    enum { dec, perk, spl };
     static const Step steps[] = {
         Rows(kv_self::trnsl_december, 0, 1, dec, 26),
         Rows(kv_self::trnsl_december, 1, 26, dec, 52),
@@ -29,8 +30,11 @@ KIV_STANDIN(translation_december) {
             Put(kv_self::trnsl_hallucination, 1, HeldText(0), RowOf(dec, 15)), Rows(kv_self::trnsl_hallucination, 2, 1, dec, 16),
         Rows(kv_self::trnsl_flashbacks, 0, 1, dec, 17),
             Put(kv_self::trnsl_flashbacks, 1, HeldText(0), RowOf(dec, 18)), Rows(kv_self::trnsl_flashbacks, 2, 1, dec, 19),
+        Rows(kv_self::trnsl_holyglyphs, 0, 1, dec, 24),
+            Put(kv_self::trnsl_holyglyphs, 1, RowOf(spl, 2), RowOf(dec, 25)),
+            Put(kv_self::trnsl_holyglyphs, 2, RowOf(spl, 3), RowOf(spl, 9)),
     };
-    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk}, steps);
-    Call(show_debug_message, Str("translation_december: only the December texts, god 7's and the December statuses' are filled; the rest is not built yet"));
+    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl}, steps);
+    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's are filled; the rest is not built yet"));
     return result;
 }
