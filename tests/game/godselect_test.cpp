@@ -384,8 +384,8 @@ TEST_F(GodSelect, TheRandomGodIsOneShuffleOfTheUnlockedGods) {
     ExpectNoErrors();
 }
 
-// The saved run's loader and the completion are not part of this game yet;
-// their calls report that and do nothing.
+// A continued run rebuilds the saved run (a save with none here: its
+// defaults) and completes the summoning in the screen's first frame.
 TEST_F(GodSelect, AContinuedRunCompletesInItsFirstFrameWithoutShowingTheCircle) {
     SetGlobal(kv_global::loading, true);
     SetGlobal(kv_global::backstory, 9);  // outside the table: background 1
@@ -394,18 +394,19 @@ TEST_F(GodSelect, AContinuedRunCompletesInItsFirstFrameWithoutShowingTheCircle) 
     HoldRunBuild();
     ASSERT_EQ(S(kv_self::page).real(), 1);
     Frames(1);
-    EXPECT_TRUE(Reported("Script playthrough_load is not built yet"));
+    EXPECT_TRUE(HasLine("[LOAD]: Selecting character portrait"));
+    EXPECT_FALSE(Reported("playthrough_load"));
     EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1);
     EXPECT_EQ(Screen(), nullptr);
     EXPECT_EQ(Global(kv_global::trt).real(), 1);
     EXPECT_EQ(Global(kv_global::backstory).real(), 0);
     EXPECT_FALSE(Global(kv_global::backstory_reminder).truth());
     // A second screen of the same continued run skips the continue.
-    errors().clear();
+    Lines().clear();
     Make(kv_object::cardgod_godselect, 0, 0);
     HoldRunBuild();
     Frames(1);
-    EXPECT_FALSE(Reported("playthrough_load"));
+    EXPECT_FALSE(HasLine("Selecting character portrait"));
     EXPECT_NE(Screen(), nullptr);
 }
 

@@ -236,6 +236,8 @@ TEST_F(Summon, EachGodHasItsCardAndStartEffects) {
         SetGlobal(kv_global::ruza_faith, 3);
         int before = c.card >= 0 ? Count(c.card) : 0;
         Complete(c.god);
+        // A continued run keeps the faith it was saved with.
+        EXPECT_EQ(Global(kv_global::ruza_faith).real(), 3) << c.god;
         RunFrames(1);
         EXPECT_TRUE(ScriptErrors().empty()) << c.god << ": " << ScriptErrors().front();
         errors().clear();
@@ -248,10 +250,16 @@ TEST_F(Summon, EachGodHasItsCardAndStartEffects) {
         EXPECT_EQ(grants.size(), c.grant ? 1u : 0u) << c.god;
         if (c.grant && !grants.empty()) { EXPECT_EQ(grants[0], c.grant); }
         EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1);
-        EXPECT_EQ(Global(kv_global::ruza_faith).real(), 0);
         EXPECT_EQ(Count(kv_object::cardgod_godselect), 0);
         if (c.card >= 0) { B("instance_destroy", {c.card}); }
     }
+    // A new run starts without it.
+    SetGlobal(kv_global::loading, false);
+    Reset();
+    SetOf(Runstate(), kv_self::village_deck_enemies, B("ds_list_create", {}));
+    SetGlobal(kv_global::ruza_faith, 3);
+    Complete(4);
+    EXPECT_EQ(Global(kv_global::ruza_faith).real(), 0);
 }
 
 TEST_F(Summon, ASecondCallFromTheSameCircleDoesNothing) {

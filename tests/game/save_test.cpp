@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "RealGame.h"
+#include "SaveText.h"
 #include "game/Switches.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/Room.h"
@@ -82,17 +83,9 @@ std::string Render(const std::vector<Write>& writes) {
 // The sections and keys of a text in the writers' form.
 Ini Parse(const std::string& text) {
     Ini out;
-    std::istringstream in(text);
-    std::string section;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 1 && line[0] == '[') {
-            section = line.substr(1, line.size() - 2);
-            out[section];
-        } else if (size_t eq = line.find("=\""); eq != std::string::npos) {
-            out[section][line.substr(0, eq)] = line.substr(eq + 2, line.size() - eq - 3);
-        }
-    }
+    save_text::Walk(
+        text, [&](const std::string& section) { out[section]; },
+        [&](const std::string& section, const std::string& key, const std::string& value) { out[section][key] = value; });
     return out;
 }
 

@@ -158,6 +158,10 @@ void TabStatus(kiv::Frame& frame) {
 
 void TabAllies(kiv::Frame& frame) {
     Opening(frame, Self(sprite_index), 4, 6, true);
+    // The captions keep the line spacing the list's font left on the frame
+    // before; a hub whose first tab is this one (a continued run's perks
+    // open it at once) has it from here.
+    Script(text_init, 4, 0, 0, 0);
     Captions(frame, false, false);
     Script(text_init, 4, 0, 0, 0);
     ListFrame(frame, kv_object::o_perk_small);

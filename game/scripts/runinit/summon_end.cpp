@@ -110,7 +110,8 @@ KIV_SCRIPT(summon_end) {
     Line(35);    Call(audio_sound_gain, 6, 0.5 * G(volume_ini).real(), 0);
     Line(36);    With(kv_object::mac_town) Self(visible) = true;
     Line(37);    G(oldgodactive) = 1;
-    Line(38);    G(ruza_faith) = 0;
+                 // A continued run keeps the faith it was saved with.
+    Line(38);    if (Eq(G(loading), false)) G(ruza_faith) = 0;
     Line(39);    if (Eq(G(loading), false)) {
     Line(40);        Call(show_debug_message, Str("[debug]: during summon end - global.loading = false"));
     Line(41);        NewRunSteps(frame, texts);

@@ -10,10 +10,13 @@
 // kept aside by the runtime as "save.ekr.damaged", and what could be read is
 // used.
 //
-// The saved run's keys of [town] are read by the run save's reader; until it
-// is in place the load keeps the summary of a save with no run to continue
-// (see the two [town] stretches below).
+// [town] holds the saved run: ten of its keys are read first, for the title
+// menu's summary, and all of them last, into `continue_data`. A saved run
+// ("status" 1) that lacks a key its writer always writes, or holds in one a
+// value the writer never writes, is not offered to continue (`can_load` 0),
+// with a console line naming the key; the file is left as it is.
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
 
 namespace {
@@ -36,6 +39,47 @@ kiv::Value ReadCity(kiv::Frame& frame, int i) {
     Call(show_debug_message, Str("[LOAD]: city \"") + save_keys::CityKey(i) + Str("\" holds ") + Call(string, value) +
                                  Str(", which is no number; 0 is used"));
     return kiv::Value(0);
+}
+
+// Every key of the saved run into its cell of `continue_data`, row by row.
+void ReadRun(kiv::Frame& frame) {
+    using namespace run_keys;
+    for (int family = 0; family < kFamilies; ++family) {
+        const Family& f = kFamily[family];
+        for (int k = f.first; k <= f.last; ++k) {
+            kiv::Value value = f.form == Form::Real
+                                   ? Call(ini_read_real, Str("town"), Key(family, k), MissingValue(family))
+                                   : Call(ini_read_string, Str("town"), Key(family, k), MissingValue(family));
+            G(continue_data).set(f.row, k + f.shift, value);
+        }
+    }
+}
+
+// The first key of a saved run that its writer would have written otherwise:
+// missing, or a value of no form the writer gives it.
+void RefuseDamagedRun(kiv::Frame& frame) {
+    using namespace run_keys;
+    for (int family = 0; family < kFamilies; ++family) {
+        const Family& f = kFamily[family];
+        if (f.check == Check::Unchecked) continue;
+        for (int k = f.first; k <= f.last; ++k) {
+            const kiv::Value& key = Key(family, k);
+            const char* fault = nullptr;
+            std::string text;
+            if (!Call(ini_key_exists, Str("town"), key).truth()) {
+                fault = "is missing";
+            } else {
+                kiv::Value stored = Call(ini_read_string, Str("town"), key, Str(""));
+                RValue_AppendText(text, &stored.v);
+                if (!Accepts(family, k, text)) fault = "holds a value the run save never writes";
+            }
+            if (!fault) continue;
+            G(can_load) = 0;
+            Call(show_debug_message, Str("[LOAD]: the saved run is not offered: town \"") + key + Str("\" ") +
+                                         kiv::Value(fault));
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -65,17 +109,17 @@ KIV_SCRIPT(scr_systemload) {
              } else {
     Line(13);    Script(scr_openini, Str("save.ekr"));
              }
-    // [town], the saved run's summary: no run to continue.
-    Line(14); G(can_load) = 0;
-    Line(15); G(save_name) = Str("");
-    Line(16); G(save_doom) = 0;
-    Line(17); G(save_mys_01) = 0;
-    Line(18); G(save_mys_02) = 0;
-    Line(19); G(save_mys_03) = 0;
-    Line(20); G(save_mys_04) = 0;
-    Line(21); G(save_mys_05) = 0;
-    Line(22); G(temp_minute) = 0;
-    Line(23); G(temp_second) = 0;
+    // [town], the saved run's summary, which the title menu shows.
+    Line(14); G(can_load) = Call(ini_read_real, Str("town"), Str("status"), 0);
+    Line(15); G(save_name) = Call(ini_read_string, Str("town"), Str("character[0,3]"), Str(""));
+    Line(16); G(save_doom) = Call(ini_read_real, Str("town"), Str("doom[0,0]"), 0);
+    Line(17); G(save_mys_01) = Call(ini_read_real, Str("town"), Str("story[1,0]"), 0);
+    Line(18); G(save_mys_02) = Call(ini_read_real, Str("town"), Str("story[1,1]"), 0);
+    Line(19); G(save_mys_03) = Call(ini_read_real, Str("town"), Str("story[1,2]"), 0);
+    Line(20); G(save_mys_04) = Call(ini_read_real, Str("town"), Str("story[1,3]"), 0);
+    Line(21); G(save_mys_05) = Call(ini_read_real, Str("town"), Str("story[1,4]"), 0);
+    Line(22); G(temp_minute) = Call(ini_read_real, Str("town"), Str("doom[0,3]"), 0);
+    Line(23); G(temp_second) = Call(ini_read_real, Str("town"), Str("doom[0,4]"), 0);
     // [translation]: the wrap mode is set again by the title menu.
     Line(24); G(short_ini) = 0;
     // [city]: the town planner's grid.
@@ -101,15 +145,16 @@ KIV_SCRIPT(scr_systemload) {
     Line(32); for (int n = 1; n <= kPantheon; ++n) G(check_pantheon).set(n, 0, Call(ini_read_string, Str("pantheon"), ThreeDigits(n), Str("")));
     Line(33); for (int n = 1; n <= kEnemies; ++n) G(check_enemy).set(n, 0, Call(ini_read_string, Str("enemies"), ThreeDigits(n), Str("")));
     Line(34); for (int n = 1; n <= kEvents; ++n) G(check_event).set(n, 0, Call(ini_read_string, Str("events"), ThreeDigits(n), Str("")));
-    // [town], the saved run: none.
-    Line(35); for (int row = 0; row <= 8; ++row)
-                  for (int column = 0; column <= 9; ++column) G(continue_data).set(row, column, 0);
-    Line(36); if (Eq(G(target_platform), 1)) {
-    Line(37);     Call(ini_close);
-    Line(38);     Call(buffer_delete, G(loadbuff));
-    Line(39);     Call(show_debug_message, Str("read string from buffer ") + text);
+    // [town], the saved run, into `continue_data` for the continue; a run
+    // the writer could not have saved is not offered.
+    Line(35); ReadRun(frame);
+    Line(36); if (Eq(G(can_load), 1)) RefuseDamagedRun(frame);
+    Line(37); if (Eq(G(target_platform), 1)) {
+    Line(38);     Call(ini_close);
+    Line(39);     Call(buffer_delete, G(loadbuff));
+    Line(40);     Call(show_debug_message, Str("read string from buffer ") + text);
               } else {
-    Line(40);     Script(scr_closeini);
+    Line(41);     Script(scr_closeini);
               }
     return result;
 }

@@ -1,0 +1,169 @@
+// playthrough_load(): rebuilds the saved run from `continue_data`, which the
+// start-up load filled from [town], when the player continues it from the
+// title menu (the old god's screen calls it once, before the summoning's
+// end). Three stages, in this order and in one call, since the second reads
+// the mystery list the first builds and the third the portrait the first
+// recognises:
+//
+// 1. the run's values: the storage box, the town plan, the character (its
+//    portrait recognised by name), the locks, doom, the clock, the counters
+//    and a new list of the run's five mysteries;
+// 2. the lighthouse's slots, key pictures and key items, the apartment's
+//    values, and a status card for each status the run had;
+// 3. the allies, the spells, the board, the town statuses, the perks and the
+//    two values of two characters; the run is then no longer offered.
+//
+// The cards given back take hold a few steps later and apply their start
+// effects again to stats that were saved with them in force, so the
+// continue also leaves o_continue_settle behind, which puts the stored
+// values back once the last card has taken hold.
+#include "game/kiv.h"
+#include "game/scripts/cards/Cards.h"
+#include "game/scripts/save/RunKeys.h"
+
+namespace {
+
+using namespace run_keys;
+
+kiv::Value Stored([[maybe_unused]] kiv::Frame& frame, int row, int column) { return G(continue_data)[row][column]; }
+
+// The fourteen characters the saved name is compared with: the text row
+// that names each and its portrait.
+struct Named {
+    int row;
+    int grid;  // 0 LOC_cha, 1 LOC_ichi, 2 LOC_san
+    int portrait;
+};
+const Named kCharacters[14] = {{35, 0, 307}, {39, 0, 156}, {43, 0, 157}, {47, 0, 159}, {51, 0, 152},
+                               {55, 0, 153}, {59, 0, 158}, {63, 0, 155}, {67, 0, 301}, {71, 0, 151},
+                               {75, 0, 154}, {4, 1, 245},  {8, 1, 150},  {4, 2, 316}};
+
+kiv::Value CharacterName(kiv::Frame& frame, const Named& c) {
+    if (c.grid == 0) return Script(scrScript, c.row, G(LOC_cha));
+    if (c.grid == 1) return Script(scrScript, c.row, G(LOC_ichi));
+    return Script(scrScript, c.row, G(LOC_san));
+}
+
+// The picture of a slot's lighthouse key, by the slot's mystery 0 to 11.
+const int kKeyPictures[12] = {208, 209, 210, 211, 212, 214, 215, 216, 217, 222, 223, 224};
+
+void RunValues(kiv::Frame& frame) {
+    Line(1); G(character).set(0, Call(choose, 0));
+             G(game_loaded) = true;
+    Line(2); for (int i = 0; i <= 9; ++i) G(storage).set(i, Stored(frame, 0, i));
+    Line(3); for (int k = 0; k <= 16; ++k) G(townaction).set(kPlanCells[k].row, kPlanCells[k].column, Stored(frame, 13, k + 1));
+    Line(4); G(char_portrait) = Stored(frame, 2, 0);
+             G(body) = Stored(frame, 2, 1);
+             G(sanity) = Stored(frame, 2, 2);
+             G(prepared) = 1;
+             G(drawer_item) = 0;
+             Call(show_debug_message, Str("[LOAD]: Selecting character portrait"));
+    // Every comparison is made; a later match wins.
+    Line(5); for (const Named& c : kCharacters)
+                 if (Eq(Stored(frame, 2, 3), CharacterName(frame, c))) G(char_portrait) = c.portrait;
+    Line(6); G(body_max) = Stored(frame, 2, 9);
+             G(sanity_max) = Stored(frame, 2, 10);
+             G(character_name) = Stored(frame, 2, 3);
+             G(strength) = Stored(frame, 2, 4);
+             G(dexterity) = Stored(frame, 2, 5);
+             G(perception) = Stored(frame, 2, 6);
+             G(knowledge) = Stored(frame, 2, 7);
+             G(charisma) = Stored(frame, 2, 8);
+    Line(7); for (int i = 0; i <= 4; ++i) G(lighthousekey_open).set(i, Stored(frame, 3, i));
+             G(mystery_ended) = Stored(frame, 3, 5);
+             G(timeline) = Stored(frame, 3, 6);
+    Line(8); G(doom) = Stored(frame, 4, 0);
+             G(chosen_god) = Stored(frame, 4, 1);
+             G(level) = Stored(frame, 4, 2);
+             OfQuiet(kv_object::o_newgod, my_minute) = Stored(frame, 4, 3);
+             OfQuiet(kv_object::o_newgod, my_second) = Stored(frame, 4, 4);
+             G(cigarettes) = Stored(frame, 5, 0);
+             G(ammo) = Stored(frame, 5, 1);
+             G(funds) = Stored(frame, 5, 2);
+    // The run's mysteries in a new list; the list of the run before goes.
+    Line(9); {
+                 kiv::Value before = Of(kv_object::overload, mysteries).getOr(kiv::Value());
+                 kiv::Value list = Call(ds_list_create);
+                 OfQuiet(kv_object::overload, mysteries) = list;
+                 for (int n = 0; n <= 4; ++n) Call(ds_list_set, list, n, Stored(frame, 6, n));
+                 if (before.isReal() && Call(ds_exists, before, 2).truth()) Call(ds_list_destroy, before);
+             }
+}
+
+void SlotsAndStatuses(kiv::Frame& frame) {
+    Line(10); for (int n = 0; n <= 4; ++n) {
+                  kiv::Value v = Call(ds_list_find_value, Of(kv_object::overload, mysteries).getOr(kiv::Value()), n);
+                  for (int m = 0; m <= 11; ++m) {
+                      if (!Eq(v, m)) continue;
+                      G(mystery_key).set(n, kKeyPictures[m]);
+                      if (m == 11) G(mystery_neighbor) = 1;
+                  }
+              }
+    Line(11); for (int i = 1; i <= 5; ++i) G(lighthouse_mystery).set(i, Stored(frame, 6, i - 1));
+    Line(12); for (int i = 1; i <= 5; ++i) G(mystery_solved).set(i, Stored(frame, 7, i - 1));
+    Line(13); for (int i = 1; i <= 5; ++i) G(ritual).set(0, i, Stored(frame, 7, i + 4));
+    Line(14); G(mystery_neighbor) = Stored(frame, 8, 0);
+              G(experience) = Stored(frame, 8, 1);
+              G(chosen_mystery) = Stored(frame, 8, 2);
+              G(house).set(0, Stored(frame, 8, 3));
+              G(additional_action).set(0, 1, Stored(frame, 8, 4));
+              G(difficulty) = Stored(frame, 8, 10);
+              G(backstory) = Stored(frame, 8, 11);
+    Line(15); G(item_lighthousekeya) = Stored(frame, 8, 5);
+              G(item_lighthousekeyb) = Stored(frame, 8, 6);
+              G(item_lighthousekeyc) = Stored(frame, 8, 7);
+              G(item_lighthousekeyd) = Stored(frame, 8, 8);
+              G(item_lighthousekeye) = Stored(frame, 8, 9);
+    // Positions 59 to 61 hold no status.
+    Line(16); for (int k = 1; k <= 63; ++k)
+                  if (Gt(Stored(frame, 9, k), 0) && kStatusCards[k] != 0) Script(newcard_injury, kStatusCards[k]);
+}
+
+void CardsAndFinish(kiv::Frame& frame) {
+    Line(20); for (int j = 1; j <= 20; ++j) {
+                  if (!Gt(Stored(frame, 14, j), 0)) continue;
+                  if (j == 15) {
+                      G(kana_eyes) = 1;
+                      G(mystery_numer) = 99;
+                  }
+                  Script(newcard_ally_fromname, kv_cards::NameOf(frame, kAllyNames[j - 1]->id, 0));
+              }
+    Line(21); for (int j = 1; j <= 35; ++j)
+                  if (Gt(Stored(frame, 15, j), 0)) Script(newcard_spell_fromname, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+    // A board text wins over the slot's mystery unless it is empty or "999".
+    Line(22); for (int j = 1; j <= 10; ++j) {
+                  kiv::Value v = Stored(frame, 12, j);
+                  if (Eq(v, Str("")) || Eq(v, Str("999"))) continue;
+                  if (j <= 5) G(lighthouse_mystery).set(j, v);
+                  else G(lighthouse_enemy).set(j - 5, v);
+              }
+    Line(23); for (int n = 1; n <= 15; ++n)
+                  if (Gt(Stored(frame, 10, n), 0)) Script(new_townstatus_load, n);
+    // Perks 1 to 69 come back without a log line; position 70 never does.
+    Line(24); for (int i = 1; i < 70; ++i) {
+                  if (!Gt(Stored(frame, 11, i), 0)) continue;
+                  Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
+                  Of(Self(a).get(), spell_name) = kv_cards::NameOf(frame, kv_self::trnsl_upgrade.id, i);
+              }
+    Line(25); if (Eq(G(char_portrait), 154) && Ne(Stored(frame, 2, 11), 0)) G(ruza_faith) = Stored(frame, 2, 11);
+    Line(26); if (Eq(G(char_portrait), 316) && Gt(Stored(frame, 2, 12), 0)) {
+                  G(start_bonus) = 13;
+                  Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_status_small);
+                  Of(Self(a).get(), spell_name) = kv_cards::NameOf(frame, kv_self::trnsl_stat_ontherun.id, 0);
+                  G(heiress).set(0, Stored(frame, 2, 12));
+              }
+    Line(27); G(mysteries_chosen) = true;
+              G(can_load) = false;
+    Line(28); if (Eq(G(debug), 1)) Script(log, Call(string, Self(id)));
+    // The stored values come back once the cards above have taken hold.
+    Line(29); Script(instance_create, 0, 0, kv_object::o_continue_settle);
+}
+
+}  // namespace
+
+KIV_SCRIPT(playthrough_load) {
+    RunValues(frame);
+    SlotsAndStatuses(frame);
+    CardsAndFinish(frame);
+    return result;
+}

@@ -1,0 +1,147 @@
+// playthrough_save(): saves the run in progress and ends it, from the town's
+// save prompt. The carried items go into the storage box first, then the
+// run's section [town] is written key by key in the family table's order,
+// with the stats and doom as the run stands once its passing effects are
+// taken off: the old god Diruzodi's gaze given back, each reached mayhem
+// milestone's point taken back (the milestone is cleared, so it is reached
+// again), the mask's and the totem's doom returned and the time skip's
+// taken; the strength ally Iwa and the hiker give theirs again when they
+// come back, so what they gave is left out of the stored values only.
+//
+// On the desktop the file keeps every other section; the run ends at once
+// with the end-of-run screen, whose own full save later writes "status"
+// again from `can_load`. On the console the save group's completion ends it.
+//
+// No value of the run stops the save halfway: a mystery the run's list lacks
+// is written as "" (and refused when the run is continued), a spell whose
+// name is not loaded matches no card.
+#include "game/kiv.h"
+#include "game/scripts/cards/Cards.h"
+#include "game/scripts/save/RunKeys.h"
+#include "game/scripts/save/SaveWrite.h"
+
+namespace {
+
+using namespace run_keys;
+
+void Write(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
+    if (kFamily[family].form == Form::Real || family == kTownPlan)
+        Call(ini_write_real, Str("town"), Key(family, k), value);
+    else
+        Call(ini_write_string, Str("town"), Key(family, k), value);
+}
+void WriteAll(kiv::Frame& frame, int family, const VariableRef* const* globals) {
+    for (int k = kFamily[family].first; k <= kFamily[family].last; ++k)
+        Write(frame, family, k, globals[k] ? GId(globals[k]->id).get() : kiv::Value(0));
+}
+
+// The equipped small item is the one of that display name.
+bool Equipped(kiv::Frame& frame, int32_t arrayId) {
+    kiv::Value name = kv_cards::NameOf(frame, arrayId, 0);
+    return !name.isUndefined() && Eq(G(item_sml_name), name);
+}
+
+// The five stats, in the order every adjustment walks them.
+const VariableRef* const kFiveStats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                          &kv_global::knowledge, &kv_global::charisma};
+
+}  // namespace
+
+KIV_SCRIPT(playthrough_save) {
+    Line(1); With(kv_object::o_item_small) Script(playsave_storage);
+    Line(2); G(can_load) = 1;
+    Line(3); save_write::Open(frame, save_write::ConsoleStart());
+    Line(4); for (int k = 0; k <= 9; ++k) Write(frame, kSlot, k, G(storage)[k]);
+             Write(frame, kStatus, -1, G(can_load));
+             Write(frame, kPortrait, 0, G(char_portrait));
+             Write(frame, kBodySanity, 1, G(body));
+             Write(frame, kBodySanity, 2, G(sanity));
+             Write(frame, kName, 3, G(character_name));
+    // The stats as they stand without the run's passing effects.
+    Line(5); if (Eq(G(chosen_god), 1))
+                 for (const VariableRef* stat : kFiveStats) GId(stat->id) += G(diruzodi_gaze);
+    Line(6); for (int k = 3; k >= 0; --k) {
+                 if (!Eq(G(milestone_milestone)[k], true)) continue;
+                 G(milestone_milestone).set(k, false);
+                 for (const VariableRef* stat : kFiveStats) GId(stat->id) -= 1;
+             }
+    Line(7); Write(frame, kStats, 4, G(strength) - kiv::Value(2) * G(ally_iwa));
+             Write(frame, kStats, 5, G(dexterity));
+             Write(frame, kStats, 6, G(perception));
+             Write(frame, kStats, 7, G(knowledge));
+             Write(frame, kStats, 8, G(charisma));
+             Write(frame, kStats, 9, G(body_max));
+             Write(frame, kStats, 10, G(sanity_max));
+             Write(frame, kStats, 11, G(ruza_faith));
+             Write(frame, kStats, 12, G(heiress)[0]);
+    Line(8); for (int k = 0; k <= 4; ++k) Write(frame, kLock, k, G(lighthousekey_open)[k]);
+             Write(frame, kKey, 0, G(mystery_ended));
+             Write(frame, kKey, 1, G(timeline));
+             WriteAll(frame, kTownStatus, kTownStatuses);
+    Line(9); for (int k = 0; k <= 4; ++k) Write(frame, kBoard, k, Call(string, G(lighthouse_mystery)[k + 1]));
+             for (int k = 5; k <= 9; ++k) Write(frame, kBoard, k, Call(string, G(lighthouse_enemy)[k - 4]));
+    // Doom as it stands without the equipped item and the time skip.
+    Line(10); if (Equipped(frame, kv_self::trnsl_crestfallenmask.id)) Script(doom_add, 10);
+    Line(11); if (Equipped(frame, kv_self::trnsl_gruesometotem.id)) Script(doom_add, 10);
+    Line(12); if (Eq(G(townstatus_timeskip), 1)) Script(doom_add, -5);
+    Line(13); Write(frame, kDoom, 0, G(doom) - kiv::Value(5) * G(ally_hiker));
+              Write(frame, kDoom, 1, G(chosen_god));
+              Write(frame, kDoom, 2, G(level));
+              Write(frame, kDoom, 3, Of(kv_object::o_newgod, my_minute));
+              Write(frame, kDoom, 4, Of(kv_object::o_newgod, my_second));
+              Write(frame, kInventory, 0, G(cigarettes));
+              Write(frame, kInventory, 1, G(ammo));
+              Write(frame, kInventory, 2, G(funds));
+    Line(14); {
+                  kiv::Value list = Of(kv_object::overload, mysteries);
+                  for (int k = 0; k <= 4; ++k) {
+                      kiv::Value mystery = Call(ds_list_find_value, list, k);
+                      if (mystery.isUndefined()) {
+                          Call(show_debug_message, Str("[SAVE]: the run's mystery list has no position ") +
+                                                       Call(string, k) + Str("; \"\" is saved"));
+                          mystery = Str("");
+                      }
+                      Write(frame, kStory, k, mystery);
+                  }
+              }
+    Line(15); for (int k = 0; k <= 4; ++k) Write(frame, kSolved, k, G(mystery_solved)[k + 1]);
+              for (int k = 5; k <= 9; ++k) Write(frame, kSolved, k, G(ritual)[0][k - 4]);
+    Line(16); Write(frame, kApartment, 0, G(mystery_neighbor));
+              Write(frame, kApartment, 1, G(experience));
+              Write(frame, kApartment, 2, G(chosen_mystery));
+              Write(frame, kApartment, 3, G(house)[0]);
+              Write(frame, kApartment, 4, G(additional_action)[0][1]);
+              Write(frame, kApartmentLate, 5, G(difficulty));
+              Write(frame, kApartmentLate, 6, G(backstory));
+    Line(17); Write(frame, kPadlock, 1, G(item_lighthousekeya));
+              Write(frame, kPadlock, 2, G(item_lighthousekeyb));
+              Write(frame, kPadlock, 3, G(item_lighthousekeyc));
+              Write(frame, kPadlock, 4, G(item_lighthousekeyd));
+              Write(frame, kPadlock, 5, G(item_lighthousekeye));
+    Line(18); WriteAll(frame, kStatusFlags, kStatuses);
+              WriteAll(frame, kPerkFlags, kPerks);
+    Line(19); if (Call(variable_global_exists, Str("zal_list")).truth())
+                  for (int k = 0; k <= 6; ++k)
+                      Write(frame, kZalList, k, Call(real, Call(ds_list_find_value, G(zal_list), k)));
+    Line(20); if (Call(variable_global_exists, Str("zal_active")).truth())
+                  for (int k = 0; k <= 4; ++k) Write(frame, kZalActive, k, G(zal_active)[k]);
+    Line(21); for (int k = 0; k <= 16; ++k) Write(frame, kTownPlan, k, G(townaction)[kPlanCells[k].row][kPlanCells[k].column]);
+              for (int k = 0; k <= 19; ++k) Write(frame, kAllyFlags, k, GId(kAllies[k]->id));
+              for (int k = 1; k <= 35; ++k) Write(frame, kSpellMarks, k, 0);
+    // Every held spell's mark; each card is tested against all 35 names.
+    Line(22); With(kv_object::o_spell_small) {
+                  for (int k = 1; k <= 35; ++k)
+                      if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) Write(frame, kSpellMarks, k, 1);
+              }
+    Line(23); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
+    Line(24); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
+    Line(25); if (Eq(G(target_platform), 0)) {
+                  Call(ini_close);
+                  With(kv_object::o_newgod) {
+                      Self(endscreen) = true;
+                      Script(endgame_check);
+                      G(death_screen) = 7;
+                  }
+              }
+    return result;
+}

@@ -1,0 +1,756 @@
+// The saved run: the run save's section [town] key by key, the values it
+// adjusts, a run saved, restarted and continued whole (the storage box, the
+// cards with their effects, the town, the board), the damaged runs the load
+// refuses, and an empty section.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "CardPanelGame.h"
+#include "GameProgram.h"
+#include "RealGame.h"
+#include "SaveText.h"
+#include "VisibilityCheck.h"
+#include "runtime/rooms/Room.h"
+
+void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+// The keys in the order the run save writes them, spelt out apart from the
+// game's tables; the two "chiba" families only with `zal`.
+std::vector<std::string> WrittenKeys(bool zal) {
+    std::vector<std::string> keys;
+    auto family = [&](const std::string& prefix, int first, int last) {
+        for (int k = first; k <= last; ++k) keys.push_back(prefix + std::to_string(k) + "]");
+    };
+    family("slot[", 0, 9);
+    keys.push_back("status");
+    family("character[0,", 0, 12);
+    family("lock[", 0, 4);
+    family("key[", 0, 1);
+    family("stir[", 0, 14);
+    family("board[", 0, 9);
+    family("doom[0,", 0, 4);
+    family("inventory[0,", 0, 2);
+    family("story[0,", 0, 4);
+    family("story[1,", 0, 9);
+    family("apartment[0,", 0, 6);
+    family("padlock[0,", 1, 5);
+    family("kyoto[0,", 1, 63);
+    family("kyoto[1,", 1, 70);
+    if (zal) {
+        family("chiba[0,", 0, 6);
+        family("chiba[1,", 0, 4);
+    }
+    family("osaka[0,", 0, 16);
+    family("osaka[1,", 0, 19);
+    family("osaka[2,", 1, 35);
+    return keys;
+}
+
+// One section of a text in the writers' form: its keys in file order and
+// their values.
+struct Section {
+    std::vector<std::string> order;
+    std::map<std::string, std::string> values;
+};
+Section Parse(const std::string& text, const std::string& name) {
+    Section out;
+    save_text::Walk(
+        text, [](const std::string&) {},
+        [&](const std::string& section, const std::string& key, const std::string& value) {
+            if (section != name) return;
+            out.order.push_back(key);
+            out.values[key] = value;
+        });
+    return out;
+}
+
+class SaveRun : public CardPanelGame<RealGame> {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(StartARunAtTheTitleRoom());
+        std::filesystem::remove(Path());
+        MakeTheDatabase();
+        hub_ = SetUpPanel();
+        ASSERT_NE(hub_, nullptr);
+        SetGlobal(kv_global::loading, false);
+        SetGlobal(kv_global::debug, 0);
+        SetGlobal(kv_global::target_platform, 0);
+        errors().clear();
+        Lines().clear();
+    }
+    // The item table the run's first room builds.
+    static void MakeTheDatabase() {
+        if (!FirstInstance(kv_object::dtb)) Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
+    }
+    static std::string Path() { return Runner_GetSaveDirectory() + "save.ekr"; }
+    static std::string Bytes() {
+        std::ifstream in(Path(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static kiv::Var Gv(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id); }
+    static std::string Cell(int row, int column) { return Text(Global(kv_global::continue_data)[row][column]); }
+    void ExpectNoScriptError() {
+        std::vector<std::string> e = ScriptErrors();
+        EXPECT_TRUE(e.empty()) << e.front();
+    }
+    // A run in the town with a value of its own in every family.
+    void ScriptedRun() {
+        std::vector<kiv::Value> storage;
+        for (int i = 0; i < 11; ++i) storage.push_back(i == 2 ? "ROPE" : "");
+        SetGlobal(kv_global::storage, ArrayOf(storage));
+        SetGlobal(kv_global::char_portrait, 150);
+        SetGlobal(kv_global::character_name, "ICHIKA");
+        SetGlobal(kv_global::body, 7);
+        SetGlobal(kv_global::sanity, 6);
+        SetGlobal(kv_global::body_max, 9);
+        SetGlobal(kv_global::sanity_max, 8);
+        const VariableRef* stats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                       &kv_global::knowledge, &kv_global::charisma};
+        for (int i = 0; i < 5; ++i) SetGlobal(*stats[i], 3 + i);
+        SetGlobal(kv_global::ruza_faith, -2);
+        SetGlobal(kv_global::heiress, ArrayOf({4}));
+        SetGlobal(kv_global::doom, -12);
+        SetGlobal(kv_global::chosen_god, 4);
+        SetGlobal(kv_global::level, 2);
+        kiv::Var(hub_, kv_self::my_minute.id) = 3;
+        kiv::Var(hub_, kv_self::my_second.id) = 9.5;
+        SetGlobal(kv_global::funds, 11);
+        // What the run's set-up and the apartment's first entry set.
+        SetGlobal(kv_global::timeline, 1);
+        SetGlobal(kv_global::mystery_neighbor, 0);
+        for (int i = 1; i <= 5; ++i) Gv(kv_global::ritual).set(0, i, i % 2);
+        SetGlobal(kv_global::difficulty, 2);
+        SetGlobal(kv_global::item_lighthousekeyc, 1);
+        Gv(kv_global::lighthouse_mystery).set(2, 5);
+        Gv(kv_global::lighthouse_enemy).set(2, "CULTIST");
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::mysteries.id) = ListOf({3, 0, 17, 8, 12});
+        SetGlobal(kv_global::status_bite, 1);
+        SetGlobal(kv_global::upgrade_premonition, 1);
+        SetGlobal(kv_global::ally_kana, 1);
+        SetGlobal(kv_global::townstatus_curfew, 1);
+        Gv(kv_global::townaction).set(1, 2, 2);
+    }
+    static kiv::Value ListOf(std::vector<double> values) {
+        kiv::Value list = B("ds_list_create", {});
+        for (double v : values) B("ds_list_add", {list, v});
+        return list;
+    }
+    static void Save() { Run(kiv_Script_playthrough_save, {}); }
+    static void Load() { Run(kiv_Script_scr_systemload, {}); }
+    static Section Town() { return Parse(Bytes(), "town"); }
+
+    QVObjectBase* hub_ = nullptr;
+};
+
+// ---- The writer ----
+
+// The section as the writer leaves it in a new file: every key once, newest
+// first (the INI document's order), in each key's form.
+TEST_F(SaveRun, TheSectionHoldsEveryKeyInItsOrderAndForm) {
+    ScriptedRun();
+    Save();
+    ExpectNoScriptError();
+    Section town = Town();
+    std::vector<std::string> keys = WrittenKeys(false);
+    std::reverse(keys.begin(), keys.end());
+    EXPECT_EQ(town.order, keys);
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"status", "1.000000"},          {"slot[2]", "ROPE"},           {"slot[3]", ""},
+        {"character[0,0]", "150"},       {"character[0,3]", "ICHIKA"},  {"character[0,4]", "3.000000"},
+        {"character[0,8]", "7.000000"},  {"character[0,11]", "-2.000000"}, {"character[0,12]", "4.000000"},
+        {"doom[0,0]", "-12.000000"},     {"doom[0,1]", "4.000000"},     {"doom[0,3]", "3.000000"},
+        {"doom[0,4]", "9.500000"},       {"inventory[0,2]", "11.000000"}, {"apartment[0,5]", "2.000000"},
+        {"padlock[0,3]", "1.000000"},    {"board[1]", "5"},             {"board[0]", "999"},
+        {"board[6]", "CULTIST"},         {"board[5]", ""},              {"story[0,0]", "3"},
+        {"story[0,4]", "12"},            {"kyoto[0,12]", "1.000000"},   {"kyoto[0,60]", "0.000000"},
+        {"kyoto[1,63]", "1.000000"},     {"kyoto[1,70]", "0.000000"},   {"stir[12]", "1.000000"},
+        {"osaka[0,4]", "2.000000"},      {"osaka[1,14]", "1.000000"},   {"osaka[2,30]", "0.000000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(town.values[c.key], c.value) << c.key;
+    // The run ends on the end-of-run screen with its code.
+    EXPECT_TRUE(V(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Global(kv_global::death_screen).real(), 7);
+    EXPECT_EQ(Global(kv_global::can_load).real(), 1);
+    EXPECT_EQ(Count(kv_object::obj_Xbox_Saveprogress), 1);
+    // The old god's two lists, when the run has them, come after the perks.
+    SetGlobal(kv_global::zal_list, ListOf({1, 2, 3, 4, 5, 6, 7}));
+    SetGlobal(kv_global::zal_active, ArrayOf({0, 1, 99, 99, 99}));
+    std::filesystem::remove(Path());
+    Save();
+    keys = WrittenKeys(true);
+    std::reverse(keys.begin(), keys.end());
+    town = Town();
+    EXPECT_EQ(town.order, keys);
+    EXPECT_EQ(town.values["chiba[0,6]"], "7.000000");
+    EXPECT_EQ(town.values["chiba[1,2]"], "99.000000");
+}
+
+// What the writer takes off the stats and doom, and what it leaves live.
+TEST_F(SaveRun, TheWriterSavesTheStatsAndDoomWithoutTheRunsPassingEffects) {
+    struct Case {
+        const char* what;
+        double god, gaze;
+        std::vector<int> milestones;  // elements set true
+        double iwa, hiker;
+        bool mask, timeskip;
+        double storedStrength, storedOthers, liveStrength, storedDoom, liveDoom;
+    };
+    // Stats start at 5, doom at 20.
+    const Case cases[] = {
+        {"nothing", 4, 0, {}, 0, 0, false, false, 5, 5, 5, 20, 20},
+        {"gaze", 1, 2, {}, 0, 0, false, false, 7, 7, 7, 20, 20},
+        {"gaze on another god", 4, 2, {}, 0, 0, false, false, 5, 5, 5, 20, 20},
+        {"milestones 1 and 3", 4, 0, {1, 3}, 0, 0, false, false, 3, 3, 3, 20, 20},
+        {"iwa", 4, 0, {}, 1, 0, false, false, 3, 5, 5, 20, 20},
+        {"hiker", 4, 0, {}, 0, 1, false, false, 5, 5, 5, 15, 20},
+        {"mask with the time skip", 4, 0, {}, 0, 0, true, true, 5, 5, 5, 25, 25},
+    };
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    ASSERT_NE(transl, nullptr);
+    kiv::Var(transl, kv_self::trnsl_crestfallenmask.id) = ArrayOf({"CRESTFALLEN MASK"});
+    const VariableRef* stats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                   &kv_global::knowledge, &kv_global::charisma};
+    ScriptedRun();
+    for (const Case& c : cases) {
+        std::filesystem::remove(Path());
+        for (const VariableRef* s : stats) SetGlobal(*s, 5);
+        SetGlobal(kv_global::luck, 5);
+        SetGlobal(kv_global::doom, 20);
+        SetGlobal(kv_global::chosen_god, c.god);
+        SetGlobal(kv_global::diruzodi_gaze, c.gaze);
+        SetGlobal(kv_global::milestone_milestone, ArrayOf({false, false, false, false}));
+        for (int m : c.milestones) Gv(kv_global::milestone_milestone).set(m, true);
+        SetGlobal(kv_global::ally_iwa, c.iwa);
+        SetGlobal(kv_global::ally_hiker, c.hiker);
+        SetGlobal(kv_global::item_sml_name, c.mask ? "CRESTFALLEN MASK" : "");
+        SetGlobal(kv_global::townstatus_timeskip, c.timeskip ? 1 : 0);
+        SetGlobal(kv_global::status_ontherun, 0);
+        Save();
+        Section town = Town();
+        EXPECT_EQ(std::atof(town.values["character[0,4]"].c_str()), c.storedStrength) << c.what;
+        for (int k = 5; k <= 8; ++k)
+            EXPECT_EQ(std::atof(town.values["character[0," + std::to_string(k) + "]"].c_str()), c.storedOthers) << c.what;
+        EXPECT_EQ(std::atof(town.values["doom[0,0]"].c_str()), c.storedDoom) << c.what;
+        EXPECT_EQ(Global(kv_global::strength).real(), c.liveStrength) << c.what;
+        EXPECT_EQ(Global(kv_global::doom).real(), c.liveDoom) << c.what;
+        EXPECT_EQ(Global(kv_global::luck).real(), 5) << c.what;
+        for (int m = 0; m < 4; ++m) EXPECT_FALSE(Global(kv_global::milestone_milestone)[m].truth()) << c.what;
+    }
+    ExpectNoScriptError();
+}
+
+// A run whose list of mysteries is short saves "" with a console line, and
+// a spell whose name is not loaded matches no card: the save completes.
+TEST_F(SaveRun, AShortMysteryListAndAnUnloadedSpellNameDoNotStopTheSave) {
+    ScriptedRun();
+    kiv::Var(FirstInstance(kv_object::overload), kv_self::mysteries.id) = ListOf({3, 0, 17});
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    kiv::Var(transl, kv_self::trnsl_protectivecarvings.id) = kiv::Value();
+    QVObjectBase* spell = Make(kv_object::o_spell_small, 0, 0);
+    kiv::Var(spell, kv_self::spell_name.id) = "";
+    Save();
+    ExpectNoScriptError();
+    Section town = Town();
+    EXPECT_EQ(town.values["story[0,2]"], "17");
+    EXPECT_EQ(town.values["story[0,3]"], "");
+    EXPECT_EQ(town.values["osaka[2,30]"], "0.000000");
+    EXPECT_TRUE(HasLine("[SAVE]: the run's mystery list has no position 3"));
+    // Such a run is not offered to continue.
+    Load();
+    EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+}
+
+// The console form: the whole save text, the run's section added to what the
+// console save held, goes to the save group; the run ends when the group's
+// completion arrives, not before.
+TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) {
+    ScriptedRun();
+    SetGlobal(kv_global::console_savetext, "[events]\r\n009=\"abcde\"\r\n");
+    double before = Global(kv_global::saveid).real();
+    SetGlobal(kv_global::target_platform, 1);
+    Save();
+    SetGlobal(kv_global::target_platform, 0);
+    EXPECT_NE(Global(kv_global::saveid).real(), before);
+    EXPECT_FALSE(V(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Count(kv_object::obj_Xbox_Saveprogress), 1);
+    RunFrames(3);
+    ExpectNoScriptError();
+    EXPECT_TRUE(V(hub_, kv_self::endscreen).truth());
+    EXPECT_EQ(Global(kv_global::death_screen).real(), 7);
+    std::ifstream in(Runner_GetSaveDirectory() + "save_folder/my_save_file.sav", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\0');
+    text.pop_back();
+    Section town = Parse(text, "town");
+    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
+    EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+// ---- The reader ----
+
+// A section with no key: nothing to continue, and every cell at its default.
+TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
+    SaveFile("save.ekr", "[town]\r\n");
+    SetGlobal(kv_global::continue_data, kiv::Value());
+    SetGlobal(kv_global::can_load, 1);
+    Load();
+    ExpectNoScriptError();
+    EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+    EXPECT_EQ(Text(Global(kv_global::save_name)), "");
+    for (const VariableRef* g : {&kv_global::save_doom, &kv_global::save_mys_01, &kv_global::save_mys_05,
+                                 &kv_global::temp_minute, &kv_global::temp_second})
+        EXPECT_EQ(Global(*g).real(), 0) << g->name;
+    const int lengths[17] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13};
+    kiv::Value data = Global(kv_global::continue_data);
+    ASSERT_EQ(B("array_length", {data}).int32(), 17);
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(0, c), "");
+    EXPECT_EQ(Cell(2, 0), "0");
+    EXPECT_TRUE(data[2][0].isString());
+    EXPECT_EQ(Cell(2, 3), "");
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(6, c), "0");
+    for (int c = 1; c <= 10; ++c) EXPECT_EQ(Cell(12, c), "");
+    for (int c = 1; c <= 17; ++c) EXPECT_TRUE(data[13][c].isString()) << c;
+    for (int c = 8; c <= 12; ++c) EXPECT_EQ(data[16][c].real(), 99) << c;
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(data[16][c].real(), 0) << c;
+    EXPECT_EQ(data[9][63].real(), 0);
+    EXPECT_TRUE(data[9][63].isReal());
+}
+
+// A saved run the writer could not have written is not offered: one console
+// line names the key, no script error, and the file stays as it was.
+TEST_F(SaveRun, ADamagedSavedRunIsRefusedWithOneLineAndTheFileKept) {
+    ScriptedRun();
+    Save();
+    const std::string good = Bytes();
+    struct Case {
+        const char* key;
+        const char* value;  // null: the key is taken out
+        bool offered;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true},
+        {"character[0,0]", "abc", false},
+        {"character[0,0]", "150.50", false},
+        {"story[0,2]", "30", false},
+        {"story[0,2]", "21", true},
+        {"doom[0,1]", "1e999", false},
+        {"doom[0,1]", "99.000000", true},
+        {"doom[0,1]", "11.000000", false},
+        {"apartment[0,5]", "5.000000", false},
+        {"character[0,1]", "abc", false},
+        {"osaka[0,3]", "nan", false},
+        {"kyoto[1,5]", nullptr, false},
+        {"board[3]", "THE FERRYMAN", true},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        if (c.key) {
+            std::string key = std::string(c.key) + "=\"";
+            size_t at = text.find(key);
+            ASSERT_NE(at, std::string::npos) << c.key;
+            size_t end = text.find("\r\n", at) + 2;
+            text.erase(at, end - at);
+            if (c.value) text.insert(at, key + c.value + "\"\r\n");
+        }
+        SaveFile("save.ekr", text);
+        Lines().clear();
+        errors().clear();
+        Load();
+        std::string what = std::string(c.key ? c.key : "none") + " " + (c.value ? c.value : "missing");
+        EXPECT_EQ(Global(kv_global::can_load).real(), c.offered ? 1 : 0) << what;
+        int refusals = 0;
+        for (const std::string& l : Lines())
+            if (l.find("[LOAD]: the saved run is not offered") != std::string::npos) {
+                ++refusals;
+                EXPECT_NE(l.find(c.key ? c.key : "?"), std::string::npos) << l;
+            }
+        EXPECT_EQ(refusals, c.offered ? 0 : 1) << what;
+        ExpectNoScriptError();
+        EXPECT_EQ(Bytes(), text) << what;
+    }
+}
+
+// ---- The continue ----
+
+// A run with cards of every kind saved from the town, the game restarted and
+// the run continued through the old god's screen: once every card has taken
+// hold the run is the one saved.
+class SaveRunRoundTrip : public SaveRun {
+protected:
+    struct Entry {
+        double id;
+        int32_t object;
+        std::string name;
+    };
+    // The side-panel entries in the order they were made.
+    static std::vector<std::pair<int32_t, std::string>> Entries() {
+        std::vector<Entry> all;
+        for (int32_t object : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_spell_small})
+            for (int i = 0; i < Count(object); ++i) {
+                kiv::Value id = B("instance_find", {object, i});
+                all.push_back({id.real(), object, Text(V(Instance_FindById(id.int32()), kv_self::spell_name))});
+            }
+        std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        std::vector<std::pair<int32_t, std::string>> out;
+        for (const Entry& e : all) out.push_back({e.object, e.name});
+        return out;
+    }
+    static std::vector<const VariableRef*> Kept() {
+        return {&kv_global::status_suicidal, &kv_global::status_bite, &kv_global::status_hallucination,
+                &kv_global::upgrade_folklorestudies, &kv_global::upgrade_premonition, &kv_global::ally_iwa,
+                &kv_global::ally_hiker, &kv_global::townstatus_timeskip, &kv_global::townstatus_curfew,
+                &kv_global::body, &kv_global::sanity, &kv_global::body_max, &kv_global::sanity_max,
+                &kv_global::strength, &kv_global::dexterity, &kv_global::perception, &kv_global::knowledge,
+                &kv_global::charisma, &kv_global::doom, &kv_global::funds, &kv_global::chosen_god,
+                &kv_global::difficulty, &kv_global::ruza_faith};
+    }
+    static kiv::Value Name(const VariableRef& array, int i) {
+        return kiv::Var(FirstInstance(kv_object::_transl), array.id).get()[i];
+    }
+    // The run as far as this test compares it.
+    struct Snapshot {
+        std::map<std::string, double> values;
+        std::vector<std::pair<int32_t, std::string>> entries;
+        std::vector<std::string> log, storage;
+        std::string board, enemy;
+    };
+    static Snapshot Take() {
+        Snapshot s;
+        for (const VariableRef* g : Kept()) s.values[g->name] = Global(*g).real();
+        s.entries = Entries();
+        s.log = Logged();
+        for (int i = 0; i < 10; ++i) s.storage.push_back(Text(Global(kv_global::storage)[i]));
+        s.board = Text(Global(kv_global::lighthouse_mystery)[2]);
+        s.enemy = Text(Global(kv_global::lighthouse_enemy)[2]);
+        return s;
+    }
+    // The run of the test: ScriptedRun's values, a carried item, statuses 3,
+    // 12 and 62, allies Iwa and the hiker, two spells, perks 29 and 63 and
+    // the time skip, every card settled.
+    void CardedRun() {
+        ScriptedRun();
+        for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                        &kv_global::townstatus_curfew})
+            SetGlobal(*flag, 0);
+        SetGlobal(kv_global::char_portrait, 154);
+        SetGlobal(kv_global::character_name, Run(kiv_Script_scrScript, {75, Global(kv_global::LOC_cha)}));
+        Run(kiv_Script_newcard_item, {kv_object::itm_015_librarynotes});
+        for (int32_t card : {kv_object::stat_003_suicidal, kv_object::stat_012_bite, kv_object::stat_062_hallucination})
+            Run(kiv_Script_newcard_injury, {card});
+        Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally03, 0)});
+        Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally25, 0)});
+        // A follower with no place in the save.
+        Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally06, 0)});
+        Run(kiv_Script_newcard_spell_fromname, {Name(kv_self::trnsl_regeneration, 0)});
+        Run(kiv_Script_newcard_spell_fromname, {Name(kv_self::trnsl_thirdeye, 0)});
+        for (int perk : {29, 63}) {
+            QVObjectBase* entry = Make(kv_object::o_perk_small, 569, 0);
+            kiv::Var(entry, kv_self::spell_name.id) = Name(kv_self::trnsl_upgrade, perk);
+        }
+        Run(kiv_Script_new_townstatus_load, {14});
+        RunFrames(6);
+    }
+    // The restart and the continue as the title menu's "continue" and the
+    // old god's screen make it; true once the run is settled.
+    bool RestartAndContinue() {
+        B("game_restart", {});
+        RunFrames(70);
+        EXPECT_EQ(g_RoomIndex, kv_room::menu_room);
+        if (g_RoomIndex != kv_room::menu_room) return false;
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1);
+        for (const std::string& l : Lines())
+            if (l.find("[LOAD]") != std::string::npos) ADD_FAILURE() << l;
+        // What the run's set-up leaves, as the fixture's start makes it.
+        B("instance_destroy", {kv_object::omenu_front});
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::language, 0);
+        SetGlobal(kv_global::device, 99);
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::ouioui, "");
+        MakeTheDatabase();
+        hub_ = SetUpPanel();
+        SetGlobal(kv_global::game_loaded, true);
+        SetGlobal(kv_global::loading, true);
+        SetGlobal(kv_global::trt, 0);
+        // The village's deck of enemies, which the run's decks build.
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::village_deck_enemies.id) = ListOf({});
+        QVObjectBase* screen = Make(kv_object::cardgod_godselect, 0, 0);
+        SetGlobal(kv_global::game_start, 0);
+        RunFrames(1);
+        // The screen's draw, which the test process does not run.
+        kiv_Object_cardgod_godselect_Draw_0(screen, screen);
+        ExpectNoScriptError();
+        return Count(kv_object::o_continue_settle) == 1;
+    }
+};
+
+TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
+    CardedRun();
+    ExpectNoScriptError();
+    Snapshot saved = Take();
+    ASSERT_EQ(saved.entries.size(), 10u);
+    ASSERT_EQ(saved.log.size(), 9u) << "the item, three statuses, three allies and two spells";
+    // Yoichi is not saved: neither his entry nor his line comes back.
+    const std::string yoichi = Text(Name(kv_self::ally06, 0));
+    std::erase_if(saved.entries, [&](const auto& e) { return e.second == yoichi; });
+    ASSERT_EQ(saved.entries.size(), 9u);
+    std::erase_if(saved.log, [&](const std::string& l) { return l.find(yoichi) != std::string::npos; });
+    Save();
+    ExpectNoScriptError();
+    ASSERT_TRUE(RestartAndContinue());
+    RunFrames(4);
+    EXPECT_EQ(Count(kv_object::o_continue_settle), 0);
+    ExpectNoScriptError();
+    Snapshot back = Take();
+    for (const auto& [name, value] : saved.values) EXPECT_EQ(back.values[name], value) << name;
+    // The carried item went into the box's first free slot; the box comes
+    // back with it.
+    EXPECT_EQ(back.storage[0], Text(Name(kv_self::trnsl_librarynotes, 0)));
+    EXPECT_EQ(back.storage[2], "ROPE");
+    EXPECT_EQ(back.storage, std::vector<std::string>(back.storage.begin(), back.storage.end()));
+    saved.storage[0] = back.storage[0];
+    EXPECT_EQ(back.storage, saved.storage);
+    EXPECT_EQ(back.entries, saved.entries);
+    // The item's line is the one line not given again: the item is in the box.
+    std::vector<std::string> cardsLog(saved.log.begin() + 1, saved.log.end());
+    EXPECT_EQ(back.log, cardsLog);
+    EXPECT_EQ(back.board, "5");
+    EXPECT_EQ(back.enemy, "CULTIST");
+    EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1) << "the summoning completed";
+    EXPECT_EQ(Global(kv_global::ruza_faith).real(), -2) << "the faith of portrait 154 is kept";
+    EXPECT_FALSE(Global(kv_global::can_load).truth());
+    EXPECT_TRUE(Global(kv_global::mysteries_chosen).truth());
+}
+
+// The continue draws once from the random generator, before anything else.
+TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
+    ScriptedRun();
+    for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                    &kv_global::townstatus_curfew})
+        SetGlobal(*flag, 0);
+    Save();
+    Load();
+    // The generator's state after one draw of its own.
+    B("random_set_seed", {777});
+    B("choose", {0, 1});
+    double second = B("irandom", {999999}).real();
+    kiv::Value before = V(FirstInstance(kv_object::overload), kv_self::mysteries);
+    B("random_set_seed", {777});
+    Run(kiv_Script_playthrough_load, {});
+    ExpectNoScriptError();
+    // The run's list of mysteries is a new one, the one before it gone.
+    kiv::Value list = V(FirstInstance(kv_object::overload), kv_self::mysteries);
+    EXPECT_NE(list.real(), before.real());
+    EXPECT_FALSE(B("ds_exists", {before, 2}).truth());
+    EXPECT_EQ(Text(B("ds_list_find_value", {list, 2})), "17");
+    EXPECT_EQ(B("irandom", {999999}).real(), second);
+    EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
+}
+
+}  // namespace
+
+// The continue over hand-edited saved runs, a case each: what it gives back
+// from the cells the load left.
+TEST_F(SaveRunRoundTrip, TheContinueGivesBackWhatEachCellHolds) {
+    ScriptedRun();
+    for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                    &kv_global::townstatus_curfew})
+        SetGlobal(*flag, 0);
+    Save();
+    const std::string good = Bytes();
+    auto edit = [](std::string text, const std::string& key, const std::string& value) {
+        std::string head = key + "=\"";
+        size_t at = text.find(head);
+        EXPECT_NE(at, std::string::npos) << key;
+        size_t end = text.find("\"\r\n", at + head.size());
+        return text.replace(at + head.size(), end - at - head.size(), value);
+    };
+    const std::string row47 = Text(Run(kiv_Script_scrScript, {47, Global(kv_global::LOC_cha)}));
+    const std::string heiress = Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)}));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a second character of one name takes the first one's portrait",
+         {{"character[0,0]", "311"}, {"character[0,3]", row47}},
+         [] { EXPECT_EQ(Global(kv_global::char_portrait).real(), 159); }},
+        {"a name of no character keeps the stored portrait as text",
+         {{"character[0,0]", "160"}, {"character[0,3]", "WHO"}},
+         [] {
+             EXPECT_EQ(Text(Global(kv_global::char_portrait)), "160");
+             EXPECT_EQ(Text(Global(kv_global::character_name)), "WHO");
+         }},
+        {"statuses 59 to 61 give nothing, 62 its card",
+         {{"kyoto[0,59]", "1.000000"}, {"kyoto[0,60]", "2.000000"}, {"kyoto[0,61]", "1.000000"}, {"kyoto[0,62]", "2.000000"}},
+         [] { EXPECT_EQ(Count(kv_object::o_status_small), 1); }},
+        {"Kana opens her eyes and the numbered mystery",
+         {{"osaka[1,14]", "1.000000"}},
+         [] {
+             EXPECT_EQ(Global(kv_global::kana_eyes).real(), 1);
+             EXPECT_EQ(Global(kv_global::mystery_numer).real(), 99);
+             EXPECT_EQ(Count(kv_object::o_perk_small), 1);
+         }},
+        {"a board slot of 999 keeps the story's mystery, any other text wins",
+         {{"story[0,0]", "4"}, {"board[0]", "999"}, {"story[0,1]", "6"}, {"board[1]", "0"}, {"board[7]", "THE DROWNED"}},
+         [] {
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[1]), "4");
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[2]), "0");
+             EXPECT_EQ(Text(Global(kv_global::lighthouse_enemy)[3]), "THE DROWNED");
+             EXPECT_EQ(Global(kv_global::mystery_key)[0].real(), 212);
+         }},
+        {"perk 69 comes back without a line, 70 never",
+         {{"kyoto[1,69]", "1.000000"}, {"kyoto[1,70]", "1.000000"}},
+         [] {
+             EXPECT_EQ(Count(kv_object::o_perk_small), 1);
+             EXPECT_TRUE(Logged().empty());
+         }},
+        {"the heiress on the run, with her stored count",
+         {{"character[0,0]", "316"}, {"character[0,3]", heiress}, {"character[0,12]", "4.000000"}},
+         [] {
+             EXPECT_EQ(Global(kv_global::start_bonus).real(), 13);
+             EXPECT_EQ(Global(kv_global::heiress)[0].real(), 4);
+             EXPECT_EQ(Count(kv_object::o_status_small), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int32_t entry : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_popup})
+            B("instance_destroy", {entry});
+        RunFrames(1);
+        SetGlobal(kv_global::kana_eyes, 0);
+        SetGlobal(kv_global::mystery_numer, 0);
+        SetGlobal(kv_global::start_bonus, 0);
+        std::string text = good;
+        for (const auto& [key, value] : c.edits) text = edit(text, key, value);
+        SaveFile("save.ekr", text);
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1) << c.what;
+        Run(kiv_Script_playthrough_load, {});
+        SCOPED_TRACE(c.what);
+        c.check();
+        ExpectNoScriptError();
+    }
+}
+
+// ---- From the title ----
+
+namespace {
+
+using game_program::Clicks;
+
+// The side panel's texts on a frame's record (window x 512 on, under the top
+// bar, above the tab bar), sorted, apart: the numbers (the stats, stamina and
+// mind) and the other texts (the entries and the captions).
+struct Panel {
+    std::vector<std::string> numbers, names;
+};
+Panel PanelTexts(const std::string& record) {
+    Panel out;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record)) {
+        if (!b.text || b.x1 < 512 || b.y1 < 20 || b.y1 >= 330) continue;
+        std::string text = b.what.substr(b.what.find('"'));
+        bool number = text.size() > 2 && text.find_first_not_of("0123456789", 1) == text.size() - 1;
+        (number ? out.numbers : out.names).push_back(text);
+    }
+    std::sort(out.numbers.begin(), out.numbers.end());
+    std::sort(out.names.begin(), out.names.end());
+    return out;
+}
+// Every box of the frame left of the side panel stands out, but for the
+// developer mode's own line (`skip`).
+void ExpectSeen(const std::string& base, int frame, const char* what, const std::string& skip = "") {
+    visibility_check::Screen screen;
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frame))) << what;
+    screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frame));
+    std::erase_if(boxes, [&](const visibility_check::Box& b) {
+        return b.x1 >= 512 || (!skip.empty() && b.what.find(skip) != std::string::npos);
+    });
+    EXPECT_FALSE(boxes.empty()) << what;
+    for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << what << ": cannot be seen: " << u;
+}
+
+// The run is started from the title, saved in the town, and continued from
+// the title again. The apartment offers its save once a case is closed, or
+// in the developer mode (Ctrl+Shift+H on the title), which this walk takes.
+TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
+    std::string walk = game_program::CircleWalk() +
+                       "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+                       "at frame 156 key shift up\nat frame 156 key control up\n" +
+                       // The allies tab, "home", the mailbox's "continue", the
+                       // apartment's save, the prompt's "save", the end
+                       // screen's "continue"; the two start-up pages.
+                       Clicks({{1190, {582, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
+                               {1340, {370, 273}}, {1400, {529, 178}}, {1480, {392, 227}}, {1490, {392, 227}}}) +
+                       // The pointer on the title's "continue", then pressed;
+                       // the old god's card's "continue", the allies tab.
+                       "at frame 1590 move " + game_program::At(79, 213) + "\n" +
+                       Clicks({{1610, {79, 213}}, {1730, {337, 314}}, {1760, {582, 308}}}) + "at frame 1802 end\n";
+    const std::string name = "saverun_road", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1195, 1330, 1395, 1605, 1795});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1800, base + ".png", game_program::kTwoBitSave, environment), 0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    size_t saved = log.find("[SAVE]: game is saving!");
+    ASSERT_NE(saved, std::string::npos) << log;
+    EXPECT_NE(log.find("[LOAD]: Selecting character portrait", saved), std::string::npos) << log;
+    EXPECT_EQ(log.find("saved run is not offered"), std::string::npos) << log;
+
+    // The file holds the run, "status" written again by the end screen's save.
+    std::ifstream file(base + "/KELDRAVEN/save.ekr", std::ios::binary);
+    Section town = Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
+    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.values["status"], "1.000000");
+    const std::string character = town.values["character[0,3]"];
+    EXPECT_FALSE(character.empty());
+
+    // The town's save prompt, its two buttons standing out.
+    std::string prompt = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1330));
+    EXPECT_NE(prompt.find("\"SAVE\""), std::string::npos) << prompt;
+    // The developer mode writes its backstory line ("0/0") there too.
+    ExpectSeen(base, 1330, "the save prompt", "\"0/0\"");
+    // The end screen says the run is saved.
+    std::string end = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1395));
+    EXPECT_NE(end.find("RUN SAVED"), std::string::npos) << end;
+    // The title offers "continue", and the pointer on it shows the saved
+    // character's name.
+    std::string title = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1605));
+    EXPECT_NE(title.find("\"CONTINUE\""), std::string::npos) << title;
+    EXPECT_NE(title.find(character), std::string::npos) << title;
+    ExpectSeen(base, 1605, "the title menu");
+
+    // The continued run is in the town, its buttons up, and its allies tab
+    // shows the stats, stamina and mind as they were before the save, and
+    // no entry the run did not have (the run's first ally may be one of the
+    // followers a saved run does not keep).
+    game_program::Picture town_picture;
+    ASSERT_TRUE(town_picture.Load(game_program::PictureAt(base + ".png", 1795)));
+    EXPECT_GT(town_picture.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town's buttons";
+    Panel before = PanelTexts(game_program::PictureAt(base + ".vis", 1195));
+    Panel after = PanelTexts(game_program::PictureAt(base + ".vis", 1795));
+    EXPECT_EQ(after.numbers.size(), 16u);
+    EXPECT_EQ(after.numbers, before.numbers);
+    for (const std::string& n : after.names)
+        EXPECT_NE(std::find(before.names.begin(), before.names.end(), n), before.names.end()) << n;
+    ExpectSeen(base, 1795, "the continued town");
+}
+
+}  // namespace
