@@ -1176,7 +1176,11 @@ TEST_F(Tree, TheTollTheTextAndTheOffersFollowTheBargainsStruck) {
 // leaves both decks alike), logs its own line before the price's, and the
 // music comes back.
 TEST_F(Tree, EachBargainGivesItsBoonThenACurse) {
-    const std::vector<double> spells = Deck(kv_self::spell_deck), curses = Deck(kv_self::curses_deck);
+    // The run's decks were shuffled at boot under a seed of its own; put
+    // them in one order, so the seeds below deal the same cards every run.
+    std::vector<double> spells = Deck(kv_self::spell_deck), curses = Deck(kv_self::curses_deck);
+    std::sort(spells.begin(), spells.end());
+    std::sort(curses.begin(), curses.end());
     const struct {
         const char* boon;
         int x, line;
