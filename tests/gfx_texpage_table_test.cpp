@@ -264,6 +264,9 @@ protected:
     int32_t Page(uint32_t seed) {
         std::vector<uint32_t> px(kW * kH);
         for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | (uint32_t)(i * 2654435761u + seed) >> 8;
+        return PageOf(px);
+    }
+    int32_t PageOf(const std::vector<uint32_t>& px) {
         pixels.push_back(px);
         blobs.push_back(DataWriter::EncodePng(px.data(), kW, kH));
         int32_t page = Texture_CreateForChunk(blobs.back().data(), (uint32_t)blobs.back().size(), false);
@@ -305,6 +308,39 @@ TEST_F(GfxTexPrefetch, NamedAndBudgetedPagesAreUploadedBeforeTheirFirstDraw) {
     TexturePrefetch_WaitDecoded();
     TexturePrefetch_FrameBoundary();
     EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 2);
+}
+
+// The thread builds a page's cell mask with its decode: the page put on the
+// device at a frame boundary and the one a bind takes decoded both arrive
+// with the mask of their pixels, and the main thread builds none.
+TEST_F(GfxTexPrefetch, PagesDecodedAheadComeWithTheirCellMask) {
+    std::vector<uint32_t> px(kW * kH, 0xFF336699u);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < 24; ++x) px[(size_t)y * kW + x] = 0;  // three clear columns of cells
+    px[(size_t)3 * kW + 24] = 0x10FFFFFFu;                        // a faint texel: that cell is not clear
+    px[(size_t)20 * kW + 40] = 0x80FFFFFFu;                       // a translucent texel in the opaque block
+    TextureCellMask expected;
+    TextureCellMask_Build(&expected, px.data(), kW, kH);
+    blobs.reserve(2);
+    int32_t pages[2] = {PageOf(px), PageOf(px)};
+    for (int32_t p : pages) TexturePrefetch_Submit(p);
+    TexturePrefetch_WaitDecoded();
+    TexturePrefetch_FrameBoundary();  // one goes up at the boundary ...
+    EXPECT_NE(Uploaded(pages[0]), Uploaded(pages[1]));
+    for (int32_t p : pages) GPUTexture_Prefetch(Texture_Lookup(p)->gpuTexture);  // ... a bind takes the other
+    for (int32_t p : pages) {
+        const TextureCellMask& cells = Texture_Lookup(p)->gpuTexture->cells;
+        ASSERT_TRUE(Uploaded(p) && cells.Made()) << "page " << p;
+        EXPECT_EQ(cells.width, kW);
+        EXPECT_EQ(cells.height, kH);
+        EXPECT_EQ(cells.filled, expected.filled) << "page " << p;
+        EXPECT_EQ(cells.opaque, expected.opaque) << "page " << p;
+        ExpectPixels(p, 0);
+    }
+    TexturePrefetchCounts n = TexturePrefetch_Counts();
+    EXPECT_EQ(n.uploadedAhead, 1);
+    EXPECT_EQ(n.masksAhead, 2);
+    EXPECT_EQ(n.takenBack, 0);
 }
 
 TEST_F(GfxTexPrefetch, ABindTakesItsQueuedPageAndFreedPagesLeaveTheQueue) {

@@ -137,18 +137,22 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
 }
 
 // Sets the texture up; a blob texture given decoded pixels (from a job
-// worker) uploads those instead of decoding its blob.
+// worker) uploads those instead of decoding its blob, and takes their cell
+// mask when one made from them comes along.
 void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = nullptr, int32_t givenWidth = 0,
-                        int32_t givenHeight = 0) {
+                        int32_t givenHeight = 0, TextureCellMask* givenCells = nullptr) {
     GfxDevice* d = GR_D3D_Device;
     if (!d) return;
     bool target = t->pixels == nullptr && t->blob == nullptr;
     const void* pixels = t->pixels;
     int32_t w = t->width, h = t->height;
     GPUTextureBlobPixels decoded;
+    TextureCellMask aheadCells;
     // A page decoded ahead on the prefetch thread (waited for when its decode is under way).
-    if (!t->pixels && t->blob && !given && TexturePrefetch_Take(t, &decoded.owned, &decoded.width, &decoded.height)) {
+    if (!t->pixels && t->blob && !given &&
+        TexturePrefetch_Take(t, &decoded.owned, &decoded.width, &decoded.height, &aheadCells)) {
         given = decoded.owned;
+        givenCells = &aheadCells;
         givenWidth = decoded.width;
         givenHeight = decoded.height;
     } else if (decoded.owned) {
@@ -220,8 +224,13 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
         std::vector<GfxSubresourceData> data(levels);
         std::vector<std::vector<uint32_t>> chain;
         // A blob's pixels never change once decoded: their clear cells hold for the texture's life.
-        if (pixels && !t->pixels && t->blob && bytes == 4 && !t->cells.Made())
-            TextureCellMask_Build(&t->cells, (const uint32_t*)pixels, w, h);
+        if (pixels && !t->pixels && t->blob && bytes == 4 && !t->cells.Made()) {
+            if (givenCells && pixels == given && givenCells->Made() && givenCells->width == w &&
+                givenCells->height == h)
+                t->cells = std::move(*givenCells);
+            else
+                TextureCellMask_Build(&t->cells, (const uint32_t*)pixels, w, h);
+        }
         if (pixels) {
             data[0] = {pixels, (uint32_t)w * bytes};
             int32_t lw = w, lh = h;
@@ -659,11 +668,13 @@ void GPUTexture_Prefetch(GPUTexture* t) {
     if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
 }
 
-void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
+void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height,
+                             TextureCellMask* cells) {
     if (!t || !GR_D3D_Device) return;
     if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
     if (t->width > 0 && t->height > 0)
-        SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE), pixels, width, height);
+        SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE), pixels, width, height,
+                           cells);
 }
 
 void GPUTexture_Preload(GPUTexture*) {}

@@ -125,7 +125,10 @@ bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t 
 void GPUTexture_Prefetch(GPUTexture* texture);
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in
 // place of its blob; nothing without a device.
-void GPUTexture_UploadPixels(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height);
+// `cells`, when given and made from these pixels, becomes the texture's cell
+// mask instead of one built here (a mask built off the main thread).
+void GPUTexture_UploadPixels(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height,
+                             TextureCellMask* cells = nullptr);
 // Empty on this back end.
 void GPUTexture_Preload(GPUTexture* texture);
 void GPUTexture_SetPriority(GPUTexture* texture, int32_t priority);

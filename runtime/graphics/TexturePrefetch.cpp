@@ -28,6 +28,7 @@ struct Record {
     State state = State::Queued;
     uint32_t* pixels = nullptr;
     int32_t width = -1, height = -1;
+    TextureCellMask cells{};  // made from `pixels` on the thread
 };
 
 struct Prefetch {
@@ -56,7 +57,10 @@ struct Prefetch {
             int32_t w = -1, h = -1;
             uint32_t* pixels = r->tag == TEXTURE_BLOB_PNG ? PngDecode_ToNewBuffer(r->blob, r->size, &w, &h, r->scale)
                                                           : TextureCodec_Decode(r->blob, r->size, &w, &h);
+            TextureCellMask cells;
+            if (pixels && w > 0 && h > 0) TextureCellMask_Build(&cells, pixels, w, h);
             guard.lock();
+            r->cells = std::move(cells);
             r->pixels = pixels;
             r->width = w;
             r->height = h;
@@ -162,15 +166,17 @@ void TexturePrefetch_FrameBoundary() {
     GPUTexture* t = r->texture;
     // A texture set up meanwhile keeps what it has.
     if (r->pixels && r->width > 0 && !t->deviceObjects) {
-        GPUTexture_UploadPixels(t, r->pixels, r->width, r->height);
+        bool made = r->cells.Made();
+        GPUTexture_UploadPixels(t, r->pixels, r->width, r->height, &r->cells);
         std::lock_guard<std::mutex> guard(s.lock);
         ++s.counts.uploadedAhead;
+        if (made && !r->cells.Made()) ++s.counts.masksAhead;
     }
     MemoryManager_Free(r->pixels);
     delete r;
 }
 
-bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int32_t* height) {
+bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int32_t* height, TextureCellMask* cells) {
     Prefetch& s = State_();
     std::unique_lock<std::mutex> guard(s.lock);
     auto it = s.byTexture.find(t);
@@ -189,6 +195,10 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     *pixels = r->pixels;
     *width = r->width;
     *height = r->height;
+    if (cells && r->cells.Made()) {
+        *cells = std::move(r->cells);
+        ++s.counts.masksAhead;
+    }
     r->pixels = nullptr;
     s.Drop(r);
     s.wake.notify_one();

@@ -5,9 +5,12 @@
 // land inside the frame that first drew it. Pages queued here are decoded
 // on a thread of their own, at the lowest priority (so on a shared core it
 // runs in the frames' idle time), and uploaded by the main thread at a
-// frame boundary, one page a frame. A bind that meets a queued page waits
-// for that page alone: a page the thread is decoding is waited for, a page
-// it has not reached yet is taken back and decoded in place.
+// frame boundary, one page a frame. The thread also builds each page's cell
+// mask (which 8 x 8 cells are clear or opaque), so neither the decode nor the
+// mask of a page decoded ahead costs the main thread anything. A bind that
+// meets a queued page waits for that page alone: a page the thread is
+// decoding is waited for, a page it has not reached yet is taken back and
+// decoded in place.
 //
 // Memory stays bounded: the thread holds at most two decoded pages that are
 // not yet uploaded, and pages queued on speculation (not named by a room)
@@ -17,6 +20,7 @@
 #include <cstdint>
 
 struct GPUTexture;
+struct TextureCellMask;
 
 // Queues a data-file page ahead of the others (a room's pages at its start).
 // Pages already on the device, without a blob or already queued are skipped.
@@ -27,8 +31,10 @@ void TexturePrefetch_Speculate(uint64_t budgetBytes);
 // Main thread, at a frame boundary: uploads one decoded page.
 void TexturePrefetch_FrameBoundary();
 // For the texture's first setup: true with pixels decoded ahead (the caller
-// frees them with MemoryManager_Free); false when the caller decodes itself.
-bool TexturePrefetch_Take(GPUTexture* texture, uint32_t** pixels, int32_t* width, int32_t* height);
+// frees them with MemoryManager_Free) and, when `cells` is given, their cell
+// mask, built on the thread too; false when the caller decodes itself.
+bool TexturePrefetch_Take(GPUTexture* texture, uint32_t** pixels, int32_t* width, int32_t* height,
+                          TextureCellMask* cells = nullptr);
 // The texture is going away: its record is dropped (after its decode ends).
 void TexturePrefetch_Forget(GPUTexture* texture);
 // Waits until everything queued is decoded (tests and benchmarks).
@@ -41,5 +47,6 @@ struct TexturePrefetchCounts {
     int64_t uploadedAhead = 0;  // ... and uploaded at a frame boundary
     int64_t waited = 0;         // binds that waited for the thread's decode
     int64_t takenBack = 0;      // binds that took a queued page back
+    int64_t masksAhead = 0;     // cell masks built by the thread and handed to their texture
 };
 TexturePrefetchCounts TexturePrefetch_Counts();
