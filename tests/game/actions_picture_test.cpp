@@ -5,12 +5,8 @@
 // the tests and held to the visibility check.
 #include <string>
 
-#include "BuiltinRecorder.h"
-#include "MapMystery.h"
-#include "PictureGame.h"
+#include "FightPicture.h"
 
-void kiv_Object_parent_newcombat_Step_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_parent_newcombat_Alarm_4(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_popup_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
@@ -18,22 +14,8 @@ namespace {
 
 namespace rec = builtin_recorder;
 
-class ActionsPicture : public MapMystery<PictureGame> {
+class ActionsPicture : public FightPicture {
 protected:
-    ActionsPicture() : MapMystery<PictureGame>(512, 288) {}
-    void TearDown() override {
-        rec::StopRecording();
-        PictureGame::TearDown();
-    }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
-    void Draw() { kiv_Object_parent_newcombat_Draw_0(fight_, fight_); }
-    // A press on the wheel's button under the tab, as the draw passes it on.
-    void Press(const char* button, int tab) {
-        Set(kv_self::style, tab);
-        Set(kv_self::thing_pressed, button);
-        Run(kiv_Script_combat_clickactions, {}, fight_);
-    }
     void Launch() {
         Set(kv_self::thing_pressed, "launch");
         Draw();
@@ -42,7 +24,7 @@ protected:
     // Steps the clock until the first slot has fired.
     void StepUntilFired() {
         for (int step = 0; step < 80 && Text(V(kv_self::slot)[1][1]) != ""; ++step)
-            kiv_Object_parent_newcombat_Step_0(fight_, fight_);
+            Step();
     }
     // The combat screen, with the log's popup `line` over it (0 the first
     // still shown) or none (-1).
@@ -54,32 +36,12 @@ protected:
             if (popup) kiv_Object_o_popup_Draw_0(popup, popup);
         });
     }
-    QVObjectBase* fight_ = nullptr;
 };
 
 TEST_F(ActionsPicture, AnAttackFromTheWheelHitsAndAFlightLeadsBackToTheTownMap) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::language, 0);
+    ASSERT_TRUE(StartTheFight());
     SetGlobal(kv_global::doom, 10);
-    // A mystery under way on a run whose places are dealt.
-    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
-    SetGlobal(kv_global::warstwa, 1);
-    SetGlobal(kv_global::target_platform, 0);
-    SetGlobal(kv_global::mystery_tip, false);
-    SetGlobal(kv_global::ygothaeg_gaze, 0);
-    SetGlobal(kv_global::time_hour, 9);
-    StartFixtureMystery();
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-    ASSERT_NE(fight_, nullptr);
-    Set(kv_self::intro, 1);
-    Set(kv_self::combat_tutorial, 0);
-    Set(kv_self::enemy_health, 10);
-    Set(kv_self::enemy_power, 0);
     Set(kv_self::enemy_reward, "");
     Set(kv_self::can_run, true);
     kiv::Value bat = kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_woodenbat.id).get()[0];
@@ -117,7 +79,7 @@ TEST_F(ActionsPicture, AnAttackFromTheWheelHitsAndAFlightLeadsBackToTheTownMap) 
 
     // The turn runs out (the enemy's answer still to come), then a flight.
     for (int step = 0; step < 80 && V(kv_self::turn_active).truth(); ++step)
-        kiv_Object_parent_newcombat_Step_0(fight_, fight_);
+        Step();
     ASSERT_FALSE(V(kv_self::turn_active).truth());
     Press("wheelup", 2);
     EXPECT_EQ(Text(V(kv_self::slot)[1][1]), "ESCAPE");
@@ -125,7 +87,7 @@ TEST_F(ActionsPicture, AnAttackFromTheWheelHitsAndAFlightLeadsBackToTheTownMap) 
     StepUntilFired();
     EXPECT_EQ(Global(kv_global::doom).real(), 15);
     EXPECT_EQ(V(kv_self::enemy_run).real(), 1);
-    kiv_Object_parent_newcombat_Step_0(fight_, fight_);
+    Step();
     EXPECT_EQ(V(kv_self::won).real(), 1);
     Draw();
     EXPECT_EQ(Alarm(fight_, 4), 5) << "the end's sequence armed, with no reward to take";

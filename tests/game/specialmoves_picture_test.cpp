@@ -5,56 +5,17 @@
 // visibility check.
 #include <string>
 
-#include "BuiltinRecorder.h"
-#include "MapMystery.h"
-#include "PictureGame.h"
-
-void kiv_Object_parent_newcombat_Step_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
+#include "FightPicture.h"
 
 namespace {
 
 namespace rec = builtin_recorder;
 
-class SpecialMovesPicture : public MapMystery<PictureGame> {
-protected:
-    SpecialMovesPicture() : MapMystery<PictureGame>(512, 288) {}
-    void TearDown() override {
-        rec::StopRecording();
-        PictureGame::TearDown();
-    }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
-    void Draw() { kiv_Object_parent_newcombat_Draw_0(fight_, fight_); }
-    void Press(const char* button, int tab) {
-        Set(kv_self::style, tab);
-        Set(kv_self::thing_pressed, button);
-        Run(kiv_Script_combat_clickactions, {}, fight_);
-    }
-    QVObjectBase* fight_ = nullptr;
-};
+using SpecialMovesPicture = FightPicture;
 
 TEST_F(SpecialMovesPicture, TheAlliesStrikeFromTheWheelAndTheAssessmentOpensOverTheFight) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::language, 0);
-    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
-    SetGlobal(kv_global::warstwa, 1);
-    SetGlobal(kv_global::target_platform, 0);
-    SetGlobal(kv_global::mystery_tip, false);
-    SetGlobal(kv_global::ygothaeg_gaze, 0);
-    SetGlobal(kv_global::time_hour, 9);
-    StartFixtureMystery();
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-    ASSERT_NE(fight_, nullptr);
-    Set(kv_self::intro, 1);
-    Set(kv_self::combat_tutorial, 0);
-    Set(kv_self::enemy_health, 10);
-    Set(kv_self::enemy_power, 0);
+    ASSERT_TRUE(StartTheFight());
     SetGlobal(kv_global::character_name, "ROOK");
     SetGlobal(kv_global::allies, 1);
     SetGlobal(kv_global::charisma, 2);
@@ -74,7 +35,7 @@ TEST_F(SpecialMovesPicture, TheAlliesStrikeFromTheWheelAndTheAssessmentOpensOver
     rec::Answer("random", {5});
     rec::Answer("choose", {0, 0}, true);  // the full count, the first call
     for (int step = 0; step < 120 && Text(V(kv_self::slot)[2][1]) != ""; ++step)
-        kiv_Object_parent_newcombat_Step_0(fight_, fight_);
+        Step();
     EXPECT_EQ(rec::Unanswered("random") + rec::Unanswered("choose"), 0u);
 
     std::string call = Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::dec_misc.id).get()[19]);
