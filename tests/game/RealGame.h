@@ -209,10 +209,15 @@ protected:
     }
 
     static int32_t Count(int32_t object) { return (int32_t)LoopCall("instance_number", {RValue_Real(object)}); }
-    // An array of the values given, as the game's code builds one.
+    // An array of the values given, as the game's code builds one. Values
+    // are not roots of the collector: an array a test keeps only in a C++
+    // value (a table of cases, say) would be freed by the first collection
+    // of the frames it runs, and read after. So the array is a root until the
+    // game shuts down; a test makes few.
     static kiv::Value ArrayOf(const std::vector<kiv::Value>& items) {
         kiv::Value a = B("array_create", {0});
         for (const kiv::Value& item : items) B("array_push", {a, item});
+        GC_AddRoot(GC_ObjectOf(&a.v));
         return a;
     }
     static double LoopCall(const char* name, std::vector<RValue> args) {

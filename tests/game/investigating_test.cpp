@@ -244,6 +244,9 @@ TEST_F(Investigating, TheMapsTransitionEndsInItsChosenCardOrThePlacesCardWhenNon
         {ArrayOf({123456}), placed, 11},    // no such object: the same
     };
     for (const Case& c : cases) {
+        // A collection may finish in any of the frames before: the cases'
+        // arrays, held here only, must come through it whole.
+        GC_CollectAll();
         B("ds_list_clear", {kiv::Var(over, kv_self::downtown_deck.id).get()});
         B("ds_list_add", {kiv::Var(over, kv_self::downtown_deck.id).get(), placed});
         kiv::Var(over, kv_self::currentcard_downtown.id) = 0;
