@@ -215,7 +215,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         const char* not_shown = "-NO RITUAL-";  // and one it does not
     };
     const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"}, {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
-                        {"STATUS", 50, "STATUS: what ails you"},             {"ALLIES AND PERKS", 70, "STAMINA"},
+                        {"STATUS", 50, "STATUS: ailments"},             {"ALLIES AND PERKS", 70, "STAMINA"},
                         {"TOWN", 90, "Point at a trouble"}, {"GAME", 110, "LEVEL: 1 (0 /100)"},
                         {"OLD GOD", 130, "DOOM"},           {"OPTIONS", 150, "0.80"}};
     const int first = 1160, every = 30, settle = 25;
