@@ -59,6 +59,17 @@ protected:
         SetV(over_, kv_self::maxcard_downtown, (int)events.size() - 1);
         SetV(over_, kv_self::maxcard_downtown_enemies, (int)enemies.size() - 1);
     }
+    // The run's state holds none of the fixed extra cards' conditions, so
+    // the old god's deck and the global deck are the extra cards' rolls.
+    static void NoFixedCard() {
+        SetGlobal(kv_global::vekdemo, 0);
+        SetGlobal(kv_global::item_tinykey, 0);
+        SetGlobal(kv_global::item_goblet, 0);
+        SetGlobal(kv_global::status_meme, 0);
+        SetGlobal(kv_global::funds, 5);
+        SetGlobal(kv_global::ending_ufo, 0);
+        SetGlobal(kv_global::cigarettes, 0);
+    }
     QVObjectBase* over_ = nullptr;
 };
 
@@ -222,13 +233,7 @@ TEST_F(Draws, DecksThatDealNothingLeaveTheCallerAndAnUnknownMysteryOpensTheMap) 
 
 TEST_F(Draws, AdditionalCardsRollTheFirstRowThatHoldsThenTheGlobalDeck) {
     Downtown({kCards[0]}, {kCards[1]});
-    SetGlobal(kv_global::vekdemo, 0);
-    SetGlobal(kv_global::item_tinykey, 0);
-    SetGlobal(kv_global::item_goblet, 0);
-    SetGlobal(kv_global::status_meme, 0);
-    SetGlobal(kv_global::funds, 5);
-    SetGlobal(kv_global::ending_ufo, 0);
-    SetGlobal(kv_global::cigarettes, 0);
+    NoFixedCard();
     SetV(over_, kv_self::global_deck, List({kCards[2]}));
     SetV(over_, kv_self::currentcard_global, 0);
     SetV(over_, kv_self::maxcard_global, 0);
@@ -446,13 +451,7 @@ TEST_F(Draws, InPlayAnAdditionalCardNotBuiltYetIsReportedAndThePlacesDeckDeals) 
         {"the old god's deck", 1, 13, kv_self::currentcard_diruzodi},
         {"the global deck", 0, 11, kv_self::currentcard_global},
     };
-    SetGlobal(kv_global::vekdemo, 0);
-    SetGlobal(kv_global::item_tinykey, 0);
-    SetGlobal(kv_global::item_goblet, 0);
-    SetGlobal(kv_global::status_meme, 0);
-    SetGlobal(kv_global::funds, 5);
-    SetGlobal(kv_global::ending_ufo, 0);
-    SetGlobal(kv_global::cigarettes, 0);
+    NoFixedCard();
     SetV(over_, kv_self::global_deck, List({kCards[2]}));
     SetV(over_, kv_self::maxcard_global, 0);
     SetV(over_, kv_self::diruzodi_deck, List({kCards[3]}));
