@@ -109,6 +109,12 @@ std::string EndlessMapWalk() {
     return game_program::EndlessMapWalk() + Step(1760, "click", 340, 200) + "at frame 1800 end\n";
 }
 
+// The endless map's storage page, opened by its "stored cards" button; the
+// pointer stays on the page's "back", drawn where the button was.
+std::string EndlessStorageWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 68, 259) + "at frame 1800 end\n";
+}
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle, the god card, the town and the endless run's town map. Stops on
@@ -141,6 +147,7 @@ const Stop kStops[] = {
     {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
     // The town map; the in-run menu beside it has its own stop.
     {"endless_map", EndlessMapWalk, 1780, game_program::kEndlessSave, "", false, 512},
+    {"endless_storage", EndlessStorageWalk, 1790, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its
