@@ -59,6 +59,17 @@ protected:
         SetV(over_, kv_self::maxcard_downtown, (int)events.size() - 1);
         SetV(over_, kv_self::maxcard_downtown_enemies, (int)enemies.size() - 1);
     }
+    // The run's state holds none of the fixed extra cards' conditions, so
+    // the old god's deck and the global deck are the extra cards' rolls.
+    static void NoFixedCard() {
+        SetGlobal(kv_global::vekdemo, 0);
+        SetGlobal(kv_global::item_tinykey, 0);
+        SetGlobal(kv_global::item_goblet, 0);
+        SetGlobal(kv_global::status_meme, 0);
+        SetGlobal(kv_global::funds, 5);
+        SetGlobal(kv_global::ending_ufo, 0);
+        SetGlobal(kv_global::cigarettes, 0);
+    }
     QVObjectBase* over_ = nullptr;
 };
 
@@ -222,13 +233,7 @@ TEST_F(Draws, DecksThatDealNothingLeaveTheCallerAndAnUnknownMysteryOpensTheMap) 
 
 TEST_F(Draws, AdditionalCardsRollTheFirstRowThatHoldsThenTheGlobalDeck) {
     Downtown({kCards[0]}, {kCards[1]});
-    SetGlobal(kv_global::vekdemo, 0);
-    SetGlobal(kv_global::item_tinykey, 0);
-    SetGlobal(kv_global::item_goblet, 0);
-    SetGlobal(kv_global::status_meme, 0);
-    SetGlobal(kv_global::funds, 5);
-    SetGlobal(kv_global::ending_ufo, 0);
-    SetGlobal(kv_global::cigarettes, 0);
+    NoFixedCard();
     SetV(over_, kv_self::global_deck, List({kCards[2]}));
     SetV(over_, kv_self::currentcard_global, 0);
     SetV(over_, kv_self::maxcard_global, 0);
@@ -435,6 +440,47 @@ TEST_F(Draws, InPlayACardNotBuiltYetIsReportedAndTheCallerStays) {
     kv_pending::SetMode(kv_pending::Mode::RaiseError);
     Run(kiv_Script_draw_card, {1}, c);
     EXPECT_EQ(Count(kCards[2]), before + 1);
+}
+
+// The extra cards a place may deal first (the old god's deck, the global
+// deck) are held to the same rule in play: one not built yet is reported
+// and not made, its deck stays where it was, and the place's own deck deals.
+TEST_F(Draws, InPlayAnAdditionalCardNotBuiltYetIsReportedAndThePlacesDeckDeals) {
+    struct Case { const char* what; double god; int bound; const VariableRef& current; };
+    const Case cases[] = {
+        {"the old god's deck", 1, 13, kv_self::currentcard_diruzodi},
+        {"the global deck", 0, 11, kv_self::currentcard_global},
+    };
+    NoFixedCard();
+    SetV(over_, kv_self::global_deck, List({kCards[2]}));
+    SetV(over_, kv_self::maxcard_global, 0);
+    SetV(over_, kv_self::diruzodi_deck, List({kCards[3]}));
+    SetV(over_, kv_self::maxcard_diruzodi, 0);
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    for (const Case& k : cases) {
+        SetGlobal(kv_global::chosen_god, k.god);
+        SetV(over_, kv_self::currentcard_diruzodi, 0);
+        SetV(over_, kv_self::currentcard_global, 0);
+        // A seed whose first roll hits the case's deck.
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            Random_SetSeed(seed);
+            if (B("irandom", {k.bound}).real() == 0) break;
+        }
+        kv_pending::ForgetReported();
+        Lines().clear();
+        int before = Count(kCards[2]) + Count(kCards[3]);
+        Random_SetSeed(seed);
+        QVObjectBase* c = Caller();
+        SetV(c, kv_self::deck, 1);
+        Run(kiv_Script_deck_additional_cards, {}, c);
+        EXPECT_EQ(Count(kCards[2]) + Count(kCards[3]), before) << k.what;
+        EXPECT_EQ(V(c, kv_self::additional_card).real(), 0) << k.what << ": the place's deck deals";
+        EXPECT_FALSE(V(c, kv_self::death).truth()) << k.what;
+        EXPECT_EQ(kiv::Var(over_, k.current.id).get().real(), 0) << k.what;
+        EXPECT_TRUE(HasLine("is not built yet")) << k.what;
+    }
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
 }
 
 }  // namespace

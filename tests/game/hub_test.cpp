@@ -1051,4 +1051,18 @@ TEST_F(HubTabs, GermanCaptionsStandARowHigherAndTheJapaneseHeadingIsDrawnOnce) {
     }
 }
 
+// The hover help under the tab bar is drawn centred 86 pixels into the
+// panel, which stands at room x 512; the view ends at room x 669, so each
+// line of it (the ITEMS counters', each tab button's, OPTIONS') is at most
+// 142 pixels wide or it runs off the screen's edge.
+TEST_F(HubRun, EveryHoverHelpLineUnderTheTabBarFitsOnTheScreen) {
+    Run(kiv_Script_text_init, {2, 0, 1, 0});
+    for (int row : {34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 3}) {
+        std::string text = Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)}));
+        EXPECT_FALSE(text.empty()) << "row " << row;
+        EXPECT_LE(B("string_width", {text.c_str()}).real(), 142) << "row " << row << ": " << text;
+    }
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ TEST(TownProgram, HomeLeadsToTheMailboxAndTheLighthouseSaysItIsNotBuiltAndTheTow
     std::string back = game_program::PictureAt(picture, 1240);
     std::remove(picture.c_str());
     std::remove(back.c_str());
-    EXPECT_EQ(RunGame("town_walk", walk, 1280, picture, game_program::kTwoBitSave, game_program::PicturesAt({1240})), 0)
-        << Log("town_walk");
+    std::string record = game_program::Home("town_walk") + ".vis";
+    std::string environment = "KV_VISIBILITY='" + record + "' " + game_program::PicturesAt({1240});
+    EXPECT_EQ(RunGame("town_walk", walk, 1280, picture, game_program::kTwoBitSave, environment), 0) << Log("town_walk");
     std::string log = Log("town_walk");
     EXPECT_NE(log.find("Object o_lighthouse is not built yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("card_mailbox is not built yet"), std::string::npos) << log;
@@ -32,6 +34,16 @@ TEST(TownProgram, HomeLeadsToTheMailboxAndTheLighthouseSaysItIsNotBuiltAndTheTow
     Picture q;
     ASSERT_TRUE(q.Load(back));
     EXPECT_GT(q.Count(0xFFFFFF, 8, 8, 168, 27), 1500) << "the town is back: its home button";
+    // Each button's caption says where it leads: the left one home, the
+    // right one to the lighthouse.
+    std::string left, right;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(record, 1240)))
+        if (b.text && b.y1 >= 20 && b.y1 < 50 && b.x1 < 170)
+            left += b.what + "\n";
+        else if (b.text && b.y1 >= 20 && b.y1 < 50 && b.x1 >= 337 && b.x1 < 512)
+            right += b.what + "\n";
+    EXPECT_NE(left.find("HOME"), std::string::npos) << left;
+    EXPECT_NE(right.find("LIGHTHOUSE"), std::string::npos) << right;
     Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 336, 183, 498, 196), 1200) << "the mailbox's continue button";

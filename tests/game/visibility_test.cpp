@@ -111,6 +111,12 @@ std::string EndlessMapWalk() {
            Step(1840, "click", 410, 204) + Step(1880, "click", 420, 245) + "at frame 1900 end\n";
 }
 
+// The endless map's storage page, opened by its "stored cards" button; the
+// pointer stays on the page's "back", drawn where the button was.
+std::string EndlessStorageWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 68, 259) + "at frame 1800 end\n";
+}
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle, the god card, the town and the endless run's town map. Stops on
@@ -146,6 +152,7 @@ const Stop kStops[] = {
     // The hospital's reception and its doctor's room, opened from that map.
     {"hospital", EndlessMapWalk, 1830, game_program::kEndlessSave, "", false, 512},
     {"hospital_doctor", EndlessMapWalk, 1870, game_program::kEndlessSave, "", false, 512},
+    {"endless_storage", EndlessStorageWalk, 1790, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its
@@ -220,7 +227,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         const char* not_shown = "-NO RITUAL-";  // and one it does not
     };
     const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"}, {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
-                        {"STATUS", 50, "STATUS: what ails you"},             {"ALLIES AND PERKS", 70, "STAMINA"},
+                        {"STATUS", 50, "STATUS: ailments"},             {"ALLIES AND PERKS", 70, "STAMINA"},
                         {"TOWN", 90, "Point at a trouble"}, {"GAME", 110, "LEVEL: 1 (0 /100)"},
                         {"OLD GOD", 130, "DOOM"},           {"OPTIONS", 150, "0.80"}};
     const int first = 1160, every = 30, settle = 25;

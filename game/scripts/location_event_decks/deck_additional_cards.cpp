@@ -2,7 +2,10 @@
 // come instead: the first row whose condition holds rolls its odds (a fixed
 // card of the run's state, the old god's deck, or a smoke break), and when
 // no card came of that, the global deck rolls 1 in 12. Reports in the
-// caller's `additional_card` (1 when a card was made).
+// caller's `additional_card` (1 when a card was made). In play a card whose
+// own events are not built yet is reported and not made, with the rolls
+// drawn all the same, so the place's own deck deals in its stead.
+#include "game/PendingReport.h"
 #include "game/scripts/location_event_decks/Decks.h"
 
 namespace {
@@ -30,7 +33,9 @@ const GodDeck kGods[] = {
 // A fixed card of the run's state: made through a one-value `choose`, which
 // still draws once from the generator.
 void FixedCard(kiv::Frame& frame, int32_t object) {
-    Script(instance_create, 0, 0, Call(choose, object));
+    kiv::Value card = Call(choose, object);
+    if (kv_pending::CardPendingInPlay(object)) return;
+    Script(instance_create, 0, 0, card);
     Self(additional_card) = 1;
     Self(death) = 1;
     Self(depth) += 1;
@@ -49,7 +54,7 @@ void GodCard(kiv::Frame& frame, const GodDeck& g) {
         if (Eq(G(debug), 1)) Call(show_debug_message, Str("Reshuffling deck"));
     }
     kiv::Value entry = Call(ds_list_find_value, list, counter.get());
-    if (!kv_decks::Drawable(frame, entry)) {
+    if (!kv_decks::Drawable(frame, entry) || (!Call(is_string, entry).truth() && kv_pending::CardPendingInPlay(entry.int32()))) {
         Self(additional_card) = 0;
         return;
     }
@@ -107,7 +112,7 @@ KIV_SCRIPT(deck_additional_cards) {
                       if (Eq(Self(card_roll), 0)) GodCard(frame, *god);
     Line(14);     } else if (Gt(G(cigarettes), 0)) {
                       Self(card_roll) = Call(irandom, 11);
-                      if (Eq(Self(card_roll), 0)) {
+                      if (Eq(Self(card_roll), 0) && !kv_pending::CardPendingInPlay(kv_object::evt_021_smokebreak)) {
                           G(cigarettes) -= 1;
                           Script(instance_create, 0, 0, kv_object::evt_021_smokebreak);
                           Self(additional_card) = 1;
@@ -131,6 +136,7 @@ KIV_SCRIPT(deck_additional_cards) {
                       }
     Line(17);         kiv::Value entry = Call(ds_list_find_value, list, counter.get());
                       if (Call(is_string, entry).truth() || !kv_decks::Drawable(frame, entry)) return result;
+                      if (kv_pending::CardPendingInPlay(entry.int32())) return result;
                       Self(additional_card) = 1;
                       Self(special_additional) = 1;
                       Script(instance_create, 0, 0, entry);
