@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/scripts/map/Map.h"
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace kv_hospital {
 

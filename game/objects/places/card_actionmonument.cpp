@@ -4,7 +4,7 @@
 // dearer; walking away angers what lives in it, and the map offers the
 // monument no more for the rest of the run. While it is open the mystery
 // music plays at half volume and a lower pitch.
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace {
 

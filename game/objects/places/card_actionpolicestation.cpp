@@ -4,7 +4,7 @@
 // lowers that threat by one and gives the place it left its point back;
 // "clues" sells 11 experience for 1 fund as often as the experience lasts;
 // the drawer holds the handcuffs once a run.
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace {
 

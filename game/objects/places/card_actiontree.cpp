@@ -3,7 +3,7 @@
 // after the first bargain costs doom as it opens, and after the third the
 // tree only lets the player leave. While it is open the mystery music plays
 // at half volume and a lower pitch; every way out gives it back.
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace {
 

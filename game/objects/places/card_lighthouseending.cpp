@@ -5,7 +5,7 @@
 // sound; a step later the white flash, the blood and three sounds follow
 // while the crush rises; a press anywhere then opens the run's good ending.
 #include "game/scripts/charselect/CustomCharacter.h"
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // a lower pitch, 14 silent beside it). The room rests the player for 2 doom
 // as often as asked, shows the storage box in a second view, and "climb"
 // is its only way out: an investigation of the lighthouse (location 20).
-#include "game/scripts/places/Places.h"
+#include "game/objects/places/Places.h"
 
 namespace {
 
