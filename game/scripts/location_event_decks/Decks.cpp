@@ -1,3 +1,4 @@
+#include "game/PendingReport.h"
 #include "game/scripts/location_event_decks/Decks.h"
 
 namespace kv_decks {
@@ -20,6 +21,11 @@ const Place* TownPlace(const kiv::Value& deck) {
 bool Drawable(kiv::Frame& frame, const kiv::Value& entry) {
     if (Call(is_string, entry).truth()) return true;
     return Call(is_real, entry).truth() && Call(object_exists, entry).truth();
+}
+
+bool Dealable(kiv::Frame& frame, const kiv::Value& entry) {
+    if (!Drawable(frame, entry)) return false;
+    return Call(is_string, entry).truth() || !kv_pending::CardPendingInPlay(entry.int32());
 }
 
 }  // namespace kv_decks

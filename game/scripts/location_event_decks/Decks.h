@@ -28,6 +28,11 @@ const Place* TownPlace(const kiv::Value& deck);
 // empty list, makes no card.
 bool Drawable(kiv::Frame& frame, const kiv::Value& entry);
 
+// Whether `entry` can be dealt now: drawable, and in play not an object
+// whose own events are all still unwritten (such a card is reported, not
+// made, and the deck's caller deals in its stead).
+bool Dealable(kiv::Frame& frame, const kiv::Value& entry);
+
 }  // namespace kv_decks
 
 namespace kv_decks {

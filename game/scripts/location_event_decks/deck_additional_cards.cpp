@@ -54,7 +54,7 @@ void GodCard(kiv::Frame& frame, const GodDeck& g) {
         if (Eq(G(debug), 1)) Call(show_debug_message, Str("Reshuffling deck"));
     }
     kiv::Value entry = Call(ds_list_find_value, list, counter.get());
-    if (!kv_decks::Drawable(frame, entry) || (!Call(is_string, entry).truth() && kv_pending::CardPendingInPlay(entry.int32()))) {
+    if (!kv_decks::Dealable(frame, entry)) {
         Self(additional_card) = 0;
         return;
     }
@@ -135,8 +135,7 @@ KIV_SCRIPT(deck_additional_cards) {
                           Call(show_debug_message, Call(string, Call(ds_list_find_value, list, counter.get())));
                       }
     Line(17);         kiv::Value entry = Call(ds_list_find_value, list, counter.get());
-                      if (Call(is_string, entry).truth() || !kv_decks::Drawable(frame, entry)) return result;
-                      if (kv_pending::CardPendingInPlay(entry.int32())) return result;
+                      if (Call(is_string, entry).truth() || !kv_decks::Dealable(frame, entry)) return result;
                       Self(additional_card) = 1;
                       Self(special_additional) = 1;
                       Script(instance_create, 0, 0, entry);

@@ -61,8 +61,7 @@ void DealSingle(kiv::Frame& frame, const VariableRef& current, const VariableRef
         if (Eq(G(debug), 1)) Script(log, Str("Reshuffling deck"));
     }
     kiv::Value entry = Call(ds_list_find_value, list, counter.get());
-    if (Call(is_string, entry).truth() || !kv_decks::Drawable(frame, entry)) return;
-    if (kv_pending::CardPendingInPlay(entry.int32())) return;
+    if (Call(is_string, entry).truth() || !kv_decks::Dealable(frame, entry)) return;
     Self(aa) = Script(instance_create, 0, 0, entry);
     Script(script_drawcardencounter);
     counter += 1;
