@@ -345,6 +345,38 @@ TEST_F(Fight, LeavingAStoryFightRunsTheAfterEffectsAndEndsItWithoutACard) {
     EXPECT_EQ(Global(kv_global::doom).real(), 7) << "the enemy's death skill ran";
 }
 
+// Once the mystery has run its length no place deals again: leaving a won
+// fight then brings the mystery's end, its solution card (the creep, whose
+// events need no set-up, stands for it), with no hour passing; while the
+// mystery goes on the fight hands back to the current place.
+TEST_F(Fight, LeavingAFightOnceTheMysteryHasRunItsLengthOpensItsSolutionCard) {
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    ASSERT_NE(over, nullptr);
+    for (int32_t o : {kv_object::o_card_map, kv_object::card_home, kv_object::o_creep, kv_object::o_curtain_big})
+        B("instance_destroy", {o});
+    SetGlobal(kv_global::mystery_location, "home");
+    kiv::Var(over, kv_self::quest_solution_card.id) = kv_object::o_creep;
+    kiv::Var(over, kv_self::event_max.id) = 8;
+    for (int stage : {8, 3}) {
+        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        Set(kv_self::intro, 1);
+        Set(kv_self::enemy_health, 0);
+        Set(kv_self::won, 3);
+        Set(kv_self::story_combat, 0);
+        Set(kv_self::thing_pressed, "win");
+        kiv::Var(over, kv_self::event_teraz.id) = stage;
+        SetGlobal(kv_global::time_hour, 9);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 0) << stage;
+        EXPECT_EQ(Count(kv_object::o_creep), stage == 8 ? 1 : 0) << stage;
+        EXPECT_EQ(Count(kv_object::card_home), stage == 8 ? 0 : 1) << stage;
+        EXPECT_GE(Count(kv_object::o_curtain_big), 1) << stage;
+        EXPECT_EQ(Global(kv_global::time_hour).real(), stage == 8 ? 9 : 10) << stage;
+        for (int32_t o : {kv_object::card_home, kv_object::o_creep, kv_object::o_curtain_big}) B("instance_destroy", {o});
+    }
+}
+
 TEST_F(Fight, TheFightsEndArmsItsSequenceOnceWithoutARewardAndOnEachPressWithOne) {
     Set(kv_self::enemy_health, 0);
     Set(kv_self::enemy_reward, "");
