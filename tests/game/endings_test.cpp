@@ -351,10 +351,14 @@ TEST_F(EndingsRun, TheSceneWaitsThirtyStepsThenHandsTheRunToTheHub) {
     QVObjectBase* scene = Make(kv_object::ending_doom, 0, 0);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(Achiev(7, 1), "yes");
+    // The jingle's start is read from the call, not from the mixer: a short
+    // sound may be over by the time a loaded machine asks.
+    builtin_recorder::Calls().clear();
+    builtin_recorder::Record("audio_play_sound");
     for (int step = 1; step <= 29; ++step) {
         Step(scene, kiv_Object_ending_doom_Draw_0, step == 29 || step == 12);
         if (step == 4 || step == 5) {
-            EXPECT_EQ(B("audio_is_playing", {17}).truth(), step == 5) << "the jingle";
+            EXPECT_EQ(builtin_recorder::CountStarting("audio_play_sound 17 "), step == 5 ? 1 : 0) << "the jingle";
         }
         ASSERT_TRUE(Exists(scene)) << "step " << step;
     }
@@ -366,6 +370,7 @@ TEST_F(EndingsRun, TheSceneWaitsThirtyStepsThenHandsTheRunToTheHub) {
     EXPECT_TRUE(Var(hub_, kv_self::endscreen).truth());
     EXPECT_EQ(Achiev(7, 1), kv_token::kAchiev[7][1]);
     EXPECT_EQ(Var(hub_, kv_self::temp_newachievements).real(), 1);
+    builtin_recorder::StopRecording();
     ExpectNoScriptError();
 }
 
