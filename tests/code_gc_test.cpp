@@ -112,6 +112,60 @@ void ReadHpOnDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
 INSTANTIATE_TEST_SUITE_P(MainAndThread, CollectorModes, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Thread" : "MainThread"; });
 
+// A struct of forty members (past the cells and buckets it keeps in itself:
+// its later members live in chunks of their own), texts, child structs and
+// an array among them: while held, a full collection keeps every child;
+// let go, it goes with its children, its texts are released once, its
+// weak reference is cleared and its dispose handler runs once.
+TEST_P(CollectorModes, AStructPastItsOwnRoomIsTracedAndFreedWhole) {
+    const int64_t textsBefore = SharedString_LiveCount();
+    g_DisposeCalls = 0;
+    g_DisposeResurrects = false;
+    QVObjectBase* handler = NativeFunction_Create(CountDispose, 0, false);
+    GCObjectContainer_Add(handler);
+    QVObjectBase* s = Struct_New();
+    SetGlobal(0, s);
+    CWeakRef* watchS = Watch(s);
+    std::vector<CWeakRef*> children;
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "member" + std::to_string(i);
+        if (i % 5 == 4) {
+            QVObjectBase* child = Struct_New();
+            ObjectBase_SetMemberReal(child, "id", i);
+            children.push_back(Watch(child));
+            if (i == 39) {
+                RValue array = RValue_Undefined();
+                RValue_SetNewArray(&array, 1);
+                RValue v = ObjectValue(child);
+                Array_StoreElement(&array, &v, nullptr, 0);
+                ObjectBase_SetMemberValue(s, name.c_str(), &array);
+                RValue_Free(&array);
+            } else {
+                ObjectBase_SetMemberObject(s, name.c_str(), child);
+            }
+        } else if (i % 2) {
+            ObjectBase_SetMemberString(s, name.c_str(), ("text " + name).c_str());
+        } else {
+            ObjectBase_SetMemberReal(s, name.c_str(), i);
+        }
+    }
+    ObjectBase_SetMemberObject(s, "@@Dispose@@", handler);
+    ASSERT_GT(s->members->Capacity(), (int32_t)MemberMap::kInlineBuckets);
+    GC_CollectAll();
+    for (CWeakRef* w : children) EXPECT_TRUE(Alive(w));
+    RValue* text = ObjectBase_FindMember(s, "member39");
+    ASSERT_TRUE(text && RValue_Kind(*text) == VALUE_ARRAY);
+    EXPECT_EQ(RValue_Text(ObjectBase_FindMember(s, "member37")), std::string("text member37"));
+
+    SetGlobal(0, nullptr);
+    for (int round = 0; round < 3; ++round) GC_CollectAll();
+    GC_WaitForThread();
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_FALSE(Alive(watchS));
+    for (CWeakRef* w : children) EXPECT_FALSE(Alive(w));
+    EXPECT_EQ(SharedString_LiveCount(), textsBefore);
+}
+
 TEST_P(CollectorModes, UnreachableObjectsAreFreedAndTheirCellsReused) {
     QVObjectBase* keep = Struct_New();
     QVObjectBase* drop = Struct_New();

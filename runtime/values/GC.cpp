@@ -530,15 +530,13 @@ int64_t MarkEntryStep(int32_t bits) {
 
 void PrefetchMembers(const MarkEntry& e) {
     if (!e.pointer || e.isValue || e.from >= 0) return;
-    auto* o = (QVObjectBase*)e.pointer;
-    __builtin_prefetch(o->inlineMembers);
-    if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
+    ObjectBase_PrefetchMembers((QVObjectBase*)e.pointer);
 }
 
-// The object's first lines and its inline member cells.
+// The object's first lines and its member map when kept in the object.
 void PrefetchObject(QVObjectBase* o) {
-    __builtin_prefetch(o);
-    __builtin_prefetch(o->inlineMembers);
+    ObjectBase_Prefetch(o);
+    ObjectBase_PrefetchMembers(o);
 }
 
 bool Phase_Mark() {
@@ -647,9 +645,7 @@ bool Sweep_FinishOnMain() {
     }
     while (g_C.freeCursor < out.size()) {
         if (g_C.freeCursor + kPrefetchAhead < out.size()) {
-            QVObjectBase* next = out[g_C.freeCursor + kPrefetchAhead];
-            __builtin_prefetch(next->inlineMembers);
-            if (MemberMap* m = next->members) __builtin_prefetch(m->Buckets());
+            PrefetchObject(out[g_C.freeCursor + kPrefetchAhead]);
         }
         GC_FreeSwept(out[g_C.freeCursor++], &g_C.mainRecord, false);
         if (Slice_Spent(kSweepUnits)) {
