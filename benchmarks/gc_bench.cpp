@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -37,10 +39,12 @@ void RuntimeUp() {
     g_IdY = Variable_SlotIdForName("y");
 }
 
+// The thread runs in both modes, as in the program; with it off
+// ("MultithreadGCOff") swept objects are freed on the main thread.
 void CollectorMode(bool threaded) {
     GC_WaitForThread();
     GC_SetMultithreaded(threaded);
-    if (threaded) GC_StartThread();
+    GC_StartThread();
     GC_SetTargetFrameTime(100);
     GC_Enable(true);
 }
@@ -206,13 +210,27 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     int32_t firstFrame = GC_FrameCounter();
     int64_t frames = 0, peak = 0;
     StepTimes times;
+    double worstFaults = 0, worstSys = 0;
+    int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
+    GC_TakePhaseTimes(phases);
     for (auto _ : state) {
         state.PauseTiming();
         heap.Replace(replaced);
         state.ResumeTiming();
         double wall = NowMicros(CLOCK_MONOTONIC), cpu = NowMicros(CLOCK_THREAD_CPUTIME_ID);
+        rusage ru0, ru1;
+        getrusage(RUSAGE_THREAD, &ru0);
         GC_Collect(-1);
+        getrusage(RUSAGE_THREAD, &ru1);
         times.cpu.push_back(NowMicros(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        GC_TakePhaseTimes(step);
+        for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
+        if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end()))
+        {
+            std::copy(step, step + GC_PHASES, worst);
+            worstFaults = ru1.ru_minflt - ru0.ru_minflt;
+            worstSys = (double)(ru1.ru_stime.tv_sec - ru0.ru_stime.tv_sec) * 1e6 + (double)(ru1.ru_stime.tv_usec - ru0.ru_stime.tv_usec);
+        }
         times.wall.push_back(NowMicros(CLOCK_MONOTONIC) - wall);
         ++frames;
         peak = std::max<int64_t>(peak, Registry_Count());
@@ -225,6 +243,12 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
     state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
     state.counters["peak_heap_per_live"] = (double)peak / live;
+    state.counters["worst_faults"] = worstFaults;
+    state.counters["worst_sys_us"] = worstSys;
+    for (int p = 1; p < GC_PHASES; ++p) {
+        state.counters[std::string(GC_PhaseNameOf(p)) + "_us_per_step"] = frames ? (double)total[p] / (double)frames : 0;
+        state.counters[std::string(GC_PhaseNameOf(p)) + "_us_worst"] = (double)worst[p];
+    }
     heap.Drop();
 }
 // What one object costs the main thread, on a heap whose objects lie in an

@@ -96,6 +96,27 @@ inline std::exception_ptr g_HeldError;
         return fallback;                          \
     }
 
+// A number script (KIV_NUMBER_SCRIPT) runs its body first on numbers alone:
+// its arguments are doubles, its locals and results are numbers, and it
+// keeps no frame record, since nothing it does can look at one. Whatever
+// could (a value of another kind meeting a general path, an argument read
+// past the count, a NaN comparison, a mod by 0) gives up instead, before it
+// does anything, and the script runs again from its start on the general
+// path. The mark tells the general paths that they are running for such a
+// body: set while a number body runs, and only there.
+struct NumberBail {};
+inline bool g_NumberMode = false;
+[[noreturn, gnu::cold, gnu::noinline]] inline void BailToGeneral() { throw NumberBail{}; }
+[[gnu::always_inline]] inline void NumberGuard() {
+    if (__builtin_expect(g_NumberMode, 0)) BailToGeneral();
+}
+// For the general paths that hold their error: the give-up is the error held.
+[[gnu::cold, gnu::noinline]] inline bool HoldBail() noexcept {
+    if (!g_NumberMode) return false;
+    g_HeldError = std::make_exception_ptr(NumberBail{});
+    return true;
+}
+
 [[gnu::cold, gnu::noinline]] inline void ReleaseValue(RValue v) noexcept { RValue_Free(&v); }
 [[gnu::cold, gnu::noinline]] inline RValue CopyValue(RValue src) {
     RValue out = RValue_Undefined();
@@ -112,6 +133,7 @@ inline std::exception_ptr g_HeldError;
 // they touch lhs, so the caller's value stays whole when an error unwinds.
 using CompoundOp = RValue* (*)(RValue*, const RValue*);
 [[gnu::cold, gnu::noinline]] inline RValue CompoundHeld(CompoundOp op, RValue lhs, RValue rhs) noexcept {
+    if (HoldBail()) return lhs;
     try {
         op(&lhs, &rhs);
         return lhs;
@@ -126,6 +148,7 @@ using CompoundOp = RValue* (*)(RValue*, const RValue*);
 // a op b as a new value (a is copied first, b is left alone).
 [[gnu::cold, gnu::noinline]] inline RValue BinaryHeld(CompoundOp op, RValue a, RValue b) noexcept {
     RValue out = RValue_Undefined();
+    if (HoldBail()) return out;
     try {
         out = CopyValue(a);
         op(&out, &b);
@@ -142,12 +165,14 @@ using CompoundOp = RValue* (*)(RValue*, const RValue*);
     return r;
 }
 [[gnu::cold, gnu::noinline]] inline double RealHeld(RValue v) noexcept {
+    if (HoldBail()) return 0.0;
     try {
         return RValue_ToReal(&v);
     }
     KIV_HOLD_ERROR(0.0)
 }
 [[gnu::cold, gnu::noinline]] inline bool TruthHeld(RValue v) noexcept {
+    if (HoldBail()) return false;
     try {
         return RValue_ToBool(&v);
     }
@@ -163,7 +188,21 @@ using CompoundOp = RValue* (*)(RValue*, const RValue*);
     RaiseHeld();
     return b;
 }
-[[gnu::noinline]] inline int32_t Int32Of(RValue v) { return RValue_ToInt32(&v); }
+[[gnu::noinline]] inline int32_t Int32Of(RValue v) {
+    NumberGuard();
+    return RValue_ToInt32(&v);
+}
+
+// Where a number body's Return puts its number; a body that ends without
+// one gives up (it returns undefined, which the general path gives).
+struct NumberSink {
+    double value = 0;
+    bool set = false;
+    double get() const {
+        if (!set) BailToGeneral();
+        return value;
+    }
+};
 
 // The undefined value that argument reads past the count find: every entry
 // fills the argument list up to kPaddedArgs cells, the missing ones pointing
@@ -269,6 +308,12 @@ public:
     // Hands the value to the runtime (a script's result): what it held moves
     // (a string or array is not counted again), what `out` held is released,
     // and this value is left undefined.
+    // The same into a number body's result: a number, or the body gives up.
+    void moveTo(NumberSink* out) {
+        if (!isReal() || v.flags != 0) BailToGeneral();
+        out->value = v.real;
+        out->set = true;
+    }
     void moveTo(RValue* out) {
         RValue old = Bits(*out);
         *out = Bits(v);
@@ -298,6 +343,7 @@ public:
     }
     // Element read a[i] (bounds and kind checked, errors reported).
     Value operator[](int32_t i) const {
+        if (RValue_Kind(v) != VALUE_ARRAY) NumberGuard();
         const RValue* cell = Array_ElementChecked(const_cast<RValue*>(&v), i);
         return cell ? Value(*cell) : Value();
     }
@@ -372,6 +418,7 @@ KIV_NUMBER_OPERATOR(/, RValue_DivAssign)
 inline Value Mod(const Value& a, const Value& b) {
     double d = b.real();
     if (d == 0) {
+        NumberGuard();
         Error_Raise("unable to mod by 0");
         return Value(0);
     }
@@ -389,6 +436,7 @@ inline Value Mod(const Value& a, const Value& b) {
 // pairs of kinds. That path is kept out of line and marked cold, so the
 // inline part stays short.
 [[gnu::cold, gnu::noinline]] inline int CmpHeld(RValue a, RValue b, bool report) noexcept {
+    if (HoldBail()) return COMPARE_INCOMPARABLE;
     try {
         return RValue_Compare(&a, &b, g_CompareEpsilon, report);
     }
@@ -681,6 +729,35 @@ private:
     std::unique_ptr<Own> own_;
 };
 
+// What a number body sees: its arguments as doubles, at most kNumberArgs of
+// them, and nothing else (no self, other, builtins or with: a body that uses
+// them does not compile as a number script). Line(n) stores nothing: no
+// record is kept, and nothing that runs here can look at one.
+constexpr int kNumberArgs = 4;
+enum class NumberCount : int {};
+using NumberEntry = double (*)(NumberCount argc, double a0, double a1, double a2, double a3);
+class NumberFrame {
+public:
+    NumberFrame(NumberCount argc, double a0, double a1, double a2, double a3)
+        : argc((int)argc), a_{a0, a1, a2, a3} {}
+    NumberFrame(const NumberFrame&) = delete;
+    NumberFrame& operator=(const NumberFrame&) = delete;
+    void line(int32_t) {}
+    // Past the count an argument reads undefined, which is no number.
+    Real arg(int n) const {
+        if (n >= 0 && n < kNumberArgs && n < argc) return a_[n];
+        BailToGeneral();
+    }
+    int argc;
+
+private:
+    double a_[kNumberArgs];
+};
+// What a number body has in place of the global object: nothing a variable
+// can be reached through, so G() in it does not compile.
+struct NoGlobal {};
+inline NoGlobal g_NoGlobal;
+
 // One argument of a call. A value (a local, an argument, a literal) is
 // passed in place; a temporary value (a result, a sum) moves in, and anything
 // else (a number, a variable, a typed local) is made a value held here for
@@ -765,6 +842,57 @@ inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<A
     Value result;  // held from the start, as for a builtin
     script(f.self, f.other, result.ptr(), (int)args.size(), cells);
     return result;
+}
+
+// One argument of a call a number body makes: a number. A value of another
+// kind gives up (the callee's general path would take it).
+class NumberArg {
+public:
+    NumberArg(Real r) : d(r.value()) {}
+    NumberArg(double x) : d(x) {}
+    NumberArg(int x) : d(x) {}
+    NumberArg(bool) = delete;  // a bool is a kind of its own, no number
+    NumberArg(const Value& v) {
+        if (!v.isReal() || v.v.flags != 0) BailToGeneral();
+        d = v.v.real;
+    }
+    double d;
+};
+// A call from a number body: only to another number script (a script of
+// the general head has no number entry, so the call does not compile).
+inline Real CallScript(NumberFrame&, NumberEntry script, std::initializer_list<NumberArg> args) {
+    if (args.size() > (size_t)kNumberArgs) BailToGeneral();
+    double a[kNumberArgs] = {};
+    int n = 0;
+    for (const NumberArg& x : args) a[n++] = x.d;
+    return script(NumberCount(n), a[0], a[1], a[2], a[3]);
+}
+// A number script called from general code: its number entry runs when the
+// arguments are at most kNumberArgs numbers (plain ones, with no slot
+// attributes) and the profiler is idle (it marks every call, which the
+// general entry does). True with the result in `out`; false when the call is
+// the general path's, the number body having given up before it did
+// anything.
+inline bool RunNumbers(NumberEntry entry, int argc, RValue** argv, double& out) {
+    if (argc < 0 || argc > kNumberArgs || g_ProfilingActive) return false;
+    double a[kNumberArgs] = {};
+    for (int i = 0; i < argc; ++i) {
+        const RValue* cell = argv[i];
+        if (!cell || cell->kind != VALUE_REAL || cell->flags != 0) return false;
+        a[i] = cell->real;
+    }
+    g_NumberMode = true;
+    try {
+        out = entry(NumberCount(argc), a[0], a[1], a[2], a[3]);
+        g_NumberMode = false;
+        return true;
+    } catch (const NumberBail&) {
+        g_NumberMode = false;
+        return false;
+    } catch (...) {
+        g_NumberMode = false;
+        throw;
+    }
 }
 
 // The runtime's entry of a script, (self, other, result, argc, argv): the
@@ -862,6 +990,7 @@ public:
     // With no instance the read is the runtime's missing-instance error; a
     // variable the instance never set reads as undefined.
     Value get() const {
+        NumberGuard();
         Value out;
         if (target_.isReal()) {
             std::vector<QVObjectBase*> list;
@@ -886,6 +1015,7 @@ public:
     // one on which it was never set): for values the game reads before the
     // code that sets them exists.
     Value getOr(const Value& fallback) const {
+        NumberGuard();
         std::vector<QVObjectBase*> list;
         Target_GatherInstances(target_.int32(), list);
         if (list.empty()) return fallback;
@@ -901,6 +1031,7 @@ public:
         return out;
     }
     TargetVar& operator=(const Value& value) {
+        NumberGuard();
         if (quiet_) Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
         else Variable_SetOnTargetValue(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
         return *this;
@@ -908,7 +1039,10 @@ public:
     TargetVar& operator+=(const Value& o) { return *this = get() + o; }
     TargetVar& operator-=(const Value& o) { return *this = get() - o; }
     // A write that does nothing and reports nothing when no instance exists.
-    void Quiet(const Value& value) { Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v); }
+    void Quiet(const Value& value) {
+        NumberGuard();
+        Variable_SetOnTargetValueQuiet(&target_.v, id_, ARRAY_INDEX_WHOLE, &value.v);
+    }
     Value operator[](int32_t i) const { return get()[i]; }
     double real() const { return get().real(); }
     bool truth() const { return get().truth(); }
@@ -936,10 +1070,14 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // runtime's (self, other, result, argc, argv), which pads the arguments and
 // calls the first. The body's `result` is the entry's own cell, unset until
 // the body returns something.
-#define KIV_SCRIPT_HEAD(prefix, name)                                                                         \
-    [[gnu::always_inline]] static inline RValue* prefix##name##_body(kiv::Frame& frame, RValue* result);      \
-    RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv);   \
+// The compiled code's entry of a script of either head: the profiler's
+// marker when it collects, the frame record linked, the body run on the
+// general path (with `...`, the body's arguments after frame and result).
+// `first(prefix, name)` comes before all that: nothing, or a number script's
+// number entry tried.
+#define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
     [[maybe_unused]] RValue prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) { \
+        first(prefix, name)                                                                                   \
         if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
             static int32_t profile_index = -1;                                                               \
             return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
@@ -948,15 +1086,53 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         kiv::FrameLink link(#prefix #name, self);                                                            \
         kiv::Frame frame(link, self, other, argc, argv);                                                      \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
-        prefix##name##_body(frame, &out.v);                                                                   \
+        prefix##name##_body(frame, &out.v __VA_OPT__(, ) __VA_ARGS__);                                        \
         return out.release();                                                                                 \
     }                                                                                                         \
     [[maybe_unused]] RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,    \
                                           RValue** argv) {                                                    \
         return kiv::EnterScript(prefix##In##name, self, other, result, argc, argv);                          \
-    }                                                                                                         \
+    }
+#define KIV_NO_ATTEMPT(prefix, name)
+#define KIV_SCRIPT_HEAD(prefix, name)                                                                         \
+    [[gnu::always_inline]] static inline RValue* prefix##name##_body(kiv::Frame& frame, RValue* result);      \
+    RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv);   \
+    KIV_GENERAL_ENTRY(prefix, name, KIV_NO_ATTEMPT)                                                           \
     static inline RValue* prefix##name##_body([[maybe_unused]] kiv::Frame& frame, [[maybe_unused]] RValue* result)
 #define KIV_SCRIPT(name) KIV_SCRIPT_HEAD(kiv_Script, _##name)
+
+// A number script: one whose body works on numbers alone (its arguments,
+// locals, arithmetic, comparisons, and calls to other number scripts). The
+// body is the same text; it is compiled twice. Its number entry,
+// kiv_ScriptIn_NAME(NumberCount, a0..a3), takes the arguments as doubles and
+// gives its result as a double, with no frame record (nothing a number body
+// does can look at one), and number bodies call each other through it. A
+// call from general code takes it when every argument is a number; a body
+// that meets anything else (a value of another kind on a general path, an
+// argument past the count, a NaN comparison, a mod by 0, a result that is
+// no number) gives up before it acts, and the general body runs from the
+// start with the same arguments, its record linked: the results, errors and
+// stack traces are the general path's. What does not compile in a number
+// body: self, other, G(), builtins, with, and calls to scripts of the
+// general head.
+#define KIV_NUMBER_SCRIPT_HEAD(prefix, name)                                                                  \
+    template <typename F, typename R, typename GO>                                                            \
+    [[gnu::always_inline]] static inline R* prefix##name##_body(F& frame, R* result, GO& g_GlobalObject);     \
+    RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv);   \
+    [[maybe_unused]] double prefix##In##name(kiv::NumberCount argc, double a0, double a1, double a2, double a3) { \
+        kiv::NumberFrame frame(argc, a0, a1, a2, a3);                                                         \
+        kiv::NumberSink out;                                                                                  \
+        prefix##name##_body(frame, &out, kiv::g_NoGlobal);                                                    \
+        return out.get();                                                                                     \
+    }                                                                                                         \
+    KIV_GENERAL_ENTRY(prefix, name, KIV_NUMBER_ATTEMPT, g_GlobalObject)                                       \
+    template <typename F, typename R, typename GO>                                                            \
+    static inline R* prefix##name##_body([[maybe_unused]] F& frame, [[maybe_unused]] R* result,               \
+                                         [[maybe_unused]] GO& g_GlobalObject)
+#define KIV_NUMBER_ATTEMPT(prefix, name)                                                                      \
+    double kiv_number_;                                                                                       \
+    if (kiv::RunNumbers(prefix##In##name, argc, argv, kiv_number_)) return RValue_Real(kiv_number_);
+#define KIV_NUMBER_SCRIPT(name) KIV_NUMBER_SCRIPT_HEAD(kiv_Script, _##name)
 
 // A script that stands in for one not built yet: it is not pending, and the
 // build lists it apart. Its body says what it leaves out.

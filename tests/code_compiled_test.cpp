@@ -1,6 +1,11 @@
 // Compiled scripts written on the helper layer: frames and lines, errors
 // caught as script exceptions, state restored on unwinding, with-iteration,
 // typeof and instanceof, and the call stack.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "runtime/values/Method.h"
@@ -73,6 +78,39 @@ KIV_SCRIPT(sums) {
         Line(62); Return(Value(e.value));
     }
 }
+
+// The same sum as a number script: numbers run its number entry, and any
+// other kind gives up there and runs the general body.
+KIV_NUMBER_SCRIPT(num_sum_below) {
+    Line(50); kiv::Real s = 0;
+    Line(51); for (kiv::Real i = 0; kiv::Lt(i, Arg(0)); i += 1) {
+    Line(52);     s += i;
+              }
+    Line(53); Return(Arg(1) - 1 + s);
+}
+KIV_SCRIPT(num_sums) {
+    try {
+        Line(60); Return(Script(num_sum_below, Arg(0), Arg(1)));
+    } catch (QVKIVException& e) {
+        Line(62); Return(Value(e.value));
+    }
+}
+
+// pick(k, a, b[, d]): one body on both heads, with every way a number body
+// gives up: an argument past the count (line 70), a comparison a NaN
+// leaves to the general order (71), a mod by 0 (72), a result that is no
+// number (73), a value of another kind on a general path (74), and a
+// number call that gives up below it (75).
+#define KIV_PICK_BODY(self_name)                                                             \
+    Line(70); if (kiv::Lt(Arg(0), 1)) Return(Arg(3));                                        \
+    Line(71); if (kiv::Lt(Arg(0), 2)) Return(kiv::Le(Arg(1), Arg(2)) ? Value(1) : Value(0)); \
+    Line(72); if (kiv::Lt(Arg(0), 3)) Return(kiv::Mod(Arg(1), Arg(2)));                     \
+    Line(73); if (kiv::Lt(Arg(0), 4)) Return(Str("text"));                                   \
+    Line(74); if (kiv::Lt(Arg(0), 5)) { Value unset; Return(unset - Arg(1)); }               \
+    Line(75); Return(Script(self_name, Arg(0) - 5, Arg(1), Arg(2)) * 2 + Arg(1));
+KIV_NUMBER_SCRIPT(num_pick) { KIV_PICK_BODY(num_pick) }
+KIV_SCRIPT(gen_pick) { KIV_PICK_BODY(gen_pick) }
+#undef KIV_PICK_BODY
 
 // The array owner the body holds (a script may set it, as array_set_owner
 // does) after a direct call returns and after a direct call's error is
@@ -436,22 +474,97 @@ TEST_F(Compiled, MixedKindsGiveTheGeneralResultOrErrorWithItsFramesAndLines) {
         {"an undefined limit", Value(), Value(1), "0", 0},
         {"a string limit", text("x"), Value(1), nullptr, 51},
     };
-    for (const Row& row : rows) {
-        RValue result = RValue_Undefined();
-        RValue* argv[2] = {const_cast<RValue*>(&row.limit.v), const_cast<RValue*>(&row.less.v)};
-        kiv_Script_sums(self, self, &result, 2, argv);
-        Value got = Value::Adopt(result);
-        std::string expected = row.line == 53 ? subtraction(row.less) : row.line == 51 ? ordering(row.limit) : "";
-        if (!row.line) {
-            EXPECT_EQ(RValue_ToText(&got.v), row.result) << row.what;
-            continue;
+    // The general head, and the number head that gives the other kinds up.
+    struct Way {
+        ScriptFunction caller;
+        std::string callee, caller_name;
+    } ways[] = {{kiv_Script_sums, "kiv_Script_sum_below", "kiv_Script_sums"},
+                {kiv_Script_num_sums, "kiv_Script_num_sum_below", "kiv_Script_num_sums"}};
+    for (const Way& way : ways) {
+        for (const Row& row : rows) {
+            RValue result = RValue_Undefined();
+            RValue* argv[2] = {const_cast<RValue*>(&row.limit.v), const_cast<RValue*>(&row.less.v)};
+            way.caller(self, self, &result, 2, argv);
+            Value got = Value::Adopt(result);
+            std::string expected = row.line == 53 ? subtraction(row.less) : row.line == 51 ? ordering(row.limit) : "";
+            if (!row.line) {
+                EXPECT_EQ(RValue_ToText(&got.v), row.result) << row.what << " by " << way.callee;
+                continue;
+            }
+            ASSERT_EQ(RValue_Kind(got.v), (uint32_t)VALUE_OBJECT) << row.what << " raised nothing";
+            EXPECT_FALSE(expected.empty()) << row.what << ": the general routine raised nothing";
+            EXPECT_EQ(Member(got, "message"), expected) << row.what;
+            EXPECT_EQ(Member(got, "stacktrace"), "[ \"" + way.callee + " (line " + std::to_string(row.line) +
+                                                     ")\",\"" + way.caller_name + " (line 60)\" ]")
+                << row.what << " by " << way.callee;
         }
-        ASSERT_EQ(RValue_Kind(got.v), (uint32_t)VALUE_OBJECT) << row.what << " raised nothing";
-        EXPECT_FALSE(expected.empty()) << row.what << ": the general routine raised nothing";
-        EXPECT_EQ(Member(got, "message"), expected) << row.what;
-        EXPECT_EQ(Member(got, "stacktrace"), "[ \"kiv_Script_sum_below (line " + std::to_string(row.line) +
-                                                 ")\",\"kiv_Script_sums (line 60)\" ]")
-            << row.what;
     }
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+    EXPECT_FALSE(kiv::g_NumberMode);
+}
+
+// A number script gives what its general twin gives, for numbers and for
+// every way its number body gives up: the same result, or the same error
+// with the same frames at the same lines.
+TEST_F(Compiled, NumberScriptsGiveTheGeneralResultsAndErrors) {
+    QVObjectBase* self = Struct_New();
+    const double nan = std::nan("");
+    auto text = [](const char* t) {
+        RValue v;
+        RValue_InitStringCopy(&v, t);
+        return Value::Adopt(v);
+    };
+    // The outcome as text: a result, or an error's message and trace with the
+    // script's name written NAME.
+    auto outcome = [&](ScriptFunction script, const char* name, std::vector<Value> args) {
+        std::vector<RValue*> argv;
+        for (Value& a : args) argv.push_back(&a.v);
+        try {
+            RValue result = RValue_Undefined();
+            script(self, self, &result, (int)argv.size(), argv.data());
+            Value got = Value::Adopt(result);
+            return std::string(RValue_Kind(got.v) == VALUE_STRING ? "text " : "") + RValue_ToText(&got.v);
+        } catch (QVKIVException& e) {
+            Value ex(e.value);
+            std::string trace = Member(ex, "stacktrace");
+            for (size_t at; (at = trace.find(name)) != std::string::npos;) trace.replace(at, strlen(name), "NAME");
+            return Member(ex, "message") + " " + trace;
+        }
+    };
+    struct Row {
+        const char* what;
+        std::vector<Value> args;
+        const char* expected;  // the general head's outcome, as text
+    } rows[] = {
+        {"an argument past the count", {Value(0), Value(1), Value(2)}, "undefined"},
+        {"an argument within the count", {Value(0), Value(1), Value(2), Value(5)}, "5"},
+        {"a comparison of numbers", {Value(1), Value(2), Value(1)}, "0"},
+        {"a NaN comparison", {Value(1), Value(nan), Value(1)}, "0"},
+        {"a mod", {Value(2), Value(7), Value(3)}, "1"},
+        {"a mod by 0", {Value(2), Value(7), Value(0)}, "unable to mod by 0 [ \"NAME (line 72)\" ]"},
+        {"a text result", {Value(3), Value(1), Value(1)}, "text text"},
+        {"a general path", {Value(4), Value(1), Value(1)},
+         "invalid type for -= lhs=undefined (type=5), rhs=1 (type=0) [ \"NAME (line 74)\" ]"},
+        {"a number call", {Value(6), Value(3), Value(2)}, "3"},
+        {"a number call that meets a mod by 0", {Value(7), Value(1), Value(0)},
+         "unable to mod by 0 [ \"NAME (line 72)\",\"NAME (line 75)\" ]"},
+        {"a number call that meets a text", {Value(8), Value(1), Value(1)},
+         "invalid type for *= lhs=text (type=1), rhs=2 (type=0) [ \"NAME (line 75)\" ]"},
+        {"a text argument", {text("x"), Value(1), Value(1)},
+         "unable to convert string \"x\" to float [ \"NAME (line 70)\" ]"},
+        {"a bool argument", {Value(true), Value(1), Value(2)}, "1"},
+        {"no arguments", {}, "invalid type for -= lhs=undefined (type=5), rhs=5 (type=0) [ \"NAME (line 75)\" ]"},
+    };
+    for (const Row& row : rows) {
+        std::string general = outcome(kiv_Script_gen_pick, "kiv_Script_gen_pick", row.args);
+        EXPECT_EQ(general, row.expected) << row.what;
+        EXPECT_EQ(outcome(kiv_Script_num_pick, "kiv_Script_num_pick", row.args), general) << row.what;
+        EXPECT_EQ(g_StackTraceHead, nullptr) << row.what;
+        EXPECT_FALSE(kiv::g_NumberMode) << row.what;
+    }
+    // The number entry itself: its result, and giving up past the count.
+    EXPECT_EQ(kiv_ScriptIn_num_pick(kiv::NumberCount(3), 6, 3, 2, 0), 3);
+    EXPECT_EQ(kiv_ScriptIn_num_sum_below(kiv::NumberCount(2), 4, 1, 0, 0), 6);
+    EXPECT_THROW(kiv_ScriptIn_num_pick(kiv::NumberCount(3), 0, 1, 2, 0), kiv::NumberBail);
     EXPECT_EQ(g_StackTraceHead, nullptr);
 }

@@ -322,7 +322,7 @@
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
-// program and --way one of compiled, interpreted, lua and plain, for
+// program and --way one of compiled, general, interpreted, lua and plain, for
 // profiling; --heap-only leaves the memory manager's size classes off, every
 // block from the C library's heap; --callgrind needs valgrind on the path)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
@@ -367,10 +367,16 @@ BuiltinRef __NewKIVArray__{"@@NewKIVArray@@", 0};
 
 // ---- The programs as compiled game code -------------------------------------
 
-// fib(n): the n-th Fibonacci number by naive recursion.
-KIV_SCRIPT(fib) {
+// fib(n): the n-th Fibonacci number by naive recursion, a number script.
+KIV_NUMBER_SCRIPT(fib) {
     Line(1); if (Lt(Arg(0), 2)) Return(Arg(0));
     Line(2); Return(Script(fib, Arg(0) - 1) + Script(fib, Arg(0) - 2));
+}
+// The same on the general head, as every script that is not a number
+// script is called (--way general).
+KIV_SCRIPT(fib_general) {
+    Line(1); if (Lt(Arg(0), 2)) Return(Arg(0));
+    Line(2); Return(Script(fib_general, Arg(0) - 1) + Script(fib_general, Arg(0) - 2));
 }
 
 // numeric_loop(n): the sum of i * 0.5 for i from 0 below n. s and i only
@@ -676,13 +682,19 @@ int CallgrindMode(bool sizeClasses) {
         {"loop", "step", 100000, 200000, 9},
         {"strings", "string", 10000, 20000, 900},
     };
-    const char* ways[] = {"compiled", "interpreted", "lua", "plain"};
-    std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s   %s\n", "compiled", "interpreted", "Lua 5.4",
-                "plain C++", "compiled goal");
+    // "general" is compiled code on the general head: for fib, the script
+    // not marked a number script; the other two are general scripts anyway.
+    const char* ways[] = {"compiled", "interpreted", "lua", "plain", "general"};
+    std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s %14s   %s\n", "compiled", "interpreted",
+                "Lua 5.4", "plain C++", "general head", "compiled goal");
     int met = 0;
     for (const Program& p : programs) {
-        double per[4];
-        for (int w = 0; w < 4; ++w) {
+        double per[5];
+        for (int w = 0; w < 5; ++w) {
+            if (w == 4 && std::strcmp(p.name, "fib") != 0) {
+                per[w] = per[0];
+                continue;
+            }
             double a = CallgrindCount(self, p.name, ways[w], p.small, sizeClasses);
             double b = CallgrindCount(self, p.name, ways[w], p.large, sizeClasses);
             per[w] = a < 0 || b < 0 ? -1 : (b - a) / (Units(p.name, p.large) - Units(p.name, p.small));
@@ -694,8 +706,8 @@ int CallgrindMode(bool sizeClasses) {
         double shown = std::round(per[0] * 10) / 10;
         bool ok = per[0] >= 0 && shown <= p.goal;
         met += ok;
-        std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f   <= %.0f %s\n", p.name, p.unit, per[0],
-                    per[1], per[2], per[3], p.goal, ok ? "met" : "not met");
+        std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f %14.1f   <= %.0f %s\n", p.name, p.unit,
+                    per[0], per[1], per[2], per[3], per[4], p.goal, ok ? "met" : "not met");
     }
     std::printf("instruction goals met: %d of 3\n", met);
     return 0;
@@ -722,17 +734,20 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] "
-                         "[--way compiled|interpreted|lua|plain] [--size N] [--heap-only] [--callgrind]\n",
+                         "[--way compiled|general|interpreted|lua|plain] [--size N] [--heap-only] [--callgrind]\n",
                          argv[0]);
             return 2;
         }
     }
     if (!(scale > 0)) scale = 1;
     if (way && std::strcmp(way, "compiled") && std::strcmp(way, "interpreted") && std::strcmp(way, "lua") &&
-        std::strcmp(way, "plain")) {
-        std::fprintf(stderr, "no way named %s (compiled, interpreted, lua or plain)\n", way);
+        std::strcmp(way, "plain") && std::strcmp(way, "general")) {
+        std::fprintf(stderr, "no way named %s (compiled, general, interpreted, lua or plain)\n", way);
         return 2;
     }
+    // The general head runs in the compiled way's place.
+    const bool general = way && !std::strcmp(way, "general");
+    if (general) way = "compiled";
 #ifndef __OPTIMIZE__
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
 #endif
@@ -751,7 +766,8 @@ int main(int argc, char** argv) {
     if (size > 0)
         for (Row& r : rows) r.size = std::round(size);
     std::vector<double (*)(double)> plain = {PlainFib, PlainLoop, PlainStrings};
-    std::vector<ScriptFunction> compiled = {kiv_Script_fib, kiv_Script_numeric_loop, kiv_Script_join_numbers};
+    std::vector<ScriptFunction> compiled = {general ? kiv_Script_fib_general : kiv_Script_fib, kiv_Script_numeric_loop,
+                                            kiv_Script_join_numbers};
     std::vector<CCode*> bytecode = {runtime.fib(), runtime.loop(), runtime.strings()};
     std::vector<int> chunks = {fibLua, loopLua, stringsLua};
     if (only) {

@@ -52,11 +52,13 @@ constexpr double kPaceMargin = 1.5;
 // the rest to the next steps; the heap grows meanwhile rather than one step
 // finishing the collection (only a forced collection does that).
 constexpr int64_t kStepCap = 800;
-constexpr double kStepCapPerBirth = 0.8;
-constexpr int64_t kStepCapMax = 9000;
+constexpr double kStepCapPerBirth = 0.85;
+constexpr int64_t kStepCapMax = 9300;
 // Work owed is carried over at most this many steps' pace.
 constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
+// The sweep's walk looks further ahead: most slots it passes are skipped.
+constexpr size_t kSweepAhead = 24;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
 // entry drained is one, an object traced or swept costs several (their
 // reads miss the caches).
@@ -107,6 +109,8 @@ struct Slice {
     int64_t quota = 0;
     int64_t done = 0;
     int32_t sinceCheck = 0;
+    int64_t lastWall = 0;    // the monotonic clock when the thread's clock was last read
+    int64_t lastCpu = 0;     // and what it read
     bool forced = false;
 };
 
@@ -161,10 +165,15 @@ struct Collector {
     // when it begins), and on the main thread how far the walk, the dispose
     // members and the freeing of what it took out have come.
     bool sweepToThread = false;
+    // On the main thread with no "dispose" member anywhere (its name is
+    // unknown), the walk frees each object as it takes it out.
+    bool sweepFreesAtOnce = false;
     bool sweepWalked = false;
     size_t sweepCursor = 0;
     size_t freeCursor = 0;
     DecrefList mainRecord;
+    // Main-thread CPU microseconds spent in each phase (statistics).
+    int64_t phaseMicros[GC_PHASES] = {};
 };
 // Constant-initialised: objects made by other static initialisers find it ready.
 constinit Collector g_C;
@@ -193,12 +202,24 @@ bool HeapOverMark() { return HeapOver(kHeapMark); }
 
 // ---- The step's budget ----
 
+// The step's own time is the main thread's CPU time: a step that the
+// machine takes the core from does not stop early for it (the heap would
+// grow for a cost the collector did not have).
+int64_t ThreadCpuMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
 void Slice_Begin(bool forced, int64_t quota) {
     Slice& s = g_C.slice;
     s.start = GC_NowMicros();
-    s.deadline = s.start + g_C.targetFrameTime;
+    int64_t cpu = ThreadCpuMicros();
+    s.deadline = cpu + g_C.targetFrameTime;
     int64_t cap = kStepCap + (int64_t)(kStepCapPerBirth * (double)g_C.bornThisStep);
-    s.cap = s.start + std::max<int64_t>(std::min(cap, kStepCapMax), g_C.targetFrameTime);
+    s.cap = cpu + std::max<int64_t>(std::min(cap, kStepCapMax), g_C.targetFrameTime);
+    s.lastWall = s.start;
+    s.lastCpu = cpu;
     s.quota = quota;
     s.done = 0;
     s.sinceCheck = 0;
@@ -213,7 +234,16 @@ bool Slice_Spent(int64_t units) {
     s.sinceCheck += (int32_t)units;
     if (s.forced || s.sinceCheck < kClockCheckInterval) return false;
     s.sinceCheck = 0;
-    int64_t now = GC_NowMicros();
+    // Reading the thread's clock is a system call; the monotonic clock is
+    // not, and the thread's time can not have run on further than it: the
+    // thread's clock is read only once the bound it gives could be past the
+    // step's end.
+    int64_t wall = GC_NowMicros();
+    int64_t bound = s.lastCpu + (wall - s.lastWall);
+    if (bound < s.cap && (s.done < s.quota || bound <= s.deadline)) return false;
+    int64_t now = ThreadCpuMicros();
+    s.lastWall = wall;
+    s.lastCpu = now;
     if (now >= s.cap) return true;
     return s.done >= s.quota && now > s.deadline;
 }
@@ -282,7 +312,7 @@ bool Drain_Step() {
         }
         if (units && Slice_Spent(units) && d.pos < cap) return false;
     }
-    delete d.source;
+    GCThread_Retire(d.source);
     if (d.next) {
         d.source = d.next;
         d.next = nullptr;
@@ -310,12 +340,23 @@ void Drain_Drop() {
 
 // An object is filed under its generation (a young object stored into an
 // older one) or below it (an older container); during Merge and Promote
-// under the generation it is about to have, one more.
+// under the generation it is about to have, one more. Promotion moves the
+// sets up with the objects, so an object never filed as a container is in
+// its own generation's set alone (or the next one's while promoting): one
+// lookup, not one per younger set.
+int32_t ForgetRange(const QVObjectBase* o, int32_t* low) {
+    bool promoting = g_C.phase == Phase::Merge || g_C.phase == Phase::Promote;
+    int32_t own = std::clamp(o->generation, 0, GC_GENERATIONS - 1);
+    int32_t top = std::min(own + (promoting ? 1 : 0), GC_GENERATIONS - 1);
+    *low = (o->flags & OBJECT_FLAG_REMEMBERED_CONTAINER) ? 0 : own;
+    return top;
+}
+
 void ForgetInSets(QVObjectBase* o) {
     if (!(o->flags & OBJECT_FLAG_REMEMBERED)) return;
-    bool promoting = g_C.phase == Phase::Merge || g_C.phase == Phase::Promote;
-    int32_t top = std::clamp(o->generation + (promoting ? 1 : 0), 0, GC_GENERATIONS - 1);
-    for (int32_t g = 0; g <= top; ++g) {
+    int32_t low;
+    int32_t top = ForgetRange(o, &low);
+    for (int32_t g = low; g <= top; ++g) {
         GCObjectSet* set = g_C.gens[g].remembered;
         if (set && set->Count()) set->Remove(o);
     }
@@ -324,9 +365,14 @@ void ForgetInSets(QVObjectBase* o) {
             if (QVObjectBase** entry = set->Lookup(o)) *entry = nullptr;
 }
 
+// The buckets ForgetInSets will look at, for a forgetting soon after.
 void PrefetchRememberedEntry(const QVObjectBase* o) {
-    if (!(o->flags & OBJECT_FLAG_REMEMBERED) || o->generation < 0 || o->generation >= GC_GENERATIONS) return;
-    if (GCObjectSet* set = g_C.gens[o->generation].remembered) set->Prefetch(o);
+    if (!(o->flags & OBJECT_FLAG_REMEMBERED)) return;
+    int32_t low;
+    int32_t top = ForgetRange(o, &low);
+    for (int32_t g = low; g <= top; ++g)
+        if (GCObjectSet* set = g_C.gens[g].remembered)
+            if (set->Count()) set->Prefetch(o);
 }
 
 // During Merge and Promote the sets already stand as they will after the
@@ -525,13 +571,19 @@ int64_t MarkEntryStep(int32_t bits) {
         a->flags &= ~OBJECT_FLAG_MARK_QUEUED;
         ++g_C.queuePos;
     }
-    return 1 + (end - from) / 32;
+    // Queueing an element reads its object's header: a few elements cost
+    // about what tracing an object does.
+    return 1 + (end - from) / 4;
 }
 
 void PrefetchMembers(const MarkEntry& e) {
     if (!e.pointer || e.isValue || e.from >= 0) return;
     ObjectBase_PrefetchMembers((QVObjectBase*)e.pointer);
 }
+
+// What freeing the object's members reads first: its member map, when the
+// object keeps it inside itself.
+void PrefetchObjectMembers(const QVObjectBase* o) { ObjectBase_PrefetchMembers(o); }
 
 // The object's first lines and its member map when kept in the object.
 void PrefetchObject(QVObjectBase* o) {
@@ -565,7 +617,8 @@ bool Phase_Mark() {
     // A step that still owes work waits for it within its time.
     const Slice& slice = g_C.slice;
     if (slice.forced) GCThread_Sync(true);
-    else if (!GCThread_SyncUntil(slice.done < slice.quota ? slice.cap : 0)) return false;
+    else if (!GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0))
+        return false;
     g_C.threadInUse = g_C.multithreaded;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
@@ -579,11 +632,14 @@ bool Phase_Dispose() {
     int32_t g = g_C.collectingGen;
     g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
     int32_t high = std::min(r.reservedHigh, r.capacity);
+    // No member has ever had the handler's name: no object has one, and
+    // the walk reads the bitmap alone.
+    const bool none = g_C.disposeId < 0;
     bool done = true;
     for (int32_t& i = g_C.cursor; i < high; ++i) {
         if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
             i += 31;
-        } else if (!BitSet(i)) {
+        } else if (!none && !BitSet(i)) {
             int32_t ahead = i + (int32_t)kPrefetchAhead;
             if (ahead < high && r.slots[ahead] && !BitSet(ahead)) PrefetchObject(r.slots[ahead]);
             QVObjectBase* o = r.slots[i];
@@ -622,6 +678,7 @@ void Sweep_Begin() {
     g_C.cursor = g_Registry.reservedLow;
     g_C.swept.clear();
     g_C.sweepToThread = g_C.threadInUse && GC_ThreadRunning();
+    g_C.sweepFreesAtOnce = !g_C.sweepToThread && Variable_FindSlotIdForName("dispose") < 0;
     g_C.sweepWalked = false;
     g_C.sweepCursor = g_C.freeCursor = 0;
 }
@@ -638,15 +695,18 @@ bool Sweep_FinishOnMain() {
     while (g_C.sweepCursor < out.size()) {
         // Detached first: a member that makes the collector finish this
         // sweep from inside it leaves nothing here to touch afterwards.
+        if (g_C.sweepCursor + kPrefetchAhead < out.size()) __builtin_prefetch(out[g_C.sweepCursor + kPrefetchAhead]);
         QVObjectBase* o = out[g_C.sweepCursor++];
         o->Detach();
         RunDisposeMember(o, disposeId);
         if (Slice_Spent(1)) return false;
     }
     while (g_C.freeCursor < out.size()) {
-        if (g_C.freeCursor + kPrefetchAhead < out.size()) {
-            PrefetchObject(out[g_C.freeCursor + kPrefetchAhead]);
-        }
+        // The object a long way ahead is fetched; half way there, what its
+        // members' freeing reads.
+        size_t far = g_C.freeCursor + 2 * kPrefetchAhead;
+        if (far < out.size()) __builtin_prefetch(out[far]);
+        if (g_C.freeCursor + kPrefetchAhead < out.size()) PrefetchObjectMembers(out[g_C.freeCursor + kPrefetchAhead]);
         GC_FreeSwept(out[g_C.freeCursor++], &g_C.mainRecord, false);
         if (Slice_Spent(kSweepUnits)) {
             GC_ProcessRecord(&g_C.mainRecord);
@@ -662,6 +722,9 @@ bool Sweep_FinishOnMain() {
     return true;
 }
 
+// Takes the object at index i out of the registry; on the thread's path and
+// when the walk frees at once it is detached (its weak references cleared)
+// here, while its lines are in the caches, and in the second case freed.
 void SweepOne(int32_t i) {
     QVObjectBase* o = g_Registry.slots[i];
     if (o->registrySlot != i)
@@ -671,8 +734,14 @@ void SweepOne(int32_t i) {
     o->flags |= OBJECT_FLAG_SWEPT;
     if (o == g_ObjectContainer) g_ObjectContainer = nullptr;
     if (o == g_GlobalObject) g_GlobalObject = nullptr;
-    g_C.swept.push_back(o);
     ++g_C.gens[g_C.collectingGen].freed;
+    if (g_C.sweepFreesAtOnce) {
+        o->Detach();
+        GC_FreeSwept(o, &g_C.mainRecord, false);
+        return;
+    }
+    if (g_C.sweepToThread) o->Detach();
+    g_C.swept.push_back(o);
 }
 
 // Unmarked objects of the collected generations in the window leave the
@@ -683,24 +752,28 @@ bool Phase_Sweep() {
     GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     int32_t high = std::min(r.reservedHigh, r.capacity);
-    size_t handed = g_C.swept.size();
     bool done = true;
     while (g_C.cursor < high && g_C.sweepSeen < g_C.sweepEntryCount) {
         int32_t w = g_C.cursor >> 5;
         int32_t last = std::min(high, w * 32 + 32);
+        int32_t reach = std::min(high, last + (int32_t)kSweepAhead);
         uint32_t word = g_C.bitmap[(size_t)w];
         int64_t units = 1;
         if (word == 0xFFFFFFFFu) {
             g_C.sweepSeen += last - g_C.cursor;
         } else {
             for (int32_t i = g_C.cursor; i < last; ++i) {
-                int32_t ahead = i + (int32_t)kPrefetchAhead;
-                if (ahead < last && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
-                // Half way there the object is in: the bucket of the
-                // remembered set it is taken out of follows.
-                int32_t near = i + (int32_t)kPrefetchAhead / 2;
-                if (near < last && !(word & (1u << (near & 31))))
-                    if (QVObjectBase* n = r.slots[near]) PrefetchRememberedEntry(n);
+                int32_t ahead = i + (int32_t)kSweepAhead;
+                if (ahead < reach && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
+                // Half way there the object is in: the buckets of the
+                // remembered sets it is taken out of, and its members,
+                // follow.
+                int32_t near = i + (int32_t)kSweepAhead / 2;
+                if (near < reach && !BitSet(near))
+                    if (QVObjectBase* n = r.slots[near]) {
+                        PrefetchRememberedEntry(n);
+                        if (g_C.sweepFreesAtOnce) PrefetchObjectMembers(n);
+                    }
                 if (word & (1u << (i & 31))) {
                     ++g_C.sweepSeen;
                     continue;
@@ -719,13 +792,19 @@ bool Phase_Sweep() {
             break;
         }
     }
+    if (g_C.sweepFreesAtOnce) {
+        GC_ProcessRecord(&g_C.mainRecord);
+        if (!done) return false;
+        // Arrays freed here are deleted only now: a member of an object
+        // freed by a later slice could still hold a count on one.
+        GC_DeleteRecordArrays(&g_C.mainRecord);
+        return true;
+    }
     if (!g_C.sweepToThread) {
         if (!done) return false;
         g_C.sweepWalked = true;
         return Sweep_FinishOnMain();
     }
-    // For the thread's batch: their weak references are cleared now.
-    for (size_t i = handed; i < g_C.swept.size(); ++i) g_C.swept[i]->Detach();
     if (!done) return false;
     GCThread_Post(g_C.swept);
     g_C.swept.clear();
@@ -887,9 +966,17 @@ int32_t GC_DisposeMemberId() {
     return g_C.disposeId != -2 ? g_C.disposeId : Variable_FindSlotIdForName("@@Dispose@@");
 }
 
-const char* GC_PhaseName() {
-    static const char* const kNames[] = {"idle", "shrink", "mark", "dispose", "sweep", "merge", "promote"};
-    return kNames[(int)g_C.phase];
+const char* GC_PhaseNameOf(int phase) {
+    static const char* const kNames[GC_PHASES] = {"idle", "shrink", "mark", "dispose", "sweep", "merge", "promote"};
+    return phase >= 0 && phase < GC_PHASES ? kNames[phase] : "";
+}
+const char* GC_PhaseName() { return GC_PhaseNameOf((int)g_C.phase); }
+
+void GC_TakePhaseTimes(int64_t micros[GC_PHASES]) {
+    for (int i = 0; i < GC_PHASES; ++i) {
+        micros[i] = g_C.phaseMicros[i];
+        g_C.phaseMicros[i] = 0;
+    }
 }
 
 bool GC_IsDoomed(const QVObjectBase* o) {
@@ -946,7 +1033,7 @@ void GC_WriteBarrier(QVObjectBase* c, QVObjectBase* s) {
     int32_t sg = FutureGeneration(s), cg = FutureGeneration(c);
     if (sg < cg && sg >= 0) {
         s->flags |= OBJECT_FLAG_REMEMBERED;
-        if (sg + 1 < cg) c->flags |= OBJECT_FLAG_REMEMBERED;
+        if (sg + 1 < cg) c->flags |= OBJECT_FLAG_REMEMBERED | OBJECT_FLAG_REMEMBERED_CONTAINER;
         Remembered(sg)->Insert(s, s);
         if (!queued && candidate) GC_MarkObject(s, false);
         int32_t top = std::min(cg, GC_GENERATIONS);
@@ -961,70 +1048,89 @@ namespace {
 
 // Runs the phases of the collection in progress until the step's budget is
 // spent or the collection completes (or ends early by a dispose handler).
+bool RunPhase();
+
+// Runs the phases of the collection in progress until the step's budget is
+// spent or the collection completes (or ends early by a dispose handler).
+// Each phase's CPU time is added to its total as the phase changes.
 void RunPhases() {
+    int64_t t = ThreadCpuMicros();
     for (;;) {
-        switch (g_C.phase) {
-        case Phase::Idle:
-            return;
-        case Phase::Shrink:
-            if (!Phase_Shrink()) return;
-            if (!StartCollection(g_C.genToCollect, g_C.frameCounter)) {
-                g_C.phase = Phase::Idle;
-                return;
-            }
-            break;
-        case Phase::Mark:
-            if (!Phase_Mark()) return;
-            g_C.phase = Phase::Dispose;
-            break;
-        case Phase::Dispose:
-            // Something stored since the last step may have queued objects
-            // (a weak reference read): marking is not over yet. A root cell
-            // or permanent root set since then runs no barrier, so the roots
-            // are queued again first.
-            QueueRoots(g_C.gens[g_C.collectingGen], g_C.collectingGen);
-            if (g_C.queuePos < g_C.queue.size()) {
-                g_C.phase = Phase::Mark;
-                break;
-            }
-            if (!Phase_Dispose()) return;
-            // Garbage that keeps bringing new handlers would otherwise end
-            // every collection here, and the heap would grow without end.
-            if (g_C.sweepOwed && !g_C.due.empty()) {
-                g_C.handlersDeferred = true;
-                for (auto& entry : g_C.due) GC_MarkObject(entry.first, true);
-                g_C.due.clear();
-                g_C.phase = Phase::Mark;
-                break;
-            }
-            if (RunDueHandlers()) {
-                g_C.lastEndedByDispose = true;
-                g_C.sweepOwed = true;
-                return;
-            }
-            g_C.sweepOwed = false;
-            Sweep_Begin();
-            g_C.phase = Phase::Sweep;
-            break;
-        case Phase::Sweep:
-            if (!Phase_Sweep()) return;
-            if (g_C.collectingGen < 2) {
-                FinishCollection();
-                return;
-            }
-            Merge_Begin();
-            g_C.phase = Phase::Merge;
-            break;
-        case Phase::Merge:
-            if (!Drain_Step()) return;
-            g_C.phase = Phase::Promote;
-            break;
-        case Phase::Promote:
-            if (!Phase_Promote()) return;
-            FinishCollection();
-            return;
-        }
+        Phase before = g_C.phase;
+        if (before == Phase::Idle) return;
+        bool more = RunPhase();
+        int64_t now = ThreadCpuMicros();
+        g_C.phaseMicros[(int)before] += now - t;
+        t = now;
+        if (!more) return;
     }
+}
+
+// Runs the phase in progress for the step; true when it ended and the next
+// one begins now.
+bool RunPhase() {
+    switch (g_C.phase) {
+    case Phase::Idle:
+        return false;
+    case Phase::Shrink:
+        if (!Phase_Shrink()) return false;
+        if (!StartCollection(g_C.genToCollect, g_C.frameCounter)) {
+            g_C.phase = Phase::Idle;
+            return false;
+        }
+        return true;
+    case Phase::Mark:
+        if (!Phase_Mark()) return false;
+        g_C.phase = Phase::Dispose;
+        return true;
+    case Phase::Dispose:
+        // Something stored since the last step may have queued objects
+        // (a weak reference read): marking is not over yet. A root cell
+        // or permanent root set since then runs no barrier, so the roots
+        // are queued again first.
+        QueueRoots(g_C.gens[g_C.collectingGen], g_C.collectingGen);
+        if (g_C.queuePos < g_C.queue.size()) {
+            g_C.phase = Phase::Mark;
+            return true;
+        }
+        if (!Phase_Dispose()) return false;
+        // Garbage that keeps bringing new handlers would otherwise end
+        // every collection here, and the heap would grow without end.
+        if (g_C.sweepOwed && !g_C.due.empty()) {
+            g_C.handlersDeferred = true;
+            for (auto& entry : g_C.due) GC_MarkObject(entry.first, true);
+            g_C.due.clear();
+            g_C.phase = Phase::Mark;
+            return true;
+        }
+        if (RunDueHandlers()) {
+            g_C.lastEndedByDispose = true;
+            g_C.sweepOwed = true;
+            return false;
+        }
+        g_C.sweepOwed = false;
+        Sweep_Begin();
+        g_C.phase = Phase::Sweep;
+        return true;
+    case Phase::Sweep:
+        if (!Phase_Sweep()) return false;
+        if (g_C.collectingGen < 2) {
+            FinishCollection();
+            return false;
+        }
+        Merge_Begin();
+        g_C.phase = Phase::Merge;
+        return true;
+    case Phase::Merge:
+        if (!Drain_Step()) return false;
+        g_C.phase = Phase::Promote;
+        return true;
+    case Phase::Promote:
+        if (!Phase_Promote()) return false;
+        FinishCollection();
+        return false;
+    }
+    return false;
 }
 
 void CollectGeneration(int32_t g, int32_t frame, bool forced) {

@@ -203,6 +203,11 @@ bool GC_InProgress();
 // Where the collection stands: "idle", "shrink", "mark", "dispose", "sweep",
 // "merge" or "promote".
 const char* GC_PhaseName();
+// The main thread's CPU microseconds in each phase since the last call, in
+// the order of GC_PhaseName's names ("idle" unused); the totals restart.
+constexpr int GC_PHASES = 7;
+void GC_TakePhaseTimes(int64_t micros[GC_PHASES]);
+const char* GC_PhaseNameOf(int phase);
 int32_t GC_GenerationToCollect();
 int32_t GC_LastCollected();
 int32_t GC_FrameCounter();

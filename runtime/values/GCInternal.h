@@ -67,6 +67,10 @@ void GC_ProcessRecord(DecrefList* record);
 void GC_DeleteRecordArrays(DecrefList* record);
 // Hands a batch of swept objects to the collector thread.
 void GCThread_Post(std::vector<QVObjectBase*>& batch);
+// Deletes a remembered set no longer used: on the collector thread while it
+// runs (a large set's storage going back to the system costs the main thread
+// milliseconds), else at once.
+void GCThread_Retire(GCObjectSet* set);
 // Waits (forced) or checks whether the pending batch is finished; when it is,
 // processes it. False when a batch is still running and wait is false.
 bool GCThread_Sync(bool wait);

@@ -42,6 +42,7 @@ struct CollectorThread {
     int32_t batchSize = 0;
     DecrefList record;
     bool recordProcessed = true;       // the last finished batch's record has been processed
+    std::vector<GCObjectSet*> retired; // sets to delete, under the mutex
     std::atomic<int64_t> collectionTime{0};
 };
 
@@ -61,7 +62,15 @@ void ThreadProc() {
     CollectorThread& t = T();
     std::unique_lock<std::mutex> lock(t.mutex);
     for (;;) {
-        t.posted.wait(lock, [&] { return t.stop || Pending(t); });
+        t.posted.wait(lock, [&] { return t.stop || Pending(t) || !t.retired.empty(); });
+        if (!t.retired.empty()) {
+            std::vector<GCObjectSet*> sets;
+            sets.swap(t.retired);
+            lock.unlock();
+            for (GCObjectSet* set : sets) delete set;
+            lock.lock();
+            continue;
+        }
         if (!Pending(t)) break;  // asked to stop, nothing left to free
         int32_t n = t.batchSize;
         lock.unlock();
@@ -159,6 +168,20 @@ void GCThread_Post(std::vector<QVObjectBase*>& batch) {
         t.batchSize = (int32_t)t.batch.size();
         t.recordProcessed = false;
         t.batchesPosted.fetch_add(1, std::memory_order_release);
+    }
+    t.posted.notify_one();
+}
+
+void GCThread_Retire(GCObjectSet* set) {
+    if (!set) return;
+    CollectorThread& t = T();
+    if (!t.thread) {
+        delete set;
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        t.retired.push_back(set);
     }
     t.posted.notify_one();
 }

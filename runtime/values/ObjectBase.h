@@ -59,6 +59,9 @@ constexpr uint32_t OBJECT_FLAG_SWEPT = 0x20;
 // Filed in a remembered set at some time (only such objects are looked up
 // there when they go).
 constexpr uint32_t OBJECT_FLAG_REMEMBERED = 0x40;
+// Filed at some time as the older container of a younger object, in the sets
+// below its own generation (without it, only its own generation's set holds it).
+constexpr uint32_t OBJECT_FLAG_REMEMBERED_CONTAINER = 0x80;
 
 class CInstanceBase {
 public:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/PendingReport.h"
+
 template <class Base>
 class CardPanelGame : public Base {
 protected:
@@ -36,6 +38,18 @@ protected:
             {&kv_self::ui_knowledge, "KNOWLEDGE"}, {&kv_self::ui_charisma, "CHARISMA"},   {&kv_self::ui_luck, "LUCK"},
             {&kv_self::ui_stamina, "STAMINA"},     {&kv_self::ui_reason, "REASON"}};
         for (const auto& l : labels) kiv::Var(transl, l.first->id) = l.second;
+    }
+    // A run at the title room with the panel set up, the pointer resting
+    // on the side panel and a call not built yet reported as play reports
+    // it (a test puts the raising mode back as it ends): the hub, or null
+    // when the run or the hub cannot be made.
+    QVObjectBase* StartWithThePanelInPlay() {
+        if (!StartARunAtTheTitleRoom()) return nullptr;
+        QVObjectBase* hub = SetUpPanel();
+        if (!hub) return nullptr;
+        Base::Mouse(600, 300, false);
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        return hub;
     }
     // The hub, or null when it cannot be made.
     QVObjectBase* SetUpPanel() {

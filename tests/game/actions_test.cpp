@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "CombatGame.h"
 #include "game/ProgressTokens.h"
 
 void kiv_Object_parent_newcombat_Step_0(QVObjectBase* self, QVObjectBase* other);
@@ -19,17 +18,12 @@ namespace {
 
 namespace rec = builtin_recorder;
 
-class Actions : public RealGame {
+class Actions : public CombatGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-        B("instance_destroy", {kv_object::dtb});
-        dtb_ = Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        CombatGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun(false));
+        dtb_ = FreshTables();
         kiv::Var(dtb_, kv_self::db.id).set(1, 8, "fire");  // enemy 1's weakness
         // The combat grid: row N reads "c{N}", "j{N}" in Japanese.
         kiv::Value grid = B("ds_grid_create", {2, 300});
@@ -42,8 +36,7 @@ protected:
         Run(kiv_Script_translation_combat, {}, transl_);
         // The hub, where the cards a move hands out go.
         Make(kv_object::o_newgod, 512, 0);
-        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-        ASSERT_NE(fight_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeTheFight());
         rec::Record("audio_play_sound");
         rec::Record("instance_create_depth");
         Reset();
@@ -102,13 +95,6 @@ protected:
             for (int c = 0; c < 9; ++c) kiv::Var(g_GlobalObject, kv_global::achiev.id).set(r, c, "");
         Clear();
     }
-    void TearDown() override {
-        rec::StopRecording();
-        RealGame::TearDown();
-    }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
-    kiv::Value T(const VariableRef& array) const { return kiv::Var(transl_, array.id).get(); }
     double H() const { return V(kv_self::enemy_health).real(); }
 
     // Everything a move leaves to look at, emptied: the log, the recorded
@@ -152,9 +138,7 @@ protected:
         return false;
     }
 
-    QVObjectBase* transl_ = nullptr;
     QVObjectBase* dtb_ = nullptr;
-    QVObjectBase* fight_ = nullptr;
 };
 
 using Lines_ = std::vector<std::string>;

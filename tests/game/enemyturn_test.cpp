@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CombatGame.h"
 #include "PictureGame.h"
 #include "game/Switches.h"
 #include "runtime/values/Function.h"
@@ -48,14 +49,11 @@ void ScriptedChoose(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     RValue_Copy(result, &args[pick]);
 }
 
-class EnemyTurn : public RealGame {
+class EnemyTurn : public CombatGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
-        SetGlobal(kv_global::item_eq_name, "No Weapon");
-        SetGlobal(kv_global::item_acc_name, "Nothing");
+        CombatGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun(true));
         SetGlobal(kv_global::ritual_active, "");
         for (const VariableRef* g :
              {&kv_global::status_paranoia, &kv_global::status_suicidal, &kv_global::status_concussion,
@@ -67,8 +65,6 @@ protected:
         SetGlobal(kv_global::body, 20);
         SetGlobal(kv_global::sanity, 20);
         SetGlobal(kv_global::doom, 20);
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
         // The run's decks of injuries and curses, one card each.
         QVObjectBase* run = FirstInstance(kv_object::overload);
         ASSERT_NE(run, nullptr);
@@ -82,8 +78,7 @@ protected:
         QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
         ASSERT_NE(hub, nullptr);
         kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-        ASSERT_NE(fight_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeTheFight());
         Set(kv_self::enemy_penalty, ArrayOf({ArrayOf({3, "STA"}), ArrayOf({2, "REA"})}));
         Set(kv_self::enemy_damage_multi, 1);
         Set(kv_self::enemy_health, 10);
@@ -106,7 +101,7 @@ protected:
     }
     void TearDown() override {
         if (g_choose) Function_SetRoutine("choose", g_choose);
-        RealGame::TearDown();
+        CombatGame::TearDown();
     }
     // Starts a case: no picks, no draws, no log, no cards, no errors.
     void Fresh(std::vector<int> picks = {}) {
@@ -117,8 +112,6 @@ protected:
         Lines().clear();
         errors().clear();
     }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
     kiv::Value T(const VariableRef& array, int k) const { return kiv::Var(transl_, array.id).get()[k]; }
     std::string TT(const VariableRef& array, int k) const { return Text(T(array, k)); }
     void Penalty() {
@@ -148,9 +141,6 @@ protected:
         }
         return out;
     }
-
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* fight_ = nullptr;
 };
 
 TEST_F(EnemyTurn, TheBlowsSizeIsItsBaseDoubledWhenStrongHalvedWhenBracedAndAtLeastOne) {

@@ -8,8 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "CombatGame.h"
 
 void kiv_Object_parent_newcombat_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -21,15 +20,12 @@ namespace {
 
 namespace rec = builtin_recorder;
 
-class Fight : public RealGame {
+class Fight : public CombatGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
+        CombatGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun(true));
         SetGlobal(kv_global::combat_tutorial, 1);
-        SetGlobal(kv_global::item_eq_name, "No Weapon");
-        SetGlobal(kv_global::item_acc_name, "Nothing");
         SetGlobal(kv_global::status_weirdlump, 0);
         SetGlobal(kv_global::status_collapsedlung, 0);
         SetGlobal(kv_global::status_alwaysthere, 0);
@@ -41,24 +37,12 @@ protected:
         SetGlobal(kv_global::experience, 0);
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 1, 1, 1}));
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-        ASSERT_NE(fight_, nullptr);
+        FreshTables();
+        ASSERT_NO_FATAL_FAILURE(MakeTheFight());
         Set(kv_self::intro, 1);
         Set(kv_self::enemy_health, 10);
         errors().clear();
     }
-    void TearDown() override {
-        rec::StopRecording();
-        RealGame::TearDown();
-    }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
-    kiv::Value T(const VariableRef& array) const { return kiv::Var(transl_, array.id).get(); }
     // The display name of the enemy whose set-up texts are `setup`.
     kiv::Value NameOf(const VariableRef& setup) const { return T(setup)[0]; }
     void Step() { kiv_Object_parent_newcombat_Step_0(fight_, fight_); }
@@ -80,9 +64,14 @@ protected:
         Set(kv_self::slot_taken, taken);
     }
     std::string SlotName(int k) const { return Text(V(kv_self::slot)[k][1]); }
-
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* fight_ = nullptr;
+    // A new fight in place of the old, won and at its end screen.
+    void AWonFight() {
+        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        Set(kv_self::intro, 1);
+        Set(kv_self::enemy_health, 0);
+        Set(kv_self::won, 3);
+    }
 };
 
 TEST_F(Fight, TheClockFiresEachQueuedActionWhenTheCursorPassesItsStartAndEndsTheTurn) {
@@ -345,6 +334,34 @@ TEST_F(Fight, LeavingAStoryFightRunsTheAfterEffectsAndEndsItWithoutACard) {
     EXPECT_EQ(Global(kv_global::doom).real(), 7) << "the enemy's death skill ran";
 }
 
+// Once the mystery has run its length no place deals again: leaving a won
+// fight then brings the mystery's end, its solution card (the creep, whose
+// events need no set-up, stands for it), with no hour passing; while the
+// mystery goes on the fight hands back to the current place.
+TEST_F(Fight, LeavingAFightOnceTheMysteryHasRunItsLengthOpensItsSolutionCard) {
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    ASSERT_NE(over, nullptr);
+    for (int32_t o : {kv_object::o_card_map, kv_object::card_home, kv_object::o_creep, kv_object::o_curtain_big})
+        B("instance_destroy", {o});
+    SetGlobal(kv_global::mystery_location, "home");
+    kiv::Var(over, kv_self::quest_solution_card.id) = kv_object::o_creep;
+    kiv::Var(over, kv_self::event_max.id) = 8;
+    for (int stage : {8, 3}) {
+        AWonFight();
+        Set(kv_self::story_combat, 0);
+        Set(kv_self::thing_pressed, "win");
+        kiv::Var(over, kv_self::event_teraz.id) = stage;
+        SetGlobal(kv_global::time_hour, 9);
+        kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+        EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 0) << stage;
+        EXPECT_EQ(Count(kv_object::o_creep), stage == 8 ? 1 : 0) << stage;
+        EXPECT_EQ(Count(kv_object::card_home), stage == 8 ? 0 : 1) << stage;
+        EXPECT_GE(Count(kv_object::o_curtain_big), 1) << stage;
+        EXPECT_EQ(Global(kv_global::time_hour).real(), stage == 8 ? 9 : 10) << stage;
+        for (int32_t o : {kv_object::card_home, kv_object::o_creep, kv_object::o_curtain_big}) B("instance_destroy", {o});
+    }
+}
+
 TEST_F(Fight, TheFightsEndArmsItsSequenceOnceWithoutARewardAndOnEachPressWithOne) {
     Set(kv_self::enemy_health, 0);
     Set(kv_self::enemy_reward, "");
@@ -400,11 +417,7 @@ TEST_F(Fight, LeavingAModFightGivesItsPrizeByKindOnlyAfterAVictoryAndWearsTheBox
     SetGlobal(kv_global::item_hidden, kiv::Var(slot, kv_self::id.id).get());
     rec::Record("choose", false, 1);
     for (auto [uses, after, breaks] : {std::tuple{2, 1, false}, std::tuple{1, 2, true}}) {
-        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
-        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-        Set(kv_self::intro, 1);
-        Set(kv_self::enemy_health, 0);
-        Set(kv_self::won, 3);
+        AWonFight();
         Set(kv_self::story_combat, 1);
         Set(kv_self::thing_pressed, "win");
         SetGlobal(kv_global::item_eq_name, cutter);

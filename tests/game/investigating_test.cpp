@@ -270,9 +270,9 @@ TEST_F(Investigating, TheMapsTransitionEndsInItsChosenCardOrThePlacesCardWhenNon
 // In play a walk whose place deals nothing (an empty deck, a card not built
 // yet, the mystery at its last stage) does not leave the player before the
 // curtain alone: the town map it left comes back (the endless one in
-// endless mode), or, while that map is not built, the town; a walk that
-// dealt its card, or that brought up the end of the run, leaves the town
-// hidden.
+// endless mode), or, while that map is not built, the town; a mystery that
+// has run its length gives its solution card instead. A walk that dealt its
+// card, or that brought up the end of the run, leaves the town hidden.
 TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     QVObjectBase* over = FirstInstance(kv_object::overload);
@@ -293,6 +293,7 @@ TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
         double stage, sanity, endless;
         bool back;       // the town map or the town comes back
         int32_t dealt;   // an object made in its place (0: none)
+        double solution = -1;  // the mystery's solution card
     };
     const Case cases[] = {
         {"an empty deck", kv_object::o_investigating, {}, 0, 10, 0, true, 0},
@@ -302,6 +303,7 @@ TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
         {"the maps' walk, nothing chosen", kv_object::o_investigating_ext, {}, 0, 10, 0, true, 0},
         {"a card dealt", kv_object::o_investigating, {(double)built}, 0, 10, 0, false, built},
         {"the reason gone", kv_object::o_investigating, {}, 0, 0, 0, false, kv_object::ending_reason},
+        {"the last stage, its solution card", kv_object::o_investigating, {(double)built}, 5, 10, 0, false, built, (double)built},
     };
     // The map reads the run's dealt threat and the running mystery.
     for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
@@ -321,6 +323,7 @@ TEST_F(Investigating, InPlayAWalkWhosePlaceDealsNothingGoesBackToTheTown) {
         kiv::Var(over, kv_self::maxcard_downtown.id) = (double)c.cards.size() - 1;
         kiv::Var(over, kv_self::event_teraz.id) = c.stage;
         kiv::Var(over, kv_self::event_max.id) = 5;
+        kiv::Var(over, kv_self::quest_solution_card.id) = c.solution;
         SetGlobal(kv_global::sanity, c.sanity);
         SetGlobal(kv_global::endless_mode, c.endless);
         SetGlobal(kv_global::investigation, ArrayOf({}));

@@ -27,14 +27,11 @@ class PerkShow : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
         CardPanelGame<RealGame>::SetUp();
-        ASSERT_TRUE(StartARunAtTheTitleRoom());
-        hub_ = SetUpPanel();
+        hub_ = StartWithThePanelInPlay();
         ASSERT_NE(hub_, nullptr);
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
         SetStatLabels();
-        Mouse(600, 300, false);
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
     }
     void TearDown() override {

@@ -46,6 +46,7 @@ protected:
         SetGlobal(kv_global::time_hour, 8);
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::chosen_god, 1);
+        SetGlobal(kv_global::diruzodi_gaze, 0);  // as the summoning leaves old god 1's gaze
         SetGlobal(kv_global::mystery_location, "nothing");
         SetGlobal(kv_global::mystery_timer, 0);
         SetGlobal(kv_global::townstatus_heart, 0);
@@ -1221,6 +1222,36 @@ TEST_F(Tree, EachBargainGivesItsBoonThenACurse) {
             B("instance_destroy", {kv_object::o_card_map});
             B("instance_destroy", {kv_object::o_curtain_big});
         }
+    }
+    ExpectNoScriptError();
+}
+
+// Whichever curse of the run's deck a bargain deals, the tree closes after
+// it and the curse is the player's: no curse keeps the tree open. (A curse
+// that takes a stat below 1 brings the doom ending at the hub's next check,
+// so each curse starts from the stats the run had.)
+TEST_F(Tree, EveryCurseOfTheRunsDeckLetsTheTreeClose) {
+    const VariableRef* const stats[] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                        &kv_global::knowledge, &kv_global::charisma};
+    std::vector<double> before;
+    for (const VariableRef* g : stats) before.push_back(Global(*g).real());
+    const std::vector<double> curses = Deck(kv_self::curses_deck);
+    ASSERT_GT(curses.size(), 1u);
+    for (double curse : curses) {
+        for (size_t k = 0; k < before.size(); ++k) SetGlobal(*stats[k], before[k]);
+        SetGlobal(kv_global::sanity, 20);
+        SetGlobal(kv_global::body, 20);
+        SetGlobal(kv_global::doom, 30);
+        SetGlobal(kv_global::witch_tree, 0);
+        SetDeck(kv_self::curses_deck, {curse});
+        B("instance_destroy", {kv_object::o_status_small});
+        QVObjectBase* s = Make(kv_object::card_actiontree, 0, 0);
+        RunFrames(1);
+        Draw(s, 443, 204);  // "money"
+        EXPECT_FALSE(Alive(s)) << "curse " << curse;
+        EXPECT_EQ(Count(kv_object::o_status_small), 1) << "curse " << curse;
+        EXPECT_EQ(Global(kv_global::witch_tree).real(), 1) << "curse " << curse;
+        for (int32_t o : {kv_object::o_card_map, kv_object::o_curtain_big}) B("instance_destroy", {o});
     }
     ExpectNoScriptError();
 }

@@ -20,12 +20,9 @@ class StatusCards : public CardPanelGame<RealGame> {
 protected:
     void SetUp() override {
         CardPanelGame<RealGame>::SetUp();
-        ASSERT_TRUE(StartARunAtTheTitleRoom());
-        hub_ = SetUpPanel();
+        hub_ = StartWithThePanelInPlay();
         ASSERT_NE(hub_, nullptr);
         transl_ = FirstInstance(kv_object::_transl);
-        Mouse(600, 300, false);
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
         Lines().clear();
     }

@@ -5,8 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "CombatGame.h"
 #include "runtime/core/Random.h"
 
 void kiv_Object_parent_newcombat_Mouse_5(QVObjectBase* self, QVObjectBase* other);
@@ -15,15 +14,12 @@ namespace {
 
 namespace rec = builtin_recorder;
 
-class Turn : public RealGame {
+class Turn : public CombatGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
+        CombatGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun(true));
         SetGlobal(kv_global::device, 99);
-        SetGlobal(kv_global::item_eq_name, "No Weapon");
-        SetGlobal(kv_global::item_acc_name, "Nothing");
         SetGlobal(kv_global::item_eq_firearm, ArrayOf({0}));
         for (const VariableRef* g : {&kv_global::status_weirdlump, &kv_global::status_collapsedlung,
                                      &kv_global::status_ghastlypresence, &kv_global::status_swollenjoint,
@@ -34,10 +30,7 @@ protected:
         for (const VariableRef* g : {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
                                      &kv_global::knowledge, &kv_global::charisma})
             SetGlobal(*g, 2);
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-        fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
-        ASSERT_NE(fight_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeTheFight());
         Set(kv_self::combat_tutorial, 0);
         Set(kv_self::enemy_type, "human");
         Set(kv_self::enemy_normal, true);
@@ -60,13 +53,6 @@ protected:
         errors().clear();
         Lines().clear();
     }
-    void TearDown() override {
-        rec::StopRecording();
-        RealGame::TearDown();
-    }
-    kiv::Value V(const VariableRef& ref) const { return kiv::Var(fight_, ref.id).get(); }
-    void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(fight_, ref.id) = v; }
-    kiv::Value T(const VariableRef& array) const { return kiv::Var(transl_, array.id).get(); }
     void Slot(const char* name, double cost) { Run(kiv_Script_newcombat_slot, {name, cost}, fight_); }
     // The queued rows, "name cost" each, in order.
     std::vector<std::string> Plan() const {
@@ -82,9 +68,6 @@ protected:
         Set(kv_self::thing_pressed, button);
         Run(kiv_Script_combat_clickactions, {}, fight_);
     }
-
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* fight_ = nullptr;
 };
 
 TEST_F(Turn, ARowIsQueuedOnlyWithinTheBudgetAndRowsAndItsTakeBackReturnsWhatItTook) {

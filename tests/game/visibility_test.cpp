@@ -117,6 +117,13 @@ std::string EndlessStorageWalk() {
     return game_program::EndlessMapWalk() + Step(1760, "click", 68, 259) + "at frame 1800 end\n";
 }
 
+// The endless map's school, its gossip screen opened by the place's upper
+// action (the run's first ally, a student, leaves one slot empty).
+std::string EndlessGossipWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 318, 199) + Step(1800, "click", 71, 200) +
+           "at frame 1880 end\n";
+}
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle, the god card, the town and the endless run's town map. Stops on
@@ -153,6 +160,8 @@ const Stop kStops[] = {
     {"hospital", EndlessMapWalk, 1830, game_program::kEndlessSave, "", false, 512},
     {"hospital_doctor", EndlessMapWalk, 1870, game_program::kEndlessSave, "", false, 512},
     {"endless_storage", EndlessStorageWalk, 1790, game_program::kEndlessSave, "", false, 512},
+    // The school's gossip screen, its students' buttons on their panels.
+    {"endless_gossip", EndlessGossipWalk, 1870, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its

@@ -115,7 +115,8 @@ KIV_EVENT(card_actiongossip, Draw_0) {
                      bool found = false;
                      for (int i = 0; i < 4 && !found; ++i)
                          for (int b = 0; b < 5 && !found; ++b)
-                             if (Script(check_mousehover, kSlots[i].box[b][0], 211, kSlots[i].box[b][1], 228).truth() && shown(i)) {
+                             // An empty slot (its student taken) has no buttons to point at.
+                             if (shown(i) && Script(check_mousehover, kSlots[i].box[b][0], 211, kSlots[i].box[b][1], 228).truth()) {
                                  chosen = Self(action_text)[2 + b][0];
                                  found = true;
                              }

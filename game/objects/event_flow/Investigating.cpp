@@ -2,6 +2,7 @@
 
 #include "game/PendingReport.h"
 #include "game/scripts/charselect/CustomCharacter.h"
+#include "game/scripts/location_event_decks/Decks.h"
 
 namespace kv_investigating {
 
@@ -66,6 +67,13 @@ void BackIfNothingDealt(kiv::Frame& frame) {
     for (int32_t ending : {kv_object::ending_reason, kv_object::ending_stamina, kv_object::ending_doom})
         if (Call(instance_exists, ending).truth()) return;
     if (Ne(Of(kv_object::o_newgod, endscreen).getOr(false), false)) return;
+    // A mystery that has run its length deals no more: its end comes, where
+    // the map would show no stage to go on with.
+    int32_t end = kv_decks::MysteryEndCard(frame);
+    if (end >= 0) {
+        Script(instance_create, 0, 0, end);
+        return;
+    }
     Call(show_debug_message, Str("investigation: the place dealt nothing, back to the town"));
     BackToTheTown(frame);
 }

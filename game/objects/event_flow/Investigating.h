@@ -20,10 +20,10 @@ void DrawParty(kiv::Frame& frame);
 
 // After the walk's draw of the place's card, in play: when it dealt nothing
 // (the walk neither handed over nor gone, no ending come up: an empty or
-// unknown deck, a card not built yet, the mystery at its last stage) the
-// player is taken back to the town map the walk left (the endless one in
-// endless mode) or, while that map is not built, to the town, instead of
-// being left before the curtain alone.
+// unknown deck, a card not built yet) the player is taken back to the town
+// map the walk left (the endless one in endless mode) or, while that map is
+// not built, to the town, instead of being left before the curtain alone;
+// a mystery that has run its length gives its solution card instead.
 void BackIfNothingDealt(kiv::Frame& frame);
 
 // The player back on the town map (the endless one in endless mode) or,

@@ -28,6 +28,16 @@ bool Dealable(kiv::Frame& frame, const kiv::Value& entry) {
     return Call(is_string, entry).truth() || !kv_pending::CardPendingInPlay(entry.int32());
 }
 
+int32_t MysteryEndCard(kiv::Frame& frame) {
+    kiv::Value stage = kiv::TargetVar(kv_object::overload, kv_self::event_teraz.id).getOr(kiv::Value());
+    kiv::Value length = kiv::TargetVar(kv_object::overload, kv_self::event_max.id).getOr(kiv::Value());
+    if (!Call(is_real, length).truth() || !kiv::Eq(stage, length)) return -1;
+    kiv::Value card = kiv::TargetVar(kv_object::overload, kv_self::quest_solution_card.id).getOr(kiv::Value());
+    if (!Call(is_real, card).truth() || !Call(object_exists, card).truth()) return -1;
+    if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(card.int32())) return -1;
+    return card.int32();
+}
+
 }  // namespace kv_decks
 
 namespace kv_decks {

@@ -33,6 +33,13 @@ bool Drawable(kiv::Frame& frame, const kiv::Value& entry);
 // made, and the deck's caller deals in its stead).
 bool Dealable(kiv::Frame& frame, const kiv::Value& entry);
 
+// The card that ends the running mystery once its stages have run their
+// length (the stage counter on `overload` equal to the stage count, both
+// numbers): the mystery's solution card, as the last stage's "end" on the
+// map opens it. -1 while the mystery goes on, when no mystery runs, or when
+// its solution card is no object (or, in play, one not built yet).
+int32_t MysteryEndCard(kiv::Frame& frame);
+
 }  // namespace kv_decks
 
 namespace kv_decks {

@@ -1,6 +1,7 @@
 // draw_card(deck): the next card of a place. Unless the end screen is up or
 // the run has ended (reason, stamina, doom) or the mystery has run its
-// length, an hour passes and the place's deck deals: the current mystery's
+// length (where leaving a card, deck 0, opens the mystery's solution card
+// instead), an hour passes and the place's deck deals: the current mystery's
 // own place (deck 0) opens its screen and destroys the caller; a town
 // location may give an additional card, otherwise an enemy when its
 // countdown runs out, otherwise its next event; the lighthouse, the
@@ -153,7 +154,23 @@ KIV_SCRIPT(draw_card) {
                  Script(drawcard_doomending);
                  return result;
              }
-    Line(7); if (Eq(Of(kv_object::overload, event_teraz), Of(kv_object::overload, event_max))) return result;
+    Line(7); if (Eq(Of(kv_object::overload, event_teraz), Of(kv_object::overload, event_max))) {
+                 // Leaving a card once the mystery has run its length would
+                 // leave the player before a card with nowhere to go (a won
+                 // fight's one button, a place whose map shows no stage): the
+                 // mystery's end comes instead, its solution card, with no
+                 // hour and no doom. Any other deck deals nothing.
+                 int32_t end = Eq(Arg(0), 0) ? kv_decks::MysteryEndCard(frame) : -1;
+                 if (end >= 0) {
+                     Script(instance_create, 0, 0, kv_object::o_curtain_big);
+                     Self(death) = 1;
+                     Self(depth) += 1;
+                     Call(instance_destroy);
+                     Call(io_clear);
+                     Script(instance_create, 0, 0, end);
+                 }
+                 return result;
+             }
     Line(8); Self(deck) = Arg(0);
     Line(9); G(time_hour) += 1;
     Line(10); if (Eq(Self(deck), 0)) {
