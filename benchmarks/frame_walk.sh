@@ -6,42 +6,86 @@
 # frames, the CPU time of a frame (median, 95th percentile; the whole
 # process, the renderer's threads with it), the longest frame interval after
 # the room's first frame, and the interval of that first frame (the room
-# change); fps is the rate of the median interval (the game paces itself at
+# change), the texture pages the main thread decoded itself and its longest
+# time in a frame on page setups (decoding or waiting for a page decoded
+# ahead, and uploading; frame log columns 5 and 6, 0 from builds that do not
+# log them); fps is the rate of the median interval (the game paces itself at
 # its own rate, 30 frames a second, when it keeps up). With an anchor build given, both run at once, side by side, and
 # the ratio of their median CPU times is printed.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST]
+# With --walk road the walk goes on through the whole road the play scripts
+# take, with the endless mode unlocked: the run set-up pages with the packs
+# and the seed wheel, the game intro and character pages, the summoning
+# circle and the god card, the town, the apartment's board and the endless
+# intro card, the town map, the hospital and its doctor, the general store
+# with a purchase and the map's storage page, and then stays on the map; its
+# frames default to 18000 (ten minutes). The longest interval of each room
+# is given with its frame, so a hitch can be told apart from a room change.
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
 set -euo pipefail
-build="" anchor="" frames=1800 scale=1 cores="3 4"
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --cores) cores="$2"; shift 2 ;;
+        --walk) walk="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]" >&2; exit 2; }
+case "$walk" in
+    title) frames="${frames:-1800}" ;;
+    road) frames="${frames:-18000}" ;;
+    *) echo "unknown walk $walk (title or road)" >&2; exit 2 ;;
+esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-{
+# A click at a room position: the headless window shows the view from (1, -20).
+click() { echo "at frame $1 click $(( $2 - 1 )) $(( $3 + 20 ))"; }
+title_walk() {
     echo "at frame 70 click 391 247"    # the title: click to begin
     echo "at frame 80 click 391 247"
     echo "at frame 200 click 78 253"    # new story
     echo "at frame 262 click 334 257"   # the set-up page: continue
     echo "at frame 360 click 410 208"   # the newspaper: quick play
     for f in $(seq 580 15 1400); do echo "at frame $f click 334 200"; done  # intro pages, selections
+}
+road_walk() {
+    click 70 392 227; click 80 392 227                        # past the start-up screens
+    click 200 79 233; click 230 300 231                       # new story; the display page
+    click 320 645 175; click 330 300 212; click 360 150 60    # sudden death, customize, a pack off
+    click 390 590 273; click 420 42 199; click 423 42 199     # next; the seed wheel up twice
+    click 450 430 58                                          # next: the run starts
+    for i in $(seq 0 9); do click $(( 560 + 20 * i )) 300 150; done  # the intro's pages
+    click 790 300 150; click 840 74 27; click 850 308 27; click 860 417 319  # character, background, continue
+    click 930 319 232; click 960 340 232; click 990 340 233   # endless; start; the introduction
+    click 1020 300 150; click 1050 370 40; click 1080 535 40  # the circle, god 4, continue
+    click 1140 337 314; click 1240 88 17; click 1290 417 189  # the god card; home; the mailbox
+    click 1350 60 232; click 1420 341 94                      # the apartment's board, the endless card
+    click 1570 266 233; click 1600 266 233; click 1640 394 248  # the intro card's pages and start
+    click 1760 340 200; click 1790 70 236                     # the map: to the hospital, in
+    click 1840 410 204; click 1880 420 245                    # treat; the doctor's exit
+    click 1960 339 179; click 1990 70 236                     # downtown, the general store
+    echo "at frame 2048 move $(( 67 - 1 )) $(( 99 + 20 ))"; click 2056 67 99  # its first shelf bought
+    click 2160 68 259; click 2220 68 259                      # the storage page and back
+}
+{
+    if [ "$walk" = road ]; then road_walk; else title_walk; fi
 } > "$work/walk.txt"
 
 run() {  # build dir, core list, log
     local home="$work/home.$3"
     mkdir -p "$home/KELDRAVEN"
     printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
+    # The road's endless mode is unlocked by its achievement's token.
+    [ "$walk" = road ] && printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr"
     (cd "$1" && XDG_DATA_HOME="$home" KV_HEADLESS=1 KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" ./keldraven > "$work/$3.out" 2>&1)
 }
@@ -61,21 +105,23 @@ summary() {
     }
     {
         room = $4
+        decodes[room] += $5
+        if ($6 > pagemax[room]) pagemax[room] = $6
         if (room != last) { order[++rooms] = room; first[room] = $2; last = room; n[room] += 0; next }
         c = ++n[room]; cpu[room, c] = $3 / 1000.0; gap[room, c] = $2 / 1000.0
-        if ($2 > maxi[room]) maxi[room] = $2
+        if ($2 > maxi[room]) { maxi[room] = $2; maxf[room] = $1 }
         total += $3; frames++
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %14s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "room_change"
+        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "decodes", "page_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
             for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %12.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, first[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], first[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"

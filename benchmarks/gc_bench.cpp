@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <sys/resource.h>
 #include <random>
 #include <string>
@@ -174,10 +175,12 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // When the machine takes the collector's core from it for long (a step's
 // wall time several times its CPU time), steps stop at their time and the
 // heap grows further (to 13-30 times at 10,000 in the worst run seen).
-// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.20-0.29
-// us, a free on the main thread 0.28-0.53 us with the thread off and
-// 0.07-0.19 us with it on (it was 0.4 and 1.6 us when each member had its
-// own cell elsewhere and the map its own allocation).
+// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.10 us
+// and a free on the main thread 0.19 us with the thread off, 0.15 with it
+// on, since a struct is one block of four lines with its member map and
+// first cells inside it (0.22 and 0.40 / 0.26 while the map's buckets had
+// a block of their own; 0.4 and 1.6 us when each member had its own cell
+// elsewhere).
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 
@@ -208,7 +211,7 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     int32_t firstFrame = GC_FrameCounter();
     int64_t frames = 0, peak = 0;
     StepTimes times;
-    double worstFaults = 0, worstSys = 0;
+    double worstFaults = 0, worstSys = 0, worstSwitches = 0, outside = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
     for (auto _ : state) {
@@ -223,10 +226,12 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         times.cpu.push_back(NowMicros(CLOCK_THREAD_CPUTIME_ID) - cpu);
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
+        outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
         if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end()))
         {
             std::copy(step, step + GC_PHASES, worst);
-            worstFaults = ru1.ru_minflt - ru0.ru_minflt;
+            worstFaults = (double)(ru1.ru_minflt - ru0.ru_minflt);
+            worstSwitches = (double)(ru1.ru_nivcsw - ru0.ru_nivcsw);
             worstSys = (double)(ru1.ru_stime.tv_sec - ru0.ru_stime.tv_sec) * 1e6 + (double)(ru1.ru_stime.tv_usec - ru0.ru_stime.tv_usec);
         }
         times.wall.push_back(NowMicros(CLOCK_MONOTONIC) - wall);
@@ -241,7 +246,17 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
     state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
     state.counters["peak_heap_per_live"] = (double)peak / live;
+    // The goals: with 1,000 replaced a frame no step above 2 ms and the heap
+    // within 2.5 times the live set; with 10,000, 10 ms and 4 times.
+    const double goalStep = replaced >= kReplacedPerFrame ? 10000 : 2000;
+    const double goalHeap = replaced >= kReplacedPerFrame ? 4.0 : 2.5;
+    state.counters["goal_cpu_max_us"] = goalStep;
+    state.counters["goal_heap_per_live"] = goalHeap;
+    state.counters["goals_met"] =
+        StepTimes::Percentile(times.cpu, 1.0) <= goalStep && (double)peak / live <= goalHeap ? 1 : 0;
+    state.counters["outside_phases_us_per_step"] = frames ? outside / (double)frames : 0;
     state.counters["worst_faults"] = worstFaults;
+    state.counters["worst_preempted"] = worstSwitches;
     state.counters["worst_sys_us"] = worstSys;
     for (int p = 1; p < GC_PHASES; ++p) {
         state.counters[std::string(GC_PhaseNameOf(p)) + "_us_per_step"] = frames ? (double)total[p] / (double)frames : 0;
@@ -288,6 +303,7 @@ void BM_PerObject100kShuffled(benchmark::State& state) {
     }
     state.counters["mark_us"] = rounds ? markUs / (double)rounds : 0;
     state.counters["free_us"] = rounds ? freeUs / (double)rounds : 0;
+    state.counters["goal_free_us"] = 0.3;
     heap.Drop();
 }
 BENCHMARK(BM_PerObject100kShuffled)->ArgName("thread")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Builtins.h"
@@ -42,11 +44,21 @@ inline kiv::Value Run(ScriptFunction script, std::vector<kiv::Value> args) {
     return result;
 }
 
+// The builtin's index, looked up once a name: the table does not change after
+// the load, and its search by name (a compare a builtin) would otherwise set
+// the pace of every input.
+inline int32_t BuiltinIndex(const char* name) {
+    static std::unordered_map<std::string, int32_t> indices;
+    auto [at, added] = indices.try_emplace(name, -1);
+    if (added) at->second = Function_Find(name);
+    return at->second;
+}
+
 inline kiv::Value Builtin(const char* name, std::vector<kiv::Value> args) {
     std::vector<RValue*> cells;
     for (kiv::Value& a : args) cells.push_back(&a.v);
     kiv::Value result;
-    Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), Function_Find(name),
+    Function_CallBuiltin(nullptr, nullptr, &result.v, (int)args.size(), BuiltinIndex(name),
                          cells.empty() ? nullptr : cells.data());
     return result;
 }

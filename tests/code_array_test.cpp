@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -49,6 +50,46 @@ TEST(Array, WritingPastTheEndGrowsWithZeros) {
         EXPECT_EQ(RValue_Kind(a.arr->elements[i]), (uint32_t)VALUE_REAL);
         EXPECT_EQ(a.arr->elements[i].real, 0.0);
     }
+}
+
+// Arrays of a few elements keep them in their own block: made at sizes
+// around that limit, filled with texts, grown past it, shrunk, copied for
+// another owner and freed, every element keeps its value and every text is
+// released once (a store freed twice or kept by two arrays shows under the
+// sanitizers, a text lost or kept shows in the count).
+TEST(Array, SmallArraysKeepTheirElementsThroughGrowingShrinkingAndCopies) {
+    OwnerGuard guard;
+    const int64_t textsBefore = SharedString_LiveCount();
+    for (int32_t n : {1, 2, 7, 8, 9}) {
+        SCOPED_TRACE(n);
+        Arrays arrays;
+        RValue a = RValue_Undefined();
+        RValue_SetNewArray(&a, n);
+        arrays.keep(a);
+        ASSERT_EQ(a.arr->length, n);
+        for (int32_t i = 0; i < n; ++i) {
+            EXPECT_EQ(a.arr->elements[i].real, 0.0);
+            RValue_InitStringCopy(&a.arr->elements[i], ("e" + std::to_string(i)).c_str());
+        }
+        auto expectTexts = [](RefDynamicArrayOfRValue* arr, int32_t count) {
+            for (int32_t i = 0; i < count; ++i) EXPECT_EQ(std::string(RValue_Text(&arr->elements[i])), "e" + std::to_string(i));
+        };
+        RefDynamicArrayOfRValue* copy = Array_CopyForOwner(a.arr, 99);
+        arrays.made.push_back(copy);
+        Array_IncRef(a.arr);
+        expectTexts(copy, n);
+        Array_Resize(a.arr, n + 20);
+        expectTexts(a.arr, n);
+        EXPECT_EQ(a.arr->elements[n + 19].real, 0.0);
+        for (int32_t i = n; i < n + 20; ++i) RValue_SetUndefined(&a.arr->elements[i]);
+        a.arr->length = n;
+        Array_SetCapacity(a.arr, n);
+        expectTexts(a.arr, n);
+        Array_SetCapacity(copy, n + 1);
+        expectTexts(copy, n);
+        EXPECT_EQ(RValue_Kind(copy->elements[n]), (uint32_t)VALUE_REAL);
+    }
+    EXPECT_EQ(SharedString_LiveCount(), textsBefore);
 }
 
 TEST(Array, CopyOnWriteFollowsTheOwnerAndTheCount) {

@@ -75,6 +75,23 @@ protected:
     static void WaitUntilBatchDone() {
         while (GC_BatchPending()) std::this_thread::yield();
     }
+    // count arrays of perArray new structs, held by root's members a0, a1...
+    // (the values are views: they hold no counts).
+    static std::vector<RValue> HeldArraysOfStructs(QVObjectBase* root, int count, int perArray) {
+        std::vector<RValue> arrays;
+        for (int a = 0; a < count; ++a) {
+            RValue array = RValue_Undefined();
+            RValue_SetNewArray(&array, perArray);
+            ObjectBase_SetMemberValue(root, ("a" + std::to_string(a)).c_str(), &array);
+            for (int i = 0; i < perArray; ++i) {
+                RValue v = ObjectValue(Struct_New());
+                Array_StoreElement(&array, &v, nullptr, i);
+            }
+            RValue_Free(&array);
+            arrays.push_back(array);
+        }
+        return arrays;
+    }
 };
 
 class CollectorModes : public Collector, public ::testing::WithParamInterface<bool> {
@@ -111,6 +128,60 @@ void ReadHpOnDispose(RValue*, CInstance* self, CInstance*, int, RValue*) {
 
 INSTANTIATE_TEST_SUITE_P(MainAndThread, CollectorModes, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Thread" : "MainThread"; });
+
+// A struct of forty members (past the cells and buckets it keeps in itself:
+// its later members live in chunks of their own), texts, child structs and
+// an array among them: while held, a full collection keeps every child;
+// let go, it goes with its children, its texts are released once, its
+// weak reference is cleared and its dispose handler runs once.
+TEST_P(CollectorModes, AStructPastItsOwnRoomIsTracedAndFreedWhole) {
+    const int64_t textsBefore = SharedString_LiveCount();
+    g_DisposeCalls = 0;
+    g_DisposeResurrects = false;
+    QVObjectBase* handler = NativeFunction_Create(CountDispose, 0, false);
+    GCObjectContainer_Add(handler);
+    QVObjectBase* s = Struct_New();
+    SetGlobal(0, s);
+    CWeakRef* watchS = Watch(s);
+    std::vector<CWeakRef*> children;
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "member" + std::to_string(i);
+        if (i % 5 == 4) {
+            QVObjectBase* child = Struct_New();
+            ObjectBase_SetMemberReal(child, "id", i);
+            children.push_back(Watch(child));
+            if (i == 39) {
+                RValue array = RValue_Undefined();
+                RValue_SetNewArray(&array, 1);
+                RValue v = ObjectValue(child);
+                Array_StoreElement(&array, &v, nullptr, 0);
+                ObjectBase_SetMemberValue(s, name.c_str(), &array);
+                RValue_Free(&array);
+            } else {
+                ObjectBase_SetMemberObject(s, name.c_str(), child);
+            }
+        } else if (i % 2) {
+            ObjectBase_SetMemberString(s, name.c_str(), ("text " + name).c_str());
+        } else {
+            ObjectBase_SetMemberReal(s, name.c_str(), i);
+        }
+    }
+    ObjectBase_SetMemberObject(s, "@@Dispose@@", handler);
+    ASSERT_GT(s->members->Capacity(), (int32_t)MemberMap::kInlineBuckets);
+    GC_CollectAll();
+    for (CWeakRef* w : children) EXPECT_TRUE(Alive(w));
+    RValue* text = ObjectBase_FindMember(s, "member39");
+    ASSERT_TRUE(text && RValue_Kind(*text) == VALUE_ARRAY);
+    EXPECT_EQ(RValue_Text(ObjectBase_FindMember(s, "member37")), std::string("text member37"));
+
+    SetGlobal(0, nullptr);
+    for (int round = 0; round < 3; ++round) GC_CollectAll();
+    GC_WaitForThread();
+    EXPECT_EQ(g_DisposeCalls, 1);
+    EXPECT_FALSE(Alive(watchS));
+    for (CWeakRef* w : children) EXPECT_FALSE(Alive(w));
+    EXPECT_EQ(SharedString_LiveCount(), textsBefore);
+}
 
 TEST_P(CollectorModes, UnreachableObjectsAreFreedAndTheirCellsReused) {
     QVObjectBase* keep = Struct_New();
@@ -206,6 +277,37 @@ TEST_F(Collector, StoreIntoAnOlderObjectIsRememberedAcrossYoungCollections) {
     EXPECT_TRUE(Alive(w)) << "remembered entries stay roots of the young collections";
     GC_Collect(2);
     EXPECT_FALSE(Alive(w)) << "collecting the holder's generation finds it unreachable";
+}
+
+// A young object stored into an older container is filed in its own
+// generation's set, the container in the sets between them; the sets move
+// up with the objects they hold as collections promote them. When both go,
+// neither is left in any set, whatever collections came between (an entry
+// left behind would be a freed object taken for a root).
+TEST_F(Collector, ObjectsThatGoAreForgottenInEveryRememberedSet) {
+    struct Case {
+        int32_t youngGeneration, containerGeneration;
+        std::vector<int32_t> collectedBetween;
+    } cases[] = {{0, 2, {}}, {0, 3, {0, 2}}, {1, 4, {2, 3}}, {0, 4, {3, 3, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("young " + std::to_string(c.youngGeneration) + ", container " +
+                     std::to_string(c.containerGeneration));
+        QVObjectBase* container = StructBornIn(c.containerGeneration);
+        SetGlobal(0, container);
+        QVObjectBase* young = StructBornIn(c.youngGeneration);
+        ObjectBase_SetMemberObject(container, "child", young);
+        ASSERT_TRUE(GC_IsRemembered(c.youngGeneration, young));
+        ASSERT_TRUE(GC_IsRemembered(c.containerGeneration - 1, container));
+        for (int32_t g : c.collectedBetween) GC_Collect(g);
+        CWeakRef* w = Watch(container);
+        SetGlobal(0, nullptr);
+        GC_CollectAll();
+        ASSERT_FALSE(Alive(w));
+        for (int32_t g = 0; g < GC_GENERATIONS; ++g) {
+            EXPECT_FALSE(GC_IsRemembered(g, container)) << "the container is still in set " << g;
+            EXPECT_FALSE(GC_IsRemembered(g, young)) << "the young object is still in set " << g;
+        }
+    }
 }
 
 TEST_F(Collector, StructInTheGlobalObjectSurvivesEveryYoungerGeneration) {
@@ -945,6 +1047,43 @@ TEST_P(CollectorModes, SteadyChurnKeepsTheHeapWithinTwiceTheLiveSet) {
     EXPECT_LE(peak, 2 * live + 2 * kReplaced) << "live set " << live;
     for (RValue& a : arrays)
         for (int i = 0; i < kPerArray; ++i) EXPECT_TRUE(IndexConsistent(a.arr->elements[i].obj));
+}
+
+// With no time budget a step does the work its registrations owe: on a heap
+// past its goal, a step after a few registrations does a small share of a
+// collection of the old generations, and the step after many does several
+// times as much (within its time, which grows with them too). A step that
+// did a fixed share, whatever was registered, would have finished the
+// collection in the first step or done as little in the second.
+TEST_P(CollectorModes, WorkPerStepFollowsWhatWasRegisteredSinceTheStepBefore) {
+    QVObjectBase* root = StructBornIn(3);
+    SetGlobal(0, root);
+    std::vector<RValue> arrays = HeldArraysOfStructs(root, 20, 100);
+    GC_Collect(4);  // the live set, measured
+    GC_WaitForThread();
+    // Every struct replaced: the old ones are garbage of an older
+    // generation, and the heap is past its goal. The steps that follow take
+    // in these registrations and end the collection they begin.
+    for (RValue& a : arrays)
+        for (int i = 0; i < 100; ++i) {
+            RValue v = ObjectValue(Struct_New());
+            Array_StoreElement(&a, &v, nullptr, i);
+        }
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    for (int guard = 0; std::string(GC_PhaseName()) != "idle" && guard < 100000; ++guard) GC_Collect(-1);
+    for (int i = 0; i < 5; ++i) Struct_New();
+    GC_Collect(-1);
+    int64_t few = GC_StepWork();
+    ASSERT_NE(std::string(GC_PhaseName()), "idle") << "a step after 5 registrations finished the collection";
+    for (int i = 0; i < 2000; ++i) Struct_New();
+    GC_Collect(-1);
+    int64_t many = GC_StepWork();
+    EXPECT_GT(many, 3 * few) << "units of work: " << few << " after 5 registrations, " << many << " after 2,000";
+    while (std::string(GC_PhaseName()) != "idle") GC_Collect(-1);
+    GC_WaitForThread();
+    for (RValue& a : arrays)
+        for (int i = 0; i < 100; ++i) EXPECT_TRUE(IndexConsistent(a.arr->elements[i].obj));
 }
 
 // ---------------------------------------------------------------------------

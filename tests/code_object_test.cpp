@@ -2,7 +2,14 @@
 // globals by id, methods, weak references and the keep-alive container.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/core/RobinHoodMap.h"
 #include "runtime/values/Array.h"
+#include "runtime/values/MemberMap.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
@@ -34,6 +41,82 @@ TEST_F(ObjectModel, NamesGetIdsInOrderAndKeepThem) {
     EXPECT_EQ(GlobalId("doom"), VARIABLE_ID_BASE + 0);
     EXPECT_EQ(GlobalId("deck"), VARIABLE_ID_BASE + 2);
     EXPECT_STREQ(Variable_GetName(-1, 12345678), "<unknown variable>");
+}
+
+// A member map against the runner's Robin-Hood map run through the same
+// adds, removes and overwrites (ids as given; '+' adds, '-' removes, '='
+// writes a member again): after every step the members come out in the
+// same order, each with the value last written, in the cell it was given
+// when it was added. The cases cross the map's own four cells and eight
+// buckets both ways.
+TEST(MemberMapTable, KeepsTheRobinHoodOrderAndItsCellsInPlace) {
+    struct Op {
+        char what;
+        int32_t id;
+    };
+    auto range = [](char what, int32_t from, int32_t to, int32_t step = 1) {
+        std::vector<Op> ops;
+        for (int32_t id = from; step > 0 ? id <= to : id >= to; id += step) ops.push_back({what, id});
+        return ops;
+    };
+    auto join = [](std::initializer_list<std::vector<Op>> parts) {
+        std::vector<Op> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    std::vector<Op> churn;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 3000; ++i) churn.push_back({rng() % 3 ? '+' : '-', (int32_t)(rng() % 97) * 37 - 500});
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+    } cases[] = {
+        {"up to the room and down", join({range('+', 100000, 100004), range('-', 100004, 100000, -1)})},
+        {"across the growth and back to empty", join({range('+', 1, 60), range('=', 1, 60, 7), range('-', 1, 60, 2),
+                                                      range('-', 60, 2, -2), range('+', 61, 70)})},
+        {"the sixth member in and out", join({range('+', 8, 12), {{'+', 13}, {'-', 13}, {'+', 13}, {'-', 8}, {'+', 14}}})},
+        {"negative and colliding ids", join({range('+', -64, 64, 8), range('-', -64, 0, 16), range('+', -63, 65, 16)})},
+        {"churn", churn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemberMap map;
+        RobinHoodMap<int32_t, double, IntKeyHash> reference;
+        std::map<int32_t, RValue*> cellOf;
+        double written = 0;
+        int bad = 0;
+        for (size_t step = 0; step < c.ops.size() && bad < 3; ++step) {
+            const Op& op = c.ops[step];
+            bool present = map.Lookup(op.id) != nullptr;
+            ASSERT_EQ(present, reference.Lookup(op.id) != nullptr) << "step " << step;
+            if (op.what == '-') {
+                if (!present) continue;
+                map.Remove(op.id);
+                reference.Remove(op.id);
+                cellOf.erase(op.id);
+            } else {
+                if (op.what == '=' && !present) continue;
+                RValue* cell = present ? map.Lookup(op.id) : map.Add(op.id);
+                if (!present) cellOf[op.id] = cell;
+                *cell = RValue_Real(++written);
+                // Members are only ever inserted when absent (an insertion
+                // of a present key may grow the reference).
+                if (present) *reference.Lookup(op.id) = written;
+                else reference.Insert(op.id, written);
+            }
+            std::vector<std::pair<int32_t, double>> got, want;
+            map.ForEach([&](int32_t id, RValue* cell) {
+                got.push_back({id, cell->real});
+                if (cellOf[id] != cell) ++bad;
+            });
+            reference.ForEach([&](int32_t id, double v) { want.push_back({id, v}); });
+            if (got != want || map.Count() != reference.Count()) {
+                ADD_FAILURE() << "step " << step << " (" << op.what << op.id << "): order or values differ";
+                ++bad;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "members in a cell they were not given";
+    }
 }
 
 TEST_F(ObjectModel, PrototypeReadsAndWritesOneLevelDeep) {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
@@ -23,6 +25,7 @@
 #include "runtime/rooms/ObjectTable.h"
 #include "support/GameDataFixture.h"
 #include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Drawn.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Manifest.h"
 #include "tools/kvdata/Tables.h"
@@ -68,6 +71,7 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
     std::vector<std::string> names;
     for (const KvData::CodeDesc& c : GameManifest().code) names.push_back(c.name);
     Compiled(names);
+    DrawnSprites_Install();
     ASSERT_TRUE(LoadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())));
 
     struct Case {
@@ -105,6 +109,13 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
     ASSERT_NE(draw, nullptr);
     ASSERT_NE(draw->code, nullptr);
     EXPECT_EQ(draw->code->index, m.codeIndex.at("kiv_Object_overload_Draw_0"));
+
+    // The file carries what the objects' code draws: the title menu's front
+    // draws its panel (130) and ornaments (277) by number, its own code.
+    const DrawnSpriteList* front = DrawnSprites_Of(189);
+    ASSERT_NE(front, nullptr);
+    std::vector<int32_t> own(front->sprites.begin(), front->sprites.begin() + front->direct);
+    for (int32_t sprite : {130, 277}) EXPECT_NE(std::find(own.begin(), own.end(), sprite), own.end()) << sprite;
 }
 
 TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
@@ -388,6 +399,71 @@ TEST(GameContent, ScriptsTheSourcesLackArePendingAndRaiseAnErrorNamingThem) {
     std::ofstream(dir + "/src/scripts/b.cpp") << "\nKIV_SCRIPT(nobody) {\n}\n";
     EXPECT_FALSE(KvData::CheckSources(m, dir + "/src", &defined, &error, &standins));
     EXPECT_NE(error.find("b.cpp:2: kiv_Script_nobody has no code entry"), std::string::npos) << error;
+}
+
+// The sprites an object's code may draw come from the sources: a drawn
+// number, a number given to sprite_index and a named sprite, in the order
+// named, with what its included headers and the scripts it calls name; then
+// the own sprite and list of an object it names. Numbers that are no sprite
+// and sprites given through variables are not listed.
+TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
+    std::string dir = OwnTempDir() + "/drawn";
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/objects' '" + dir + "/src/scripts'").c_str());
+    std::ofstream(dir + "/m.kvm") << "sprite 0 spr_a 4 4\nsprite 1 spr_b 4 4\nsprite 2 spr_c 4 4\nsprite 3 spr_d 4 4\n"
+                                     "sprite 4 spr_e 4 4\nsprite 5 spr_f 4 4\nsprite 6 spr_g 4 4\n"
+                                     "object 0 card sprite=0\nobject 1 trail sprite=5\nobject 2 quiet\n"
+                                     "script panel\nscript unused\n"
+                                     "event card Draw 0 *\nevent trail Draw 0 *\nevent quiet Create 0 *\n";
+    std::ofstream(dir + "/src/objects/Shared.h") << "inline void Frame() { Call(draw_sprite_ext, 3, 0, 0, 0); }\n";
+    std::ofstream(dir + "/src/objects/card.cpp")
+        << "#include \"game/objects/Shared.h\"\n"
+           "KIV_EVENT(card, Draw_0) {\n"
+           "    Line(1); Call(draw_sprite, 2, Self(frame), 0, 0);\n"
+           "    Line(2); Call(draw_sprite, 99, 0, 0, 0); Call(draw_sprite, Self(sprite_index), 0, 0, 0);\n"
+           "    Line(3); Self(sprite_index) = 1; Script(panel, 4);\n"
+           "    Line(4); Script(instance_create, 0, 0, kv_object::trail);\n"
+           "}\n";
+    std::ofstream(dir + "/src/scripts/panel.cpp") << "KIV_SCRIPT(panel) {\n    Call(draw_sprite, kv_sprite::spr_e, 0, 0, 0);\n}\n";
+    std::ofstream(dir + "/src/scripts/unused.cpp") << "KIV_SCRIPT(unused) {\n    Call(draw_sprite, 6, 0, 0, 0);\n}\n";
+    std::ofstream(dir + "/src/objects/trail.cpp") << "KIV_EVENT(trail, Draw_0) {\n    Call(draw_sprite, 6, 0, 0, 0);\n}\n";
+    std::ofstream(dir + "/src/objects/quiet.cpp") << "KIV_EVENT(quiet, Create_0) {\n}\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    std::vector<DataWriter::DrawnSprites> lists = KvData::ScanDrawnSprites(m, dir + "/src");
+    ASSERT_EQ(lists.size(), 2u);  // quiet names none
+    EXPECT_EQ(lists[0].object, 0);
+    EXPECT_EQ(lists[0].sprites, (std::vector<int32_t>{2, 1, 3, 4, 5, 6}));
+    EXPECT_EQ(lists[0].direct, 4);
+    EXPECT_EQ(lists[1].object, 1);
+    EXPECT_EQ(lists[1].sprites, (std::vector<int32_t>{6}));
+    EXPECT_EQ(lists[1].direct, 1);
+
+    // The list the tables step keeps reads back as it was written.
+    std::string text = KvData::DrawnText(m, lists);
+    std::ofstream(dir + "/Drawn.txt") << text;
+    std::vector<DataWriter::DrawnSprites> back;
+    std::string error;
+    ASSERT_TRUE(KvData::ReadDrawnText(m, dir + "/Drawn.txt", &back, &error)) << error;
+    ASSERT_EQ(back.size(), lists.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].object, lists[i].object);
+        EXPECT_EQ(back[i].direct, lists[i].direct);
+        EXPECT_EQ(back[i].sprites, lists[i].sprites);
+    }
+    // A damaged list is refused with its line.
+    struct Bad {
+        const char* line;
+        const char* error;
+    };
+    for (const Bad& bad : {Bad{"nobody 0 1", "Drawn.txt:2: nobody is no object"},
+                           Bad{"card 1 7", "Drawn.txt:2: sprite 7 is no sprite"},
+                           Bad{"card 3 1 2", "Drawn.txt:2: the sprites of card are not 3 or more numbers"},
+                           Bad{"card 1 1 x", "Drawn.txt:2: the sprites of card are not 1 or more numbers"},
+                           Bad{"card", "Drawn.txt:2: a line is an object's name"}}) {
+        std::ofstream(dir + "/Drawn.txt") << "# comment\n" << bad.line << "\n";
+        EXPECT_FALSE(KvData::ReadDrawnText(m, dir + "/Drawn.txt", &back, &error)) << bad.line;
+        EXPECT_NE(error.find(bad.error), std::string::npos) << error;
+    }
 }
 
 TEST(GameContent, GridFilesReadBackRowByRow) {

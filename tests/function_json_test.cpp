@@ -185,6 +185,39 @@ TEST_F(FunctionJson, ParseBuildsStructsAndArrays) {
     EXPECT_EQ(Stringify(again), Stringify(v));
 }
 
+// Objects of 1 to 40 keys (across what a struct keeps in itself), nested:
+// every key reads back its value, and the text written from the structs
+// parses to structs that write the same text again.
+TEST_F(FunctionJson, ParsedObjectsOfManyKeysRoundTrip) {
+    for (int keys : {1, 4, 5, 6, 9, 40}) {
+        SCOPED_TRACE(keys);
+        std::string text = "{";
+        for (int k = 0; k < keys; ++k) {
+            if (k) text += ", ";
+            std::string n = std::to_string(k);
+            text += "\"key" + n + "\": " + (k % 3 == 0 ? n : k % 3 == 1 ? "\"text " + n + "\"" : "[" + n + ", {\"inner\": " + n + "}]");
+        }
+        text += "}";
+        Val v = LibCall("json_parse", {text});
+        ASSERT_EQ(v.kind(), (uint32_t)VALUE_OBJECT);
+        EXPECT_EQ(v.v.obj->members->Count(), keys);
+        for (int k = 0; k < keys; ++k) {
+            RValue* m = ObjectBase_FindMember(v.v.obj, ("key" + std::to_string(k)).c_str());
+            ASSERT_NE(m, nullptr) << k;
+            if (k % 3 == 0) EXPECT_EQ(m->real, k);
+            else if (k % 3 == 1) EXPECT_EQ(std::string(RValue_Text(m)), "text " + std::to_string(k));
+            else {
+                ASSERT_EQ(RValue_Kind(*m), (uint32_t)VALUE_ARRAY);
+                RValue* inner = ObjectBase_FindMember(m->arr->elements[1].obj, "inner");
+                ASSERT_NE(inner, nullptr);
+                EXPECT_EQ(inner->real, k);
+            }
+        }
+        std::string written = Stringify(v);
+        EXPECT_EQ(Stringify(LibCall("json_parse", {written})), written);
+    }
+}
+
 TEST_F(FunctionJson, ParseAndStringifyReportMisuse) {
     LibCall("json_parse", {5});
     EXPECT_EQ(LastError(), "json_parse : expects a string argument");

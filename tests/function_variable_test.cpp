@@ -2,6 +2,11 @@
 // writes by name, the pre/post writes, member lists and removal.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/core/RobinHoodMap.h"
+
 #include "runtime/values/Struct.h"
 #include "runtime/builtins/Function_Variable.h"
 #include "runtime/rooms/Instance.h"
@@ -70,6 +75,51 @@ TEST_F(VariableBuiltinTest, StructMembers) {
     EXPECT_EQ(Call("variable_instance_names_count", {Val(123456)}).real(), -1);
     EXPECT_EQ(Call("variable_instance_get_names", {Val(123456)}).length(), 0);
     EXPECT_EQ(Call("variable_instance_get", {Val(123456), Val("n")}).kind(), (uint32_t)VALUE_UNDEFINED);
+}
+
+// Members set, written again and removed by name well past what a struct
+// keeps in itself, and back: after every step the names come in the order
+// of the runner's Robin-Hood map keyed by their ids, every member reads the
+// text last written, and the count agrees.
+TEST_F(VariableBuiltinTest, StructMembersPastTheStructsOwnRoomAndBack) {
+    Val s = NewStruct();
+    RobinHoodMap<int32_t, std::string, IntKeyHash> model;
+    auto name = [](int i) { return "m" + std::to_string(i); };
+    auto set = [&](int i, const std::string& text) {
+        Call("variable_struct_set", {s, Val(name(i)), Val(text)});
+        int32_t id = Variable_FindSlotIdForName(name(i).c_str());
+        if (std::string* held = model.Lookup(id)) *held = text;
+        else model.Insert(id, text);
+    };
+    auto remove = [&](int i) {
+        Call("variable_struct_remove", {s, Val(name(i))});
+        model.Remove(Variable_FindSlotIdForName(name(i).c_str()));
+    };
+    struct Step {
+        const char* what;
+        int from, to;  // members m<from> .. m<to>
+    } steps[] = {
+        {"set", 0, 3},  {"set", 4, 5},   {"remove", 5, 5}, {"set", 5, 30}, {"write", 0, 30},
+        {"remove", 2, 28}, {"set", 10, 12}, {"remove", 0, 30}, {"set", 7, 9},
+    };
+    int written = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + " " + std::to_string(step.from) + ".." + std::to_string(step.to));
+        for (int i = step.from; i <= step.to; ++i) {
+            if (std::string(step.what) == "remove") remove(i);
+            else if (std::string(step.what) == "set" || model.Lookup(Variable_FindSlotIdForName(name(i).c_str())))
+                set(i, "text " + std::to_string(++written));
+        }
+        std::vector<std::string> want, got;
+        model.ForEach([&](int32_t id, const std::string&) { want.push_back(Variable_GetName(-1, id)); });
+        Val names = Call("variable_struct_get_names", {s});
+        for (int32_t k = 0; k < names.length(); ++k) got.push_back(RValue_Text(&names.at(k)));
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(Call("variable_struct_names_count", {s}).real(), model.Count());
+        model.ForEach([&](int32_t id, const std::string& text) {
+            EXPECT_EQ(Call("variable_struct_get", {s, Val(Variable_GetName(-1, id))}).str(), text);
+        });
+    }
 }
 
 TEST_F(VariableBuiltinTest, InstanceVariablesThroughSelf) {

@@ -310,6 +310,26 @@ TEST_F(GfxTexPrefetch, NamedAndBudgetedPagesAreUploadedBeforeTheirFirstDraw) {
     EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 2);
 }
 
+// A room's pages go ahead in the order given; past the instances' own, the
+// pages its code may draw stop at their budget, and a page on the device is
+// not queued again.
+TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
+    blobs.reserve(5);
+    int32_t own = Page(1), drawn = Page(2), over = Page(3), later = Page(4), shown = Page(5);
+    GPUTexture_Prefetch(Texture_Lookup(shown)->gpuTexture);
+    ASSERT_TRUE(Uploaded(shown));
+    const int32_t pages[] = {own, shown, drawn, over, later};
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(pages, 5, 2, (uint64_t)kW * kH * 4), 2);  // room for one drawn page
+    EXPECT_TRUE(TexturePrefetch_Holds(own));
+    EXPECT_TRUE(TexturePrefetch_Holds(drawn));
+    EXPECT_FALSE(TexturePrefetch_Holds(over));
+    EXPECT_FALSE(TexturePrefetch_Holds(later));
+    EXPECT_FALSE(TexturePrefetch_Holds(shown));
+    TexturePrefetch_WaitDecoded();
+    for (int i = 0; i < 3; ++i) TexturePrefetch_FrameBoundary();
+    for (int32_t p : {own, drawn}) ExpectPixels(p, (size_t)(p == own ? 0 : 1));
+}
+
 // The thread builds a page's cell mask with its decode: the page put on the
 // device at a frame boundary and the one a bind takes decoded both arrive
 // with the mask of their pixels, and the main thread builds none.

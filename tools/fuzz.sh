@@ -14,12 +14,15 @@
 #                                       runs its seeds there; the seeds are
 #                                       replayed under the sanitizers by the
 #                                       sanitizer suite)
-#   tools/fuzz.sh TARGET SECONDS [JOBS] fuzzes one target for real: its corpus
+#   tools/fuzz.sh TARGET SECONDS [JOBS [FLAGS...]]
+#                                       fuzzes one target for real: its corpus
 #                                       grows in build/fuzz/corpus/TARGET (seeded
 #                                       from fuzz/corpus/TARGET), crash inputs
 #                                       land in build/fuzz/crashes/TARGET (copy
 #                                       them to fuzz/crashes/TARGET so CI
-#                                       replays them)
+#                                       replays them); FLAGS go to libFuzzer as
+#                                       they are (-runs=N stops each worker at
+#                                       N executions)
 #   tools/fuzz.sh coverage [FILES...]   replays every target's corpus (the grown
 #                                       one when there is one, else its seeds)
 #                                       in a coverage build (build/fuzz-coverage)
@@ -44,8 +47,6 @@ build="$root/build/fuzz"
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
 linkflags="-fsanitize=address,undefined"
 
-system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-
 targets() { sed -n 's/^set(KV_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt; }
 
 # Warnings are not errors here: -Werror holds the GCC builds of CI, and a
@@ -65,8 +66,10 @@ seed() {
   mkdir -p "$corpus"
   if [ -d "fuzz/corpus/$target" ]; then cp -n "fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true; fi
   if [ "$target" = data_loader_fuzz ]; then "$build/fuzz/data_seeds" "$corpus" >/dev/null; fi
-  # A whole font file (fonts-dejavu-core is installed by tools/install-deps.sh).
-  if [ "$target" = skeleton_font_fuzz ] && [ -f "$system_font" ]; then cp -n "$system_font" "$corpus/" 2>/dev/null || true; fi
+  # Small fonts built table by table: a whole system font (thousands of
+  # glyphs) would set the pace of every input mutated from it. The system
+  # font is replayed with the seeds (CTest) but not fuzzed.
+  if [ "$target" = skeleton_font_fuzz ]; then "$build/fuzz/font_seeds" "$corpus" >/dev/null; fi
 }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
@@ -90,7 +93,7 @@ case "${1:-}" in
   build)
     configure
     # shellcheck disable=SC2046
-    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds $(targets)
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds font_seeds $(targets)
     for target in $(targets); do
       seed "$target"
       inputs=("$build/corpus/$target")
@@ -114,7 +117,7 @@ case "${1:-}" in
       -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" \
       -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_FUZZ=ON -DKV_WERROR=OFF >/dev/null
     # shellcheck disable=SC2046
-    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds $(targets)
+    cmake --build "$cov" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds font_seeds $(targets)
     rm -f "$cov"/*.profraw
     objects=()
     for target in $(targets); do
@@ -135,7 +138,7 @@ case "${1:-}" in
   functions)
     target="${2:?which target}" filter="${3:-.}"
     configure
-    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds "$target" >/dev/null
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds font_seeds "$target" >/dev/null
     seed "$target"
     inputs=("$build/corpus/$target")
     if [ -d "fuzz/crashes/$target" ]; then inputs+=("fuzz/crashes/$target"); fi
@@ -143,16 +146,17 @@ case "${1:-}" in
       grep -a -E '^(UN)?COVERED_FUNC' | grep -a -E -- "$filter" | sed 's| /[^ ]*/\.\./\.\./| |; s| '"$root"'/| |' || true
     ;;
   ""|-h|--help)
-    sed -n '2,28p' "$0"
+    sed -n '2,42p' "$0"
     ;;
   *)
     target="$1" seconds="${2:?how many seconds}" jobs="${3:-1}"
+    shift $(($# < 3 ? $# : 3))
     if ! targets | tr ' ' '\n' | grep -qx "$target"; then
       echo "fuzz: no target $target (tools/fuzz.sh list)" >&2
       exit 2
     fi
     configure
-    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds "$target"
+    cmake --build "$build" -j "${KV_FUZZ_JOBS:-${KV_JOBS:-3}}" --target data_seeds font_seeds "$target"
     seed "$target"
     mkdir -p "$build/crashes/$target"
     # The workers' logs (fuzz-N.log, each with its final stats) in a folder
@@ -164,6 +168,6 @@ case "${1:-}" in
           -artifact_prefix="$build/crashes/$target/")
     if [ "$jobs" -gt 1 ]; then args+=(-jobs="$jobs" -workers="$jobs"); fi
     if [ -f "$root/fuzz/$target.dict" ]; then args+=(-dict="$root/fuzz/$target.dict"); fi
-    "${pin[@]}" "$build/fuzz/$target" "${args[@]}" "$build/corpus/$target"
+    "${pin[@]}" "$build/fuzz/$target" "${args[@]}" "$@" "$build/corpus/$target"
     ;;
 esac

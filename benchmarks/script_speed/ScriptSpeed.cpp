@@ -319,6 +319,42 @@
 // on x86-64 (the same code with and without it), so the prologue stays one
 // block the early return shares.
 //
+// Number scripts. A script whose body works on numbers alone is written
+// with KIV_NUMBER_SCRIPT: the same body compiled a second time as a number
+// body, whose entry takes up to four arguments as doubles in registers and
+// gives its result as a double, with no frame record, profiler test or
+// owner change (nothing a number body does can look at them: it has no
+// self, other, globals, builtins or with, and a call from it goes only to
+// another number script's number entry). Anything else it meets (a value of
+// another kind on a general path, an argument past the count, a NaN
+// comparison, a mod by 0, a result that is no number) gives up by an
+// exception before it acts, and the call runs the general body from its
+// start; a general path raises the give-up instead of acting while the
+// mark g_NumberMode is set, which the entry from general code sets around
+// the number body. fib here is one; fib_general is the same text on the
+// general head (--way general). Per unit in callgrind instructions (Release,
+// --callgrind):
+//
+//                  compiled    general head   interpreted   Lua 5.4   plain C++
+//   fib call        22.0         77.5            258.5        252.2      10.5
+//   loop step        9.0          9.0             98.1        116.0       6.0
+//   string         881.4        881.4           3499.5       3546.8     325.1
+//
+// Timed (Release, best of 5, pinned to one core, the build before and after
+// taking turns three times, load 66-72 on 15 cores), Lua / compiled: fib
+// 3.44x, 3.10x, 3.06x before; 9.48x, 8.99x, 9.57x after (plain C++ is
+// 14.8-16.1x in the same runs). The loop (7.2-8.8x) and strings
+// (12.7-15.7x) did not move beyond the noise. The interpreter, unchanged,
+// was 0.93-1.07x Lua on fib over the six runs, 1.03-1.16x on the loop.
+//
+// Measured for the interpreter and left out: the call's record keeping the
+// callee's entry and buffer it found last (each used once the live link is
+// seen to be the same, so the loads start together instead of down the
+// chain) took 265.4 a fib call against 258.5, and its times at a load near
+// 125 (best of 7, six turns each) did not separate from the build without
+// it; a return that takes the caller's position from the record before it
+// writes the context took 268.0.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

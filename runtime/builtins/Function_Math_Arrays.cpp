@@ -82,10 +82,8 @@ void GrowTo(RefDynamicArrayOfRValue* a, int32_t n) {
 void ShrinkTo(RefDynamicArrayOfRValue* a, int32_t n) {
     if (n >= a->length) return;
     std::vector<RValue> cut(a->elements + n, a->elements + a->length);
-    a->elements = (RValue*)MemoryManager_Realloc(a->elements, sizeof(RValue) * (size_t)std::max(a->capacity, a->length),
-                                                 sizeof(RValue) * (size_t)n);
+    Array_SetCapacity(a, n);
     a->length = n;
-    a->capacity = n;
     for (RValue& v : cut) RValue_Free(&v);
 }
 

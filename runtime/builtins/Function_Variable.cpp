@@ -226,14 +226,13 @@ BUILTIN(StructRemove) {
         id = Variable_FindSlotIdForName(name.c_str());
         if (id < 0 || o->members->Find(id) < 0) return;
     }
-    RValue** found = o->members->Lookup(id);
-    RValue* cell = found ? *found : nullptr;
+    RValue* cell = o->members->Lookup(id);
+    if (!cell) return;
+    // The value is released once the member is gone.
+    RValue value = *cell;
+    *cell = RValue_Undefined();
     o->members->Remove(id);
-    if (cell) {
-        RValue_Free(cell);
-        *cell = RValue_Undefined();
-        ObjectBase_ReleaseMemberCell(o, cell);
-    }
+    RValue_Free(&value);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "runtime/files/RunnerPaths.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/CodeLink.h"
+#include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/datafile/GameHeader.h"
 #include "runtime/datafile/RoomData.h"
@@ -65,7 +66,8 @@ constexpr uint32_t OWN_TAGS[] = {T::GEN8, T::OPTN, T::EXTN, T::STRG, T::VARI, T:
 constexpr uint32_t OTHER_TAGS[] = {T::LANG,         T::SPRT,         T::PATH,         T::FONT,
                                    ChunkTag("SOND"), ChunkTag("AGRP"), ChunkTag("AUDO"), ChunkTag("BGND"),
                                    ChunkTag("SHDR"), ChunkTag("TMLN"), ChunkTag("FEDS"), ChunkTag("ACRV"),
-                                   ChunkTag("SEQN"), ChunkTag("TAGS"), ChunkTag("TGIN"), ChunkTag("EMBI")};
+                                   ChunkTag("SEQN"), ChunkTag("TAGS"), ChunkTag("TGIN"), ChunkTag("EMBI"),
+                                   ChunkTag("DRWN")};
 
 template <size_t N>
 bool In(const uint32_t (&list)[N], uint32_t tag) {
@@ -589,6 +591,7 @@ bool LoadGameData() {
     if (g_DataFileUpcalls.resetSequences) g_DataFileUpcalls.resetSequences();
     Room_Reset();
     Option_Reset();
+    DrawnSprites_Reset();
     g_Seen.clear();
     g_GameData.globalCodeCount = g_GameData.globalCode = 0;
     g_GameData.gameEndCodeCount = g_GameData.gameEndCode = 0;
@@ -731,5 +734,6 @@ void GameData_Free() {
     MemoryManager_Free(g_GameData.features);
     MemoryManager_Free(g_GameData.fileName);
     g_GameData = GameDataState();
+    DrawnSprites_Reset();
     g_Seen.clear();
 }

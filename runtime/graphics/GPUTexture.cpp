@@ -1,6 +1,7 @@
 #include "runtime/graphics/GPUTexture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -130,6 +131,23 @@ void DecodeBlob(const GPUTexture* t, GPUTextureBlobPixels* out) {
     }
 }
 
+// The main thread's time on a blob page's setup (its decode, or the wait for
+// or the take of the one decoded ahead, its mask and its upload), which the
+// frame log reports.
+struct PageSetupTimer {
+    explicit PageSetupTimer(bool on) : on(on), start(on ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point()) {}
+    ~PageSetupTimer() {
+        if (!on) return;
+        auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        TexturePrefetch_NoteSetup(decodedHere, (int64_t)us.count());
+    }
+    PageSetupTimer(const PageSetupTimer&) = delete;
+    PageSetupTimer& operator=(const PageSetupTimer&) = delete;
+    bool on;
+    bool decodedHere = false;
+    std::chrono::steady_clock::time_point start;
+};
+
 void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
     if (b->pngReader) PngReader_Release();
     MemoryManager_Free(b->owned);
@@ -144,6 +162,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     GfxDevice* d = GR_D3D_Device;
     if (!d) return;
     bool target = t->pixels == nullptr && t->blob == nullptr;
+    PageSetupTimer timer(!t->pixels && t->blob);
     const void* pixels = t->pixels;
     int32_t w = t->width, h = t->height;
     GPUTextureBlobPixels decoded;
@@ -164,6 +183,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
         w = givenWidth;
         h = givenHeight;
     } else if (!t->pixels && t->blob) {
+        timer.decodedHere = true;
         DecodeBlob(t, &decoded);
         // A blob that decodes to nothing still gives a texture of its recorded size.
         if (decoded.pixels) {

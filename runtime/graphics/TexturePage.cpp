@@ -26,6 +26,7 @@ float DefaultAlpha() { return 1.0f; }
 float DefaultDepth() { return 0.0f; }
 bool DefaultFalse() { return false; }
 int32_t NoSpriteTexture(int32_t) { return -1; }
+int32_t NoSpriteTextures(int32_t, int32_t*, int32_t) { return 0; }
 int32_t NoPages(int32_t) { return 0; }
 int32_t NoPageId(int32_t, int32_t) { return -1; }
 bool NoBackground(int32_t) { return false; }
@@ -42,6 +43,7 @@ constexpr TextureServices kDefaultServices = {
     .cornerIdMode = DefaultFalse,
     .activeCamera3D = DefaultFalse,
     .spriteFirstTexture = NoSpriteTexture,
+    .spriteTextures = NoSpriteTextures,
     .skeletonPageCount = NoPages,
     .skeletonPageId = NoPageId,
     .backgroundExists = NoBackground,

@@ -141,6 +141,9 @@ struct TextureServices {
     // The texture index of a sprite's first page (its first entry's page, or
     // the first index of its texture list); -1 when it has none.
     int32_t (*spriteFirstTexture)(int32_t sprite);
+    // The distinct texture indices of a sprite's frames, in frame order: at
+    // most `max` written to `out`, their count answered (0 for none).
+    int32_t (*spriteTextures)(int32_t sprite, int32_t* out, int32_t max);
     // Skeleton sprites: atlas pages (run-time texture indices).
     int32_t (*skeletonPageCount)(int32_t sprite);
     int32_t (*skeletonPageId)(int32_t sprite, int32_t page);

@@ -1,5 +1,6 @@
 #include "runtime/graphics/TexturePrefetch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -101,21 +102,28 @@ struct Prefetch {
         decoded.wait(guard, [&] { return r->state != State::Decoding; });
     }
 
-    bool Queue(GPUTexture* t, bool front) {
-        if (!t || !t->blob || (t->flags & GPUTEX_UPLOADED) || t->deviceObjects) return false;
+    // Under the lock: a record for a page that still decodes its blob at its
+    // first bind and has none yet (null otherwise), with the thread running.
+    Record* NewRecord(GPUTexture* t) {
+        if (!t || !t->blob || (t->flags & GPUTEX_UPLOADED) || t->deviceObjects || byTexture.count(t)) return nullptr;
         uint32_t tag = TextureBlob_Tag(t->blob, t->blobSize);
-        if (tag != TEXTURE_BLOB_PNG && tag != TEXTURE_BLOB_FIOQ && tag != TEXTURE_BLOB_2ZOQ) return false;
-        std::lock_guard<std::mutex> guard(lock);
-        if (byTexture.count(t)) return false;
+        if (tag != TEXTURE_BLOB_PNG && tag != TEXTURE_BLOB_FIOQ && tag != TEXTURE_BLOB_2ZOQ) return nullptr;
         if (!thread.joinable()) {
             try {
                 thread = std::thread([this] { Run(); });
             } catch (const std::system_error&) {
-                return false;
+                return nullptr;
             }
         }
         auto* r = new Record{t, t->blob, t->blobSize, tag, (t->flags & GPUTEX_FIXED_SIZE) == 0};
         byTexture[t] = r;
+        return r;
+    }
+
+    bool Queue(GPUTexture* t, bool front) {
+        std::lock_guard<std::mutex> guard(lock);
+        Record* r = NewRecord(t);
+        if (!r) return false;
         if (front)
             queue.push_front(r);
         else
@@ -140,6 +148,36 @@ GPUTexture* PendingTexture(int32_t page) {
 }  // namespace
 
 void TexturePrefetch_Submit(int32_t page) { State_().Queue(PendingTexture(page), true); }
+
+int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::deque<Record*> ahead;
+    uint64_t used = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        GPUTexture* t = PendingTexture(pages[i]);
+        if (!t) continue;
+        uint64_t bytes = (uint64_t)t->width * (uint64_t)t->height * 4;
+        if (i >= unbudgeted && used + bytes > budgetBytes) break;
+        Record* r = nullptr;
+        auto it = s.byTexture.find(t);
+        if (it == s.byTexture.end()) {
+            r = s.NewRecord(t);
+        } else if (it->second->state == State::Queued) {
+            // Queued behind others: it moves up to its place.
+            r = it->second;
+            s.queue.erase(std::find(s.queue.begin(), s.queue.end(), r));
+        } else {
+            continue;  // decoding or decoded already
+        }
+        if (!r) continue;
+        ahead.push_back(r);
+        if (i >= unbudgeted) used += bytes;
+    }
+    s.queue.insert(s.queue.begin(), ahead.begin(), ahead.end());
+    if (!ahead.empty()) s.wake.notify_one();
+    return (int32_t)ahead.size();
+}
 
 void TexturePrefetch_Speculate(uint64_t budgetBytes) {
     uint64_t used = 0;
@@ -215,6 +253,13 @@ void TexturePrefetch_Forget(GPUTexture* t) {
     s.wake.notify_one();
 }
 
+bool TexturePrefetch_Holds(int32_t page) {
+    GPUTexture* t = PendingTexture(page);
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return t && s.byTexture.count(t) != 0;
+}
+
 void TexturePrefetch_WaitDecoded() {
     Prefetch& s = State_();
     std::unique_lock<std::mutex> guard(s.lock);
@@ -232,6 +277,13 @@ void TexturePrefetch_Reset() {
     std::lock_guard<std::mutex> guard(s.lock);
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
+}
+
+void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros) {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.counts.decodedInPlace += decodedHere;
+    s.counts.setupMicros += micros;
 }
 
 TexturePrefetchCounts TexturePrefetch_Counts() {

@@ -13,8 +13,9 @@
 // decoded in place.
 //
 // Memory stays bounded: the thread holds at most two decoded pages that are
-// not yet uploaded, and pages queued on speculation (not named by a room)
-// stop once their size reaches a budget.
+// not yet uploaded, pages queued on speculation (not named by a room) stop
+// once their size reaches a budget, and so do the pages a room's objects'
+// code may draw, past its instances' own.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ struct TextureCellMask;
 // Queues a data-file page ahead of the others (a room's pages at its start).
 // Pages already on the device, without a blob or already queued are skipped.
 void TexturePrefetch_Submit(int32_t page);
+// Queues data-file pages ahead of everything queued, in the order given (a
+// page queued behind others moves up to its place): a room's start, its
+// instances' pages first, then the pages its objects' code may draw. Past
+// the first `unbudgeted` pages, queuing stops once the pages queued reach
+// `budgetBytes` of pixels. Answers how many pages it queued or moved.
+int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
 // Queues every data-file page not yet on the device, in index order, behind
 // what is queued, until their pixels reach `budgetBytes`.
 void TexturePrefetch_Speculate(uint64_t budgetBytes);
@@ -37,6 +44,9 @@ bool TexturePrefetch_Take(GPUTexture* texture, uint32_t** pixels, int32_t* width
                           TextureCellMask* cells = nullptr);
 // The texture is going away: its record is dropped (after its decode ends).
 void TexturePrefetch_Forget(GPUTexture* texture);
+// Whether the page is queued, decoding or decoded and not yet on the device
+// (tests and benchmarks).
+bool TexturePrefetch_Holds(int32_t page);
 // Waits until everything queued is decoded (tests and benchmarks).
 void TexturePrefetch_WaitDecoded();
 // Stops the thread and frees every record (game end and shut-down).
@@ -48,5 +58,9 @@ struct TexturePrefetchCounts {
     int64_t waited = 0;         // binds that waited for the thread's decode
     int64_t takenBack = 0;      // binds that took a queued page back
     int64_t masksAhead = 0;     // cell masks built by the thread and handed to their texture
+    int64_t decodedInPlace = 0; // page setups that decoded their blob on the main thread
+    int64_t setupMicros = 0;    // the main thread's time on page setups (decode or wait, mask, upload)
 };
+// A page's setup on the main thread took `micros`; `decodedHere`: it decoded its own blob.
+void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros);
 TexturePrefetchCounts TexturePrefetch_Counts();

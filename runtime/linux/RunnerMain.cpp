@@ -22,6 +22,7 @@
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Visibility.h"
 #include "runtime/loop/ProcessState.h"
 #include "runtime/loop/RegisterBuiltins.h"
@@ -294,9 +295,12 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
     return moved;
 }
 
-// KV_FRAME_LOG=path: a line per frame, "frame interval_us cpu_us room",
-// the wall time since the previous frame ended and the CPU time of the
-// whole process (the renderer's threads with it) over it.
+// KV_FRAME_LOG=path: a line per frame, "frame interval_us cpu_us room
+// page_decodes page_us", the wall time since the previous frame ended and
+// the CPU time of the whole process (the renderer's threads with it) over
+// it, then the texture pages the main thread decoded itself in that frame
+// and its time on page setups (decoding, or waiting for a page decoded
+// ahead, and uploading).
 FrameLog::FrameLog(const char* path) {
     if (!path || !*path) return;
     file_ = std::fopen(path, "w");
@@ -320,10 +324,16 @@ void FrameLog::Frame() {
     if (!file_) return;
     int64_t wall, cpu;
     Now(&wall, &cpu);
-    std::fprintf(file_, "%lld %lld %lld %d\n", (long long)frame_++, (long long)(wall - wall_), (long long)(cpu - cpu_),
-                 (int)g_RoomIndex);
+    TexturePrefetchCounts pages = TexturePrefetch_Counts();
+    // The counts start again at zero when the game restarts.
+    if (pages.decodedInPlace < decodes_ || pages.setupMicros < pageMicros_) decodes_ = pageMicros_ = 0;
+    std::fprintf(file_, "%lld %lld %lld %d %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
+                 (long long)(cpu - cpu_), (int)g_RoomIndex, (long long)(pages.decodedInPlace - decodes_),
+                 (long long)(pages.setupMicros - pageMicros_));
     wall_ = wall;
     cpu_ = cpu;
+    decodes_ = pages.decodedInPlace;
+    pageMicros_ = pages.setupMicros;
 }
 
 int64_t Runner_FrameLimitFromEnvironment() {

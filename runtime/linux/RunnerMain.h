@@ -75,5 +75,5 @@ public:
 private:
     static void Now(int64_t* wall, int64_t* cpu);
     FILE* file_ = nullptr;
-    int64_t frame_ = 0, wall_ = 0, cpu_ = 0;
+    int64_t frame_ = 0, wall_ = 0, cpu_ = 0, decodes_ = 0, pageMicros_ = 0;
 };

@@ -70,6 +70,7 @@
 #include "runtime/sprites/Font_Text.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/datafile/AssetTables.h"
+#include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/TagManager.h"
 #include "runtime/rooms/Timeline.h"
 #include "runtime/sequences/SequenceLoad.h"
@@ -391,6 +392,7 @@ void Runner_InstallModules() {
     Effects_Install();
     Path_Install();
     Tags_Install();
+    DrawnSprites_Install();
     Language_Install();
     Timeline_InstallReader();
     Sequence_InstallReaders();

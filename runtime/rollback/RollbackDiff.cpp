@@ -27,9 +27,7 @@ uint32_t Identity(const void* p) { return (uint32_t)(uintptr_t)p; }
 std::vector<std::pair<int32_t, RValue*>> UsedSlots(QVObjectBase* o) {
     std::vector<std::pair<int32_t, RValue*>> out;
     if (!o || !o->members) return out;
-    auto* buckets = o->members->Buckets();
-    for (int32_t i = 0; i < o->members->Capacity(); ++i)
-        if ((int32_t)buckets[i].hash > 0 && buckets[i].value) out.emplace_back(buckets[i].key, buckets[i].value);
+    o->members->ForEach([&](int32_t id, RValue* cell) { out.emplace_back(id, cell); });
     return out;
 }
 

@@ -63,11 +63,7 @@ int32_t WindowMouse(int32_t key) { return key == KEY_MOUSE_WINDOW_X ? g_IOFrame.
 // Member cells of a struct in slot order.
 template <typename Fn>
 void ForEachMember(QVObjectBase* s, Fn fn) {
-    auto* buckets = s->members->Buckets();
-    for (int32_t i = 0; i < s->members->Capacity(); ++i) {
-        if ((int32_t)buckets[i].hash <= 0 || !buckets[i].value) continue;
-        fn(buckets[i].key, buckets[i].value);
-    }
+    s->members->ForEach(fn);
 }
 
 }  // namespace

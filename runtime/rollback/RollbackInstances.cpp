@@ -147,12 +147,9 @@ void RoomReferenceCheck::CheckInstance(CInstance* instance) {
 }
 
 void RoomReferenceCheck::CheckMembers(QVObjectBase* object) {
-    auto* buckets = object->members->Buckets();
-    for (int32_t i = 0; i < object->members->Capacity(); ++i) {
-        if ((int32_t)buckets[i].hash <= 0 || !buckets[i].value) continue;
-        if (buckets[i].value->kind == VALUE_UNSET) continue;
-        CheckValue(buckets[i].value, buckets[i].key);
-    }
+    object->members->ForEach([&](int32_t id, RValue* cell) {
+        if (cell->kind != VALUE_UNSET) CheckValue(cell, id);
+    });
 }
 
 void RoomReferenceCheck::CheckValue(const RValue* v, int32_t id) {

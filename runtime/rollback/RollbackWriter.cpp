@@ -69,12 +69,9 @@ bool RollbackWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
 bool RollbackWriter::WriteMembers(IBuffer* buffer, QVObjectBase* self, QVObjectBase* object, int32_t* count) {
     std::vector<std::pair<int32_t, RValue*>> pairs;
     if (object->members) {
-        auto* buckets = object->members->Buckets();
-        for (int32_t i = 0; i < object->members->Capacity(); ++i) {
-            if ((int32_t)buckets[i].hash <= 0 || !buckets[i].value) continue;
-            if (buckets[i].value->kind == VALUE_UNSET) continue;
-            pairs.emplace_back(buckets[i].key, buckets[i].value);
-        }
+        object->members->ForEach([&](int32_t id, RValue* cell) {
+            if (cell->kind != VALUE_UNSET) pairs.emplace_back(id, cell);
+        });
     }
     *count += (int32_t)pairs.size();
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

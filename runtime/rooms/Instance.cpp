@@ -312,12 +312,11 @@ void Instance_CopyFrom(CInstance* inst, CInstance* src, bool addToLists) {
         MemberMap* members = ObjectBase_Members(inst);
         OwnerScope owner(inst);
         src->members->ForEach([&](int32_t id, RValue* cell) {
-            RValue* copy = ObjectBase_NewMemberCell(inst);
+            RValue* copy = members->Add(id);
             copy->kind = cell->kind;
             copy->flags = cell->flags;
             if (RValue_IsReleasable(cell->kind)) RValue_CopyPayload(copy, cell);
             else copy->v64 = cell->v64;
-            members->Insert(id, copy);
         });
     }
     inst->instanceFlags = src->instanceFlags;

@@ -22,6 +22,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomPages.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/values/ValuesUpcalls.h"
@@ -99,6 +100,8 @@ CInstance* Instance_CreateDepth(int32_t object, float x, float y, float depth, Q
         Error_Raise("Creating instance for non-existing object: %d", object);
         return nullptr;
     }
+    // What it may draw is decoded ahead, and what the objects it names draw.
+    RoomPages_QueueObject(object);
     CInstance* inst = Room_AddInstanceDepth(g_RunRoom, x, y, depth, object);
     Event_Perform(inst, inst, EVENT_PRECREATE, 0);
     Instance_ApplyCreateStruct(inst, variables);

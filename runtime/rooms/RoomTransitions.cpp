@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/graphics/TexturePage.h"
-#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/values/Code.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Exception.h"
@@ -18,6 +16,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomPages.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/rooms/Room_Layers.h"
 #include "runtime/core/Console.h"
@@ -271,9 +270,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     Event_PerformAll(EVENT_OTHER, OTHER_ROOM_START);
     FilterHost_BroadcastHandler("room_start", room, false);
     Settle(room);
-    // The pages the room's instances show are decoded ahead of its first frame.
-    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom)
-        if (inst->spriteIndex >= 0) TexturePrefetch_Submit(g_TextureServices.spriteFirstTexture(inst->spriteIndex));
+    RoomPages_QueueRoom(room, gameStarting);
     g_NewRoom = true;
 }
 
@@ -289,6 +286,7 @@ void Run_EndGame() {
         Exception_HandleUncaught(&e.value);
     }
     Room_FreeLiveTable();
+    RoomPages_Reset();
     g_RunRoom = nullptr;
     g_EffectsManager.Clear();
     g_RoomIndex = -1;

@@ -54,6 +54,23 @@ int32_t FirstTexture(int32_t sprite) {
     return s->textureIds.empty() ? -1 : s->textureIds[0];
 }
 
+int32_t Textures(int32_t sprite, int32_t* out, int32_t max) {
+    CSprite* s = Sprite_GetByIndex(sprite);
+    if (!s || s->kind != SPRITE_BITMAP) return 0;
+    int32_t n = 0;
+    auto add = [&](int32_t page) {
+        if (page < 0 || n >= max) return;
+        for (int32_t i = 0; i < n; ++i)
+            if (out[i] == page) return;
+        out[n++] = page;
+    };
+    for (const void* e : s->frameEntries)
+        if (e) add(PageEntry_Read(e).pageIndex);
+    if (s->frameEntries.empty())
+        for (int32_t id : s->textureIds) add(id);
+    return n;
+}
+
 TexturePageEntry* BackgroundEntry(int32_t index) {
     CBackground* b = Background_GetByIndex(index);
     return b ? (TexturePageEntry*)const_cast<void*>(b->entry) : nullptr;
@@ -67,6 +84,7 @@ void SpriteModule_Install() {
     Font_InstallReader();
     Background_InstallReader();
     g_TextureServices.spriteFirstTexture = FirstTexture;
+    g_TextureServices.spriteTextures = Textures;
     g_TextureServices.backgroundExists = Background_Exists;
     g_TextureServices.backgroundEntry = BackgroundEntry;
     Sprite_InstallCollisionHooks();

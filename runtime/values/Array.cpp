@@ -20,9 +20,33 @@ RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() : QVObjectBase(0, VALUE_UNSET
     className = "Array";
 }
 
+namespace {
+// Arrays made with up to this many elements keep them in their own block.
+constexpr int32_t kElementsInside = 8;
+
+RValue* RoomOf(RefDynamicArrayOfRValue* a) {
+    return reinterpret_cast<RValue*>(reinterpret_cast<char*>(a) + sizeof(RefDynamicArrayOfRValue));
+}
+bool StoreInside(RefDynamicArrayOfRValue* a) { return a->elementRoom && a->elements == RoomOf(a); }
+
+// A new array whose n elements (0 < n <= kElementsInside) are in its block,
+// reading as the number 0.
+RefDynamicArrayOfRValue* ArrayWithElementsInside(int32_t n) {
+    auto* a = new (n) RefDynamicArrayOfRValue();
+    a->elementRoom = 1;
+    a->elements = RoomOf(a);
+    a->capacity = n;
+    return a;
+}
+}  // namespace
+
+void* RefDynamicArrayOfRValue::operator new(size_t size, int32_t cells) {
+    return QVObjectBase::operator new(size + sizeof(RValue) * (size_t)cells);
+}
+
 RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() {
     for (int32_t i = 0; i < length; ++i) RValue_SetUndefined(&elements[i]);
-    MemoryManager_Free(elements);
+    if (!StoreInside(this)) MemoryManager_Free(elements);
     elements = nullptr;
     length = 0;
 }
@@ -75,18 +99,29 @@ void Array_Resize(RefDynamicArrayOfRValue* a, int32_t newLength) {
     if (newLength > a->capacity) {
         int64_t grown = (int64_t)a->capacity + a->capacity / 2;
         int64_t capacity = std::min<int64_t>(std::max<int64_t>(newLength, grown), INT32_MAX);
-        a->elements = (RValue*)MemoryManager_Realloc(a->elements, sizeof(RValue) * (size_t)a->capacity,
-                                                     sizeof(RValue) * (size_t)capacity);
-        a->capacity = (int32_t)capacity;
+        Array_SetCapacity(a, (int32_t)capacity);
     }
     // Cells past the old end read as the number 0, whatever they held before.
     for (int32_t i = a->length; i < newLength; ++i) a->elements[i] = RValue_Real(0);
     a->length = newLength;
 }
 
+void Array_SetCapacity(RefDynamicArrayOfRValue* a, int32_t cells) {
+    size_t before = sizeof(RValue) * (size_t)std::max(a->capacity, a->length);
+    size_t after = sizeof(RValue) * (size_t)std::max(cells, 0);
+    if (StoreInside(a)) {
+        auto* store = (RValue*)MemoryManager_Alloc(after);
+        std::memcpy((void*)store, a->elements, std::min(before, after));
+        a->elements = store;
+    } else {
+        a->elements = (RValue*)MemoryManager_Realloc(a->elements, before, after);
+    }
+    a->capacity = cells;
+}
+
 void RValue_SetNewArray(RValue* value, int32_t n) {
     RValue_SetUndefined(value);
-    RefDynamicArrayOfRValue* a = Array_Create();
+    RefDynamicArrayOfRValue* a = n > 0 && n <= kElementsInside ? ArrayWithElementsInside(n) : Array_Create();
     if (n > 0) Array_Resize(a, n);
     value->arr = a;
     value->kind = VALUE_ARRAY;
@@ -100,11 +135,13 @@ QVObjectBase* BarrierContainer() {
 }  // namespace
 
 RefDynamicArrayOfRValue* Array_CopyForOwner(RefDynamicArrayOfRValue* src, intptr_t owner) {
-    RefDynamicArrayOfRValue* copy = Array_Create();
+    RefDynamicArrayOfRValue* copy = src->length > 0 && src->length <= kElementsInside
+                                        ? ArrayWithElementsInside(src->length)
+                                        : Array_Create();
     copy->owner = owner;
     OwnerStack_Push(copy);
     if (src->length > 0) {
-        copy->elements = (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)src->length);
+        if (!StoreInside(copy)) copy->elements = (RValue*)MemoryManager_Alloc(sizeof(RValue) * (size_t)src->length);
         copy->length = src->length;
         copy->capacity = src->length;
         for (int32_t i = 0; i < src->length; ++i) {

@@ -24,6 +24,11 @@ struct RefDynamicArrayOfRValue : public QVObjectBase {
 
     // Registered with the collector like every managed object.
     RefDynamicArrayOfRValue();
+    static void* operator new(size_t size) { return QVObjectBase::operator new(size); }
+    // An array with room for cells elements right after it.
+    static void* operator new(size_t size, int32_t cells);
+    static void operator delete(void* block) { QVObjectBase::operator delete(block); }
+    static void operator delete(void* block, int32_t) { QVObjectBase::operator delete(block); }
     // Releases the elements and frees the store.
     ~RefDynamicArrayOfRValue() override;
     // The base mark, then every element.
@@ -64,6 +69,10 @@ inline int32_t Array_Length(const RefDynamicArrayOfRValue* a) { return a ? a->le
 inline RValue* Array_Element(RefDynamicArrayOfRValue* a, int32_t i) { return &a->elements[i]; }
 // Grows to newLength, zero-filling the new cells (reading as the number 0).
 void Array_Resize(RefDynamicArrayOfRValue* a, int32_t newLength);
+// Gives the array a store of exactly cells cells (capacity), keeping the
+// first ones; cells past the old store are zero. A small array made with
+// its elements inside its own block moves them out on its first change.
+void Array_SetCapacity(RefDynamicArrayOfRValue* a, int32_t cells);
 
 RValue* Array_GetWritableElement(RValue* value, int32_t index);
 RValue* Array_ElementChecked(RValue* value, int32_t index);

@@ -46,9 +46,10 @@ constexpr int kCollectAllPasses = 16;
 constexpr double kHeapMark = 1.25;
 constexpr double kHeapGoal = 1.75;
 constexpr double kPaceMargin = 1.5;
-// A step's time, whatever it owes: kStepCap, plus kStepCapPerBirth
-// microseconds for each object registered since the step before, up to
-// kStepCapMax. A collector that falls behind works up to that bound and owes
+// A step's time (the main thread's CPU time), whatever it owes: kStepCap,
+// plus kStepCapPerBirth microseconds for each object registered since the
+// step before, up to kStepCapMax: within 2 ms at 1,000 a frame and 10 ms at
+// 10,000, with room for the last slice. A collector that falls behind works up to that bound and owes
 // the rest to the next steps; the heap grows meanwhile rather than one step
 // finishing the collection (only a forced collection does that).
 constexpr int64_t kStepCap = 800;
@@ -281,7 +282,10 @@ int64_t StepQuota() {
 void Slice_End() {
     const Slice& s = g_C.slice;
     g_C.collectionUnits += s.done;
-    g_C.paceDebt = s.forced ? 0 : std::max<int64_t>(0, s.quota - s.done);
+    // What a step owes is work of the collection in progress: a completed
+    // one leaves nothing owed.
+    bool owes = !s.forced && g_C.phase != Phase::Idle;
+    g_C.paceDebt = owes ? std::max<int64_t>(0, s.quota - s.done) : 0;
 }
 
 // ---- Remembered sets ----
@@ -578,21 +582,17 @@ int64_t MarkEntryStep(int32_t bits) {
 
 void PrefetchMembers(const MarkEntry& e) {
     if (!e.pointer || e.isValue || e.from >= 0) return;
-    auto* o = (QVObjectBase*)e.pointer;
-    __builtin_prefetch(o->inlineMembers);
-    if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
+    ObjectBase_PrefetchMembers((QVObjectBase*)e.pointer);
 }
 
-// What freeing the object's members reads first.
-void PrefetchObjectMembers(const QVObjectBase* o) {
-    __builtin_prefetch(o->inlineMembers);
-    if (MemberMap* m = o->members) __builtin_prefetch(m->Buckets());
-}
+// What freeing the object's members reads first: its member map, when the
+// object keeps it inside itself.
+void PrefetchObjectMembers(const QVObjectBase* o) { ObjectBase_PrefetchMembers(o); }
 
-// The object's first lines and its inline member cells.
+// The object's first lines and its member map when kept in the object.
 void PrefetchObject(QVObjectBase* o) {
-    __builtin_prefetch(o);
-    __builtin_prefetch(o->inlineMembers);
+    ObjectBase_Prefetch(o);
+    ObjectBase_PrefetchMembers(o);
 }
 
 bool Phase_Mark() {
@@ -637,13 +637,25 @@ bool Phase_Dispose() {
     g_C.disposeId = Variable_FindSlotIdForName("@@Dispose@@");
     int32_t high = std::min(r.reservedHigh, r.capacity);
     // No member has ever had the handler's name: no object has one, and
-    // the walk reads the bitmap alone.
+    // the scan only walks on.
     const bool none = g_C.disposeId < 0;
     bool done = true;
+    if (none) {
+        // A word of the bitmap (32 slots) per unit, as the scan counts them.
+        for (int32_t& i = g_C.cursor; i < high;) {
+            i = std::min(high, (i | 31) + 1);
+            if (Slice_Spent(1) && i < high) {
+                done = false;
+                break;
+            }
+        }
+        g_C.disposeId = -2;
+        return done;
+    }
     for (int32_t& i = g_C.cursor; i < high; ++i) {
         if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
             i += 31;
-        } else if (!none && !BitSet(i)) {
+        } else if (!BitSet(i)) {
             int32_t ahead = i + (int32_t)kPrefetchAhead;
             if (ahead < high && r.slots[ahead] && !BitSet(ahead)) PrefetchObject(r.slots[ahead]);
             QVObjectBase* o = r.slots[i];
@@ -1394,6 +1406,7 @@ GCGenerationInfo GC_GetGenerationInfo(int32_t g) {
 bool GC_InProgress() {
     return g_C.phase == Phase::Shrink || g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose;
 }
+int64_t GC_StepWork() { return g_C.slice.done; }
 int32_t GC_GenerationToCollect() { return g_C.genToCollect; }
 int32_t GC_LastCollected() { return g_C.lastCollected; }
 int32_t GC_FrameCounter() { return g_C.frameCounter; }

@@ -37,8 +37,10 @@
 //
 // Pacing: past 1.25 times the live set every per-frame step owes work in
 // proportion to the objects registered since the step before, and its time
-// grows with them (within a bound); a collector that falls behind lets the
-// heap grow rather than finish a collection in one step.
+// (the main thread's CPU time) grows with them, within a bound; a collector
+// that falls behind lets the heap grow rather than finish a collection in
+// one step. Only a forced collection (gc_collect, GC_CollectAll, a
+// generation given to GC_Collect) runs to its end at once.
 //
 // Everything here runs on the main thread, except the batch work of the
 // collector thread.
@@ -208,6 +210,9 @@ const char* GC_PhaseName();
 constexpr int GC_PHASES = 7;
 void GC_TakePhaseTimes(int64_t micros[GC_PHASES]);
 const char* GC_PhaseNameOf(int phase);
+// Units of work the last per-frame step did (an object traced or swept is a
+// few, a slot walked one).
+int64_t GC_StepWork();
 int32_t GC_GenerationToCollect();
 int32_t GC_LastCollected();
 int32_t GC_FrameCounter();

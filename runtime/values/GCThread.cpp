@@ -9,8 +9,9 @@
 // back, it waits until done = posted and processes the record.
 //
 // What the thread may touch: the swept objects (out of the registry and
-// unreachable), the memory manager (it has its own lock) and the decref
-// record. It never releases strings or changes array counts, and never
+// unreachable), the memory manager (it has its own lock), the decref record
+// and the remembered sets the collector has retired (no longer referred to;
+// handed over under the mutex, deleted between batches). It never releases strings or changes array counts, and never
 // touches the value-cell pool or the free lists; those are the main
 // thread's, and the record carries them over.
 #include <pthread.h>

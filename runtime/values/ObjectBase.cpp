@@ -143,17 +143,24 @@ void DecrefList_Release(DecrefList* list) {
 // ---------------------------------------------------------------------------
 // QVObjectBase
 
+static_assert(sizeof(QVObjectBase) == 128, "the object's fields are two cache lines");
+
+void* QVObjectBase::operator new(size_t size) { return MemoryManager_Alloc(size); }
+
+void* QVObjectBase::operator new(size_t size, bool withMemberRoom) {
+    // The map goes right after the object's fields (the object is of the
+    // base class itself: only ObjectBase_Alloc asks for room).
+    return MemoryManager_Alloc(withMemberRoom ? size + sizeof(MemberMap) : size);
+}
+
+void QVObjectBase::operator delete(void* block) { MemoryManager_Free(block); }
+
 QVObjectBase::QVObjectBase(uint32_t n, uint32_t newKind)
     : slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()), newMemberKind(newKind) {}
 
 QVObjectBase::~QVObjectBase() {
-    if (members) {
-        members->ForEach([this](int32_t, RValue* cell) {
-            RValue_SetUndefined(cell);
-            ObjectBase_ReleaseMemberCell(this, cell);
-        });
-    }
-    ObjectBase_DestroyMembers(this);
+    if (members) members->ForEach([](int32_t, RValue* cell) { RValue_SetUndefined(cell); });
+    ObjectBase_DropMembers(this);
     if (slots) {
         for (uint32_t i = 0; i < slotCount; ++i) RValue_SetUndefined(&slots[i]);
         MemoryManager_Free(slots);
@@ -170,66 +177,31 @@ QVObjectBase::~QVObjectBase() {
     prototype = nullptr;
 }
 
+namespace {
+MemberMap* MemberRoom(QVObjectBase* o) { return reinterpret_cast<MemberMap*>(reinterpret_cast<char*>(o) + sizeof(QVObjectBase)); }
+}  // namespace
+
 MemberMap* ObjectBase_Members(QVObjectBase* o) {
     if (o->members) return o->members;
-    auto* map = reinterpret_cast<MemberMap*>(o->memberMapStore);
-    if (!o->memberMapBuilt) new (map) MemberMap(8);
-    o->memberMapBuilt = true;
-    o->members = map;
-    return map;
-}
-
-void ObjectBase_DestroyMembers(QVObjectBase* o) {
-    if (o->memberMapBuilt) reinterpret_cast<MemberMap*>(o->memberMapStore)->~MemberMap();
-    o->memberMapBuilt = false;
-    o->members = nullptr;
-    o->inlineUsed = 0;
+    o->members = o->memberRoom ? new (MemberRoom(o)) MemberMap() : new MemberMap();
+    return o->members;
 }
 
 void ObjectBase_DropMembers(QVObjectBase* o) {
-    if (!o->members) return;
-    if (o->members->Capacity() > 8) {
-        ObjectBase_DestroyMembers(o);
-        return;
-    }
-    o->members->Empty();
+    MemberMap* map = o->members;
+    if (!map) return;
     o->members = nullptr;
-    o->inlineUsed = 0;
-}
-
-RValue* ObjectBase_NewMemberCell(QVObjectBase* o) {
-    uint32_t free = ~o->inlineUsed & ((1u << QVObjectBase::kInlineMembers) - 1);
-    if (!free) return ValuePool_Alloc();
-    uint32_t i = (uint32_t)__builtin_ctz(free);
-    o->inlineUsed |= 1u << i;
-    RValue* cell = &o->inlineMembers[i];
-    cell->v64 = 0;
-    cell->flags = 0;
-    cell->kind = VALUE_UNDEFINED;
-    return cell;
-}
-
-void ObjectBase_ReleaseMemberCell(QVObjectBase* o, RValue* cell, DecrefList* list) {
-    if (ObjectBase_IsInlineCell(o, cell)) {
-        cell->flags = 0;
-        cell->kind = VALUE_UNDEFINED;
-        o->inlineUsed &= ~(1u << (uint32_t)(cell - o->inlineMembers));
-        return;
-    }
-    ValuePool_Free(cell, list);
+    if (map == MemberRoom(o) && o->memberRoom) map->~MemberMap();
+    else delete map;
 }
 
 RValue* QVObjectBase::GetSlotRef(int32_t id) {
-    ObjectBase_Members(this);
-    RValue* cell = nullptr;
-    if (RValue** own = members->Lookup(id)) cell = *own;
-    if (!cell && prototype && prototype->members) {
-        if (RValue** p = prototype->members->Lookup(id)) cell = *p;
-    }
+    MemberMap* own = ObjectBase_Members(this);
+    RValue* cell = own->Lookup(id);
+    if (!cell && prototype && prototype->members) cell = prototype->members->Lookup(id);
     if (!cell) {
-        cell = ObjectBase_NewMemberCell(this);
+        cell = own->Add(id);
         cell->kind = newMemberKind;
-        members->Insert(id, cell);
     }
     if (Variable_IsProperty(cell)) {
         RValue* temp = (RValue*)ScratchText_Alloc(sizeof(RValue));
@@ -241,13 +213,11 @@ RValue* QVObjectBase::GetSlotRef(int32_t id) {
 }
 
 RValue* QVObjectBase::GetSlotRefForWrite(int32_t id) {
-    ObjectBase_Members(this);
-    if (RValue** own = members->Lookup(id)) return *own;
-    RValue* cell = ObjectBase_NewMemberCell(this);
+    MemberMap* own = ObjectBase_Members(this);
+    if (RValue* cell = own->Lookup(id)) return cell;
     RValue* inherited = nullptr;
-    if (prototype && prototype->members) {
-        if (RValue** p = prototype->members->Lookup(id)) inherited = *p;
-    }
+    if (prototype && prototype->members) inherited = prototype->members->Lookup(id);
+    RValue* cell = own->Add(id);
     if (inherited) {
         cell->kind = inherited->kind;
         cell->flags = inherited->flags;
@@ -256,7 +226,6 @@ RValue* QVObjectBase::GetSlotRefForWrite(int32_t id) {
     } else {
         cell->kind = newMemberKind;
     }
-    members->Insert(id, cell);
     return cell;
 }
 
@@ -347,14 +316,17 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
         }
         o->slotCount = n;
         o->newMemberKind = k;
-        o->objectKind = objectKind;
+        o->objectKind = (int8_t)objectKind;
         o->freeNext = o->freePrev = nullptr;
         o->prototype = nullptr;
         if (k != VALUE_UNDEFINED && o->slots)
             for (uint32_t i = 0; i < n; ++i) o->slots[i].kind = k;
     } else {
-        o = new QVObjectBase(n, k);
-        o->objectKind = objectKind;
+        // Plain structs keep their member map in the object; objects with
+        // direct slots (accessor properties) never have members.
+        o = new (!withSlots) QVObjectBase(n, k);
+        o->memberRoom = withSlots ? 0 : 1;
+        o->objectKind = (int8_t)objectKind;
     }
     if (withSlots && !o->slots) {
         o->slots = (RValue*)MemoryManager_Alloc(sizeof(RValue) * (n ? n : 1));

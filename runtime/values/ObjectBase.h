@@ -2,19 +2,23 @@
 //
 // Structs, instances, methods, weak references, arrays, accessor objects and
 // the collector proxies of native resources all derive from it. Members are
-// kept by variable id in a member map (variable id -> value cell); reads fall
-// back to the prototype. The map lives inside the object, and so do the
-// cells of its first few members: tracing or freeing a small struct touches
-// the object and the map's buckets, not a cell elsewhere per member. A
-// member's cell never moves while it is a member. The collector traces objects through the Mark
+// kept by variable id in a member map (variable id -> value cell,
+// runtime/values/MemberMap.h); reads fall back to the prototype. An object
+// made by ObjectBase_Alloc without direct slots (a plain struct) has room for
+// its member map right after itself, so tracing or freeing a small struct
+// touches one block of four cache lines: the fields the collector reads
+// first, then the rest, then the map with its first cells. A member's cell
+// never moves while it is a member. The collector traces objects through the Mark
 // operations and frees them through Free / FreeDeferred; nothing else deletes
 // a managed object, except temporaries that the language runtime frees at once.
+//
+// Managed objects come from the memory manager's size classes.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/values/RValue.h"
-#include "runtime/core/RobinHoodMap.h"
+#include "runtime/values/MemberMap.h"
 
 class CWeakRef;
 
@@ -59,8 +63,6 @@ constexpr uint32_t OBJECT_FLAG_REMEMBERED = 0x40;
 // below its own generation (without it, only its own generation's set holds it).
 constexpr uint32_t OBJECT_FLAG_REMEMBERED_CONTAINER = 0x80;
 
-using MemberMap = RobinHoodMap<int32_t, RValue*, IntKeyHash>;
-
 class CInstanceBase {
 public:
     RValue* slots = nullptr;  // direct slots by variable id, or null (members in the map)
@@ -75,30 +77,34 @@ public:
     using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
     using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
 
-    QVObjectBase* freeNext = nullptr;   // per-kind free list while parked for reuse
-    QVObjectBase* freePrev = nullptr;
+    // Read by every mark first.
+    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
+    uint32_t markCycle = 0;
+    int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
+    int8_t generation = 0;              // collector generation 0..4
+    int8_t objectKind = OBJECT_KIND_STRUCT;
+    uint8_t memberRoom = 0;             // 1: made with room for its member map after itself
+    uint8_t elementRoom = 0;            // arrays: 1 when made with room for their elements after themselves
+    MemberMap* members = nullptr;       // null until the first member
     QVObjectBase* prototype = nullptr;  // reads fall back to it; null for none
+    CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
+    uint32_t weakReferrerCount = 0;
+    uint32_t slotCount = 0;
+    uint32_t slotCapacity = 0;
+    uint32_t creationCycle = 0;
+    uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     const char* className = nullptr;    // not owned
     GetHook getHook = nullptr;
     DeleteHook deleteHook = nullptr;
     DefineHook defineHook = nullptr;
-    MemberMap* members = nullptr;       // created on first use with 8 buckets, in memberMapStore
-    CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
-    uint32_t weakReferrerCount = 0;
-    uint32_t slotCount = 0;
-    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
-    uint32_t slotCapacity = 0;
-    uint32_t markCycle = 0;
-    int32_t generation = 0;             // collector generation 0..4
-    uint32_t creationCycle = 0;
-    int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
-    int32_t objectKind = OBJECT_KIND_STRUCT;
-    uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
-    static constexpr uint32_t kInlineMembers = 4;
-    uint32_t inlineUsed = 0;            // bit i: inlineMembers[i] is a member's cell
-    bool memberMapBuilt = false;        // memberMapStore holds a map (members may be null: kept for reuse)
-    RValue inlineMembers[kInlineMembers] = {};
-    alignas(MemberMap) unsigned char memberMapStore[sizeof(MemberMap)];
+    QVObjectBase* freeNext = nullptr;   // per-kind free list while parked for reuse
+    QVObjectBase* freePrev = nullptr;
+
+    static void* operator new(size_t size);
+    // An object with room for its member map after it.
+    static void* operator new(size_t size, bool withMemberRoom);
+    static void operator delete(void* block);
+    static void operator delete(void* block, bool) { operator delete(block); }
 
     QVObjectBase(uint32_t slotCount = 0, uint32_t newMemberKind = VALUE_UNSET);
     ~QVObjectBase() override;
@@ -127,22 +133,21 @@ public:
     virtual RValue* GetDisposeHandler();
 };
 
-// The object's member map, made (empty, in the object) when it has none.
+// The object's member map, made (empty) when it has none.
 MemberMap* ObjectBase_Members(QVObjectBase* o);
-// Destroys the member map (its cells must be given back first).
-void ObjectBase_DestroyMembers(QVObjectBase* o);
-// Drops the member map (its cells given back first); a small one stays
-// built, empty, for the object's next life on its free list.
+// Gives up the member map (the members' values released first): the
+// object's own room is left empty, a separate map is freed.
 void ObjectBase_DropMembers(QVObjectBase* o);
-// A new member's cell: one of the object's own when free, else from the
-// value-cell pool. Its value is undefined.
-RValue* ObjectBase_NewMemberCell(QVObjectBase* o);
-inline bool ObjectBase_IsInlineCell(const QVObjectBase* o, const RValue* cell) {
-    return cell >= o->inlineMembers && cell < o->inlineMembers + QVObjectBase::kInlineMembers;
+// Fetches ahead the lines a mark or a free of the object reads first.
+inline void ObjectBase_Prefetch(const QVObjectBase* o) {
+    __builtin_prefetch(o);
+    __builtin_prefetch((const char*)o + 64);
 }
-// Gives back a member's cell whose value is released already (to the
-// collector thread's list when one is given).
-void ObjectBase_ReleaseMemberCell(QVObjectBase* o, RValue* cell, struct DecrefList* list = nullptr);
+// ... and the lines of a member map kept in the object (harmless for others).
+inline void ObjectBase_PrefetchMembers(const QVObjectBase* o) {
+    __builtin_prefetch((const char*)o + 128);
+    __builtin_prefetch((const char*)o + 192);
+}
 
 inline bool ObjectBase_IsMethod(const QVObjectBase* o) { return o && o->objectKind == OBJECT_KIND_METHOD; }
 

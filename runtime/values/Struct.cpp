@@ -17,9 +17,8 @@
 
 namespace {
 RValue* CreateMember(QVObjectBase* o, int32_t id) {
-    RValue* cell = ObjectBase_NewMemberCell(o);
+    RValue* cell = ObjectBase_Members(o)->Add(id);
     cell->kind = o->newMemberKind;
-    ObjectBase_Members(o)->Insert(id, cell);
     return cell;
 }
 }  // namespace
@@ -38,15 +37,13 @@ RValue* ObjectBase_GetCell(QVObjectBase* o, int32_t id) {
 
 RValue* ObjectBase_GetSlot(QVObjectBase* o, int32_t id) {
     if (o->members) {
-        if (RValue** c = o->members->Lookup(id)) return *c;
+        if (RValue* c = o->members->Lookup(id)) return c;
     }
     return CreateMember(o, id);
 }
 
 RValue* ObjectBase_FindSlot(const QVObjectBase* o, int32_t id) {
-    if (!o->members) return nullptr;
-    RValue** c = o->members->Lookup(id);
-    return c ? *c : nullptr;
+    return o->members ? o->members->Lookup(id) : nullptr;
 }
 
 RValue* ObjectBase_GetMember(QVObjectBase* o, const char* name) {
@@ -137,19 +134,14 @@ void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
         o->slotCount = o->slotCapacity = 0;
     }
     if (o->members) {
-        MemberMap* map = o->members;
-        map->ForEach([&](int32_t, RValue* cell) {
-            if (!list || !DecrefList_Defers(cell)) {
-                RValue_SetUndefined(cell);
-                ObjectBase_ReleaseMemberCell(o, cell, list);
-            } else if (ObjectBase_IsInlineCell(o, cell)) {
+        o->members->ForEach([&](int32_t, RValue* cell) {
+            if (list && DecrefList_Defers(cell)) {
                 // The object may be gone when the main thread gets to the
                 // entry: it takes the value, not the cell.
                 DecrefList_PushValue(list, cell);
                 *cell = RValue_Undefined();
-                ObjectBase_ReleaseMemberCell(o, cell, list);
             } else {
-                DecrefList_Push(list, cell, true);
+                RValue_SetUndefined(cell);
             }
         });
         ObjectBase_DropMembers(o);

@@ -1,8 +1,8 @@
 // Structs and members.
 //
 // A managed object keeps its script-visible members as value cells found by
-// variable id in its member map. Cells come from the value-cell pool and are
-// never moved, so a cell pointer stays valid while the member exists. A member
+// variable id in its member map (MemberMap.h). Cells are never moved, so a
+// cell pointer stays valid while the member exists. A member
 // is "set" when its kind word is not unset; a read of a missing member creates
 // it with the object's newMemberKind (unset for plain structs, so such
 // members still count as absent).
@@ -100,9 +100,9 @@ void ObjectBase_SetMemberPtr(QVObjectBase* o, const char* name, void* v, uint32_
 void ObjectBase_SetMemberInt64(QVObjectBase* o, const char* name, int64_t v, uint32_t flags = 0);
 void ObjectBase_SetMemberBool(QVObjectBase* o, const char* name, bool v, uint32_t flags = 0);
 
-// Frees the direct slots and the members (their cells go to the collector
-// thread's list when one is given). A map of up to 8 buckets stays built,
-// empty, whatever flag says: a struct reused from its free list finds it ready.
+// Frees the direct slots and the members (with the collector thread's list,
+// the values whose release belongs to the main thread are moved to it) and
+// gives up the member map.
 void ObjectBase_FreeMembers(QVObjectBase* object, bool flag, DecrefList* list);
 
 // Makes out a struct value on a new plain managed object (object kind 0).

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "RealGame.h"
+#include "CardGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
 
@@ -15,13 +15,11 @@ void kiv_Object_o_item_small_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class Cards : public RealGame {
+class Cards : public CardGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
+        CardGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun());
         SetGlobal(kv_global::challenge, 0);
         SetGlobal(kv_global::backstory, 0);
         SetGlobal(kv_global::language, 0);
@@ -30,26 +28,12 @@ protected:
         // The item table the run's first screen builds; a granted item's
         // card reads its row when it is created.
         Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-        hub_ = Make(kv_object::o_newgod, 512, 0);
-        ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);  // no game intro
+        ASSERT_NO_FATAL_FAILURE(FindTheTextObject());
+        ASSERT_NO_FATAL_FAILURE(MakeTheHub());
         SetT(kv_self::popup_newcard, {"ITEM:", "STATUS:"});
         SetT(kv_self::popup_newinjury, {"HURT:"});
         errors().clear();
         Lines().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    // An array of texts on the text object.
-    void SetT(const VariableRef& ref, std::vector<std::string> texts) {
-        kiv::Value a = B("array_create", {(double)texts.size(), ""});
-        SetV(transl_, ref, a);
-        for (size_t i = 0; i < texts.size(); ++i) kiv::Var(transl_, ref.id).set((int32_t)i, kiv::Value(texts[i].c_str()));
     }
     // The display name a test gives element `i` of a text array.
     static std::string NameFor(const VariableRef& ref, int i) { return std::string(ref.name) + "#" + std::to_string(i); }
@@ -98,8 +82,6 @@ protected:
     void SetAllyRow(std::vector<double> row) {
         for (int k = 1; k <= 5; ++k) kiv::Var(g_GlobalObject, kv_global::ally.id).set(k, row[(size_t)k - 1]);
     }
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* hub_ = nullptr;
 };
 
 // ---- Grants

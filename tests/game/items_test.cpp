@@ -3,8 +3,7 @@
 // the previous item's changes, the refusal in a fight, each use's ending by
 // item and state, the opening of a full card from the list, and the
 // bestiary's end-of-run record.
-#include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "CardGame.h"
 #include "game/ProgressTokens.h"
 #include "game/PendingReport.h"
 
@@ -12,13 +11,11 @@ void kiv_Object_o_item_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class Items : public RealGame {
+class Items : public CardGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
+        CardGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun());
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::challenge, 0);
@@ -45,8 +42,7 @@ protected:
             SetGlobal(*g, 0);
         SetGlobal(kv_global::item_eq_attack, ArrayOf({0, "PUNCH", "KICK"}));
         SetGlobal(kv_global::item_eq_firearm, ArrayOf({0, 0}));
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FindTheTextObject());
         // The texts the scripts log, each naming itself.
         struct Named {
             const VariableRef& array;
@@ -67,16 +63,9 @@ protected:
             kiv::Var(transl_, a.array.id) = ArrayOf(texts);
         }
         kiv::Var(transl_, kv_self::trnsl_sewingkit.id) = ArrayOf({"SEWING KIT"});
-        hub_ = Make(kv_object::o_newgod, 512, 0);
-        ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
+        ASSERT_NO_FATAL_FAILURE(MakeTheHub());
         B("instance_destroy", {kv_object::o_popup});
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     static kiv::Value IdOf(QVObjectBase* o) { return kiv::Var(o, kv_self::id.id).get(); }
     static bool Alive(QVObjectBase* o) { return B("instance_exists", {IdOf(o)}).truth(); }
@@ -139,8 +128,6 @@ protected:
         return enemy;
     }
 
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* hub_ = nullptr;
 };
 
 // ---- Equipping

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "RealGame.h"
+#include "CardGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
 
@@ -16,22 +16,17 @@ void kiv_Object_spl_029_brainworms_Draw_0(QVObjectBase* self, QVObjectBase* othe
 
 namespace {
 
-class Spells : public RealGame {
+class Spells : public CardGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        B("instance_destroy", {kv_object::omenu_front});
-        Run(kiv_Script_game_init, {});
+        CardGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartTheRun());
         SetGlobal(kv_global::challenge, 0);
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::number_of_spells, 0);
         SetGlobal(kv_global::maxspells, 4);
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-        hub_ = Make(kv_object::o_newgod, 512, 0);
-        ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);  // no game intro
+        ASSERT_NO_FATAL_FAILURE(FindTheTextObject());
+        ASSERT_NO_FATAL_FAILURE(MakeTheHub());
         SetT(kv_self::popup_newspell, {"NEW SPELL:"});
         SetT(kv_self::trnsl_spellgeneric, {"G0", "G1", "G2", "G3", "G4", "EXP", "G6", "G7"});
         SetT(kv_self::combat_moveenemy, {"NOFIGHT"});
@@ -39,16 +34,6 @@ protected:
         SetT(kv_self::trnsl_humanskull, {"Skull", "", "", "", "SKULL4", "SKULL5", "SKULL6"});
         errors().clear();
         Lines().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    void SetT(const VariableRef& ref, std::vector<std::string> texts) {
-        std::vector<kiv::Value> items;
-        for (const std::string& t : texts) items.push_back(t.c_str());
-        SetV(transl_, ref, ArrayOf(items));
     }
     // A spell's texts: its name, flavour, tags and its two lines KEY3, KEY4.
     void Texts(const VariableRef& ref, const std::string& key) {
@@ -63,8 +48,6 @@ protected:
         return ys;
     }
     void CastFresh(int spell, int32_t card, QVObjectBase** entryOut = nullptr);
-    QVObjectBase* transl_ = nullptr;
-    QVObjectBase* hub_ = nullptr;
 };
 
 // ---- Grants

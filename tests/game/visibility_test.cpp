@@ -124,6 +124,15 @@ std::string EndlessGossipWalk() {
            "at frame 1880 end\n";
 }
 
+// The endless map's downtown, its general store opened by the place's lower
+// action and left by its exit, then (the map puts the player at a place of
+// its drawing) downtown again and its police station, the upper action.
+std::string EndlessDowntownWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 339, 179) + Step(1800, "click", 71, 236) +
+           Step(1880, "click", 425, 250) + Step(1940, "click", 339, 179) + Step(1980, "click", 71, 201) +
+           "at frame 2050 end\n";
+}
+
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle, the god card, the town and the endless run's town map. Stops on
@@ -162,6 +171,10 @@ const Stop kStops[] = {
     {"endless_storage", EndlessStorageWalk, 1790, game_program::kEndlessSave, "", false, 512},
     // The school's gossip screen, its students' buttons on their panels.
     {"endless_gossip", EndlessGossipWalk, 1870, game_program::kEndlessSave, "", false, 512},
+    // The general store, the map again after leaving it, and the police station.
+    {"endless_shop", EndlessDowntownWalk, 1860, game_program::kEndlessSave, "", false, 512},
+    {"endless_shop_left", EndlessDowntownWalk, 1930, game_program::kEndlessSave, "", false, 512},
+    {"endless_police", EndlessDowntownWalk, 2040, game_program::kEndlessSave, "", false, 512},
 };
 
 // One run of the program: its walk is played once, to the furthest of its

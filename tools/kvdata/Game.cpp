@@ -4,6 +4,7 @@
 #include "runtime/datawriter/DataWriter_Audio.h"
 #include "runtime/datawriter/DataWriter_Extension.h"
 #include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Drawn.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Tables.h"
 
@@ -16,10 +17,18 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     }
     std::set<std::string> defined, standins;
     if (!build.sources.empty() && !CheckSources(m, build.sources, &defined, error, &standins)) return false;
+    // What each object's code may draw: read from the sources when given,
+    // else from the list the tables step wrote from them.
+    std::vector<DataWriter::DrawnSprites> drawn;
+    if (!build.sources.empty())
+        drawn = ScanDrawnSprites(m, build.sources);
+    else if (!build.drawn.empty() && !ReadDrawnText(m, build.drawn, &drawn, error))
+        return false;
     if (!build.out.empty()) {
         std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
         if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
         if (!m.extensions.empty()) m.file.raw.push_back(DataWriter::ExtensionChunk(m.extensions));
+        if (!drawn.empty()) m.file.raw.push_back(DataWriter::DrawnChunk(drawn));
         std::string win = build.out + "/data.win";
         if (!DataWriter::WriteFile(m.file, win.c_str())) {
             *error = "cannot write " + win;
@@ -36,6 +45,9 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     }
     std::vector<std::string> pending;
     if (!build.tables.empty() && !WriteTables(m, build.tables, defined, &pending, error)) return false;
+    if (!build.tables.empty() && !build.sources.empty() &&
+        !WriteIfChanged(build.tables + "/Drawn.txt", DrawnText(m, drawn), error))
+        return false;
     if (pendingOut) {
         *pendingOut = pending;
         for (const std::string& name : standins) pendingOut->push_back("standin " + name);

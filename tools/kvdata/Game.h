@@ -16,6 +16,9 @@ struct GameBuild {
     std::string out;       // folder of data.win, audiogroupN.dat and the language folders; empty: none
     std::string tables;    // folder of the generated tables; empty: none
     std::string sources;   // folder of the game's sources to check; empty: none
+    // The sprites each object's code may draw, as the tables step wrote them
+    // (Drawn.txt), for a data file built without the sources; empty: none.
+    std::string drawn;
 };
 
 // False with "file:line: what" (or a plain message) in error. `pending`

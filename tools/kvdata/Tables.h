@@ -25,6 +25,13 @@
 
 namespace KvData {
 
+// Writes the file unless it holds `text` already (so what depends on it is
+// not rebuilt); false with the reason in error.
+bool WriteIfChanged(const std::string& path, const std::string& text, std::string* error);
+
+// Every .cpp and .h file below `folder` (but its tables folder), sorted.
+void SourceFiles(const std::string& folder, std::vector<std::string>* files);
+
 // Checks the compiled functions that the game's sources define (KIV_SCRIPT
 // and KIV_EVENT heads in every .cpp/.h below `folder`) against the
 // manifests: the object of an event must exist and every function must have

@@ -1,15 +1,17 @@
 // kvdata: builds and checks game data files.
 //
 //   kvdata build <manifest> <out.win>   writes a data file from a text manifest
-//   kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR]
+//   kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR] [--drawn FILE]
 //                                       builds the game's data in one step: data.win,
 //                                       the audio group files and the language grids
 //                                       into the folder, the generated tables into
 //                                       DIR, checking the game's sources against
-//                                       the manifests
+//                                       the manifests; the sprites each object's
+//                                       code may draw come from the sources, or
+//                                       without them from FILE (the tables' Drawn.txt)
 //   kvdata tables <manifest> <DIR> [--sources DIR]
 //                                       only the generated tables (the build's step
-//                                       that follows the sources)
+//                                       that follows the sources), with Drawn.txt
 //   kvdata chunks <file.win>            lists the chunks of a file
 //   kvdata check <file.win> [functions] loads a file as the runner does (with the
 //                                       runner's chunk readers), against
@@ -161,6 +163,8 @@ int Game(int argc, char** argv, bool tablesOnly) {
             build.tables = argv[i + 1];
         else if (flag == "--sources")
             build.sources = argv[i + 1];
+        else if (flag == "--drawn" && !tablesOnly)
+            build.drawn = argv[i + 1];
         else
             return Usage();
     }
@@ -200,7 +204,7 @@ int Game(int argc, char** argv, bool tablesOnly) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kvdata build <manifest> <out.win>\n"
-                 "       kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR]\n"
+                 "       kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR] [--drawn FILE]\n"
                  "       kvdata tables <manifest> <DIR> [--sources DIR]\n"
                  "       kvdata chunks <file.win>\n"
                  "       kvdata check <file.win> [functions]\n");

@@ -1,0 +1,117 @@
+#include "runtime/rooms/RoomPages.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/datafile/DrawnSprites.h"
+#include "runtime/datafile/RoomData.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/rooms/Instance.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/rooms/Room.h"
+
+namespace {
+
+// What the pages queued past what is shown at once (an instance's own
+// sprite) may hold once decoded, per room start or first instance: twelve
+// 2048 x 2048 pages. The guess of the first rooms at the game's start has
+// ten of its own.
+constexpr uint64_t kCodePageBytes = 12ull * 2048 * 2048 * 4;
+constexpr uint64_t kFirstRoomsBytes = 10ull * 2048 * 2048 * 4;
+constexpr int32_t kMaxSpritePages = 64;
+
+// Objects whose lists are queued this game.
+std::vector<bool> g_Queued;
+
+bool TakeObject(int32_t object) {
+    if (object < 0) return false;
+    if ((size_t)object >= g_Queued.size()) g_Queued.resize((size_t)object + 1, false);
+    if (g_Queued[(size_t)object]) return false;
+    g_Queued[(size_t)object] = true;
+    return true;
+}
+
+// Pages in the order they are likely needed, each once.
+struct Pages {
+    std::vector<int32_t> list;
+    std::vector<int32_t> objects;  // whose lists are to follow, parents after their children
+
+    void Sprite(int32_t sprite) {
+        if (sprite < 0) return;
+        int32_t found[kMaxSpritePages];
+        int32_t n = g_TextureServices.spriteTextures(sprite, found, kMaxSpritePages);
+        for (int32_t i = 0; i < n; ++i)
+            if (std::find(list.begin(), list.end(), found[i]) == list.end()) list.push_back(found[i]);
+    }
+    // The object and its parents, each once a game.
+    void Object(int32_t object) {
+        int32_t steps = 0;
+        for (ObjectDefinition* o = Object_Get(object); o && steps < 1024; o = o->parent, ++steps)
+            if (TakeObject(o->index)) objects.push_back(o->index);
+    }
+    // The objects' own code's sprites, then (with `more`) those of the objects they name.
+    void Lists(bool more) {
+        for (bool direct : {true, false}) {
+            if (!direct && !more) break;
+            for (int32_t object : objects) {
+                const DrawnSpriteList* l = DrawnSprites_Of(object);
+                if (!l) continue;
+                size_t from = direct ? 0 : (size_t)l->direct, to = direct ? (size_t)l->direct : l->sprites.size();
+                for (size_t i = from; i < to; ++i) Sprite(l->sprites[i]);
+            }
+        }
+    }
+    void Submit(int32_t unbudgeted, uint64_t budget) {
+        if (!list.empty()) TexturePrefetch_SubmitAhead(list.data(), (int32_t)list.size(), unbudgeted, budget);
+    }
+};
+
+// The game's start: the rooms after the first in room order, their
+// instances' sprites and what their objects' code draws, room by room.
+void QueueFirstRooms(int32_t first) {
+    Pages p;
+    std::vector<bool> taken = g_Queued;  // the guess leaves the objects' own queuing to come
+    int32_t rooms = 0;
+    for (int32_t r = Room_Next(first); r >= 0 && rooms < Room_GetCount(); r = Room_Next(r), ++rooms) {
+        const RoomData* data = RoomData_Get(r);
+        if (!data) continue;
+        size_t from = p.objects.size();
+        for (const RoomInstanceData& inst : data->instances) {
+            if (const ObjectDefinition* o = Object_Get(inst.objectIndex)) p.Sprite(o->spriteIndex);
+            p.Object(inst.objectIndex);
+        }
+        for (size_t i = from; i < p.objects.size(); ++i)
+            if (const DrawnSpriteList* l = DrawnSprites_Of(p.objects[i]))
+                for (int32_t k = 0; k < l->direct; ++k) p.Sprite(l->sprites[(size_t)k]);
+    }
+    g_Queued = taken;
+    p.Submit(0, kFirstRoomsBytes);
+}
+
+}  // namespace
+
+void RoomPages_QueueRoom(CRoom* room, bool gameStarting) {
+    if (gameStarting) QueueFirstRooms(room->index);
+    Pages p;
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        p.Sprite(inst->spriteIndex);
+        p.Object(inst->objectIndex);
+    }
+    int32_t own = (int32_t)p.list.size();
+    p.Lists(true);
+    p.Submit(own, kCodePageBytes);
+}
+
+void RoomPages_QueueObject(int32_t object) {
+    if (object >= 0 && (size_t)object < g_Queued.size() && g_Queued[(size_t)object]) return;
+    Pages p;
+    if (const ObjectDefinition* o = Object_Get(object)) p.Sprite(o->spriteIndex);
+    int32_t own = (int32_t)p.list.size();
+    p.Object(object);
+    p.Lists(true);
+    p.Submit(own, kCodePageBytes);
+}
+
+void RoomPages_Reset() { g_Queued.clear(); }

@@ -1,0 +1,166 @@
+// A room's start decodes ahead the pages it may draw: its instances' own
+// sprites, and the sprites its objects' code (and their parents') names, as
+// the data file's drawn-sprite chunk lists them; an object's first instance
+// made by code queues what its code names. A file without that chunk loads
+// as before and queues its instances' sprites only; a damaged chunk is
+// refused with what is wrong.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/builtins/BuiltinsUpcalls.h"
+#include "runtime/datafile/DrawnSprites.h"
+#include "runtime/datawriter/DataWriter_Drawn.h"
+#include "runtime/datawriter/DataWriter_Sprite.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/loop/RegisterBuiltins.h"
+#include "runtime/loop/RunnerModules.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomPages.h"
+#include "runtime/rooms/RoomsUpcalls.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "support/LoopGameFixture.h"
+
+namespace room_page_prefetch_test {
+
+namespace {
+
+using namespace DataWriter;
+
+class RoomPages : public LoopGameTest {
+protected:
+    void SetUp() override {
+        LoopGameTest::SetUp();
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Runner_RegisterAllBuiltins();
+            Run_RegisterBuiltins();
+        };
+        Runner_InstallModules();
+        TexturePrefetch_Reset();
+    }
+    void TearDown() override {
+        TexturePrefetch_Reset();
+        LoopGameTest::TearDown();
+        g_RoomsUpcalls = RoomsUpcalls();
+        g_BuiltinsUpcalls = BuiltinsUpcalls();
+        g_SpritesUpcalls = SpritesUpcalls();
+        GraphicsUpcalls_Reset();
+    }
+
+    // Four 8 x 8 sprites, each on a page of its own; the card (sprite 0) is
+    // a child of the base and the room holds one card; the third object has
+    // no sprite and no instance.
+    static DataFile CardGame() {
+        DataFile f;
+        TextureChunks c;
+        std::vector<SpriteRecord> sprites;
+        for (int16_t i = 0; i < 4; ++i) {
+            std::vector<uint32_t> px(64, 0xFF000000u | (uint32_t)(0x112233 * (i + 1)));
+            TextureRecord t;
+            t.width = t.height = 8;
+            t.blob = EncodeTextureBlob(px.data(), 8, 8, BlobKind::Png);
+            c.textures.push_back(t);
+            SpriteRecord s;
+            s.name = "spr_" + std::to_string(i);
+            s.width = s.height = 8;
+            s.bboxRight = s.bboxBottom = 7;
+            s.frames = {WholeImageEntry(i, 0, 0, 8, 8)};
+            sprites.push_back(s);
+        }
+        AddTextureChunks(f, c);
+        f.raw.push_back(SpriteChunk(sprites));
+        Object base;
+        base.name = "o_base";
+        Object card;
+        card.name = "o_card";
+        card.sprite = 0;
+        card.parent = 0;
+        Object made;
+        made.name = "o_made";
+        f.objects = {base, card, made};
+        Room room;
+        room.name = "rm_cards";
+        Instance at;
+        at.object = 1;
+        at.id = 100001;
+        room.instances.push_back(at);
+        f.rooms = {room};
+        f.header.roomOrder = {0};
+        return f;
+    }
+    // Which of the four sprites' pages are queued.
+    static std::vector<bool> Queued() {
+        std::vector<bool> queued;
+        for (int32_t s = 0; s < 4; ++s) queued.push_back(TexturePrefetch_Holds(g_TextureServices.spriteFirstTexture(s)));
+        return queued;
+    }
+};
+
+TEST_F(RoomPages, ARoomStartAndAnInstanceMadeByCodeQueueThePagesTheirCodeDraws) {
+    struct Case {
+        const char* what;
+        bool chunk;
+        std::vector<bool> atRoomStart, afterTheInstance;  // sprites 0 .. 3
+    };
+    const Case cases[] = {
+        // The card draws sprite 1 in code, its parent sprite 2; the made
+        // object draws sprite 3.
+        {"with the drawn-sprite chunk", true, {true, true, true, false}, {true, true, true, true}},
+        {"a file of the old form", false, {true, false, false, false}, {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile f = CardGame();
+        if (c.chunk) f.raw.push_back(DrawnChunk({{1, 1, {1}}, {0, 1, {2}}, {2, 1, {3}}}));
+        ASSERT_TRUE(Start(f));
+        EXPECT_EQ(DrawnSprites_Of(1) != nullptr, c.chunk);
+        // What the load and the first start queued is forgotten: the room starts again.
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        Run_SwitchRoom(0);
+        EXPECT_EQ(Queued(), c.atRoomStart);
+        ASSERT_NE(Instance_CreateDepth(2, 0, 0, 0, nullptr), nullptr);
+        EXPECT_EQ(Queued(), c.afterTheInstance);
+        Runner_ShutdownGame();
+    }
+}
+
+TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> words;  // the chunk's payload
+        const char* error;
+    };
+    const Case cases[] = {
+        {"short", {1}, "The drawn-sprite chunk is too short"},
+        {"a later version", {2, 0}, "has version 2"},
+        {"a record past the end", {1, 2, 1, 0, 1, 0}, "Drawn-sprite record 1 leaves its chunk"},
+        {"more sprites than the chunk holds", {1, 1, 1, 0, 1000000}, "has 1000000 sprites"},
+        {"more of its own than it has", {1, 1, 1, 2, 1, 0}, "has 1 sprites, 2 of its own"},
+        {"a negative count", {1, 1, 1, 0, -1}, "has -1 sprites"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile f = CardGame();
+        RawChunk chunk;
+        chunk.tag = "DRWN";
+        chunk.payload.resize(c.words.size() * 4);
+        std::memcpy(chunk.payload.data(), c.words.data(), chunk.payload.size());
+        f.raw.push_back(chunk);
+        GameData_ClearLastError();
+        EXPECT_FALSE(Start(f));
+        ASSERT_NE(GameData_LastError(), nullptr);
+        EXPECT_NE(std::string(GameData_LastError()).find(c.error), std::string::npos) << GameData_LastError();
+        Runner_ShutdownGame();
+    }
+}
+
+}  // namespace
+
+}  // namespace room_page_prefetch_test
