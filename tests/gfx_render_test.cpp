@@ -9,6 +9,7 @@
 
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/Surface.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -213,6 +214,39 @@ TEST_F(RenderTest, DepthClearLetsNearerDrawingWin) {
     Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 2);  // depth only
     Quad16(0, 0, 8, 8, Rgba(0, 255, 0), 10);
     EXPECT_EQ(PixelAt(4, 4), Rgba(0, 255, 0));
+}
+
+// The depth buffer is attached once a draw tests depth, and its clear
+// waits until then: draws without the test between the clear and that draw
+// (here after the targets changed and came back) leave it waiting, and the
+// tested draw sees the cleared depth, never what the buffer held before.
+TEST_F(RenderTest, ADepthClearHoldsForTheFirstDrawThatTestsDepth) {
+    auto depthTest = [](bool on) {
+        g_RenderStateManager.SetRenderState(RS_ZENABLE, on);
+        g_RenderStateManager.SetRenderState(RS_ZWRITEENABLE, on);
+        VertexBatch_Flush();
+    };
+    depthTest(true);
+    Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 3);
+    Quad16(0, 0, 8, 8, Rgba(255, 0, 0), -10);  // near: its depth stays in the buffer
+    EXPECT_EQ(PixelAt(4, 4), Rgba(255, 0, 0));
+    depthTest(false);
+    int32_t surface = Surface_Create(8, 8, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    Quad16(0, 0, 8, 8, Rgba(9, 9, 9));
+    VertexBatch_Flush();
+    ASSERT_TRUE(Surface_ResetTarget());
+    Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 2);  // depth only
+    Quad16(0, 0, 8, 8, Rgba(0, 255, 0), 10);        // untested
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 255, 0));
+    depthTest(true);
+    Quad16(0, 0, 8, 8, Rgba(0, 0, 255), 10);  // passes only against the cleared depth
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 255));
+    Quad16(0, 0, 8, 8, Rgba(255, 255, 0), 20);  // behind the blue
+    EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 255));
+    depthTest(false);
+    Surface_Free(surface, true);
 }
 
 TEST_F(RenderTest, ARotatedViewTurnsThePicture) {

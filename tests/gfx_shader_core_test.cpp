@@ -9,6 +9,7 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/graphics/Shader.h"
+#include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
 #include "runtime/datawriter/DataWriter_Effect.h"
@@ -538,6 +539,71 @@ TEST_F(ShaderFixture, PaletteSwapDrawsThroughThePaletteTexture) {
     Texture_FreeAll();
 }
 
+
+// A large opaque frame drawn texel for pixel under a user program is drawn
+// with blending off only when the program's form keeps the texel's alpha;
+// a program that gives its own alpha is blended as ever. Either way the
+// picture is the blended quad's.
+TEST_F(ShaderFixture, OpaqueFramesDrawUnblendedOnlyUnderProgramsThatKeepTheTexelsAlpha) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kScreen = 200, kPage = 160;
+    world_.Stop();
+    ASSERT_TRUE(world_.Start(kScreen, kScreen, GfxWorld::GL));
+    Shader_Install();
+    Shader_RegisterBuiltins();
+    VertexFormat_RegisterBuiltins();
+    auto pixel = [](const char* output) {
+        ShaderStageDesc p;
+        p.samplers = {{"vz_BaseTexture", 0}};
+        p.body = std::string("uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\n"
+                             "out vec4 fragColour;\nvoid main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+                             "    fragColour = ") + output + ";\n}\n";
+        return p;
+    };
+    ASSERT_TRUE(LoadShaders({Record("sh_keeps", PassVertex(), pixel("vec4(source.gbr * v_Colour.rgb, source.a * v_Colour.a)")),
+                             Record("sh_half", PassVertex(), pixel("vec4(source.gbr, 0.5)"))}));
+    std::vector<uint32_t> px((size_t)kPage * kPage);
+    for (int32_t y = 0; y < kPage; ++y)
+        for (int32_t x = 0; x < kPage; ++x) px[(size_t)y * kPage + x] = Rgba((x * 5) & 255, (y * 3) & 255, (x + y) & 255);
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kPage, kPage, &size);
+    int32_t page = Texture_CreateFromData(kPage, kPage, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    ASSERT_GE(page, 0);
+    Graphics_SetInterpolation(false);
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    g_RenderStateManager.SetBlendMode(0);
+    TexturePageEntry entry{0, 0, kPage, kPage, 0, 0, kPage, kPage, kPage, kPage, (int16_t)page};
+    ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 0, 0));  // uploads the page, which makes its mask
+    VertexBatch_Flush();
+    const struct {
+        int32_t shader;
+        bool unblended;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(Shader_Get(k.shader)->name);
+        ASSERT_EQ(Shader_Get(k.shader)->clearStaysClear, k.unblended);
+        Call("shader_set", {Val(k.shader)});
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        uint64_t before = g_VertexBatch.stats.unblendedDraws;
+        ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 20, 30));
+        VertexBatch_Flush();
+        EXPECT_EQ(g_VertexBatch.stats.unblendedDraws - before, k.unblended ? 1u : 0u);
+        std::vector<uint32_t> drawn = ReadScreen(0, 0, kScreen, kScreen);
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        const ::TexturePage* p = Texture_Lookup(page);
+        Texture_EmitQuad(p->gpuTexture, 20, 30, 20 + kPage, 30, 20 + kPage, 30 + kPage, 20, 30 + kPage, 0, 0,
+                         kPage * p->texelWidth, kPage * p->texelHeight, Texture_CornerColours(0xFFFFFF, 1));
+        VertexBatch_Flush();
+        std::vector<uint32_t> blended = ReadScreen(0, 0, kScreen, kScreen);
+        EXPECT_TRUE(drawn == blended);
+        EXPECT_NE(drawn[(size_t)100 * kScreen + 100], Rgba(40, 80, 120));
+        Call("shader_reset");
+    }
+    Texture_FreeAll();
+}
 
 TEST(ShaderClearTexels, OnlyProgramsWhoseAlphaIsTheBaseTexelsTimesTheVertexAlphaKeepClearTexelsClear) {
     const std::string head =

@@ -354,18 +354,26 @@ protected:
         ASSERT_TRUE(Texture_Lookup(page)->gpuTexture->cells.Made());
     }
 
+    // Normal blending, no alpha test, every channel written.
+    static void PlainStates() {
+        NormalBlending();
+        g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0);
+        g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+    }
+
     // The entry's picture drawn by the draw family, and the quad's, at (x, y)
     // and scale in the colour and alpha given; whether the draw family wrote
     // vertices.
     void Compare(const TexturePageEntry& e, float x, float y, float xscale, float yscale, uint32_t colour, float alpha,
-                 bool blank, bool* drewVertices) {
+                 bool blank, bool* drewVertices, bool* unblended = nullptr) {
         ClearScreen(Rgba(40, 80, 120));
         VertexBatch_Flush();
-        uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+        uint64_t before = g_VertexBatch.stats.verticesThisFrame, unblendedBefore = g_VertexBatch.stats.unblendedDraws;
         TexturePageEntry drawnEntry = e;
         ASSERT_TRUE(TexturePageEntry_DrawTransformed(&drawnEntry, 0, 0, x, y, xscale, yscale, 0, colour, alpha));
         VertexBatch_Flush();
         *drewVertices = g_VertexBatch.stats.verticesThisFrame != before;
+        if (unblended) *unblended = g_VertexBatch.stats.unblendedDraws != unblendedBefore;
         std::vector<uint32_t> drawn = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
         ClearScreen(Rgba(40, 80, 120));
         VertexBatch_Flush();
@@ -425,18 +433,101 @@ TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPict
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        NormalBlending();
-        g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0);
-        g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+        PlainStates();
         k.state();
         bool drewVertices = false;
         Compare(*k.e, k.x, k.y, k.xscale, k.yscale, k.colour, k.alpha, k.blank, &drewVertices);
         EXPECT_EQ(drewVertices, !k.copied);
     }
-    g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0);
-    g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+    PlainStates();
 }
 
+// A large frame of opaque texels that lands texel for pixel but is not
+// copied (tinted, or partly past the view) is drawn with blending off where
+// an opaque source replaces the target under the blend factors anyway; the
+// picture is the blended quad's either way.
+TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPicture) {
+    const TexturePageEntry opaque{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    const TexturePageEntry small{4, 2, 100, 100, 0, 0, 100, 100, kCopyPage, kCopyPage, (int16_t)page};
+    const uint32_t tint = 0x80C0FF;
+    struct Case {
+        const char* name;
+        const TexturePageEntry* e;
+        float x, y, xscale;
+        uint32_t colour;
+        float alpha;
+        void (*state)();
+        bool unblended;
+        bool blank = false;
+    };
+    const Case cases[] = {
+        {"tinted", &opaque, 7, 9, 1, tint, 1, [] {}, true},
+        {"past the view's edge", &opaque, 120, 9, 1, 0xFFFFFF, 1, [] {}, true},
+        {"source one, destination zero", &opaque, 7, 9, 1, tint, 1,
+         [] {
+             for (int32_t s : {RS_SRCBLEND, RS_SRCBLENDALPHA}) g_RenderStateManager.SetRenderState(s, 2);
+             for (int32_t d : {RS_DESTBLEND, RS_DESTBLENDALPHA}) g_RenderStateManager.SetRenderState(d, 1);
+         },
+         true},
+        {"colour mask", &opaque, 7, 9, 1, tint, 1,
+         [] { g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 5); }, true},
+        {"full alpha test", &opaque, 7, 9, 1, tint, 1,
+         [] {
+             g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 1);
+             g_RenderStateManager.SetRenderState(RS_ALPHAREF, 255);
+         },
+         true, true},
+        {"faded", &opaque, 7, 9, 1, tint, 0.5f, [] {}, false},
+        {"a translucent texel", &entry, 7, 9, 1, tint, 1, [] {}, false},
+        {"half a pixel off", &opaque, 7.5f, 9, 1, tint, 1, [] {}, false},
+        {"scaled", &opaque, 7, 9, 1.5f, tint, 1, [] {}, false},
+        {"too small", &small, 7, 9, 1, tint, 1, [] {}, false},
+        {"additive", &opaque, 7, 9, 1, tint, 1, [] { g_RenderStateManager.SetBlendMode(1); }, false},
+        {"destination kept", &opaque, 7, 9, 1, tint, 1,
+         [] {
+             for (int32_t d : {RS_DESTBLEND, RS_DESTBLENDALPHA}) g_RenderStateManager.SetRenderState(d, 2);
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlainStates();
+        k.state();
+        bool drewVertices = false, unblended = false;
+        Compare(*k.e, k.x, k.y, k.xscale, 1, k.colour, k.alpha, k.blank, &drewVertices, &unblended);
+        EXPECT_TRUE(drewVertices);
+        EXPECT_EQ(unblended, k.unblended);
+    }
+    PlainStates();
+    // An opaque frame and a translucent sprite after it on the same page
+    // keep batches of their own: the frame's is drawn unblended, the
+    // sprite's blended over it.
+    ClearScreen(Rgba(40, 80, 120));
+    VertexBatch_Flush();
+    uint64_t draws = g_VertexBatch.stats.drawCalls, unblendedBefore = g_VertexBatch.stats.unblendedDraws;
+    TexturePageEntry frame = opaque, corner{180, 180, 12, 12, 0, 0, 12, 12, 12, 12, (int16_t)page};
+    ASSERT_TRUE(TexturePageEntry_DrawTransformed(&frame, 0, 0, 7, 9, 1, 1, 0, tint, 1));
+    ASSERT_TRUE(TexturePageEntry_DrawTransformed(&corner, 0, 0, 140, 130, 1, 1, 0, 0xFFFFFF, 1));
+    VertexBatch_Flush();
+    EXPECT_EQ(g_VertexBatch.stats.drawCalls - draws, 2u);
+    EXPECT_EQ(g_VertexBatch.stats.unblendedDraws - unblendedBefore, 1u);
+    std::vector<uint32_t> drawn = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+    ClearScreen(Rgba(40, 80, 120));
+    VertexBatch_Flush();
+    const ::TexturePage* p = Texture_Lookup(page);
+    auto quad = [&](const TexturePageEntry& e, float x, float y, uint32_t colour) {
+        float r = x + e.sourceWidth, b = y + e.sourceHeight;
+        Texture_EmitQuad(p->gpuTexture, x, y, r, y, r, b, x, b, e.sourceX * p->texelWidth, e.sourceY * p->texelHeight,
+                         (e.sourceX + e.sourceWidth) * p->texelWidth, (e.sourceY + e.sourceHeight) * p->texelHeight,
+                         Texture_CornerColours(colour, 1));
+    };
+    quad(frame, 7, 9, tint);
+    quad(corner, 140, 130, 0xFFFFFF);
+    std::vector<uint32_t> blended = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+    EXPECT_TRUE(drawn == blended);
+    // The translucent texel shows the frame through it.
+    EXPECT_NE(drawn[(size_t)141 * kCopyScreen + 151], Rgba(255, 255, 255));
+}
 
 // The cell mask against its definition, texel by texel: a cell is filled
 // when a texel in it or in the one-texel ring around it has alpha, opaque
@@ -505,6 +596,44 @@ TEST(TextureCellMaskBuild, FilledAndOpaqueCellsFollowTheirDefinition) {
             EXPECT_GT(clearCells, 0);
         }
     }
+}
+
+// A rectangle is opaque texel by texel, not cell by cell: an opaque block
+// whose edges cut through cells (as a frame's edges do beside the clear
+// texels around it on its page), one translucent texel inside it, and the
+// texture's own edges not on whole cells.
+TEST(TextureCellMaskBuild, RectanglesAreOpaqueExactlyWhenEveryTexelIs) {
+    constexpr int32_t kW = 45, kH = 29;
+    std::vector<uint32_t> px((size_t)kW * kH, Rgba(255, 255, 255, 0));
+    for (int32_t y = 3; y < kH; ++y)
+        for (int32_t x = 5; x < 42; ++x) px[(size_t)y * kW + x] = Rgba(10, 20, 30);
+    px[(size_t)17 * kW + 21] = Rgba(10, 20, 30, 254);
+    TextureCellMask m;
+    TextureCellMask_Build(&m, px.data(), kW, kH);
+    ASSERT_TRUE(m.Made());
+    const int32_t xs[] = {0, 4, 5, 6, 8, 13, 21, 22, 30, 41}, ys[] = {0, 2, 3, 4, 8, 16, 17, 18, 25};
+    const int32_t sizes[] = {1, 3, 8, 11, 16, 20, 40};
+    int opaqueRects = 0, wrong = 0;
+    for (int32_t x : xs)
+        for (int32_t y : ys)
+            for (int32_t w : sizes)
+                for (int32_t h : sizes) {
+                    if (x + w > kW || y + h > kH) {
+                        EXPECT_FALSE(m.AllOpaque(x, y, w, h)) << x << "," << y << " " << w << "x" << h;
+                        continue;
+                    }
+                    bool opaque = true;
+                    for (int32_t ty = y; ty < y + h; ++ty)
+                        for (int32_t tx = x; tx < x + w; ++tx) opaque &= (px[(size_t)ty * kW + tx] >> 24) == 255;
+                    opaqueRects += opaque;
+                    if (m.AllOpaque(x, y, w, h) != opaque && ++wrong <= 5)
+                        ADD_FAILURE() << x << "," << y << " " << w << "x" << h << ": by definition " << opaque;
+                }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(opaqueRects, 20);
+    EXPECT_TRUE(m.AllOpaque(5, 3, 37, 14));   // to the row above the translucent texel
+    EXPECT_TRUE(m.AllOpaque(5, 18, 37, 11));  // from the row below it to the bottom edge
+    EXPECT_FALSE(m.AllOpaque(5, 3, 37, 26));
 }
 
 }  // namespace

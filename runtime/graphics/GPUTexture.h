@@ -63,10 +63,13 @@ struct TextureCellMask {
     int32_t width = 0, height = 0;  // texels it was made from
     int32_t columns = 0, rows = 0;
     std::vector<uint8_t> filled;    // rows x columns: 1 where the cell is not clear
-    std::vector<uint8_t> opaque;    // rows x columns: 1 where every texel of the cell has alpha 255
+    // rows x columns: bit 8 r + c set where texel (c, r) of the cell has
+    // alpha 255; texels past the texture's edge count as opaque.
+    std::vector<uint64_t> opaque;
     bool Made() const { return !filled.empty(); }
     bool Filled(int32_t column, int32_t row) const { return filled[(size_t)row * columns + column] != 0; }
-    bool Opaque(int32_t column, int32_t row) const { return opaque[(size_t)row * columns + column] != 0; }
+    // Whether every texel of the cell has alpha 255.
+    bool Opaque(int32_t column, int32_t row) const { return opaque[(size_t)row * columns + column] == ~0ull; }
     // Whether every texel of the rectangle (x, y, w, h) inside the texture has alpha 255.
     bool AllOpaque(int32_t x, int32_t y, int32_t w, int32_t h) const;
 };
@@ -121,6 +124,14 @@ void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t m
 // when the quad is to be drawn.
 bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                             const float ys[4], float z, const uint32_t colours[4], bool opaque);
+// Whether the quad xs, ys (corners top-left, top-right, bottom-right,
+// bottom-left, at depth z) lands under the current transform and viewport on
+// whole pixels, axis-aligned and unmirrored, one pixel to each of the sw x sh
+// texels (inside the viewport when inViewport says so); its top-left pixel
+// then goes to column, row. Every pixel of such a quad samples the centre of
+// its own texel.
+bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh,
+                                       bool inViewport, int32_t* column, int32_t* row);
 // Sets the texture up with the mip mode of stage 0 (makes it "uploaded").
 void GPUTexture_Prefetch(GPUTexture* texture);
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in

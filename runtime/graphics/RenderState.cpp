@@ -346,6 +346,12 @@ void UploadBuiltInBuffers(uint32_t flags) {
 
 }  // namespace
 
+void GpuState_SetBlendEnable(bool on) {
+    if ((g_GpuState.blendEnable != 0) == on) return;
+    g_GpuState.blendEnable = on;
+    g_GpuStateCache.flags |= GPU_FLAG_BLEND;
+}
+
 void GpuState_Apply(bool builtIn) {
     GpuStateCache& c = g_GpuStateCache;
     GfxDevice* d = GR_D3D_Device;

@@ -151,6 +151,9 @@ extern GpuStateCache g_GpuStateCache;
 void GpuState_ApplyRenderState(int32_t index, uint32_t value);
 void GpuState_ApplySamplerState(int32_t stage, int32_t state, uint32_t value);
 void GpuState_Apply(bool builtIn);
+// Sets the device's blend enable apart from the render states (the vertex
+// batch's opaque draws); the next GpuState_Apply sends it.
+void GpuState_SetBlendEnable(bool on);
 void GpuState_ResetDefaults();
 void GpuState_Save();
 void GpuState_Restore();

@@ -11,7 +11,7 @@ void TextureCellMask_Build(TextureCellMask* m, const uint32_t* pixels, int32_t w
     m->columns = (width + kTextureCellSize - 1) / kTextureCellSize;
     m->rows = (height + kTextureCellSize - 1) / kTextureCellSize;
     m->filled.assign((size_t)m->columns * m->rows, 0);
-    m->opaque.assign((size_t)m->columns * m->rows, 1);
+    m->opaque.assign((size_t)m->columns * m->rows, 0);
     // A texel that is not clear fills every cell within one texel of it: the
     // cells of columns (x - 1) / size .. (x + 1) / size, rows likewise. A
     // row is read a cell's texels at a time: the cell is filled when any of
@@ -22,15 +22,18 @@ void TextureCellMask_Build(TextureCellMask* m, const uint32_t* pixels, int32_t w
         const uint32_t* row = pixels + (size_t)y * width;
         bool any = false;
         std::fill(rowCells.begin(), rowCells.end(), 0);
-        uint8_t* opaque = m->opaque.data() + (size_t)(y / kTextureCellSize) * m->columns;
+        uint64_t* opaque = m->opaque.data() + (size_t)(y / kTextureCellSize) * m->columns;
+        const int32_t shift = (y % kTextureCellSize) * kTextureCellSize;
         for (int32_t c = 0; c < m->columns; ++c) {
             const int32_t x0 = c * kTextureCellSize, x1 = std::min(x0 + kTextureCellSize, width);
-            uint32_t someAlpha = 0, allAlpha = 0xFF000000u;
+            uint32_t someAlpha = 0;
+            // Texels past the right edge count as opaque.
+            uint64_t full = 0xFFu & ~((1u << (x1 - x0)) - 1u);
             for (int32_t x = x0; x < x1; ++x) {
                 someAlpha |= row[x];
-                allAlpha &= row[x];
+                full |= (uint64_t)((row[x] >> 24) == 0xFF) << (x - x0);
             }
-            if ((allAlpha >> 24) != 0xFF) opaque[c] = 0;
+            opaque[c] |= full << shift;
             if ((someAlpha >> 24) == 0) continue;
             any = true;
             rowCells[(size_t)c] = 1;
@@ -46,12 +49,28 @@ void TextureCellMask_Build(TextureCellMask* m, const uint32_t* pixels, int32_t w
             for (int32_t c = 0; c < m->columns; ++c) cells[c] |= rowCells[(size_t)c];
         }
     }
+    // Rows past the bottom edge count as opaque.
+    for (int32_t y = height; y < m->rows * kTextureCellSize; ++y)
+        for (int32_t c = 0; c < m->columns; ++c)
+            m->opaque[(size_t)(m->rows - 1) * m->columns + c] |= (uint64_t)0xFF << ((y % kTextureCellSize) * kTextureCellSize);
 }
 
 bool TextureCellMask::AllOpaque(int32_t x, int32_t y, int32_t w, int32_t h) const {
     if (!Made() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width || y + h > height) return false;
-    for (int32_t row = y / kTextureCellSize; row <= (y + h - 1) / kTextureCellSize; ++row)
-        for (int32_t column = x / kTextureCellSize; column <= (x + w - 1) / kTextureCellSize; ++column)
-            if (!Opaque(column, row)) return false;
+    constexpr int32_t kCell = kTextureCellSize;
+    // The texels of a cell the rectangle covers: the rows' bytes, each with
+    // the covered columns' bits.
+    auto bits = [](int32_t from, int32_t to) { return (uint64_t)((0xFFu << from) & (0xFFu >> (kCell - to))); };
+    for (int32_t row = y / kCell; row <= (y + h - 1) / kCell; ++row) {
+        const int32_t r0 = std::max(y - row * kCell, 0), r1 = std::min(y + h - row * kCell, kCell);
+        uint64_t rows = 0;
+        for (int32_t r = r0; r < r1; ++r) rows |= (uint64_t)0xFF << (r * kCell);
+        const uint64_t* cells = opaque.data() + (size_t)row * this->columns;
+        for (int32_t column = x / kCell; column <= (x + w - 1) / kCell; ++column) {
+            const uint64_t columns = bits(std::max(x - column * kCell, 0), std::min(x + w - column * kCell, kCell));
+            const uint64_t covered = columns * 0x0101010101010101ull & rows;
+            if ((cells[column] & covered) != covered) return false;
+        }
+    }
     return true;
 }

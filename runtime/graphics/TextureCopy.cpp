@@ -67,6 +67,26 @@ bool StateWritesTexelsUnchanged(bool opaque) {
 
 }  // namespace
 
+bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh,
+                                       bool inViewport, int32_t* column, int32_t* row) {
+    // The corners: top-left, top-right, bottom-right, bottom-left of the
+    // texel rectangle, on whole pixels, axis-aligned and unmirrored, one
+    // pixel a texel (and inside the viewport when asked).
+    int32_t cols[4], rows[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        double c, r;
+        if (!PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
+    }
+    if (cols[3] != cols[0] || cols[2] != cols[1] || rows[1] != rows[0] || rows[2] != rows[3]) return false;
+    if (cols[1] - cols[0] != sw || rows[3] - rows[0] != sh) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (inViewport && (cols[0] < vx || rows[0] < vy || cols[1] > vx + vw || rows[3] > vy + vh)) return false;
+    *column = cols[0];
+    *row = rows[0];
+    return true;
+}
+
 bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                             const float ys[4], float z, const uint32_t colours[4], bool opaque) {
     GfxDevice* d = GR_D3D_Device;
@@ -89,22 +109,11 @@ bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t 
         destination = Display_BackBuffer();
     }
     if (!destination) return false;
-    // The corners: top-left, top-right, bottom-right, bottom-left of the
-    // texel rectangle, on whole pixels, axis-aligned and unmirrored, one
-    // pixel a texel, inside the viewport.
-    int32_t cols[4], rows[4];
-    for (int32_t i = 0; i < 4; ++i) {
-        double c, r;
-        if (!PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
-    }
-    if (cols[3] != cols[0] || cols[2] != cols[1] || rows[1] != rows[0] || rows[2] != rows[3]) return false;
-    if (cols[1] - cols[0] != sw || rows[3] - rows[0] != sh) return false;
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    if (cols[0] < vx || rows[0] < vy || cols[1] > vx + vw || rows[3] > vy + vh) return false;
+    int32_t column = 0, row = 0;
+    if (!GPUTexture_QuadLandsTexelForPixel(xs, ys, z, sw, sh, true, &column, &row)) return false;
     GPUTexture_EnsureDeviceObjects(source, true, -1);
     GPUTextureDevice* rec = source->deviceObjects;
     if (!rec || !rec->texture) return false;
     VertexBatch_Flush();
-    return d->CopyTextureRegion(destination, cols[0], rows[0], rec->texture, sx, sy, (uint32_t)sw, (uint32_t)sh);
+    return d->CopyTextureRegion(destination, column, row, rec->texture, sx, sy, (uint32_t)sw, (uint32_t)sh);
 }

@@ -58,8 +58,8 @@ struct Rotator {
 // bottom-left, drawn as the triangles top-left, top-right, bottom-right and
 // bottom-right, bottom-left, top-left.
 void QuadTLTRBR(GPUTexture* t, const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
-                const uint32_t c[4]) {
-    auto* v = (Vertex24*)VertexBatch_AllocQuads(t, 24, 1);
+                const uint32_t c[4], bool opaque = false) {
+    auto* v = (Vertex24*)(opaque ? VertexBatch_AllocOpaqueQuads(t, 24, 1) : VertexBatch_AllocQuads(t, 24, 1));
     float z = g_TextureServices.drawDepth();
     Put(&v[0], xs[0], ys[0], z, u0, v0, c[0]);
     Put(&v[1], xs[1], ys[1], z, u1, v0, c[1]);
@@ -201,6 +201,25 @@ bool CopyInPlaceOfDraw(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32
     return GPUTexture_CopyForQuad(t, sx, sy, sw, sh, xs, ys, g_TextureServices.drawDepth(), c, true);
 }
 
+// Whether the page rectangle (sx, sy, sw, sh) drawn as the quad xs, ys is an
+// opaque quad of the vertex batch (VertexBatch_AllocOpaqueQuads): large, at
+// full alpha on every corner, its texels all opaque on the page's one level,
+// and landing texel for pixel, so that each pixel samples the centre of its
+// own opaque texel.
+bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
+                const float ys[4], const uint32_t c[4]) {
+    if ((int64_t)sw * sh < kCopyMinTexels) return false;
+    for (int32_t i = 0; i < 4; ++i)
+        if ((c[i] >> 24) != 255) return false;
+    const GPUTexture* t = p->gpuTexture;
+    if (p->borrowed || !t || t->width != p->width || t->height != p->height) return false;
+    if (!t->deviceObjects || t->deviceObjects->levels != 1) return false;
+    const TextureCellMask& m = t->cells;
+    if (m.width != p->width || m.height != p->height || !m.AllOpaque(sx, sy, sw, sh)) return false;
+    int32_t column = 0, row = 0;
+    return GPUTexture_QuadLandsTexelForPixel(xs, ys, g_TextureServices.drawDepth(), sw, sh, false, &column, &row);
+}
+
 void FixEntrySize(TexturePageEntry* e) {
     if (e->targetWidth == 0) e->targetWidth = 1;
     if (e->targetHeight == 0) e->targetHeight = 1;
@@ -293,7 +312,8 @@ bool TexturePageEntry_DrawSimple(TexturePageEntry* e, float x, float y) {
     if (CopyInPlaceOfDraw(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)) return true;
     if (DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)) return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
-               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
+               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c,
+               OpaqueQuad(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c));
     return true;
 }
 
@@ -331,7 +351,8 @@ bool TexturePageEntry_DrawTransformed(TexturePageEntry* e, float xorigin, float 
                     DrawFilledCells(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c)))
         return true;
     QuadTLTRBR(p->gpuTexture, xs, ys, e->sourceX * p->texelWidth, e->sourceY * p->texelHeight,
-               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c);
+               (e->sourceX + e->sourceWidth) * p->texelWidth, (e->sourceY + e->sourceHeight) * p->texelHeight, c,
+               !r.turn && OpaqueQuad(p, e->sourceX, e->sourceY, e->sourceWidth, e->sourceHeight, xs, ys, c));
     return true;
 }
 

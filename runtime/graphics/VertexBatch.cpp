@@ -11,6 +11,8 @@
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/core/MemoryManager.h"
@@ -77,9 +79,30 @@ PoolBuffer* PoolFindRoom(uint32_t bytes, uint32_t stride) {
 void ResetBatch() {
     VertexBatch& v = g_VertexBatch;
     v.count = 0;
+    v.opaqueVertices = 0;
     v.primType = -1;
     v.quads = false;
     v.mustStartNew = true;
+}
+
+// Whether the open batch, all of it opaque quads, may be drawn with
+// blending off (VertexBatch_AllocOpaqueQuads), by the states the device draws
+// it with: the program keeps a texel's alpha (the built-in textured one, or
+// a user program whose form makes its alpha the base texel's times the
+// vertex alpha) and the factors make an opaque source replace the target.
+bool OpaqueBatchDrawsWithoutBlending() {
+    const VertexBatch& v = g_VertexBatch;
+    if (v.count == 0 || v.opaqueVertices != v.count || v.primType != PRIM_TRIANGLELIST || v.format != 24)
+        return false;
+    const GpuState& g = g_GpuState;
+    if (!g.blendEnable) return false;
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        const Shader* s = Shader_Current();
+        if (!s || !s->clearStaysClear) return false;
+    }
+    auto one = [](uint32_t f) { return f == 2 || f == 5; };
+    auto zero = [](uint32_t f) { return f == 1 || f == 6; };
+    return one(g.srcBlend) && one(g.srcBlendAlpha) && zero(g.destBlend) && zero(g.destBlendAlpha);
 }
 
 // The static index buffer of quad batches: quad q uses vertices 4q .. 4q + 3
@@ -106,13 +129,15 @@ GfxBuffer* QuadIndices() {
 
 // Opens a batch of the given kind (flushing the one open when it differs or
 // is full) and returns room for n vertices.
-void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n, bool quads) {
+void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n, bool quads, bool opaque = false) {
     VertexBatch& v = g_VertexBatch;
     ++v.stats.allocations;
-    // A quad batch stays within the static index buffer.
+    // A quad batch stays within the static index buffer; opaque vertices
+    // keep a batch of their own.
     uint64_t room = quads ? std::min(v.capacityVerts, VertexBatch_MaxQuads() * 4) : v.capacityVerts;
     if (!(texture == v.texture && primType == v.primType && format == v.format && quads == v.quads &&
-          g_RenderStateManager.dirtySummary == 0 && !v.mustStartNew && (uint64_t)v.count + n <= room)) {
+          g_RenderStateManager.dirtySummary == 0 && !v.mustStartNew && (uint64_t)v.count + n <= room &&
+          (v.count == 0 || (v.opaqueVertices == v.count) == opaque))) {
         uint32_t old = v.count;
         VertexBatch_Flush();
         v.primType = primType;
@@ -134,6 +159,7 @@ void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n
     }
     void* out = v.vertices + (size_t)v.count * v.stride;
     v.count += n;
+    if (opaque) v.opaqueVertices += n;
     return out;
 }
 
@@ -177,6 +203,12 @@ void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corne
 void VertexBatch_Unalloc(uint32_t n) {
     VertexBatch& v = g_VertexBatch;
     v.count = n > v.count ? 0 : v.count - n;
+    v.opaqueVertices = 0;
+}
+
+void* VertexBatch_AllocOpaqueQuads(GPUTexture* texture, uint32_t format, uint32_t quads) {
+    if (quads == 0 || quads > VertexBatch_MaxQuads()) return nullptr;
+    return Reserve(PRIM_TRIANGLELIST, texture, format, quads * 4, true, true);
 }
 
 void VertexBatch_Flush() {
@@ -214,6 +246,9 @@ void VertexBatch_Flush() {
                 }
                 GR_D3D_Device->Unmap(pool->buffer);
                 GPUTexture_Bind(v.textureStage, v.texture);
+                // For this draw only: the next draw sends the blending back.
+                bool unblended = OpaqueBatchDrawsWithoutBlending();
+                if (unblended) GpuState_SetBlendEnable(false);
                 uint32_t drawn = vertexCount;
                 if (v.quads) {
                     drawn = vertexCount / 4 * 6;
@@ -223,6 +258,10 @@ void VertexBatch_Flush() {
                     }
                 } else {
                     Graphics_DrawVertexBuffer(drawType, vertexCount, pool->used, v.format, pool->buffer);
+                }
+                if (unblended) {
+                    GpuState_SetBlendEnable(true);
+                    ++v.stats.unblendedDraws;
                 }
                 pool->used += bytes;
                 v.stats.verticesThisFrame += drawn;

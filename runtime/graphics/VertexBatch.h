@@ -59,6 +59,7 @@ struct PoolBuffer {
 
 struct VertexBatchStats {
     uint64_t allocations = 0, drawCalls = 0, verticesThisFrame = 0, clears = 0;
+    uint64_t unblendedDraws = 0;  // opaque batches drawn with blending off
     uint32_t largestBatch = 0, mostVerticesInFrame = 0, longestPoolSearch = 0;
 };
 
@@ -73,6 +74,7 @@ struct VertexBatch {
     bool mustStartNew = false;    // set after a flush and while a strip or fan is open
     bool quads = false;           // the open batch holds quads of four vertices
     int32_t textureStage = 0;     // stage the batch texture is bound to
+    uint32_t opaqueVertices = 0;  // vertices of the open batch from VertexBatch_AllocOpaqueQuads
     PoolBuffer* poolHead = nullptr;
     PoolBuffer* poolCurrent = nullptr;
     int32_t poolCount = 0;
@@ -94,6 +96,15 @@ void* VertexBatch_AllocQuads(GPUTexture* texture, uint32_t format, uint32_t quad
 // draw; otherwise written as a quad of the quad kind.
 void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corners);
 void VertexBatch_Unalloc(uint32_t n);
+// As VertexBatch_AllocQuads, for quads of opaque texels only at full vertex
+// alpha: every pixel they cover samples the centre of an opaque texel, so a
+// program that keeps the texel's alpha gives it alpha 1. They keep a batch
+// of their own, and that batch is drawn with blending off where the blend
+// factors make an opaque source replace the target anyway (source one or
+// source alpha, destination zero or inverse source alpha, for colour and
+// alpha): the same picture, and the renderer neither reads the target nor
+// keeps what such a batch covers whole.
+void* VertexBatch_AllocOpaqueQuads(GPUTexture* texture, uint32_t format, uint32_t quads);
 // A batch holds as many vertices as 16-bit indices reach, of the widest
 // built-in format.
 constexpr uint32_t VertexBatch_MaxVerts() { return 0x10000; }

@@ -208,6 +208,12 @@ public:
     GLenum target = GL_TEXTURE_2D;
     TexFormat format;
     uint32_t levels = 1;
+    // A depth-stencil texture's clear not made yet (GFX_CLEAR_DEPTH,
+    // GFX_CLEAR_STENCIL bits) and its values: made the moment anything
+    // needs the texture's contents.
+    uint32_t pendingClear = 0;
+    float pendingDepth = 1;
+    uint8_t pendingStencil = 0;
 };
 
 class GLBlendImpl final : public GfxBlendState {};
@@ -323,7 +329,14 @@ private:
     GLenum mode = GL_POINTS;
     GLProgramImpl* program = nullptr;
     GLTextureImpl* colourTargets[MAX_TARGETS] = {};
+    // The depth-stencil texture of the targets, and the one attached to the
+    // draw framebuffer: it is attached only once a draw tests depth or
+    // stencil, and clears of it wait until then, so that a frame that never
+    // uses it neither clears nor keeps it (a renderer without a GPU then
+    // drops the work an opaque draw covers).
+    GLTextureImpl* wantedDepth = nullptr;
     GLTextureImpl* depthTarget = nullptr;
+    bool depthTestOn = false, stencilTestOn = false;
     bool haveTarget = false;
     GLTextureImpl* shaderResources[MAX_TEXTURE_SLOTS] = {};
     GLBufferImpl* vsBuffers[MAX_CB_SLOTS] = {};
@@ -352,6 +365,27 @@ private:
         glFramebufferTexture2D(fboTarget, attachment, t ? t->target : GL_TEXTURE_2D, t ? t->id : 0, 0);
     }
     void SetupAttributes();
+    // Makes the clear still waiting on a depth-stencil texture.
+    void MakePendingClear(GLTextureImpl* t) {
+        if (!t || !t->pendingClear) return;
+        uint32_t flags = t->pendingClear;
+        t->pendingClear = 0;
+        ClearDepthStencilNow(t, flags, t->pendingDepth, t->pendingStencil);
+    }
+    void ClearDepthStencilNow(GLTextureImpl* t, uint32_t flags, float depthValue, uint8_t stencil);
+    // Attaches the targets' depth-stencil texture when a draw is to test
+    // depth or stencil (or the targets are nothing else), making its
+    // waiting clear first.
+    void AttachWantedDepth() {
+        if (!wantedDepth || depthTarget == wantedDepth) return;
+        depthTarget = wantedDepth;
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, depthTarget, GL_DEPTH_STENCIL_ATTACHMENT);
+        MakePendingClear(depthTarget);
+        haveTarget = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void PrepareDepthForDraw() {
+        if (wantedDepth != depthTarget && (depthTestOn || stencilTestOn)) AttachWantedDepth();
+    }
     // Vertices the bound offset lies behind the attribute pointers' offset.
     uint32_t VertexShift() const { return vertexStride ? (vertexOffset - attributeOffset) / vertexStride : 0; }
     bool ReadyToDraw() const { return program && layout && vertexBuffer && haveTarget; }
@@ -428,10 +462,11 @@ void GLDevice::ForgetReferences(GfxObject* o) {
     for (auto& t : colourTargets)
         if (t == o) { t = nullptr; targetsChanged = true; }
     if (depthTarget == o) { depthTarget = nullptr; targetsChanged = true; }
+    if (wantedDepth == o) { wantedDepth = nullptr; targetsChanged = true; }
     if (targetsChanged) {
         GfxTexture* c[MAX_TARGETS];
         for (uint32_t i = 0; i < MAX_TARGETS; ++i) c[i] = colourTargets[i];
-        OMSetRenderTargets(MAX_TARGETS, c, depthTarget);
+        OMSetRenderTargets(MAX_TARGETS, c, wantedDepth);
     }
     for (auto& t : shaderResources)
         if (t == o) t = nullptr;
@@ -1025,6 +1060,7 @@ void GLDevice::ResolveSubresource(GfxTexture* destination, GfxTexture* multisamp
     auto* d = static_cast<GLTextureImpl*>(destination);
     auto* s = static_cast<GLTextureImpl*>(multisampled);
     if (!d || !s || s->target != GL_TEXTURE_2D_MULTISAMPLE || d->target != GL_TEXTURE_2D) return;
+    MakePendingClear(s);
     GLenum attachment = s->format.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
     GLbitfield mask = s->format.depth ? (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT) : GL_COLOR_BUFFER_BIT;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
@@ -1139,6 +1175,7 @@ void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
     if (slot >= MAX_TEXTURE_SLOTS) return;
     auto* t = static_cast<GLTextureImpl*>(texture);
     if (t && t->target != GL_TEXTURE_2D) t = nullptr;  // multisampled pictures are read after a resolve
+    MakePendingClear(t);
     if (t == shaderResources[slot] && t) return;        // uploads use a unit of their own: still bound
     shaderResources[slot] = t;
     glActiveTexture(GL_TEXTURE0 + slot);
@@ -1195,6 +1232,8 @@ void GLDevice::OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t sten
     GfxDepthStencilDesc d = state ? state->desc : GfxDepthStencilDesc();
     GLenum func = GL_LESS;
     ComparisonOf(d.depthFunc, &func);
+    depthTestOn = d.depthEnable;
+    stencilTestOn = d.stencilEnable;
     if (d.depthEnable) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthFunc(func);
@@ -1233,9 +1272,14 @@ void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, Gfx
     }
     auto* d = static_cast<GLTextureImpl*>(depth);
     if (d && !d->format.depth) d = nullptr;
+    // The depth-stencil texture stays attached while the targets keep it;
+    // a new one waits for a draw that tests depth or stencil, unless it is
+    // the only target.
+    wantedDepth = d;
     if (d != depthTarget) {
-        depthTarget = d;
-        AttachToFbo(GL_DRAW_FRAMEBUFFER, d, GL_DEPTH_STENCIL_ATTACHMENT);
+        depthTarget = d && (!haveTarget || depthTestOn || stencilTestOn) ? d : nullptr;
+        AttachToFbo(GL_DRAW_FRAMEBUFFER, depthTarget, GL_DEPTH_STENCIL_ATTACHMENT);
+        MakePendingClear(depthTarget);
     }
     if (d) haveTarget = true;
     glDrawBuffers((GLsizei)MAX_TARGETS, drawBuffers);
@@ -1297,7 +1341,24 @@ void GLDevice::ClearRenderTargetView(GfxTexture* target, const float rgba[4]) {
 
 void GLDevice::ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float depthValue, uint8_t stencil) {
     auto* t = static_cast<GLTextureImpl*>(depth);
-    if (!t || !t->format.depth || !(flags & (GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL))) return;
+    flags &= GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL;
+    if (!t || !t->format.depth || !flags) return;
+    // The targets' depth-stencil texture, not attached yet and not bound for
+    // reading: the clear waits until something needs the contents (a later
+    // clear of the same parts replaces it).
+    bool sampled = false;
+    for (GLTextureImpl* r : shaderResources) sampled |= r == t;
+    if (t == wantedDepth && t != depthTarget && !sampled) {
+        if (flags & GFX_CLEAR_DEPTH) t->pendingDepth = depthValue;
+        if (flags & GFX_CLEAR_STENCIL) t->pendingStencil = stencil;
+        t->pendingClear |= flags;
+        return;
+    }
+    MakePendingClear(t);
+    ClearDepthStencilNow(t, flags, depthValue, stencil);
+}
+
+void GLDevice::ClearDepthStencilNow(GLTextureImpl* t, uint32_t flags, float depthValue, uint8_t stencil) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -1321,12 +1382,16 @@ void GLDevice::ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float de
 void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     // Without a program, a layout, vertices or a target there is nothing to draw.
     if (!ReadyToDraw() || vertexCount == 0) return;
+    PrepareDepthForDraw();
+    if (!haveTarget) return;
     if (vertexDirty) SetupAttributes();
     glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
 }
 
 void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
     if (!ReadyToDraw() || !indexBuffer || indexCount == 0) return;
+    PrepareDepthForDraw();
+    if (!haveTarget) return;
     if ((uint64_t)indexOffset + ((uint64_t)startIndex + indexCount) * indexSize > indexBuffer->desc.byteWidth) return;
     if (vertexDirty) SetupAttributes();
     if (boundElements != indexBuffer->id) {
