@@ -649,6 +649,53 @@ TEST(ShaderClearTexels, OnlyProgramsWhoseAlphaIsTheBaseTexelsTimesTheVertexAlpha
     }
 }
 
+TEST(ShaderTexelOnly, OnlyProgramsWhoseColourFollowsFromTheBaseTexelAloneReadOnlyIt) {
+    const std::string vsHead =
+        "layout(location = 0) in vec3 in_Position;\nlayout(location = 1) in vec4 in_Colour;\n"
+        "layout(location = 4) in vec2 in_TextureCoord;\nout vec4 v_Colour;\nout vec2 v_TexCoord;\n";
+    const std::string vsCopies =
+        "    gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];\n    v_Colour = in_Colour;\n"
+        "    v_TexCoord = in_TextureCoord;\n";
+    const std::string vs = vsHead + "void main() {\n" + vsCopies + "}\n";
+    const std::string psHead = "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n";
+    const std::string ps = psHead + "void main() {\n    vec4 s = texture(vz_BaseTexture, v_TexCoord);\n"
+                                    "    fragColour = vec4(s.bgr, s.a) * v_Colour; // not v_TexCoord * 2.0\n}\n";
+    struct Case {
+        const char* name;
+        std::string vertex, pixel;
+        bool only;
+    };
+    const Case cases[] = {
+        {"plain", vs, ps, true},
+        {"flat values of the draw",
+         vsHead + "uniform float shade;\nflat out float v_Shade;\nvoid main() {\n" + vsCopies + "    v_Shade = shade * 2.0;\n}\n",
+         psHead + "flat in float v_Shade;\nvoid main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Shade; }\n",
+         true},
+        {"a flat value of a vertex",
+         vsHead + "flat out float v_Shade;\nvoid main() {\n" + vsCopies + "    v_Shade = in_TextureCoord.x;\n}\n",
+         psHead + "flat in float v_Shade;\nvoid main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Shade; }\n",
+         false},
+        {"the position passed on",
+         vsHead + "out vec2 v_Where;\nvoid main() {\n" + vsCopies + "    v_Where = gl_Position.xy;\n}\n", ps, false},
+        {"coordinates moved", vsHead + "void main() {\n    gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];\n"
+                                       "    v_Colour = in_Colour;\n    v_TexCoord = in_TextureCoord * 0.5;\n}\n",
+         ps, false},
+        {"another smooth input", vs, psHead + "in vec2 v_Other;\nvoid main() { fragColour = vec4(v_Other, 0.0, 1.0); }\n",
+         false},
+        {"the coordinate itself", vs,
+         psHead + "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) + vec4(v_TexCoord, 0.0, 0.0); }\n", false},
+        {"the pixel's place", vs,
+         psHead + "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * gl_FragCoord.x; }\n", false},
+        {"a derivative", vs,
+         psHead + "void main() { vec4 s = texture(vz_BaseTexture, v_TexCoord); fragColour = dFdy(s); }\n", false},
+        {"macro", vs, "#define C v_TexCoord\n" + ps, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Shader_SourcesReadOnlyTheBaseTexel(c.vertex, c.pixel), c.only);
+    }
+}
+
 }  // namespace
 
 }  // namespace gfx_shader_core_test

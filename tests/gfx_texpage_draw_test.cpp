@@ -529,6 +529,60 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
     EXPECT_NE(drawn[(size_t)141 * kCopyScreen + 151], Rgba(255, 255, 255));
 }
 
+// A frame drawn a pixel row at a time, each row shifted (a wave): a row
+// whose shift rounds its edges to the same pixel centres as the row above
+// lengthens that row's quad, and the picture is the separate rows' quads'.
+TEST_F(GfxTexPageOpaqueCopy, RowsShiftedAlikeJoinOneQuadWithTheRowsPicture) {
+    const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    struct Case {
+        const char* name;
+        std::vector<float> shifts;  // of rows 0, 1, ...
+        bool filtered;
+        uint32_t quads;  // the rows take
+    };
+    const Case cases[] = {
+        {"shifts rounding alike", {0.1f, 0.3f, 0.45f, 0.2f, -0.4f}, false, 1},
+        {"a shift rounding apart", {0.1f, 0.3f, 0.7f, 0.9f, 0.2f}, false, 3},
+        {"whole pixels", {1, 1, 1}, false, 1},
+        {"a shift near a pixel centre", {0.2f, 0.499f, 0.2f}, false, 3},
+        {"filtered", {0.1f, 0.2f}, true, 2},
+    };
+    // Where the view puts x = 0, so that the shifts are of pixels.
+    double origin = 0, top = 0;
+    ASSERT_TRUE(GPUTexture_PixelOf(0, 0, g_TextureServices.drawDepth(), &origin, &top));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlainStates();
+        Graphics_SetInterpolation(k.filtered);
+        const uint32_t rows = (uint32_t)k.shifts.size();
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        const uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+        for (uint32_t row = 0; row < rows; ++row) {
+            TexturePageEntry e = frame;
+            ASSERT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, (float)row, 150, 1, (float)(7 + k.shifts[row] - origin),
+                                                     9.0f + (float)row, 1, 1,
+                                                     0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1));
+        }
+        VertexBatch_Flush();
+        EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - before, k.quads * 6u);  // six indices a quad
+        std::vector<uint32_t> joined = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        ClearScreen(Rgba(40, 80, 120));
+        VertexBatch_Flush();
+        const ::TexturePage* p = Texture_Lookup(page);
+        for (uint32_t row = 0; row < rows; ++row) {
+            float x = (float)(7 + k.shifts[row] - origin), y = 9.0f + (float)row, v0 = (2.0f + (float)row) * p->texelHeight;
+            Texture_EmitQuad(p->gpuTexture, x, y, x + 150, y, x + 150, y + 1, x, y + 1, 4 * p->texelWidth, v0,
+                             154 * p->texelWidth, v0 + p->texelHeight, Texture_CornerColours(0xFFFFFF, 1));
+            VertexBatch_Flush();  // a quad of its own
+        }
+        std::vector<uint32_t> separate = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        EXPECT_TRUE(joined == separate);
+        EXPECT_NE(joined[(size_t)10 * kCopyScreen + 60], Rgba(40, 80, 120));
+    }
+    Graphics_SetInterpolation(false);
+}
+
 // The cell mask against its definition, texel by texel: a cell is filled
 // when a texel in it or in the one-texel ring around it has alpha, opaque
 // when every texel in it has full alpha. Sizes whole and partial in cells,

@@ -347,13 +347,22 @@
 // (12.7-15.7x) did not move beyond the noise. The interpreter, unchanged,
 // was 0.93-1.07x Lua on fib over the six runs, 1.03-1.16x on the loop.
 //
+// The interpreter's return from a call the loop made leaves the context's
+// position to the loop, as its call does (the loop writes it before anything
+// else runs) and takes the caller's instruction from the record: fib 258.5
+// -> 254.6 instructions a call (Lua 252.1). Timed, Lua / interpreted fib
+// (best of 5, pinned, the builds before and after taking turns six times
+// beside a Debug build, load near 47): before 0.87-1.09x, after 0.82-1.06x;
+// the difference is below what this machine's load lets a time show, and
+// fib stays at parity with Lua rather than above it in every run.
+//
 // Measured for the interpreter and left out: the call's record keeping the
 // callee's entry and buffer it found last (each used once the live link is
 // seen to be the same, so the loads start together instead of down the
 // chain) took 265.4 a fib call against 258.5, and its times at a load near
 // 125 (best of 7, six turns each) did not separate from the build without
-// it; a return that takes the caller's position from the record before it
-// writes the context took 268.0.
+// it; a return that takes the caller's whole position and locals from the
+// record before it writes the context took 268.0.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]

@@ -124,6 +124,9 @@ void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t m
 // when the quad is to be drawn.
 bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                             const float ys[4], float z, const uint32_t colours[4], bool opaque);
+// The pixel corner the point lands on under the current transform and
+// viewport (top-left origin), and whether it lies within the depth range.
+bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row);
 // Whether the quad xs, ys (corners top-left, top-right, bottom-right,
 // bottom-left, at depth z) lands under the current transform and viewport on
 // whole pixels, axis-aligned and unmirrored, one pixel to each of the sw x sh

@@ -503,6 +503,7 @@ bool Shader_Compile(Shader* s) {
             break;
         }
     s->clearStaysClear = Shader_SourceKeepsClearTexelsClear(n->pixel.source);
+    s->texelOnly = Shader_SourcesReadOnlyTheBaseTexel(n->vertex.source, n->pixel.source);
     s->hMatrices = Shader_GetUniformIndex(s, "vz_Matrices");
     s->hLightsDirection = Shader_GetUniformIndex(s, "vz_Lights_Direction");
     s->hLightsPosRange = Shader_GetUniformIndex(s, "vz_Lights_PosRange");
@@ -550,6 +551,66 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource) {
     // Written only where it is declared.
     return count("\\b" + sample + R"(\b\s*(\.\s*\w+\s*)?(\[[^\]]*\]\s*)?([-+*/]?=|\+\+|--)(?!=))") == 1 &&
            count("(\\+\\+|--)\\s*" + sample + "\\b") == 0;
+}
+
+bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)"), space(R"(\s+)");
+    static const std::regex macro(R"(#\s*define)");
+    // The statements of a source, comments gone and spaces squeezed to one.
+    auto statements = [&](const std::string& source, std::vector<std::string>* out) {
+        std::string src = std::regex_replace(source, comments, " ");
+        if (std::regex_search(src, macro)) return false;
+        std::string part;
+        for (char ch : src + ";") {
+            if (ch != ';' && ch != '{' && ch != '}') {
+                part += ch;
+                continue;
+            }
+            part = std::regex_replace(part, space, " ");
+            if (!part.empty() && part.front() == ' ') part.erase(0, 1);
+            if (!part.empty() && part.back() == ' ') part.pop_back();
+            if (!part.empty()) out->push_back(part);
+            part.clear();
+        }
+        return true;
+    };
+    auto names = [](const std::string& text, const char* name) {
+        return std::regex_search(text, std::regex(std::string("\\b") + name + "\\b"));
+    };
+    std::vector<std::string> vs, ps;
+    if (!statements(vertexSource, &vs) || !statements(pixelSource, &ps)) return false;
+    static const std::regex attribute(R"((layout ?\([^)]*\) ?)?in \w+ (\w+))");
+    for (const std::string& st : vs) {
+        std::smatch m;
+        if (std::regex_match(st, m, attribute)) {
+            const std::string a = m[2];
+            if (a != "in_Position" && a != "in_Colour" && a != "in_TextureCoord") return false;
+            continue;
+        }
+        if (names(st, "gl_VertexID") || names(st, "gl_InstanceID")) return false;
+        if (names(st, "gl_Position") && st.rfind("gl_Position =", 0) != 0) return false;
+        if (names(st, "in_Position") && st.rfind("gl_Position =", 0) != 0) return false;
+        if ((names(st, "in_Colour") || names(st, "v_Colour")) && st != "v_Colour = in_Colour" &&
+            st != "out vec4 v_Colour")
+            return false;
+        if ((names(st, "in_TextureCoord") || names(st, "v_TexCoord")) && st != "v_TexCoord = in_TextureCoord" &&
+            st != "out vec2 v_TexCoord")
+            return false;
+    }
+    static const std::regex input(R"((flat )?in \w+ (\w+))"), read(R"(texture ?\( ?vz_BaseTexture ?, ?v_TexCoord ?\))");
+    for (const std::string& st : ps) {
+        std::smatch m;
+        if (std::regex_match(st, m, input)) {
+            if (!m[1].matched && m[2] != "v_Colour" && m[2] != "v_TexCoord") return false;
+            continue;
+        }
+        for (const char* banned : {"gl_FragCoord", "gl_PointCoord", "gl_PrimitiveID", "dFdx", "dFdy", "fwidth",
+                                   "gl_SamplePosition", "interpolateAtOffset", "interpolateAtSample"})
+            if (names(st, banned)) return false;
+        std::string rest = std::regex_replace(st, read, " ");
+        if (names(rest, "v_TexCoord")) return false;
+    }
+    return true;
 }
 
 bool Shader_Load(const GameImage& image, uint32_t payload, uint32_t size) {

@@ -113,6 +113,7 @@ struct Shader {
     int32_t native = -1;
     int32_t baseTextureSlot = -1;
     bool clearStaysClear = false;  // a texel of alpha 0 comes out with alpha 0 (see below)
+    bool texelOnly = false;        // a pixel's colour follows from its base texel alone (see below)
     int32_t hMatrices = -1, hLightsDirection = -1, hLightsPosRange = -1, hLightsColour = -1, hAmbient = -1,
             hLightingEnabled = -1;
 };
@@ -135,6 +136,16 @@ bool Shader_Compile(Shader* shader);
 // never written again; no macros, no out or inout parameters. Anything else
 // (any other form, however harmless) is taken to make clear texels count.
 bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource);
+// Whether, by the programs' very form, a pixel's colour follows from its base
+// texel, the vertex colour and values that hold for the whole draw, never
+// from where the pixel or its vertices lie: the vertex attributes reach only
+// gl_Position and the plain copies v_Colour = in_Colour and v_TexCoord =
+// in_TextureCoord; the pixel stage takes v_Colour, v_TexCoord and flat inputs
+// only, reads v_TexCoord only as texture(vz_BaseTexture, v_TexCoord), and
+// reads no fragment position or derivative; no macros. Two draws that sample
+// the same texel at a pixel with the same colours then give it the same
+// colour.
+bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource);
 
 // Builds a native shader from two blobs; its index, -1 (vertex refused) or -2 (pixel refused).
 int32_t NativeShader_Create(const uint8_t* vertexBlob, uint32_t vertexSize, const uint8_t* pixelBlob,

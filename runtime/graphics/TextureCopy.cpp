@@ -16,11 +16,7 @@
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 
-namespace {
-
-// The pixel corner the point lands on under the current transform and
-// viewport (top-left origin), and whether it lies within the depth range.
-bool PixelOf(float x, float y, float z, double* column, double* row) {
+bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row) {
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
     double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
     double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
@@ -35,6 +31,8 @@ bool PixelOf(float x, float y, float z, double* column, double* row) {
     *row = vy + (1 - cy) * 0.5 * vh;
     return true;
 }
+
+namespace {
 
 // A whole pixel edge; a corner off by less than this covers the same pixel
 // centres and samples the same texels, point or bilinear.
@@ -75,7 +73,7 @@ bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], flo
     int32_t cols[4], rows[4];
     for (int32_t i = 0; i < 4; ++i) {
         double c, r;
-        if (!PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
+        if (!GPUTexture_PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
     }
     if (cols[3] != cols[0] || cols[2] != cols[1] || rows[1] != rows[0] || rows[2] != rows[3]) return false;
     if (cols[1] - cols[0] != sw || rows[3] - rows[0] != sh) return false;

@@ -220,6 +220,113 @@ bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_
     return GPUTexture_QuadLandsTexelForPixel(xs, ys, g_TextureServices.drawDepth(), sw, sh, false, &column, &row);
 }
 
+// The last one-row strip a part draw (TexturePageEntry_DrawPart or
+// TexturePageEntry_DrawGeneral) wrote into the batch: a strip of the next row
+// may lengthen it instead of making a quad of its own.
+// A row strip is an axis-aligned quad one pixel and one texel high, one
+// pixel a texel across, its left edge anywhere but near a pixel centre's
+// column. Point-sampled on a page of one level, each of its pixels samples
+// the texel whose column the pixel centre falls in; the strip of the next
+// row, shifted by less than makes a pixel centre cross an edge (the edges
+// round to the same pixel centres), covers the same pixels and samples the
+// same texels as the first strip lengthened down over it. Under a program
+// whose colour follows from the base texel alone, the lengthened strip gives
+// every pixel its colour: fewer, taller quads, so a renderer shading blocks
+// of pixels shades a block once, not once a row.
+struct OpenStrip {
+    uint64_t allocation = 0;  // the batch reservation that wrote it
+    uint32_t end = 0;         // the batch's vertex count just after it
+    const GPUTexture* texture = nullptr;
+    uint32_t colour = 0;
+    float z = 0, u0 = 0, u1 = 0, v1 = 0;
+    double left = 0, right = 0, bottom = 0;  // pixels
+};
+OpenStrip g_OpenStrip;  // main thread only
+
+// The column of pixel centres a strip edge at pixel x begins: false when x
+// lies too near a pixel centre for rounding to be sure of it.
+bool StripEdge(double x, int64_t* column) {
+    double d = x - 0.5, r = std::nearbyint(d);
+    if (std::fabs(d - r) < 1.0 / 64 || std::fabs(d) > 1e9) return false;
+    *column = (int64_t)std::ceil(d);
+    return true;
+}
+
+// Whether the part (u0, v0, u1, v1 on page p, quad xs, ys, one colour c) is a
+// row strip drawn where strips may join, with its pixel edges.
+bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
+              double* left, double* right, double* top, double* bottom) {
+    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
+    if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
+    const GPUTexture* t = p->gpuTexture;
+    if (!t || !t->deviceObjects || t->deviceObjects->levels != 1 || g_RenderStateManager.dirtySummary) return false;
+    const int32_t stage = g_VertexBatch.textureStage;
+    if (g_RenderStateManager.GetSamplerState(stage, SS_MAGFILTER) != 0 ||
+        g_RenderStateManager.GetSamplerState(stage, SS_MINFILTER) != 0)
+        return false;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
+    const float z = g_TextureServices.drawDepth();
+    double c[4], r[4];
+    for (int32_t i = 0; i < 4; ++i)
+        if (!GPUTexture_PixelOf(xs[i], ys[i], z, &c[i], &r[i])) return false;
+    // Top-left, top-right, bottom-right, bottom-left: axis-aligned, unmirrored
+    // (within what moves no pixel centre or texel, as for copies).
+    if (!same(c[0], c[3]) || !same(c[1], c[2]) || !same(r[0], r[1]) || !same(r[2], r[3]) || !(c[1] > c[0])) return false;
+    double rowTop = std::nearbyint(r[0]);
+    if (!same(r[0], rowTop) || !same(r[3], rowTop + 1)) return false;
+    if (!same((u1 - u0) / p->texelWidth, c[1] - c[0])) return false;
+    *left = c[0], *right = c[1], *top = rowTop, *bottom = rowTop + 1;
+    return true;
+}
+
+// A row strip about to be written: its pixel edges, kept for the next row.
+OpenStrip g_Candidate;
+bool g_HaveCandidate = false;
+
+// Lengthens the open strip over the part (quad xs, ys; page rectangle u0,
+// v0, u1, v1; colours c) when the part is its next row, moving the open
+// strip's bottom vertices (indices bottomLeft, bottomRight of its four) down:
+// true when done. Otherwise the part is to be written as a quad of its own
+// and OpenStripWritten called after.
+bool JoinOpenStrip(const TexturePage* p, bool turned, const float xs[4], const float ys[4], float u0, float v0,
+                   float u1, float v1, const uint32_t c[4], int32_t bottomLeft, int32_t bottomRight) {
+    g_HaveCandidate = false;
+    double pl = 0, pr = 0, pt = 0, pb = 0;
+    int64_t l0 = 0, l1 = 0, r0 = 0, r1 = 0;
+    if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0] ||
+        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
+        return false;
+    const float z = g_TextureServices.drawDepth();
+    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb};
+    g_HaveCandidate = true;
+    VertexBatch& b = g_VertexBatch;
+    OpenStrip& open = g_OpenStrip;
+    if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
+        open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
+        open.v1 != v0 || open.bottom != pt || !StripEdge(open.left, &l0) || !StripEdge(open.right, &r0) || l0 != l1 ||
+        r0 != r1)
+        return false;
+    auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
+    last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
+    last[bottomRight].y = ys[2], last[bottomRight].v = v1;
+    open.v1 = v1;
+    open.bottom = pb;
+    return true;
+}
+
+// After a part was written as a quad of its own: it is the open strip when
+// it is a row strip, else there is none.
+void OpenStripWritten() {
+    if (!g_HaveCandidate) {
+        g_OpenStrip.allocation = 0;
+        return;
+    }
+    g_OpenStrip = g_Candidate;
+    g_OpenStrip.allocation = g_VertexBatch.stats.allocations;
+    g_OpenStrip.end = g_VertexBatch.count;
+    g_HaveCandidate = false;
+}
+
 void FixEntrySize(TexturePageEntry* e) {
     if (e->targetWidth == 0) e->targetWidth = 1;
     if (e->targetHeight == 0) e->targetHeight = 1;
@@ -386,6 +493,7 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     Rotator r(part.x, part.y, angle, 0.001f);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 0, 3)) return true;
     // Bottom-left, top-left, top-right, bottom-right: the triangles meet on
     // the diagonal from top-right to bottom-left.
     auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, 1);
@@ -394,6 +502,7 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     Put(&v[1], xs[0], ys[0], z, u0, v0, c[0]);
     Put(&v[2], xs[1], ys[1], z, u1, v0, c[1]);
     Put(&v[3], xs[2], ys[2], z, u1, v1, c[2]);
+    OpenStripWritten();
     return true;
 }
 
@@ -435,7 +544,10 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     Rotator r(part.x, part.y, angle, 0.0001f);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    // Written top-left, top-right, bottom-right, bottom-left.
+    if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 3, 2)) return true;
     Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
+    OpenStripWritten();
     return true;
 }
 

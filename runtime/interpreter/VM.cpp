@@ -1223,11 +1223,11 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
 #define KV_RETURN(frame, value)                                                \
     do {                                                                      \
         if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);    \
-        sp = Frame_Leave(ctx, (frame)) - 16;                                  \
+        sp = Frame_Leave(ctx, (frame), true) - 16;                            \
         StoreV(sp, (value));                                                  \
         floor = Floor(ctx);                                                   \
         insns = ctx->buffer->insns;                                           \
-        in = insns + ctx->handlerIndex;                                       \
+        in = insns + (frame)->callerHandlerIndex;                             \
         locals.Take(ctx);                                                     \
         KV_NEXT();                                                            \
     } while (0)

@@ -101,7 +101,11 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
 // call, not a run's base record) after the callee's locals, try records and
 // profiler marker were dealt with: releases the callee's arguments and
 // answers the address just above them, where the call's value goes.
-__attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* ctx, InterpreterFrame* frame) {
+// inLoop: the execution loop carries on in the caller from the record, and
+// writes the context's position only when something else is to run (as
+// Frame_Enter leaves it for the loop's calls).
+__attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* ctx, InterpreterFrame* frame,
+                                                           bool inLoop = false) {
     --ctx->callDepth;
     int32_t calleeCount = ctx->argumentCount;
     auto* calleeArgs = (uint8_t*)ctx->arguments;
@@ -114,7 +118,12 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     ctx->locals = frame->callerLocals;
     std::memcpy(&ctx->localsSupplied, &frame->callerLocalsSupplied, 2);  // both flags, 0 or 1 each
     // The caller's buffer was prepared when it ran.
-    SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
+    if (inLoop) {
+        ctx->code = frame->callerCode;
+        ctx->buffer = frame->callerBuffer;
+    } else {
+        SwitchToPrepared(ctx, frame->callerCode, frame->callerBuffer, frame->callerPc, frame->callerHandlerIndex);
+    }
     ctx->frame = frame->callerFrame;
     uint8_t* last = calleeArgs + argumentBytes;
     for (uint8_t* item = calleeArgs; item < last; item += 16) {
