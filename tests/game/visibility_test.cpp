@@ -117,11 +117,14 @@ std::string EndlessStorageWalk() {
     return game_program::EndlessMapWalk() + Step(1760, "click", 68, 259) + "at frame 1800 end\n";
 }
 
-// The endless map's school, its gossip screen opened by the place's upper
-// action (the run's first ally, a student, leaves one slot empty).
-std::string EndlessGossipWalk() {
+// The endless map's school: its gossip screen opened by the place's upper
+// action (the run's first ally, a student, leaves one slot empty) and left
+// by its "back"; then (the map puts the player at a place of its drawing)
+// the school again and its library, the lower action.
+std::string EndlessSchoolWalk() {
     return game_program::EndlessMapWalk() + Step(1760, "click", 318, 199) + Step(1800, "click", 71, 200) +
-           "at frame 1880 end\n";
+           Step(1880, "click", 14, 247) + Step(1930, "click", 318, 199) + Step(1970, "click", 71, 236) +
+           "at frame 2050 end\n";
 }
 
 // The endless map's downtown, its general store opened by the place's lower
@@ -170,7 +173,8 @@ const Stop kStops[] = {
     {"hospital_doctor", EndlessMapWalk, 1870, game_program::kEndlessSave, "", false, 512},
     {"endless_storage", EndlessStorageWalk, 1790, game_program::kEndlessSave, "", false, 512},
     // The school's gossip screen, its students' buttons on their panels.
-    {"endless_gossip", EndlessGossipWalk, 1870, game_program::kEndlessSave, "", false, 512},
+    {"endless_gossip", EndlessSchoolWalk, 1870, game_program::kEndlessSave, "", false, 512},
+    {"endless_library", EndlessSchoolWalk, 2040, game_program::kEndlessSave, "", false, 512},
     // The general store, the map again after leaving it, and the police station.
     {"endless_shop", EndlessDowntownWalk, 1860, game_program::kEndlessSave, "", false, 512},
     {"endless_shop_left", EndlessDowntownWalk, 1930, game_program::kEndlessSave, "", false, 512},

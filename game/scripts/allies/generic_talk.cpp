@@ -19,23 +19,33 @@ void SayFromGroup(kiv::Frame& frame, int first, int count) {
     }
 }
 
+// The places with talk of their own: the open event card's place, the
+// place's script and how many lines it draws from.
+struct PlaceTalk {
+    const char* place;
+    kiv::ScriptEntry script;
+    int lines;
+};
+
 }  // namespace
 
 KIV_SCRIPT(generic_talk) {
+    static const PlaceTalk kPlaces[] = {{"forest", kiv_ScriptIn_gentalk_forest, 3},
+                                        {"village", kiv_ScriptIn_gentalk_village, 3},
+                                        {"hospital", kiv_ScriptIn_gentalk_hospital, 3},
+                                        {"city", kiv_ScriptIn_gentalk_city, 2}};
     Line(1); kiv::Value a = TalkLine(2), b = TalkLine(3), c = TalkLine(4);
     Line(2); Self(tt) = Script(instance_create, 0, 100, kv_object::o_allytalk);
     Line(3); Of(Self(tt).get(), image) = Self(numer_ext);
     Line(4); if (Eq(Self(race), Str("human"))) {
+                 const PlaceTalk* talk = nullptr;
                  if (Call(instance_exists, kv_object::o_event).truth()) {
                      kiv::Value place = Of(kv_object::o_event, event_location);
-                     if (Eq(place, Str("forest"))) Script(gentalk_forest, Call(irandom, 2));
-                     else if (Eq(place, Str("village"))) Script(gentalk_village, Call(irandom, 2));
-                     else if (Eq(place, Str("hospital"))) Script(gentalk_hospital, Call(irandom, 2));
-                     else if (Eq(place, Str("city"))) Script(gentalk_city, Call(irandom, 1));
-                     else Script(generic_talk_generic, Call(irandom, 4));
-                 } else {
-                     Script(generic_talk_generic, Call(irandom, 4));
+                     for (const PlaceTalk& p : kPlaces)
+                         if (!talk && Eq(place, kiv::Value(p.place))) talk = &p;
                  }
+                 if (talk) kiv::CallScript(frame, talk->script, {Call(irandom, talk->lines - 1)});
+                 else Script(generic_talk_generic, Call(irandom, 4));
     Line(5); } else if (Eq(Self(race), Str("dog"))) {
                  Of(Self(tt).get(), text) = Call(string, Self(name)) + Str(" ") + Call(choose, a, b, c);
              }

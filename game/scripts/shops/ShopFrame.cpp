@@ -36,17 +36,25 @@ kiv::Value HardwareLabel(kiv::Frame& frame, int s) {
     return name;
 }
 
-// What each shop takes from the frame. The general store and the den draw
-// screens of their own; the frame's events serve them all.
+// What each shop takes from the frame. The general store draws a screen of
+// its own, the den the frame's pieces with its own between them; the
+// frame's events serve them all.
+//                                pic  slides fifth  restock doom  boop
+constexpr ShopScreen kVending   = {12, false, false, false,  0,    false, nullptr, nullptr, nullptr};
+constexpr ShopScreen kDen       = {5,  true,  true,  true,   1,    false, nullptr, nullptr, nullptr};
+constexpr ShopScreen kOccult    = {9,  true,  true,  true,   -1,   false, OccultLayer, nullptr, nullptr};
+constexpr ShopScreen kPharmacy  = {6,  true,  true,  true,   0,    false, nullptr, nullptr, nullptr};
+constexpr ShopScreen kVillage   = {7,  true,  true,  true,   -1,   true,  VillageLayer, nullptr, nullptr};
+constexpr ShopScreen kHardware  = {8,  true,  true,  true,   -1,   false, HardwareLayer, HardwarePanel, HardwareLabel};
 const ShopRecord kShops[] = {
-    // object                              music click  drawcard dog   pic  slides fifth  restock doom  boop
-    {kv_object::card_shop,                 16,   true,  false,   true,  0,  false, true,  true,  -1,   true,  nullptr, nullptr, nullptr},
-    {kv_object::card_vendingshop,          16,   true,  false,   true,  12, false, false, false, 0,    false, nullptr, nullptr, nullptr},
-    {kv_object::card_actionillegalden,     16,   false, true,    false, 5,  true,  true,  true,  1,    false, nullptr, nullptr, nullptr},
-    {kv_object::card_occultshop,           16,   true,  false,   true,  9,  true,  true,  true,  -1,   false, OccultLayer, nullptr, nullptr},
-    {kv_object::card_shop_pharmacy,        18,   false, false,   true,  6,  true,  true,  true,  0,    false, nullptr, nullptr, nullptr},
-    {kv_object::card_action_villageshop,   16,   true,  true,    false, 7,  true,  true,  true,  -1,   true,  VillageLayer, nullptr, nullptr},
-    {kv_object::card_actionhardwarestore,  16,   false, true,    false, 8,  true,  true,  true,  -1,   false, HardwareLayer, HardwarePanel, HardwareLabel},
+    // object                              music click  drawcard dog    screen
+    {kv_object::card_shop,                 16,   true,  false,   true,  nullptr},
+    {kv_object::card_vendingshop,          16,   true,  false,   true,  &kVending},
+    {kv_object::card_actionillegalden,     16,   false, true,    false, &kDen},
+    {kv_object::card_occultshop,           16,   true,  false,   true,  &kOccult},
+    {kv_object::card_shop_pharmacy,        18,   false, false,   true,  &kPharmacy},
+    {kv_object::card_action_villageshop,   16,   true,  true,    false, &kVillage},
+    {kv_object::card_actionhardwarestore,  16,   false, true,    false, &kHardware},
 };
 
 const ShopRecord& Mine(kiv::Frame& frame) {
@@ -147,7 +155,8 @@ void RestockCaption(kiv::Frame& frame) {
     Script(draw_text_zel, 227, 263, ShopText(frame, 10), 1);
 }
 
-void ScreenHead(kiv::Frame& frame, const ShopRecord& shop) {
+void ScreenHead(kiv::Frame& frame, const ShopRecord& record) {
+    const ShopScreen& shop = *record.screen;
     const kiv::Value y = shop.slides ? Self(yy) + Self(hh) : Self(yy).get();
     Line(1); Call(draw_sprite_ext, Self(sprite_index), shop.picture, Self(xx), y, 1, 1, 0, kWhite, 1);
     Line(2); if (shop.layer) shop.layer(frame);
@@ -166,7 +175,8 @@ void ScreenHead(kiv::Frame& frame, const ShopRecord& shop) {
               }
 }
 
-bool ScreenShelves(kiv::Frame& frame, const ShopRecord& shop) {
+bool ScreenShelves(kiv::Frame& frame, const ShopRecord& record) {
+    const ShopScreen& shop = *record.screen;
     static const int boxes[5][2] = {{90, 108}, {112, 131}, {134, 153}, {156, 175}, {178, 197}};
     Line(11); if (shop.underShelves) shop.underShelves(frame);
     Line(12); for (int s = 0; s <= 3; ++s) {
@@ -180,7 +190,8 @@ bool ScreenShelves(kiv::Frame& frame, const ShopRecord& shop) {
     return true;
 }
 
-void ScreenButtons(kiv::Frame& frame, const ShopRecord& shop) {
+void ScreenButtons(kiv::Frame& frame, const ShopRecord& record) {
+    const ShopScreen& shop = *record.screen;
     Line(14); if (Script(checkfor_smallcards).truth()) return;
               if (shop.restock) {
                   Script(clickable, 129, 250, 324, 275, Str("restock"));
@@ -191,12 +202,13 @@ void ScreenButtons(kiv::Frame& frame, const ShopRecord& shop) {
     Line(17); if (shop.boop) Script(clickable, 450, 66, 460, 73, Str("boop"));
 }
 
-void ScreenPresses(kiv::Frame& frame, const ShopRecord& shop) {
+void ScreenPresses(kiv::Frame& frame, const ShopRecord& record) {
+    const ShopScreen& shop = *record.screen;
     Line(18); if (shop.restock && Eq(Self(thing_pressed), Str("restock"))) {
                   Call(io_clear);
                   Call(instance_destroy);
                   if (shop.restockDoom != 0) Script(doom_add, shop.restockDoom);
-                  Script(instance_create, 0, 0, shop.object);
+                  Script(instance_create, 0, 0, record.object);
                   return;
               }
     Line(19); if (Eq(Self(thing_pressed), Str("exit"))) Script(draw_card, 0);
@@ -206,6 +218,7 @@ void Screen(kiv::Frame& frame) {
     // Drawn in the run's palette, as every screen of the run is.
     Script(palette_basic);
     const ShopRecord& shop = Mine(frame);
+    if (!shop.screen) return;
     ScreenHead(frame, shop);
     if (!ScreenShelves(frame, shop)) return;
     ScreenButtons(frame, shop);

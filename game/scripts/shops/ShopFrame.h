@@ -10,24 +10,30 @@
 
 namespace kv_shops {
 
+// The screen of a shop drawn by the frame's screen pieces below.
+struct ShopScreen {
+    int picture;         // image of the shop sprite
+    bool slides;         // the picture follows the slide offset
+    bool fifthShelf;     // a fifth shelf, opened by the yakuza card
+    bool restock;        // a restock button
+    double restockDoom;  // doom added by a restock before the fresh card
+    bool boop;           // a dog button beside the exit
+    // What the shop draws over its picture, what it draws just before its
+    // shelves, and the label of shelf s (null: the frame's own).
+    void (*layer)(kiv::Frame& frame);
+    void (*underShelves)(kiv::Frame& frame);
+    kiv::Value (*label)(kiv::Frame& frame, int s);
+};
+
 struct ShopRecord {
     int32_t object;
     int music;             // the shop's music loop
     bool clickLoad;        // Step polls the gamepad's click
     bool closeByDrawCard;  // a fade-out ends through draw_card(0) before the card goes
     bool alarmDog;         // Alarm 0 settles the dog too
-    // The screen, for the shops drawn by Screen() below.
-    int picture;           // image of the shop sprite
-    bool slides;           // the picture follows the slide offset
-    bool fifthShelf;       // a fifth shelf, opened by the yakuza card
-    bool restock;          // a restock button
-    double restockDoom;    // doom added by a restock before the fresh card
-    bool boop;             // a dog button beside the exit
-    // What the shop draws over its picture, what it draws just before its
-    // shelves, and the label of shelf s (null: the frame's own).
-    void (*layer)(kiv::Frame& frame);
-    void (*underShelves)(kiv::Frame& frame);
-    kiv::Value (*label)(kiv::Frame& frame, int s);
+    // The screen the frame draws for the shop; null for a shop that draws
+    // its own (the general store).
+    const ShopScreen* screen;
 };
 
 // The record of shop card `object`, or null for any other object.
@@ -62,7 +68,8 @@ void ShelvesCaption(kiv::Frame& frame);
 void TitleAndWords(kiv::Frame& frame);
 void RestockCaption(kiv::Frame& frame);
 
-// The shop screen of the calling card: the picture and its layer, the
+// The shop screen of the calling card (its record has a screen): the
+// picture and its layer, the
 // closed fifth shelf, the captions and the shelf names; then the shelves,
 // false once a purchase has ended the card.
 void ScreenHead(kiv::Frame& frame, const ShopRecord& shop);
