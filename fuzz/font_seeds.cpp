@@ -20,7 +20,8 @@ namespace {
 using namespace truetype;
 
 std::vector<std::pair<std::string, Bytes>> Seeds() {
-    const Bytes box = Outline({{{50, 0}, {50, 700}, {450, 700}, {450, 0}}, {{100, 50}, {400, 50}, {400, 650}, {100, 650}}});
+    const Bytes box =
+        Outline({{{50, 0}, {50, 700}, {450, 700}, {450, 0}}, {{100, 50}, {400, 50}, {400, 650}, {100, 650}}});
     const Bytes a = Outline({{{0, 0}, {300, 700}, {600, 0}}});
     const Bytes v = Outline({{{0, 700}, {600, 700}, {300, 0}}});
     std::vector<std::pair<std::string, Bytes>> out;

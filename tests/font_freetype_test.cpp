@@ -290,7 +290,8 @@ TEST_F(FontFreeTypeTest, AMapPastTheBasicPlaneStopsAtItsEnd) {
     f.manyToOne = true;
     f.lastRunsTo = 0xFFFFFFFFu;
     const Bytes bytes = Write(f);
-    std::ofstream(save + "/every_code.ttf", std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    std::ofstream(save + "/every_code.ttf", std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size());
     g_CodesWalkedPastThePlane = 0;
     const int32_t font = AddFont("every_code.ttf", 12);
     EXPECT_LE(g_CodesWalkedPastThePlane, 1u);
