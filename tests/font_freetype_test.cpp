@@ -2,10 +2,12 @@
 // against a reviewed picture, the glyph cache rendering on first use and
 // evicting under pressure, kerning pairs and the character range, and files
 // that are missing, damaged or no font at all.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +27,25 @@
 #include "runtime/values/SharedString.h"
 #include "io_temp_tree.h"
 #include "support/GfxTestKit.h"
+#include "support/TrueTypeWriter.h"
+
+// The character-map walk of the font library, passed through, counting the
+// codes past the basic plane it gave to callers outside the library (whose
+// own walks, the hinter's, cover ranges of their own): a test sees how far
+// the reader walked a map.
+namespace {
+unsigned long g_CodesWalkedPastThePlane = 0;
+}
+extern "C" unsigned long FT_Get_Next_Char(void* face, unsigned long code, unsigned int* index) {
+    using Walk = unsigned long (*)(void*, unsigned long, unsigned int*);
+    static const Walk next = (Walk)dlsym(RTLD_NEXT, "FT_Get_Next_Char");
+    const unsigned long at = next(face, code, index);
+    Dl_info caller{};
+    const bool fromLibrary = dladdr(__builtin_return_address(0), &caller) && caller.dli_fname &&
+                             std::strstr(caller.dli_fname, "freetype");
+    if (!fromLibrary && *index != 0 && at > 0xFFFF) ++g_CodesWalkedPastThePlane;
+    return at;
+}
 
 namespace {
 
@@ -254,6 +275,32 @@ TEST_F(FontFreeTypeTest, MissingAndDamagedFilesAreRefused) {
     const int32_t ok = AddFont("sans.ttf", 12);
     ASSERT_GE(ok, 0);
     EXPECT_EQ(std::string(Font_GetName(ok)), "__newfont" + std::to_string(ok));
+}
+
+// A character map that covers far more than the basic plane (one group from
+// "A" to the last code a map can name, every character on one glyph) gives
+// the basic plane's characters from "A" on, and the reader walks the map no
+// further than its first code past the plane (the whole walk is four
+// billion steps: a damaged font would hold the game for a minute).
+TEST_F(FontFreeTypeTest, AMapPastTheBasicPlaneStopsAtItsEnd) {
+    using namespace truetype;
+    Font f;
+    f.glyphs = {Outline({{{0, 0}, {0, 500}, {400, 0}}}), Outline({{{0, 0}, {300, 700}, {600, 0}}})};
+    f.map = {{0x41, 1}};
+    f.manyToOne = true;
+    f.lastRunsTo = 0xFFFFFFFFu;
+    const Bytes bytes = Write(f);
+    std::ofstream(save + "/every_code.ttf", std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    g_CodesWalkedPastThePlane = 0;
+    const int32_t font = AddFont("every_code.ttf", 12);
+    EXPECT_LE(g_CodesWalkedPastThePlane, 1u);
+    ASSERT_GE(font, 0);
+    const CFontVZ* loaded = Font_GetByIndex(font);
+    // The space, then every code from "A" to the plane's last.
+    ASSERT_EQ(loaded->glyphs.size(), 1u + (0xFFFF - 'A' + 1));
+    EXPECT_EQ(loaded->glyphs[1].ch, 'A');
+    EXPECT_EQ(loaded->glyphs.back().ch, 0xFFFF);
 }
 
 }  // namespace

@@ -274,11 +274,14 @@ bool CFontVZ::LoadFreeType(const char* file, float pointSize, bool isBold, bool 
     }
 
     // Entry 0 is the space, which is never rendered; the map's own space is
-    // not entered a second time.
+    // not entered a second time. Only the basic plane is kept, and the map
+    // is walked in ascending order, so the walk ends at its first character
+    // past it: a damaged map may cover billions of characters.
     std::vector<std::pair<uint32_t, FT_UInt>> map;
     FT_UInt index = 0;
-    for (FT_ULong ch = FT_Get_First_Char(face, &index); index != 0; ch = FT_Get_Next_Char(face, ch, &index))
-        if (ch < 0x10000 && ch != 0x20) map.emplace_back((uint32_t)ch, index);
+    for (FT_ULong ch = FT_Get_First_Char(face, &index); index != 0 && ch < 0x10000;
+         ch = FT_Get_Next_Char(face, ch, &index))
+        if (ch != 0x20) map.emplace_back((uint32_t)ch, index);
     FontGlyph space;
     space.ch = 0x20;
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, 0x20), FT_LOAD_DEFAULT) == 0)
