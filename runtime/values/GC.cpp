@@ -575,9 +575,7 @@ int64_t MarkEntryStep(int32_t bits) {
         a->flags &= ~OBJECT_FLAG_MARK_QUEUED;
         ++g_C.queuePos;
     }
-    // Queueing an element reads its object's header: a few elements cost
-    // about what tracing an object does.
-    return 1 + (end - from) / 4;
+    return 1 + (end - from) / 32;
 }
 
 void PrefetchMembers(const MarkEntry& e) {
