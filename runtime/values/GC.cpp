@@ -597,6 +597,14 @@ void PrefetchObject(QVObjectBase* o) {
     __builtin_prefetch(o->inlineMembers);
 }
 
+// Waits for the thread's batch (a step that still owes work within its
+// time); true once it is finished and its record processed.
+bool WaitForTheThreadsBatch() {
+    const Slice& slice = g_C.slice;
+    if (slice.forced) return GCThread_Sync(true);
+    return GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0);
+}
+
 bool Phase_Mark() {
     GCGeneration& R = g_C.gens[g_C.collectingGen];
     QueueRoots(R, g_C.collectingGen);
@@ -619,13 +627,11 @@ bool Phase_Mark() {
     g_C.queue.clear();
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
-    // before this collection frees anything.
-    // A step that still owes work waits for it within its time.
-    const Slice& slice = g_C.slice;
-    if (slice.forced) GCThread_Sync(true);
-    else if (!GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0))
-        return false;
+    // before this collection frees anything: on the main thread before the
+    // sweep; for the thread, before its batch is handed over, so that a
+    // thread kept from its core holds back only the freeing, not the walk.
     g_C.threadInUse = g_C.multithreaded;
+    if (!(g_C.threadInUse && GC_ThreadRunning()) && !WaitForTheThreadsBatch()) return false;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
     return true;
@@ -765,8 +771,16 @@ void SweepOne(int32_t i) {
 // Unmarked objects of the collected generations in the window leave the
 // registry a word of the bitmap at a time; the walk ends early once every
 // object registered when it began has been seen.
+// The walk's objects go to the thread once its batch before is finished.
+bool Sweep_HandToThread() {
+    if (!WaitForTheThreadsBatch()) return false;
+    GCThread_Post(g_C.swept);
+    g_C.swept.clear();
+    return true;
+}
+
 bool Phase_Sweep() {
-    if (g_C.sweepWalked) return Sweep_FinishOnMain();
+    if (g_C.sweepWalked) return g_C.sweepToThread ? Sweep_HandToThread() : Sweep_FinishOnMain();
     GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     int32_t high = std::min(r.reservedHigh, r.capacity);
@@ -824,9 +838,8 @@ bool Phase_Sweep() {
         return Sweep_FinishOnMain();
     }
     if (!done) return false;
-    GCThread_Post(g_C.swept);
-    g_C.swept.clear();
-    return true;
+    g_C.sweepWalked = true;
+    return Sweep_HandToThread();
 }
 
 // The younger sets move up a generation: set g-2 drains into set g-1 and the
