@@ -49,9 +49,10 @@ constexpr double kPaceMargin = 1.5;
 // A step's time (the main thread's CPU time), whatever it owes: kStepCap,
 // plus kStepCapPerBirth microseconds for each object registered since the
 // step before, up to kStepCapMax: within 2 ms at 1,000 a frame and 10 ms at
-// 10,000, with room for the last slice. A collector that falls behind works up to that bound and owes
-// the rest to the next steps; the heap grows meanwhile rather than one step
-// finishing the collection (only a forced collection does that).
+// 10,000, with room for the last slice. A collector that falls behind
+// works up to that bound and owes the rest to the next steps; the heap
+// grows meanwhile rather than one step finishing the collection (only a
+// forced collection does that).
 constexpr int64_t kStepCap = 800;
 constexpr double kStepCapPerBirth = 0.85;
 constexpr int64_t kStepCapMax = 9300;
@@ -719,7 +720,8 @@ bool Sweep_FinishOnMain() {
     while (g_C.sweepCursor < out.size()) {
         // Detached first: a member that makes the collector finish this
         // sweep from inside it leaves nothing here to touch afterwards.
-        if (g_C.sweepCursor + kPrefetchAhead < out.size()) __builtin_prefetch(out[g_C.sweepCursor + kPrefetchAhead]);
+        size_t ahead = g_C.sweepCursor + kPrefetchAhead;
+        if (ahead < out.size()) __builtin_prefetch(out[ahead]);
         QVObjectBase* o = out[g_C.sweepCursor++];
         o->Detach();
         RunDisposeMember(o, disposeId);
@@ -771,8 +773,13 @@ void SweepOne(int32_t i) {
 // Unmarked objects of the collected generations in the window leave the
 // registry a word of the bitmap at a time; the walk ends early once every
 // object registered when it began has been seen.
-// The walk's objects go to the thread once its batch before is finished.
+// The walk's objects go to the thread once its batch before is finished;
+// to the main thread's end of a sweep when the thread stopped meanwhile.
 bool Sweep_HandToThread() {
+    if (!GC_ThreadRunning()) {
+        g_C.sweepToThread = false;
+        return Sweep_FinishOnMain();
+    }
     if (!WaitForTheThreadsBatch()) return false;
     GCThread_Post(g_C.swept);
     g_C.swept.clear();
