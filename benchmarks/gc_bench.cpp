@@ -161,7 +161,7 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // work in proportion to the objects registered since the step before (at
 // the rate that ends a whole collection of the old generations before the
 // heap reaches 1.75 times the live set), within a CPU time of 800 us plus
-// 0.85 us per object registered (at most 9.3 ms); what it could not do is
+// 0.85 us per object registered (at most 9 ms); what it could not do is
 // owed by the next steps of the same collection, and the heap grows
 // meanwhile. The goals: with 1,000 replaced a frame no step above 2 ms and
 // the heap within 2.5 times the live set; with 10,000, no step above 10 ms
@@ -169,23 +169,27 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // program; "off" frees swept objects on the main thread.
 //
 // Reached on the 15-core build machine, Release, the other helpers' builds
-// and tests running (load average 95-125: every core busy several times
+// and tests running (load average 78-84: every core busy several times
 // over, a step's wall time up to 20 times its CPU time), pinned to cores 5
 // and 6, three runs of 600 frames each (main-thread CPU microseconds; heap:
 // peak registered objects over the live set):
 //   replaced  thread  cpu median  cpu max       heap
-//   10,000    off     9,320       9,450-9,990   2.80-3.00
-//   10,000    on      9,320       9,410-9,540   3.10-3.90
-//    1,000    off     1,760       1,800-2,140   2.10-2.17
-//    1,000    on      1,760       1,810-2,090   2.12-2.19
-// (the 1,000 rows with the step's base at 900 us; at 800 us see below).
+//   10,000    off     9,320       9,450-9,630   2.74-2.80
+//   10,000    on      9,320       9,390-10,520  3.10-3.28
+//    1,000    off     1,660       1,730-1,880   2.15-2.21
+//    1,000    on      1,660       1,750-1,990   2.18-2.24
+// with the bound at 9.3 ms. At 9 ms (as now; load average 76-78), three
+// more runs of the 10,000 rows: thread off, cpu max 9,080-9,530 and heap
+// 2.90-3.30; on, 9,110-9,220 and 3.59-3.70 (median 9,020).
 // Where the time goes (10,000, per step): the sweep 4.6-4.9 ms, the mark
-// 1.6-2.0 ms, the promotion 1.5-2.3 ms, the merge 0.3-0.5 ms. A step's time
+// 1.4-2.2 ms, the promotion 1.4-2.3 ms, the merge 0.3-0.5 ms. A step's time
 // is the main thread's CPU time, so a step the machine takes the core from
-// no longer stops early (the heap reached 13-30 times the live set that way).
-// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.21-0.29
-// us, a free on the main thread 0.22-0.24 us with the thread off and
-// 0.08-0.10 us with it on.
+// no longer stops early (the heap reached 8-25 times the live set that way),
+// and with the thread in use a thread kept from its core holds back only
+// the freeing, not the collection (the heap reached 4.8-7.9 times).
+// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.20-0.25
+// us, a free on the main thread 0.24-0.25 us with the thread off and
+// 0.07-0.11 us with it on (goal 0.3 us).
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 

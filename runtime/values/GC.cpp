@@ -55,7 +55,7 @@ constexpr double kPaceMargin = 1.5;
 // forced collection does that).
 constexpr int64_t kStepCap = 800;
 constexpr double kStepCapPerBirth = 0.85;
-constexpr int64_t kStepCapMax = 9300;
+constexpr int64_t kStepCapMax = 9000;
 // Work owed is carried over at most this many steps' pace.
 constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
