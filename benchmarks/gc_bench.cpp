@@ -151,36 +151,49 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // per-frame step (generation chosen by the collector, every phase sliced by
 // the 100 microsecond budget). Every step is recorded: wall time and the main
 // thread's CPU time (the collector's own cost, whatever else the machine
-// runs). Printed per mode: median, 99th percentile and maximum of both, and
-// the peak of registered objects over the live set.
+// runs). Printed per mode: median, 99th percentile and maximum of both, the
+// peak of registered objects over the live set, the goals beside them
+// (goals_met: 1 when both hold), each phase's CPU time per step and in the
+// step that took longest, the CPU time outside the phases, and for that
+// step its page faults, system time and involuntary switches.
 //
 // The collector paces itself: past 1.25 times the live set every step owes
 // work in proportion to the objects registered since the step before (at
 // the rate that ends a whole collection of the old generations before the
-// heap reaches 1.75 times the live set), within a time of 800 us plus 0.8 us
-// per object registered (at most 9 ms); what it could not do is owed by the
-// next steps, and the heap grows meanwhile. The goals: with 1,000 replaced a
-// frame no step above 2 ms and the heap within 2.5 times the live set; with
-// 10,000, no step above 10 ms and the heap within 4 times.
+// heap reaches 1.75 times the live set), within a CPU time of 800 us plus
+// 0.85 us per object registered (at most 9 ms); what it could not do is
+// owed by the next steps of the same collection, and the heap grows
+// meanwhile. The goals: with 1,000 replaced a frame no step above 2 ms and
+// the heap within 2.5 times the live set; with 10,000, no step above 10 ms
+// and the heap within 4 times. The thread runs in both modes, as in the
+// program; "off" frees swept objects on the main thread.
 //
-// Reached on the 15-core build machine, Release, seven other helpers' builds
-// and tests running (every core busy), one core for the main thread and
-// with the thread one more (microseconds of main-thread CPU; heap: peak
-// registered objects over the live set), over runs of 600 frames:
-//   replaced  thread  cpu median  cpu max        heap
-//   10,000    off     8,800       9,600-11,400   4.2-4.8
-//   10,000    on      8,800       11,900-12,100  2.7-3.5
-//    1,000    off     1,300-1,600 1,720-1,740    2.16-2.19
-//    1,000    on        860-1,600 2,140-2,440    1.95-2.00
-// When the machine takes the collector's core from it for long (a step's
-// wall time several times its CPU time), steps stop at their time and the
-// heap grows further (to 13-30 times at 10,000 in the worst run seen).
-// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.10 us
-// and a free on the main thread 0.19 us with the thread off, 0.15 with it
-// on, since a struct is one block of four lines with its member map and
-// first cells inside it (0.22 and 0.40 / 0.26 while the map's buckets had
-// a block of their own; 0.4 and 1.6 us when each member had its own cell
-// elsewhere).
+// Reached on the 15-core build machine, Release, the other helpers' builds
+// and tests running (load average 78-84: every core busy several times
+// over, a step's wall time up to 20 times its CPU time), pinned to cores 5
+// and 6, three runs of 600 frames each (main-thread CPU microseconds; heap:
+// peak registered objects over the live set):
+//   replaced  thread  cpu median  cpu max       heap
+//   10,000    off     9,320       9,450-9,630   2.74-2.80
+//   10,000    on      9,320       9,390-10,520  3.10-3.28
+//    1,000    off     1,660       1,730-1,880   2.15-2.21
+//    1,000    on      1,660       1,750-1,990   2.18-2.24
+// with the bound at 9.3 ms. At 9 ms (as now; load average 76-78), three
+// more runs of the 10,000 rows: thread off, cpu max 9,080-9,530 and heap
+// 2.90-3.30; on, 9,110-9,220 and 3.59-3.70 (median 9,020).
+// Where the time goes (10,000, per step): the sweep 4.6-4.9 ms, the mark
+// 1.4-2.2 ms, the promotion 1.4-2.3 ms, the merge 0.3-0.5 ms. A step's time
+// is the main thread's CPU time, so a step the machine takes the core from
+// no longer stops early (the heap reached 8-25 times the live set that way),
+// and with the thread in use a thread kept from its core holds back only
+// the freeing, not the collection (the heap reached 4.8-7.9 times).
+// BM_PerObject100kShuffled on a shuffled heap of 100,000, a struct being
+// one block of four lines with its member map and first cells inside it:
+// a mark 0.13-0.15 us on one core (0.10 before the collector's thread ran
+// in both modes; 0.20-0.25 while the map's buckets had a block of their
+// own, 0.4 when each member had its own cell elsewhere), a free on the main
+// thread 0.10-0.12 us with the thread off and 0.03-0.04 us with it on
+// (goal 0.3 us).
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 

@@ -519,6 +519,26 @@ TEST_F(Collector, ThreadFreesABatchWhileTheMainThreadCarriesOn) {
     RValue_Free(&text);
 }
 
+// The thread is stopped while a sweep whose objects were meant for it is
+// spread over steps: the main thread frees them when the walk ends, and no
+// batch is left waiting for a thread that is gone.
+TEST_F(Collector, ThreadStoppedDuringASpreadSweepLeavesItsObjectsToTheMainThread) {
+    UseThread();
+    std::vector<CWeakRef*> doomed;
+    for (int i = 0; i < 3000; ++i) doomed.push_back(Watch(Struct_New()));
+    GC_SetTargetFrameTime(0);
+    GC_Collect(-1);
+    int guard = 0;
+    while (std::string(GC_PhaseName()) != "sweep" && std::string(GC_PhaseName()) != "idle" && ++guard < 100000)
+        GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "sweep") << "the sweep was spread over steps";
+    GC_StopThread();
+    while (std::string(GC_PhaseName()) != "idle" && ++guard < 200000) GC_Collect(-1);
+    ASSERT_EQ(std::string(GC_PhaseName()), "idle");
+    ASSERT_FALSE(GC_BatchPending()) << "a batch was handed to the stopped thread";
+    for (CWeakRef* w : doomed) EXPECT_FALSE(Alive(w));
+}
+
 TEST_F(Collector, ArrayFreedByTheThreadKeepsItsStoreUntilTheNextBatch) {
     UseThread();
     RValue text = RValue_Undefined();

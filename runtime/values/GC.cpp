@@ -49,12 +49,13 @@ constexpr double kPaceMargin = 1.5;
 // A step's time (the main thread's CPU time), whatever it owes: kStepCap,
 // plus kStepCapPerBirth microseconds for each object registered since the
 // step before, up to kStepCapMax: within 2 ms at 1,000 a frame and 10 ms at
-// 10,000, with room for the last slice. A collector that falls behind works up to that bound and owes
-// the rest to the next steps; the heap grows meanwhile rather than one step
-// finishing the collection (only a forced collection does that).
+// 10,000, with room for the last slice. A collector that falls behind
+// works up to that bound and owes the rest to the next steps; the heap
+// grows meanwhile rather than one step finishing the collection (only a
+// forced collection does that).
 constexpr int64_t kStepCap = 800;
 constexpr double kStepCapPerBirth = 0.85;
-constexpr int64_t kStepCapMax = 9300;
+constexpr int64_t kStepCapMax = 9000;
 // Work owed is carried over at most this many steps' pace.
 constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
@@ -575,9 +576,7 @@ int64_t MarkEntryStep(int32_t bits) {
         a->flags &= ~OBJECT_FLAG_MARK_QUEUED;
         ++g_C.queuePos;
     }
-    // Queueing an element reads its object's header: a few elements cost
-    // about what tracing an object does.
-    return 1 + (end - from) / 4;
+    return 1 + (end - from) / 32;
 }
 
 void PrefetchMembers(const MarkEntry& e) {
@@ -593,6 +592,14 @@ void PrefetchObjectMembers(const QVObjectBase* o) { ObjectBase_PrefetchMembers(o
 void PrefetchObject(QVObjectBase* o) {
     ObjectBase_Prefetch(o);
     ObjectBase_PrefetchMembers(o);
+}
+
+// Waits for the thread's batch (a step that still owes work within its
+// time); true once it is finished and its record processed.
+bool WaitForTheThreadsBatch() {
+    const Slice& slice = g_C.slice;
+    if (slice.forced) return GCThread_Sync(true);
+    return GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0);
 }
 
 bool Phase_Mark() {
@@ -617,13 +624,11 @@ bool Phase_Mark() {
     g_C.queue.clear();
     g_C.queuePos = 0;
     // The thread's previous batch must be finished (and its record processed)
-    // before this collection frees anything.
-    // A step that still owes work waits for it within its time.
-    const Slice& slice = g_C.slice;
-    if (slice.forced) GCThread_Sync(true);
-    else if (!GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0))
-        return false;
+    // before this collection frees anything: on the main thread before the
+    // sweep; for the thread, before its batch is handed over, so that a
+    // thread kept from its core holds back only the freeing, not the walk.
     g_C.threadInUse = g_C.multithreaded;
+    if (!(g_C.threadInUse && GC_ThreadRunning()) && !WaitForTheThreadsBatch()) return false;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();
     return true;
@@ -711,7 +716,8 @@ bool Sweep_FinishOnMain() {
     while (g_C.sweepCursor < out.size()) {
         // Detached first: a member that makes the collector finish this
         // sweep from inside it leaves nothing here to touch afterwards.
-        if (g_C.sweepCursor + kPrefetchAhead < out.size()) __builtin_prefetch(out[g_C.sweepCursor + kPrefetchAhead]);
+        size_t ahead = g_C.sweepCursor + kPrefetchAhead;
+        if (ahead < out.size()) __builtin_prefetch(out[ahead]);
         QVObjectBase* o = out[g_C.sweepCursor++];
         o->Detach();
         RunDisposeMember(o, disposeId);
@@ -763,8 +769,21 @@ void SweepOne(int32_t i) {
 // Unmarked objects of the collected generations in the window leave the
 // registry a word of the bitmap at a time; the walk ends early once every
 // object registered when it began has been seen.
+// The walk's objects go to the thread once its batch before is finished;
+// to the main thread's end of a sweep when the thread stopped meanwhile.
+bool Sweep_HandToThread() {
+    if (!GC_ThreadRunning()) {
+        g_C.sweepToThread = false;
+        return Sweep_FinishOnMain();
+    }
+    if (!WaitForTheThreadsBatch()) return false;
+    GCThread_Post(g_C.swept);
+    g_C.swept.clear();
+    return true;
+}
+
 bool Phase_Sweep() {
-    if (g_C.sweepWalked) return Sweep_FinishOnMain();
+    if (g_C.sweepWalked) return g_C.sweepToThread ? Sweep_HandToThread() : Sweep_FinishOnMain();
     GCRegistry& r = g_Registry;
     int32_t g = g_C.collectingGen;
     int32_t high = std::min(r.reservedHigh, r.capacity);
@@ -822,9 +841,8 @@ bool Phase_Sweep() {
         return Sweep_FinishOnMain();
     }
     if (!done) return false;
-    GCThread_Post(g_C.swept);
-    g_C.swept.clear();
-    return true;
+    g_C.sweepWalked = true;
+    return Sweep_HandToThread();
 }
 
 // The younger sets move up a generation: set g-2 drains into set g-1 and the
