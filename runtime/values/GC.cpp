@@ -346,7 +346,7 @@ void Drain_Drop() {
 // lookup, not one per younger set.
 int32_t ForgetRange(const QVObjectBase* o, int32_t* low) {
     bool promoting = g_C.phase == Phase::Merge || g_C.phase == Phase::Promote;
-    int32_t own = std::clamp(o->generation, 0, GC_GENERATIONS - 1);
+    int32_t own = std::clamp((int32_t)o->generation, 0, GC_GENERATIONS - 1);
     int32_t top = std::min(own + (promoting ? 1 : 0), GC_GENERATIONS - 1);
     *low = (o->flags & OBJECT_FLAG_REMEMBERED_CONTAINER) ? 0 : own;
     return top;
