@@ -174,12 +174,13 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // When the machine takes the collector's core from it for long (a step's
 // wall time several times its CPU time), steps stop at their time and the
 // heap grows further (to 13-30 times at 10,000 in the worst run seen).
-// BM_PerObject100kShuffled on a shuffled heap of 100,000: a mark 0.10 us
-// and a free on the main thread 0.19 us with the thread off, 0.15 with it
-// on, since a struct is one block of four lines with its member map and
-// first cells inside it (0.22 and 0.40 / 0.26 while the map's buckets had
-// a block of their own; 0.4 and 1.6 us when each member had its own cell
-// elsewhere).
+// BM_PerObject100kShuffled on a shuffled heap of 100,000, one core: a mark
+// 0.13-0.15 us and a free on the main thread 0.10-0.12 us with the thread
+// off, 0.03-0.04 with it on, a struct being one block of four lines with
+// its member map and first cells inside it (0.10 us a mark when the thread
+// was not started at all in the "off" mode; 0.22 and 0.40 / 0.26 while the
+// map's buckets had a block of their own; 0.4 and 1.6 us when each member
+// had its own cell elsewhere).
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 
