@@ -83,13 +83,16 @@ TEST_F(VariableBuiltinTest, StructMembers) {
 // text last written, and the count agrees.
 TEST_F(VariableBuiltinTest, StructMembersPastTheStructsOwnRoomAndBack) {
     Val s = NewStruct();
-    RobinHoodMap<int32_t, std::string, IntKeyHash> model;
+    // The model holds the number of the text last written (its buckets are
+    // plain memory).
+    RobinHoodMap<int32_t, int, IntKeyHash> model;
+    auto text = [](int n) { return "text " + std::to_string(n); };
     auto name = [](int i) { return "m" + std::to_string(i); };
-    auto set = [&](int i, const std::string& text) {
-        Call("variable_struct_set", {s, Val(name(i)), Val(text)});
+    auto set = [&](int i, int n) {
+        Call("variable_struct_set", {s, Val(name(i)), Val(text(n))});
         int32_t id = Variable_FindSlotIdForName(name(i).c_str());
-        if (std::string* held = model.Lookup(id)) *held = text;
-        else model.Insert(id, text);
+        if (int* held = model.Lookup(id)) *held = n;
+        else model.Insert(id, n);
     };
     auto remove = [&](int i) {
         Call("variable_struct_remove", {s, Val(name(i))});
@@ -108,16 +111,16 @@ TEST_F(VariableBuiltinTest, StructMembersPastTheStructsOwnRoomAndBack) {
         for (int i = step.from; i <= step.to; ++i) {
             if (std::string(step.what) == "remove") remove(i);
             else if (std::string(step.what) == "set" || model.Lookup(Variable_FindSlotIdForName(name(i).c_str())))
-                set(i, "text " + std::to_string(++written));
+                set(i, ++written);
         }
         std::vector<std::string> want, got;
-        model.ForEach([&](int32_t id, const std::string&) { want.push_back(Variable_GetName(-1, id)); });
+        model.ForEach([&](int32_t id, int) { want.push_back(Variable_GetName(-1, id)); });
         Val names = Call("variable_struct_get_names", {s});
         for (int32_t k = 0; k < names.length(); ++k) got.push_back(RValue_Text(&names.at(k)));
         EXPECT_EQ(got, want);
         EXPECT_EQ(Call("variable_struct_names_count", {s}).real(), model.Count());
-        model.ForEach([&](int32_t id, const std::string& text) {
-            EXPECT_EQ(Call("variable_struct_get", {s, Val(Variable_GetName(-1, id))}).str(), text);
+        model.ForEach([&](int32_t id, int n) {
+            EXPECT_EQ(Call("variable_struct_get", {s, Val(Variable_GetName(-1, id))}).str(), text(n));
         });
     }
 }

@@ -24,9 +24,8 @@ int32_t MemberMap::Find(int32_t id) const {
     for (uint32_t dist = 0;; ++dist) {
         if (!EntryAt(b)) return -1;
         int32_t key = KeyAt(b);
-        uint32_t kh = StoredHash(key);
-        if (kh == h && key == id) return (int32_t)b;
-        if (dist > ((capacity_ + b - (kh & mask)) & mask)) return -1;
+        if (key == id) return (int32_t)b;
+        if (dist > ((capacity_ + b - (StoredHash(key) & mask)) & mask)) return -1;
         b = (b + 1) & mask;
     }
 }
