@@ -331,15 +331,11 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
     } else if (format == 16) {
         program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout16;
-    } else if (format == 24) {
-        program = BuiltinShaders_Program(PAIR_TEXTURED, facts.white);
-        if (facts.white) ++g_VertexBatch.stats.whiteColourDraws;
-        layout = b.layout24;
-    } else if (format == 36) {
-        int32_t pair = g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT;
+    } else if (format == 24 || format == 36) {
+        int32_t pair = format == 24 ? PAIR_TEXTURED : g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT;
         program = BuiltinShaders_Program(pair, facts.white);
-        if (facts.white && BuiltinShaders_HasWhite(pair)) ++g_VertexBatch.stats.whiteColourDraws;
-        layout = b.layout36;
+        if (facts.white && program != BuiltinShaders_Program(pair)) ++g_VertexBatch.stats.whiteColourDraws;
+        layout = format == 24 ? b.layout24 : b.layout36;
     } else {
         program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout36;
