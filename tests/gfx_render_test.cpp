@@ -17,6 +17,19 @@ namespace {
 
 constexpr int W = 32, H = 32;
 
+// A picture read back, and whether a drawing rule served while it was drawn.
+using RuledPicture = std::pair<std::vector<uint32_t>, bool>;
+
+// The same quads drawn the old way and under a rule: the rule never serves
+// the old way, serves exactly where expected, and changes no pixel.
+void ExpectTheRuleKeepsThePicture(const char* name, const RuledPicture& old, const RuledPicture& ruled,
+                                  bool served) {
+    EXPECT_FALSE(old.second) << name;
+    EXPECT_EQ(ruled.second, served) << name;
+    ASSERT_EQ(ruled.first.size(), (size_t)W * H) << name;
+    EXPECT_EQ(ruled.first, old.first) << name;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -209,16 +222,9 @@ TEST_F(RenderTest, OpaqueBatchesDrawWithoutBlendingAsTheyWouldBlended) {
         std::vector<uint32_t> picture = ReadScreen(0, 0, W, H);
         bool skipped = g_GpuStateCache.blendSkipped;
         g_VertexBatch.opaqueWithoutBlending = true;
-        return std::make_pair(picture, skipped);
+        return RuledPicture(picture, skipped);
     };
-    for (const Case& c : cases) {
-        auto blended = draw(c, false);
-        auto ruled = draw(c, true);
-        EXPECT_FALSE(blended.second) << c.name;
-        EXPECT_EQ(ruled.second, c.skipped) << c.name;
-        ASSERT_EQ(ruled.first.size(), (size_t)W * H) << c.name;
-        EXPECT_EQ(ruled.first, blended.first) << c.name;
-    }
+    for (const Case& c : cases) ExpectTheRuleKeepsThePicture(c.name, draw(c, false), draw(c, true), c.skipped);
     // A texture's pixels written again are read again; texels written to the
     // device alone leave the texture never counted as opaque.
     const Case& white = cases[0];
@@ -294,16 +300,9 @@ TEST_F(RenderTest, WhiteBatchesDrawThroughTheWhiteProgramAsTheyWouldMultiplied) 
         std::vector<uint32_t> picture = ReadScreen(0, 0, W, H);
         bool white = g_VertexBatch.stats.whiteColourDraws != before;
         g_VertexBatch.whiteColourPrograms = true;
-        return std::make_pair(picture, white);
+        return RuledPicture(picture, white);
     };
-    for (const Case& c : cases) {
-        auto multiplied = draw(c, false);
-        auto ruled = draw(c, true);
-        EXPECT_FALSE(multiplied.second) << c.name;
-        EXPECT_EQ(ruled.second, c.white) << c.name;
-        ASSERT_EQ(ruled.first.size(), (size_t)W * H) << c.name;
-        EXPECT_EQ(ruled.first, multiplied.first) << c.name;
-    }
+    for (const Case& c : cases) ExpectTheRuleKeepsThePicture(c.name, draw(c, false), draw(c, true), c.white);
     GPUTexture_Free(texture);
 }
 
