@@ -5,8 +5,9 @@
 # side (kv_sprite_window) and, when the `love` program is installed, the same
 # scene as a tiny LÖVE game written to a temporary folder; prints both rates
 # and their ratio. The runtime aims at 1.5 times LÖVE's rate or more. The
-# sides take turns, and each side's best run counts, so that other work on
-# the machine weighs on both alike.
+# sides take turns, so that other work on the machine weighs on both alike;
+# the script prints every run, each side's best and median, and the ratios of
+# both.
 #
 # Reached (Release build, --runs 5, 5 s a run, LÖVE 11.4, llvmpipe of Mesa 22
 # with LLVM 15, on an 8-core machine shared with other builds; the load is
@@ -25,6 +26,13 @@
 # Later, pinned to two cores (taskset -c 13,14), --runs 5 --seconds 4, load
 # 56 to 89 (every core busy several times over):
 #   ratio 1.17  (116,876 against 99,711 sprites/s)
+# The medians of 5 runs, pinned the same way, load 70 to 95, before and after
+# opaque batches drew with blending off and white ones through programs that
+# take the texel as it is (one run each, back to back):
+#   before  ratio 1.28  (198,907 against 154,836 sprites/s)
+#   after   ratio 1.59  (243,123 against 153,172 sprites/s)
+# Our process's CPU time per frame went from 52 ms to 38 ms; of what is left,
+# about 12 ms is per sprite whatever its size (vertices, set-up, binning).
 #
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)
@@ -74,6 +82,8 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe vblank_mode=0
 rate_of() { printf '%s\n' "$1" | awk '/^sprites\/s:/ {r = $2} END {print r + 0}'; }
 # The larger of two rates.
 best() { awk -v a="$1" -v b="$2" 'BEGIN {print (a > b ? a : b)}'; }
+# The median of the rates given (the mean of the middle two for an even count).
+median() { printf '%s\n' "$@" | sort -g | awk '{r[NR] = $1} END {print (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2)}'; }
 
 run_ours() {
     local out
@@ -161,15 +171,27 @@ run_love() {
 echo "LÖVE: $(love --version 2>/dev/null | head -1)"
 our_rate=0
 love_rate=0
+our_rates=()
+love_rates=()
 for ((i = 1; i <= runs; ++i)); do
     echo "== run $i of $runs: KELDRAVEN" >&2
-    our_rate="$(best "$our_rate" "$(run_ours)")"
+    r="$(run_ours)"
+    our_rates+=("$r")
+    our_rate="$(best "$our_rate" "$r")"
     echo "== run $i of $runs: LÖVE" >&2
-    love_rate="$(best "$love_rate" "$(run_love)")"
+    r="$(run_love)"
+    love_rates+=("$r")
+    love_rate="$(best "$love_rate" "$r")"
 done
 if [ "$our_rate" = 0 ] || [ "$love_rate" = 0 ]; then
     echo "a side printed no rate" >&2
     exit 1
 fi
+our_median="$(median "${our_rates[@]}")"
+love_median="$(median "${love_rates[@]}")"
+echo "runs sprites/s: KELDRAVEN ${our_rates[*]}; LÖVE ${love_rates[*]}"
 echo "best sprites/s: KELDRAVEN $our_rate, LÖVE $love_rate"
-awk -v a="$our_rate" -v b="$love_rate" 'BEGIN { printf "ratio (KELDRAVEN / LÖVE): %.2f (goal 1.50)\n", a / b }'
+echo "median sprites/s: KELDRAVEN $our_median, LÖVE $love_median"
+awk -v a="$our_rate" -v b="$love_rate" 'BEGIN { printf "ratio of the best (KELDRAVEN / LÖVE): %.2f (goal 1.50)\n", a / b }'
+awk -v a="$our_median" -v b="$love_median" 'BEGIN { printf "ratio of the medians (KELDRAVEN / LÖVE): %.2f (goal 1.50)\n", a / b }'
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

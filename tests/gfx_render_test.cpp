@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
@@ -15,6 +17,19 @@
 namespace {
 
 constexpr int W = 32, H = 32;
+
+// A picture read back, and whether a drawing rule served while it was drawn.
+using RuledPicture = std::pair<std::vector<uint32_t>, bool>;
+
+// The same quads drawn the old way and under a rule: the rule never serves
+// the old way, serves exactly where expected, and changes no pixel.
+void ExpectTheRuleKeepsThePicture(const char* name, const RuledPicture& old, const RuledPicture& ruled,
+                                  bool served) {
+    EXPECT_FALSE(old.second) << name;
+    EXPECT_EQ(ruled.second, served) << name;
+    ASSERT_EQ(ruled.first.size(), (size_t)W * H) << name;
+    EXPECT_EQ(ruled.first, old.first) << name;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -141,6 +156,155 @@ TEST_F(RenderTest, EachAlphaTestAndFogStateDrawsWithItsOwnProgram) {
     const auto& variants = g_BuiltinPrograms.variants[PAIR_UNTEXTURED];
     EXPECT_EQ(std::set<GfxProgram*>(std::begin(variants), std::end(variants)).size(), 4u);
     EXPECT_EQ(std::count(std::begin(variants), std::end(variants), nullptr), 0);
+}
+
+// A batch whose every fragment is opaque is drawn with blending off when the
+// factors would keep it as it is. Each state of the table draws the same
+// quads with and without that rule, and the pictures must be the same to
+// the bit; the rule applies exactly where the case says.
+TEST_F(RenderTest, OpaqueBatchesDrawWithoutBlendingAsTheyWouldBlended) {
+    RenderStateManager& m = g_RenderStateManager;
+    Graphics_SetInterpolation(false);
+    const uint32_t opaqueTexels[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(10, 20, 250), Rgba(255, 255, 255)};
+    uint32_t clearTexel[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0, 100), Rgba(10, 20, 250), Rgba(255, 255, 255)};
+    GPUTexture* opaque = GPUTexture_CreateFromRaw32(opaqueTexels, 2, 2);
+    GPUTexture* partly = GPUTexture_CreateFromRaw32(clearTexel, 2, 2);
+    enum Blend { NORMAL, ADD, MAX, SUBTRACT, ONE_ZERO, ONE_INVERSE_SOURCE, NONE };
+    struct Case {
+        const char* name;
+        int format;  // 16 untextured, 24 textured
+        GPUTexture* texture;
+        uint32_t colour;
+        Blend blend;
+        int fog, alphaTest;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"opaque texels, white", 24, opaque, Rgba(255, 255, 255), NORMAL, 0, 0, true},
+        {"opaque texels, tinted", 24, opaque, Rgba(200, 100, 50), NORMAL, 0, 0, true},
+        {"opaque texels, one and zero", 24, opaque, Rgba(255, 255, 255), ONE_ZERO, 0, 0, true},
+        {"opaque texels, one and inverse", 24, opaque, Rgba(255, 255, 255), ONE_INVERSE_SOURCE, 0, 0, true},
+        {"opaque texels, fogged", 24, opaque, Rgba(255, 255, 255), NORMAL, 1, 0, true},
+        {"opaque texels, alpha tested", 24, opaque, Rgba(255, 255, 255), NORMAL, 0, 1, true},
+        {"opaque colour, untextured", 16, nullptr, Rgba(30, 200, 90), NORMAL, 0, 0, true},
+        {"opaque texels, translucent colour", 24, opaque, Rgba(255, 255, 255, 128), NORMAL, 0, 0, false},
+        {"a translucent texel", 24, partly, Rgba(255, 255, 255), NORMAL, 0, 0, false},
+        {"no texture to sample", 24, nullptr, Rgba(255, 255, 255), NORMAL, 0, 0, false},
+        {"translucent colour, untextured", 16, nullptr, Rgba(30, 200, 90, 254), NORMAL, 0, 0, false},
+        {"additive", 24, opaque, Rgba(255, 255, 255), ADD, 0, 0, false},
+        {"max", 24, opaque, Rgba(255, 255, 255), MAX, 0, 0, false},
+        {"subtract", 24, opaque, Rgba(255, 255, 255), SUBTRACT, 0, 0, false},
+        {"blending off", 24, opaque, Rgba(255, 255, 255), NONE, 0, 0, false},
+    };
+    m.SetRenderState(RS_FOGCOLOR, 0x00FF00);
+    m.SetRenderState(RS_FOGSTART, RenderState_FloatBits(16000.0f));
+    m.SetRenderState(RS_FOGEND, RenderState_FloatBits(16100.0f));
+    m.SetRenderState(RS_ALPHAREF, 128);
+    auto draw = [&](const Case& c, bool rule) {
+        g_VertexBatch.opaqueWithoutBlending = rule;
+        m.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        ClearScreen(Rgba(40, 80, 200, 160));
+        m.SetRenderState(RS_ALPHABLENDENABLE, c.blend != NONE);
+        m.SetBlendMode(c.blend == ADD ? 1 : c.blend == MAX ? 2 : c.blend == SUBTRACT ? 3 : 0);
+        if (c.blend == ONE_ZERO || c.blend == ONE_INVERSE_SOURCE) {
+            const uint32_t dest = c.blend == ONE_ZERO ? 1 : 6;
+            m.SetRenderState(RS_SRCBLEND, 2);
+            m.SetRenderState(RS_SRCBLENDALPHA, 2);
+            m.SetRenderState(RS_DESTBLEND, dest);
+            m.SetRenderState(RS_DESTBLENDALPHA, dest);
+        }
+        m.SetRenderState(RS_FOGENABLE, c.fog);
+        m.SetRenderState(RS_ALPHATESTENABLE, c.alphaTest);
+        for (int i = 0; i < 3; ++i) {
+            float x = 3.0f + 9.0f * (float)i, y = 2.0f + 7.0f * (float)i;
+            if (c.format == 16) Quad16(x, y, x + 8, y + 12, c.colour, 50.0f);
+            else Quad24(c.texture, x, y, x + 8, y + 12, c.colour);
+        }
+        std::vector<uint32_t> picture = ReadScreen(0, 0, W, H);
+        bool skipped = g_GpuStateCache.blendSkipped;
+        g_VertexBatch.opaqueWithoutBlending = true;
+        return RuledPicture(picture, skipped);
+    };
+    for (const Case& c : cases) ExpectTheRuleKeepsThePicture(c.name, draw(c, false), draw(c, true), c.skipped);
+    // A texture's pixels written again are read again; texels written to the
+    // device alone leave the texture never counted as opaque.
+    const Case& white = cases[0];
+    EXPECT_TRUE(draw(white, true).second);
+    GPUTexture_SetPixels(opaque, 0, 2, 2, clearTexel);
+    EXPECT_FALSE(draw(white, true).second);
+    EXPECT_EQ(draw(white, true).first, draw(white, false).first);
+    GPUTexture_SetPixels(opaque, 0, 2, 2, opaqueTexels);
+    EXPECT_TRUE(draw(white, true).second);
+    const uint32_t translucent = Rgba(9, 9, 9, 9);
+    GPUTexture_WriteRect(&translucent, opaque, 1, 1, 1, 1);
+    EXPECT_FALSE(draw(white, true).second);
+    EXPECT_EQ(draw(white, true).first, draw(white, false).first);
+    GPUTexture_Free(opaque);
+    GPUTexture_Free(partly);
+}
+
+// A textured batch whose every vertex colour is opaque white is drawn by the
+// white-colour program of its state, which takes the texel as it is. Each
+// state of the table draws the same quads through it and through the
+// program that multiplies by the colour: the pictures must be the same to
+// the bit, and the white program serves exactly where the case says.
+TEST_F(RenderTest, WhiteBatchesDrawThroughTheWhiteProgramAsTheyWouldMultiplied) {
+    RenderStateManager& m = g_RenderStateManager;
+    const uint32_t texels[4] = {Rgba(255, 0, 0, 90), Rgba(0, 255, 0), Rgba(10, 20, 250, 200), Rgba(7, 255, 255, 0)};
+    GPUTexture* texture = GPUTexture_CreateFromRaw32(texels, 2, 2);
+    const float facing[3] = {0, 0, -1};
+    struct Case {
+        const char* name;
+        int format;  // 24, or 36 (unlit, or lit with lighting on)
+        uint32_t colour;
+        int blendMode, fog, alphaTest, lighting, smooth;
+        bool white;
+    };
+    const Case cases[] = {
+        {"white", 24, Rgba(255, 255, 255), 0, 0, 0, 0, 0, true},
+        {"white, smooth", 24, Rgba(255, 255, 255), 0, 0, 0, 0, 1, true},
+        {"white, additive", 24, Rgba(255, 255, 255), 1, 0, 0, 0, 0, true},
+        {"white, fogged", 24, Rgba(255, 255, 255), 0, 1, 0, 0, 0, true},
+        {"white, alpha tested", 24, Rgba(255, 255, 255), 0, 0, 1, 0, 1, true},
+        {"white, fogged and alpha tested", 24, Rgba(255, 255, 255), 0, 1, 1, 0, 0, true},
+        {"white, unlit", 36, Rgba(255, 255, 255), 0, 0, 0, 0, 0, true},
+        {"white, lit", 36, Rgba(255, 255, 255), 0, 0, 0, 1, 0, false},
+        {"almost white", 24, Rgba(255, 255, 254), 0, 0, 0, 0, 0, false},
+        {"white, translucent", 24, Rgba(255, 255, 255, 254), 0, 0, 0, 0, 0, false},
+        {"tinted, unlit", 36, Rgba(200, 100, 50), 0, 0, 0, 0, 0, false},
+    };
+    m.SetRenderState(RS_FOGCOLOR, 0x00FF00);
+    m.SetRenderState(RS_FOGSTART, RenderState_FloatBits(15900.0f));
+    m.SetRenderState(RS_FOGEND, RenderState_FloatBits(16100.0f));
+    m.SetRenderState(RS_ALPHAREF, 128);
+    Light_SetAmbient(0x204060);
+    Light_SetDirectional(0, 0, 0, 1, 0x808080);
+    Light_Enable(0, true);
+    auto draw = [&](const Case& c, bool rule) {
+        g_VertexBatch.whiteColourPrograms = rule;
+        m.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        m.SetRenderState(RS_LIGHTING, 0);
+        ClearScreen(Rgba(40, 80, 200, 160));
+        m.SetRenderState(RS_ALPHABLENDENABLE, 1);
+        m.SetBlendMode(c.blendMode);
+        m.SetRenderState(RS_FOGENABLE, c.fog);
+        m.SetRenderState(RS_ALPHATESTENABLE, c.alphaTest);
+        m.SetRenderState(RS_LIGHTING, c.lighting);
+        Graphics_SetInterpolation(c.smooth != 0);
+        GPUTexture_Bind(0, texture);
+        uint64_t before = g_VertexBatch.stats.whiteColourDraws;
+        for (int i = 0; i < 3; ++i) {
+            float x = 3.0f + 9.0f * (float)i, y = 2.0f + 7.0f * (float)i;
+            if (c.format == 24) Quad24(texture, x, y, x + 8.5f, y + 12, c.colour);
+            else Quad36(x, y, x + 8.5f, y + 12, c.colour, facing, 0);
+        }
+        std::vector<uint32_t> picture = ReadScreen(0, 0, W, H);
+        bool white = g_VertexBatch.stats.whiteColourDraws != before;
+        g_VertexBatch.whiteColourPrograms = true;
+        return RuledPicture(picture, white);
+    };
+    for (const Case& c : cases) ExpectTheRuleKeepsThePicture(c.name, draw(c, false), draw(c, true), c.white);
+    GPUTexture_Free(texture);
 }
 
 TEST_F(RenderTest, DirectionalLightAndAmbient) {

@@ -137,17 +137,21 @@ const char* kUntexturedPS = KV_PIXEL_HEAD
 const char* kTexturedPS = KV_PIXEL_HEAD
     "uniform sampler2D simpleTexture;\n"
     "void main() {\n"
+    "#ifdef KV_WHITE\n"
+    "    o_Colour = Finish(texture(simpleTexture, v_TexCoord));\n"
+    "#else\n"
     "    o_Colour = Finish(texture(simpleTexture, v_TexCoord) * v_Colour);\n"
+    "#endif\n"
     "}\n";
 
 const char* kPairNames[4] = {"untextured", "textured", "unlit", "lit"};
 
 // A variant's source: the stage's text with the variant's switches defined
 // after its version line.
-std::string VariantSource(const char* source, int32_t variant) {
+std::string VariantSource(const char* source, int32_t variant, bool white) {
     std::string text = source;
     size_t eol = text.find('\n') + 1;
-    std::string defines;
+    std::string defines = white ? "#define KV_WHITE 1\n" : "";
     if (variant & BUILTIN_VARIANT_ALPHA_TEST) defines += "#define KV_ALPHA_TEST 1\n";
     if (variant & BUILTIN_VARIANT_FOG) defines += "#define KV_FOG 1\n";
     // The source's own line numbers stay those of the compiler's messages.
@@ -155,12 +159,12 @@ std::string VariantSource(const char* source, int32_t variant) {
     return text;
 }
 
-GfxProgram* MakeProgram(int32_t pair, int32_t variant) {
+GfxProgram* MakeProgram(int32_t pair, int32_t variant, bool white) {
     GfxProgramDesc desc;
     desc.name = std::string(kPairNames[pair]) + (variant & BUILTIN_VARIANT_ALPHA_TEST ? "+alphatest" : "") +
-                (variant & BUILTIN_VARIANT_FOG ? "+fog" : "");
-    desc.vertexSource = VariantSource(BuiltinShaders_Source(pair, true), variant);
-    desc.pixelSource = VariantSource(BuiltinShaders_Source(pair, false), variant);
+                (variant & BUILTIN_VARIANT_FOG ? "+fog" : "") + (white ? "+white" : "");
+    desc.vertexSource = VariantSource(BuiltinShaders_Source(pair, true), variant, false);
+    desc.pixelSource = VariantSource(BuiltinShaders_Source(pair, false), variant, white);
     desc.blocks = {{"ModelViewProjectionConstantBuffer", GFX_STAGE_VERTEX, 0},
                    {"MaterialConstantBuffer", GFX_STAGE_VERTEX, 1},
                    {"LightingConstantBuffer", GFX_STAGE_VERTEX, 2},
@@ -199,7 +203,7 @@ void VertexBuilder_CreateAll() {
     for (int32_t pair = 0; pair < 4; ++pair) {
         bool all = true;
         for (int32_t variant = 0; variant < BUILTIN_VARIANTS; ++variant) {
-            b.variants[pair][variant] = MakeProgram(pair, variant);
+            b.variants[pair][variant] = MakeProgram(pair, variant, false);
             all = all && b.variants[pair][variant];
         }
         // A pair draws only when every variant of it compiled: none is used
@@ -207,6 +211,15 @@ void VertexBuilder_CreateAll() {
         if (!all)
             for (auto& p : b.variants[pair]) Gfx_SafeRelease(p);
         b.programs[pair] = b.variants[pair][BUILTIN_VARIANTS - 1];
+        // The white variants are a saving only: without all of them the pair
+        // draws every colour through its own.
+        bool white = all && BuiltinShaders_HasWhite(pair);
+        for (int32_t variant = 0; white && variant < BUILTIN_VARIANTS; ++variant) {
+            b.white[pair][variant] = MakeProgram(pair, variant, true);
+            white = b.white[pair][variant] != nullptr;
+        }
+        if (!white)
+            for (auto& p : b.white[pair]) Gfx_SafeRelease(p);
     }
     const GfxInputElement e16[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
                                    {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
@@ -239,6 +252,8 @@ void VertexBuilder_ReleaseAll() {
     Gfx_SafeRelease(b.layout36);
     for (auto& pair : b.variants)
         for (auto& p : pair) Gfx_SafeRelease(p);
+    for (auto& pair : b.white)
+        for (auto& p : pair) Gfx_SafeRelease(p);
     for (auto& p : b.programs) p = nullptr;
     for (int32_t pair = 0; pair < 4; ++pair) {
         for (auto& entry : b.custom[pair]) Gfx_SafeRelease(entry.layout);
@@ -247,9 +262,10 @@ void VertexBuilder_ReleaseAll() {
     }
 }
 
-GfxProgram* BuiltinShaders_Program(int32_t pair) {
+GfxProgram* BuiltinShaders_Program(int32_t pair, bool white) {
     int32_t variant = (g_GpuState.alphaTestEnable ? BUILTIN_VARIANT_ALPHA_TEST : 0) |
                       (g_GpuState.fogEnable ? BUILTIN_VARIANT_FOG : 0);
+    if (white && g_BuiltinPrograms.white[pair][variant]) return g_BuiltinPrograms.white[pair][variant];
     return g_BuiltinPrograms.variants[pair][variant];
 }
 

@@ -10,7 +10,10 @@
 // not below its alpha; fog mixes the colour towards the fog colour by
 // saturate(f), alpha unchanged. Alpha testing and fog are decided once per
 // draw, not per pixel: each pair is compiled in four variants, with and
-// without each, and a draw uses the one its state asks for.
+// without each, and a draw uses the one its state asks for. The textured and
+// unlit pairs have four more, for draws whose every vertex colour is opaque
+// white: the texel is the colour, with no colour to carry to each pixel and
+// multiply by (a texel times one is the texel, to the bit).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,9 @@ constexpr int32_t BUILTIN_VARIANTS = 4;
 
 struct BuiltinPrograms {
     GfxProgram* variants[4][BUILTIN_VARIANTS] = {};
+    // The white-colour variants of the pairs that sample a texture unlit
+    // (null for the others, and for a pair none of whose were all made).
+    GfxProgram* white[4][BUILTIN_VARIANTS] = {};
     // Each pair's variant with alpha testing and fog: it reads every buffer
     // member, and the layouts are made against it.
     GfxProgram* programs[4] = {};
@@ -46,7 +52,10 @@ extern BuiltinPrograms g_BuiltinPrograms;
 
 // The layout of a script vertex format for a built-in pair, made on first use.
 GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format);
-// The pair's program for the alpha test and fog of the current state.
-GfxProgram* BuiltinShaders_Program(int32_t pair);
+// The pair's program for the alpha test and fog of the current state; its
+// white-colour variant when white and the pair has one.
+GfxProgram* BuiltinShaders_Program(int32_t pair, bool white = false);
+// Whether the pair has white-colour variants.
+inline bool BuiltinShaders_HasWhite(int32_t pair) { return pair == PAIR_TEXTURED || pair == PAIR_UNLIT; }
 // The GLSL source of a pair's stage (variant switches undefined).
 const char* BuiltinShaders_Source(int32_t pair, bool vertexStage);

@@ -354,6 +354,7 @@ GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, in
 bool GPUTexture_SetPixels(GPUTexture* t, int32_t, int32_t sw, int32_t sh, const uint32_t* src) {
     if (!t || !t->pixels || !src || t->width == 0 || t->height == 0 || sw <= 0 || sh <= 0) return true;
     if (t->format == 11) return true;
+    t->opaqueTexels = GPU_OPAQUE_UNKNOWN;  // the whole copy is written and uploaded
     int32_t w = std::min(t->width, sw), h = std::min(t->height, sh);
     for (int32_t y = 0; y < h; ++y) {
         std::memcpy(t->pixels + (size_t)y * t->width, src + (size_t)y * sw, (size_t)w * 4);
@@ -717,6 +718,7 @@ void GPUTexture_FlushAll(bool force) {
 
 bool GPUTexture_UpdateRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!t || !t->pixels) return false;
+    if (t->opaqueTexels != GPU_OPAQUE_NEVER) t->opaqueTexels = GPU_OPAQUE_UNKNOWN;  // the copy was written
     if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return true;
     int32_t left = std::max(x, 0), top = std::max(y, 0);
     int32_t right = std::min(x + width, t->width), bottom = std::min(y + height, t->height);
@@ -730,6 +732,7 @@ bool GPUTexture_UpdateRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, i
 void GPUTexture_WriteRect(const uint32_t* pixels, GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
     VertexBatch_Flush();
     if (!pixels || !t || width <= 0 || height <= 0) return;
+    t->opaqueTexels = GPU_OPAQUE_NEVER;
     GPUTexture_EnsureDeviceObjects(t, true, -1);
     if (!t->deviceObjects || !t->deviceObjects->texture || !GR_D3D_Device) return;
     int32_t left = std::max(x, 0), top = std::max(y, 0);

@@ -75,6 +75,12 @@ struct TextureCellMask {
 };
 void TextureCellMask_Build(TextureCellMask* mask, const uint32_t* pixels, int32_t width, int32_t height);
 
+// Values of GPUTexture::opaqueTexels.
+constexpr uint8_t GPU_OPAQUE_UNKNOWN = 0, GPU_OPAQUE_YES = 1, GPU_OPAQUE_NO = 2;
+// Texels were written to the device from elsewhere than the CPU copy: the
+// copy no longer tells, until it is uploaded whole again.
+constexpr uint8_t GPU_OPAQUE_NEVER = 3;
+
 struct GPUTexture {
     int32_t format = GPU_FORMAT_RGBA8;
     int32_t width = 0, height = 0;
@@ -86,6 +92,9 @@ struct GPUTexture {
     uint8_t* blob = nullptr;     // encoded image the texture decodes, owned
     uint32_t blobSize = 0;
     TextureCellMask cells;  // made at the first upload of a blob texture's pixels
+    // Whether every texel on the device has alpha 255, as far as the CPU copy
+    // tells: GPU_OPAQUE_UNKNOWN until the copy is next read.
+    uint8_t opaqueTexels = 0;
     GPUTexture* next = nullptr;
 };
 
@@ -163,6 +172,12 @@ void GPUTexture_ReleaseDeviceObjects(GPUTexture* texture);
 // Releases the device objects of every record (device loss and shutdown).
 void GPUTexture_ReleaseAllDeviceObjects();
 void GPUTexture_Free(GPUTexture* texture);
+
+// Whether every texel the texture holds on the device has alpha 255: a blob
+// texture by its cell mask (its pixels never change), a texture with a CPU
+// copy by reading the copy (once after each change, up to 2^22 texels); false
+// for render targets, other formats and whatever is not known.
+bool GPUTexture_AllOpaque(GPUTexture* texture);
 
 void GPUTexture_Bind(int32_t stage, GPUTexture* texture);
 void GPUTexture_BindStage(int32_t stage, GPUTexture* texture, bool force);

@@ -352,18 +352,30 @@ void GpuState_SetBlendEnable(bool on) {
     g_GpuStateCache.flags |= GPU_FLAG_BLEND;
 }
 
-void GpuState_Apply(bool builtIn) {
+bool Blend_KeepsOpaqueSource(uint32_t src, uint32_t dest, uint32_t srcAlpha, uint32_t destAlpha) {
+    auto one = [](uint32_t f) { return f == 2 || f == 5; };
+    auto zero = [](uint32_t f) { return f == 1 || f == 6; };
+    return one(src) && one(srcAlpha) && zero(dest) && zero(destAlpha);
+}
+
+void GpuState_Apply(bool builtIn, bool opaqueSource) {
     GpuStateCache& c = g_GpuStateCache;
     GfxDevice* d = GR_D3D_Device;
-    if (!d || c.flags == 0) return;
     const GpuState& g = g_GpuState;
+    bool skip = opaqueSource && builtIn && g.blendEnable &&
+                Blend_KeepsOpaqueSource(g.srcBlend, g.destBlend, g.srcBlendAlpha, g.destBlendAlpha);
+    if (skip != c.blendSkipped) {
+        c.blendSkipped = skip;
+        c.flags |= GPU_FLAG_BLEND;
+    }
+    if (!d || c.flags == 0) return;
     if (builtIn) UploadBuiltInBuffers(c.flags);
 
     if (c.flags & GPU_FLAG_BLEND) {
         Gfx_SafeRelease(c.blend);
         GfxBlendDesc desc;
         GfxRenderTargetBlend& t = desc.target[0];
-        t.blendEnable = g.blendEnable != 0;
+        t.blendEnable = g.blendEnable != 0 && !c.blendSkipped;
         t.srcBlend = (GfxBlend)GpuState_MapBlend(g.srcBlend, false);
         t.destBlend = (GfxBlend)GpuState_MapBlend(g.destBlend, false);
         t.blendOp = GFX_BLEND_OP_ADD;

@@ -145,12 +145,23 @@ struct GpuStateCache {
     GfxBuffer* vertexMaterialBuffer = nullptr;  // 16 bytes, vertex slot 1
     GfxBuffer* lightsBuffer = nullptr;          // 528 bytes, vertex slot 2
     GfxBuffer* pixelMaterialBuffer = nullptr;   // 32 bytes, pixel slot 0
+    bool blendSkipped = false;  // the blend state on the device has blending off for an opaque source
 };
 extern GpuStateCache g_GpuStateCache;
 
 void GpuState_ApplyRenderState(int32_t index, uint32_t value);
 void GpuState_ApplySamplerState(int32_t stage, int32_t state, uint32_t value);
-void GpuState_Apply(bool builtIn);
+// Brings the device state up to date for a draw. opaqueSource: the draw's
+// every fragment has alpha 1 (opaque texels times opaque colours through a
+// built-in program), so that blending factors that keep an opaque source as
+// it is (Blend_KeepsOpaqueSource) leave blending off: the same pixels,
+// without reading the target back.
+void GpuState_Apply(bool builtIn, bool opaqueSource = false);
+// Whether blending a source of alpha 1 with these factors (state numbering,
+// the equation adding) writes the source unchanged: a source factor of one
+// (one, source alpha) and a destination factor of zero (zero, inverse source
+// alpha), for colour and alpha alike.
+bool Blend_KeepsOpaqueSource(uint32_t src, uint32_t dest, uint32_t srcAlpha, uint32_t destAlpha);
 // Sets the device's blend enable apart from the render states (the vertex
 // batch's opaque draws); the next GpuState_Apply sends it.
 void GpuState_SetBlendEnable(bool on);

@@ -74,3 +74,23 @@ bool TextureCellMask::AllOpaque(int32_t x, int32_t y, int32_t w, int32_t h) cons
     }
     return true;
 }
+
+bool GPUTexture_AllOpaque(GPUTexture* t) {
+    if (!t || t->format != GPU_FORMAT_RGBA8 || t->width <= 0 || t->height <= 0) return false;
+    if (t->opaqueTexels == GPU_OPAQUE_NEVER) return false;
+    if (t->pixels) {
+        if (t->opaqueTexels == GPU_OPAQUE_UNKNOWN) {
+            const size_t n = (size_t)t->width * (size_t)t->height;
+            bool all = n <= ((size_t)1 << 22);
+            for (size_t i = 0; all && i < n; ++i) all = (t->pixels[i] >> 24) == 0xFF;
+            t->opaqueTexels = all ? GPU_OPAQUE_YES : GPU_OPAQUE_NO;
+        }
+        return t->opaqueTexels == GPU_OPAQUE_YES;
+    }
+    // A blob texture's mask, once made, holds for the texture's life.
+    const TextureCellMask& m = t->cells;
+    if (!t->blob || !m.Made() || m.width != t->width || m.height != t->height) return false;
+    if (t->opaqueTexels == GPU_OPAQUE_UNKNOWN)
+        t->opaqueTexels = m.AllOpaque(0, 0, m.width, m.height) ? GPU_OPAQUE_YES : GPU_OPAQUE_NO;
+    return t->opaqueTexels == GPU_OPAQUE_YES;
+}

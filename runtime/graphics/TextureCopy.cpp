@@ -54,13 +54,8 @@ bool StateWritesTexelsUnchanged(bool opaque) {
     // reference: none of an opaque texture's unless the reference is full.
     if (r.GetRenderState(RS_ALPHATESTENABLE) && (!opaque || r.GetRenderState(RS_ALPHAREF) >= 255)) return false;
     if (!r.GetRenderState(RS_ALPHABLENDENABLE)) return true;
-    // Blending an opaque texel: a source factor of one (one, source alpha)
-    // and a destination factor of zero (zero, inverse source alpha), for
-    // colour and alpha alike, leave the texel as it is.
-    auto one = [](uint32_t f) { return f == 2 || f == 5; };
-    auto zero = [](uint32_t f) { return f == 1 || f == 6; };
-    return opaque && one(r.GetRenderState(RS_SRCBLEND)) && one(r.GetRenderState(RS_SRCBLENDALPHA)) &&
-           zero(r.GetRenderState(RS_DESTBLEND)) && zero(r.GetRenderState(RS_DESTBLENDALPHA));
+    return opaque && Blend_KeepsOpaqueSource(r.GetRenderState(RS_SRCBLEND), r.GetRenderState(RS_DESTBLEND),
+                                             r.GetRenderState(RS_SRCBLENDALPHA), r.GetRenderState(RS_DESTBLENDALPHA));
 }
 
 }  // namespace

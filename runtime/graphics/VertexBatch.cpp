@@ -100,9 +100,7 @@ bool OpaqueBatchDrawsWithoutBlending() {
         const Shader* s = Shader_Current();
         if (!s || !s->clearStaysClear) return false;
     }
-    auto one = [](uint32_t f) { return f == 2 || f == 5; };
-    auto zero = [](uint32_t f) { return f == 1 || f == 6; };
-    return one(g.srcBlend) && one(g.srcBlendAlpha) && zero(g.destBlend) && zero(g.destBlendAlpha);
+    return Blend_KeepsOpaqueSource(g.srcBlend, g.destBlend, g.srcBlendAlpha, g.destBlendAlpha);
 }
 
 // The static index buffer of quad batches: quad q uses vertices 4q .. 4q + 3
@@ -163,9 +161,54 @@ void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n
     return out;
 }
 
+// What the vertices of a batch let its draw leave out.
+struct BatchFacts {
+    bool opaqueSource = false;  // as for GpuState_Apply
+    bool white = false;         // every vertex colour opaque white: the white-colour programs
+};
+
 // Chooses the program and input layout for a draw and binds the vertices;
 // null when nothing can be drawn.
-GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer);
+GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer,
+                        BatchFacts facts = {});
+
+// Byte offset of the colour in a vertex of a built-in format; -1 for others.
+int32_t ColourOffset(uint32_t format) {
+    switch (format) {
+        case 16: return 12;
+        case 24: return 8;
+        case 36: return 24;
+        default: return -1;
+    }
+}
+
+// What the open batch's vertices tell, read once for its draw (built-in
+// formats and programs only). The source is opaque when every fragment comes
+// out with alpha 1 under the applied state, with blending on and factors
+// that keep such a source as it is: every vertex colour's alpha 255 and, for
+// the formats that sample it, a texture whose every texel is opaque (the
+// programs multiply the texel by the colour; fog and lighting change only
+// red, green and blue). Such a batch is drawn with blending off.
+BatchFacts ReadBatchFacts() {
+    const VertexBatch& v = g_VertexBatch;
+    const GpuState& g = g_GpuState;
+    int32_t at = ColourOffset(v.format);
+    if (at < 0 || g_GraphicsUpcalls.userShaderCurrent()) return {};
+    bool blendCounts = v.opaqueWithoutBlending && g.blendEnable &&
+                       Blend_KeepsOpaqueSource(g.srcBlend, g.destBlend, g.srcBlendAlpha, g.destBlendAlpha) &&
+                       (v.format == 16 || (v.textureStage == 0 && GPUTexture_AllOpaque(v.texture)));
+    bool whiteCounts = v.whiteColourPrograms && v.format != 16;
+    if (!blendCounts && !whiteCounts) return {};
+    bool opaque = true, white = true;
+    const uint8_t* p = v.vertices + at;
+    for (uint32_t i = 0; i < v.count && (opaque || white); ++i, p += v.stride) {
+        uint32_t colour;
+        std::memcpy(&colour, p, 4);
+        opaque = opaque && colour >> 24 == 0xFF;
+        white = white && colour == 0xFFFFFFFFu;
+    }
+    return {blendCounts && opaque, whiteCounts && white};
+}
 
 }  // namespace
 
@@ -249,15 +292,14 @@ void VertexBatch_Flush() {
                 // For this draw only: the next draw sends the blending back.
                 bool unblended = OpaqueBatchDrawsWithoutBlending();
                 if (unblended) GpuState_SetBlendEnable(false);
-                uint32_t drawn = vertexCount;
-                if (v.quads) {
-                    drawn = vertexCount / 4 * 6;
-                    if (PrepareDraw(drawType, pool->used, v.format, pool->buffer)) {
+                uint32_t drawn = v.quads ? vertexCount / 4 * 6 : vertexCount;
+                if (PrepareDraw(drawType, pool->used, v.format, pool->buffer, ReadBatchFacts())) {
+                    if (v.quads) {
                         GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
                         GR_D3D_Device->DrawIndexed(drawn, 0, 0);
+                    } else {
+                        GR_D3D_Device->Draw(vertexCount, 0);
                     }
-                } else {
-                    Graphics_DrawVertexBuffer(drawType, vertexCount, pool->used, v.format, pool->buffer);
                 }
                 if (unblended) {
                     GpuState_SetBlendEnable(true);
@@ -290,7 +332,7 @@ void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t 
 
 namespace {
 
-GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer) {
+GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, GfxBuffer* buffer, BatchFacts facts) {
     GfxDevice* d = GR_D3D_Device;
     if (!d || !buffer) return nullptr;
     uint32_t stride = VertexFormat_Size(format);
@@ -326,12 +368,11 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
     } else if (format == 16) {
         program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout16;
-    } else if (format == 24) {
-        program = BuiltinShaders_Program(PAIR_TEXTURED);
-        layout = b.layout24;
-    } else if (format == 36) {
-        program = BuiltinShaders_Program(g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT);
-        layout = b.layout36;
+    } else if (format == 24 || format == 36) {
+        int32_t pair = format == 24 ? PAIR_TEXTURED : g_GpuState.lightingEnable ? PAIR_LIT : PAIR_UNLIT;
+        program = BuiltinShaders_Program(pair, facts.white);
+        if (facts.white && program != BuiltinShaders_Program(pair)) ++g_VertexBatch.stats.whiteColourDraws;
+        layout = format == 24 ? b.layout24 : b.layout36;
     } else {
         program = BuiltinShaders_Program(PAIR_UNTEXTURED);
         layout = b.layout36;
@@ -345,7 +386,7 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
     d->IASetPrimitiveTopology(topology);
     d->IASetInputLayout(layout);
     d->SetProgram(program);
-    GpuState_Apply(builtIn);
+    GpuState_Apply(builtIn, facts.opaqueSource);
     return program;
 }
 

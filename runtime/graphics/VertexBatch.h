@@ -11,6 +11,13 @@
 // layout and the built-in or user program, lets the render-state layer rebuild
 // what changed, and draws. Fans are drawn as triangle lists.
 //
+// A batch whose every fragment comes out opaque (a built-in program, vertex
+// alphas of 255 and, where the format samples it, a texture of opaque texels
+// only) is drawn with blending off when the blending factors would keep it as
+// it is: on the software renderer, blending reads every covered pixel back.
+// A textured batch whose every vertex colour is opaque white is drawn by
+// programs that take the texel as it is, with no colour to multiply by.
+//
 // Quads (sprites, text, tiles, shape particles, nine-slices, skeleton
 // regions) have a batch kind of their own: four vertices each, drawn as a
 // triangle list through one static index buffer that splits every quad
@@ -60,6 +67,7 @@ struct PoolBuffer {
 struct VertexBatchStats {
     uint64_t allocations = 0, drawCalls = 0, verticesThisFrame = 0, clears = 0;
     uint64_t unblendedDraws = 0;  // opaque batches drawn with blending off
+    uint64_t whiteColourDraws = 0;  // batches drawn through a white-colour program
     uint32_t largestBatch = 0, mostVerticesInFrame = 0, longestPoolSearch = 0;
 };
 
@@ -80,6 +88,14 @@ struct VertexBatch {
     int32_t poolCount = 0;
     uint64_t frameCounter = 0;
     GfxBuffer* quadIndices = nullptr;  // static: six indices per quad, VertexBatch_MaxQuads() quads
+    // Draws a batch whose every fragment is opaque with blending off when
+    // the blending factors would write it unchanged (the same pixels, without
+    // reading the target); off, every batch blends as the state says.
+    bool opaqueWithoutBlending = true;
+    // Draws a batch whose every vertex colour is opaque white through the
+    // built-in programs' white-colour variants (the same pixels, with no
+    // colour carried to each); off, through the programs that multiply.
+    bool whiteColourPrograms = true;
     VertexBatchStats stats;
 };
 extern VertexBatch g_VertexBatch;
