@@ -7,12 +7,11 @@
 // glyphs and a composite one, glyphs mapped to no character, horizontal
 // metrics shorter than the glyph count, kerning pairs inside and outside the
 // range the reader kerns, and short and long glyph locations.
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fuzz/seed_folder.h"
 #include "tests/support/TrueTypeWriter.h"
 
 namespace {
@@ -49,18 +48,4 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(argv[1], error);
-    for (const auto& [name, bytes] : Seeds()) {
-        std::FILE* f = std::fopen((std::string(argv[1]) + "/" + name).c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return 1;
-        std::fclose(f);
-    }
-    std::printf("%zu font seeds written to %s\n", Seeds().size(), argv[1]);
-    return 0;
-}
+int main(int argc, char** argv) { return fuzzseeds::WriteFolder(argc, argv, Seeds(), "font seeds"); }
