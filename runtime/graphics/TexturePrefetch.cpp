@@ -170,8 +170,10 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         if (it == s.byTexture.end()) {
             r = s.NewRecord(t);
         } else if (ahead && it->second->state == State::Queued) {
+            auto at = std::find(s.queue.begin(), s.queue.end(), it->second);
+            if (at == s.queue.end()) continue;
             r = it->second;
-            s.queue.erase(std::find(s.queue.begin(), s.queue.end(), r));
+            s.queue.erase(at);
         } else {
             continue;  // queued already, decoding or decoded
         }
