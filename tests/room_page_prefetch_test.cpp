@@ -18,8 +18,6 @@
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
-#include "runtime/loop/RegisterBuiltins.h"
-#include "runtime/loop/RunnerModules.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/RoomPages.h"
@@ -37,11 +35,7 @@ class RoomPages : public LoopGameTest {
 protected:
     void SetUp() override {
         LoopGameTest::SetUp();
-        g_DataFileUpcalls.registerBuiltins = [] {
-            Runner_RegisterAllBuiltins();
-            Run_RegisterBuiltins();
-        };
-        Runner_InstallModules();
+        UseTheRunnersModules();
         TexturePrefetch_Reset();
     }
     void TearDown() override {
@@ -53,14 +47,14 @@ protected:
         GraphicsUpcalls_Reset();
     }
 
-    // Four 8 x 8 sprites, each on a page of its own; the card (sprite 0) is
+    // Five 8 x 8 sprites, each on a page of its own; the card (sprite 0) is
     // a child of the base and the room holds one card; the third object has
     // no sprite and no instance.
     static DataFile CardGame() {
         DataFile f;
         TextureChunks c;
         std::vector<SpriteRecord> sprites;
-        for (int16_t i = 0; i < 4; ++i) {
+        for (int16_t i = 0; i < 5; ++i) {
             std::vector<uint32_t> px(64, 0xFF000000u | (uint32_t)(0x112233 * (i + 1)));
             TextureRecord t;
             t.width = t.height = 8;
@@ -94,10 +88,10 @@ protected:
         f.header.roomOrder = {0};
         return f;
     }
-    // Which of the four sprites' pages are queued.
+    // Which of the five sprites' pages are queued.
     static std::vector<bool> Queued() {
         std::vector<bool> queued;
-        for (int32_t s = 0; s < 4; ++s) queued.push_back(TexturePrefetch_Holds(g_TextureServices.spriteFirstTexture(s)));
+        for (int32_t s = 0; s < 5; ++s) queued.push_back(TexturePrefetch_Holds(g_TextureServices.spriteFirstTexture(s)));
         return queued;
     }
 };
@@ -106,18 +100,18 @@ TEST_F(RoomPages, ARoomStartAndAnInstanceMadeByCodeQueueThePagesTheirCodeDraws) 
     struct Case {
         const char* what;
         bool chunk;
-        std::vector<bool> atRoomStart, afterTheInstance;  // sprites 0 .. 3
+        std::vector<bool> atRoomStart, afterTheInstance;  // sprites 0 .. 4
     };
     const Case cases[] = {
-        // The card draws sprite 1 in code, its parent sprite 2; the made
-        // object draws sprite 3.
-        {"with the drawn-sprite chunk", true, {true, true, true, false}, {true, true, true, true}},
-        {"a file of the old form", false, {true, false, false, false}, {true, false, false, false}},
+        // The card draws sprite 1 in code, its parent sprite 2, and an object
+        // the card's code names draws 4; the made object draws sprite 3.
+        {"with the drawn-sprite chunk", true, {true, true, true, false, true}, {true, true, true, true, true}},
+        {"a file of the old form", false, {true, false, false, false, false}, {true, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataFile f = CardGame();
-        if (c.chunk) f.raw.push_back(DrawnChunk({{1, 1, {1}}, {0, 1, {2}}, {2, 1, {3}}}));
+        if (c.chunk) f.raw.push_back(DrawnChunk({{1, 1, {1, 4}}, {0, 1, {2}}, {2, 1, {3}}}));
         ASSERT_TRUE(Start(f));
         EXPECT_EQ(DrawnSprites_Of(1) != nullptr, c.chunk);
         // What the load and the first start queued is forgotten: the room starts again.

@@ -36,12 +36,8 @@ class LoopMouse : public LoopGameTest {
 protected:
     void SetUp() override {
         LoopGameTest::SetUp();
-        g_DataFileUpcalls.registerBuiltins = [] {
-            Runner_RegisterAllBuiltins();
-            Run_RegisterBuiltins();
-        };
         IO_ResetAll();
-        Runner_InstallModules();
+        UseTheRunnersModules();
     }
     void TearDown() override {
         InputRecorder_Reset();

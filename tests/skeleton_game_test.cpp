@@ -89,11 +89,7 @@ class SkeletonGame : public LoopGameTest {
 protected:
     void SetUp() override {
         LoopGameTest::SetUp();
-        g_DataFileUpcalls.registerBuiltins = [] {
-            Runner_RegisterAllBuiltins();
-            Run_RegisterBuiltins();
-        };
-        Runner_InstallModules();
+        UseTheRunnersModules();
     }
     void TearDown() override {
         LoopGameTest::TearDown();

@@ -149,10 +149,16 @@ GPUTexture* PendingTexture(int32_t page) {
 
 void TexturePrefetch_Submit(int32_t page) { State_().Queue(PendingTexture(page), true); }
 
-int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
+namespace {
+
+// Queues pages in the order given, ahead of everything queued (a page queued
+// behind others moves up to its place) or behind it (a page queued already
+// stays where it is); past the first `unbudgeted`, queuing stops once the
+// pages queued reach `budgetBytes`.
+int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes, bool ahead) {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::deque<Record*> ahead;
+    std::deque<Record*> taken;
     uint64_t used = 0;
     for (int32_t i = 0; i < count; ++i) {
         GPUTexture* t = PendingTexture(pages[i]);
@@ -163,20 +169,31 @@ int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t
         auto it = s.byTexture.find(t);
         if (it == s.byTexture.end()) {
             r = s.NewRecord(t);
-        } else if (it->second->state == State::Queued) {
-            // Queued behind others: it moves up to its place.
+        } else if (ahead && it->second->state == State::Queued) {
+            auto at = std::find(s.queue.begin(), s.queue.end(), it->second);
+            if (at == s.queue.end()) continue;
             r = it->second;
-            s.queue.erase(std::find(s.queue.begin(), s.queue.end(), r));
+            s.queue.erase(at);
         } else {
-            continue;  // decoding or decoded already
+            continue;  // queued already, decoding or decoded
         }
         if (!r) continue;
-        ahead.push_back(r);
+        taken.push_back(r);
         if (i >= unbudgeted) used += bytes;
     }
-    s.queue.insert(s.queue.begin(), ahead.begin(), ahead.end());
-    if (!ahead.empty()) s.wake.notify_one();
-    return (int32_t)ahead.size();
+    s.queue.insert(ahead ? s.queue.begin() : s.queue.end(), taken.begin(), taken.end());
+    if (!taken.empty()) s.wake.notify_one();
+    return (int32_t)taken.size();
+}
+
+}  // namespace
+
+int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
+    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true);
+}
+
+int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
+    return SubmitInOrder(pages, count, 0, budgetBytes, false);
 }
 
 void TexturePrefetch_Speculate(uint64_t budgetBytes) {

@@ -32,6 +32,10 @@ void TexturePrefetch_Submit(int32_t page);
 // the first `unbudgeted` pages, queuing stops once the pages queued reach
 // `budgetBytes` of pixels. Answers how many pages it queued or moved.
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
+// Queues data-file pages behind everything queued, in the order given, until
+// they reach `budgetBytes` (pages likely needed later: those of the objects a
+// room's code names). Pages queued already keep their place.
+int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes);
 // Queues every data-file page not yet on the device, in index order, behind
 // what is queued, until their pixels reach `budgetBytes`.
 void TexturePrefetch_Speculate(uint64_t budgetBytes);

@@ -51,22 +51,28 @@ struct Pages {
         for (ObjectDefinition* o = Object_Get(object); o && steps < 1024; o = o->parent, ++steps)
             if (TakeObject(o->index)) objects.push_back(o->index);
     }
-    // The objects' own code's sprites, then (with `more`) those of the objects they name.
+    // The sprites the objects' own code names (`more`: those of the objects it names).
     void Lists(bool more) {
-        for (bool direct : {true, false}) {
-            if (!direct && !more) break;
-            for (int32_t object : objects) {
-                const DrawnSpriteList* l = DrawnSprites_Of(object);
-                if (!l) continue;
-                size_t from = direct ? 0 : (size_t)l->direct, to = direct ? (size_t)l->direct : l->sprites.size();
-                for (size_t i = from; i < to; ++i) Sprite(l->sprites[i]);
-            }
+        for (int32_t object : objects) {
+            const DrawnSpriteList* l = DrawnSprites_Of(object);
+            if (!l) continue;
+            size_t from = more ? (size_t)l->direct : 0, to = more ? l->sprites.size() : (size_t)l->direct;
+            for (size_t i = from; i < to; ++i) Sprite(l->sprites[i]);
         }
     }
-    void Submit(int32_t unbudgeted, uint64_t budget) {
-        if (!list.empty()) TexturePrefetch_SubmitAhead(list.data(), (int32_t)list.size(), unbudgeted, budget);
-    }
 };
+
+// Queues what is shown and what the objects' own code draws ahead of
+// everything queued, and what the objects they name draw behind it: those
+// are made later, if at all, and a room after this one may need its pages
+// sooner.
+void Submit(Pages& p, int32_t unbudgeted) {
+    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), unbudgeted, kCodePageBytes);
+    Pages later;
+    later.objects = p.objects;
+    later.Lists(true);
+    if (!later.list.empty()) TexturePrefetch_SubmitBehind(later.list.data(), (int32_t)later.list.size(), kCodePageBytes);
+}
 
 // The game's start: the rooms after the first in room order, their
 // instances' sprites and what their objects' code draws, room by room.
@@ -87,7 +93,7 @@ void QueueFirstRooms(int32_t first) {
                 for (int32_t k = 0; k < l->direct; ++k) p.Sprite(l->sprites[(size_t)k]);
     }
     g_Queued = taken;
-    p.Submit(0, kFirstRoomsBytes);
+    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), 0, kFirstRoomsBytes);
 }
 
 }  // namespace
@@ -100,8 +106,8 @@ void RoomPages_QueueRoom(CRoom* room, bool gameStarting) {
         p.Object(inst->objectIndex);
     }
     int32_t own = (int32_t)p.list.size();
-    p.Lists(true);
-    p.Submit(own, kCodePageBytes);
+    p.Lists(false);
+    Submit(p, own);
 }
 
 void RoomPages_QueueObject(int32_t object) {
@@ -110,8 +116,8 @@ void RoomPages_QueueObject(int32_t object) {
     if (const ObjectDefinition* o = Object_Get(object)) p.Sprite(o->spriteIndex);
     int32_t own = (int32_t)p.list.size();
     p.Object(object);
-    p.Lists(true);
-    p.Submit(own, kCodePageBytes);
+    p.Lists(false);
+    Submit(p, own);
 }
 
 void RoomPages_Reset() { g_Queued.clear(); }

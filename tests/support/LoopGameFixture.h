@@ -23,7 +23,9 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
+#include "runtime/loop/RunnerModules.h"
 #include "runtime/rooms/BuiltinTable.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "GameDataFixture.h"
@@ -74,6 +76,15 @@ protected:
         Runner_ShutdownGame();
         loopgame::Behaviours().assign(loopgame::MAX_EVENTS, nullptr);
         GameDataTest::TearDown();
+    }
+
+    // The runner's own modules and every builtin, as the program has them.
+    static void UseTheRunnersModules() {
+        g_DataFileUpcalls.registerBuiltins = [] {
+            Runner_RegisterAllBuiltins();
+            Run_RegisterBuiltins();
+        };
+        Runner_InstallModules();
     }
 
     // A compiled event routine; answers its code index.

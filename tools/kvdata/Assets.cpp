@@ -45,9 +45,12 @@ std::string ShortLabel(const SpriteDesc& s, int32_t index) {
 }
 
 // A texture blob padded to a multiple of four bytes, so the chunk after it
-// starts on a word boundary.
+// starts on a word boundary. Pages are written in the runner's own codec,
+// not PNG: it keeps every pixel as PNG does, and a page decodes about five
+// times faster, which is what a page's first draw (or the thread decoding it
+// ahead) waits for.
 std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
-    std::vector<uint8_t> blob = EncodeTextureBlob(pages.pages[page].data(), pages.pageSize, pages.pageSize, BlobKind::Png);
+    std::vector<uint8_t> blob = EncodeTextureBlob(pages.pages[page].data(), pages.pageSize, pages.pageSize, BlobKind::Fioq);
     while (blob.size() % 4) blob.push_back(0);
     return blob;
 }
