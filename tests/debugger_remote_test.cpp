@@ -720,6 +720,157 @@ TEST_F(RemoteDebuggerTest, WatchesWithNoHaltedCodeRunOnTheDebuggersOwnInstance) 
     });
 }
 
+// ---- The stack check of watch programs --------------------------------------------------
+
+// The code a watch program's text assembles to (names left unbound).
+std::vector<uint8_t> WatchCode(const std::string& src) {
+    DataWriter::AssembledCode a = DataWriter::Assemble(src, DataWriter::AssemblerNames{
+        [](const std::string&) { return 4321; }, [](const std::string&) { return 77777; }});
+    EXPECT_EQ(a.error, "") << src;
+    return a.Bytes();
+}
+
+TEST(WatchStackCheckTest, CodeWhoseStackItemsDisagreeIsRefusedWithWhereAndWhy) {
+    struct Row {
+        const char* what;
+        std::string src;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"two reals added as values", "push.d 1\npush.d 2\nadd.v.v\nret.v",
+         "at byte 24: the instruction takes a value (.v) but the stack holds a real (.d)"},
+        {"a text taken as a real", "push.ds \"dread\nconv.d.v\nret.v",
+         "at byte 8: the instruction takes a real (.d) but the stack holds a text (.s)"},
+        {"a value freed as a text", "push.v self $x\npopz.s\nexit.i", "takes a text (.s) but the stack holds a value"},
+        {"an add with one operand", "push.d 1\nconv.d.v\nadd.v.v\nret.v", "at byte 16: stack underflow"},
+        {"a branch's condition that is a value", "push.v self $x\nbt end\nend:\nexit.i",
+         "the branch takes an int32 or a bool but the stack holds a value"},
+        {"a branch past the end", ".word 0xB6000010\nexit.i", "at byte 0: a branch to byte 64, outside the code"},
+        {"a branch into an operand", ".word 0xB6000002\npush.d 1\nconv.d.v\nret.v",
+         "a branch to byte 8, inside an instruction"},
+        {"a branch back", "top:\npushi.e 1\nbt top\nexit.i", "at byte 4: a branch back to byte 0: an expression has no loops"},
+        {"an unknown opcode", "push.d 1\n.word 0x01000000", "at byte 12: unknown opcode 0x01"},
+        {"an operand past the end", "push.d 1\nconv.d.v\n.word 0xC0000000", "at byte 16: the instruction's operand runs past the end"},
+        {"paths that bring different items", "call.i dbg_answer 0\nconv.v.b\nbt yes\npush.d 1\nb done\nyes:\npush.v self $y\ndone:\nconv.d.v\nret.v",
+         "at byte 40: a path brings a value (.v) where another brings a real (.d)"},
+        {"a program that ends with a real", "push.d 1\nexit.i", "at byte 12: the program ends with a real (.d); it must end with one value or nothing"},
+        {"a program that falls off the end with two values", "push.v self $x\npush.v self $y",
+         "the program ends with a value (.v) over a value (.v)"},
+        {"a return that leaves an item below its value", "push.d 1\npush.v self $x\nret.v",
+         "the program ends with a value (.v) over a real (.d)"},
+        {"an instance computed at run time", "push.v self $x\nconv.v.i\npush.v stack $y\nret.v",
+         "the variable's instance is computed at run time"},
+        {"a with block", "pushi.e -1\nconv.i.v\npushenv done\ndone:\nexit.i", "a with block cannot stand in an expression"},
+        {"a swap of raw bytes", "push.v self $x\npush.v self $y\ndup.v swap 1 1\npopz.v\nret.v",
+         "a swap of raw stack bytes (dup with its swap flag) cannot be checked"},
+        {"a float stored", "push.f 1\npop.v.f self $x\nexit.i", "a pop cannot store type 1"},
+        {"a text copied as plain bytes", "push.ds \"a\"\ndup.d 0\nexit.i", "the dup copies a text (.s) as plain bytes"},
+        {"a copy that ends inside an item", "push.d 1\npush.i 2\ndup.d 0\nexit.i", "the dup's 8 bytes end inside a stack item"},
+        {"a planted breakpoint word", "break\nexit.i", "the break word 0 cannot stand in an expression"},
+        {"a push with no operand", ".word 0x80000000\nexit.i", "a push of a real (.d) without its operand pushes nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<uint8_t> code = WatchCode(row.src);
+        std::string why;
+        EXPECT_FALSE(VM_CheckExpression(code.data(), (int32_t)code.size(), &why));
+        EXPECT_NE(why.find(row.why), std::string::npos) << why;
+    }
+    // Code that is not a whole number of words.
+    std::vector<uint8_t> cut = WatchCode("push.d 1\nconv.d.v\nret.v");
+    cut.pop_back();
+    std::string why;
+    EXPECT_FALSE(VM_CheckExpression(cut.data(), (int32_t)cut.size(), &why));
+    EXPECT_EQ(why, "at byte 0: the code is 19 bytes, not a whole number of words");
+}
+
+TEST(WatchStackCheckTest, WhatTheHostCompilesPassesTheCheck) {
+    const char* const programs[] = {
+        "",
+        "exit.i",
+        "push.d 6\nconv.d.v\npop.v.v self $hp\npush.v self $hp\npush.d 1\nconv.d.v\nadd.v.v\nret.v",
+        "call.i dbg_answer 0\nret.v",
+        // an array read with the index and instance on the stack, and a stack-top struct's member
+        "pushi.e -1\npushi.e 2\npush.v stack $list idx\nret.v",
+        "pushi.e 2\npush.v self $list idx\nret.v",
+        "push.v self $obj\npushi.e -9\npush.v stack $probe\nret.v",
+        "push.v self $list\npushi.e 0\npushaf\nret.v",
+        // a conditional with both branches making a value, and a short cut
+        "call.i dbg_answer 0\nconv.v.b\nbf no\npush.d 1\nconv.d.v\nb done\nno:\npush.d 2\nconv.d.v\ndone:\nret.v",
+        "call.i dbg_answer 0\nconv.v.b\nbf no\npush.b true\nb done\nno:\npush.b false\ndone:\nconv.b.v\nret.v",
+        "push.v self $a\npush.v self $b\npush.v self $f\ncallv.v 1\nret.v",
+        "push.d 4\ndup.d 0\nadd.d.d\nconv.d.v\nret.v",
+        "pushi.e 7\npush.i 5\nrem.i.i\nconv.i.v\nret.v",
+        "push.ds \"a\npush.ds \"b\nadd.s.s\nconv.s.v\nret.v",
+        "push.v self $x\nisnullish\nbf done\npopz.v\npush.d 0\nconv.d.v\ndone:\nret.v",
+        "push.d 1\npush.d 2\nset.d.d lt\nconv.b.v\nret.v",
+        "ret.e",
+    };
+    for (const char* src : programs) {
+        SCOPED_TRACE(src);
+        std::vector<uint8_t> code = WatchCode(src);
+        std::string why;
+        EXPECT_TRUE(VM_CheckExpression(code.data(), (int32_t)code.size(), &why)) << why;
+    }
+}
+
+std::string g_WatchConsole;
+void CaptureWatchConsole(const char* text) { g_WatchConsole += text; }
+
+TEST_F(RemoteDebuggerTest, ARefusedWatchAnswersUnableToEvaluateAndTheOthersRun) {
+    g_ErrorContext.debuggerOutput = CaptureWatchConsole;
+    g_WatchConsole.clear();
+    g_Answer = 0;
+    struct Watch {
+        std::string src;
+        std::string answer;
+    };
+    const Watch watches[] = {
+        {"push.d 2\npush.d 3\nmul.d.d\nconv.d.v\nret.v", std::to_string(6.0)},
+        {"push.d 1\npush.d 2\nadd.v.v\nret.v", "Unable to evaluate"},
+        {"push.ds \"dread\nconv.s.v\nret.v", "dread"},
+        {"push.ds \"dread\npopz.v\nexit.i", "Unable to evaluate"},
+        {"call.i dbg_answer 0\nconv.v.b\nbf no\npush.d 1\nconv.d.v\nb done\nno:\npush.d 2\nconv.d.v\ndone:\nret.v",
+         std::to_string(2.0)},
+        {"push.d 1\nexit.i", "Unable to evaluate"},
+        {"push.ds \"a\npush.ds \"b\nadd.s.s\nconv.s.v\nret.v", "ab"},
+        // A text that makes no number: the conversion fails and pushes no
+        // real. The run stops there: read on, the pops below would take a
+        // value's second half and the real under it as a value (the real's
+        // high word a text's kind) and release a pointer that never was, and
+        // probe would be set to 1.
+        {"push.d 0\nconv.d.v\npop.v.v self $probe\npush.d 0\nconv.d.v\nret.v", std::to_string(0.0)},
+        {"push.d 2.000001907348633\npush.ds \"x\nconv.s.v\npush.ds \"lantern\nconv.s.d\npopz.d\npopz.v\npopz.d\n"
+         "push.d 1\nconv.d.v\npop.v.v self $probe\npush.d 7\nconv.d.v\nret.v",
+         "Unable to evaluate"},
+        {"push.v self $probe\nret.v", std::to_string(0.0)},
+    };
+    Bytes request;
+    request.U32((uint32_t)std::size(watches));
+    for (size_t i = 0; i < std::size(watches); ++i) request.U32((uint32_t)i + 1).Add(Program(watches[i].src));
+    Serve([&](Host& h) {
+        ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
+        std::vector<uint8_t> reply = h.Ask(10, request);
+        Reader r{reply, 12};
+        ASSERT_EQ(r.U32(), (uint32_t)std::size(watches));
+        for (size_t i = 0; i < std::size(watches); ++i) {
+            SCOPED_TRACE(watches[i].src);
+            ASSERT_EQ(r.U32(), (uint32_t)i + 1);
+            // WatchAnswer reads a reply whose value starts at byte 20.
+            std::vector<uint8_t> shaped(20, 0);
+            shaped.insert(shaped.end(), reply.begin() + (ptrdiff_t)r.at, reply.end());
+            EXPECT_EQ(WatchAnswer(shaped), watches[i].answer);
+            r.Value();
+        }
+    });
+    EXPECT_NE(g_WatchConsole.find("Debugger: watch 2 cannot run (at byte 24: the instruction takes a value (.v) but the "
+                                  "stack holds a real (.d))"),
+              std::string::npos)
+        << g_WatchConsole;
+    EXPECT_NE(g_WatchConsole.find("Debugger: watch 6 cannot run (at byte 12: the program ends with"), std::string::npos)
+        << g_WatchConsole;
+}
+
 TEST_F(RemoteDebuggerTest, ARuntimeErrorHaltsTheGameForTheHostAndItsTextGoesOnce) {
     EXPECT_FALSE(RemoteDebugger_HaltOnError("nobody is listening"));
     std::atomic<int> phase{0};

@@ -149,6 +149,8 @@ void CmdWatches(DebugRequest& r, DebugReply& reply) {
             r.Fail();
             return;
         }
+        if (!program->refusal.empty())
+            RunnerConsole.Output("Debugger: watch %u cannot run (%s)\n", id, program->refusal.c_str());
         RValue value = RValue_Undefined();
         DebugProgram_Evaluate(program.get(), &value);
         reply.U32(id);

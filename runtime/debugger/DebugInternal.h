@@ -89,6 +89,10 @@ struct DebugProgram {
     std::vector<std::string> strings;
     std::vector<const char*> table;
     VMBuffer buffer;
+    // Why the fixed-up code must not run (its stack check failed: an
+    // instruction that takes an item as another kind than it was pushed
+    // with, too few items, a branch outside the code...); empty when it may.
+    std::string refusal;
     DebugProgram() = default;
     DebugProgram(const DebugProgram&) = delete;
     DebugProgram& operator=(const DebugProgram&) = delete;
@@ -97,10 +101,13 @@ struct DebugProgram {
 // Reads a program (text, bytecode, variable and function groups, strings,
 // fix-ups) and fixes it up. Null with the reason when it is malformed:
 // a size beyond the request, or a reference whose word lies outside the code.
+// A program read whole whose code fails the stack check comes back with its
+// refusal set: it answers as a program that cannot be evaluated.
 std::unique_ptr<DebugProgram> DebugProgram_Read(DebugRequest& request, std::string* why);
 // Runs the program in the halted script's context (self, other and locals),
-// or with no instance and fresh locals when none is halted. A script error
-// gives the string "Unable to evaluate"; no dialog is shown.
+// or with no instance and fresh locals when none is halted. A script error,
+// or code refused by the stack check (which never runs), gives the string
+// "Unable to evaluate"; no dialog is shown.
 void DebugProgram_Evaluate(DebugProgram* program, RValue* out);
 // The interpreter's break handler evaluates a breakpoint's condition here:
 // the program this debugger fixed up when the breakpoint was set.

@@ -123,6 +123,9 @@ std::unique_ptr<DebugProgram> DebugProgram_Read(DebugRequest& r, std::string* wh
     for (const std::string& s : p->strings) p->table.push_back(s.c_str());
     p->buffer.code = p->code.data();
     p->buffer.length = (int32_t)p->code.size();
+    // The interpreter takes every stack item as the type its instruction
+    // names; code from the host is checked before it may run.
+    VM_CheckExpression(p->code.data(), (int32_t)p->code.size(), &p->refusal);
     return p;
 }
 
@@ -141,6 +144,10 @@ CInstance* EvaluationInstance() {
 // Runs the program with its string table and no stepping; errors are only
 // marked pending. Restores what it changed.
 void Run(DebugProgram* p, RValue* out, bool* failed) {
+    if (!p->refusal.empty()) {
+        *failed = true;
+        return;
+    }
     const char* const* savedStrings = g_VMDebugStrings;
     int32_t savedCount = g_VMDebugStringCount;
     int32_t savedStep = g_DebuggerState.stepMode;

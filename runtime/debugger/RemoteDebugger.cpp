@@ -448,6 +448,11 @@ void Debug_SetBreakpoints(DebugRequest& r) {
                     RunnerConsole.Output("Debugger: breakpoint condition refused (%s)\n", why.c_str());
                     continue;  // this breakpoint is dropped, the others stand
                 }
+                // A condition that cannot run fails each time it is asked,
+                // and a failed condition halts.
+                if (!e.condition->refusal.empty())
+                    RunnerConsole.Output("Debugger: breakpoint condition cannot run (%s); it halts every time\n",
+                                         e.condition->refusal.c_str());
             }
         }
         entries.push_back(std::move(e));

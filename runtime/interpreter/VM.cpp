@@ -142,15 +142,6 @@ uint8_t* GrowStack(uint8_t* sp, InterpreterContext* ctx) {
     return sp + delta;
 }
 
-namespace {
-
-// ---- Buffer registry: derived tables shared by code address ------------------
-std::unordered_map<const uint8_t*, VMBuffer*>& Registry() {
-    static std::unordered_map<const uint8_t*, VMBuffer*> r;
-    return r;
-}
-
-// Opcode bytes the interpreter knows; any other byte is malformed code.
 bool KnownOpcode(uint32_t w) {
     switch ((uint8_t)(w >> 24)) {
         case OPCODE_POPV: case OPCODE_CONV: case OPCODE_MUL: case OPCODE_DIV: case OPCODE_REM: case OPCODE_MOD:
@@ -165,6 +156,15 @@ bool KnownOpcode(uint32_t w) {
             return false;
     }
 }
+
+namespace {
+
+// ---- Buffer registry: derived tables shared by code address ------------------
+std::unordered_map<const uint8_t*, VMBuffer*>& Registry() {
+    static std::unordered_map<const uint8_t*, VMBuffer*> r;
+    return r;
+}
+
 
 // Walks the code once: instructions lie whole inside it, branches land on
 // instructions. Returns the offset of the first fault, or -1.
@@ -452,6 +452,13 @@ int32_t TotalDepth() {
     return d;
 }
 
+void StopRun(InterpreterContext* ctx) {
+    if (!ctx) return;
+    ctx->pc = ctx->CodeLength();
+    ctx->callDepth = 0;
+    ctx->stopped = true;
+}
+
 bool NeedFailed(InterpreterContext* ctx) {
     VM_Error(ctx, "Stack underflow in %s at offset %d", ctx->Name(), ctx->instructionStart);
     return false;
@@ -683,11 +690,7 @@ void StackOverflow(InterpreterContext* ctx, const char* name) {
     std::fputs("Stack Overflow detected!!! exiting...\n", stderr);
     std::fflush(stderr);
     g_Overflowed = true;
-    if (ctx) {
-        ctx->pc = ctx->CodeLength();
-        ctx->callDepth = 0;
-        ctx->stopped = true;
-    }
+    StopRun(ctx);
     if (!ErrorContext_IsHeadless()) Runner_ShowMessageBox(name ? name : "Stack overflow...");
     Error_Raise("Stack overflow detected - %s", name ? name : "<unknown>");
 }
@@ -1280,8 +1283,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or
                     // breakpoints or the debugger need the general step.
-                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->Insns() ||
-                        ctx->pc >= ctx->CodeLength())
+                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || g_StopAtPendingError ||
+                        !ctx->Insns() || ctx->pc >= ctx->CodeLength())
                         goto handled;
                     at.Load(ctx);
                     insns = at.insns;
@@ -1349,6 +1352,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 sp = h(w, sp, operand, ctx);
             }
             handled:
+                if (g_StopAtPendingError && g_ErrorPending) StopRun(ctx);
                 if (g_Unwinding) {
                     if (g_HandlingContext == ctx) {
                         sp = Resume(ctx);
@@ -1502,12 +1506,7 @@ void VM_Execute(CCode* code, QVObjectBase* self, QVObjectBase* other, RValue* re
 
 void VM_Error(InterpreterContext* ctx, const char* format, ...) {
     g_ErrorPending = true;
-    auto stop = [ctx] {
-        if (!ctx) return;
-        ctx->pc = ctx->CodeLength();
-        ctx->callDepth = 0;
-        ctx->stopped = true;
-    };
+    auto stop = [ctx] { StopRun(ctx); };
     if (g_ErrorSuppress) {
         stop();
         return;

@@ -591,14 +591,7 @@ uint8_t* Binary(Op op, uint32_t w, uint8_t* sp, InterpreterContext* ctx) {
     uint32_t mode = Mode(w);
     if (mode == 0 && (op == ADD || op == SUB || op == MUL))
         if (uint8_t* done = NumberFastPath(op == ADD ? OP_ADD : op == SUB ? OP_SUB : OP_MUL, w, sp)) return done;
-    bool semantic = false;
-    switch (op) {
-        case ADD: semantic = mode == 1 || mode == 2; break;
-        case SUB: case MUL: case DIV: case MOD: semantic = mode == 1; break;
-        case AND: case OR: case XOR: case SHL: case SHR: semantic = mode != 0; break;
-        default: break;
-    }
-    if (semantic) return Semantic(op, w, sp, ctx);
+    if (SemanticBinary(w)) return Semantic(op, w, sp, ctx);
     const OpTexts& tx = kTexts[op];
     uint8_t* p = sp;
     Opnd r, l;

@@ -13,6 +13,7 @@
 #include "runtime/interpreter/VMInternal.h"
 
 DebuggerState g_DebuggerState;
+bool vm::g_StopAtPendingError = false;
 
 namespace {
 
@@ -45,7 +46,11 @@ RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression, QVObjectB
     QVObjectBase* locals = ctx ? vm::RunningLocals(ctx) : nullptr;
     QVObjectBase* self = ctx ? ctx->self : idleSelf;
     QVObjectBase* other = ctx ? ctx->other : idleSelf;
-    VM_Execute(&code, self, other, result, locals, 0, nullptr);
+    {
+        vm::SavedGlobal<bool> stopAtError(vm::g_StopAtPendingError);
+        vm::g_StopAtPendingError = true;
+        VM_Execute(&code, self, other, result, locals, 0, nullptr);
+    }
     code.bytecode = nullptr;
     return result;
 }

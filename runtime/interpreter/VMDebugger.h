@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/values/RValue.h"
 
@@ -51,6 +52,14 @@ void Debug_Update();
 // operands come from g_VMDebugStrings. Errors are reported as usual unless
 // suppressed.
 RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression, QVObjectBase* idleSelf = nullptr);
+
+// Checks the code of an expression from the debugging host before it runs:
+// every instruction known and whole, every branch forward onto an
+// instruction or the end, every stack item taken as the kind it was pushed
+// with, and the run ending with one value or nothing (the walk is in
+// VMStackCheck.cpp). False, with why saying where and what, for code that
+// fails any of it or whose stack a single walk cannot know.
+bool VM_CheckExpression(const uint8_t* code, int32_t length, std::string* why);
 
 // Holds the program until Debug_ReleasePause. Returns at once when no
 // debugger is connected.

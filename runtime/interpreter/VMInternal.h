@@ -98,6 +98,10 @@ enum : uint32_t {
 };
 
 extern const uint32_t kOperandWidth[16];
+
+// True for the words whose opcode byte the interpreter knows; any other
+// byte is malformed code.
+bool KnownOpcode(uint32_t w);
 extern const uint32_t kStackWidth[16];
 
 constexpr uint32_t FRAME_CHECK = 0xAABBCCDDu;
@@ -246,6 +250,18 @@ inline uint32_t Type2(uint32_t w) { return (w >> 20) & 0xF; }
 inline uint32_t Mode(uint32_t w) { return (w >> 8) & 0xF; }
 inline int16_t Imm(uint32_t w) { return (int16_t)(w & 0xFFFF); }
 inline uint32_t OpIndex(uint32_t w) { return (w >> 24) & 0x1F; }
+// True when a binary operation's mode asks for the script semantics (a
+// whole value made by the value core's operators) rather than the typed
+// arithmetic of its operands' types.
+inline bool SemanticBinary(uint32_t w) {
+    uint32_t mode = Mode(w);
+    switch (OpIndex(w)) {
+        case OP_ADD: return mode == 1 || mode == 2;
+        case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: return mode == 1;
+        case OP_AND: case OP_OR: case OP_XOR: case OP_SHL: case OP_SHR: return mode != 0;
+        default: return false;
+    }
+}
 inline int32_t BranchOffset(uint32_t w) {
     int32_t v = (int32_t)(w & 0x7FFFFF);
     if (v & 0x400000) v -= 0x800000;
@@ -375,6 +391,9 @@ inline uint8_t* AtEnd(InterpreterContext* ctx, int32_t offset) { return ctx->blo
 // Bytes of frame, arguments and records that lie above the running code's
 // own stack items: a handler may consume items only down to this bound.
 inline uint8_t* Floor(InterpreterContext* ctx) { return (uint8_t*)ctx->frame; }
+// Ends the running code where it stands (an engine error, an overflow):
+// the loop leaves the run at its next step.
+void StopRun(InterpreterContext* ctx);
 // Reports a stack underflow of the running code; false.
 bool NeedFailed(InterpreterContext* ctx);
 // False (after reporting) when fewer than n bytes of items are on the stack.
@@ -389,6 +408,12 @@ constexpr uint32_t kBranchesPerPump = 4096;
 extern uint32_t g_BranchesBeforePump;
 // True when the next branch does not reach the pump (it decrements the count).
 inline bool BranchCountQuiet() { return g_BranchesBeforePump > 1; }
+
+// Set while a debugger expression runs: an error made pending (errors are
+// captured there, not raised) stops the run after the instruction that made
+// it. A handler that fails pushes no result, so the rest of the code would
+// read the stack as it never was.
+extern bool g_StopAtPendingError;
 
 // Branch to a byte offset of the running code.
 void JumpTo(InterpreterContext* ctx, int32_t target);
