@@ -139,6 +139,21 @@ protected:
         return r;
     }
 
+    // Runs (argc arguments, as many declared) and answers the result as "s
+    // TEXT" for a string, else its kind and number, or "error MESSAGE".
+    std::string Outcome(const std::string& src, RValue* args = nullptr, int argc = 0) {
+        try {
+            RValue r = Run(src, nullptr, argc, args, argc);
+            std::string text = RValue_Kind(r) == VALUE_STRING ? std::string("s ") + RValue_Text(&r)
+                                                              : std::to_string(RValue_Kind(r)) + " " +
+                                                                    std::to_string(RValue_ToReal(&r));
+            RValue_Free(&r);
+            return text;
+        } catch (const QVKIVException& e) {
+            return "error " + MessageOf(e);
+        }
+    }
+
     // Runs and answers the message of the script error it raised ("" for none).
     std::string ErrorOf(const std::string& src, QVObjectBase* self = nullptr) {
         try {
@@ -386,6 +401,62 @@ TEST_F(VmTest, ARefusedRightOperandStillReleasesTheLeftOne) {
 // instructions decide and store one at a time (the step-by-step forms below
 // push and drop an item inside the run, which keeps it from being read as
 // one).
+// A builtin's new string of its argument's text, held by nothing else.
+void F_VmText(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+    RValue_InitStringCopy(result, RValue_ToText(&args[0]).c_str());
+}
+
+// A string joined on, whether the run's own records read "push.s, conv.s.v,
+// add.v.v" as one step or each step runs alone (a break between them): the
+// same text, the same error for a left operand that is no string, no string
+// record left over, and every other holder of the left string keeps its text.
+TEST_F(VmTest, JoiningAStringOnGivesTheSameTextAsEachStepAlone) {
+    Function_Add("vm_undefined", F_VmUndefined, 0);
+    Function_Add("vm_text", F_VmText, 1);
+    const std::string kBreak = "pushi.e 0\npopz.i\n";
+    struct Left {
+        std::string code;  // leaves the left operand on the stack
+        const char* text;  // what a join with "," gives
+    };
+    // Owned and alone (joined in place), shared with a local, empty, filling
+    // its block to the last byte, and one that grows past its block.
+    const Left lefts[] = {
+        {"push.s \"ab\"\nconv.s.v\n", "ab,"},
+        {"push.s \"ab\"\nconv.s.v\npop.v.v local $keep\npushl $keep\n", "ab,"},
+        {"push.s \"\"\nconv.s.v\n", ","},
+        {"push.s \"abcdefghijklmn\"\nconv.s.v\n", "abcdefghijklmn,"},
+        {"push.s \"abcdefghijklmno\"\nconv.s.v\n", "abcdefghijklmno,"},
+        {PushV(12) + "call.i vm_text 1\n", "12,"},
+    };
+    auto outcome = [&](const std::string& src) { return Outcome(src); };
+    int64_t live = SharedString_LiveCount();
+    for (const Left& l : lefts) {
+        SCOPED_TRACE(l.code);
+        const std::string joined = "push.s \",\"\nconv.s.v\nadd.v.v\n";
+        const std::string stepwise = "push.s \",\"\n" + kBreak + "conv.s.v\n" + kBreak + "add.v.v\n";
+        EXPECT_EQ(outcome(l.code + joined + "ret.v"), std::string("s ") + l.text);
+        EXPECT_EQ(outcome(l.code + stepwise + "ret.v"), std::string("s ") + l.text);
+        // Joined twice over, and the local (when there is one) read after.
+        std::string twice = l.code + joined + "pop.v.v local $j\npushl $j\n" + joined + "pop.v.v local $j\n";
+        bool kept = l.code.find("$keep") != std::string::npos;
+        std::string keep = kept ? "pushl $keep\n" : "push.s \"\"\nconv.s.v\n";
+        std::string expected = std::string("s ") + (kept ? "ab" : "") + l.text + ",";
+        EXPECT_EQ(outcome(twice + keep + "pushl $j\nadd.v.v\nret.v"), expected);
+        EXPECT_EQ(outcome(twice + keep + kBreak + "pushl $j\n" + kBreak + "add.v.v\nret.v"), expected);
+    }
+    // A string joined to itself, from one local.
+    EXPECT_EQ(outcome("push.s \"ab\"\nconv.s.v\npop.v.v local $a\npushl $a\npushl $a\nadd.v.v\nret.v"), "s abab");
+    // A left operand that is no string takes the operator's own path.
+    for (const std::string& left : {PushV(3), std::string("call.i vm_undefined 0\n")}) {
+        SCOPED_TRACE(left);
+        EXPECT_EQ(outcome(left + "push.s \",\"\nconv.s.v\nadd.v.v\nret.v"),
+                  outcome(left + "push.s \",\"\n" + kBreak + "conv.s.v\n" + kBreak + "add.v.v\nret.v"));
+    }
+    // The runs' locals objects go with a collection, and their strings with them.
+    GC_CollectAll();
+    EXPECT_EQ(SharedString_LiveCount(), live);
+}
+
 TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
     Function_Add("vm_undefined", F_VmUndefined, 0);
     Function_Add("vm_array", F_VmArray, 0);
@@ -396,18 +467,7 @@ TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
         "push.l 7\nconv.l.v\n",   "push.s \"5\"\nconv.s.v\n", "push.s \"x\"\nconv.s.v\n",
         "call.i vm_undefined 0\n", "call.i vm_array 0\n",
     };
-    auto outcome = [&](const std::string& src, RValue* args = nullptr, int argc = 0) {
-        try {
-            RValue r = Run(src, nullptr, argc, args, argc);
-            std::string text = RValue_Kind(r) == VALUE_STRING ? std::string("s ") + RValue_Text(&r)
-                                                              : std::to_string(RValue_Kind(r)) + " " +
-                                                                    std::to_string(RValue_ToReal(&r));
-            RValue_Free(&r);
-            return text;
-        } catch (const QVKIVException& e) {
-            return "error " + MessageOf(e);
-        }
-    };
+    auto outcome = [&](const std::string& src, RValue* args = nullptr, int argc = 0) { return Outcome(src, args, argc); };
     for (const char* kind : {"lt", "le", "eq", "ne", "ge", "gt"}) {
         for (const std::string& a : operands) {
             for (const std::string& b : operands) {
@@ -677,6 +737,40 @@ TEST_F(VmTest, ReturnsOfAnArgumentOrASumHandBackEveryKind) {
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 
+// A script returning the sum, difference or product of its two arguments
+// hands back what the operation gives computed alone, for every pair of
+// kinds: reals (the loop's own return), and int64, bool, string, undefined
+// and arrays (the operator's path, its errors included).
+TEST_F(VmTest, AReturnedOperationOfTwoArgumentsMatchesTheOperationAlone) {
+    Function_Add("vm_undefined", F_VmUndefined, 0);
+    Function_Add("vm_array", F_VmArray, 0);
+    const std::string operands[] = {
+        PushV(2.5),          PushV(-4),          "push.l 7\nconv.l.v\n", "push.b 1\nconv.b.v\n",
+        "push.s \"5\"\nconv.s.v\n", "call.i vm_undefined 0\n", "call.i vm_array 0\n",
+    };
+    auto outcome = [&](const std::string& src) {
+        try {
+            RValue r = Run(src);
+            std::string text = std::to_string(RValue_Kind(r)) + " " + RValue_ToText(&r);
+            RValue_Free(&r);
+            return text;
+        } catch (const QVKIVException& e) {
+            return "error " + MessageOf(e);
+        }
+    };
+    for (const char* op : {"add", "sub", "mul"}) {
+        std::string name = std::string(op) + "2";
+        Build(name, std::string("push.v argument $#0\npush.v argument $#1\n") + op + ".v.v\nret.v\n", 2, true);
+        for (const std::string& a : operands) {
+            for (const std::string& b : operands) {
+                SCOPED_TRACE(a + op + "\n" + b);
+                EXPECT_EQ(outcome(b + a + "call.i script:" + name + " 2\nret.v"),
+                          outcome(a + b + op + ".v.v\nret.v"));
+            }
+        }
+    }
+}
+
 // A call whose one argument is an argument or a local with a constant
 // (f(n - 1), f(x * 0.5)) gets the same value, or the same error, as the
 // expression computed on its own.
@@ -743,6 +837,38 @@ TEST_F(VmTest, ArgumentsAreHandedBackAsTheCodeLeftThem) {
     RValue r = RValue_Undefined();
     VM_Execute(programs_.back()->entry.get(), nullptr, nullptr, &r, nullptr, 1, args);
     EXPECT_EQ(args[0].real, 42.0);
+}
+
+// Calls with fewer or more arguments than the callee has parameters, each
+// made three times over the same stack cells: an argument read past the
+// count is undefined, the argument asked for comes back, and every string
+// passed is given back (none is left over nor released twice).
+TEST_F(VmTest, CallsWithFewerOrMoreArgumentsThanParametersGiveEveryArgumentBack) {
+    Build("first_of", "push.v argument $#0\nret.v\n", 1, true);
+    Build("second_of", "push.v argument $#1\nret.v\n", 2, true);
+    auto text = [](const char* t) { return std::string("push.s \"") + t + "\"\nconv.s.v\n"; };
+    struct Case {
+        std::string arguments;  // pushed last to first: argument 0 is pushed last
+        const char* call;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"", "call.i script:first_of 0\n", "undefined"},
+        {text("a"), "call.i script:first_of 1\n", "a"},
+        {text("c") + text("b") + text("a"), "call.i script:first_of 3\n", "a"},
+        {text("a"), "call.i script:second_of 1\n", "undefined"},
+        {text("c") + text("b") + text("a"), "call.i script:second_of 3\n", "b"},
+        {PushV(2) + text("a"), "call.i script:second_of 2\n", "2"},
+    };
+    int64_t live = SharedString_LiveCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + c.call);
+        std::string once = c.arguments + c.call;
+        RValue r = Run(once + "popz.v\n" + once + "popz.v\n" + once + "ret.v");
+        EXPECT_EQ(RValue_ToText(&r), c.result);
+        RValue_Free(&r);
+    }
+    EXPECT_EQ(SharedString_LiveCount(), live);
 }
 
 const char* kFib =

@@ -364,6 +364,44 @@
 // it; a return that takes the caller's whole position and locals from the
 // record before it writes the context took 268.0.
 //
+// The interpreter's strings without their copies, and a shorter return.
+// add.v.v of two strings joins them with both lengths read from the
+// records, in place when the left value alone holds its text (before: two
+// std::string copies, a strlen of each, and a new record); a string
+// constant joined on (push.s, conv.s.v, add.v.v) is read as one step that
+// appends the table's text to the left value, with no record made and let
+// go for the constant; a builtin's table entry is read in place. The loop's
+// return of a sum of two whole values tests both kinds at once, leaves the
+// released argument cells past the stack's top as they are, and a call's
+// record says at the call whether its caller runs from prepared records.
+// Per unit in callgrind instructions, before -> after (Release,
+// --callgrind):
+//
+//                  interpreted        Lua 5.4
+//   fib call        254.5 -> 246.5     252.0
+//   loop step        98.1 -> 99.1      116.0
+//   string         3498 -> 1881       3544
+//
+// What each step took off a string's 3498 (callgrind, each measured
+// alone, in order): the two strings' addition 864 (Binary's typed path: two
+// std::string copies, a strlen of each, a new record and the left one's
+// release), the constant "," about 690 (a record made and copied for it,
+// DoPush and DoConv with a trip through the handlers each, the allocator),
+// Function_GetInfo's copies 72. What is left: the loop's steps between
+// handlers 527 (VM_Run), CallNative 256 (saved globals, trace and owner
+// entries for each builtin call), the two routines 200, and the allocator
+// for string(i)'s record and the array's growth.
+//
+// Timed, Lua / interpreted (Release, best of 5, pinned to core 9, the
+// builds before and after taking turns six times, load 29-41 on 15 cores
+// beside this build's own test suite): fib 0.73-1.21x before, 0.88-1.24x
+// after; the loop 0.97-1.23x before, 0.73-2.63x after (the same
+// instructions; the core was shared); strings 4.1-6.1x before, 6.7-11.1x
+// after. fib stays at parity with Lua rather than above it in every run:
+// per call the loop still writes a 17-field record and puts 11 context
+// fields back, which only a record of another design (the callee's own
+// fields alone, the rest saved where they change) would cut.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

@@ -240,7 +240,13 @@ VMInsn Predecode(const uint8_t* code, int32_t length, int32_t o, const int32_t* 
                 in.kind = FK_PUSH_INT;
                 in.arg = Imm(w);
                 in.constant = in.arg;
+            } else if (t1 == T_S && hasOperand) {
+                in.kind = FK_PUSH_STRING;
+                in.arg = (int32_t)ref;
             }
+            break;
+        case OP_CONV:
+            if (t1 == T_S && t2 == T_V && Mode(w) == 0) in.kind = FK_CONV_STRING;
             break;
         case OP_PUSH_INT16:
             in.kind = FK_PUSH_INT;
@@ -317,6 +323,9 @@ uint8_t FuseRun(const VMInsn* run, int32_t count) {
         if (run[0].plain == FK_ARITH_REAL && (run[0].width1 == 16 || run[0].width2 == 16)) return FK_RETURN_ARITH;
     }
     if (count < 3) return run[0].plain;
+    if (run[0].plain == FK_PUSH_STRING && run[1].plain == FK_CONV_STRING && run[2].plain == FK_ARITH_REAL &&
+        run[2].op == OP_ADD && Mode(run[2].word) == 0 && run[2].width1 == 16 && run[2].width2 == 16)
+        return FK_APPEND_STRING;
     uint32_t w0 = PushWidth(run[0]), w1 = PushWidth(run[1]);
     bool withConstant = OperandWithConstant(run);
     if (count >= 6 && run[0].plain == FK_PUSH_LOCAL && OperandWithConstant(run + 1) &&
@@ -405,6 +414,9 @@ void Specialize(VMInsn* run) {
             if (run[4].plain == FK_BRANCH) run[0].kind = FK_STEP_LOCAL_BRANCH;
             break;
         case FK_ACCUMULATE: SetConstantStep(run, run[3].op, run[2].constant); break;
+        case FK_RETURN_ARITH:
+            if (run[0].width1 == 16 && run[0].width2 == 16) run[0].kind = FK_RETURN_VALUES;
+            break;
         default: break;
     }
 }
@@ -850,7 +862,7 @@ inline bool Alone(const InterpreterContext* ctx) {
 // always has a frame.
 inline InterpreterFrame* ReturnFrame(InterpreterContext* ctx) {
     InterpreterFrame* f = ctx->frame;
-    if (f->check != FRAME_CHECK || !f->plainReturn || f->tryRecords || !f->callerBuffer || !f->callerBuffer->insns)
+    if (f->check != FRAME_CHECK || !f->plainReturn || f->tryRecords || !f->callerBuffer->insns)
         return nullptr;
     return f;
 }
@@ -909,7 +921,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&branch,  &&branchTrue, &&branchFalse, &&callScript, &&ret,
                         &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
                         &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst,
-                        &&stepLocalBranch, &&returnArg, &&returnArith, &&callOperand};
+                        &&stepLocalBranch, &&returnArg, &&returnArith, &&callOperand,
+                        &&handle,  &&handle,    &&appendString, &&returnValues};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -1005,6 +1018,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 arith: {
                     if (!KV_HOLDS(in->width1 + in->width2)) goto generic;
                     uint8_t* next = NumberFastPath(in->op, in->word, sp);
+                    if (!next && in->op == OP_ADD) next = StringAddFastPath(in->word, sp);
                     if (!next) goto generic;
                     sp = next;
                     ++in;
@@ -1180,6 +1194,21 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     in += 6;
                     KV_NEXT();
                 }
+                appendString: {
+                    // push.s, conv.s.v, add.v.v on a value holding a string:
+                    // the entry's text joined on in place of the three steps,
+                    // with the same text, count and result (the entry's own
+                    // string value would only have been joined and let go).
+                    // Anything else takes the three records one by one.
+                    if (!KV_HOLDS(16) || in->arg < 0 || in->arg >= g_VMStringCount) goto* kCases[in->plain];
+                    RValue left = LoadV(sp);
+                    const char* text = g_VMStrings[in->arg];
+                    if (RValue_Kind(left) != VALUE_STRING || !text) goto* kCases[in->plain];
+                    SharedString piece{text, 1, (uint32_t)std::strlen(text) & 0x7FFFFFFFu};
+                    StoreV(sp, String_Joined(left, &piece));
+                    in += 3;
+                    KV_NEXT();
+                }
                 callOperand: {
                     // FK_OPERAND_CONST whose value is the only argument of the
                     // script call after it: pushed, and the call made at once.
@@ -1254,6 +1283,19 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         !RealItem(sp + in->width1, in->width2, &a))
                         goto* kCases[in->plain];
                     RValue value = RValue_Real(in->op == OP_ADD ? a + b : in->op == OP_SUB ? a - b : a * b);
+                    KV_RETURN(frame, value);
+                }
+                returnValues: {
+                    // The same of two whole values: both hold reals (kind 0)
+                    // when their kinds together have no bit of a kind set.
+                    static_assert(VALUE_REAL == 0);
+                    InterpreterFrame* frame = ctx->callDepth > 0 ? ReturnFrame(ctx) : nullptr;
+                    if (!frame || !KV_HOLDS(32)) goto* kCases[in->plain];
+                    RValue b = LoadV(sp), a = LoadV(sp + 16);
+                    if ((a.kind | b.kind) & KIND_MASK) goto* kCases[in->plain];
+                    RValue value = RValue_Real(in->op == OP_ADD   ? a.real + b.real
+                                               : in->op == OP_SUB ? a.real - b.real
+                                                                  : a.real * b.real);
                     KV_RETURN(frame, value);
                 }
                 ret: {

@@ -591,6 +591,8 @@ uint8_t* Binary(Op op, uint32_t w, uint8_t* sp, InterpreterContext* ctx) {
     uint32_t mode = Mode(w);
     if (mode == 0 && (op == ADD || op == SUB || op == MUL))
         if (uint8_t* done = NumberFastPath(op == ADD ? OP_ADD : op == SUB ? OP_SUB : OP_MUL, w, sp)) return done;
+    if (op == ADD)
+        if (uint8_t* done = StringAddFastPath(w, sp)) return done;
     if (SemanticBinary(w)) return Semantic(op, w, sp, ctx);
     const OpTexts& tx = kTexts[op];
     uint8_t* p = sp;

@@ -115,14 +115,14 @@ uint8_t* CallNative(InterpreterContext* ctx, uint8_t* sp, int32_t n, BuiltinRout
 }
 
 uint8_t* CallBuiltin(InterpreterContext* ctx, uint8_t* sp, int32_t n, int32_t f) {
-    const char* name = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int32_t reads = 0;
-    if (!Function_GetInfo(f, &name, &routine, nullptr, &reads) || !routine) {
+    // The table read in place (Function_GetInfo's record, without its copies
+    // out through pointers).
+    if (f < 0 || f >= g_FunctionCount || !g_Functions[f].routine) {
         VM_Error(ctx, "call to non-existent function %d", f);
         return sp;
     }
-    return CallNative(ctx, sp, n, routine, name, reads, f);
+    const BuiltinFunction& fn = g_Functions[f];
+    return CallNative(ctx, sp, n, fn.routine, fn.name, fn.reads, f);
 }
 
 // Runs a compiled script routine with the n values at sp as arguments.
@@ -223,7 +223,8 @@ uint8_t* VM_CallScript(int32_t scriptIndex, int32_t argc, uint8_t* args, Interpr
     }
     int32_t startIndex = buffer->start >= 0 && buffer->start < buffer->length ? buffer->positions[buffer->start / 4] : 0;
     InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, argc, pad, ctx->pc, ctx->handlerIndex, startIndex,
-                                          !(code->argumentFlags & (int32_t)0x80000000) && !g_ProfilingActive);
+                                          !(code->argumentFlags & (int32_t)0x80000000) && !g_ProfilingActive &&
+                                              ctx->buffer && ctx->buffer->insns);
     if (code->argumentFlags & (int32_t)0x80000000) {
         // The caller's self (the callee's too) gets the callee's static
         // prototype; the return puts this one back.

@@ -49,8 +49,9 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // code, prepared, at its start (instruction startIndex; 0 for a start past
 // the end). The caller resumes at callerPc, instruction callerIndex.
 // plainReturn: the callee sets no static prototype and opens no profiler
-// marker. The callee's locals, its static prototype (and the record's
-// savedPrototype with it) and its profiler marker are the caller's business.
+// marker, and the caller runs from a prepared buffer's records. The
+// callee's locals, its static prototype (and the record's savedPrototype
+// with it) and its profiler marker are the caller's business.
 // inLoop: the execution loop runs the callee from its own records and
 // writes the context's position only when something else is to run, so the
 // position is left as it is.
@@ -128,7 +129,10 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     uint8_t* last = calleeArgs + argumentBytes;
     for (uint8_t* item = calleeArgs; item < last; item += 16) {
         FreeItem(item);
-        StoreV(item, RValue_Undefined());
+        // The loop carries on with its stack pointer at the call's value,
+        // which goes into the last argument's cell: every cell below it is
+        // past the stack's top, and the next push writes it whole.
+        if (!inLoop) StoreV(item, RValue_Undefined());
     }
     ctx->arguments = frame->callerArguments;
     ctx->argumentCount = frame->callerArgumentCount;

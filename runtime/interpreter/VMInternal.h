@@ -14,6 +14,7 @@
 #include "runtime/interpreter/Opcodes.h"
 #include "runtime/values/Compare.h"
 #include "runtime/values/RValue.h"
+#include "runtime/values/SharedString.h"
 #include "runtime/interpreter/VM.h"
 
 class CCode;
@@ -85,6 +86,10 @@ enum FastKind : uint8_t {
     FK_RETURN_ARG,           // (a run of two) push.v argument arg, ret.v
     FK_RETURN_ARITH,         // (a run of two) FK_ARITH_REAL making a value, ret.v
     FK_CALL_OPERAND,         // FK_OPERAND_CONST then call.i of a script with that one argument
+    FK_PUSH_STRING,          // push.s of string table entry arg (its handler runs it)
+    FK_CONV_STRING,          // conv.s.v in the typed mode (its handler runs it)
+    FK_APPEND_STRING,        // (a run of three) push.s, conv.s.v, add.v.v: the entry's text joined on
+    FK_RETURN_VALUES,        // FK_RETURN_ARITH of two whole values
     FAST_KIND_COUNT
 };
 
@@ -149,9 +154,11 @@ struct InterpreterFrame {
     uint8_t callerLocalsSupplied;
     uint8_t callerLocalsPending;
     uint8_t profiled;              // 1 when the call opened a profiler marker that its return closes
-    // 1 when a return may go through the record with Frame_Leave alone (no
-    // static prototype nor profiler marker to put back; try records are
-    // looked at apart, as they come and go while the callee runs).
+    // 1 when the execution loop may return through the record with
+    // Frame_Leave alone: no static prototype nor profiler marker to put back,
+    // and the caller ran from a prepared buffer's records (try records are
+    // looked at apart, as they come and go while the callee runs, and so is
+    // whether the caller's buffer still has its records).
     uint8_t plainReturn;
     InterpreterFrame* callerFrame;  // null in a run's base record
     RValue* callerArguments;
@@ -327,6 +334,22 @@ inline uint8_t* NumberFastPath(uint32_t op, uint32_t w, uint8_t* sp) {
     }
     Store<double>(past - 8, r);
     return past - 8;
+}
+
+// add.v.v of two values holding strings in the typed mode: the left one's
+// text followed by the right one's, as the general path joins them, with
+// both lengths read from the records. The left value's count moves into the
+// result, which takes the joined text in place when that value alone holds
+// its text and the block has room; the right value's count is released.
+// Null for any other operands. The caller checked that both are on the stack.
+inline uint8_t* StringAddFastPath(uint32_t w, uint8_t* sp) {
+    if (Type1(w) != T_V || Type2(w) != T_V || Mode(w) != 0) return nullptr;
+    RValue right = LoadV(sp), left = LoadV(sp + 16);
+    if (RValue_Kind(right) != VALUE_STRING || RValue_Kind(left) != VALUE_STRING) return nullptr;
+    RValue joined = String_Joined(left, right.str);
+    if (right.str) SharedString_Release(right.str);
+    StoreV(sp + 16, joined);
+    return sp + 16;
 }
 
 // An operand of a real kind as a double, by its item's width: a double (8),
