@@ -386,7 +386,10 @@
 // layout of the record reaches 35: what is left is the values' own way
 // across a call (the argument's cell, its holder and release mark, the
 // result's kind tests, the prologue of a frame that makes calls), which the
-// general head keeps so that every kind takes the same path.
+// general head keeps so that every kind takes the same path. The game's
+// build (Release, ccache off, ninja -j3 kvgame, user and system CPU from
+// /usr/bin/time, the builds before and after side by side): 352.5 s before,
+// 356.1 s after (+1.0%).
 //
 // The interpreter's return from a call the loop made leaves the context's
 // position to the loop, as its call does (the loop writes it before anything
