@@ -54,6 +54,18 @@
 
 namespace kiv {
 
+// A script's result as its own entry gives it back: the payload in one
+// register, the attribute bits and the kind in the other (kind in the high
+// half), so the kind is one shift away instead of a trip through the vector
+// unit that a returned RValue takes.
+struct ScriptResult {
+    int64_t bits;
+    uint64_t tag;
+};
+[[gnu::always_inline]] inline ScriptResult ResultOf(const RValue& r) {
+    return {r.v64, (uint64_t)r.kind << 32 | r.flags};
+}
+
 // Values of the kinds that hold nothing to release or count (numbers, bools,
 // undefined, int32, int64, structs and methods) are copied and dropped inline;
 // strings, arrays and pointers go through the runtime's routines.
@@ -292,10 +304,17 @@ public:
     // Takes a script's result: unset (the script returned nothing) reads as
     // undefined. A number is tested for first, so the number test of the
     // operation the result meets next is already decided.
-    [[gnu::always_inline]] static Value Returned(RValue r) {
+    [[gnu::always_inline]] static Value Returned(ScriptResult r) {
+        Value out = Adopt(r);
+        if (__builtin_expect(r.tag >> 32 != VALUE_REAL, 0) && r.tag >> 32 == VALUE_UNSET) out.v = RValue_Undefined();
+        return out;
+    }
+    // Takes a script's result as it stands (unset stays unset).
+    [[gnu::always_inline]] static Value Adopt(ScriptResult r) {
         Value out;
-        out.v = Bits(r);
-        if (__builtin_expect(r.kind != VALUE_REAL, 0) && r.kind == VALUE_UNSET) out.v = RValue_Undefined();
+        out.v.v64 = r.bits;
+        out.v.flags = (uint32_t)r.tag;
+        out.v.kind = (uint32_t)(r.tag >> 32);
         return out;
     }
     // Gives up what the value holds, which the caller now owns.
@@ -636,12 +655,23 @@ inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
 
 // The record a compiled function links while it runs: its stack-trace entry
 // (previous, name, line) and the array owner it found, both put back on every
-// exit, exceptions included. The owner stack needs nothing here: every
-// routine that pushes on it pops on all its paths.
+// exit, exceptions included, and the body's self, other and argument list.
+// The owner stack needs nothing here: every routine that pushes on it pops
+// on all its paths.
 struct FrameLink {
     StackTraceFrame record;
     intptr_t savedOwner;
-    FrameLink(const char* name, QVObjectBase* self) {
+    QVObjectBase* self;
+    QVObjectBase* other;
+    RValue* first;
+    RValue** argv;
+    FrameLink(const char* name, QVObjectBase* self, QVObjectBase* other, RValue* first, RValue** argv)
+        : self(self), other(other), first(first), argv(argv) {
+        // From here on the record is the runtime's to read and the body's
+        // self, other and arguments live in it: after every call they are
+        // read again from memory rather than kept in saved registers, which
+        // every call (the early return too) would push and pop.
+        asm volatile("" : : "r"(this) : "memory");
         record.previous = g_StackTraceHead;
         record.name = name;
         record.line = 0;
@@ -689,44 +719,59 @@ class Frame {
 public:
     // The frame of a function head: the record is linked by the head, and the
     // argument list is already padded.
-    Frame(FrameLink& link, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self(self), other(other), argc(argc), argv(argv), trace_(&link.record) {}
+    Frame(FrameLink& link, int argc)
+        : self(link.self), other(link.other), argc(argc), first(link.first), argv(link.argv), trace_(&link.record) {}
     // A frame that links a record of its own, for code run outside a function
     // head (tools and tests); its arguments are made a padded list.
     Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self(self), other(other), own_(new Own{{name, self}, {argc, argv}}) {
+        : self(Make(name, self, other, argc, argv)->link.self), other(own_->link.other), first(own_->link.first),
+          argv(own_->link.argv) {
         this->argc = own_->args.argc;
-        this->argv = own_->args.cells;
         trace_ = &own_->link.record;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    // One store where the statement stands (a loop's line is stored once a
-    // pass, not carried into the loop's test).
-    void line(int32_t n) { *static_cast<volatile int32_t*>(&trace_->line) = n; }
+    // A store to the linked record. Only the runtime's routines read it, and
+    // only from calls made on this thread, so the compiler keeps every store
+    // that a call or a throw can see and drops one that the next overwrites
+    // first (the line the record starts with, a statement that calls
+    // nothing before the next one).
+    void line(int32_t n) { trace_->line = n; }
     // Argument n, read in place (a copy is made only where the body keeps
-    // it); past the count it reads undefined. The first kPaddedArgs are read
-    // with no check: the list is padded up to them.
+    // it); past the count it reads undefined. The first is read with no
+    // check: its cell comes apart from the list, the undefined cell when the
+    // call passed none; the list holds the others (all of them, the first
+    // included, when there are two or more).
     const Value& arg(int n) const {
-        if (__builtin_constant_p(n) && n >= 0 && n < kPaddedArgs) return *reinterpret_cast<const Value*>(argv[n]);
-        if (n >= 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
+        if (n == 0) return *reinterpret_cast<const Value*>(first);
+        if (n > 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
         return Undefined();
     }
     static const Value& Undefined() { return *reinterpret_cast<const Value*>(&g_UndefinedArgument); }
-
-    QVObjectBase* self;
-    QVObjectBase* other;
-    int argc;
-    RValue** argv;
 
 private:
     struct Own {
         FrameLink link;
         ArgList args;
     };
-    StackTraceFrame* trace_;
     std::unique_ptr<Own> own_;
+    Own* Make(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) {
+        own_.reset(new Own{{name, self, other, nullptr, nullptr}, {argc, argv}});
+        own_->link.first = own_->args.cells[0];
+        own_->link.argv = own_->args.cells;
+        return own_.get();
+    }
+
+public:
+    QVObjectBase*& self;
+    QVObjectBase*& other;
+    int argc;
+    RValue*& first;
+    RValue**& argv;
+
+private:
+    StackTraceFrame* trace_;
 };
 
 // What a number body sees: its arguments as doubles, at most kNumberArgs of
@@ -825,15 +870,19 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
     return result;
 }
 
-// A compiled script's own entry, which other compiled code calls: the
-// argument list is padded, and the result comes back in registers (unset
-// when the script returned nothing).
-using ScriptEntry = RValue (*)(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv);
+// A compiled script's own entry, which other compiled code calls: the first
+// argument's cell (the undefined cell when there is none) and, for a call
+// of two or more, the list of them all; the result comes back in registers
+// (unset when the script returned nothing). A call of one passes no list:
+// the cell is all it has, and no read goes past the count.
+using ScriptEntry = ScriptResult (*)(QVObjectBase* self, QVObjectBase* other, int argc, RValue* first, RValue** argv);
 
 // Calls a compiled script directly.
 inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    if (args.size() == 0) return Value::Returned(script(f.self, f.other, 0, &g_UndefinedArgument, g_NoArguments));
+    if (args.size() == 1) return Value::Returned(script(f.self, f.other, 1, args.begin()->cell, nullptr));
     KIV_ARG_CELLS(args);
-    return Value::Returned(script(f.self, f.other, (int)args.size(), cells));
+    return Value::Returned(script(f.self, f.other, (int)args.size(), cells[0], cells));
 }
 
 // The same through a script's runtime entry (a script in a value, a test).
@@ -873,11 +922,11 @@ inline Real CallScript(NumberFrame&, NumberEntry script, std::initializer_list<N
 // general entry does). True with the result in `out`; false when the call is
 // the general path's, the number body having given up before it did
 // anything.
-inline bool RunNumbers(NumberEntry entry, int argc, RValue** argv, double& out) {
+inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv, double& out) {
     if (argc < 0 || argc > kNumberArgs || g_ProfilingActive) return false;
     double a[kNumberArgs] = {};
     for (int i = 0; i < argc; ++i) {
-        const RValue* cell = argv[i];
+        const RValue* cell = i == 0 ? first : argv[i];
         if (!cell || cell->kind != VALUE_REAL || cell->flags != 0) return false;
         a[i] = cell->real;
     }
@@ -901,8 +950,8 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue** argv, double& out) 
 [[gnu::noinline]] inline RValue* EnterScript(ScriptEntry script, QVObjectBase* self, QVObjectBase* other,
                                              RValue* result, int argc, RValue** argv) {
     ArgList args(argc, argv);
-    RValue r = script(self, other, args.argc, args.cells);
-    if (r.kind != VALUE_UNSET) Value::Adopt(r).moveTo(result);
+    ScriptResult r = script(self, other, args.argc, args.cells[0], args.cells);
+    if (r.tag >> 32 != VALUE_UNSET) Value::Adopt(r).moveTo(result);
     return result;
 }
 
@@ -913,9 +962,9 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue** argv, double& out) 
 // entry, `routine`, and kept in `index`), the marker opened and closed on
 // every exit, exceptions included, and the mark that lets the entry, called
 // again from here, run its body.
-[[gnu::cold, gnu::noinline]] inline RValue ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
+[[gnu::cold, gnu::noinline]] inline ScriptResult ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
                                                           QVObjectBase* self, QVObjectBase* other, int argc,
-                                                          RValue** argv) {
+                                                          RValue* first, RValue** argv) {
     const CompiledFunctionEntry* known = Code_CompiledEntry(index);
     if (!known || known->function != routine) {
         index = -1;
@@ -923,9 +972,9 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue** argv, double& out) 
             if (Code_CompiledEntry(i)->function == routine) index = i;
     }
     g_ProfileMarkedRoutine = routine;
-    if (index < 0) return entry(self, other, argc, argv);  // no row to name: a script outside the table
+    if (index < 0) return entry(self, other, argc, first, argv);  // no row to name: a script outside the table
     ProfileScope marker(PROFILE_KIND_SCRIPT, index);
-    return entry(self, other, argc, argv);
+    return entry(self, other, argc, first, argv);
 }
 // Whether the profiler wants a marker from the entry of `routine`: not when
 // its caller opened one for it.
@@ -1065,8 +1114,8 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // Function heads. A script returns its result through `result`.
 //
 // KIV_SCRIPT(name) makes two entries around one body: kiv_ScriptIn_NAME, the
-// one compiled code calls (a padded argument list in, the result back in
-// registers), with the body inlined into it; and kiv_Script_NAME, the
+// one compiled code calls (the first argument's cell and the list in, the
+// result back in registers), with the body inlined into it; and kiv_Script_NAME, the
 // runtime's (self, other, result, argc, argv), which pads the arguments and
 // calls the first. The body's `result` is the entry's own cell, unset until
 // the body returns something.
@@ -1076,18 +1125,19 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // `first(prefix, name)` comes before all that: nothing, or a number script's
 // number entry tried.
 #define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
-    [[maybe_unused]] RValue prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) { \
+    [[maybe_unused]] kiv::ScriptResult prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc,     \
+                                                        RValue* arg0, RValue** argv) {                        \
         first(prefix, name)                                                                                   \
         if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
             static int32_t profile_index = -1;                                                               \
             return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
-                                       argc, argv);                                                          \
+                                       argc, arg0, argv);                                                    \
         }                                                                                                     \
-        kiv::FrameLink link(#prefix #name, self);                                                            \
-        kiv::Frame frame(link, self, other, argc, argv);                                                      \
+        kiv::FrameLink link(#prefix #name, self, other, arg0, argv);                                         \
+        kiv::Frame frame(link, argc);                                                                         \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
         prefix##name##_body(frame, &out.v __VA_OPT__(, ) __VA_ARGS__);                                        \
-        return out.release();                                                                                 \
+        return kiv::ResultOf(out.release());                                                                  \
     }                                                                                                         \
     [[maybe_unused]] RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,    \
                                           RValue** argv) {                                                    \
@@ -1131,7 +1181,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
                                          [[maybe_unused]] GO& g_GlobalObject)
 #define KIV_NUMBER_ATTEMPT(prefix, name)                                                                      \
     double kiv_number_;                                                                                       \
-    if (kiv::RunNumbers(prefix##In##name, argc, argv, kiv_number_)) return RValue_Real(kiv_number_);
+    if (kiv::RunNumbers(prefix##In##name, argc, arg0, argv, kiv_number_)) return kiv::ResultOf(RValue_Real(kiv_number_));
 #define KIV_NUMBER_SCRIPT(name) KIV_NUMBER_SCRIPT_HEAD(kiv_Script, _##name)
 
 // A script that stands in for one not built yet: it is not pending, and the
@@ -1146,8 +1196,8 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_CODE_HEAD(fn, label)                                                                              \
     [[gnu::always_inline]] static inline void fn##_body(kiv::Frame& frame);                                   \
     void fn(QVObjectBase* self, QVObjectBase* other) {                                                        \
-        kiv::FrameLink link(label, self);                                                                     \
-        kiv::Frame frame(link, self, other, 0, kiv::g_NoArguments);                                           \
+        kiv::FrameLink link(label, self, other, &kiv::g_UndefinedArgument, kiv::g_NoArguments);                                         \
+        kiv::Frame frame(link, 0);                                                                            \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
     static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)

@@ -131,6 +131,29 @@ KIV_SCRIPT(owner_kept) {
     Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
 }
 
+// echo(v): gives its argument back as it came, or nothing with no argument;
+// echo_direct calls it through compiled code's own entry.
+KIV_SCRIPT(echo) {
+    Line(90); if (Argc() == 0) return result;
+    Line(91); Return(Arg(0));
+}
+KIV_SCRIPT(echo_direct) {
+    Line(92); if (Argc() == 0) Return(Script(echo));
+    Line(93); Return(Script(echo, Arg(0)));
+}
+
+// The hp of the script's self, and a caller that asks for it before a with
+// block, for each instance inside it (as digits, the last instance first),
+// after it, and the hp of its other: [before, inside, after, other's].
+KIV_SCRIPT(hp_of_self) {
+    Line(95); Return(SelfId(v_hp));
+}
+KIV_SCRIPT(hp_around_with) {
+    Line(96); Value before = Script(hp_of_self), inside = 0;
+    Line(97); With(Value(-3)) { inside = inside * 10 + Script(hp_of_self); }
+    Line(98); Return(kiv::CallBuiltin(frame, b_newarray, {before, inside, Script(hp_of_self), OtherId(v_hp)}));
+}
+
 // An event that adds 1 to hp of every instance of the with target.
 KIV_EVENT(o_test, step) {
     Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
@@ -319,6 +342,77 @@ TEST_F(Compiled, WithRunsFromTheLastInstanceWithOtherAsOuterSelf) {
         EXPECT_EQ(RValue_ToText(&hp), "1");
     }
     g_ValuesUpcalls = ValuesUpcalls{};
+}
+
+// Inside a with block a script called from compiled code runs on the
+// instance the block is at; before and after it, on the caller's own self.
+TEST_F(Compiled, DirectCallsPassTheSelfAWithBlockIsAt) {
+    QVObjectBase* a = Struct_New();
+    QVObjectBase* b = Struct_New();
+    QVObjectBase* c = Struct_New();
+    QVObjectBase* outer = Struct_New();
+    QVObjectBase* caller = Struct_New();
+    g_room = {a, b, c};
+    g_ValuesUpcalls.roomInstances = RoomInstances;
+    const std::pair<QVObjectBase*, double> hps[] = {{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}};
+    for (auto [inst, hp] : hps) {
+        RValue v = RValue_Real(hp);
+        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
+    }
+    RValue result = RValue_Undefined();
+    kiv_Script_hp_around_with(outer, caller, &result, 0, nullptr);
+    Value got = Value::Adopt(result);
+    EXPECT_EQ(RValue_ToText(&got.v), "[ 9,321,9,5 ]");
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+    g_ValuesUpcalls = ValuesUpcalls{};
+}
+
+// A script's result crosses compiled code's own entry whole, whatever its
+// kind: payload, attribute bits and kind as the callee gave them; a script
+// that returns nothing gives undefined to compiled code and leaves the
+// runtime's result cell as it was.
+TEST_F(Compiled, ScriptResultsOfEveryKindReachTheCallerWhole) {
+    QVObjectBase* self = Struct_New();
+    auto make = [](auto fill) {
+        RValue v = RValue_Undefined();
+        fill(v);
+        return Value::Adopt(v);
+    };
+    Value flagged(2.5);
+    flagged.v.flags = 0x5;
+    struct Row {
+        const char* what;
+        Value value;
+    } rows[] = {
+        {"a number", Value(-0.25)},
+        {"a number with attribute bits", flagged},
+        {"a bool", Value(true)},
+        {"an int32", Value::Adopt(RValue_Int32(-7))},
+        {"an int64 past 32 bits", Value::Adopt(RValue_Int64((int64_t(1) << 40) + 3))},
+        {"undefined", Value()},
+        {"a string", make([](RValue& v) { RValue_InitStringCopy(&v, "text"); })},
+        {"an array", make([](RValue& v) { RValue_SetNewArray(&v, 2); })},
+        {"a struct", make([](RValue& v) { RValue_SetObject(&v, Struct_New()); })},
+    };
+    const int64_t stringsBefore = SharedString_LiveCount();
+    for (const Row& row : rows) {
+        RValue* argv[1] = {const_cast<RValue*>(&row.value.v)};
+        RValue result = RValue_Real(7);
+        kiv_Script_echo_direct(self, self, &result, 1, argv);
+        Value got = Value::Adopt(result);
+        EXPECT_EQ(got.v.kind, row.value.v.kind) << row.what;
+        EXPECT_EQ(got.v.flags, row.value.v.flags) << row.what;
+        EXPECT_EQ(got.v.v64, row.value.v.v64) << row.what;
+        EXPECT_EQ(RValue_ToText(&got.v), RValue_ToText(&row.value.v)) << row.what;
+    }
+    EXPECT_EQ(SharedString_LiveCount(), stringsBefore);  // the string's count came back down
+    RValue result = RValue_Real(7);
+    kiv_Script_echo_direct(self, self, &result, 0, nullptr);
+    EXPECT_EQ(RValue_Kind(result), (uint32_t)VALUE_UNDEFINED);
+    result = RValue_Real(7);
+    kiv_Script_echo(self, self, &result, 0, nullptr);
+    EXPECT_EQ(RValue_ToText(&result), "7");
+    EXPECT_EQ(g_StackTraceHead, nullptr);
 }
 
 TEST_F(Compiled, TypeofAndInstanceof) {

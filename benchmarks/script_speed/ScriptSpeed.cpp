@@ -347,6 +347,50 @@
 // (12.7-15.7x) did not move beyond the noise. The interpreter, unchanged,
 // was 0.93-1.07x Lua on fib over the six runs, 1.03-1.16x on the loop.
 //
+// The ordinary head, step by step (fib_general, --way general). Its record
+// also holds the body's self, other and argument list, made the runtime's
+// to read before the record is linked, so after each call the body reads
+// them again from there instead of keeping them in saved registers that
+// every call, the early return too, pushed and popped (five before, three
+// now); Line(n) is a plain store into the record, which the compiler keeps
+// wherever a call or a throw can see it and drops where the next store
+// comes first (the line the record starts with); a script's result comes
+// back as a payload word and a word of attribute bits and kind, the kind
+// one shift away, not taken out of a vector register; and a script's own
+// entry takes its first argument's cell apart from the list, so a call of
+// one argument builds no list and the callee reads the cell without going
+// through one. Per unit in callgrind instructions, before -> after
+// (Release, --callgrind, the build before and after on the same machine):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        22.1 -> 22.2     77.7 -> 71.6      254.7        252.1      10.5
+//   loop step        9.0 -> 8.0       9.0 -> 8.0        98.1        116.0       6.0
+//   string         882.4 -> 886.3   882.4 -> 886.3    3497.3       3538.1     325.3
+//
+// (the last three columns did not move; the string's 3.9 more are all in
+// join_numbers' own body, 2,840,157 -> 2,920,162 instructions at size
+// 20000 by callgrind_annotate.)
+// Per fib call on the general head, one change at a time (--way general,
+// sizes 18 and 20): 77.6 before; the record holding self, other and the
+// list 76.0; the line a plain store 75.5; the record made the runtime's
+// before its first store 74.5; the result as two words 73.6; the first
+// argument's cell apart 71.6. Measured and left out: the argument
+// temporaries of a call bound in place (no holder copying them, their own
+// destructors releasing them) 79.2; the first argument passed by value in
+// two registers and kept in the record 76.0; the addition of two strings
+// moved out of line with the general addition 73.1. What 71.6 is made of,
+// each part taken away alone from the build above (a bound, not a design:
+// every part is needed): the array owner's save, set and restore 4.9; the
+// profiler's flag 2.7 more; the stack-trace record's link, name and lines
+// 8.0 more, leaving 56.0 for a call with no bookkeeping at all. So no
+// layout of the record reaches 35: what is left is the values' own way
+// across a call (the argument's cell, its holder and release mark, the
+// result's kind tests, the prologue of a frame that makes calls), which the
+// general head keeps so that every kind takes the same path. The game's
+// build (Release, ccache off, ninja -j3 kvgame, user and system CPU from
+// /usr/bin/time, the builds before and after side by side): 352.5 s before,
+// 356.1 s after (+1.0%).
+//
 // The interpreter's return from a call the loop made leaves the context's
 // position to the loop, as its call does (the loop writes it before anything
 // else runs) and takes the caller's instruction from the record: fib 258.5

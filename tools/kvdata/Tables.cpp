@@ -275,13 +275,14 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     // ---- Scripts.h: every script's function, so game code calls any script by name.
     std::ostringstream sh;
     sh << kBanner << "// The game's compiled scripts, written or pending.\n#pragma once\n\n"
-       << "struct QVObjectBase;\nstruct RValue;\n\n";
+       << "struct QVObjectBase;\nstruct RValue;\nnamespace kiv {\nstruct ScriptResult;\n}\n\n";
     // Each script has two entries: the runtime's, and the one compiled code
-    // calls (padded arguments in, its result back by value).
+    // calls (its first argument's cell and the padded list in, its result
+    // back by value).
     for (const CodeDesc& c : m.code)
         if (IsScriptName(c.name))
             sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n"
-               << "RValue " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue**);\n";
+               << "kiv::ScriptResult " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue*, RValue**);\n";
     if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
 
     // ---- Pending.cpp: a script the sources do not define yet is a function that
@@ -289,7 +290,7 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     // which the runtime does not run.
     std::ostringstream pc;
     pc << kBanner << "// Scripts not written yet: a call is a runtime error naming the script.\n"
-       << "#include \"Scripts.h\"\n#include \"runtime/values/RValue.h\"\n\n"
+       << "#include \"Scripts.h\"\n#include \"game/kiv_core.h\"\n\n"
        << "RValue* KvGame_PendingScript(const char* name, RValue* result);\nRValue KvGame_PendingScriptValue(const char* name);\n\n";
     pending->clear();
     for (const CodeDesc& c : m.code) {
@@ -299,8 +300,9 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
             std::string shown = c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0);
             pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
                << shown << "\", r); }\n"
-               << "RValue " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue**) { return KvGame_PendingScriptValue(\""
-               << shown << "\"); }\n";
+               << "kiv::ScriptResult " << DirectEntryName(c.name)
+               << "(QVObjectBase*, QVObjectBase*, int, RValue*, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
+               << shown << "\")); }\n";
         }
     }
     if (!WriteIfChanged(folder + "/Pending.cpp", pc.str(), error)) return false;
