@@ -38,6 +38,10 @@ void RuntimeUp() {
     Variable_Global_Init();
     g_IdX = Variable_SlotIdForName("x");
     g_IdY = Variable_SlotIdForName("y");
+    // The dispose handler's name exists, as in the game (its effects
+    // manager makes it): the dispose pass looks at the objects that have
+    // had the member, here none.
+    Variable_SlotIdForName("@@Dispose@@");
 }
 
 // The thread runs in both modes, as in the program; with it off
@@ -187,6 +191,10 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // (30-434 ms, 46-658 preemptions, 0-11 page faults) while the load reached
 // 100-114 (the machine has no swap, and its kernel had held allocations
 // back to reclaim memory over a million times since it started).
+// Those runs were made before the dispose handler's name existed here; one
+// run with it (load 47-57): cpu max 8,604 / 8,593 us and heap 1.97 / 3.80
+// at 10,000 (thread off / on), 1,652 / 1,654 us and 2.15 / 2.20 at 1,000,
+// the dispose pass 24-103 us a step.
 // What took a step past its bound before: the sweep's list of the objects
 // it took out growing (copying 2 MB and faulting its pages in, 1.8 ms
 // over), and a large remembered set made after a step's work (its buckets

@@ -1462,3 +1462,47 @@ TEST_P(CollectorModes, RootsOfALargeRememberedSetAreTracedRunByRun) {
             ASSERT_TRUE(Alive(watches[i])) << "object " << i << " was freed while reachable";
     }
 }
+
+// Only objects that have had a member made under the handler's name are
+// looked at for one when they go. A handler stored by name, by variable id
+// (as compiled code stores) or through the object's slot runs once when its struct goes, also after
+// a compaction moved the struct's registry index.
+TEST_P(CollectorModes, DisposeHandlerRunsWhateverStoredItAndWhereverItsIndexMoved) {
+    struct Case {
+        const char* how;
+        void (*store)(QVObjectBase* s, QVObjectBase* handler);
+    };
+    const Case cases[] = {
+        {"by name", [](QVObjectBase* s, QVObjectBase* h) { ObjectBase_SetMemberObject(s, "@@Dispose@@", h); }},
+        {"by id",
+         [](QVObjectBase* s, QVObjectBase* h) {
+             RValue v = ObjectValue(h);
+             Variable_SetOnObject(s, Variable_SlotIdForName("@@Dispose@@"), ARRAY_INDEX_WHOLE, &v);
+         }},
+        {"through the object's slot",
+         [](QVObjectBase* s, QVObjectBase* h) {
+             *s->GetSlotRefForWrite(Variable_SlotIdForName("@@Dispose@@")) = ObjectValue(h);
+             GC_WriteBarrier(s, h);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_DisposeCalls = 0;
+        g_DisposeResurrects = false;
+        for (int i = 0; i < 200; ++i) ObjectBase_SetMemberReal(Struct_New(), "x", i);  // garbage below it
+        QVObjectBase* s = Struct_New();
+        ObjectBase_SetMemberReal(s, "hp", 3);
+        c.store(s, NativeFunction_Create(CountDispose, 0, false));
+        SetGlobal(0, s);
+        const int32_t before = s->registrySlot;
+        GC_Collect(2);
+        GC_WaitForThread();
+        ASSERT_LT(s->registrySlot, before) << "the compaction moved it down";
+        EXPECT_EQ(g_DisposeCalls, 0);
+
+        SetGlobal(0, nullptr);
+        GC_CollectAll();
+        EXPECT_EQ(g_DisposeCalls, 1);
+        EXPECT_EQ(g_DisposeSelf, s);
+    }
+}

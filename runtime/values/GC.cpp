@@ -702,6 +702,29 @@ bool Phase_Dispose() {
         g_C.disposeId = -2;
         return done;
     }
+    // Only an object that has had a member made under the handler's name
+    // can hold one: the registry's bits tell which, and only the unmarked
+    // ones among them are read.
+    if (g_C.disposeId == g_GCDisposeMemberId) {
+        for (int32_t& i = g_C.cursor; i < high;) {
+            int32_t w = i >> 5, last = std::min(high, w * 32 + 32);
+            uint32_t span = (last - i >= 32 ? 0xFFFFFFFFu : ((1u << (last - i)) - 1u)) << (i & 31);
+            for (uint32_t c = r.disposeBits[(size_t)w] & ~g_C.bitmap[(size_t)w] & span; c; c &= c - 1) {
+                QVObjectBase* o = r.slots[w * 32 + __builtin_ctz(c)];
+                if (o && o->generation <= g && !(o->flags & OBJECT_FLAG_DISPOSED)) {
+                    RValue* handler = o->GetDisposeHandler();
+                    if (handler && handler->kind != VALUE_UNSET) g_C.due.emplace_back(o, *handler);
+                }
+            }
+            i = last;
+            if (Slice_Spent(1) && i < high) {
+                done = false;
+                break;
+            }
+        }
+        g_C.disposeId = -2;
+        return done;
+    }
     for (int32_t& i = g_C.cursor; i < high; ++i) {
         if ((i & 31) == 0 && i + 32 <= high && g_C.bitmap[(size_t)(i >> 5)] == 0xFFFFFFFFu) {
             i += 31;
@@ -1044,6 +1067,16 @@ void GC_ForgetObject(QVObjectBase* o) {
                   due.end());
     auto& roots = g_C.permanentRoots;
     roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+}
+
+constinit int32_t g_GCDisposeMemberId = -1;
+
+void GC_SetDisposeMemberId(int32_t id) { g_GCDisposeMemberId = id; }
+
+void GC_NoteDisposeMember(QVObjectBase* o) {
+    o->flags |= OBJECT_FLAG_DISPOSE_MEMBER;
+    int32_t i = o->registrySlot;
+    if (i >= 0 && i < g_Registry.capacity && g_Registry.slots[i] == o) Registry_SetDisposeBit(i, true);
 }
 
 int32_t GC_DisposeMemberId() {
