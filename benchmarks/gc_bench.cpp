@@ -38,6 +38,10 @@ void RuntimeUp() {
     Variable_Global_Init();
     g_IdX = Variable_SlotIdForName("x");
     g_IdY = Variable_SlotIdForName("y");
+    // The dispose handler's name exists, as in the game (its effects
+    // manager makes it): the dispose pass looks at the objects that have
+    // had the member, here none.
+    Variable_SlotIdForName("@@Dispose@@");
 }
 
 // The thread runs in both modes, as in the program; with it off
@@ -160,40 +164,52 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // The collector paces itself: past 1.25 times the live set every step owes
 // work in proportion to the objects registered since the step before (at
 // the rate that ends a whole collection of the old generations before the
-// heap reaches 1.75 times the live set), within a CPU time of 800 us plus
-// 0.85 us per object registered (at most 9 ms); what it could not do is
-// owed by the next steps of the same collection, and the heap grows
-// meanwhile. The goals: with 1,000 replaced a frame no step above 2 ms and
-// the heap within 2.5 times the live set; with 10,000, no step above 10 ms
-// and the heap within 4 times. The thread runs in both modes, as in the
-// program; "off" frees swept objects on the main thread.
+// heap reaches 1.75 times the live set), within a CPU time of 850 us plus
+// 0.65 us for each of the first 1,000 objects registered and 0.85 us for
+// each one after them (at most 8.5 ms: 1.5 ms at 1,000 a frame);
+// what it could not do is owed by the next steps of the same collection,
+// and the heap grows meanwhile. The goals: with 1,000 replaced a frame no
+// step above 2 ms and the heap within 2.5 times the live set; with 10,000,
+// no step above 10 ms and the heap within 4 times. The thread runs in both
+// modes, as in the program; "off" frees swept objects on the main thread.
+// worst_bound_us is the longest step's bound and max_over_bound_us the most
+// any step ran past its own bound (what it did after its last look at the
+// clock).
 //
 // Reached on the 15-core build machine, Release, the other helpers' builds
-// and tests running (load average 78-84: every core busy several times
-// over, a step's wall time up to 20 times its CPU time), pinned to cores 5
-// and 6, three runs of 600 frames each (main-thread CPU microseconds; heap:
-// peak registered objects over the live set):
-//   replaced  thread  cpu median  cpu max       heap
-//   10,000    off     9,320       9,450-9,630   2.74-2.80
-//   10,000    on      9,320       9,390-10,520  3.10-3.28
-//    1,000    off     1,660       1,730-1,880   2.15-2.21
-//    1,000    on      1,660       1,750-1,990   2.18-2.24
-// with the bound at 9.3 ms. At 9 ms (as now; load average 76-78), three
-// more runs of the 10,000 rows: thread off, cpu max 9,080-9,530 and heap
-// 2.90-3.30; on, 9,110-9,220 and 3.59-3.70 (median 9,020).
-// Where the time goes (10,000, per step): the sweep 4.6-4.9 ms, the mark
-// 1.4-2.2 ms, the promotion 1.4-2.3 ms, the merge 0.3-0.5 ms. A step's time
-// is the main thread's CPU time, so a step the machine takes the core from
-// no longer stops early (the heap reached 8-25 times the live set that way),
-// and with the thread in use a thread kept from its core holds back only
-// the freeing, not the collection (the heap reached 4.8-7.9 times).
-// BM_PerObject100kShuffled on a shuffled heap of 100,000, a struct being
-// one block of four lines with its member map and first cells inside it:
-// a mark 0.13-0.15 us on one core (0.10 before the collector's thread ran
-// in both modes; 0.20-0.25 while the map's buckets had a block of their
-// own, 0.4 when each member had its own cell elsewhere), a free on the main
-// thread 0.10-0.12 us with the thread off and 0.03-0.04 us with it on
-// (goal 0.3 us).
+// and tests running (load average 64-114), pinned to cores 5 and 6, five
+// runs of 600 frames each (main-thread CPU microseconds, the median of the
+// runs' figures and their range; heap: peak registered objects over the
+// live set):
+//   replaced  thread  cpu median  cpu max                   heap
+//   10,000    off     8,513       8,583 (8,565-449,839)     2.50 (1.89-3.00)
+//   10,000    on      8,513       8,589 (8,567-312,906)     3.70 (3.14-4.00)
+//    1,000    off     1,506       1,601 (1,563-1,653)       2.21 (2.15-2.25)
+//    1,000    on      1,506       1,594 (1,544-1,628)       2.22 (2.01-2.31)
+// A step ran past its bound by 44-153 us, except in four of the ten
+// 10,000 runs: one step each of 30-450 ms, nearly all of it system time
+// (30-434 ms, 46-658 preemptions, 0-11 page faults) while the load reached
+// 100-114 (the machine has no swap, and its kernel had held allocations
+// back to reclaim memory over a million times since it started).
+// Those runs were made before the dispose handler's name existed here; one
+// run with it (load 47-57): cpu max 8,604 / 8,593 us and heap 1.97 / 3.80
+// at 10,000 (thread off / on), 1,652 / 1,654 us and 2.15 / 2.20 at 1,000,
+// the dispose pass 24-103 us a step.
+// What took a step past its bound before: the sweep's list of the objects
+// it took out growing (copying 2 MB and faulting its pages in, 1.8 ms
+// over), and a large remembered set made after a step's work (its buckets
+// cleared at once); the list is now made at its full size when the sweep
+// begins, and a phase that begins with a large set begins a step. The
+// sweep's walk reads only the slots of unmarked objects, and the marking
+// traces the remembered set's roots a run of 512 at a time while their
+// objects are in the caches.
+// BM_PerObject100kShuffled on a shuffled heap of 100,000 (one core, median
+// of 15 rounds a run, five runs, load 64-114): a mark 0.101 us (runs
+// 0.069-0.127) with the thread off and 0.101 (0.071-0.129) with it on, so
+// the goal of 0.1 us holds in about half the runs; a free on the main
+// thread 0.126 us (0.105-0.212) off and 0.068 (0.031-0.090) on (goal 0.3).
+// A struct is one block of four lines, its member map and first cells
+// inside it; a mark reads three of them.
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 
@@ -225,6 +241,7 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     int64_t frames = 0, peak = 0;
     StepTimes times;
     double worstFaults = 0, worstSys = 0, worstSwitches = 0, outside = 0;
+    double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
     for (auto _ : state) {
@@ -240,8 +257,10 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
         outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
-        if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end()))
-        {
+        const double bound = (double)GC_LastStepBound();
+        maxOver = std::max(maxOver, times.cpu.back() - bound);
+        if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end())) {
+            worstBound = bound;
             std::copy(step, step + GC_PHASES, worst);
             worstFaults = (double)(ru1.ru_minflt - ru0.ru_minflt);
             worstSwitches = (double)(ru1.ru_nivcsw - ru0.ru_nivcsw);
@@ -268,6 +287,8 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["goals_met"] =
         StepTimes::Percentile(times.cpu, 1.0) <= goalStep && (double)peak / live <= goalHeap ? 1 : 0;
     state.counters["outside_phases_us_per_step"] = frames ? outside / (double)frames : 0;
+    state.counters["worst_bound_us"] = worstBound;
+    state.counters["max_over_bound_us"] = maxOver;
     state.counters["worst_faults"] = worstFaults;
     state.counters["worst_preempted"] = worstSwitches;
     state.counters["worst_sys_us"] = worstSys;
@@ -295,13 +316,15 @@ void BM_PerObject100kShuffled(benchmark::State& state) {
         GC_Collect(1);
         GC_WaitForThread();
     }
-    double markUs = 0, freeUs = 0;
-    int64_t rounds = 0;
+    std::vector<double> marks, markPhase, frees;
     for (auto _ : state) {
+        int64_t ph[GC_PHASES];
+        GC_TakePhaseTimes(ph);
         double t = NowMicros(CLOCK_THREAD_CPUTIME_ID);
         GC_Collect(1);
         double markOnly = NowMicros(CLOCK_THREAD_CPUTIME_ID) - t;
         int32_t marked = GC_GetGenerationInfo(1).marked;
+        GC_TakePhaseTimes(ph);
         GC_WaitForThread();
         heap.Replace(kArrays * kPerArray / 2);
         t = NowMicros(CLOCK_THREAD_CPUTIME_ID);
@@ -310,16 +333,20 @@ void BM_PerObject100kShuffled(benchmark::State& state) {
         double withFrees = NowMicros(CLOCK_THREAD_CPUTIME_ID) - t;
         int32_t freed = GC_GetGenerationInfo(1).freed;
         double perMark = marked ? markOnly / marked : 0;
-        markUs += perMark;
-        freeUs += freed ? (withFrees - perMark * GC_GetGenerationInfo(1).marked) / freed : 0;
-        ++rounds;
+        marks.push_back(perMark);
+        markPhase.push_back(marked ? (double)ph[2] / marked : 0);
+        frees.push_back(freed ? (withFrees - perMark * GC_GetGenerationInfo(1).marked) / freed : 0);
     }
-    state.counters["mark_us"] = rounds ? markUs / (double)rounds : 0;
-    state.counters["free_us"] = rounds ? freeUs / (double)rounds : 0;
+    state.counters["mark_us"] = StepTimes::Percentile(marks, 0.5);
+    state.counters["mark_max_us"] = StepTimes::Percentile(marks, 1.0);
+    state.counters["mark_phase_us"] = StepTimes::Percentile(markPhase, 0.5);
+    state.counters["free_us"] = StepTimes::Percentile(frees, 0.5);
+    state.counters["free_max_us"] = StepTimes::Percentile(frees, 1.0);
+    state.counters["goal_mark_us"] = 0.1;
     state.counters["goal_free_us"] = 0.3;
     heap.Drop();
 }
-BENCHMARK(BM_PerObject100kShuffled)->ArgName("thread")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerObject100kShuffled)->ArgName("thread")->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FrameStep100kLive)
     ->ArgNames({"thread", "replaced"})

@@ -1419,3 +1419,90 @@ TEST_P(CollectorModes, LongChurnKeepsWhatIsReachableAndRunsEveryDisposeHandlerOn
     g_ChurnDisposed = nullptr;
     g_ChurnLive = nullptr;
 }
+
+// A young collection starts from a remembered set of a few thousand
+// entries, queued as roots a run at a time and each run traced before the
+// next is queued: every entry and what it holds survives, whether the
+// collection runs at once or is spread over steps (where a holder's leaf
+// moves between steps to a holder already traced).
+TEST_P(CollectorModes, RootsOfALargeRememberedSetAreTracedRunByRun) {
+    for (bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "spread over steps" : "at once");
+        QVObjectBase* old = StructBornIn(3);
+        SetGlobal(0, old);
+        std::vector<QVObjectBase*> young;
+        std::vector<CWeakRef*> watches;
+        for (int i = 0; i < 3000; ++i) {
+            young.push_back(Struct_New());
+            ObjectBase_SetMemberObject(old, ("c" + std::to_string(i)).c_str(), young.back());
+            QVObjectBase* leaf = Struct_New();
+            ObjectBase_SetMemberObject(young.back(), "leaf", leaf);
+            watches.push_back(Watch(young.back()));
+            watches.push_back(Watch(leaf));
+        }
+        if (!spread) {
+            GC_Collect(0);
+        } else {
+            GC_SetTargetFrameTime(0);
+            GC_CollectGeneration(0, 0, false);
+            int steps = 1;
+            for (size_t step = 0; std::string(GC_PhaseName()) != "idle"; ++step, ++steps) {
+                QVObjectBase* from = young[(young.size() - 1 - step * 7) % young.size()];
+                if (QVObjectBase* leaf = MemberObject(from, "leaf")) {
+                    ObjectBase_SetMemberReal(from, "leaf", 0);
+                    ObjectBase_SetMemberObject(young[step % young.size()], ("moved" + std::to_string(step)).c_str(),
+                                               leaf);
+                }
+                GC_CollectGeneration(0, 0, false);
+            }
+            EXPECT_GE(steps, 2) << "the collection was spread over steps";
+        }
+        GC_WaitForThread();
+        for (size_t i = 0; i < watches.size(); ++i)
+            ASSERT_TRUE(Alive(watches[i])) << "object " << i << " was freed while reachable";
+    }
+}
+
+// Only objects that have had a member made under the handler's name are
+// looked at for one when they go. A handler stored by name, by variable id
+// (as compiled code stores) or through the object's slot runs once when its struct goes, also after
+// a compaction moved the struct's registry index.
+TEST_P(CollectorModes, DisposeHandlerRunsWhateverStoredItAndWhereverItsIndexMoved) {
+    struct Case {
+        const char* how;
+        void (*store)(QVObjectBase* s, QVObjectBase* handler);
+    };
+    const Case cases[] = {
+        {"by name", [](QVObjectBase* s, QVObjectBase* h) { ObjectBase_SetMemberObject(s, "@@Dispose@@", h); }},
+        {"by id",
+         [](QVObjectBase* s, QVObjectBase* h) {
+             RValue v = ObjectValue(h);
+             Variable_SetOnObject(s, Variable_SlotIdForName("@@Dispose@@"), ARRAY_INDEX_WHOLE, &v);
+         }},
+        {"through the object's slot",
+         [](QVObjectBase* s, QVObjectBase* h) {
+             *s->GetSlotRefForWrite(Variable_SlotIdForName("@@Dispose@@")) = ObjectValue(h);
+             GC_WriteBarrier(s, h);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_DisposeCalls = 0;
+        g_DisposeResurrects = false;
+        for (int i = 0; i < 200; ++i) ObjectBase_SetMemberReal(Struct_New(), "x", i);  // garbage below it
+        QVObjectBase* s = Struct_New();
+        ObjectBase_SetMemberReal(s, "hp", 3);
+        c.store(s, NativeFunction_Create(CountDispose, 0, false));
+        SetGlobal(0, s);
+        const int32_t before = s->registrySlot;
+        GC_Collect(2);
+        GC_WaitForThread();
+        ASSERT_LT(s->registrySlot, before) << "the compaction moved it down";
+        EXPECT_EQ(g_DisposeCalls, 0);
+
+        SetGlobal(0, nullptr);
+        GC_CollectAll();
+        EXPECT_EQ(g_DisposeCalls, 1);
+        EXPECT_EQ(g_DisposeSelf, s);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
+#include "runtime/values/GCDispose.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/WeakRef.h"
@@ -313,6 +314,7 @@ void Instance_CopyFrom(CInstance* inst, CInstance* src, bool addToLists) {
         OwnerScope owner(inst);
         src->members->ForEach([&](int32_t id, RValue* cell) {
             RValue* copy = members->Add(id);
+            GC_NoteMember(inst, id);
             copy->kind = cell->kind;
             copy->flags = cell->flags;
             if (RValue_IsReleasable(cell->kind)) RValue_CopyPayload(copy, cell);

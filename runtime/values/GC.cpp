@@ -47,20 +47,24 @@ constexpr double kHeapMark = 1.25;
 constexpr double kHeapGoal = 1.75;
 constexpr double kPaceMargin = 1.5;
 // A step's time (the main thread's CPU time), whatever it owes: kStepCap,
-// plus kStepCapPerBirth microseconds for each object registered since the
-// step before, up to kStepCapMax: within 2 ms at 1,000 a frame and 10 ms at
-// 10,000, with room for the last slice. A collector that falls behind
-// works up to that bound and owes the rest to the next steps; the heap
-// grows meanwhile rather than one step finishing the collection (only a
-// forced collection does that).
-constexpr int64_t kStepCap = 800;
-constexpr double kStepCapPerBirth = 0.85;
-constexpr int64_t kStepCapMax = 9000;
+// plus kStepCapPerBirth microseconds for each of the first kStepCapKnee
+// objects registered since the step before and kStepCapPerLaterBirth for
+// each one after them, up to kStepCapMax: 1.5 ms at 1,000 a frame and
+// 8.5 ms at 10,000, leaving room under 2 ms and 10 ms for what a step does
+// past its last check of the clock (a page fault, a slice cut short). A
+// collector that falls behind works up to that bound and owes the rest to
+// the next steps; the heap grows meanwhile rather than one step finishing
+// the collection (only a forced collection does that).
+constexpr int64_t kStepCap = 850;
+constexpr double kStepCapPerBirth = 0.65;
+constexpr int64_t kStepCapKnee = 1000;
+constexpr double kStepCapPerLaterBirth = 0.85;
+constexpr int64_t kStepCapMax = 8500;
 // Work owed is carried over at most this many steps' pace.
 constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
-// The sweep's walk looks further ahead: most slots it passes are skipped.
-constexpr size_t kSweepAhead = 24;
+// Entries of a remembered set queued as roots before they are traced.
+constexpr size_t kDrainRun = 512;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
 // entry drained is one, an object traced or swept costs several (their
 // reads miss the caches).
@@ -113,6 +117,7 @@ struct Slice {
     int32_t sinceCheck = 0;
     int64_t lastWall = 0;    // the monotonic clock when the thread's clock was last read
     int64_t lastCpu = 0;     // and what it read
+    int64_t cpuAtStart = 0;  // the thread's clock when the step began
     bool forced = false;
 };
 
@@ -171,6 +176,7 @@ struct Collector {
     // unknown), the walk frees each object as it takes it out.
     bool sweepFreesAtOnce = false;
     bool sweepWalked = false;
+    bool sweepDone = false;  // every object swept; the merge has not begun
     size_t sweepCursor = 0;
     size_t freeCursor = 0;
     DecrefList mainRecord;
@@ -217,8 +223,11 @@ void Slice_Begin(bool forced, int64_t quota) {
     Slice& s = g_C.slice;
     s.start = GC_NowMicros();
     int64_t cpu = ThreadCpuMicros();
+    s.cpuAtStart = cpu;
     s.deadline = cpu + g_C.targetFrameTime;
-    int64_t cap = kStepCap + (int64_t)(kStepCapPerBirth * (double)g_C.bornThisStep);
+    int64_t born = std::max<int64_t>(0, g_C.bornThisStep);
+    int64_t cap = kStepCap + (int64_t)(kStepCapPerBirth * (double)std::min(born, kStepCapKnee) +
+                                       kStepCapPerLaterBirth * (double)std::max<int64_t>(0, born - kStepCapKnee));
     s.cap = cpu + std::max<int64_t>(std::min(cap, kStepCapMax), g_C.targetFrameTime);
     s.lastWall = s.start;
     s.lastCpu = cpu;
@@ -301,13 +310,34 @@ void Drain_Start(int32_t g, bool queue) {
 }
 
 // Moves (and queues) the entries of the drained set; true when it is empty.
-bool Drain_Step() {
+// With paused given, a drain that queues stops (setting it) once kDrainRun
+// entries wait in the queue, so that they are traced while their objects
+// are still in the caches.
+bool Drain_Step(bool* paused = nullptr) {
     Drain& d = g_C.drain;
     if (!d.source) return true;
     GCObjectSet* to = Remembered(d.target);
     auto* buckets = d.source->Buckets();
     int32_t cap = d.source->Capacity();
     while (d.pos < cap) {
+        if (paused && d.queue && g_C.queue.size() - g_C.queuePos >= kDrainRun) {
+            *paused = true;
+            return false;
+        }
+        // The bucket each entry goes to, and the object it queues, are
+        // fetched a few entries ahead; the run is traced while they are in.
+        if (d.pos + (int32_t)kPrefetchAhead < cap) {
+            const auto& next = buckets[d.pos + kPrefetchAhead];
+            if (next.hash && next.value) {
+                to->Prefetch(next.key);
+                if (d.queue) {
+                    // The object's first line, and its member map's lines
+                    // that its tracing reads (kept in the object).
+                    __builtin_prefetch(next.value);
+                    ObjectBase_PrefetchMembers(next.value);
+                }
+            }
+        }
         auto& b = buckets[d.pos++];
         int64_t units = (d.pos & 7) == 0 ? 1 : 0;
         if (b.hash && b.value) {
@@ -322,7 +352,7 @@ bool Drain_Step() {
         d.source = d.next;
         d.next = nullptr;
         d.pos = 0;
-        return Drain_Step();
+        return Drain_Step(paused);
     }
     d = Drain{};
     return true;
@@ -602,10 +632,9 @@ bool WaitForTheThreadsBatch() {
     return GCThread_SyncUntil(slice.done < slice.quota ? GC_NowMicros() + (slice.cap - ThreadCpuMicros()) : 0);
 }
 
-bool Phase_Mark() {
-    GCGeneration& R = g_C.gens[g_C.collectingGen];
-    QueueRoots(R, g_C.collectingGen);
-    if (!Drain_Step()) return false;
+// Traces the queue until it is empty (true) or the step must stop; the
+// queue restarts at its front once all of it is traced.
+bool Mark_Trace() {
     GCRegistry& r = g_Registry;
     size_t words = ((size_t)r.capacity + 31) / 32;
     if (g_C.bitmap.size() < words) g_C.bitmap.resize(words, 0);
@@ -623,6 +652,22 @@ bool Phase_Mark() {
     }
     g_C.queue.clear();
     g_C.queuePos = 0;
+    return true;
+}
+
+bool Phase_Mark() {
+    GCGeneration& R = g_C.gens[g_C.collectingGen];
+    QueueRoots(R, g_C.collectingGen);
+    // The remembered set's entries are queued a run at a time, each run
+    // traced before the next is queued.
+    for (;;) {
+        bool paused = false;
+        bool drained = Drain_Step(&paused);
+        if (!drained && !paused) return false;
+        if (!Mark_Trace()) return false;
+        if (drained) break;
+    }
+    GCRegistry& r = g_Registry;
     // The thread's previous batch must be finished (and its record processed)
     // before this collection frees anything: on the main thread before the
     // sweep; for the thread, before its batch is handed over, so that a
@@ -649,6 +694,29 @@ bool Phase_Dispose() {
         // A word of the bitmap (32 slots) per unit, as the scan counts them.
         for (int32_t& i = g_C.cursor; i < high;) {
             i = std::min(high, (i | 31) + 1);
+            if (Slice_Spent(1) && i < high) {
+                done = false;
+                break;
+            }
+        }
+        g_C.disposeId = -2;
+        return done;
+    }
+    // Only an object that has had a member made under the handler's name
+    // can hold one: the registry's bits tell which, and only the unmarked
+    // ones among them are read.
+    if (g_C.disposeId == g_GCDisposeMemberId) {
+        for (int32_t& i = g_C.cursor; i < high;) {
+            int32_t w = i >> 5, last = std::min(high, w * 32 + 32);
+            uint32_t span = (last - i >= 32 ? 0xFFFFFFFFu : ((1u << (last - i)) - 1u)) << (i & 31);
+            for (uint32_t c = r.disposeBits[(size_t)w] & ~g_C.bitmap[(size_t)w] & span; c; c &= c - 1) {
+                QVObjectBase* o = r.slots[w * 32 + __builtin_ctz(c)];
+                if (o && o->generation <= g && !(o->flags & OBJECT_FLAG_DISPOSED)) {
+                    RValue* handler = o->GetDisposeHandler();
+                    if (handler && handler->kind != VALUE_UNSET) g_C.due.emplace_back(o, *handler);
+                }
+            }
+            i = last;
             if (Slice_Spent(1) && i < high) {
                 done = false;
                 break;
@@ -701,7 +769,12 @@ void Sweep_Begin() {
     g_C.sweepToThread = g_C.threadInUse && GC_ThreadRunning();
     g_C.sweepFreesAtOnce = !g_C.sweepToThread && Variable_FindSlotIdForName("dispose") < 0;
     g_C.sweepWalked = false;
+    g_C.sweepDone = false;
     g_C.sweepCursor = g_C.freeCursor = 0;
+    // Room for every object the sweep may take out, made now: a list that
+    // grew as it filled would copy itself (and fault its new pages in) in
+    // one go, inside a slice.
+    if (!g_C.sweepFreesAtOnce) g_C.swept.reserve((size_t)std::max(0, g_C.sweepEntryCount - g_GCMark.markedCount));
 }
 
 // The main thread's end of a sweep, once the walk has taken every doomed
@@ -791,35 +864,35 @@ bool Phase_Sweep() {
     while (g_C.cursor < high && g_C.sweepSeen < g_C.sweepEntryCount) {
         int32_t w = g_C.cursor >> 5;
         int32_t last = std::min(high, w * 32 + 32);
-        int32_t reach = std::min(high, last + (int32_t)kSweepAhead);
+        // The slots of the word from the cursor to last: the marked ones are
+        // counted as seen without being read, the others visited one by one.
+        uint32_t span = (last - g_C.cursor >= 32 ? 0xFFFFFFFFu : ((1u << (last - g_C.cursor)) - 1u))
+                        << (g_C.cursor & 31);
         uint32_t word = g_C.bitmap[(size_t)w];
         int64_t units = 1;
-        if (word == 0xFFFFFFFFu) {
-            g_C.sweepSeen += last - g_C.cursor;
-        } else {
-            for (int32_t i = g_C.cursor; i < last; ++i) {
-                int32_t ahead = i + (int32_t)kSweepAhead;
-                if (ahead < reach && r.slots[ahead]) __builtin_prefetch(r.slots[ahead]);
-                // Half way there the object is in: the buckets of the
-                // remembered sets it is taken out of, and its members,
-                // follow.
-                int32_t near = i + (int32_t)kSweepAhead / 2;
-                if (near < reach && !BitSet(near))
-                    if (QVObjectBase* n = r.slots[near]) {
-                        PrefetchRememberedEntry(n);
-                        if (g_C.sweepFreesAtOnce) PrefetchObjectMembers(n);
-                    }
-                if (word & (1u << (i & 31))) {
-                    ++g_C.sweepSeen;
-                    continue;
+        g_C.sweepSeen += __builtin_popcount(word & span);
+        // Only unmarked objects are fetched ahead (a marked one is never
+        // read): the next word's, with the members that freeing them reads,
+        // and for this word's, now in, the buckets of the remembered sets
+        // they are taken out of.
+        if (last < high) {
+            uint32_t nextSpan = high - last >= 32 ? 0xFFFFFFFFu : ((1u << (high - last)) - 1u);
+            for (uint32_t ahead = ~g_C.bitmap[(size_t)w + 1] & nextSpan; ahead; ahead &= ahead - 1)
+                if (QVObjectBase* n = r.slots[last + __builtin_ctz(ahead)]) {
+                    __builtin_prefetch(n);
+                    if (g_C.sweepFreesAtOnce) PrefetchObjectMembers(n);
                 }
-                QVObjectBase* o = r.slots[i];
-                if (!o) continue;
-                ++g_C.sweepSeen;
-                if (o->generation > g) continue;
-                SweepOne(i);
-                units += kSweepUnits;
-            }
+        }
+        for (uint32_t dead = ~word & span; dead; dead &= dead - 1)
+            if (QVObjectBase* n = r.slots[w * 32 + __builtin_ctz(dead)]) PrefetchRememberedEntry(n);
+        for (uint32_t dead = ~word & span; dead; dead &= dead - 1) {
+            int32_t i = w * 32 + __builtin_ctz(dead);
+            QVObjectBase* o = r.slots[i];
+            if (!o) continue;
+            ++g_C.sweepSeen;
+            if (o->generation > g) continue;
+            SweepOne(i);
+            units += kSweepUnits;
         }
         g_C.cursor = last;
         if (Slice_Spent(units)) {
@@ -996,6 +1069,16 @@ void GC_ForgetObject(QVObjectBase* o) {
     roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
 }
 
+constinit int32_t g_GCDisposeMemberId = -1;
+
+void GC_SetDisposeMemberId(int32_t id) { g_GCDisposeMemberId = id; }
+
+void GC_NoteDisposeMember(QVObjectBase* o) {
+    o->flags |= OBJECT_FLAG_DISPOSE_MEMBER;
+    int32_t i = o->registrySlot;
+    if (i >= 0 && i < g_Registry.capacity && g_Registry.slots[i] == o) Registry_SetDisposeBit(i, true);
+}
+
 int32_t GC_DisposeMemberId() {
     return g_C.disposeId != -2 ? g_C.disposeId : Variable_FindSlotIdForName("@@Dispose@@");
 }
@@ -1100,6 +1183,16 @@ void RunPhases() {
     }
 }
 
+// A phase that begins by making a large remembered set (its buckets
+// cleared at once, a few milliseconds for the largest) begins at the start
+// of a step, where the step's bound counts it, rather than past the work
+// of one that is under way.
+constexpr int32_t kLargeSetEntries = 1 << 15;
+bool LargeSetWaits(const GCObjectSet* a, const GCObjectSet* b) {
+    if (g_C.slice.forced || g_C.slice.done == 0) return false;
+    return (a ? a->Count() : 0) + (b ? b->Count() : 0) >= kLargeSetEntries;
+}
+
 // Runs the phase in progress for the step; true when it ended and the next
 // one begins now.
 bool RunPhase() {
@@ -1108,6 +1201,7 @@ bool RunPhase() {
         return false;
     case Phase::Shrink:
         if (!Phase_Shrink()) return false;
+        if (LargeSetWaits(g_C.gens[g_C.genToCollect].remembered, nullptr)) return false;
         if (!StartCollection(g_C.genToCollect, g_C.frameCounter)) {
             g_C.phase = Phase::Idle;
             return false;
@@ -1147,10 +1241,15 @@ bool RunPhase() {
         g_C.phase = Phase::Sweep;
         return true;
     case Phase::Sweep:
-        if (!Phase_Sweep()) return false;
-        if (g_C.collectingGen < 2) {
-            FinishCollection();
-            return false;
+        if (!g_C.sweepDone) {
+            if (!Phase_Sweep()) return false;
+            g_C.sweepDone = true;
+            if (g_C.collectingGen < 2) {
+                FinishCollection();
+                return false;
+            }
+            if (LargeSetWaits(g_C.gens[g_C.collectingGen - 2].remembered, g_C.gens[g_C.collectingGen - 1].remembered))
+                return false;
         }
         Merge_Begin();
         g_C.phase = Phase::Merge;
@@ -1425,6 +1524,7 @@ bool GC_InProgress() {
     return g_C.phase == Phase::Shrink || g_C.phase == Phase::Mark || g_C.phase == Phase::Dispose;
 }
 int64_t GC_StepWork() { return g_C.slice.done; }
+int64_t GC_LastStepBound() { return g_C.slice.cap - g_C.slice.cpuAtStart; }
 int32_t GC_GenerationToCollect() { return g_C.genToCollect; }
 int32_t GC_LastCollected() { return g_C.lastCollected; }
 int32_t GC_FrameCounter() { return g_C.frameCounter; }

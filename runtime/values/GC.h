@@ -213,6 +213,8 @@ const char* GC_PhaseNameOf(int phase);
 // Units of work the last per-frame step did (an object traced or swept is a
 // few, a slot walked one).
 int64_t GC_StepWork();
+// The last per-frame step's bound on its CPU time, in microseconds.
+int64_t GC_LastStepBound();
 int32_t GC_GenerationToCollect();
 int32_t GC_LastCollected();
 int32_t GC_FrameCounter();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/values/GC.h"
+#include "runtime/values/GCDispose.h"
 #include "runtime/values/ObjectBase.h"
 #include "runtime/core/RobinHoodMap.h"
 
@@ -25,6 +26,9 @@ struct GCRegistry {
     int32_t reservedLow = 0;         // [reservedLow, reservedHigh): not handed out
     int32_t reservedHigh = 0;
     int64_t added = 0;               // registrations ever made (the collector's pace)
+    // One bit an index: set while the object there has had a member made
+    // under the dispose handler's name (runtime/values/GCDispose.h).
+    std::vector<uint32_t> disposeBits;
 };
 extern GCRegistry g_Registry;
 
@@ -35,6 +39,14 @@ void Registry_RemoveAt(int32_t index);
 void Registry_Move(int32_t from, int32_t to);
 // Empties the registry (its storage is kept).
 void Registry_Clear();
+inline bool Registry_DisposeBit(int32_t index) {
+    return (g_Registry.disposeBits[(size_t)(index >> 5)] >> (index & 31)) & 1u;
+}
+inline void Registry_SetDisposeBit(int32_t index, bool on) {
+    uint32_t& word = g_Registry.disposeBits[(size_t)(index >> 5)];
+    if (on) word |= 1u << (index & 31);
+    else word &= ~(1u << (index & 31));
+}
 
 // ---- Collector (GC.cpp) ----
 struct GCGeneration {

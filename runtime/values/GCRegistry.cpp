@@ -35,6 +35,7 @@ void Grow() {
     r.slots = (QVObjectBase**)MemoryManager_Realloc(r.slots, sizeof(QVObjectBase*) * (size_t)old,
                                                     sizeof(QVObjectBase*) * (size_t)cap);
     r.capacity = cap;
+    r.disposeBits.resize(((size_t)cap + 31) / 32, 0);
     // The lowest new index ends on top of the stack.
     for (int32_t i = cap - 1; i >= old; --i) r.freeStack.push_back(i);
 }
@@ -78,6 +79,7 @@ int32_t Registry_Add(QVObjectBase* object) {
         return Registry_Add(object);
     }
     r.slots[index] = object;
+    if (object->flags & OBJECT_FLAG_DISPOSE_MEMBER) Registry_SetDisposeBit(index, true);
     ++r.count;
     ++r.added;
     r.searchPosition = index;
@@ -89,6 +91,7 @@ void Registry_RemoveAt(int32_t index) {
     if (index < 0 || index >= r.capacity || !r.slots[index]) return;
     QVObjectBase* o = r.slots[index];
     r.slots[index] = nullptr;
+    Registry_SetDisposeBit(index, false);
     r.freeStack.push_back(index);
     if (index < r.lowestFree) r.lowestFree = index;
     --r.count;
@@ -109,11 +112,16 @@ void Registry_Move(int32_t from, int32_t to) {
     r.slots[to] = o;
     r.slots[from] = nullptr;
     o->registrySlot = to;
+    if (Registry_DisposeBit(from)) {
+        Registry_SetDisposeBit(from, false);
+        Registry_SetDisposeBit(to, true);
+    }
 }
 
 void Registry_Clear() {
     GCRegistry& r = g_Registry;
     if (r.slots) std::memset(r.slots, 0, sizeof(QVObjectBase*) * (size_t)r.capacity);
+    std::fill(r.disposeBits.begin(), r.disposeBits.end(), 0u);
     r.count = 0;
     r.searchPosition = 0;
     r.freeStack.clear();

@@ -6,6 +6,7 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/GC.h"
+#include "runtime/values/GCDispose.h"
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
@@ -202,6 +203,7 @@ RValue* QVObjectBase::GetSlotRef(int32_t id) {
     if (!cell) {
         cell = own->Add(id);
         cell->kind = newMemberKind;
+        GC_NoteMember(this, id);
     }
     if (Variable_IsProperty(cell)) {
         RValue* temp = (RValue*)ScratchText_Alloc(sizeof(RValue));
@@ -218,6 +220,7 @@ RValue* QVObjectBase::GetSlotRefForWrite(int32_t id) {
     RValue* inherited = nullptr;
     if (prototype && prototype->members) inherited = prototype->members->Lookup(id);
     RValue* cell = own->Add(id);
+    GC_NoteMember(this, id);
     if (inherited) {
         cell->kind = inherited->kind;
         cell->flags = inherited->flags;

@@ -7,6 +7,7 @@
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
+#include "runtime/values/GCDispose.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
@@ -19,6 +20,7 @@ namespace {
 RValue* CreateMember(QVObjectBase* o, int32_t id) {
     RValue* cell = ObjectBase_Members(o)->Add(id);
     cell->kind = o->newMemberKind;
+    GC_NoteMember(o, id);
     return cell;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
 #include "runtime/values/GC.h"
+#include "runtime/values/GCDispose.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
@@ -55,6 +56,7 @@ int32_t AppendMemberName(const char* name) {
     g_Names.members.push_back(CopyName(name));
     int32_t id = VARIABLE_ID_BASE + (int32_t)g_Names.members.size() - 1;
     Map().Insert(g_Names.members.back().get(), id);
+    if (std::strcmp(name, "@@Dispose@@") == 0) GC_SetDisposeMemberId(id);
     return id;
 }
 
@@ -109,6 +111,7 @@ void Variable_InitNameTables(int32_t globalCapacity, int32_t memberCapacity) {
     g_Names.members.reserve((size_t)std::max(memberCapacity, 0));
     g_Names.globals.reserve((size_t)std::max(globalCapacity, 0));
     g_Names.map = std::make_unique<NameMap>(128);
+    GC_SetDisposeMemberId(-1);
 }
 
 int32_t Variable_SlotIdForName(const char* name) {
