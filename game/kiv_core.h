@@ -581,6 +581,15 @@ KIV_COMPARISONS(KIV_NUMBER_COMPARE)
 #undef KIV_COMPARISONS
 #undef KIV_NUMBER_COMPARE
 
+// A global read before anything set it raises the interpreter's read error
+// (at the reading frame's line); when the report returns, the read gives
+// undefined, never the unset value itself.
+[[gnu::cold, gnu::noinline]] inline Value UnsetGlobalRead(int32_t id) {
+    const char* name = Variable_GetName(-5, id);
+    Error_Raise("global variable name '%s' index (%d) not set before reading it.", name ? name : "<unknown>", id);
+    return Value();
+}
+
 // A variable of an object (self, other, the global object, a struct) by id.
 class Var {
 public:
@@ -596,10 +605,12 @@ public:
             return out;
         }
         if (holder_ && Variable_GetFromObject(holder_, id_, ARRAY_INDEX_WHOLE, &r, false, false)) {
+            if (__builtin_expect(r.kind == VALUE_UNSET, 0) && holder_ == g_GlobalObject) return UnsetGlobalRead(id_);
             RValue_Free(&out.v);
             out.v = r;
         } else {
             RValue_Free(&r);
+            if (holder_ && holder_ == g_GlobalObject) return UnsetGlobalRead(id_);
         }
         return out;
     }

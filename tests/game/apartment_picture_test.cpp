@@ -31,6 +31,9 @@ TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     Run(kiv_Script_game_init, {});
     Run(kiv_Script_pal_swap_init_system, {});
+    // The run's mystery list says whether the neighbour's mystery is among
+    // them; this run's has not been dealt.
+    SetGlobal(kv_global::mystery_neighbor, 0);
     struct Case {
         const char* name;
         int32_t object;

@@ -60,8 +60,13 @@ protected:
         std::map<std::string, std::string> out;
         for (int32_t k = 0; k < Variable_GlobalCount(); ++k) {
             const char* name = Variable_MemberName(k);
-            kiv::Value v = kiv::Var(g_GlobalObject, VARIABLE_ID_BASE + k).get();
-            if (name && RValue_Kind(v.v) != VALUE_UNSET) out[name] = Text(v);
+            // A global never set is left out; reading it would be an error.
+            RValue r = RValue_Unset();
+            if (name && Variable_GetFromObject(g_GlobalObject, VARIABLE_ID_BASE + k, ARRAY_INDEX_WHOLE, &r, false, false) &&
+                RValue_Kind(r) != VALUE_UNSET)
+                out[name] = Text(kiv::Value::Adopt(r));
+            else
+                RValue_Free(&r);
         }
         return out;
     }

@@ -139,6 +139,7 @@ TEST_F(Combat, EachEnemyCardSetsUpItsFightFromItsRowAndTexts) {
         int32_t object;
         const char* record;
         const char* pictures;
+        const VariableRef* hits;
     };
     const Case cases[] = {
         {kv_object::nenm_001_ribcagewoman,
@@ -147,21 +148,33 @@ TEST_F(Combat, EachEnemyCardSetsUpItsFightFromItsRowAndTexts) {
          "enemy_reward= active=1 custom=0",
          "my_background=0 enemy_sprite=[ [ 12,13,17,12 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] sprite_timer=[ 17,30,30 ] "
          "enemy_specialsprite=[ [ 12,69,15,12 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] xx1now=0 xx12=-1 xx1time=20 xx2now=0 "
-         "xx3timemaks=100 wave=[ 0,0,0,0 ]"},
+         "xx3timemaks=100 wave=[ 0,0,0,0 ]",
+         &kv_self::e01},
         {kv_object::nenm_004_obsessedman,
          "enemy_type=human enemy_name=OBSESSED MAN enemy_health=10 enemy_power=40 temp_damage=2 "
          "enemy_penalty=[ [ 2,\"STA\" ],[ 0,\"STA\" ] ] can_run=1 special=0 dealt_status= dealt_type=nothing enemy_exp=15 "
          "enemy_reward= active=1 custom=0",
          "my_background=8 enemy_sprite=[ [ 33,34,20,33 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] sprite_timer=[ 20,30,30 ] "
          "enemy_specialsprite=[ [ 33,34,20,33 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] xx1now=0 xx12=1 xx1time=20 xx2now=0 "
-         "xx3timemaks=100 wave=[ 0,0,0,0 ]"},
+         "xx3timemaks=100 wave=[ 0,0,0,0 ]",
+         &kv_self::e04},
         {kv_object::nenm_033_dimensionalhound,
          "enemy_type=construct enemy_name=DIMENSIONAL HOUND enemy_health=30 enemy_power=20 temp_damage=1 "
          "enemy_penalty=[ [ 1,\"DOOM\" ],[ 0,\"STA\" ] ] can_run=1 special=1 dealt_status= dealt_type=nothing enemy_exp=10 "
          "enemy_reward=nothing active=1 custom=0",
          "my_background=13 enemy_sprite=[ [ 94,94,30,94 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] sprite_timer=[ 30,30,30 ] "
          "enemy_specialsprite=[ [ 94,94,30,94 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] xx1now=0 xx12=-1 xx1time=20 xx2now=0 "
-         "xx3timemaks=100 wave=[ 0,1,0,0 ]"},
+         "xx3timemaks=100 wave=[ 0,1,0,0 ]",
+         &kv_self::e33},
+        // Dealt by the village's deck: no escape, no dealt card of any kind.
+        {kv_object::nenm_078_twisteddog,
+         "enemy_type=monster enemy_name=TWISTED DOG enemy_health=22 enemy_power=10 temp_damage=2 "
+         "enemy_penalty=[ [ 2,\"STA\" ],[ 0,\"STA\" ] ] can_run=0 special=1 dealt_status= dealt_type= enemy_exp=15 "
+         "enemy_reward= active=1 custom=0",
+         "my_background=34 enemy_sprite=[ [ 177,178,17,177 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] sprite_timer=[ 17,30,30 ] "
+         "enemy_specialsprite=[ [ 177,178,17,177 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ] xx1now=0 xx12=-1 xx1time=20 xx2now=0 "
+         "xx3timemaks=100 wave=[ 0,0,0,0 ]",
+         &kv_self::e78},
     };
     for (const Case& c : cases) {
         QVObjectBase* f = Make(c.object, 0, 0);
@@ -178,11 +191,7 @@ TEST_F(Combat, EachEnemyCardSetsUpItsFightFromItsRowAndTexts) {
                            N(turn), N(turn_active), N(action_offensive), N(thing_pressed), N(style)}),
                   "intro=0 combat_tutorial=0 extra_damage=[ 0,0,0,0 ] slot_max=200 slot_now=1 runner=310 "
                   "turn=1 turn_active=0 action_offensive=1 thing_pressed=0 style=0");
-        EXPECT_EQ(Text(V(f, kv_self::monster_hit01)), Text(T(c.object == kv_object::nenm_033_dimensionalhound
-                                                                 ? kv_self::e33
-                                                                 : c.object == kv_object::nenm_004_obsessedman
-                                                                       ? kv_self::e04
-                                                                       : kv_self::e01)[1]));
+        EXPECT_EQ(Text(V(f, kv_self::monster_hit01)), Text(T(*c.hits)[1]));
         EXPECT_EQ(Text(Global(kv_global::check_enemy)[V(f, kv_self::my_number).int32()][0]), "yes");
         B("instance_destroy", {c.object});
     }

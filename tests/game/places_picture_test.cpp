@@ -87,44 +87,50 @@ TEST_F(PlacesPicture, TheHospitalsRoomsTheReceptionsAndTheWard) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartAPlacesRun());
     RecordVisibility();
-    Trigger(0, "");
-    QVObjectBase* s = Make(kv_object::card_action_treatment, 0, 0);
+    // The hospital screen opened for a stage, pressed at points of its
+    // buttons' row (y 204 unless given) and pictured with the pointer at one.
+    QVObjectBase* s = nullptr;
+    auto open = [&](int stage, const char* mystery) {
+        Trigger(stage, mystery);
+        s = Make(kv_object::card_action_treatment, 0, 0);
+    };
+    auto press = [&](std::initializer_list<int> xs, int y = 204) {
+        for (int x : xs) Press(s, kiv_Object_card_action_treatment_Draw_0, x, y);
+    };
+    auto picture = [&](const char* name, int x, int y = 204) {
+        Picture(name, s, kiv_Object_card_action_treatment_Draw_0, x, y);
+    };
+    auto close = [&] { B("instance_destroy", {kv_object::card_action_treatment}); };
+    open(0, "");
     RunFrames(2);
-    Picture("test_hospital_reception", s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 204);
-    Picture("test_hospital_corridor", s, kiv_Object_card_action_treatment_Draw_0, 452, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 204);
-    Picture("test_hospital_upper_floor", s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 418, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 410, 204);
+    picture("test_hospital_reception", 410);
+    press({430});
+    picture("test_hospital_corridor", 452);
+    press({430});
+    picture("test_hospital_upper_floor", 440);
+    press({418, 410, 410});
     ASSERT_EQ(V(s, kv_self::location).real(), 1);
-    Picture("test_hospital_doctor", s, kiv_Object_card_action_treatment_Draw_0, 300, 260);
-    B("instance_destroy", {kv_object::card_action_treatment});
+    picture("test_hospital_doctor", 300, 260);
+    close();
     // Mystery 8: the lit reception with the nurse and one pass, the ward at
     // stage 1, the dark reception, the ward after the twist.
-    Trigger(2, "mystery08");
     SetGlobal(kv_global::item_hospitalpass, 1);
-    s = Make(kv_object::card_action_treatment, 0, 0);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 494, 204);
-    Picture("test_hospital_nurse", s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
+    open(2, "mystery08");
+    press({494});
+    picture("test_hospital_nurse", 454);
+    press({454, 440});
     ASSERT_EQ(V(s, kv_self::location).real(), 5);
-    Picture("test_hospital_ward", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
-    B("instance_destroy", {kv_object::card_action_treatment});
-    Trigger(6, "mystery08");
-    s = Make(kv_object::card_action_treatment, 0, 0);
-    Picture("test_hospital_dark", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
-    B("instance_destroy", {kv_object::card_action_treatment});
-    Trigger(4, "mystery08");
-    s = Make(kv_object::card_action_treatment, 0, 0);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 454, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 440, 204);
-    Press(s, kiv_Object_card_action_treatment_Draw_0, 430, 271);
+    picture("test_hospital_ward", 200, 200);
+    close();
+    open(6, "mystery08");
+    picture("test_hospital_dark", 200, 200);
+    close();
+    open(4, "mystery08");
+    press({454, 440});
+    press({430}, 271);
     ASSERT_TRUE(V(s, kv_self::friend_beg).truth());
-    Picture("test_hospital_twist", s, kiv_Object_card_action_treatment_Draw_0, 200, 200);
-    B("instance_destroy", {kv_object::card_action_treatment});
+    picture("test_hospital_twist", 200, 200);
+    close();
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

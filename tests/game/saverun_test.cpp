@@ -23,32 +23,25 @@ namespace {
 // The keys in the order the run save writes them, spelt out apart from the
 // game's tables; the two "chiba" families only with `zal`.
 std::vector<std::string> WrittenKeys(bool zal) {
-    std::vector<std::string> keys;
-    auto family = [&](const std::string& prefix, int first, int last) {
-        for (int k = first; k <= last; ++k) keys.push_back(prefix + std::to_string(k) + "]");
+    // Each family's keys run from `first` to `last`; "status" stands alone.
+    struct Family {
+        const char* prefix;
+        int first, last;
+        bool zalOnly = false;
     };
-    family("slot[", 0, 9);
-    keys.push_back("status");
-    family("character[0,", 0, 12);
-    family("lock[", 0, 4);
-    family("key[", 0, 1);
-    family("stir[", 0, 14);
-    family("board[", 0, 9);
-    family("doom[0,", 0, 4);
-    family("inventory[0,", 0, 2);
-    family("story[0,", 0, 4);
-    family("story[1,", 0, 9);
-    family("apartment[0,", 0, 6);
-    family("padlock[0,", 1, 5);
-    family("kyoto[0,", 1, 63);
-    family("kyoto[1,", 1, 70);
-    if (zal) {
-        family("chiba[0,", 0, 6);
-        family("chiba[1,", 0, 4);
+    const Family families[] = {
+        {"slot[", 0, 9},        {"status", 0, -1},      {"character[0,", 0, 12}, {"lock[", 0, 4},
+        {"key[", 0, 1},         {"stir[", 0, 14},       {"board[", 0, 9},        {"doom[0,", 0, 4},
+        {"inventory[0,", 0, 2}, {"story[0,", 0, 4},     {"story[1,", 0, 9},      {"apartment[0,", 0, 6},
+        {"padlock[0,", 1, 5},   {"kyoto[0,", 1, 63},    {"kyoto[1,", 1, 70},     {"chiba[0,", 0, 6, true},
+        {"chiba[1,", 0, 4, true}, {"osaka[0,", 0, 16},  {"osaka[1,", 0, 19},     {"osaka[2,", 1, 35},
+    };
+    std::vector<std::string> keys;
+    for (const Family& f : families) {
+        if (f.zalOnly && !zal) continue;
+        if (f.last < f.first) keys.push_back(f.prefix);
+        for (int k = f.first; k <= f.last; ++k) keys.push_back(f.prefix + std::to_string(k) + "]");
     }
-    family("osaka[0,", 0, 16);
-    family("osaka[1,", 0, 19);
-    family("osaka[2,", 1, 35);
     return keys;
 }
 

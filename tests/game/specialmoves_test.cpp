@@ -149,6 +149,12 @@ protected:
         return {Count(kv_object::o_curtain_white), Count(kv_object::o_curtain_event), Count(kv_object::o_splatter),
                 Count(kv_object::o_effect_bloodsplat), Count(kv_object::o_combat_message)};
     }
+    // A move's start: the log and the calls cleared, and the effects up.
+    static Effects Fresh() {
+        ClearLog();
+        rec::Calls().clear();
+        return Up();
+    }
     static Effects Made(const Effects& before) {
         Effects now = Up();
         return {now.white - before.white, now.curtain - before.curtain, now.splatter - before.splatter,
@@ -257,10 +263,7 @@ TEST_F(Moves, TheAlliesAttackRollsToHitAndDealsTwiceTheirNumberLessOneAllyHalfTh
         Set(kv_self::enemy_health, 20);
         Set(kv_self::s_enemy_health, 20);
         Set(kv_self::attacked_this_turn, 0);
-        ClearLog();
-        rec::Calls().clear();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         bool hit = c.line != "MISS";
         if (hit) Act("ALLY ATK", {{"random", c.roll}, {"choose", c.fewer}, {"choose", c.variant}});
         else Act("ALLY ATK", {{"random", c.roll}});
@@ -328,9 +331,7 @@ TEST_F(Moves, ADistractionSucceedsUnderSeventyAndOtherwiseTheFirstListedAllyDies
         for (const VariableRef* v : {&kv_self::action_offensive, &kv_self::action_defensive,
                                      &kv_self::action_spiritual, &kv_self::action_support})
             Set(*v, 7);
-        ClearLog();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         bool success = c.draw < 70;
         // The failure's blood splat draws its look before the ritual picks its stat.
         std::vector<Draw> answers = {{"irandom", c.draw}};
@@ -423,9 +424,7 @@ TEST_F(Moves, ASacrificePaysReasonKillsTheFirstListedAllyAndEndsTheFightWithNoRe
         Set(kv_self::enemy_run, 0);
         Set(kv_self::enemy_reward, "a reward");
         Set(kv_self::enemy_reward_type, "item");
-        ClearLog();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         std::vector<Draw> answers = {{"choose", 0}};  // the blood splat's look
         if (c.stat >= 0) answers.push_back({"choose", c.stat});
         Act("SACRIFICE", answers);
@@ -484,10 +483,7 @@ TEST_F(Moves, SpiritualMovesTradeStaminaAndReasonAndStrikeAGhostThroughKnowledge
         Set(kv_self::second_enemy, true);  // the ghost moves aim at the first enemy whatever the aim
         Set(kv_self::second_target, 1);
         Set(kv_self::attacked_this_turn, 0);
-        ClearLog();
-        rec::Calls().clear();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         Act(c.move);
         Lines_ log = Logged();
         ASSERT_FALSE(log.empty());
@@ -531,10 +527,7 @@ TEST_F(Moves, RamblingCostsDoomRollsEveryTimeAndGrantsOnlyWhileRollsAreLeft) {
         SetGlobal(kv_global::doom, 10);
         Set(kv_self::rambler, c.rambler);
         int spells = Count(kv_object::o_spell_small);
-        ClearLog();
-        rec::Calls().clear();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         std::vector<Draw> answers = {{"irandom", c.roll}};
         if (c.spells) answers.push_back({"choose", 0});  // the new spell's pick from the deck
         Act("RAMBLING", answers);
@@ -603,9 +596,7 @@ TEST_F(Moves, ThePriestsCounterRunsOutOnTheFourthBlowAndTheStruggleDoublesOnlyTh
     Set(kv_self::desp_done, false);
     Set(kv_self::desp_mod, 1);
     for (int k = 0; k < 2; ++k) {
-        ClearLog();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         Act("DESP");
         EXPECT_EQ(Logged(), Lines_{"c185"});
         EXPECT_EQ(Sounds(), Lines_{"27"});
@@ -805,9 +796,7 @@ TEST_F(Moves, TheJanitorsBasementBurnsOrItsManholeOpensThePatientIsUnpluggedAndT
     Set(kv_self::enemy_health, 10);
     Set(kv_self::patient_killed, false);
     SetGlobal(kv_global::sanity, 5);
-    ClearLog();
-    rec::Calls().clear();
-    Effects before = Up();
+    Effects before = Fresh();
     Act("UNPLUG A PATIENT");
     EXPECT_EQ(R(kv_self::enemy_health), -5) << "no floor";
     EXPECT_TRUE(V(kv_self::patient_killed).truth());
@@ -867,10 +856,7 @@ TEST_F(Moves, KillingAGuestWeakensTheOldManWhileTwoAreMarkedAndEndsTheFightOnThe
         SetGlobal(kv_global::mystery_end_choice, 0);
         Set(kv_self::enemy_health, 20);
         Set(kv_self::enemy_run, 0);
-        ClearLog();
-        rec::Calls().clear();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         Act("KILL GUEST", {{"choose", 0}});  // the splat's look
         EXPECT_EQ(Logged(), c.log);
         EXPECT_EQ(R(kv_self::enemy_health), 20 - c.lost);
@@ -924,10 +910,7 @@ TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEnds
         SetGlobal(kv_global::sanity, c.sanity);
         Set(kv_self::something_progressa, 1);
         Set(kv_self::something_progressb, 1);
-        ClearLog();
-        rec::Calls().clear();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         Act(c.move, {{"choose", 0}});  // the splat's look
         EXPECT_EQ(Num(kv_global::body), c.bodyAfter);
         EXPECT_EQ(Num(kv_global::sanity), c.sanityAfter);
@@ -952,9 +935,7 @@ TEST_F(Moves, OfferingsOfStaminaAndReasonAdvanceTheirCountersAndTheEncounterEnds
         Set(kv_self::enemy_health, 20);
         Set(kv_self::enemy_run, 0);
         Set(kv_self::enemy_reward, "a reward");
-        ClearLog();
-        rec::Calls().clear();
-        Effects before = Up();
+        Effects before = Fresh();
         Act("EVIL_ENCOUNTER");
         EXPECT_EQ(Logged(), earned ? Lines_{} : Lines_{Unlocked()});
         EXPECT_EQ(Text(Global(kv_global::achiev)[9][6]), "yes");

@@ -127,6 +127,13 @@ std::string EndlessSchoolWalk() {
            "at frame 2050 end\n";
 }
 
+// The endless map's school, its gossip screen and the rooftop above it,
+// whose opening logs the ritual's hint: the hint's pop-up comes up over it.
+std::string EndlessRooftopWalk() {
+    return game_program::EndlessMapWalk() + Step(1760, "click", 318, 199) + Step(1800, "click", 71, 200) +
+           Step(1840, "click", 420, 15) + "at frame 1890 end\n";
+}
+
 // The endless map's downtown, its general store opened by the place's lower
 // action and left by its exit, then (the map puts the player at a place of
 // its drawing) downtown again and its police station, the upper action.
@@ -175,6 +182,8 @@ const Stop kStops[] = {
     // The school's gossip screen, its students' buttons on their panels.
     {"endless_gossip", EndlessSchoolWalk, 1870, game_program::kEndlessSave, "", false, 512},
     {"endless_library", EndlessSchoolWalk, 2040, game_program::kEndlessSave, "", false, 512},
+    // The rooftop with its hint's pop-up up.
+    {"endless_rooftop", EndlessRooftopWalk, 1880, game_program::kEndlessSave, "", false, 512},
     // The general store, the map again after leaving it, and the police station.
     {"endless_shop", EndlessDowntownWalk, 1860, game_program::kEndlessSave, "", false, 512},
     {"endless_shop_left", EndlessDowntownWalk, 1930, game_program::kEndlessSave, "", false, 512},

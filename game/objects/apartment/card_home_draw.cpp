@@ -4,6 +4,7 @@
 // wardrobe, the town, its save prompt, the drawer's item, the light and the
 // phone); then the storage box view and the custom-mystery list view.
 #include "game/PendingReport.h"
+#include "game/Known.h"
 #include "game/objects/apartment/Apartment.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr Hotspot kHotspots[12] = {
 
 // Slot i of the custom mysteries, undefined when the array has no such slot.
 kiv::Value CustomSlot(kiv::Frame& frame, int i) {
-    kiv::Value slots = G(custom_mysteries);
+    kiv::Value slots = kv_known::Known(kv_global::custom_mysteries, kiv::Value());
     if (!Call(is_array, slots).truth() || Call(array_length, slots).int32() <= i) return kiv::Value();
     return slots[i];
 }

@@ -5,6 +5,7 @@
 // mystery is solved, the way back to the apartment or to the town, and the
 // introduction panel at the start of a run, and starts the chosen mystery.
 #include "game/Switches.h"
+#include "game/Known.h"
 #include "game/scripts/board/Mysteries.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool Developer() { return Eq(G(vormelin)[8], kv_switch::kQuickStart); }
 // Custom mystery slot k, undefined while the loader has filled no such slot
 // (a slot missing from a shorter list reads as no mystery).
 kiv::Value CustomMystery(kiv::Frame& frame, int k) {
-    kiv::Value slots = G(custom_mysteries);
+    kiv::Value slots = kv_known::Known(kv_global::custom_mysteries, kiv::Value());
     if (!Call(is_array, slots).truth() || Call(array_length, slots).int32() <= k) return kiv::Value();
     return slots[k];
 }

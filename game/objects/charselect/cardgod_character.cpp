@@ -33,7 +33,7 @@ KIV_EVENT(cardgod_character, Create_0) {
              Script(options_difficulty);
              // A difficulty passed on by the run set-up screen: its
              // predecessor in the cycle, stepped once more.
-    Line(6); if (Eq(kv_charselect::Known(G(diff_newspaper), false), true)) {
+    Line(6); if (Eq(kv_charselect::Known(kv_global::diff_newspaper, false), true)) {
                  static const int kPredecessor[5] = {2, 0, 1, 3, 4};
                  for (int d = 0; d <= 4; ++d) {
                      if (!Eq(G(temp_difficulty), d)) continue;
@@ -82,7 +82,7 @@ KIV_EVENT(cardgod_character, Create_0) {
 }
 
 KIV_EVENT(cardgod_character, Alarm_1) {
-    Line(1); if (Eq(G(debug), 1)) Call(show_debug_message, Str("doom: ") + Call(string, kv_charselect::Known(G(doom), 0)));
+    Line(1); if (Eq(G(debug), 1)) Call(show_debug_message, Str("doom: ") + Call(string, kv_charselect::Known(kv_global::doom, 0)));
 }
 
 KIV_EVENT(cardgod_character, Step_0) {

@@ -54,7 +54,7 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
                    }
     Line(214); } else if (Script(check_mousehover, 428, 286, 464, 303).truth()) {
     Line(215);     kiv::Value t122 = ui(122), t123 = ui(123), t136 = ui(136), t137 = ui(137);
-                   kiv::Value timeline = Known(G(timeline), 0);
+                   kiv::Value timeline = Known(kv_global::timeline, 0);
                    if (Eq(timeline, 0)) {
                        Script(draw_text_hext, 568, 212, t122 + Str("##") + t136, Self(sep), 198);
                    } else if (Eq(timeline, 1)) {
@@ -72,7 +72,7 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
                    else if (Eq(G(stat_vary), 1)) Script(draw_text_hext, 568, 212, prefix + t124, Self(sep), 185);
     Line(218); } else if (Script(check_mousehover, 385, 286, 421, 303).truth()) {
     Line(219);     kiv::Value t134 = ui(134), t135 = ui(135);
-                   kiv::Value perks = Known(G(contentperks), false);
+                   kiv::Value perks = Known(kv_global::contentperks, false);
                    if (Eq(perks, false)) Script(draw_text_hext, 568, 212, t135, Self(sep), 185);
                    else if (Eq(perks, true)) Script(draw_text_hext, 568, 212, t134, Self(sep), 185);
                } else {

@@ -60,18 +60,18 @@ void RunStarts(kiv::Frame& frame, DrawState& state) {
                Script(clickable, 342, 286, 378, 303, Str("itemvary"));
     Line(301); if (Eq(Self(thing_pressed), Str("timeline"))) {
                    Script(thing);
-                   kiv::Value timeline = Known(G(timeline), 0);
+                   kiv::Value timeline = Known(kv_global::timeline, 0);
                    if (Eq(timeline, 0)) G(timeline) = 1;
                    else if (Eq(timeline, 1)) G(timeline) = 99;
                    else G(timeline) = 0;
                }
     Line(302); if (Eq(Self(thing_pressed), Str("charactereq"))) {
                    Script(thing);
-                   G(contentperks) = Eq(Known(G(contentperks), false), true) ? false : true;
+                   G(contentperks) = Eq(Known(kv_global::contentperks, false), true) ? false : true;
                }
     Line(303); if (Eq(Self(thing_pressed), Str("itemvary"))) {
                    Script(thing);
-                   G(stat_vary) = Eq(Known(G(stat_vary), 0), 0) ? 1 : 0;
+                   G(stat_vary) = Eq(Known(kv_global::stat_vary, 0), 0) ? 1 : 0;
                }
     Line(304); Script(text_init, 4, 0, 1, 0);
                Call(draw_text, 416, 314, Script(scrScript, 12, G(LOC_ui)));
@@ -93,7 +93,7 @@ void RunStarts(kiv::Frame& frame, DrawState& state) {
                        break;
                    }
                }
-    Line(306); if (Eq(G(skip_options), true) && Eq(Known(G(skip_option), ""), Str("activity")) && Eq(G(loading), false)) {
+    Line(306); if (Eq(G(skip_options), true) && Eq(Known(kv_global::skip_option, ""), Str("activity")) && Eq(G(loading), false)) {
     Line(307);     G(random_game) = 1;
                    Self(thing_pressed) = Str("");
                    G(timeline) = Call(choose, 0);
@@ -104,7 +104,7 @@ void RunStarts(kiv::Frame& frame, DrawState& state) {
                    Script(audio_play_sound_ext, 30, 1, 0);
                    HandOver(frame, true);
                }
-    Line(308); if (Eq(G(skip_options), true) && Eq(Known(G(skip_option), ""), Str("quick")) && Eq(G(loading), false)) {
+    Line(308); if (Eq(G(skip_options), true) && Eq(Known(kv_global::skip_option, ""), Str("quick")) && Eq(G(loading), false)) {
     Line(309);     G(random_game) = 1;
                    Self(thing_pressed) = Str("");
                    G(stat_vary) = Call(choose, 0, 1);

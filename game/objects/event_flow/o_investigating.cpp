@@ -6,6 +6,7 @@
 // log lines are read from the text object's tables, and a line whose table
 // has not filled it is left out rather than raising.
 #include "game/objects/event_flow/Investigating.h"
+#include "game/Known.h"
 #include "game/scripts/event_flow/EventFlow.h"
 
 namespace {
@@ -30,7 +31,7 @@ void Hook(kiv::Frame& frame, const kiv::Value& kind, const kiv::Value& v, const 
 
 // Entry `i` of the active custom mystery's row; undefined past a short row.
 kiv::Value MysteryEntry(kiv::Frame& frame, int i) {
-    kiv::Value rows = G(custom_mystery);
+    kiv::Value rows = kv_known::Known(kv_global::custom_mystery, kiv::Value());
     if (!Call(is_array, rows).truth() || !Gt(Call(array_length, rows), G(cusMys_id))) return kiv::Value();
     kiv::Value row = rows[G(cusMys_id).get().int32()];
     if (!Call(is_array, row).truth() || !Gt(Call(array_length, row), i)) return kiv::Value();

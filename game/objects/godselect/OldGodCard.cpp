@@ -1,6 +1,7 @@
 // The part of the old god cards' Create events that every god shares, run
 // with the god's row of the card table.
 #include "game/scripts/godselect/OldGods.h"
+#include "game/Known.h"
 
 namespace kv_oldgods {
 
@@ -43,8 +44,11 @@ void CardCreate(kiv::Frame& frame, int god) {
     Line(6); Self(mod1) = KV_TRANSL(oldgod_text, 4) + Str(": ") +
                           (card->ruleRow ? Script(scrScript, card->ruleRow, grid) : KV_TRANSL(oldgod_screenrule, god));
     Line(7); Self(mod2) = KV_TRANSL(oldgod_text, 8) + Str(": ") + G(back_name).get();
-    Line(8); if (Eq(G(contentperks), true)) Self(mod3) = KV_TRANSL(oldgod_text, 5);
-             if (Eq(G(contentperks), false)) Self(mod3) = KV_TRANSL(oldgod_text, 6);
+    // The character page sets the perk content only when the player turns it
+    // or a quick start draws it; before that it reads as off.
+    Line(8); kiv::Value perks = kv_known::Known(kv_global::contentperks, false);
+             if (Eq(perks, true)) Self(mod3) = KV_TRANSL(oldgod_text, 5);
+             if (Eq(perks, false)) Self(mod3) = KV_TRANSL(oldgod_text, 6);
     Line(9); if (Eq(G(stat_vary), 1)) Self(mod4) = KV_TRANSL(oldgod_text, 7);
              if (Eq(G(stat_vary), 0)) Self(mod4) = Str("");
 }

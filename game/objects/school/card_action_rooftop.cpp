@@ -33,6 +33,10 @@ const Option kOptions[3] = {{10, 27, "optiona"}, {30, 47, "optionb"}, {50, 67, "
 }  // namespace
 
 KIV_EVENT(card_action_rooftop, Create_0) {
+    // The depth table leaves the rooftop at the pop-ups' own depth (0), where
+    // the newer instance draws first: the hint logged below would lie under
+    // the screen. It sits just under them, still over the town (5).
+             Self(depth) = 1;
     Line(1); Script(click_init);
     Line(2); Self(option_a) = RoofText(frame, 2);
              Self(option_b) = RoofText(frame, 3);

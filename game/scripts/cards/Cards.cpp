@@ -1,5 +1,6 @@
 // The grants' pieces and the name tests the card scripts share.
 #include "game/scripts/cards/Cards.h"
+#include "game/Known.h"
 
 #include "game/scripts/runinit/RunStart.h"
 
@@ -56,7 +57,7 @@ void GiveMarked(kiv::Frame& frame, const kiv::Value& card, int32_t captionId, in
 }
 
 kiv::Value CustomMysteryRow(kiv::Frame& frame) {
-    kiv::Value table = G(custom_mystery);
+    kiv::Value table = kv_known::Known(kv_global::custom_mystery, kiv::Value());
     kiv::Value id = G(cusMys_id);
     if (!Call(is_array, table).truth() || !id.isReal() || Lt(id, 0) || Ge(id, Call(array_length, table)) ||
         Ne(id, Call(floor, id)))

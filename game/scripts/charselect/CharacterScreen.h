@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/Switches.h"
+#include "game/Known.h"
 #include "game/kiv.h"
 
 namespace kv_charselect {
@@ -32,10 +33,7 @@ inline bool DeveloperUnlock([[maybe_unused]] kiv::Frame& frame) { return Eq(G(vo
 
 // A global that the run set-up screen leaves for this screen, read as
 // `neutral` while nothing has set it yet.
-inline kiv::Value Known(const kiv::Var& global, const kiv::Value& neutral) {
-    kiv::Value value = global.get();
-    return RValue_Kind(value.v) == VALUE_UNSET ? neutral : value;
-}
+using kv_known::Known;
 
 // A start of the run: the big curtain (unless `curtain` is false), the
 // screen gone and the old god selection in its place.

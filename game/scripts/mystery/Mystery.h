@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/Known.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/scripts/town/TownTexts.h"
 
@@ -80,7 +81,7 @@ namespace kv_mystery {
 // soundtrack stops the two loops and releases every stream made before, so
 // no stream of an earlier mystery is left open.
 inline void ReleaseStreams(kiv::Frame& frame) {
-    kiv::Value streams = G(mystery_streams);
+    kiv::Value streams = kv_known::Known(kv_global::mystery_streams, 0);
     if (!Call(is_array, streams).truth()) return;
     int32_t n = Call(array_length, streams).int32();
     for (int32_t i = 0; i < n; ++i) Call(audio_destroy_stream, streams[i]);
@@ -95,7 +96,7 @@ namespace kv_mystery {
 // A row or column the table lacks reads as the empty text, so a short row
 // from a mod file shows empty texts rather than stopping the game.
 inline kiv::Value Column(kiv::Frame& frame, const kiv::Value& row, int c) {
-    kiv::Value table = G(custom_mystery);
+    kiv::Value table = kv_known::Known(kv_global::custom_mystery, kiv::Value());
     if (!Call(is_array, table).truth() || !Call(is_real, row).truth() || Lt(row, 0) ||
         !Lt(row, Call(array_length, table)))
         return Str("");

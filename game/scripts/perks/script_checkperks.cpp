@@ -6,6 +6,7 @@
 // name, and adds back one by one only the perks the saved run had not
 // taken. Every call appends whatever the list held, then shuffles it.
 #include "game/ProgressTokens.h"
+#include "game/Known.h"
 #include "game/Switches.h"
 #include "game/kiv.h"
 
@@ -123,10 +124,7 @@ void AppendSet(kiv::Frame& frame, const kiv::Value& list, const script_checkperk
 
 // A run switch as the run left it; a run built before the title menu or the
 // character selection set it (a test's, a tool's) reads it as `fallback`.
-kiv::Value Switch(const VariableRef& ref, const kiv::Value& fallback) {
-    kiv::Value v = kiv::Var(g_GlobalObject, ref.id).get();
-    return RValue_Kind(v.v) == VALUE_UNSET ? fallback : v;
-}
+kiv::Value Switch(const VariableRef& ref, const kiv::Value& fallback) { return kv_known::Known(ref, fallback); }
 
 }  // namespace
 

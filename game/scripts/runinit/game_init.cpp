@@ -30,7 +30,7 @@ KIV_SCRIPT(game_init) {
     Line(15); G(ammo) = 0;
     Line(16); G(number_of_spells) = 0;
     Line(17); G(maxspells) = 4;
-    Line(18); if (Eq(Known(G(seedcode), 0), 3) && Eq(Known(G(char_portrait), 0), 307)) G(cloth) = 25; else G(cloth) = 0;
+    Line(18); if (Eq(Known(kv_global::seedcode, 0), 3) && Eq(Known(kv_global::char_portrait, 0), 307)) G(cloth) = 25; else G(cloth) = 0;
     Line(19); G(character).set(0, 0);
     Line(20); G(backstory_saved).set(0, Str(""));
     Line(21); G(backstory_saved).set(1, Str(""));

@@ -4,6 +4,7 @@
 // "my_save_file.sav", one zero byte after it).
 #pragma once
 
+#include "game/Known.h"
 #include "game/kiv.h"
 #include "game/scripts/save/SaveKeys.h"
 
@@ -29,7 +30,7 @@ inline void Open(kiv::Frame& frame, const kiv::Value& start) {
 // The text a console writer that keeps what it does not write starts from:
 // the console save as last loaded or written (the empty text before either).
 inline kiv::Value ConsoleStart() {
-    kiv::Value text = G(console_savetext);
+    kiv::Value text = kv_known::Known(kv_global::console_savetext, Str(""));
     if (!text.isString()) text = Str("");
     return text;
 }

@@ -62,34 +62,36 @@ void Offering(kiv::Frame& frame) {
     Line(37); Effect(frame, kv_object::o_curtain_white);
 }
 
-// The ghost's tie cut with the weapon: 1, half the weapon's damage and a
-// quarter of knowledge, each rounded down. It counts as an attack.
-void Sever(kiv::Frame& frame) {
-    Line(42); kiv::Value chalk = ChalkBonus(frame);
-    Line(43); Self(attacked_this_turn) = 1;
-    Line(44); Sound(frame, 27);
-    Line(45); LogRow(frame, 163);
-    Line(46); Self(enemy_health) -= chalk + Call(floor, G(item_eq_damage) / kiv::Value(2)) +
-                                    Call(floor, G(knowledge) / kiv::Value(4)) + kiv::Value(1);
-    Line(47); Effect(frame, kv_object::o_curtain_white);
+// A blow at the ghost's tie, from the frame's line `at` on: the chalk's
+// bonus and `blow` off the first enemy's health. It counts as an attack.
+void Sever(kiv::Frame& frame, int at, kiv::Value (*blow)(kiv::Frame&)) {
+    Line(at); kiv::Value chalk = ChalkBonus(frame);
+    Line(at + 1); Self(attacked_this_turn) = 1;
+    Line(at + 2); Sound(frame, 27);
+    Line(at + 3); LogRow(frame, 163);
+    Line(at + 4); Self(enemy_health) -= chalk + blow(frame);
+    Line(at + 5); Effect(frame, kv_object::o_curtain_white);
 }
 
-// The ghost's tie kicked loose: 1 and a quarter of knowledge, rounded down.
-// It counts as an attack.
+// The tie cut with the weapon: half the weapon's damage, a quarter of
+// knowledge and 1, each rounded down.
+void SeverCut(kiv::Frame& frame) {
+    Sever(frame, 42, [](kiv::Frame& frame) {
+        return Call(floor, G(item_eq_damage) / kiv::Value(2)) + Call(floor, G(knowledge) / kiv::Value(4)) +
+               kiv::Value(1);
+    });
+}
+
+// The tie kicked loose: 1 and a quarter of knowledge, rounded down.
 void SeverKick(kiv::Frame& frame) {
-    Line(52); kiv::Value chalk = ChalkBonus(frame);
-    Line(53); Self(attacked_this_turn) = 1;
-    Line(54); Sound(frame, 27);
-    Line(55); LogRow(frame, 163);
-    Line(56); Self(enemy_health) -= chalk + kiv::Value(1) + Call(floor, G(knowledge) / kiv::Value(4));
-    Line(57); Effect(frame, kv_object::o_curtain_white);
+    Sever(frame, 52, [](kiv::Frame& frame) { return kiv::Value(1) + Call(floor, G(knowledge) / kiv::Value(4)); });
 }
 
 }  // namespace
 
 KIV_SCRIPT(combat_action_spiritual) {
     Line(1); kv_moves::RunMove(frame, Arg(0),
-                               {{"SVR KICK", SeverKick}, {"SEVER", Sever}, {"OFFERING", Offering}, {"MED", Meditate},
+                               {{"SVR KICK", SeverKick}, {"SEVER", SeverCut}, {"OFFERING", Offering}, {"MED", Meditate},
                                 {"RAMBLING", Rambling}, {"PRAY", Pray}});
     return result;
 }
