@@ -1272,6 +1272,73 @@ TEST_F(VmTest, BreakingOutOfAWithRestoresSelf) {
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
 }
 
+// A called script that changes its self (with-blocks, a return from inside
+// one, a throw from inside one caught by its caller) leaves each caller's
+// self as it was at its call, however the call ends.
+TEST_F(VmTest, ACalledScriptsWithBlocksLeaveEachCallersSelfAsItWas) {
+    const std::string withAll = "pushi.e -3\npushenv end\nbody:\n";
+    const std::string record = "call.i vm_record_self 0\n";
+    const std::string returnInside = withAll + record + "ret.v\nend:\npopenv body\n" + PushV(0) + "ret.v\n";
+    const std::string callInner = "call.i script:innerN 0\npopz.v\n";
+    struct Case {
+        const char* name;
+        int room;                        // instances the with-blocks run over
+        std::string inner, middle, main;  // called scripts (middle may be none) and the running code
+        std::vector<int> visited;         // the selves seen, as indexes into room; -1 for the running code's
+    };
+    const Case cases[] = {
+        {"a return from inside a with of one", 1, returnInside, "", callInner + record + "ret.v\n", {0, -1}},
+        {"a return from inside a with of three", 3, returnInside, "", callInner + record + "ret.v\n", {2, -1}},
+        {"a whole with, then a return", 2, withAll + record + "popz.v\nend:\npopenv body\n" + PushV(0) + "ret.v\n",
+         "", callInner + record + "ret.v\n", {0, 1, -1}},
+        {"a throw from inside a with, caught by the caller", 1,
+         withAll + PushV(5) + "call.i @@throw@@ 1\npopz.v\nend:\npopenv body\n" + PushV(0) + "ret.v\n", "",
+         "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n" + callInner +
+             "call.i @@try_unhook@@ 0\npopz.v\n" + PushV(0) + "ret.v\ncatch:\ncall.i @@finish_catch@@ 0\npopz.v\n" +
+             record + "ret.v\n",
+         {-1}},
+        // middle: with (all) { inner(); record self } then a return from
+        // inside the with: inner, each time, returns from inside a with of
+        // its own that begins at the first instance.
+        {"two calls deep, each returning from inside a with", 2, returnInside,
+         withAll + callInner + record + "popz.v\nend:\npopenv body\n" + PushV(0) + "ret.v\n",
+         "call.i script:middleN 0\npopz.v\n" + record + "ret.v\n", {0, 0, 0, 1, -1}},
+    };
+    int n = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string suffix = std::to_string(n++);
+        auto named = [&](std::string src) {
+            for (const char* name : {"script:innerN", "script:middleN"}) {
+                std::string from = name, to = from.substr(0, from.size() - 1) + suffix;
+                for (size_t at; (at = src.find(from)) != std::string::npos;) src.replace(at, from.size(), to);
+            }
+            return src;
+        };
+        QVObjectBase* outer = Struct_New();
+        g_VmRoom.clear();
+        for (int i = 0; i < row.room; ++i) g_VmRoom.push_back(Struct_New());
+        Build("inner" + suffix, named(row.inner), 0, true);
+        if (!row.middle.empty()) Build("middle" + suffix, named(row.middle), 0, true);
+        // The first run calls each script before its buffer is prepared (the
+        // general call path); the second finds them prepared, and the loop
+        // makes the calls itself.
+        for (const char* path : {"general calls", "the loop's calls"}) {
+            SCOPED_TRACE(path);
+            g_VmVisited.clear();
+            try {
+                RValue r = Run(named(row.main), outer);
+                RValue_Free(&r);
+            } catch (const QVKIVException& e) {
+                ADD_FAILURE() << MessageOf(e);
+            }
+            std::vector<QVObjectBase*> expected;
+            for (int i : row.visited) expected.push_back(i < 0 ? outer : g_VmRoom[(size_t)i]);
+            EXPECT_EQ(g_VmVisited, expected);
+        }
+    }
+}
+
 // ---- Exceptions -----------------------------------------------------------------------------
 
 TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {

@@ -446,6 +446,26 @@
 // fields back, which only a record of another design (the callee's own
 // fields alone, the rest saved where they change) would cut.
 //
+// A call the interpreter's loop makes no longer saves its caller's self and
+// other: the callee runs with them, and whatever changes them while such a
+// record is the innermost (a with-block's start or end, a catch, a try's
+// end) saves them in the record first and marks it, so the return puts
+// them back only when marked (the debugger's list of callers reads each
+// caller's self through the same mark). Per fib call in callgrind
+// instructions (Release, --callgrind, and the same counted at size 22 over
+// its 57,313 calls): 249.6 -> 244.0 (Lua 5.4 252.2); the loop (103.1) and
+// strings (1901) do not move. Timed, Lua / interpreted fib(30) (best of 5, pinned to core
+// 10, the builds before and after taking turns six times, load 58-64 on 15
+// cores): before 0.77x, 0.88x, 1.15x, 1.04x, 0.98x, 0.96x; after 0.80x,
+// 0.77x, 0.91x, 0.84x, 0.96x, 1.23x, which at that load says nothing either
+// way: fib is still not at 1x Lua in every run. What a call still spends, in the
+// same count: about 34 checks before the loop enters a callee (the script
+// looked up by index through four links, argument count and set-up flags,
+// alignment, room, nested runs and depth), 40 for the record and the
+// context's switch, and about 95 for the return (five checks on the record,
+// the locals' release, the arguments' release, 10 context fields and the
+// array owner put back, the loop's registers read again).
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

@@ -296,13 +296,17 @@ void WriteCallStack(DebugReply& reply, InterpreterContext* ctx, bool wanted) {
             ++list.count;
         }
         vm::InterpreterFrame* f = c->frame;
+        QVObjectBase* self = c->self;
+        QVObjectBase* other = c->other;
         for (int32_t k = 0; f && k < CALL_RECORDS_MAX; ++k) {
             // A record that is not one, or the run's base record, ends the walk.
             if (f->check != vm::FRAME_CHECK || !f->callerBuffer || !f->callerCode) break;
             auto* args = (const RValue*)StackAt(c, f->callerArguments, 0);
             int32_t count = f->callerArgumentCount;
             if (!args || count < 0 || !StackAt(c, f->callerArguments, (size_t)count * sizeof(RValue))) count = 0;
-            WriteCaller(reply, f->callerCode, f->callerPc, f->callerSelf, f->callerOther, args, count,
+            self = vm::Frame_CallerSelf(f, self);
+            other = vm::Frame_CallerOther(f, other);
+            WriteCaller(reply, f->callerCode, f->callerPc, self, other, args, count,
                         f->callerLocalsPending ? nullptr : f->callerLocals);
             ++list.count;
             f = (vm::InterpreterFrame*)StackAt(c, f->callerFrame, sizeof(vm::InterpreterFrame));

@@ -555,6 +555,7 @@ bool Usable(QVObjectBase* o) {
 }  // namespace
 
 uint8_t* DoPushEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
+    Frame_SaveCallerSelf(ctx);
     if (w & 0x800000u) {
         if (!Need(ctx, sp, 16)) return sp;
         RValue v = LoadV(sp);
@@ -659,6 +660,7 @@ uint8_t* DoPushEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* 
 }
 
 uint8_t* DoPopEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
+    Frame_SaveCallerSelf(ctx);
     bool breakOut = ((w >> 16) & 0xFF) == 0xF0;
     if (!Need(ctx, sp, 24)) return sp;
     int64_t top = Load<int64_t>(sp);
@@ -730,6 +732,7 @@ bool InterpreterDispatch() {
         TryRecord* t = frame->tryRecords;
         int32_t target = t->catchTarget >= 0 ? t->catchTarget : t->finallyTarget;
         frame->tryRecords = t->previous;
+        Frame_SaveCallerSelf(c);
         c->self = t->self;
         c->other = t->other;
         g_ResumeStackOffset = t->stackOffset;
@@ -796,6 +799,7 @@ void TryUnhook() {
     InterpreterContext* ctx = CurrentContext();
     if (!ctx || !ctx->frame || !ctx->frame->tryRecords) return;
     TryRecord* t = ctx->frame->tryRecords;
+    Frame_SaveCallerSelf(ctx);
     ctx->self = t->self;
     ctx->other = t->other;
     ctx->frame->tryRecords = t->previous;

@@ -22,7 +22,20 @@ static_assert(offsetof(InterpreterContext, localsPending) == offsetof(Interprete
 static_assert(offsetof(InterpreterFrame, callerLocalsPending) == offsetof(InterpreterFrame, callerLocalsSupplied) + 1);
 static_assert(offsetof(InterpreterFrame, profiled) == offsetof(InterpreterFrame, callerLocalsSupplied) + 2);
 static_assert(offsetof(InterpreterFrame, plainReturn) == offsetof(InterpreterFrame, callerLocalsSupplied) + 3);
+static_assert(offsetof(InterpreterFrame, callerSelfSaved) == offsetof(InterpreterFrame, argumentPad) + 1);
 static_assert(sizeof(bool) == 1 && std::endian::native == std::endian::little);
+
+// Saves the caller's self and other in the innermost record before the
+// context's are changed, when it holds them not yet (a call the loop made).
+// Every write of the context's self or other while a call runs goes after
+// this.
+inline void Frame_SaveCallerSelf(InterpreterContext* ctx) {
+    InterpreterFrame* frame = ctx->frame;
+    if (!frame || frame->check != FRAME_CHECK || frame->callerSelfSaved) return;
+    frame->callerSelf = ctx->self;
+    frame->callerOther = ctx->other;
+    frame->callerSelfSaved = 1;
+}
 
 // Makes code the running code of ctx at pc; handlerIndex is pc's instruction
 // number when the caller knows it, else -1.
@@ -54,7 +67,8 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // with it) and its profiler marker are the caller's business.
 // inLoop: the execution loop runs the callee from its own records and
 // writes the context's position only when something else is to run, so the
-// position is left as it is.
+// position is left as it is; and the callee runs with the caller's self and
+// other, saved in the record only when something changes them.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,
@@ -68,7 +82,10 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->callerFrame = ctx->frame;
     frame->callerArguments = ctx->arguments;
     frame->callerHandlerIndex = callerIndex;
-    frame->argumentPad = (int32_t)pad;
+    // The pad and whether the caller's self and other are saved, in one
+    // store: the loop's calls leave them to Frame_SaveCallerSelf.
+    uint32_t padBytes = (uint32_t)pad | (uint32_t)(inLoop ? 0 : 1) << 8;
+    std::memcpy(&frame->argumentPad, &padBytes, sizeof padBytes);
     // The four flag bytes in one store: the caller's two locals flags as
     // the context holds them (bools, 0 or 1), no profiler marker yet, and
     // plainReturn.
@@ -77,8 +94,10 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     uint32_t flagBytes = localsFlags | (uint32_t)(plainReturn ? 1 : 0) << 24;
     std::memcpy(&frame->callerLocalsSupplied, &flagBytes, sizeof flagBytes);
     QVObjectBase* self = ctx->self;  // read once: the record's stores may alias the context
-    frame->callerSelf = self;
-    frame->callerOther = ctx->other;
+    if (!inLoop) {
+        frame->callerSelf = self;
+        frame->callerOther = ctx->other;
+    }
     frame->callerCode = ctx->code;
     frame->callerBuffer = ctx->buffer;
     frame->tryRecords = nullptr;
@@ -114,8 +133,12 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     // record no call writes, and is taken as none.
     size_t argumentBytes = calleeCount > 0 ? (size_t)calleeCount * 16 : 0;
     uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + argumentBytes + (size_t)frame->argumentPad;
-    ctx->self = frame->callerSelf;
-    ctx->other = frame->callerOther;
+    // Not saved: the callee ran with the caller's self and other, and
+    // nothing changed them (it would have saved them first).
+    if (frame->callerSelfSaved) {
+        ctx->self = frame->callerSelf;
+        ctx->other = frame->callerOther;
+    }
     ctx->locals = frame->callerLocals;
     std::memcpy(&ctx->localsSupplied, &frame->callerLocalsSupplied, 2);  // both flags, 0 or 1 each
     // The caller's buffer was prepared when it ran.

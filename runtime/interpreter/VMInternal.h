@@ -147,7 +147,15 @@ struct InterpreterFrame {
     int32_t callerPc;
     int32_t callerArgumentCount;
     int32_t callerHandlerIndex;
-    int32_t argumentPad;           // bytes the callee's arguments were moved down for alignment
+    uint8_t argumentPad;           // bytes the callee's arguments were moved down for alignment (below 8)
+    // 1 when callerSelf and callerOther hold the caller's self and other.
+    // A call the execution loop makes leaves the two alone (its callee runs
+    // with the caller's); whatever changes the context's self or other
+    // while such a record is the innermost saves them first
+    // (Frame_SaveCallerSelf), and the return puts them back only when set.
+    // Until then the caller's self and other are the callee's own.
+    uint8_t callerSelfSaved;
+    uint8_t spare[2];
     // The caller's two locals flags, in the context's order (one copy moves
     // both): 1 when its locals object is not its own, 1 when that object
     // was not made yet.
@@ -162,7 +170,7 @@ struct InterpreterFrame {
     uint8_t plainReturn;
     InterpreterFrame* callerFrame;  // null in a run's base record
     RValue* callerArguments;
-    QVObjectBase* callerSelf;
+    QVObjectBase* callerSelf;      // read only when callerSelfSaved
     QVObjectBase* callerOther;
     CCode* callerCode;
     VMBuffer* callerBuffer;        // null in a run's base record
@@ -174,6 +182,17 @@ struct InterpreterFrame {
     QVObjectBase* savedPrototype;
 };
 static_assert(sizeof(InterpreterFrame) % 8 == 0, "frame records keep the stack aligned");
+
+// The self and other of the caller of frame's callee, given the callee's
+// (the context's own for the innermost record, else the ones this answered
+// for the record before it): a record that did not save them leaves the
+// callee running with its caller's.
+inline QVObjectBase* Frame_CallerSelf(const InterpreterFrame* frame, QVObjectBase* calleeSelf) {
+    return frame->callerSelfSaved ? frame->callerSelf : calleeSelf;
+}
+inline QVObjectBase* Frame_CallerOther(const InterpreterFrame* frame, QVObjectBase* calleeOther) {
+    return frame->callerSelfSaved ? frame->callerOther : calleeOther;
+}
 
 }  // namespace vm
 
