@@ -185,7 +185,7 @@ private:
         return true;
     }
     bool PopType(uint32_t type) {
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!KindOf(type, &kind)) return Fail("type %u names no stack item", (unsigned)type);
         return Pop(kind);
     }
@@ -264,7 +264,7 @@ private:
                 return Push(K_VALUE);
             default: break;
         }
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!KindOf(t, &kind)) return Fail("a push of type %u pushes nothing", (unsigned)t);
         if (!hasOperand) return Fail("a push of %s without its operand pushes nothing", KindName(kind));
         if (kind == K_INT) return Push(K_INT, true, Load<int32_t>(operand));
@@ -290,7 +290,7 @@ private:
         uint32_t t = Type1(w);
         if (w & 0x8000u) return Fail("a swap of raw stack bytes (dup with its swap flag) cannot be checked");
         uint64_t n = (w & 0x7FFF) + 1;
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!KindOf(t, &kind)) return Fail("a dup of type %u copies nothing", (unsigned)t);
         size_t count = 0;
         if (kind == K_VALUE || kind == K_TEXT) {
@@ -329,7 +329,7 @@ private:
         if (mode & 2) {
             return Push(K_VALUE);
         }
-        uint8_t result;
+        uint8_t result = 0;
         if (!KindOf(to, &result) || to == T_DS) return Fail("a conversion to type %u makes nothing", (unsigned)to);
         if (from == T_V && to == T_V) return Fail("a conversion of a value to a value makes nothing");
         return Push(result);
@@ -369,18 +369,18 @@ private:
 
     bool Binary(uint32_t w) {
         uint32_t op = OpIndex(w), t1 = Type1(w), t2 = Type2(w);
-        uint8_t right, left;
+        uint8_t right = 0, left = 0;
         if (!KindOf(t1, &right) || !KindOf(t2, &left)) return Fail("an operation on a type that names no stack item");
         if (!Pop(right) || !Pop(left)) return false;
         if (SemanticBinary(w) || left == K_VALUE || right == K_VALUE) return Push(K_VALUE);
-        uint8_t result;
+        uint8_t result = 0;
         if (!BinaryResult(op, left, right, &result)) return false;
         return Push(result);
     }
 
     bool Unary(uint32_t w) {
         uint32_t op = OpIndex(w), mode = Mode(w);
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!KindOf(Type1(w), &kind)) return Fail("an operation on a type that names no stack item");
         if (!Pop(kind)) return false;
         if (mode == 1 || mode == 2) return Push(op == OP_NOT && mode == 1 ? K_BOOL : K_VALUE);
@@ -410,7 +410,7 @@ private:
     }
 
     bool PopNull(uint32_t w) {
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!KindOf(Type1(w), &kind)) return true;  // pops nothing
         return Pop(kind);
     }
@@ -460,7 +460,7 @@ private:
             case OP_NEG:
             case OP_NOT: return Unary(w);
             case OP_SET: {
-                uint8_t right, left;
+                uint8_t right = 0, left = 0;
                 if (!KindOf(Type1(w), &right) || !KindOf(Type2(w), &left))
                     return Fail("a comparison of a type that names no stack item");
                 if (!Pop(right) || !Pop(left)) return false;
