@@ -8,6 +8,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "runtime/files/RunnerDirectories.h"
 
 namespace fuzzsetup {
@@ -26,6 +31,20 @@ inline void UseMemorySaveArea() {
     ::setenv("XDG_DATA_HOME", folder, 1);
     Runner_ResetDirectories();
     Runner_SetProjectName("KELDRAVEN");
+}
+
+// A file's bytes, read in one piece (a data file read a character at a time
+// cost a target seconds of its start); empty when it cannot be read.
+template <class Bytes = std::vector<uint8_t>>
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes;
+    std::streamoff size = in ? (std::streamoff)in.tellg() : -1;
+    if (size <= 0) return bytes;
+    bytes.resize((size_t)size);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    return bytes;
 }
 
 }  // namespace fuzzsetup

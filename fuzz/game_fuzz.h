@@ -92,9 +92,7 @@ inline void LoadGame(const char* who, void (*reporter)(const char*)) {
     g_DataFileUpcalls.createTexture = [](const uint8_t*, uint32_t, bool, int32_t, int32_t, int32_t, int32_t) {
         return (int32_t)7;
     };
-    static std::vector<uint8_t> bytes;
-    std::ifstream in(KV_DATA_FILE, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static std::vector<uint8_t> bytes = fuzzsetup::ReadFile(KV_DATA_FILE);
     if (bytes.empty() || !GameData_UseImage(bytes.data(), (uint32_t)bytes.size(), KV_DATA_FILE) ||
         !GameData_LoadAll()) {
         std::fprintf(stderr, "%s: the game's data file %s does not load\n", who, KV_DATA_FILE);

@@ -44,8 +44,7 @@ std::vector<uint8_t>& Image() {
 bool Boot() {
     fuzzsetup::SilenceOutput();
     fuzzsetup::UseMemorySaveArea();
-    std::ifstream in(KV_BUILD_DIR "/data.win", std::ios::binary);
-    Image().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Image() = fuzzsetup::ReadFile(KV_BUILD_DIR "/data.win");
     if (Image().empty()) return false;
     Object_InstallLoadSteps();
     Variable_InitBuiltins();
@@ -67,21 +66,21 @@ bool Boot() {
     return true;
 }
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool booted = Boot();
     if (!booted) std::abort();
-    const std::string folder = Runner_GetSaveDirectory();
-    const std::string save = folder + "save.ekr", damaged = save + ".damaged";
+    // The save folder is made once; a damaged file kept aside by the last
+    // input is removed after its check below.
+    static const std::string folder = [] {
+        std::string f = Runner_GetSaveDirectory();
+        std::error_code ignored;
+        std::filesystem::create_directories(f, ignored);
+        return f;
+    }();
+    static const std::string save = folder + "save.ekr", damaged = save + ".damaged";
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::filesystem::remove(damaged, ignored);
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::ofstream(save, std::ios::binary | std::ios::trunc).write(input.data(), (std::streamsize)input.size());
 
@@ -92,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_Errors != 0) std::abort();
     // The file is where it was, or kept aside whole; never changed.
     bool kept = std::filesystem::exists(damaged, ignored);
-    if (Read(kept ? damaged : save) != input) std::abort();
+    if (fuzzsetup::ReadFile<std::string>(kept ? damaged : save) != input) std::abort();
     if (kept && std::filesystem::exists(save, ignored)) std::abort();
+    if (kept) std::filesystem::remove(damaged, ignored);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -244,6 +245,33 @@ void HookResume(intptr_t saved) {
 }
 
 bool ReadSHDR(GameImage& image, uint32_t payload, uint32_t size) { return Shader_Load(image, payload, size); }
+
+// Runs of white space squeezed to one space each (what replacing \s+ with
+// one space does), without a pattern's run over every statement.
+std::string SqueezeSpace(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inSpace = false;
+    for (char c : text) {
+        bool space = std::isspace((unsigned char)c) != 0;
+        if (!space) out += c;
+        else if (!inSpace) out += ' ';
+        inSpace = space;
+    }
+    return out;
+}
+
+// How often text holds name as a whole word: what the pattern \bname\b
+// finds, for a name of word characters, without a pattern compiled for it.
+int32_t CountWord(const std::string& text, const std::string& name) {
+    auto word = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
+    int32_t n = 0;
+    if (name.empty()) return 0;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+        if ((at == 0 || !word(text[at - 1])) && (at + name.size() == text.size() || !word(text[at + name.size()])))
+            ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -514,22 +542,24 @@ bool Shader_Compile(Shader* s) {
 }
 
 bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource) {
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    // Compiled once: every shader of every load is read by them.
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)"), macro(R"(#\s*define)"), inout(R"(\binout\b)"),
+        outWord(R"(\bout\b)"), outDeclaration(R"(\bout\s+vec4\s+(\w+)\s*;)"), space(R"(\s+)");
     std::string src = std::regex_replace(pixelSource, comments, " ");
-    if (src.find('#') != std::string::npos && std::regex_search(src, std::regex(R"(#\s*define)"))) return false;
-    if (std::regex_search(src, std::regex(R"(\binout\b)"))) return false;
-    auto count = [&](const std::string& pattern) {
-        std::regex re(pattern);
+    if (src.find('#') != std::string::npos && std::regex_search(src, macro)) return false;
+    if (std::regex_search(src, inout)) return false;
+    auto matches = [&](const std::regex& re) {
         return std::distance(std::sregex_iterator(src.begin(), src.end(), re), std::sregex_iterator());
     };
-    if (count(R"(\bout\b)") != 1) return false;
+    auto count = [&](const std::string& pattern) { return matches(std::regex(pattern)); };
+    if (matches(outWord) != 1) return false;
     std::smatch m;
-    if (!std::regex_search(src, m, std::regex(R"(\bout\s+vec4\s+(\w+)\s*;)"))) return false;
+    if (!std::regex_search(src, m, outDeclaration)) return false;
     const std::string out = m[1];
     // The output: declared, then written once, and named nowhere else.
-    if (count("\\b" + out + "\\b") != 2) return false;
+    if (CountWord(src, out) != 2) return false;
     if (!std::regex_search(src, m, std::regex("\\b" + out + R"(\s*=([^=;][^;]*);)"))) return false;
-    std::string expr = std::regex_replace(std::string(m[1]), std::regex(R"(\s+)"), "");
+    std::string expr = std::regex_replace(std::string(m[1]), space, "");
     const std::string base = "texture(vz_BaseTexture,v_TexCoord)";
     if (expr == base + "*v_Colour" || expr == "v_Colour*" + base) return true;
     if (expr.rfind("vec4(", 0) != 0 || expr.back() != ')') return false;
@@ -554,7 +584,7 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource) {
 }
 
 bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource) {
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)"), space(R"(\s+)");
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
     static const std::regex macro(R"(#\s*define)");
     // The statements of a source, comments gone and spaces squeezed to one.
     auto statements = [&](const std::string& source, std::vector<std::string>* out) {
@@ -566,7 +596,7 @@ bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const s
                 part += ch;
                 continue;
             }
-            part = std::regex_replace(part, space, " ");
+            part = SqueezeSpace(part);
             if (!part.empty() && part.front() == ' ') part.erase(0, 1);
             if (!part.empty() && part.back() == ' ') part.pop_back();
             if (!part.empty()) out->push_back(part);
@@ -574,9 +604,7 @@ bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const s
         }
         return true;
     };
-    auto names = [](const std::string& text, const char* name) {
-        return std::regex_search(text, std::regex(std::string("\\b") + name + "\\b"));
-    };
+    auto names = [](const std::string& text, const char* name) { return CountWord(text, name) > 0; };
     std::vector<std::string> vs, ps;
     if (!statements(vertexSource, &vs) || !statements(pixelSource, &ps)) return false;
     static const std::regex attribute(R"((layout ?\([^)]*\) ?)?in \w+ (\w+))");

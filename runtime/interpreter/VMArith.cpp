@@ -952,6 +952,7 @@ uint8_t* DoConv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx
                 double x = Text_ParseDouble(text, &end);
                 if (end == text) {
                     Error_Raise("unable to convert string \"%s\" to float", text);
+                    if (s) SharedString_Release(s);  // taken off the stack with nothing in its place
                     return past;
                 }
                 if (s) SharedString_Release(s);
@@ -969,6 +970,7 @@ uint8_t* DoConv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx
                 long long x = std::strtoll(text, &e, 10);
                 if (e == text) {
                     Error_Raise("unable to convert string \"%s\" to int64", text);
+                    if (s) SharedString_Release(s);  // taken off the stack with nothing in its place
                     return past;
                 }
                 if (s) SharedString_Release(s);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <unordered_set>
+#include <vector>
 
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -13,6 +14,10 @@
 namespace {
 
 EventObjectList g_Lists[EVENT_LIST_TYPES][EVENT_LIST_SUBTYPES];
+// The lists of each type that hold storage, in the order they took it. A
+// list without storage holds nothing, so resets and frees walk these alone
+// and not all 3,840 lists (a game uses a few dozen).
+std::vector<EventObjectList*> g_InUse[EVENT_LIST_TYPES];
 
 // Starts empty with 8 buckets and a maximum load factor of 1.
 struct PairSet {
@@ -25,8 +30,9 @@ struct PairSet {
 
 int32_t g_CollisionObjects = 0;
 
-void Append(EventObjectList* list, int32_t index) {
+void Append(int32_t type, EventObjectList* list, int32_t index) {
     if (list->count == list->capacity) {
+        if (list->capacity == 0) g_InUse[type].push_back(list);
         int32_t capacity = list->capacity + 5;
         list->objects = (int32_t*)MemoryManager_Realloc(list->objects, sizeof(int32_t) * (size_t)list->capacity,
                                                         sizeof(int32_t) * (size_t)capacity);
@@ -36,14 +42,14 @@ void Append(EventObjectList* list, int32_t index) {
 }
 
 void ResetCounts(int32_t type) {
-    for (auto& list : g_Lists[type]) list.count = 0;
+    for (EventObjectList* list : g_InUse[type]) list->count = 0;
 }
 
 void BuildSingle(int32_t type) {
     ResetCounts(type);
     for (int32_t i = 0; i < Object_Count(); ++i)
         if (ObjectDefinition* d = Object_Get(i))
-            if (Object_GetEvent(d, type, 0)) Append(&g_Lists[type][0], i);
+            if (Object_GetEvent(d, type, 0)) Append(type, &g_Lists[type][0], i);
 }
 
 uint64_t PairKey(int32_t a, int32_t b) {
@@ -72,7 +78,7 @@ void Object_BuildEventListsForType(int32_t type, int32_t lastSubtype) {
         if (!d) continue;
         d->events->ForEach([&](uint64_t key, CEvent*) {
             int32_t s = Event_KeySubtype(key);
-            if (Event_KeyType(key) == type && s >= 0 && s <= lastSubtype) Append(&g_Lists[type][s], i);
+            if (Event_KeyType(key) == type && s >= 0 && s <= lastSubtype) Append(type, &g_Lists[type][s], i);
         });
     }
 }
@@ -128,11 +134,13 @@ void CreateColPairs() {
 }
 
 void Object_FreeEventLists() {
-    for (auto& type : g_Lists)
-        for (auto& list : type) {
-            MemoryManager_Free(list.objects);
-            list = EventObjectList{0, 0, nullptr};
+    for (auto& lists : g_InUse) {
+        for (EventObjectList* list : lists) {
+            MemoryManager_Free(list->objects);
+            *list = EventObjectList{0, 0, nullptr};
         }
+        lists.clear();
+    }
     g_Pairs.keys.clear();
 }
 
