@@ -22,28 +22,41 @@
 # frames default to 18000 (ten minutes). The longest interval of each room
 # is given with its frame, so a hitch can be told apart from a room change.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]
+# --walk screens takes the ordinary run (endless mode locked) to the town
+# and on through the screens the other play scripts reach there: the
+# lighthouse's line and the town again, home, the mailbox, the apartment,
+# its drawer, the bath taken warm and the bath refused; it then stays in the
+# apartment. --walk end holds Q on the old god's card until the run is given
+# up, and the end-of-run screen's "continue" leads back to the start-up
+# screens and the title menu, whose options screen opens with its gameplay
+# and display pages; it then stays there. Road, screens and end together reach every screen a play
+# script reaches in the full game.
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
+#   --logs DIR   keeps the frame logs and the programs' output there (build.log,
+#                anchor.log, build.out, anchor.out)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
+        --logs) logs="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
-    road) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title or road)" >&2; exit 2 ;;
+    road|screens|end) frames="${frames:-18000}" ;;
+    *) echo "unknown walk $walk (title, road, screens or end)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -76,8 +89,41 @@ road_walk() {
     echo "at frame 2048 move $(( 67 - 1 )) $(( 99 + 20 ))"; click 2056 67 99  # its first shelf bought
     click 2160 68 259; click 2220 68 259                      # the storage page and back
 }
+# The ordinary run, endless mode locked, to the old god's card (its own
+# "continue" is left to the walk that goes on).
+run_to_the_card() {
+    click 70 392 227; click 80 392 227
+    click 200 79 233; click 230 300 231
+    click 320 645 175; click 330 300 212; click 360 150 60
+    click 390 590 273; click 420 42 199; click 423 42 199
+    click 450 430 58
+    for i in $(seq 0 9); do click $(( 560 + 20 * i )) 300 150; done
+    click 790 300 150; click 840 74 27; click 850 308 27; click 860 417 319
+    click 920 255 209; click 950 340 233; click 980 300 150   # start; the introduction
+    click 1010 370 40; click 1040 535 40                      # the circle: god 4, continue
+}
+screens_walk() {
+    run_to_the_card
+    click 1100 337 314                                        # the god card: to the town
+    click 1200 420 17; click 1250 88 17; click 1300 417 189   # the lighthouse; home; the mailbox
+    click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
+    click 1490 36 208                                         # the bath again: refused
+}
+end_walk() {
+    run_to_the_card
+    echo "at frame 1050 key Q down"; echo "at frame 1096 key Q up"  # the run given up
+    click 1100 337 314
+    click 1140 529 178                                        # the end-of-run screen's continue
+    click 1250 392 227; click 1260 392 227                    # past the start-up screens again
+    click 1380 79 253; click 1410 420 92; click 1440 340 92   # options; its gameplay and display pages
+}
 {
-    if [ "$walk" = road ]; then road_walk; else title_walk; fi
+    case "$walk" in
+        road) road_walk ;;
+        screens) screens_walk ;;
+        end) end_walk ;;
+        *) title_walk ;;
+    esac
 } > "$work/walk.txt"
 
 run() {  # build dir, core list, log
@@ -95,6 +141,7 @@ threads() { case "$1" in *-*) echo $(( ${1#*-} - ${1%-*} + 1 ));; *,*) echo 0;; 
 run "$build" "$1" build "$(threads "$1")" &
 if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
 wait
+if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
 
 summary() {
     awk -v name="$1" '
