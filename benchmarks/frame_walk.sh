@@ -5,8 +5,10 @@
 # software renderer, each run pinned to its own core. Prints per room the
 # frames, the CPU time of a frame (median, 95th percentile; the whole
 # process, the renderer's threads with it), the longest frame interval after
-# the room's first frame, and the interval of that first frame (the room
-# change), the texture pages the main thread decoded itself and its longest
+# the room's first two frames (with its frame), and the room change: its
+# first two intervals together (the largest over the room's visits), since
+# a room's first frame is logged before its first draw, which lands in the
+# second; then the texture pages the main thread decoded itself and its longest
 # time in a frame on page setups (decoding or waiting for a page decoded
 # ahead, and uploading; frame log columns 5 and 6, 0 from builds that do not
 # log them); fps is the rate of the median interval (the game paces itself at
@@ -32,15 +34,32 @@
 # and display pages; it then stays there. Road, screens and end together reach every screen a play
 # script reaches in the full game.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR]
+# Figures (Release, 1,600 to 2,600 frames of each walk, one core each, side
+# by side with the build before pages went up in strips and rooms guessed
+# their successors' pages; load average 33 to 47 on 15 cores, so stalls of
+# 0.1 to 30 s with a few ms of CPU are the machine's and are left out): the
+# room changes (first + second frame) of the title menu and the game room
+# 57-72 and 86-90 ms (before 74-84 and 127-129 ms: the game room's second
+# frame decoded a page in place); the run set-up's 90-93 ms (before 71-78
+# ms: the game room's pages, guessed at its start, decode on the same core
+# during its first frames); the main thread's longest time on page setups
+# in a frame 3.1-3.2 ms (before 51-54 ms, and 15-23 ms for each upload);
+# the longest interval past a room's first two frames 46-60 ms, frames of
+# the screens' own CPU (the title menu's first seconds, the run set-up's
+# first frames, the summoning circle after its "continue"), before 50-72 ms.
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
 #   --logs DIR   keeps the frame logs and the programs' output there (build.log,
 #                anchor.log, build.out, anchor.out)
+#   --again DIR  prints the figures of the logs kept in DIR by --logs, without
+#                running anything (BUILD names the run; ANCHOR_BUILD, when
+#                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
@@ -48,11 +67,12 @@ while [ $# -gt 0 ]; do
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
         --logs) logs="$2"; shift 2 ;;
+        --again) again="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
     road|screens|end) frames="${frames:-18000}" ;;
@@ -138,10 +158,16 @@ run() {  # build dir, core list, log
 
 set -- $cores
 threads() { case "$1" in *-*) echo $(( ${1#*-} - ${1%-*} + 1 ));; *,*) echo 0;; *) echo 0;; esac; }
-run "$build" "$1" build "$(threads "$1")" &
-if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
-wait
-if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
+if [ -n "$again" ]; then
+    # The figures of the frame logs an earlier run kept, without a run.
+    cp "$again/build.log" "$work/build.log"
+    [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
+else
+    run "$build" "$1" build "$(threads "$1")" &
+    if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
+    wait
+    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
+fi
 
 summary() {
     awk -v name="$1" '
@@ -154,21 +180,25 @@ summary() {
         room = $4
         decodes[room] += $5
         if ($6 > pagemax[room]) pagemax[room] = $6
-        if (room != last) { order[++rooms] = room; first[room] = $2; last = room; n[room] += 0; next }
+        if (room != last) { order[++rooms] = room; firstgap = $2; visit = 0; last = room; n[room] += 0; next }
         c = ++n[room]; cpu[room, c] = $3 / 1000.0; gap[room, c] = $2 / 1000.0
-        if ($2 > maxi[room]) { maxi[room] = $2; maxf[room] = $1 }
+        # The room change is its first two frames: the first is logged
+        # before the first draw of the room, which lands in the second.
+        if (++visit == 1) {
+            if (firstgap + $2 > change[room]) { change[room] = firstgap + $2; first[room] = firstgap; second[room] = $2 }
+        } else if ($2 > maxi[room]) { maxi[room] = $2; maxf[room] = $1 }
         total += $3; frames++
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "decodes", "page_max"
+        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
             for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], first[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
