@@ -31,8 +31,11 @@
 # apartment. --walk end holds Q on the old god's card until the run is given
 # up, and the end-of-run screen's "continue" leads back to the start-up
 # screens and the title menu, whose options screen opens with its gameplay
-# and display pages; it then stays there. Road, screens and end together reach every screen a play
-# script reaches in the full game.
+# and display pages; it then stays there. --walk school takes the road to
+# the map and then the school: its library, the study's result page and the
+# map again, the school's gossip yard, its rooftop and the yard again. Road,
+# school, screens and end together reach every screen a play script reaches
+# in the full game.
 #
 # Figures (Release, 1,600 to 2,600 frames of each walk, one core each, side
 # by side with the build before pages went up in strips and rooms guessed
@@ -48,7 +51,7 @@
 # the screens' own CPU (the title menu's first seconds, the run set-up's
 # first frames, the summoning circle after its "continue"), before 50-72 ms.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR] [--again DIR]
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
@@ -72,11 +75,11 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|screens|end] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
-    road|screens|end) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title, road, screens or end)" >&2; exit 2 ;;
+    road|school|screens|end) frames="${frames:-18000}" ;;
+    *) echo "unknown walk $walk (title, road, school, screens or end)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -90,7 +93,8 @@ title_walk() {
     echo "at frame 360 click 410 208"   # the newspaper: quick play
     for f in $(seq 580 15 1400); do echo "at frame $f click 334 200"; done  # intro pages, selections
 }
-road_walk() {
+# The endless run's town map from the title; the map is open from frame 1700.
+road_to_the_map() {
     click 70 392 227; click 80 392 227                        # past the start-up screens
     click 200 79 233; click 230 300 231                       # new story; the display page
     click 320 645 175; click 330 300 212; click 360 150 60    # sudden death, customize, a pack off
@@ -103,6 +107,9 @@ road_walk() {
     click 1140 337 314; click 1240 88 17; click 1290 417 189  # the god card; home; the mailbox
     click 1350 60 232; click 1420 341 94                      # the apartment's board, the endless card
     click 1570 266 233; click 1600 266 233; click 1640 394 248  # the intro card's pages and start
+}
+road_walk() {
+    road_to_the_map
     click 1760 340 200; click 1790 70 236                     # the map: to the hospital, in
     click 1840 410 204; click 1880 420 245                    # treat; the doctor's exit
     click 1960 339 179; click 1990 70 236                     # downtown, the general store
@@ -122,6 +129,13 @@ run_to_the_card() {
     click 920 255 209; click 950 340 233; click 980 300 150   # start; the introduction
     click 1010 370 40; click 1040 535 40                      # the circle: god 4, continue
 }
+school_walk() {
+    road_to_the_map
+    click 1760 318 200; click 1790 70 236                     # the map: to the school, its library
+    click 1830 453 204; click 1860 432 204                    # study; exit to the map
+    click 1900 318 200; click 1930 70 201                     # the school again, its gossip
+    click 1970 420 15; click 2010 18 266; click 2040 58 266   # the rooftop; its first and third buttons
+}
 screens_walk() {
     run_to_the_card
     click 1100 337 314                                        # the god card: to the town
@@ -140,6 +154,7 @@ end_walk() {
 {
     case "$walk" in
         road) road_walk ;;
+        school) school_walk ;;
         screens) screens_walk ;;
         end) end_walk ;;
         *) title_walk ;;
@@ -151,7 +166,7 @@ run() {  # build dir, core list, log
     mkdir -p "$home/KELDRAVEN"
     printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
     # The road's endless mode is unlocked by its achievement's token.
-    [ "$walk" = road ] && printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr"
+    case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     (cd "$1" && XDG_DATA_HOME="$home" KV_HEADLESS=1 KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" ./keldraven > "$work/$3.out" 2>&1)
 }
