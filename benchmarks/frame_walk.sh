@@ -5,8 +5,10 @@
 # software renderer, each run pinned to its own core. Prints per room the
 # frames, the CPU time of a frame (median, 95th percentile; the whole
 # process, the renderer's threads with it), the longest frame interval after
-# the room's first frame, and the interval of that first frame (the room
-# change), the texture pages the main thread decoded itself and its longest
+# the room's first two frames (with its frame), and the room change: its
+# first two intervals together (the largest over the room's visits), since
+# a room's first frame is logged before its first draw, which lands in the
+# second; then the texture pages the main thread decoded itself and its longest
 # time in a frame on page setups (decoding or waiting for a page decoded
 # ahead, and uploading; frame log columns 5 and 6, 0 from builds that do not
 # log them); fps is the rate of the median interval (the game paces itself at
@@ -22,28 +24,62 @@
 # frames default to 18000 (ten minutes). The longest interval of each room
 # is given with its frame, so a hitch can be told apart from a room change.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]
+# --walk screens takes the ordinary run (endless mode locked) to the town
+# and on through the screens the other play scripts reach there: the
+# lighthouse's line and the town again, home, the mailbox, the apartment,
+# its drawer, the bath taken warm and the bath refused; it then stays in the
+# apartment. --walk end holds Q on the old god's card until the run is given
+# up, and the end-of-run screen's "continue" leads back to the start-up
+# screens and the title menu, whose options screen opens with its gameplay
+# and display pages; it then stays there. --walk school takes the road to
+# the map and then the school: its library, the study's result page and the
+# map again, the school's gossip yard, its rooftop and the yard again. Road,
+# school, screens and end together reach every screen a play script reaches
+# in the full game.
+#
+# Figures (Release, 1,600 to 2,600 frames of each walk, one core each, side
+# by side with the build before pages went up in strips and rooms guessed
+# their successors' pages; load average 33 to 47 on 15 cores, so stalls of
+# 0.1 to 30 s with a few ms of CPU are the machine's and are left out): the
+# room changes (first + second frame) of the title menu and the game room
+# 57-72 and 86-90 ms (before 74-84 and 127-129 ms: the game room's second
+# frame decoded a page in place); the run set-up's 90-93 ms (before 71-78
+# ms: the game room's pages, guessed at its start, decode on the same core
+# during its first frames); the main thread's longest time on page setups
+# in a frame 3.1-3.2 ms (before 51-54 ms, and 15-23 ms for each upload);
+# the longest interval past a room's first two frames 46-60 ms, frames of
+# the screens' own CPU (the title menu's first seconds, the run set-up's
+# first frames, the summoning circle after its "continue"), before 50-72 ms.
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
+#   --logs DIR   keeps the frame logs and the programs' output there (build.log,
+#                anchor.log, build.out, anchor.out)
+#   --again DIR  prints the figures of the logs kept in DIR by --logs, without
+#                running anything (BUILD names the run; ANCHOR_BUILD, when
+#                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
+        --logs) logs="$2"; shift 2 ;;
+        --again) again="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
-    road) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title or road)" >&2; exit 2 ;;
+    road|school|screens|end) frames="${frames:-18000}" ;;
+    *) echo "unknown walk $walk (title, road, school, screens or end)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +93,8 @@ title_walk() {
     echo "at frame 360 click 410 208"   # the newspaper: quick play
     for f in $(seq 580 15 1400); do echo "at frame $f click 334 200"; done  # intro pages, selections
 }
-road_walk() {
+# The endless run's town map from the title; the map is open from frame 1700.
+road_to_the_map() {
     click 70 392 227; click 80 392 227                        # past the start-up screens
     click 200 79 233; click 230 300 231                       # new story; the display page
     click 320 645 175; click 330 300 212; click 360 150 60    # sudden death, customize, a pack off
@@ -70,14 +107,58 @@ road_walk() {
     click 1140 337 314; click 1240 88 17; click 1290 417 189  # the god card; home; the mailbox
     click 1350 60 232; click 1420 341 94                      # the apartment's board, the endless card
     click 1570 266 233; click 1600 266 233; click 1640 394 248  # the intro card's pages and start
+}
+road_walk() {
+    road_to_the_map
     click 1760 340 200; click 1790 70 236                     # the map: to the hospital, in
     click 1840 410 204; click 1880 420 245                    # treat; the doctor's exit
     click 1960 339 179; click 1990 70 236                     # downtown, the general store
     echo "at frame 2048 move $(( 67 - 1 )) $(( 99 + 20 ))"; click 2056 67 99  # its first shelf bought
     click 2160 68 259; click 2220 68 259                      # the storage page and back
 }
+# The ordinary run, endless mode locked, to the old god's card (its own
+# "continue" is left to the walk that goes on).
+run_to_the_card() {
+    click 70 392 227; click 80 392 227
+    click 200 79 233; click 230 300 231
+    click 320 645 175; click 330 300 212; click 360 150 60
+    click 390 590 273; click 420 42 199; click 423 42 199
+    click 450 430 58
+    for i in $(seq 0 9); do click $(( 560 + 20 * i )) 300 150; done
+    click 790 300 150; click 840 74 27; click 850 308 27; click 860 417 319
+    click 920 255 209; click 950 340 233; click 980 300 150   # start; the introduction
+    click 1010 370 40; click 1040 535 40                      # the circle: god 4, continue
+}
+school_walk() {
+    road_to_the_map
+    click 1760 318 200; click 1790 70 236                     # the map: to the school, its library
+    click 1830 453 204; click 1860 432 204                    # study; exit to the map
+    click 1900 318 200; click 1930 70 201                     # the school again, its gossip
+    click 1970 420 15; click 2010 18 266; click 2040 58 266   # the rooftop; its first and third buttons
+}
+screens_walk() {
+    run_to_the_card
+    click 1100 337 314                                        # the god card: to the town
+    click 1200 420 17; click 1250 88 17; click 1300 417 189   # the lighthouse; home; the mailbox
+    click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
+    click 1490 36 208                                         # the bath again: refused
+}
+end_walk() {
+    run_to_the_card
+    echo "at frame 1050 key Q down"; echo "at frame 1096 key Q up"  # the run given up
+    click 1100 337 314
+    click 1140 529 178                                        # the end-of-run screen's continue
+    click 1250 392 227; click 1260 392 227                    # past the start-up screens again
+    click 1380 79 253; click 1410 420 92; click 1440 340 92   # options; its gameplay and display pages
+}
 {
-    if [ "$walk" = road ]; then road_walk; else title_walk; fi
+    case "$walk" in
+        road) road_walk ;;
+        school) school_walk ;;
+        screens) screens_walk ;;
+        end) end_walk ;;
+        *) title_walk ;;
+    esac
 } > "$work/walk.txt"
 
 run() {  # build dir, core list, log
@@ -85,16 +166,23 @@ run() {  # build dir, core list, log
     mkdir -p "$home/KELDRAVEN"
     printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
     # The road's endless mode is unlocked by its achievement's token.
-    [ "$walk" = road ] && printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr"
+    case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     (cd "$1" && XDG_DATA_HOME="$home" KV_HEADLESS=1 KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" ./keldraven > "$work/$3.out" 2>&1)
 }
 
 set -- $cores
 threads() { case "$1" in *-*) echo $(( ${1#*-} - ${1%-*} + 1 ));; *,*) echo 0;; *) echo 0;; esac; }
-run "$build" "$1" build "$(threads "$1")" &
-if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
-wait
+if [ -n "$again" ]; then
+    # The figures of the frame logs an earlier run kept, without a run.
+    cp "$again/build.log" "$work/build.log"
+    [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
+else
+    run "$build" "$1" build "$(threads "$1")" &
+    if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
+    wait
+    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
+fi
 
 summary() {
     awk -v name="$1" '
@@ -107,21 +195,25 @@ summary() {
         room = $4
         decodes[room] += $5
         if ($6 > pagemax[room]) pagemax[room] = $6
-        if (room != last) { order[++rooms] = room; first[room] = $2; last = room; n[room] += 0; next }
+        if (room != last) { order[++rooms] = room; firstgap = $2; visit = 0; last = room; n[room] += 0; next }
         c = ++n[room]; cpu[room, c] = $3 / 1000.0; gap[room, c] = $2 / 1000.0
-        if ($2 > maxi[room]) { maxi[room] = $2; maxf[room] = $1 }
+        # The room change is its first two frames: the first is logged
+        # before the first draw of the room, which lands in the second.
+        if (++visit == 1) {
+            if (firstgap + $2 > change[room]) { change[room] = firstgap + $2; first[room] = firstgap; second[room] = $2 }
+        } else if ($2 > maxi[room]) { maxi[room] = $2; maxf[room] = $1 }
         total += $3; frames++
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "decodes", "page_max"
+        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
             for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], first[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"

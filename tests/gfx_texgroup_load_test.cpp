@@ -12,6 +12,7 @@
 
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureGroup.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/datafile/GameDataFormat.h"
@@ -69,6 +70,7 @@ protected:
         TextureServices_Reset();
         TextureLoadManager_SetMode(false, false, -1);
         g_TextureLoadManager.asynchronous = true;
+        TexturePrefetch_Reset();
     }
 
     bool LoadChunks(const TextureChunks& chunks) {
@@ -194,6 +196,16 @@ TEST_F(GfxTexGroupLoad, AsynchronousLoadFinishesOnTheWorkersOverFrames) {
     // The decoded pixels reached the texture: read them back.
     GPUTexture* t = Texture_Lookup(Page(1))->gpuTexture;
     EXPECT_EQ(t->width, 4);
+    // Each page's cell mask came from the worker that decoded it: the main
+    // thread built none, and the mask is the one of the page's pixels.
+    EXPECT_EQ(TexturePrefetch_Counts().masksHere, 0);
+    for (uint32_t record : {0u, 1u}) {
+        const TextureCellMask& cells = Texture_Lookup(Page(record))->gpuTexture->cells;
+        ASSERT_TRUE(cells.Made()) << "page " << record;
+        EXPECT_EQ(cells.width, 4);
+        EXPECT_EQ(cells.height, 4);
+        EXPECT_TRUE(cells.Opaque(0, 0)) << "page " << record;
+    }
 }
 
 TEST_F(GfxTexGroupLoad, UnloadReleasesExternalPagesAndRefusesTheDataFilesGroup) {

@@ -383,3 +383,57 @@ TEST_F(GfxTexPrefetch, ABindTakesItsQueuedPageAndFreedPagesLeaveTheQueue) {
     TexturePrefetch_FrameBoundary();
     EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 0);
 }
+
+// A page decoded ahead goes up a strip of rows at each frame boundary (here
+// a strip of 8 rows each, so 4 boundaries for the page) and is drawn from
+// only once all of it is there: a draw that meets it part way puts the rest
+// up first. Either way the picture is the one of a page set up whole.
+TEST_F(GfxTexPrefetch, APageGoesUpInStripsAndADrawMeetingItPartWayDrawsItWhole) {
+    TexturePrefetch_SetStrips(0, 8);
+    blobs.reserve(7);
+    int32_t whole = Page(99);
+    GPUTexture_Prefetch(Texture_Lookup(whole)->gpuTexture);  // decoded and set up in one go
+    // The screen shows the page's top 16 x 16 texels, then those of its bottom rows.
+    auto drawn = [&](int32_t page, float top) {
+        ClearScreen(0);
+        Quad24(Texture_Lookup(page)->gpuTexture, 0, top, kW, top + kH, 0xFFFFFFFFu);
+        return ReadScreen(0, 0, 16, 16);
+    };
+    auto expected = [&](size_t source, int32_t top) {
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) out.push_back(pixels[source][(size_t)(y - top) * kW + x]);
+        return out;
+    };
+    ASSERT_EQ(drawn(whole, 0), expected(0, 0));
+    ASSERT_EQ(drawn(whole, -16), expected(0, -16));
+    const struct {
+        int boundaries;  // before the page is first drawn
+        bool upAlready;
+    } cases[] = {{0, false}, {1, false}, {3, false}, {4, true}, {5, true}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(::testing::Message() << cases[i].boundaries << " boundaries");
+        int32_t page = Page((uint32_t)(7 * i + 1));
+        TexturePrefetch_Submit(page);
+        TexturePrefetch_WaitDecoded();
+        for (int b = 0; b < cases[i].boundaries; ++b) TexturePrefetch_FrameBoundary();
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        EXPECT_EQ(Uploaded(page), cases[i].upAlready);
+        EXPECT_EQ(t->deviceObjects != nullptr, cases[i].upAlready);
+        EXPECT_EQ(t->strips != nullptr, cases[i].boundaries > 0 && !cases[i].upAlready);
+        EXPECT_EQ(drawn(page, 0), expected(i + 1, 0));
+        EXPECT_EQ(drawn(page, -16), expected(i + 1, -16));
+        EXPECT_TRUE(Uploaded(page));
+        EXPECT_EQ(t->strips, nullptr);
+        EXPECT_FALSE(TexturePrefetch_Holds(page));
+        ExpectPixels(page, i + 1);
+    }
+    EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 2);
+    EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 1);  // the page set up whole
+    // A page freed part way up takes its strips with it.
+    int32_t left = Page(5);
+    TexturePrefetch_Submit(left);
+    TexturePrefetch_WaitDecoded();
+    TexturePrefetch_FrameBoundary();
+    ASSERT_NE(Texture_Lookup(left)->gpuTexture->strips, nullptr);
+}

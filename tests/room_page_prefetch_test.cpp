@@ -125,6 +125,42 @@ TEST_F(RoomPages, ARoomStartAndAnInstanceMadeByCodeQueueThePagesTheirCodeDraws) 
     }
 }
 
+// A room's start, not only the game's, guesses the pages of the rooms after
+// it in room order: a second room's instance has its sprite queued when the
+// room before it starts, and not when that room comes last.
+TEST_F(RoomPages, ARoomStartQueuesThePagesOfTheRoomsAfterItInRoomOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> order;
+        bool queued;  // the second room's sprite, at the first room's start
+    };
+    const Case cases[] = {
+        {"the second room follows", {0, 1}, true},
+        {"the second room comes first", {1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile f = CardGame();
+        f.objects[2].sprite = 3;
+        Room after;
+        after.name = "rm_after";
+        Instance made;
+        made.object = 2;
+        made.id = 100002;
+        after.instances.push_back(made);
+        f.rooms.push_back(after);
+        f.header.roomOrder = c.order;
+        ASSERT_TRUE(Start(f));
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        Run_SwitchRoom(0);
+        EXPECT_TRUE(Queued()[0]);  // the room's own card
+        EXPECT_EQ(Queued()[3], c.queued);
+        EXPECT_FALSE(Queued()[4]);
+        Runner_ShutdownGame();
+    }
+}
+
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
     struct Case {
         const char* what;

@@ -154,6 +154,81 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
     *b = GPUTextureBlobPixels{};
 }
 
+}  // namespace
+
+struct GPUTextureStrips {
+    GPUTextureDevice* device = nullptr;
+    int32_t width = 0, height = 0;
+    int32_t rows = 0;  // on the device, from the top
+};
+
+namespace {
+
+void DropStrips(GPUTexture* t) {
+    if (!t->strips) return;
+    if (t->strips->device) Gfx_SafeRelease(t->strips->device->texture);
+    delete t->strips->device;
+    delete t->strips;
+    t->strips = nullptr;
+}
+
+// Levels a setup makes: the whole chain (as far as the data file allows)
+// when the mip mode asks for mips of a texture that can have them, else one.
+uint32_t LevelsFor(const GPUTexture* t, int32_t w, int32_t h, int32_t mipMode, bool mipCapable) {
+    if (!mipCapable || !(mipMode == 1 || (mipMode == 2 && (t->flags & GPUTEX_HAS_MIPS)))) return 1;
+    uint32_t levels = 1;
+    for (int32_t s = std::max(w, h); s > 1; s >>= 1) ++levels;
+    if (t->mipLevels > 0) levels = std::min(levels, (uint32_t)t->mipLevels + 1);
+    return levels;
+}
+
+// A blob's pixels never change once decoded: their clear cells hold for the
+// texture's life. A mask built elsewhere from the same pixels is taken as it is.
+void MakeCells(GPUTexture* t, const void* pixels, int32_t w, int32_t h, const void* given, TextureCellMask* givenCells) {
+    if (!pixels || t->pixels || !t->blob || t->cells.Made()) return;
+    if (givenCells && pixels == given && givenCells->Made() && givenCells->width == w && givenCells->height == h)
+        t->cells = std::move(*givenCells);
+    else {
+        TextureCellMask_Build(&t->cells, (const uint32_t*)pixels, w, h);
+        TexturePrefetch_NoteMaskHere();
+    }
+}
+
+void InstallDevice(GPUTexture* t, GPUTextureDevice* rec, uint32_t levels) {
+    rec->levels = levels;
+    rec->generation = g_DeviceGeneration;
+    t->deviceObjects = rec;
+    if (!(t->flags & GPUTEX_UPLOADED)) {
+        t->flags |= GPUTEX_UPLOADED;
+        Texture_RefreshGroupOf(t->pageIndex);
+    }
+}
+
+// Puts the next strips of rows on the device until the budget is spent (a
+// negative budget: every row left); once every row is there the strips'
+// texture becomes the texture's own. True then.
+bool PutStrips(GPUTexture* t, const uint32_t* pixels, int64_t budgetMicros, int32_t rowsPerStrip,
+               TextureCellMask* cells) {
+    GPUTextureStrips* s = t->strips;
+    auto start = std::chrono::steady_clock::now();
+    rowsPerStrip = budgetMicros < 0 ? s->height : std::max(rowsPerStrip, 1);
+    while (s->rows < s->height) {
+        int32_t rows = std::min(rowsPerStrip, s->height - s->rows);
+        GR_D3D_Device->UpdateTexture(s->device->texture, 0, 0, s->rows, (uint32_t)s->width, (uint32_t)rows,
+                                     pixels + (size_t)s->rows * s->width, (uint32_t)s->width * 4);
+        s->rows += rows;
+        if (budgetMicros >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::microseconds(budgetMicros))
+            break;
+    }
+    if (s->rows < s->height) return false;
+    MakeCells(t, pixels, s->width, s->height, pixels, cells);
+    GPUTextureDevice* rec = s->device;
+    s->device = nullptr;
+    DropStrips(t);
+    InstallDevice(t, rec, 1);
+    return true;
+}
+
 // Sets the texture up; a blob texture given decoded pixels (from a job
 // worker) uploads those instead of decoding its blob, and takes their cell
 // mask when one made from them comes along.
@@ -167,9 +242,11 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     int32_t w = t->width, h = t->height;
     GPUTextureBlobPixels decoded;
     TextureCellMask aheadCells;
+    bool aheadPixels = false;  // the pixels the prefetch thread decoded, which any strips were cut from
     // A page decoded ahead on the prefetch thread (waited for when its decode is under way).
     if (!t->pixels && t->blob && !given &&
         TexturePrefetch_Take(t, &decoded.owned, &decoded.width, &decoded.height, &aheadCells)) {
+        aheadPixels = true;
         given = decoded.owned;
         givenCells = &aheadCells;
         givenWidth = decoded.width;
@@ -204,14 +281,22 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     }
     GfxFormat format = DeviceFormat(t->format);
     uint32_t bytes = Gfx_FormatBytes(format);
+    uint32_t levels = LevelsFor(t, w, h, mipMode, bytes == 4 && !target);
+    // A page part way through its strips: the rest of its rows go up now,
+    // when this setup has the pixels they were cut from and wants the one
+    // level the strips make.
+    if (t->strips) {
+        GPUTextureStrips* s = t->strips;
+        if (levels == 1 && aheadPixels && pixels == given && s->width == w && s->height == h &&
+            s->device->generation == g_DeviceGeneration) {
+            PutStrips(t, (const uint32_t*)pixels, -1, h, givenCells);
+            ReleaseBlobPixels(&decoded);
+            return;
+        }
+        DropStrips(t);
+    }
     auto* rec = new GPUTextureDevice();
     if (bytes == 4 && !target) rec->flags |= 0x4;
-    uint32_t levels = 1;
-    if ((rec->flags & 0x4) && (mipMode == 1 || (mipMode == 2 && (t->flags & GPUTEX_HAS_MIPS)))) {
-        levels = 1;
-        for (int32_t s = std::max(w, h); s > 1; s >>= 1) ++levels;
-        if (t->mipLevels > 0) levels = std::min(levels, (uint32_t)t->mipLevels + 1);
-    }
     GfxTextureDesc desc;
     desc.width = (uint32_t)std::max(w, 1);
     desc.height = (uint32_t)std::max(h, 1);
@@ -243,14 +328,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     } else {
         std::vector<GfxSubresourceData> data(levels);
         std::vector<std::vector<uint32_t>> chain;
-        // A blob's pixels never change once decoded: their clear cells hold for the texture's life.
-        if (pixels && !t->pixels && t->blob && bytes == 4 && !t->cells.Made()) {
-            if (givenCells && pixels == given && givenCells->Made() && givenCells->width == w &&
-                givenCells->height == h)
-                t->cells = std::move(*givenCells);
-            else
-                TextureCellMask_Build(&t->cells, (const uint32_t*)pixels, w, h);
-        }
+        if (bytes == 4) MakeCells(t, pixels, w, h, given, givenCells);
         if (pixels) {
             data[0] = {pixels, (uint32_t)w * bytes};
             int32_t lw = w, lh = h;
@@ -271,13 +349,7 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
                              "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
     }
     ReleaseBlobPixels(&decoded);
-    rec->levels = levels;
-    rec->generation = g_DeviceGeneration;
-    t->deviceObjects = rec;
-    if (!(t->flags & GPUTEX_UPLOADED)) {
-        t->flags |= GPUTEX_UPLOADED;
-        Texture_RefreshGroupOf(t->pageIndex);
-    }
+    InstallDevice(t, rec, levels);
 }
 
 // Blobs that lie in the game data image or the embedded blob block belong
@@ -395,6 +467,7 @@ void GPUTexture_EnsureDeviceObjects(GPUTexture* t, bool resolve, int32_t mipMode
 }
 
 void GPUTexture_ReleaseDeviceObjects(GPUTexture* t) {
+    if (t) DropStrips(t);
     if (!t || !t->deviceObjects) return;
     GPUTextureDevice* rec = t->deviceObjects;
     bool wasUploaded = (t->flags & GPUTEX_UPLOADED) != 0;
@@ -696,6 +769,43 @@ void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t widt
     if (t->width > 0 && t->height > 0)
         SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE), pixels, width, height,
                            cells);
+}
+
+bool GPUTexture_UploadStrips(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height,
+                             TextureCellMask* cells, int64_t budgetMicros, int32_t rowsPerStrip) {
+    if (!t || !GR_D3D_Device) return true;
+    if (t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration) return true;  // set up meanwhile
+    if (t->strips && (t->strips->width != width || t->strips->height != height ||
+                      t->strips->device->generation != g_DeviceGeneration))
+        DropStrips(t);
+    GfxTexture* texture = nullptr;
+    if (!t->strips) {
+        int32_t mipMode = (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE);
+        GfxFormat format = DeviceFormat(t->format);
+        // Strips make one level of four-byte texels from a blob; anything else goes up whole.
+        if (pixels && width > 0 && height > 0 && t->blob && !t->pixels && Gfx_FormatBytes(format) == 4 &&
+            LevelsFor(t, width, height, mipMode, true) == 1) {
+            GfxTextureDesc desc;
+            desc.width = (uint32_t)width;
+            desc.height = (uint32_t)height;
+            desc.mipLevels = 1;
+            desc.format = format;
+            Graphics_CheckResult(GR_D3D_Device->CreateTexture2D(desc, nullptr, &texture),
+                                 "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
+        }
+        if (!texture) {
+            GPUTexture_UploadPixels(t, pixels, width, height, cells);
+            return true;
+        }
+        if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
+        auto* rec = new GPUTextureDevice();
+        rec->texture = texture;
+        rec->flags |= 0x4;
+        rec->generation = g_DeviceGeneration;
+        t->strips = new GPUTextureStrips{rec, width, height, 0};
+    }
+    PageSetupTimer timer(true);
+    return PutStrips(t, pixels, budgetMicros, rowsPerStrip, cells);
 }
 
 void GPUTexture_Preload(GPUTexture*) {}

@@ -24,6 +24,7 @@
 #include <vector>
 
 class GfxTexture;
+struct GPUTextureStrips;
 
 // GPU format codes: 6 R8G8B8A8, 9 R16 float, 10 R32 float, 11 B5G6R5; 1 .. 5
 // block-compressed (never produced here).
@@ -95,6 +96,11 @@ struct GPUTexture {
     // Whether every texel on the device has alpha 255, as far as the CPU copy
     // tells: GPU_OPAQUE_UNKNOWN until the copy is next read.
     uint8_t opaqueTexels = 0;
+    // The device objects a blob page's pixels are being put on a strip of
+    // rows at a time (GPUTexture_UploadStrips), with how many rows from the
+    // top are there: never drawn from, since they become deviceObjects only
+    // once every row is.
+    GPUTextureStrips* strips = nullptr;
     GPUTexture* next = nullptr;
 };
 
@@ -152,6 +158,15 @@ void GPUTexture_Prefetch(GPUTexture* texture);
 // mask instead of one built here (a mask built off the main thread).
 void GPUTexture_UploadPixels(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height,
                              TextureCellMask* cells = nullptr);
+// Puts pixels decoded elsewhere on the device a strip of rows at a time, as
+// GPUTexture_UploadPixels does whole: strips of `rowsPerStrip` rows go up
+// until `budgetMicros` is spent (at least one strip each call). True once
+// the texture is set up (every row on the device, or the page set up whole
+// where strips do not apply: a mip chain, a texture set up already); until
+// then nothing draws from the rows given so far, and a setup that meets the
+// texture (its first bind) puts the rest on the device at once.
+bool GPUTexture_UploadStrips(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height,
+                             TextureCellMask* cells, int64_t budgetMicros, int32_t rowsPerStrip);
 // Empty on this back end.
 void GPUTexture_Preload(GPUTexture* texture);
 void GPUTexture_SetPriority(GPUTexture* texture, int32_t priority);

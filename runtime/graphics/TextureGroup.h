@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "runtime/core/Support_Various.h"
+#include "runtime/graphics/GPUTexture.h"
 
 struct TexturePageEntry;
 struct TexturePage;
@@ -111,6 +112,7 @@ struct TextureRequest {
     int32_t size;
     uint32_t* pixels;      // decoded pixels (memory-manager block)
     int32_t width, height;
+    TextureCellMask cells; // of `pixels`, built by the worker that decoded them
     int32_t decodeKind;
     // 0 new, 1 locate, 2 reading, 3 decode on a worker, 4 decoding, 5 create
     // here, 6 pixels decoded, 7 fetch, 8 done, 9 cancelled, 10 finished,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
@@ -102,6 +103,7 @@ void FreeData(TextureRequest* r) {
 void FreePixels(TextureRequest* r) {
     MemoryManager_Free(r->pixels);
     r->pixels = nullptr;
+    r->cells = TextureCellMask{};
 }
 
 void Refresh(TextureRequest* r) { Texture_RefreshGroupOf(r->texture); }
@@ -496,7 +498,7 @@ bool TextureLoadManager::StepTextureRequest(TextureRequest* r, bool async, bool*
                 break;
             }
             if (r->pixels) {
-                GPUTexture_UploadPixels(p->gpuTexture, r->pixels, r->width, r->height);
+                GPUTexture_UploadPixels(p->gpuTexture, r->pixels, r->width, r->height, &r->cells);
                 FreePixels(r);
             }
             toFinish(T_DONE);
@@ -554,6 +556,10 @@ void TextureLoadManager::OnFileLoaded(uint8_t* data, int32_t size, void* request
 }
 
 void TextureLoadManager::OnDecodeDone(uint32_t* pixels, int32_t width, int32_t height, int32_t requestId) {
+    // The page's cell mask is built here, on the worker, before the lock is
+    // taken: the main thread's upload then takes it as it is.
+    TextureCellMask cells;
+    if (pixels && width > 0 && height > 0) TextureCellMask_Build(&cells, pixels, width, height);
     TextureLoadManager& m = g_TextureLoadManager;
     TextureLoadUnlockScope hold;
     TextureRequest* r = m.FindTextureRequest(requestId);
@@ -565,6 +571,7 @@ void TextureLoadManager::OnDecodeDone(uint32_t* pixels, int32_t width, int32_t h
         r->pixels = pixels;
         r->width = width;
         r->height = height;
+        r->cells = std::move(cells);
         r->state = T_DECODED;
     } else {
         r->state = T_DECODE_FAILED;

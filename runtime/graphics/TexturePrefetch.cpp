@@ -17,6 +17,11 @@
 namespace {
 
 constexpr int32_t kMaxHeldPages = 2;  // decoded, not yet uploaded
+// A frame boundary puts a decoded page on the device in strips of rows for
+// up to this long; a 2048 x 2048 page whole takes 15-17 ms of the main
+// thread on the software renderer, so it goes up over several frames.
+constexpr int64_t kStripMicros = 3000;
+constexpr int32_t kStripRows = 64;
 
 enum class State { Queued, Decoding, Decoded };
 
@@ -42,6 +47,8 @@ struct Prefetch {
     std::thread thread;
     bool stopping = false;
     TexturePrefetchCounts counts;
+    int64_t stripMicros = kStripMicros;  // main thread only
+    int32_t stripRows = kStripRows;
 
     ~Prefetch() { Stop(); }
 
@@ -213,22 +220,33 @@ void TexturePrefetch_FrameBoundary() {
     {
         std::lock_guard<std::mutex> guard(s.lock);
         if (s.ready.empty()) return;
-        r = s.ready.front();
-        s.ready.pop_front();
-        s.byTexture.erase(r->texture);
-        s.wake.notify_one();
+        r = s.ready.front();  // stays listed while its strips go up: a bind may take it
     }
+    // Only the main thread takes records off the ready list, so r stays valid.
     GPUTexture* t = r->texture;
     // A texture set up meanwhile keeps what it has.
     if (r->pixels && r->width > 0 && !t->deviceObjects) {
         bool made = r->cells.Made();
-        GPUTexture_UploadPixels(t, r->pixels, r->width, r->height, &r->cells);
+        if (!GPUTexture_UploadStrips(t, r->pixels, r->width, r->height, &r->cells, s.stripMicros, s.stripRows))
+            return;
         std::lock_guard<std::mutex> guard(s.lock);
         ++s.counts.uploadedAhead;
         if (made && !r->cells.Made()) ++s.counts.masksAhead;
     }
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.ready.pop_front();
+        s.byTexture.erase(r->texture);
+        s.wake.notify_one();
+    }
     MemoryManager_Free(r->pixels);
     delete r;
+}
+
+void TexturePrefetch_SetStrips(int64_t budgetMicros, int32_t rowsPerStrip) {
+    Prefetch& s = State_();
+    s.stripMicros = budgetMicros >= 0 ? budgetMicros : kStripMicros;
+    s.stripRows = rowsPerStrip > 0 ? rowsPerStrip : kStripRows;
 }
 
 bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int32_t* height, TextureCellMask* cells) {
@@ -294,6 +312,8 @@ void TexturePrefetch_Reset() {
     std::lock_guard<std::mutex> guard(s.lock);
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
+    s.stripMicros = kStripMicros;
+    s.stripRows = kStripRows;
 }
 
 void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros) {
@@ -301,6 +321,12 @@ void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros) {
     std::lock_guard<std::mutex> guard(s.lock);
     s.counts.decodedInPlace += decodedHere;
     s.counts.setupMicros += micros;
+}
+
+void TexturePrefetch_NoteMaskHere() {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    ++s.counts.masksHere;
 }
 
 TexturePrefetchCounts TexturePrefetch_Counts() {

@@ -4,8 +4,10 @@
 // is bound; a 2048 x 2048 page takes about 60 ms to decode, which used to
 // land inside the frame that first drew it. Pages queued here are decoded
 // on a thread of their own, at the lowest priority (so on a shared core it
-// runs in the frames' idle time), and uploaded by the main thread at a
-// frame boundary, one page a frame. The thread also builds each page's cell
+// runs in the frames' idle time), and put on the device by the main thread
+// at frame boundaries, a page at a time in strips of rows within a few
+// milliseconds a frame; a page is drawn from only once all of it is there,
+// and a bind that meets a page part way up puts the rest up at once. The thread also builds each page's cell
 // mask (which 8 x 8 cells are clear or opaque), so neither the decode nor the
 // mask of a page decoded ahead costs the main thread anything. A bind that
 // meets a queued page waits for that page alone: a page the thread is
@@ -39,8 +41,14 @@ int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64
 // Queues every data-file page not yet on the device, in index order, behind
 // what is queued, until their pixels reach `budgetBytes`.
 void TexturePrefetch_Speculate(uint64_t budgetBytes);
-// Main thread, at a frame boundary: uploads one decoded page.
+// Main thread, at a frame boundary: puts the next strips of the first
+// decoded page on the device, within the strip budget; a page is done with
+// once it is all there, the next one starts at the next boundary.
 void TexturePrefetch_FrameBoundary();
+// The time a frame boundary spends on strips and the rows of a strip (tests
+// and benchmarks); a negative time or rows of 0 give back the default.
+// At least one strip goes up at each boundary. Reset gives back the defaults.
+void TexturePrefetch_SetStrips(int64_t budgetMicros, int32_t rowsPerStrip);
 // For the texture's first setup: true with pixels decoded ahead (the caller
 // frees them with MemoryManager_Free) and, when `cells` is given, their cell
 // mask, built on the thread too; false when the caller decodes itself.
@@ -64,7 +72,10 @@ struct TexturePrefetchCounts {
     int64_t masksAhead = 0;     // cell masks built by the thread and handed to their texture
     int64_t decodedInPlace = 0; // page setups that decoded their blob on the main thread
     int64_t setupMicros = 0;    // the main thread's time on page setups (decode or wait, mask, upload)
+    int64_t masksHere = 0;      // cell masks the main thread built at a page's setup
 };
 // A page's setup on the main thread took `micros`; `decodedHere`: it decoded its own blob.
 void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros);
+// A page's setup built its cell mask on the main thread.
+void TexturePrefetch_NoteMaskHere();
 TexturePrefetchCounts TexturePrefetch_Counts();

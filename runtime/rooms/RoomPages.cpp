@@ -16,10 +16,9 @@ namespace {
 
 // What the pages queued past what is shown at once (an instance's own
 // sprite) may hold once decoded, per room start or first instance: twelve
-// 2048 x 2048 pages. The guess of the first rooms at the game's start has
-// ten of its own.
+// 2048 x 2048 pages. The guess of the rooms after a room has ten of its own.
 constexpr uint64_t kCodePageBytes = 12ull * 2048 * 2048 * 4;
-constexpr uint64_t kFirstRoomsBytes = 10ull * 2048 * 2048 * 4;
+constexpr uint64_t kNextRoomsBytes = 10ull * 2048 * 2048 * 4;
 constexpr int32_t kMaxSpritePages = 64;
 
 // Objects whose lists are queued this game.
@@ -74,9 +73,11 @@ void Submit(Pages& p, int32_t unbudgeted) {
     if (!later.list.empty()) TexturePrefetch_SubmitBehind(later.list.data(), (int32_t)later.list.size(), kCodePageBytes);
 }
 
-// The game's start: the rooms after the first in room order, their
-// instances' sprites and what their objects' code draws, room by room.
-void QueueFirstRooms(int32_t first) {
+// A room's start: the rooms after it in room order, their instances'
+// sprites and what their objects' code draws, room by room. A room's
+// successor is most often the next one, and the decode of its pages then
+// falls in this room's idle time instead of the next room's first frames.
+void QueueRoomsAfter(int32_t first) {
     Pages p;
     std::vector<bool> taken = g_Queued;  // the guess leaves the objects' own queuing to come
     int32_t rooms = 0;
@@ -93,13 +94,13 @@ void QueueFirstRooms(int32_t first) {
                 for (int32_t k = 0; k < l->direct; ++k) p.Sprite(l->sprites[(size_t)k]);
     }
     g_Queued = taken;
-    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), 0, kFirstRoomsBytes);
+    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), 0, kNextRoomsBytes);
 }
 
 }  // namespace
 
-void RoomPages_QueueRoom(CRoom* room, bool gameStarting) {
-    if (gameStarting) QueueFirstRooms(room->index);
+void RoomPages_QueueRoom(CRoom* room) {
+    QueueRoomsAfter(room->index);
     Pages p;
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
         p.Sprite(inst->spriteIndex);

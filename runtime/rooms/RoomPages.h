@@ -4,18 +4,18 @@
 // parents') may draw (runtime/datafile/DrawnSprites.h); an object's first
 // instance made by code queues what that object's code may draw, and the
 // sprites of the objects it names, such as the ones it creates, so those are
-// decoded before it makes them. The game's start also guesses the first
-// rooms' pages, in room order, so the screens after the start-up ones find
-// theirs decoded. The decoding is TexturePrefetch's, within its budgets.
+// decoded before it makes them. A room's start also guesses the pages of the
+// rooms after it, in room order, behind its own, so the screens that follow
+// find theirs decoded. The decoding is TexturePrefetch's, within its budgets.
 #pragma once
 
 #include <cstdint>
 
 struct CRoom;
 
-// At a room's start, once its instances are made; `gameStarting` adds the
-// guess of the rooms after it in room order.
-void RoomPages_QueueRoom(CRoom* room, bool gameStarting);
+// At a room's start, once its instances are made, with the guess of the
+// rooms after it in room order.
+void RoomPages_QueueRoom(CRoom* room);
 // An instance of the object is made by code: its object's lists, once a game.
 void RoomPages_QueueObject(int32_t object);
 // The game ends: every object queues its lists again in the next.

@@ -270,7 +270,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
     Event_PerformAll(EVENT_OTHER, OTHER_ROOM_START);
     FilterHost_BroadcastHandler("room_start", room, false);
     Settle(room);
-    RoomPages_QueueRoom(room, gameStarting);
+    RoomPages_QueueRoom(room);
     g_NewRoom = true;
 }
 
