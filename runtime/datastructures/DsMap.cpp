@@ -62,7 +62,7 @@ uint32_t HashDouble(double d) { return Crc32_Buffer(&d, sizeof d); }
 
 // An open table by the full hash, probed in order from slot hash & mask,
 // with the hash beside each entry. It is built with at least twice as many
-// slots as entries and built again once three quarters of its slots have
+// slots as entries and built again once half of its slots have
 // been used. A new entry takes the first slot never used (a deleted entry's
 // slot stays used until the next build), and a build enters the entries in
 // iteration order, so among entries of one hash the first met along the
@@ -181,7 +181,7 @@ void IndexBuild(const CDS_Map* map, DsHashTable* table) {
     for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(index, m, DsValue_Hash(&m->key));
 }
 
-bool IndexCrowded(const DsHashIndex* index) { return (uint64_t)index->used * 4 > ((uint64_t)index->mask + 1) * 3; }
+bool IndexCrowded(const DsHashIndex* index) { return (uint64_t)index->used * 2 > (uint64_t)index->mask + 1; }
 
 }  // namespace
 
