@@ -165,20 +165,32 @@ void IndexFree(DsHashTable* table) {
     table->index = nullptr;
 }
 
-// (Re)builds the index with at least twice as many slots as entries; every
-// entry is entered again in iteration order.
+// (Re)builds the index with at least twice as many slots as entries. The
+// first build enters the entries in iteration order; a later one takes them
+// with their hashes from the old table, scanning it round from a slot never
+// used, so each run of used slots is met from its start and the entries of
+// one hash keep their order along the probe.
 void IndexBuild(const CDS_Map* map, DsHashTable* table) {
     uint32_t slots = 64;
     while (slots < 2u * (uint32_t)table->count && slots < (1u << 30)) slots <<= 1;
-    if (!table->index) table->index = new DsHashIndex{nullptr, nullptr, 0, 0};
-    DsHashIndex* index = table->index;
-    IndexFreeSlots(index);
-    index->nodes = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
-    std::memset(index->nodes, 0, sizeof(DsHashNode*) * slots);
-    index->hashes = (uint32_t*)MemoryManager_Alloc(sizeof(uint32_t) * slots);
-    index->mask = slots - 1;
-    index->used = 0;
-    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(index, m, DsValue_Hash(&m->key));
+    DsHashIndex fresh{nullptr, nullptr, slots - 1, 0};
+    fresh.nodes = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
+    std::memset(fresh.nodes, 0, sizeof(DsHashNode*) * slots);
+    fresh.hashes = (uint32_t*)MemoryManager_Alloc(sizeof(uint32_t) * slots);
+    if (DsHashIndex* old = table->index) {
+        uint32_t start = 0;
+        while (old->nodes[start]) ++start;  // at most half the slots are used
+        for (uint32_t k = 0; k <= old->mask; ++k) {
+            const uint32_t i = (start + k) & old->mask;
+            DsHashNode* n = old->nodes[i];
+            if (n && n != Gone()) IndexLink(&fresh, n, old->hashes[i]);
+        }
+        IndexFreeSlots(old);
+        *old = fresh;
+        return;
+    }
+    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(&fresh, m, DsValue_Hash(&m->key));
+    table->index = new DsHashIndex(fresh);
 }
 
 bool IndexCrowded(const DsHashIndex* index) { return (uint64_t)index->used * 2 > (uint64_t)index->mask + 1; }
