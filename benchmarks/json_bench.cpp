@@ -7,7 +7,9 @@
 // program, and keep their chunks once freed: the figure is the first
 // iteration's, the memory the process took for the result, so it holds for a
 // benchmark run on its own (--benchmark_filter=BM_JsonDecodeObjects, or
-// BM_JsonParseObjects).
+// BM_JsonParseObjects). peak_per_text_byte is the most the reader held at
+// once: the result and the parsed tree it was built from, just before the
+// tree is let go.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -41,10 +43,14 @@ size_t InUse() {
 void BM_JsonDecodeObjects(benchmark::State& state) {
     MemoryManager_Start();
     const std::string text = ObjectsText((int)state.range(0));
-    double held = -1;
+    double held = -1, peak = -1;
     for (auto _ : state) {
         size_t before = InUse();
-        int32_t map = Json_DecodeToMap(text.c_str(), -1);
+        // Json_DecodeToMap's steps, so the peak can be read before the tree goes.
+        json_object* o = Json_Parse(text.c_str());
+        int32_t map = o ? Json_ObjectToNewMap(o) : -1;
+        if (peak < 0) peak = (double)(InUse() - before) / (double)text.size();
+        json_object_put(o);
         if (held < 0) held = (double)(InUse() - before) / (double)text.size();
         if (map < 0) state.SkipWithError("the text did not decode");
         state.PauseTiming();
@@ -52,18 +58,20 @@ void BM_JsonDecodeObjects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["bytes_per_text_byte"] = held;
+    state.counters["peak_per_text_byte"] = peak;
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
 }
 
 void BM_JsonParseObjects(benchmark::State& state) {
     MemoryManager_Start();
     const std::string text = ObjectsText((int)state.range(0));
-    double held = -1;
+    double held = -1, peak = -1;
     for (auto _ : state) {
         size_t before = InUse();
         json_object* o = Json_Parse(text.c_str());
         RValue value = RValue_Undefined();
         if (o) Json_ObjectToValue(o, &value);
+        if (peak < 0) peak = (double)(InUse() - before) / (double)text.size();
         json_object_put(o);
         if (held < 0) held = (double)(InUse() - before) / (double)text.size();
         state.PauseTiming();
@@ -72,6 +80,7 @@ void BM_JsonParseObjects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["bytes_per_text_byte"] = held;
+    state.counters["peak_per_text_byte"] = peak;
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
 }
 

@@ -38,7 +38,7 @@ TEST_F(MemoryManagerTest, SizeClassesChooseBucketOrHeap) {
     struct Case {
         size_t size;
         size_t cell;  // 0: a heap block with a header
-    } cases[] = {{1, 8}, {8, 8}, {9, 16}, {33, 64}, {512, 512}, {513, 0}, {16383, 0}, {16384, 16384}, {16385, 0}};
+    } cases[] = {{1, 8}, {8, 8}, {9, 16}, {33, 48}, {49, 64}, {512, 512}, {513, 0}, {16383, 0}, {16384, 16384}, {16385, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         void* p = MemoryManager_Alloc(c.size, __FILE__, __LINE__, true);
@@ -110,7 +110,7 @@ TEST_F(MemoryManagerTest, ReallocRules) {
     EXPECT_TRUE(AllZero(grown + 1000, 2000));  // the new tail reads zero
 
     auto* cell = (unsigned char*)MemoryManager_Realloc(grown, 40, __FILE__, __LINE__);  // into a bucket
-    EXPECT_EQ(MemoryManager_BucketCellSize(cell), 64u);
+    EXPECT_EQ(MemoryManager_BucketCellSize(cell), 48u);
     EXPECT_EQ(cell[39], 7);
     auto* back = (unsigned char*)MemoryManager_Realloc(cell, 2000, __FILE__, __LINE__);  // out of it
     EXPECT_EQ(back[39], 7);

@@ -215,6 +215,66 @@ TEST_F(DsMapTest, BucketCountsFromScripts) {
     }
 }
 
+// Entries linked without a look-up may repeat a key: every answer is the
+// oldest entry of the key's hash that compares equal, in a chain walk and in
+// the index alike, through deletions and the index's builds; a key equal
+// within the precision but of another hash is absent even in one chain.
+TEST_F(DsMapTest, AnswersAreTheOldestEntryOfTheHashThroughDeletionsAndRebuilds) {
+    for (int buckets : {1, 16, 256}) {
+        SCOPED_TRACE(buckets);
+        CDS_Map map(buckets);
+        std::vector<std::pair<int, int>> live;  // (key number, value) in insertion order
+        for (int round = 0; round < 4; ++round) {
+            const int added = round == 0 ? 40 : 300;  // the first round leaves every map without its index
+            for (int i = 0; i < added; ++i) {
+                RValue key = RValue_Real(i * 1.25), value = RValue_Real(round * 1000 + i);
+                map.LinkTaken(&key, &value);
+                live.push_back({i, round * 1000 + i});
+            }
+            for (int i = round % 3; i < added; i += 3) {
+                RValue key = RValue_Real(i * 1.25);
+                map.Delete(&key);
+                live.erase(std::find_if(live.begin(), live.end(), [&](auto& e) { return e.first == i; }));
+            }
+            // A key linked again, its oldest entry deleted, then linked once more.
+            for (int i = round; i < added; i += 7) {
+                for (int step = 0; step < 3; ++step) {
+                    RValue key = RValue_Real(i * 1.25), value = RValue_Real(100000 * (step + 1) + round * 1000 + i);
+                    if (step == 1) {
+                        map.Delete(&key);
+                        live.erase(std::find_if(live.begin(), live.end(), [&](auto& e) { return e.first == i; }));
+                        continue;
+                    }
+                    map.LinkTaken(&key, &value);
+                    live.push_back({i, 100000 * (step + 1) + round * 1000 + i});
+                }
+            }
+            EXPECT_EQ(map.table.index != nullptr, round > 0 && buckets < 256);
+            for (int i = 0; i < 300; ++i) {
+                RValue key = RValue_Real(i * 1.25), near = RValue_Real(i * 1.25 + 1e-10);
+                auto oldest = std::find_if(live.begin(), live.end(), [&](auto& e) { return e.first == i; });
+                DsHashNode* n = map.Find(&key);
+                ASSERT_EQ(n != nullptr, oldest != live.end()) << "round " << round << " key " << i;
+                if (n) {
+                    EXPECT_EQ(n->value.real, oldest->second) << "round " << round << " key " << i;
+                }
+                EXPECT_EQ(map.Find(&near), nullptr) << "round " << round << " key " << i;
+            }
+            std::vector<std::pair<uint32_t, int>> order;  // (bucket, value), stably sorted
+            for (auto& e : live) {
+                RValue key = RValue_Real(e.first * 1.25);
+                order.push_back({DsValue_Hash(&key) & (uint32_t)(buckets - 1), e.second});
+            }
+            std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            std::vector<int> walked, want;
+            for (DsHashNode* n = map.FirstNode(); n; n = map.NextNode(n)) walked.push_back((int)n->value.real);
+            for (auto& e : order) want.push_back(e.second);
+            EXPECT_EQ(walked, want) << "round " << round;
+            EXPECT_EQ(map.Size(), (int32_t)live.size());
+        }
+    }
+}
+
 // Iteration walks the buckets in index order, each in insertion order,
 // however the map holds them as it grows: small maps fold buckets together,
 // and a map fitted to the entries it expects (a decoded object) starts with

@@ -254,6 +254,7 @@ struct Buckets {
     CBucket<8, 131072, true> b8;
     CBucket<16, 262144, true> b16;
     CBucket<32, 262144, true> b32;
+    CBucket<48, 393216, true> b48;
     CBucket<64, 524288, true> b64;
     CBucket<128, 524288, true> b128;
     CBucket<160, 524288, true> b160;
@@ -265,11 +266,11 @@ struct Buckets {
     CBucket<16, 1048576, false> poolCells;
 
     CBucketBase* All(int i) {
-        CBucketBase* all[] = {&b8, &b16, &b32, &b64, &b128, &b160, &b192, &b256, &b512, &b16384, &stackBlocks, &poolCells};
+        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b160, &b192, &b256, &b512, &b16384, &stackBlocks, &poolCells};
         return all[i];
     }
-    static constexpr int kCount = 12;
-    static constexpr int kCached = 10;  // the registered ones, first in All
+    static constexpr int kCount = 13;
+    static constexpr int kCached = 11;  // the registered ones, first in All
 };
 
 Buckets& TheBuckets() {
@@ -286,6 +287,7 @@ CBucketBase* BucketFor(size_t size) {
     if (size <= 8) return &b.b8;
     if (size <= 16) return &b.b16;
     if (size <= 32) return &b.b32;
+    if (size <= 48) return &b.b48;
     if (size <= 64) return &b.b64;
     if (size <= 128) return &b.b128;
     if (size <= 160) return &b.b160;

@@ -7,6 +7,9 @@
 // does not hold a whole table of empty buckets. Once a map is large, an index from each hash to the run of
 // entries that share it (kept in chain order) answers lookups without
 // walking long chains; it gives exactly the entry the chain walk would.
+// Entries do not keep their key's hash (DsHashNode): a chain walk compares
+// keys and checks the hash of a key that compares equal, since numbers
+// compare within the precision and two such keys may hash apart.
 #include <cstring>
 #include <vector>
 
@@ -35,13 +38,16 @@ void AllocChains(DsHashTable* t, int32_t shift) {
     std::memset(t->buckets, 0, sizeof(DsHashBucket) * (size_t)t->bucketCount);
 }
 
-// Puts the node in its chain after every node of its bucket or an earlier
-// one, so the chain stays in bucket order and each bucket in insertion order.
-void ChainAppend(DsHashTable* t, DsHashNode* n) {
-    DsHashBucket& b = t->buckets[ChainOf(*t, n->hash)];
+// Puts the node (its key hashing to hash) in its chain after every node of
+// its bucket or an earlier one, so the chain stays in bucket order and each
+// bucket in insertion order. An unfolded chain is one bucket: the node goes
+// last.
+void ChainAppend(DsHashTable* t, DsHashNode* n, uint32_t hash) {
+    DsHashBucket& b = t->buckets[ChainOf(*t, hash)];
     DsHashNode* after = b.last;
-    const uint32_t bucket = BucketOf(*t, n->hash);
-    while (after && BucketOf(*t, after->hash) > bucket) after = after->prev;
+    const uint32_t bucket = BucketOf(*t, hash);
+    if (t->shift > 0)
+        while (after && BucketOf(*t, DsValue_Hash(&after->key)) > bucket) after = after->prev;
     n->prev = after;
     n->next = after ? after->next : b.first;
     if (n->next) n->next->prev = n;
@@ -54,13 +60,18 @@ uint32_t HashDouble(double d) { return Crc32_Buffer(&d, sizeof d); }
 
 }  // namespace
 
-// A second table of chains by the full hash: slot = hash & mask, at least
-// as many slots as entries. New entries go to the front of their slot, so
-// among entries of one hash the last one in a slot is the oldest, which is
-// the one the bucket chain meets first.
+// An open table by the full hash, probed in order from slot hash & mask,
+// with the hash beside each entry. It is built with at least twice as many
+// slots as entries and built again once half of its slots have
+// been used. A new entry takes the first slot never used (a deleted entry's
+// slot stays used until the next build), and a build enters the entries in
+// iteration order, so among entries of one hash the first met along the
+// probe is the oldest, which is the one the bucket chain meets first.
 struct DsHashIndex {
-    DsHashNode** slots;
+    DsHashNode** nodes;  // per slot: an entry, null (never used) or Gone()
+    uint32_t* hashes;
     uint32_t mask;
+    uint32_t used;       // slots holding an entry or Gone()
 };
 
 uint32_t DsValue_Hash(const RValue* key) {
@@ -107,10 +118,9 @@ bool IllegalKey(const RValue* key) {
            k == VALUE_NULL || k == VALUE_ITERATOR;
 }
 
-DsHashNode* NewNode(uint32_t hash) {
+DsHashNode* NewNode() {
     auto* n = new DsHashNode;
     std::memset((void*)n, 0, sizeof *n);
-    n->hash = hash;
     n->key = RValue_Undefined();
     n->value = RValue_Undefined();
     return n;
@@ -123,40 +133,67 @@ void DeleteNode(DsHashNode* n) {
     delete n;
 }
 
-void IndexLink(DsHashIndex* index, DsHashNode* n) {
-    DsHashNode** slot = &index->slots[n->hash & index->mask];
-    n->indexNext = *slot;
-    *slot = n;
+inline DsHashNode* Gone() { return reinterpret_cast<DsHashNode*>(uintptr_t{1}); }
+
+void IndexLink(DsHashIndex* index, DsHashNode* n, uint32_t hash) {
+    uint32_t i = hash & index->mask;
+    while (index->nodes[i]) i = (i + 1) & index->mask;
+    index->nodes[i] = n;
+    index->hashes[i] = hash;
+    ++index->used;
 }
 
-void IndexUnlink(DsHashIndex* index, DsHashNode* n) {
-    for (DsHashNode** p = &index->slots[n->hash & index->mask]; *p; p = &(*p)->indexNext)
-        if (*p == n) {
-            *p = n->indexNext;
-            break;
+void IndexUnlink(DsHashIndex* index, DsHashNode* n, uint32_t hash) {
+    for (uint32_t i = hash & index->mask; index->nodes[i]; i = (i + 1) & index->mask)
+        if (index->nodes[i] == n) {
+            index->nodes[i] = Gone();
+            return;
         }
-    n->indexNext = nullptr;
+}
+
+void IndexFreeSlots(DsHashIndex* index) {
+    MemoryManager_Free(index->nodes);
+    MemoryManager_Free(index->hashes);
+    index->nodes = nullptr;
+    index->hashes = nullptr;
 }
 
 void IndexFree(DsHashTable* table) {
     if (!table->index) return;
-    MemoryManager_Free(table->index->slots);
+    IndexFreeSlots(table->index);
     delete table->index;
     table->index = nullptr;
 }
 
-// (Re)builds the index with at least twice as many slots as entries; every
-// entry is linked again in iteration order, which keeps the oldest of one
-// hash last in its slot.
+// (Re)builds the index with at least twice as many slots as entries. The
+// first build enters the entries in iteration order; a later one takes them
+// with their hashes from the old table, scanning it round from a slot never
+// used, so each run of used slots is met from its start and the entries of
+// one hash keep their order along the probe.
 void IndexBuild(const CDS_Map* map, DsHashTable* table) {
     uint32_t slots = 64;
     while (slots < 2u * (uint32_t)table->count && slots < (1u << 30)) slots <<= 1;
-    if (!table->index) table->index = new DsHashIndex{nullptr, 0};
-    MemoryManager_Free(table->index->slots);
-    table->index->slots = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
-    table->index->mask = slots - 1;
-    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(table->index, m);
+    DsHashIndex fresh{nullptr, nullptr, slots - 1, 0};
+    fresh.nodes = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
+    std::memset(fresh.nodes, 0, sizeof(DsHashNode*) * slots);
+    fresh.hashes = (uint32_t*)MemoryManager_Alloc(sizeof(uint32_t) * slots);
+    if (DsHashIndex* old = table->index) {
+        uint32_t start = 0;
+        while (old->nodes[start]) ++start;  // at most half the slots are used
+        for (uint32_t k = 0; k <= old->mask; ++k) {
+            const uint32_t i = (start + k) & old->mask;
+            DsHashNode* n = old->nodes[i];
+            if (n && n != Gone()) IndexLink(&fresh, n, old->hashes[i]);
+        }
+        IndexFreeSlots(old);
+        *old = fresh;
+        return;
+    }
+    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(&fresh, m, DsValue_Hash(&m->key));
+    table->index = new DsHashIndex(fresh);
 }
+
+bool IndexCrowded(const DsHashIndex* index) { return (uint64_t)index->used * 2 > (uint64_t)index->mask + 1; }
 
 }  // namespace
 
@@ -189,7 +226,7 @@ DsHashNode* CDS_Map::FirstNode() const {
 
 DsHashNode* CDS_Map::NextNode(const DsHashNode* node) const {
     if (node->next) return node->next;
-    for (int32_t b = (int32_t)ChainOf(table, node->hash) + 1; b < table.bucketCount; ++b)
+    for (int32_t b = (int32_t)ChainOf(table, DsValue_Hash(&node->key)) + 1; b < table.bucketCount; ++b)
         if (table.buckets[b].first) return table.buckets[b].first;
     return nullptr;
 }
@@ -201,19 +238,20 @@ DsHashNode* CDS_Map::LastNode() const {
 }
 
 void CDS_Map::LinkTaken(RValue* key, RValue* value) {
-    DsHashNode* n = NewNode(DsValue_Hash(key));
+    const uint32_t hash = DsValue_Hash(key);
+    DsHashNode* n = NewNode();
     n->key = *key;
     n->value = *value;
     *key = RValue_Undefined();
     *value = RValue_Undefined();
     if (!proxy && (DsValue_IsTraced(&n->key) || DsValue_IsTraced(&n->value)))
         DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
-    ChainAppend(&table, n);
+    ChainAppend(&table, n, hash);
     ++table.count;
     if (table.shift > 0 && table.count > 2 * table.bucketCount) Unfold();
     if (table.index) {
-        if ((uint32_t)table.count > table.index->mask) IndexBuild(this, &table);
-        else IndexLink(table.index, n);
+        IndexLink(table.index, n, hash);
+        if (IndexCrowded(table.index)) IndexBuild(this, &table);
     } else if (table.count >= kIndexMinimum && (int64_t)table.count >= (int64_t)kIndexChainLength * (table.mask + 1)) {
         IndexBuild(this, &table);
     }
@@ -239,21 +277,21 @@ void CDS_Map::Unfold() {
     for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) order.push_back(n);
     MemoryManager_Free(table.buckets);
     AllocChains(&table, table.shift > 2 ? table.shift - 2 : 0);
-    for (DsHashNode* n : order) ChainAppend(&table, n);
+    for (DsHashNode* n : order) ChainAppend(&table, n, DsValue_Hash(&n->key));
 }
 
-DsHashNode* CDS_Map::Find(const RValue* key) const {
-    uint32_t h = DsValue_Hash(key);
-    if (table.index) {
-        DsHashNode* oldest = nullptr;
-        for (DsHashNode* n = table.index->slots[h & table.index->mask]; n; n = n->indexNext)
-            if (n->hash == h && DsValue_Compare(&n->key, key) == 0) oldest = n;
-        return oldest;
+DsHashNode* CDS_Map::FindHashed(const RValue* key, uint32_t h) const {
+    if (const DsHashIndex* index = table.index) {
+        for (uint32_t i = h & index->mask; DsHashNode* n = index->nodes[i]; i = (i + 1) & index->mask)
+            if (n != Gone() && index->hashes[i] == h && DsValue_Compare(&n->key, key) == 0) return n;
+        return nullptr;
     }
     for (DsHashNode* n = table.buckets[ChainOf(table, h)].first; n; n = n->next)
-        if (n->hash == h && DsValue_Compare(&n->key, key) == 0) return n;
+        if (DsValue_Compare(&n->key, key) == 0 && DsValue_Hash(&n->key) == h) return n;
     return nullptr;
 }
+
+DsHashNode* CDS_Map::Find(const RValue* key) const { return FindHashed(key, DsValue_Hash(key)); }
 
 namespace {
 // Builds the entry's copies under the proxy when either value is traced.
@@ -305,14 +343,15 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 }
 
 void CDS_Map::Delete(const RValue* key) {
-    DsHashNode* n = Find(key);
+    const uint32_t h = DsValue_Hash(key);
+    DsHashNode* n = FindHashed(key, h);
     if (!n) return;
-    DsHashBucket& b = table.buckets[ChainOf(table, n->hash)];
+    DsHashBucket& b = table.buckets[ChainOf(table, h)];
     if (n->prev) n->prev->next = n->next;
     else b.first = n->next;
     if (n->next) n->next->prev = n->prev;
     else b.last = n->prev;
-    if (table.index) IndexUnlink(table.index, n);
+    if (table.index) IndexUnlink(table.index, n, h);
     --table.count;
     DeleteNode(n);
 }

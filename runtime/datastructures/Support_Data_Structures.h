@@ -127,11 +127,12 @@ public:
 
 class CDS_List : public DsSizeClassed {
 public:
+    // Kept to 48 bytes (a list of a decoded text is one of many).
     int32_t count = 0;       // values in use, positions 0 .. count-1
     int32_t capacity = 0;    // cells in use as storage; cells past count hold no reference
     int32_t blockCells = 0;  // cells of the block behind them (>= capacity)
-    RValue* items = nullptr;
     uint32_t stamp = 0;      // non-zero once its destruction has begun
+    RValue* items = nullptr;
     DS_GCProxy* proxy = nullptr;
     bool clearing = false;   // a Clear is running: nested destruction passes this list over
 
@@ -170,13 +171,13 @@ public:
 // ---------------------------------------------------------------------------
 // Maps
 
-// One entry: its place in the bucket chain (iteration order) and in the
-// index of a large map, then the key and value cells.
+// One entry: its place in the bucket chain (iteration order), then the key
+// and value cells; 48 bytes. The key's hash is not kept: it is worked out
+// again from the key where a chain's end or a folded chain needs it, and a
+// large map's index keeps it beside each entry.
 struct DsHashNode : DsSizeClassed {
     DsHashNode* prev;
     DsHashNode* next;
-    DsHashNode* indexNext;
-    uint32_t hash;
     RValue key;    // never marked
     RValue value;  // may carry a container mark
 };
@@ -196,10 +197,10 @@ struct DsHashBucket {
 struct DsHashIndex;
 struct DsHashTable {
     DsHashBucket* buckets;  // bucketCount physical chains
+    DsHashIndex* index;     // null until the map is large
     int32_t bucketCount;    // (mask >> shift) + 1
     int32_t mask;           // the buckets a key may fall into: hash & mask
     int32_t count;          // entries
-    DsHashIndex* index;     // null until the map is large
     int32_t shift;          // buckets folded into one chain: 1 << shift
 };
 
@@ -211,10 +212,11 @@ uint32_t DsValue_Hash(const RValue* key);
 
 class CDS_Map : public DsSizeClassed {
 public:
+    // Kept to 48 bytes, as a list is.
     DsHashTable table;
     uint32_t stamp = 0;
-    DS_GCProxy* proxy = nullptr;
     bool clearing = false;
+    DS_GCProxy* proxy = nullptr;
 
     explicit CDS_Map(int32_t bucketCount = 256);
     ~CDS_Map();
@@ -222,6 +224,8 @@ public:
     CDS_Map& operator=(const CDS_Map&) = delete;
 
     DsHashNode* Find(const RValue* key) const;
+    // Find for a key whose hash is known.
+    DsHashNode* FindHashed(const RValue* key, uint32_t hash) const;
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     bool Add(const RValue* key, const RValue* value);
     // Raises "Illegal key type for ds_map" for keys of no identity, then stores.
