@@ -442,9 +442,11 @@ TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPict
     PlainStates();
 }
 
-// A large frame of opaque texels that lands texel for pixel but is not
-// copied (tinted, or partly past the view) is drawn with blending off where
-// an opaque source replaces the target under the blend factors anyway; the
+// A large frame of opaque texels that lands texel for pixel, or point-sampled
+// with each texel on a whole block of pixels, but is not copied (tinted,
+// magnified, or partly past the view) is drawn with blending off where an
+// opaque source replaces the target under the blend factors anyway; so are
+// the wholly opaque cells of a large frame that has translucent texels. The
 // picture is the blended quad's either way.
 TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPicture) {
     const TexturePageEntry opaque{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
@@ -459,9 +461,21 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
         void (*state)();
         bool unblended;
         bool blank = false;
+        float yscale = 1;
     };
+    const auto filtered = [] { Graphics_SetInterpolation(true); };
     const Case cases[] = {
         {"tinted", &opaque, 7, 9, 1, tint, 1, [] {}, true},
+        {"twice the size, point-sampled", &opaque, 7, 9, 2, tint, 1, [] {}, true, false, 2},
+        {"twice as wide, three times as high", &opaque, 7, 9, 2, 0xFFFFFF, 1, [] {}, true, false, 3},
+        {"twice the size, filtered", &opaque, 7, 9, 2, tint, 1, filtered, false, false, 2},
+        {"twice the size, half a pixel off", &opaque, 7.5f, 9, 2, tint, 1, [] {}, false, false, 2},
+        {"a translucent texel: its opaque cells", &entry, 7, 9, 1, tint, 1, [] {}, true},
+        {"a translucent texel, twice the size", &entry, 7, 9, 2, tint, 1, [] {}, true, false, 2},
+        {"a translucent texel, filtered", &entry, 7, 9, 1, tint, 1, filtered, true},
+        {"a translucent texel, twice the size, filtered", &entry, 7, 9, 2, tint, 1, filtered, false, false, 2},
+        {"a translucent texel, scaled", &entry, 7, 9, 1.5f, tint, 1, [] {}, false},
+        {"a translucent texel, faded", &entry, 7, 9, 1, tint, 0.5f, [] {}, false},
         {"past the view's edge", &opaque, 120, 9, 1, 0xFFFFFF, 1, [] {}, true},
         {"source one, destination zero", &opaque, 7, 9, 1, tint, 1,
          [] {
@@ -478,7 +492,6 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
          },
          true, true},
         {"faded", &opaque, 7, 9, 1, tint, 0.5f, [] {}, false},
-        {"a translucent texel", &entry, 7, 9, 1, tint, 1, [] {}, false},
         {"half a pixel off", &opaque, 7.5f, 9, 1, tint, 1, [] {}, false},
         {"scaled", &opaque, 7, 9, 1.5f, tint, 1, [] {}, false},
         {"too small", &small, 7, 9, 1, tint, 1, [] {}, false},
@@ -492,13 +505,15 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         PlainStates();
+        Graphics_SetInterpolation(false);
         k.state();
         bool drewVertices = false, unblended = false;
-        Compare(*k.e, k.x, k.y, k.xscale, 1, k.colour, k.alpha, k.blank, &drewVertices, &unblended);
+        Compare(*k.e, k.x, k.y, k.xscale, k.yscale, k.colour, k.alpha, k.blank, &drewVertices, &unblended);
         EXPECT_TRUE(drewVertices);
         EXPECT_EQ(unblended, k.unblended);
     }
     PlainStates();
+    Graphics_SetInterpolation(false);
     // An opaque frame and a translucent sprite after it on the same page
     // keep batches of their own: the frame's is drawn unblended, the
     // sprite's blended over it.
@@ -532,20 +547,29 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
 // A frame drawn a pixel row at a time, each row shifted (a wave): a row
 // whose shift rounds its edges to the same pixel centres as the row above
 // lengthens that row's quad, and the picture is the separate rows' quads'.
+// Rows of opaque texels at full alpha, point-sampled, are drawn unblended,
+// joined or not.
 TEST_F(GfxTexPageOpaqueCopy, RowsShiftedAlikeJoinOneQuadWithTheRowsPicture) {
     const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    const TexturePageEntry lastRow{42, 191, 150, 1, 0, 0, 150, 1, kCopyPage, kCopyPage, (int16_t)page};
     struct Case {
         const char* name;
         std::vector<float> shifts;  // of rows 0, 1, ...
         bool filtered;
         uint32_t quads;  // the rows take
+        bool unblended = true;
+        float alpha = 1;
+        bool translucentTexel = false;  // the rows end on the page's one translucent texel
     };
     const Case cases[] = {
         {"shifts rounding alike", {0.1f, 0.3f, 0.45f, 0.2f, -0.4f}, false, 1},
         {"a shift rounding apart", {0.1f, 0.3f, 0.7f, 0.9f, 0.2f}, false, 3},
         {"whole pixels", {1, 1, 1}, false, 1},
         {"a shift near a pixel centre", {0.2f, 0.499f, 0.2f}, false, 3},
-        {"filtered", {0.1f, 0.2f}, true, 2},
+        {"every row near a pixel centre", {0.499f, -0.499f}, false, 2},
+        {"filtered", {0.1f, 0.2f}, true, 2, false},
+        {"faded", {0.1f, 0.3f}, false, 1, false, 0.5f},
+        {"over a translucent texel", {0.1f}, false, 1, false, 1, true},
     };
     // Where the view puts x = 0, so that the shifts are of pixels.
     double origin = 0, top = 0;
@@ -555,30 +579,34 @@ TEST_F(GfxTexPageOpaqueCopy, RowsShiftedAlikeJoinOneQuadWithTheRowsPicture) {
         PlainStates();
         Graphics_SetInterpolation(k.filtered);
         const uint32_t rows = (uint32_t)k.shifts.size();
+        // The last row of the page ends on its translucent texel.
+        const TexturePageEntry& source = k.translucentTexel ? lastRow : frame;
         ClearScreen(Rgba(40, 80, 120));
         VertexBatch_Flush();
-        const uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+        const uint64_t before = g_VertexBatch.stats.verticesThisFrame, unblendedBefore = g_VertexBatch.stats.unblendedDraws;
         for (uint32_t row = 0; row < rows; ++row) {
-            TexturePageEntry e = frame;
+            TexturePageEntry e = source;
             ASSERT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, (float)row, 150, 1, (float)(7 + k.shifts[row] - origin),
                                                      9.0f + (float)row, 1, 1,
-                                                     0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1));
+                                                     0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, k.alpha));
         }
         VertexBatch_Flush();
         EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - before, k.quads * 6u);  // six indices a quad
+        EXPECT_EQ(g_VertexBatch.stats.unblendedDraws != unblendedBefore, k.unblended);
         std::vector<uint32_t> joined = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
         ClearScreen(Rgba(40, 80, 120));
         VertexBatch_Flush();
         const ::TexturePage* p = Texture_Lookup(page);
         for (uint32_t row = 0; row < rows; ++row) {
-            float x = (float)(7 + k.shifts[row] - origin), y = 9.0f + (float)row, v0 = (2.0f + (float)row) * p->texelHeight;
-            Texture_EmitQuad(p->gpuTexture, x, y, x + 150, y, x + 150, y + 1, x, y + 1, 4 * p->texelWidth, v0,
-                             154 * p->texelWidth, v0 + p->texelHeight, Texture_CornerColours(0xFFFFFF, 1));
+            float x = (float)(7 + k.shifts[row] - origin), y = 9.0f + (float)row,
+                  v0 = ((float)source.sourceY + (float)row) * p->texelHeight, u0 = (float)source.sourceX * p->texelWidth;
+            Texture_EmitQuad(p->gpuTexture, x, y, x + 150, y, x + 150, y + 1, x, y + 1, u0, v0,
+                             u0 + 150 * p->texelWidth, v0 + p->texelHeight, Texture_CornerColours(0xFFFFFF, k.alpha));
             VertexBatch_Flush();  // a quad of its own
         }
         std::vector<uint32_t> separate = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
         EXPECT_TRUE(joined == separate);
-        EXPECT_NE(joined[(size_t)10 * kCopyScreen + 60], Rgba(40, 80, 120));
+        EXPECT_NE(joined[(size_t)9 * kCopyScreen + 60], Rgba(40, 80, 120));
     }
     Graphics_SetInterpolation(false);
 }

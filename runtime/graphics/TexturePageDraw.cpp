@@ -106,6 +106,30 @@ bool ClearTexelsLeaveTarget(const TexturePage* p) {
     return r.GetSamplerState(0, SS_MIPFILTER) != 2;
 }
 
+// Whether the batch's texture stage samples the nearest texel, magnified and
+// minified.
+bool PointSampled() {
+    const int32_t stage = g_VertexBatch.textureStage;
+    return g_RenderStateManager.GetSamplerState(stage, SS_MAGFILTER) == 0 &&
+           g_RenderStateManager.GetSamplerState(stage, SS_MINFILTER) == 0;
+}
+
+// Texels a frame must cover to be copied: a copy ends the batch and costs a
+// call of its own, which only a large frame's pixels repay.
+constexpr int32_t kCopyMinTexels = 128 * 128;
+
+// Whether the quad xs, ys of sw x sh texels lands so that each of its pixels
+// samples the texel it lies in, with that texel's edges on pixel edges:
+// texel for pixel, or, point-sampled, each texel on a whole block of pixels
+// (a magnified view). Cut along texel edges, its pieces then cover the
+// pixels the whole quad does, each pixel sampling the same texel.
+bool LandsOnWholeTexels(const float xs[4], const float ys[4], int32_t sw, int32_t sh) {
+    int32_t column = 0, row = 0;
+    const float z = g_TextureServices.drawDepth();
+    if (GPUTexture_QuadLandsTexelForPixel(xs, ys, z, sw, sh, false, &column, &row)) return true;
+    return PointSampled() && GPUTexture_QuadLandsOnPixelBlocks(xs, ys, z, sw, sh);
+}
+
 // Draws the page rectangle (sx, sy, sw, sh) in texels, mapped axis-aligned
 // onto the quad xs, ys (corners top-left, top-right, bottom-right,
 // bottom-left of the rectangle; mirrored when a scale is negative), as quads
@@ -113,9 +137,13 @@ bool ClearTexelsLeaveTarget(const TexturePage* p) {
 // cells make one run, and a run that spans the same columns as one of the row
 // above extends it. The outer edges are the whole quad's own values and an
 // inner edge only cuts through clear texels, so every pixel comes out as the
-// whole quad would draw it. False (nothing written) when the whole quad
+// whole quad would draw it. A large quad at full alpha that lands on whole
+// texels (LandsOnWholeTexels) also keeps its wholly opaque cells in runs of
+// their own, drawn as opaque quads of the vertex batch: their edges lie on
+// pixel edges, so the pieces still cover each pixel once, and an opaque
+// piece may be drawn unblended. False (nothing written) when the whole quad
 // should be drawn instead: the state makes clear texels count, the colours
-// differ by corner, or nothing of the quad is clear.
+// differ by corner, or the cells make one run over the whole quad.
 bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                      const float ys[4], const uint32_t c[4]) {
     if (sw <= 0 || sh <= 0 || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
@@ -124,9 +152,17 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     if (sx < 0 || sy < 0 || sx + sw > m.width || sy + sh > m.height) return false;
     struct Rect {
         int32_t x0, y0, x1, y1;  // texels, half-open
+        uint8_t kind;            // of its cells: 1 filled, 2 wholly opaque
     };
     static std::vector<Rect> rects;  // main thread only
     rects.clear();
+    const bool opaqueRuns = (int64_t)sw * sh >= kCopyMinTexels && (c[0] >> 24) == 255 &&
+                            p->gpuTexture->width == p->width && p->gpuTexture->height == p->height &&
+                            LandsOnWholeTexels(xs, ys, sw, sh);
+    auto kindOf = [&](int32_t column, int32_t row) -> uint8_t {
+        if (!m.Filled(column, row)) return 0;
+        return opaqueRuns && m.Opaque(column, row) ? 2 : 1;
+    };
     constexpr int32_t kCell = kTextureCellSize;
     int32_t firstColumn = sx / kCell, lastColumn = (sx + sw - 1) / kCell;
     size_t rowAbove = 0;  // the rects still open from the row above: [rowAbove, size at the row's start)
@@ -134,21 +170,22 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
         int32_t y0 = std::max(row * kCell, sy), y1 = std::min(row * kCell + kCell, sy + sh);
         size_t rowFirst = rects.size();
         for (int32_t col = firstColumn; col <= lastColumn;) {
-            if (!m.Filled(col, row)) {
+            const uint8_t kind = kindOf(col, row);
+            if (kind == 0) {
                 ++col;
                 continue;
             }
             int32_t end = col;
-            while (end <= lastColumn && m.Filled(end, row)) ++end;
+            while (end <= lastColumn && kindOf(end, row) == kind) ++end;
             int32_t x0 = std::max(col * kCell, sx), x1 = std::min(end * kCell, sx + sw);
             col = end;
             bool extended = false;
             for (size_t i = rowAbove; i < rowFirst && !extended; ++i)
-                if (rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0) {
+                if (rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0 && rects[i].kind == kind) {
                     rects[i].y1 = y1;
                     extended = true;
                 }
-            if (!extended) rects.push_back({x0, y0, x1, y1});
+            if (!extended) rects.push_back({x0, y0, x1, y1, kind});
         }
         // The runs extended into this row move next to this row's new ones,
         // so that the rects open for the row below are one range again.
@@ -163,10 +200,17 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     auto X = [&](int32_t a) { return a == sx ? xs[0] : a == sx + sw ? xs[1] : xs[0] + (float)(a - sx) * kx; };
     auto Y = [&](int32_t b) { return b == sy ? ys[0] : b == sy + sh ? ys[3] : ys[0] + (float)(b - sy) * ky; };
     float z = g_TextureServices.drawDepth();
+    // The filled runs first, then the opaque ones: they cover pixels apart,
+    // so their order leaves the picture as it is, and each kind keeps one batch.
+    std::stable_partition(rects.begin(), rects.end(), [](const Rect& r) { return r.kind == 1; });
     size_t done = 0;
     while (done < rects.size()) {
-        uint32_t chunk = (uint32_t)std::min<size_t>(rects.size() - done, VertexBatch_MaxQuads());
-        auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, chunk);
+        const uint8_t kind = rects[done].kind;
+        size_t same = done;
+        while (same < rects.size() && rects[same].kind == kind) ++same;
+        uint32_t chunk = (uint32_t)std::min<size_t>(same - done, VertexBatch_MaxQuads());
+        auto* v = (Vertex24*)(kind == 2 ? VertexBatch_AllocOpaqueQuads(p->gpuTexture, 24, chunk)
+                                        : VertexBatch_AllocQuads(p->gpuTexture, 24, chunk));
         for (uint32_t i = 0; i < chunk; ++i, v += 4) {
             const Rect& r = rects[done + i];
             float l = X(r.x0), rt = X(r.x1), t = Y(r.y0), b = Y(r.y1);
@@ -181,10 +225,6 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     }
     return true;
 }
-
-// Texels a frame must cover to be copied: a copy ends the batch and costs a
-// call of its own, which only a large frame's pixels repay.
-constexpr int32_t kCopyMinTexels = 128 * 128;
 
 // Copies the page rectangle (sx, sy, sw, sh) in place of drawing it as the
 // quad xs, ys when it is large, its texels are all opaque, it lands texel
@@ -205,7 +245,8 @@ bool CopyInPlaceOfDraw(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32
 // opaque quad of the vertex batch (VertexBatch_AllocOpaqueQuads): large, at
 // full alpha on every corner, its texels all opaque on the page's one level,
 // and landing texel for pixel, so that each pixel samples the centre of its
-// own opaque texel.
+// own opaque texel, or, point-sampled, each texel on a whole block of pixels
+// (a magnified view), so that each pixel samples the texel it lies in.
 bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                 const float ys[4], const uint32_t c[4]) {
     if ((int64_t)sw * sh < kCopyMinTexels) return false;
@@ -216,8 +257,7 @@ bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_
     if (!t->deviceObjects || t->deviceObjects->levels != 1) return false;
     const TextureCellMask& m = t->cells;
     if (m.width != p->width || m.height != p->height || !m.AllOpaque(sx, sy, sw, sh)) return false;
-    int32_t column = 0, row = 0;
-    return GPUTexture_QuadLandsTexelForPixel(xs, ys, g_TextureServices.drawDepth(), sw, sh, false, &column, &row);
+    return LandsOnWholeTexels(xs, ys, sw, sh);
 }
 
 // The last one-row strip a part draw (TexturePageEntry_DrawPart or
@@ -240,14 +280,17 @@ struct OpenStrip {
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
     double left = 0, right = 0, bottom = 0;  // pixels
+    bool opaque = false;  // written as opaque quads (OpaqueStrip): only opaque rows join it
 };
 OpenStrip g_OpenStrip;  // main thread only
 
 // The column of pixel centres a strip edge at pixel x begins: false when x
-// lies too near a pixel centre for rounding to be sure of it.
-bool StripEdge(double x, int64_t* column) {
+// lies nearer a pixel centre than margin (pixels), too near for rounding to
+// be sure of it.
+constexpr double kJoinMargin = 1.0 / 64;
+bool StripEdge(double x, int64_t* column, double margin = kJoinMargin) {
     double d = x - 0.5, r = std::nearbyint(d);
-    if (std::fabs(d - r) < 1.0 / 64 || std::fabs(d) > 1e9) return false;
+    if (std::fabs(d - r) < margin || std::fabs(d) > 1e9) return false;
     *column = (int64_t)std::ceil(d);
     return true;
 }
@@ -260,10 +303,7 @@ bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float 
     if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
     const GPUTexture* t = p->gpuTexture;
     if (!t || !t->deviceObjects || t->deviceObjects->levels != 1 || g_RenderStateManager.dirtySummary) return false;
-    const int32_t stage = g_VertexBatch.textureStage;
-    if (g_RenderStateManager.GetSamplerState(stage, SS_MAGFILTER) != 0 ||
-        g_RenderStateManager.GetSamplerState(stage, SS_MINFILTER) != 0)
-        return false;
+    if (!PointSampled()) return false;
     if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
     const float z = g_TextureServices.drawDepth();
     double c[4], r[4];
@@ -277,6 +317,30 @@ bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float 
     if (!same((u1 - u0) / p->texelWidth, c[1] - c[0])) return false;
     *left = c[0], *right = c[1], *top = rowTop, *bottom = rowTop + 1;
     return true;
+}
+
+// Whether a row strip (page rectangle u0, v0, u1, v1; one colour) is an
+// opaque quad of the vertex batch: full alpha, wide, and its texels, whole
+// texels of the page, all opaque. Each of its pixels samples a texel of the
+// rectangle (a pixel centre lies inside the strip and away from its edges,
+// point-sampled), so the strip comes out opaque.
+constexpr int32_t kOpaqueStripMinTexels = 128;
+bool OpaqueStrip(const TexturePage* p, float u0, float v0, float u1, float v1, uint32_t colour) {
+    if ((colour >> 24) != 255) return false;
+    const GPUTexture* t = p->gpuTexture;
+    if (p->borrowed || !t || t->width != p->width || t->height != p->height) return false;
+    const TextureCellMask& m = t->cells;
+    if (m.width != p->width || m.height != p->height) return false;
+    int32_t edges[4];
+    const double at[4] = {u0 / (double)p->texelWidth, v0 / (double)p->texelHeight, u1 / (double)p->texelWidth,
+                          v1 / (double)p->texelHeight};
+    for (int32_t i = 0; i < 4; ++i) {
+        double r = std::nearbyint(at[i]);
+        if (std::fabs(at[i] - r) > 1e-3 || r < 0 || r > 65535) return false;
+        edges[i] = (int32_t)r;
+    }
+    const int32_t w = edges[2] - edges[0], h = edges[3] - edges[1];
+    return w >= kOpaqueStripMinTexels && h > 0 && m.AllOpaque(edges[0], edges[1], w, h);
 }
 
 // A row strip about to be written: its pixel edges, kept for the next row.
@@ -294,17 +358,25 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float xs[4], const f
     double pl = 0, pr = 0, pt = 0, pb = 0;
     int64_t l0 = 0, l1 = 0, r0 = 0, r1 = 0;
     if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0] ||
-        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
+        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb))
         return false;
+    // A strip too near a pixel centre to join the next row still samples
+    // only its own texels unless an edge all but touches a centre.
+    const bool joinable = StripEdge(pl, &l1) && StripEdge(pr, &r1);
+    int64_t unused = 0;
+    const bool ownTexels =
+        joinable || (StripEdge(pl, &unused, kJoinMargin / 64) && StripEdge(pr, &unused, kJoinMargin / 64));
     const float z = g_TextureServices.drawDepth();
-    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb};
+    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb,
+                   ownTexels && OpaqueStrip(p, u0, v0, u1, v1, c[0])};
     g_HaveCandidate = true;
+    if (!joinable) return false;
     VertexBatch& b = g_VertexBatch;
     OpenStrip& open = g_OpenStrip;
     if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
         open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
-        open.v1 != v0 || open.bottom != pt || !StripEdge(open.left, &l0) || !StripEdge(open.right, &r0) || l0 != l1 ||
-        r0 != r1)
+        open.v1 != v0 || open.bottom != pt || open.opaque != g_Candidate.opaque || !StripEdge(open.left, &l0) ||
+        !StripEdge(open.right, &r0) || l0 != l1 || r0 != r1)
         return false;
     auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
     last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
@@ -496,7 +568,8 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 0, 3)) return true;
     // Bottom-left, top-left, top-right, bottom-right: the triangles meet on
     // the diagonal from top-right to bottom-left.
-    auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, 1);
+    auto* v = (Vertex24*)(g_HaveCandidate && g_Candidate.opaque ? VertexBatch_AllocOpaqueQuads(p->gpuTexture, 24, 1)
+                                                                : VertexBatch_AllocQuads(p->gpuTexture, 24, 1));
     float z = g_TextureServices.drawDepth();
     Put(&v[0], xs[3], ys[3], z, u0, v1, c[3]);
     Put(&v[1], xs[0], ys[0], z, u0, v0, c[0]);
@@ -546,7 +619,7 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
     // Written top-left, top-right, bottom-right, bottom-left.
     if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 3, 2)) return true;
-    Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
+    QuadTLTRBR(p->gpuTexture, xs, ys, u0, v0, u1, v1, c, g_HaveCandidate && g_Candidate.opaque);
     OpenStripWritten();
     return true;
 }
