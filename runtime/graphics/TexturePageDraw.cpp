@@ -280,17 +280,14 @@ struct OpenStrip {
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
     double left = 0, right = 0, bottom = 0;  // pixels
-    bool opaque = false;  // written as opaque quads (OpaqueStrip): only opaque rows join it
 };
 OpenStrip g_OpenStrip;  // main thread only
 
 // The column of pixel centres a strip edge at pixel x begins: false when x
-// lies nearer a pixel centre than margin (pixels), too near for rounding to
-// be sure of it.
-constexpr double kJoinMargin = 1.0 / 64;
-bool StripEdge(double x, int64_t* column, double margin = kJoinMargin) {
+// lies too near a pixel centre for rounding to be sure of it.
+bool StripEdge(double x, int64_t* column) {
     double d = x - 0.5, r = std::nearbyint(d);
-    if (std::fabs(d - r) < margin || std::fabs(d) > 1e9) return false;
+    if (std::fabs(d - r) < 1.0 / 64 || std::fabs(d) > 1e9) return false;
     *column = (int64_t)std::ceil(d);
     return true;
 }
@@ -319,30 +316,6 @@ bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float 
     return true;
 }
 
-// Whether a row strip (page rectangle u0, v0, u1, v1; one colour) is an
-// opaque quad of the vertex batch: full alpha, wide, and its texels, whole
-// texels of the page, all opaque. Each of its pixels samples a texel of the
-// rectangle (a pixel centre lies inside the strip and away from its edges,
-// point-sampled), so the strip comes out opaque.
-constexpr int32_t kOpaqueStripMinTexels = 128;
-bool OpaqueStrip(const TexturePage* p, float u0, float v0, float u1, float v1, uint32_t colour) {
-    if ((colour >> 24) != 255) return false;
-    const GPUTexture* t = p->gpuTexture;
-    if (p->borrowed || !t || t->width != p->width || t->height != p->height) return false;
-    const TextureCellMask& m = t->cells;
-    if (m.width != p->width || m.height != p->height) return false;
-    int32_t edges[4];
-    const double at[4] = {u0 / (double)p->texelWidth, v0 / (double)p->texelHeight, u1 / (double)p->texelWidth,
-                          v1 / (double)p->texelHeight};
-    for (int32_t i = 0; i < 4; ++i) {
-        double r = std::nearbyint(at[i]);
-        if (std::fabs(at[i] - r) > 1e-3 || r < 0 || r > 65535) return false;
-        edges[i] = (int32_t)r;
-    }
-    const int32_t w = edges[2] - edges[0], h = edges[3] - edges[1];
-    return w >= kOpaqueStripMinTexels && h > 0 && m.AllOpaque(edges[0], edges[1], w, h);
-}
-
 // A row strip about to be written: its pixel edges, kept for the next row.
 OpenStrip g_Candidate;
 bool g_HaveCandidate = false;
@@ -358,25 +331,17 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float xs[4], const f
     double pl = 0, pr = 0, pt = 0, pb = 0;
     int64_t l0 = 0, l1 = 0, r0 = 0, r1 = 0;
     if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0] ||
-        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb))
+        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
         return false;
-    // A strip too near a pixel centre to join the next row still samples
-    // only its own texels unless an edge all but touches a centre.
-    const bool joinable = StripEdge(pl, &l1) && StripEdge(pr, &r1);
-    int64_t unused = 0;
-    const bool ownTexels =
-        joinable || (StripEdge(pl, &unused, kJoinMargin / 64) && StripEdge(pr, &unused, kJoinMargin / 64));
     const float z = g_TextureServices.drawDepth();
-    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb,
-                   ownTexels && OpaqueStrip(p, u0, v0, u1, v1, c[0])};
+    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb};
     g_HaveCandidate = true;
-    if (!joinable) return false;
     VertexBatch& b = g_VertexBatch;
     OpenStrip& open = g_OpenStrip;
     if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
         open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
-        open.v1 != v0 || open.bottom != pt || open.opaque != g_Candidate.opaque || !StripEdge(open.left, &l0) ||
-        !StripEdge(open.right, &r0) || l0 != l1 || r0 != r1)
+        open.v1 != v0 || open.bottom != pt || !StripEdge(open.left, &l0) || !StripEdge(open.right, &r0) || l0 != l1 ||
+        r0 != r1)
         return false;
     auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
     last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
@@ -568,8 +533,7 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 0, 3)) return true;
     // Bottom-left, top-left, top-right, bottom-right: the triangles meet on
     // the diagonal from top-right to bottom-left.
-    auto* v = (Vertex24*)(g_HaveCandidate && g_Candidate.opaque ? VertexBatch_AllocOpaqueQuads(p->gpuTexture, 24, 1)
-                                                                : VertexBatch_AllocQuads(p->gpuTexture, 24, 1));
+    auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, 1);
     float z = g_TextureServices.drawDepth();
     Put(&v[0], xs[3], ys[3], z, u0, v1, c[3]);
     Put(&v[1], xs[0], ys[0], z, u0, v0, c[0]);
@@ -619,7 +583,7 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
     // Written top-left, top-right, bottom-right, bottom-left.
     if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 3, 2)) return true;
-    QuadTLTRBR(p->gpuTexture, xs, ys, u0, v0, u1, v1, c, g_HaveCandidate && g_Candidate.opaque);
+    Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
     OpenStripWritten();
     return true;
 }
