@@ -442,9 +442,11 @@ TEST_F(GfxTexPageOpaqueCopy, FramesLandingTexelForPixelAreCopiedWithTheQuadsPict
     PlainStates();
 }
 
-// A large frame of opaque texels that lands texel for pixel but is not
-// copied (tinted, or partly past the view) is drawn with blending off where
-// an opaque source replaces the target under the blend factors anyway; the
+// A large frame of opaque texels that lands texel for pixel, or point-sampled
+// with each texel on a whole block of pixels, but is not copied (tinted,
+// magnified, or partly past the view) is drawn with blending off where an
+// opaque source replaces the target under the blend factors anyway; so are
+// the wholly opaque cells of a large frame that has translucent texels. The
 // picture is the blended quad's either way.
 TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPicture) {
     const TexturePageEntry opaque{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
@@ -459,9 +461,21 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
         void (*state)();
         bool unblended;
         bool blank = false;
+        float yscale = 1;
     };
+    const auto filtered = [] { Graphics_SetInterpolation(true); };
     const Case cases[] = {
         {"tinted", &opaque, 7, 9, 1, tint, 1, [] {}, true},
+        {"twice the size, point-sampled", &opaque, 7, 9, 2, tint, 1, [] {}, true, false, 2},
+        {"twice as wide, three times as high", &opaque, 7, 9, 2, 0xFFFFFF, 1, [] {}, true, false, 3},
+        {"twice the size, filtered", &opaque, 7, 9, 2, tint, 1, filtered, false, false, 2},
+        {"twice the size, half a pixel off", &opaque, 7.5f, 9, 2, tint, 1, [] {}, false, false, 2},
+        {"a translucent texel: its opaque cells", &entry, 7, 9, 1, tint, 1, [] {}, true},
+        {"a translucent texel, twice the size", &entry, 7, 9, 2, tint, 1, [] {}, true, false, 2},
+        {"a translucent texel, filtered", &entry, 7, 9, 1, tint, 1, filtered, true},
+        {"a translucent texel, twice the size, filtered", &entry, 7, 9, 2, tint, 1, filtered, false, false, 2},
+        {"a translucent texel, scaled", &entry, 7, 9, 1.5f, tint, 1, [] {}, false},
+        {"a translucent texel, faded", &entry, 7, 9, 1, tint, 0.5f, [] {}, false},
         {"past the view's edge", &opaque, 120, 9, 1, 0xFFFFFF, 1, [] {}, true},
         {"source one, destination zero", &opaque, 7, 9, 1, tint, 1,
          [] {
@@ -478,7 +492,6 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
          },
          true, true},
         {"faded", &opaque, 7, 9, 1, tint, 0.5f, [] {}, false},
-        {"a translucent texel", &entry, 7, 9, 1, tint, 1, [] {}, false},
         {"half a pixel off", &opaque, 7.5f, 9, 1, tint, 1, [] {}, false},
         {"scaled", &opaque, 7, 9, 1.5f, tint, 1, [] {}, false},
         {"too small", &small, 7, 9, 1, tint, 1, [] {}, false},
@@ -492,13 +505,15 @@ TEST_F(GfxTexPageOpaqueCopy, OpaqueFramesAreDrawnUnblendedWithTheBlendedQuadsPic
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         PlainStates();
+        Graphics_SetInterpolation(false);
         k.state();
         bool drewVertices = false, unblended = false;
-        Compare(*k.e, k.x, k.y, k.xscale, 1, k.colour, k.alpha, k.blank, &drewVertices, &unblended);
+        Compare(*k.e, k.x, k.y, k.xscale, k.yscale, k.colour, k.alpha, k.blank, &drewVertices, &unblended);
         EXPECT_TRUE(drewVertices);
         EXPECT_EQ(unblended, k.unblended);
     }
     PlainStates();
+    Graphics_SetInterpolation(false);
     // An opaque frame and a translucent sprite after it on the same page
     // keep batches of their own: the frame's is drawn unblended, the
     // sprite's blended over it.

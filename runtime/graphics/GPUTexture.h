@@ -150,6 +150,11 @@ bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row);
 // its own texel.
 bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh,
                                        bool inViewport, int32_t* column, int32_t* row);
+// Whether the quad xs, ys lands as for GPUTexture_QuadLandsTexelForPixel but
+// with each texel on a whole block of pixels (a whole number of them across
+// and down, the same for every texel): a pixel centre then lies at least half
+// a pixel inside its texel's edges, and point sampling takes that texel.
+bool GPUTexture_QuadLandsOnPixelBlocks(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh);
 // Sets the texture up with the mip mode of stage 0 (makes it "uploaded").
 void GPUTexture_Prefetch(GPUTexture* texture);
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in

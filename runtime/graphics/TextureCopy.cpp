@@ -58,7 +58,24 @@ bool StateWritesTexelsUnchanged(bool opaque) {
                                              r.GetRenderState(RS_SRCBLENDALPHA), r.GetRenderState(RS_DESTBLENDALPHA));
 }
 
+// The corners top-left, top-right, bottom-right, bottom-left of a quad on
+// whole pixels, axis-aligned: false when they are not.
+bool WholeCorners(const float xs[4], const float ys[4], float z, int32_t cols[4], int32_t rows[4]) {
+    for (int32_t i = 0; i < 4; ++i) {
+        double c, r;
+        if (!GPUTexture_PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
+    }
+    return cols[3] == cols[0] && cols[2] == cols[1] && rows[1] == rows[0] && rows[2] == rows[3];
+}
+
 }  // namespace
+
+bool GPUTexture_QuadLandsOnPixelBlocks(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh) {
+    int32_t cols[4], rows[4];
+    if (sw <= 0 || sh <= 0 || !WholeCorners(xs, ys, z, cols, rows)) return false;
+    const int64_t w = (int64_t)cols[1] - cols[0], h = (int64_t)rows[3] - rows[0];
+    return w > 0 && h > 0 && w % sw == 0 && h % sh == 0;
+}
 
 bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh,
                                        bool inViewport, int32_t* column, int32_t* row) {
@@ -66,11 +83,7 @@ bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], flo
     // texel rectangle, on whole pixels, axis-aligned and unmirrored, one
     // pixel a texel (and inside the viewport when asked).
     int32_t cols[4], rows[4];
-    for (int32_t i = 0; i < 4; ++i) {
-        double c, r;
-        if (!GPUTexture_PixelOf(xs[i], ys[i], z, &c, &r) || !Whole(c, &cols[i]) || !Whole(r, &rows[i])) return false;
-    }
-    if (cols[3] != cols[0] || cols[2] != cols[1] || rows[1] != rows[0] || rows[2] != rows[3]) return false;
+    if (!WholeCorners(xs, ys, z, cols, rows)) return false;
     if (cols[1] - cols[0] != sw || rows[3] - rows[0] != sh) return false;
     int32_t vx, vy, vw, vh;
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);

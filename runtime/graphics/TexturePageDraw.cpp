@@ -106,6 +106,30 @@ bool ClearTexelsLeaveTarget(const TexturePage* p) {
     return r.GetSamplerState(0, SS_MIPFILTER) != 2;
 }
 
+// Whether the batch's texture stage samples the nearest texel, magnified and
+// minified.
+bool PointSampled() {
+    const int32_t stage = g_VertexBatch.textureStage;
+    return g_RenderStateManager.GetSamplerState(stage, SS_MAGFILTER) == 0 &&
+           g_RenderStateManager.GetSamplerState(stage, SS_MINFILTER) == 0;
+}
+
+// Texels a frame must cover to be copied: a copy ends the batch and costs a
+// call of its own, which only a large frame's pixels repay.
+constexpr int32_t kCopyMinTexels = 128 * 128;
+
+// Whether the quad xs, ys of sw x sh texels lands so that each of its pixels
+// samples the texel it lies in, with that texel's edges on pixel edges:
+// texel for pixel, or, point-sampled, each texel on a whole block of pixels
+// (a magnified view). Cut along texel edges, its pieces then cover the
+// pixels the whole quad does, each pixel sampling the same texel.
+bool LandsOnWholeTexels(const float xs[4], const float ys[4], int32_t sw, int32_t sh) {
+    int32_t column = 0, row = 0;
+    const float z = g_TextureServices.drawDepth();
+    if (GPUTexture_QuadLandsTexelForPixel(xs, ys, z, sw, sh, false, &column, &row)) return true;
+    return PointSampled() && GPUTexture_QuadLandsOnPixelBlocks(xs, ys, z, sw, sh);
+}
+
 // Draws the page rectangle (sx, sy, sw, sh) in texels, mapped axis-aligned
 // onto the quad xs, ys (corners top-left, top-right, bottom-right,
 // bottom-left of the rectangle; mirrored when a scale is negative), as quads
@@ -113,9 +137,13 @@ bool ClearTexelsLeaveTarget(const TexturePage* p) {
 // cells make one run, and a run that spans the same columns as one of the row
 // above extends it. The outer edges are the whole quad's own values and an
 // inner edge only cuts through clear texels, so every pixel comes out as the
-// whole quad would draw it. False (nothing written) when the whole quad
+// whole quad would draw it. A large quad at full alpha that lands on whole
+// texels (LandsOnWholeTexels) also keeps its wholly opaque cells in runs of
+// their own, drawn as opaque quads of the vertex batch: their edges lie on
+// pixel edges, so the pieces still cover each pixel once, and an opaque
+// piece may be drawn unblended. False (nothing written) when the whole quad
 // should be drawn instead: the state makes clear texels count, the colours
-// differ by corner, or nothing of the quad is clear.
+// differ by corner, or the cells make one run over the whole quad.
 bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                      const float ys[4], const uint32_t c[4]) {
     if (sw <= 0 || sh <= 0 || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
@@ -124,9 +152,17 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     if (sx < 0 || sy < 0 || sx + sw > m.width || sy + sh > m.height) return false;
     struct Rect {
         int32_t x0, y0, x1, y1;  // texels, half-open
+        uint8_t kind;            // of its cells: 1 filled, 2 wholly opaque
     };
     static std::vector<Rect> rects;  // main thread only
     rects.clear();
+    const bool opaqueRuns = (int64_t)sw * sh >= kCopyMinTexels && (c[0] >> 24) == 255 &&
+                            p->gpuTexture->width == p->width && p->gpuTexture->height == p->height &&
+                            LandsOnWholeTexels(xs, ys, sw, sh);
+    auto kindOf = [&](int32_t column, int32_t row) -> uint8_t {
+        if (!m.Filled(column, row)) return 0;
+        return opaqueRuns && m.Opaque(column, row) ? 2 : 1;
+    };
     constexpr int32_t kCell = kTextureCellSize;
     int32_t firstColumn = sx / kCell, lastColumn = (sx + sw - 1) / kCell;
     size_t rowAbove = 0;  // the rects still open from the row above: [rowAbove, size at the row's start)
@@ -134,21 +170,22 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
         int32_t y0 = std::max(row * kCell, sy), y1 = std::min(row * kCell + kCell, sy + sh);
         size_t rowFirst = rects.size();
         for (int32_t col = firstColumn; col <= lastColumn;) {
-            if (!m.Filled(col, row)) {
+            const uint8_t kind = kindOf(col, row);
+            if (kind == 0) {
                 ++col;
                 continue;
             }
             int32_t end = col;
-            while (end <= lastColumn && m.Filled(end, row)) ++end;
+            while (end <= lastColumn && kindOf(end, row) == kind) ++end;
             int32_t x0 = std::max(col * kCell, sx), x1 = std::min(end * kCell, sx + sw);
             col = end;
             bool extended = false;
             for (size_t i = rowAbove; i < rowFirst && !extended; ++i)
-                if (rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0) {
+                if (rects[i].x0 == x0 && rects[i].x1 == x1 && rects[i].y1 == y0 && rects[i].kind == kind) {
                     rects[i].y1 = y1;
                     extended = true;
                 }
-            if (!extended) rects.push_back({x0, y0, x1, y1});
+            if (!extended) rects.push_back({x0, y0, x1, y1, kind});
         }
         // The runs extended into this row move next to this row's new ones,
         // so that the rects open for the row below are one range again.
@@ -163,10 +200,17 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     auto X = [&](int32_t a) { return a == sx ? xs[0] : a == sx + sw ? xs[1] : xs[0] + (float)(a - sx) * kx; };
     auto Y = [&](int32_t b) { return b == sy ? ys[0] : b == sy + sh ? ys[3] : ys[0] + (float)(b - sy) * ky; };
     float z = g_TextureServices.drawDepth();
+    // The filled runs first, then the opaque ones: they cover pixels apart,
+    // so their order leaves the picture as it is, and each kind keeps one batch.
+    std::stable_partition(rects.begin(), rects.end(), [](const Rect& r) { return r.kind == 1; });
     size_t done = 0;
     while (done < rects.size()) {
-        uint32_t chunk = (uint32_t)std::min<size_t>(rects.size() - done, VertexBatch_MaxQuads());
-        auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, chunk);
+        const uint8_t kind = rects[done].kind;
+        size_t same = done;
+        while (same < rects.size() && rects[same].kind == kind) ++same;
+        uint32_t chunk = (uint32_t)std::min<size_t>(same - done, VertexBatch_MaxQuads());
+        auto* v = (Vertex24*)(kind == 2 ? VertexBatch_AllocOpaqueQuads(p->gpuTexture, 24, chunk)
+                                        : VertexBatch_AllocQuads(p->gpuTexture, 24, chunk));
         for (uint32_t i = 0; i < chunk; ++i, v += 4) {
             const Rect& r = rects[done + i];
             float l = X(r.x0), rt = X(r.x1), t = Y(r.y0), b = Y(r.y1);
@@ -181,10 +225,6 @@ bool DrawFilledCells(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t
     }
     return true;
 }
-
-// Texels a frame must cover to be copied: a copy ends the batch and costs a
-// call of its own, which only a large frame's pixels repay.
-constexpr int32_t kCopyMinTexels = 128 * 128;
 
 // Copies the page rectangle (sx, sy, sw, sh) in place of drawing it as the
 // quad xs, ys when it is large, its texels are all opaque, it lands texel
@@ -205,7 +245,8 @@ bool CopyInPlaceOfDraw(TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32
 // opaque quad of the vertex batch (VertexBatch_AllocOpaqueQuads): large, at
 // full alpha on every corner, its texels all opaque on the page's one level,
 // and landing texel for pixel, so that each pixel samples the centre of its
-// own opaque texel.
+// own opaque texel, or, point-sampled, each texel on a whole block of pixels
+// (a magnified view), so that each pixel samples the texel it lies in.
 bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                 const float ys[4], const uint32_t c[4]) {
     if ((int64_t)sw * sh < kCopyMinTexels) return false;
@@ -216,8 +257,7 @@ bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_
     if (!t->deviceObjects || t->deviceObjects->levels != 1) return false;
     const TextureCellMask& m = t->cells;
     if (m.width != p->width || m.height != p->height || !m.AllOpaque(sx, sy, sw, sh)) return false;
-    int32_t column = 0, row = 0;
-    return GPUTexture_QuadLandsTexelForPixel(xs, ys, g_TextureServices.drawDepth(), sw, sh, false, &column, &row);
+    return LandsOnWholeTexels(xs, ys, sw, sh);
 }
 
 // The last one-row strip a part draw (TexturePageEntry_DrawPart or
@@ -260,10 +300,7 @@ bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float 
     if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
     const GPUTexture* t = p->gpuTexture;
     if (!t || !t->deviceObjects || t->deviceObjects->levels != 1 || g_RenderStateManager.dirtySummary) return false;
-    const int32_t stage = g_VertexBatch.textureStage;
-    if (g_RenderStateManager.GetSamplerState(stage, SS_MAGFILTER) != 0 ||
-        g_RenderStateManager.GetSamplerState(stage, SS_MINFILTER) != 0)
-        return false;
+    if (!PointSampled()) return false;
     if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
     const float z = g_TextureServices.drawDepth();
     double c[4], r[4];
