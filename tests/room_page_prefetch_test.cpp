@@ -47,6 +47,17 @@ protected:
         GraphicsUpcalls_Reset();
     }
 
+    // A room holding one instance of the object.
+    static Room RoomOfOne(const char* name, int32_t object, int32_t id) {
+        Room room;
+        room.name = name;
+        Instance at;
+        at.object = object;
+        at.id = id;
+        room.instances.push_back(at);
+        return room;
+    }
+
     // Five 8 x 8 sprites, each on a page of its own; the card (sprite 0) is
     // a child of the base and the room holds one card; the third object has
     // no sprite and no instance.
@@ -78,13 +89,7 @@ protected:
         Object made;
         made.name = "o_made";
         f.objects = {base, card, made};
-        Room room;
-        room.name = "rm_cards";
-        Instance at;
-        at.object = 1;
-        at.id = 100001;
-        room.instances.push_back(at);
-        f.rooms = {room};
+        f.rooms = {RoomOfOne("rm_cards", 1, 100001)};
         f.header.roomOrder = {0};
         return f;
     }
@@ -142,13 +147,7 @@ TEST_F(RoomPages, ARoomStartQueuesThePagesOfTheRoomsAfterItInRoomOrder) {
         SCOPED_TRACE(c.what);
         DataFile f = CardGame();
         f.objects[2].sprite = 3;
-        Room after;
-        after.name = "rm_after";
-        Instance made;
-        made.object = 2;
-        made.id = 100002;
-        after.instances.push_back(made);
-        f.rooms.push_back(after);
+        f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
         f.header.roomOrder = c.order;
         ASSERT_TRUE(Start(f));
         TexturePrefetch_Reset();
