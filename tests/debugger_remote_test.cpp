@@ -838,9 +838,11 @@ TEST_F(RemoteDebuggerTest, ARefusedWatchAnswersUnableToEvaluateAndTheOthersRun) 
         // real. The run stops there: read on, the pops below would take a
         // value's second half and the real under it as a value (the real's
         // high word a text's kind) and release a pointer that never was, and
-        // probe would be set to 1.
+        // probe would be set to 1. The value under it is a number: a run
+        // stopped at once leaves its stack as it is, and a text there would
+        // stay held.
         {"push.d 0\nconv.d.v\npop.v.v self $probe\npush.d 0\nconv.d.v\nret.v", std::to_string(0.0)},
-        {"push.d 2.000001907348633\npush.ds \"x\nconv.s.v\npush.ds \"lantern\nconv.s.d\npopz.d\npopz.v\npopz.d\n"
+        {"push.d 2.000001907348633\npush.i 5\nconv.i.v\npush.ds \"lantern\nconv.s.d\npopz.d\npopz.v\npopz.d\n"
          "push.d 1\nconv.d.v\npop.v.v self $probe\npush.d 7\nconv.d.v\nret.v",
          "Unable to evaluate"},
         {"push.v self $probe\nret.v", std::to_string(0.0)},
