@@ -357,7 +357,7 @@
 // comes first (the line the record starts with); a script's result comes
 // back as a payload word and a word of attribute bits and kind, the kind
 // one shift away, not taken out of a vector register; and a script's own
-// entry takes its first argument's cell apart from the list, so a call of
+// entry takes its first argument's cell on its own, outside the list, so a call of
 // one argument builds no list and the callee reads the cell without going
 // through one. Per unit in callgrind instructions, before -> after
 // (Release, --callgrind, the build before and after on the same machine):
@@ -374,7 +374,7 @@
 // sizes 18 and 20): 77.6 before; the record holding self, other and the
 // list 76.0; the line a plain store 75.5; the record made the runtime's
 // before its first store 74.5; the result as two words 73.6; the first
-// argument's cell apart 71.6. Measured and left out: the argument
+// argument's cell passed on its own 71.6. Measured and left out: the argument
 // temporaries of a call bound in place (no holder copying them, their own
 // destructors releasing them) 79.2; the first argument passed by value in
 // two registers and kept in the record 76.0; the addition of two strings
