@@ -370,6 +370,10 @@ TEST_F(RunState, SaveWaitersReportTheCompletionAndFinishTheirWork) {
     B("buffer_async_group_begin", {"save_folder"});
     B("buffer_save_async", {buffer, "my_save_file.sav", 0, B("buffer_get_size", {buffer})});
     SetGlobal(kv_global::saveid, B("buffer_async_group_end", {}));
+    // On the console path the start-up load set its request id long before
+    // any save: a completion of another request arriving meanwhile is
+    // compared with it.
+    SetGlobal(kv_global::loadid, -1);
     QVObjectBase* waiter = Make(kv_object::obj_Xbox_Clearcheevo);
     ASSERT_NE(waiter, nullptr);
     Lines().clear();
