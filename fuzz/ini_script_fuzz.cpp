@@ -36,12 +36,7 @@ void FirstKey(const kiv::Value& doc, kiv::Value* section, kiv::Value* key) {
     if (Builtin("is_array", {keys}).truth() && Builtin("array_length", {keys}).real() >= 1) *key = keys[0];
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (Init(), true);
-    (void)ready;
-    if (size > 65536) return 0;
+int RunInput(const uint8_t* data, size_t size) {
     // Script strings end at a zero byte, as a file read into one does.
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.c_str();
@@ -76,5 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "ini_script_fuzz: a document left a data structure behind\n");
         std::abort();
     }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = (Init(), true);
+    (void)ready;
+    if (size > 65536) return 0;
+    RunInput(data, size);
+    GC_CollectAll();
     return 0;
 }

@@ -73,7 +73,25 @@ std::vector<std::string> ElementTexts(const RValue* arrayValue) {
 
 // 1-based position of the first match of sub (m characters) at or after p,
 // whose position is pos; 0 when none.
+// A text character that is a single byte (below 0x80) reads as itself, so
+// where both first bytes are such and differ no match can start: those
+// places are passed over without decoding, which keeps the search over a
+// long text to a byte compare a place.
 int32_t SearchForward(const char* p, int32_t pos, const char* sub, int32_t m) {
+    const unsigned char first = (unsigned char)sub[0];
+    if (m > 0 && first != 0 && first < 0x80) {
+        for (; *p; ++pos) {
+            const unsigned char c = (unsigned char)*p;
+            if (c < 0x80) {
+                if (c == first && Utf8_CompareN(sub, p, m) == 0) return pos;
+                ++p;
+                continue;
+            }
+            if (Utf8_CompareN(sub, p, m) == 0) return pos;
+            p += Utf8_SafeCharLength(p);
+        }
+        return 0;
+    }
     for (; *p; p += Utf8_SafeCharLength(p), ++pos)
         if (Utf8_CompareN(sub, p, m) == 0) return pos;
     return 0;
