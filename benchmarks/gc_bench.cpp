@@ -241,6 +241,9 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     int64_t frames = 0, peak = 0;
     StepTimes times;
     double worstFaults = 0, worstSys = 0, worstSwitches = 0, outside = 0;
+    // Page faults of the main thread in each step (fresh pages faulted in,
+    // the cost that grows worst when the machine is short of memory).
+    std::vector<double> faults;
     double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
@@ -257,6 +260,7 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
         outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
+        faults.push_back((double)(ru1.ru_minflt - ru0.ru_minflt + ru1.ru_majflt - ru0.ru_majflt));
         const double bound = (double)GC_LastStepBound();
         maxOver = std::max(maxOver, times.cpu.back() - bound);
         if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end())) {
@@ -290,6 +294,9 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["worst_bound_us"] = worstBound;
     state.counters["max_over_bound_us"] = maxOver;
     state.counters["worst_faults"] = worstFaults;
+    state.counters["faults_per_step"] =
+        frames ? std::accumulate(faults.begin(), faults.end(), 0.0) / (double)frames : 0;
+    state.counters["faults_max"] = StepTimes::Percentile(faults, 1.0);
     state.counters["worst_preempted"] = worstSwitches;
     state.counters["worst_sys_us"] = worstSys;
     for (int p = 1; p < GC_PHASES; ++p) {
