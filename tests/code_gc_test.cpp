@@ -1510,26 +1510,25 @@ TEST_P(CollectorModes, DisposeHandlerRunsWhateverStoredItAndWhereverItsIndexMove
 // A long array held by a young struct is traced a run of elements at a
 // time over many steps of a collection with no time budget, and each step
 // that stops inside it resumes it where it stopped: no step does more than a
-// few runs' work. Between the steps its elements move without the barrier,
+// few runs' work. Half way through, its elements move without the barrier,
 // as deleting elements or reversing the array moves them, so untraced ones
 // land in the part already traced; none of those still in it is freed.
 TEST_P(CollectorModes, ALongArrayTracedOverStepsResumesWhereItStoppedAndMissesNoMovedElement) {
     struct Case {
         const char* how;
-        void (*move)(RefDynamicArrayOfRValue* a, int step);
+        void (*move)(RefDynamicArrayOfRValue* a);
     };
     const Case cases[] = {
-        {"twenty deleted from its front in each of a hundred steps",
-         [](RefDynamicArrayOfRValue* a, int step) {
-             if (step > 100) return;
+        {"left in place", [](RefDynamicArrayOfRValue*) {}},
+        {"twenty deleted from its front",
+         [](RefDynamicArrayOfRValue* a) {
              const int32_t k = 20;
              Array_MoveElements(a, 0, k, a->length - k);
              for (int32_t i = a->length - k; i < a->length; ++i) a->elements[i] = RValue_Real(0);
              a->length -= k;
          }},
-        {"reversed once",
-         [](RefDynamicArrayOfRValue* a, int step) {
-             if (step != 2) return;
+        {"reversed",
+         [](RefDynamicArrayOfRValue* a) {
              for (int32_t i = 0, j = a->length - 1; i < j; ++i, --j) Array_SwapElements(a, i, j);
          }},
     };
@@ -1553,17 +1552,20 @@ TEST_P(CollectorModes, ALongArrayTracedOverStepsResumesWhereItStoppedAndMissesNo
             watched.push_back({element, Watch(element), Watch(MemberObject(element, "leaf"))});
             GC_SetBirthGeneration(0);
         }
+        // The array is reached in the first step and a run of it is traced
+        // in each: it is half traced when the elements move.
+        constexpr int kMoveStep = 50;
         GC_SetTargetFrameTime(0);
         GC_CollectGeneration(0, 0, false);
         int markSteps = 1;
         for (; std::string(GC_PhaseName()) == "mark"; ++markSteps) {
-            c.move(array.arr, markSteps);
+            if (markSteps == kMoveStep) c.move(array.arr);
             GC_CollectGeneration(0, 0, false);
             if (std::string(GC_PhaseName()) == "mark") {
                 ASSERT_LE(GC_StepWork(), 100) << "a step took up the array from its start";
             }
         }
-        EXPECT_GE(markSteps, 4) << "the marking was spread over steps";
+        EXPECT_GT(markSteps, kMoveStep) << "the marking was spread over steps";
         GC_SetTargetFrameTime(1000000);
         while (std::string(GC_PhaseName()) != "idle") GC_CollectGeneration(0, 0, false);
         GC_WaitForThread();
