@@ -176,40 +176,49 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // any step ran past its own bound (what it did after its last look at the
 // clock).
 //
+// faults_per_step is the main thread's page faults in a step on average
+// and faults_max the most in one step.
+//
 // Reached on the 15-core build machine, Release, the other helpers' builds
-// and tests running (load average 64-114), pinned to cores 5 and 6, five
-// runs of 600 frames each (main-thread CPU microseconds, the median of the
-// runs' figures and their range; heap: peak registered objects over the
-// live set):
-//   replaced  thread  cpu median  cpu max                   heap
-//   10,000    off     8,513       8,583 (8,565-449,839)     2.50 (1.89-3.00)
-//   10,000    on      8,513       8,589 (8,567-312,906)     3.70 (3.14-4.00)
-//    1,000    off     1,506       1,601 (1,563-1,653)       2.21 (2.15-2.25)
-//    1,000    on      1,506       1,594 (1,544-1,628)       2.22 (2.01-2.31)
-// A step ran past its bound by 44-153 us, except in four of the ten
-// 10,000 runs: one step each of 30-450 ms, nearly all of it system time
-// (30-434 ms, 46-658 preemptions, 0-11 page faults) while the load reached
-// 100-114 (the machine has no swap, and its kernel had held allocations
-// back to reclaim memory over a million times since it started).
-// Those runs were made before the dispose handler's name existed here; one
-// run with it (load 47-57): cpu max 8,604 / 8,593 us and heap 1.97 / 3.80
-// at 10,000 (thread off / on), 1,652 / 1,654 us and 2.15 / 2.20 at 1,000,
-// the dispose pass 24-103 us a step.
-// What took a step past its bound before: the sweep's list of the objects
-// it took out growing (copying 2 MB and faulting its pages in, 1.8 ms
-// over), and a large remembered set made after a step's work (its buckets
-// cleared at once); the list is now made at its full size when the sweep
-// begins, and a phase that begins with a large set begins a step. The
-// sweep's walk reads only the slots of unmarked objects, and the marking
-// traces the remembered set's roots a run of 512 at a time while their
-// objects are in the caches.
-// BM_PerObject100kShuffled on a shuffled heap of 100,000 (one core, median
-// of 15 rounds a run, five runs, load 64-114): a mark 0.101 us (runs
-// 0.069-0.127) with the thread off and 0.101 (0.071-0.129) with it on, so
-// the goal of 0.1 us holds in about half the runs; a free on the main
-// thread 0.126 us (0.105-0.212) off and 0.068 (0.031-0.090) on (goal 0.3).
-// A struct is one block of four lines, its member map and first cells
-// inside it; a mark reads three of them.
+// and tests running (load average 39-63), five runs of 600 frames each,
+// thread off on core 7 alone and on on cores 7 and 8, the build before
+// these changes run at the same time on cores 5 and 6 (main-thread CPU
+// microseconds and heap: the median of the runs' figures and their range):
+//   replaced  thread  cpu max               heap               faults a step
+//   10,000    off     8,574 (8,552-8,578)   2.29 (2.10-2.32)   12.9 (10.4-13.0)
+//                     before 8,571          2.20 (2.08-2.36)   48.2 (39.0-54.3)
+//   10,000    on      8,559 (8,558-8,654)   2.18 (2.17-2.38)   10.8 (10.8-10.8)
+//                     before 8,575          2.50 (2.10-3.20)   68.0 (49.7-90.8)
+//    1,000    off     1,540 (1,537-1,558)   1.87 (1.84-1.92)   0
+//    1,000    on      1,550 (1,530-1,561)   1.90 (1.83-1.91)   0.02 (0-0.06)
+// Every run met both goals. A step ran past its bound by 30-154 us. The
+// most faults in a step, about 3,070 in every run before and after, is
+// the first collection of the old generations that needs a remembered set
+// of that size (12 MB of fresh buckets); the collections after it take
+// their sets from the ones the collection before gave back. What faulted
+// before in every collection: a remembered set made anew for each young
+// collection and merge, and the one drained deleted, its pages going back
+// to the system. Earlier, at load 64-114 and before the sets were reused,
+// two of five 10,000 runs had one step of 30-450 ms, nearly all system
+// time (the kernel reclaiming memory while fresh pages were faulted in),
+// and the heap with the thread on reached 3.70 (3.14-4.00).
+// What took a step past its bound before that: the sweep's list of the
+// objects it took out growing (copying 2 MB and faulting its pages in), and
+// a large remembered set made after a step's work; the list is made at its
+// full size when the sweep begins, and a phase that begins with a large set
+// begins a step. The sweep's walk reads only the slots of unmarked objects,
+// and the marking traces the remembered set's roots a run of 512 at a time
+// while their objects are in the caches.
+// BM_PerObject100kShuffled on a shuffled heap of 100,000 (main thread's
+// CPU time, median of 15 rounds a run, five runs, same load and cores, the
+// build before beside it): a mark 0.070 us (runs 0.063-0.100) with the
+// thread off and 0.073 (0.053-0.091) with it on, against 0.085
+// (0.071-0.097) and 0.085 (0.074-0.102) before (goal 0.1); a free on the
+// main thread 0.169 us (0.162-0.177) off and 0.037 (0.036-0.044) on (goal
+// 0.3). A struct is one block of four lines, its member map and first
+// cells inside it; a mark reads three of them. An array's elements'
+// objects are traced as the array's run meets them, their three lines
+// fetched sixteen elements ahead, rather than queued and read again later.
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
 
@@ -241,6 +250,9 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     int64_t frames = 0, peak = 0;
     StepTimes times;
     double worstFaults = 0, worstSys = 0, worstSwitches = 0, outside = 0;
+    // Page faults of the main thread in each step (fresh pages faulted in,
+    // the cost that grows worst when the machine is short of memory).
+    std::vector<double> faults;
     double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
@@ -257,6 +269,7 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
         outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
+        faults.push_back((double)(ru1.ru_minflt - ru0.ru_minflt + ru1.ru_majflt - ru0.ru_majflt));
         const double bound = (double)GC_LastStepBound();
         maxOver = std::max(maxOver, times.cpu.back() - bound);
         if (times.cpu.back() >= *std::max_element(times.cpu.begin(), times.cpu.end())) {
@@ -290,6 +303,9 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["worst_bound_us"] = worstBound;
     state.counters["max_over_bound_us"] = maxOver;
     state.counters["worst_faults"] = worstFaults;
+    state.counters["faults_per_step"] =
+        frames ? std::accumulate(faults.begin(), faults.end(), 0.0) / (double)frames : 0;
+    state.counters["faults_max"] = StepTimes::Percentile(faults, 1.0);
     state.counters["worst_preempted"] = worstSwitches;
     state.counters["worst_sys_us"] = worstSys;
     for (int p = 1; p < GC_PHASES; ++p) {

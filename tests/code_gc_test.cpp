@@ -1506,3 +1506,79 @@ TEST_P(CollectorModes, DisposeHandlerRunsWhateverStoredItAndWhereverItsIndexMove
         EXPECT_EQ(g_DisposeSelf, s);
     }
 }
+
+// A long array held by a young struct is traced a run of elements at a
+// time over many steps of a collection with no time budget, and each step
+// that stops inside it resumes it where it stopped: no step does more than a
+// few runs' work. Half way through, its elements move without the barrier,
+// as deleting elements or reversing the array moves them, so untraced ones
+// land in the part already traced; none of those still in it is freed.
+TEST_P(CollectorModes, ALongArrayTracedOverStepsResumesWhereItStoppedAndMissesNoMovedElement) {
+    struct Case {
+        const char* how;
+        void (*move)(RefDynamicArrayOfRValue* a);
+    };
+    const Case cases[] = {
+        {"left in place", [](RefDynamicArrayOfRValue*) {}},
+        {"twenty deleted from its front",
+         [](RefDynamicArrayOfRValue* a) {
+             const int32_t k = 20;
+             Array_MoveElements(a, 0, k, a->length - k);
+             for (int32_t i = a->length - k; i < a->length; ++i) a->elements[i] = RValue_Real(0);
+             a->length -= k;
+         }},
+        {"reversed",
+         [](RefDynamicArrayOfRValue* a) {
+             for (int32_t i = 0, j = a->length - 1; i < j; ++i, --j) Array_SwapElements(a, i, j);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QVObjectBase* root = Struct_New();
+        SetGlobal(0, root);
+        RValue array = HeldArraysOfStructs(root, 1, 6000)[0];
+        struct Watched {
+            QVObjectBase* element;
+            CWeakRef* self;
+            CWeakRef* leaf;
+        };
+        // The weak references are old, so the young collection does not
+        // trace them: the marking reaches the array at once.
+        std::vector<Watched> watched;
+        for (int32_t i = 0; i < array.arr->length; ++i) {
+            QVObjectBase* element = array.arr->elements[i].obj;
+            ObjectBase_SetMemberObject(element, "leaf", Struct_New());
+            GC_SetBirthGeneration(4);
+            watched.push_back({element, Watch(element), Watch(MemberObject(element, "leaf"))});
+            GC_SetBirthGeneration(0);
+        }
+        // The array is reached in the first step and a run of it is traced
+        // in each: it is half traced when the elements move.
+        constexpr int kMoveStep = 50;
+        GC_SetTargetFrameTime(0);
+        GC_CollectGeneration(0, 0, false);
+        int markSteps = 1;
+        for (; std::string(GC_PhaseName()) == "mark"; ++markSteps) {
+            if (markSteps == kMoveStep) c.move(array.arr);
+            GC_CollectGeneration(0, 0, false);
+            if (std::string(GC_PhaseName()) == "mark") {
+                ASSERT_LE(GC_StepWork(), 100) << "a step took up the array from its start";
+            }
+        }
+        EXPECT_GT(markSteps, kMoveStep) << "the marking was spread over steps";
+        GC_SetTargetFrameTime(1000000);
+        while (std::string(GC_PhaseName()) != "idle") GC_CollectGeneration(0, 0, false);
+        GC_WaitForThread();
+        std::set<const QVObjectBase*> held;
+        for (int32_t i = 0; i < array.arr->length; ++i) held.insert(array.arr->elements[i].obj);
+        ASSERT_FALSE(held.empty());
+        for (const Watched& w : watched) {
+            if (!held.count(w.element)) continue;
+            ASSERT_TRUE(Alive(w.self) && Alive(w.leaf)) << "an element still held was freed";
+        }
+        SetGlobal(0, nullptr);
+        GC_SetTargetFrameTime(100);
+        GC_CollectAll();
+        GC_Reset();  // the next case's steps owe nothing for the heap this one left
+    }
+}

@@ -495,7 +495,7 @@ BUILTIN(F_array_insert) {
     if (!SizeAllowed("array_insert", newLength)) return;
     GrowTo(arr, (int32_t)newLength);
     if (index < oldLength) {
-        std::memmove(&arr->elements[index + k], &arr->elements[index], sizeof(RValue) * (size_t)(oldLength - index));
+        Array_MoveElements(arr, index + k, index, oldLength - index);
         // The opened cells still hold the bits of the moved ones: clear them
         // without releasing anything.
         for (int32_t i = 0; i < k; ++i) arr->elements[index + i] = RValue_Real(0);
@@ -532,8 +532,7 @@ BUILTIN(F_array_delete) {
     if (count > arr->length - index) count = arr->length - index;
     if (count == 0) return;
     std::vector<RValue> cut(arr->elements + index, arr->elements + index + count);
-    std::memmove(&arr->elements[index], &arr->elements[index + count],
-                 sizeof(RValue) * (size_t)(arr->length - index - count));
+    Array_MoveElements(arr, index, index + count, arr->length - index - count);
     for (int32_t i = arr->length - count; i < arr->length; ++i) arr->elements[i] = RValue_Real(0);
     arr->length -= count;
     for (RValue& v : cut) RValue_Free(&v);
@@ -721,7 +720,7 @@ BUILTIN(F_array_reverse_ext) {
     MathRange r = RangeOf(a, 1, arr);
     for (int32_t k = 0; k < r.count / 2; ++k) {
         int32_t x = r.start + k * r.step, y = r.start + (r.count - 1 - k) * r.step;
-        std::swap(arr->elements[x], arr->elements[y]);
+        Array_SwapElements(arr, x, y);
     }
     Result_Real(result, r.count);
 }

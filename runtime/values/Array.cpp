@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <cstring>
+#include <utility>
 
 #include "runtime/values/Error.h"
 #include "runtime/values/GC.h"
@@ -117,6 +118,18 @@ void Array_SetCapacity(RefDynamicArrayOfRValue* a, int32_t cells) {
         a->elements = (RValue*)MemoryManager_Realloc(a->elements, before, after);
     }
     a->capacity = cells;
+}
+
+void Array_MoveElements(RefDynamicArrayOfRValue* a, int32_t to, int32_t from, int32_t count) {
+    if (count <= 0 || to == from) return;
+    GC_ElementsMoving(a);
+    std::memmove((void*)&a->elements[to], (const void*)&a->elements[from], sizeof(RValue) * (size_t)count);
+}
+
+void Array_SwapElements(RefDynamicArrayOfRValue* a, int32_t x, int32_t y) {
+    if (x == y) return;
+    GC_ElementsMoving(a);
+    std::swap(a->elements[x], a->elements[y]);
 }
 
 void RValue_SetNewArray(RValue* value, int32_t n) {

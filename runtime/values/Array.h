@@ -74,6 +74,14 @@ void Array_Resize(RefDynamicArrayOfRValue* a, int32_t newLength);
 // its elements inside its own block moves them out on its first change.
 void Array_SetCapacity(RefDynamicArrayOfRValue* a, int32_t cells);
 
+// Moves count cells from index from to index to inside the array's store
+// (their bits: no count changes, the cells left behind keep theirs), and
+// swaps two cells. The only moves of elements that skip the write barrier:
+// the collector is told first, so a marking that has traced part of the
+// array misses none of them.
+void Array_MoveElements(RefDynamicArrayOfRValue* a, int32_t to, int32_t from, int32_t count);
+void Array_SwapElements(RefDynamicArrayOfRValue* a, int32_t x, int32_t y);
+
 RValue* Array_GetWritableElement(RValue* value, int32_t index);
 RValue* Array_ElementChecked(RValue* value, int32_t index);
 RefDynamicArrayOfRValue* Array_CopyForOwner(RefDynamicArrayOfRValue* src, intptr_t owner);

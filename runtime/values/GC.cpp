@@ -63,6 +63,8 @@ constexpr int64_t kStepCapMax = 8500;
 // Work owed is carried over at most this many steps' pace.
 constexpr int64_t kDebtSteps = 8;
 constexpr size_t kPrefetchAhead = 8;
+// Elements of an array whose objects are fetched ahead of the one traced.
+constexpr int32_t kElementsAhead = 16;
 // Entries of a remembered set queued as roots before they are traced.
 constexpr size_t kDrainRun = 512;
 // Units of work, roughly of equal cost: a slot walked by the promotion or an
@@ -70,9 +72,13 @@ constexpr size_t kDrainRun = 512;
 // reads miss the caches).
 constexpr int64_t kMarkUnits = 4;
 constexpr int64_t kSweepUnits = 6;
-// Elements of an array traced per unit of marking work; long arrays are
-// traced in runs so that the deadline can fall between them.
+// Elements of an array looked at in one run at most (32 of them a unit);
+// long arrays are traced in runs so that the deadline can fall between
+// them, each run resuming where the one before stopped.
 constexpr int32_t kArrayRun = 256;
+// Units spent tracing the objects of an array's elements that end a run
+// early.
+constexpr int64_t kRunMarkUnits = 32;
 // Remembered sets are rebuilt at about this load when they are drained.
 constexpr int32_t kSetSlack = 2;
 
@@ -304,7 +310,7 @@ void Slice_End() {
 // its count, into which the old one drains.
 void Drain_Start(int32_t g, bool queue) {
     GCObjectSet* old = g_C.gens[g].remembered;
-    g_C.gens[g].remembered = new GCObjectSet(std::max(16, old ? old->Count() * kSetSlack : 16));
+    g_C.gens[g].remembered = GC_TakeSet(std::max(16, old ? old->Count() * kSetSlack : 16));
     if (!old) return;
     g_C.drain = Drain{old, g, 0, queue};
 }
@@ -557,6 +563,15 @@ bool Phase_Shrink() {
     }
 }
 
+// Traces an object now, as its queue entry would later (what it refers to
+// is queued): nothing when it is queued or marked already, or older than
+// the generation being collected. True when it was traced.
+bool TraceNow(QVObjectBase* o, uint32_t* bitmap, int32_t bits) {
+    if ((o->flags & OBJECT_FLAG_MARK_QUEUED) || MarkedThisCycle(o) || o->generation > g_GCMark.markLimit) return false;
+    g_GCMark.forceMark = false;
+    return o->Mark(bitmap, bits);
+}
+
 // Traces one queue entry (or one run of an array's elements); the units of
 // work it took.
 int64_t MarkEntryStep(int32_t bits) {
@@ -581,32 +596,42 @@ int64_t MarkEntryStep(int32_t bits) {
         g_GCMark.forceMark = false;
         return kMarkUnits;
     }
-    // A run of elements. Scripts may have moved elements since the last step
-    // without a barrier (sorting, deleting), so an array left half traced by
-    // an earlier step is traced again from its start, in one go.
+    // A run of elements. An array left half traced by an earlier step is
+    // resumed where it stopped: a store since then ran the barrier (the
+    // array is marked), and an element moved without one (an insertion or
+    // deletion shifting the rest, a reversal) had the untraced part queued
+    // before it moved (GC_ElementsMoving).
     auto* a = static_cast<RefDynamicArrayOfRValue*>(o);
-    int32_t from = e.from, run = kArrayRun;
-    if (from > 0 && e.forced != (uint8_t)(g_C.stepNumber & 0xFF)) {
-        from = 0;
-        run = a->length;
+    int32_t from = e.from;
+    int32_t end = std::min(a->length, from + kArrayRun);
+    // An element's object is traced at once, while the lines its tracing
+    // reads (its header and its member map) are in: they are fetched for the
+    // objects kElementsAhead elements on (past this run's end as well), so
+    // that their reads overlap. What it refers to is queued. The run ends
+    // once its tracing has come to kRunMarkUnits, so that the clock is
+    // looked at between runs.
+    const int32_t fetchEnd = std::min(a->length, end + kElementsAhead);
+    uint32_t* bitmap = g_C.bitmap.data();
+    int64_t traced = 0;
+    int32_t i = from;
+    while (i < end) {
+        if (i + kElementsAhead < fetchEnd)
+            if (QVObjectBase* next = GC_ObjectOf(&a->elements[i + kElementsAhead])) {
+                __builtin_prefetch(next);
+                ObjectBase_PrefetchMembers(next);
+            }
+        QVObjectBase* x = GC_ObjectOf(&a->elements[i++]);
+        if (x && TraceNow(x, bitmap, bits) && (traced += kMarkUnits) >= kRunMarkUnits) break;
     }
-    int32_t end = std::min(a->length, from + run);
-    // Queueing an element reads its object's header: the ones a few
-    // elements on are fetched meanwhile.
-    for (int32_t i = from; i < end; ++i) {
-        if (i + (int32_t)kPrefetchAhead < end)
-            if (QVObjectBase* next = GC_ObjectOf(&a->elements[i + kPrefetchAhead])) __builtin_prefetch(next);
-        GC_MarkValue(&a->elements[i], a);
-    }
+    end = i;
     MarkEntry& again = g_C.queue[g_C.queuePos];  // the queue may have grown
     if (end < a->length) {
         again.from = end;
-        again.forced = (uint8_t)(g_C.stepNumber & 0xFF);
     } else {
         a->flags &= ~OBJECT_FLAG_MARK_QUEUED;
         ++g_C.queuePos;
     }
-    return 1 + (end - from) / 32;
+    return 1 + std::max(0, end - from) / 32 + traced;
 }
 
 void PrefetchMembers(const MarkEntry& e) {
@@ -932,7 +957,7 @@ void Merge_Begin() {
     if (source) {
         GCObjectSet* existing = g_C.gens[g - 1].remembered;
         int32_t need = source->Count() + (existing ? existing->Count() : 0);
-        g_C.gens[g - 1].remembered = new GCObjectSet(std::max(16, need * kSetSlack));
+        g_C.gens[g - 1].remembered = GC_TakeSet(std::max(16, need * kSetSlack));
         g_C.drain = Drain{source, g - 1, 0, false, existing};
     }
     int32_t low, high;
@@ -1120,8 +1145,22 @@ void GC_MarkObject(QVObjectBase* o, bool forced) {
 bool GC_QueueElements(QVObjectBase* array) {
     if (!g_GCMark.inProgress || g_C.phase != Phase::Mark) return false;
     array->flags |= OBJECT_FLAG_MARK_QUEUED;
-    g_C.queue.push_back({array, 0, 0, (uint8_t)(g_C.stepNumber & 0xFF)});
+    g_C.queue.push_back({array, 0, 0, 0});
     return true;
+}
+
+void GC_ElementsMoving(QVObjectBase* array) {
+    // Only the entry at the front of the queue can have been traced part way.
+    if (!(array->flags & OBJECT_FLAG_MARK_QUEUED) || !g_GCMark.inProgress || g_C.queuePos >= g_C.queue.size()) return;
+    MarkEntry& e = g_C.queue[g_C.queuePos];
+    if (e.pointer != array || e.isValue || e.from <= 0) return;
+    // The elements not traced yet are queued where they stand now, and the
+    // array counts as traced: what comes into it later runs the barrier.
+    int32_t from = e.from;
+    e.pointer = nullptr;
+    array->flags &= ~OBJECT_FLAG_MARK_QUEUED;
+    auto* a = static_cast<RefDynamicArrayOfRValue*>(array);
+    for (int32_t i = from; i < a->length; ++i) GC_MarkValue(&a->elements[i]);
 }
 
 void GC_MarkQueuedValue(const RValue* cell) { GC_MarkValue(cell); }

@@ -130,6 +130,11 @@ inline void GC_MarkValue(const RValue* cell, QVObjectBase* referrer = nullptr) {
 // Called by an array's Mark: during the collector's marking its elements are
 // queued to be traced in runs (true); otherwise (false) the caller traces them.
 bool GC_QueueElements(QVObjectBase* array);
+// Called before an array's elements move inside it without the barrier
+// (runtime/values/Array.h's moves): an array the marking has traced part of
+// gets the rest of its elements queued, so that none of them is missed by
+// moving into the part already traced.
+void GC_ElementsMoving(QVObjectBase* array);
 
 // State that the Mark operations read and write.
 struct GCMarkState {

@@ -79,10 +79,14 @@ void GC_ProcessRecord(DecrefList* record);
 void GC_DeleteRecordArrays(DecrefList* record);
 // Hands a batch of swept objects to the collector thread.
 void GCThread_Post(std::vector<QVObjectBase*>& batch);
-// Deletes a remembered set no longer used: on the collector thread while it
-// runs (a large set's storage going back to the system costs the main thread
-// milliseconds), else at once.
+// Gives back a remembered set no longer used: it is emptied (on the
+// collector thread while it runs, else at once) and kept for reuse, so that
+// a collection's sets neither fault fresh pages in nor give them back to the
+// system (which costs the main thread milliseconds for a large one).
 void GCThread_Retire(GCObjectSet* set);
+// An empty set for at least entries entries: one given back, when one of
+// about that size is there, else a new one.
+GCObjectSet* GC_TakeSet(int32_t entries);
 // Waits (forced) or checks whether the pending batch is finished; when it is,
 // processes it. False when a batch is still running and wait is false.
 bool GCThread_Sync(bool wait);

@@ -11,11 +11,12 @@
 // What the thread may touch: the swept objects (out of the registry and
 // unreachable), the memory manager (it has its own lock), the decref record
 // and the remembered sets the collector has retired (no longer referred to;
-// handed over under the mutex, deleted between batches). It never releases strings or changes array counts, and never
+// handed over under the mutex, emptied between batches and kept for reuse). It never releases strings or changes array counts, and never
 // touches the value-cell pool or the free lists; those are the main
 // thread's, and the record carries them over.
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,7 +44,11 @@ struct CollectorThread {
     int32_t batchSize = 0;
     DecrefList record;
     bool recordProcessed = true;       // the last finished batch's record has been processed
-    std::vector<GCObjectSet*> retired; // sets to delete, under the mutex
+    std::vector<GCObjectSet*> retired; // sets to empty, under the mutex
+    // Emptied sets kept for reuse, under the mutex: the collection after
+    // takes its new sets from storage already in memory, where a new one
+    // would fault fresh pages in (and a deleted one give them back).
+    std::vector<GCObjectSet*> spare;
     std::atomic<int64_t> collectionTime{0};
 };
 
@@ -58,6 +63,20 @@ bool Pending(const CollectorThread& t) {
     return t.batchesDone.load(std::memory_order_acquire) != t.batchesPosted.load(std::memory_order_acquire);
 }
 
+// Sets kept for reuse at most; past them the smallest goes.
+constexpr size_t kSpareSets = 4;
+
+// Keeps an emptied set for reuse (under the mutex).
+void KeepSpare(CollectorThread& t, GCObjectSet* set) {
+    t.spare.push_back(set);
+    if (t.spare.size() <= kSpareSets) return;
+    auto smallest = std::min_element(t.spare.begin(), t.spare.end(), [](const GCObjectSet* a, const GCObjectSet* b) {
+        return a->Capacity() < b->Capacity();
+    });
+    delete *smallest;
+    t.spare.erase(smallest);
+}
+
 void ThreadProc() {
     pthread_setname_np(pthread_self(), "GC Thread");
     CollectorThread& t = T();
@@ -68,8 +87,9 @@ void ThreadProc() {
             std::vector<GCObjectSet*> sets;
             sets.swap(t.retired);
             lock.unlock();
-            for (GCObjectSet* set : sets) delete set;
+            for (GCObjectSet* set : sets) set->Empty();
             lock.lock();
+            for (GCObjectSet* set : sets) KeepSpare(t, set);
             continue;
         }
         if (!Pending(t)) break;  // asked to stop, nothing left to free
@@ -177,7 +197,9 @@ void GCThread_Retire(GCObjectSet* set) {
     if (!set) return;
     CollectorThread& t = T();
     if (!t.thread) {
-        delete set;
+        set->Empty();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        KeepSpare(t, set);
         return;
     }
     {
@@ -185,6 +207,28 @@ void GCThread_Retire(GCObjectSet* set) {
         t.retired.push_back(set);
     }
     t.posted.notify_one();
+}
+
+GCObjectSet* GC_TakeSet(int32_t entries) {
+    int32_t want = 16;
+    while (want < entries) want <<= 1;
+    CollectorThread& t = T();
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        // The smallest that holds them, unless so large that walking its
+        // buckets would cost more than a new one.
+        auto best = t.spare.end();
+        for (auto it = t.spare.begin(); it != t.spare.end(); ++it) {
+            int32_t cap = (*it)->Capacity();
+            if (cap >= want && cap <= 4 * want && (best == t.spare.end() || cap < (*best)->Capacity())) best = it;
+        }
+        if (best != t.spare.end()) {
+            GCObjectSet* set = *best;
+            t.spare.erase(best);
+            return set;
+        }
+    }
+    return new GCObjectSet(want);
 }
 
 bool GCThread_Sync(bool wait) {
