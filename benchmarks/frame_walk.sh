@@ -56,7 +56,8 @@
 # spinning, white batches under the palette shader drawn through the
 # shader itself, and the shader rounding and clamping its column; load
 # average 37 to 70 on 15 cores), median, build before in brackets: the run
-# set-up room 9.0-10.0 ms (12.5-12.6) on the title walk, 7.6 (9.4) on the
+# set-up room 9.0-10.0 ms (12.5-12.6) on the title walk (11.1, and 11.6
+# before, at a load average of 90), 7.6 (9.4) on the
 # road, 7.6 (10.5) on the school walk, 8.7 (9.5) on the screens walk and 8.9
 # (10.2) on the end walk; the title menu room 6.7-8.6 ms (8.6-10.4); the game
 # room 8.3-9.4 ms (9.3-10.6). The frame intervals keep their spread: median
