@@ -51,6 +51,19 @@
 # the screens' own CPU (the title menu's first seconds, the run set-up's
 # first frames, the summoning circle after its "continue"), before 50-72 ms.
 #
+# Figures of the CPU a frame (Release, scale 1, one core each, side by side
+# with the build before: precise sleeps that waited out their margin by
+# spinning, white batches under the palette shader drawn through the
+# shader itself, and the shader rounding and clamping its column; load
+# average 37 to 70 on 15 cores), median, build before in brackets: the run
+# set-up room 9.0-10.0 ms (12.5-12.6) on the title walk (11.1, and 11.6
+# before, at a load average of 90), 7.6 (9.4) on the
+# road, 7.6 (10.5) on the school walk, 8.7 (9.5) on the screens walk and 8.9
+# (10.2) on the end walk; the title menu room 6.7-8.6 ms (8.6-10.4); the game
+# room 8.3-9.4 ms (9.3-10.6). The frame intervals keep their spread: median
+# 33.3 ms, 5th percentile 31.4-31.6 ms (31.0-31.8), 95th 35.3-36.1 ms
+# (34.9-38.1).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

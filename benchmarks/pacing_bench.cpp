@@ -2,8 +2,17 @@
 // frames of an empty room at speed 60, headless (no window, no graphics),
 // through the runner's own graphics stages and message pump; the sleep margin
 // is the benchmark's argument.
-// The counters give the intervals in microseconds (ideal: 16,666).
+// The counters give the intervals in microseconds (ideal: 16,666), and the
+// main thread's CPU time a frame (cpu_us), most of it the end of each
+// frame's wait.
+//
+// Figures (Debug, one core of a loaded machine, two runs each), with the
+// precise sleep's margin spun before in brackets: margin 1, CPU 340-820 us
+// a frame (1,460-1,480), intervals 16.68-16.74 ms on average (16.72-16.76),
+// spread 0.6-1.0 ms (0.8-1.3); margin 10, CPU 315-317 us (9,900-10,040),
+// 16.69-16.70 ms (16.68-16.72), spread 0.44-0.46 ms (0.23-0.73).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +35,12 @@
 namespace {
 
 constexpr int FRAMES = 300;
+
+int64_t ThreadCpuMicros() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
 
 bool StartEmptyGame() {
     DataWriter::DataFile file;
@@ -60,6 +75,7 @@ void BM_FrameIntervalsAtSpeed60(benchmark::State& state) {
     Runner_SetTimerResolution(0);
     Runner_SetSleepMargin((int32_t)state.range(0));
     std::vector<double> intervals;
+    int64_t cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!StartEmptyGame()) {
@@ -68,13 +84,15 @@ void BM_FrameIntervalsAtSpeed60(benchmark::State& state) {
         }
         intervals.clear();
         state.ResumeTiming();
-        int64_t previous = 0;
+        int64_t previous = 0, cpuStart = 0;
         for (int i = 0; i < FRAMES && g_Running; ++i) {
             Run_TimedFrame();
             int64_t now = Timing_Time();
             if (i > 0) intervals.push_back((double)(now - previous));
+            else cpuStart = ThreadCpuMicros();
             previous = now;
         }
+        cpu = ThreadCpuMicros() - cpuStart;
         state.PauseTiming();
         Runner_ShutdownGame();
         state.ResumeTiming();
@@ -94,6 +112,7 @@ void BM_FrameIntervalsAtSpeed60(benchmark::State& state) {
     state.counters["mean_us"] = mean;
     state.counters["max_us"] = high;
     state.counters["stddev_us"] = std::sqrt(squares / (double)intervals.size());
+    state.counters["cpu_us"] = (double)cpu / (double)intervals.size();
 }
 // The argument is the sleep margin in milliseconds: 1 as the program runs
 // (after its timer period), 10 as the default before it.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/buffers/Buffer_Manager.h"
@@ -603,6 +604,119 @@ TEST_F(ShaderFixture, OpaqueFramesDrawUnblendedOnlyUnderProgramsThatKeepTheTexel
         Call("shader_reset");
     }
     Texture_FreeAll();
+}
+
+// A batch whose every vertex colour is opaque white is drawn through the
+// user shader's white-colour variant, which takes v_Colour as the constant
+// white. Each state of the table draws the same quads through the variant
+// and through the program itself: the pictures must be the same to the bit,
+// and the variant serves exactly where the case says.
+TEST_F(ShaderFixture, WhiteBatchesDrawThroughTheUserShadersWhiteVariantAsThroughTheShader) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ShaderStageDesc pixel;
+    pixel.samplers = {{"vz_BaseTexture", 0}};
+    pixel.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(source.gbr * v_Colour.rgb + (1.0 - v_Colour.a) * 0.5, source.a * v_Colour.a);\n}\n";
+    ASSERT_TRUE(LoadShaders({Record("sh_tinted", PassVertex(), pixel)}));
+    ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
+    ASSERT_NE(NativeShader_Get(Shader_Get(0)->native)->whiteProgram, nullptr);
+    const uint32_t texels[4] = {Rgba(255, 0, 0, 90), Rgba(0, 255, 0), Rgba(10, 20, 250, 200), Rgba(7, 255, 255, 0)};
+    GPUTexture* texture = GPUTexture_CreateFromRaw32(texels, 2, 2);
+    struct Case {
+        const char* name;
+        uint32_t colour;
+        int blend, smooth;
+        bool white;
+    };
+    const Case cases[] = {
+        {"white", Rgba(255, 255, 255), 1, 0, true},
+        {"white, smooth", Rgba(255, 255, 255), 1, 1, true},
+        {"white, unblended", Rgba(255, 255, 255), 0, 0, true},
+        {"almost white", Rgba(255, 254, 255), 1, 0, false},
+        {"white, translucent", Rgba(255, 255, 255, 128), 1, 1, false},
+        {"tinted", Rgba(200, 100, 50), 1, 0, false},
+    };
+    Call("shader_set", {Val(0)});
+    auto draw = [&](const Case& c, bool rule) {
+        g_VertexBatch.whiteColourPrograms = rule;
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        ClearScreen(Rgba(40, 80, 200, 160));
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, c.blend);
+        Graphics_SetInterpolation(c.smooth != 0);
+        uint64_t before = g_VertexBatch.stats.whiteColourDraws;
+        for (int i = 0; i < 3; ++i) {
+            float x = 3.0f + 19.0f * (float)i, y = 2.0f + 7.0f * (float)i;
+            Quad24(texture, x, y, x + 17.5f, y + 12, c.colour);
+        }
+        std::vector<uint32_t> picture = ReadScreen(0, 0, 64, 32);
+        bool white = g_VertexBatch.stats.whiteColourDraws != before;
+        g_VertexBatch.whiteColourPrograms = true;
+        return std::make_pair(picture, white);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto old = draw(c, false), ruled = draw(c, true);
+        EXPECT_FALSE(old.second);
+        EXPECT_EQ(ruled.second, c.white);
+        EXPECT_TRUE(ruled.first == old.first);
+        EXPECT_NE(ruled.first[(size_t)8 * 64 + 10], Rgba(40, 80, 200, 160));
+    }
+    Call("shader_reset");
+    GPUTexture_Free(texture);
+}
+
+TEST(ShaderWhiteColour, OnlyProgramsThatCopyTheVertexColourOnceInMainGetAWhiteVariant) {
+    const std::string vsHead =
+        "layout(location = 0) in vec3 in_Position;\nlayout(location = 1) in vec4 in_Colour;\n"
+        "layout(location = 4) in vec2 in_TextureCoord;\nout vec4 v_Colour;\nout vec2 v_TexCoord;\n";
+    const std::string place = "    gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];\n    v_TexCoord = in_TextureCoord;\n";
+    const std::string vs = vsHead + "void main() {\n" + place + "    v_Colour = in_Colour;\n}\n";
+    // A helper that returns, as the palette swap's vertex stage has.
+    const std::string helper = "vec3 Shade(float k) {\n    return vec3(k * 0.5);\n}\n";
+    const std::string psHead = "uniform sampler2D vz_BaseTexture;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n";
+    const std::string psBody = "void main() { fragColour = texture(vz_BaseTexture, v_TexCoord) * v_Colour; }\n";
+    const std::string ps = psHead + "in vec4 v_Colour; // the vertex colour\n" + psBody;
+    struct Case {
+        const char* name;
+        std::string vertex, pixel;
+        bool variant;
+    };
+    const Case cases[] = {
+        {"plain", vs, ps, true},
+        {"a helper that returns, flat values beside",
+         vsHead + "flat out vec3 v_Shade;\n" + helper + "void main() {\n" + place +
+             "    v_Colour = in_Colour;\n    v_Shade = Shade(1.0);\n}\n",
+         psHead + "in vec4 v_Colour;\nflat in vec3 v_Shade;\n"
+                  "void main() { fragColour = vec4(v_Shade * v_Colour.rgb, v_Colour.a); }\n",
+         true},
+        {"copied under a condition",
+         vsHead + "void main() {\n" + place + "    if (in_Position.x > 0.0) { v_Colour = in_Colour; }\n}\n", ps, false},
+        {"copied after a return", vsHead + "void main() {\n" + place + "    return;\n    v_Colour = in_Colour;\n}\n", ps,
+         false},
+        {"copied in a helper",
+         vsHead + "void Copy() { v_Colour = in_Colour; }\nvoid main() {\n" + place + "    Copy();\n}\n", ps, false},
+        {"copied and changed", vsHead + "void main() {\n" + place + "    v_Colour = in_Colour;\n    v_Colour.a *= 0.5;\n}\n",
+         ps, false},
+        {"scaled", vsHead + "void main() {\n" + place + "    v_Colour = in_Colour * 0.5;\n}\n", ps, false},
+        {"copied only in a comment", vsHead + "void main() {\n" + place + "    // v_Colour = in_Colour;\n}\n", ps, false},
+        {"the colour read elsewhere",
+         vsHead + "out vec4 v_Other;\nvoid main() {\n" + place + "    v_Colour = in_Colour;\n    v_Other = in_Colour;\n}\n",
+         ps, false},
+        {"a flat input", vs, psHead + "flat in vec4 v_Colour;\n" + psBody, false},
+        {"interpolated elsewhere", vs,
+         psHead + "in vec4 v_Colour;\nvoid main() { fragColour = interpolateAtOffset(v_Colour, vec2(0.25)); }\n", false},
+        {"a macro", vs, "#define TINT v_Colour\n" + psHead + "in vec4 v_Colour;\n" + psBody, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string white = Shader_WhiteColourPixelSource(c.vertex, c.pixel);
+        EXPECT_EQ(!white.empty(), c.variant);
+        if (white.empty()) continue;
+        EXPECT_NE(white.find("const vec4 v_Colour = vec4(1.0);"), std::string::npos);
+        EXPECT_EQ(white.find("in vec4 v_Colour"), std::string::npos);
+    }
 }
 
 TEST(ShaderClearTexels, OnlyProgramsWhoseAlphaIsTheBaseTexelsTimesTheVertexAlphaKeepClearTexelsClear) {

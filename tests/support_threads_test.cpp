@@ -1,6 +1,7 @@
 // Clock, sleeps, named locks, threads and the small support routines.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,29 @@ TEST(SupportTiming, ClockRunsForwardAndPreciseSleepReachesItsDeadline) {
     Timing_Sleep(500, true);
     Timing_SetMessagePump(nullptr);
     EXPECT_GT(pumped.load(), 0);  // the spin keeps the window's messages flowing
+}
+
+// The margin of a precise sleep is waited out, not spun: the thread's CPU
+// time over a 30 ms sleep with a 10 ms margin stays far below the margin
+// (spinning it costs all 10 ms), and the sleep still reaches its deadline.
+TEST(SupportTiming, PreciseSleepWaitsThroughItsMarginRatherThanSpinning) {
+    auto threadCpu = [] {
+        struct timespec ts;
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+    };
+    Timing_Init();
+    Timing_SetSleepMargin(10);
+    for (int round = 0; round < 3; ++round) {
+        int64_t cpu = threadCpu(), a = Timing_Time();
+        Timing_SleepPrecise(30000, true);
+        int64_t b = Timing_Time();
+        cpu = threadCpu() - cpu;
+        EXPECT_GE(b - a, 30000);
+        EXPECT_LT(cpu, 4000) << "round " << round;
+        EXPECT_GE(Timing_FineSleepLateness(), 100);
+        EXPECT_LE(Timing_FineSleepLateness(), 2000);
+    }
 }
 
 TEST(SupportMutex, ReentrantForTheHolder) {

@@ -15,7 +15,10 @@ flat in vec3 v_Palette3;
 out vec4 fragColour;
 void main() {
     vec4 source = texture(vz_BaseTexture, v_TexCoord);
-    float column = clamp(floor(source.r * 3.0 + 0.5), 0.0, 3.0);
-    vec3 colour = column < 1.5 ? (column < 0.5 ? v_Palette0 : v_Palette1) : (column < 2.5 ? v_Palette2 : v_Palette3);
+    // The index is red * 3 rounded to the nearest whole number and kept within
+    // 0-3; comparing red * 3 + 0.5 with the steps 1, 2 and 3 picks the same
+    // column without rounding or clamping it first.
+    float column = source.r * 3.0 + 0.5;
+    vec3 colour = column < 2.0 ? (column < 1.0 ? v_Palette0 : v_Palette1) : (column < 3.0 ? v_Palette2 : v_Palette3);
     fragColour = vec4(colour * v_Colour.rgb, source.a * v_Colour.a);
 }

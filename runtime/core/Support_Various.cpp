@@ -22,6 +22,21 @@ int64_t g_ClockStartCopy = 0;  // read by the random generator's seeding
 std::atomic<int32_t> g_SleepMargin{10};
 std::atomic<void (*)()> g_MessagePump{nullptr};
 
+// How late the system's short waits wake, as measured: the highest lateness
+// seen, let down by an eighth of the difference at each earlier wake-up, so
+// that one slow wake-up (a loaded machine) keeps the next waits careful for a
+// while. It starts at a millisecond, the clock's coarse step, and is kept
+// within a tenth of a millisecond and two.
+constexpr int64_t kLeastLateness = 100, kMostLateness = 2000;
+std::atomic<int64_t> g_FineLateness{1000};
+// Microseconds left to spin past the clock's lateness.
+constexpr int64_t kSpinStretch = 50;
+
+int64_t NextLateness(int64_t estimate, int64_t late) {
+    int64_t next = late >= estimate ? late : estimate - (estimate - late) / 8;
+    return next < kLeastLateness ? kLeastLateness : next > kMostLateness ? kMostLateness : next;
+}
+
 void StartClock() {
     g_ClockStart = PlatformClock_MonotonicMicros();
     g_ClockStartCopy = g_ClockStart;
@@ -75,6 +90,8 @@ SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseco
     return plan;
 }
 
+int64_t Timing_FineSleepLateness() { return g_FineLateness.load(); }
+
 void Timing_SleepPrecise(int64_t micros, bool precise) {
     SleepPlan plan = Timing_PlanSleep(micros, precise, g_SleepMargin.load());
     if (plan.total == 0) return;
@@ -82,10 +99,20 @@ void Timing_SleepPrecise(int64_t micros, bool precise) {
     int64_t end = begin + plan.total;
     PlatformClock_SleepMicros(plan.coarse);
     if (!plan.spin) return;
+    // The margin is crossed in short waits that each stop the clock's
+    // lateness short of the deadline, and only that last stretch is spun:
+    // the deadline is kept as closely as by spinning the whole margin, with
+    // the core free meanwhile.
     for (;;) {
         if (void (*pump)() = g_MessagePump.load()) pump();
         int64_t now = Timing_Time();
         if (now < begin || now >= end) break;
+        int64_t lateness = g_FineLateness.load(std::memory_order_relaxed);
+        int64_t wait = end - now - lateness - kSpinStretch;
+        if (wait <= 0) continue;
+        PlatformClock_SleepMicros(wait);
+        int64_t late = Timing_Time() - now - wait;
+        g_FineLateness.store(NextLateness(lateness, late), std::memory_order_relaxed);
     }
 }
 

@@ -17,7 +17,8 @@ void Timing_Init();                // the runner calls it once, early
 int64_t Timing_Time();             // microseconds since Timing_Init
 int64_t Timing_StartValue();       // the clock's start, for seeding the random generator
 
-// Milliseconds a precise sleep spins at its end instead of waiting (default 10).
+// Milliseconds at the end of a precise sleep that it approaches in short
+// waits and a final spin instead of one long wait (default 10).
 void Timing_SetSleepMargin(int32_t milliseconds);
 int32_t Timing_GetSleepMargin();
 // The routine a precise sleep calls while it spins (the main window's message
@@ -35,9 +36,15 @@ struct SleepPlan {
 };
 SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseconds);
 
-// A plain sleep waits; a precise one waits all but the margin and spins up to
-// the deadline, so it ends within microseconds of it.
+// A plain sleep waits; a precise one waits all but the margin, crosses the
+// margin in short waits that stop short of the deadline by the lateness the
+// system's waits have shown, and spins only that last stretch, so it ends
+// within microseconds of the deadline without holding the core through the
+// margin. The message pump runs between the short waits and through the spin.
 void Timing_SleepPrecise(int64_t micros, bool precise);
+// Microseconds the short waits are currently stopped short of the deadline
+// by (the lateness measured so far, within 100 and 2,000).
+int64_t Timing_FineSleepLateness();
 void Timing_Sleep(int64_t micros, bool precise);
 
 // ---- Named locks ----

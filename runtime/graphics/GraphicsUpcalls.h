@@ -104,6 +104,9 @@ struct GraphicsUpcalls {
     // program is null when it has no native shader.
     bool (*userShaderCurrent)() = [] { return false; };
     GfxProgram* (*userShaderProgram)() = [] { return (GfxProgram*)nullptr; };
+    // The current user shader's white-colour variant, for batches whose every
+    // vertex colour is opaque white; null when it has none.
+    GfxProgram* (*userShaderWhiteProgram)() = [] { return (GfxProgram*)nullptr; };
     void (*userShaderBindConstants)() = [] {};
     GfxInputLayout* (*userShaderInputLayout)(uint32_t format) = [](uint32_t) { return (GfxInputLayout*)nullptr; };
     // The five current matrices (view, projection, world, world-view, world-view-projection).

@@ -117,11 +117,19 @@ int32_t CreateProgram(NativeShader* n) {
         Graphics_Console("%s\n", why.c_str());
         return why.rfind("Pixel", 0) == 0 ? -2 : -1;
     }
+    // The variant takes the same blocks and samplers; a variant the device
+    // refuses only leaves white draws to the program itself.
+    desc.pixelSource = Shader_WhiteColourPixelSource(n->vertex.source, n->pixel.source);
+    if (!desc.pixelSource.empty()) {
+        desc.name = "shader, white colour";
+        if (Gfx_Failed(d->CreateProgram(desc, &n->whiteProgram))) n->whiteProgram = nullptr;
+    }
     return 0;
 }
 
 void ReleaseNative(NativeShader* n) {
     Gfx_SafeRelease(n->program);
+    Gfx_SafeRelease(n->whiteProgram);
     for (ShaderConstantBuffer& b : n->buffers) Gfx_SafeRelease(b.device);
     for (ShaderLayout& l : n->layouts) Gfx_SafeRelease(l.layout);
     n->layouts.clear();
@@ -223,6 +231,10 @@ GfxProgram* HookProgram() {
     NativeShader* n = CurrentNative();
     return n ? n->program : nullptr;
 }
+GfxProgram* HookWhiteProgram() {
+    NativeShader* n = CurrentNative();
+    return n ? n->whiteProgram : nullptr;
+}
 void HookBind() {
     if (NativeShader* n = CurrentNative()) NativeShader_BindConstantBuffers(n);
 }
@@ -259,6 +271,35 @@ std::string SqueezeSpace(const std::string& text) {
         inSpace = space;
     }
     return out;
+}
+
+// A statement of a source, for the checks of a program's form: the text
+// between two of ';', '{' and '}' (a function's head is one of its own),
+// spaces squeezed to one and trimmed, with the depth of braces around it.
+struct SourceStatement {
+    std::string text;
+    int depth;
+};
+
+// The statements of a source whose comments are gone; false when its braces
+// do not pair.
+bool SplitStatements(const std::string& src, std::vector<SourceStatement>* out) {
+    std::string part;
+    int depth = 0;
+    for (char ch : src + ";") {
+        if (ch != ';' && ch != '{' && ch != '}') {
+            part += ch;
+            continue;
+        }
+        part = SqueezeSpace(part);
+        if (!part.empty() && part.front() == ' ') part.erase(0, 1);
+        if (!part.empty() && part.back() == ' ') part.pop_back();
+        if (!part.empty()) out->push_back({part, depth});
+        part.clear();
+        if (ch == '{') ++depth;
+        else if (ch == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
 }
 
 // How often text holds name as a whole word: what the pattern \bname\b
@@ -586,22 +627,13 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource) {
 bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource) {
     static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
     static const std::regex macro(R"(#\s*define)");
-    // The statements of a source, comments gone and spaces squeezed to one.
+    // The statements of a source, comments gone.
     auto statements = [&](const std::string& source, std::vector<std::string>* out) {
         std::string src = std::regex_replace(source, comments, " ");
         if (std::regex_search(src, macro)) return false;
-        std::string part;
-        for (char ch : src + ";") {
-            if (ch != ';' && ch != '{' && ch != '}') {
-                part += ch;
-                continue;
-            }
-            part = SqueezeSpace(part);
-            if (!part.empty() && part.front() == ' ') part.erase(0, 1);
-            if (!part.empty() && part.back() == ' ') part.pop_back();
-            if (!part.empty()) out->push_back(part);
-            part.clear();
-        }
+        std::vector<SourceStatement> split;
+        if (!SplitStatements(src, &split)) return false;
+        for (SourceStatement& st : split) out->push_back(std::move(st.text));
         return true;
     };
     auto names = [](const std::string& text, const char* name) { return CountWord(text, name) > 0; };
@@ -639,6 +671,55 @@ bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const s
         if (names(rest, "v_TexCoord")) return false;
     }
     return true;
+}
+
+std::string Shader_WhiteColourPixelSource(const std::string& vertexSource, const std::string& pixelSource) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    static const std::regex directive(R"(#\s*(\w*))");
+    // The statements of a source with comments gone; false where a directive
+    // could change what the text means.
+    auto statements = [&](const std::string& source, std::string* stripped, std::vector<SourceStatement>* out) {
+        *stripped = std::regex_replace(source, comments, " ");
+        for (std::sregex_iterator it(stripped->begin(), stripped->end(), directive), end; it != end; ++it) {
+            const std::string word = (*it)[1];
+            if (word != "version" && word != "extension" && word != "pragma") return false;
+        }
+        return SplitStatements(*stripped, out);
+    };
+    auto names = [](const std::string& text, const char* name) { return CountWord(text, name) > 0; };
+    std::string vertex, pixel;
+    std::vector<SourceStatement> vs, ps;
+    if (!statements(vertexSource, &vertex, &vs) || !statements(pixelSource, &pixel, &ps)) return {};
+    static const std::regex colourInput(R"((layout ?\( ?location ?= ?\d+ ?\) ?)?in vec4 in_Colour)");
+    int copies = 0;
+    bool inMain = false, returned = false;
+    for (const SourceStatement& st : vs) {
+        if (st.depth == 0) inMain = st.text == "void main()";
+        if (inMain && names(st.text, "return")) returned = true;
+        if (st.text == "v_Colour = in_Colour") {
+            if (!inMain || st.depth != 1 || returned) return {};
+            ++copies;
+            continue;
+        }
+        if (st.depth == 0 && (st.text == "out vec4 v_Colour" || std::regex_match(st.text, colourInput))) continue;
+        if (names(st.text, "v_Colour") || names(st.text, "in_Colour")) return {};
+    }
+    if (copies != 1) return {};
+    int declarations = 0;
+    for (const SourceStatement& st : ps) {
+        if (st.text == "in vec4 v_Colour" && st.depth == 0) {
+            ++declarations;
+            continue;
+        }
+        for (const char* banned : {"interpolateAtCentroid", "interpolateAtOffset", "interpolateAtSample"})
+            if (names(st.text, banned)) return {};
+    }
+    if (declarations != 1) return {};
+    // A constant cannot be written to, so a program that writes its input
+    // (which no valid one does) fails to build, and gets no variant.
+    static const std::regex declaration(R"(\bin\s+vec4\s+v_Colour\s*;)");
+    return std::regex_replace(pixel, declaration, "const vec4 v_Colour = vec4(1.0);",
+                              std::regex_constants::format_first_only);
 }
 
 bool Shader_Load(const GameImage& image, uint32_t payload, uint32_t size) {
@@ -822,6 +903,7 @@ void Shader_Install() {
     GameData_RegisterChunkReader(ChunkTag("SHDR"), ReadSHDR);
     g_GraphicsUpcalls.userShaderCurrent = HookCurrent;
     g_GraphicsUpcalls.userShaderProgram = HookProgram;
+    g_GraphicsUpcalls.userShaderWhiteProgram = HookWhiteProgram;
     g_GraphicsUpcalls.userShaderBindConstants = HookBind;
     g_GraphicsUpcalls.userShaderInputLayout = HookLayout;
     g_GraphicsUpcalls.userShaderSetMatrices = HookMatrices;

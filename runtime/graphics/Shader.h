@@ -86,6 +86,9 @@ struct ShaderLayout { uint32_t format = 0; GfxInputLayout* layout = nullptr; };
 
 struct NativeShader {
     GfxProgram* program = nullptr;  // both stages; null while the device is gone
+    // The white-colour variant (Shader_WhiteColourPixelSource); null when the
+    // programs do not allow one or the device refused it.
+    GfxProgram* whiteProgram = nullptr;
     ShaderReflection vertex, pixel;
     uint32_t word = 0;
     std::vector<ShaderConstantBuffer> buffers;  // vertex stage's first
@@ -146,6 +149,17 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource);
 // the same texel at a pixel with the same colours then give it the same
 // colour.
 bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource);
+// The pixel source of a program's white-colour variant, for draws whose every
+// vertex colour is opaque white: the pixel stage's v_Colour input declared
+// as the constant vec4(1.0) instead, so the colour is neither carried to each
+// pixel nor multiplied there; empty when the programs' form does not make
+// v_Colour that colour: the vertex stage must copy in_Colour into it once,
+// unconditionally, in main (a plain v_Colour = in_Colour at the top level of
+// main, before any return, and in_Colour and v_Colour named nowhere else but
+// their declarations), and the pixel stage must declare it as a plain
+// in vec4 v_Colour and read it only as a value; no preprocessor directives
+// but #version, #extension and #pragma.
+std::string Shader_WhiteColourPixelSource(const std::string& vertexSource, const std::string& pixelSource);
 
 // Builds a native shader from two blobs; its index, -1 (vertex refused) or -2 (pixel refused).
 int32_t NativeShader_Create(const uint8_t* vertexBlob, uint32_t vertexSize, const uint8_t* pixelBlob,

@@ -183,7 +183,8 @@ int32_t ColourOffset(uint32_t format) {
 }
 
 // What the open batch's vertices tell, read once for its draw (built-in
-// formats and programs only). The source is opaque when every fragment comes
+// formats only; under a user shader only whether its white-colour variant
+// serves). The source is opaque when every fragment comes
 // out with alpha 1 under the applied state, with blending on and factors
 // that keep such a source as it is: every vertex colour's alpha 255 and, for
 // the formats that sample it, a texture whose every texel is opaque (the
@@ -193,11 +194,14 @@ BatchFacts ReadBatchFacts() {
     const VertexBatch& v = g_VertexBatch;
     const GpuState& g = g_GpuState;
     int32_t at = ColourOffset(v.format);
-    if (at < 0 || g_GraphicsUpcalls.userShaderCurrent()) return {};
-    bool blendCounts = v.opaqueWithoutBlending && g.blendEnable &&
+    if (at < 0) return {};
+    // Under a user shader only its white-colour variant is chosen here.
+    const bool user = g_GraphicsUpcalls.userShaderCurrent();
+    bool blendCounts = !user && v.opaqueWithoutBlending && g.blendEnable &&
                        Blend_KeepsOpaqueSource(g.srcBlend, g.destBlend, g.srcBlendAlpha, g.destBlendAlpha) &&
                        (v.format == 16 || (v.textureStage == 0 && GPUTexture_AllOpaque(v.texture)));
-    bool whiteCounts = v.whiteColourPrograms && v.format != 16;
+    bool whiteCounts = v.whiteColourPrograms && (user ? g_GraphicsUpcalls.userShaderWhiteProgram() != nullptr
+                                                      : v.format != 16);
     if (!blendCounts && !whiteCounts) return {};
     bool opaque = true, white = true;
     const uint8_t* p = v.vertices + at;
@@ -343,7 +347,9 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
     if (g_GraphicsUpcalls.userShaderCurrent()) {
         builtIn = false;
         if (GfxProgram* user = g_GraphicsUpcalls.userShaderProgram()) {
-            program = user;
+            GfxProgram* white = facts.white ? g_GraphicsUpcalls.userShaderWhiteProgram() : nullptr;
+            program = white ? white : user;
+            if (white) ++g_VertexBatch.stats.whiteColourDraws;
             g_GraphicsUpcalls.userShaderBindConstants();
             layout = g_GraphicsUpcalls.userShaderInputLayout(format);
             g_GpuStateCache.flags |= GPU_FLAG_BUILTIN_BUFFERS;

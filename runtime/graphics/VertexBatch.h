@@ -16,7 +16,9 @@
 // only) is drawn with blending off when the blending factors would keep it as
 // it is: on the software renderer, blending reads every covered pixel back.
 // A textured batch whose every vertex colour is opaque white is drawn by
-// programs that take the texel as it is, with no colour to multiply by.
+// programs that take the texel as it is, with no colour to multiply by; so
+// is any such batch of a built-in format under a user shader that has a
+// white-colour variant (its v_Colour the constant white).
 //
 // Quads (sprites, text, tiles, shape particles, nine-slices, skeleton
 // regions) have a batch kind of their own: four vertices each, drawn as a
@@ -67,7 +69,7 @@ struct PoolBuffer {
 struct VertexBatchStats {
     uint64_t allocations = 0, drawCalls = 0, verticesThisFrame = 0, clears = 0;
     uint64_t unblendedDraws = 0;  // opaque batches drawn with blending off
-    uint64_t whiteColourDraws = 0;  // batches drawn through a white-colour program
+    uint64_t whiteColourDraws = 0;  // batches drawn through a white-colour program (built-in or user)
     uint32_t largestBatch = 0, mostVerticesInFrame = 0, longestPoolSearch = 0;
 };
 
@@ -93,8 +95,9 @@ struct VertexBatch {
     // reading the target); off, every batch blends as the state says.
     bool opaqueWithoutBlending = true;
     // Draws a batch whose every vertex colour is opaque white through the
-    // built-in programs' white-colour variants (the same pixels, with no
-    // colour carried to each); off, through the programs that multiply.
+    // built-in programs' white-colour variants, or the current user shader's
+    // (the same pixels, with no colour carried to each); off, through the
+    // programs that multiply.
     bool whiteColourPrograms = true;
     VertexBatchStats stats;
 };
