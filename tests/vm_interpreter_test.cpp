@@ -466,6 +466,8 @@ TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
         "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\n",          "push.b 1\nconv.b.v\n",
         "push.l 7\nconv.l.v\n",   "push.s \"5\"\nconv.s.v\n", "push.s \"x\"\nconv.s.v\n",
         "call.i vm_undefined 0\n", "call.i vm_array 0\n",
+        // Against each other, differences of exactly the epsilon either way.
+        "push.d 0.00001\nconv.d.v\n", "push.d 0\nconv.d.v\n",
     };
     auto outcome = [&](const std::string& src, RValue* args = nullptr, int argc = 0) { return Outcome(src, args, argc); };
     for (const char* kind : {"lt", "le", "eq", "ne", "ge", "gt"}) {

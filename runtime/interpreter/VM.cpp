@@ -883,8 +883,9 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
 // setter keeps it in [0, 1)), so a difference above e is above -e too and
 // zone 2 never comes up.
 __attribute__((always_inline)) inline bool JumpsAt(uint32_t jumps, double d, double e) {
-    if (d > e) return (jumps >> 3) & 1;
-    return (jumps >> (d >= -e ? 1 : 0)) & 1;
+    if (d > e) return jumps & 8;
+    if (d >= -e) return jumps & 2;
+    return jumps & 1;
 }
 
 // True when the loop may make calls itself: nothing traces or profiles, and
