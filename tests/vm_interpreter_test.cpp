@@ -466,6 +466,8 @@ TEST_F(VmTest, RunsOfInstructionsAgreeWithTheirSteps) {
         "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\n",          "push.b 1\nconv.b.v\n",
         "push.l 7\nconv.l.v\n",   "push.s \"5\"\nconv.s.v\n", "push.s \"x\"\nconv.s.v\n",
         "call.i vm_undefined 0\n", "call.i vm_array 0\n",
+        // Against each other, differences of exactly the epsilon either way.
+        "push.d 0.00001\nconv.d.v\n", "push.d 0\nconv.d.v\n",
     };
     auto outcome = [&](const std::string& src, RValue* args = nullptr, int argc = 0) { return Outcome(src, args, argc); };
     for (const char* kind : {"lt", "le", "eq", "ne", "ge", "gt"}) {
@@ -800,6 +802,121 @@ TEST_F(VmTest, ACallOfAnOperandWithAConstantPassesTheSameValue) {
     EXPECT_NE(alone, "");
     EXPECT_EQ(ErrorOf(ab + "call.i script:next_of 1\nret.v"), alone);
   } catch (const QVKIVException& e) { ADD_FAILURE() << MessageOf(e); }
+}
+
+// A call site keeps the callee it found while the script table stays as it
+// was: each change to what its index leads to (the slot given another
+// script, emptied, the table emptied and filled again, the callee's tables
+// freed, code edited in place) is seen at the next call, by both forms of
+// call the loop makes itself, exactly as by a call site that never ran.
+TEST_F(VmTest, ACallSiteSeesEveryChangeToTheScriptItCalls) {
+    enum Change { kReplaced, kEmptied, kTableEmptied, kTablesFreed, kEditedInPlace };
+    const struct Row {
+        const char* what;
+        Change change;
+    } rows[] = {
+        {"the slot given another script", kReplaced},
+        {"the slot emptied", kEmptied},
+        {"the table emptied", kTableEmptied},
+        {"the callee's tables freed and its code pointed elsewhere", kTablesFreed},
+        {"the callee's code edited in place", kEditedInPlace},
+    };
+    const char* const callers[] = {
+        // An operand with a constant, called at once.
+        "push.v argument $#0\npushi.e 1\nadd.i.v\ncall.i script:target 1\nret.v\n",
+        // A value on the stack, called.
+        "push.v argument $#0\ncall.i script:target 1\nret.v\n",
+    };
+    auto outcome = [&](CCode* caller) {
+        RValue args[1] = {RValue_Real(10)};
+        RValue r = RValue_Undefined();
+        try {
+            VM_Execute(caller, nullptr, nullptr, &r, nullptr, 1, args);
+        } catch (const QVKIVException& e) {
+            return "error " + MessageOf(e);
+        }
+        std::string text = std::to_string(RValue_Kind(r)) + " " + std::to_string(RValue_ToReal(&r));
+        RValue_Free(&r);
+        return text;
+    };
+    for (const char* callerCode : callers) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " / " + callerCode);
+            Script_Reset();
+            CCode* first = Build("target", PushV(100) + "ret.v\n", 1, true);
+            CCode* second = Build("other", PushV(200) + "ret.v\n", 1);
+            // Prepared, so that the caller's loop may enter either itself.
+            VMBuffer_Prepare((VMBuffer*)first->bytecode);
+            VMBuffer_Prepare((VMBuffer*)second->bytecode);
+            int32_t index = Script_FindIndexByName("kiv_Script_target");
+            ASSERT_GE(index, 0);
+            CCode* caller = Build("caller", callerCode, 1);
+            CCode* fresh = Build("fresh_caller", callerCode, 1);  // runs only after the change
+            std::string before = outcome(caller);
+            ASSERT_EQ(before, outcome(caller));  // a second run through what the call site kept
+            EXPECT_EQ(before, std::to_string(VALUE_REAL) + " 100.000000");
+            switch (row.change) {
+                case kReplaced: {
+                    auto s = std::make_unique<CScript>();
+                    s->code = second;
+                    s->codeIndex = -1;
+                    Script_PutSlot(index, std::move(s), "kiv_Script_target");
+                    break;
+                }
+                case kEmptied: Script_PutSlot(index, nullptr, ""); break;
+                case kTableEmptied: Script_Reset(); break;
+                case kTablesFreed:
+                    VMBuffer_Release((VMBuffer*)first->bytecode);
+                    first->bytecode = second->bytecode;
+                    break;
+                case kEditedInPlace:
+                    first->bytecode = second->bytecode;
+                    Script_NoteChanged();
+                    break;
+            }
+            std::string after = outcome(caller);
+            EXPECT_EQ(after, outcome(fresh));
+            EXPECT_NE(after, before);
+        }
+    }
+    Script_Reset();
+}
+
+// A callee that writes a value holding a reference into an argument it was
+// passed as a plain number gives that value back when it returns, by the
+// loop's return and by the general one.
+TEST_F(VmTest, AnArgumentWrittenByTheCalleeIsGivenBackOnItsReturn) {
+    const struct Row {
+        const char* what;
+        const char* callee;
+    } rows[] = {
+        {"the loop's return", "push.v global $funds\npop.v.v argument $#0\npush.d 0\nconv.d.v\nret.v\n"},
+        {"the general return", "push.v global $funds\npop.v.v argument $#0\nexit.i\n"},
+        {"a return of the argument", "push.v global $funds\npop.v.v argument $#0\npush.v argument $#0\nret.v\n"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string callee = "keeper" + std::to_string(n++);
+        Build(callee, row.callee, 1, true);
+        VMBuffer_Prepare(&programs_.back()->buffer);  // so that the caller's loop enters it itself
+        CCode* caller = Build("caller",
+                              "push.v argument $#0\npop.v.v global $funds\npush.v argument $#1\npushi.e 1\n"
+                              "add.i.v\ncall.i script:" + callee +
+                                  " 1\npopz.v\n" + PushV(0) + "pop.v.v global $funds\n" + PushV(0) + "ret.v\n",
+                              2);
+        RValue args[2] = {RValue_Undefined(), RValue_Real(1)};
+        RValue_InitStringCopy(&args[0], "held");
+        RValue r = RValue_Undefined();
+        try {
+            VM_Execute(caller, nullptr, nullptr, &r, nullptr, 2, args);
+        } catch (const QVKIVException& e) {
+            ADD_FAILURE() << MessageOf(e);
+        }
+        EXPECT_EQ(args[0].str->refcount, 1);
+        RValue_Free(&r);
+        RValue_Free(&args[0]);
+    }
 }
 
 // An error that no try catches leaves the run with calls still open: each

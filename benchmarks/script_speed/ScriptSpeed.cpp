@@ -466,6 +466,50 @@
 // the locals' release, the arguments' release, 10 context fields and the
 // array owner put back, the loop's registers read again).
 //
+// The interpreter's call with less to do each time: a call site's record
+// keeps the callee it found (code entry and buffer, with what was checked
+// of them and of the argument count) while the script table's version stays
+// the same, so the call neither looks the script up through the table nor
+// checks its set-up again (a slot put or emptied, the table emptied, a
+// buffer's tables freed or code edited in place moves the version on); a
+// call whose one argument the loop made as a real marks its record, so the
+// return lets the arguments go without reading their kinds (whatever writes
+// an argument clears the mark); the push before such a call leaves its room
+// to the call's own check; a compare-and-branch run finds the epsilon's zone
+// by at most two comparisons; the call of an argument with a constant has a
+// case of its own; and the return asks whether the callee made locals
+// before it asks whose they are. Per unit in callgrind instructions, before ->
+// after (Release, --callgrind, the two builds on the same machine):
+//
+//                  interpreted        Lua 5.4
+//   fib call        244.1 -> 209.8     252.1
+//   loop step       103.1 -> 94.1      116.0
+//   string         1901.3 -> 1885.3    3547.5
+//
+// One change at a time, fib per call: the callee kept in the record 244.0
+// -> 228.9; the arguments' mark 229.2 -> 219.5 (with the push's room check
+// left to the call); the locals test reordered 217.7; the zone by two
+// comparisons and the kept callee's null test dropped 212.0; the argument's
+// own call case 209.9. The loop's step took 103.1 -> 97.1 with the zone by
+// two comparisons and 94.1 with each zone's bit answered by its own branch.
+// Measured and left out: the caller's buffer, floor, locals and position
+// read from the record before the context's stores on return, 236.6
+// against 229.2 (the compiler spilled them). What a fib call still spends:
+// the record's twelve stores and the context's switch on the way in and
+// ten context fields put back on the way out (about 60 in all), the checks on the record before
+// a return (about 12), the message pump's count on the branch, and each
+// argument read's count and kind tests with the two read flags it clears.
+//
+// Timed, Lua / interpreted (Release, best of 5, pinned to core 4, the
+// builds before and after taking turns five times beside this build's own
+// test suite, load 63-79 on 15 cores): fib before 1.00x, 1.21x, 0.84x,
+// 1.12x, 0.93x; after 1.27x, 1.30x, 1.21x, 1.17x, 1.16x. The loop before
+// 1.01-1.16x, after 1.04x, 1.06x, 1.21x, 1.41x, 0.97x (its 94 instructions
+// against Lua's 116 are inside what this load moves a time by); strings
+// 5.5-6.8x before, 4.4-6.7x after. In five more turns at a load of 40-45
+// beside a sanitizer build (the build after then took 210.0 a call and
+// 97.1 a step): fib 0.88-1.10x before, 1.09-1.48x after.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

@@ -367,9 +367,10 @@ AbsentLocals g_AbsentLocals;
 // the running buffer's records name, so no step checks a bound.
 struct LocalWindow {
     RValue* slots = g_AbsentLocals.cells;
-    void Take(const InterpreterContext* ctx) {
-        QVObjectBase* l = ctx->localsPending ? nullptr : ctx->locals;
-        bool reaches = l && l->slots && ctx->buffer && l->slotCount >= (uint32_t)ctx->buffer->localReach;
+    void Take(const InterpreterContext* ctx) { Take(ctx->localsPending ? nullptr : ctx->locals, ctx->buffer); }
+    // The same for locals l (null while pending) of code running buffer.
+    void Take(const QVObjectBase* l, const VMBuffer* buffer) {
+        bool reaches = l && l->slots && buffer && l->slotCount >= (uint32_t)buffer->localReach;
         slots = reaches ? l->slots : g_AbsentLocals.cells;
     }
     // Slot k (named by a record of the running buffer).
@@ -406,7 +407,8 @@ void Specialize(VMInsn* run) {
             SetConstantStep(run, run[2].op, run[1].constant);
             run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_LOCAL_CONST : FK_ARG_CONST;
             // f(x - 1) and the like: the value is the call's one argument.
-            if (run[3].plain == FK_CALL_SCRIPT && (run[3].word & 0xFFFF) == 1) run[0].kind = FK_CALL_OPERAND;
+            if (run[3].plain == FK_CALL_SCRIPT && (run[3].word & 0xFFFF) == 1)
+                run[0].kind = run[0].plain == FK_PUSH_LOCAL ? FK_CALL_OPERAND : FK_CALL_ARG_OPERAND;
             break;
         case FK_STEP_LOCAL:
             SetConstantStep(run, run[2].op, run[1].constant);
@@ -678,6 +680,8 @@ void VMBuffer_Prepare(VMBuffer* b) {
 
 void VMBuffer_Release(VMBuffer* b) {
     if (!b) return;
+    // A call record may keep this buffer as the callee it found.
+    Script_NoteChanged();
     auto& reg = Registry();
     auto it = b->code ? reg.find(b->code) : reg.end();
     if (it != reg.end() && it->second == b) reg.erase(it);
@@ -813,33 +817,57 @@ __attribute__((always_inline)) inline uint8_t* FastStep(uint32_t w, uint8_t* sp,
     }
 }
 
-// Enters script scriptIndex called with the n arguments at args from the
-// running code, when the loop can do it all itself: the callee is sound,
-// prepared bytecode that takes no more arguments than it is given (and
-// keeps no locals for closures nor sets a static prototype), the arguments
-// lie aligned with room below them, and nothing traces, profiles, or runs
-// nested in or around this run (so the depth is this run's own: `alone`,
-// which the loop works out as it starts and after each handler, the only
-// code that changes it). The caller resumes at callerPc, instruction
-// callerIndex. The callee's records go to *calleeInsns and the first one it
-// runs to *first. Null: the general call path must do it (with the same
-// record in the end).
-__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, bool alone,
-                                                                    int32_t scriptIndex, int32_t n, uint8_t* args,
-                                                                    int32_t callerPc,
-                                                                    int32_t callerIndex, const VMInsn** calleeInsns,
-                                                                    const VMInsn** first) {
-    CScript* script = Script_GetByIndex(scriptIndex);
-    CCode* code = script ? script->code : nullptr;
-    auto* buffer = code ? (VMBuffer*)code->bytecode : nullptr;
+// The callee of the script call at call when the loop can enter it by
+// itself whatever the stack: sound, prepared bytecode that takes no more
+// arguments than the call gives (and keeps no locals for closures nor sets a
+// static prototype). Kept in the call's record with the script table's
+// version, which the loop compares before it uses what the record holds;
+// null when there is none (a callee that fails is looked up again at each
+// call, as it may be mended).
+VMBuffer* FindLoopCallee(VMInsn* call, CCode** code) {
+    CScript* script = Script_GetByIndex(call->arg);
+    CCode* c = script ? script->code : nullptr;
+    auto* buffer = c ? (VMBuffer*)c->bytecode : nullptr;
     constexpr uint32_t kSetUp = 0x80000000u | 4u | 2u;  // static prototype, no locals, locals kept
-    constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
-    if (!buffer || buffer->loopEntry < 0 || n < code->argumentCount ||
-        ((uint32_t)code->argumentFlags & kSetUp) || ((uintptr_t)args & 7) || args - ctx->block < kRoom || !alone ||
-        ctx->callDepth + 1 >= g_VMMaxDepth)
+    if (!buffer || buffer->loopEntry < 0 || (int32_t)(call->word & 0xFFFF) < c->argumentCount ||
+        ((uint32_t)c->argumentFlags & kSetUp))
         return nullptr;
+    call->calleeVersion = g_ScriptTableVersion;
+    call->calleeCode = c;
+    call->calleeBuffer = buffer;
+    *code = c;
+    return buffer;
+}
+
+// Enters the script of the call at call with its n arguments at args from
+// the running code, when the loop can do it all itself: the callee is one
+// FindLoopCallee answers (or answered while the table was as it is), the arguments lie aligned with room below them, and
+// nothing traces, profiles, or runs nested in or around this run (so the
+// depth is this run's own: `alone`, which the loop works out as it starts
+// and after each handler, the only code that changes it). The caller
+// resumes at callerPc, instruction callerIndex; argumentsPlain: the
+// arguments are known to hold nothing to release. The callee's records go to
+// *calleeInsns and the first one it runs to *first. Null: the general call
+// path must do it (with the same record in the end).
+__attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterContext* ctx, bool alone,
+                                                                    VMInsn* call, int32_t n, uint8_t* args,
+                                                                    int32_t callerPc,
+                                                                    int32_t callerIndex, bool argumentsPlain,
+                                                                    const VMInsn** calleeInsns, const VMInsn** first) {
+    constexpr ptrdiff_t kRoom = (ptrdiff_t)sizeof(InterpreterFrame) + 8 + 2048;
+    if (((uintptr_t)args & 7) || args - ctx->block < kRoom || !alone || ctx->callDepth + 1 >= g_VMMaxDepth)
+        return nullptr;
+    CCode* code;
+    VMBuffer* buffer;
+    if (__builtin_expect(call->calleeVersion == g_ScriptTableVersion, 1)) {
+        code = call->calleeCode;
+        buffer = call->calleeBuffer;
+    } else if (!(buffer = FindLoopCallee(call, &code))) {
+        return nullptr;
+    }
     int32_t startIndex = buffer->loopEntry;
-    InterpreterFrame* frame = Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true, true);
+    InterpreterFrame* frame =
+        Frame_Enter(ctx, code, buffer, args, n, 0, callerPc, callerIndex, startIndex, true, true, argumentsPlain);
     *calleeInsns = buffer->insns;
     *first = buffer->insns + startIndex;
     // Locals are made when the callee first writes one.
@@ -847,6 +875,17 @@ __attribute__((always_inline)) inline InterpreterFrame* EnterScript(InterpreterC
     ctx->localsSupplied = false;
     ctx->localsPending = true;
     return frame;
+}
+
+// Whether a compare-and-branch run whose branch takes the zones in jumps
+// takes it for the difference d (not a NaN): the zone's bit, found by at
+// most two comparisons with the epsilon e, which is never below 0 (its
+// setter keeps it in [0, 1)), so a difference above e is above -e too and
+// zone 2 never comes up.
+__attribute__((always_inline)) inline bool JumpsAt(uint32_t jumps, double d, double e) {
+    if (d > e) return jumps & 8;
+    if (d >= -e) return jumps & 2;
+    return jumps & 1;
 }
 
 // True when the loop may make calls itself: nothing traces or profiles, and
@@ -922,7 +961,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                         &&compareBranch, &&stepLocal, &&arithStore, &&operandConst, &&accumulate,
                         &&compareLocals, &&compareLocalConst, &&compareArgConst, &&localConst, &&argConst,
                         &&stepLocalBranch, &&returnArg, &&returnArith, &&callOperand,
-                        &&handle,  &&handle,    &&appendString, &&returnValues};
+                        &&handle,  &&handle,    &&appendString, &&returnValues, &&callArgOperand};
                     // Planted breakpoints and the debugger decode each word:
                     // they are looked at here and at every branch (handlers,
                     // which run outside this loop, are what sets them).
@@ -934,6 +973,9 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     LocalWindow locals;
                     locals.Take(ctx);
                     bool alone = Alone(ctx);
+                    // Set by a call's first step when it knows its arguments
+                    // hold nothing to release.
+                    bool plainArguments = false;
                     // True when n bytes of the running code's own items are on the stack.
 #define KV_HOLDS(n) (sp <= floor && (size_t)(floor - sp) >= (size_t)(n))
                     // Leaves the loop for the instruction at in: the context
@@ -945,7 +987,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
         ctx->instructionStart = in->pc;                   \
     } while (0)
                     // True when a run's comparison of difference d takes its branch.
-#define KV_JUMPS(d) ((in->jumps >> CompareZone((d), g_CompareEpsilon)) & 1)
+#define KV_JUMPS(d) JumpsAt(in->jumps, (d), g_CompareEpsilon)
 #define KV_NEXT() goto* kCases[in->kind]
                     // After a push: the stack grows in the general step.
 #define KV_NEXT_PUSHED()                                     \
@@ -1209,33 +1251,41 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     in += 3;
                     KV_NEXT();
                 }
+                callArgOperand:
                 callOperand: {
                     // FK_OPERAND_CONST whose value is the only argument of the
                     // script call after it: pushed, and the call made at once.
                     const RValue* x;
-                    if (in->plain == FK_PUSH_ARG) {
+                    if (in->kind == FK_CALL_ARG_OPERAND) {
                         if (!(x = RealArgument(ctx, in->arg))) goto* kCases[in->plain];
                         g_ArrayIndexError.failed = 0;
                         g_InstanceNotFound = false;
                     } else if (!(x = locals.Real(in->arg))) {
                         goto* kCases[in->plain];
                     }
-                    if (sp > floor || sp - 16 < stackLow) goto* kCases[in->plain];
+                    // The push needs no room check of its own: the call's
+                    // check of the room below its arguments covers it, and
+                    // the general call and the loop after it grow the
+                    // stack (the block keeps 1024 bytes below stackLow).
+                    if (sp > floor) goto* kCases[in->plain];
                     sp -= 16;
                     StoreV(sp, RValue_Real(x->real * in->scale + in->offset));
                     in += 3;
+                    plainArguments = true;
                     goto callHeld;
                 }
                 callScript: {
                     // A script called straight from here: a frame record on
                     // the stack below the arguments, which stay in place.
                     if (!KV_HOLDS((uint32_t)(in->word & 0xFFFF) * 16)) goto handle;
+                    plainArguments = false;
                 callHeld:
                     int32_t n = (int32_t)(in->word & 0xFFFF);
                     int32_t back = in->arg2;
                     const VMInsn* calleeInsns;
                     const VMInsn* first;
-                    if (InterpreterFrame* frame = EnterScript(ctx, alone, in->arg, n, sp, in[1].pc, back, &calleeInsns, &first)) {
+                    if (InterpreterFrame* frame = EnterScript(ctx, alone, const_cast<VMInsn*>(in), n, sp, in[1].pc, back,
+                                                                     plainArguments, &calleeInsns, &first)) {
                         // The callee runs on from here: its stack begins
                         // below the record, and it has no locals object yet
                         // (what the loop would read back from the context).
@@ -1254,7 +1304,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 // above the callee's arguments, where the loop carries on.
 #define KV_RETURN(frame, value)                                                \
     do {                                                                      \
-        if (!ctx->localsSupplied && ctx->locals) Locals_Free(ctx->locals);    \
+        if (ctx->locals && !ctx->localsSupplied) Locals_Free(ctx->locals);    \
         sp = Frame_Leave(ctx, (frame), true) - 16;                            \
         StoreV(sp, (value));                                                  \
         floor = Floor(ctx);                                                   \

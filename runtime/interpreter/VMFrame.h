@@ -23,6 +23,7 @@ static_assert(offsetof(InterpreterFrame, callerLocalsPending) == offsetof(Interp
 static_assert(offsetof(InterpreterFrame, profiled) == offsetof(InterpreterFrame, callerLocalsSupplied) + 2);
 static_assert(offsetof(InterpreterFrame, plainReturn) == offsetof(InterpreterFrame, callerLocalsSupplied) + 3);
 static_assert(offsetof(InterpreterFrame, callerSelfSaved) == offsetof(InterpreterFrame, argumentPad) + 1);
+static_assert(offsetof(InterpreterFrame, argumentsPlain) == offsetof(InterpreterFrame, argumentPad) + 2);
 static_assert(sizeof(bool) == 1 && std::endian::native == std::endian::little);
 
 // Saves the caller's self and other in the innermost record before the
@@ -35,6 +36,13 @@ inline void Frame_SaveCallerSelf(InterpreterContext* ctx) {
     frame->callerSelf = ctx->self;
     frame->callerOther = ctx->other;
     frame->callerSelfSaved = 1;
+}
+
+// Called before an argument of the running call is written: its return
+// looks at each argument's kind again.
+inline void Frame_ArgumentWritten(InterpreterContext* ctx) {
+    InterpreterFrame* frame = ctx->frame;
+    if (frame && frame->check == FRAME_CHECK) frame->argumentsPlain = 0;
 }
 
 // Makes code the running code of ctx at pc; handlerIndex is pc's instruction
@@ -69,11 +77,13 @@ __attribute__((always_inline)) inline void SwitchToPrepared(InterpreterContext* 
 // writes the context's position only when something else is to run, so the
 // position is left as it is; and the callee runs with the caller's self and
 // other, saved in the record only when something changes them.
+// argumentsPlain: every argument is of a kind that holds nothing to release.
 __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterContext* ctx, CCode* code,
                                                                     VMBuffer* buffer, uint8_t* args, int32_t argc,
                                                                     int64_t pad, int32_t callerPc,
                                                                     int32_t callerIndex, int32_t startIndex,
-                                                                    bool plainReturn, bool inLoop = false) {
+                                                                    bool plainReturn, bool inLoop = false,
+                                                                    bool argumentsPlain = false) {
     // Every field written once, in place (no clearing pass first).
     auto* frame = (InterpreterFrame*)(args - sizeof(InterpreterFrame));
     frame->check = FRAME_CHECK;
@@ -82,9 +92,10 @@ __attribute__((always_inline)) inline InterpreterFrame* Frame_Enter(InterpreterC
     frame->callerFrame = ctx->frame;
     frame->callerArguments = ctx->arguments;
     frame->callerHandlerIndex = callerIndex;
-    // The pad and whether the caller's self and other are saved, in one
-    // store: the loop's calls leave them to Frame_SaveCallerSelf.
-    uint32_t padBytes = (uint32_t)pad | (uint32_t)(inLoop ? 0 : 1) << 8;
+    // The pad, whether the caller's self and other are saved and whether
+    // the arguments are plain, in one store: the loop's calls leave self and
+    // other to Frame_SaveCallerSelf.
+    uint32_t padBytes = (uint32_t)pad | (uint32_t)(inLoop ? 0 : 1) << 8 | (uint32_t)(argumentsPlain ? 1 : 0) << 16;
     std::memcpy(&frame->argumentPad, &padBytes, sizeof padBytes);
     // The four flag bytes in one store: the caller's two locals flags as
     // the context holds them (bools, 0 or 1), no profiler marker yet, and
@@ -150,12 +161,16 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     }
     ctx->frame = frame->callerFrame;
     uint8_t* last = calleeArgs + argumentBytes;
-    for (uint8_t* item = calleeArgs; item < last; item += 16) {
-        FreeItem(item);
-        // The loop carries on with its stack pointer at the call's value,
-        // which goes into the last argument's cell: every cell below it is
-        // past the stack's top, and the next push writes it whole.
-        if (!inLoop) StoreV(item, RValue_Undefined());
+    // The loop carries on with its stack pointer at the call's value, which
+    // goes into the last argument's cell: every cell below it is past the
+    // stack's top, and the next push writes it whole. So plain arguments
+    // need nothing there.
+    bool plain = frame->argumentsPlain;
+    if (!inLoop || !plain) {
+        for (uint8_t* item = calleeArgs; item < last; item += 16) {
+            if (!plain) FreeItem(item);
+            if (!inLoop) StoreV(item, RValue_Undefined());
+        }
     }
     ctx->arguments = frame->callerArguments;
     ctx->argumentCount = frame->callerArgumentCount;

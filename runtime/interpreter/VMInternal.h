@@ -38,14 +38,22 @@ struct VMInsn {
     int32_t arg;       // local slot, argument number, constant, script index, or the branch target's instruction number
     int32_t pc;        // byte offset of the instruction (the code's length for the end record)
     int32_t arg2;      // a run's second operand: its local slot; a script call: the number of the record after it
-    double constant;   // a pushed double, or a pushed int32 as one
+    union {
+        double constant;         // a pushed double, or a pushed int32 as one
+        uint64_t calleeVersion;  // a script call: g_ScriptTableVersion when the callee below was found (0: none)
+    };
     // A run's arithmetic with its constant c, as x * scale + offset: add
     // (1, c), subtract (1, -c), multiply (c, -0.0), each exact. A compared
     // constant is kept in offset.
     double scale;
     double offset;
+    // A script call: the callee the execution loop found and may enter by
+    // itself (what it checked of the callee's code and buffer, and of its
+    // argument count against this call's, holds while calleeVersion is the
+    // table's version).
+    CCode* calleeCode;
+    VMBuffer* calleeBuffer;
     // Records are 64 bytes, so a record's number and address convert by shifts.
-    uint8_t spare[16];
 };
 static_assert(sizeof(VMInsn) == 64, "pre-decoded records take 64 bytes");
 
@@ -85,11 +93,12 @@ enum FastKind : uint8_t {
     FK_STEP_LOCAL_BRANCH,    // FK_STEP_LOCAL followed by b (taken with it)
     FK_RETURN_ARG,           // (a run of two) push.v argument arg, ret.v
     FK_RETURN_ARITH,         // (a run of two) FK_ARITH_REAL making a value, ret.v
-    FK_CALL_OPERAND,         // FK_OPERAND_CONST then call.i of a script with that one argument
+    FK_CALL_OPERAND,         // FK_OPERAND_CONST of a local then call.i of a script with that one argument
     FK_PUSH_STRING,          // push.s of string table entry arg (its handler runs it)
     FK_CONV_STRING,          // conv.s.v in the typed mode (its handler runs it)
     FK_APPEND_STRING,        // (a run of three) push.s, conv.s.v, add.v.v: the entry's text joined on
     FK_RETURN_VALUES,        // FK_RETURN_ARITH of two whole values
+    FK_CALL_ARG_OPERAND,     // FK_CALL_OPERAND of an argument
     FAST_KIND_COUNT
 };
 
@@ -155,7 +164,12 @@ struct InterpreterFrame {
     // (Frame_SaveCallerSelf), and the return puts them back only when set.
     // Until then the caller's self and other are the callee's own.
     uint8_t callerSelfSaved;
-    uint8_t spare[2];
+    // 1 when the callee's arguments hold nothing to release (the call knew
+    // their kinds), so its return lets them go without looking; whatever
+    // writes an argument of the innermost record clears it first
+    // (Frame_ArgumentWritten).
+    uint8_t argumentsPlain;
+    uint8_t spare;
     // The caller's two locals flags, in the context's order (one copy moves
     // both): 1 when its locals object is not its own, 1 when that object
     // was not made yet.

@@ -15,6 +15,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/Target.h"
 #include "runtime/values/Variable.h"
+#include "runtime/interpreter/VMFrame.h"
 #include "runtime/interpreter/VMInternal.h"
 #include "runtime/values/ValuesUpcalls.h"
 
@@ -681,6 +682,7 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
                     VM_Error(ctx, "Unable to find any instance for argument scope '%d / %d'", n, levels);
                     return true;
                 }
+                Frame_ArgumentWritten(ctx);
                 RValue_Copy(&ctx->arguments[n], value);
                 Locals_MirrorArgument(ctx->locals, n, value);
                 return true;
@@ -701,6 +703,7 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
             int32_t n = r.id == b + 1 ? r.index : r.id - b - 2;
             int32_t index = r.id == b + 1 ? ARRAY_INDEX_WHOLE : r.index;
             if (n < 0 || n >= ctx->argumentCount) return false;
+            Frame_ArgumentWritten(ctx);
             Variable_WriteSlot(&ctx->arguments[n], value, nullptr, index);
             if (index == ARRAY_INDEX_WHOLE) Locals_MirrorArgument(ctx->locals, n, value);
             return true;

@@ -13,6 +13,7 @@
 
 const std::unique_ptr<CScript>* g_ScriptSlots = nullptr;
 size_t g_ScriptSlotCount = 0;
+uint64_t g_ScriptTableVersion = 1;
 
 namespace {
 
@@ -52,6 +53,7 @@ int32_t Resolve(int32_t indexOrId) {
 }
 
 void ClearTable() {
+    Script_NoteChanged();
     g_Table.byName.reset();
     g_Table.scripts.clear();
     PublishSlots();
@@ -69,6 +71,7 @@ int32_t Script_Count() { return (int32_t)g_Table.scripts.size(); }
 int32_t Script_GetCount() { return Script_Count(); }
 
 void Script_PutSlot(int32_t index, std::unique_ptr<CScript> script, const char* name) {
+    Script_NoteChanged();
     if ((size_t)index >= g_Table.scripts.size()) {
         g_Table.scripts.resize((size_t)index + 1);
         PublishSlots();

@@ -42,6 +42,13 @@ extern size_t g_ScriptSlotCount;
 inline CScript* Script_GetByIndex(int32_t index) {  // no id form; null for an empty slot
     return (uint32_t)index < g_ScriptSlotCount ? g_ScriptSlots[index].get() : nullptr;
 }
+// Moves on whenever what a script index leads to can change: a slot put or
+// emptied, the table emptied, a bytecode buffer's derived tables freed, or
+// code edited in place (whoever does that calls Script_NoteChanged). What a
+// caller keeps of a script it looked up (its code entry, its buffer, what it
+// checked of them) holds while the version stays the one it noted. Never 0.
+extern uint64_t g_ScriptTableVersion;
+inline void Script_NoteChanged() { ++g_ScriptTableVersion; }
 int32_t Script_Count();
 // Appends a script (the table keeps a copy of the name); returns its index.
 int32_t Script_Add(const char* name, CCode* code, int32_t codeIndex);
