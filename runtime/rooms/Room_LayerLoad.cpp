@@ -197,7 +197,7 @@ bool LayerReader::Assets(CLayer* layer, uint64_t d) {
         uint32_t r = 0;
         image.U32(first + (uint64_t)i * 4, &r);
         if (!Record(r, 0x30)) return false;
-        int32_t x, y;
+        int32_t x = 0, y = 0;
         auto* t = LayerElement_AllocTile();
         image.I32(r, &x);
         image.I32(r + 4, &y);
