@@ -4,8 +4,9 @@
 //   0  a buffer (kind and alignment from the next bytes) over the data, then
 //      a script of typed reads, peeks, pokes, seeks, fills, copies, digests,
 //      codecs and resizes taken from the bytes that follow;
-//   1  JSON text: the map decoder, json_decode's preparation, the encoder
-//      over what was decoded, and the text read back;
+//   1  JSON text: the map decoder (its straight reader and the parsed tree
+//      must agree), json_decode's preparation, the encoder over what was
+//      decoded, and the text read back;
 //   2  the loaders: a file loaded into buffers of each kind at fuzzed
 //      offsets, zlib inflation, Base64 decoding and the secure map reader
 //      (behind this machine's own header, so the body is what gets fuzzed).
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <json-c/json.h>
 
 #include "runtime/buffers/Base64.h"
 #include "runtime/buffers/Buffer_Manager.h"
@@ -142,9 +145,35 @@ void RunBufferScript(Reader& r) {
     }
 }
 
+// The map a decode made as JSON text, with the tables' counts (its slots).
+std::string DecodedForm(int32_t index) {
+    std::string form = std::to_string(index) + " " + std::to_string(DsTable_Of(DS_KIND_MAP)->count) + " " +
+                       std::to_string(DsTable_Of(DS_KIND_LIST)->count) + " ";
+    char* encoded = nullptr;
+    if (index >= 0 && Json_EncodeMapText(index, &encoded)) form += encoded;
+    MemoryManager_Free(encoded);
+    return form;
+}
+
+// json_decode's straight reader and the parsed tree give one answer.
+void CompareWithTree(const std::string& text) {
+    DsAll_ResetTables();
+    bool parsed = false;
+    const std::string direct = DecodedForm(Json_DecodeNewMap(text.c_str(), &parsed));
+    DsAll_ResetTables();
+    json_object* tree = Json_Parse(text.c_str());
+    const bool treeParsed = tree != nullptr;
+    const std::string viaTree =
+        DecodedForm(tree && json_object_get_type(tree) == json_type_object ? Json_ObjectToNewMap(tree) : -1);
+    json_object_put(tree);
+    DsAll_ResetTables();
+    if (parsed != treeParsed || direct != viaTree) abort();
+}
+
 void RunJson(const uint8_t* data, size_t size) {
     std::string text((const char*)data, size);
     text = text.c_str();  // a script string ends at its first zero byte
+    CompareWithTree(text);
     int32_t map = Json_DecodeToMap(text.c_str(), -1);
     std::string prepared = Json_PrepareDecodeText(text.c_str());
     int32_t wrapped = Json_DecodeToMap(prepared.c_str(), -1);

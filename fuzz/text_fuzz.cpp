@@ -2,7 +2,8 @@
 // chooses what the rest feeds:
 //   0  an INI document: parsed, its first keys looked up, changed, deleted
 //      and the document written and read back (it must settle on one text);
-//   1  json_parse into script values, then json_stringify of what came out;
+//   1  json_parse into script values (its straight reader and the parsed
+//      tree must agree), then json_stringify of what came out;
 //   2  CSV text: split into rows and fields and stored into a grid;
 //   3  an input script: parsed and every frame it plays made (up to a cap);
 //   4  an input recording (the compressed file): loaded and played out.
@@ -77,14 +78,19 @@ void RunIni(const std::string& text) {
     doc.DeleteSection("fuzz");
 }
 
+// json_parse's straight reader and the parsed tree give one value.
 void RunJsonParse(const std::string& text) {
+    RValue direct = RValue_Undefined();
+    const bool parsed = Json_ParseToValue(text.c_str(), &direct);
     json_object* o = Json_Parse(text.c_str());
+    if (parsed != (o != nullptr)) std::abort();
     if (!o) return;
     RValue value = RValue_Undefined();
     Json_ObjectToValue(o, &value);
     json_object_put(o);
-    std::string back = Json_ValueToText(&value);
+    if (Json_ValueToText(&value) != Json_ValueToText(&direct)) std::abort();
     RValue_Free(&value);
+    RValue_Free(&direct);
     GC_FreeAll();
     DsAll_ResetTables();
 }

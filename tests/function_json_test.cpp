@@ -1,9 +1,12 @@
 // JSON builtins: the one text form every writer produces, the number forms,
 // 64-bit integers, nested structs, arrays, maps and lists, and bad input.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "runtime/values/Struct.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
@@ -249,4 +252,141 @@ TEST_F(FunctionJson, BadTextIsRefusedAndNeverCrashes) {
         LibCall("json_parse", {t});
         EXPECT_TRUE(FileLibCapture::Errors().empty()) << t;
     }
+}
+
+namespace {
+
+// What a decode leaves: the index and whether the text parsed, then every
+// map and list slot (empty, or the container's save text) and each table's
+// count, and the new map's JSON text.
+std::string DecodeOutcome(const std::string& text, bool throughTree) {
+    DsAll_ResetTables();
+    for (int i = 0; i < 3; ++i) DsMap_CreateIndex(0);
+    DsMap_DestroyAt(1);  // a hole the decode's first map takes
+    DsList_Create();
+    bool parsed = false;
+    int32_t index = -1;
+    if (throughTree) {
+        json_object* tree = Json_Parse(text.c_str());
+        parsed = tree != nullptr;
+        if (tree && json_object_get_type(tree) == json_type_object) index = Json_ObjectToNewMap(tree);
+        json_object_put(tree);
+    } else {
+        index = Json_DecodeNewMap(text.c_str(), &parsed);
+    }
+    std::string out = std::to_string(index) + (parsed ? " parsed\n" : " refused\n");
+    for (int32_t kind : {DS_KIND_MAP, DS_KIND_LIST}) {
+        DsSlotTable* t = DsTable_Of(kind);
+        out += "count " + std::to_string(t->count) + ":";
+        for (int32_t i = 0; i < t->count; ++i) {
+            char* saved = kind == DS_KIND_MAP ? (DsMap_Lookup(i) ? DsMap_Lookup(i)->WriteString() : nullptr)
+                                              : (DsList_Lookup(i) ? DsList_Lookup(i)->WriteString() : nullptr);
+            out += std::string(" ") + (saved ? saved : "-");
+            MemoryManager_Free(saved);
+        }
+        out += "\n";
+    }
+    char* json = nullptr;
+    if (Json_EncodeMapText(index, &json)) out += json;
+    MemoryManager_Free(json);
+    // The next container takes the lowest empty slot the decode left.
+    out += " next " + std::to_string(DsMap_CreateIndex(0)) + " " + std::to_string(DsList_Create());
+    return out;
+}
+
+// What a parse gives: whether the text parsed, the value's text, and the
+// member names it brought in, in the order they were met.
+std::string ParseOutcome(const std::string& text, bool throughTree) {
+    Variable_InitNameTables(0, 0);
+    Val value;
+    bool parsed = false;
+    if (throughTree) {
+        json_object* tree = Json_Parse(text.c_str());
+        parsed = tree != nullptr;
+        if (tree) Json_ObjectToValue(tree, &value.v);
+        json_object_put(tree);
+    } else {
+        parsed = Json_ParseToValue(text.c_str(), &value.v);
+    }
+    std::string out = (parsed ? "parsed " : "refused ") + Json_ValueToText(&value.v) + "\nnames";
+    for (int32_t i = 0; i < Variable_MemberNameCount(); ++i)
+        if (const char* name = Variable_MemberName(i)) out += std::string(" ") + name;
+    return out;
+}
+
+// Texts the direct readers take, then texts they leave to the tree.
+const std::string kPlainTexts[] = {
+    "{}",
+    " { \"a\" : 1 } \n\t",
+    "{\"rows\": [{\"id\": 0, \"name\": \"row 0\", \"pos\": [0, 0], \"seen\": true}, "
+    "{\"id\": 1, \"name\": \"row 1\", \"pos\": [1, 1], \"seen\": false, \"late\": {\"deep\": 1}}]}",
+    "{\"n\": [0, -0, 12, -12, 123456789012345678, -123456789012345678, 1.5, -0.0, 1e5, 2E-3, 1.25e+2, 0.1]}",
+    "{\"s\": [\"\", \"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\", \"\\u00e9\\u4e2d\\u0041\", \"caf\xc3\xa9\", "
+    "\"@i64@4000000000000001$i64$\", \"[{\\\"not\\\": 1}]\", \"\xff\xfe\xc3\"]}",
+    "{\"a\": null, \"l\": [null, true, false], \"e\": [], \"m\": {}, \"ll\": [[], [{}]]}",
+    "{\"k0\": 0, \"k1\": 1, \"k2\": 2, \"k3\": 3, \"k4\": 4, \"k5\": 5, \"k6\": 6, \"k7\": 7, \"k8\": 8, "
+    "\"k9\": 9, \"m\": {\"x\": {\"y\": {\"z\": [1, {\"w\": 2}]}}}}",
+    "[{\"first\": [{\"inner1\": 1}, {\"inner2\": 2}]}, {\"second\": 2}, [3, [4, {\"third\": 3}]]]",
+};
+
+std::string Nested(int depth) { return "{\"d\": " + std::string(depth, '[') + "1" + std::string(depth, ']') + "}"; }
+
+std::vector<std::string> TreeTexts() {
+    std::vector<std::string> texts = {
+        // A repeated key, what only the lenient parser takes, numbers and
+        // escapes past the plain forms, deep nesting.
+        "{\"a\": 1, \"b\": {\"c\": [2]}, \"a\": {\"d\": [3]}}",
+        "{\"a\": /* note */ 1, \"l\": [{\"m\": 2}]} // end",
+        "{'a': 1}",
+        "{\"a\": TRUE, \"b\": {\"c\": [1]}}",
+        "{\"a\": [1, 2,], \"b\": 3,}",
+        "{\"a\": [01, 1., .5, +1]}",
+        "{\"a\": [NaN, -Infinity]}",
+        "{\"a\": [12345678901234567890, -9223372036854775809, 1234567890123456789, 1e400, 1e-400]}",
+        "{\"a\": [\"\\u0000b\", \"\\ud83d\\ude00\", \"\\ud800\"], \"b\": [{}]}",
+        "{\"a\": \"tab\there\"}",
+        "{\"a\": {\"b\": [1]}} trailing",
+        "\f{\"a\": 1}",
+        "5",
+        "\"text\"",
+        Nested(20),
+        Nested(40),
+        // Refused texts, some after containers were made.
+        "{\"a\": [1, {\"b\": 2}, x]}",
+        "{\"a\": {\"b\": [1, 2",
+        "{\"a\": \"open",
+        "[1]",
+        "",
+        "{\"a\": 1} {",
+        "null",
+    };
+    // Many keys, one of them repeated past the first few.
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i) many += "\"key" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    texts.push_back(many + "\"key30\": {\"gone\": 1}}");
+    texts.push_back(Nested(14));
+    return texts;
+}
+
+}  // namespace
+
+// json_parse reads plain texts straight into structs and arrays, and gives
+// the rest to the parsed tree: either way the value is the tree's, and new
+// member names are met in the tree's order (an array's elements last to
+// first), also for texts the direct reader checks and gives up.
+TEST_F(FunctionJson, ParseGivesWhatTheParsedTreeGives) {
+    std::vector<std::string> texts(std::begin(kPlainTexts), std::end(kPlainTexts));
+    for (const std::string& t : TreeTexts()) texts.push_back(t);
+    for (const std::string& text : texts) EXPECT_EQ(ParseOutcome(text, false), ParseOutcome(text, true)) << text;
+}
+
+// json_decode reads plain texts straight into maps and lists, and gives the
+// rest to the parsed tree: either way the containers, their slots, their
+// save texts and the tables are those the tree gives, also for texts the
+// direct reader starts on and gives up (every container it made undone).
+TEST_F(FunctionJson, DecodeGivesWhatTheParsedTreeGives) {
+    std::vector<std::string> texts(std::begin(kPlainTexts), std::end(kPlainTexts));
+    for (const std::string& t : TreeTexts()) texts.push_back(t);
+    for (const std::string& text : texts)
+        EXPECT_EQ(DecodeOutcome(text, false), DecodeOutcome(text, true)) << text;
 }

@@ -330,4 +330,92 @@ TEST_F(DsMapTest, CopyAndClearReleaseEverything) {
     EXPECT_EQ(SharedString_LiveCount(), before);
 }
 
+// A map holds its first few entries in one block and links them into
+// chains as it grows; neither form shows. Growing past the block, shrinking
+// through deletions to nothing and growing again, every answer (find, the
+// walk both ways, find_next and find_previous of each key, the size and the
+// save text) stays that of the buckets in insertion order, and the save text
+// is the one a map built afresh from the same entries writes.
+TEST_F(DsMapTest, SmallAndLargeFormsGiveTheSameAnswersThroughGrowthAndDeletion) {
+    for (int buckets : {256, 16, 1}) {
+        SCOPED_TRACE(buckets);
+        CDS_Map map(buckets);
+        std::vector<int> live;  // keys in insertion order
+        auto keyOf = [](int i) { return i % 3 == 0 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 1.5); };
+        auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            std::vector<std::pair<uint32_t, int>> order;
+            for (int i : live) {
+                DsVal key = keyOf(i);
+                order.push_back({DsValue_Hash(&key.v) & (uint32_t)(buckets - 1), i});
+            }
+            std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            std::vector<int> want, forward, backward;
+            for (auto& e : order) want.push_back(e.second);
+            for (const RValue* k = map.FindFirst(); k; k = map.FindNext(k)) forward.push_back((int)map.Find(k)->value.real);
+            for (const RValue* k = map.FindLast(); k; k = map.FindPrevious(k)) backward.insert(backward.begin(), (int)map.Find(k)->value.real);
+            ASSERT_EQ(forward, want) << live.size() << " live";
+            EXPECT_EQ(backward, want) << live.size() << " live";
+            EXPECT_EQ(map.Size(), (int32_t)live.size());
+            for (int i = 0; i < 40; ++i) {
+                DsVal key = keyOf(i);
+                DsHashNode* n = map.Find(&key.v);
+                bool present = std::find(live.begin(), live.end(), i) != live.end();
+                ASSERT_EQ(n != nullptr, present) << i;
+                if (n) {
+                    EXPECT_EQ(n->value.real, i);
+                }
+            }
+            CDS_Map fresh(buckets);
+            for (int i : live) {
+                DsVal key = keyOf(i), value(i);
+                fresh.Add(&key.v, &value.v);
+            }
+            char* written = map.WriteString();
+            char* freshText = fresh.WriteString();
+            EXPECT_STREQ(written, freshText);
+            MemoryManager_Free(written);
+            MemoryManager_Free(freshText);
+        };
+        auto add = [&](int i) {
+            DsVal key = keyOf(i), value(i);
+            map.Add(&key.v, &value.v);
+            live.push_back(i);
+        };
+        auto remove = [&](int i) {
+            DsVal key = keyOf(i);
+            map.Delete(&key.v);
+            live.erase(std::find(live.begin(), live.end(), i));
+        };
+        for (int i = 0; i < 30; ++i) {
+            add(i);
+            check("growing");
+            if (i == 5) {  // deletions while the map is small
+                remove(2);
+                check("small, less one");
+                remove(0);
+                check("small, less two");
+            }
+        }
+        for (int k = 0; k < 30; ++k) {
+            int i = (k * 7) % 30;  // every key left once, scattered
+            if (i == 0 || i == 2) continue;
+            remove(i);
+            check("shrinking");
+        }
+        for (int i = 35; i > 25; --i) {
+            add(i);
+            check("growing again");
+        }
+        map.Clear();
+        live.clear();
+        check("cleared");
+        for (int i = 0; i < 6; ++i) add(i);
+        check("after the clear");
+        remove(4);
+        remove(1);
+        check("after the clear, less two");
+    }
+}
+
 }  // namespace

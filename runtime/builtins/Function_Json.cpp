@@ -1,6 +1,5 @@
 #include "runtime/builtins/Function_Json.h"
 
-#include <json-c/json.h>
 
 #include <cctype>
 #include <cstdio>
@@ -59,17 +58,13 @@ static BUILTIN(F_JsonDecode) {
     default: return;
     }
     std::string prepared = Json_PrepareDecodeText(text.c_str());
-    json_object* o = Json_Parse(prepared.c_str());
-    if (!o) {
+    bool parsed = false;
+    int32_t map = Json_DecodeNewMap(prepared.c_str(), &parsed);
+    if (!parsed) {
         prepared = "{ \"default\" : \"" + prepared + "\" }";
-        o = Json_Parse(prepared.c_str());
+        map = Json_DecodeNewMap(prepared.c_str(), &parsed);
     }
-    if (!o || json_object_get_type(o) != json_type_object) {
-        json_object_put(o);
-        return;
-    }
-    result->real = Json_ObjectToNewMap(o);
-    json_object_put(o);
+    if (map >= 0) result->real = map;
 }
 
 static BUILTIN(F_JsonStringify) {
@@ -87,13 +82,12 @@ static BUILTIN(F_JsonParse) {
         return;
     }
     if (!args[0].str || !args[0].str->text) return;
-    json_object* o = Json_Parse(args[0].str->text);
-    if (!o) {
+    RValue value = RValue_Undefined();
+    if (!Json_ParseToValue(args[0].str->text, &value)) {
         Error_Raise("JSON parse error");
         return;
     }
-    Json_ObjectToValue(o, result);
-    json_object_put(o);
+    *result = value;
 }
 
 }  // namespace

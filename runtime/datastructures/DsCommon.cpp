@@ -251,6 +251,16 @@ void DsTable_ReleaseSlot(int32_t kind, int32_t index) {
     std::push_heap(t->emptied.begin(), t->emptied.end(), std::greater<int32_t>());
 }
 
+void DsTable_TrimTo(int32_t kind, int32_t count) {
+    DsSlotTable* t = DsTable_Of(kind);
+    if (count < 0 || count >= t->count) return;
+    for (int32_t i = count; i < t->count; ++i)
+        if (t->slots[i]) return;
+    // Emptied slots at or above the new count stay in the heap: taking a slot
+    // passes over those beyond the count.
+    t->count = count;
+}
+
 namespace {
 template <typename T>
 T* Lookup(int32_t kind, int32_t index) {

@@ -1,15 +1,20 @@
 // CDS_Map: the key/value map behind ds_map_* and the runner's event payloads.
 //
-// Entries live in a fixed table of buckets (bucket = hash & mask), each in
+// Entries fall in a fixed table of buckets (bucket = hash & mask), each in
 // insertion order; iteration walks the buckets in increasing index, so the
 // hash decides the order scripts, save texts and JSON see. The buckets never
-// change; a small map folds several into one chain (DsHashTable), so it
-// does not hold a whole table of empty buckets. Once a map is large, an index from each hash to the run of
-// entries that share it (kept in chain order) answers lookups without
+// change. A small map keeps its entries in one block in that order (a
+// decoded text is mostly small maps, and links and chains would more than
+// double each); a larger one links them into chains and folds several
+// buckets into one chain (DsHashTable), so it does not hold a whole table
+// of empty buckets. Once a map is large, an index from each hash to the run
+// of entries that share it (kept in chain order) answers lookups without
 // walking long chains; it gives exactly the entry the chain walk would.
-// Entries do not keep their key's hash (DsHashNode): a chain walk compares
-// keys and checks the hash of a key that compares equal, since numbers
-// compare within the precision and two such keys may hash apart.
+// Entries do not keep their key's hash (DsHashNode): a walk compares keys
+// and checks the hash of a key that compares equal, since numbers compare
+// within the precision and two such keys may hash apart; the first such
+// entry met in iteration order is the oldest of its hash, in either form.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -42,9 +47,9 @@ void AllocChains(DsHashTable* t, int32_t shift) {
 // its bucket or an earlier one, so the chain stays in bucket order and each
 // bucket in insertion order. An unfolded chain is one bucket: the node goes
 // last.
-void ChainAppend(DsHashTable* t, DsHashNode* n, uint32_t hash) {
+void ChainAppend(DsHashTable* t, DsChainNode* n, uint32_t hash) {
     DsHashBucket& b = t->buckets[ChainOf(*t, hash)];
-    DsHashNode* after = b.last;
+    DsChainNode* after = b.last;
     const uint32_t bucket = BucketOf(*t, hash);
     if (t->shift > 0)
         while (after && BucketOf(*t, DsValue_Hash(&after->key)) > bucket) after = after->prev;
@@ -68,7 +73,7 @@ uint32_t HashDouble(double d) { return Crc32_Buffer(&d, sizeof d); }
 // iteration order, so among entries of one hash the first met along the
 // probe is the oldest, which is the one the bucket chain meets first.
 struct DsHashIndex {
-    DsHashNode** nodes;  // per slot: an entry, null (never used) or Gone()
+    DsChainNode** nodes;  // per slot: an entry, null (never used) or Gone()
     uint32_t* hashes;
     uint32_t mask;
     uint32_t used;       // slots holding an entry or Gone()
@@ -118,24 +123,50 @@ bool IllegalKey(const RValue* key) {
            k == VALUE_NULL || k == VALUE_ITERATOR;
 }
 
-DsHashNode* NewNode() {
-    auto* n = new DsHashNode;
+DsChainNode* NewNode(const DsHashNode& cells) {
+    auto* n = new DsChainNode;
     std::memset((void*)n, 0, sizeof *n);
-    n->key = RValue_Undefined();
-    n->value = RValue_Undefined();
+    n->key = cells.key;
+    n->value = cells.value;
     return n;
 }
 
-void DeleteNode(DsHashNode* n) {
+void FreeCells(DsHashNode* n) {
     DsValue_Free(&n->key);
     n->value.kind &= KIND_MASK;
     DsValue_Free(&n->value);
+}
+
+void DeleteNode(DsChainNode* n) {
+    FreeCells(n);
     delete n;
 }
 
-inline DsHashNode* Gone() { return reinterpret_cast<DsHashNode*>(uintptr_t{1}); }
+inline DsChainNode* Chained(DsHashNode* n) { return static_cast<DsChainNode*>(n); }
+inline const DsChainNode* Chained(const DsHashNode* n) { return static_cast<const DsChainNode*>(n); }
 
-void IndexLink(DsHashIndex* index, DsHashNode* n, uint32_t hash) {
+inline DsChainNode* Gone() { return reinterpret_cast<DsChainNode*>(uintptr_t{1}); }
+
+// A compact block with room for this many entries, the entries kept.
+void CompactRoom(DsHashTable* t, int32_t room) {
+    auto* block = (DsHashNode*)MemoryManager_Alloc(sizeof(DsHashNode) * (size_t)room);
+    if (t->count) std::memcpy((void*)block, (const void*)t->entries, sizeof(DsHashNode) * (size_t)t->count);
+    MemoryManager_Free(t->entries);
+    t->entries = block;
+    t->bucketCount = room;
+}
+
+// Where a new entry of this bucket goes in a compact block: after every
+// entry of its bucket or an earlier one.
+int32_t CompactPlace(const DsHashTable& t, uint32_t hash) {
+    int32_t at = t.count;
+    if (t.mask == 0) return at;
+    const uint32_t bucket = BucketOf(t, hash);
+    while (at > 0 && BucketOf(t, DsValue_Hash(&t.entries[at - 1].key)) > bucket) --at;
+    return at;
+}
+
+void IndexLink(DsHashIndex* index, DsChainNode* n, uint32_t hash) {
     uint32_t i = hash & index->mask;
     while (index->nodes[i]) i = (i + 1) & index->mask;
     index->nodes[i] = n;
@@ -143,7 +174,7 @@ void IndexLink(DsHashIndex* index, DsHashNode* n, uint32_t hash) {
     ++index->used;
 }
 
-void IndexUnlink(DsHashIndex* index, DsHashNode* n, uint32_t hash) {
+void IndexUnlink(DsHashIndex* index, DsChainNode* n, uint32_t hash) {
     for (uint32_t i = hash & index->mask; index->nodes[i]; i = (i + 1) & index->mask)
         if (index->nodes[i] == n) {
             index->nodes[i] = Gone();
@@ -174,22 +205,23 @@ void IndexBuild(const CDS_Map* map, DsHashTable* table) {
     uint32_t slots = 64;
     while (slots < 2u * (uint32_t)table->count && slots < (1u << 30)) slots <<= 1;
     DsHashIndex fresh{nullptr, nullptr, slots - 1, 0};
-    fresh.nodes = (DsHashNode**)MemoryManager_Alloc(sizeof(DsHashNode*) * slots);
-    std::memset(fresh.nodes, 0, sizeof(DsHashNode*) * slots);
+    fresh.nodes = (DsChainNode**)MemoryManager_Alloc(sizeof(DsChainNode*) * slots);
+    std::memset(fresh.nodes, 0, sizeof(DsChainNode*) * slots);
     fresh.hashes = (uint32_t*)MemoryManager_Alloc(sizeof(uint32_t) * slots);
     if (DsHashIndex* old = table->index) {
         uint32_t start = 0;
         while (old->nodes[start]) ++start;  // at most half the slots are used
         for (uint32_t k = 0; k <= old->mask; ++k) {
             const uint32_t i = (start + k) & old->mask;
-            DsHashNode* n = old->nodes[i];
+            DsChainNode* n = old->nodes[i];
             if (n && n != Gone()) IndexLink(&fresh, n, old->hashes[i]);
         }
         IndexFreeSlots(old);
         *old = fresh;
         return;
     }
-    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m)) IndexLink(&fresh, m, DsValue_Hash(&m->key));
+    for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m))
+        IndexLink(&fresh, Chained(m), DsValue_Hash(&m->key));
     table->index = new DsHashIndex(fresh);
 }
 
@@ -203,49 +235,75 @@ CDS_Map::CDS_Map(int32_t bucketCount) {
     table.mask = bucketCount - 1;
     table.count = 0;
     table.index = nullptr;
-    int32_t shift = 0;
-    while (((uint32_t)table.mask >> shift) + 1 > (uint32_t)kFirstChains) ++shift;
-    AllocChains(&table, shift);
+    table.entries = nullptr;  // compact, with no room yet
+    table.bucketCount = 0;
+    table.shift = 0;
 }
 
-CDS_Map::~CDS_Map() {
-    Clear();
-    MemoryManager_Free(table.buckets);
-    table.buckets = nullptr;
-    IndexFree(&table);
-}
+CDS_Map::~CDS_Map() { Clear(); }
 
 CDS_Map* DsMap_Create() { return new CDS_Map(256); }
 CDS_Map* DsMap_CreateWithBuckets(int32_t buckets) { return new CDS_Map(buckets); }
 
 DsHashNode* CDS_Map::FirstNode() const {
+    if (!chained) return table.count ? table.entries : nullptr;
     for (int32_t b = 0; b < table.bucketCount; ++b)
         if (table.buckets[b].first) return table.buckets[b].first;
     return nullptr;
 }
 
 DsHashNode* CDS_Map::NextNode(const DsHashNode* node) const {
-    if (node->next) return node->next;
+    if (!chained) {
+        const int32_t at = (int32_t)(node - table.entries) + 1;
+        return at < table.count ? table.entries + at : nullptr;
+    }
+    if (DsChainNode* next = Chained(node)->next) return next;
     for (int32_t b = (int32_t)ChainOf(table, DsValue_Hash(&node->key)) + 1; b < table.bucketCount; ++b)
         if (table.buckets[b].first) return table.buckets[b].first;
     return nullptr;
 }
 
 DsHashNode* CDS_Map::LastNode() const {
+    if (!chained) return table.count ? table.entries + (table.count - 1) : nullptr;
     for (int32_t b = table.bucketCount - 1; b >= 0; --b)
         if (table.buckets[b].last) return table.buckets[b].last;
     return nullptr;
 }
 
+void CDS_Map::Chain(int32_t entries) {
+    if (chained) return;
+    DsHashNode* block = table.entries;
+    const int32_t count = table.count;
+    // The fold opens once the entries pass twice the chains.
+    const uint32_t want = entries > 2 ? ((uint32_t)entries + 1) / 2 : 1;
+    const uint32_t mask = (uint32_t)table.mask;
+    int32_t shift = 0;
+    while ((mask >> shift) != 0 && (mask >> (shift + 1)) + 1 >= want) ++shift;
+    chained = true;
+    AllocChains(&table, shift);
+    for (int32_t i = 0; i < count; ++i) ChainAppend(&table, NewNode(block[i]), DsValue_Hash(&block[i].key));
+    MemoryManager_Free(block);
+}
+
 void CDS_Map::LinkTaken(RValue* key, RValue* value) {
     const uint32_t hash = DsValue_Hash(key);
-    DsHashNode* n = NewNode();
-    n->key = *key;
-    n->value = *value;
+    DsHashNode cells{*key, *value};
     *key = RValue_Undefined();
     *value = RValue_Undefined();
-    if (!proxy && (DsValue_IsTraced(&n->key) || DsValue_IsTraced(&n->value)))
+    if (!proxy && (DsValue_IsTraced(&cells.key) || DsValue_IsTraced(&cells.value)))
         DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
+    if (!chained && table.count >= DS_MAP_COMPACT_MOST) Chain(2 * (table.count + 1));
+    if (!chained) {
+        if (table.count == table.bucketCount)
+            CompactRoom(&table, std::min(DS_MAP_COMPACT_MOST, std::max(1, 2 * table.bucketCount)));
+        const int32_t at = CompactPlace(table, hash);
+        std::memmove((void*)(table.entries + at + 1), (const void*)(table.entries + at),
+                     sizeof(DsHashNode) * (size_t)(table.count - at));
+        table.entries[at] = cells;
+        ++table.count;
+        return;
+    }
+    DsChainNode* n = NewNode(cells);
     ChainAppend(&table, n, hash);
     ++table.count;
     if (table.shift > 0 && table.count > 2 * table.bucketCount) Unfold();
@@ -257,36 +315,43 @@ void CDS_Map::LinkTaken(RValue* key, RValue* value) {
     }
 }
 
-// Four times the chains (or every bucket its own): the entries are put
-// back in iteration order, which keeps every chain in bucket order.
 void CDS_Map::FitChains(int32_t entries) {
     if (table.count > 0 || table.index) return;
-    // A map unfolds once its entries pass twice its chains.
-    const uint32_t want = entries > 2 ? ((uint32_t)entries + 1) / 2 : 1;
-    const uint32_t mask = (uint32_t)table.mask;
-    int32_t shift = 0;
-    while ((mask >> shift) != 0 && (mask >> (shift + 1)) + 1 >= want) ++shift;
-    if (shift == table.shift) return;
-    MemoryManager_Free(table.buckets);
-    AllocChains(&table, shift);
+    if (entries > DS_MAP_COMPACT_MOST) {
+        if (chained) FreeEntries();
+        Chain(entries);
+        return;
+    }
+    if (chained) FreeEntries();
+    if (entries > table.bucketCount) CompactRoom(&table, entries);
 }
 
+// Four times the chains (or every bucket its own): the entries are put
+// back in iteration order, which keeps every chain in bucket order.
 void CDS_Map::Unfold() {
-    std::vector<DsHashNode*> order;
+    if (!chained) return;
+    std::vector<DsChainNode*> order;
     order.reserve((size_t)table.count);
-    for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) order.push_back(n);
+    for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) order.push_back(Chained(n));
     MemoryManager_Free(table.buckets);
     AllocChains(&table, table.shift > 2 ? table.shift - 2 : 0);
-    for (DsHashNode* n : order) ChainAppend(&table, n, DsValue_Hash(&n->key));
+    for (DsChainNode* n : order) ChainAppend(&table, n, DsValue_Hash(&n->key));
 }
 
 DsHashNode* CDS_Map::FindHashed(const RValue* key, uint32_t h) const {
+    if (!chained) {
+        for (int32_t i = 0; i < table.count; ++i) {
+            DsHashNode* n = table.entries + i;
+            if (DsValue_Compare(&n->key, key) == 0 && DsValue_Hash(&n->key) == h) return n;
+        }
+        return nullptr;
+    }
     if (const DsHashIndex* index = table.index) {
-        for (uint32_t i = h & index->mask; DsHashNode* n = index->nodes[i]; i = (i + 1) & index->mask)
+        for (uint32_t i = h & index->mask; DsChainNode* n = index->nodes[i]; i = (i + 1) & index->mask)
             if (n != Gone() && index->hashes[i] == h && DsValue_Compare(&n->key, key) == 0) return n;
         return nullptr;
     }
-    for (DsHashNode* n = table.buckets[ChainOf(table, h)].first; n; n = n->next)
+    for (DsChainNode* n = table.buckets[ChainOf(table, h)].first; n; n = n->next)
         if (DsValue_Compare(&n->key, key) == 0 && DsValue_Hash(&n->key) == h) return n;
     return nullptr;
 }
@@ -344,8 +409,16 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 
 void CDS_Map::Delete(const RValue* key) {
     const uint32_t h = DsValue_Hash(key);
-    DsHashNode* n = FindHashed(key, h);
-    if (!n) return;
+    DsHashNode* found = FindHashed(key, h);
+    if (!found) return;
+    if (!chained) {
+        FreeCells(found);
+        const int32_t at = (int32_t)(found - table.entries);
+        std::memmove((void*)found, (const void*)(found + 1), sizeof(DsHashNode) * (size_t)(table.count - at - 1));
+        --table.count;
+        return;
+    }
+    DsChainNode* n = Chained(found);
     DsHashBucket& b = table.buckets[ChainOf(table, h)];
     if (n->prev) n->prev->next = n->next;
     else b.first = n->next;
@@ -385,17 +458,26 @@ const RValue* CDS_Map::FindPrevious(const RValue* key) const {
 }
 
 void CDS_Map::FreeEntries() {
-    for (int32_t b = 0; b < table.bucketCount; ++b) {
-        DsHashNode* n = table.buckets[b].first;
-        while (n) {
-            DsHashNode* next = n->next;
-            DeleteNode(n);
-            n = next;
+    if (!chained) {
+        for (int32_t i = 0; i < table.count; ++i) FreeCells(table.entries + i);
+    } else {
+        for (int32_t b = 0; b < table.bucketCount; ++b) {
+            DsChainNode* n = table.buckets[b].first;
+            while (n) {
+                DsChainNode* next = n->next;
+                DeleteNode(n);
+                n = next;
+            }
         }
-        table.buckets[b].first = table.buckets[b].last = nullptr;
+        IndexFree(&table);
     }
+    // Compact again, with no room.
+    MemoryManager_Free(chained ? (void*)table.buckets : (void*)table.entries);
+    table.entries = nullptr;
+    table.bucketCount = 0;
+    table.shift = 0;
     table.count = 0;
-    IndexFree(&table);
+    chained = false;
 }
 
 void CDS_Map::Clear() {

@@ -171,37 +171,49 @@ public:
 // ---------------------------------------------------------------------------
 // Maps
 
-// One entry: its place in the bucket chain (iteration order), then the key
-// and value cells; 48 bytes. The key's hash is not kept: it is worked out
-// again from the key where a chain's end or a folded chain needs it, and a
-// large map's index keeps it beside each entry.
-struct DsHashNode : DsSizeClassed {
-    DsHashNode* prev;
-    DsHashNode* next;
+// One entry: the key and value cells, 32 bytes. The key's hash is not
+// kept: it is worked out again from the key where a chain's end or a folded
+// chain needs it, and a large map's index keeps it beside each entry.
+struct DsHashNode {
     RValue key;    // never marked
     RValue value;  // may carry a container mark
 };
 
-struct DsHashBucket {
-    DsHashNode* first;
-    DsHashNode* last;
+// An entry of a chained map, linked into its bucket chain (iteration order);
+// 48 bytes.
+struct DsChainNode : DsSizeClassed, DsHashNode {
+    DsChainNode* prev;
+    DsChainNode* next;
 };
 
-// A fixed table of chains: the bucket of a key is hash & mask and never
-// changes, so very large maps have long chains. Lookups in large maps go
-// through an index by the full hash that keeps exactly the answers a chain
-// walk gives. A small map holds its buckets folded: physical chain
-// (hash & mask) >> shift holds several buckets, in bucket order and each in
-// insertion order, so walking the physical chains in order meets entries
-// exactly as walking every bucket would; the fold opens as the map grows.
+struct DsHashBucket {
+    DsChainNode* first;
+    DsChainNode* last;
+};
+
+// A small map (at most DS_MAP_COMPACT_MOST entries) is compact: its entries
+// lie in one block in iteration order, with no links and no chains, and a
+// look-up walks them. Past that it is chained: a fixed table of chains, the
+// bucket of a key is hash & mask and never changes, so very large maps have
+// long chains. Lookups in large maps go through an index by the full hash
+// that keeps exactly the answers a chain walk gives. A chained map holds its
+// buckets folded: physical chain (hash & mask) >> shift holds several
+// buckets, in bucket order and each in insertion order, so walking the
+// physical chains in order meets entries exactly as walking every bucket
+// would; the fold opens as the map grows. Either form iterates the buckets
+// in increasing index, each in insertion order.
+constexpr int32_t DS_MAP_COMPACT_MOST = 8;
 struct DsHashIndex;
 struct DsHashTable {
-    DsHashBucket* buckets;  // bucketCount physical chains
+    union {
+        DsHashBucket* buckets;  // chained: bucketCount physical chains
+        DsHashNode* entries;    // compact: count entries in iteration order (null when there is no room)
+    };
     DsHashIndex* index;     // null until the map is large
-    int32_t bucketCount;    // (mask >> shift) + 1
+    int32_t bucketCount;    // chained: (mask >> shift) + 1; compact: the entries the block has room for
     int32_t mask;           // the buckets a key may fall into: hash & mask
     int32_t count;          // entries
-    int32_t shift;          // buckets folded into one chain: 1 << shift
+    int32_t shift;          // chained: buckets folded into one chain: 1 << shift
 };
 
 // Hash of a key: CRC-32/JAMCRC of the double for numbers and of the text for
@@ -216,6 +228,7 @@ public:
     DsHashTable table;
     uint32_t stamp = 0;
     bool clearing = false;
+    bool chained = false;  // the chained form (else compact)
     DS_GCProxy* proxy = nullptr;
 
     explicit CDS_Map(int32_t bucketCount = 256);
@@ -246,7 +259,8 @@ public:
     char* WriteString() const;
     bool ReadString(const char* text);
 
-    // Iteration: buckets in increasing index, each chain first to last.
+    // Iteration: buckets in increasing index, each in insertion order. An
+    // entry stays where it is until the map changes.
     DsHashNode* FirstNode() const;
     DsHashNode* NextNode(const DsHashNode* node) const;
     DsHashNode* LastNode() const;
@@ -254,12 +268,18 @@ public:
     // Links a new entry at the end of its bucket without looking for the key;
     // takes over the references key and value hold.
     void LinkTaken(RValue* key, RValue* value);
-    void Unfold();  // four times the physical chains, the order kept
+    void Unfold();  // chained: four times the physical chains, the order kept
     // For an empty map about to receive this many entries (a decoded
-    // object): the fewest physical chains that hold them without unfolding,
-    // so a small map keeps no empty chains. Iteration order is unchanged.
+    // object): a compact block of exactly that many entries, or past the
+    // compact size the fewest physical chains that hold them without
+    // unfolding, so a small map keeps no empty room. Iteration order is
+    // unchanged.
     void FitChains(int32_t entries);
-    // Frees every entry without nested destruction; the proxy stays.
+    // The chained form, the entries kept in order, with room to grow to
+    // this many entries before the fold opens.
+    void Chain(int32_t entries);
+    // Frees every entry without nested destruction (the map is compact and
+    // empty again); the proxy stays.
     void FreeEntries();
 };
 
@@ -438,6 +458,9 @@ bool DsTable_IsLive(int32_t kind, int32_t index);
 int32_t DsTable_TakeSlot(int32_t kind);
 // Empties a live slot (its container is gone) so that it is taken again.
 void DsTable_ReleaseSlot(int32_t kind, int32_t index);
+// Gives the slots from count up back to the table when they are all empty
+// again (a build undone), so the table is as it was; otherwise nothing.
+void DsTable_TrimTo(int32_t kind, int32_t count);
 
 // The container at a live index, or null (no error).
 CDS_Map* DsMap_Lookup(int32_t index);

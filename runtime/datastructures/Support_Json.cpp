@@ -2,6 +2,8 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -170,6 +173,15 @@ bool ParseInt64Text(const char* text, size_t length, int64_t* out) {
 
 RValue NullPointer() { return RValue_Ptr(nullptr); }
 
+// A string member's value: "@i64@...$i64$" as the int64, else the text.
+void TextToValue(const char* text, size_t length, RValue* out) {
+    int64_t x = 0;
+    if (ParseInt64Text(text, length, &x))
+        *out = RValue_Int64(x);
+    else
+        RValue_InitStringCopy(out, text);
+}
+
 RValue Marked(int32_t index, uint32_t mark) {
     RValue v = RValue_Real(index);
     v.kind |= mark;
@@ -277,13 +289,7 @@ void Json_ScalarToValue(json_object* o, RValue* out) {
     // Whole numbers keep all 64 bits until they become a real.
     case json_type_int: *out = RValue_Real(json_object_get_double(o)); break;
     case json_type_string: {
-        const char* text = json_object_get_string(o);
-        size_t length = (size_t)json_object_get_string_len(o);
-        int64_t x = 0;
-        if (ParseInt64Text(text, length, &x))
-            *out = RValue_Int64(x);
-        else
-            RValue_InitStringCopy(out, text);
+        TextToValue(json_object_get_string(o), (size_t)json_object_get_string_len(o), out);
         break;
     }
     default: *out = RValue_Undefined(); break;
@@ -291,13 +297,16 @@ void Json_ScalarToValue(json_object* o, RValue* out) {
 }
 
 void Json_ObjectToValue(json_object* o, RValue* out) {
+    // out holds no reference, but may hold any bits: the array's set-up
+    // would free what they seem to refer to.
+    *out = RValue_Undefined();
     json_type type = o ? json_object_get_type(o) : json_type_null;
     if (type == json_type_object) {
         Struct_Create(out);
         QVObjectBase* object = out->obj;
         object->className = "___struct___";
         json_object_object_foreach(o, key, member) {
-            RValue v;
+            RValue v = RValue_Undefined();
             Json_ObjectToValue(member, &v);
             ObjectBase_SetMemberValue(object, key, &v);
             RValue_Free(&v);
@@ -309,7 +318,7 @@ void Json_ObjectToValue(json_object* o, RValue* out) {
         RValue_SetNewArray(out, n);
         RefDynamicArrayOfRValue* array = out->arr;
         for (int32_t i = n - 1; i >= 0; --i) {
-            RValue v;
+            RValue v = RValue_Undefined();
             Json_ObjectToValue(json_object_array_get_idx(o, (size_t)i), &v);
             OwnerScope scope(array);
             RValue_Copy(&array->elements[i], &v);
@@ -411,7 +420,507 @@ int32_t NewList(json_object* a, KeyTexts& keys) {
     return index;
 }
 
+// Plain JSON, read from the text itself: objects, arrays, double-quoted
+// strings whose escapes are those of the standard (no \u0000 and no
+// surrogates), numbers of the standard's form, lower-case literals and a
+// few levels of nesting. The readers below build values straight from such
+// texts, with no parsed tree in between, and give every other text (the
+// tree's parser also takes comments, single quotes, other literals and
+// more) to the tree untouched.
+class PlainText {
+protected:
+    explicit PlainText(const char* text) : p_(text) {}
+
+    // Deeper texts go to the tree's parser, which has a depth limit of its own.
+    static constexpr int kDeepest = 16;
+
+    void Space() {
+        while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r') ++p_;
+    }
+
+    // After a number or literal: the value ends here.
+    bool Ends() const {
+        char c = *p_;
+        return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+    }
+
+    // At a container's opening: past it; true when it closes at once.
+    bool Open(char close) {
+        ++p_;
+        Space();
+        if (*p_ != close) return false;
+        ++p_;
+        return true;
+    }
+
+    // After a member or element: 1 when a comma leads to another, 0 when the
+    // container closes here, -1 for anything else.
+    int Next(char close) {
+        Space();
+        if (*p_ == close) {
+            ++p_;
+            return 0;
+        }
+        if (*p_ != ',') return -1;
+        ++p_;
+        Space();
+        return 1;
+    }
+
+    // A member's name (into text_) and its colon.
+    bool Name() {
+        if (*p_ != '"' || !String()) return false;
+        Space();
+        if (*p_ != ':') return false;
+        ++p_;
+        Space();
+        return true;
+    }
+
+    bool Word(const char* word) {
+        size_t n = std::strlen(word);
+        if (std::strncmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return Ends();
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // A string at the opening quote, into text_.
+    bool String() {
+        ++p_;
+        text_.clear();
+        for (;;) {
+            const char* run = p_;
+            while ((unsigned char)*p_ >= 0x20 && *p_ != '"' && *p_ != '\\') ++p_;
+            text_.append(run, (size_t)(p_ - run));
+            const char c = *p_;
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c != '\\') return false;  // the end of the text or a control character
+            const char e = p_[1];
+            p_ += 2;
+            switch (e) {
+            case '"': text_ += '"'; break;
+            case '\\': text_ += '\\'; break;
+            case '/': text_ += '/'; break;
+            case 'b': text_ += '\b'; break;
+            case 'f': text_ += '\f'; break;
+            case 'n': text_ += '\n'; break;
+            case 'r': text_ += '\r'; break;
+            case 't': text_ += '\t'; break;
+            case 'u': {
+                uint32_t code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    int h = Hex(p_[i]);
+                    if (h < 0) return false;
+                    code = code << 4 | (uint32_t)h;
+                }
+                p_ += 4;
+                if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+                if (code < 0x80) {
+                    text_ += (char)code;
+                } else if (code < 0x800) {
+                    text_ += (char)(0xC0 | code >> 6);
+                    text_ += (char)(0x80 | (code & 0x3F));
+                } else {
+                    text_ += (char)(0xE0 | code >> 12);
+                    text_ += (char)(0x80 | (code >> 6 & 0x3F));
+                    text_ += (char)(0x80 | (code & 0x3F));
+                }
+                break;
+            }
+            default: return false;
+            }
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // Whole numbers of up to 18 digits are exact as 64-bit integers and become
+    // the real they convert to, as the tree's integers do; other numbers are
+    // read as doubles, and one out of a double's range is left to the tree.
+    bool Number(double* out) {
+        const char* start = p_;
+        if (*p_ == '-') ++p_;
+        const char* digits = p_;
+        if (*p_ == '0') ++p_;
+        else if (Digit(*p_)) while (Digit(*p_)) ++p_;
+        else return false;
+        const size_t wholeDigits = (size_t)(p_ - digits);
+        bool whole = true;
+        if (*p_ == '.') {
+            whole = false;
+            ++p_;
+            if (!Digit(*p_)) return false;
+            while (Digit(*p_)) ++p_;
+        }
+        if (*p_ == 'e' || *p_ == 'E') {
+            whole = false;
+            ++p_;
+            if (*p_ == '+' || *p_ == '-') ++p_;
+            if (!Digit(*p_)) return false;
+            while (Digit(*p_)) ++p_;
+        }
+        if (!Ends()) return false;
+        if (whole && wholeDigits <= 18) {
+            int64_t x = 0;
+            for (const char* d = digits; d < p_; ++d) x = x * 10 + (*d - '0');
+            *out = (double)(*start == '-' ? -x : x);
+            return true;
+        }
+        if (whole) return false;
+        number_.assign(start, (size_t)(p_ - start));
+        errno = 0;
+        char* end = nullptr;
+        double d = std::strtod(number_.c_str(), &end);
+        if (errno != 0 || end != number_.c_str() + number_.size() || std::isinf(d)) return false;
+        *out = d;
+        return true;
+    }
+
+    const char* p_;
+    std::string text_;    // the last string read
+    std::string number_;
+};
+
+// Maps and lists from a plain text with no repeated key and nothing after
+// the outer object but spaces. What it builds is what the tree would give,
+// container for container in the same slots. It gives any other text back:
+// every container it made is destroyed again and the slot tables are as
+// they were, so the caller can hand the text to the tree's parser.
+class DirectDecoder : PlainText {
+public:
+    DirectDecoder(const char* text, KeyTexts& keys) : PlainText(text), keys_(keys) {}
+    DirectDecoder(const DirectDecoder&) = delete;
+    DirectDecoder& operator=(const DirectDecoder&) = delete;
+
+    // The new map's index, or -1 when the text is for the tree's parser.
+    int32_t Document() {
+        DsLock lock;
+        const int32_t maps = DsTable_Of(DS_KIND_MAP)->count, lists = DsTable_Of(DS_KIND_LIST)->count;
+        Space();
+        int32_t index = -1;
+        if (*p_ == '{' && Object(&index, 1)) {
+            Space();
+            if (*p_ == '\0') return index;
+            DsMap_DestroyAt(index);
+        }
+        DsTable_TrimTo(DS_KIND_MAP, maps);
+        DsTable_TrimTo(DS_KIND_LIST, lists);
+        return -1;
+    }
+
+private:
+    // One value into out (a container as its marked index); null is a null
+    // pointer in a map and undefined in a list.
+    bool Value(RValue* out, bool inList, int depth) {
+        int32_t index = -1;
+        switch (*p_) {
+        case '{':
+            if (depth >= kDeepest || !Object(&index, depth + 1)) return false;
+            *out = Marked(index, DS_MARK_MAP);
+            return true;
+        case '[':
+            if (depth >= kDeepest || !Array(&index, depth + 1)) return false;
+            *out = Marked(index, DS_MARK_LIST);
+            return true;
+        case '"':
+            if (!String()) return false;
+            TextToValue(text_.c_str(), text_.size(), out);
+            return true;
+        case 't':
+            if (!Word("true")) return false;
+            *out = RValue_Real(1.0);
+            return true;
+        case 'f':
+            if (!Word("false")) return false;
+            *out = RValue_Real(0.0);
+            return true;
+        case 'n':
+            if (!Word("null")) return false;
+            *out = inList ? RValue_Undefined() : NullPointer();
+            return true;
+        default: {
+            double d = 0;
+            if (!(*p_ == '-' || Digit(*p_)) || !Number(&d)) return false;
+            *out = RValue_Real(d);
+            return true;
+        }
+        }
+    }
+
+    // Frees the values waiting above base, destroying their containers.
+    void Drop(size_t base) {
+        for (size_t i = base; i < pending_.size(); ++i) {
+            DsValue_DestroyNested(&pending_[i]);
+            RValue_Free(&pending_[i]);
+        }
+        pending_.resize(base);
+    }
+
+    // An object at its brace: the map is made first (so it takes its slot
+    // before its members' containers do), filled once its last member is read.
+    bool Object(int32_t* index, int depth) {
+        *index = DsMap_CreateIndex(0);
+        const size_t base = pending_.size();
+        bool read = Open('}');
+        while (!read) {
+            if (!Name()) break;
+            pending_.push_back(keys_.Get(text_.c_str()));
+            RValue v = RValue_Undefined();
+            if (!Value(&v, false, depth)) break;
+            pending_.push_back(v);
+            const int next = Next('}');
+            if (next < 0) break;
+            read = next == 0;
+        }
+        size_t kept = base;  // the values below kept are the map's now
+        if (read) {
+            CDS_Map* map = DsMap_Lookup(*index);
+            map->FitChains((int32_t)((pending_.size() - base) / 2));
+            for (; kept < pending_.size(); kept += 2) {
+                if (!map->Add(&pending_[kept], &pending_[kept + 1])) break;  // a repeated key
+                RValue_Free(&pending_[kept]);
+                RValue_Free(&pending_[kept + 1]);
+            }
+            read = kept == pending_.size();
+        }
+        Drop(kept);
+        pending_.resize(base);
+        if (!read) DsMap_DestroyAt(*index);
+        return read;
+    }
+
+    bool Array(int32_t* index, int depth) {
+        *index = DsList_Create();
+        const size_t base = pending_.size();
+        bool read = Open(']');
+        while (!read) {
+            RValue v = RValue_Undefined();
+            if (!Value(&v, true, depth)) break;
+            pending_.push_back(v);
+            const int next = Next(']');
+            if (next < 0) break;
+            read = next == 0;
+        }
+        if (!read) {
+            Drop(base);
+            DsList_DestroyAt(*index);
+            return false;
+        }
+        CDS_List* list = DsList_Lookup(*index);
+        const size_t n = pending_.size() - base;
+        if (n > 0 && n <= (size_t)INT32_MAX) list->Reserve((int32_t)n);
+        for (size_t i = base; i < pending_.size(); ++i) {
+            list->Add(&pending_[i]);
+            RValue_Free(&pending_[i]);
+        }
+        pending_.resize(base);
+        return true;
+    }
+
+    KeyTexts& keys_;
+    std::vector<RValue> pending_;  // members (key, value) and elements read, innermost container last
+};
+
+// Structs and arrays from a plain text whose outer value is an object or
+// an array, built as the tree's conversion builds them: members in order,
+// an array's elements from its last to its first, so new member names are
+// met in the same order. The whole text is checked first (repeated keys
+// included), so a text left to the tree leaves no trace: no names, no values.
+class DirectParser : PlainText {
+public:
+    explicit DirectParser(const char* text) : PlainText(text) {}
+    DirectParser(const DirectParser&) = delete;
+    DirectParser& operator=(const DirectParser&) = delete;
+
+    // False (out untouched) when the text is for the tree's parser.
+    bool Read(RValue* out) {
+        Space();
+        const char* top = p_;
+        if ((*p_ != '{' && *p_ != '[') || !Check(0)) return false;
+        Space();
+        if (*p_ != '\0') return false;
+        p_ = top;
+        Build(out);
+        return true;
+    }
+
+private:
+    // An object's keys are compared one by one up to this many, then looked up.
+    static constexpr size_t kListedKeys = 16;
+
+    bool Check(int depth) {
+        switch (*p_) {
+        case '{': {
+            if (depth >= kDeepest) return false;
+            if (Open('}')) return true;
+            std::vector<std::string> listed;
+            std::unordered_set<std::string> many;
+            for (;;) {
+                if (!Name()) return false;
+                if (listed.size() < kListedKeys) {
+                    if (std::find(listed.begin(), listed.end(), text_) != listed.end()) return false;  // repeated
+                    listed.push_back(text_);
+                    if (listed.size() == kListedKeys) many.insert(listed.begin(), listed.end());
+                } else if (!many.insert(text_).second) {
+                    return false;
+                }
+                if (!Check(depth + 1)) return false;
+                const int next = Next('}');
+                if (next <= 0) return next == 0;
+            }
+        }
+        case '[':
+            if (depth >= kDeepest) return false;
+            if (Open(']')) return true;
+            for (;;) {
+                if (!Check(depth + 1)) return false;
+                const int next = Next(']');
+                if (next <= 0) return next == 0;
+            }
+        case '"': return String();
+        case 't': return Word("true");
+        case 'f': return Word("false");
+        case 'n': return Word("null");
+        default: {
+            double d = 0;
+            return (*p_ == '-' || Digit(*p_)) && Number(&d);
+        }
+        }
+    }
+
+    // Past one checked value.
+    void Skip() {
+        if (*p_ != '{' && *p_ != '[' && *p_ != '"') {
+            while (!Ends()) ++p_;
+            return;
+        }
+        int open = 0;
+        do {
+            const char c = *p_++;
+            if (c == '"') {
+                while (*p_ != '"') p_ += *p_ == '\\' ? 2 : 1;
+                ++p_;
+            } else if (c == '{' || c == '[') {
+                ++open;
+            } else if (c == '}' || c == ']') {
+                --open;
+            }
+        } while (open > 0);
+    }
+
+    // One checked value into out (which holds no reference).
+    void Build(RValue* out) {
+        *out = RValue_Undefined();
+        switch (*p_) {
+        case '{': {
+            Struct_Create(out);
+            QVObjectBase* object = out->obj;
+            object->className = "___struct___";
+            if (Open('}')) return;
+            for (;;) {
+                Name();
+                const std::string key = text_;
+                RValue v = RValue_Undefined();
+                Build(&v);
+                ObjectBase_SetMemberValue(object, key.c_str(), &v);
+                RValue_Free(&v);
+                if (Next('}') == 0) return;
+            }
+        }
+        case '[': {
+            const size_t base = starts_.size();
+            if (!Open(']')) {
+                do {
+                    starts_.push_back(p_);
+                    Skip();
+                } while (Next(']') != 0);
+            }
+            const char* after = p_;
+            const int32_t n = (int32_t)(starts_.size() - base);
+            RValue_SetNewArray(out, n);
+            RefDynamicArrayOfRValue* array = out->arr;
+            for (int32_t i = n - 1; i >= 0; --i) {
+                p_ = starts_[base + (size_t)i];
+                RValue v = RValue_Undefined();
+                Build(&v);
+                OwnerScope scope(array);
+                RValue_Copy(&array->elements[i], &v);
+                RValue_Free(&v);
+            }
+            starts_.resize(base);
+            p_ = after;
+            return;
+        }
+        case '"':
+            String();
+            TextToValue(text_.c_str(), text_.size(), out);
+            return;
+        case 't':
+            p_ += 4;
+            *out = RValue_Real(1.0);
+            return;
+        case 'f':
+            p_ += 5;
+            *out = RValue_Real(0.0);
+            return;
+        case 'n':
+            p_ += 4;
+            *out = NullPointer();
+            return;
+        default: {
+            double d = 0;
+            Number(&d);
+            *out = RValue_Real(d);
+        }
+        }
+    }
+
+    std::vector<const char*> starts_;  // elements of the arrays being built, innermost last
+};
+
 }  // namespace
+
+int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
+    *parsed = false;
+    if (!text) return -1;
+    {
+        KeyTexts keys;
+        DirectDecoder direct(text, keys);
+        int32_t index = direct.Document();
+        if (index >= 0) {
+            *parsed = true;
+            return index;
+        }
+    }
+    json_object* o = Json_Parse(text);
+    *parsed = o != nullptr;
+    int32_t index = o && json_object_get_type(o) == json_type_object ? Json_ObjectToNewMap(o) : -1;
+    json_object_put(o);
+    return index;
+}
+
+bool Json_ParseToValue(const char* text, RValue* out) {
+    if (!text) return false;
+    {
+        DirectParser direct(text);
+        if (direct.Read(out)) return true;
+    }
+    json_object* o = Json_Parse(text);
+    if (!o) return false;
+    Json_ObjectToValue(o, out);
+    json_object_put(o);
+    return true;
+}
 
 void Json_FillMapFromObject(json_object* o, CDS_Map* map) {
     KeyTexts keys;
@@ -429,6 +938,10 @@ int32_t Json_ArrayToNewList(json_object* a) {
 }
 
 int32_t Json_DecodeToMap(const char* text, int32_t mapIndex) {
+    if (mapIndex < 0) {
+        bool parsed = false;
+        return Json_DecodeNewMap(text, &parsed);
+    }
     json_object* o = Json_Parse(text);
     if (!o || json_object_get_type(o) != json_type_object) {
         json_object_put(o);

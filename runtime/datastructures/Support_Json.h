@@ -1,6 +1,7 @@
 // JSON: values, maps and lists to JSON text and back.
 //
-// Text is parsed by json-c's tokener and built as json-c values, but it is
+// Text is parsed by json-c's tokener and built as json-c values (json_decode
+// and json_parse read plain texts straight into their values), but it is
 // always written by our own writer, so every producer (json_encode,
 // json_stringify, the secure map files, the HTTP builtins) gives one form:
 //
@@ -56,6 +57,11 @@ json_object* Json_Parse(const char* text);
 // a new map is built and its index returned; with the index of a map the
 // members are added to it and -1 is returned.
 int32_t Json_DecodeToMap(const char* text, int32_t mapIndex);
+// A new map from the text: its index, or -1 when the text is no JSON object.
+// *parsed tells whether the text was JSON at all. Plain texts are read
+// straight into maps and lists, holding no parsed tree; the others through
+// Json_Parse, with the same answers.
+int32_t Json_DecodeNewMap(const char* text, bool* parsed);
 int32_t Json_ObjectToNewMap(json_object* object);
 void Json_FillMapFromObject(json_object* object, CDS_Map* map);
 int32_t Json_ArrayToNewList(json_object* array);
@@ -63,6 +69,11 @@ int32_t Json_ArrayToNewList(json_object* array);
 void Json_ScalarToValue(json_object* value, RValue* out);
 // Objects become structs (class "___struct___"), arrays become arrays.
 void Json_ObjectToValue(json_object* value, RValue* out);
+// json_parse's reading: the text's value into out (which holds no reference
+// on entry), or false when the text is not JSON (or is the literal null).
+// Plain texts are read straight into structs and arrays, the others through
+// Json_Parse and Json_ObjectToValue, with the same answers.
+bool Json_ParseToValue(const char* text, RValue* out);
 
 // Points the runtime's value-to-JSON hook (used by Struct_ToJson) at Json_ValueToObject.
 void Json_InstallHooks();
