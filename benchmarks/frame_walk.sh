@@ -64,6 +64,25 @@
 # 33.3 ms, 5th percentile 31.4-31.6 ms (31.0-31.8), 95th 35.3-36.1 ms
 # (34.9-38.1).
 #
+# After them every room visit is listed with its change and its longest
+# frame past it, and every interval above 50 ms past a room's first two
+# frames, as a stall (under half of it the process's CPU: the machine's
+# load) or our own CPU. Those frames of our own CPU were the making of a
+# page's device texture (the system fills a 2048 x 2048 page's storage on
+# first touch, 14-17 ms on the main thread, which the page time did not
+# count) on top of the screen's own frame, and the decode thread sharing
+# the core. Figures (Release, the road's ten minutes and 3,000 frames each
+# of screens, school and end, side by side with the build before guesses
+# were held and device textures went up in idle time, one core each; load
+# average 42 to 90 on 15 cores): the run set-up's change 73-83 ms (before
+# 80-95 ms: its second frame's CPU 15-18 ms, before 30-63 ms), the game
+# room's 45-133 ms (before 86-110 ms), the title menu's 69-80 ms (210 ms in
+# the most loaded run; before 64-80 ms, 416 ms once); the summoning
+# circle's most CPU in a frame 38-48 ms (before 52-53 ms); intervals of our
+# own CPU above 50 ms 2-15 a walk (before 3-9), each with a device texture
+# made at a frame boundary; 200-1,650 stalls of the machine in each, one of
+# 40 s in both builds at once, 720 s into the road.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
@@ -232,6 +251,33 @@ summary() {
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
     }' "$2"
 }
+# Every visit of a room with its change (first two intervals) and its longest
+# frame past them, then every interval above 50 ms past a room's first two
+# frames: a stall when the process had under half of it in CPU (the
+# machine's load), else our own CPU.
+visits() {
+    awk -v name="$1" '
+    function close_visit() {
+        if (!started) return
+        printf "  room %-3d from frame %6d, %6d frames: change %6.1fms, longest after it %6.1fms (CPU %5.1fms) at frame %d\n", vroom, vstart, vframes, vchange / 1000.0, vmax / 1000.0, vmaxcpu / 1000.0, vmaxat
+    }
+    BEGIN { printf "%s: room visits\n", name }
+    {
+        if (!started || $4 != vroom) { close_visit(); started = 1; vroom = $4; vstart = $1; vframes = 0; vchange = 0; vmax = 0; vmaxcpu = 0; vmaxat = -1 }
+        if (vframes < 2) vchange += $2
+        else {
+            if ($2 > vmax) { vmax = $2; vmaxcpu = $3; vmaxat = $1 }
+            if ($2 > 50000) long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, $3 < $2 / 2 ? "stall (the machine)" : "our CPU")
+        }
+        ++vframes
+    }
+    END {
+        close_visit()
+        printf "%s: intervals above 50 ms past a room'"'"'s first two frames\n", name
+        for (i = 1; i <= nlong; ++i) print long[i]
+    }' "$2"
+}
+
 summary "build $build" "$work/build.log" 2> "$work/build.med"
 if [ -n "$anchor" ]; then
     summary "anchor $anchor" "$work/anchor.log" 2> "$work/anchor.med"
@@ -239,3 +285,5 @@ if [ -n "$anchor" ]; then
     join <(awk '{print $2, $3}' "$work/build.med" | sort) <(awk '{print $2, $3}' "$work/anchor.med" | sort) |
         awk '{ printf "  room %-6s %.2f\n", $1, ($2 > 0 ? $3 / $2 : 0) }'
 fi
+visits "build $build" "$work/build.log"
+if [ -n "$anchor" ]; then visits "anchor $anchor" "$work/anchor.log"; fi

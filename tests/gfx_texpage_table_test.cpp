@@ -2,7 +2,13 @@
 // encoders and page packer.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "runtime/graphics/GPUTexture.h"
@@ -330,6 +336,23 @@ TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
     for (int32_t p : {own, drawn}) ExpectPixels(p, (size_t)(p == own ? 0 : 1));
 }
 
+// The scheduling class and nice value of this process's thread of the name
+// (policy -1 when there is none).
+struct ThreadClass {
+    int policy = -1, nice = 0;
+};
+ThreadClass ClassOfThread(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string comm;
+        std::ifstream in(task.path() / "comm");
+        std::getline(in, comm);
+        if (comm != name) continue;
+        pid_t tid = (pid_t)std::stoi(task.path().filename().string());
+        return {sched_getscheduler(tid), getpriority(PRIO_PROCESS, (id_t)tid)};
+    }
+    return {};
+}
+
 // The thread builds a page's cell mask with its decode: the page put on the
 // device at a frame boundary and the one a bind takes decoded both arrive
 // with the mask of their pixels, and the main thread builds none.
@@ -382,6 +405,94 @@ TEST_F(GfxTexPrefetch, ABindTakesItsQueuedPageAndFreedPagesLeaveTheQueue) {
     TexturePrefetch_WaitDecoded();
     TexturePrefetch_FrameBoundary();
     EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 0);
+}
+
+// Pages guessed for the rooms that may follow wait while guesses are held:
+// none decodes until the last held frame boundary, and they go up only in a
+// frame's idle time, when it is long enough; a guess named by a room decodes
+// at once, and guesses decoded ahead keep no named page from its decode or
+// its upload.
+TEST_F(GfxTexPrefetch, GuessedPagesWaitWhileHeldAndNeverKeepANamedPageWaiting) {
+    blobs.reserve(6);
+    int32_t named = Page(1), first = Page(2), second = Page(3), renamed = Page(4), later = Page(5);
+    TexturePrefetch_HoldGuesses(2);
+    const int32_t guesses[] = {first, second, renamed, later};
+    EXPECT_EQ(TexturePrefetch_SubmitGuess(guesses, 4, (uint64_t)kW * kH * 4 * 4), 4);
+    const int32_t own[] = {named, renamed};
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(own, 2, 2, 0), 2);
+    // Held: only the named pages decode, and only they go up.
+    const struct {
+        int64_t decoded, uploaded;
+    } held[] = {{2, 0}, {2, 1}};  // before the first boundary, after it
+    for (size_t i = 0; i < std::size(held); ++i) {
+        SCOPED_TRACE(::testing::Message() << i << " boundaries");
+        if (i > 0) TexturePrefetch_FrameBoundary();
+        TexturePrefetch_WaitDecoded();
+        EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, held[i].decoded);
+        EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, held[i].uploaded);
+    }
+    TexturePrefetch_FrameBoundary();  // the last held one: the other named page goes up
+    EXPECT_TRUE(Uploaded(named) && Uploaded(renamed));
+    TexturePrefetch_WaitDecoded();    // two guesses decode, as many as may wait
+    EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 4);
+    // A room starts again with both waiting: its page decodes and goes up first.
+    TexturePrefetch_HoldGuesses(2);
+    int32_t next = Page(6);
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(&next, 1, 1, 0), 1);
+    TexturePrefetch_WaitDecoded();
+    EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 5);
+    TexturePrefetch_FrameBoundary();
+    EXPECT_TRUE(Uploaded(next));
+    EXPECT_FALSE(Uploaded(first) || Uploaded(second));
+    for (int i = 0; i < 4; ++i) TexturePrefetch_FrameBoundary();
+    EXPECT_FALSE(Uploaded(first) || Uploaded(second));  // frame boundaries put up no guess
+    EXPECT_LE(TexturePrefetch_IdleTime(1000), 1000);      // too short a wait for anything
+    EXPECT_FALSE(Uploaded(first) || Uploaded(second));
+    const int64_t wait = 10'000'000;
+    EXPECT_LT(TexturePrefetch_IdleTime(wait), wait);
+    EXPECT_TRUE(Uploaded(first) && Uploaded(second));
+    TexturePrefetch_WaitDecoded();
+    TexturePrefetch_IdleTime(wait);
+    EXPECT_TRUE(Uploaded(later));
+    const int32_t made[] = {named, first, second, renamed, later, next};  // in the order of their pixels
+    for (size_t i = 0; i < std::size(made); ++i) ExpectPixels(made[i], i);
+    EXPECT_EQ(TexturePrefetch_Counts().takenBack + TexturePrefetch_Counts().waited, 0);
+    // Guesses decode on a thread of the idle class, named pages at the lowest nice value.
+    EXPECT_EQ(ClassOfThread("Texture Guess").policy, SCHED_IDLE);
+    ThreadClass decoder = ClassOfThread("Texture Decode");
+    EXPECT_EQ(decoder.policy, SCHED_OTHER);
+    EXPECT_EQ(decoder.nice, 19);
+}
+
+// While frames have idle time, a frame boundary leaves the making of a named
+// page's device texture to it for four boundaries (here the waits are too
+// short for it), and then makes it itself, at once when two named pages wait
+// (the decode of the next would wait for them); a wait long enough puts the
+// page up in the idle time.
+TEST_F(GfxTexPrefetch, ANamedPageWaitsForIdleTimeForAFewFrameBoundaries) {
+    blobs.reserve(4);
+    int32_t late = Page(1), idle = Page(2);
+    TexturePrefetch_Submit(late);
+    TexturePrefetch_WaitDecoded();
+    for (int b = 1; b <= 5; ++b) {
+        SCOPED_TRACE(::testing::Message() << b << " boundaries");
+        EXPECT_LE(TexturePrefetch_IdleTime(1000), 1000) << "a wait too short for the page";
+        TexturePrefetch_FrameBoundary();
+        EXPECT_EQ(Uploaded(late), b == 5);
+    }
+    int32_t pair[] = {Page(3), Page(4)};
+    for (int32_t p : pair) TexturePrefetch_Submit(p);
+    TexturePrefetch_WaitDecoded();
+    EXPECT_LE(TexturePrefetch_IdleTime(1000), 1000);
+    TexturePrefetch_FrameBoundary();
+    EXPECT_NE(Uploaded(pair[0]), Uploaded(pair[1]));  // one at once, the other waits again
+    TexturePrefetch_Submit(idle);
+    TexturePrefetch_WaitDecoded();
+    EXPECT_LT(TexturePrefetch_IdleTime(10'000'000), 10'000'000);
+    EXPECT_TRUE(Uploaded(idle) && Uploaded(pair[0]) && Uploaded(pair[1]));
+    ExpectPixels(late, 0);
+    ExpectPixels(idle, 1);
+    EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 4);
 }
 
 // A page decoded ahead goes up a strip of rows at each frame boundary (here

@@ -160,6 +160,29 @@ TEST_F(RoomPages, ARoomStartQueuesThePagesOfTheRoomsAfterItInRoomOrder) {
     }
 }
 
+// The guess of the rooms after a room waits through the room's first two
+// frames (the one that changes room and the one that first draws it): only
+// the room's own pages decode until the second frame boundary.
+TEST_F(RoomPages, TheGuessOfTheRoomsAfterWaitsThroughTheRoomsFirstTwoFrames) {
+    DataFile f = CardGame();
+    f.objects[2].sprite = 3;
+    f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
+    f.header.roomOrder = {0, 1};
+    ASSERT_TRUE(Start(f));
+    TexturePrefetch_Reset();
+    RoomPages_Reset();
+    Run_SwitchRoom(0);
+    ASSERT_EQ(Queued(), (std::vector<bool>{true, false, false, true, false}));
+    const int64_t decodedAfter[] = {1, 1, 2};  // frame boundaries 0, 1 and 2 after the start
+    for (int32_t boundaries = 0; boundaries < 3; ++boundaries) {
+        SCOPED_TRACE(::testing::Message() << boundaries << " frame boundaries");
+        if (boundaries > 0) TexturePrefetch_FrameBoundary();
+        TexturePrefetch_WaitDecoded();
+        EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, decodedAfter[boundaries]);
+    }
+    Runner_ShutdownGame();
+}
+
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
     struct Case {
         const char* what;

@@ -1,8 +1,13 @@
 // Clock, sleeps, named locks, threads and the small support routines.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -10,6 +15,7 @@
 
 #include "runtime/core/Support_Various.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/core/PlatformThread.h"
 
 TEST(SupportTiming, SleepPlans) {
     struct Case {
@@ -123,6 +129,29 @@ TEST(SupportThread, RunningFlagNameAndStop) {
     EXPECT_STREQ(name, "ALCdevice_null ");  // Linux keeps 15 bytes of a thread name
     Thread_Join(&record);                   // a second join does nothing
     Mutex_Destroy(&term);
+}
+
+// A thread's priority: below -1 it takes the idle class, so a normal thread
+// of its core that wakes runs at once; -1 and 0 are lower nice values; 1 the
+// default.
+TEST(SupportThread, PriorityGivesTheThreadItsClassAndNiceValue) {
+    const struct {
+        int priority;
+        int policy;
+        int nice;  // above the creating thread's
+    } cases[] = {{-2, SCHED_IDLE, 19}, {-1, SCHED_OTHER, 19}, {0, SCHED_OTHER, 5}, {1, SCHED_OTHER, 0}};
+    int base = getpriority(PRIO_PROCESS, (id_t)::syscall(SYS_gettid));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "priority " << c.priority);
+        int policy = -1, nice = 0;
+        std::thread([&] {
+            PlatformThread_Configure("Prio", c.priority);
+            policy = sched_getscheduler(0);
+            nice = getpriority(PRIO_PROCESS, (id_t)::syscall(SYS_gettid));
+        }).join();
+        EXPECT_EQ(policy, c.policy);
+        EXPECT_EQ(nice, std::min(base + c.nice, 19));
+    }
 }
 
 TEST(SupportVarious, PathGetDirectory) {

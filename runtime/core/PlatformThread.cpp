@@ -1,6 +1,7 @@
 #include "runtime/core/PlatformThread.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -34,7 +35,14 @@ void PlatformThread_Configure(const char* name, int priority) {
     // Linux gives each thread its own nice value; the calls fail harmlessly
     // where the process may not raise its priority.
     pid_t tid = (pid_t)::syscall(SYS_gettid);
-    if (priority < 0)
+    if (priority < -1) {
+        // The lowest nice value alone still lets the thread finish its time
+        // slice when a normal thread of its core wakes (a frame's worth of
+        // decoding on a shared core); the idle class gives way at once.
+        ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
+        struct sched_param idle{};
+        ::sched_setscheduler(tid, SCHED_IDLE, &idle);
+    } else if (priority < 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
     else if (priority == 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 5);

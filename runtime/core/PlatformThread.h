@@ -8,7 +8,9 @@ int64_t PlatformClock_MonotonicMicros();
 // Sleeps for the time given (nanosleep, resumed after signals); nothing for <= 0.
 void PlatformClock_SleepMicros(int64_t micros);
 // Called on a new thread: gives it its name (cut to the 15 bytes Linux keeps)
-// and its priority (below 0 idle: it runs when nothing else on its core
-// wants to; 0 below normal, 1 normal, 2 time-critical, anything else
-// the default). A priority the process may not take is left at the default.
+// and its priority (-1 the lowest: it runs mostly when nothing else on its
+// core wants to, and still progresses on a busy core; below -1 idle: it
+// gives way at once to any other thread of its core, and waits while they
+// run; 0 below normal, 1 normal, 2 time-critical, anything else the
+// default). A priority the process may not take is left at the default.
 void PlatformThread_Configure(const char* name, int priority);

@@ -778,6 +778,7 @@ bool GPUTexture_UploadStrips(GPUTexture* t, const uint32_t* pixels, int32_t widt
     if (t->strips && (t->strips->width != width || t->strips->height != height ||
                       t->strips->device->generation != g_DeviceGeneration))
         DropStrips(t);
+    PageSetupTimer timer(true);  // the device texture's making with the strips
     GfxTexture* texture = nullptr;
     if (!t->strips) {
         int32_t mipMode = (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE);
@@ -794,6 +795,7 @@ bool GPUTexture_UploadStrips(GPUTexture* t, const uint32_t* pixels, int32_t widt
                                  "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
         }
         if (!texture) {
+            timer.on = false;  // the whole upload times itself
             GPUTexture_UploadPixels(t, pixels, width, height, cells);
             return true;
         }
@@ -804,7 +806,6 @@ bool GPUTexture_UploadStrips(GPUTexture* t, const uint32_t* pixels, int32_t widt
         rec->generation = g_DeviceGeneration;
         t->strips = new GPUTextureStrips{rec, width, height, 0};
     }
-    PageSetupTimer timer(true);
     return PutStrips(t, pixels, budgetMicros, rowsPerStrip, cells);
 }
 

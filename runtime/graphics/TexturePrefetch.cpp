@@ -16,12 +16,29 @@
 
 namespace {
 
-constexpr int32_t kMaxHeldPages = 2;  // decoded, not yet uploaded
+// Decoded, not yet uploaded: of the pages named by a room or an object, and
+// as many again of the pages guessed for the rooms after it, so a guess
+// decoded ahead never keeps a room's own page from its decode.
+constexpr int32_t kMaxHeldPages = 2;
 // A frame boundary puts a decoded page on the device in strips of rows for
 // up to this long; a 2048 x 2048 page whole takes 15-17 ms of the main
 // thread on the software renderer, so it goes up over several frames.
 constexpr int64_t kStripMicros = 3000;
 constexpr int32_t kStripRows = 64;
+// In a frame's idle time (its wait for the next frame) pages go up while
+// this much of the wait is left over, so the frame starts on time; a strip
+// is started with at least this much before it.
+constexpr int64_t kIdleMarginMicros = 2000;
+constexpr int64_t kIdleStripMicros = 1000;
+// What making a device texture costs a byte, before one has been measured
+// (a 2048 x 2048 page in about 17 ms, as on the software renderer).
+constexpr double kCreateMicrosPerByte = 1.0 / 1000.0;
+// While frames have idle time, a frame boundary leaves the making of a named
+// page's device texture to it for this many boundaries, then makes it
+// itself, so a page still goes up on screens that keep their frames full;
+// it makes it at once when as many named pages wait as may, so the decode
+// of the next ones never waits on the idle time.
+constexpr int32_t kDeferredBoundaries = 4;
 
 enum class State { Queued, Decoding, Decoded };
 
@@ -31,6 +48,8 @@ struct Record {
     uint32_t size;
     uint32_t tag;
     bool scale;
+    bool guess = false;  // queued for a room that may follow, not named by one
+    int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
     int32_t width = -1, height = -1;
@@ -39,27 +58,52 @@ struct Record {
 
 struct Prefetch {
     std::mutex lock;
-    std::condition_variable wake;     // the thread: work or stop
+    std::condition_variable wake;     // the threads: work or stop
     std::condition_variable decoded;  // the main thread: a decode ended
     std::deque<Record*> queue;        // waiting for the thread
     std::deque<Record*> ready;        // decoded, waiting for an upload, in order
     std::unordered_map<GPUTexture*, Record*> byTexture;
-    std::thread thread;
+    // Named pages decode at the lowest priority, so on a shared core they
+    // still progress while a busy room starts; guesses decode on a thread of
+    // the idle class, which gives way at once to anything else on its core.
+    std::thread thread, guessThread;
     bool stopping = false;
     TexturePrefetchCounts counts;
     int64_t stripMicros = kStripMicros;  // main thread only
     int32_t stripRows = kStripRows;
+    // Frame boundaries left before guessed pages decode or go up again: a
+    // room's start holds them, so that its first frames have the core to
+    // themselves and its own pages first.
+    int32_t guessesHeld = 0;
+    double createMicrosPerByte = kCreateMicrosPerByte;  // main thread only
+    bool idleSeen = false;  // the last frame had idle time (main thread only)
 
     ~Prefetch() { Stop(); }
 
-    void Run() {
-        PlatformThread_Configure("Texture Decode", -1);
+    // Under the lock: decoded pages waiting for their upload that are guesses (or not).
+    int32_t ReadyOf(bool guess) const {
+        return (int32_t)std::count_if(ready.begin(), ready.end(), [&](const Record* r) { return r->guess == guess; });
+    }
+
+    // Under the lock: where the next page for a thread to decode is in the
+    // queue (its end when there is none): of named pages, the first while
+    // fewer than kMaxHeldPages named ones wait for their upload; of guesses,
+    // the first unless guesses are held or as many wait already.
+    std::deque<Record*>::iterator NextToDecode(bool guesses) {
+        bool room = guesses ? guessesHeld == 0 && ReadyOf(true) < kMaxHeldPages : ReadyOf(false) < kMaxHeldPages;
+        if (!room) return queue.end();
+        return std::find_if(queue.begin(), queue.end(), [&](const Record* r) { return r->guess == guesses; });
+    }
+
+    void Run(bool guesses) {
+        PlatformThread_Configure(guesses ? "Texture Guess" : "Texture Decode", guesses ? -2 : -1);
         std::unique_lock<std::mutex> guard(lock);
         for (;;) {
-            wake.wait(guard, [&] { return stopping || (!queue.empty() && (int32_t)ready.size() < kMaxHeldPages); });
+            wake.wait(guard, [&] { return stopping || NextToDecode(guesses) != queue.end(); });
             if (stopping) break;
-            Record* r = queue.front();
-            queue.pop_front();
+            auto next = NextToDecode(guesses);
+            Record* r = *next;
+            queue.erase(next);
             r->state = State::Decoding;
             guard.unlock();
             int32_t w = -1, h = -1;
@@ -82,11 +126,12 @@ struct Prefetch {
     void Stop() {
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (!thread.joinable()) return;
+            if (!thread.joinable() && !guessThread.joinable()) return;
             stopping = true;
         }
         wake.notify_all();
-        thread.join();
+        for (std::thread* t : {&thread, &guessThread})
+            if (t->joinable()) t->join();
         std::lock_guard<std::mutex> guard(lock);
         stopping = false;
     }
@@ -115,12 +160,12 @@ struct Prefetch {
         if (!t || !t->blob || (t->flags & GPUTEX_UPLOADED) || t->deviceObjects || byTexture.count(t)) return nullptr;
         uint32_t tag = TextureBlob_Tag(t->blob, t->blobSize);
         if (tag != TEXTURE_BLOB_PNG && tag != TEXTURE_BLOB_FIOQ && tag != TEXTURE_BLOB_2ZOQ) return nullptr;
-        if (!thread.joinable()) {
-            try {
-                thread = std::thread([this] { Run(); });
-            } catch (const std::system_error&) {
-                return nullptr;
-            }
+        try {
+            if (!thread.joinable()) thread = std::thread([this] { Run(false); });
+            if (!guessThread.joinable()) guessThread = std::thread([this] { Run(true); });
+        } catch (const std::system_error&) {
+            // Without both threads nothing is queued; a bind decodes its page itself.
+            if (!thread.joinable() || !guessThread.joinable()) return nullptr;
         }
         auto* r = new Record{t, t->blob, t->blobSize, tag, (t->flags & GPUTEX_FIXED_SIZE) == 0};
         byTexture[t] = r;
@@ -135,7 +180,7 @@ struct Prefetch {
             queue.push_front(r);
         else
             queue.push_back(r);
-        wake.notify_one();
+        wake.notify_all();
         return true;
     }
 };
@@ -161,8 +206,10 @@ namespace {
 // Queues pages in the order given, ahead of everything queued (a page queued
 // behind others moves up to its place) or behind it (a page queued already
 // stays where it is); past the first `unbudgeted`, queuing stops once the
-// pages queued reach `budgetBytes`.
-int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes, bool ahead) {
+// pages queued reach `budgetBytes`. Guessed pages are new ones only, marked
+// as guesses; a page named again is no longer one.
+int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes, bool ahead,
+                      bool guess) {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
     std::deque<Record*> taken;
@@ -176,31 +223,50 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         auto it = s.byTexture.find(t);
         if (it == s.byTexture.end()) {
             r = s.NewRecord(t);
+            if (r) r->guess = guess;
+        } else if (guess) {
+            continue;  // queued already, named or guessed
+        } else if (it->second->guess && it->second->state != State::Queued) {
+            it->second->guess = false;  // decoding or decoded: it is named now and keeps its place
+            s.wake.notify_all();
+            continue;
         } else if (ahead && it->second->state == State::Queued) {
+            it->second->guess = false;
             auto at = std::find(s.queue.begin(), s.queue.end(), it->second);
             if (at == s.queue.end()) continue;
             r = it->second;
             s.queue.erase(at);
         } else {
-            continue;  // queued already, decoding or decoded
+            it->second->guess = false;  // queued already, decoding or decoded
+            continue;
         }
         if (!r) continue;
         taken.push_back(r);
         if (i >= unbudgeted) used += bytes;
     }
     s.queue.insert(ahead ? s.queue.begin() : s.queue.end(), taken.begin(), taken.end());
-    if (!taken.empty()) s.wake.notify_one();
+    if (!taken.empty()) s.wake.notify_all();
     return (int32_t)taken.size();
 }
 
 }  // namespace
 
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
-    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true);
+    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true, false);
 }
 
 int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
-    return SubmitInOrder(pages, count, 0, budgetBytes, false);
+    return SubmitInOrder(pages, count, 0, budgetBytes, false, false);
+}
+
+int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
+    return SubmitInOrder(pages, count, 0, budgetBytes, true, true);
+}
+
+void TexturePrefetch_HoldGuesses(int32_t boundaries) {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.guessesHeld = std::max(s.guessesHeld, boundaries);
 }
 
 void TexturePrefetch_Speculate(uint64_t budgetBytes) {
@@ -214,33 +280,98 @@ void TexturePrefetch_Speculate(uint64_t budgetBytes) {
     }
 }
 
-void TexturePrefetch_FrameBoundary() {
-    Prefetch& s = State_();
-    Record* r = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(s.lock);
-        if (s.ready.empty()) return;
-        r = s.ready.front();  // stays listed while its strips go up: a bind may take it
-    }
-    // Only the main thread takes records off the ready list, so r stays valid.
+namespace {
+
+// The next decoded page to put on the device: a named page first, and in a
+// frame's idle time a guess once guesses are no longer held (a guess never
+// lengthens a frame: making its device texture alone takes half a frame on
+// the software renderer); null when there is none. Only the main thread
+// takes records off the ready list, so the record stays valid.
+Record* NextReady(Prefetch& s, bool idle) {
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto next = std::find_if(s.ready.begin(), s.ready.end(), [](const Record* r) { return !r->guess; });
+    if (next == s.ready.end() && idle && s.guessesHeld == 0 && !s.ready.empty()) next = s.ready.begin();
+    return next == s.ready.end() ? nullptr : *next;  // stays listed while its strips go up: a bind may take it
+}
+
+// Puts the record's next strips on the device within the budget; true when
+// the page is done with (all of it there, or set up meanwhile), and then the
+// record is freed.
+bool Advance(Prefetch& s, Record* r, int64_t budgetMicros) {
     GPUTexture* t = r->texture;
     // A texture set up meanwhile keeps what it has.
     if (r->pixels && r->width > 0 && !t->deviceObjects) {
         bool made = r->cells.Made();
-        if (!GPUTexture_UploadStrips(t, r->pixels, r->width, r->height, &r->cells, s.stripMicros, s.stripRows))
-            return;
+        if (!GPUTexture_UploadStrips(t, r->pixels, r->width, r->height, &r->cells, budgetMicros, s.stripRows))
+            return false;
         std::lock_guard<std::mutex> guard(s.lock);
         ++s.counts.uploadedAhead;
         if (made && !r->cells.Made()) ++s.counts.masksAhead;
     }
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        s.ready.pop_front();
+        s.ready.erase(std::find(s.ready.begin(), s.ready.end(), r));
         s.byTexture.erase(r->texture);
-        s.wake.notify_one();
+        s.wake.notify_all();
     }
     MemoryManager_Free(r->pixels);
     delete r;
+    return true;
+}
+
+}  // namespace
+
+void TexturePrefetch_FrameBoundary() {
+    Prefetch& s = State_();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.guessesHeld > 0 && --s.guessesHeld == 0) s.wake.notify_all();
+    }
+    bool idle = s.idleSeen;
+    s.idleSeen = false;
+    Record* r = NextReady(s, false);
+    if (!r) return;
+    GPUTexture* t = r->texture;
+    bool creates = !t->strips && !t->deviceObjects && r->pixels && r->width > 0;
+    bool full;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        full = s.ReadyOf(false) >= kMaxHeldPages;
+    }
+    if (creates && idle && !full && r->deferred < kDeferredBoundaries) {
+        ++r->deferred;
+        return;
+    }
+    Advance(s, r, s.stripMicros);
+}
+
+int64_t TexturePrefetch_IdleTime(int64_t waitMicros) {
+    Prefetch& s = State_();
+    if (waitMicros > 0) s.idleSeen = true;
+    int64_t start = PlatformClock_MonotonicMicros();
+    for (;;) {
+        int64_t left = waitMicros - (PlatformClock_MonotonicMicros() - start);
+        Record* r = NextReady(s, true);
+        if (!r) break;
+        GPUTexture* t = r->texture;
+        // The first strip of a page makes its device texture, whose storage
+        // the system fills page by page: most of a whole upload's time.
+        bool creates = !t->strips && !t->deviceObjects && r->pixels && r->width > 0;
+        uint64_t bytes = (uint64_t)std::max(r->width, 0) * (uint64_t)std::max(r->height, 0) * 4;
+        int64_t need = creates ? (int64_t)((double)bytes * s.createMicrosPerByte) : kIdleStripMicros;
+        if (left < need + kIdleMarginMicros) break;
+        int64_t before = PlatformClock_MonotonicMicros();
+        bool done = Advance(s, r, creates ? 0 : left - kIdleMarginMicros);
+        if (creates && bytes > 0) {
+            // A slow creation counts at once; a fast one brings the estimate halfway down.
+            double took = (double)(PlatformClock_MonotonicMicros() - before) / (double)bytes;
+            s.createMicrosPerByte = std::max(took, (s.createMicrosPerByte + took) / 2);
+        } else if (!done) {
+            break;  // the time is spent
+        }
+    }
+    int64_t left = waitMicros - (PlatformClock_MonotonicMicros() - start);
+    return left > 0 ? left : 0;
 }
 
 void TexturePrefetch_SetStrips(int64_t budgetMicros, int32_t rowsPerStrip) {
@@ -274,7 +405,7 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     }
     r->pixels = nullptr;
     s.Drop(r);
-    s.wake.notify_one();
+    s.wake.notify_all();
     return ok;
 }
 
@@ -285,7 +416,7 @@ void TexturePrefetch_Forget(GPUTexture* t) {
     if (it == s.byTexture.end()) return;
     s.WaitDecoding(guard, it->second);
     s.Drop(it->second);
-    s.wake.notify_one();
+    s.wake.notify_all();
 }
 
 bool TexturePrefetch_Holds(int32_t page) {
@@ -299,7 +430,7 @@ void TexturePrefetch_WaitDecoded() {
     Prefetch& s = State_();
     std::unique_lock<std::mutex> guard(s.lock);
     s.decoded.wait(guard, [&] {
-        if (!s.queue.empty() && (int32_t)s.ready.size() < kMaxHeldPages) return false;
+        if (s.NextToDecode(false) != s.queue.end() || s.NextToDecode(true) != s.queue.end()) return false;
         for (auto& [texture, r] : s.byTexture)
             if (r->state == State::Decoding) return false;
         return true;
@@ -312,6 +443,9 @@ void TexturePrefetch_Reset() {
     std::lock_guard<std::mutex> guard(s.lock);
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
+    s.guessesHeld = 0;
+    s.createMicrosPerByte = kCreateMicrosPerByte;
+    s.idleSeen = false;
     s.stripMicros = kStripMicros;
     s.stripRows = kStripRows;
 }

@@ -4,10 +4,13 @@
 // is bound; a 2048 x 2048 page takes about 60 ms to decode, which used to
 // land inside the frame that first drew it. Pages queued here are decoded
 // on a thread of their own, at the lowest priority (so on a shared core it
-// runs in the frames' idle time), and put on the device by the main thread
-// at frame boundaries, a page at a time in strips of rows within a few
-// milliseconds a frame; a page is drawn from only once all of it is there,
-// and a bind that meets a page part way up puts the rest up at once. The thread also builds each page's cell
+// runs mostly in the frames' idle time), pages guessed for the rooms that
+// may follow on another of the idle class (which gives way at once to the
+// frame's own work), and put on the device by the main thread at frame
+// boundaries and in the frames' idle time, a page at a time in strips of
+// rows within a few milliseconds a frame; a page is drawn from only once all
+// of it is there, and a bind that meets a page part way up puts the rest up
+// at once. The threads also build each page's cell
 // mask (which 8 x 8 cells are clear or opaque), so neither the decode nor the
 // mask of a page decoded ahead costs the main thread anything. A bind that
 // meets a queued page waits for that page alone: a page the thread is
@@ -15,9 +18,15 @@
 // decoded in place.
 //
 // Memory stays bounded: the thread holds at most two decoded pages that are
-// not yet uploaded, pages queued on speculation (not named by a room) stop
-// once their size reaches a budget, and so do the pages a room's objects'
-// code may draw, past its instances' own.
+// not yet uploaded (and two more guessed for the rooms that may follow),
+// pages queued on speculation (not named by a room) stop once their size
+// reaches a budget, and so do the pages a room's objects' code may draw,
+// past its instances' own.
+//
+// Pages guessed for the rooms after a room are held back while it starts:
+// for the frame boundaries a hold names, none is decoded or put on the
+// device, so a room's first frames share their core with nothing of ours but
+// its own pages.
 #pragma once
 
 #include <cstdint>
@@ -38,13 +47,32 @@ int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t
 // they reach `budgetBytes` (pages likely needed later: those of the objects a
 // room's code names). Pages queued already keep their place.
 int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// Queues data-file pages guessed for the rooms that may follow, ahead of
+// everything queued before (behind the pages a room names after them), until
+// they reach `budgetBytes`. Pages queued already are left as they are; a
+// guessed page named later by a room is no longer a guess.
+int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// Holds guessed pages back for the next `boundaries` frame boundaries: the
+// thread decodes none and none goes up until the last of them (a room's
+// start, for its first two frames). A bind still takes a guessed page.
+void TexturePrefetch_HoldGuesses(int32_t boundaries);
 // Queues every data-file page not yet on the device, in index order, behind
 // what is queued, until their pixels reach `budgetBytes`.
 void TexturePrefetch_Speculate(uint64_t budgetBytes);
 // Main thread, at a frame boundary: puts the next strips of the first
-// decoded page on the device, within the strip budget; a page is done with
-// once it is all there, the next one starts at the next boundary.
+// decoded page a room or an object named on the device, within the strip
+// budget; a page is done with once it is all there, the next one starts at
+// the next boundary. Guessed pages go up only in a frame's idle time; while
+// frames have idle time, a boundary leaves the making of a named page's
+// device texture (most of its upload's cost) to it for a few boundaries,
+// unless as many named pages wait as may.
 void TexturePrefetch_FrameBoundary();
+// Main thread, in a frame's wait for the next one (`waitMicros` of it left):
+// puts decoded pages on the device while the wait allows, named pages
+// first, then guesses (once no longer held), making a page's device texture
+// only when its measured cost fits, so that work falls in time the frame
+// would have slept. Answers the wait left.
+int64_t TexturePrefetch_IdleTime(int64_t waitMicros);
 // The time a frame boundary spends on strips and the rows of a strip (tests
 // and benchmarks); a negative time or rows of 0 give back the default.
 // At least one strip goes up at each boundary. Reset gives back the defaults.

@@ -296,11 +296,12 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
 }
 
 // KV_FRAME_LOG=path: a line per frame, "frame interval_us cpu_us room
-// page_decodes page_us", the wall time since the previous frame ended and
-// the CPU time of the whole process (the renderer's threads with it) over
+// page_decodes page_us end_us", the wall time since the previous frame ended
+// and the CPU time of the whole process (the renderer's threads with it) over
 // it, then the texture pages the main thread decoded itself in that frame
 // and its time on page setups (decoding, or waiting for a page decoded
-// ahead, and uploading).
+// ahead, and uploading), and the monotonic clock at the frame's end, so a
+// frame can be found in a profile taken on that clock.
 FrameLog::FrameLog(const char* path) {
     if (!path || !*path) return;
     file_ = std::fopen(path, "w");
@@ -327,9 +328,9 @@ void FrameLog::Frame() {
     TexturePrefetchCounts pages = TexturePrefetch_Counts();
     // The counts start again at zero when the game restarts.
     if (pages.decodedInPlace < decodes_ || pages.setupMicros < pageMicros_) decodes_ = pageMicros_ = 0;
-    std::fprintf(file_, "%lld %lld %lld %d %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
+    std::fprintf(file_, "%lld %lld %lld %d %lld %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
                  (long long)(cpu - cpu_), (int)g_RoomIndex, (long long)(pages.decodedInPlace - decodes_),
-                 (long long)(pages.setupMicros - pageMicros_));
+                 (long long)(pages.setupMicros - pageMicros_), (long long)wall);
     wall_ = wall;
     cpu_ = cpu;
     decodes_ = pages.decodedInPlace;

@@ -21,6 +21,7 @@
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/video/Video.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/rooms/Room_Draw.h"
 #include "runtime/timesources/TimeSource.h"
@@ -337,6 +338,7 @@ int32_t Run_TimedFrame() {
                 if (cleared) wait = 0;
             }
             if (wait > 0) wait = Run_FreeDeferredObjects(wait);
+            if (wait > 0) wait = TexturePrefetch_IdleTime(wait);
             if (wait > 0) Timing_Sleep(wait, true);
         }
         if (!g_Running) return 60;

@@ -20,6 +20,9 @@ namespace {
 constexpr uint64_t kCodePageBytes = 12ull * 2048 * 2048 * 4;
 constexpr uint64_t kNextRoomsBytes = 10ull * 2048 * 2048 * 4;
 constexpr int32_t kMaxSpritePages = 64;
+// The frames of a room's start (the one that changes room and the one that
+// first draws it) in which the guess of the rooms after it waits.
+constexpr int32_t kRoomStartBoundaries = 2;
 
 // Objects whose lists are queued this game.
 std::vector<bool> g_Queued;
@@ -94,12 +97,14 @@ void QueueRoomsAfter(int32_t first) {
                 for (int32_t k = 0; k < l->direct; ++k) p.Sprite(l->sprites[(size_t)k]);
     }
     g_Queued = taken;
-    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), 0, kNextRoomsBytes);
+    if (!p.list.empty()) TexturePrefetch_SubmitGuess(p.list.data(), (int32_t)p.list.size(), kNextRoomsBytes);
 }
 
 }  // namespace
 
 void RoomPages_QueueRoom(CRoom* room) {
+    // The guess decodes in the room's idle time, not in its first frames.
+    TexturePrefetch_HoldGuesses(kRoomStartBoundaries);
     QueueRoomsAfter(room->index);
     Pages p;
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {

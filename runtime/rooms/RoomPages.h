@@ -6,7 +6,8 @@
 // sprites of the objects it names, such as the ones it creates, so those are
 // decoded before it makes them. A room's start also guesses the pages of the
 // rooms after it, in room order, behind its own, so the screens that follow
-// find theirs decoded. The decoding is TexturePrefetch's, within its budgets.
+// find theirs decoded; the guess waits through the room's first two frames.
+// The decoding is TexturePrefetch's, within its budgets.
 #pragma once
 
 #include <cstdint>
