@@ -131,6 +131,30 @@ KIV_SCRIPT(owner_kept) {
     Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
 }
 
+// owner_sets sets the array owner as array_set_owner does, and its twin
+// then raises an error; owner_calls calls both on its own self (so neither
+// call has an owner to save) and gives, after each: [owner is its self
+// again after the return, and after the error].
+KIV_SCRIPT(owner_sets) {
+    Line(85); g_CurrentArrayOwner = 55;
+    return result;
+}
+KIV_SCRIPT(owner_sets_then_fails) {
+    Line(86); g_CurrentArrayOwner = 56;
+    Line(87); Script(sum_below, Str("x"));
+    return result;
+}
+KIV_SCRIPT(owner_calls) {
+    Line(88); Script(owner_sets);
+    Line(89); Value afterReturn(g_CurrentArrayOwner == (intptr_t)frame.self);
+    try {
+        Script(owner_sets_then_fails);
+    } catch (QVKIVException&) {
+    }
+    Value afterError(g_CurrentArrayOwner == (intptr_t)frame.self);
+    Return(kiv::CallBuiltin(frame, b_newarray, {afterReturn, afterError}));
+}
+
 // echo(v): gives its argument back as it came, or nothing with no argument;
 // echo_direct calls it through compiled code's own entry.
 KIV_SCRIPT(echo) {
@@ -227,15 +251,23 @@ TEST_F(Compiled, UnwindingRestoresTraceOwnerStackAndArrayOwner) {
 }
 
 // A script's own entry sets the array owner to its self; its caller has its
-// own owner back when the call returns and when the call's error is caught.
+// own owner back when the call returns and when the call's error is caught,
+// and so does a caller whose callee found its self already the owner (and
+// saved nothing) however the callee left it.
 TEST_F(Compiled, DirectCallsGiveTheCallerItsArrayOwnerBack) {
-    QVObjectBase* self = Struct_New();
-    g_CurrentArrayOwner = 1234;
-    RValue result = RValue_Undefined();
-    kiv_Script_owner_kept(self, self, &result, 0, nullptr);
-    Value got = Value::Adopt(result);
-    EXPECT_EQ(RValue_ToText(&got.v), "[ 77,1,77,77 ]");
-    EXPECT_EQ(g_CurrentArrayOwner, 1234);
+    const struct {
+        ScriptFunction script;
+        const char* seen;
+    } cases[] = {{kiv_Script_owner_kept, "[ 77,1,77,77 ]"}, {kiv_Script_owner_calls, "[ 1,1 ]"}};
+    for (const auto& c : cases) {
+        QVObjectBase* self = Struct_New();
+        g_CurrentArrayOwner = 1234;
+        RValue result = RValue_Undefined();
+        c.script(self, self, &result, 0, nullptr);
+        Value got = Value::Adopt(result);
+        EXPECT_EQ(RValue_ToText(&got.v), c.seen);
+        EXPECT_EQ(g_CurrentArrayOwner, 1234);
+    }
     g_CurrentArrayOwner = 0;
 }
 
@@ -509,6 +541,18 @@ TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
                                                              6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     EXPECT_EQ(RValue_ToText(&last.v), "[ 20,19 ]");
     EXPECT_EQ(RValue_ToText(&text.v), "t");  // the caller's local is untouched
+    // A call of one argument takes its own way, in every form (an argument
+    // whose own commas sit inside its parentheses is still one), and a call
+    // of none gives nothing.
+    const std::pair<Value, const char*> ones[] = {{Script(echo, text), "t"},
+                                                  {Script(echo, Str("lit")), "lit"},
+                                                  {Script(echo, half), "0.50"},
+                                                  {Script(echo, 2), "2"},
+                                                  {Script(echo, GId(g_doom)), "7"},
+                                                  {Script(echo, text + Str("!")), "t!"},
+                                                  {Script(echo, kiv::CallBuiltin(frame, b_newarray, {1, 2})), "[ 1,2 ]"},
+                                                  {Script(echo), "undefined"}};
+    for (const auto& [got, want] : ones) EXPECT_EQ(RValue_ToText(&got.v), want);
 }
 
 // Numbers and every other kind through one compiled loop and subtraction: the
