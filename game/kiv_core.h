@@ -992,7 +992,9 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 
 // A compiled script entered with an array owner other than its self: the
 // owner set for the body and put back after it, out of line, the entry
-// called again from here finding its self the owner.
+// called again from here finding its self the owner. The entry tests the
+// owner before the profiler's mark, so the mark its caller left is still
+// there for the entry called again.
 [[gnu::cold, gnu::noinline]] inline ScriptResult OwnedScript(ScriptEntry entry, QVObjectBase* self, QVObjectBase* other,
                                                              int argc, RValue* first, RValue** argv) {
     OwnerScope owner(self);
@@ -1172,13 +1174,13 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
     [[maybe_unused]] kiv::ScriptResult prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc,     \
                                                         RValue* arg0, RValue** argv) {                        \
         first(prefix, name)                                                                                   \
+        if (__builtin_expect(!kiv::OwnerIsSelf(self), 0))                                                     \
+            return kiv::OwnedScript(prefix##In##name, self, other, argc, arg0, argv);                        \
         if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
             static int32_t profile_index = -1;                                                               \
             return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
                                        argc, arg0, argv);                                                    \
         }                                                                                                     \
-        if (__builtin_expect(!kiv::OwnerIsSelf(self), 0))                                                     \
-            return kiv::OwnedScript(prefix##In##name, self, other, argc, arg0, argv);                        \
         kiv::FrameLink link(#prefix #name, self, other, arg0);                                               \
         kiv::Frame frame(link, argc, argv);                                                                   \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
