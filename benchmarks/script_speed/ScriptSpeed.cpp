@@ -480,7 +480,7 @@
 // preprocessor, so a number body's call of one passes its number alone
 // instead of through a list. Per unit in callgrind instructions, before ->
 // after (Release, --callgrind; load 17-30 on 15 cores, which the count does
-// not see):
+// not see; two runs after gave 68.9 and 69.1):
 //
 //                  compiled         general head     interpreted   Lua 5.4   plain C++
 //   fib call        22.2 -> 12.7     71.4 -> 68.9      243.9        252.1      10.5
@@ -509,7 +509,13 @@
 // kind 2, the comparison 5, the result 3, the exit 11), a call that recurses
 // 98 (two argument holders of 16 each with their release marks, the two
 // results' unset and kind tests 15, the addition 7, and the same head and
-// exit).
+// exit). Timed, fib(30) best of 5 pinned to one core at a load near 40:
+// the general head 22.5 ms against Lua's 69.7 (3.1x), the number head 8.7
+// ms against 95.1 (10.9x). The game's own objects built again (Release,
+// ccache off, ninja -j3 kvgame with the runtime already built, user and
+// system CPU from /usr/bin/time, the trees before and after taking turns
+// at a load of 11-24): 250.7 s and 251.7 s before, 261.2 s and 253.4 s
+// after (+2.4%, the preprocessor's count of each call's arguments).
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
