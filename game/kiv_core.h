@@ -665,38 +665,50 @@ inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
 
 // The record a compiled function links while it runs: its stack-trace entry
-// (previous, name, line) and the array owner it found, both put back on every
-// exit, exceptions included, and the body's self, other and argument list.
-// The owner stack needs nothing here: every routine that pushes on it pops
-// on all its paths.
+// (previous, name, line), put back on every exit, exceptions included, and
+// the body's self, other and first argument's cell. The owner stack needs
+// nothing here: every routine that pushes on it pops on all its paths.
 struct FrameLink {
     StackTraceFrame record;
-    intptr_t savedOwner;
     QVObjectBase* self;
     QVObjectBase* other;
     RValue* first;
-    RValue** argv;
-    FrameLink(const char* name, QVObjectBase* self, QVObjectBase* other, RValue* first, RValue** argv)
-        : self(self), other(other), first(first), argv(argv) {
+    FrameLink(const char* name, QVObjectBase* self, QVObjectBase* other, RValue* first)
+        : self(self), other(other), first(first) {
         // From here on the record is the runtime's to read and the body's
-        // self, other and arguments live in it: after every call they are
+        // self, other and first argument live in it: after every call they are
         // read again from memory rather than kept in saved registers, which
         // every call (the early return too) would push and pop.
         asm volatile("" : : "r"(this) : "memory");
         record.previous = g_StackTraceHead;
         record.name = name;
         record.line = 0;
-        savedOwner = g_CurrentArrayOwner;
         g_StackTraceHead = &record;
-        g_CurrentArrayOwner = (intptr_t)self;
     }
+    // The array owner goes back to the self the body was entered with (which
+    // was the owner then): a body may have set it, as array_set_owner does.
     ~FrameLink() {
         g_StackTraceHead = record.previous;
-        g_CurrentArrayOwner = savedOwner;
+        g_CurrentArrayOwner = (intptr_t)self;
     }
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
 };
+
+// The array owner while a body runs is its self. A call that finds its self
+// already the owner, as every call from a body to a script on the same self
+// does, has nothing to save: its record puts its self back as the owner on
+// exit. One that does not (a call from inside a with-block or after the body
+// set the owner, the runtime's entries, an event) sets it for the body and
+// puts back what it found, exceptions included.
+struct OwnerScope {
+    intptr_t saved;
+    explicit OwnerScope(QVObjectBase* self) : saved(g_CurrentArrayOwner) { g_CurrentArrayOwner = (intptr_t)self; }
+    ~OwnerScope() { g_CurrentArrayOwner = saved; }
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+};
+[[gnu::always_inline]] inline bool OwnerIsSelf(QVObjectBase* self) { return g_CurrentArrayOwner == (intptr_t)self; }
 
 // An argument list as the entries take it: at least kPaddedArgs cells, none
 // null (a null cell reads as undefined, as a missing one does). A list that
@@ -729,14 +741,15 @@ private:
 class Frame {
 public:
     // The frame of a function head: the record is linked by the head, and the
-    // argument list is already padded.
-    Frame(FrameLink& link, int argc)
-        : self(link.self), other(link.other), argc(argc), first(link.first), argv(link.argv), trace_(&link.record) {}
+    // argument list (read only past the first) is the body's own, kept where
+    // the compiler likes.
+    Frame(FrameLink& link, int argc, RValue** argv)
+        : self(link.self), other(link.other), argc(argc), first(link.first), argv(argv), trace_(&link.record) {}
     // A frame that links a record of its own, for code run outside a function
     // head (tools and tests); its arguments are made a padded list.
     Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
         : self(Make(name, self, other, argc, argv)->link.self), other(own_->link.other), first(own_->link.first),
-          argv(own_->link.argv) {
+          argv(own_->args.cells) {
         this->argc = own_->args.argc;
         trace_ = &own_->link.record;
     }
@@ -763,14 +776,14 @@ public:
 
 private:
     struct Own {
+        OwnerScope owner;  // put back after the record has set its self
         FrameLink link;
         ArgList args;
     };
     std::unique_ptr<Own> own_;
     Own* Make(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) {
-        own_.reset(new Own{{name, self, other, nullptr, nullptr}, {argc, argv}});
+        own_.reset(new Own{OwnerScope(self), {name, self, other, nullptr}, {argc, argv}});
         own_->link.first = own_->args.cells[0];
-        own_->link.argv = own_->args.cells;
         return own_.get();
     }
 
@@ -779,7 +792,7 @@ public:
     QVObjectBase*& other;
     int argc;
     RValue*& first;
-    RValue**& argv;
+    RValue** argv;
 
 private:
     StackTraceFrame* trace_;
@@ -896,6 +909,12 @@ inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgR
     return Value::Returned(script(f.self, f.other, (int)args.size(), cells[0], cells));
 }
 
+// A call of one argument (what Script(...) makes of one with one) takes
+// the same way.
+[[gnu::always_inline]] inline Value CallOne(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    return CallScript(f, script, args);
+}
+
 // The same through a script's runtime entry (a script in a value, a test).
 inline Value CallScript(Frame& f, ScriptFunction script, std::initializer_list<ArgRef> args) {
     KIV_ARG_CELLS(args);
@@ -921,12 +940,17 @@ public:
 // A call from a number body: only to another number script (a script of
 // the general head has no number entry, so the call does not compile).
 inline Real CallScript(NumberFrame&, NumberEntry script, std::initializer_list<NumberArg> args) {
+    // A call of one passes its number alone, the rest left as zeros.
+    if (args.size() == 1) return script(NumberCount(1), args.begin()->d, 0, 0, 0);
     if (args.size() > (size_t)kNumberArgs) BailToGeneral();
     double a[kNumberArgs] = {};
     int n = 0;
     for (const NumberArg& x : args) a[n++] = x.d;
     return script(NumberCount(n), a[0], a[1], a[2], a[3]);
 }
+// A call of one argument from a number body: its number passed alone, with
+// no list made.
+inline Real CallOne(NumberFrame&, NumberEntry script, NumberArg a) { return script(NumberCount(1), a.d, 0, 0, 0); }
 // A number script called from general code: its number entry runs when the
 // arguments are at most kNumberArgs numbers (plain ones, with no slot
 // attributes) and the profiler is idle (it marks every call, which the
@@ -964,6 +988,17 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
     ScriptResult r = script(self, other, args.argc, args.cells[0], args.cells);
     if (r.tag >> 32 != VALUE_UNSET) Value::Adopt(r).moveTo(result);
     return result;
+}
+
+// A compiled script entered with an array owner other than its self: the
+// owner set for the body and put back after it, out of line, the entry
+// called again from here finding its self the owner. The entry tests the
+// owner before the profiler's mark, so the mark its caller left is still
+// there for the entry called again.
+[[gnu::cold, gnu::noinline]] inline ScriptResult OwnedScript(ScriptEntry entry, QVObjectBase* self, QVObjectBase* other,
+                                                             int argc, RValue* first, RValue** argv) {
+    OwnerScope owner(self);
+    return entry(self, other, argc, first, argv);
 }
 
 // The profiler's marker of a compiled script that compiled code called
@@ -1139,13 +1174,15 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
     [[maybe_unused]] kiv::ScriptResult prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc,     \
                                                         RValue* arg0, RValue** argv) {                        \
         first(prefix, name)                                                                                   \
+        if (__builtin_expect(!kiv::OwnerIsSelf(self), 0))                                                     \
+            return kiv::OwnedScript(prefix##In##name, self, other, argc, arg0, argv);                        \
         if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
             static int32_t profile_index = -1;                                                               \
             return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
                                        argc, arg0, argv);                                                    \
         }                                                                                                     \
-        kiv::FrameLink link(#prefix #name, self, other, arg0, argv);                                         \
-        kiv::Frame frame(link, argc);                                                                         \
+        kiv::FrameLink link(#prefix #name, self, other, arg0);                                               \
+        kiv::Frame frame(link, argc, argv);                                                                   \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
         prefix##name##_body(frame, &out.v __VA_OPT__(, ) __VA_ARGS__);                                        \
         return kiv::ResultOf(out.release());                                                                  \
@@ -1207,8 +1244,9 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_CODE_HEAD(fn, label)                                                                              \
     [[gnu::always_inline]] static inline void fn##_body(kiv::Frame& frame);                                   \
     void fn(QVObjectBase* self, QVObjectBase* other) {                                                        \
-        kiv::FrameLink link(label, self, other, &kiv::g_UndefinedArgument, kiv::g_NoArguments);                                         \
-        kiv::Frame frame(link, 0);                                                                            \
+        kiv::OwnerScope owner(self);                                                                          \
+        kiv::FrameLink link(label, self, other, &kiv::g_UndefinedArgument);                                  \
+        kiv::Frame frame(link, 0, kiv::g_NoArguments);                                                        \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
     static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)
@@ -1229,7 +1267,23 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define Other(name) kiv::Var(frame.other, kv_self::name.id)
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
 #define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
-#define Script(name, ...) kiv::CallScript(frame, kiv_ScriptIn_##name, {__VA_ARGS__})
+// A call of one argument takes its own path (a number body's makes no list).
+#define Script(name, ...) KIV_SCRIPT_CALL(KIV_ARITY(__VA_ARGS__))(kiv_ScriptIn_##name __VA_OPT__(, ) __VA_ARGS__)
+#define KIV_SCRIPT_CALL(arity) KIV_SCRIPT_CALL_(arity)
+#define KIV_SCRIPT_CALL_(arity) KIV_CALL_##arity
+#define KIV_CALL_NONE(entry) kiv::CallScript(frame, entry, {})
+#define KIV_CALL_ONE(entry, arg) kiv::CallOne(frame, entry, {arg})
+#define KIV_CALL_MANY(entry, ...) kiv::CallScript(frame, entry, {__VA_ARGS__})
+// ONE for one argument, NONE for none, MANY for two up to 48.
+#define KIV_ARITY(...)                                                                                        \
+    KIV_ARITY_PICK(__VA_ARGS__ __VA_OPT__(, ) MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY,    \
+                   MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY,  \
+                   MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY,  \
+                   MANY, MANY, MANY, MANY, MANY, MANY, MANY, ONE, NONE)
+#define KIV_ARITY_PICK(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19,  \
+                       a20, a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36,  \
+                       a37, a38, a39, a40, a41, a42, a43, a44, a45, a46, a47, a48, arity, ...)               \
+    arity
 #define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
 #define Str(text) ([]() -> const kiv::Value& { static kiv::StaticText s(text); return s.get(); }())
 #define Return(value)                  \

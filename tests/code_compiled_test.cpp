@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/ProfilerMarkers.h"
+#include "runtime/values/Code.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Target.h"
@@ -109,6 +111,13 @@ KIV_SCRIPT(num_sums) {
     Line(74); if (kiv::Lt(Arg(0), 5)) { Value unset; Return(unset - Arg(1)); }               \
     Line(75); Return(Script(self_name, Arg(0) - 5, Arg(1), Arg(2)) * 2 + Arg(1));
 KIV_NUMBER_SCRIPT(num_pick) { KIV_PICK_BODY(num_pick) }
+// A quarter by two calls of one argument from a number body.
+KIV_NUMBER_SCRIPT(num_half) {
+    Line(76); Return(Arg(0) * 0.5);
+}
+KIV_NUMBER_SCRIPT(num_quarter) {
+    Line(77); Return(Script(num_half, Script(num_half, Arg(0))));
+}
 KIV_SCRIPT(gen_pick) { KIV_PICK_BODY(gen_pick) }
 #undef KIV_PICK_BODY
 
@@ -129,6 +138,30 @@ KIV_SCRIPT(owner_kept) {
     }
     Line(84); Value afterError((double)g_CurrentArrayOwner);
     Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
+}
+
+// owner_sets sets the array owner as array_set_owner does, and its twin
+// then raises an error; owner_calls calls both on its own self (so neither
+// call has an owner to save) and gives, after each: [owner is its self
+// again after the return, and after the error].
+KIV_SCRIPT(owner_sets) {
+    Line(85); g_CurrentArrayOwner = 55;
+    return result;
+}
+KIV_SCRIPT(owner_sets_then_fails) {
+    Line(86); g_CurrentArrayOwner = 56;
+    Line(87); Script(sum_below, Str("x"));
+    return result;
+}
+KIV_SCRIPT(owner_calls) {
+    Line(88); Script(owner_sets);
+    Line(89); Value afterReturn(g_CurrentArrayOwner == (intptr_t)frame.self);
+    try {
+        Script(owner_sets_then_fails);
+    } catch (QVKIVException&) {
+    }
+    Value afterError(g_CurrentArrayOwner == (intptr_t)frame.self);
+    Return(kiv::CallBuiltin(frame, b_newarray, {afterReturn, afterError}));
 }
 
 // echo(v): gives its argument back as it came, or nothing with no argument;
@@ -227,15 +260,57 @@ TEST_F(Compiled, UnwindingRestoresTraceOwnerStackAndArrayOwner) {
 }
 
 // A script's own entry sets the array owner to its self; its caller has its
-// own owner back when the call returns and when the call's error is caught.
+// own owner back when the call returns and when the call's error is caught,
+// and so does a caller whose callee found its self already the owner (and
+// saved nothing) however the callee left it.
 TEST_F(Compiled, DirectCallsGiveTheCallerItsArrayOwnerBack) {
+    const struct {
+        ScriptFunction script;
+        const char* seen;
+    } cases[] = {{kiv_Script_owner_kept, "[ 77,1,77,77 ]"}, {kiv_Script_owner_calls, "[ 1,1 ]"}};
+    for (const auto& c : cases) {
+        QVObjectBase* self = Struct_New();
+        g_CurrentArrayOwner = 1234;
+        RValue result = RValue_Undefined();
+        c.script(self, self, &result, 0, nullptr);
+        Value got = Value::Adopt(result);
+        EXPECT_EQ(RValue_ToText(&got.v), c.seen);
+        EXPECT_EQ(g_CurrentArrayOwner, 1234);
+    }
+    g_CurrentArrayOwner = 0;
+}
+
+// While the profiler collects, a script gets one marker: the one its caller
+// opened (the code runner marks the routine it opens one for) or, for a
+// call from compiled code, its own entry's; an entry that first has the
+// array owner to set does not open a second. Each case: the routine run by
+// its runtime entry with an owner other than its self, and the script rows
+// the markers make (echo_direct calls echo).
+TEST_F(Compiled, ProfiledScriptsGetOneMarkerEach) {
+    CompiledFunctionEntry table[] = {{"kiv_Script_echo", (void*)&kiv_Script_echo, nullptr},
+                                     {"kiv_Script_echo_direct", (void*)&kiv_Script_echo_direct, nullptr}};
+    Code_SetCompiledTable(table, 2);
+    const struct {
+        ScriptFunction script;
+        size_t rows;  // nodes under the root
+    } cases[] = {{kiv_Script_echo, 0}, {kiv_Script_echo_direct, 1}};
     QVObjectBase* self = Struct_New();
-    g_CurrentArrayOwner = 1234;
-    RValue result = RValue_Undefined();
-    kiv_Script_owner_kept(self, self, &result, 0, nullptr);
-    Value got = Value::Adopt(result);
-    EXPECT_EQ(RValue_ToText(&got.v), "[ 77,1,77,77 ]");
-    EXPECT_EQ(g_CurrentArrayOwner, 1234);
+    for (const auto& c : cases) {
+        ProfileTree_Reset();
+        g_ProfilingActive = true;
+        g_CurrentArrayOwner = 1234;
+        g_ProfileMarkedRoutine = (const void*)c.script;  // the caller's marker is open
+        RValue arg = RValue_Real(4);
+        RValue* args[] = {&arg};
+        RValue result = RValue_Undefined();
+        c.script(self, self, &result, 1, args);
+        g_ProfilingActive = false;
+        EXPECT_EQ(g_ProfileTree.nodes.size(), 1 + c.rows);
+        EXPECT_EQ(RValue_ToReal(&result), 4);
+        EXPECT_EQ(g_ProfileMarkedRoutine, nullptr);
+    }
+    ProfileTree_Reset();
+    Code_SetCompiledTable(nullptr, 0);
     g_CurrentArrayOwner = 0;
 }
 
@@ -509,6 +584,18 @@ TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
                                                              6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     EXPECT_EQ(RValue_ToText(&last.v), "[ 20,19 ]");
     EXPECT_EQ(RValue_ToText(&text.v), "t");  // the caller's local is untouched
+    // A call of one argument takes its own way, in every form (an argument
+    // whose own commas sit inside its parentheses is still one), and a call
+    // of none gives nothing.
+    const std::pair<Value, const char*> ones[] = {{Script(echo, text), "t"},
+                                                  {Script(echo, Str("lit")), "lit"},
+                                                  {Script(echo, half), "0.50"},
+                                                  {Script(echo, 2), "2"},
+                                                  {Script(echo, GId(g_doom)), "7"},
+                                                  {Script(echo, text + Str("!")), "t!"},
+                                                  {Script(echo, kiv::CallBuiltin(frame, b_newarray, {1, 2})), "[ 1,2 ]"},
+                                                  {Script(echo), "undefined"}};
+    for (const auto& [got, want] : ones) EXPECT_EQ(RValue_ToText(&got.v), want);
 }
 
 // Numbers and every other kind through one compiled loop and subtraction: the
@@ -659,6 +746,8 @@ TEST_F(Compiled, NumberScriptsGiveTheGeneralResultsAndErrors) {
     // The number entry itself: its result, and giving up past the count.
     EXPECT_EQ(kiv_ScriptIn_num_pick(kiv::NumberCount(3), 6, 3, 2, 0), 3);
     EXPECT_EQ(kiv_ScriptIn_num_sum_below(kiv::NumberCount(2), 4, 1, 0, 0), 6);
+    EXPECT_EQ(kiv_ScriptIn_num_quarter(kiv::NumberCount(1), 8, 0, 0, 0), 2);
+    EXPECT_EQ(outcome(kiv_Script_num_quarter, "kiv_Script_num_quarter", {Value(8)}), "2");
     EXPECT_THROW(kiv_ScriptIn_num_pick(kiv::NumberCount(3), 0, 1, 2, 0), kiv::NumberBail);
     EXPECT_EQ(g_StackTraceHead, nullptr);
 }

@@ -11,8 +11,9 @@
 //
 // --callgrind counts instead, in machine instructions per unit (a fib call,
 // a loop step, a string built and joined), each way run alone under
-// callgrind at two sizes; the load does not move these. Compiled code aims
-// for at most 35 per fib call, 9 per loop step and 900 per string.
+// callgrind at two sizes; the load does not move these. Compiled code on
+// the general head (the one every game script uses) aims for at most 35 per
+// fib call, 9 per loop step and 900 per string.
 //
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
@@ -510,6 +511,56 @@
 // beside a sanitizer build (the build after then took 210.0 a call and
 // 97.1 a step): fib 0.88-1.10x before, 1.09-1.48x after.
 //
+// The ordinary head without the array owner's save and restore, and a call
+// of one argument written as one. A body's array owner is its self; a call
+// that finds its self already the owner (every call on the same self, so
+// every call in fib) saves nothing and its record sets the owner back to
+// its self on exit (a body may have set it, as array_set_owner does); one
+// that does not (from inside a with-block, from the runtime, after the body
+// set the owner) goes out of line, which saves the owner, calls the entry
+// again and puts the owner back. The record keeps self, other and the first
+// argument's cell, no longer the list, which the body reads only past the
+// first. Script(name, x) is told apart from a call of more by the
+// preprocessor, so a number body's call of one passes its number alone
+// instead of through a list. Per unit in callgrind instructions, before ->
+// after (Release, --callgrind; load 17-30 on 15 cores, which the count does
+// not see; two runs after gave 68.9 and 69.1):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        22.2 -> 12.7     71.4 -> 68.9      243.9        252.1      10.5
+//   loop step        8.0              8.0              103.1        116.0       6.0
+//   string         886.3 -> 886.2   886.3 -> 886.2    1901.3       3539.8     325.1
+//
+// The general head step by step (--way general, sizes 18 and 20): 71.4
+// before; the owner set only by the out-of-line path, nothing put back
+// 68.1; the list out of the record 67.0; the owner set back to self at the
+// record's end, which keeps a body's own change of it from reaching its
+// caller, 69.0; the call of one told apart 69.0. Measured and left out: the
+// first argument and the result as a payload in a vector register and a
+// tag word in a general one, with no holder in memory and the body's self,
+// other and first argument its own (no record fields), 73.1 with the kind
+// in the tag's high half, 77.0 with it in the low half, 73.6 with the tag
+// copied as the record's own word, 83.9 with the frame then lent to memory:
+// the compiler keeps self, other and the argument's tag in six saved
+// registers, pushed and popped by every call, the early return too. A call
+// of one lending its value by address with no holder 78.9; through a cell
+// of its bits, the temporary let go after the call, 74.6; with the holder
+// living for the call alone 70.0. The result tested for a number before
+// unset 68.0 against 68.0; the record's fields written before it is made
+// the runtime's 70.5 against 68.9. What a fib call spends at 69: the early
+// return 40 instructions (3 saved registers and the stack 4, the profiler's
+// flag 2, the owner 2, the record with its self, other and cell 11, the
+// kind 2, the comparison 5, the result 3, the exit 11), a call that recurses
+// 98 (two argument holders of 16 each with their release marks, the two
+// results' unset and kind tests 15, the addition 7, and the same head and
+// exit). Timed, fib(30) best of 5 pinned to one core at a load near 40:
+// the general head 22.5 ms against Lua's 69.7 (3.1x), the number head 8.7
+// ms against 95.1 (10.9x). The game's own objects built again (Release,
+// ccache off, ninja -j3 kvgame with the runtime already built, user and
+// system CPU from /usr/bin/time, the trees before and after taking turns
+// at a load of 11-24): 250.7 s and 251.7 s before, 261.2 s and 253.4 s
+// after (+2.4%, the preprocessor's count of each call's arguments).
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
@@ -866,7 +917,7 @@ int CallgrindMode(bool sizeClasses) {
         const char* name;
         const char* unit;
         double small, large;
-        double goal;  // compiled code's instructions per unit
+        double goal;  // compiled code's instructions per unit, on the general head
     };
     const Program programs[] = {
         {"fib", "call", 18, 20, 35},
@@ -877,7 +928,7 @@ int CallgrindMode(bool sizeClasses) {
     // not marked a number script; the other two are general scripts anyway.
     const char* ways[] = {"compiled", "interpreted", "lua", "plain", "general"};
     std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s %14s   %s\n", "compiled", "interpreted",
-                "Lua 5.4", "plain C++", "general head", "compiled goal");
+                "Lua 5.4", "plain C++", "general head", "general head goal");
     int met = 0;
     for (const Program& p : programs) {
         double per[5];
@@ -894,8 +945,10 @@ int CallgrindMode(bool sizeClasses) {
         // moves by a few hundredths from run to run (where the stack lands,
         // the start-up the two sizes do not quite share), and a verdict on
         // the unrounded figure would flip with them.
-        double shown = std::round(per[0] * 10) / 10;
-        bool ok = per[0] >= 0 && shown <= p.goal;
+        // The goal is the general head's: the head every game script uses
+        // (the same as the compiled column for the loop and strings).
+        double shown = std::round(per[4] * 10) / 10;
+        bool ok = per[4] >= 0 && shown <= p.goal;
         met += ok;
         std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f %14.1f   <= %.0f %s\n", p.name, p.unit,
                     per[0], per[1], per[2], per[3], per[4], p.goal, ok ? "met" : "not met");
