@@ -200,6 +200,8 @@ private:
 
 double g_Answer = 0;
 void F_DbgAnswer(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(g_Answer); }
+// Raises a script error, as a builtin given a bad argument does.
+void F_DbgRaise(RValue*, CInstance*, CInstance*, int, RValue*) { Error_Raise("dbg_raise failed"); }
 // Runs interpreted code from native code: a second run below the caller's.
 CCode* g_Nested = nullptr;
 void F_DbgNested(RValue* result, CInstance* self, CInstance* other, int, RValue*) {
@@ -214,6 +216,7 @@ protected:
         RuntimeTest::SetUp();
         Function_Add("dbg_answer", F_DbgAnswer, 0, 0);
         Function_Add("dbg_nested", F_DbgNested, 0, 0);
+        Function_Add("dbg_raise", F_DbgRaise, 0, 0);
         VM_Init();
         savedVersion_ = g_GameHeader.majorVersion;
         g_GameHeader.majorVersion = 2;
@@ -821,6 +824,9 @@ TEST_F(RemoteDebuggerTest, ARefusedWatchAnswersUnableToEvaluateAndTheOthersRun) 
     g_ErrorContext.debuggerOutput = CaptureWatchConsole;
     g_WatchConsole.clear();
     g_Answer = 0;
+    // What dbg_nested runs: read on past its error, it would set probe.
+    AddCode("call.i dbg_raise 0\npopz.v\npush.d 1\nconv.d.v\npop.v.v self $probe\npush.d 0\nconv.d.v\nret.v");
+    g_Nested = codes_.back();
     struct Watch {
         std::string src;
         std::string answer;
@@ -844,6 +850,13 @@ TEST_F(RemoteDebuggerTest, ARefusedWatchAnswersUnableToEvaluateAndTheOthersRun) 
         {"push.d 0\nconv.d.v\npop.v.v self $probe\npush.d 0\nconv.d.v\nret.v", std::to_string(0.0)},
         {"push.d 2.000001907348633\npush.i 5\nconv.i.v\npush.ds \"lantern\nconv.s.d\npopz.d\npopz.v\npopz.d\n"
          "push.d 1\nconv.d.v\npop.v.v self $probe\npush.d 7\nconv.d.v\nret.v",
+         "Unable to evaluate"},
+        // A builtin's error stops the run where it is made pending, in the
+        // watch's own code and in interpreted code the watch runs through a
+        // builtin: probe stays 0.
+        {"call.i dbg_raise 0\npopz.v\npush.d 1\nconv.d.v\npop.v.v self $probe\npush.d 7\nconv.d.v\nret.v",
+         "Unable to evaluate"},
+        {"call.i dbg_nested 0\npopz.v\npush.d 1\nconv.d.v\npop.v.v self $probe\npush.d 7\nconv.d.v\nret.v",
          "Unable to evaluate"},
         {"push.v self $probe\nret.v", std::to_string(0.0)},
     };

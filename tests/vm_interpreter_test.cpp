@@ -1461,6 +1461,81 @@ TEST_F(VmTest, ACalledScriptsWithBlocksLeaveEachCallersSelfAsItWas) {
     }
 }
 
+// A with-block over three or more instances holds an instance array while it
+// is open. However the block is left, the array goes with it: its popenv, a
+// return from inside it (a called script's, or the run's own), an exception
+// caught outside it (in the same script or by a caller), a script error that
+// leaves the run, and an engine error that stops it.
+// The with-block arrays held when the running code calls vm_held.
+int64_t g_VmHeldSeen = -1;
+void F_VmHeld(RValue*, CInstance*, CInstance*, int, RValue*) { g_VmHeldSeen = VM_WithArraysHeld(); }
+
+TEST_F(VmTest, EveryWayOutOfAWithOverThreeInstancesFreesItsArray) {
+    Function_Add("vm_held", F_VmHeld, -1, 0);
+    // Looked at again once the block was left, where the run goes on: its
+    // array goes then, not at the run's end.
+    const std::string held = "call.i vm_held 0\npopz.v\n";
+    const std::string withAll = "pushi.e -3\npushenv end\nbody:\n";
+    const std::string close = "end:\npopenv body\n";
+    const std::string throwFive = PushV(5) + "call.i @@throw@@ 1\npopz.v\n";
+    const std::string tryOpen = "push.i -1\nconv.i.v\npush.i @catch\nconv.i.v\ncall.i @@try_hook@@ 2\npopz.v\n";
+    const std::string tryClose = "call.i @@try_unhook@@ 0\npopz.v\n" + PushV(0) +
+                                 "ret.v\ncatch:\ncall.i @@finish_catch@@ 0\npopz.v\n" + held + PushV(1) + "ret.v\n";
+    const std::string callInner = "call.i script:innerN 0\npopz.v\n";
+    struct Case {
+        const char* name;
+        std::string inner, main;  // a called script (may be none) and the running code
+        const char* error;        // the message that leaves the run; null for none
+    };
+    const Case cases[] = {
+        {"the block's own end", "", withAll + "call.i vm_record_self 0\npopz.v\n" + close + PushV(0) + "ret.v\n",
+         nullptr},
+        {"a return from inside, ending the run", "", withAll + PushV(2) + "ret.v\n" + close + PushV(0) + "ret.v\n",
+         nullptr},
+        {"a return from inside a called script", withAll + PushV(2) + "ret.v\n" + close + PushV(0) + "ret.v\n",
+         callInner + held + PushV(0) + "ret.v\n", nullptr},
+        {"a throw from inside, caught in the same script", "", tryOpen + withAll + throwFive + close + tryClose,
+         nullptr},
+        {"a throw from inside a called script, caught by the caller", withAll + throwFive + close + PushV(0) + "ret.v\n",
+         tryOpen + callInner + tryClose, nullptr},
+        {"a script error from inside a called script", withAll + "call.i vm_raise 0\npopz.v\n" + close +
+                                                           PushV(0) + "ret.v\n",
+         callInner + PushV(0) + "ret.v\n", "vm_raise failed"},
+        {"an engine error from inside", "", withAll + "pushi.e -7\npushenv end\n" + close + PushV(0) + "ret.v\n",
+         "Cannot use local in with statement"},
+    };
+    int n = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string suffix = "w" + std::to_string(n++);
+        auto named = [&](std::string src) {
+            const std::string from = "script:innerN", to = "script:inner" + suffix;
+            for (size_t at; (at = src.find(from)) != std::string::npos;) src.replace(at, from.size(), to);
+            return src;
+        };
+        g_VmRoom = {Struct_New(), Struct_New(), Struct_New()};
+        if (!row.inner.empty()) Build("inner" + suffix, named(row.inner), 0, true);
+        const int64_t before = VM_WithArraysHeld();
+        g_VmHeldSeen = -1;
+        std::string message;
+        try {
+            RValue r = Run(named(row.main), Struct_New());
+            RValue_Free(&r);
+        } catch (const QVKIVException& e) {
+            message = MessageOf(e);
+        }
+        if (row.error) {
+            EXPECT_NE(message.find(row.error), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(message, "");
+        }
+        EXPECT_EQ(VM_WithArraysHeld(), before);
+        if (named(row.main).find(held) != std::string::npos) {
+            EXPECT_EQ(g_VmHeldSeen, before);
+        }
+    }
+}
+
 // ---- Exceptions -----------------------------------------------------------------------------
 
 TEST_F(VmTest, ThrowInACalledScriptResumesAtTheCallersCatch) {

@@ -716,6 +716,7 @@ void FinishRun(InterpreterContext* ctx) {
     // Frames that an engine error or an exception left on the stack did not
     // close their profiler markers.
     for (; ctx->profileMarkers > 0; --ctx->profileMarkers) Profiler_EndMarker();
+    WithArray_ReleaseAll(ctx);
     Block_Release(ctx->block);
     ctx->block = nullptr;
     if (!ctx->localsSupplied && ctx->locals) {
@@ -728,6 +729,7 @@ void FinishRun(InterpreterContext* ctx) {
 uint8_t* Resume(InterpreterContext* ctx) {
     uint8_t* end = ctx->block + ctx->blockSize;
     uint8_t* sp = end - g_ResumeStackOffset - 16;
+    WithArray_ReleaseDropped(ctx, sp);
     RValue copy = RValue_Undefined();
     RValue_InitCopy(&copy, &g_Pending);
     StoreV(sp, copy);
@@ -1375,8 +1377,8 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     // Carry on here with whatever code the context now runs,
                     // unless the run ended, an exception unwinds, or
                     // breakpoints or the debugger need the general step.
-                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || g_StopAtPendingError ||
-                        !ctx->Insns() || ctx->pc >= ctx->CodeLength())
+                    if (g_Unwinding || g_DecodeEachWord || g_DebuggerState.connected || !ctx->Insns() ||
+                        ctx->pc >= ctx->CodeLength())
                         goto handled;
                     at.Load(ctx);
                     insns = at.insns;
@@ -1444,7 +1446,6 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                 sp = h(w, sp, operand, ctx);
             }
             handled:
-                if (g_StopAtPendingError && g_ErrorPending) StopRun(ctx);
                 if (g_Unwinding) {
                     if (g_HandlingContext == ctx) {
                         sp = Resume(ctx);
@@ -1601,6 +1602,7 @@ void VM_Error(InterpreterContext* ctx, const char* format, ...) {
     auto stop = [ctx] { StopRun(ctx); };
     if (g_ErrorSuppress) {
         stop();
+        if (g_ErrorPendingHook) g_ErrorPendingHook();
         return;
     }
     char message[ERROR_MESSAGE_MAX];

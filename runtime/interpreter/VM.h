@@ -101,6 +101,9 @@ extern int32_t g_VMDebugStringCount;
 InterpreterContext* VM_CurrentContext();
 // True when some interpreted frame has a try record with a target.
 bool VM_HasActiveTry();
+// The instance arrays of open with-blocks over three or more instances that
+// runs hold (for leak checks in tests).
+int64_t VM_WithArraysHeld();
 
 // Breakpoints planted by the remote debugger (at most 255 at once).
 constexpr int VM_BREAKPOINT_SLOTS = 256;

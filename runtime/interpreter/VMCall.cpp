@@ -554,6 +554,62 @@ bool Usable(QVObjectBase* o) {
 
 }  // namespace
 
+namespace {
+int64_t g_WithArraysHeld = 0;
+}  // namespace
+
+}  // namespace vm
+
+int64_t VM_WithArraysHeld() { return vm::g_WithArraysHeld; }
+
+namespace vm {
+
+void WithArray_Hold(InterpreterContext* ctx, const uint8_t* record, QVObjectBase** array) {
+    if (!ctx->withArrays) ctx->withArrays = new std::vector<HeldWithArray>;
+    ctx->withArrays->push_back({FromEnd(ctx, record), array});
+    ++g_WithArraysHeld;
+}
+
+// Blocks close innermost first, so the array is nearly always the last
+// listed; a record the bytecode left some other way is found all the same.
+void WithArray_Free(InterpreterContext* ctx, QVObjectBase** array) {
+    std::vector<HeldWithArray>* held = ctx->withArrays;
+    if (held) {
+        for (size_t i = held->size(); i-- > 0;) {
+            if ((*held)[i].array != array) continue;
+            held->erase(held->begin() + (ptrdiff_t)i);
+            --g_WithArraysHeld;
+            break;
+        }
+    }
+    delete[] array;
+}
+
+// Records lie below the stack's top while they are on the stack (it grows
+// down): those further from the block's end than the new top were dropped.
+void WithArray_ReleaseBelow(InterpreterContext* ctx, const uint8_t* top) {
+    std::vector<HeldWithArray>* held = ctx->withArrays;
+    const int64_t limit = FromEnd(ctx, top);
+    size_t kept = 0;
+    for (const HeldWithArray& h : *held) {
+        if (h.fromEnd > limit) {
+            delete[] h.array;
+            --g_WithArraysHeld;
+        } else {
+            (*held)[kept++] = h;
+        }
+    }
+    held->resize(kept);
+}
+
+void WithArray_ReleaseAll(InterpreterContext* ctx) {
+    if (!ctx->withArrays) return;
+    for (const HeldWithArray& h : *ctx->withArrays) delete[] h.array;
+    g_WithArraysHeld -= (int64_t)ctx->withArrays->size();
+    delete ctx->withArrays;
+    ctx->withArrays = nullptr;
+}
+
 uint8_t* DoPushEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
     Frame_SaveCallerSelf(ctx);
     if (w & 0x800000u) {
@@ -653,6 +709,7 @@ uint8_t* DoPushEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* 
         Store<QVObjectBase**>(sp + 16, array);
         Store<QVObjectBase*>(sp + 24, savedOther);
         Store<QVObjectBase*>(sp + 32, savedSelf);
+        WithArray_Hold(ctx, sp, array);
         ctx->self = list[count - 1];
     }
     ctx->other = savedSelf;
@@ -676,7 +733,7 @@ uint8_t* DoPopEnv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* c
             JumpTo(ctx, ctx->instructionStart + BranchOffset(w));
             return sp;
         }
-        delete[] array;
+        WithArray_Free(ctx, array);
         ctx->other = Load<QVObjectBase*>(sp + 24);
         ctx->self = Load<QVObjectBase*>(sp + 32);
         return sp + 40;

@@ -11,11 +11,24 @@
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugInfo.h"
 #include "runtime/interpreter/VMInternal.h"
+#include "runtime/values/Error.h"
 
 DebuggerState g_DebuggerState;
-bool vm::g_StopAtPendingError = false;
 
 namespace {
+
+// The run a debugger expression was started from (null with none): the
+// expression's own runs lie above it.
+InterpreterContext* g_ExpressionCaller = nullptr;
+
+// An error made pending (errors are captured there, not raised) stops the
+// expression's runs where it is made, the run that made it and every run of
+// the expression below it: a handler that fails pushes no result, so the
+// rest of the code would read the stack as it never was. Ordinary runs are
+// not looked at for it at all.
+void StopExpressionRuns() {
+    for (InterpreterContext* c = vm::CurrentContext(); c && c != g_ExpressionCaller; c = c->previous) vm::StopRun(c);
+}
 
 std::mutex g_PauseLock;
 std::condition_variable g_PauseChanged;
@@ -47,8 +60,10 @@ RValue* Debug_EvaluateExpression(RValue* result, VMBuffer* expression, QVObjectB
     QVObjectBase* self = ctx ? ctx->self : idleSelf;
     QVObjectBase* other = ctx ? ctx->other : idleSelf;
     {
-        vm::SavedGlobal<bool> stopAtError(vm::g_StopAtPendingError);
-        vm::g_StopAtPendingError = true;
+        vm::SavedGlobal<InterpreterContext*> caller(g_ExpressionCaller);
+        vm::SavedGlobal<void (*)()> hook(g_ErrorPendingHook);
+        g_ExpressionCaller = ctx;
+        g_ErrorPendingHook = StopExpressionRuns;
         VM_Execute(&code, self, other, result, locals, 0, nullptr);
     }
     code.bytecode = nullptr;

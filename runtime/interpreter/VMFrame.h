@@ -144,6 +144,8 @@ __attribute__((always_inline)) inline uint8_t* Frame_Leave(InterpreterContext* c
     // record no call writes, and is taken as none.
     size_t argumentBytes = calleeCount > 0 ? (size_t)calleeCount * 16 : 0;
     uint8_t* above = (uint8_t*)frame + sizeof(InterpreterFrame) + argumentBytes + (size_t)frame->argumentPad;
+    // A return from inside a with-block leaves its record below the frame.
+    WithArray_ReleaseDropped(ctx, (uint8_t*)frame);
     // Not saved: the callee ran with the caller's self and other, and
     // nothing changed them (it would have saved them first).
     if (frame->callerSelfSaved) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "runtime/interpreter/Opcodes.h"
 #include "runtime/values/Compare.h"
@@ -210,6 +211,15 @@ inline QVObjectBase* Frame_CallerOther(const InterpreterFrame* frame, QVObjectBa
 
 }  // namespace vm
 
+namespace vm {
+// A with-block's instance array and where its record lies, as its distance
+// from the end of the run's stack block (which a growing stack keeps).
+struct HeldWithArray {
+    int64_t fromEnd;
+    QVObjectBase** array;
+};
+}  // namespace vm
+
 // What an interpreter run switches per call: the running code's entry and
 // buffer, its position, its frame, arguments and locals. Everything else
 // about the running code is read from the entry and the buffer when asked.
@@ -237,6 +247,10 @@ struct InterpreterContext {
     int32_t instructionStart;
     bool stopped;   // an engine error ended the run
     int32_t profileMarkers;  // script markers opened by frames of this run and not yet closed
+    // The instance arrays of this run's open with-blocks over three or more
+    // instances (made at the first; null while none was opened): every way
+    // out of a block frees its array, see vm::WithArray_Hold.
+    std::vector<vm::HeldWithArray>* withArrays;
 
     // The running buffer's code bytes and length, its handlers, instruction
     // numbers and pre-decoded records (none without a buffer).
@@ -253,6 +267,20 @@ struct InterpreterContext {
 };
 
 namespace vm {
+
+// A with-block over three or more instances keeps its instance array on the
+// heap, named by its record on the stack. The array is listed with the run
+// when the block opens and freed however the block is left: by its popenv
+// (WithArray_Free), by a return or an exception that takes the stack above
+// its record (WithArray_ReleaseBelow with the new top), or by the end of the
+// run, an engine error's included (WithArray_ReleaseAll).
+void WithArray_Hold(InterpreterContext* ctx, const uint8_t* record, QVObjectBase** array);
+void WithArray_Free(InterpreterContext* ctx, QVObjectBase** array);
+void WithArray_ReleaseBelow(InterpreterContext* ctx, const uint8_t* top);
+void WithArray_ReleaseAll(InterpreterContext* ctx);
+inline void WithArray_ReleaseDropped(InterpreterContext* ctx, const uint8_t* top) {
+    if (__builtin_expect(ctx->withArrays != nullptr, 0)) WithArray_ReleaseBelow(ctx, top);
+}
 
 template <typename T>
 inline T Load(const uint8_t* p) {
@@ -464,12 +492,6 @@ constexpr uint32_t kBranchesPerPump = 4096;
 extern uint32_t g_BranchesBeforePump;
 // True when the next branch does not reach the pump (it decrements the count).
 inline bool BranchCountQuiet() { return g_BranchesBeforePump > 1; }
-
-// Set while a debugger expression runs: an error made pending (errors are
-// captured there, not raised) stops the run after the instruction that made
-// it. A handler that fails pushes no result, so the rest of the code would
-// read the stack as it never was.
-extern bool g_StopAtPendingError;
 
 // Branch to a byte offset of the running code.
 void JumpTo(InterpreterContext* ctx, int32_t target);

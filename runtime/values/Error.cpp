@@ -8,6 +8,7 @@
 
 bool g_ErrorSuppress = false;
 bool g_ErrorPending = false;
+void (*g_ErrorPendingHook)() = nullptr;
 bool g_OwnerStackEnabled = true;
 StackTraceFrame* g_StackTraceHead = nullptr;
 const char* g_CurrentBuiltinName = "";
@@ -36,6 +37,7 @@ ErrorReporter Error_SetReporter(ErrorReporter reporter) {
 void Error_Raise(const char* format, ...) {
     if (g_ErrorSuppress) {
         g_ErrorPending = true;
+        if (g_ErrorPendingHook) g_ErrorPendingHook();
         return;
     }
     char message[ERROR_MESSAGE_MAX];

@@ -21,6 +21,9 @@ constexpr int ERROR_MESSAGE_MAX = 1024;
 
 extern bool g_ErrorSuppress;
 extern bool g_ErrorPending;
+// Called each time a suppressed error becomes pending; null for nothing.
+// The debugger's watch runs set one that stops them at their first.
+extern void (*g_ErrorPendingHook)();
 
 // Receives every unsuppressed runtime error. The runner installs one that
 // throws a script exception or shows the error report; tests install their own.
