@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/Struct.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/datastructures/Support_Json.h"
@@ -134,6 +135,34 @@ TEST_F(FunctionJson, EncodeWritesNestedMarkedContainers) {
     EXPECT_NE(text.find("\"list\": [ 1.0, \"two\" ]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"map\": { \"z\": 0.5 }"), std::string::npos) << text;
     EXPECT_EQ(LibCall("json_encode", {99}).str(), "");
+}
+
+// A key's text form may run script code that changes the map being written:
+// here a struct key's toString adds entries to it (moving a small map's
+// entries and turning it into its chained form) and deletes one. The writer
+// walks the entries as they were when it began.
+namespace {
+double g_GrowingMap = -1;
+void GrowTheMapAndName(RValue* result, CInstance*, CInstance*, int, RValue*) {
+    for (int i = 0; i < 12; ++i) LibCall("ds_map_add", {g_GrowingMap, "added" + std::to_string(i), i});
+    LibCall("ds_map_delete", {g_GrowingMap, "b"});
+    Val name("grown");
+    RValue_Copy(result, &name.v);
+}
+}  // namespace
+
+TEST_F(FunctionJson, EncodeWalksTheEntriesAsTheyWereWhenAKeysTextChangesTheMap) {
+    g_GrowingMap = LibCall("ds_map_create").real();
+    LibCall("ds_map_add", {g_GrowingMap, "a", 1});
+    Val key = Struct({});
+    ObjectBase_SetMemberObject(key.v.obj, "toString", NativeFunction_Create(GrowTheMapAndName, 0, false));
+    LibCall("ds_map_add", {g_GrowingMap, key, 2});
+    LibCall("ds_map_add", {g_GrowingMap, "b", 3});
+    std::string text = LibCall("json_encode", {g_GrowingMap}).str();
+    EXPECT_NE(text.find("\"grown\": 2.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"b\": 3.0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("added"), std::string::npos) << text;
+    EXPECT_EQ(LibCall("ds_map_size", {g_GrowingMap}).real(), 14);
 }
 
 TEST_F(FunctionJson, DecodePreparesTextsThatAreNoObject) {

@@ -36,7 +36,8 @@ struct ScriptAsyncEvent {
 // Turns the map's entries into the event's payload. Keys and values that
 // are neither numbers nor texts reach the event as their text form.
 void MapToPayload(const CDS_Map* map, AsyncPayload* payload) {
-    for (DsHashNode* node = map->FirstNode(); node; node = map->NextNode(node)) {
+    for (const DsHashNode& entry : DsMapEntries(map)) {
+        const DsHashNode* node = &entry;
         std::string key = RValue_ToText(&node->key);
         uint32_t kind = RValue_Kind(node->value);
         if (kind == VALUE_STRING) {

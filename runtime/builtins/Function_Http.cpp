@@ -178,7 +178,8 @@ bool Http_BuildHeaderText(int32_t map, int32_t* contentLength, bool* cookie, std
     DsLock lock;
     CDS_Map* m = DsMap_Lookup(map);
     if (!m) return true;
-    for (DsHashNode* n = m->FirstNode(); n; n = m->NextNode(n)) {
+    const DsMapEntries entries(m);
+    for (const DsHashNode* n = entries.begin(); n != entries.end(); ++n) {
         std::string key = RValue_ToText(&n->key), value = RValue_ToText(&n->value);
         if (HasLineBreak(key) || HasLineBreak(value)) return false;
         bool stringKey = RValue_Kind(n->key) == VALUE_STRING;
@@ -188,7 +189,7 @@ bool Http_BuildHeaderText(int32_t map, int32_t* contentLength, bool* cookie, std
         }
         if (stringKey && strcasecmp(key.c_str(), "Cookie") == 0) *cookie = true;
     }
-    for (DsHashNode* n = m->FirstNode(); n; n = m->NextNode(n)) {
+    for (const DsHashNode* n = entries.begin(); n != entries.end(); ++n) {
         std::string key = RValue_ToText(&n->key);
         std::string value = key == "Content-Length" ? std::to_string(*contentLength) : RValue_ToText(&n->value);
         *text += key + ": " + value + "\r\n";

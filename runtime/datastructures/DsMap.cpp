@@ -245,6 +245,22 @@ CDS_Map::~CDS_Map() { Clear(); }
 CDS_Map* DsMap_Create() { return new CDS_Map(256); }
 CDS_Map* DsMap_CreateWithBuckets(int32_t buckets) { return new CDS_Map(buckets); }
 
+DsMapEntries::DsMapEntries(const CDS_Map* map) {
+    entries_.reserve((size_t)map->Size());
+    for (const DsHashNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
+        DsHashNode& copy = entries_.emplace_back(DsHashNode{RValue_Undefined(), RValue_Undefined()});
+        RValue_Copy(&copy.key, &n->key);
+        RValue_Copy(&copy.value, &n->value);
+    }
+}
+
+DsMapEntries::~DsMapEntries() {
+    for (DsHashNode& e : entries_) {
+        RValue_Free(&e.key);
+        RValue_Free(&e.value);
+    }
+}
+
 DsHashNode* CDS_Map::FirstNode() const {
     if (!chained) return table.count ? table.entries : nullptr;
     for (int32_t b = 0; b < table.bucketCount; ++b)

@@ -286,6 +286,24 @@ public:
 CDS_Map* DsMap_Create();
 CDS_Map* DsMap_CreateWithBuckets(int32_t buckets);  // < 1 or above 2^24: 256
 
+// A map's entries copied out in iteration order, each key and value holding
+// its own reference, for walks that run script code on the way: a key's or a
+// value's text form may call its struct's "toString", which may add to the
+// map or delete from it and so move or free the entries a walk of the map
+// itself would still hold.
+class DsMapEntries {
+public:
+    explicit DsMapEntries(const CDS_Map* map);
+    ~DsMapEntries();
+    DsMapEntries(const DsMapEntries&) = delete;
+    DsMapEntries& operator=(const DsMapEntries&) = delete;
+    const DsHashNode* begin() const { return entries_.data(); }
+    const DsHashNode* end() const { return entries_.data() + entries_.size(); }
+
+private:
+    std::vector<DsHashNode> entries_;
+};
+
 // ---------------------------------------------------------------------------
 // Grids
 

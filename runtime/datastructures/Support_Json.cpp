@@ -231,7 +231,8 @@ json_object* Json_MapToObject(CDS_Map* map) {
     DsLock lock;
     WritingGuard guard(map);
     json_object* object = json_object_new_object();
-    for (DsHashNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
+    for (const DsHashNode& entry : DsMapEntries(map)) {
+        const DsHashNode* n = &entry;
         std::string key = RValue_Kind(n->key) == VALUE_STRING ? RValue_Text(&n->key) : RValue_ToText(&n->key);
         json_object_object_add(object, key.c_str(), Json_ValueToObject(&n->value));
     }

@@ -242,7 +242,8 @@ AsyncPayload PayloadFromMap(int32_t map) {
     AsyncPayload payload;
     DsMutex_Lock();
     if (CDS_Map* m = DsMap_GetByIndex(map)) {
-        for (DsHashNode* node = m->FirstNode(); node; node = m->NextNode(node)) {
+        for (const DsHashNode& entry : DsMapEntries(m)) {
+            const DsHashNode* node = &entry;
             std::string key = RValue_ToText(&node->key);
             uint32_t kind = RValue_Kind(node->value);
             if (kind == VALUE_STRING) payload.AddString(key.c_str(), RValue_Text(&node->value));
