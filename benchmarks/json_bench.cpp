@@ -80,97 +80,92 @@ struct ReadMemory {
     }
 };
 
-// json_decode's own path: plain texts go straight into maps and lists.
-void BM_JsonDecodeObjects(benchmark::State& state) {
+// One reader over the text of state.range(0) objects, timed. `read` makes
+// its result from the text (false: it failed) and calls `treeWhole` at the
+// moment it holds a whole parsed tree, if it builds one; `release` frees the
+// result outside the timing. Counters: the heap held after a read and the
+// peak resident memory, a byte of text each, and with a tree the heap held
+// while it was whole.
+template <class Read, class Release>
+void MeasureReader(benchmark::State& state, const char* failure, Read read, Release release) {
     MemoryManager_Start();
     const std::string text = ObjectsText((int)state.range(0));
-    double held = -1, peak = -1;
+    double held = -1, peakResident = -1, treePeak = -1;
     for (auto _ : state) {
         ReadMemory memory;
-        bool parsed = false;
-        int32_t map = Json_DecodeNewMap(text.c_str(), &parsed);
+        const bool ok = read(text, [&] {
+            if (treePeak < 0) treePeak = memory.Held(text.size());
+        });
         if (held < 0) held = memory.Held(text.size());
-        if (peak < 0) peak = memory.Peak(text.size());
-        if (map < 0) state.SkipWithError("the text did not decode");
+        if (peakResident < 0) peakResident = memory.Peak(text.size());
+        if (!ok) state.SkipWithError(failure);
         state.PauseTiming();
-        DsAll_ResetTables();
+        release();
         state.ResumeTiming();
     }
     state.counters["bytes_per_text_byte"] = held;
-    state.counters["peak_rss_per_text_byte"] = peak;
+    if (treePeak >= 0) state.counters["peak_per_text_byte"] = treePeak;
+    state.counters["peak_rss_per_text_byte"] = peakResident;
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+}
+
+// json_decode's own path: plain texts go straight into maps and lists.
+void BM_JsonDecodeObjects(benchmark::State& state) {
+    MeasureReader(
+        state, "the text did not decode",
+        [](const std::string& text, auto) {
+            bool parsed = false;
+            return Json_DecodeNewMap(text.c_str(), &parsed) >= 0;
+        },
+        [] { DsAll_ResetTables(); });
 }
 
 // The same text through the parsed tree (what texts the direct reader gives
 // up take): peak_per_text_byte is the heap held with the whole tree, just
 // before the tree is let go.
 void BM_JsonDecodeObjectsThroughTree(benchmark::State& state) {
-    MemoryManager_Start();
-    const std::string text = ObjectsText((int)state.range(0));
-    double held = -1, peak = -1, peakResident = -1;
-    for (auto _ : state) {
-        ReadMemory memory;
-        json_object* o = Json_Parse(text.c_str());
-        int32_t map = o ? Json_ObjectToNewMap(o) : -1;
-        if (peak < 0) peak = memory.Held(text.size());
-        json_object_put(o);
-        if (held < 0) held = memory.Held(text.size());
-        if (peakResident < 0) peakResident = memory.Peak(text.size());
-        if (map < 0) state.SkipWithError("the text did not decode");
-        state.PauseTiming();
-        DsAll_ResetTables();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_text_byte"] = held;
-    state.counters["peak_per_text_byte"] = peak;
-    state.counters["peak_rss_per_text_byte"] = peakResident;
-    state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+    MeasureReader(
+        state, "the text did not decode",
+        [](const std::string& text, auto treeWhole) {
+            json_object* o = Json_Parse(text.c_str());
+            const int32_t map = o ? Json_ObjectToNewMap(o) : -1;
+            treeWhole();
+            json_object_put(o);
+            return map >= 0;
+        },
+        [] { DsAll_ResetTables(); });
 }
 
 // json_parse's own path: plain texts go straight into structs and arrays.
 void BM_JsonParseObjects(benchmark::State& state) {
-    MemoryManager_Start();
-    const std::string text = ObjectsText((int)state.range(0));
-    double held = -1, peak = -1;
-    for (auto _ : state) {
-        ReadMemory memory;
-        RValue value = RValue_Undefined();
-        if (!Json_ParseToValue(text.c_str(), &value)) state.SkipWithError("the text did not parse");
-        if (held < 0) held = memory.Held(text.size());
-        if (peak < 0) peak = memory.Peak(text.size());
-        state.PauseTiming();
-        RValue_Free(&value);
-        GC_FreeAll();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_text_byte"] = held;
-    state.counters["peak_rss_per_text_byte"] = peak;
-    state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+    RValue value = RValue_Undefined();
+    MeasureReader(
+        state, "the text did not parse",
+        [&](const std::string& text, auto) { return Json_ParseToValue(text.c_str(), &value); },
+        [&] {
+            RValue_Free(&value);
+            value = RValue_Undefined();
+            GC_FreeAll();
+        });
 }
 
 // The same text through the parsed tree.
 void BM_JsonParseObjectsThroughTree(benchmark::State& state) {
-    MemoryManager_Start();
-    const std::string text = ObjectsText((int)state.range(0));
-    double held = -1, peak = -1, peakResident = -1;
-    for (auto _ : state) {
-        ReadMemory memory;
-        json_object* o = Json_Parse(text.c_str());
-        RValue value = RValue_Undefined();
-        if (o) Json_ObjectToValue(o, &value);
-        if (peak < 0) peak = memory.Held(text.size());
-        json_object_put(o);
-        if (held < 0) held = memory.Held(text.size());
-        if (peakResident < 0) peakResident = memory.Peak(text.size());
-        state.PauseTiming();
-        RValue_Free(&value);
-        GC_FreeAll();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_text_byte"] = held;
-    state.counters["peak_per_text_byte"] = peak;
-    state.counters["peak_rss_per_text_byte"] = peakResident;
-    state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+    RValue value = RValue_Undefined();
+    MeasureReader(
+        state, "the text did not parse",
+        [&](const std::string& text, auto treeWhole) {
+            json_object* o = Json_Parse(text.c_str());
+            if (o) Json_ObjectToValue(o, &value);
+            treeWhole();
+            json_object_put(o);
+            return o != nullptr;
+        },
+        [&] {
+            RValue_Free(&value);
+            value = RValue_Undefined();
+            GC_FreeAll();
+        });
 }
 
 }  // namespace

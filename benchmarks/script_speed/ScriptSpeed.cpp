@@ -535,7 +535,7 @@
 // before; the owner set only by the out-of-line path, nothing put back
 // 68.1; the list out of the record 67.0; the owner set back to self at the
 // record's end, which keeps a body's own change of it from reaching its
-// caller, 69.0; the call of one told apart 69.0. Measured and left out: the
+// caller, 69.0; a call of one argument written as one, still 69.0. Measured and left out: the
 // first argument and the result as a payload in a vector register and a
 // tag word in a general one, with no holder in memory and the body's self,
 // other and first argument its own (no record fields), 73.1 with the kind
