@@ -105,7 +105,7 @@ TEST_F(DsMapTest, LargeMapsKeepChainAnswersAndOrder) {
         ASSERT_TRUE(m->Add(&k.v, &v.v));
         inserted.push_back({DsValue_Hash(&k.v) & 255u, i});
     }
-    ASSERT_NE(m->table.index, nullptr);
+    ASSERT_TRUE(m->Indexed());
     for (int i = 0; i < 3000; i += 2) {
         DsVal k(i * 3 + 0.5);
         m->Delete(&k.v);
@@ -249,7 +249,7 @@ TEST_F(DsMapTest, AnswersAreTheOldestEntryOfTheHashThroughDeletionsAndRebuilds) 
                     live.push_back({i, 100000 * (step + 1) + round * 1000 + i});
                 }
             }
-            EXPECT_EQ(map.table.index != nullptr, round > 0 && buckets < 256);
+            EXPECT_EQ(map.Indexed(), round > 0 && buckets < 256);
             for (int i = 0; i < 300; ++i) {
                 RValue key = RValue_Real(i * 1.25), near = RValue_Real(i * 1.25 + 1e-10);
                 auto oldest = std::find_if(live.begin(), live.end(), [&](auto& e) { return e.first == i; });
@@ -415,6 +415,75 @@ TEST_F(DsMapTest, SmallAndLargeFormsGiveTheSameAnswersThroughGrowthAndDeletion) 
         remove(4);
         remove(1);
         check("after the clear, less two");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Copying between the two forms, clearing and filling again cross a map
+// between its compact block and its chained record (either way, more than
+// once); every read must give what a map filled afresh with the same keys
+// gives.
+TEST_F(DsMapTest, CopyClearAndRefillCrossBetweenTheFormsBothWays) {
+    auto fill = [](CDS_Map& map, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5), value(i);
+            ASSERT_TRUE(map.Add(&key.v, &value.v)) << i;
+        }
+    };
+    auto same = [](CDS_Map& map, int from, int to) {
+        CDS_Map fresh(16);
+        for (int i = from; i < to; ++i) {
+            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5), value(i);
+            fresh.Add(&key.v, &value.v);
+        }
+        char* a = map.WriteString();
+        char* b = fresh.WriteString();
+        EXPECT_STREQ(a, b);
+        MemoryManager_Free(a);
+        MemoryManager_Free(b);
+        EXPECT_EQ(map.Size(), to - from);
+        for (int i = from; i < to; ++i) {
+            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5);
+            DsHashNode* n = map.Find(&key.v);
+            ASSERT_NE(n, nullptr) << i;
+            EXPECT_EQ(n->value.real, i);
+        }
+        const RValue* last = map.FindLast();
+        const DsHashNode* lastNode = fresh.LastNode();
+        ASSERT_EQ(last != nullptr, lastNode != nullptr);
+        if (last) {
+            EXPECT_EQ(DsValue_Compare(last, &lastNode->key), 0);
+        }
+    };
+    struct Case {
+        const char* name;
+        int sourceSize, targetSize;  // target filled first, then overwritten by the copy
+    } cases[] = {
+        {"compact into chained", 5, 40},
+        {"chained into compact", 40, 3},
+        {"chained into chained", 30, 50},
+        {"compact into compact", 8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_Map source(16), target(16);
+        fill(source, 0, c.sourceSize);
+        fill(target, 100, 100 + c.targetSize);
+        target.Copy(&source);
+        same(target, 0, c.sourceSize);
+        target.Clear();
+        same(target, 0, 0);
+        fill(target, 200, 220);  // chained again after the clear
+        same(target, 200, 220);
+        target.Clear();
+        target.FitChains(4);  // compact again, sized for a decoded object
+        fill(target, 300, 304);
+        same(target, 300, 304);
+        fill(target, 304, 312);  // and across once more
+        same(target, 300, 312);
     }
 }
 

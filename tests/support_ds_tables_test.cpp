@@ -1,6 +1,7 @@
 // Slot tables, ds_exists, precision, collector proxies, nested destruction
 // through marks, shutdown and the payload maps built on worker threads.
 #include <thread>
+#include <vector>
 
 #include "runtime/values/GC.h"
 #include "runtime/values/ObjectBase.h"
@@ -37,16 +38,30 @@ TEST_F(DsTablesTest, ExistsAnswersZeroForEveryBadPairWithoutAnError) {
     EXPECT_TRUE(Errors().empty());
 }
 
-// Tables start with 16 slots and double, so a million containers cost a
-// few dozen copies of the table, not one per sixteen containers.
-TEST_F(DsTablesTest, TablesStartWithSixteenSlotsAndDouble) {
-    for (int i = 0; i < 16; ++i) Call("ds_grid_create", {1, 1});
-    EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 16);
+// Tables start with 128 slots and grow by a quarter, so a million
+// containers cost a few dozen copies of the table, not one per few
+// containers, and a large table is at most a fifth empty. The schedule
+// never makes a table of 2048 slots, a cell of the memory manager's one
+// exact class (16384 bytes).
+TEST_F(DsTablesTest, TablesStartWithAHundredAndTwentyEightSlotsAndGrowByAQuarter) {
+    DsSlotTable* grids = DsTable_Of(DS_KIND_GRID);
+    for (int i = 0; i < 128; ++i) Call("ds_grid_create", {1, 1});
+    EXPECT_EQ(grids->capacity, 128);
     Call("ds_grid_create", {1, 1});
-    EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 32);
-    EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->count, 17);
-    for (int i = 0; i < 16; ++i) Call("ds_grid_create", {1, 1});
-    EXPECT_EQ(DsTable_Of(DS_KIND_GRID)->capacity, 64);
+    EXPECT_EQ(grids->capacity, 160);
+    EXPECT_EQ(grids->count, 129);
+    std::vector<int32_t> capacities;
+    while (grids->count < 2500) {
+        const int32_t before = grids->capacity;
+        Call("ds_grid_create", {1, 1});
+        if (grids->capacity != before) capacities.push_back(grids->capacity);
+    }
+    const std::vector<int32_t> want = {200, 250, 312, 390, 487, 608, 760, 950, 1187, 1483, 1853, 2316, 2895};
+    EXPECT_EQ(capacities, want);
+    // The lowest free slot still wins in a grown table.
+    for (int i : {2400, 7, 2047}) Call("ds_grid_destroy", {i});
+    for (int want : {7, 2047, 2400, 2500}) EXPECT_EQ(Call("ds_grid_create", {1, 1}).real(), want);
+    EXPECT_TRUE(Errors().empty());
 }
 
 // The lowest free slot is taken, whatever order slots were freed in and

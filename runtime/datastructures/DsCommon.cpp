@@ -226,6 +226,24 @@ bool DsTable_IsLive(int32_t kind, int32_t index) {
     return t && index >= 0 && index < t->count && t->slots[index] != nullptr;
 }
 
+namespace {
+// A table's slots are one heap block grown by a quarter: a decoded text
+// makes a table of hundreds of thousands of slots, which doubling would
+// leave up to half empty. The block starts above the memory manager's small
+// classes, and the schedule (128, 160, 200, ... 1853, 2316) passes over its
+// one exact class (2048 slots, 16384 bytes), so a table leaves no class's
+// chunk behind for the one cell it passed through.
+constexpr int32_t kFirstSlots = 128;
+
+void GrowSlots(DsSlotTable* t) {
+    int64_t grown = t->capacity < kFirstSlots ? kFirstSlots : (int64_t)t->capacity + t->capacity / 4;
+    if (grown > INT32_MAX) grown = INT32_MAX;
+    t->slots = (void**)MemoryManager_Realloc(t->slots, sizeof(void*) * (size_t)t->capacity,
+                                             sizeof(void*) * (size_t)grown);
+    t->capacity = (int32_t)grown;
+}
+}  // namespace
+
 // The lowest empty slot, else a new one at the end.
 int32_t DsTable_TakeSlot(int32_t kind) {
     DsSlotTable* t = DsTable_Of(kind);
@@ -235,12 +253,7 @@ int32_t DsTable_TakeSlot(int32_t kind) {
         t->emptied.pop_back();
         if (lowest < t->count && !t->slots[lowest]) return lowest;
     }
-    if (t->count >= t->capacity) {
-        int32_t grown = t->capacity < 16 ? 16 : t->capacity * 2;
-        t->slots = (void**)MemoryManager_Realloc(t->slots, sizeof(void*) * (size_t)t->capacity,
-                                                 sizeof(void*) * (size_t)grown);
-        t->capacity = grown;
-    }
+    if (t->count >= t->capacity) GrowSlots(t);
     return t->count++;
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/datastructures/DsInternal.h"
 #include "runtime/core/MemoryManager.h"
 
+static_assert(sizeof(CDS_List) == 32, "a list is one 32-byte cell");
+
 CDS_List::~CDS_List() {
     Clear();
     DsCells_Free(&items, &blockCells, capacity);

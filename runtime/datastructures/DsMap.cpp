@@ -6,7 +6,7 @@
 // change. A small map keeps its entries in one block in that order (a
 // decoded text is mostly small maps, and links and chains would more than
 // double each); a larger one links them into chains and folds several
-// buckets into one chain (DsHashTable), so it does not hold a whole table
+// buckets into one chain (DsHashChains), so it does not hold a whole table
 // of empty buckets. Once a map is large, an index from each hash to the run
 // of entries that share it (kept in chain order) answers lookups without
 // walking long chains; it gives exactly the entry the chain walk would.
@@ -23,6 +23,8 @@
 #include "runtime/datastructures/DsInternal.h"
 #include "runtime/core/MemoryManager.h"
 
+static_assert(sizeof(CDS_Map) == 32, "a map is one 32-byte cell");
+
 namespace {
 
 // Maps whose chains average fewer than this many entries walk them; larger
@@ -33,26 +35,26 @@ constexpr int32_t kIndexMinimum = 64;
 // (four times the chains) whenever the entries pass twice the chains.
 constexpr int32_t kFirstChains = 4;
 
-inline uint32_t BucketOf(const DsHashTable& t, uint32_t hash) { return hash & (uint32_t)t.mask; }
-inline uint32_t ChainOf(const DsHashTable& t, uint32_t hash) { return BucketOf(t, hash) >> t.shift; }
+inline uint32_t BucketOf(int32_t mask, uint32_t hash) { return hash & (uint32_t)mask; }
+inline uint32_t ChainOf(const DsHashChains& c, uint32_t hash) { return BucketOf(c.mask, hash) >> c.shift; }
 
-void AllocChains(DsHashTable* t, int32_t shift) {
-    t->shift = shift;
-    t->bucketCount = (int32_t)(((uint32_t)t->mask >> shift) + 1);
-    t->buckets = (DsHashBucket*)MemoryManager_Alloc(sizeof(DsHashBucket) * (size_t)t->bucketCount);
-    std::memset(t->buckets, 0, sizeof(DsHashBucket) * (size_t)t->bucketCount);
+void AllocChains(DsHashChains* c, int32_t shift) {
+    c->shift = shift;
+    c->bucketCount = (int32_t)(((uint32_t)c->mask >> shift) + 1);
+    c->buckets = (DsHashBucket*)MemoryManager_Alloc(sizeof(DsHashBucket) * (size_t)c->bucketCount);
+    std::memset(c->buckets, 0, sizeof(DsHashBucket) * (size_t)c->bucketCount);
 }
 
 // Puts the node (its key hashing to hash) in its chain after every node of
 // its bucket or an earlier one, so the chain stays in bucket order and each
 // bucket in insertion order. An unfolded chain is one bucket: the node goes
 // last.
-void ChainAppend(DsHashTable* t, DsChainNode* n, uint32_t hash) {
-    DsHashBucket& b = t->buckets[ChainOf(*t, hash)];
+void ChainAppend(DsHashChains* c, DsChainNode* n, uint32_t hash) {
+    DsHashBucket& b = c->buckets[ChainOf(*c, hash)];
     DsChainNode* after = b.last;
-    const uint32_t bucket = BucketOf(*t, hash);
-    if (t->shift > 0)
-        while (after && BucketOf(*t, DsValue_Hash(&after->key)) > bucket) after = after->prev;
+    const uint32_t bucket = BucketOf(c->mask, hash);
+    if (c->shift > 0)
+        while (after && BucketOf(c->mask, DsValue_Hash(&after->key)) > bucket) after = after->prev;
     n->prev = after;
     n->next = after ? after->next : b.first;
     if (n->next) n->next->prev = n;
@@ -148,12 +150,13 @@ inline const DsChainNode* Chained(const DsHashNode* n) { return static_cast<cons
 inline DsChainNode* Gone() { return reinterpret_cast<DsChainNode*>(uintptr_t{1}); }
 
 // A compact block with room for this many entries, the entries kept.
-void CompactRoom(DsHashTable* t, int32_t room) {
+void CompactRoom(CDS_Map* m, int32_t room) {
+    DsHashTable* t = &m->table;
     auto* block = (DsHashNode*)MemoryManager_Alloc(sizeof(DsHashNode) * (size_t)room);
     if (t->count) std::memcpy((void*)block, (const void*)t->entries, sizeof(DsHashNode) * (size_t)t->count);
     MemoryManager_Free(t->entries);
     t->entries = block;
-    t->bucketCount = room;
+    m->room = (uint8_t)room;
 }
 
 // Where a new entry of this bucket goes in a compact block: after every
@@ -161,8 +164,8 @@ void CompactRoom(DsHashTable* t, int32_t room) {
 int32_t CompactPlace(const DsHashTable& t, uint32_t hash) {
     int32_t at = t.count;
     if (t.mask == 0) return at;
-    const uint32_t bucket = BucketOf(t, hash);
-    while (at > 0 && BucketOf(t, DsValue_Hash(&t.entries[at - 1].key)) > bucket) --at;
+    const uint32_t bucket = BucketOf(t.mask, hash);
+    while (at > 0 && BucketOf(t.mask, DsValue_Hash(&t.entries[at - 1].key)) > bucket) --at;
     return at;
 }
 
@@ -189,11 +192,11 @@ void IndexFreeSlots(DsHashIndex* index) {
     index->hashes = nullptr;
 }
 
-void IndexFree(DsHashTable* table) {
-    if (!table->index) return;
-    IndexFreeSlots(table->index);
-    delete table->index;
-    table->index = nullptr;
+void IndexFree(DsHashChains* c) {
+    if (!c->index) return;
+    IndexFreeSlots(c->index);
+    delete c->index;
+    c->index = nullptr;
 }
 
 // (Re)builds the index with at least twice as many slots as entries. The
@@ -201,14 +204,14 @@ void IndexFree(DsHashTable* table) {
 // with their hashes from the old table, scanning it round from a slot never
 // used, so each run of used slots is met from its start and the entries of
 // one hash keep their order along the probe.
-void IndexBuild(const CDS_Map* map, DsHashTable* table) {
+void IndexBuild(const CDS_Map* map, DsHashChains* chains) {
     uint32_t slots = 64;
-    while (slots < 2u * (uint32_t)table->count && slots < (1u << 30)) slots <<= 1;
+    while (slots < 2u * (uint32_t)map->table.count && slots < (1u << 30)) slots <<= 1;
     DsHashIndex fresh{nullptr, nullptr, slots - 1, 0};
     fresh.nodes = (DsChainNode**)MemoryManager_Alloc(sizeof(DsChainNode*) * slots);
     std::memset(fresh.nodes, 0, sizeof(DsChainNode*) * slots);
     fresh.hashes = (uint32_t*)MemoryManager_Alloc(sizeof(uint32_t) * slots);
-    if (DsHashIndex* old = table->index) {
+    if (DsHashIndex* old = chains->index) {
         uint32_t start = 0;
         while (old->nodes[start]) ++start;  // at most half the slots are used
         for (uint32_t k = 0; k <= old->mask; ++k) {
@@ -222,7 +225,7 @@ void IndexBuild(const CDS_Map* map, DsHashTable* table) {
     }
     for (DsHashNode* m = map->FirstNode(); m; m = map->NextNode(m))
         IndexLink(&fresh, Chained(m), DsValue_Hash(&m->key));
-    table->index = new DsHashIndex(fresh);
+    chains->index = new DsHashIndex(fresh);
 }
 
 bool IndexCrowded(const DsHashIndex* index) { return (uint64_t)index->used * 2 > (uint64_t)index->mask + 1; }
@@ -234,10 +237,7 @@ CDS_Map::CDS_Map(int32_t bucketCount) {
     if (bucketCount < 1 || bucketCount > (1 << 24)) bucketCount = 256;
     table.mask = bucketCount - 1;
     table.count = 0;
-    table.index = nullptr;
     table.entries = nullptr;  // compact, with no room yet
-    table.bucketCount = 0;
-    table.shift = 0;
 }
 
 CDS_Map::~CDS_Map() { Clear(); }
@@ -263,8 +263,9 @@ DsMapEntries::~DsMapEntries() {
 
 DsHashNode* CDS_Map::FirstNode() const {
     if (!chained) return table.count ? table.entries : nullptr;
-    for (int32_t b = 0; b < table.bucketCount; ++b)
-        if (table.buckets[b].first) return table.buckets[b].first;
+    const DsHashChains& c = *table.chains;
+    for (int32_t b = 0; b < c.bucketCount; ++b)
+        if (c.buckets[b].first) return c.buckets[b].first;
     return nullptr;
 }
 
@@ -274,15 +275,17 @@ DsHashNode* CDS_Map::NextNode(const DsHashNode* node) const {
         return at < table.count ? table.entries + at : nullptr;
     }
     if (DsChainNode* next = Chained(node)->next) return next;
-    for (int32_t b = (int32_t)ChainOf(table, DsValue_Hash(&node->key)) + 1; b < table.bucketCount; ++b)
-        if (table.buckets[b].first) return table.buckets[b].first;
+    const DsHashChains& c = *table.chains;
+    for (int32_t b = (int32_t)ChainOf(c, DsValue_Hash(&node->key)) + 1; b < c.bucketCount; ++b)
+        if (c.buckets[b].first) return c.buckets[b].first;
     return nullptr;
 }
 
 DsHashNode* CDS_Map::LastNode() const {
     if (!chained) return table.count ? table.entries + (table.count - 1) : nullptr;
-    for (int32_t b = table.bucketCount - 1; b >= 0; --b)
-        if (table.buckets[b].last) return table.buckets[b].last;
+    const DsHashChains& c = *table.chains;
+    for (int32_t b = c.bucketCount - 1; b >= 0; --b)
+        if (c.buckets[b].last) return c.buckets[b].last;
     return nullptr;
 }
 
@@ -295,10 +298,15 @@ void CDS_Map::Chain(int32_t entries) {
     const uint32_t mask = (uint32_t)table.mask;
     int32_t shift = 0;
     while ((mask >> shift) != 0 && (mask >> (shift + 1)) + 1 >= want) ++shift;
-    chained = true;
-    AllocChains(&table, shift);
-    for (int32_t i = 0; i < count; ++i) ChainAppend(&table, NewNode(block[i]), DsValue_Hash(&block[i].key));
+    auto* c = new DsHashChains;
+    c->index = nullptr;
+    c->mask = table.mask;
+    AllocChains(c, shift);
+    for (int32_t i = 0; i < count; ++i) ChainAppend(c, NewNode(block[i]), DsValue_Hash(&block[i].key));
     MemoryManager_Free(block);
+    chained = true;
+    room = 0;
+    table.chains = c;
 }
 
 void CDS_Map::LinkTaken(RValue* key, RValue* value) {
@@ -310,8 +318,7 @@ void CDS_Map::LinkTaken(RValue* key, RValue* value) {
         DsProxy_Ensure(&proxy, DS_KIND_MAP, this);
     if (!chained && table.count >= DS_MAP_COMPACT_MOST) Chain(2 * (table.count + 1));
     if (!chained) {
-        if (table.count == table.bucketCount)
-            CompactRoom(&table, std::min(DS_MAP_COMPACT_MOST, std::max(1, 2 * table.bucketCount)));
+        if (table.count == room) CompactRoom(this, std::min(DS_MAP_COMPACT_MOST, std::max(1, 2 * (int32_t)room)));
         const int32_t at = CompactPlace(table, hash);
         std::memmove((void*)(table.entries + at + 1), (const void*)(table.entries + at),
                      sizeof(DsHashNode) * (size_t)(table.count - at));
@@ -319,27 +326,28 @@ void CDS_Map::LinkTaken(RValue* key, RValue* value) {
         ++table.count;
         return;
     }
+    DsHashChains* c = table.chains;
     DsChainNode* n = NewNode(cells);
-    ChainAppend(&table, n, hash);
+    ChainAppend(c, n, hash);
     ++table.count;
-    if (table.shift > 0 && table.count > 2 * table.bucketCount) Unfold();
-    if (table.index) {
-        IndexLink(table.index, n, hash);
-        if (IndexCrowded(table.index)) IndexBuild(this, &table);
+    if (c->shift > 0 && table.count > 2 * c->bucketCount) Unfold();
+    if (c->index) {
+        IndexLink(c->index, n, hash);
+        if (IndexCrowded(c->index)) IndexBuild(this, c);
     } else if (table.count >= kIndexMinimum && (int64_t)table.count >= (int64_t)kIndexChainLength * (table.mask + 1)) {
-        IndexBuild(this, &table);
+        IndexBuild(this, c);
     }
 }
 
 void CDS_Map::FitChains(int32_t entries) {
-    if (table.count > 0 || table.index) return;
+    if (table.count > 0 || Indexed()) return;
     if (entries > DS_MAP_COMPACT_MOST) {
         if (chained) FreeEntries();
         Chain(entries);
         return;
     }
     if (chained) FreeEntries();
-    if (entries > table.bucketCount) CompactRoom(&table, entries);
+    if (entries > room) CompactRoom(this, entries);
 }
 
 // Four times the chains (or every bucket its own): the entries are put
@@ -349,9 +357,10 @@ void CDS_Map::Unfold() {
     std::vector<DsChainNode*> order;
     order.reserve((size_t)table.count);
     for (DsHashNode* n = FirstNode(); n; n = NextNode(n)) order.push_back(Chained(n));
-    MemoryManager_Free(table.buckets);
-    AllocChains(&table, table.shift > 2 ? table.shift - 2 : 0);
-    for (DsChainNode* n : order) ChainAppend(&table, n, DsValue_Hash(&n->key));
+    DsHashChains* c = table.chains;
+    MemoryManager_Free(c->buckets);
+    AllocChains(c, c->shift > 2 ? c->shift - 2 : 0);
+    for (DsChainNode* n : order) ChainAppend(c, n, DsValue_Hash(&n->key));
 }
 
 DsHashNode* CDS_Map::FindHashed(const RValue* key, uint32_t h) const {
@@ -362,12 +371,13 @@ DsHashNode* CDS_Map::FindHashed(const RValue* key, uint32_t h) const {
         }
         return nullptr;
     }
-    if (const DsHashIndex* index = table.index) {
+    const DsHashChains& c = *table.chains;
+    if (const DsHashIndex* index = c.index) {
         for (uint32_t i = h & index->mask; DsChainNode* n = index->nodes[i]; i = (i + 1) & index->mask)
             if (n != Gone() && index->hashes[i] == h && DsValue_Compare(&n->key, key) == 0) return n;
         return nullptr;
     }
-    for (DsChainNode* n = table.buckets[ChainOf(table, h)].first; n; n = n->next)
+    for (DsChainNode* n = c.buckets[ChainOf(c, h)].first; n; n = n->next)
         if (DsValue_Compare(&n->key, key) == 0 && DsValue_Hash(&n->key) == h) return n;
     return nullptr;
 }
@@ -435,12 +445,13 @@ void CDS_Map::Delete(const RValue* key) {
         return;
     }
     DsChainNode* n = Chained(found);
-    DsHashBucket& b = table.buckets[ChainOf(table, h)];
+    DsHashChains* c = table.chains;
+    DsHashBucket& b = c->buckets[ChainOf(*c, h)];
     if (n->prev) n->prev->next = n->next;
     else b.first = n->next;
     if (n->next) n->next->prev = n->prev;
     else b.last = n->prev;
-    if (table.index) IndexUnlink(table.index, n, h);
+    if (c->index) IndexUnlink(c->index, n, h);
     --table.count;
     DeleteNode(n);
 }
@@ -476,22 +487,24 @@ const RValue* CDS_Map::FindPrevious(const RValue* key) const {
 void CDS_Map::FreeEntries() {
     if (!chained) {
         for (int32_t i = 0; i < table.count; ++i) FreeCells(table.entries + i);
+        MemoryManager_Free(table.entries);
     } else {
-        for (int32_t b = 0; b < table.bucketCount; ++b) {
-            DsChainNode* n = table.buckets[b].first;
+        DsHashChains* c = table.chains;
+        for (int32_t b = 0; b < c->bucketCount; ++b) {
+            DsChainNode* n = c->buckets[b].first;
             while (n) {
                 DsChainNode* next = n->next;
                 DeleteNode(n);
                 n = next;
             }
         }
-        IndexFree(&table);
+        IndexFree(c);
+        MemoryManager_Free(c->buckets);
+        delete c;
     }
     // Compact again, with no room.
-    MemoryManager_Free(chained ? (void*)table.buckets : (void*)table.entries);
     table.entries = nullptr;
-    table.bucketCount = 0;
-    table.shift = 0;
+    room = 0;
     table.count = 0;
     chained = false;
 }

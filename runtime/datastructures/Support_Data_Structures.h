@@ -127,17 +127,18 @@ public:
 
 class CDS_List : public DsSizeClassed {
 public:
-    // Kept to 48 bytes (a list of a decoded text is one of many).
+    // Kept to 32 bytes (a list of a decoded text is one of many): no
+    // virtual table, nothing derives from it.
     int32_t count = 0;       // values in use, positions 0 .. count-1
     int32_t capacity = 0;    // cells in use as storage; cells past count hold no reference
     int32_t blockCells = 0;  // cells of the block behind them (>= capacity)
-    uint32_t stamp = 0;      // non-zero once its destruction has begun
+    uint8_t stamp = 0;       // non-zero once its destruction has begun
+    bool clearing = false;   // a Clear is running: nested destruction passes this list over
     RValue* items = nullptr;
     DS_GCProxy* proxy = nullptr;
-    bool clearing = false;   // a Clear is running: nested destruction passes this list over
 
     CDS_List() = default;
-    virtual ~CDS_List();
+    ~CDS_List();
     CDS_List(const CDS_List&) = delete;
     CDS_List& operator=(const CDS_List&) = delete;
 
@@ -204,16 +205,21 @@ struct DsHashBucket {
 // in increasing index, each in insertion order.
 constexpr int32_t DS_MAP_COMPACT_MOST = 8;
 struct DsHashIndex;
+// The chained form's own record, made when a map passes the compact size.
+struct DsHashChains : DsSizeClassed {
+    DsHashBucket* buckets;  // bucketCount physical chains
+    DsHashIndex* index;     // null until the map is large
+    int32_t bucketCount;    // (mask >> shift) + 1
+    int32_t mask;           // the map's mask
+    int32_t shift;          // buckets folded into one chain: 1 << shift
+};
 struct DsHashTable {
     union {
-        DsHashBucket* buckets;  // chained: bucketCount physical chains
-        DsHashNode* entries;    // compact: count entries in iteration order (null when there is no room)
+        DsHashChains* chains;  // chained
+        DsHashNode* entries;   // compact: count entries in iteration order (null when there is no room)
     };
-    DsHashIndex* index;     // null until the map is large
-    int32_t bucketCount;    // chained: (mask >> shift) + 1; compact: the entries the block has room for
-    int32_t mask;           // the buckets a key may fall into: hash & mask
-    int32_t count;          // entries
-    int32_t shift;          // chained: buckets folded into one chain: 1 << shift
+    int32_t mask;   // the buckets a key may fall into: hash & mask
+    int32_t count;  // entries
 };
 
 // Hash of a key: CRC-32/JAMCRC of the double for numbers and of the text for
@@ -224,12 +230,14 @@ uint32_t DsValue_Hash(const RValue* key);
 
 class CDS_Map : public DsSizeClassed {
 public:
-    // Kept to 48 bytes, as a list is.
+    // Kept to 32 bytes (a map of a decoded text is one of many); the
+    // chained form's state lies in its own record.
     DsHashTable table;
-    uint32_t stamp = 0;
+    DS_GCProxy* proxy = nullptr;
+    uint8_t room = 0;      // compact: the entries the block has room for
+    uint8_t stamp = 0;     // non-zero once its destruction has begun
     bool clearing = false;
     bool chained = false;  // the chained form (else compact)
-    DS_GCProxy* proxy = nullptr;
 
     explicit CDS_Map(int32_t bucketCount = 256);
     ~CDS_Map();
@@ -247,6 +255,8 @@ public:
     void Delete(const RValue* key);
     int32_t Size() const { return table.count; }
     bool Empty() const { return table.count == 0; }
+    // Large enough to answer look-ups through its index of hashes.
+    bool Indexed() const { return chained && table.chains->index; }
     // Keys in iteration order (null when there is none).
     const RValue* FindFirst() const;
     const RValue* FindLast() const;
@@ -463,7 +473,7 @@ public:
 struct DsSlotTable {
     void** slots = nullptr;  // container pointers, null for an empty slot
     int32_t count = 0;       // slots handed out so far
-    int32_t capacity = 0;    // slots allocated; doubles as it grows
+    int32_t capacity = 0;    // slots allocated; grows by a quarter
     // Emptied slots below count, as a heap with the lowest on top, so the
     // lowest empty slot is found in logarithmic time.
     std::vector<int32_t> emptied;
@@ -472,7 +482,8 @@ struct DsSlotTable {
 DsSlotTable* DsTable_Of(int32_t kind);  // null for an unknown kind
 // True when 0 <= index < count and the slot holds a container.
 bool DsTable_IsLive(int32_t kind, int32_t index);
-// Lowest empty slot, else a new one (growing by 16). Takes no lock.
+// Lowest empty slot, else a new one (the table grows from 128 slots by a
+// quarter). Takes no lock.
 int32_t DsTable_TakeSlot(int32_t kind);
 // Empties a live slot (its container is gone) so that it is taken again.
 void DsTable_ReleaseSlot(int32_t kind, int32_t index);
