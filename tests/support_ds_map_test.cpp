@@ -17,6 +17,14 @@ protected:
             out.push_back(RValue_ToText(&k.v));
         return out;
     }
+    // Both maps' save texts, which list every entry in iteration order.
+    static void ExpectSameText(const CDS_Map& map, const CDS_Map& want) {
+        char* written = map.WriteString();
+        char* wanted = want.WriteString();
+        EXPECT_STREQ(written, wanted);
+        MemoryManager_Free(written);
+        MemoryManager_Free(wanted);
+    }
 };
 
 TEST_F(DsMapTest, HashesAreTheCrcOfTheKeysBytesAndOfTheNumberOtherScalarsStandFor) {
@@ -371,11 +379,7 @@ TEST_F(DsMapTest, SmallAndLargeFormsGiveTheSameAnswersThroughGrowthAndDeletion) 
                 DsVal key = keyOf(i), value(i);
                 fresh.Add(&key.v, &value.v);
             }
-            char* written = map.WriteString();
-            char* freshText = fresh.WriteString();
-            EXPECT_STREQ(written, freshText);
-            MemoryManager_Free(written);
-            MemoryManager_Free(freshText);
+            ExpectSameText(map, fresh);
         };
         auto add = [&](int i) {
             DsVal key = keyOf(i), value(i);
@@ -427,26 +431,20 @@ namespace {
 // once); every read must give what a map filled afresh with the same keys
 // gives.
 TEST_F(DsMapTest, CopyClearAndRefillCrossBetweenTheFormsBothWays) {
-    auto fill = [](CDS_Map& map, int from, int to) {
+    auto keyOf = [](int i) { return i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5); };
+    auto fill = [&](CDS_Map& map, int from, int to) {
         for (int i = from; i < to; ++i) {
-            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5), value(i);
+            DsVal key = keyOf(i), value(i);
             ASSERT_TRUE(map.Add(&key.v, &value.v)) << i;
         }
     };
-    auto same = [](CDS_Map& map, int from, int to) {
+    auto same = [&](CDS_Map& map, int from, int to) {
         CDS_Map fresh(16);
-        for (int i = from; i < to; ++i) {
-            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5), value(i);
-            fresh.Add(&key.v, &value.v);
-        }
-        char* a = map.WriteString();
-        char* b = fresh.WriteString();
-        EXPECT_STREQ(a, b);
-        MemoryManager_Free(a);
-        MemoryManager_Free(b);
+        fill(fresh, from, to);
+        ExpectSameText(map, fresh);
         EXPECT_EQ(map.Size(), to - from);
         for (int i = from; i < to; ++i) {
-            DsVal key = i % 2 ? DsVal(("k" + std::to_string(i)).c_str()) : DsVal(i * 0.5);
+            DsVal key = keyOf(i);
             DsHashNode* n = map.Find(&key.v);
             ASSERT_NE(n, nullptr) << i;
             EXPECT_EQ(n->value.real, i);
