@@ -80,7 +80,7 @@ static void BM_ArrayWriteWithCopy(benchmark::State& state) {
         RValue_Free(&b);
         if (garbage.size() > 4096) {
             for (size_t k = 1; k < garbage.size(); ++k) delete garbage[k];
-            garbage.resize(1);
+            garbage.erase(garbage.begin() + 1, garbage.end());
         }
     }
     for (auto* a : garbage) delete a;
