@@ -242,6 +242,21 @@ protected:
     }
 };
 
+// Gives each instance its hp, and runs a script of no arguments on self and
+// other: its result as text.
+void SetHps(std::initializer_list<std::pair<QVObjectBase*, double>> hps) {
+    for (auto [inst, hp] : hps) {
+        RValue v = RValue_Real(hp);
+        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
+    }
+}
+std::string RunText(ScriptFunction script, QVObjectBase* self, QVObjectBase* other) {
+    RValue result = RValue_Undefined();
+    script(self, other, &result, 0, nullptr);
+    Value got = Value::Adopt(result);
+    return RValue_ToText(&got.v);
+}
+
 std::string Member(const Value& ex, const char* name) {
     RValue* cell = ObjectBase_FindMember(ex.v.obj, name);
     return cell ? RValue_ToText(cell) : "<missing>";
@@ -465,15 +480,8 @@ TEST_F(Compiled, DirectCallsPassTheSelfAWithBlockIsAt) {
     QVObjectBase* caller = Struct_New();
     g_room = {a, b, c};
     g_ValuesUpcalls.roomInstances = RoomInstances;
-    const std::pair<QVObjectBase*, double> hps[] = {{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}};
-    for (auto [inst, hp] : hps) {
-        RValue v = RValue_Real(hp);
-        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
-    }
-    RValue result = RValue_Undefined();
-    kiv_Script_hp_around_with(outer, caller, &result, 0, nullptr);
-    Value got = Value::Adopt(result);
-    EXPECT_EQ(RValue_ToText(&got.v), "[ 9,321,9,5 ]");
+    SetHps({{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}});
+    EXPECT_EQ(RunText(kiv_Script_hp_around_with, outer, caller), "[ 9,321,9,5 ]");
     EXPECT_EQ(g_StackTraceHead, nullptr);
     g_ValuesUpcalls = ValuesUpcalls{};
 }
@@ -489,15 +497,8 @@ TEST_F(Compiled, CodeRunOnAnotherPairGivesTheBodyItsOwnBack) {
     QVObjectBase* other = Struct_New();
     g_room = {a, b};
     g_ValuesUpcalls.roomInstances = RoomInstances;
-    const std::pair<QVObjectBase*, double> hps[] = {{a, 1}, {b, 2}, {self, 5}, {other, 7}};
-    for (auto [inst, hp] : hps) {
-        RValue v = RValue_Real(hp);
-        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
-    }
-    RValue result = RValue_Undefined();
-    kiv_Script_pair_kept(self, other, &result, 0, nullptr);
-    Value got = Value::Adopt(result);
-    EXPECT_EQ(RValue_ToText(&got.v), "[ 105,17,17,105,105,17 ]");
+    SetHps({{a, 1}, {b, 2}, {self, 5}, {other, 7}});
+    EXPECT_EQ(RunText(kiv_Script_pair_kept, self, other), "[ 105,17,17,105,105,17 ]");
     EXPECT_EQ(kiv::g_Self, nullptr);
     EXPECT_EQ(kiv::g_Other, nullptr);
     EXPECT_EQ(g_StackTraceHead, nullptr);
