@@ -9,6 +9,9 @@
 //     sets the current array owner to self and, on every exit (exceptions
 //     included), restores the stack-trace head and the array owner (the
 //     owner stack is kept balanced by the routines that push on it);
+//   - self and other are the current pair, which a call from a body keeps
+//     and only events, room code, with-blocks and the runtime's entries
+//     change (each puts back what it found on every exit);
 //   - Line(n) keeps the frame's line current;
 //   - Value is an RValue that releases itself; Var is a variable of an object
 //     by id (reads and writes go through the variable routines, so builtin
@@ -28,6 +31,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -54,6 +58,18 @@
 
 namespace kiv {
 
+// A value's attribute bits and kind as one word, the kind in the high half
+// (the two fields side by side, on a little-endian machine): read and
+// written whole, so the compiler keeps one register or one store for both.
+static_assert(offsetof(RValue, kind) == offsetof(RValue, flags) + 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the attribute bits and the kind make one word");
+[[gnu::always_inline]] inline uint64_t TagOf(const RValue& r) {
+    uint64_t tag;
+    __builtin_memcpy(&tag, &r.flags, sizeof tag);
+    return tag;
+}
+[[gnu::always_inline]] inline void SetTag(RValue& r, uint64_t tag) { __builtin_memcpy(&r.flags, &tag, sizeof tag); }
+
 // A script's result as its own entry gives it back: the payload in one
 // register, the attribute bits and the kind in the other (kind in the high
 // half), so the kind is one shift away instead of a trip through the vector
@@ -62,9 +78,7 @@ struct ScriptResult {
     int64_t bits;
     uint64_t tag;
 };
-[[gnu::always_inline]] inline ScriptResult ResultOf(const RValue& r) {
-    return {r.v64, (uint64_t)r.kind << 32 | r.flags};
-}
+[[gnu::always_inline]] inline ScriptResult ResultOf(const RValue& r) { return {r.v64, TagOf(r)}; }
 
 // Values of the kinds that hold nothing to release or count (numbers, bools,
 // undefined, int32, int64, structs and methods) are copied and dropped inline;
@@ -305,16 +319,17 @@ public:
     // undefined. A number is tested for first, so the number test of the
     // operation the result meets next is already decided.
     [[gnu::always_inline]] static Value Returned(ScriptResult r) {
-        Value out = Adopt(r);
-        if (__builtin_expect(r.tag >> 32 != VALUE_REAL, 0) && r.tag >> 32 == VALUE_UNSET) out.v = RValue_Undefined();
-        return out;
+        if (__builtin_expect(r.tag >> 32 != VALUE_REAL, 0)) r = Settled(r);
+        return Adopt(r);
+    }
+    [[gnu::cold, gnu::noinline]] static ScriptResult Settled(ScriptResult r) {
+        return r.tag >> 32 == VALUE_UNSET ? ResultOf(RValue_Undefined()) : r;
     }
     // Takes a script's result as it stands (unset stays unset).
     [[gnu::always_inline]] static Value Adopt(ScriptResult r) {
         Value out;
         out.v.v64 = r.bits;
-        out.v.flags = (uint32_t)r.tag;
-        out.v.kind = (uint32_t)(r.tag >> 32);
+        SetTag(out.v, r.tag);
         return out;
     }
     // Gives up what the value holds, which the caller now owns.
@@ -411,6 +426,33 @@ inline Value operator+(Value&& a, const Value& b) { return std::move(a += b); }
 inline Value operator-(Value&& a, const Value& b) { return std::move(a -= b); }
 inline Value operator*(Value&& a, const Value& b) { return std::move(a *= b); }
 inline Value operator/(Value&& a, const Value& b) { return std::move(a /= b); }
+// Two temporaries (two results, a result and a sum): two numbers make the
+// result inline; any other pair goes out of line, which takes both and
+// gives back the result, so neither is left here to release on any path.
+template <char op>
+[[gnu::cold, gnu::noinline]] inline RValue TakenHeld(RValue a, RValue b) noexcept {
+    Value x = Value::Adopt(a), y = Value::Adopt(b);
+    try {
+        if constexpr (op == '+') x += y;
+        else if constexpr (op == '-') x -= y;
+        else if constexpr (op == '*') x *= y;
+        else x /= y;
+        return x.release();
+    }
+    KIV_HOLD_ERROR(RValue_Undefined())
+}
+#define KIV_TAKEN_OPERATOR(sym)                                                                               \
+    [[gnu::always_inline]] inline Value operator sym(Value&& a, Value&& b) {                                 \
+        if (__builtin_expect(a.isReal() && b.isReal(), 1)) return NumberResult(a, a.v.real sym b.v.real);    \
+        RValue out = TakenHeld<#sym[0]>(a.release(), b.release());                                           \
+        RaiseHeld();                                                                                          \
+        return Value::Adopt(out);                                                                             \
+    }
+KIV_TAKEN_OPERATOR(+)
+KIV_TAKEN_OPERATOR(-)
+KIV_TAKEN_OPERATOR(*)
+KIV_TAKEN_OPERATOR(/)
+#undef KIV_TAKEN_OPERATOR
 
 // A value with a number written in the code (a - 1, a * 0.5): the number
 // becomes a value only on the general path, so the inline part holds no
@@ -664,32 +706,52 @@ inline bool Le(const Var& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
 
+// The self and other of the compiled code running now. A call from a body
+// to a script runs on the same pair, so it passes and stores neither: only
+// what changes them sets them (a with-block for each instance it visits,
+// the runtime's entries of scripts, events and room code), and each puts
+// back what it found on every exit, exceptions included. Script code runs on
+// one thread.
+inline QVObjectBase* g_Self = nullptr;
+inline QVObjectBase* g_Other = nullptr;
+struct PairScope {
+    QVObjectBase* savedSelf;
+    QVObjectBase* savedOther;
+    PairScope(QVObjectBase* self, QVObjectBase* other) : savedSelf(g_Self), savedOther(g_Other) {
+        g_Self = self;
+        g_Other = other;
+    }
+    ~PairScope() {
+        g_Self = savedSelf;
+        g_Other = savedOther;
+    }
+    PairScope(const PairScope&) = delete;
+    PairScope& operator=(const PairScope&) = delete;
+};
+
 // The record a compiled function links while it runs: its stack-trace entry
 // (previous, name, line), put back on every exit, exceptions included, and
-// the body's self, other and first argument's cell. The owner stack needs
-// nothing here: every routine that pushes on it pops on all its paths.
+// the body's first argument's cell. The owner stack needs nothing here:
+// every routine that pushes on it pops on all its paths.
 struct FrameLink {
     StackTraceFrame record;
-    QVObjectBase* self;
-    QVObjectBase* other;
     RValue* first;
-    FrameLink(const char* name, QVObjectBase* self, QVObjectBase* other, RValue* first)
-        : self(self), other(other), first(first) {
+    FrameLink(const char* name, RValue* first) : first(first) {
         // From here on the record is the runtime's to read and the body's
-        // self, other and first argument live in it: after every call they are
-        // read again from memory rather than kept in saved registers, which
-        // every call (the early return too) would push and pop.
-        asm volatile("" : : "r"(this) : "memory");
+        // first argument lives in it: after every call it is read again from
+        // memory rather than kept in a saved register, which every call (the
+        // early return too) would push and pop.
         record.previous = g_StackTraceHead;
         record.name = name;
         record.line = 0;
         g_StackTraceHead = &record;
     }
     // The array owner goes back to the self the body was entered with (which
-    // was the owner then): a body may have set it, as array_set_owner does.
+    // was the owner then, and is the self again on every exit): a body may
+    // have set it, as array_set_owner does.
     ~FrameLink() {
         g_StackTraceHead = record.previous;
-        g_CurrentArrayOwner = (intptr_t)self;
+        g_CurrentArrayOwner = (intptr_t)g_Self;
     }
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
@@ -708,7 +770,7 @@ struct OwnerScope {
     OwnerScope(const OwnerScope&) = delete;
     OwnerScope& operator=(const OwnerScope&) = delete;
 };
-[[gnu::always_inline]] inline bool OwnerIsSelf(QVObjectBase* self) { return g_CurrentArrayOwner == (intptr_t)self; }
+[[gnu::always_inline]] inline bool OwnerIsSelf() { return g_CurrentArrayOwner == (intptr_t)g_Self; }
 
 // An argument list as the entries take it: at least kPaddedArgs cells, none
 // null (a null cell reads as undefined, as a missing one does). A list that
@@ -744,17 +806,24 @@ public:
     // argument list (read only past the first) is the body's own, kept where
     // the compiler likes.
     Frame(FrameLink& link, int argc, RValue** argv)
-        : self(link.self), other(link.other), argc(argc), first(link.first), argv(argv), trace_(&link.record) {}
-    // A frame that links a record of its own, for code run outside a function
-    // head (tools and tests); its arguments are made a padded list.
+        : self(g_Self), other(g_Other), argc(argc), first(link.first), argv(argv), trace_(&link.record) {}
+    // A frame that links a record of its own and sets the pair, for code run
+    // outside a function head (tools and tests); its arguments are made a
+    // padded list.
     Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self(Make(name, self, other, argc, argv)->link.self), other(own_->link.other), first(own_->link.first),
+        : self((Make(name, self, other, argc, argv), g_Self)), other(g_Other), first(own_->link.first),
           argv(own_->args.cells) {
         this->argc = own_->args.argc;
         trace_ = &own_->link.record;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
+    // A head's frame owns nothing, which the compiler sees where the body is
+    // inlined; a frame of its own is let go out of line, so the frame never
+    // has its address taken on the unwinding paths.
+    [[gnu::always_inline]] ~Frame() {
+        if (own_) Drop(own_);
+    }
 
     // A store to the linked record. Only the runtime's routines read it, and
     // only from calls made on this thread, so the compiler keeps every store
@@ -776,15 +845,17 @@ public:
 
 private:
     struct Own {
+        PairScope pair;
         OwnerScope owner;  // put back after the record has set its self
         FrameLink link;
         ArgList args;
     };
-    std::unique_ptr<Own> own_;
+    Own* own_ = nullptr;
+    [[gnu::noinline]] static void Drop(Own* own) { delete own; }
     Own* Make(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) {
-        own_.reset(new Own{OwnerScope(self), {name, self, other, nullptr}, {argc, argv}});
+        own_ = new Own{{self, other}, OwnerScope(self), {name, nullptr}, {argc, argv}};
         own_->link.first = own_->args.cells[0];
-        return own_.get();
+        return own_;
     }
 
 public:
@@ -899,20 +970,41 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
 // of two or more, the list of them all; the result comes back in registers
 // (unset when the script returned nothing). A call of one passes no list:
 // the cell is all it has, and no read goes past the count.
-using ScriptEntry = ScriptResult (*)(QVObjectBase* self, QVObjectBase* other, int argc, RValue* first, RValue** argv);
+// The callee runs on the caller's self and other (g_Self, g_Other).
+using ScriptEntry = ScriptResult (*)(int argc, RValue* first, RValue** argv);
 
 // Calls a compiled script directly.
-inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
-    if (args.size() == 0) return Value::Returned(script(f.self, f.other, 0, &g_UndefinedArgument, g_NoArguments));
-    if (args.size() == 1) return Value::Returned(script(f.self, f.other, 1, args.begin()->cell, nullptr));
+inline Value CallScript(Frame&, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    if (args.size() == 0) return Value::Returned(script(0, &g_UndefinedArgument, g_NoArguments));
+    if (args.size() == 1) return Value::Returned(script(1, args.begin()->cell, nullptr));
     KIV_ARG_CELLS(args);
-    return Value::Returned(script(f.self, f.other, (int)args.size(), cells[0], cells));
+    return Value::Returned(script((int)args.size(), cells[0], cells));
 }
 
 // A call of one argument (what Script(...) makes of one with one) takes
 // the same way.
-[[gnu::always_inline]] inline Value CallOne(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
-    return CallScript(f, script, args);
+// A temporary that holds a number (a sum, a result) is lent as a cell of its
+// bits, which needs no release after the call: the test of its kind meets
+// the number test the arithmetic that made it has just passed, so on that
+// path the compiler drops both. Anything else takes a holder.
+// The held one is called out of line, where its release runs on every exit.
+[[gnu::cold, gnu::noinline]] inline ScriptResult CallHeld(ScriptEntry script, RValue held) {
+    Value cell = Value::Adopt(held);
+    return script(1, &cell.v, nullptr);
+}
+template <typename T>
+[[gnu::always_inline]] inline Value CallOne(Frame& f, ScriptEntry script, T&& x) {
+    if constexpr (std::is_same_v<std::decay_t<T>, Value> && !std::is_lvalue_reference_v<T>) {
+        if (__builtin_expect(x.isReal(), 1)) {
+            RValue cell;
+            cell.v64 = x.v.v64;
+            SetTag(cell, (uint64_t)x.v.kind << 32 | x.v.flags);
+            return Value::Returned(script(1, &cell, nullptr));
+        }
+        return Value::Returned(CallHeld(script, x.release()));
+    } else {
+        return CallScript(f, script, {std::forward<T>(x)});
+    }
 }
 
 // The same through a script's runtime entry (a script in a value, a test).
@@ -981,11 +1073,13 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 
 // The runtime's entry of a script, (self, other, result, argc, argv): the
 // arguments made a padded list, the script run, and its result handed over
-// into `result` (left as it was when the script returned nothing).
+// into `result` (left as it was when the script returned nothing). The
+// script runs on the pair given, and the pair found is put back after it.
 [[gnu::noinline]] inline RValue* EnterScript(ScriptEntry script, QVObjectBase* self, QVObjectBase* other,
                                              RValue* result, int argc, RValue** argv) {
+    PairScope pair(self, other);
     ArgList args(argc, argv);
-    ScriptResult r = script(self, other, args.argc, args.cells[0], args.cells);
+    ScriptResult r = script(args.argc, args.cells[0], args.cells);
     if (r.tag >> 32 != VALUE_UNSET) Value::Adopt(r).moveTo(result);
     return result;
 }
@@ -995,10 +1089,9 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 // called again from here finding its self the owner. The entry tests the
 // owner before the profiler's mark, so the mark its caller left is still
 // there for the entry called again.
-[[gnu::cold, gnu::noinline]] inline ScriptResult OwnedScript(ScriptEntry entry, QVObjectBase* self, QVObjectBase* other,
-                                                             int argc, RValue* first, RValue** argv) {
-    OwnerScope owner(self);
-    return entry(self, other, argc, first, argv);
+[[gnu::cold, gnu::noinline]] inline ScriptResult OwnedScript(ScriptEntry entry, int argc, RValue* first, RValue** argv) {
+    OwnerScope owner(g_Self);
+    return entry(argc, first, argv);
 }
 
 // The profiler's marker of a compiled script that compiled code called
@@ -1009,8 +1102,7 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 // every exit, exceptions included, and the mark that lets the entry, called
 // again from here, run its body.
 [[gnu::cold, gnu::noinline]] inline ScriptResult ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
-                                                          QVObjectBase* self, QVObjectBase* other, int argc,
-                                                          RValue* first, RValue** argv) {
+                                                                int argc, RValue* first, RValue** argv) {
     const CompiledFunctionEntry* known = Code_CompiledEntry(index);
     if (!known || known->function != routine) {
         index = -1;
@@ -1018,9 +1110,9 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
             if (Code_CompiledEntry(i)->function == routine) index = i;
     }
     g_ProfileMarkedRoutine = routine;
-    if (index < 0) return entry(self, other, argc, first, argv);  // no row to name: a script outside the table
+    if (index < 0) return entry(argc, first, argv);  // no row to name: a script outside the table
     ProfileScope marker(PROFILE_KIND_SCRIPT, index);
-    return entry(self, other, argc, first, argv);
+    return entry(argc, first, argv);
 }
 // Whether the profiler wants a marker from the entry of `routine`: not when
 // its caller opened one for it.
@@ -1161,9 +1253,10 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 //
 // KIV_SCRIPT(name) makes two entries around one body: kiv_ScriptIn_NAME, the
 // one compiled code calls (the first argument's cell and the list in, the
-// result back in registers), with the body inlined into it; and kiv_Script_NAME, the
-// runtime's (self, other, result, argc, argv), which pads the arguments and
-// calls the first. The body's `result` is the entry's own cell, unset until
+// result back in registers; it runs on the caller's self and other), with the
+// body inlined into it; and kiv_Script_NAME, the runtime's (self, other,
+// result, argc, argv), which sets that pair, pads the arguments and calls the
+// first. The body's `result` is the entry's own cell, unset until
 // the body returns something.
 // The compiled code's entry of a script of either head: the profiler's
 // marker when it collects, the frame record linked, the body run on the
@@ -1171,17 +1264,15 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // `first(prefix, name)` comes before all that: nothing, or a number script's
 // number entry tried.
 #define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
-    [[maybe_unused]] kiv::ScriptResult prefix##In##name(QVObjectBase* self, QVObjectBase* other, int argc,     \
-                                                        RValue* arg0, RValue** argv) {                        \
+    [[maybe_unused]] kiv::ScriptResult prefix##In##name(int argc, RValue* arg0, RValue** argv) {              \
         first(prefix, name)                                                                                   \
-        if (__builtin_expect(!kiv::OwnerIsSelf(self), 0))                                                     \
-            return kiv::OwnedScript(prefix##In##name, self, other, argc, arg0, argv);                        \
+        if (__builtin_expect(!kiv::OwnerIsSelf(), 0)) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv); \
         if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
             static int32_t profile_index = -1;                                                               \
-            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, self, other,  \
-                                       argc, arg0, argv);                                                    \
+            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc, arg0, \
+                                       argv);                                                                \
         }                                                                                                     \
-        kiv::FrameLink link(#prefix #name, self, other, arg0);                                               \
+        kiv::FrameLink link(#prefix #name, arg0);                                                            \
         kiv::Frame frame(link, argc, argv);                                                                   \
         kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
         prefix##name##_body(frame, &out.v __VA_OPT__(, ) __VA_ARGS__);                                        \
@@ -1244,8 +1335,9 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_CODE_HEAD(fn, label)                                                                              \
     [[gnu::always_inline]] static inline void fn##_body(kiv::Frame& frame);                                   \
     void fn(QVObjectBase* self, QVObjectBase* other) {                                                        \
+        kiv::PairScope pair(self, other);                                                                     \
         kiv::OwnerScope owner(self);                                                                          \
-        kiv::FrameLink link(label, self, other, &kiv::g_UndefinedArgument);                                  \
+        kiv::FrameLink link(label, &kiv::g_UndefinedArgument);                                               \
         kiv::Frame frame(link, 0, kiv::g_NoArguments);                                                        \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
@@ -1272,7 +1364,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_SCRIPT_CALL(arity) KIV_SCRIPT_CALL_(arity)
 #define KIV_SCRIPT_CALL_(arity) KIV_CALL_##arity
 #define KIV_CALL_NONE(entry) kiv::CallScript(frame, entry, {})
-#define KIV_CALL_ONE(entry, arg) kiv::CallOne(frame, entry, {arg})
+#define KIV_CALL_ONE(entry, arg) kiv::CallOne(frame, entry, arg)
 #define KIV_CALL_MANY(entry, ...) kiv::CallScript(frame, entry, {__VA_ARGS__})
 // ONE for one argument, NONE for none, MANY for two up to 48.
 #define KIV_ARITY(...)                                                                                        \

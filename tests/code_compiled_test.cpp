@@ -192,6 +192,42 @@ KIV_EVENT(o_test, step) {
     Line(1); With(Value(-3)) { SelfId(v_hp) += Value(1); }
 }
 
+// Code run on another pair from inside a body, and what the body sees after
+// each: an event of its other (with the body's self as the event's other,
+// which adds 10 to its self's hp and 100 to its other's), a script the
+// runtime enters on its other, and an error out of a with-block in a callee.
+// [self's and other's hp after the event, what the runtime's entry gave,
+// self's hp after it, self's and other's after the error]
+KIV_EVENT(o_test, draw) {
+    Line(1); SelfId(v_hp) += Value(10);
+    Line(2); OtherId(v_hp) += Value(100);
+}
+KIV_SCRIPT(raises_in_with) {
+    Line(100); With(Value(-3)) { Value none; Return(none - Value(1)); }
+    return result;
+}
+KIV_SCRIPT(pair_kept) {
+    Line(101); kiv_Object_o_test_draw(frame.other, frame.self);
+    Line(102); Value event_self = Script(hp_of_self), event_other = OtherId(v_hp);
+    Line(103); RValue entered = RValue_Undefined();
+    Line(104); kiv_Script_hp_of_self(frame.other, frame.self, &entered, 0, nullptr);
+    Line(105); Value runtime = Value::Adopt(entered), runtime_self = Script(hp_of_self);
+    Line(106); try { Script(raises_in_with); } catch (QVKIVException&) {}
+    Line(107); Return(kiv::CallBuiltin(frame, b_newarray, {event_self, event_other, runtime, runtime_self,
+                                                          Script(hp_of_self), OtherId(v_hp)}));
+}
+
+// Two calls of one argument, each given a temporary (a sum), and the sum of
+// their results: temporaries and results of every kind on the number path
+// and the general one.
+KIV_SCRIPT(sum_of_echoes) {
+    try {
+        Line(110); Return(Script(echo, Arg(0) + Arg(1)) + Script(echo, Arg(2) + Arg(3)));
+    } catch (QVKIVException& e) {
+        Line(111); Return(Value(e.value));
+    }
+}
+
 class Compiled : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -205,6 +241,21 @@ protected:
         b_newarray = Function_Find("@@NewKIVArray@@");
     }
 };
+
+// Gives each instance its hp, and runs a script of no arguments on self and
+// other: its result as text.
+void SetHps(std::initializer_list<std::pair<QVObjectBase*, double>> hps) {
+    for (auto [inst, hp] : hps) {
+        RValue v = RValue_Real(hp);
+        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
+    }
+}
+std::string RunText(ScriptFunction script, QVObjectBase* self, QVObjectBase* other) {
+    RValue result = RValue_Undefined();
+    script(self, other, &result, 0, nullptr);
+    Value got = Value::Adopt(result);
+    return RValue_ToText(&got.v);
+}
 
 std::string Member(const Value& ex, const char* name) {
     RValue* cell = ObjectBase_FindMember(ex.v.obj, name);
@@ -429,15 +480,27 @@ TEST_F(Compiled, DirectCallsPassTheSelfAWithBlockIsAt) {
     QVObjectBase* caller = Struct_New();
     g_room = {a, b, c};
     g_ValuesUpcalls.roomInstances = RoomInstances;
-    const std::pair<QVObjectBase*, double> hps[] = {{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}};
-    for (auto [inst, hp] : hps) {
-        RValue v = RValue_Real(hp);
-        Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
-    }
-    RValue result = RValue_Undefined();
-    kiv_Script_hp_around_with(outer, caller, &result, 0, nullptr);
-    Value got = Value::Adopt(result);
-    EXPECT_EQ(RValue_ToText(&got.v), "[ 9,321,9,5 ]");
+    SetHps({{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}});
+    EXPECT_EQ(RunText(kiv_Script_hp_around_with, outer, caller), "[ 9,321,9,5 ]");
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+    g_ValuesUpcalls = ValuesUpcalls{};
+}
+
+// Whatever runs code on another self and other from inside a body (an
+// event, the runtime's entry of a script, a with-block an error leaves) puts
+// the body's own pair back for what follows, and the pair found before the
+// outermost call is back after it.
+TEST_F(Compiled, CodeRunOnAnotherPairGivesTheBodyItsOwnBack) {
+    QVObjectBase* a = Struct_New();
+    QVObjectBase* b = Struct_New();
+    QVObjectBase* self = Struct_New();
+    QVObjectBase* other = Struct_New();
+    g_room = {a, b};
+    g_ValuesUpcalls.roomInstances = RoomInstances;
+    SetHps({{a, 1}, {b, 2}, {self, 5}, {other, 7}});
+    EXPECT_EQ(RunText(kiv_Script_pair_kept, self, other), "[ 105,17,17,105,105,17 ]");
+    EXPECT_EQ(kiv::g_Self, nullptr);
+    EXPECT_EQ(kiv::g_Other, nullptr);
     EXPECT_EQ(g_StackTraceHead, nullptr);
     g_ValuesUpcalls = ValuesUpcalls{};
 }
@@ -682,6 +745,65 @@ TEST_F(Compiled, MixedKindsGiveTheGeneralResultOrErrorWithItsFramesAndLines) {
     }
     EXPECT_EQ(g_StackTraceHead, nullptr);
     EXPECT_FALSE(kiv::g_NumberMode);
+}
+
+// Calls of one argument given temporaries of every kind, and the sum of two
+// results of every kind: the general routines' result, or their error at
+// the caller's line.
+TEST_F(Compiled, TemporaryArgumentsAndResultsOfEveryKindTakeTheGeneralPath) {
+    QVObjectBase* self = Struct_New();
+    auto text = [](const char* t) {
+        RValue v;
+        RValue_InitStringCopy(&v, t);
+        return Value::Adopt(v);
+    };
+    Value list = Value::Adopt([] {
+        RValue v = RValue_Undefined();
+        RValue_SetNewArray(&v, 1);
+        return v;
+    }());
+    // (a + b) + (c + d) by the general routines: the text, or the message.
+    auto general = [](const Value (&in)[4]) {
+        try {
+            Value x = in[0], y = in[2];
+            RValue_AddAssign(&x.v, &in[1].v);
+            RValue_AddAssign(&y.v, &in[3].v);
+            RValue_AddAssign(&x.v, &y.v);
+            return std::pair<std::string, bool>(RValue_ToText(&x.v), false);
+        } catch (QVKIVException& e) {
+            return std::pair<std::string, bool>(Member(Value(e.value), "message"), true);
+        }
+    };
+    struct Row {
+        const char* what;
+        Value in[4];
+    } rows[] = {
+        {"numbers", {Value(1), Value(2), Value(3), Value(4)}},
+        {"strings", {text("a"), text("b"), text("c"), text("d")}},
+        {"bools", {Value(true), Value(true), Value(false), Value(1)}},
+        {"int64s", {Value::Adopt(RValue_Int64(5)), Value(2), Value(1), Value::Adopt(RValue_Int64(7))}},
+        {"a string temporary and a number one", {text("a"), text("b"), Value(1), Value(2)}},
+        {"a number temporary and a string one", {Value(1), Value(2), text("a"), text("b")}},
+        {"a string and a number in one temporary", {text("a"), Value(1), Value(1), Value(2)}},
+        {"undefined", {Value(), Value(1), Value(1), Value(2)}},
+        {"an array", {Value(1), Value(2), list, Value(2)}},
+    };
+    for (const Row& row : rows) {
+        RValue result = RValue_Undefined();
+        RValue* argv[4] = {const_cast<RValue*>(&row.in[0].v), const_cast<RValue*>(&row.in[1].v),
+                           const_cast<RValue*>(&row.in[2].v), const_cast<RValue*>(&row.in[3].v)};
+        kiv_Script_sum_of_echoes(self, self, &result, 4, argv);
+        Value got = Value::Adopt(result);
+        auto [expected, raised] = general(row.in);
+        if (!raised) {
+            EXPECT_EQ(RValue_ToText(&got.v), expected) << row.what;
+            continue;
+        }
+        ASSERT_EQ(RValue_Kind(got.v), (uint32_t)VALUE_OBJECT) << row.what << " raised nothing";
+        EXPECT_EQ(Member(got, "message"), expected) << row.what;
+        EXPECT_EQ(Member(got, "stacktrace"), "[ \"kiv_Script_sum_of_echoes (line 110)\" ]") << row.what;
+    }
+    EXPECT_EQ(g_StackTraceHead, nullptr);
 }
 
 // A number script gives what its general twin gives, for numbers and for

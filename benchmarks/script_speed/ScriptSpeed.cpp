@@ -561,6 +561,62 @@
 // at a load of 11-24): 250.7 s and 251.7 s before, 261.2 s and 253.4 s
 // after (+2.4%, the preprocessor's count of each call's arguments).
 //
+// The ordinary head on the current self and other. A call from a body runs
+// on its caller's self and other, so neither is passed nor stored in the
+// record: they are kiv::g_Self and kiv::g_Other, set only by what changes
+// them (a with-block for each instance, the runtime's entries of scripts,
+// events and room code), each putting back what it found on every exit. A
+// temporary that holds a number is lent to a call of one as a cell of its
+// bits, with no holder and no release mark; any other temporary is held out
+// of line. Two temporaries (two results) make two numbers inline and hand any
+// other pair out of line, which takes both, so nothing is left to release on
+// the unwinding paths and the entry saves two registers instead of three to
+// five. A result is tested for a number first (unset settled out of line),
+// and its attribute bits and kind travel as one word. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        12.7 -> 12.9     68.9 -> 57.0      208.8        252.1      10.5
+//   loop step        8.0              8.0               95.1        116.0       6.0
+//   string         886.2 -> 886.4   886.2 -> 886.4    1877.3       3555.9     325.1
+//
+// The general head step by step (--way general, sizes 18 and 20): 69.0
+// before; self and other out of the calls and the record 66.0; a number
+// temporary lent as a cell of its bits, any other held out of line, and the
+// frame's own record (tests and tools) let go out of line 65.6 (inline, the
+// holder path took 89.4, and a frame destroyed inline 75.5: both took the
+// frame's address); the record linked with no compiler barrier 64.1; two
+// temporaries added inline or taken out of line 62.7; the result's number
+// test first 62.0; the lent cell's bits and kind written as one word 61.1;
+// the out-of-line sum's error raised before a value owns its result 59.1
+// (the unwinding path no longer keeps it in saved registers); a result's
+// attribute bits and kind as one word 57.1, and so read back 57.0. Measured
+// and left out: a result kept in memory by an escape, 71.5, 69.6 and 68.5
+// (every later access went through memory); the caller lending the callee's
+// record a slot of its own frame, so an early return would need no stack,
+// 64.1 (the compiler still sets up the frame before the first branch,
+// since the cold paths of the first statement need it); -ftracer, no
+// change; every value copy made as two words 65.6 (strings 884.5); the sum's
+// kinds tested as one word 64.9. What a fib call spends at 57: the early
+// return 38 (the owner against self 4, the profiler's flag 2, two saved
+// registers and the stack 3, the record with its name, line and cell 9, the
+// kind 2, the comparison 5, the result 4, the exit 9); a call that recurses
+// 75 (the same head to the comparison 25, the line 1, each call's argument
+// and the call 9, the first result's test and keeping 5, the first argument
+// read again 4, the second result's test and the first's kind read back 8,
+// the addition 5, the exit 9). Timed, fib(30) pinned to one core at a load
+// of 35-39 on 15 cores, the builds before and after taking turns (nine
+// turns of best of 5 or 15): the general head's best 19.9 ms before and
+// 15.2 ms after, Lua's best 65.9 and 55.8 ms in the same runs, so 3.3x
+// before and 3.7x after by the bests; a turn's own ratio gave 2.0-5.7x
+// before and 2.0-4.5x after, the load moving more than the change. The
+// game's own objects built again (Release, ccache off, ninja -j3 kvgame with
+// the runtime already built, user and system CPU from /usr/bin/time, the
+// trees before and after taking turns): 369.5 s before and 375.1 s after at
+// a load near 30, 353.2 s and 355.5 s with nothing else of ours running
+// (+0.6%); runs beside another build of ours gave 363-391 s before and
+// 432-443 s after.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

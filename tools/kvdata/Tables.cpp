@@ -282,7 +282,7 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     for (const CodeDesc& c : m.code)
         if (IsScriptName(c.name))
             sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n"
-               << "kiv::ScriptResult " << DirectEntryName(c.name) << "(QVObjectBase*, QVObjectBase*, int, RValue*, RValue**);\n";
+               << "kiv::ScriptResult " << DirectEntryName(c.name) << "(int, RValue*, RValue**);\n";
     if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
 
     // ---- Pending.cpp: a script the sources do not define yet is a function that
@@ -301,7 +301,7 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
             pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
                << shown << "\", r); }\n"
                << "kiv::ScriptResult " << DirectEntryName(c.name)
-               << "(QVObjectBase*, QVObjectBase*, int, RValue*, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
+               << "(int, RValue*, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
                << shown << "\")); }\n";
         }
     }
