@@ -98,3 +98,27 @@ TEST_F(FunctionIni, DamagedFilesGiveWhatCanBeRead) {
     EXPECT_EQ(LibCall("ini_section_exists", {"missing"}).real(), 0);
     EXPECT_TRUE(Errors().empty());
 }
+
+// A value read is the script's own: writing the key again, deleting it or
+// closing the document leaves it as it was read, and it holds the text up to
+// a zero byte among the file's bytes, as the text reads.
+TEST_F(FunctionIni, ReadValuesOutliveTheirKeys) {
+    Put(save + "/v.ekr", std::string("[s]\nk=old\nd=gone\nz=a") + std::string(1, '\0') + "b\n");
+    LibCall("ini_open", {"v.ekr"});
+    Val old = LibCall("ini_read_string", {"s", "k", ""});
+    Val gone = LibCall("ini_read_string", {"s", "d", ""});
+    Val cut = LibCall("ini_read_string", {"s", "z", ""});
+    Val again = LibCall("ini_read_string", {"s", "k", ""});
+    LibCall("ini_write_string", {"s", "k", "new"});
+    LibCall("ini_key_delete", {"s", "d"});
+    EXPECT_EQ(old.str(), "old");
+    EXPECT_EQ(again.str(), "old");
+    EXPECT_EQ(gone.str(), "gone");
+    EXPECT_EQ(LibCall("ini_read_string", {"s", "k", ""}).str(), "new");
+    ASSERT_EQ(cut.kind(), (uint32_t)VALUE_STRING);
+    EXPECT_EQ(std::string(SharedString_Text(cut.v.str), SharedString_Length(cut.v.str)), "a");
+    LibCall("ini_close");
+    EXPECT_EQ(old.str(), "old");
+    EXPECT_EQ(cut.str(), "a");
+    EXPECT_TRUE(Errors().empty());
+}

@@ -38,6 +38,9 @@ TEST(FunctionString, CharactersAndBytes) {
     } charAt[] = {{0, "h"}, {-3, "h"}, {5, "o"}, {6, ""}};
     for (const CharAt& c : charAt) EXPECT_EQ(S("string_char_at", {"hello", c.index}), c.expected) << c.index;
     EXPECT_EQ(S("string_char_at", {mixed, 2}), kGrin);
+    EXPECT_EQ(S("string_char_at", {mixed, 1}), kEAcute);
+    EXPECT_EQ(S("string_char_at", {std::string("a") + kEAcute + "b", 3}), "b");
+    EXPECT_EQ(S("string_char_at", {"a\xC3", 2}), "\xC3");  // a character cut short keeps its byte
     EXPECT_EQ(S("string_char_at", {"", 1}), "");
     EXPECT_EQ(R("string_ord_at", {mixed, 2}), 0x1F600);
     EXPECT_EQ(R("string_ord_at", {"abc", 4}), -1);
@@ -237,6 +240,47 @@ TEST(FunctionString, ReplaceInsertDeleteRepeat) {
     ErrorCapture errors;
     EXPECT_EQ(S("string_repeat", {"abcd", 2147483647}), "");
     EXPECT_EQ(errors.last(), "string_repeat :: resulting string is too long");
+}
+
+// A replacement that finds nothing gives the text back unchanged, byte for
+// byte as the character walk gives it: up to a zero byte inside the text, and
+// with bytes that only occur inside a character left alone. The text it gives
+// back is the argument's own value, so growing the result must leave the
+// argument as it was.
+TEST(FunctionString, ReplaceThatFindsNothing) {
+    struct Case {
+        std::string text;
+        const char* sub;
+        std::string expected;
+    } cases[] = {
+        {"abc", "x", "abc"},
+        {"abc", "", "abc"},
+        {"", "x", ""},
+        {std::string("a\0b", 3), "x", "a"},
+        {std::string("a\0b", 3), "", "a"},
+        {kEAcute, "\xA9", kEAcute},
+        {std::string(kGrin) + "b", "\x9F\x98", std::string(kGrin) + "b"},
+    };
+    for (const char* builtin : {"string_replace", "string_replace_all"}) {
+        for (const Case& c : cases) {
+            Val out = Call(builtin, {c.text, c.sub, "y"});
+            ASSERT_EQ(out.kind(), (uint32_t)VALUE_STRING);
+            EXPECT_EQ(std::string(SharedString_Text(out.v.str), SharedString_Length(out.v.str)), c.expected)
+                << builtin << " of " << c.text.size() << " bytes, sub " << c.sub;
+        }
+    }
+
+    Val text("abc");
+    Val out = Call("string_replace_all", {text, "x", "y"});
+    Val tail("def");
+    out.v = String_Joined(out.v, tail.v.str);
+    EXPECT_EQ(out.str(), "abcdef");
+    EXPECT_EQ(text.str(), "abc");
+
+    // Arguments that are not texts convert as before.
+    EXPECT_EQ(S("string_replace_all", {12, "x", "y"}), "12");
+    EXPECT_EQ(S("string_replace_all", {"a1", 1, 2}), "a2");
+    EXPECT_EQ(S("string_replace_all", {"abc", "x", 5}), "abc");
 }
 
 TEST(FunctionString, TrimCaseAndFilters) {

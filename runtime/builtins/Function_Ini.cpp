@@ -53,7 +53,7 @@ static BUILTIN(F_IniReadString) {
     std::string section = Arg_GetString(args, 0);
     std::string key = Arg_GetString(args, 1);
     if (IniKey* entry = g_Open->Find(section.c_str(), key.c_str())) {
-        RValue_InitStringCopy(result, entry->value);
+        RValue_SetStringShared(result, entry->shared);
         return;
     }
     std::string text;

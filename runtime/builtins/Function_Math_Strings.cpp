@@ -119,8 +119,15 @@ BUILTIN(F_string_char_at) {
     MathArgs a{argc, args};
     const char* text = a.Text(0);
     int32_t index = a.Int32(1);
+    // A one-byte character (or the end of the text) is the result as it
+    // stands; a longer one is re-encoded as the substring does it.
+    const char* at = Utf8_Skip(text, (index < 1 ? 1 : index) - 1);
+    if ((uint8_t)*at < 0x80) {
+        Result_Text(result, at, *at ? 1 : 0);
+        return;
+    }
     OwnedText out;
-    Utf8_Substring(&out.text, text, (index < 1 ? 1 : index) - 1, 1);
+    Utf8_Substring(&out.text, at, 0, 1);
     ResultOwned(result, out);
 }
 
@@ -649,7 +656,28 @@ BUILTIN(F_string_repeat) {
     Result_Text(result, out);
 }
 
+// A string value in which the searched-for text occurs nowhere is its own
+// result: the value is shared rather than copied. A text with a zero byte
+// inside (the general path ends it there) or past the builders' limit (the
+// general path reports it) is left to the general path, and so is any text
+// the bytes occur in at all, even inside a character, where only the general
+// path's character walk knows whether it matches. Only three texts take this
+// path, so no argument's conversion (or its error) is passed over.
+bool ShareUnchanged(RValue* result, int argc, RValue* args) {
+    if (argc < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (RValue_Kind(args[i]) != VALUE_STRING) return false;
+    const char* text = SharedString_Text(args[0].str);
+    size_t length = SharedString_Length(args[0].str);
+    if (length > MATH_TEXT_MAX || std::strlen(text) != length) return false;
+    const char* sub = SharedString_Text(args[1].str);
+    if (*sub && std::strstr(text, sub)) return false;
+    Result_Copy(result, &args[0]);
+    return true;
+}
+
 void Replace(RValue* result, int argc, RValue* args, bool all, const char* builtin) {
+    if (ShareUnchanged(result, argc, args)) return;
     MathArgs a{argc, args};
     std::string text = a.Text(0);
     std::string sub = a.Text(1);

@@ -22,9 +22,20 @@ char* CopyBytes(const char* text, int32_t length) {
 
 bool Holds(const char* text, const char* bytes) { return std::strpbrk(text, bytes) != nullptr; }
 
+// The key's value becomes the bytes given, up to a zero byte among them (as
+// the text reads), as a string record of its own; the previous one is
+// released, so a read that shared it keeps its text.
+void SetKeyText(IniKey* key, const char* text, size_t length) {
+    RValue made;
+    RValue_InitStringCopyN(&made, text, (uint32_t)::strnlen(text, length));
+    if (key->shared) SharedString_Release(key->shared);
+    key->shared = made.str;
+    key->value = SharedString_Text(made.str);
+}
+
 void FreeKey(IniKey* key) {
     MemoryManager_Free(key->name);
-    MemoryManager_Free(key->value);
+    SharedString_Release(key->shared);
     MemoryManager_Free(key);
 }
 
@@ -37,10 +48,11 @@ void FreeSection(IniSection* section) {
     MemoryManager_Free(section);
 }
 
-IniKey* NewKey(char* name, char* value) {
+IniKey* NewKey(char* name, const char* value, size_t length) {
     IniKey* key = (IniKey*)MemoryManager_Alloc(sizeof(IniKey));
     key->name = name;
-    key->value = value;
+    key->shared = nullptr;
+    SetKeyText(key, value, length);
     return key;
 }
 
@@ -228,16 +240,19 @@ bool IniFile::ParseKey() {
     SkipBlanksAndComments();
     if (m_lines != linesBefore) return true;  // nothing on the key's line: no key
 
-    char* value;
+    const char* value;
+    int32_t valueLength;
     if (m_cursor >= m_length) {
-        value = CopyBytes("", 0);
+        value = "";
+        valueLength = 0;
     } else if (m_text[m_cursor] == '"' || m_text[m_cursor] == '\'') {
         char quote = m_text[m_cursor++];
         int32_t valueStart = m_cursor;
         while (m_cursor < m_length && m_text[m_cursor] != quote && m_text[m_cursor] != '\r' &&
                m_text[m_cursor] != '\n')
             ++m_cursor;
-        value = CopyBytes(m_text + valueStart, m_cursor - valueStart);
+        value = m_text + valueStart;
+        valueLength = m_cursor - valueStart;
         if (m_cursor < m_length && m_text[m_cursor] == quote) {
             // The rest of the line after a closing quote is ignored.
             while (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n') ++m_cursor;
@@ -251,9 +266,10 @@ bool IniFile::ParseKey() {
         }
         int32_t valueEnd = m_cursor;
         while (valueEnd > valueStart && (m_text[valueEnd - 1] == ' ' || m_text[valueEnd - 1] == '\t')) --valueEnd;
-        value = CopyBytes(m_text + valueStart, valueEnd - valueStart);
+        value = m_text + valueStart;
+        valueLength = valueEnd - valueStart;
     }
-    IniKey* key = NewKey(CopyBytes(m_text + start, nameEnd - start), value);
+    IniKey* key = NewKey(CopyBytes(m_text + start, nameEnd - start), value, (size_t)valueLength);
     key->next = m_current->keys;
     m_current->keys = key;
     IndexKey(m_current, key);
@@ -308,13 +324,13 @@ bool IniFile::SetValue(const char* section, const char* key, const char* value) 
     if (!found) {
         IniSection* s = FindSection(section);
         if (!s) s = AddSection(section, (int32_t)std::strlen(section));
-        found = NewKey(String_Duplicate(key), nullptr);
+        found = NewKey(String_Duplicate(key), "", 0);
         found->next = s->keys;
         s->keys = found;
         IndexKey(s, found);
     }
-    MemoryManager_Free(found->value);
-    found->value = String_Duplicate(value ? value : "");
+    if (!value) value = "";
+    SetKeyText(found, value, std::strlen(value));
     return true;
 }
 

@@ -39,10 +39,14 @@
 
 constexpr int64_t INI_FILE_MAX = 64ll << 20;  // the largest INI file read
 
+struct SharedString;
+
 struct IniKey {
     IniKey* next;
-    char* name;   // owned
-    char* value;  // owned, never null ("" for a missing value)
+    char* name;            // owned
+    const char* value;     // the text of `shared`, never null ("" for a missing value)
+    SharedString* shared;  // the value as a script string; the key holds one count, so a
+                           // read can hand the value out without copying it
 };
 
 struct IniSection {

@@ -463,6 +463,8 @@ bool ReadNumeric(const RValue* v, T* out, FromReal fromReal, FromInt fromInt, T 
 }  // namespace
 
 int32_t Arg_GetInt32(const RValue* args, int n) {
+    // A real, by far the most common argument, converts at once.
+    if (RValue_Kind(args[n]) == VALUE_REAL) return TruncToInt32(args[n].real);
     int32_t r = 0;
     if (ReadNumeric<int32_t>(
             &args[n], &r, [](double d) { return TruncToInt32(d); },
