@@ -67,7 +67,9 @@
 # After them every room visit is listed with its change and its longest
 # frame past it, and every interval above 50 ms past a room's first two
 # frames, as a stall (under half of it the process's CPU: the machine's
-# load) or our own CPU. Those frames of our own CPU were the making of a
+# load) or our own CPU; with builds that log the main thread's own CPU and
+# its time waiting for its core (frame log columns 8 and 9, shown), our
+# CPU is told apart from our other threads' (the main thread under half). Those frames of our own CPU were the making of a
 # page's device texture (the system fills a 2048 x 2048 page's storage on
 # first touch, 14-17 ms on the main thread, which the page time did not
 # count) on top of the screen's own frame, and the decode thread sharing
@@ -254,7 +256,8 @@ summary() {
 # Every visit of a room with its change (first two intervals) and its longest
 # frame past them, then every interval above 50 ms past a room's first two
 # frames: a stall when the process had under half of it in CPU (the
-# machine's load), else our own CPU.
+# machine's load), else our own CPU, or our other threads' where the log
+# has the main thread's own CPU and it is under half.
 visits() {
     awk -v name="$1" '
     function close_visit() {
@@ -267,7 +270,16 @@ visits() {
         if (vframes < 2) vchange += $2
         else {
             if ($2 > vmax) { vmax = $2; vmaxcpu = $3; vmaxat = $1 }
-            if ($2 > 50000) long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, $3 < $2 / 2 ? "stall (the machine)" : "our CPU")
+            if ($2 > 50000) {
+                # Builds that log the main thread (columns 8 and 9) are judged by
+                # its own CPU: the process CPU counts the page threads, which fill
+                # the idle time of the frames by design.
+                if ($3 < $2 / 2) why = "stall (the machine)"
+                else if (NF >= 9 && $8 < $2 / 2) why = "our threads (the main thread under half)"
+                else why = "our CPU"
+                main = NF >= 9 ? sprintf(", main thread %5.1fms, waiting %5.1fms", $8 / 1000.0, $9 / 1000.0) : ""
+                long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms%s: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, main, why)
+            }
         }
         ++vframes
     }
