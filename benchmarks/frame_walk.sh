@@ -85,6 +85,27 @@
 # made at a frame boundary; 200-1,650 stalls of the machine in each, one of
 # 40 s in both builds at once, 720 s into the road.
 #
+# With page textures made on a thread of their own (a context sharing the
+# main one's objects; the main thread puts up strips only once a texture is
+# made and fenced, and a draw that cannot wait takes one of two spares made
+# ahead), the frames of the title menu's first second carry 0 to 8 ms of
+# page setups (before 16 to 35 ms every other frame, from the making of a
+# texture). Figures (Release, all five walks of 18,000 frames side by side
+# with the build before, one core each; load average 25 to 60 on 15
+# cores): intervals above 50 ms of our own CPU past a room's first two
+# frames none in any walk (before 6 on the title walk, 6 on the road, 8 on
+# screens, 2 on school, 15 on end); room changes of the title menu 55 to 62
+# ms where the page threads had time (before 68 to 395 ms), the run set-up's
+# 72 to 86 ms (before 74 to 77), the game room's 72 to 108 ms (before 72
+# to 264); the longest frames left past a room's start are the machine's
+# (the main thread waiting for its core up to 1.7 s, in both builds). Under
+# a load average near 60 the title menu's first draw still decoded two or
+# three pages in place in two of the walks (0.77 and 1.1 s, most of it the
+# main thread waiting for its core; before 0.26 s, two pages), where the
+# page threads, at the lowest priority, had had no time on the busy core;
+# a bind that waits for a page being decoded now raises that thread to the
+# normal priority meanwhile.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -710,3 +710,53 @@ TEST_F(GfxTexPrefetch, AGuessARoomNamesIsDecodedOffTheMainThread) {
         }
     }
 }
+
+// A bind that waits for a page a thread is decoding has that thread run at
+// the normal priority meanwhile: on a loaded core a thread at the lowest nice
+// value, or of the idle class, hardly runs, and the frame would wait on it.
+// The thread goes back to its own priority with its next page.
+TEST_F(GfxTexPrefetch, ABindWaitingForADecodeRaisesTheThreadDecodingIt) {
+    blobs.reserve(4);
+    const uint64_t budget = (uint64_t)kW * kH * 4 * 4;
+    const struct {
+        bool guess;
+        const char* thread;
+        int ownPolicy;
+    } cases[] = {{false, "Texture Decode", SCHED_OTHER}, {true, "Texture Guess", SCHED_IDLE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thread);
+        TexturePrefetch_Reset();
+        auto submit = [&](int32_t page) {
+            if (c.guess)
+                TexturePrefetch_SubmitGuess(&page, 1, budget);
+            else
+                TexturePrefetch_Submit(page);
+        };
+        int32_t page = Page(c.guess ? 31 : 37);
+        size_t source = pixels.size() - 1;
+        TexturePrefetch_PauseDecodes(true);
+        submit(page);
+        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+        // While the bind below waits, another thread looks at the decoding one and lets it go on.
+        ThreadClass seen;
+        std::thread watcher([&] {
+            Within5s([&] {
+                seen = ClassOfThread(c.thread);
+                return seen.policy == SCHED_OTHER && seen.nice == 0;
+            });
+            TexturePrefetch_PauseDecodes(false);
+        });
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);
+        watcher.join();
+        EXPECT_EQ(seen.policy, SCHED_OTHER);
+        EXPECT_EQ(seen.nice, 0);
+        EXPECT_EQ(TexturePrefetch_Counts().waited, 1);
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
+        ExpectPixels(page, source);
+        submit(Page(c.guess ? 41 : 43));
+        TexturePrefetch_WaitDecoded();
+        ThreadClass own = ClassOfThread(c.thread);
+        EXPECT_EQ(own.policy, c.ownPolicy);
+        EXPECT_EQ(own.nice, 19);
+    }
+}

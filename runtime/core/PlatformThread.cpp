@@ -59,6 +59,8 @@ void PlatformThread_SetPriority(int64_t id, int priority) {
         ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
     else if (priority == 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 5);
+    else if (priority == 1)
+        ::setpriority(PRIO_PROCESS, (id_t)tid, 0);
     else if (priority == 2)
         ::setpriority(PRIO_PROCESS, (id_t)tid, -10);
 }

@@ -18,5 +18,6 @@ void PlatformThread_Configure(const char* name, int priority);
 int64_t PlatformThread_CurrentId();
 // Gives the thread of that id (of this process) a priority as
 // PlatformThread_Configure does, from any thread: a thread of the idle
-// class given -1 or more leaves it.
+// class given -1 or more leaves it, and one given 1 gets the normal nice
+// value back.
 void PlatformThread_SetPriority(int64_t id, int priority);

@@ -50,6 +50,7 @@ struct Record {
     uint32_t tag;
     bool scale;
     bool guess = false;  // queued for a room that may follow, not named by one
+    bool onGuessThread = false;  // taken to decode by the guess thread
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
@@ -78,20 +79,25 @@ struct Prefetch {
     int32_t guessesHeld = 0;
     double createMicrosPerByte = kCreateMicrosPerByte;  // main thread only
     bool idleSeen = false;  // the last frame had idle time (main thread only)
-    // The guess thread's id, and whether it was raised out of the idle class
-    // for a page it is decoding that a room named (or a bind waits for): a
-    // busy core never runs an idle-class thread, and the room would wait on
-    // it. It goes back to the idle class with the next guess it takes.
-    int64_t guessThreadId = 0;
-    bool guessRaised = false;
+    // Each thread's id (named pages, guesses) and the priority it runs at
+    // now. The guess thread leaves the idle class for a page it decodes that
+    // a room names (a busy core never runs that class, and the room would
+    // wait on it), and either thread runs at the normal priority while a
+    // bind waits for its page (else the frame waits on a thread that gives
+    // way to everything else on a loaded core); each goes back to its own
+    // with the next page it takes.
+    int64_t threadIds[2] = {0, 0};
+    int32_t priorities[2] = {kNamedPriority, kGuessPriority};
     bool paused = false;  // tests: a thread that takes a page waits before decoding it
 
-    // Under the lock: the guess thread leaves the idle class while it
-    // decodes the page it has.
-    void RaiseGuesses() {
-        if (guessRaised || !guessThreadId) return;
-        guessRaised = true;
-        PlatformThread_SetPriority(guessThreadId, -1);
+    static constexpr int32_t kNamedPriority = -1, kGuessPriority = -2, kWaitedPriority = 1;
+
+    // Under the lock: the thread decoding the record runs at least at the priority.
+    void Raise(const Record* r, int32_t priority) {
+        int32_t which = r->onGuessThread ? 1 : 0;
+        if (!threadIds[which] || priorities[which] >= priority) return;
+        priorities[which] = priority;
+        PlatformThread_SetPriority(threadIds[which], priority);
     }
 
     ~Prefetch() { Stop(); }
@@ -114,7 +120,8 @@ struct Prefetch {
     void Run(bool guesses) {
         PlatformThread_Configure(guesses ? "Texture Guess" : "Texture Decode", guesses ? -2 : -1);
         std::unique_lock<std::mutex> guard(lock);
-        if (guesses) guessThreadId = PlatformThread_CurrentId();
+        int32_t which = guesses ? 1 : 0, own = guesses ? kGuessPriority : kNamedPriority;
+        threadIds[which] = PlatformThread_CurrentId();
         for (;;) {
             wake.wait(guard, [&] { return stopping || NextToDecode(guesses) != queue.end(); });
             if (stopping) break;
@@ -122,9 +129,10 @@ struct Prefetch {
             Record* r = *next;
             queue.erase(next);
             r->state = State::Decoding;
-            if (guesses && guessRaised) {
-                guessRaised = false;
-                PlatformThread_SetPriority(guessThreadId, -2);
+            r->onGuessThread = guesses;
+            if (priorities[which] != own) {
+                priorities[which] = own;
+                PlatformThread_SetPriority(threadIds[which], own);
             }
             wake.wait(guard, [&] { return stopping || !paused; });
             guard.unlock();
@@ -251,7 +259,7 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         } else if (it->second->guess && it->second->state != State::Queued) {
             // Decoding or decoded: it is named now and keeps its place, and
             // its decode no longer gives way to everything else on the core.
-            if (it->second->state == State::Decoding) s.RaiseGuesses();
+            if (it->second->state == State::Decoding) s.Raise(it->second, Prefetch::kNamedPriority);
             it->second->guess = false;
             s.wake.notify_all();
             continue;
@@ -441,7 +449,7 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     }
     if (r->state == State::Decoding) {
         ++s.counts.waited;
-        if (r->guess) s.RaiseGuesses();
+        s.Raise(r, Prefetch::kWaitedPriority);
         s.WaitDecoding(guard, r);
     }
     bool ok = r->pixels && r->width > 0;
@@ -508,8 +516,9 @@ void TexturePrefetch_Reset() {
     s.Stop();
     std::lock_guard<std::mutex> guard(s.lock);
     s.paused = false;
-    s.guessThreadId = 0;
-    s.guessRaised = false;
+    s.threadIds[0] = s.threadIds[1] = 0;
+    s.priorities[0] = Prefetch::kNamedPriority;
+    s.priorities[1] = Prefetch::kGuessPriority;
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
     s.guessesHeld = 0;

@@ -66,6 +66,16 @@ bool MakeBlank(MakerJob* job, bool immutable) {
 // draw needs before its own was made takes one at once.
 constexpr size_t kSpareTextures = 2;
 
+MakerJob KindOf(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type) {
+    MakerJob kind;
+    kind.width = width;
+    kind.height = height;
+    kind.internal = internal;
+    kind.format = format;
+    kind.type = type;
+    return kind;
+}
+
 bool SameKind(const MakerJob* a, const MakerJob* b) {
     return a->width == b->width && a->height == b->height && a->internal == b->internal && a->format == b->format &&
            a->type == b->type;
@@ -189,12 +199,7 @@ void GLTextureMaker::Stop(bool mainCurrent) {
 }
 
 uint64_t GLTextureMaker::Request(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type) {
-    MakerJob asked;
-    asked.width = width;
-    asked.height = height;
-    asked.internal = internal;
-    asked.format = format;
-    asked.type = type;
+    MakerJob asked = KindOf(width, height, internal, format, type);
     uint64_t ticket;
     {
         std::lock_guard<std::mutex> guard(shared->lock);
@@ -240,12 +245,7 @@ uint64_t GLTextureMaker::Request(uint32_t width, uint32_t height, GLenum interna
 bool GLTextureMaker::TakeSpare(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type,
                                GLuint* texture) {
     *texture = 0;
-    MakerJob asked;
-    asked.width = width;
-    asked.height = height;
-    asked.internal = internal;
-    asked.format = format;
-    asked.type = type;
+    MakerJob asked = KindOf(width, height, internal, format, type);
     {
         std::lock_guard<std::mutex> guard(shared->lock);
         if (!SameKind(&asked, &shared->spareKind)) return false;
