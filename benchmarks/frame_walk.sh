@@ -104,7 +104,15 @@
 # main thread waiting for its core; before 0.26 s, two pages), where the
 # page threads, at the lowest priority, had had no time on the busy core;
 # a bind that waits for a page being decoded now raises that thread to the
-# normal priority meanwhile.
+# normal priority meanwhile. Again with that, on a quieter machine (load
+# average 13; the title walk and 3,000 frames each of screens and end, side
+# by side): no interval above 50 ms past a room's first two frames but two
+# stalls of the machine (61 and 50 ms, the main thread waiting 21 and 9 ms
+# for its core); the main thread's own CPU in a title menu frame past its
+# change at most 19 ms; room changes of the title menu 54 to 63 ms (before
+# 60 to 140), the run set-up's 74 to 80 ms (before 71 to 75), the game
+# room's 71 to 80 ms (before 69 to 72); the program's first two frames 104
+# to 117 ms (before 89 to 112).
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
