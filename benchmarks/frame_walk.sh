@@ -67,7 +67,9 @@
 # After them every room visit is listed with its change and its longest
 # frame past it, and every interval above 50 ms past a room's first two
 # frames, as a stall (under half of it the process's CPU: the machine's
-# load) or our own CPU. Those frames of our own CPU were the making of a
+# load) or our own CPU; with builds that log the main thread's own CPU and
+# its time waiting for its core (frame log columns 8 and 9, shown), our
+# CPU is told apart from our other threads' (the main thread under half). Those frames of our own CPU were the making of a
 # page's device texture (the system fills a 2048 x 2048 page's storage on
 # first touch, 14-17 ms on the main thread, which the page time did not
 # count) on top of the screen's own frame, and the decode thread sharing
@@ -82,6 +84,35 @@
 # own CPU above 50 ms 2-15 a walk (before 3-9), each with a device texture
 # made at a frame boundary; 200-1,650 stalls of the machine in each, one of
 # 40 s in both builds at once, 720 s into the road.
+#
+# With page textures made on a thread of their own (a context sharing the
+# main one's objects; the main thread puts up strips only once a texture is
+# made and fenced, and a draw that cannot wait takes one of two spares made
+# ahead), the frames of the title menu's first second carry 0 to 8 ms of
+# page setups (before 16 to 35 ms every other frame, from the making of a
+# texture). Figures (Release, all five walks of 18,000 frames side by side
+# with the build before, one core each; load average 25 to 60 on 15
+# cores): intervals above 50 ms of our own CPU past a room's first two
+# frames none in any walk (before 6 on the title walk, 6 on the road, 8 on
+# screens, 2 on school, 15 on end); room changes of the title menu 55 to 62
+# ms where the page threads had time (before 68 to 395 ms), the run set-up's
+# 72 to 86 ms (before 74 to 77), the game room's 72 to 108 ms (before 72
+# to 264); the longest frames left past a room's start are the machine's
+# (the main thread waiting for its core up to 1.7 s, in both builds). Under
+# a load average near 60 the title menu's first draw still decoded two or
+# three pages in place in two of the walks (0.77 and 1.1 s, most of it the
+# main thread waiting for its core; before 0.26 s, two pages), where the
+# page threads, at the lowest priority, had had no time on the busy core;
+# a bind that waits for a page being decoded now raises that thread to the
+# normal priority meanwhile. Again with that, on a quieter machine (load
+# average 13; the title walk and 3,000 frames each of screens and end, side
+# by side): no interval above 50 ms past a room's first two frames but two
+# stalls of the machine (61 and 50 ms, the main thread waiting 21 and 9 ms
+# for its core); the main thread's own CPU in a title menu frame past its
+# change at most 19 ms; room changes of the title menu 54 to 63 ms (before
+# 60 to 140), the run set-up's 74 to 80 ms (before 71 to 75), the game
+# room's 71 to 80 ms (before 69 to 72); the program's first two frames 104
+# to 117 ms (before 89 to 112).
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
@@ -254,7 +285,8 @@ summary() {
 # Every visit of a room with its change (first two intervals) and its longest
 # frame past them, then every interval above 50 ms past a room's first two
 # frames: a stall when the process had under half of it in CPU (the
-# machine's load), else our own CPU.
+# machine's load), else our own CPU, or our other threads' where the log
+# has the main thread's own CPU and it is under half.
 visits() {
     awk -v name="$1" '
     function close_visit() {
@@ -267,7 +299,16 @@ visits() {
         if (vframes < 2) vchange += $2
         else {
             if ($2 > vmax) { vmax = $2; vmaxcpu = $3; vmaxat = $1 }
-            if ($2 > 50000) long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, $3 < $2 / 2 ? "stall (the machine)" : "our CPU")
+            if ($2 > 50000) {
+                # Builds that log the main thread (columns 8 and 9) are judged by
+                # its own CPU: the process CPU counts the page threads, which fill
+                # the idle time of the frames by design.
+                if ($3 < $2 / 2) why = "stall (the machine)"
+                else if (NF >= 9 && $8 < $2 / 2) why = "our threads (the main thread under half)"
+                else why = "our CPU"
+                main = NF >= 9 ? sprintf(", main thread %5.1fms, waiting %5.1fms", $8 / 1000.0, $9 / 1000.0) : ""
+                long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms%s: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, main, why)
+            }
         }
         ++vframes
     }

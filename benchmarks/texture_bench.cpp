@@ -2,14 +2,22 @@
 // of the same 2048 x 2048 page, and the start-up cost of a data file with
 // 64 such pages (reading the chunks and making the page table; pages decode
 // when first drawn), plus the same with every page decoded and set up on
-// the null device.
+// the null device; and the main thread's time on putting a decoded 2048 x
+// 2048 page on the device in strips, on the software renderer, with the
+// page's device texture made on the main thread or on the device's own
+// thread (main_ms: its time in the calls for a page; longest_call_ms: the
+// longest of those calls, what one frame would carry).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
@@ -150,3 +158,50 @@ BENCHMARK(BM_TextureStartup)
     ->Iterations(3);
 
 }  // namespace
+
+void BM_TexturePageUp(benchmark::State& state) {
+    const bool elsewhere = state.range(0) != 0;
+    const std::vector<uint8_t>& blob = TexBenchBlob(DataWriter::BlobKind::Fioq2);
+    const std::vector<uint32_t>& pixels = TexBenchPage();
+    GraphicsUpcalls_Reset();
+    g_DisplayState = DisplayState();
+    PlatformWindow* window = PlatformWindow_CreateHeadless(64, 64);
+    Display_SetDeviceFactory(nullptr);
+    GR_D3D_Init(window, 64, 64, 0);
+    if (!GR_D3D_Device) {
+        state.SkipWithError("no device");
+        delete window;
+        return;
+    }
+    Gfx_SetTexturesMadeElsewhere(elsewhere);
+    Texture_FreeAll();
+    GPUTexture* t = Texture_Lookup(Texture_CreateForChunk(blob.data(), (uint32_t)blob.size(), false))->gpuTexture;
+    double mainMs = 0, longestMs = 0;
+    for (auto _ : state) {
+        for (;;) {
+            auto start = std::chrono::steady_clock::now();
+            bool done = GPUTexture_UploadStrips(t, pixels.data(), kPage, kPage, nullptr, 3000, 64);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            mainMs += ms;
+            longestMs = std::max(longestMs, ms);
+            if (done) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the rest of a frame
+        }
+        state.PauseTiming();
+        GPUTexture_ReleaseDeviceObjects(t);
+        state.ResumeTiming();
+    }
+    state.counters["main_ms"] = mainMs / (double)state.iterations();
+    state.counters["longest_call_ms"] = longestMs;
+    Gfx_SetTexturesMadeElsewhere(false);
+    Texture_FreeAll();
+    Graphics_Shutdown();
+    delete window;
+}
+BENCHMARK(BM_TexturePageUp)
+    ->ArgName("made_elsewhere")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);

@@ -6,12 +6,16 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
@@ -263,6 +267,9 @@ protected:
         Texture_FreeAll();
     }
     void TearDown() override {
+        TexturePrefetch_PauseDecodes(false);
+        if (GR_D3D_Device) GR_D3D_Device->HoldTextureMaking(false);
+        Gfx_SetTexturesMadeElsewhere(false);
         TexTableReset();
         world.Stop();
     }
@@ -285,6 +292,19 @@ protected:
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(std::equal(pixels[source].begin(), pixels[source].end(), read)) << "page " << page;
         MemoryManager_Free(read);
+    }
+    // The screen's top-left 16 x 16 pixels with the page drawn at the origin,
+    // and the source's texels there.
+    static std::vector<uint32_t> DrawnTopLeft(int32_t page) {
+        ClearScreen(0);
+        Quad24(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH, 0xFFFFFFFFu);
+        return ReadScreen(0, 0, 16, 16);
+    }
+    std::vector<uint32_t> TopLeft(size_t source) const {
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) out.push_back(pixels[source][(size_t)y * kW + x]);
+        return out;
     }
     static constexpr int kW = 64, kH = 32;
     std::vector<std::vector<uint32_t>> pixels;
@@ -547,4 +567,196 @@ TEST_F(GfxTexPrefetch, APageGoesUpInStripsAndADrawMeetingItPartWayDrawsItWhole) 
     TexturePrefetch_WaitDecoded();
     TexturePrefetch_FrameBoundary();
     ASSERT_NE(Texture_Lookup(left)->gpuTexture->strips, nullptr);
+}
+
+// Until `done` holds or five seconds have gone: the threads' work lands in
+// its own time.
+template <typename Done>
+bool Within5s(Done done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Where the device makes page textures on a thread of its own (the main
+// thread then spends nothing on filling a texture's storage), a page's
+// strips wait for its texture: none of the page is on the device or drawn
+// from until the texture is made and fenced, and then the strips go up at
+// the frame boundaries. A draw that meets the page before its texture is
+// made sets the page up whole itself. Either way the page shows its pixels.
+TEST_F(GfxTexPrefetch, APageTextureMadeOnItsOwnThreadIsUsedOnlyOnceMade) {
+    Gfx_SetTexturesMadeElsewhere(true);
+    auto drawn = [&](int32_t page) { return DrawnTopLeft(page); };
+    auto expected = [&](size_t source) { return TopLeft(source); };
+    blobs.reserve(2);
+    const struct {
+        bool drawnBeforeMade;
+        int64_t uploadedAhead;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(::testing::Message() << (cases[i].drawnBeforeMade ? "drawn before made" : "made, then drawn"));
+        // A device of its own for each case: none of the spares the last one left.
+        TexTableReset();
+        TexturePrefetch_Reset();
+        world.Stop();
+        ASSERT_TRUE(world.Start(16, 16));
+        Texture_FreeAll();
+        TexturePrefetch_SetStrips(-1, kH / 2);  // a page in two strips
+        int32_t page = Page((uint32_t)(11 * i + 3));
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        GR_D3D_Device->HoldTextureMaking(true);
+        TexturePrefetch_Submit(page);
+        TexturePrefetch_WaitDecoded();
+        for (int b = 0; b < 3; ++b) TexturePrefetch_FrameBoundary();
+        EXPECT_FALSE(Uploaded(page));
+        EXPECT_EQ(t->deviceObjects, nullptr);
+        EXPECT_NE(t->strips, nullptr);
+        EXPECT_TRUE(TexturePrefetch_Holds(page));
+        if (cases[i].drawnBeforeMade) {
+            EXPECT_EQ(drawn(page), expected(i));
+            EXPECT_TRUE(Uploaded(page));
+            EXPECT_EQ(t->strips, nullptr);
+        }
+        GR_D3D_Device->HoldTextureMaking(false);
+        EXPECT_TRUE(Within5s([&] {
+            TexturePrefetch_FrameBoundary();
+            return Uploaded(page);
+        }));
+        EXPECT_EQ(t->strips, nullptr);
+        EXPECT_FALSE(TexturePrefetch_Holds(page));
+        EXPECT_EQ(drawn(page), expected(i));
+        ExpectPixels(page, i);
+        EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, cases[i].uploadedAhead);
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
+    }
+    // The maker runs at the lowest nice value: on a shared core it takes the frames' idle time.
+    ThreadClass maker = ClassOfThread("Texture Maker");
+    EXPECT_EQ(maker.policy, SCHED_OTHER);
+    EXPECT_EQ(maker.nice, 19);
+}
+
+// The device keeps two blank textures of the largest page size made ahead
+// on its thread: a page a draw needs before anything made its texture takes
+// one, so only its texels go up on the main thread, and another is made
+// behind it.
+TEST_F(GfxTexPrefetch, ADrawOfAPageTakesASpareTextureMadeAhead) {
+    Gfx_SetTexturesMadeElsewhere(true);
+    blobs.reserve(2);
+    int32_t first = Page(1), second = Page(2);
+    TexturePrefetch_Submit(first);
+    TexturePrefetch_WaitDecoded();
+    EXPECT_TRUE(Within5s([&] {
+        TexturePrefetch_FrameBoundary();
+        return Uploaded(first);
+    }));
+    ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+    GR_D3D_Device->HoldTextureMaking(true);
+    EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));  // decoded at its first draw
+    EXPECT_EQ(GR_D3D_Device->SpareTextures(), 1);
+    GR_D3D_Device->HoldTextureMaking(false);
+    EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+    ExpectPixels(second, 1);
+    ExpectPixels(first, 0);
+}
+
+// A guessed page that a room names before it is decoded is decoded off the
+// main thread all the same: when the guess thread has it, that thread leaves
+// the idle class for it (a busy core never runs an idle-class thread, and
+// the room would wait on it) and goes back with its next guess; when the
+// guess thread has not reached it, the named pages' thread takes it.
+TEST_F(GfxTexPrefetch, AGuessARoomNamesIsDecodedOffTheMainThread) {
+    blobs.reserve(4);
+    const uint64_t budget = (uint64_t)kW * kH * 4 * 4;
+    const struct {
+        bool guessThreadHasIt;
+        int32_t movedByName;  // what naming it answers
+    } cases[] = {{true, 0}, {false, 1}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(::testing::Message() << (cases[i].guessThreadHasIt ? "being decoded" : "not reached"));
+        TexturePrefetch_Reset();
+        int32_t page = Page((uint32_t)(5 * i + 1));
+        size_t source = pixels.size() - 1;
+        if (cases[i].guessThreadHasIt) {
+            TexturePrefetch_PauseDecodes(true);
+            EXPECT_EQ(TexturePrefetch_SubmitGuess(&page, 1, budget), 1);
+            ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+            EXPECT_EQ(ClassOfThread("Texture Guess").policy, SCHED_IDLE);
+        } else {
+            TexturePrefetch_HoldGuesses(1000);
+            EXPECT_EQ(TexturePrefetch_SubmitGuess(&page, 1, budget), 1);
+        }
+        EXPECT_EQ(TexturePrefetch_SubmitAhead(&page, 1, 1, 0), cases[i].movedByName);
+        if (cases[i].guessThreadHasIt) {
+            ThreadClass raised = ClassOfThread("Texture Guess");
+            EXPECT_EQ(raised.policy, SCHED_OTHER);
+            EXPECT_EQ(raised.nice, 19);
+        }
+        TexturePrefetch_PauseDecodes(false);
+        TexturePrefetch_WaitDecoded();
+        EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 1);
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);  // its first bind
+        TexturePrefetchCounts n = TexturePrefetch_Counts();
+        EXPECT_EQ(n.decodedInPlace, 0);
+        EXPECT_EQ(n.takenBack, 0);
+        ExpectPixels(page, source);
+        if (cases[i].guessThreadHasIt) {
+            int32_t next = Page(77);
+            EXPECT_EQ(TexturePrefetch_SubmitGuess(&next, 1, budget), 1);
+            TexturePrefetch_WaitDecoded();
+            EXPECT_EQ(ClassOfThread("Texture Guess").policy, SCHED_IDLE);
+        }
+    }
+}
+
+// A bind that waits for a page a thread is decoding has that thread run at
+// the normal priority meanwhile: on a loaded core a thread at the lowest nice
+// value, or of the idle class, hardly runs, and the frame would wait on it.
+// The thread goes back to its own priority with its next page.
+TEST_F(GfxTexPrefetch, ABindWaitingForADecodeRaisesTheThreadDecodingIt) {
+    blobs.reserve(4);
+    const uint64_t budget = (uint64_t)kW * kH * 4 * 4;
+    const struct {
+        bool guess;
+        const char* thread;
+        int ownPolicy;
+    } cases[] = {{false, "Texture Decode", SCHED_OTHER}, {true, "Texture Guess", SCHED_IDLE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thread);
+        TexturePrefetch_Reset();
+        auto submit = [&](int32_t page) {
+            if (c.guess)
+                TexturePrefetch_SubmitGuess(&page, 1, budget);
+            else
+                TexturePrefetch_Submit(page);
+        };
+        int32_t page = Page(c.guess ? 31 : 37);
+        size_t source = pixels.size() - 1;
+        TexturePrefetch_PauseDecodes(true);
+        submit(page);
+        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+        // While the bind below waits, another thread looks at the decoding one and lets it go on.
+        ThreadClass seen;
+        std::thread watcher([&] {
+            Within5s([&] {
+                seen = ClassOfThread(c.thread);
+                return seen.policy == SCHED_OTHER && seen.nice == 0;
+            });
+            TexturePrefetch_PauseDecodes(false);
+        });
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);
+        watcher.join();
+        EXPECT_EQ(seen.policy, SCHED_OTHER);
+        EXPECT_EQ(seen.nice, 0);
+        EXPECT_EQ(TexturePrefetch_Counts().waited, 1);
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
+        ExpectPixels(page, source);
+        submit(Page(c.guess ? 41 : 43));
+        TexturePrefetch_WaitDecoded();
+        ThreadClass own = ClassOfThread(c.thread);
+        EXPECT_EQ(own.policy, c.ownPolicy);
+        EXPECT_EQ(own.nice, 19);
+    }
 }

@@ -6,8 +6,9 @@
 # runs one suite only; KV_JOBS sets the parallel jobs (default: all cores).
 # With --tsan it also builds a ThreadSanitizer copy and runs the tests of the
 # code that runs threads: the collector's thread, the audio mixer, devices and
-# streams, asynchronous loading and requests, and the job workers. A report
-# fails the run (halt_on_error).
+# streams, asynchronous loading and requests, the job workers, and the
+# texture pages' decoding threads and texture maker. A report fails the run
+# (halt_on_error).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -132,8 +133,12 @@ fi
 
 if [ "${1:-}" = "--tsan" ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  # The software renderer's own rasterising threads synchronise where the
+  # sanitizer cannot see; without them the page threads and the texture
+  # maker's shared context are what is checked.
+  export LP_NUM_THREADS=0
   tsan="-fsanitize=thread -fno-omit-frame-pointer"
-  CTEST_ARGS=(-R '^(Collector|MainAndThread/CollectorModes|MixerPanning|MixerParams|MixerPeriod|SoundEngine[A-Za-z]*|OpenAL[A-Za-z]*|NullDevice|SdlDevice|IoAsync|GfxTexGroupLoad|BufferBuiltins|SupportMutex|SupportThread|RunMainJobs)\.')
+  CTEST_ARGS=(-R '^(Collector|MainAndThread/CollectorModes|MixerPanning|MixerParams|MixerPeriod|SoundEngine[A-Za-z]*|OpenAL[A-Za-z]*|NullDevice|SdlDevice|IoAsync|GfxTexGroupLoad|GfxTexPrefetch|BufferBuiltins|SupportMutex|SupportThread|RunMainJobs)\.')
   run_suite build/tsan -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=OFF \
     "-DCMAKE_C_FLAGS=$tsan" "-DCMAKE_CXX_FLAGS=$tsan" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread"

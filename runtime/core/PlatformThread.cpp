@@ -32,9 +32,16 @@ void PlatformThread_Configure(const char* name, int priority) {
         cut[15] = 0;
         ::pthread_setname_np(::pthread_self(), cut);
     }
+    PlatformThread_SetPriority(PlatformThread_CurrentId(), priority);
+}
+
+int64_t PlatformThread_CurrentId() { return (int64_t)::syscall(SYS_gettid); }
+
+void PlatformThread_SetPriority(int64_t id, int priority) {
     // Linux gives each thread its own nice value; the calls fail harmlessly
     // where the process may not raise its priority.
-    pid_t tid = (pid_t)::syscall(SYS_gettid);
+    pid_t tid = (pid_t)id;
+    if (tid <= 0) return;
     if (priority < -1) {
         // The lowest nice value alone still lets the thread finish its time
         // slice when a normal thread of its core wakes (a frame's worth of
@@ -42,10 +49,18 @@ void PlatformThread_Configure(const char* name, int priority) {
         ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
         struct sched_param idle{};
         ::sched_setscheduler(tid, SCHED_IDLE, &idle);
-    } else if (priority < 0)
+        return;
+    }
+    if (::sched_getscheduler(tid) == SCHED_IDLE) {
+        struct sched_param normal{};
+        ::sched_setscheduler(tid, SCHED_OTHER, &normal);
+    }
+    if (priority < 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
     else if (priority == 0)
         ::setpriority(PRIO_PROCESS, (id_t)tid, 5);
+    else if (priority == 1)
+        ::setpriority(PRIO_PROCESS, (id_t)tid, 0);
     else if (priority == 2)
         ::setpriority(PRIO_PROCESS, (id_t)tid, -10);
 }

@@ -14,3 +14,10 @@ void PlatformClock_SleepMicros(int64_t micros);
 // run; 0 below normal, 1 normal, 2 time-critical, anything else the
 // default). A priority the process may not take is left at the default.
 void PlatformThread_Configure(const char* name, int priority);
+// The calling thread's id, for PlatformThread_SetPriority.
+int64_t PlatformThread_CurrentId();
+// Gives the thread of that id (of this process) a priority as
+// PlatformThread_Configure does, from any thread: a thread of the idle
+// class given -1 or more leaves it, and one given 1 gets the normal nice
+// value back.
+void PlatformThread_SetPriority(int64_t id, int priority);

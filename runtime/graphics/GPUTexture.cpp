@@ -157,15 +157,19 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
 }  // namespace
 
 struct GPUTextureStrips {
-    GPUTextureDevice* device = nullptr;
+    GPUTextureDevice* device = nullptr;  // none while the device makes the texture elsewhere
     int32_t width = 0, height = 0;
     int32_t rows = 0;  // on the device, from the top
+    uint64_t ticket = 0;  // the texture asked of the device (RequestTexture2D), not taken yet
+    uint32_t generation = 0;  // device generation the strips began under
 };
 
 namespace {
 
 void DropStrips(GPUTexture* t) {
     if (!t->strips) return;
+    if (t->strips->ticket && GR_D3D_Device && t->strips->generation == g_DeviceGeneration)
+        GR_D3D_Device->CancelTexture2D(t->strips->ticket);
     if (t->strips->device) Gfx_SafeRelease(t->strips->device->texture);
     delete t->strips->device;
     delete t->strips;
@@ -180,6 +184,52 @@ uint32_t LevelsFor(const GPUTexture* t, int32_t w, int32_t h, int32_t mipMode, b
     for (int32_t s = std::max(w, h); s > 1; s >>= 1) ++levels;
     if (t->mipLevels > 0) levels = std::min(levels, (uint32_t)t->mipLevels + 1);
     return levels;
+}
+
+// Strips make one level of four-byte texels from a blob; anything else goes up whole.
+bool StripsApply(const GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
+    int32_t mipMode = (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE);
+    return pixels && width > 0 && height > 0 && t->blob && !t->pixels &&
+           Gfx_FormatBytes(DeviceFormat(t->format)) == 4 && LevelsFor(t, width, height, mipMode, true) == 1;
+}
+
+GfxTextureDesc StripsDesc(const GPUTexture* t, int32_t width, int32_t height) {
+    GfxTextureDesc desc;
+    desc.width = (uint32_t)width;
+    desc.height = (uint32_t)height;
+    desc.mipLevels = 1;
+    desc.format = DeviceFormat(t->format);
+    return desc;
+}
+
+// The device record the strips' texture becomes the texture's own in: one
+// level, mip-capable.
+GPUTextureDevice* StripsDevice(GfxTexture* texture, uint32_t generation) {
+    auto* rec = new GPUTextureDevice();
+    rec->texture = texture;
+    rec->flags |= 0x4;
+    rec->generation = generation;
+    return rec;
+}
+
+// The strips' texture, once the device has made it elsewhere: true when
+// the strips have their texture (made there or, where it could not be, here
+// at once), false while it is still being made; `here` makes it here now.
+bool StripsTexture(GPUTexture* t, bool here = false) {
+    GPUTextureStrips* s = t->strips;
+    if (!s->ticket) return s->device != nullptr;
+    GfxTexture* texture = nullptr;
+    GfxMade made = here ? GfxMade::Failed : GR_D3D_Device->TakeTexture2D(s->ticket, &texture);
+    if (made == GfxMade::Pending) return false;
+    if (here) GR_D3D_Device->CancelTexture2D(s->ticket);
+    s->ticket = 0;
+    if (made == GfxMade::Failed) {
+        Graphics_CheckResult(GR_D3D_Device->CreateTexture2D(StripsDesc(t, s->width, s->height), nullptr, &texture),
+                             "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
+        if (!texture) return false;
+    }
+    s->device = StripsDevice(texture, s->generation);
+    return true;
 }
 
 // A blob's pixels never change once decoded: their clear cells hold for the
@@ -287,8 +337,11 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     // level the strips make.
     if (t->strips) {
         GPUTextureStrips* s = t->strips;
+        if (s->ticket && s->generation == g_DeviceGeneration) StripsTexture(t);  // made meanwhile?
+        // Strips whose texture is still being made elsewhere are given up:
+        // this setup makes its own at once.
         if (levels == 1 && aheadPixels && pixels == given && s->width == w && s->height == h &&
-            s->device->generation == g_DeviceGeneration) {
+            s->generation == g_DeviceGeneration && s->ticket == 0 && s->device) {
             PutStrips(t, (const uint32_t*)pixels, -1, h, givenCells);
             ReleaseBlobPixels(&decoded);
             return;
@@ -345,8 +398,13 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
             }
             if (levels > 1) rec->flags |= 0x8;
         }
-        Graphics_CheckResult(d->CreateTexture2D(desc, pixels ? data.data() : nullptr, &rec->texture),
-                             "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
+        // A page of one level takes a texture the device made ahead
+        // elsewhere when one is there: only its texels go up here.
+        if (pixels && levels == 1 && bytes == 4 && t->blob && d->TakeSpareTexture2D(desc, &rec->texture))
+            d->UpdateTexture(rec->texture, 0, 0, 0, (uint32_t)w, (uint32_t)h, pixels, (uint32_t)w * 4);
+        if (!rec->texture)
+            Graphics_CheckResult(d->CreateTexture2D(desc, pixels ? data.data() : nullptr, &rec->texture),
+                                 "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
     }
     ReleaseBlobPixels(&decoded);
     InstallDevice(t, rec, levels);
@@ -771,40 +829,58 @@ void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t widt
                            cells);
 }
 
+bool GPUTexture_RequestStrips(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height) {
+    if (!t || !GR_D3D_Device) return false;
+    if (t->strips) return t->strips->ticket != 0;
+    if ((t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration) ||
+        !StripsApply(t, pixels, width, height))
+        return false;
+    uint64_t ticket = GR_D3D_Device->RequestTexture2D(StripsDesc(t, width, height));
+    if (!ticket) return false;
+    if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
+    t->strips = new GPUTextureStrips{nullptr, width, height, 0, ticket, g_DeviceGeneration};
+    return true;
+}
+
+bool GPUTexture_StripsWaiting(GPUTexture* t) {
+    if (!t || !t->strips || !t->strips->ticket || !GR_D3D_Device || t->strips->generation != g_DeviceGeneration)
+        return false;
+    return !StripsTexture(t);
+}
+
+void GPUTexture_MakeStripsHere(GPUTexture* t) {
+    if (GPUTexture_StripsWaiting(t)) StripsTexture(t, true);
+}
+
 bool GPUTexture_UploadStrips(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height,
                              TextureCellMask* cells, int64_t budgetMicros, int32_t rowsPerStrip) {
     if (!t || !GR_D3D_Device) return true;
     if (t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration) return true;  // set up meanwhile
     if (t->strips && (t->strips->width != width || t->strips->height != height ||
-                      t->strips->device->generation != g_DeviceGeneration))
+                      t->strips->generation != g_DeviceGeneration))
         DropStrips(t);
     PageSetupTimer timer(true);  // the device texture's making with the strips
-    GfxTexture* texture = nullptr;
-    if (!t->strips) {
-        int32_t mipMode = (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE);
-        GfxFormat format = DeviceFormat(t->format);
-        // Strips make one level of four-byte texels from a blob; anything else goes up whole.
-        if (pixels && width > 0 && height > 0 && t->blob && !t->pixels && Gfx_FormatBytes(format) == 4 &&
-            LevelsFor(t, width, height, mipMode, true) == 1) {
-            GfxTextureDesc desc;
-            desc.width = (uint32_t)width;
-            desc.height = (uint32_t)height;
-            desc.mipLevels = 1;
-            desc.format = format;
-            Graphics_CheckResult(GR_D3D_Device->CreateTexture2D(desc, nullptr, &texture),
+    if (!t->strips && !GPUTexture_RequestStrips(t, pixels, width, height)) {
+        GfxTexture* texture = nullptr;
+        if (StripsApply(t, pixels, width, height))
+            Graphics_CheckResult(GR_D3D_Device->CreateTexture2D(StripsDesc(t, width, height), nullptr, &texture),
                                  "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
-        }
         if (!texture) {
             timer.on = false;  // the whole upload times itself
             GPUTexture_UploadPixels(t, pixels, width, height, cells);
             return true;
         }
         if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
-        auto* rec = new GPUTextureDevice();
-        rec->texture = texture;
-        rec->flags |= 0x4;
-        rec->generation = g_DeviceGeneration;
-        t->strips = new GPUTextureStrips{rec, width, height, 0};
+        t->strips = new GPUTextureStrips{StripsDevice(texture, g_DeviceGeneration), width, height, 0, 0,
+                                         g_DeviceGeneration};
+    }
+    if (!StripsTexture(t)) {
+        if (t->strips->ticket) return false;  // still being made
+        // Made neither there nor here: the page goes up whole.
+        DropStrips(t);
+        timer.on = false;
+        GPUTexture_UploadPixels(t, pixels, width, height, cells);
+        return true;
     }
     return PutStrips(t, pixels, budgetMicros, rowsPerStrip, cells);
 }

@@ -169,9 +169,23 @@ void GPUTexture_UploadPixels(GPUTexture* texture, const uint32_t* pixels, int32_
 // the texture is set up (every row on the device, or the page set up whole
 // where strips do not apply: a mip chain, a texture set up already); until
 // then nothing draws from the rows given so far, and a setup that meets the
-// texture (its first bind) puts the rest on the device at once.
+// texture (its first bind) puts the rest on the device at once. Where the
+// device makes the strips' texture elsewhere, nothing goes up until it is
+// made: false until then.
 bool GPUTexture_UploadStrips(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height,
                              TextureCellMask* cells, int64_t budgetMicros, int32_t rowsPerStrip);
+// Asks the device to make the texture the pixels' strips go up into
+// elsewhere, where it can (see GfxDevice::RequestTexture2D), so its making
+// costs the calling thread nothing; the strips then start once it is made.
+// True when the strips' texture is being made elsewhere (asked now or
+// before); false where strips do not apply, the texture is set up already,
+// the strips have their texture or the device makes it in place.
+bool GPUTexture_RequestStrips(GPUTexture* texture, const uint32_t* pixels, int32_t width, int32_t height);
+// Whether the strips' texture is still being made elsewhere (it is taken
+// when made meanwhile); and its making here at once instead, when the
+// caller has the time for it.
+bool GPUTexture_StripsWaiting(GPUTexture* texture);
+void GPUTexture_MakeStripsHere(GPUTexture* texture);
 // Empty on this back end.
 void GPUTexture_Preload(GPUTexture* texture);
 void GPUTexture_SetPriority(GPUTexture* texture, int32_t priority);

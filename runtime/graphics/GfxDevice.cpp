@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <atomic>
+
 uint32_t Gfx_FormatBytes(GfxFormat format) {
     switch (format) {
         case GFX_FORMAT_R32G32B32A32_FLOAT: return 16;
@@ -34,6 +36,13 @@ int32_t Gfx_SemanticLocation(const char* semantic, uint32_t index) {
 }
 
 GfxDevice::~GfxDevice() = default;
+
+namespace {
+std::atomic<bool> g_MadeElsewhere{false};
+}
+
+void Gfx_SetTexturesMadeElsewhere(bool allowed) { g_MadeElsewhere = allowed; }
+bool Gfx_TexturesMadeElsewhere() { return g_MadeElsewhere; }
 
 void GfxDevice::Link(GfxObject* object) {
     object->device = this;

@@ -333,6 +333,15 @@ struct GfxSwapChainDesc {
     uint32_t flags = 0;
 };
 
+// Where a texture asked for with RequestTexture2D stands.
+enum class GfxMade {
+    Pending,  // not made yet: ask again later
+    Ready,    // made: the texture is the caller's
+    Failed,   // it could not be made (or the ticket is unknown): make it with CreateTexture2D
+};
+void Gfx_SetTexturesMadeElsewhere(bool allowed);
+bool Gfx_TexturesMadeElsewhere();
+
 // The device and its immediate context in one object.
 class GfxDevice {
 public:
@@ -377,6 +386,39 @@ public:
         (void)destination, (void)dx, (void)dy, (void)source, (void)sx, (void)sy, (void)width, (void)height;
         return false;
     }
+
+    // Blank textures made elsewhere than on the calling thread, where the
+    // device can (a software renderer fills a texture's storage as it makes
+    // it, most of what putting a large texture up costs). RequestTexture2D
+    // answers a ticket for a texture of one level sampled by shaders alone,
+    // or 0 when the device makes none elsewhere (CreateTexture2D makes it
+    // then); TakeTexture2D gives the ticket's texture once it is made and
+    // may be used; a ticket not wanted any more is cancelled, and its
+    // texture goes, made or not. Gfx_SetTexturesMadeElsewhere(false) keeps
+    // every device to CreateTexture2D.
+    virtual uint64_t RequestTexture2D(const GfxTextureDesc& desc) {
+        (void)desc;
+        return 0;
+    }
+    virtual GfxMade TakeTexture2D(uint64_t ticket, GfxTexture** out) {
+        (void)ticket;
+        *out = nullptr;
+        return GfxMade::Failed;
+    }
+    virtual void CancelTexture2D(uint64_t ticket) { (void)ticket; }
+    // A texture as RequestTexture2D would give, made ahead and there now;
+    // false, with nothing asked, when there is none.
+    virtual bool TakeSpareTexture2D(const GfxTextureDesc& desc, GfxTexture** out) {
+        (void)desc;
+        *out = nullptr;
+        return false;
+    }
+    // Tests: while held, textures asked for are not made; how many spare
+    // textures are made ahead (a device that makes textures elsewhere keeps
+    // a few of the largest kind asked for, so one asked for when it is
+    // needed at once is there).
+    virtual void HoldTextureMaking(bool held) { (void)held; }
+    virtual int32_t SpareTextures() { return 0; }
 
     // Pipeline.
     virtual void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) = 0;

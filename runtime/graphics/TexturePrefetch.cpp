@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/PlatformThread.h"
@@ -49,6 +50,7 @@ struct Record {
     uint32_t tag;
     bool scale;
     bool guess = false;  // queued for a room that may follow, not named by one
+    bool onGuessThread = false;  // taken to decode by the guess thread
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
@@ -77,6 +79,26 @@ struct Prefetch {
     int32_t guessesHeld = 0;
     double createMicrosPerByte = kCreateMicrosPerByte;  // main thread only
     bool idleSeen = false;  // the last frame had idle time (main thread only)
+    // Each thread's id (named pages, guesses) and the priority it runs at
+    // now. The guess thread leaves the idle class for a page it decodes that
+    // a room names (a busy core never runs that class, and the room would
+    // wait on it), and either thread runs at the normal priority while a
+    // bind waits for its page (else the frame waits on a thread that gives
+    // way to everything else on a loaded core); each goes back to its own
+    // with the next page it takes.
+    int64_t threadIds[2] = {0, 0};
+    int32_t priorities[2] = {kNamedPriority, kGuessPriority};
+    bool paused = false;  // tests: a thread that takes a page waits before decoding it
+
+    static constexpr int32_t kNamedPriority = -1, kGuessPriority = -2, kWaitedPriority = 1;
+
+    // Under the lock: the thread decoding the record runs at least at the priority.
+    void Raise(const Record* r, int32_t priority) {
+        int32_t which = r->onGuessThread ? 1 : 0;
+        if (!threadIds[which] || priorities[which] >= priority) return;
+        priorities[which] = priority;
+        PlatformThread_SetPriority(threadIds[which], priority);
+    }
 
     ~Prefetch() { Stop(); }
 
@@ -98,6 +120,8 @@ struct Prefetch {
     void Run(bool guesses) {
         PlatformThread_Configure(guesses ? "Texture Guess" : "Texture Decode", guesses ? -2 : -1);
         std::unique_lock<std::mutex> guard(lock);
+        int32_t which = guesses ? 1 : 0, own = guesses ? kGuessPriority : kNamedPriority;
+        threadIds[which] = PlatformThread_CurrentId();
         for (;;) {
             wake.wait(guard, [&] { return stopping || NextToDecode(guesses) != queue.end(); });
             if (stopping) break;
@@ -105,6 +129,12 @@ struct Prefetch {
             Record* r = *next;
             queue.erase(next);
             r->state = State::Decoding;
+            r->onGuessThread = guesses;
+            if (priorities[which] != own) {
+                priorities[which] = own;
+                PlatformThread_SetPriority(threadIds[which], own);
+            }
+            wake.wait(guard, [&] { return stopping || !paused; });
             guard.unlock();
             int32_t w = -1, h = -1;
             uint32_t* pixels = r->tag == TEXTURE_BLOB_PNG ? PngDecode_ToNewBuffer(r->blob, r->size, &w, &h, r->scale)
@@ -227,7 +257,10 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         } else if (guess) {
             continue;  // queued already, named or guessed
         } else if (it->second->guess && it->second->state != State::Queued) {
-            it->second->guess = false;  // decoding or decoded: it is named now and keeps its place
+            // Decoding or decoded: it is named now and keeps its place, and
+            // its decode no longer gives way to everything else on the core.
+            if (it->second->state == State::Decoding) s.Raise(it->second, Prefetch::kNamedPriority);
+            it->second->guess = false;
             s.wake.notify_all();
             continue;
         } else if (ahead && it->second->state == State::Queued) {
@@ -282,6 +315,22 @@ void TexturePrefetch_Speculate(uint64_t budgetBytes) {
 
 namespace {
 
+// Asks the device to make the textures of the decoded pages waiting for
+// their upload elsewhere, where it can: named pages always, guesses once no
+// longer held; their strips go up once those are made. Only the main thread
+// takes records off the ready list, so the records stay valid.
+void StartMaking(Prefetch& s) {
+    std::vector<Record*> waiting;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (Record* r : s.ready)
+            if (!r->guess || s.guessesHeld == 0) waiting.push_back(r);
+    }
+    for (Record* r : waiting)
+        if (!r->texture->strips && r->pixels && r->width > 0)
+            GPUTexture_RequestStrips(r->texture, r->pixels, r->width, r->height);
+}
+
 // The next decoded page to put on the device: a named page first, and in a
 // frame's idle time a guess once guesses are no longer held (a guess never
 // lengthens a frame: making its device texture alone takes half a frame on
@@ -329,6 +378,7 @@ void TexturePrefetch_FrameBoundary() {
     }
     bool idle = s.idleSeen;
     s.idleSeen = false;
+    StartMaking(s);
     Record* r = NextReady(s, false);
     if (!r) return;
     GPUTexture* t = r->texture;
@@ -349,18 +399,24 @@ int64_t TexturePrefetch_IdleTime(int64_t waitMicros) {
     Prefetch& s = State_();
     if (waitMicros > 0) s.idleSeen = true;
     int64_t start = PlatformClock_MonotonicMicros();
+    if (waitMicros > 0) StartMaking(s);
     for (;;) {
         int64_t left = waitMicros - (PlatformClock_MonotonicMicros() - start);
         Record* r = NextReady(s, true);
         if (!r) break;
         GPUTexture* t = r->texture;
         // The first strip of a page makes its device texture, whose storage
-        // the system fills page by page: most of a whole upload's time.
-        bool creates = !t->strips && !t->deviceObjects && r->pixels && r->width > 0;
+        // the system fills page by page: most of a whole upload's time. One
+        // the device is still making elsewhere is made here when the wait
+        // has the time for it (that thread shares the idle time with the
+        // decodes, and a page late on the device keeps the next decode waiting).
+        bool waiting = GPUTexture_StripsWaiting(t);
+        bool creates = waiting || (!t->strips && !t->deviceObjects && r->pixels && r->width > 0);
         uint64_t bytes = (uint64_t)std::max(r->width, 0) * (uint64_t)std::max(r->height, 0) * 4;
         int64_t need = creates ? (int64_t)((double)bytes * s.createMicrosPerByte) : kIdleStripMicros;
         if (left < need + kIdleMarginMicros) break;
         int64_t before = PlatformClock_MonotonicMicros();
+        if (waiting) GPUTexture_MakeStripsHere(t);
         bool done = Advance(s, r, creates ? 0 : left - kIdleMarginMicros);
         if (creates && bytes > 0) {
             // A slow creation counts at once; a fast one brings the estimate halfway down.
@@ -393,6 +449,7 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     }
     if (r->state == State::Decoding) {
         ++s.counts.waited;
+        s.Raise(r, Prefetch::kWaitedPriority);
         s.WaitDecoding(guard, r);
     }
     bool ok = r->pixels && r->width > 0;
@@ -437,10 +494,31 @@ void TexturePrefetch_WaitDecoded() {
     });
 }
 
+void TexturePrefetch_PauseDecodes(bool paused) {
+    Prefetch& s = State_();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.paused = paused;
+    }
+    s.wake.notify_all();
+}
+
+bool TexturePrefetch_Decoding(int32_t page) {
+    GPUTexture* t = PendingTexture(page);
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = t ? s.byTexture.find(t) : s.byTexture.end();
+    return it != s.byTexture.end() && it->second->state == State::Decoding;
+}
+
 void TexturePrefetch_Reset() {
     Prefetch& s = State_();
     s.Stop();
     std::lock_guard<std::mutex> guard(s.lock);
+    s.paused = false;
+    s.threadIds[0] = s.threadIds[1] = 0;
+    s.priorities[0] = Prefetch::kNamedPriority;
+    s.priorities[1] = Prefetch::kGuessPriority;
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
     s.guessesHeld = 0;

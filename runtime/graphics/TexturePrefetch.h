@@ -23,6 +23,17 @@
 // reaches a budget, and so do the pages a room's objects' code may draw,
 // past its instances' own.
 //
+// Where the device makes textures on a thread of its own (see
+// GfxDevice::RequestTexture2D), a decoded page's device texture is asked of
+// it as soon as the page waits for its upload, and its strips go up once it
+// is made: the main thread then spends nothing on a texture's making, and
+// no boundary needs to leave it to the idle time.
+//
+// A guess that a room names while the guess thread decodes it takes that
+// thread out of the idle class until its next guess, since a busy core never
+// runs that class and the room would wait on it; a named guess the thread
+// has not reached goes to the named pages' thread.
+//
 // Pages guessed for the rooms after a room are held back while it starts:
 // for the frame boundaries a hold names, none is decoded or put on the
 // device, so a room's first frames share their core with nothing of ours but
@@ -71,7 +82,9 @@ void TexturePrefetch_FrameBoundary();
 // puts decoded pages on the device while the wait allows, named pages
 // first, then guesses (once no longer held), making a page's device texture
 // only when its measured cost fits, so that work falls in time the frame
-// would have slept. Answers the wait left.
+// would have slept (one the device is still making elsewhere too: the
+// thread making it shares that time with the decodes). Answers the wait
+// left.
 int64_t TexturePrefetch_IdleTime(int64_t waitMicros);
 // The time a frame boundary spends on strips and the rows of a strip (tests
 // and benchmarks); a negative time or rows of 0 give back the default.
@@ -87,6 +100,11 @@ void TexturePrefetch_Forget(GPUTexture* texture);
 // Whether the page is queued, decoding or decoded and not yet on the device
 // (tests and benchmarks).
 bool TexturePrefetch_Holds(int32_t page);
+// Tests: while paused, a thread that takes a page to decode waits before
+// decoding it (the page stays in decoding).
+void TexturePrefetch_PauseDecodes(bool paused);
+// Whether a thread has taken the page to decode and not finished (tests).
+bool TexturePrefetch_Decoding(int32_t page);
 // Waits until everything queued is decoded (tests and benchmarks).
 void TexturePrefetch_WaitDecoded();
 // Stops the thread and frees every record (game end and shut-down).

@@ -22,6 +22,7 @@
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
+#include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Visibility.h"
 #include "runtime/loop/ProcessState.h"
@@ -87,6 +88,11 @@ void WriteDebugMessage(const char* text) { RunnerConsole.Output("%s", text); }
 
 void InstallPlatformHooks() {
     ErrorDialog_Install();
+    // Page textures are made on a thread of their own where the device can,
+    // out of the frames' way; KV_TEXTURE_MAKER=0 keeps them to the main
+    // thread (to compare).
+    const char* maker = std::getenv("KV_TEXTURE_MAKER");
+    Gfx_SetTexturesMadeElsewhere(!(maker && std::strcmp(maker, "0") == 0));
     g_BuiltinsUpcalls.write = WriteDebugMessage;
     if (!g_DataFileUpcalls.registerBuiltins) g_DataFileUpcalls.registerBuiltins = Runner_RegisterAllBuiltins;
     // Headless runs never ask: without a game they end with the message.
@@ -306,33 +312,46 @@ FrameLog::FrameLog(const char* path) {
     if (!path || !*path) return;
     file_ = std::fopen(path, "w");
     if (!file_) std::fprintf(stderr, "KV_FRAME_LOG: cannot write %s\n", path);
-    Now(&wall_, &cpu_);
+    Now(&wall_, &cpu_, &mainCpu_, &mainWait_);
 }
 
 FrameLog::~FrameLog() {
     if (file_) std::fclose(file_);
 }
 
-void FrameLog::Now(int64_t* wall, int64_t* cpu) {
+void FrameLog::Now(int64_t* wall, int64_t* cpu, int64_t* mainCpu, int64_t* mainWait) {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     *wall = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     *cpu = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    *mainCpu = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+    // The kernel's scheduler figures of the thread: nanoseconds run, then
+    // nanoseconds waited on the run queue (0 where they are not kept).
+    *mainWait = 0;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        unsigned long long ran = 0, waited = 0;
+        if (std::fscanf(f, "%llu %llu", &ran, &waited) == 2) *mainWait = (int64_t)(waited / 1000);
+        std::fclose(f);
+    }
 }
 
 void FrameLog::Frame() {
     if (!file_) return;
-    int64_t wall, cpu;
-    Now(&wall, &cpu);
+    int64_t wall, cpu, mainCpu, mainWait;
+    Now(&wall, &cpu, &mainCpu, &mainWait);
     TexturePrefetchCounts pages = TexturePrefetch_Counts();
     // The counts start again at zero when the game restarts.
     if (pages.decodedInPlace < decodes_ || pages.setupMicros < pageMicros_) decodes_ = pageMicros_ = 0;
-    std::fprintf(file_, "%lld %lld %lld %d %lld %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
+    std::fprintf(file_, "%lld %lld %lld %d %lld %lld %lld %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
                  (long long)(cpu - cpu_), (int)g_RoomIndex, (long long)(pages.decodedInPlace - decodes_),
-                 (long long)(pages.setupMicros - pageMicros_), (long long)wall);
+                 (long long)(pages.setupMicros - pageMicros_), (long long)wall, (long long)(mainCpu - mainCpu_),
+                 (long long)(mainWait - mainWait_));
     wall_ = wall;
     cpu_ = cpu;
+    mainCpu_ = mainCpu;
+    mainWait_ = mainWait;
     decodes_ = pages.decodedInPlace;
     pageMicros_ = pages.setupMicros;
 }

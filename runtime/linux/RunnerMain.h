@@ -63,7 +63,11 @@ int64_t Runner_FrameLimitFromEnvironment();
 // cannot be played back (a missing file, a line the script reader refuses):
 // no frame is played.
 constexpr int kTestSwitchRefusedExitCode = 2;
-// The frame log of KV_FRAME_LOG (off when path is null or empty).
+// The frame log of KV_FRAME_LOG (off when path is null or empty): a line a
+// frame of its number, its interval, the process's CPU in it, the room, the
+// pages decoded in place, the time on page setups, the frame's end on the
+// monotonic clock, and the main thread's own CPU in it and its time ready
+// to run but waiting for its core (microseconds).
 class FrameLog {
 public:
     explicit FrameLog(const char* path);
@@ -73,7 +77,7 @@ public:
     void Frame();
 
 private:
-    static void Now(int64_t* wall, int64_t* cpu);
+    static void Now(int64_t* wall, int64_t* cpu, int64_t* mainCpu, int64_t* mainWait);
     FILE* file_ = nullptr;
-    int64_t frame_ = 0, wall_ = 0, cpu_ = 0, decodes_ = 0, pageMicros_ = 0;
+    int64_t frame_ = 0, wall_ = 0, cpu_ = 0, decodes_ = 0, pageMicros_ = 0, mainCpu_ = 0, mainWait_ = 0;
 };

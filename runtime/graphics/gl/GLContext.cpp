@@ -6,6 +6,8 @@
 namespace {
 
 // EGL surfaceless on Mesa: no window, no default framebuffer.
+EGLContext CreateCoreContext(EGLDisplay display, EGLContext share);
+
 class HeadlessContext final : public GLContext {
 public:
     HeadlessContext(EGLDisplay d, EGLContext c) : display(d), context(c) {}
@@ -13,16 +15,41 @@ public:
         if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     }
-    bool MakeCurrent() override { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
+    // The API is the calling thread's own: a worker binds it before its first context.
+    bool MakeCurrent() override {
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+    }
     bool IsHeadless() const override { return true; }
     void GetDrawableSize(int* width, int* height) override { *width = 0; *height = 0; }
     void SwapBuffers(int) override {}
     const char* ProviderName() const override { return "EGL surfaceless"; }
+    GLContext* CreateShared(std::string* error) override {
+        EGLContext shared = CreateCoreContext(display, context);
+        if (shared == EGL_NO_CONTEXT) {
+            if (error) *error = "EGL: cannot create a shared 3.3 core context";
+            return nullptr;
+        }
+        return new HeadlessContext(display, shared);
+    }
+    void ReleaseCurrent() override {
+        if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
 
 private:
     EGLDisplay display;
     EGLContext context;
 };
+
+// A 3.3 core context on the display, sharing the objects of `share` when given.
+EGLContext CreateCoreContext(EGLDisplay display, EGLContext share) {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count)) count = 0;
+    return eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, share, attributes);
+}
 
 // The display is initialised once for the process and never terminated:
 // contexts come and go (tests make many), the connection stays.
@@ -81,13 +108,7 @@ GLContext* GLContext_CreateHeadless(std::string* error) {
         if (error) *error = "EGL: the OpenGL API is not available";
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count)) count = 0;
-    EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    EGLContext context = CreateCoreContext(display, EGL_NO_CONTEXT);
     if (context == EGL_NO_CONTEXT) {
         if (error) *error = "EGL: cannot create a 3.3 core context";
         return nullptr;

@@ -25,6 +25,18 @@ public:
     virtual void SwapBuffers(int interval) = 0;
     // The name of the windowing side, for the log ("EGL surfaceless", "SDL").
     virtual const char* ProviderName() const = 0;
+    // A context sharing this one's textures and sync objects, for another
+    // thread to make current (MakeCurrent there); the calling thread keeps
+    // its current context. Null, with the reason in error, where there is
+    // none to be had: a window's context gives none, since its windowing
+    // connection is the main thread's alone.
+    virtual GLContext* CreateShared(std::string* error) {
+        if (error) *error = std::string(ProviderName()) + ": no shared context";
+        return nullptr;
+    }
+    // Leaves the calling thread without a current context (a worker before
+    // it ends, so the context can go from any thread).
+    virtual void ReleaseCurrent() {}
 };
 
 // An EGL surfaceless 3.3 core context on Mesa. Null with the reason in error

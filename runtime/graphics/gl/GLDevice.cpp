@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,6 +24,7 @@
 
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "runtime/graphics/gl/GLTextureMaker.h"
 
 namespace {
 
@@ -301,6 +303,14 @@ public:
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
     void Flush() override { glFlush(); }
     void DestroyObject(GfxObject* object) override;
+    uint64_t RequestTexture2D(const GfxTextureDesc& desc) override;
+    GfxMade TakeTexture2D(uint64_t ticket, GfxTexture** out) override;
+    void CancelTexture2D(uint64_t ticket) override;
+    bool TakeSpareTexture2D(const GfxTextureDesc& desc, GfxTexture** out) override;
+    void HoldTextureMaking(bool held) override {
+        if (Maker()) maker->Hold(held);
+    }
+    int32_t SpareTextures() override { return maker ? maker->SparesMade() : 0; }
 
     // Swap chain support.
     GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
@@ -308,6 +318,22 @@ public:
 
 private:
     GLContext* context;
+    // Makes blank textures on its own thread; started at the first request,
+    // once (none where the context gives no shared one).
+    GLTextureMaker* maker = nullptr;
+    bool makerTried = false;
+    std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
+    // A texture the maker made, as this device's own.
+    GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
+    GLTextureMaker* Maker() {
+        if (!makerTried) {
+            makerTried = true;
+            std::string error;
+            maker = GLTextureMaker::Start(context, &error);
+            if (!maker) lastError = error;
+        }
+        return maker;
+    }
     GLuint vao = 0, drawFbo = 0, scratchFbo = 0, readFbo = 0;
     GLuint uploadUnit = 0;
     bool hasAnisotropy = false;
@@ -393,9 +419,12 @@ private:
 
 GLDevice::~GLDevice() {
     if (!context || !context->MakeCurrent()) {
+        if (maker) maker->Stop(false);
+        delete maker;
         OrphanAll();
         return;
     }
+    delete maker;
     // Objects still alive belong to the caller; they become inert, and their
     // GL names go with the context.
     OrphanAll();
@@ -691,6 +720,61 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
     Link(t);
     *out = t;
     return GFX_OK;
+}
+
+uint64_t GLDevice::RequestTexture2D(const GfxTextureDesc& desc) {
+    TexFormat f;
+    if (!Gfx_TexturesMadeElsewhere() || desc.mipLevels != 1 || desc.sampleCount > 1 ||
+        desc.bindFlags != GFX_BIND_SHADER_RESOURCE || !TextureFormatOf(desc.format, &f) || f.depth ||
+        desc.width == 0 || desc.height == 0 || (int32_t)desc.width > caps.maxTextureSize ||
+        (int32_t)desc.height > caps.maxTextureSize || !Maker())
+        return 0;
+    uint64_t ticket = maker->Request(desc.width, desc.height, f.internal, f.format, f.type);
+    requested[ticket] = desc;
+    return ticket;
+}
+
+GfxMade GLDevice::TakeTexture2D(uint64_t ticket, GfxTexture** out) {
+    *out = nullptr;
+    if (!maker) return GfxMade::Failed;
+    GLuint id = 0;
+    switch (maker->Take(ticket, &id)) {
+        case GLTextureMaker::Got::Pending: return GfxMade::Pending;
+        case GLTextureMaker::Got::Failed: requested.erase(ticket); return GfxMade::Failed;
+        case GLTextureMaker::Got::Ready: break;
+    }
+    auto asked = requested.find(ticket);
+    *out = AdoptMade(id, asked->second);
+    requested.erase(asked);
+    return GfxMade::Ready;
+}
+
+GLTextureImpl* GLDevice::AdoptMade(GLuint id, const GfxTextureDesc& desc) {
+    auto* t = new GLTextureImpl();
+    t->id = id;
+    t->desc = desc;
+    TextureFormatOf(desc.format, &t->format);
+    t->target = GL_TEXTURE_2D;
+    t->levels = 1;
+    Link(t);
+    return t;
+}
+
+bool GLDevice::TakeSpareTexture2D(const GfxTextureDesc& desc, GfxTexture** out) {
+    *out = nullptr;
+    TexFormat f;
+    GLuint id = 0;
+    if (!maker || !Gfx_TexturesMadeElsewhere() || desc.mipLevels != 1 || desc.sampleCount > 1 ||
+        desc.bindFlags != GFX_BIND_SHADER_RESOURCE || !TextureFormatOf(desc.format, &f) ||
+        !maker->TakeSpare(desc.width, desc.height, f.internal, f.format, f.type, &id))
+        return false;
+    *out = AdoptMade(id, desc);
+    return true;
+}
+
+void GLDevice::CancelTexture2D(uint64_t ticket) {
+    if (maker) maker->Cancel(ticket);
+    requested.erase(ticket);
 }
 
 GfxResult GLDevice::CreateBlendState(const GfxBlendDesc& desc, GfxBlendState** out) {
