@@ -269,7 +269,7 @@ TEST_F(GfxTexGroupLoad, ExplicitModeStartsNoLoadAndEntriesBorrowTheFallback) {
     EXPECT_FALSE(Texture_DrawSimple(Page(0), 0, 0));
     EXPECT_FALSE(g_TextureLoadManager.HasPendingRequests());
     // The entry of the unloaded page draws with the fallback's texture.
-    uint32_t payload, size, entry;
+    uint32_t payload = 0, size = 0, entry = 0;
     ASSERT_TRUE(GameData_FindChunk(GameFormat::TPAG, 0, &payload, &size));
     g_GameData.image.U32(payload + 4, &entry);
     auto* e = (TexturePageEntry*)(g_GameData.image.base + entry);

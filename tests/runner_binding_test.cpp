@@ -152,13 +152,13 @@ TEST_F(Binding, VariableAndFunctionReferencesPatchTheirBytecode) {
     ASSERT_GE(score, 100000);
     ASSERT_GE(lives, 100000);
     ASSERT_TRUE(LoadGameData());
-    uint32_t payload, size, a, b;
+    uint32_t payload = 0, size = 0, a = 0, b = 0;
     ASSERT_TRUE(GameData_FindChunk(GameFormat::CODE, 0, &payload, &size));
     g_GameData.image.U32(payload + 4, &a);
     g_GameData.image.U32(payload + 8, &b);
     auto word = [](uint32_t record, int n) {
-        int32_t rel;
-        uint32_t w;
+        int32_t rel = 0;
+        uint32_t w = 0;
         g_GameData.image.I32(record + GameFormat::Code::BytecodeOffset, &rel);
         g_GameData.image.U32(record + GameFormat::Code::BytecodeOffset + rel + n * 4u, &w);
         return w;

@@ -169,9 +169,9 @@ TEST_F(GameDataWalk, OldBytecodeIsRenumberedInPlace) {
     f.code.push_back({"kiv_Script_old", {0x11000000u, 0x16000000u, 0xC0020000u, 0x11223344u, 0x01000000u}});
     Compiled({"kiv_Script_old"});
     ASSERT_TRUE(Load(f));
-    uint32_t payload, size;
+    uint32_t payload = 0, size = 0;
     ASSERT_TRUE(GameData_FindChunk(GameFormat::CODE, 0, &payload, &size));
-    uint32_t record, word;
+    uint32_t record = 0, word = 0;
     g_GameData.image.U32(payload + 4, &record);
     const uint32_t expected[] = {0x15000100u, 0x15000600u, 0xC0020000u, 0x11223344u, 0x05000000u};
     for (int i = 0; i < 5; ++i) {
@@ -205,12 +205,12 @@ TEST_F(GameDataWalk, TexturesGetRunTimeIdsAndPagesLearnThem) {
     ASSERT_TRUE(Load(f));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(made, (std::vector<std::string>{"9/3/1/256x128/3/2", "-1/0/0/1x1/0/0"}));
-    uint32_t payload, size;
+    uint32_t payload = 0, size = 0;
     ASSERT_TRUE(GameData_FindChunk(GameFormat::TPAG, 0, &payload, &size));
     const int16_t expected[] = {42, 41, 5, -1};  // out-of-range indices stay as they were
     for (uint32_t p = 0; p < 4; ++p) {
-        uint32_t entry;
-        int16_t index;
+        uint32_t entry = 0;
+        int16_t index = 0;
         g_GameData.image.U32(payload + 4 + p * 4, &entry);
         g_GameData.image.I16(entry + GameFormat::Texture::PageTextureIndex, &index);
         EXPECT_EQ(index, expected[p]) << "page " << p;
