@@ -325,6 +325,7 @@ private:
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
     // A texture the maker made, as this device's own.
     GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
+    bool MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const;
     GLTextureMaker* Maker() {
         if (!makerTried) {
             makerTried = true;
@@ -722,13 +723,18 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
     return GFX_OK;
 }
 
+// Whether a texture of the description may be made by the maker: one level
+// of a colour format a shader samples, within the device's size.
+bool GLDevice::MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const {
+    return Gfx_TexturesMadeElsewhere() && desc.mipLevels == 1 && desc.sampleCount <= 1 &&
+           desc.bindFlags == GFX_BIND_SHADER_RESOURCE && TextureFormatOf(desc.format, f) && !f->depth &&
+           desc.width != 0 && desc.height != 0 && (int32_t)desc.width <= caps.maxTextureSize &&
+           (int32_t)desc.height <= caps.maxTextureSize;
+}
+
 uint64_t GLDevice::RequestTexture2D(const GfxTextureDesc& desc) {
     TexFormat f;
-    if (!Gfx_TexturesMadeElsewhere() || desc.mipLevels != 1 || desc.sampleCount > 1 ||
-        desc.bindFlags != GFX_BIND_SHADER_RESOURCE || !TextureFormatOf(desc.format, &f) || f.depth ||
-        desc.width == 0 || desc.height == 0 || (int32_t)desc.width > caps.maxTextureSize ||
-        (int32_t)desc.height > caps.maxTextureSize || !Maker())
-        return 0;
+    if (!MakerMakes(desc, &f) || !Maker()) return 0;
     uint64_t ticket = maker->Request(desc.width, desc.height, f.internal, f.format, f.type);
     requested[ticket] = desc;
     return ticket;
@@ -764,9 +770,7 @@ bool GLDevice::TakeSpareTexture2D(const GfxTextureDesc& desc, GfxTexture** out) 
     *out = nullptr;
     TexFormat f;
     GLuint id = 0;
-    if (!maker || !Gfx_TexturesMadeElsewhere() || desc.mipLevels != 1 || desc.sampleCount > 1 ||
-        desc.bindFlags != GFX_BIND_SHADER_RESOURCE || !TextureFormatOf(desc.format, &f) ||
-        !maker->TakeSpare(desc.width, desc.height, f.internal, f.format, f.type, &id))
+    if (!maker || !MakerMakes(desc, &f) || !maker->TakeSpare(desc.width, desc.height, f.internal, f.format, f.type, &id))
         return false;
     *out = AdoptMade(id, desc);
     return true;

@@ -112,6 +112,12 @@ struct GLTextureMaker::Shared {
                     queue.erase(q);
                     break;
                 }
+        Discard(job);
+    }
+
+    // Under the lock: the job's fence and texture go (the names are shared,
+    // so either context may delete them), and the job with them.
+    void Discard(MakerJob* job) {
         if (job->fence) glDeleteSync(job->fence);
         if (job->texture) glDeleteTextures(1, &job->texture);
         if (job->ticket) jobs.erase(job->ticket);
@@ -136,10 +142,7 @@ struct GLTextureMaker::Shared {
             bool made = MakeBlank(job, immutable);
             guard.lock();
             if (job->cancelled) {
-                if (job->fence) glDeleteSync(job->fence);
-                if (job->texture) glDeleteTextures(1, &job->texture);
-                if (job->ticket) jobs.erase(job->ticket);
-                delete job;
+                Discard(job);
                 continue;
             }
             job->state = made ? MakerJobState::Made : MakerJobState::Failed;
