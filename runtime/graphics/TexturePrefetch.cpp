@@ -118,9 +118,9 @@ struct Prefetch {
     }
 
     void Run(bool guesses) {
-        PlatformThread_Configure(guesses ? "Texture Guess" : "Texture Decode", guesses ? -2 : -1);
-        std::unique_lock<std::mutex> guard(lock);
         int32_t which = guesses ? 1 : 0, own = guesses ? kGuessPriority : kNamedPriority;
+        PlatformThread_Configure(guesses ? "Texture Guess" : "Texture Decode", own);
+        std::unique_lock<std::mutex> guard(lock);
         threadIds[which] = PlatformThread_CurrentId();
         for (;;) {
             wake.wait(guard, [&] { return stopping || NextToDecode(guesses) != queue.end(); });
