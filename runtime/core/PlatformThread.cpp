@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,12 +56,21 @@ void PlatformThread_SetPriority(int64_t id, int priority) {
         struct sched_param normal{};
         ::sched_setscheduler(tid, SCHED_OTHER, &normal);
     }
+    // Nice values count from the process's own (its main thread's), so a
+    // program started under `nice` keeps its threads that much lower.
+    errno = 0;
+    int base = ::getpriority(PRIO_PROCESS, (id_t)::getpid());
+    if (errno != 0) base = 0;
+    int nice;
     if (priority < 0)
-        ::setpriority(PRIO_PROCESS, (id_t)tid, 19);
+        nice = 19;
     else if (priority == 0)
-        ::setpriority(PRIO_PROCESS, (id_t)tid, 5);
+        nice = 5;
     else if (priority == 1)
-        ::setpriority(PRIO_PROCESS, (id_t)tid, 0);
+        nice = 0;
     else if (priority == 2)
-        ::setpriority(PRIO_PROCESS, (id_t)tid, -10);
+        nice = -10;
+    else
+        return;
+    ::setpriority(PRIO_PROCESS, (id_t)tid, std::clamp(base + nice, -20, 19));
 }
