@@ -998,7 +998,7 @@ template <typename T>
         if (__builtin_expect(x.isReal(), 1)) {
             RValue cell;
             cell.v64 = x.v.v64;
-            SetTag(cell, (uint64_t)x.v.kind << 32 | x.v.flags);
+            SetTag(cell, TagOf(x.v));
             return Value::Returned(script(1, &cell, nullptr));
         }
         return Value::Returned(CallHeld(script, x.release()));
