@@ -6,8 +6,8 @@
 // runtime/values/MemberMap.h); reads fall back to the prototype. An object
 // made by ObjectBase_Alloc without direct slots (a plain struct) has room for
 // its member map right after itself, so tracing or freeing a small struct
-// touches one block of four cache lines: the fields the collector reads
-// first, then the rest, then the map with its first cells. A member's cell
+// touches one block of under four cache lines: the fields the collector
+// reads first, then the rest, then the map with its first cells. A member's cell
 // never moves while it is a member. The collector traces objects through the Mark
 // operations and frees them through Free / FreeDeferred; nothing else deletes
 // a managed object, except temporaries that the language runtime frees at once.
@@ -76,6 +76,13 @@ public:
     using GetHook = void (*)(QVObjectBase*, RValue* out, const char* name);
     using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
     using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
+    // The member protocol's hooks: objects share one table per behaviour. A
+    // null hook falls back to the prototype's.
+    struct Hooks {
+        GetHook get;
+        DeleteHook remove;
+        DefineHook define;
+    };
 
     // Read by every mark first.
     uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
@@ -94,11 +101,12 @@ public:
     uint32_t creationCycle = 0;
     uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     const char* className = nullptr;    // not owned
-    GetHook getHook = nullptr;
-    DeleteHook deleteHook = nullptr;
-    DefineHook defineHook = nullptr;
-    QVObjectBase* freeNext = nullptr;   // per-kind free list while parked for reuse
-    QVObjectBase* freePrev = nullptr;
+    // An object parked for reuse has no hooks; the word links it into its
+    // kind's free list instead.
+    union {
+        const Hooks* hooks = nullptr;   // not owned; null for none
+        QVObjectBase* freeNext;         // per-kind free list while parked for reuse
+    };
 
     static void* operator new(size_t size);
     // An object with room for its member map after it.
