@@ -418,3 +418,16 @@ TEST_F(ObjectModel, ParkedObjectsComeBackWithoutTheirFreeListLink) {
         }
     }
 }
+
+// A read of a missing member creates it with the object's kind for new
+// members, kept in a byte: each kind comes back whole, unset included.
+TEST_F(ObjectModel, ReadsCreateMembersOfTheObjectsNewMemberKind) {
+    for (uint32_t kind : {(uint32_t)VALUE_UNSET, (uint32_t)VALUE_UNDEFINED, (uint32_t)VALUE_PTR, (uint32_t)VALUE_REAL,
+                          (uint32_t)VALUE_REF}) {
+        SCOPED_TRACE(kind);
+        QVObjectBase* o = ObjectBase_Alloc(0, kind, OBJECT_KIND_STRUCT, false);
+        EXPECT_EQ((uint32_t)o->newMemberKind, kind);
+        EXPECT_EQ(o->GetSlotRef(Id("made_by_a_read"))->kind, kind);
+        EXPECT_EQ(ObjectBase_HasMember(o, "made_by_a_read"), kind != VALUE_UNSET);
+    }
+}

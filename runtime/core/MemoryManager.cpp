@@ -259,7 +259,7 @@ struct Buckets {
     CBucket<128, 524288, true> b128;
     CBucket<160, 524288, true> b160;
     CBucket<192, 786432, true> b192;
-    CBucket<224, 917504, true> b224;
+    CBucket<208, 786432, true> b208;
     CBucket<256, 1048576, true> b256;
     CBucket<512, 2097152, true> b512;
     CBucket<16384, 262144, true> b16384;
@@ -267,7 +267,7 @@ struct Buckets {
     CBucket<16, 1048576, false> poolCells;
 
     CBucketBase* All(int i) {
-        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b160, &b192, &b224, &b256, &b512, &b16384, &stackBlocks, &poolCells};
+        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b160, &b192, &b208, &b256, &b512, &b16384, &stackBlocks, &poolCells};
         return all[i];
     }
     static constexpr int kCount = 14;
@@ -293,7 +293,7 @@ CBucketBase* BucketFor(size_t size) {
     if (size <= 128) return &b.b128;
     if (size <= 160) return &b.b160;
     if (size <= 192) return &b.b192;
-    if (size <= 224) return &b.b224;
+    if (size <= 208) return &b.b208;
     if (size <= 256) return &b.b256;
     if (size <= 512) return &b.b512;
     if (size == 16384) return &b.b16384;

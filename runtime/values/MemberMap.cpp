@@ -5,7 +5,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/RobinHoodMap.h"
 
-static_assert(sizeof(MemberMap) == 128, "a member map is two cache lines");
+static_assert(sizeof(MemberMap) == 120, "a plain struct with its member map fits 208 bytes");
 
 void* MemberMap::operator new(size_t size) { return MemoryManager_Alloc(size); }
 void MemberMap::operator delete(void* block) { MemoryManager_Free(block); }
@@ -93,11 +93,10 @@ uint32_t MemberMap::NewCell(int32_t id) {
         cell = cellsMade_++;
         if (cell >= kInlineCells) {
             uint32_t j = 29u - (uint32_t)__builtin_clz(cell);
-            if (j >= chunkCount_) {
-                chunks_ = (RValue**)MemoryManager_Realloc(chunks_, sizeof(RValue*) * chunkCount_,
-                                                          sizeof(RValue*) * (chunkCount_ + 1));
+            if (cell == (kInlineCells << j)) {  // the first cell of chunk j
+                chunks_ = (RValue**)MemoryManager_Realloc(chunks_, sizeof(RValue*) * j, sizeof(RValue*) * (j + 1));
                 size_t cells = (size_t)kInlineCells << j;
-                chunks_[chunkCount_++] = (RValue*)MemoryManager_Alloc(cells * (sizeof(RValue) + sizeof(int32_t)));
+                chunks_[j] = (RValue*)MemoryManager_Alloc(cells * (sizeof(RValue) + sizeof(int32_t)));
             }
         }
     }
@@ -150,10 +149,9 @@ bool MemberMap::Remove(int32_t id) {
 void MemberMap::Reset() {
     MemoryManager_Free(wide_);
     wide_ = nullptr;
-    for (uint32_t j = 0; j < chunkCount_; ++j) MemoryManager_Free(chunks_[j]);
+    for (uint32_t j = 0, n = ChunkCount(); j < n; ++j) MemoryManager_Free(chunks_[j]);
     MemoryManager_Free(chunks_);
     chunks_ = nullptr;
-    chunkCount_ = 0;
     std::memset(small_, 0, sizeof small_);
     count_ = 0;
     capacity_ = kInlineBuckets;

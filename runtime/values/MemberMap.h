@@ -97,15 +97,16 @@ private:
     }
     // A chunk's ids follow its cells.
     int32_t* ChunkIds(uint32_t j) const { return (int32_t*)(chunks_[j] + (kInlineCells << j)); }
+    // Cells are made in order, so the chunks made are those up to the last cell's.
+    uint32_t ChunkCount() const { return cellsMade_ <= kInlineCells ? 0 : 30u - (uint32_t)__builtin_clz(cellsMade_ - 1); }
 
     uint32_t count_ = 0;
     uint32_t capacity_ = kInlineBuckets;
     uint32_t cellsMade_ = 0;  // cells handed out at least once: numbers 0 .. cellsMade_-1
     uint32_t freeCell_ = 0;   // number + 1 of the first cell given back (they chain through their payload)
-    uint32_t chunkCount_ = 0;
     uint8_t small_[kInlineBuckets] = {};  // the buckets while there are eight
     WideBucket* wide_ = nullptr;          // the buckets past eight
-    RValue** chunks_ = nullptr;           // chunkCount_ chunks
+    RValue** chunks_ = nullptr;           // ChunkCount() chunks
     int32_t ids_[kInlineCells] = {};
     RValue cells_[kInlineCells] = {};
 };

@@ -143,7 +143,7 @@ void DecrefList_Release(DecrefList* list) {
 // ---------------------------------------------------------------------------
 // QVObjectBase
 
-static_assert(sizeof(QVObjectBase) == 96, "the object's fields are a cache line and a half");
+static_assert(sizeof(QVObjectBase) == 88, "a plain struct with its member map fits 208 bytes");
 
 void* QVObjectBase::operator new(size_t size) { return MemoryManager_Alloc(size); }
 
@@ -156,7 +156,7 @@ void* QVObjectBase::operator new(size_t size, bool withMemberRoom) {
 void QVObjectBase::operator delete(void* block) { MemoryManager_Free(block); }
 
 QVObjectBase::QVObjectBase(uint32_t n, uint32_t newKind)
-    : slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()), newMemberKind(newKind) {}
+    : newMemberKind(newKind), slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()) {}
 
 QVObjectBase::~QVObjectBase() {
     if (members) members->ForEach([](int32_t, RValue* cell) { RValue_SetUndefined(cell); });

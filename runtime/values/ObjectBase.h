@@ -22,6 +22,18 @@
 
 class CWeakRef;
 
+// A kind word kept in one byte: a kind as it is, unset as 0xFF.
+class ByteKind {
+public:
+    constexpr ByteKind(uint32_t kind) : code_(kind == VALUE_UNSET ? kUnset : (uint8_t)kind) {}
+    constexpr operator uint32_t() const { return code_ == kUnset ? (uint32_t)VALUE_UNSET : code_; }
+
+private:
+    static constexpr uint8_t kUnset = 0xFF;
+    uint8_t code_;
+};
+static_assert(VALUE_REF < 0xFF, "every kind fits a byte kind");
+
 // Object kind codes; also the index of the object's free list.
 enum ObjectKind : int32_t {
     OBJECT_KIND_STRUCT = 0,
@@ -90,8 +102,9 @@ public:
     int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
     int8_t generation = 0;              // collector generation 0..4
     int8_t objectKind = OBJECT_KIND_STRUCT;
-    uint8_t memberRoom = 0;             // 1: made with room for its member map after itself
-    uint8_t elementRoom = 0;            // arrays: 1 when made with room for their elements after themselves
+    uint8_t memberRoom : 1 = 0;         // 1: made with room for its member map after itself
+    uint8_t elementRoom : 1 = 0;        // arrays: 1 when made with room for their elements after themselves
+    ByteKind newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     MemberMap* members = nullptr;       // null until the first member
     QVObjectBase* prototype = nullptr;  // reads fall back to it; null for none
     CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
@@ -99,7 +112,6 @@ public:
     uint32_t slotCount = 0;
     uint32_t slotCapacity = 0;
     uint32_t creationCycle = 0;
-    uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     const char* className = nullptr;    // not owned
     // An object parked for reuse has no hooks; the word links it into its
     // kind's free list instead.
