@@ -393,8 +393,8 @@ TEST_F(ObjectModel, ArgumentsObjectsAndReadsByKey) {
 }
 
 // A parked object is linked into its kind's free list through the word that
-// holds its hooks: whatever was parked after it, it comes back with no hooks
-// (a plain struct with the standard ones) and its members work.
+// holds its class name: whatever was parked after it, it comes back with no
+// class name and no hooks (a plain struct with its own) and its members work.
 TEST_F(ObjectModel, ParkedObjectsComeBackWithoutTheirFreeListLink) {
     for (bool plain : {false, true}) {
         SCOPED_TRACE(plain ? "plain struct" : "bare object");
@@ -408,7 +408,8 @@ TEST_F(ObjectModel, ParkedObjectsComeBackWithoutTheirFreeListLink) {
         for (int i = 2; i >= 0; --i) {
             QVObjectBase* o = plain ? Struct_New() : ObjectBase_Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
             ASSERT_EQ(o, parked[(size_t)i]) << "the last parked comes back first";
-            EXPECT_EQ(o->hooks, plain ? &g_PlainObjectHooks : nullptr);
+            EXPECT_EQ(o->hookSet, plain ? OBJECT_HOOKS_PLAIN : OBJECT_HOOKS_NONE);
+            EXPECT_STREQ(o->className, plain ? "Object" : nullptr);
             EXPECT_FALSE(ObjectBase_HasMember(o, "before"));
             ObjectBase_SetMemberReal(o, "after", i);
             RValue out = RValue_Unset();

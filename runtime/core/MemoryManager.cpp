@@ -257,9 +257,9 @@ struct Buckets {
     CBucket<48, 393216, true> b48;
     CBucket<64, 524288, true> b64;
     CBucket<128, 524288, true> b128;
+    CBucket<144, 524288, true> b144;
     CBucket<160, 524288, true> b160;
     CBucket<192, 786432, true> b192;
-    CBucket<208, 786432, true> b208;
     CBucket<256, 1048576, true> b256;
     CBucket<512, 2097152, true> b512;
     CBucket<16384, 262144, true> b16384;
@@ -267,7 +267,7 @@ struct Buckets {
     CBucket<16, 1048576, false> poolCells;
 
     CBucketBase* All(int i) {
-        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b160, &b192, &b208, &b256, &b512, &b16384, &stackBlocks, &poolCells};
+        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b144, &b160, &b192, &b256, &b512, &b16384, &stackBlocks, &poolCells};
         return all[i];
     }
     static constexpr int kCount = 14;
@@ -291,9 +291,9 @@ CBucketBase* BucketFor(size_t size) {
     if (size <= 48) return &b.b48;
     if (size <= 64) return &b.b64;
     if (size <= 128) return &b.b128;
+    if (size <= 144) return &b.b144;
     if (size <= 160) return &b.b160;
     if (size <= 192) return &b.b192;
-    if (size <= 208) return &b.b208;
     if (size <= 256) return &b.b256;
     if (size <= 512) return &b.b512;
     if (size == 16384) return &b.b16384;

@@ -5,7 +5,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/RobinHoodMap.h"
 
-static_assert(sizeof(MemberMap) == 120, "a plain struct with its member map fits 208 bytes");
+static_assert(sizeof(MemberMap) == 112, "a plain struct with its member map fits 192 bytes");
 
 void* MemberMap::operator new(size_t size) { return MemoryManager_Alloc(size); }
 void MemberMap::operator delete(void* block) { MemoryManager_Free(block); }
@@ -66,12 +66,11 @@ void MemberMap::Place(uint32_t e, int32_t key) {
 
 void MemberMap::Grow() {
     const uint32_t oldCapacity = capacity_;
-    WideBucket* old = wide_;
+    WideBucket* old = oldCapacity == kInlineBuckets ? nullptr : wide_;
     uint8_t oldSmall[kInlineBuckets];
     std::memcpy(oldSmall, small_, sizeof oldSmall);
     capacity_ = oldCapacity * 2;
     wide_ = (WideBucket*)MemoryManager_Alloc(sizeof(WideBucket) * capacity_);
-    std::memset(small_, 0, sizeof small_);
     count_ = 0;
     // The old buckets in order, as the Robin-Hood map rehashes.
     for (uint32_t b = 0; b < oldCapacity; ++b) {
@@ -147,8 +146,7 @@ bool MemberMap::Remove(int32_t id) {
 }
 
 void MemberMap::Reset() {
-    MemoryManager_Free(wide_);
-    wide_ = nullptr;
+    if (capacity_ != kInlineBuckets) MemoryManager_Free(wide_);
     for (uint32_t j = 0, n = ChunkCount(); j < n; ++j) MemoryManager_Free(chunks_[j]);
     MemoryManager_Free(chunks_);
     chunks_ = nullptr;

@@ -143,7 +143,7 @@ void DecrefList_Release(DecrefList* list) {
 // ---------------------------------------------------------------------------
 // QVObjectBase
 
-static_assert(sizeof(QVObjectBase) == 88, "a plain struct with its member map fits 208 bytes");
+static_assert(sizeof(QVObjectBase) == 80, "a plain struct with its member map fits 192 bytes, an array of two 144");
 
 void* QVObjectBase::operator new(size_t size) { return MemoryManager_Alloc(size); }
 
@@ -317,7 +317,7 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
         o->slotCount = n;
         o->newMemberKind = k;
         o->objectKind = (int8_t)objectKind;
-        o->hooks = nullptr;  // the free list's link
+        o->className = nullptr;  // the free list's link
         o->prototype = nullptr;
         if (k != VALUE_UNDEFINED && o->slots)
             for (uint32_t i = 0; i < n; ++i) o->slots[i].kind = k;
@@ -361,7 +361,7 @@ void ObjectBase_ParkForReuse(QVObjectBase* o) {
     if (o->registrySlot >= 0) Registry_Remove(o);
     o->className = nullptr;
     o->prototype = nullptr;
-    o->hooks = nullptr;
+    o->hookSet = OBJECT_HOOKS_NONE;
     o->flags = OBJECT_FLAG_EXTENSIBLE;
     ObjectBase_PushFreeList(o);
 }

@@ -22,6 +22,13 @@
 
 class CWeakRef;
 
+// The tables of member hooks an object may use.
+enum ObjectHookSet : uint8_t {
+    OBJECT_HOOKS_NONE = 0,
+    OBJECT_HOOKS_PLAIN = 1,      // the standard ones (ObjectProtocol.h)
+    OBJECT_HOOKS_ARGUMENTS = 2,  // an "Arguments" object: its elements first
+};
+
 // A kind word kept in one byte: a kind as it is, unset as 0xFF.
 class ByteKind {
 public:
@@ -88,8 +95,9 @@ public:
     using GetHook = void (*)(QVObjectBase*, RValue* out, const char* name);
     using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
     using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
-    // The member protocol's hooks: objects share one table per behaviour. A
-    // null hook falls back to the prototype's.
+    // The member protocol's hooks: an object names one of a few shared
+    // tables (hookSet, ObjectBase_Hooks). A null hook falls back to the
+    // prototype's.
     struct Hooks {
         GetHook get;
         DeleteHook remove;
@@ -104,6 +112,7 @@ public:
     int8_t objectKind = OBJECT_KIND_STRUCT;
     uint8_t memberRoom : 1 = 0;         // 1: made with room for its member map after itself
     uint8_t elementRoom : 1 = 0;        // arrays: 1 when made with room for their elements after themselves
+    uint8_t hookSet : 2 = OBJECT_HOOKS_NONE;  // the table of member hooks it uses
     ByteKind newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     MemberMap* members = nullptr;       // null until the first member
     QVObjectBase* prototype = nullptr;  // reads fall back to it; null for none
@@ -112,12 +121,11 @@ public:
     uint32_t slotCount = 0;
     uint32_t slotCapacity = 0;
     uint32_t creationCycle = 0;
-    const char* className = nullptr;    // not owned
-    // An object parked for reuse has no hooks; the word links it into its
-    // kind's free list instead.
+    // An object parked for reuse has no class name; the word links it into
+    // its kind's free list instead.
     union {
-        const Hooks* hooks = nullptr;   // not owned; null for none
-        QVObjectBase* freeNext;         // per-kind free list while parked for reuse
+        const char* className = nullptr;  // not owned
+        QVObjectBase* freeNext;           // per-kind free list while parked for reuse
     };
 
     static void* operator new(size_t size);
@@ -153,6 +161,8 @@ public:
     virtual RValue* GetDisposeHandler();
 };
 
+// The object's table of member hooks, or null for none.
+const QVObjectBase::Hooks* ObjectBase_Hooks(const QVObjectBase* o);
 // The object's member map, made (empty) when it has none.
 MemberMap* ObjectBase_Members(QVObjectBase* o);
 // Gives up the member map (the members' values released first): the

@@ -53,12 +53,9 @@ QVObjectBase* BackingStore(QVObjectBase* o) {
 template <typename Hook>
 Hook FindHook(QVObjectBase* o, Hook QVObjectBase::Hooks::*field) {
     for (QVObjectBase* p = o; p; p = p->prototype)
-        if (p->hooks && p->hooks->*field) return p->hooks->*field;
+        if (const QVObjectBase::Hooks* hooks = ObjectBase_Hooks(p); hooks && hooks->*field) return hooks->*field;
     return nullptr;
 }
-
-// An "Arguments" object reads its elements first.
-constexpr QVObjectBase::Hooks kArgumentsHooks = {Arguments_Get, Object_DeleteMember, Object_DefineOwnMember};
 
 bool IsGetSet(const RValue* v) {
     return RValue_Kind(*v) == VALUE_OBJECT && v->obj && v->obj->objectKind == OBJECT_KIND_GETSET;
@@ -103,7 +100,13 @@ void CallPairMethod(QVObjectBase* self, RValue* out, QVObjectBase* method, int a
 
 }  // namespace
 
-const QVObjectBase::Hooks g_PlainObjectHooks = {Object_GetOwnMember, Object_DeleteMember, Object_DefineOwnMember};
+const QVObjectBase::Hooks* ObjectBase_Hooks(const QVObjectBase* o) {
+    static constexpr QVObjectBase::Hooks kTables[] = {
+        {Object_GetOwnMember, Object_DeleteMember, Object_DefineOwnMember},
+        {Arguments_Get, Object_DeleteMember, Object_DefineOwnMember},
+    };
+    return o->hookSet == OBJECT_HOOKS_NONE ? nullptr : &kTables[o->hookSet - 1];
+}
 
 void RValue_CopyConstruct(RValue* dst, const RValue* src) {
     dst->kind = src->kind;
@@ -393,7 +396,7 @@ void Arguments_Create(RValue* out, QVObjectBase* method, int argc, RValue* args,
     Struct_Create(out);
     QVObjectBase* a = out->obj;
     OwnerScope owner(a);
-    a->hooks = &kArgumentsHooks;
+    a->hookSet = OBJECT_HOOKS_ARGUMENTS;
     a->className = "Arguments";
     ObjectBase_SetMemberInt(a, "length", argc, 6);
     RValue declared;
@@ -421,7 +424,7 @@ QVObjectBase* NativeFunction_Create(BuiltinRoutine routine, int32_t argumentCoun
     auto* m = new CScriptRef();
     m->className = "Function";
     m->flags |= OBJECT_FLAG_EXTENSIBLE;
-    m->hooks = &g_PlainObjectHooks;
+    m->hookSet = OBJECT_HOOKS_PLAIN;
     m->nativeRoutine = routine;
     m->instanceTest = [](QVObjectBase* fn, const RValue* v) -> int {
         if (RValue_Kind(*v) != VALUE_OBJECT || !v->obj) return 0;

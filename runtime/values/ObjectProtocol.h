@@ -17,8 +17,6 @@ struct json_object;
 void Object_GetOwnMember(QVObjectBase* object, RValue* out, const char* name);
 void Object_DeleteMember(QVObjectBase* object, RValue* out, const char* name, bool strict);
 int Object_DefineOwnMember(QVObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
-// The standard hooks as a table, for every object that uses them.
-extern const QVObjectBase::Hooks g_PlainObjectHooks;
 
 void Object_GetMember(QVObjectBase* object, RValue* out, const char* name);
 void Object_GetResolved(QVObjectBase* object, RValue* out, const char* name);
