@@ -96,7 +96,7 @@ public:
     using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
     using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
     // The member protocol's hooks: an object names one of a few shared
-    // tables (hookSet, ObjectBase_Hooks). A null hook falls back to the
+    // tables (hookSet, ObjectBase_Hooks). An object with none uses its
     // prototype's.
     struct Hooks {
         GetHook get;
