@@ -391,3 +391,44 @@ TEST_F(ObjectModel, ArgumentsObjectsAndReadsByKey) {
     RValue n = Number(4), key = Number(0), out = RValue_Undefined();
     EXPECT_FALSE(Object_GetByKey(&n, &key, &out));
 }
+
+// A parked object is linked into its kind's free list through the word that
+// holds its class name: whatever was parked after it, it comes back with no
+// class name and no hooks (a plain struct with its own) and its members work.
+TEST_F(ObjectModel, ParkedObjectsComeBackWithoutTheirFreeListLink) {
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain struct" : "bare object");
+        std::vector<QVObjectBase*> parked;
+        for (int i = 0; i < 3; ++i) {
+            QVObjectBase* o = plain ? Struct_New() : ObjectBase_Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+            ObjectBase_SetMemberReal(o, "before", i);
+            parked.push_back(o);
+        }
+        for (QVObjectBase* o : parked) ObjectBase_ParkForReuse(o);
+        for (int i = 2; i >= 0; --i) {
+            QVObjectBase* o = plain ? Struct_New() : ObjectBase_Alloc(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+            ASSERT_EQ(o, parked[(size_t)i]) << "the last parked comes back first";
+            EXPECT_EQ(o->hookSet, plain ? OBJECT_HOOKS_PLAIN : OBJECT_HOOKS_NONE);
+            EXPECT_STREQ(o->className, plain ? "Object" : nullptr);
+            EXPECT_FALSE(ObjectBase_HasMember(o, "before"));
+            ObjectBase_SetMemberReal(o, "after", i);
+            RValue out = RValue_Unset();
+            Object_GetMember(o, &out, "after");
+            if (plain) EXPECT_EQ(RValue_ToReal(&out), i);
+            else EXPECT_EQ(out.kind, (uint32_t)VALUE_UNSET) << "no hooks: the protocol reads nothing";
+        }
+    }
+}
+
+// A read of a missing member creates it with the object's kind for new
+// members, kept in a byte: each kind comes back whole, unset included.
+TEST_F(ObjectModel, ReadsCreateMembersOfTheObjectsNewMemberKind) {
+    for (uint32_t kind : {(uint32_t)VALUE_UNSET, (uint32_t)VALUE_UNDEFINED, (uint32_t)VALUE_PTR, (uint32_t)VALUE_REAL,
+                          (uint32_t)VALUE_REF}) {
+        SCOPED_TRACE(kind);
+        QVObjectBase* o = ObjectBase_Alloc(0, kind, OBJECT_KIND_STRUCT, false);
+        EXPECT_EQ((uint32_t)o->newMemberKind, kind);
+        EXPECT_EQ(o->GetSlotRef(Id("made_by_a_read"))->kind, kind);
+        EXPECT_EQ(ObjectBase_HasMember(o, "made_by_a_read"), kind != VALUE_UNSET);
+    }
+}

@@ -38,7 +38,7 @@ TEST_F(MemoryManagerTest, SizeClassesChooseBucketOrHeap) {
     struct Case {
         size_t size;
         size_t cell;  // 0: a heap block with a header
-    } cases[] = {{1, 8}, {8, 8}, {9, 16}, {33, 48}, {49, 64}, {512, 512}, {513, 0}, {16383, 0}, {16384, 16384}, {16385, 0}};
+    } cases[] = {{1, 8}, {8, 8}, {9, 16}, {33, 48}, {49, 64}, {129, 144}, {144, 144}, {145, 160}, {512, 512}, {513, 0}, {16383, 0}, {16384, 16384}, {16385, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         void* p = MemoryManager_Alloc(c.size, __FILE__, __LINE__, true);

@@ -257,6 +257,7 @@ struct Buckets {
     CBucket<48, 393216, true> b48;
     CBucket<64, 524288, true> b64;
     CBucket<128, 524288, true> b128;
+    CBucket<144, 524288, true> b144;
     CBucket<160, 524288, true> b160;
     CBucket<192, 786432, true> b192;
     CBucket<256, 1048576, true> b256;
@@ -266,11 +267,11 @@ struct Buckets {
     CBucket<16, 1048576, false> poolCells;
 
     CBucketBase* All(int i) {
-        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b160, &b192, &b256, &b512, &b16384, &stackBlocks, &poolCells};
+        CBucketBase* all[] = {&b8, &b16, &b32, &b48, &b64, &b128, &b144, &b160, &b192, &b256, &b512, &b16384, &stackBlocks, &poolCells};
         return all[i];
     }
-    static constexpr int kCount = 13;
-    static constexpr int kCached = 11;  // the registered ones, first in All
+    static constexpr int kCount = 14;
+    static constexpr int kCached = 12;  // the registered ones, first in All
 };
 
 Buckets& TheBuckets() {
@@ -290,6 +291,7 @@ CBucketBase* BucketFor(size_t size) {
     if (size <= 48) return &b.b48;
     if (size <= 64) return &b.b64;
     if (size <= 128) return &b.b128;
+    if (size <= 144) return &b.b144;
     if (size <= 160) return &b.b160;
     if (size <= 192) return &b.b192;
     if (size <= 256) return &b.b256;

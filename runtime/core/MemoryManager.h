@@ -15,11 +15,12 @@
 // marker in the 8 bytes before it: 0x1234ABCD, then the distance back to the
 // underlying block's pointer with bit 31 set.
 //
-// Buckets: cells of 8, 16, 32, 48, 64, 128, 160, 192, 256 and 512 bytes serve
-// requests up to their size (32 for the data structures' maps and lists, 48
-// for a chained map's entries, 128 for a small map's block of four; 160 and
-// 192 for the managed objects: an array, a struct with its member map), and a class of 16384-byte cells serves requests of exactly that
-// size. A bucket carves chunks taken from the C library into equal cells and
+// Buckets: cells of 8, 16, 32, 48, 64, 128, 144, 160, 192, 256 and 512 bytes
+// serve requests up to their size (32 for the data structures' maps and
+// lists, 48 for a chained map's entries, 128 for a small map's block of four;
+// 144 for an array with two elements inside its block, 192 for a plain
+// struct with its member map), and a class of 16384-byte cells serves
+// requests of exactly that size. A bucket carves chunks taken from the C library into equal cells and
 // keeps the free ones on a list linked through their first word; freeing a
 // cell is a push. The registered buckets' chunks are 128 KB aligned and
 // entered in an address map by 128 KB grain, which is how a pointer finds its

@@ -630,7 +630,8 @@ bool StoreVariable(VarRef& r, const RValue* value, const RValue* stacked, const 
                 }
                 if (deleteMode) {
                     RValue out = RValue_Undefined();
-                    if (o->deleteHook) o->deleteHook(o, &out, RValue_Text(&name), false);
+                    const QVObjectBase::Hooks* hooks = ObjectBase_Hooks(o);
+                    if (hooks && hooks->remove) hooks->remove(o, &out, RValue_Text(&name), false);
                     else Object_DeleteMember(o, &out, RValue_Text(&name), false);
                     *deleted = JS_ToBoolean(&out);
                     RValue_Free(&out);

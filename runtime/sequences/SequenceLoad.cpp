@@ -496,11 +496,12 @@ bool Sequence_PrepareAll() {
     for (int32_t i = 0; i < Sequence_TableCapacity(); ++i)
         if (CSequence* s = Sequence_GetByIndex(i)) BindEventFunctions(s);
     // Sprites' sequences read since the last preparation (those their
-    // sprites still hold).
+    // sprites still hold). One that a full collection freed is no longer
+    // held, but its address may be again, by a new object of another kind.
     const std::vector<CSequence*> embedded = std::move(g_UnboundEmbedded);
     g_UnboundEmbedded.clear();
     for (CSequence* s : embedded)
-        if (GCObjectContainer_Contains(s)) BindEventFunctions(s);
+        if (GCObjectContainer_Contains(s) && s->objectKind == OBJECT_KIND_SEQUENCE) BindEventFunctions(s);
     return true;
 }
 

@@ -1411,9 +1411,7 @@ void GC_FreeObject(QVObjectBase* o, bool flag) {
     o->Free(flag);
     if (plain) {  // derived classes delete themselves
         if (k == OBJECT_KIND_STRUCT || k == OBJECT_KIND_GETSET || k == OBJECT_KIND_PROPERTY) {
-            o->getHook = nullptr;
-            o->deleteHook = nullptr;
-            o->defineHook = nullptr;
+            o->hookSet = OBJECT_HOOKS_NONE;
             ObjectBase_PushFreeList(o);
         } else {
             delete o;

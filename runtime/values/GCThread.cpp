@@ -116,9 +116,7 @@ void GC_FreeSwept(QVObjectBase* o, DecrefList* record, bool parkOnRecord) {
         o->FreeDeferred(false, record);  // members only
         o->className = nullptr;
         o->prototype = nullptr;
-        o->getHook = nullptr;
-        o->deleteHook = nullptr;
-        o->defineHook = nullptr;
+        o->hookSet = OBJECT_HOOKS_NONE;
         o->flags = OBJECT_FLAG_EXTENSIBLE;
         if (parkOnRecord) DecrefList_Park(record, o);
         else ObjectBase_PushFreeList(o);

@@ -5,7 +5,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/RobinHoodMap.h"
 
-static_assert(sizeof(MemberMap) == 128, "a member map is two cache lines");
+static_assert(sizeof(MemberMap) == 112, "a plain struct with its member map fits 192 bytes");
 
 void* MemberMap::operator new(size_t size) { return MemoryManager_Alloc(size); }
 void MemberMap::operator delete(void* block) { MemoryManager_Free(block); }
@@ -66,12 +66,11 @@ void MemberMap::Place(uint32_t e, int32_t key) {
 
 void MemberMap::Grow() {
     const uint32_t oldCapacity = capacity_;
-    WideBucket* old = wide_;
+    WideBucket* old = oldCapacity == kInlineBuckets ? nullptr : wide_;
     uint8_t oldSmall[kInlineBuckets];
     std::memcpy(oldSmall, small_, sizeof oldSmall);
     capacity_ = oldCapacity * 2;
     wide_ = (WideBucket*)MemoryManager_Alloc(sizeof(WideBucket) * capacity_);
-    std::memset(small_, 0, sizeof small_);
     count_ = 0;
     // The old buckets in order, as the Robin-Hood map rehashes.
     for (uint32_t b = 0; b < oldCapacity; ++b) {
@@ -93,11 +92,10 @@ uint32_t MemberMap::NewCell(int32_t id) {
         cell = cellsMade_++;
         if (cell >= kInlineCells) {
             uint32_t j = 29u - (uint32_t)__builtin_clz(cell);
-            if (j >= chunkCount_) {
-                chunks_ = (RValue**)MemoryManager_Realloc(chunks_, sizeof(RValue*) * chunkCount_,
-                                                          sizeof(RValue*) * (chunkCount_ + 1));
+            if (cell == (kInlineCells << j)) {  // the first cell of chunk j
+                chunks_ = (RValue**)MemoryManager_Realloc(chunks_, sizeof(RValue*) * j, sizeof(RValue*) * (j + 1));
                 size_t cells = (size_t)kInlineCells << j;
-                chunks_[chunkCount_++] = (RValue*)MemoryManager_Alloc(cells * (sizeof(RValue) + sizeof(int32_t)));
+                chunks_[j] = (RValue*)MemoryManager_Alloc(cells * (sizeof(RValue) + sizeof(int32_t)));
             }
         }
     }
@@ -148,12 +146,10 @@ bool MemberMap::Remove(int32_t id) {
 }
 
 void MemberMap::Reset() {
-    MemoryManager_Free(wide_);
-    wide_ = nullptr;
-    for (uint32_t j = 0; j < chunkCount_; ++j) MemoryManager_Free(chunks_[j]);
+    if (capacity_ != kInlineBuckets) MemoryManager_Free(wide_);
+    for (uint32_t j = 0, n = ChunkCount(); j < n; ++j) MemoryManager_Free(chunks_[j]);
     MemoryManager_Free(chunks_);
     chunks_ = nullptr;
-    chunkCount_ = 0;
     std::memset(small_, 0, sizeof small_);
     count_ = 0;
     capacity_ = kInlineBuckets;

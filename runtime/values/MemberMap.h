@@ -11,7 +11,8 @@
 // The map keeps its first eight buckets (one byte each), its first four
 // cells and their ids inside itself, and a plain struct keeps the map inside
 // the object: a small struct is one block. Past eight buckets the buckets
-// move to a block of their own ({id, cell} pairs); cells past the first four
+// move to a block of their own ({id, cell} pairs), whose pointer takes the
+// place of the eight; cells past the first four
 // come in chunks that never move (chunk j holds cells 4 << j up to 8 << j,
 // their ids beside them), so a member's cell keeps its address while it is a
 // member. A cell given back is the next member's.
@@ -97,15 +98,18 @@ private:
     }
     // A chunk's ids follow its cells.
     int32_t* ChunkIds(uint32_t j) const { return (int32_t*)(chunks_[j] + (kInlineCells << j)); }
+    // Cells are made in order, so the chunks made are those up to the last cell's.
+    uint32_t ChunkCount() const { return cellsMade_ <= kInlineCells ? 0 : 30u - (uint32_t)__builtin_clz(cellsMade_ - 1); }
 
     uint32_t count_ = 0;
     uint32_t capacity_ = kInlineBuckets;
     uint32_t cellsMade_ = 0;  // cells handed out at least once: numbers 0 .. cellsMade_-1
     uint32_t freeCell_ = 0;   // number + 1 of the first cell given back (they chain through their payload)
-    uint32_t chunkCount_ = 0;
-    uint8_t small_[kInlineBuckets] = {};  // the buckets while there are eight
-    WideBucket* wide_ = nullptr;          // the buckets past eight
-    RValue** chunks_ = nullptr;           // chunkCount_ chunks
+    union {
+        uint8_t small_[kInlineBuckets] = {};  // the buckets while there are eight
+        WideBucket* wide_;                    // the buckets past eight
+    };
+    RValue** chunks_ = nullptr;           // ChunkCount() chunks
     int32_t ids_[kInlineCells] = {};
     RValue cells_[kInlineCells] = {};
 };

@@ -111,7 +111,7 @@ QVObjectBase* Method_GetSharedPrototype() {
         g_MethodPrototype = p;
         p->prototype = nullptr;
         p->className = "[[Method]]";
-        p->getHook = Object_GetOwnMember;
+        p->hookSet = OBJECT_HOOKS_PLAIN;
         QVObjectBase* fn = NativeFunction_Create(Function_ToString, 0, false);
         ObjectBase_SetMemberObject(p, "toString", fn, 6);
         GCObjectContainer_Add(p);

@@ -127,7 +127,6 @@ void DecrefList_PushArray(DecrefList* list, RefDynamicArrayOfRValue* array) {
 void DecrefList_Park(DecrefList* list, QVObjectBase* o) {
     int32_t k = o->objectKind;
     o->freeNext = nullptr;
-    o->freePrev = list->parkedTail[k];
     if (list->parkedTail[k]) list->parkedTail[k]->freeNext = o;
     else list->parkedHead[k] = o;
     list->parkedTail[k] = o;
@@ -144,7 +143,7 @@ void DecrefList_Release(DecrefList* list) {
 // ---------------------------------------------------------------------------
 // QVObjectBase
 
-static_assert(sizeof(QVObjectBase) == 128, "the object's fields are two cache lines");
+static_assert(sizeof(QVObjectBase) == 80, "a plain struct with its member map fits 192 bytes, an array of two 144");
 
 void* QVObjectBase::operator new(size_t size) { return MemoryManager_Alloc(size); }
 
@@ -157,7 +156,7 @@ void* QVObjectBase::operator new(size_t size, bool withMemberRoom) {
 void QVObjectBase::operator delete(void* block) { MemoryManager_Free(block); }
 
 QVObjectBase::QVObjectBase(uint32_t n, uint32_t newKind)
-    : slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()), newMemberKind(newKind) {}
+    : newMemberKind(newKind), slotCount(n), slotCapacity(n), creationCycle(GC_CurrentCycle()) {}
 
 QVObjectBase::~QVObjectBase() {
     if (members) members->ForEach([](int32_t, RValue* cell) { RValue_SetUndefined(cell); });
@@ -174,7 +173,6 @@ QVObjectBase::~QVObjectBase() {
     MemoryManager_Free(weakReferrers);
     weakReferrers = nullptr;
     weakReferrerCount = 0;
-    freePrev = nullptr;
     prototype = nullptr;
 }
 
@@ -311,7 +309,6 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
     if (objectKind >= 0 && objectKind < OBJECT_KIND_COUNT && g_FreeLists[objectKind]) {
         o = g_FreeLists[objectKind];
         g_FreeLists[objectKind] = o->freeNext;
-        if (o->freeNext) o->freeNext->freePrev = nullptr;
         if (o->slotCapacity < n) {
             if (withSlots && o->slots)
                 o->slots = (RValue*)MemoryManager_Realloc(o->slots, sizeof(RValue) * o->slotCapacity, sizeof(RValue) * n);
@@ -320,7 +317,7 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
         o->slotCount = n;
         o->newMemberKind = k;
         o->objectKind = (int8_t)objectKind;
-        o->freeNext = o->freePrev = nullptr;
+        o->className = nullptr;  // the free list's link
         o->prototype = nullptr;
         if (k != VALUE_UNDEFINED && o->slots)
             for (uint32_t i = 0; i < n; ++i) o->slots[i].kind = k;
@@ -345,17 +342,13 @@ QVObjectBase* ObjectBase_Alloc(uint32_t n, uint32_t k, int32_t objectKind, bool 
 void ObjectBase_PushFreeList(QVObjectBase* o) {
     int32_t k = o->objectKind;
     if (k < 0 || k >= OBJECT_KIND_COUNT) return;
-    o->freePrev = nullptr;
     o->freeNext = g_FreeLists[k];
-    if (g_FreeLists[k]) g_FreeLists[k]->freePrev = o;
     g_FreeLists[k] = o;
 }
 
 void ObjectBase_SpliceFreeList(int32_t k, QVObjectBase* head, QVObjectBase* tail) {
     if (!head || k < 0 || k >= OBJECT_KIND_COUNT) return;
-    head->freePrev = nullptr;
     tail->freeNext = g_FreeLists[k];
-    if (g_FreeLists[k]) g_FreeLists[k]->freePrev = tail;
     g_FreeLists[k] = head;
 }
 
@@ -368,9 +361,7 @@ void ObjectBase_ParkForReuse(QVObjectBase* o) {
     if (o->registrySlot >= 0) Registry_Remove(o);
     o->className = nullptr;
     o->prototype = nullptr;
-    o->getHook = nullptr;
-    o->deleteHook = nullptr;
-    o->defineHook = nullptr;
+    o->hookSet = OBJECT_HOOKS_NONE;
     o->flags = OBJECT_FLAG_EXTENSIBLE;
     ObjectBase_PushFreeList(o);
 }

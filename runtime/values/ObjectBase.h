@@ -6,8 +6,8 @@
 // runtime/values/MemberMap.h); reads fall back to the prototype. An object
 // made by ObjectBase_Alloc without direct slots (a plain struct) has room for
 // its member map right after itself, so tracing or freeing a small struct
-// touches one block of four cache lines: the fields the collector reads
-// first, then the rest, then the map with its first cells. A member's cell
+// touches one block of under four cache lines: the fields the collector
+// reads first, then the rest, then the map with its first cells. A member's cell
 // never moves while it is a member. The collector traces objects through the Mark
 // operations and frees them through Free / FreeDeferred; nothing else deletes
 // a managed object, except temporaries that the language runtime frees at once.
@@ -21,6 +21,25 @@
 #include "runtime/values/MemberMap.h"
 
 class CWeakRef;
+
+// The tables of member hooks an object may use.
+enum ObjectHookSet : uint8_t {
+    OBJECT_HOOKS_NONE = 0,
+    OBJECT_HOOKS_PLAIN = 1,      // the standard ones (ObjectProtocol.h)
+    OBJECT_HOOKS_ARGUMENTS = 2,  // an "Arguments" object: its elements first
+};
+
+// A kind word kept in one byte: a kind as it is, unset as 0xFF.
+class ByteKind {
+public:
+    constexpr ByteKind(uint32_t kind) : code_(kind == VALUE_UNSET ? kUnset : (uint8_t)kind) {}
+    constexpr operator uint32_t() const { return code_ == kUnset ? (uint32_t)VALUE_UNSET : code_; }
+
+private:
+    static constexpr uint8_t kUnset = 0xFF;
+    uint8_t code_;
+};
+static_assert(VALUE_REF < 0xFF, "every kind fits a byte kind");
 
 // Object kind codes; also the index of the object's free list.
 enum ObjectKind : int32_t {
@@ -76,6 +95,14 @@ public:
     using GetHook = void (*)(QVObjectBase*, RValue* out, const char* name);
     using DeleteHook = void (*)(QVObjectBase*, RValue* out, const char* name, bool strict);
     using DefineHook = int (*)(QVObjectBase*, const char* name, RValue* descriptor, bool throwFlag);
+    // The member protocol's hooks: an object names one of a few shared
+    // tables (hookSet, ObjectBase_Hooks). An object with none uses its
+    // prototype's.
+    struct Hooks {
+        GetHook get;
+        DeleteHook remove;
+        DefineHook define;
+    };
 
     // Read by every mark first.
     uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
@@ -83,8 +110,10 @@ public:
     int32_t registrySlot = -1;          // index in the registry of live objects; -1 none
     int8_t generation = 0;              // collector generation 0..4
     int8_t objectKind = OBJECT_KIND_STRUCT;
-    uint8_t memberRoom = 0;             // 1: made with room for its member map after itself
-    uint8_t elementRoom = 0;            // arrays: 1 when made with room for their elements after themselves
+    uint8_t memberRoom : 1 = 0;         // 1: made with room for its member map after itself
+    uint8_t elementRoom : 1 = 0;        // arrays: 1 when made with room for their elements after themselves
+    uint8_t hookSet : 2 = OBJECT_HOOKS_NONE;  // the table of member hooks it uses
+    ByteKind newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
     MemberMap* members = nullptr;       // null until the first member
     QVObjectBase* prototype = nullptr;  // reads fall back to it; null for none
     CWeakRef** weakReferrers = nullptr; // weak references whose target is this object
@@ -92,13 +121,12 @@ public:
     uint32_t slotCount = 0;
     uint32_t slotCapacity = 0;
     uint32_t creationCycle = 0;
-    uint32_t newMemberKind = VALUE_UNSET;  // kind word of a member that a read creates
-    const char* className = nullptr;    // not owned
-    GetHook getHook = nullptr;
-    DeleteHook deleteHook = nullptr;
-    DefineHook defineHook = nullptr;
-    QVObjectBase* freeNext = nullptr;   // per-kind free list while parked for reuse
-    QVObjectBase* freePrev = nullptr;
+    // An object parked for reuse has no class name; the word links it into
+    // its kind's free list instead.
+    union {
+        const char* className = nullptr;  // not owned
+        QVObjectBase* freeNext;           // per-kind free list while parked for reuse
+    };
 
     static void* operator new(size_t size);
     // An object with room for its member map after it.
@@ -133,6 +161,8 @@ public:
     virtual RValue* GetDisposeHandler();
 };
 
+// The object's table of member hooks, or null for none.
+const QVObjectBase::Hooks* ObjectBase_Hooks(const QVObjectBase* o);
 // The object's member map, made (empty) when it has none.
 MemberMap* ObjectBase_Members(QVObjectBase* o);
 // Gives up the member map (the members' values released first): the

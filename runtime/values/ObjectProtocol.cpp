@@ -51,9 +51,9 @@ QVObjectBase* BackingStore(QVObjectBase* o) {
 }
 
 template <typename Hook>
-Hook FindHook(QVObjectBase* o, Hook QVObjectBase::*field) {
+Hook FindHook(QVObjectBase* o, Hook QVObjectBase::Hooks::*field) {
     for (QVObjectBase* p = o; p; p = p->prototype)
-        if (p->*field) return p->*field;
+        if (const QVObjectBase::Hooks* hooks = ObjectBase_Hooks(p); hooks && hooks->*field) return hooks->*field;
     return nullptr;
 }
 
@@ -100,6 +100,14 @@ void CallPairMethod(QVObjectBase* self, RValue* out, QVObjectBase* method, int a
 
 }  // namespace
 
+const QVObjectBase::Hooks* ObjectBase_Hooks(const QVObjectBase* o) {
+    static constexpr QVObjectBase::Hooks kTables[] = {
+        {Object_GetOwnMember, Object_DeleteMember, Object_DefineOwnMember},
+        {Arguments_Get, Object_DeleteMember, Object_DefineOwnMember},
+    };
+    return o->hookSet == OBJECT_HOOKS_NONE ? nullptr : &kTables[o->hookSet - 1];
+}
+
 void RValue_CopyConstruct(RValue* dst, const RValue* src) {
     dst->kind = src->kind;
     dst->flags = src->flags;
@@ -124,7 +132,7 @@ void Object_GetOwnMember(QVObjectBase* o, RValue* out, const char* name) {
 void Object_GetMember(QVObjectBase* o, RValue* out, const char* name) {
     *out = RValue_Unset();
     for (QVObjectBase* p = o; p; p = p->prototype) {
-        QVObjectBase::GetHook hook = FindHook(p, &QVObjectBase::getHook);
+        QVObjectBase::GetHook hook = FindHook(p, &QVObjectBase::Hooks::get);
         if (!hook) return;
         hook(p, out, name);
         if (out->kind != VALUE_UNSET) return;
@@ -171,7 +179,7 @@ bool Object_GetByKey(const RValue* value, const RValue* key, RValue* out) {
 int Object_DefineOwnMember(QVObjectBase* o, const char* name, RValue* d, bool throwFlag) {
     const int reject = throwFlag ? 2 : 0;
     RValue current = RValue_Unset();
-    if (QVObjectBase::GetHook hook = FindHook(o, &QVObjectBase::getHook)) hook(o, &current, name);
+    if (QVObjectBase::GetHook hook = FindHook(o, &QVObjectBase::Hooks::get)) hook(o, &current, name);
     if (current.kind == VALUE_UNSET || RValue_Kind(current) == VALUE_UNDEFINED) {
         if (!ObjectBase_IsExtensible(o)) return reject;
         CopyInto(ObjectBase_GetSlot(o, Variable_SlotIdForName(name)), d, d->flags);
@@ -220,7 +228,7 @@ void Object_Put(QVObjectBase* o, const RValue* value, const char* name, bool thr
     }
     RValue own = RValue_Unset();
     Object_GetOwnMember(o, &own, name);
-    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::defineHook);
+    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::Hooks::define);
     if (!define) define = Object_DefineOwnMember;
     if (own.kind == VALUE_UNSET || IsGetSet(&own)) {
         RValue found;
@@ -294,7 +302,7 @@ void Arguments_Put(QVObjectBase* o, const RValue* value, const char* name) {
             return;
         }
     }
-    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::defineHook);
+    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::Hooks::define);
     RValue d;
     std::memcpy(&d, value, sizeof d);
     (define ? define : Object_DefineOwnMember)(o, name, &d, false);
@@ -310,7 +318,7 @@ void Array_PutByName(QVObjectBase* o, const RValue* value, const char* name) {
         }
         return;
     }
-    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::defineHook);
+    QVObjectBase::DefineHook define = FindHook(o, &QVObjectBase::Hooks::define);
     RValue d;
     std::memcpy(&d, value, sizeof d);
     (define ? define : Object_DefineOwnMember)(o, name, &d, false);
@@ -388,7 +396,7 @@ void Arguments_Create(RValue* out, QVObjectBase* method, int argc, RValue* args,
     Struct_Create(out);
     QVObjectBase* a = out->obj;
     OwnerScope owner(a);
-    a->getHook = Arguments_Get;
+    a->hookSet = OBJECT_HOOKS_ARGUMENTS;
     a->className = "Arguments";
     ObjectBase_SetMemberInt(a, "length", argc, 6);
     RValue declared;
@@ -407,7 +415,7 @@ void Arguments_Create(RValue* out, QVObjectBase* method, int argc, RValue* args,
         callee.obj = method;
         callee.kind = VALUE_OBJECT;
         callee.flags = 6;
-        QVObjectBase::DefineHook define = FindHook(a, &QVObjectBase::defineHook);
+        QVObjectBase::DefineHook define = FindHook(a, &QVObjectBase::Hooks::define);
         (define ? define : Object_DefineOwnMember)(a, "callee", &callee, false);
     }
 }
@@ -416,9 +424,7 @@ QVObjectBase* NativeFunction_Create(BuiltinRoutine routine, int32_t argumentCoun
     auto* m = new CScriptRef();
     m->className = "Function";
     m->flags |= OBJECT_FLAG_EXTENSIBLE;
-    m->getHook = Object_GetOwnMember;
-    m->deleteHook = Object_DeleteMember;
-    m->defineHook = Object_DefineOwnMember;
+    m->hookSet = OBJECT_HOOKS_PLAIN;
     m->nativeRoutine = routine;
     m->instanceTest = [](QVObjectBase* fn, const RValue* v) -> int {
         if (RValue_Kind(*v) != VALUE_OBJECT || !v->obj) return 0;

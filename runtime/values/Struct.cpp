@@ -154,9 +154,7 @@ void ObjectBase_FreeMembers(QVObjectBase* o, bool flag, DecrefList* list) {
 void Struct_InitPlain(QVObjectBase* o) {
     o->flags |= OBJECT_FLAG_EXTENSIBLE;
     o->className = "Object";
-    o->getHook = Object_GetOwnMember;
-    o->deleteHook = Object_DeleteMember;
-    o->defineHook = Object_DefineOwnMember;
+    o->hookSet = OBJECT_HOOKS_PLAIN;
 }
 
 QVObjectBase* Struct_New() {
@@ -186,9 +184,7 @@ void ObjectBase_ForgetNativeClasses() {
 void ObjectBase_InitNativeClass(QVObjectBase* obj, QVObjectBase** holder, const char* name, const char* protoName,
                                 const NativeProperty* list, int n) {
     obj->flags |= OBJECT_FLAG_EXTENSIBLE;
-    obj->deleteHook = Object_DeleteMember;
-    obj->defineHook = Object_DefineOwnMember;
-    obj->getHook = Object_GetOwnMember;
+    obj->hookSet = OBJECT_HOOKS_PLAIN;
     obj->className = name;
     if (!holder) return;
     if (!*holder) {
@@ -197,7 +193,7 @@ void ObjectBase_InitNativeClass(QVObjectBase* obj, QVObjectBase** holder, const 
         proto->className = protoName;
         QVObjectBase* fn = NativeFunction_Create(NativeStruct_ToText, 0, false);
         ObjectBase_SetMemberObject(proto, "toString", fn, MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
-        proto->getHook = Object_GetOwnMember;
+        proto->hookSet = OBJECT_HOOKS_PLAIN;
         for (int i = 0; i < n; ++i) {
             int32_t id = Variable_FindBuiltin(list[i].name);
             if (id < 0) id = Variable_SlotIdForName(list[i].name);

@@ -180,9 +180,7 @@ const char* Variable_MemberName(int32_t position) {
 QVObjectBase* Property_Create(QVObjectBase* boundSelf, ScriptFunction getter, ScriptFunction setter) {
     QVObjectBase* p = ObjectBase_Alloc(3, VALUE_PTR, OBJECT_KIND_PROPERTY, true);
     p->className = "Property";
-    p->getHook = Object_GetOwnMember;
-    p->deleteHook = Object_DeleteMember;
-    p->defineHook = Object_DefineOwnMember;
+    p->hookSet = OBJECT_HOOKS_PLAIN;
     p->slots[0] = RValue_Ptr(boundSelf);
     p->slots[1] = RValue_Ptr((void*)getter);
     p->slots[2] = RValue_Ptr((void*)setter);
