@@ -7,9 +7,11 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -71,6 +73,16 @@ bool ThreadNamed(const std::string& name) {
     return found;
 }
 
+// A joined thread's entry can stay in the task list a moment after the join
+// returns (the kernel wakes the joiner before it reaps the thread).
+bool ThreadGoneWithinASecond(const char* name) {
+    for (int i = 0; i < 100; ++i) {
+        if (!ThreadNamed(name)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 RValue Text(const char* text) {
     RValue v = RValue_Undefined();
     RValue_InitStringCopy(&v, text);
@@ -92,7 +104,7 @@ protected:
 // their freeing to it; shut-down waits for it and ends it.
 TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     GC_StopThread();
-    ASSERT_FALSE(ThreadNamed("GC Thread"));
+    ASSERT_TRUE(ThreadGoneWithinASecond("GC Thread"));
     DataFile f;
     int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance*, CInstance*) {
         for (int i = 0; i < 50; ++i) ObjectBase_SetMemberReal(Struct_New(), "hp", i);
@@ -112,7 +124,7 @@ TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     EXPECT_LT(Registry_Count(), before + 50);
     Runner_ShutdownGame();
     EXPECT_FALSE(GC_ThreadRunning());
-    EXPECT_FALSE(ThreadNamed("GC Thread"));
+    EXPECT_TRUE(ThreadGoneWithinASecond("GC Thread"));
     EXPECT_FALSE(GC_BatchPending());
 }
 
