@@ -49,10 +49,19 @@ public:
     // Main thread: a spare of the kind made already and fenced, when there
     // is one (another is made behind it); false, changing nothing, else.
     bool TakeSpare(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type, GLuint* texture);
+    // Main thread: a texture of the spares' kind (as the maker makes them)
+    // that its owner is done with: it becomes a spare in place of one not
+    // made yet, or while there are fewer than the maker keeps, and is the
+    // maker's then (true); false, changing nothing, else. It is handed out
+    // only once the draws already asked to read it are done.
+    bool GiveBack(GLuint texture, uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type);
     // Spare textures made ahead and not yet taken by a request (tests).
     int32_t SparesMade();
     // Tests: while held, the thread makes nothing.
     void Hold(bool held);
+    // Tests: while held, textures given back are taken as still read by a
+    // draw (their fences as not signalled).
+    void HoldGivenBack(bool held);
 
     GLTextureMaker(const GLTextureMaker&) = delete;
     GLTextureMaker& operator=(const GLTextureMaker&) = delete;
