@@ -8,10 +8,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/graphics/TexturePage.h"
@@ -60,17 +58,6 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
     GfxTest_KeepDriversLoaded();
     SDL_DestroyWindow(sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// Until `done` holds or five seconds have gone.
-template <typename Done>
-bool Within5s(Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 // The window's picture, bottom row first as GL reads it.

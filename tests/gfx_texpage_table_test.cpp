@@ -573,18 +573,6 @@ TEST_F(GfxTexPrefetch, APageGoesUpInStripsAndADrawMeetingItPartWayDrawsItWhole) 
     ASSERT_NE(Texture_Lookup(left)->gpuTexture->strips, nullptr);
 }
 
-// Until `done` holds or five seconds have gone: the threads' work lands in
-// its own time.
-template <typename Done>
-bool Within5s(Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Where the device makes page textures on a thread of its own (the main
 // thread then spends nothing on filling a texture's storage), a page's
 // strips wait for its texture: none of the page is on the device or drawn
@@ -699,8 +687,14 @@ TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
         EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));
         EXPECT_EQ(DrawnTopLeft(third), TopLeft(2));
         EXPECT_EQ(GR_D3D_Device->SpareTextures(), 0);
+        EXPECT_EQ(DrawnTopLeft(first), TopLeft(0));  // bound where draws sample
         GPUTexture_Flush(Texture_Lookup(first)->gpuTexture);
         EXPECT_EQ(GR_D3D_Device->SpareTextures(), 1);
+        // A spare is sampled by no draw: it is bound nowhere a draw reads.
+        GLint bound = -1;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 0);
         glFinish();  // the draws before it are done
         if (cases[i].drawn) {
             EXPECT_EQ(DrawnTopLeft(next), TopLeft(3));

@@ -514,8 +514,14 @@ void GLDevice::ForgetReferences(GfxObject* o) {
         for (uint32_t i = 0; i < MAX_TARGETS; ++i) c[i] = colourTargets[i];
         OMSetRenderTargets(MAX_TARGETS, c, wantedDepth);
     }
-    for (auto& t : shaderResources)
-        if (t == o) t = nullptr;
+    // Unbound too: a texture that goes may be kept on as a spare, and no
+    // draw may sample it then.
+    for (uint32_t slot = 0; slot < MAX_TEXTURE_SLOTS; ++slot)
+        if (shaderResources[slot] == o) {
+            shaderResources[slot] = nullptr;
+            glActiveTexture(GL_TEXTURE0 + slot);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
     for (auto& b : vsBuffers)
         if (b == o) b = nullptr;
     for (auto& b : psBuffers)

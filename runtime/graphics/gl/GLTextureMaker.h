@@ -10,9 +10,12 @@
 // device late). Each texture is fenced
 // in the maker's context once made, and handed over only once its fence has
 // signalled in the main context, so the main thread never binds a texture
-// the maker is still making. The maker makes GL calls only in its own
-// context; the main context's calls (the fence's wait, deleting what is not
-// taken) are made by the thread that owns it.
+// the maker is still making. A texture of the spares' kind that the device
+// is done with comes back as a spare, fenced in the main context behind the
+// draws that read it, so the maker makes one fewer. The maker makes GL calls
+// only in its own context; the main context's calls (the fence's wait, a
+// given-back texture's fence, deleting what is not taken) are made by the
+// thread that owns it.
 #pragma once
 
 #include <epoxy/gl.h>
