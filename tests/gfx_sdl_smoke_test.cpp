@@ -15,6 +15,7 @@
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "support/EnvironmentOverride.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -69,10 +70,25 @@ std::vector<uint32_t> WindowPicture(int w, int h) {
     return pixels;
 }
 
+// Video on the X display. An X server resets when its last client goes (a
+// test before may just have closed its window) and refuses connections
+// meanwhile, so the connection is tried again for a moment; SDL would fall
+// back to another driver instead.
+bool StartVideoOnX11() {
+    EnvironmentOverride::Set("SDL_VIDEODRIVER", "x11");
+    for (int i = 0; i < 100; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 TEST(SdlSmoke, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    bool started = StartVideoOnX11();
+    EnvironmentOverride::RestoreAll();
+    ASSERT_TRUE(started) << SDL_GetError();
     const int w = 64, h = 48;
     SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
