@@ -287,7 +287,7 @@ bool GLTextureMaker::GiveBack(GLuint texture, uint32_t width, uint32_t height, G
     MakerJob given = KindOf(width, height, internal, format, type);
     std::lock_guard<std::mutex> guard(shared->lock);
     if (!SameKind(&given, &shared->spareKind)) return false;
-    // It takes the place of a spare not begun, else of one not asked for yet.
+    // It takes the place of a spare not begun, else a place still free.
     auto queued = std::find_if(shared->spares.begin(), shared->spares.end(),
                                [](const MakerJob* j) { return j->state == MakerJobState::Queued; });
     if (queued == shared->spares.end() && shared->spares.size() >= kSpareTextures) return false;
@@ -349,7 +349,6 @@ void GLTextureMaker::Hold(bool held) {
     }
     shared->wake.notify_all();
 }
-
 
 void GLTextureMaker::HoldGivenBack(bool held) {
     std::lock_guard<std::mutex> guard(shared->lock);
