@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <chrono>
 
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/values/Array.h"
@@ -71,6 +73,18 @@ bool ThreadNamed(const std::string& name) {
     return found;
 }
 
+// Whether no thread has the name given within a second. A thread joined may
+// still be listed for a moment: the join returns before the system has
+// finished its exit, longer so when other threads have the cores.
+bool NoThreadNamed(const std::string& name) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ThreadNamed(name)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 RValue Text(const char* text) {
     RValue v = RValue_Undefined();
     RValue_InitStringCopy(&v, text);
@@ -92,7 +106,7 @@ protected:
 // their freeing to it; shut-down waits for it and ends it.
 TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     GC_StopThread();
-    ASSERT_FALSE(ThreadNamed("GC Thread"));
+    ASSERT_TRUE(NoThreadNamed("GC Thread"));
     DataFile f;
     int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance*, CInstance*) {
         for (int i = 0; i < 50; ++i) ObjectBase_SetMemberReal(Struct_New(), "hp", i);
@@ -112,7 +126,7 @@ TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     EXPECT_LT(Registry_Count(), before + 50);
     Runner_ShutdownGame();
     EXPECT_FALSE(GC_ThreadRunning());
-    EXPECT_FALSE(ThreadNamed("GC Thread"));
+    EXPECT_TRUE(NoThreadNamed("GC Thread"));
     EXPECT_FALSE(GC_BatchPending());
 }
 
