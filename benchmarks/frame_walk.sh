@@ -117,19 +117,21 @@
 # With --windowed each run has a window on a virtual display of its own
 # (Xvfb, pinned with the run) instead of running headless: the frames are
 # presented through the window's context as on a desktop. Figures of the
-# title walk windowed (Release, 1,500 frames, two runs side by side with the
-# build before the window's context gave the texture maker a shared one, one
-# core each, swapped between the runs): the title menu's longest page setup
-# time in a frame 7.5-7.6 ms (before 31.9-32.9 ms, a texture made on the
-# main thread every other frame), its frames past the first four with over
-# 20 ms of the main thread's CPU 4-5 (before 18-19), its change 56-62 ms
-# (before 67-92); the game room's longest page setup 5.5-10.8 ms (before
-# 17.0-19.7), the main thread's longest frame past its change 19-20 ms
-# (before 33 ms), its change 72-78 ms (before 63-69: on one core the maker
-# makes its textures in the change's second frame); the run set-up sets
-# up no pages (change 89-91 ms, before 73-79, most of it waiting on the
-# display rather than CPU). The main thread's longest frame of the walk is
-# the title menu's first draw in both builds (71-80 ms, before 68-76).
+# title walk windowed (Release, 1,500 frames, three runs side by side with
+# the build before the window's context gave the texture maker a shared
+# one, one core each, swapped between runs): the title menu's longest page
+# setup time in a frame 7.5-8.7 ms (before 30.0-32.9 ms, a texture made on
+# the main thread every other frame), its frames past the first four with
+# over 20 ms of the main thread's CPU 3-5 (before 16-19), its change 53-62
+# ms (before 65-92); the game room's longest page setup 5.5-10.8 ms (before
+# 14.9-19.7), the main thread's longest frame past its change 19-20 ms
+# (before 28-33 ms), its change 58-78 ms (before 63-69: on one core the
+# maker makes its textures in the change's second frame); the run set-up
+# sets up no pages (change 62-91 ms, before 73-79, most of it waiting on
+# the display rather than CPU). The main thread's longest frame is the
+# program's first (100-117 ms, before 55-83: the shared context is made
+# there), then the title menu's first draw in both builds (68-80 ms, before
+# 63-76).
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
