@@ -114,7 +114,26 @@
 # room's 71 to 80 ms (before 69 to 72); the program's first two frames 104
 # to 117 ms (before 89 to 112).
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]
+# With --windowed each run has a window on a virtual display of its own
+# (Xvfb, pinned with the run) instead of running headless: the frames are
+# presented through the window's context as on a desktop. Figures of the
+# title walk windowed (Release, 1,500 frames, three runs side by side with
+# the build before the window's context gave the texture maker a shared
+# one, one core each, swapped between runs): the title menu's longest page
+# setup time in a frame 7.5-8.7 ms (before 30.0-32.9 ms, a texture made on
+# the main thread every other frame), its frames past the first four with
+# over 20 ms of the main thread's CPU 3-5 (before 16-19), its change 53-62
+# ms (before 65-92); the game room's longest page setup 5.5-10.8 ms (before
+# 14.9-19.7), the main thread's longest frame past its change 19-20 ms
+# (before 28-33 ms), its change 58-78 ms (before 63-69: on one core the
+# maker makes its textures in the change's second frame); the run set-up
+# sets up no pages (change 62-91 ms, before 73-79, most of it waiting on
+# the display rather than CPU). The main thread's longest frame is the
+# program's first (100-117 ms, before 55-83: the shared context is made
+# there), then the title menu's first draw in both builds (68-80 ms, before
+# 63-76).
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
@@ -125,20 +144,21 @@
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
+        --windowed) windowed=1; shift ;;
         --logs) logs="$2"; shift 2 ;;
         --again) again="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
@@ -224,14 +244,21 @@ end_walk() {
     esac
 } > "$work/walk.txt"
 
-run() {  # build dir, core list, log
+run() {  # build dir, core list, log, renderer threads
     local home="$work/home.$3"
+    # Windowed: a virtual display of the run's own (the anchor's starts a
+    # moment later, so the two find two free server numbers).
+    local mode=(env KV_HEADLESS=1)
+    if [ -n "$windowed" ]; then
+        [ "$3" = anchor ] && sleep 3
+        mode=(xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy)
+    fi
     mkdir -p "$home/KELDRAVEN"
     printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
-    (cd "$1" && XDG_DATA_HOME="$home" KV_HEADLESS=1 KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
-        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" ./keldraven > "$work/$3.out" 2>&1)
+    (cd "$1" && XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
+        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" ./keldraven > "$work/$3.out" 2>&1)
 }
 
 set -- $cores

@@ -1,6 +1,8 @@
 // A frame through a real SDL window: the display comes up on it, a frame is
-// drawn and presented, and the window shows it the right way up. Runs only
-// with an X display (CI runs it under Xvfb); skipped otherwise.
+// drawn and presented, and the window shows it the right way up; a page's
+// texture made on the texture maker's thread, in a context shared with the
+// window's, draws there. Runs only with an X display (CI runs it under
+// Xvfb); skipped otherwise.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,7 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "support/EnvironmentOverride.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -48,6 +54,88 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         EXPECT_EQ(windowPixel(2, 40), Rgba(0, 0, 255));
         EXPECT_EQ(windowPixel(40, 2), Rgba(0, 0, 255));
         Graphics_StartFrame();
+    }
+    delete window;
+    GfxTest_KeepDriversLoaded();
+    SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The window's picture, bottom row first as GL reads it.
+std::vector<uint32_t> WindowPicture(int w, int h) {
+    std::vector<uint32_t> pixels((size_t)w * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Video on the X display. An X server resets when its last client goes (a
+// test before may just have closed its window) and refuses connections
+// meanwhile, so the connection is tried again for a moment; SDL would fall
+// back to another driver instead.
+bool StartVideoOnX11() {
+    EnvironmentOverride::Set("SDL_VIDEODRIVER", "x11");
+    for (int i = 0; i < 100; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(SdlSmoke, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    bool started = StartVideoOnX11();
+    EnvironmentOverride::RestoreAll();
+    ASSERT_TRUE(started) << SDL_GetError();
+    const int w = 64, h = 48;
+    SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    PlatformWindow* window = PlatformWindow_CreateSDL(sdl);
+    {
+        GfxWorld world;
+        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, window));
+        Texture_FreeAll();
+        TexturePrefetch_Reset();
+        Gfx_SetTexturesMadeElsewhere(true);
+        // A page of four colours, one to each quarter.
+        const int pw = 32, ph = 16;
+        const uint32_t quarters[] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 0)};
+        std::vector<uint32_t> px((size_t)pw * ph);
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) px[(size_t)y * pw + x] = quarters[(y >= ph / 2) * 2 + (x >= pw / 2)];
+        std::vector<uint8_t> blob = DataWriter::EncodePng(px.data(), pw, ph);
+        int32_t page = Texture_CreateForChunk(blob.data(), (uint32_t)blob.size(), false);
+        Texture_Lookup(page)->fileIndex = page;
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        TexturePrefetch_Submit(page);
+        TexturePrefetch_WaitDecoded();
+        EXPECT_TRUE(Within5s([&] {
+            TexturePrefetch_FrameBoundary();
+            return (t->flags & GPUTEX_UPLOADED) != 0;
+        }));
+        // Its texture came from the maker (it keeps spares once it has made one).
+        EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 1);
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
+        EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+
+        ClearScreen(Rgba(0, 0, 0));
+        Quad24(t, 0, 0, pw, ph, 0xFFFFFFFFu);
+        g_FrameTiming.sleepTiming = 1;
+        ASSERT_TRUE(Graphics_EndFrame(true));
+        std::vector<uint32_t> pixels = WindowPicture(w, h);
+        auto windowPixel = [&](int x, int y) { return pixels[(size_t)(h - 1 - y) * w + x]; };
+        EXPECT_EQ(windowPixel(2, 2), quarters[0]);
+        EXPECT_EQ(windowPixel(pw - 3, 2), quarters[1]);
+        EXPECT_EQ(windowPixel(2, ph - 3), quarters[2]);
+        EXPECT_EQ(windowPixel(pw - 3, ph - 3), quarters[3]);
+        EXPECT_EQ(windowPixel(pw + 4, ph + 4), Rgba(0, 0, 0));
+        Graphics_StartFrame();
+        Gfx_SetTexturesMadeElsewhere(false);
+        Texture_FreeAll();
+        TexturePrefetch_Reset();
     }
     delete window;
     GfxTest_KeepDriversLoaded();

@@ -5,9 +5,12 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -21,6 +24,7 @@
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/gl/GLTextureMaker.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "support/ErrorCapture.h"
@@ -569,18 +573,6 @@ TEST_F(GfxTexPrefetch, APageGoesUpInStripsAndADrawMeetingItPartWayDrawsItWhole) 
     ASSERT_NE(Texture_Lookup(left)->gpuTexture->strips, nullptr);
 }
 
-// Until `done` holds or five seconds have gone: the threads' work lands in
-// its own time.
-template <typename Done>
-bool Within5s(Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Where the device makes page textures on a thread of its own (the main
 // thread then spends nothing on filling a texture's storage), a page's
 // strips wait for its texture: none of the page is on the device or drawn
@@ -660,6 +652,145 @@ TEST_F(GfxTexPrefetch, ADrawOfAPageTakesASpareTextureMadeAhead) {
     EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
     ExpectPixels(second, 1);
     ExpectPixels(first, 0);
+}
+
+// A page's texture of the spares' kind that goes (its page flushed) is kept
+// as a spare in place of one the maker has not made yet: the next page that
+// needs one, drawn at once or asked for ahead, takes it while the maker
+// makes nothing, and shows its own pixels.
+TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
+    Gfx_SetTexturesMadeElsewhere(true);
+    blobs.reserve(8);
+    const struct {
+        const char* name;
+        bool drawn;  // else asked for ahead, its strips put up at the frame boundaries
+    } cases[] = {{"drawn at once", true}, {"asked for ahead", false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        TexTableReset();
+        TexturePrefetch_Reset();
+        world.Stop();
+        ASSERT_TRUE(world.Start(16, 16));
+        Texture_FreeAll();
+        pixels.clear();
+        blobs.clear();
+        int32_t first = Page(1);
+        TexturePrefetch_Submit(first);
+        TexturePrefetch_WaitDecoded();
+        ASSERT_TRUE(Within5s([&] {
+            TexturePrefetch_FrameBoundary();
+            return Uploaded(first);
+        }));
+        ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+        GR_D3D_Device->HoldTextureMaking(true);
+        int32_t second = Page(2), third = Page(3), next = Page(4);
+        EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));
+        EXPECT_EQ(DrawnTopLeft(third), TopLeft(2));
+        EXPECT_EQ(GR_D3D_Device->SpareTextures(), 0);
+        EXPECT_EQ(DrawnTopLeft(first), TopLeft(0));  // bound where draws sample
+        GPUTexture_Flush(Texture_Lookup(first)->gpuTexture);
+        EXPECT_EQ(GR_D3D_Device->SpareTextures(), 1);
+        // A spare is sampled by no draw: it is bound nowhere a draw reads.
+        GLint bound = -1;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 0);
+        glFinish();  // the draws before it are done
+        if (cases[i].drawn) {
+            EXPECT_EQ(DrawnTopLeft(next), TopLeft(3));
+        } else {
+            TexturePrefetch_Submit(next);
+            TexturePrefetch_WaitDecoded();
+            EXPECT_TRUE(Within5s([&] {
+                TexturePrefetch_FrameBoundary();
+                return Uploaded(next);
+            }));
+            EXPECT_EQ(DrawnTopLeft(next), TopLeft(3));
+        }
+        EXPECT_EQ(GR_D3D_Device->SpareTextures(), 0);
+        ExpectPixels(next, 3);
+        ExpectPixels(second, 1);
+        GR_D3D_Device->HoldTextureMaking(false);
+        EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+    }
+}
+
+// The maker takes back a texture of its spares' kind only in place of a
+// spare it has not made yet, and hands it out, asked for or taken at once,
+// only once the draws submitted before it was given back are done: a
+// texture still read by a draw is never handed out to be written.
+TEST(GfxTextureMaker, ATextureGivenBackIsHandedOutOnlyOnceTheDrawsReadingItAreDone) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 16, 16);
+    std::string error;
+    std::unique_ptr<GLTextureMaker> maker(GLTextureMaker::Start(Display_Context(), &error));
+    ASSERT_NE(maker, nullptr) << error;
+    constexpr uint32_t w = 64, h = 32;
+    std::vector<GLuint> ours;
+    auto blank = [&](uint32_t width) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, (GLsizei)width, (GLsizei)h);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ours.push_back(t);
+        return t;
+    };
+    auto giveBack = [&](GLuint t, uint32_t width = 64) {
+        return maker->GiveBack(t, width, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    };
+    auto takeSpare = [&](GLuint* t) { return maker->TakeSpare(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, t); };
+    auto ready = [&](uint64_t ticket, GLuint* t) {
+        return Within5s([&] { return maker->Take(ticket, t) == GLTextureMaker::Got::Ready; });
+    };
+
+    GLuint early = blank(w);
+    EXPECT_FALSE(giveBack(early)) << "no spares of any kind asked for yet";
+    GLuint made = 0;
+    ASSERT_TRUE(ready(maker->Request(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE), &made));
+    ours.push_back(made);
+    ASSERT_TRUE(Within5s([&] { return maker->SparesMade() == 2; }));
+    maker->Hold(true);
+    EXPECT_FALSE(giveBack(early)) << "every spare made";
+    for (int i = 0; i < 2; ++i) {
+        GLuint spare = 0;
+        ASSERT_TRUE(takeSpare(&spare));
+        ours.push_back(spare);
+    }
+    EXPECT_FALSE(giveBack(blank(2 * w), 2 * w)) << "another size";
+    EXPECT_EQ(maker->SparesMade(), 0);
+
+    const struct {
+        const char* name;
+        bool asked;  // else taken at once
+    } cases[] = {{"asked for", true}, {"taken at once", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLuint given = blank(w);
+        maker->HoldGivenBack(true);  // as if a draw submitted before still read it
+        ASSERT_TRUE(giveBack(given));
+        ours.pop_back();  // the maker's now
+        EXPECT_EQ(maker->SparesMade(), 1);
+        GLuint got = 0;
+        uint64_t ticket = c.asked ? maker->Request(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE) : 0;
+        if (c.asked)
+            EXPECT_EQ(maker->Take(ticket, &got), GLTextureMaker::Got::Pending);
+        else
+            EXPECT_FALSE(takeSpare(&got));
+        EXPECT_EQ(got, 0u);
+        maker->HoldGivenBack(false);
+        glFinish();
+        if (c.asked)
+            EXPECT_EQ(maker->Take(ticket, &got), GLTextureMaker::Got::Ready);
+        else
+            EXPECT_TRUE(takeSpare(&got));
+        EXPECT_EQ(got, given);  // made by none: the maker is held
+        if (got) ours.push_back(got);
+        EXPECT_EQ(maker->SparesMade(), 0);
+    }
+    maker->Hold(false);
+    maker.reset();
+    glDeleteTextures((GLsizei)ours.size(), ours.data());
 }
 
 // A guessed page that a room names before it is decoded is decoded off the

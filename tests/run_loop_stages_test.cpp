@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-
 #include <chrono>
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -73,14 +73,16 @@ bool ThreadNamed(const std::string& name) {
     return found;
 }
 
-// A joined thread's entry can stay in the task list a moment after the join
-// returns (the kernel wakes the joiner before it reaps the thread).
-bool ThreadGoneWithinASecond(const char* name) {
-    for (int i = 0; i < 100; ++i) {
-        if (!ThreadNamed(name)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Whether no thread has the name given within a second. A thread joined may
+// still be listed for a moment: the join returns before the system has
+// finished its exit, longer so when other threads have the cores.
+bool NoThreadNamed(const std::string& name) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ThreadNamed(name)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 RValue Text(const char* text) {
@@ -104,7 +106,7 @@ protected:
 // their freeing to it; shut-down waits for it and ends it.
 TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     GC_StopThread();
-    ASSERT_TRUE(ThreadGoneWithinASecond("GC Thread"));
+    ASSERT_TRUE(NoThreadNamed("GC Thread"));
     DataFile f;
     int32_t step = On("kiv_Object_o_a_Step_0", [&](CInstance*, CInstance*) {
         for (int i = 0; i < 50; ++i) ObjectBase_SetMemberReal(Struct_New(), "hp", i);
@@ -124,7 +126,7 @@ TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     EXPECT_LT(Registry_Count(), before + 50);
     Runner_ShutdownGame();
     EXPECT_FALSE(GC_ThreadRunning());
-    EXPECT_TRUE(ThreadGoneWithinASecond("GC Thread"));
+    EXPECT_TRUE(NoThreadNamed("GC Thread"));
     EXPECT_FALSE(GC_BatchPending());
 }
 

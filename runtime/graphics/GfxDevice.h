@@ -416,7 +416,9 @@ public:
     // Tests: while held, textures asked for are not made; how many spare
     // textures are made ahead (a device that makes textures elsewhere keeps
     // a few of the largest kind asked for, so one asked for when it is
-    // needed at once is there).
+    // needed at once is there; a texture of that kind that goes is kept as
+    // one while there are fewer, and handed out once the draws already
+    // submitted that read it are done).
     virtual void HoldTextureMaking(bool held) { (void)held; }
     virtual int32_t SpareTextures() { return 0; }
 

@@ -12,10 +12,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/graphics/Display.h"
@@ -131,6 +133,18 @@ private:
     do {                                                                                      \
         if (!(world).Start((w), (h))) GTEST_SKIP() << "no EGL device can be created here"; \
     } while (0)
+
+// Until `done` holds or five seconds have gone: work of other threads (the
+// page threads, the texture maker) lands in its own time.
+template <typename Done>
+bool Within5s(Done done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // Colours as the batch stores them: 0xAABBGGRR.
 constexpr uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {

@@ -75,10 +75,20 @@ EGLDisplay HeadlessDisplay(std::string* error) {
     return display;
 }
 
+// The attributes every context of ours asks SDL for: 3.3 core.
+void AskForCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
 class SDLContext final : public GLContext {
 public:
     SDLContext(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
     ~SDLContext() override { SDL_GL_DeleteContext(context); }
+    // A context is current per thread: another thread may make a context
+    // shared with the window's current against the same window (it never
+    // draws to the window's framebuffer).
     bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
     bool IsHeadless() const override { return false; }
     void GetDrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(window, width, height); }
@@ -92,6 +102,31 @@ public:
         SDL_GL_SwapWindow(window);
     }
     const char* ProviderName() const override { return "SDL"; }
+    // Made on this thread (the window's contexts are made where the window
+    // is), with this context current so the new one shares its objects;
+    // SDL makes a new context current, so this one is made current again.
+    GLContext* CreateShared(std::string* error) override {
+        if (!MakeCurrent()) {
+            if (error) *error = std::string("SDL: ") + SDL_GetError();
+            return nullptr;
+        }
+        AskForCoreContext();
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        SDL_GLContext shared = SDL_GL_CreateContext(window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        std::string reason = shared ? "" : SDL_GetError();
+        bool back = MakeCurrent();
+        if (!back) reason = SDL_GetError();
+        if (!shared || !back) {
+            if (shared) SDL_GL_DeleteContext(shared);
+            if (error) *error = "SDL: cannot create a shared 3.3 core context: " + reason;
+            return nullptr;
+        }
+        return new SDLContext(window, shared);
+    }
+    void ReleaseCurrent() override {
+        if (SDL_GL_GetCurrentContext() == context) SDL_GL_MakeCurrent(window, nullptr);
+    }
 
 private:
     SDL_Window* window;
@@ -127,9 +162,7 @@ GLContext* GLContext_CreateForSDLWindow(SDL_Window* window, std::string* error) 
         if (error) *error = "SDL: no window";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    AskForCoreContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {

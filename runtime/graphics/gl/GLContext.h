@@ -27,9 +27,8 @@ public:
     virtual const char* ProviderName() const = 0;
     // A context sharing this one's textures and sync objects, for another
     // thread to make current (MakeCurrent there); the calling thread keeps
-    // its current context. Null, with the reason in error, where there is
-    // none to be had: a window's context gives none, since its windowing
-    // connection is the main thread's alone.
+    // its current context. Call it on the thread whose context this is.
+    // Null, with the reason in error, where there is none to be had.
     virtual GLContext* CreateShared(std::string* error) {
         if (error) *error = std::string(ProviderName()) + ": no shared context";
         return nullptr;

@@ -23,6 +23,7 @@
 #endif
 
 #include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/gl/GLContext.h"
 #include "runtime/graphics/gl/GLTextureMaker.h"
 
@@ -326,12 +327,25 @@ private:
     // A texture the maker made, as this device's own.
     GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
     bool MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const;
+    // A texture going that the maker could have made: it keeps it as a
+    // spare when it wants one of that kind (true), so it makes one fewer.
+    bool GiveBack(GLTextureImpl* t) {
+        TexFormat f;
+        return maker && t->target == GL_TEXTURE_2D && t->levels == 1 && MakerMakes(t->desc, &f) &&
+               maker->GiveBack(t->id, t->desc.width, t->desc.height, f.internal, f.format, f.type);
+    }
     GLTextureMaker* Maker() {
         if (!makerTried) {
             makerTried = true;
             std::string error;
             maker = GLTextureMaker::Start(context, &error);
-            if (!maker) lastError = error;
+            if (!maker) {
+                lastError = error;
+                // Once a run: a device made anew meets the same context.
+                static bool told = false;
+                if (!told) Graphics_Console("Page textures are made on the main thread: %s\n", error.c_str());
+                told = true;
+            }
         }
         return maker;
     }
@@ -422,10 +436,12 @@ GLDevice::~GLDevice() {
     if (!context || !context->MakeCurrent()) {
         if (maker) maker->Stop(false);
         delete maker;
+        maker = nullptr;
         OrphanAll();
         return;
     }
     delete maker;
+    maker = nullptr;
     // Objects still alive belong to the caller; they become inert, and their
     // GL names go with the context.
     OrphanAll();
@@ -498,8 +514,14 @@ void GLDevice::ForgetReferences(GfxObject* o) {
         for (uint32_t i = 0; i < MAX_TARGETS; ++i) c[i] = colourTargets[i];
         OMSetRenderTargets(MAX_TARGETS, c, wantedDepth);
     }
-    for (auto& t : shaderResources)
-        if (t == o) t = nullptr;
+    // Unbound too: a texture that goes may be kept on as a spare, and no
+    // draw may sample it then.
+    for (uint32_t slot = 0; slot < MAX_TEXTURE_SLOTS; ++slot)
+        if (shaderResources[slot] == o) {
+            shaderResources[slot] = nullptr;
+            glActiveTexture(GL_TEXTURE0 + slot);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
     for (auto& b : vsBuffers)
         if (b == o) b = nullptr;
     for (auto& b : psBuffers)
@@ -512,7 +534,7 @@ void GLDevice::DestroyObject(GfxObject* o) {
     if (auto* b = dynamic_cast<GLBufferImpl*>(o)) {
         glDeleteBuffers(1, &b->id);
     } else if (auto* t = dynamic_cast<GLTextureImpl*>(o)) {
-        glDeleteTextures(1, &t->id);
+        if (!GiveBack(t)) glDeleteTextures(1, &t->id);
     } else if (auto* s = dynamic_cast<GLSamplerImpl*>(o)) {
         glDeleteSamplers(1, &s->id);
     } else if (auto* p = dynamic_cast<GLProgramImpl*>(o)) {

@@ -21,7 +21,10 @@ struct MakerJob {
     MakerJobState state = MakerJobState::Queued;
     bool cancelled = false;  // while it is being made: the thread deletes what it made
     GLuint texture = 0;
+    // Made: signalled once the texture may be used. A texture given back has
+    // the main context's fence, behind the draws already asked to read it.
     GLsync fence = nullptr;
+    bool givenBack = false;
 };
 
 namespace {
@@ -97,6 +100,7 @@ struct GLTextureMaker::Shared {
     uint64_t nextTicket = 1;
     bool stopping = false;
     bool held = false;
+    bool givenBackHeld = false;
     int startState = 0;  // 1 running, -1 its context could not be made current
 
     // Under the lock, on the main thread: the job goes, made or not (one
@@ -113,6 +117,13 @@ struct GLTextureMaker::Shared {
                     break;
                 }
         Discard(job);
+    }
+
+    // Under the lock, on the main thread: a zero-timeout wait on a made
+    // job's fence.
+    GLenum Wait(const MakerJob* job) const {
+        if (job->givenBack && givenBackHeld) return GL_TIMEOUT_EXPIRED;
+        return glClientWaitSync(job->fence, 0, 0);
     }
 
     // Under the lock: the job's fence and texture go (the names are shared,
@@ -255,8 +266,8 @@ bool GLTextureMaker::TakeSpare(uint32_t width, uint32_t height, GLenum internal,
         for (auto it = shared->spares.begin(); it != shared->spares.end(); ++it) {
             MakerJob* job = *it;
             if (job->state != MakerJobState::Made) continue;
-            GLenum waited = glClientWaitSync(job->fence, 0, 0);
-            if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED) return false;
+            GLenum waited = shared->Wait(job);
+            if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED) continue;
             glDeleteSync(job->fence);
             *texture = job->texture;
             shared->spares.erase(it);
@@ -269,6 +280,31 @@ bool GLTextureMaker::TakeSpare(uint32_t width, uint32_t height, GLenum internal,
     }
     if (*texture) shared->wake.notify_all();
     return *texture != 0;
+}
+
+bool GLTextureMaker::GiveBack(GLuint texture, uint32_t width, uint32_t height, GLenum internal, GLenum format,
+                              GLenum type) {
+    MakerJob given = KindOf(width, height, internal, format, type);
+    std::lock_guard<std::mutex> guard(shared->lock);
+    if (!SameKind(&given, &shared->spareKind)) return false;
+    // It takes the place of a spare not begun, else a place still free.
+    auto queued = std::find_if(shared->spares.begin(), shared->spares.end(),
+                               [](const MakerJob* j) { return j->state == MakerJobState::Queued; });
+    if (queued == shared->spares.end() && shared->spares.size() >= kSpareTextures) return false;
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!fence) return false;
+    if (queued != shared->spares.end()) {
+        MakerJob* dropped = *queued;
+        shared->spares.erase(queued);
+        shared->Drop(dropped);
+    }
+    auto* spare = new MakerJob(given);
+    spare->state = MakerJobState::Made;
+    spare->texture = texture;
+    spare->fence = fence;
+    spare->givenBack = true;
+    shared->spares.push_back(spare);
+    return true;
 }
 
 int32_t GLTextureMaker::SparesMade() {
@@ -285,7 +321,7 @@ GLTextureMaker::Got GLTextureMaker::Take(uint64_t ticket, GLuint* texture) {
     MakerJob* job = it->second;
     if (job->state == MakerJobState::Queued || job->state == MakerJobState::Making) return Got::Pending;
     if (job->state == MakerJobState::Made) {
-        GLenum waited = glClientWaitSync(job->fence, 0, 0);
+        GLenum waited = shared->Wait(job);
         if (waited == GL_TIMEOUT_EXPIRED) return Got::Pending;
         glDeleteSync(job->fence);
         job->fence = nullptr;
@@ -314,3 +350,7 @@ void GLTextureMaker::Hold(bool held) {
     shared->wake.notify_all();
 }
 
+void GLTextureMaker::HoldGivenBack(bool held) {
+    std::lock_guard<std::mutex> guard(shared->lock);
+    shared->givenBackHeld = held;
+}

@@ -10,9 +10,12 @@
 // device late). Each texture is fenced
 // in the maker's context once made, and handed over only once its fence has
 // signalled in the main context, so the main thread never binds a texture
-// the maker is still making. The maker makes GL calls only in its own
-// context; the main context's calls (the fence's wait, deleting what is not
-// taken) are made by the thread that owns it.
+// the maker is still making. A texture of the spares' kind that the device
+// is done with comes back as a spare, fenced in the main context behind the
+// draws that read it, so the maker makes one fewer. The maker makes GL calls
+// only in its own context; the main context's calls (the fence's wait, a
+// given-back texture's fence, deleting what is not taken) are made by the
+// thread that owns it.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -49,10 +52,19 @@ public:
     // Main thread: a spare of the kind made already and fenced, when there
     // is one (another is made behind it); false, changing nothing, else.
     bool TakeSpare(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type, GLuint* texture);
+    // Main thread: a texture of the spares' kind (as the maker makes them)
+    // that its owner is done with: it becomes a spare in place of one not
+    // made yet, or while there are fewer than the maker keeps, and is the
+    // maker's then (true); false, changing nothing, else. It is handed out
+    // only once the draws already asked to read it are done.
+    bool GiveBack(GLuint texture, uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type);
     // Spare textures made ahead and not yet taken by a request (tests).
     int32_t SparesMade();
     // Tests: while held, the thread makes nothing.
     void Hold(bool held);
+    // Tests: while held, textures given back are taken as still read by a
+    // draw (their fences as not signalled).
+    void HoldGivenBack(bool held);
 
     GLTextureMaker(const GLTextureMaker&) = delete;
     GLTextureMaker& operator=(const GLTextureMaker&) = delete;
