@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <chrono>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
