@@ -316,6 +316,18 @@ protected:
     GfxWorld world;
 };
 
+// A page's device texture let go while a draw of it still waits in the
+// batch: the draw is made first, with the page.
+TEST_F(GfxTexPrefetch, ADrawWaitingInTheBatchIsMadeBeforeItsTextureGoes) {
+    blobs.reserve(1);
+    int32_t page = Page(1);
+    ASSERT_EQ(DrawnTopLeft(page), TopLeft(0));  // on the device
+    ClearScreen(0);
+    Quad24(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH, 0xFFFFFFFFu);
+    GPUTexture_Flush(Texture_Lookup(page)->gpuTexture);
+    EXPECT_EQ(ReadScreen(0, 0, 16, 16), TopLeft(0));
+}
+
 TEST_F(GfxTexPrefetch, NamedAndBudgetedPagesAreUploadedBeforeTheirFirstDraw) {
     blobs.reserve(3);
     int32_t a = Page(1), b = Page(2), c = Page(3);

@@ -890,7 +890,10 @@ void GPUTexture_SetPriority(GPUTexture*, int32_t) {}
 
 void GPUTexture_Flush(GPUTexture* t) {
     if (!t) return;
-    if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
+    if (g_VertexBatch.texture == t) {
+        VertexBatch_Flush();  // what waits in the batch draws from it
+        g_VertexBatch.texture = nullptr;
+    }
     for (int32_t level = 0; level <= g_TargetTop; ++level)
         for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
             if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
