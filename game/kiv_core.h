@@ -998,7 +998,11 @@ template <typename T>
         if (__builtin_expect(x.isReal(), 1)) {
             RValue cell;
             cell.v64 = x.v.v64;
-            SetTag(cell, TagOf(x.v));
+            // Built from the two fields, not read whole with TagOf: a
+            // temporary's fields may live in registers, and reading them as
+            // one word makes the compiler store them first (7 instructions
+            // more a call).
+            SetTag(cell, (uint64_t)x.v.kind << 32 | x.v.flags);
             return Value::Returned(script(1, &cell, nullptr));
         }
         return Value::Returned(CallHeld(script, x.release()));
