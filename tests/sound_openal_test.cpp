@@ -8,6 +8,7 @@
 
 #include "runtime/core/MemoryManager.h"
 #include "support/AudioWorld.h"
+#include "support/EnvironmentOverride.h"
 
 namespace {
 
@@ -342,7 +343,8 @@ TEST(OpenALContext, CallsWithoutAContextDoNothing) {
 }
 
 TEST(OpenALContext, InitRefusesHalfGivenArgumentsAndASecondStart) {
-    setenv("KV_HEADLESS", "1", 1);
+    EnvironmentRestore restore;
+    EnvironmentOverride::Set("KV_HEADLESS", "1");
     int attributes[1] = {0};
     EXPECT_FALSE(QVOpenAL_Init("x", nullptr));
     EXPECT_FALSE(QVOpenAL_Init(nullptr, attributes));
