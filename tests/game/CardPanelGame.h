@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RealGame.h"
 #include "game/PendingReport.h"
 
 template <class Base>

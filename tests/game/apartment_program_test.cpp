@@ -2,6 +2,8 @@
 // the town's "home" opens the mailbox, whose "continue" opens the apartment;
 // its first entry completes the run's set-up; the drawer opens; the bath is
 // taken warm and brings the apartment back, and a second bath is refused.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -2,6 +2,8 @@
 // an endless run's board opens the endless mystery, whose start opens the
 // endless map; the hospital's button moves the player there, and
 // "investigate" ends the map in the hospital's investigation.
+#include <gtest/gtest.h>
+
 #include "GameProgram.h"
 
 namespace {

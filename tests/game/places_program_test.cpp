@@ -2,6 +2,8 @@
 // the endless run's map moves the player to the hospital, whose "treat"
 // opens the hospital's screen; the doctor's door takes 2 doom and its exit
 // brings the map back.
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 #include "GameProgram.h"

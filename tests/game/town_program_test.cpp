@@ -2,6 +2,8 @@
 // card: the way home leads to the mailbox; the way to the lighthouse leads
 // to a screen not built yet, which says so in a line on screen, and the town
 // comes back with its buttons, so the road has no dead end.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "GameProgram.h"
