@@ -371,8 +371,9 @@ bool Sequence_LoadChunk(GameImage& image, uint32_t payload, uint32_t size) {
 namespace {
 
 // Sprites' sequences read and not yet bound: the preparation step binds them
-// once the scripts exist.
-std::vector<CSequence*> g_UnboundEmbedded;
+// once the scripts exist. Never destroyed: a sequence freed at exit still
+// leaves it.
+std::vector<CSequence*>& g_UnboundEmbedded = *new std::vector<CSequence*>();
 
 // Binds a sequence's event methods (ids 0-6) and each moment key's function,
 // freeing the moment's name whether or not it resolves.
@@ -427,9 +428,11 @@ CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_
 
 void Sequence_ReleaseEmbedded(CSequence* sequence) {
     if (!sequence) return;
-    std::erase(g_UnboundEmbedded, sequence);
+    Sequence_ForgetUnbound(sequence);
     GCObjectContainer_Remove(sequence);
 }
+
+void Sequence_ForgetUnbound(CSequence* sequence) { std::erase(g_UnboundEmbedded, sequence); }
 
 CSequence* Sequence_CopyEmbedded(CSequence* source) {
     if (!source) return nullptr;
@@ -496,12 +499,11 @@ bool Sequence_PrepareAll() {
     for (int32_t i = 0; i < Sequence_TableCapacity(); ++i)
         if (CSequence* s = Sequence_GetByIndex(i)) BindEventFunctions(s);
     // Sprites' sequences read since the last preparation (those their
-    // sprites still hold). One that a full collection freed is no longer
-    // held, but its address may be again, by a new object of another kind.
+    // sprites still hold).
     const std::vector<CSequence*> embedded = std::move(g_UnboundEmbedded);
     g_UnboundEmbedded.clear();
     for (CSequence* s : embedded)
-        if (GCObjectContainer_Contains(s) && s->objectKind == OBJECT_KIND_SEQUENCE) BindEventFunctions(s);
+        if (GCObjectContainer_Contains(s)) BindEventFunctions(s);
     return true;
 }
 

@@ -24,6 +24,8 @@ bool AnimCurve_LoadChunk(GameImage& image, uint32_t payload, uint32_t size);
 CSequence* Sequence_ReadEmbedded(const GameImage& image, uint32_t offset, int32_t* xOrigin, int32_t* yOrigin);
 // Lets go of an embedded sequence: the collector frees it.
 void Sequence_ReleaseEmbedded(CSequence* sequence);
+// A sequence that goes is no longer waiting to be bound (its destructor).
+void Sequence_ForgetUnbound(CSequence* sequence);
 // A copy of an embedded sequence for a copied sprite, kept alive by the
 // collector's container like the original and released the same way: its
 // own name, loop mode, speed, length, origin, volume and event members;

@@ -8,6 +8,7 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/Struct.h"
 #include "runtime/sequences/AnimCurve.h"
+#include "runtime/sequences/SequenceLoad.h"
 #include "runtime/sequences/SequenceObjects.h"
 #include "runtime/sequences/SequenceScript.h"
 
@@ -380,7 +381,12 @@ CSequence::CSequence()
     for (const char* event : kSequenceEventNames) ObjectBase_SetMemberReal(this, event, -1.0);
 }
 
-CSequence::~CSequence() { Sequence_FreeText(name); }
+// A sequence freed while waiting to be bound (a sprite's, gone in a full
+// collection) leaves the list: its address may be reused.
+CSequence::~CSequence() {
+    Sequence_ForgetUnbound(this);
+    Sequence_FreeText(name);
+}
 
 bool CSequence::Mark(uint32_t* bitmap, int bits) {
     if (!QVObjectBase::Mark(bitmap, bits)) return false;
