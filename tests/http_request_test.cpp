@@ -230,15 +230,19 @@ TEST_F(HttpRequestTest, FailedTransfersDeliverNothingAsSuccess) {
     limits.maxBodyBytes = 1000;
     Http_SetLimits(limits);
     Put(ResolveSave("keep.txt"), "old");
+    // Each ends for its own reason, which the error line names (the
+    // transfer library's text): the slow reply is cut by the time limit,
+    // not waited out, however busy the machine is.
     struct Case {
         const char* path;
         const char* builtin;
+        const char* cause;
     } cases[] = {
-        {"/slow", "http_get"},       // the time limit
-        {"/loop", "http_get"},       // a redirect loop
-        {"/elsewhere", "http_get"},  // a redirect to another scheme
-        {"/big", "http_get"},        // a body over the cap
-        {"/slow", "http_get_file"},  // a failed download leaves the old file
+        {"/slow", "http_get", "Timeout was reached"},          // the time limit
+        {"/loop", "http_get", "redirects"},                    // a redirect loop
+        {"/elsewhere", "http_get", "Unsupported protocol"},    // a redirect to another scheme
+        {"/big", "http_get", "Maximum file size exceeded"},    // a body over the cap
+        {"/slow", "http_get_file", "Timeout was reached"},     // a failed download leaves the old file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.builtin) + " " + c.path);
@@ -246,15 +250,14 @@ TEST_F(HttpRequestTest, FailedTransfersDeliverNothingAsSuccess) {
         std::string url = server_.Url(c.path);
         Val id = std::string(c.builtin) == "http_get" ? LibCall("http_get", {url.c_str()})
                                                       : LibCall("http_get_file", {url.c_str(), "keep.txt"});
-        auto start = std::chrono::steady_clock::now();
         HttpEvent e = Await(id.real());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(e.number["status"], -1);
         if (std::string(c.builtin) == "http_get") {
             EXPECT_EQ(e.text["result"], "");
         }
         ASSERT_FALSE(Lines().empty());
         EXPECT_EQ(Lines().back().rfind("HttpError:", 0), 0u) << Lines().back();
+        EXPECT_NE(Lines().back().find(c.cause), std::string::npos) << Lines().back();
     }
     EXPECT_EQ(Get(ResolveSave("keep.txt")), "old");
     int loops = 0;
