@@ -54,6 +54,12 @@ void TexturePrefetch_Submit(int32_t page);
 // the first `unbudgeted` pages, queuing stops once the pages queued reach
 // `budgetBytes` of pixels. Answers how many pages it queued or moved.
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
+// As SubmitAhead, for the pages of the room a room change asks for (the
+// frame before it happens): they, and a page of theirs already decoding,
+// decode at the normal priority, so on a loaded core they are decoded by the
+// room's first draw, not in it. The thread's priority goes back to its own
+// with its next page not asked for.
+int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
 // Queues data-file pages behind everything queued, in the order given, until
 // they reach `budgetBytes` (pages likely needed later: those of the objects a
 // room's code names). Pages queued already keep their place.
@@ -86,6 +92,11 @@ void TexturePrefetch_FrameBoundary();
 // thread making it shares that time with the decodes). Answers the wait
 // left.
 int64_t TexturePrefetch_IdleTime(int64_t waitMicros);
+// Main thread, before the first frame (the program's start-up): puts the
+// pages named so far (the first room's) on the device whole, waiting for
+// their decodes with the threads at the normal priority, until none is left
+// or `maxMicros` have gone; answers how many it set up. Guesses stay queued.
+int32_t TexturePrefetch_SetUpNamed(int64_t maxMicros);
 // The time a frame boundary spends on strips and the rows of a strip (tests
 // and benchmarks); a negative time or rows of 0 give back the default.
 // At least one strip goes up at each boundary. Reset gives back the defaults.

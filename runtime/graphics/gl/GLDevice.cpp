@@ -319,8 +319,9 @@ public:
 
 private:
     GLContext* context;
-    // Makes blank textures on its own thread; started at the first request,
-    // once (none where the context gives no shared one).
+    // Makes blank textures on its own thread; started with the device when
+    // textures may be made elsewhere, else at the first request, once (none
+    // where the context gives no shared one).
     GLTextureMaker* maker = nullptr;
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
@@ -495,7 +496,11 @@ bool GLDevice::Init() {
     glFrontFace(GL_CCW);  // clockwise on screen
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
-    return TakeGLError() == GFX_OK;
+    if (TakeGLError() != GFX_OK) return false;
+    // The maker's context is made here, with the device, where the program
+    // starts: made at the first page texture it fell in the first frame.
+    if (Gfx_TexturesMadeElsewhere()) Maker();
+    return true;
 }
 
 void GLDevice::ForgetReferences(GfxObject* o) {
