@@ -316,8 +316,8 @@ int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64
     return SubmitInOrder(pages, count, 0, budgetBytes, false, false);
 }
 
-int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
-    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true, false, true);
+int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count) {
+    return SubmitInOrder(pages, count, count, 0, true, false, true);
 }
 
 int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes) {

@@ -54,12 +54,12 @@ void TexturePrefetch_Submit(int32_t page);
 // the first `unbudgeted` pages, queuing stops once the pages queued reach
 // `budgetBytes` of pixels. Answers how many pages it queued or moved.
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
-// As SubmitAhead, for the pages of the room a room change asks for (the
-// frame before it happens): they, and a page of theirs already decoding,
-// decode at the normal priority, so on a loaded core they are decoded by the
-// room's first draw, not in it. The thread's priority goes back to its own
-// with its next page not asked for.
-int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
+// As SubmitAhead with no budget, for the pages a room change asks for (the
+// frame before it happens) that the next room shows at once: they, and a
+// page of theirs already decoding, decode at the normal priority, so on a
+// loaded core they are decoded by the room's first draw, not in it. The
+// thread's priority goes back to its own with its next page not asked for.
+int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count);
 // Queues data-file pages behind everything queued, in the order given, until
 // they reach `budgetBytes` (pages likely needed later: those of the objects a
 // room's code names). Pages queued already keep their place.

@@ -128,7 +128,11 @@ void RoomPages_QueueAsked(int32_t index) {
     std::vector<bool> taken = g_Queued;  // the room's start queues its objects' lists
     int32_t shown = (int32_t)p.Room(data);
     g_Queued = taken;
-    if (!p.list.empty()) TexturePrefetch_SubmitAsked(p.list.data(), (int32_t)p.list.size(), shown, kCodePageBytes);
+    // What the room shows at once is asked for; what its objects' code may
+    // draw waits behind the pages already queued, at their priority.
+    if (shown > 0) TexturePrefetch_SubmitAsked(p.list.data(), shown);
+    if ((int32_t)p.list.size() > shown)
+        TexturePrefetch_SubmitBehind(p.list.data() + shown, (int32_t)p.list.size() - shown, kCodePageBytes);
 }
 
 void RoomPages_QueueObject(int32_t object) {
