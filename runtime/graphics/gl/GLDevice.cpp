@@ -316,6 +316,8 @@ public:
     // Swap chain support.
     GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
     GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
+    void WarmPresentBlits(GLTextureImpl* source);
+    void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
     GLContext* context;
@@ -623,7 +625,36 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     chain->width = width;
     chain->height = height;
     chain->format = format;
+    WarmPresentBlits(chain->buffer);
     return GFX_OK;
+}
+
+// The window's picture is blitted flipped, at its own size or scaled; a
+// software renderer builds the program for each filter at its first blit,
+// 40 to 70 ms of the calling thread. Two blits of a pixel made with the
+// swap chain's buffer build both before any frame presents (the first frame
+// and the first one after the window is scaled paid for them); the frame's
+// present covers the window's every pixel.
+void GLDevice::WarmPresentBlits(GLTextureImpl* source) {
+    if (context->IsHeadless() || !source) return;
+    BlitToWindow(source, 1, 1, 1, 1);
+    BlitToWindow(source, 1, 1, 2, 2);
+}
+
+// The source's bottom-left `width` x `height` into the window's default
+// framebuffer over `toWidth` x `toHeight`, flipped: row 0 (the top) goes to
+// the window's top. Scaled, it is filtered linearly.
+void GLDevice::BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = width == toWidth && height == toHeight;
+    glBlitFramebuffer(0, 0, width, height, 0, toHeight, toWidth, 0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
 }
 
 GfxResult GLSwapChainImpl::ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t) {
@@ -651,18 +682,8 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     if (wanted && wanted->target == GL_TEXTURE_2D && !wanted->format.depth && wanted->desc.width == chain->width &&
         wanted->desc.height == chain->height)
         source = wanted;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-    AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    bool same = (uint32_t)w == chain->width && (uint32_t)h == chain->height;
-    // The one flip of the picture: row 0 (the top) goes to the window's top.
-    glBlitFramebuffer(0, 0, (GLint)chain->width, (GLint)chain->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
-    if (scissorOn) glEnable(GL_SCISSOR_TEST);
+    // The one flip of the picture.
+    BlitToWindow(source, (int)chain->width, (int)chain->height, w, h);
     context->SwapBuffers((int)interval);
 #ifdef NDEBUG
     return GFX_OK;  // asking the driver for its errors every frame can stall it
