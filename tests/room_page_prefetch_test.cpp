@@ -98,6 +98,15 @@ protected:
         f.header.roomOrder = {0};
         return f;
     }
+    // The card game with a room after its first, holding one instance of
+    // the third object, which shows sprite 3.
+    static DataFile CardGameOfTwoRooms() {
+        DataFile f = CardGame();
+        f.objects[2].sprite = 3;
+        f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
+        f.header.roomOrder = {0, 1};
+        return f;
+    }
     // Which of the five sprites' pages are queued.
     static std::vector<bool> Queued() {
         std::vector<bool> queued;
@@ -169,11 +178,7 @@ TEST_F(RoomPages, ARoomStartQueuesThePagesOfTheRoomsAfterItInRoomOrder) {
 // frames (the one that changes room and the one that first draws it): only
 // the room's own pages decode until the second frame boundary.
 TEST_F(RoomPages, TheGuessOfTheRoomsAfterWaitsThroughTheRoomsFirstTwoFrames) {
-    DataFile f = CardGame();
-    f.objects[2].sprite = 3;
-    f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
-    f.header.roomOrder = {0, 1};
-    ASSERT_TRUE(Start(f));
+    ASSERT_TRUE(Start(CardGameOfTwoRooms()));
     TexturePrefetch_Reset();
     RoomPages_Reset();
     Run_SwitchRoom(0);
@@ -205,11 +210,7 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DataFile f = CardGame();
-        f.objects[2].sprite = 3;
-        f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
-        f.header.roomOrder = {0, 1};
-        ASSERT_TRUE(Start(f));
+        ASSERT_TRUE(Start(CardGameOfTwoRooms()));
         TexturePrefetch_Reset();
         RoomPages_Reset();
         int32_t page = g_TextureServices.spriteFirstTexture(3);

@@ -34,6 +34,13 @@
 // runs that class and the room would wait on it; a named guess the thread
 // has not reached goes to the named pages' thread.
 //
+// A room change asked for queues the pages the next room shows at once
+// ahead of everything, decoded at the normal priority: on a loaded core a
+// thread of the lowest priority hardly runs between the request and the
+// room's first draw, and that draw would decode them itself. The program
+// puts the first room's pages on the device while it starts, before its
+// first frame.
+//
 // Pages guessed for the rooms after a room are held back while it starts:
 // for the frame boundaries a hold names, none is decoded or put on the
 // device, so a room's first frames share their core with nothing of ours but
