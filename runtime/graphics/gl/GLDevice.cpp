@@ -316,7 +316,7 @@ public:
     // Swap chain support.
     GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
     GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
-    void WarmPresentBlits(GLTextureImpl* source);
+    void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
@@ -616,6 +616,7 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     Unlink(t);
     t->device = this;
     t->borrowed = true;
+    bool first = chain->buffer == nullptr;
     if (chain->buffer) {
         ForgetReferences(chain->buffer);
         glDeleteTextures(1, &chain->buffer->id);
@@ -625,20 +626,23 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     chain->width = width;
     chain->height = height;
     chain->format = format;
-    WarmPresentBlits(chain->buffer);
+    WarmPresentBlits(chain->buffer, first);
     return GFX_OK;
 }
 
 // The window's picture is blitted flipped, at its own size or scaled; a
-// software renderer builds the program for each filter at its first blit,
-// 40 to 70 ms of the calling thread. Two blits of a pixel made with the
-// swap chain's buffer build both before any frame presents (the first frame
-// and the first one after the window is scaled paid for them); the frame's
-// present covers the window's every pixel.
-void GLDevice::WarmPresentBlits(GLTextureImpl* source) {
+// software renderer builds a program for each filter, and again for a
+// source whose sides differ in being powers of two, at its first blit: 25
+// to 50 ms of the calling thread. Blits of a pixel made with the swap
+// chain's first buffer build both before any frame presents (the first
+// frame and the first one after the game scales the window paid for them);
+// a buffer made anew at the window's new size builds the unscaled one, as
+// the frame that resizes it would. The frame's present covers the window's
+// every pixel.
+void GLDevice::WarmPresentBlits(GLTextureImpl* source, bool scaledToo) {
     if (context->IsHeadless() || !source) return;
     BlitToWindow(source, 1, 1, 1, 1);
-    BlitToWindow(source, 1, 1, 2, 2);
+    if (scaledToo) BlitToWindow(source, 1, 1, 2, 2);
 }
 
 // The source's bottom-left `width` x `height` into the window's default
