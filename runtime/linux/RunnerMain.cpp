@@ -179,11 +179,11 @@ void RunPass() {
                      s.gamePath.empty() ? "data.win" : s.gamePath.c_str(), why.empty() ? "." : ": ", why.c_str());
         if (g_ExitCode == 0) g_ExitCode = 1;
     } else {
-        // The first room's pages go on the device while the program starts,
-        // so its first frames do not wait on their decodes.
-        TexturePrefetch_SetUpNamed(kFirstRoomPagesMicros);
         Window_BringToFront();
         if (!s.headless) {
+            // The first room's pages go on the device while the program
+            // starts, so its first frames do not wait on their decodes.
+            TexturePrefetch_SetUpNamed(kFirstRoomPagesMicros);
             int64_t limit = Runner_FrameLimitFromEnvironment();
             // A test switch that cannot be honoured ends the run before its
             // first frame with a failing code: a test must not pass on a
