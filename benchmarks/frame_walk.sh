@@ -133,6 +133,28 @@
 # there), then the title menu's first draw in both builds (68-80 ms, before
 # 63-76).
 #
+# With the first room's pages put on the device while the program starts,
+# the texture maker's context made with the device, the window's blit
+# programs built with the swap chain, and a room change asked for decoding
+# the next room's shown pages at the normal priority from the request on
+# (Release, the title walk of 2,400 frames and the road and screens walks
+# of 3,000, side by side with the build before, one core each; load average
+# 8 to 13 on 15 cores): the program's first two frames 42 to 46 ms headless
+# (before 100 to 104) and 43 to 47 ms windowed (before 148 to 266); the
+# title menu's change 57 to 66 ms (before 58 to 104), the run set-up's 72 to
+# 85 (before 63 to 78), the game room's 66 to 75 (before 66 to 83); no
+# interval of our own CPU above 50 ms past a room's first two frames
+# headless; windowed, the title menu's third frame (the game scales the
+# window, and the first scaled blit built its program: 78 to 92 ms before)
+# is gone, and the frame that resizes the swap chain to the window, the
+# title menu's thirteenth, stays the longest past a change (76 to 87 ms,
+# before 64 to 83, 25 to 45 ms of it building the blit for a buffer of the
+# new size). Under a busy loop on each run's core (the title and road walks):
+# the title menu's change 102 to 110 ms with one page decoded on the main
+# thread (before 379 to 386 ms, nine), the game room's 136 to 152 ms (before
+# 207 to 210), the program's first two frames 62 to 70 ms (before 143 to
+# 175).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -1,11 +1,14 @@
 // A frame through a real SDL window: the display comes up on it, a frame is
 // drawn and presented, and the window shows it the right way up; a page's
 // texture made on the texture maker's thread, in a context shared with the
-// window's, draws there. Runs only with an X display (CI runs it under
-// Xvfb); skipped otherwise.
+// window's, draws there, on X11 and on SDL's offscreen driver (an EGL
+// window context). The X11 tests run only with an X display (CI runs them
+// under Xvfb), the offscreen one where SDL has that driver; each is skipped
+// otherwise.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -83,23 +86,54 @@ bool StartVideoOnX11() {
     return false;
 }
 
-TEST(SdlSmoke, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    bool started = StartVideoOnX11();
+// The window layers a page texture is made for off the main thread: X11
+// (the window's context is a GLX one), and SDL's offscreen driver, whose
+// window context is an EGL one on a surface no other thread may make its
+// context current against, as on Wayland.
+struct WindowLayer {
+    const char* driver;
+    bool egl;  // the window's context is an EGL one
+};
+
+void PrintTo(const WindowLayer& layer, std::ostream* out) { *out << layer.driver; }
+
+class SdlMaker : public ::testing::TestWithParam<WindowLayer> {};
+
+TEST_P(SdlMaker, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
+    const WindowLayer layer = GetParam();
+    if (!layer.egl) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+    }
+    bool started = false;
+    if (layer.egl) {
+        EnvironmentOverride::Set("SDL_VIDEODRIVER", layer.driver);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    } else {
+        started = StartVideoOnX11();
+    }
     EnvironmentOverride::RestoreAll();
+    if (layer.egl && !started) GTEST_SKIP() << "no " << layer.driver << " video driver: " << SDL_GetError();
     ASSERT_TRUE(started) << SDL_GetError();
     const int w = 64, h = 48;
     SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (layer.egl && !sdl) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no GL window on " << layer.driver << ": " << why;
+    }
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     PlatformWindow* window = PlatformWindow_CreateSDL(sdl);
     {
         GfxWorld world;
+        Gfx_SetTexturesMadeElsewhere(true);
         ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, window));
+        EXPECT_EQ(eglGetCurrentContext() != EGL_NO_CONTEXT, layer.egl);
+        // The maker's thread is there with the device, before any page asks for it.
+        EXPECT_NE(ClassOfThread("Texture Maker").policy, -1);
         Texture_FreeAll();
         TexturePrefetch_Reset();
-        Gfx_SetTexturesMadeElsewhere(true);
         // A page of four colours, one to each quarter.
         const int pw = 32, ph = 16;
         const uint32_t quarters[] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 0)};
@@ -142,5 +176,11 @@ TEST(SdlSmoke, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
     SDL_DestroyWindow(sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowLayers, SdlMaker,
+                         ::testing::Values(WindowLayer{"x11", false}, WindowLayer{"offscreen", true}),
+                         [](const ::testing::TestParamInfo<WindowLayer>& info) {
+                             return std::string(info.param.driver);
+                         });
 
 }  // namespace

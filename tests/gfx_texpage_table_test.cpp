@@ -372,23 +372,6 @@ TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
     for (int32_t p : {own, drawn}) ExpectPixels(p, (size_t)(p == own ? 0 : 1));
 }
 
-// The scheduling class and nice value of this process's thread of the name
-// (policy -1 when there is none).
-struct ThreadClass {
-    int policy = -1, nice = 0;
-};
-ThreadClass ClassOfThread(const std::string& name) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::string comm;
-        std::ifstream in(task.path() / "comm");
-        std::getline(in, comm);
-        if (comm != name) continue;
-        pid_t tid = (pid_t)std::stoi(task.path().filename().string());
-        return {sched_getscheduler(tid), getpriority(PRIO_PROCESS, (id_t)tid)};
-    }
-    return {};
-}
-
 // The thread builds a page's cell mask with its decode: the page put on the
 // device at a frame boundary and the one a bind takes decoded both arrive
 // with the mask of their pixels, and the main thread builds none.
@@ -498,6 +481,37 @@ TEST_F(GfxTexPrefetch, GuessedPagesWaitWhileHeldAndNeverKeepANamedPageWaiting) {
     ThreadClass decoder = ClassOfThread("Texture Decode");
     EXPECT_EQ(decoder.policy, SCHED_OTHER);
     EXPECT_EQ(decoder.nice, 19);
+}
+
+// Before the first frame the program puts the pages named so far (the first
+// room's) on the device whole, waiting for the threads' decodes: more of
+// them than the threads hold decoded at once all go up, none is decoded on
+// the main thread, and a guess stays queued. Decodes that do not come give
+// the start-up up at its time.
+TEST_F(GfxTexPrefetch, TheStartUpPutsTheNamedPagesOnTheDeviceAndLeavesTheGuesses) {
+    blobs.reserve(5);
+    TexturePrefetch_HoldGuesses(2);
+    int32_t guess = Page(4);
+    EXPECT_EQ(TexturePrefetch_SubmitGuess(&guess, 1, (uint64_t)kW * kH * 4), 1);
+    int32_t named[] = {Page(1), Page(2), Page(3)};
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(named, 3, 3, 0), 3);
+    EXPECT_EQ(TexturePrefetch_SetUpNamed(10'000'000), 3);
+    for (size_t i = 0; i < std::size(named); ++i) {
+        EXPECT_TRUE(Uploaded(named[i]));
+        ExpectPixels(named[i], i + 1);
+    }
+    EXPECT_FALSE(Uploaded(guess));
+    EXPECT_TRUE(TexturePrefetch_Holds(guess));
+    TexturePrefetchCounts n = TexturePrefetch_Counts();
+    EXPECT_EQ(n.decodedInPlace, 0);
+    EXPECT_EQ(n.takenBack, 0);
+    // A decode held up: the start-up waits no longer than it may.
+    TexturePrefetch_PauseDecodes(true);
+    int32_t late = Page(5);
+    TexturePrefetch_Submit(late);
+    EXPECT_EQ(TexturePrefetch_SetUpNamed(50'000), 0);
+    EXPECT_FALSE(Uploaded(late));
+    TexturePrefetch_PauseDecodes(false);
 }
 
 // While frames have idle time, a frame boundary leaves the making of a named

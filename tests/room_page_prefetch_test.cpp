@@ -6,6 +6,8 @@
 // refused with what is wrong.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,14 +17,17 @@
 #include "runtime/datawriter/DataWriter_Drawn.h"
 #include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/loop/RunCommands.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/RoomPages.h"
 #include "runtime/rooms/RoomsUpcalls.h"
 #include "runtime/sprites/Sprite_Class.h"
+#include "support/GfxTestKit.h"
 #include "support/LoopGameFixture.h"
 
 namespace room_page_prefetch_test {
@@ -91,6 +96,15 @@ protected:
         f.objects = {base, card, made};
         f.rooms = {RoomOfOne("rm_cards", 1, 100001)};
         f.header.roomOrder = {0};
+        return f;
+    }
+    // The card game with a room after its first, holding one instance of
+    // the third object, which shows sprite 3.
+    static DataFile CardGameOfTwoRooms() {
+        DataFile f = CardGame();
+        f.objects[2].sprite = 3;
+        f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
+        f.header.roomOrder = {0, 1};
         return f;
     }
     // Which of the five sprites' pages are queued.
@@ -164,11 +178,7 @@ TEST_F(RoomPages, ARoomStartQueuesThePagesOfTheRoomsAfterItInRoomOrder) {
 // frames (the one that changes room and the one that first draws it): only
 // the room's own pages decode until the second frame boundary.
 TEST_F(RoomPages, TheGuessOfTheRoomsAfterWaitsThroughTheRoomsFirstTwoFrames) {
-    DataFile f = CardGame();
-    f.objects[2].sprite = 3;
-    f.rooms.push_back(RoomOfOne("rm_after", 2, 100002));
-    f.header.roomOrder = {0, 1};
-    ASSERT_TRUE(Start(f));
+    ASSERT_TRUE(Start(CardGameOfTwoRooms()));
     TexturePrefetch_Reset();
     RoomPages_Reset();
     Run_SwitchRoom(0);
@@ -181,6 +191,54 @@ TEST_F(RoomPages, TheGuessOfTheRoomsAfterWaitsThroughTheRoomsFirstTwoFrames) {
         EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, decodedAfter[boundaries]);
     }
     Runner_ShutdownGame();
+}
+
+// A room change asked for (it happens at the frame's end, and the room draws
+// first in the frame after) starts the decode of the next room's pages at
+// once, at the normal priority: a page not queued goes to the named pages'
+// thread, and a page the guess thread has as a guess takes that thread out
+// of the idle class. On a loaded core a thread of the lowest priority or of
+// the idle class hardly runs, and the room's first draw would decode it.
+TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority) {
+    const struct {
+        const char* what;
+        bool guessed;  // the guess thread has the page when the change is asked for
+        const char* thread;
+    } cases[] = {
+        {"a page not queued", false, "Texture Decode"},
+        {"a page being decoded as a guess", true, "Texture Guess"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start(CardGameOfTwoRooms()));
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        int32_t page = g_TextureServices.spriteFirstTexture(3);
+        TexturePrefetch_PauseDecodes(true);
+        if (c.guessed) {
+            EXPECT_EQ(TexturePrefetch_SubmitGuess(&page, 1, 1u << 20), 1);
+            ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+            EXPECT_EQ(ClassOfThread(c.thread).policy, SCHED_IDLE);
+        }
+        EXPECT_EQ(TexturePrefetch_Holds(page), c.guessed);
+        Room_RequestGoto(1);
+        EXPECT_EQ(g_RoomIndex, 0);  // the change is still to come
+        EXPECT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+        ThreadClass seen = ClassOfThread(c.thread);
+        EXPECT_EQ(seen.policy, SCHED_OTHER);
+        EXPECT_EQ(seen.nice, 0);
+        EXPECT_FALSE(Queued()[4]);  // nothing of a room not asked for
+        TexturePrefetch_PauseDecodes(false);
+        TexturePrefetch_WaitDecoded();
+        Run_HandlePendingRoom();
+        ASSERT_EQ(g_RoomIndex, 1);
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);  // the room's first draw of it
+        TexturePrefetchCounts n = TexturePrefetch_Counts();
+        EXPECT_EQ(n.decodedAhead, 1);
+        EXPECT_EQ(n.decodedInPlace, 0);
+        EXPECT_EQ(n.takenBack, 0);
+        Runner_ShutdownGame();
+    }
 }
 
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {

@@ -1,6 +1,7 @@
 #include "runtime/graphics/TexturePrefetch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -51,6 +52,7 @@ struct Record {
     bool scale;
     bool guess = false;  // queued for a room that may follow, not named by one
     bool onGuessThread = false;  // taken to decode by the guess thread
+    bool asked = false;  // a room change asked for it: decoded at the normal priority
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
@@ -91,6 +93,11 @@ struct Prefetch {
     bool paused = false;  // tests: a thread that takes a page waits before decoding it
 
     static constexpr int32_t kNamedPriority = -1, kGuessPriority = -2, kWaitedPriority = 1;
+    // A page the next room needs at its first draw, asked for when the room
+    // change is: decoded at the normal priority, so the frames between the
+    // request and that draw (on a loaded core, the only time it has) decode
+    // it rather than the main thread in that draw.
+    static constexpr int32_t kAskedPriority = kWaitedPriority;
 
     // Under the lock: the thread decoding the record runs at least at the priority.
     void Raise(const Record* r, int32_t priority) {
@@ -130,9 +137,10 @@ struct Prefetch {
             queue.erase(next);
             r->state = State::Decoding;
             r->onGuessThread = guesses;
-            if (priorities[which] != own) {
-                priorities[which] = own;
-                PlatformThread_SetPriority(threadIds[which], own);
+            int32_t priority = r->asked ? kAskedPriority : own;
+            if (priorities[which] != priority) {
+                priorities[which] = priority;
+                PlatformThread_SetPriority(threadIds[which], priority);
             }
             wake.wait(guard, [&] { return stopping || !paused; });
             guard.unlock();
@@ -237,9 +245,11 @@ namespace {
 // behind others moves up to its place) or behind it (a page queued already
 // stays where it is); past the first `unbudgeted`, queuing stops once the
 // pages queued reach `budgetBytes`. Guessed pages are new ones only, marked
-// as guesses; a page named again is no longer one.
+// as guesses; a page named again is no longer one. Pages `asked` for by a
+// room change decode at the normal priority, and so does the named pages'
+// thread's page in hand while they wait for it.
 int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes, bool ahead,
-                      bool guess) {
+                      bool guess, bool asked = false) {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
     std::deque<Record*> taken;
@@ -253,9 +263,17 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         auto it = s.byTexture.find(t);
         if (it == s.byTexture.end()) {
             r = s.NewRecord(t);
-            if (r) r->guess = guess;
+            if (r) r->guess = guess, r->asked = asked;
         } else if (guess) {
             continue;  // queued already, named or guessed
+        } else if (asked && it->second->state != State::Queued) {
+            // Decoding or decoded: named now, and a decode goes on at the
+            // normal priority.
+            if (it->second->state == State::Decoding) s.Raise(it->second, Prefetch::kAskedPriority);
+            it->second->guess = false;
+            it->second->asked = true;
+            s.wake.notify_all();
+            continue;
         } else if (it->second->guess && it->second->state != State::Queued) {
             // Decoding or decoded: it is named now and keeps its place, and
             // its decode no longer gives way to everything else on the core.
@@ -265,6 +283,7 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
             continue;
         } else if (ahead && it->second->state == State::Queued) {
             it->second->guess = false;
+            it->second->asked = it->second->asked || asked;
             auto at = std::find(s.queue.begin(), s.queue.end(), it->second);
             if (at == s.queue.end()) continue;
             r = it->second;
@@ -278,6 +297,11 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         if (i >= unbudgeted) used += bytes;
     }
     s.queue.insert(ahead ? s.queue.begin() : s.queue.end(), taken.begin(), taken.end());
+    // The named pages' thread finishes the page in hand at the normal
+    // priority before it takes the asked ones.
+    if (asked && !taken.empty())
+        for (auto& [texture, r] : s.byTexture)
+            if (r->state == State::Decoding && !r->onGuessThread) s.Raise(r, Prefetch::kAskedPriority);
     if (!taken.empty()) s.wake.notify_all();
     return (int32_t)taken.size();
 }
@@ -290,6 +314,10 @@ int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t
 
 int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
     return SubmitInOrder(pages, count, 0, budgetBytes, false, false);
+}
+
+int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count) {
+    return SubmitInOrder(pages, count, count, 0, true, false, true);
 }
 
 int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
@@ -428,6 +456,45 @@ int64_t TexturePrefetch_IdleTime(int64_t waitMicros) {
     }
     int64_t left = waitMicros - (PlatformClock_MonotonicMicros() - start);
     return left > 0 ? left : 0;
+}
+
+int32_t TexturePrefetch_SetUpNamed(int64_t maxMicros) {
+    Prefetch& s = State_();
+    int64_t start = PlatformClock_MonotonicMicros();
+    int32_t setUp = 0;
+    while (PlatformClock_MonotonicMicros() - start < maxMicros) {
+        GPUTexture* next = nullptr;
+        {
+            std::unique_lock<std::mutex> guard(s.lock);
+            auto named = [](const Record* r) { return !r->guess; };
+            // The threads decode what is waited for at the normal priority.
+            for (auto& [texture, r] : s.byTexture)
+                if (named(r) && r->state == State::Decoding) s.Raise(r, Prefetch::kWaitedPriority);
+            if (std::any_of(s.queue.begin(), s.queue.end(), named) && s.threadIds[0] &&
+                s.priorities[0] < Prefetch::kWaitedPriority) {
+                s.priorities[0] = Prefetch::kWaitedPriority;
+                PlatformThread_SetPriority(s.threadIds[0], Prefetch::kWaitedPriority);
+            }
+            s.decoded.wait_for(guard, std::chrono::milliseconds(10), [&] {
+                if (std::any_of(s.ready.begin(), s.ready.end(), named)) return true;
+                return std::none_of(s.byTexture.begin(), s.byTexture.end(),
+                                    [&](const auto& entry) { return named(entry.second); });
+            });
+            auto ready = std::find_if(s.ready.begin(), s.ready.end(), named);
+            if (ready != s.ready.end()) {
+                next = (*ready)->texture;
+            } else if (std::none_of(s.byTexture.begin(), s.byTexture.end(),
+                                    [&](const auto& entry) { return named(entry.second); })) {
+                break;
+            }
+        }
+        // Set up whole, as a first bind would: its record goes with it.
+        if (next) {
+            GPUTexture_Prefetch(next);
+            ++setUp;
+        }
+    }
+    return setUp;
 }
 
 void TexturePrefetch_SetStrips(int64_t budgetMicros, int32_t rowsPerStrip) {

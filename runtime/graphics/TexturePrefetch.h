@@ -34,6 +34,13 @@
 // runs that class and the room would wait on it; a named guess the thread
 // has not reached goes to the named pages' thread.
 //
+// A room change asked for queues the pages the next room shows at once
+// ahead of everything, decoded at the normal priority: on a loaded core a
+// thread of the lowest priority hardly runs between the request and the
+// room's first draw, and that draw would decode them itself. The program
+// puts the first room's pages on the device while it starts, before its
+// first frame.
+//
 // Pages guessed for the rooms after a room are held back while it starts:
 // for the frame boundaries a hold names, none is decoded or put on the
 // device, so a room's first frames share their core with nothing of ours but
@@ -54,6 +61,12 @@ void TexturePrefetch_Submit(int32_t page);
 // the first `unbudgeted` pages, queuing stops once the pages queued reach
 // `budgetBytes` of pixels. Answers how many pages it queued or moved.
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
+// As SubmitAhead with no budget, for the pages a room change asks for (the
+// frame before it happens) that the next room shows at once: they, and a
+// page of theirs already decoding, decode at the normal priority, so on a
+// loaded core they are decoded by the room's first draw, not in it. The
+// thread's priority goes back to its own with its next page not asked for.
+int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count);
 // Queues data-file pages behind everything queued, in the order given, until
 // they reach `budgetBytes` (pages likely needed later: those of the objects a
 // room's code names). Pages queued already keep their place.
@@ -86,6 +99,11 @@ void TexturePrefetch_FrameBoundary();
 // thread making it shares that time with the decodes). Answers the wait
 // left.
 int64_t TexturePrefetch_IdleTime(int64_t waitMicros);
+// Main thread, before the first frame (the program's start-up): puts the
+// pages named so far (the first room's) on the device whole, waiting for
+// their decodes with the threads at the normal priority, until none is left
+// or `maxMicros` have gone; answers how many it set up. Guesses stay queued.
+int32_t TexturePrefetch_SetUpNamed(int64_t maxMicros);
 // The time a frame boundary spends on strips and the rows of a strip (tests
 // and benchmarks); a negative time or rows of 0 give back the default.
 // At least one strip goes up at each boundary. Reset gives back the defaults.

@@ -48,6 +48,8 @@
 namespace {
 
 constexpr size_t kLongestEncodedName = 2048;
+// How long the start-up waits at most for the first room's pages.
+constexpr int64_t kFirstRoomPagesMicros = 1'500'000;
 
 bool Headless() { return Platform_HeadlessRequested() || g_CommandLineSettings.headless; }
 
@@ -179,6 +181,9 @@ void RunPass() {
     } else {
         Window_BringToFront();
         if (!s.headless) {
+            // The first room's pages go on the device while the program
+            // starts, so its first frames do not wait on their decodes.
+            TexturePrefetch_SetUpNamed(kFirstRoomPagesMicros);
             int64_t limit = Runner_FrameLimitFromEnvironment();
             // A test switch that cannot be honoured ends the run before its
             // first frame with a failing code: a test must not pass on a
@@ -313,6 +318,10 @@ FrameLog::FrameLog(const char* path) {
     file_ = std::fopen(path, "w");
     if (!file_) std::fprintf(stderr, "KV_FRAME_LOG: cannot write %s\n", path);
     Now(&wall_, &cpu_, &mainCpu_, &mainWait_);
+    // The start-up's page setups are not the first frame's.
+    TexturePrefetchCounts pages = TexturePrefetch_Counts();
+    decodes_ = pages.decodedInPlace;
+    pageMicros_ = pages.setupMicros;
 }
 
 FrameLog::~FrameLog() {

@@ -13,6 +13,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/rooms/RoomPages.h"
 #include "runtime/core/Console.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datafile/GameData.h"
@@ -38,7 +39,9 @@ void Room_RequestGoto(int32_t index) {
     if (!Room_Exists(index)) {
         Error_Raise("Unexisting room number: %d", index);
         PendingRoom = PENDING_QUIT;
+        return;
     }
+    RoomPages_QueueAsked(index);
 }
 
 void Room_GotoNext() {

@@ -53,6 +53,20 @@ struct Pages {
         for (ObjectDefinition* o = Object_Get(object); o && steps < 1024; o = o->parent, ++steps)
             if (TakeObject(o->index)) objects.push_back(o->index);
     }
+    // A room as its data holds it: its instances' sprites, then what their
+    // objects' code draws itself. Answers how many pages the instances' are.
+    size_t Room(const RoomData* data) {
+        size_t from = objects.size();
+        for (const RoomInstanceData& inst : data->instances) {
+            if (const ObjectDefinition* o = Object_Get(inst.objectIndex)) Sprite(o->spriteIndex);
+            Object(inst.objectIndex);
+        }
+        size_t shown = list.size();
+        for (size_t i = from; i < objects.size(); ++i)
+            if (const DrawnSpriteList* l = DrawnSprites_Of(objects[i]))
+                for (int32_t k = 0; k < l->direct; ++k) Sprite(l->sprites[(size_t)k]);
+        return shown;
+    }
     // The sprites the objects' own code names (`more`: those of the objects it names).
     void Lists(bool more) {
         for (int32_t object : objects) {
@@ -85,16 +99,7 @@ void QueueRoomsAfter(int32_t first) {
     std::vector<bool> taken = g_Queued;  // the guess leaves the objects' own queuing to come
     int32_t rooms = 0;
     for (int32_t r = Room_Next(first); r >= 0 && rooms < Room_GetCount(); r = Room_Next(r), ++rooms) {
-        const RoomData* data = RoomData_Get(r);
-        if (!data) continue;
-        size_t from = p.objects.size();
-        for (const RoomInstanceData& inst : data->instances) {
-            if (const ObjectDefinition* o = Object_Get(inst.objectIndex)) p.Sprite(o->spriteIndex);
-            p.Object(inst.objectIndex);
-        }
-        for (size_t i = from; i < p.objects.size(); ++i)
-            if (const DrawnSpriteList* l = DrawnSprites_Of(p.objects[i]))
-                for (int32_t k = 0; k < l->direct; ++k) p.Sprite(l->sprites[(size_t)k]);
+        if (const RoomData* data = RoomData_Get(r)) p.Room(data);
     }
     g_Queued = taken;
     if (!p.list.empty()) TexturePrefetch_SubmitGuess(p.list.data(), (int32_t)p.list.size(), kNextRoomsBytes);
@@ -114,6 +119,20 @@ void RoomPages_QueueRoom(CRoom* room) {
     int32_t own = (int32_t)p.list.size();
     p.Lists(false);
     Submit(p, own);
+}
+
+void RoomPages_QueueAsked(int32_t index) {
+    const RoomData* data = RoomData_Get(index);
+    if (!data) return;
+    Pages p;
+    std::vector<bool> taken = g_Queued;  // the room's start queues its objects' lists
+    int32_t shown = (int32_t)p.Room(data);
+    g_Queued = taken;
+    // What the room shows at once is asked for; what its objects' code may
+    // draw waits behind the pages already queued, at their priority.
+    if (shown > 0) TexturePrefetch_SubmitAsked(p.list.data(), shown);
+    if ((int32_t)p.list.size() > shown)
+        TexturePrefetch_SubmitBehind(p.list.data() + shown, (int32_t)p.list.size() - shown, kCodePageBytes);
 }
 
 void RoomPages_QueueObject(int32_t object) {

@@ -17,6 +17,11 @@ struct CRoom;
 // At a room's start, once its instances are made, with the guess of the
 // rooms after it in room order.
 void RoomPages_QueueRoom(CRoom* room);
+// A room change to the room is asked for (it happens at the frame's end and
+// the room first draws in the frame after): its instances' sprites, as its
+// data holds them, decode from now on at the normal priority; what their
+// objects' code draws is queued behind what is queued, as usual.
+void RoomPages_QueueAsked(int32_t index);
 // An instance of the object is made by code: its object's lists, once a game.
 void RoomPages_QueueObject(int32_t object);
 // The game ends: every object queues its lists again in the next.

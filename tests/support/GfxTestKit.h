@@ -11,11 +11,15 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +148,23 @@ bool Within5s(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The scheduling class and nice value of this process's thread of the name
+// (policy -1 when there is none): how the page threads' priorities are seen.
+struct ThreadClass {
+    int policy = -1, nice = 0;
+};
+inline ThreadClass ClassOfThread(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string comm;
+        std::ifstream in(task.path() / "comm");
+        std::getline(in, comm);
+        if (comm != name) continue;
+        pid_t tid = (pid_t)std::stoi(task.path().filename().string());
+        return {sched_getscheduler(tid), getpriority(PRIO_PROCESS, (id_t)tid)};
+    }
+    return {};
 }
 
 // Colours as the batch stores them: 0xAABBGGRR.

@@ -5,32 +5,26 @@
 
 namespace {
 
-// EGL surfaceless on Mesa: no window, no default framebuffer.
-EGLContext CreateCoreContext(EGLDisplay display, EGLContext share);
-
+// An EGL context made current without a window surface: surfaceless (no
+// default framebuffer at all), or on a 1 x 1 pbuffer of its own where the
+// display cannot make a context current without a surface.
 class HeadlessContext final : public GLContext {
 public:
-    HeadlessContext(EGLDisplay d, EGLContext c) : display(d), context(c) {}
+    HeadlessContext(EGLDisplay d, EGLContext c, EGLSurface s = EGL_NO_SURFACE) : display(d), context(c), surface(s) {}
     ~HeadlessContext() override {
         if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
+        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
     }
     // The API is the calling thread's own: a worker binds it before its first context.
     bool MakeCurrent() override {
-        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
     }
     bool IsHeadless() const override { return true; }
     void GetDrawableSize(int* width, int* height) override { *width = 0; *height = 0; }
     void SwapBuffers(int) override {}
-    const char* ProviderName() const override { return "EGL surfaceless"; }
-    GLContext* CreateShared(std::string* error) override {
-        EGLContext shared = CreateCoreContext(display, context);
-        if (shared == EGL_NO_CONTEXT) {
-            if (error) *error = "EGL: cannot create a shared 3.3 core context";
-            return nullptr;
-        }
-        return new HeadlessContext(display, shared);
-    }
+    const char* ProviderName() const override { return surface == EGL_NO_SURFACE ? "EGL surfaceless" : "EGL pbuffer"; }
+    GLContext* CreateShared(std::string* error) override;
     void ReleaseCurrent() override {
         if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
@@ -38,6 +32,7 @@ public:
 private:
     EGLDisplay display;
     EGLContext context;
+    EGLSurface surface;
 };
 
 // A 3.3 core context on the display, sharing the objects of `share` when given.
@@ -50,6 +45,50 @@ EGLContext CreateCoreContext(EGLDisplay display, EGLContext share) {
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count)) count = 0;
     return eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, share, attributes);
 }
+
+// A context sharing `share`'s objects, for another thread: surfaceless where
+// the display allows it, else on a 1 x 1 pbuffer of `share`'s config. Null,
+// with the reason in error, when neither can be had.
+GLContext* CreateSharedOnDisplay(EGLDisplay display, EGLContext share, std::string* error) {
+    EGLint configId = 0;
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglQueryContext(display, share, EGL_CONFIG_ID, &configId) && configId != 0) {
+        const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+        if (!eglChooseConfig(display, byId, &config, 1, &count)) count = 0;
+    }
+    bool surfaceless = epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context");
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (!surfaceless) {
+        EGLint types = 0;
+        if (count > 0) eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &types);
+        if (!(types & EGL_PBUFFER_BIT)) {
+            if (error) *error = "EGL: the display has neither surfaceless contexts nor a pbuffer of the window's config";
+            return nullptr;
+        }
+        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        surface = eglCreatePbufferSurface(display, config, size);
+        if (surface == EGL_NO_SURFACE) {
+            if (error) *error = "EGL: cannot create a 1 x 1 pbuffer for a shared context";
+            return nullptr;
+        }
+    }
+    // The calling thread's API is the window's (SDL bound it); the new
+    // context is of the same.
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLContext shared = eglBindAPI(EGL_OPENGL_API)
+                            ? eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, share, attributes)
+                            : EGL_NO_CONTEXT;
+    if (shared == EGL_NO_CONTEXT) {
+        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+        if (error) *error = "EGL: cannot create a shared 3.3 core context";
+        return nullptr;
+    }
+    return new HeadlessContext(display, shared, surface);
+}
+
+GLContext* HeadlessContext::CreateShared(std::string* error) { return CreateSharedOnDisplay(display, context, error); }
 
 // The display is initialised once for the process and never terminated:
 // contexts come and go (tests make many), the connection stays.
@@ -105,11 +144,17 @@ public:
     // Made on this thread (the window's contexts are made where the window
     // is), with this context current so the new one shares its objects;
     // SDL makes a new context current, so this one is made current again.
+    // Where the window's context is an EGL one (Wayland, the offscreen
+    // driver), a second context of SDL's is made against the window's
+    // surface, which another thread cannot make current; it is made with
+    // EGL itself then, current without the window's surface.
     GLContext* CreateShared(std::string* error) override {
         if (!MakeCurrent()) {
             if (error) *error = std::string("SDL: ") + SDL_GetError();
             return nullptr;
         }
+        if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT)
+            return CreateSharedOnDisplay(eglGetCurrentDisplay(), eglGetCurrentContext(), error);
         AskForCoreContext();
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         SDL_GLContext shared = SDL_GL_CreateContext(window);

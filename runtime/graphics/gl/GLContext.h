@@ -5,6 +5,12 @@
 // surfaceless context on Mesa (headless runs and tests), which has no default
 // framebuffer at all, so everything is drawn into framebuffer objects. Both
 // ask for a 3.3 core context. The device layer never sees SDL or EGL.
+//
+// A shared context for another thread (the texture maker's) is an EGL one
+// without a window surface wherever the context it shares is an EGL one,
+// the window's included (Wayland, SDL's offscreen driver): made current
+// surfaceless, or on a 1 x 1 pbuffer where the display has no surfaceless
+// contexts. On GLX it is SDL's, against the window.
 #pragma once
 
 #include <string>

@@ -316,11 +316,14 @@ public:
     // Swap chain support.
     GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
     GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
+    void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
+    void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
     GLContext* context;
-    // Makes blank textures on its own thread; started at the first request,
-    // once (none where the context gives no shared one).
+    // Makes blank textures on its own thread; started with the device when
+    // textures may be made elsewhere, else at the first request, once (none
+    // where the context gives no shared one).
     GLTextureMaker* maker = nullptr;
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
@@ -495,7 +498,11 @@ bool GLDevice::Init() {
     glFrontFace(GL_CCW);  // clockwise on screen
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
-    return TakeGLError() == GFX_OK;
+    if (TakeGLError() != GFX_OK) return false;
+    // The maker's context is made here, with the device, where the program
+    // starts: made at the first page texture it fell in the first frame.
+    if (Gfx_TexturesMadeElsewhere()) Maker();
+    return true;
 }
 
 void GLDevice::ForgetReferences(GfxObject* o) {
@@ -609,6 +616,7 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     Unlink(t);
     t->device = this;
     t->borrowed = true;
+    bool first = chain->buffer == nullptr;
     if (chain->buffer) {
         ForgetReferences(chain->buffer);
         glDeleteTextures(1, &chain->buffer->id);
@@ -618,7 +626,39 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     chain->width = width;
     chain->height = height;
     chain->format = format;
+    WarmPresentBlits(chain->buffer, first);
     return GFX_OK;
+}
+
+// The window's picture is blitted flipped, at its own size or scaled; a
+// software renderer builds a program for each filter, and again for a
+// source whose sides differ in being powers of two, at its first blit: 25
+// to 50 ms of the calling thread. Blits of a pixel made with the swap
+// chain's first buffer build both before any frame presents (the first
+// frame and the first one after the game scales the window paid for them);
+// a buffer made anew at the window's new size builds the unscaled one, as
+// the frame that resizes it would. The frame's present covers the window's
+// every pixel.
+void GLDevice::WarmPresentBlits(GLTextureImpl* source, bool scaledToo) {
+    if (context->IsHeadless() || !source) return;
+    BlitToWindow(source, 1, 1, 1, 1);
+    if (scaledToo) BlitToWindow(source, 1, 1, 2, 2);
+}
+
+// The source's bottom-left `width` x `height` into the window's default
+// framebuffer over `toWidth` x `toHeight`, flipped: row 0 (the top) goes to
+// the window's top. Scaled, it is filtered linearly.
+void GLDevice::BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = width == toWidth && height == toHeight;
+    glBlitFramebuffer(0, 0, width, height, 0, toHeight, toWidth, 0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
 }
 
 GfxResult GLSwapChainImpl::ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t) {
@@ -646,18 +686,8 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     if (wanted && wanted->target == GL_TEXTURE_2D && !wanted->format.depth && wanted->desc.width == chain->width &&
         wanted->desc.height == chain->height)
         source = wanted;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-    AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    bool same = (uint32_t)w == chain->width && (uint32_t)h == chain->height;
-    // The one flip of the picture: row 0 (the top) goes to the window's top.
-    glBlitFramebuffer(0, 0, (GLint)chain->width, (GLint)chain->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
-    if (scissorOn) glEnable(GL_SCISSOR_TEST);
+    // The one flip of the picture.
+    BlitToWindow(source, (int)chain->width, (int)chain->height, w, h);
     context->SwapBuffers((int)interval);
 #ifdef NDEBUG
     return GFX_OK;  // asking the driver for its errors every frame can stall it
