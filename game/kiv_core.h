@@ -712,18 +712,24 @@ inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
 // the runtime's entries of scripts, events and room code), and each puts
 // back what it found on every exit, exceptions included. Script code runs on
 // one thread.
+// Whatever sets the self also keeps the entry gate's self part
+// (g_EntryGate: the self, with the profiler's bit), which a script's entry
+// compares with the array owner.
 inline QVObjectBase* g_Self = nullptr;
 inline QVObjectBase* g_Other = nullptr;
+inline void KeepEntryGate() { g_EntryGate = (intptr_t)g_Self | (g_ProfilingActive ? kEntryGateProfiling : 0); }
 struct PairScope {
     QVObjectBase* savedSelf;
     QVObjectBase* savedOther;
     PairScope(QVObjectBase* self, QVObjectBase* other) : savedSelf(g_Self), savedOther(g_Other) {
         g_Self = self;
         g_Other = other;
+        KeepEntryGate();
     }
     ~PairScope() {
         g_Self = savedSelf;
         g_Other = savedOther;
+        KeepEntryGate();
     }
     PairScope(const PairScope&) = delete;
     PairScope& operator=(const PairScope&) = delete;
@@ -771,6 +777,12 @@ struct OwnerScope {
     OwnerScope& operator=(const OwnerScope&) = delete;
 };
 [[gnu::always_inline]] inline bool OwnerIsSelf() { return g_CurrentArrayOwner == (intptr_t)g_Self; }
+// A script's entry tests both of its slow path's conditions at once: the
+// gate equals the owner when the owner is the self and the profiler is idle
+// (while it collects, the gate is the self's address with the top bit set,
+// which no owner a script can name matches: scripts never see addresses),
+// and the slow path tells the two apart.
+[[gnu::always_inline]] inline bool EntryGateOpen() { return g_EntryGate == g_CurrentArrayOwner; }
 
 // An argument list as the entries take it: at least kPaddedArgs cells, none
 // null (a null cell reads as undefined, as a missing one does). A list that
@@ -1154,14 +1166,23 @@ inline const Value& Literal(Value& slot, const char* text) {
 // with (target) { body }: self iterates, other is the outer self.
 class WithScope {
 public:
-    WithScope(Frame& f, const Value& target) : f_(f) { count_ = With_Begin(&it_, &f.self, &f.other, &target.v); }
-    ~WithScope() { With_End(&it_, &f_.self, &f_.other); }
+    // Each step sets the self (and the entry gate with it).
+    WithScope(Frame& f, const Value& target) : f_(f) {
+        count_ = With_Begin(&it_, &f.self, &f.other, &target.v);
+        KeepEntryGate();
+    }
+    ~WithScope() {
+        With_End(&it_, &f_.self, &f_.other);
+        KeepEntryGate();
+    }
     bool next() {
         if (first_) {
             first_ = false;
             return count_ > 0;
         }
-        return With_Next(&it_, &f_.self);
+        bool more = With_Next(&it_, &f_.self);
+        KeepEntryGate();
+        return more;
     }
 
 private:
@@ -1270,11 +1291,13 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
     [[maybe_unused]] kiv::ScriptResult prefix##In##name(int argc, RValue* arg0, RValue** argv) {              \
         first(prefix, name)                                                                                   \
-        if (__builtin_expect(!kiv::OwnerIsSelf(), 0)) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv); \
-        if (__builtin_expect(g_ProfilingActive, 0) && kiv::NeedsProfileMarker((const void*)&prefix##name)) {  \
-            static int32_t profile_index = -1;                                                               \
-            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc, arg0, \
-                                       argv);                                                                \
+        if (__builtin_expect(!kiv::EntryGateOpen(), 0)) {                                                   \
+            if (!kiv::OwnerIsSelf()) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv);           \
+            if (g_ProfilingActive && kiv::NeedsProfileMarker((const void*)&prefix##name)) {                  \
+                static int32_t profile_index = -1;                                                           \
+                return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc,  \
+                                           arg0, argv);                                                      \
+            }                                                                                                 \
         }                                                                                                     \
         kiv::FrameLink link(#prefix #name, arg0);                                                            \
         kiv::Frame frame(link, argc, argv);                                                                   \

@@ -217,6 +217,27 @@ KIV_SCRIPT(pair_kept) {
                                                           Script(hp_of_self), OtherId(v_hp)}));
 }
 
+// What a running body changes that a script's entry must see on its next
+// call: the self (a with-block at each instance) and the profiler switched
+// on. owner_is_self gives 1 when the array owner it runs with is its self;
+// gate_in_with asks before, at each instance and after a with-block (as
+// digits); profiles_then_calls switches the profiler on, calls echo(4) and
+// switches it off.
+KIV_SCRIPT(owner_is_self) {
+    Line(120); Return(Value(g_CurrentArrayOwner == (intptr_t)frame.self ? 1 : 0));
+}
+KIV_SCRIPT(gate_in_with) {
+    Line(121); Value seen = Script(owner_is_self);
+    Line(122); With(Value(-3)) { seen = seen * 10 + Script(owner_is_self); }
+    Line(123); Return(seen * 10 + Script(owner_is_self));
+}
+KIV_SCRIPT(profiles_then_calls) {
+    Line(124); Profiler_SetActive(true);
+    Line(125); Value got = Script(echo, 4);
+    Line(126); Profiler_SetActive(false);
+    Return(got);
+}
+
 // Two calls of one argument, each given a temporary (a sum), and the sum of
 // their results: temporaries and results of every kind on the number path
 // and the general one.
@@ -483,6 +504,38 @@ TEST_F(Compiled, DirectCallsPassTheSelfAWithBlockIsAt) {
     SetHps({{a, 1}, {b, 2}, {c, 3}, {outer, 9}, {caller, 5}});
     EXPECT_EQ(RunText(kiv_Script_hp_around_with, outer, caller), "[ 9,321,9,5 ]");
     EXPECT_EQ(g_StackTraceHead, nullptr);
+    g_ValuesUpcalls = ValuesUpcalls{};
+}
+
+// A change a body makes while it runs (its self moved by a with-block, the
+// profiler switched on) sends the next direct call through its entry's slow
+// path: the callee runs with its self as the owner, and gets its marker.
+// Each case: the script, run on one self, its result, and the script rows
+// the profiler's markers make (profiles_then_calls's callee, echo).
+TEST_F(Compiled, ChangesMadeWhileABodyRunsReachTheNextCallsEntry) {
+    CompiledFunctionEntry table[] = {{"kiv_Script_echo", (void*)&kiv_Script_echo, nullptr}};
+    Code_SetCompiledTable(table, 1);
+    QVObjectBase* a = Struct_New();
+    QVObjectBase* b = Struct_New();
+    QVObjectBase* self = Struct_New();
+    g_room = {a, b};
+    g_ValuesUpcalls.roomInstances = RoomInstances;
+    const struct {
+        ScriptFunction script;
+        const char* text;
+        size_t rows;  // nodes under the root
+    } cases[] = {{kiv_Script_gate_in_with, "1111", 0}, {kiv_Script_profiles_then_calls, "4", 1}};
+    for (const auto& c : cases) {
+        ProfileTree_Reset();
+        g_CurrentArrayOwner = (intptr_t)self;
+        EXPECT_EQ(RunText(c.script, self, self), c.text);
+        EXPECT_EQ(g_ProfileTree.nodes.size(), 1 + c.rows);
+        EXPECT_EQ(g_CurrentArrayOwner, (intptr_t)self);
+        EXPECT_EQ(g_EntryGate, 0);  // no self, the profiler idle
+    }
+    ProfileTree_Reset();
+    Code_SetCompiledTable(nullptr, 0);
+    g_CurrentArrayOwner = 0;
     g_ValuesUpcalls = ValuesUpcalls{};
 }
 

@@ -617,6 +617,65 @@
 // (+0.6%); runs beside another build of ours gave 363-391 s before and
 // 432-443 s after.
 //
+// The ordinary head's entry with one gate, and the game's code at fixed
+// addresses. The array owner against the self and the profiler's flag were
+// two tests (two loads and a compare, then a load and a compare); the entry
+// now compares the owner with one word, g_EntryGate, that holds the self
+// with the top bit set while the profiler collects: it equals the owner only
+// when the owner is the self and the profiler is idle, and the slow path
+// makes the two tests as before. Whatever sets the self keeps the gate
+// (PairScope, a with-block's steps), and so does the profiler's switch
+// (Profiler_SetActive); the owner is still read where it is, so a body or a
+// builtin that sets it (array_set_owner) needs to tell nobody. The game's
+// code, every program built with it, and this benchmark compile and link as
+// position-dependent code, so the record's name is stored as an immediate
+// (the runtime's libraries stay position-independent; the extension tests
+// pass in a program linked that way). Per unit in callgrind instructions,
+// before -> after (Release, --callgrind, the builds before and after on
+// the same machine):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        12.9 -> 12.4     57.0 -> 54.0      208.8 -> 209.0   252.1      10.3
+//   loop step        8.0              8.0               95.1            116.0       6.0
+//   string         885.4 -> 884.3   885.4 -> 884.3    1876.3           3584.5     325.2
+//
+// One change at a time, fib on the general head (--way general, sizes 18
+// and 20): 56.9 before; the one gate 54.9 (the entry's five instructions
+// become three, the exit reads the self again for the owner it puts back);
+// fixed addresses alone 56.0 (the name's address as an immediate instead of
+// a lea and a store); both 54.0. Measured and left out: a script's result
+// taken in as two 32-bit fields instead of one word, 55.7 against 54.0.
+// Not made: the record's name and line in one word (a name index and the
+// line): at fixed addresses the name is one store of an immediate and the
+// first line another, and one 64-bit immediate store is two instructions
+// too (a move of the immediate and the store), so it could save nothing;
+// nor an exit that stores a constant owner: with the owner and the self
+// any two addresses, the exit has the self to read, and keeping the
+// owner the entry found across the body's calls costs a saved register or
+// a stack slot on the path that recurses what it saves on the early
+// return. The floor of today's value design, measured in a build not kept:
+// with no bookkeeping at all (no gate or owner, no profiler test, no record
+// linked or line stored) a fib call on the general head takes 39.5 (built
+// position-independent, which changes nothing left in it); the number
+// head, the same calls on plain doubles, takes 12.4 and plain C++ 10.3.
+// So of 54.0, 14.5 is the bookkeeping (on an early return: the gate 3, the
+// record's link with its name and first line 6, its unlinking 2, the owner
+// put back 2), and 27 is the values' own way across a call (the argument
+// made in memory as a cell, its kind tested again by the callee, the
+// result's kind tested and kept in memory across the second call, the
+// frame a body that makes calls needs even on its early return): the goal
+// of 35 lies below what the general head reaches with every kind on the
+// same path and no bookkeeping at all. Timed, fib(30) on the general head,
+// best of 15, pinned to one core, the builds before and after taking turns
+// five times at a load of 10-12 on 15 cores: before 11.7-19.4 ms, after
+// 11.2-18.8 ms (Lua 52.9-78.9 ms in the same runs), the load moving a
+// time by more than the change. The game's own objects built again
+// (Release, ccache off, ninja -j3 kvgame with the runtime already built,
+// user and system CPU from /usr/bin/time, the trees before and after
+// taking turns six and five times at a load of 7-14 beside this build's
+// own game tests): before 242-423 s (median 377 s), after 335-403 s
+// (median 367 s), no difference the load lets a build show.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one

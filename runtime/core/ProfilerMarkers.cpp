@@ -3,6 +3,7 @@
 #include "runtime/core/Support_Various.h"
 
 bool g_ProfilingActive = false;
+intptr_t g_EntryGate = 0;
 const void* g_ProfileMarkedRoutine = nullptr;
 ProfilerHooks g_ProfilerHooks;
 ProfileTree g_ProfileTree;
@@ -75,5 +76,5 @@ void Profiler_EndMarker() {
 
 void Profiler_SetSuspended(bool on) {
     g_ProfileTree.suspended = on;
-    if (on) g_ProfilingActive = false;
+    if (on) Profiler_SetActive(false);
 }

@@ -46,8 +46,21 @@ enum ProfileStage : int32_t {
     PROFILE_STAGE_COUNT = 27
 };
 
-// Read by every marker site before it calls in.
+// Read by every marker site before it calls in. The profiler's own switch
+// is Profiler_SetActive, which also keeps the entry gate below.
 extern bool g_ProfilingActive;
+// The entry gate of compiled scripts: the self of the compiled code running
+// now, with the top bit set while the profiler collects. A compiled script's
+// entry compares it with the array owner, one test for both conditions of
+// its slow path (an owner other than its self, a marker to open), and sorts
+// out which on that path. Compiled code keeps its self part (wherever it
+// changes its self); the profiler's switch keeps the top bit.
+extern intptr_t g_EntryGate;
+constexpr intptr_t kEntryGateProfiling = INTPTR_MIN;
+inline void Profiler_SetActive(bool on) {
+    g_ProfilingActive = on;
+    g_EntryGate = (g_EntryGate & ~kEntryGateProfiling) | (on ? kEntryGateProfiling : 0);
+}
 // The compiled routine whose script marker its caller has just opened (the
 // code runner's marker, the compiled-call path's): the routine's own entry
 // takes the mark and opens no second one. Null when no call is on its way.

@@ -60,7 +60,7 @@ void Profiler_Init(const char* dumpFile, int32_t dumpIntervalSeconds) {
     g_P.stream = !g_P.toFile && g_ProfilerHooks.streamRecording;
     g_P.interval = dumpIntervalSeconds;
     ProfileTree_Reset();
-    g_ProfilingActive = false;
+    Profiler_SetActive(false);
     if (g_P.stream) g_P.frameStream.reserve(32768);
     if (g_P.toFile) {
         g_P.enabled = true;
@@ -75,11 +75,11 @@ void Profiler_Init(const char* dumpFile, int32_t dumpIntervalSeconds) {
 
 void Profiler_BeginFrame() {
     if (!g_P.initialised || !g_P.enabled || g_ProfileTree.suspended) {
-        g_ProfilingActive = false;
+        Profiler_SetActive(false);
         g_P.frameStart = 0;
         return;
     }
-    g_ProfilingActive = true;
+    Profiler_SetActive(true);
     g_P.inFrame = true;
     g_ProfileTree.overhead = 0;
     g_ProfileTree.markers.clear();
@@ -135,7 +135,7 @@ void Profiler_EndStep() {
 
 void Profiler_SetEnabled(bool on) {
     g_P.enabled = on;
-    if (!on) g_ProfilingActive = false;
+    if (!on) Profiler_SetActive(false);
 }
 
 void Profiler_WriteToBuffer(IBuffer* b) {
@@ -238,5 +238,5 @@ void Profiler_EndRun() {
 void Profiler_Shutdown() {
     g_P = Profiler();
     g_ProfileTree = ProfileTree();
-    g_ProfilingActive = false;
+    Profiler_SetActive(false);
 }
