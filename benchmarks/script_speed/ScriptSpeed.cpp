@@ -674,7 +674,11 @@
 // user and system CPU from /usr/bin/time, the trees before and after
 // taking turns six and five times at a load of 7-14 beside this build's
 // own game tests): before 242-423 s (median 377 s), after 335-403 s
-// (median 367 s), no difference the load lets a build show.
+// (median 367 s), no difference the load lets a build show. The other
+// compiler Debian has (clang 14, the same tree before these changes, Release)
+// does worse on every line: the general head 88.1 against GCC's 57.0, the
+// number head 43.4 against 13.0, the loop 8.9 against 8.0, strings 1,030
+// against 885 (the interpreter 243 against 209), so the game stays on GCC.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
