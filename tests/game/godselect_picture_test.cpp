@@ -1,7 +1,7 @@
 // Pictures of the old god selection on a real graphics device: the
-// summoning circle with a god summoned, and that god's card, each drawn by
-// the screen's own draw event through the game's palette and written out
-// as a PNG beside the tests.
+// summoning circle with a god summoned, and that god's card (with the wavy
+// look and without), each drawn by the screen's own draw event through the
+// game's palette and written out as a PNG beside the tests.
 #include "PictureGame.h"
 #include "runtime/graphics/TextureCodec.h"
 
@@ -73,6 +73,16 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
     // bottom, white on the card.
     EXPECT_GT(LitIn(picture, 8, 40, 330, 80), 100);
     EXPECT_GT(LitIn(picture, 10, 240, 300, 288), 100);
+    // The god's card stands right of the description, its face lit, and the
+    // left of the page below the description stays dark, with the wavy look
+    // (the card drawn a row at a time) as without it.
+    for (const int wavy : {0, 1}) {
+        SetGlobal(kv_global::wavy_ini, wavy);
+        std::vector<uint32_t> p = Picture(kiv_Object_cardgod_zavadev_Draw_0, card, "test_godselect_card_wavy" + std::to_string(wavy));
+        ASSERT_FALSE(p.empty());
+        EXPECT_GT(LitIn(p, 330, 134, 490, 258), 2000) << "wavy " << wavy;
+        EXPECT_LT(LitIn(p, 2, 110, 318, 230), 50) << "wavy " << wavy;
+    }
 }
 
 }  // namespace

@@ -149,4 +149,38 @@ TEST_F(ItemsPicture, AnItemOpenedFromTheListShowsItsFaceAndActions) {
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// Stamina and reason are named over the portrait's numbers alike on the
+// three tabs that draw them on their sheet: the ritual's box of ITEMS ends
+// above the names, so none of their rows is covered there.
+TEST_F(ItemsPicture, StaminaAndReasonAreNamedAlikeOnEveryTabThatShowsTheirNumbers) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::start_bonus, 99);
+    QVObjectBase* hub = ItemsTab();
+    std::vector<std::vector<uint32_t>> tabs;
+    for (const char* tab : {"ITEMS", "SPELLS", "STATUS"}) {
+        kiv::Var(hub, kv_self::tab.id) = tab;
+        kiv::Var(hub, kv_self::curtain_image.id) = 10;
+        tabs.push_back(Picture(hub, std::string("test_stat_names_") + tab));
+        ASSERT_FALSE(tabs.back().empty()) << tab;
+    }
+    // Each name's pixels on STATUS, which draws nothing near them, are the
+    // same on the other two tabs: none is covered there.
+    for (const int x1 : {512 + 2, 512 + 104}) {
+        const uint32_t field = tabs[2][(size_t)180 * kW + x1];
+        int named = 0, covered[2] = {0, 0};
+        for (int y = 180; y < 197; ++y)
+            for (int x = x1; x < x1 + 50; ++x) {
+                const size_t at = (size_t)y * kW + x;
+                if (tabs[2][at] == field) continue;
+                ++named;
+                for (int t = 0; t < 2; ++t) covered[t] += tabs[t][at] != tabs[2][at];
+            }
+        EXPECT_GT(named, 40) << "the name at x " << x1;
+        EXPECT_EQ(covered[0], 0) << "ITEMS at x " << x1;
+        EXPECT_EQ(covered[1], 0) << "SPELLS at x " << x1;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // The intro card a quest object shows, step by step on a real graphics
 // device: the pictures at steps 0, 30 and 60 (the reveal running, then
-// gone; the page typing), four characters and one typing sound a step, the
-// page arrow that only clicks on the last page, the buttons withheld while
-// the misery parasite's card lies on the table, and the start button's log
-// line and hand-over through the first draw of the mystery's place.
+// gone; the page typing; at step 0 also as the first draw of a frame), four
+// characters and one typing sound a step, the page arrow that only clicks on
+// the last page, the buttons withheld while the misery parasite's card lies
+// on the table, and the start button's log line and hand-over through the
+// first draw of the mystery's place.
 #include "BuiltinRecorder.h"
 #include "PictureGame.h"
 
@@ -87,6 +88,15 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     EXPECT_GT(Count(at0, 0xFFFFFF, 300, 230, 500, 268), 3000) << "the light start plate";
     EXPECT_GT(Count(at0, 0x000000, 330, 240, 460, 256), 20) << "the start caption";
     EXPECT_GT(Count(at0, 0xFFFFFF, 258, 225, 274, 241), 100) << "the page arrow";
+    // The same as the first thing a frame draws: the palette shader still on
+    // from the frame before, its palette's stage cleared by the frame's start.
+    std::vector<uint32_t> first = Capture("test_mystery_intro_first", [&] {
+        B("texture_set_stage", {Global(kv_global::Pal_Texture), -1});
+        kiv_Object_o_quest_parent_Draw_0(card, card);
+    });
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Count(first, 0xFFFFFF, 20, 100, 280, 180), 0) << "the dark page, first in a frame";
+    EXPECT_GT(Count(first, 0x000000, 330, 240, 460, 256), 20) << "the start caption, first in a frame";
 
     // Thirty steps: four characters and one typing sound a step until the
     // page is typed (13 steps for 51 characters), the reveal at frame 6.

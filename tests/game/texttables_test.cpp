@@ -630,7 +630,8 @@ std::vector<std::string> NamesOf(QVObjectBase* transl, const std::string& first,
 // names are unique, and no status name is an ally's (a side-panel entry is
 // told apart by its name alone); status names fit the side panel; no name
 // holds a double quote or a line break (the save file keeps names between
-// double quotes); the kind labels and the flavour's head end in a line break.
+// double quotes); the kind labels and the flavour's head end in a line break;
+// the doom is named alike in the hub and after a rest.
 TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
     for (const Array& a : Golden()) {
         kiv::Value value = kiv::Var(transl_, InstanceVariable(a.name)->id).get();
@@ -659,6 +660,9 @@ TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
             EXPECT_EQ(name.find_first_of("\"\r\n"), std::string::npos) << name;
         }
     for (const std::string& name : statuses) EXPECT_LE(name.size(), 20u) << name;
+    // The word after the doom a rest adds is the doom's own name, as the
+    // old god's tab writes it.
+    EXPECT_EQ(Text(kiv::Var(transl_, kv_self::transl_stats.id)[2]), Text(Run(kiv_Script_scrScript, {106, Global(kv_global::LOC_hal)})));
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(Text(kiv::Var(transl_, kv_self::trnsl_statusbasic.id)[k]).back(), '\n') << "label " << k;
     EXPECT_EQ(Text(Run(kiv_Script_scrScript, {2, Global(kv_global::LOC_spl)})).back(), '\n');

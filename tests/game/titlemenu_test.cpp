@@ -91,7 +91,7 @@ TEST_F(TitleMenu, CreationResetsTheRunAndSetsTheMenuUp) {
     // change log with its version.
     EXPECT_EQ(T(M(kv_self::st_newstory)), "NEW STORY");
     EXPECT_EQ(T(M(kv_self::st_continue)), "CONTINUE");
-    EXPECT_EQ(T(M(kv_self::st_clickcontinue)), "- click anywhere to begin -");
+    EXPECT_EQ(T(M(kv_self::st_clickcontinue)), "- click anywhere to continue -");
     EXPECT_EQ(T(M(kv_self::version)), "TARVENIQ\r\n\t1.01");
     EXPECT_EQ(M(kv_self::logged_in).get().truth(), true);
     EXPECT_EQ(T(M(kv_self::inputText)), "");

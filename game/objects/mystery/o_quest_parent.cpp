@@ -49,6 +49,11 @@ KIV_EVENT(o_quest_parent, Step_0) {
 KIV_EVENT(o_quest_parent, Draw_0) {
     if (NotSetUp(frame)) return;
     kiv::Value part = Self(part);
+    // The card is the deepest thing on screen, drawn before any screen of
+    // the frame has set the run's palette (a frame starts with its texture
+    // stages cleared, so the palette shader left on from the frame before
+    // reads a blank palette and draws every sprite white): it sets it.
+    Script(palette_basic);
     Line(1); for (int i = 0; i < 2; ++i)
                  Call(draw_sprite_ext, 113, 4, Self(xx), Self(yy) + Self(hh) - kiv::Value(106), 1, 1, 0, 16777215, 1);
              Call(draw_sprite_ext, 113, 4, 0, Self(yy) + Self(hh), 1, 1, 0, 16777215, 1);
