@@ -82,6 +82,35 @@ protected:
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
         return Capture(name, [&] { event(self, self); });
     }
+    // The same draw as the first thing a frame draws: the palette shader
+    // still on from the frame before, its palette's stage cleared by the
+    // frame's start (a blank palette draws every sprite white). Pictured
+    // beside an ordinary frame of it as NAME and NAME_first, it must show no
+    // more white than that frame and keep most of its dark pixels, which
+    // must be many. The first picture is returned.
+    std::vector<uint32_t> ExpectAlikeFirstInFrame(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*),
+                                                  QVObjectBase* self) {
+        const std::vector<uint32_t> after = Capture(name, event, self);
+        const std::vector<uint32_t> first = Capture(name + "_first", [&] {
+            B("texture_set_stage", {Global(kv_global::Pal_Texture), -1});
+            event(self, self);
+        });
+        if (after.empty() || first.empty()) {
+            ADD_FAILURE() << name << ": the screen cannot be read";
+            return first;
+        }
+        auto white = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+        auto dark = [](uint32_t p) { return (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF) < 0x120; };
+        size_t whiteAfter = 0, whiteFirst = 0, darkAfter = 0, darkFirst = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            whiteAfter += white(after[i]), whiteFirst += white(first[i]);
+            darkAfter += dark(after[i]), darkFirst += dark(first[i]);
+        }
+        EXPECT_GT(darkAfter, after.size() / 20) << name << ": the ordinary frame's dark shapes";
+        EXPECT_LE(whiteFirst, whiteAfter + after.size() / 100) << name << ": white, first in its frame";
+        EXPECT_GE(darkFirst * 4, darkAfter * 3) << name << ": dark shapes, first in its frame";
+        return first;
+    }
     GfxWorld world_;
     bool started_ = false;
 

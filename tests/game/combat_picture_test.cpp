@@ -81,6 +81,8 @@ TEST_F(CombatPicture, TheIntroWaitsForAClickAndThenTheFightIsShown) {
     EXPECT_GT(Light(after, 0, 0, 128, 160), 1000) << "the enemy";
     EXPECT_EQ(Light(after, 40, 120, 472, 170), Light(after, 40, 120, 128, 160)) << "the intro text is gone";
     EXPECT_GT(Light(after, 312, 210, 348, 246), 400) << "the tabs";
+    // Deeper than the hub, the fight is the first thing its frame draws.
+    ExpectAlikeFirstInFrame("test_combat_screen", kiv_Object_parent_newcombat_Draw_0, f);
     EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), 1);
 }
 

@@ -155,6 +155,10 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     EXPECT_GT(Pixels(open, 7, 225, 252, 272, true), 5000) << "option 1's light button";
     EXPECT_GT(Pixels(open, 7, 225, 252, 272, false), 15) << "its dark text";
     EXPECT_GT(Pixels(open, 230, 100, 500, 180, true), 40) << "the flavour text";
+    // The walk is gone: the card is the deepest thing on screen.
+    std::vector<uint32_t> first = ExpectAlikeFirstInFrame("test_eventroad_card_alone", kiv_Object_o_event_Draw_0, card);
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(Pixels(first, 7, 225, 252, 272, false), 15) << "option 1's dark text, first in its frame";
 
     // Option 1: the die against perception 6, the outcome shown with its
     // arithmetic, one closing button.

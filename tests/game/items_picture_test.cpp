@@ -146,6 +146,8 @@ TEST_F(ItemsPicture, AnItemOpenedFromTheListShowsItsFaceAndActions) {
     int buttons = 0;
     for (const visibility_check::Box& b : boxes) buttons += !b.text && b.x1 >= 16 && b.x2 <= 16 + 415 && b.y1 >= 16;
     EXPECT_GE(buttons, 3) << "the action panel's buttons";
+    // Deeper than the hub, the card is the first thing its frame draws.
+    ExpectAlikeFirstInFrame("test_itemcard_opened_alone", kiv_Object_o_item_Draw_0, card);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 

@@ -11,6 +11,7 @@
 void kiv_Object_o_quest_parent_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_quest_parent_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_quest_xxx_ending_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_quest_end_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -215,6 +216,27 @@ TEST_F(MysteryIntro, TheCustomEndingCardShowsItsTitleTextAndButton) {
     EXPECT_GT(Count(shown, 0x000000, 250, 50, 500, 70), 40) << "the page text";
     EXPECT_GT(Count(shown, 0x000000, 250, 252, 360, 270), 20) << "the button's caption";
     EXPECT_GT(Count(shown, 0xFFFFFF, 240, 100, 500, 240), 20000) << "the light page";
+    // Deeper than the hub, the card is the first thing its frame draws.
+    ExpectAlikeFirstInFrame("test_mystery_custom_ending_alone", kiv_Object_o_quest_xxx_ending_Draw_0, card);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// A mystery's closing card (its solution, its picture and the one button)
+// lies deeper than the hub: the first thing its frame draws, it draws alike.
+TEST_F(MysteryIntro, TheClosingCardDrawsAlikeAsTheFirstThingOfItsFrame) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    QVObjectBase* card = Make(kv_object::o_quest_end, 0, 0);
+    SetV(card, kv_self::sprite_index, 113);
+    for (const VariableRef* zero : {&kv_self::sinus, &kv_self::freq, &kv_self::amp_mix, &kv_self::hh, &kv_self::death,
+                                    &kv_self::quest_image})
+        SetV(card, *zero, 0);
+    SetV(card, kv_self::alfa, 1);
+    SetV(card, kv_self::quest_name, "THE END");
+    SetV(card, kv_self::quest_flavor, "The lights of the town go out one by one.");
+    SetV(card, kv_self::location, kv_object::tentacle_up);
+    Mouse(10, 10, false);
+    ExpectAlikeFirstInFrame("test_mystery_closing_card", kiv_Object_o_quest_end_Draw_0, card);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

@@ -73,6 +73,8 @@ TEST_F(PerksPicture, EachEntryPressedOpensItsCardWithEveryControlAndTextSeen) {
         std::vector<uint32_t> p = Capture(c.file, c.draw, card);
         ASSERT_FALSE(p.empty()) << c.file;
         ExpectEveryBoxSeen(c.file, p);
+        // Deeper than the hub, the card is the first thing its frame draws.
+        ExpectAlikeFirstInFrame(std::string(c.file) + "_alone", c.draw, card);
         B("instance_destroy", {c.card});
     }
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
@@ -91,6 +93,8 @@ TEST_F(PerksPicture, TheLevelUpScreenShowsItsOffersStatsAndButtonsBeforeAndAfter
     std::vector<uint32_t> before = Capture("test_perks_levelup", kiv_Object_o_cardupgrade_Draw_0, screen);
     ASSERT_FALSE(before.empty());
     ExpectEveryBoxSeen("test_perks_levelup", before);
+    // Deeper than the hub, the screen is the first thing its frame draws.
+    ExpectAlikeFirstInFrame("test_perks_levelup_alone", kiv_Object_o_cardupgrade_Draw_0, screen);
     for (const char* button : {"second", "luck"}) {
         kiv::Var(screen, kv_self::thing_pressed.id) = button;
         kiv_Object_o_cardupgrade_Draw_0(screen, screen);

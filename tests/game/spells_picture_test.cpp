@@ -78,6 +78,8 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
         open = Light(pictures[2], 20, 40, 400, 250);
     EXPECT_LT(early, late);
     EXPECT_LE(late, open);
+    // Deeper than the hub, the card is the first thing its frame draws.
+    ExpectAlikeFirstInFrame("test_spellcard_alone", kiv_Object_o_spell_Draw_0, card);
     // "cast": the spell is cast and the card closes in the same draw.
     kiv::Var(card, kv_self::thing_pressed.id) = "cast";
     kiv_Object_o_spell_Draw_0(card, card);

@@ -4,7 +4,8 @@
 // and once they have (11), and the misery parasite's card, each drawn by
 // its own draw event with the game's texts and written out as a PNG beside
 // the tests; every control and text the visibility record notes on a card
-// once it has come in stands out from what surrounds it.
+// once it has come in stands out from what surrounds it. Each face of the
+// family, deeper than the hub, is also drawn as the first thing of a frame.
 #include "CardPanelGame.h"
 #include "PictureGame.h"
 
@@ -12,6 +13,8 @@ void kiv_Object_o_status_card_CardDraw(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_treatment_CardDraw(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_stat_058_strengthinnumbers_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_stat_059_miseryparasite_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_treat_006_horriblememories_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_fol_013_studenta_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -115,6 +118,47 @@ TEST_F(StatusPicture, TheMiseryParasiteShowsItsActsPreviewAndButtons) {
     EXPECT_TRUE(Control(405, 176, 426, 196)) << "hide";
     EXPECT_TRUE(Control(416, 220, 434, 238)) << "the money button";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+// A card the panel opens lies deeper than the hub: its face is the first
+// thing its frame draws, and draws alike.
+TEST_F(StatusPicture, EachFaceDrawsAlikeAsTheFirstThingOfItsFrame) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Start());
+    // What the misery parasite's face reads.
+    SetGlobal(kv_global::zal_active, ArrayOf({0, 1, 99, 99, 99}));
+    SetGlobal(kv_global::allies, 2);
+    SetGlobal(kv_global::funds, 5);
+    // The run's six students, which a student's card reads from its Create:
+    // picture frames and damage as numbers, names and skills as texts.
+    for (const VariableRef* ref : {&kv_self::student_background, &kv_self::student_look, &kv_self::student_realname,
+                                   &kv_self::student_skill, &kv_self::student_name, &kv_self::student_brave,
+                                   &kv_self::student_damage}) {
+        const bool number = ref == &kv_self::student_background || ref == &kv_self::student_look || ref == &kv_self::student_damage;
+        kiv::Value list = B("ds_list_create", {});
+        for (int i = 0; i < 6; ++i) B("ds_list_add", {list, number ? kiv::Value(i + 1) : kiv::Value("AYA")});
+        kiv::Var(FirstInstance(kv_object::overload), ref->id) = list;
+    }
+    struct Case {
+        int32_t object;
+        void (*draw)(QVObjectBase*, QVObjectBase*);
+        const char* name;
+    };
+    const Case cases[] = {
+        {kv_object::stat_001_hangover, kiv_Object_o_status_card_CardDraw, "test_status_hangover_alone"},
+        {kv_object::stat_058_strengthinnumbers, kiv_Object_stat_058_strengthinnumbers_Draw_0, "test_status_strengthinnumbers_alone"},
+        {kv_object::stat_059_miseryparasite, kiv_Object_stat_059_miseryparasite_Draw_0, "test_status_miseryparasite_alone"},
+        {kv_object::treat_003_badlybruised, kiv_Object_o_treatment_CardDraw, "test_status_treatment3_alone"},
+        {kv_object::treat_006_horriblememories, kiv_Object_treat_006_horriblememories_Draw_0, "test_status_treatment6_alone"},
+        {kv_object::fol_013_studenta, kiv_Object_fol_013_studenta_Draw_0, "test_status_student_alone"},
+    };
+    for (const Case& c : cases) {
+        QVObjectBase* card = Open(c.object);
+        kiv::Var(card, kv_self::fade.id) = 11;
+        ExpectAlikeFirstInFrame(c.name, c.draw, card);
+        B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
+        EXPECT_TRUE(ScriptErrors().empty()) << c.name << ": " << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+    }
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ KIV_EVENT(fol_001_junko, Create_0) {
 }
 
 KIV_EVENT(fol_001_junko, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(small_card_ext);
     Line(2); Script(newlook_allycard);
     Line(3); Script(newscript_asset, Self(asset));

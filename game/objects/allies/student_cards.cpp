@@ -44,6 +44,8 @@ KIV_EVENT(fol_013_studenta, Create_0) {
 }
 
 KIV_EVENT(fol_013_studenta, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     kiv::Value x = Self(x), y = Self(y);
     Line(1); Script(small_card_ext);
     Line(2); Call(draw_sprite_ext, 97, Self(back), x + kiv::Value(2), y + kiv::Value(10), 1, 1, 0, 16777215, 1);

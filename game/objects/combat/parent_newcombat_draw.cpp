@@ -636,6 +636,8 @@ void EndBlock(kiv::Frame& frame, const Pass& p) {
 
 KIV_EVENT(parent_newcombat, Draw_0) {
     Line(1); if (!Eq(Self(active), 1)) return;
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(2); Pass p = Begin(frame);
     Line(3); if (Lt(Self(enemy_health), 0)) Self(enemy_health) = 0;
              if (Lt(Self(s_enemy_health), 0)) Self(s_enemy_health) = 0;

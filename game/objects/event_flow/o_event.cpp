@@ -27,6 +27,8 @@ KIV_EVENT(o_event, KeyPress_86) {
 }
 
 KIV_EVENT(o_event, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Call(draw_sprite, 93, 149, 16, 53);
     Line(2); Script(pc88_image_draw, 0);
     Line(3); Call(draw_sprite, 117, 0, 0, 0);

@@ -19,6 +19,8 @@ KIV_EVENT(o_item, Mouse_53) {
 }
 
 KIV_EVENT(o_item, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(smallcard_draw);
     Line(2); if (Eq(Self(thing_pressed), Str("equip"))) Script(script_item_equip, Self(numer));
     Line(3); if (Eq(Self(thing_pressed), Str("use"))) Script(script_item_use, Self(numer));

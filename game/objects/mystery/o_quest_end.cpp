@@ -27,6 +27,8 @@ KIV_EVENT(o_quest_end, Step_0) {
 }
 
 KIV_EVENT(o_quest_end, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     kiv::Value hh = Self(hh);
     Line(1); Call(draw_sprite_ext, 98, Self(quest_image), 6, kiv::Value(6) + hh, 1, 1, 0, 16777215, 1);
     Line(2); Call(draw_sprite, Self(sprite_index), Self(image_index), Self(x), Self(y) + hh);

@@ -69,6 +69,8 @@ KIV_EVENT(o_quest_xxx_ending, Step_0) {
 }
 
 KIV_EVENT(o_quest_xxx_ending, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     int32_t p = Self(teraz).get().int32();
     Line(1); Script(draw_wavy, 0, 0, Self(quest_image)[0], 0, kiv::Value(8) - kiv::Value(8) * Self(amp_mix), Self(freq), 0);
     Line(2); Call(draw_sprite, Self(sprite_index), 5, Self(x), Self(y) + Self(hh));

@@ -104,6 +104,8 @@ KIV_EVENT(o_cardupgrade, Step_0) {
 }
 
 KIV_EVENT(o_cardupgrade, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     const int tops[] = {0, 96, 192};
     const int names[] = {83, 179, 275};
     Line(1); kiv::Value ready = Script(scrScript, 12, G(LOC_ui));

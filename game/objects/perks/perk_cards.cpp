@@ -107,6 +107,8 @@ KIV_EVENT(upg_001_secondsight, PerkCreate) {
 // a second pass a pixel aside, the heading and the description, "hide",
 // and the dissolve over the first eleven steps.
 KIV_EVENT(upg_001_secondsight, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     kiv::Value x = Self(x), y = Self(y);
     kiv::Value heading = Of(kv_object::_transl, trnsl_upgrade_basic).get()[0];
     Line(1); Call(draw_sprite, 72, 2, 0, 0);

@@ -33,6 +33,8 @@ KIV_EVENT(o_spell, Mouse_53) {
 }
 
 KIV_EVENT(o_spell, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(newlook_spell);
     Line(2); Script(newscript_asset, Self(asset));
     Line(3); if (Eq(Self(thing_pressed), Str("cast"))) Script(cast_spell, Self(numer));

@@ -66,10 +66,14 @@ KIV_EVENT(spl_h05_turnbeast, Create_0) {
 
 // Turn Beast shows its face only: no buttons, no actions.
 KIV_EVENT(spl_h05_turnbeast, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(newlook_spell);
 }
 
 KIV_EVENT(spl_012_sealofbramel, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(newlook_spell);
     Line(2); Script(newscript_asset, Self(asset));
     Line(3); if (Eq(Self(thing_pressed), Str("cast"))) Script(cast_spell, Self(numer));
@@ -78,6 +82,8 @@ KIV_EVENT(spl_012_sealofbramel, Draw_0) {
 
 // Forgetting Brain Worms costs reason instead of giving it back.
 KIV_EVENT(spl_029_brainworms, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(newlook_spell);
     Line(2); Script(newscript_asset, Self(asset));
     Line(3); if (Eq(Self(thing_pressed), Str("cast"))) Script(cast_spell, Self(numer));

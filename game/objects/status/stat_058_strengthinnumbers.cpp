@@ -14,6 +14,8 @@ KIV_EVENT(stat_058_strengthinnumbers, Create_0) {
 }
 
 KIV_EVENT(stat_058_strengthinnumbers, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     kiv::Value x = Self(x), y = Self(y);
     Line(1); Call(draw_sprite, 72, 2, 0, 0);
     Line(2); Call(draw_sprite_ext, 94, Self(spell_background), x + kiv::Value(19), y + kiv::Value(38), 1, 1, 0, 16777215, 1);

@@ -47,6 +47,8 @@ KIV_EVENT(stat_059_miseryparasite, Create_0) {
 }
 
 KIV_EVENT(stat_059_miseryparasite, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     kiv::Value x = Self(x), y = Self(y);
     Line(1); Call(draw_sprite, 72, 2, 0, 0);
     Line(2); Call(draw_sprite_ext, 179, 26, x, y, 1, 1, 0, 16777215, 1);

@@ -161,6 +161,8 @@ KIV_EVENT(o_status_card, CardCreate) {
 }
 
 KIV_EVENT(o_status_card, CardDraw) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     const StatusCard* c = FindStatusCard(Self(object_index).get().int32());
     if (!c) return;
     Line(1); Script(newlook_status);

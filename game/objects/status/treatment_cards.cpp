@@ -42,6 +42,8 @@ KIV_EVENT(o_treatment, CardCreate) {
 }
 
 KIV_EVENT(o_treatment, CardDraw) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     const TreatmentCard* c = FindTreatmentCard(Self(object_index).get().int32());
     if (!c) return;
     Line(1); Script(newlook_treatment);
@@ -70,6 +72,8 @@ KIV_EVENT(treat_006_horriblememories, Create_0) {
 }
 
 KIV_EVENT(treat_006_horriblememories, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(newlook_treatment);
     Line(2); Script(newscript_asset, Self(asset));
     Line(3); kiv::Value discardRow = Self(action)[5];
