@@ -2,12 +2,16 @@
 // from its list entry as a player presses it, drawn by its own draw event
 // through the game's palette at three steps of its fade-in, written out as
 // PNGs beside the tests, every control and text on it standing out; then
-// its "cast" closes it.
+// its "cast" closes it. The spells with a draw of their own, deeper than
+// the hub, are drawn as the first thing of a frame too.
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_spell_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_spell_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_spl_h05_turnbeast_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_spl_012_sealofbramel_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_spl_029_brainworms_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -85,6 +89,33 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
     kiv_Object_o_spell_Draw_0(card, card);
     EXPECT_EQ(Count(kv_object::o_spell), 0);
     EXPECT_EQ(Global(kv_global::sanity).real(), 8) << "Regeneration costs 2 reason";
+}
+
+TEST_F(SpellCardPicture, EachSpellWithItsOwnDrawDrawsAlikeAsTheFirstThingOfItsFrame) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::free_spell, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    struct Case {
+        int32_t object;
+        void (*draw)(QVObjectBase*, QVObjectBase*);
+        const char* name;
+    };
+    const Case cases[] = {
+        {kv_object::spl_h05_turnbeast, kiv_Object_spl_h05_turnbeast_Draw_0, "test_spellcard_turnbeast_alone"},
+        {kv_object::spl_012_sealofbramel, kiv_Object_spl_012_sealofbramel_Draw_0, "test_spellcard_sealofbramel_alone"},
+        {kv_object::spl_029_brainworms, kiv_Object_spl_029_brainworms_Draw_0, "test_spellcard_brainworms_alone"},
+    };
+    for (const Case& c : cases) {
+        QVObjectBase* card = Make(c.object, 16, 16);
+        ASSERT_NE(card, nullptr) << c.name;
+        kiv::Var(card, kv_self::fade.id) = 11;
+        ExpectAlikeFirstInFrame(c.name, c.draw, card);
+        B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
+        EXPECT_TRUE(ScriptErrors().empty()) << c.name << ": " << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+    }
 }
 
 }  // namespace
