@@ -76,6 +76,10 @@ TEST_F(ActionsPicture, AnAttackFromTheWheelHitsAndAFlightLeadsBackToTheTownMap) 
     std::vector<uint32_t> told = Picture("test_actions_hit_log", Count(kv_object::o_popup) - 2);
     ASSERT_FALSE(told.empty());
     ExpectEveryBoxSeen("test_actions_hit_log", told);
+    // The popup lies deeper than the fight: the first thing its frame draws.
+    QVObjectBase* popup = Instance_FindById(B("instance_find", {kv_object::o_popup, Count(kv_object::o_popup) - 2}).int32());
+    ASSERT_NE(popup, nullptr);
+    ExpectAlikeFirstInFrame("test_actions_log_popup", kiv_Object_o_popup_Draw_0, popup);
 
     // The turn runs out (the enemy's answer still to come), then a flight.
     for (int step = 0; step < 80 && V(kv_self::turn_active).truth(); ++step)

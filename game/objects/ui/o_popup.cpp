@@ -61,6 +61,8 @@ KIV_EVENT(o_popup, Alarm_1) {
 }
 
 KIV_EVENT(o_popup, Draw_0) {
+    // Deeper than the cards and the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Script(text_init, 2, 16777215, 1, 1);
     Line(2); Call(draw_sprite, Self(sprite_index), Self(image_index), Self(x), Self(y));
     Line(3); Call(draw_text, Self(x).get() + 256, Self(y).get() + 16, Call(string_hash_to_newline, Self(my_text)));
