@@ -291,6 +291,20 @@ protected:
         return page;
     }
     static bool Uploaded(int32_t page) { return (Texture_Lookup(page)->gpuTexture->flags & GPUTEX_UPLOADED) != 0; }
+    // Runs frame boundaries until the page's strips are all up (within 5 s).
+    static bool UploadedAtBoundaries(int32_t page) {
+        return Within5s([&] {
+            TexturePrefetch_FrameBoundary();
+            return Uploaded(page);
+        });
+    }
+    // Asks for the page ahead, as a room would, and puts it up at the frame
+    // boundaries once it is decoded.
+    static bool PutUpAhead(int32_t page) {
+        TexturePrefetch_Submit(page);
+        TexturePrefetch_WaitDecoded();
+        return UploadedAtBoundaries(page);
+    }
     void ExpectPixels(int32_t page, size_t source) {
         uint32_t* read = GPUTexture_ReadRect(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH);
         ASSERT_NE(read, nullptr);
@@ -639,10 +653,7 @@ TEST_F(GfxTexPrefetch, APageTextureMadeOnItsOwnThreadIsUsedOnlyOnceMade) {
             EXPECT_EQ(t->strips, nullptr);
         }
         GR_D3D_Device->HoldTextureMaking(false);
-        EXPECT_TRUE(Within5s([&] {
-            TexturePrefetch_FrameBoundary();
-            return Uploaded(page);
-        }));
+        EXPECT_TRUE(UploadedAtBoundaries(page));
         EXPECT_EQ(t->strips, nullptr);
         EXPECT_FALSE(TexturePrefetch_Holds(page));
         EXPECT_EQ(drawn(page), expected(i));
@@ -664,12 +675,7 @@ TEST_F(GfxTexPrefetch, ADrawOfAPageTakesASpareTextureMadeAhead) {
     Gfx_SetTexturesMadeElsewhere(true);
     blobs.reserve(2);
     int32_t first = Page(1), second = Page(2);
-    TexturePrefetch_Submit(first);
-    TexturePrefetch_WaitDecoded();
-    EXPECT_TRUE(Within5s([&] {
-        TexturePrefetch_FrameBoundary();
-        return Uploaded(first);
-    }));
+    EXPECT_TRUE(PutUpAhead(first));
     ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
     GR_D3D_Device->HoldTextureMaking(true);
     EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));  // decoded at its first draw
@@ -701,12 +707,7 @@ TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
         pixels.clear();
         blobs.clear();
         int32_t first = Page(1);
-        TexturePrefetch_Submit(first);
-        TexturePrefetch_WaitDecoded();
-        ASSERT_TRUE(Within5s([&] {
-            TexturePrefetch_FrameBoundary();
-            return Uploaded(first);
-        }));
+        ASSERT_TRUE(PutUpAhead(first));
         ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
         GR_D3D_Device->HoldTextureMaking(true);
         int32_t second = Page(2), third = Page(3), next = Page(4);
@@ -725,12 +726,7 @@ TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
         if (cases[i].drawn) {
             EXPECT_EQ(DrawnTopLeft(next), TopLeft(3));
         } else {
-            TexturePrefetch_Submit(next);
-            TexturePrefetch_WaitDecoded();
-            EXPECT_TRUE(Within5s([&] {
-                TexturePrefetch_FrameBoundary();
-                return Uploaded(next);
-            }));
+            EXPECT_TRUE(PutUpAhead(next));
             EXPECT_EQ(DrawnTopLeft(next), TopLeft(3));
         }
         EXPECT_EQ(GR_D3D_Device->SpareTextures(), 0);
