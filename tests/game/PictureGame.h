@@ -82,6 +82,12 @@ protected:
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
         return Capture(name, [&] { event(self, self); });
     }
+    // A card's object, the draw event that shows it, and its pictures' name.
+    struct CardDraw {
+        int32_t object;
+        void (*draw)(QVObjectBase*, QVObjectBase*);
+        const char* name;
+    };
     // The same draw as the first thing a frame draws: the palette shader
     // still on from the frame before, its palette's stage cleared by the
     // frame's start (a blank palette draws every sprite white). Pictured

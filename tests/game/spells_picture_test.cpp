@@ -98,17 +98,12 @@ TEST_F(SpellCardPicture, EachSpellWithItsOwnDrawDrawsAlikeAsTheFirstThingOfItsFr
     SetGlobal(kv_global::free_spell, 0);
     QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
     kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-    struct Case {
-        int32_t object;
-        void (*draw)(QVObjectBase*, QVObjectBase*);
-        const char* name;
-    };
-    const Case cases[] = {
+    const CardDraw cases[] = {
         {kv_object::spl_h05_turnbeast, kiv_Object_spl_h05_turnbeast_Draw_0, "test_spellcard_turnbeast_alone"},
         {kv_object::spl_012_sealofbramel, kiv_Object_spl_012_sealofbramel_Draw_0, "test_spellcard_sealofbramel_alone"},
         {kv_object::spl_029_brainworms, kiv_Object_spl_029_brainworms_Draw_0, "test_spellcard_brainworms_alone"},
     };
-    for (const Case& c : cases) {
+    for (const CardDraw& c : cases) {
         QVObjectBase* card = Make(c.object, 16, 16);
         ASSERT_NE(card, nullptr) << c.name;
         kiv::Var(card, kv_self::fade.id) = 11;

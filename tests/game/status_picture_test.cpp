@@ -77,17 +77,12 @@ protected:
 TEST_F(StatusPicture, EachCardDissolvesInAndThenShowsEveryControlAndText) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(Start());
-    struct Case {
-        int32_t object;
-        void (*draw)(QVObjectBase*, QVObjectBase*);
-        const char* name;
-    };
-    const Case cases[] = {
+    const CardDraw cases[] = {
         {kv_object::stat_001_hangover, kiv_Object_o_status_card_CardDraw, "test_status_hangover"},
         {kv_object::stat_058_strengthinnumbers, kiv_Object_stat_058_strengthinnumbers_Draw_0, "test_status_strengthinnumbers"},
         {kv_object::treat_003_badlybruised, kiv_Object_o_treatment_CardDraw, "test_status_treatment3"},
     };
-    for (const Case& c : cases) {
+    for (const CardDraw& c : cases) {
         QVObjectBase* card = Open(c.object);
         std::vector<std::vector<uint32_t>> p = Pictures(card, c.draw, c.name, {0, 10, 11});
         ASSERT_EQ(p.size(), 3u);
@@ -139,12 +134,7 @@ TEST_F(StatusPicture, EachFaceDrawsAlikeAsTheFirstThingOfItsFrame) {
         for (int i = 0; i < 6; ++i) B("ds_list_add", {list, number ? kiv::Value(i + 1) : kiv::Value("AYA")});
         kiv::Var(FirstInstance(kv_object::overload), ref->id) = list;
     }
-    struct Case {
-        int32_t object;
-        void (*draw)(QVObjectBase*, QVObjectBase*);
-        const char* name;
-    };
-    const Case cases[] = {
+    const CardDraw cases[] = {
         {kv_object::stat_001_hangover, kiv_Object_o_status_card_CardDraw, "test_status_hangover_alone"},
         {kv_object::stat_058_strengthinnumbers, kiv_Object_stat_058_strengthinnumbers_Draw_0, "test_status_strengthinnumbers_alone"},
         {kv_object::stat_059_miseryparasite, kiv_Object_stat_059_miseryparasite_Draw_0, "test_status_miseryparasite_alone"},
@@ -152,7 +142,7 @@ TEST_F(StatusPicture, EachFaceDrawsAlikeAsTheFirstThingOfItsFrame) {
         {kv_object::treat_006_horriblememories, kiv_Object_treat_006_horriblememories_Draw_0, "test_status_treatment6_alone"},
         {kv_object::fol_013_studenta, kiv_Object_fol_013_studenta_Draw_0, "test_status_student_alone"},
     };
-    for (const Case& c : cases) {
+    for (const CardDraw& c : cases) {
         QVObjectBase* card = Open(c.object);
         kiv::Var(card, kv_self::fade.id) = 11;
         ExpectAlikeFirstInFrame(c.name, c.draw, card);
