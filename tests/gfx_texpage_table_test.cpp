@@ -895,14 +895,14 @@ TEST_F(GfxTexPrefetch, ABindWaitingForADecodeRaisesTheThreadDecodingIt) {
         std::thread watcher([&] {
             Within5s([&] {
                 seen = ClassOfThread(c.thread);
-                return seen.policy == SCHED_OTHER && seen.nice == 0;
+                return seen.policy == SCHED_OTHER && seen.nice == NormalNice();
             });
             TexturePrefetch_PauseDecodes(false);
         });
         GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);
         watcher.join();
         EXPECT_EQ(seen.policy, SCHED_OTHER);
-        EXPECT_EQ(seen.nice, 0);
+        EXPECT_EQ(seen.nice, NormalNice());
         EXPECT_EQ(TexturePrefetch_Counts().waited, 1);
         EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
         ExpectPixels(page, source);

@@ -226,7 +226,7 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
         EXPECT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
         ThreadClass seen = ClassOfThread(c.thread);
         EXPECT_EQ(seen.policy, SCHED_OTHER);
-        EXPECT_EQ(seen.nice, 0);
+        EXPECT_EQ(seen.nice, NormalNice());
         EXPECT_FALSE(Queued()[4]);  // nothing of a room not asked for
         TexturePrefetch_PauseDecodes(false);
         TexturePrefetch_WaitDecoded();

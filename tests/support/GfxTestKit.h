@@ -13,6 +13,7 @@
 #include <link.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -166,6 +167,10 @@ inline ThreadClass ClassOfThread(const std::string& name) {
     }
     return {};
 }
+
+// The nice value a thread at the normal priority runs at: the process's own
+// (its main thread's), which a run under `nice` raises.
+inline int NormalNice() { return getpriority(PRIO_PROCESS, (id_t)getpid()); }
 
 // Colours as the batch stores them: 0xAABBGGRR.
 constexpr uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
