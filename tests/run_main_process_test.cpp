@@ -316,21 +316,23 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
 TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
     SKIP_WITHOUT_PROGRAM();
     std::string game = WriteGame(30);
-    auto seconds = [&](const char* frames) {
-        auto start = std::chrono::steady_clock::now();
-        ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", std::string("KV_FRAMES=") + frames});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    // The quickest of three runs each, so a busy machine's slow start-ups do
-    // not hide the paced frames: 60 frames at 30 a second take two seconds
-    // paced and a fraction of one unpaced, far apart whatever a start-up costs.
-    double one = 1e9, sixtyOne = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        one = std::min(one, seconds("1"));
-        sixtyOne = std::min(sixtyOne, seconds("61"));
-    }
-    EXPECT_GT(sixtyOne - one, 1.2) << "1 frame: " << one << " s, 61 frames: " << sixtyOne << " s";
+    std::string log = (dir_ / "frames.txt").string();
+    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=61", "KV_FRAME_LOG=" + log});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The frame log's intervals, past the room's first two frames: paced at
+    // 30 a second each is about 33 ms; unpaced, a frame of this game takes
+    // well under one. A busy machine only lengthens a frame, and the pacer's
+    // catching up after a stall shortens a few, so the median tells the two
+    // apart whatever the load.
+    std::ifstream in(log);
+    std::vector<long> intervals;
+    long frame = 0, interval = 0;
+    std::string rest;
+    while (in >> frame >> interval && std::getline(in, rest))
+        if (frame >= 2) intervals.push_back(interval);
+    ASSERT_GE(intervals.size(), 50u) << "frames logged: " << intervals.size();
+    std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+    EXPECT_GT(intervals[intervals.size() / 2], 25000) << "median frame interval in microseconds";
 }
 
 // Without a game the message names the file looked for and its folder, once;
