@@ -63,19 +63,51 @@ KIV_SCRIPT(trace_middle) {
 KIV_SCRIPT(trace_outer) {
     Line(95); Return(Script(trace_middle, Arg(0)));
 }
-std::vector<uint8_t> g_traceProgram;
+// Bytecode assembled from text, its strings the interpreter's while it
+// lives; Run executes it as the body of an interpreted entry.
+struct Program {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> texts;
+    std::vector<const char*> strings;
+    explicit Program(const std::string& src) {
+        DataWriter::AssemblerNames names;
+        names.variable = [](const std::string& n) {
+            return n == "deck" ? Variable_AddGlobalName(n.c_str()) : Variable_SlotIdForName(n.c_str());
+        };
+        names.function = [](const std::string& n) { return Function_Find(n.c_str()); };
+        DataWriter::AssembledCode code = DataWriter::Assemble(src, names);
+        EXPECT_EQ(code.error, "") << src;
+        bytes = code.Bytes();
+        texts = code.strings;
+        for (const std::string& t : texts) strings.push_back(t.c_str());
+        g_VMStrings = strings.data();
+        g_VMStringCount = (int32_t)strings.size();
+    }
+    ~Program() {
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+    }
+    void Run(QVObjectBase* self, RValue* result, int argc, RValue* args) {
+        VMBuffer buffer;
+        buffer.code = bytes.data();
+        buffer.length = (int32_t)bytes.size();
+        struct Release {
+            VMBuffer* b;
+            ~Release() { VMBuffer_Release(b); }
+        } release{&buffer};
+        CCode entry(-1, 0);
+        entry.bytecode = &buffer;
+        entry.name = "program";
+        VM_Execute(&entry, self, nullptr, result, nullptr, argc, args);
+    }
+};
+Program* g_traceProgram = nullptr;
 void F_ToOuter(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
     RValue* argv[1] = {&args[0]};
     kiv_Script_trace_outer((QVObjectBase*)self, (QVObjectBase*)other, result, argc, argv);
 }
 void F_RunProgram(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
-    VMBuffer buffer;
-    buffer.code = g_traceProgram.data();
-    buffer.length = (int32_t)g_traceProgram.size();
-    CCode entry(-1, 0);
-    entry.bytecode = &buffer;
-    entry.name = "program";
-    VM_Execute(&entry, (QVObjectBase*)self, nullptr, result, nullptr, argc, args);
+    g_traceProgram->Run((QVObjectBase*)self, result, argc, args);
 }
 KIV_SCRIPT(trace_top) {
     Line(96); Value x = Arg(0);
@@ -124,32 +156,11 @@ protected:
     // The program run by the interpreter as the body of a frame of the
     // given name at the given line, as compiled code calls it.
     static std::string Interpreted(const std::string& src, const char* frameName, int line) {
-        DataWriter::AssemblerNames names;
-        names.variable = [](const std::string& n) {
-            return n == "deck" ? Variable_AddGlobalName(n.c_str()) : Variable_SlotIdForName(n.c_str());
-        };
-        names.function = [](const std::string& n) { return Function_Find(n.c_str()); };
-        DataWriter::AssembledCode code = DataWriter::Assemble(src, names);
-        EXPECT_EQ(code.error, "") << src;
-        std::vector<uint8_t> bytes = code.Bytes();
-        std::vector<const char*> strings;
-        for (const std::string& s : code.strings) strings.push_back(s.c_str());
-        g_VMStrings = strings.data();
-        g_VMStringCount = (int32_t)strings.size();
-        VMBuffer buffer;
-        buffer.code = bytes.data();
-        buffer.length = (int32_t)bytes.size();
-        CCode entry(-1, 0);
-        entry.bytecode = &buffer;
-        entry.name = "reads";
-        std::string out = Outcome([&](RValue* result) {
+        Program program(src);
+        return Outcome([&](RValue* result) {
             StackTraceScope frame(frameName, line);
-            VM_Execute(&entry, nullptr, nullptr, result, nullptr, 0, nullptr);
+            program.Run(nullptr, result, 0, nullptr);
         });
-        g_VMStrings = nullptr;
-        g_VMStringCount = 0;
-        VMBuffer_Release(&buffer);
-        return out;
     }
 };
 
@@ -214,16 +225,8 @@ TEST_F(GlobalReads, AReadWhoseReportReturnsGivesUndefined) {
 // compiled script ran, names every frame innermost first, each compiled one
 // at the line it was running; a value the chain adds to goes through.
 TEST_F(GlobalReads, AnErrorDeepInMixedCallsNamesEveryFrameAndLine) {
-    DataWriter::AssemblerNames names;
-    names.variable = [](const std::string& n) { return Variable_SlotIdForName(n.c_str()); };
-    names.function = [](const std::string& n) { return Function_Find(n.c_str()); };
-    DataWriter::AssembledCode code = DataWriter::Assemble("push.v argument $#0\ncall.i to_outer 1\nret.v\n", names);
-    ASSERT_EQ(code.error, "");
-    g_traceProgram = code.Bytes();
-    std::vector<const char*> strings;
-    for (const std::string& s : code.strings) strings.push_back(s.c_str());
-    g_VMStrings = strings.data();
-    g_VMStringCount = (int32_t)strings.size();
+    Program program("push.v argument $#0\ncall.i to_outer 1\nret.v\n");
+    g_traceProgram = &program;
     auto run = [](Value arg) {
         return Outcome([&](RValue* result) {
             RValue* argv[1] = {&arg.v};
@@ -238,4 +241,5 @@ TEST_F(GlobalReads, AnErrorDeepInMixedCallsNamesEveryFrameAndLine) {
               "\"kiv_Script_trace_middle (line 94)\",\"kiv_Script_trace_outer (line 95)\",\"to_outer (line -1)\","
               "\"kiv_Script_trace_top (line 97)\" ]");
     EXPECT_EQ(g_StackTraceHead, nullptr);
+    g_traceProgram = nullptr;
 }
