@@ -723,7 +723,11 @@
 // the result 7; the call that recurses adds each call's argument cell (5),
 // the first argument read again after the first call (4), each result's
 // kind tested (3 each), the second result's tag kept through memory and
-// the sum's kinds tested again (6), the addition 4.
+// the sum's kinds tested again (6), the addition 4. The game's own objects
+// built again (Release, ccache off, ninja -j2 kvgame pinned to two cores
+// with the runtime already built, user and system CPU from /usr/bin/time,
+// beside a Debug build of the game's tests): 380.7 s before, 349.5 s
+// after, inside what the load moves a build by.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
