@@ -7,8 +7,9 @@
 // does not have to:
 //   - KIV_SCRIPT / KIV_EVENT open a frame that links the stack-trace entry,
 //     sets the current array owner to self and, on every exit (exceptions
-//     included), restores the stack-trace head and the array owner (the
-//     owner stack is kept balanced by the routines that push on it);
+//     included), restores the stack-trace head and, after a builtin call
+//     (the one thing a body calls that can leave it moved), the array owner
+//     (the owner stack is kept balanced by the routines that push on it);
 //   - self and other are the current pair, which a call from a body keeps
 //     and only events, room code, with-blocks and the runtime's entries
 //     change (each puts back what it found on every exit);
@@ -752,21 +753,15 @@ struct FrameLink {
         record.line = 0;
         g_StackTraceHead = &record;
     }
-    // The array owner goes back to the self the body was entered with (which
-    // was the owner then, and is the self again on every exit): a body may
-    // have set it, as array_set_owner does.
-    ~FrameLink() {
-        g_StackTraceHead = record.previous;
-        g_CurrentArrayOwner = (intptr_t)g_Self;
-    }
+    ~FrameLink() { g_StackTraceHead = record.previous; }
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
 };
 
 // The array owner while a body runs is its self. A call that finds its self
 // already the owner, as every call from a body to a script on the same self
-// does, has nothing to save: its record puts its self back as the owner on
-// exit. One that does not (a call from inside a with-block or after the body
+// does, has nothing to save: its frame puts its self back as the owner on
+// exit when the body called a builtin. One that does not (a call from inside a with-block or after the body
 // set the owner, the runtime's entries, an event) sets it for the body and
 // puts back what it found, exceptions included.
 struct OwnerScope {
@@ -833,9 +828,19 @@ public:
     // A head's frame owns nothing, which the compiler sees where the body is
     // inlined; a frame of its own is let go out of line, so the frame never
     // has its address taken on the unwinding paths.
+    // The array owner goes back to the self the body was entered with (which
+    // was the owner then, and is the self again on every exit) when the body
+    // called a builtin: one may have set it, as array_set_owner does, and
+    // nothing else a body calls leaves it moved (a script's entry puts back
+    // what it found, a with-block's calls too). A body that calls no builtin
+    // puts nothing back.
     [[gnu::always_inline]] ~Frame() {
+        if (builtinCalled) g_CurrentArrayOwner = (intptr_t)g_Self;
         if (own_) Drop(own_);
     }
+    // Set before a builtin runs, so an error it raises after moving the owner
+    // puts the owner back as it unwinds.
+    bool builtinCalled = false;
 
     // A store to the linked record. Only the runtime's routines read it, and
     // only from calls made on this thread, so the compiler keeps every store
@@ -972,6 +977,7 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
     // The result is held from the start: a builtin that fills it in and then
     // raises an error leaves it to be released as the error unwinds.
     Value result;
+    f.builtinCalled = true;
     Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(), n,
                         index, packed);
     return result;

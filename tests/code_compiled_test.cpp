@@ -140,17 +140,29 @@ KIV_SCRIPT(owner_kept) {
     Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
 }
 
-// owner_sets sets the array owner as array_set_owner does, and its twin
-// then raises an error; owner_calls calls both on its own self (so neither
-// call has an owner to save) and gives, after each: [owner is its self
-// again after the return, and after the error].
+// set_owner(owner[, fail]): sets the array owner, as array_set_owner does,
+// and raises an error after it when asked.
+int32_t b_setowner;
+void SetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    g_CurrentArrayOwner = (intptr_t)RValue_ToReal(&args[0]);
+    if (argc > 1 && RValue_ToReal(&args[1]) != 0) Error_Raise("the owner was set");
+}
+// owner_sets sets the array owner through that builtin, its twin then
+// raises an error, and owner_set_fails has the builtin raise it; owner_calls
+// calls all three on its own self (so no call has an owner to save) and
+// gives, after each: [owner is its self again after the return, after the
+// error, after the builtin's error].
 KIV_SCRIPT(owner_sets) {
-    Line(85); g_CurrentArrayOwner = 55;
+    Line(85); kiv::CallBuiltin(frame, b_setowner, {Value(55)});
     return result;
 }
 KIV_SCRIPT(owner_sets_then_fails) {
-    Line(86); g_CurrentArrayOwner = 56;
+    Line(86); kiv::CallBuiltin(frame, b_setowner, {Value(56)});
     Line(87); Script(sum_below, Str("x"));
+    return result;
+}
+KIV_SCRIPT(owner_set_fails) {
+    Line(86); kiv::CallBuiltin(frame, b_setowner, {Value(57), Value(1)});
     return result;
 }
 KIV_SCRIPT(owner_calls) {
@@ -161,7 +173,12 @@ KIV_SCRIPT(owner_calls) {
     } catch (QVKIVException&) {
     }
     Value afterError(g_CurrentArrayOwner == (intptr_t)frame.self);
-    Return(kiv::CallBuiltin(frame, b_newarray, {afterReturn, afterError}));
+    try {
+        Script(owner_set_fails);
+    } catch (QVKIVException&) {
+    }
+    Value afterBuiltinError(g_CurrentArrayOwner == (intptr_t)frame.self);
+    Return(kiv::CallBuiltin(frame, b_newarray, {afterReturn, afterError, afterBuiltinError}));
 }
 
 // echo(v): gives its argument back as it came, or nothing with no argument;
@@ -260,6 +277,8 @@ protected:
         b_instanceof = Function_Find("@@instanceof@@");
         b_callstack = Function_Find("debug_get_callstack");
         b_newarray = Function_Find("@@NewKIVArray@@");
+        Function_Add("test_set_owner", SetOwner, 1);
+        b_setowner = Function_Find("test_set_owner");
     }
 };
 
@@ -339,7 +358,7 @@ TEST_F(Compiled, DirectCallsGiveTheCallerItsArrayOwnerBack) {
     const struct {
         ScriptFunction script;
         const char* seen;
-    } cases[] = {{kiv_Script_owner_kept, "[ 77,1,77,77 ]"}, {kiv_Script_owner_calls, "[ 1,1 ]"}};
+    } cases[] = {{kiv_Script_owner_kept, "[ 77,1,77,77 ]"}, {kiv_Script_owner_calls, "[ 1,1,1 ]"}};
     for (const auto& c : cases) {
         QVObjectBase* self = Struct_New();
         g_CurrentArrayOwner = 1234;

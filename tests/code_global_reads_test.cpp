@@ -19,7 +19,7 @@ using kiv::Value;
 
 namespace {
 
-int32_t g_deck, b_typeof, b_kind, b_exists, b_get;
+int32_t g_deck, b_typeof, b_kind, b_exists, b_get, b_run;
 
 // arg_kind(v): the kind of the value it was handed.
 void F_ArgKind(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -49,12 +49,80 @@ KIV_SCRIPT(read_get) {
     Line(10); Return(kiv::CallBuiltin(frame, b_get, {Str("deck")}));
 }
 
+// A call chain for the stack trace: a compiled script runs interpreted code
+// through a builtin, which calls three compiled scripts deep through
+// another; the innermost raises an error on its argument.
+KIV_SCRIPT(trace_inner) {
+    Line(91); Value x = Arg(0);
+    Line(92); Return(x - 1);
+}
+KIV_SCRIPT(trace_middle) {
+    Line(93); Value x = Arg(0);
+    Line(94); Return(Script(trace_inner, x));
+}
+KIV_SCRIPT(trace_outer) {
+    Line(95); Return(Script(trace_middle, Arg(0)));
+}
+// Bytecode assembled from text, its strings the interpreter's while it
+// lives; Run executes it as the body of an interpreted entry.
+struct Program {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> texts;
+    std::vector<const char*> strings;
+    explicit Program(const std::string& src) {
+        DataWriter::AssemblerNames names;
+        names.variable = [](const std::string& n) {
+            return n == "deck" ? Variable_AddGlobalName(n.c_str()) : Variable_SlotIdForName(n.c_str());
+        };
+        names.function = [](const std::string& n) { return Function_Find(n.c_str()); };
+        DataWriter::AssembledCode code = DataWriter::Assemble(src, names);
+        EXPECT_EQ(code.error, "") << src;
+        bytes = code.Bytes();
+        texts = code.strings;
+        for (const std::string& t : texts) strings.push_back(t.c_str());
+        g_VMStrings = strings.data();
+        g_VMStringCount = (int32_t)strings.size();
+    }
+    ~Program() {
+        g_VMStrings = nullptr;
+        g_VMStringCount = 0;
+    }
+    void Run(QVObjectBase* self, RValue* result, int argc, RValue* args) {
+        VMBuffer buffer;
+        buffer.code = bytes.data();
+        buffer.length = (int32_t)bytes.size();
+        struct Release {
+            VMBuffer* b;
+            ~Release() { VMBuffer_Release(b); }
+        } release{&buffer};
+        CCode entry(-1, 0);
+        entry.bytecode = &buffer;
+        entry.name = "program";
+        VM_Execute(&entry, self, nullptr, result, nullptr, argc, args);
+    }
+};
+Program* g_traceProgram = nullptr;
+void F_ToOuter(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    RValue* argv[1] = {&args[0]};
+    kiv_Script_trace_outer((QVObjectBase*)self, (QVObjectBase*)other, result, argc, argv);
+}
+void F_RunProgram(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+    g_traceProgram->Run((QVObjectBase*)self, result, argc, args);
+}
+KIV_SCRIPT(trace_top) {
+    Line(96); Value x = Arg(0);
+    Line(97); Return(kiv::CallBuiltin(frame, b_run, {x}));
+}
+
 class GlobalReads : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         Variable_RegisterBuiltins();
         Function_Add("arg_kind", F_ArgKind, 1, 0);
+        Function_Add("to_outer", F_ToOuter, 1, 1);
+        Function_Add("run_program", F_RunProgram, 1, 1);
+        b_run = Function_Find("run_program");
         VM_Init();
         g_deck = GlobalId("deck");
         b_typeof = Function_Find("@@typeof@@");
@@ -88,32 +156,11 @@ protected:
     // The program run by the interpreter as the body of a frame of the
     // given name at the given line, as compiled code calls it.
     static std::string Interpreted(const std::string& src, const char* frameName, int line) {
-        DataWriter::AssemblerNames names;
-        names.variable = [](const std::string& n) {
-            return n == "deck" ? Variable_AddGlobalName(n.c_str()) : Variable_SlotIdForName(n.c_str());
-        };
-        names.function = [](const std::string& n) { return Function_Find(n.c_str()); };
-        DataWriter::AssembledCode code = DataWriter::Assemble(src, names);
-        EXPECT_EQ(code.error, "") << src;
-        std::vector<uint8_t> bytes = code.Bytes();
-        std::vector<const char*> strings;
-        for (const std::string& s : code.strings) strings.push_back(s.c_str());
-        g_VMStrings = strings.data();
-        g_VMStringCount = (int32_t)strings.size();
-        VMBuffer buffer;
-        buffer.code = bytes.data();
-        buffer.length = (int32_t)bytes.size();
-        CCode entry(-1, 0);
-        entry.bytecode = &buffer;
-        entry.name = "reads";
-        std::string out = Outcome([&](RValue* result) {
+        Program program(src);
+        return Outcome([&](RValue* result) {
             StackTraceScope frame(frameName, line);
-            VM_Execute(&entry, nullptr, nullptr, result, nullptr, 0, nullptr);
+            program.Run(nullptr, result, 0, nullptr);
         });
-        g_VMStrings = nullptr;
-        g_VMStringCount = 0;
-        VMBuffer_Release(&buffer);
-        return out;
     }
 };
 
@@ -172,4 +219,27 @@ TEST_F(GlobalReads, AReadWhoseReportReturnsGivesUndefined) {
     Error_SetReporter(previous);
     EXPECT_EQ(RValue_ToText(&result), "0");
     RValue_Free(&result);
+}
+
+// An error raised three compiled calls deep, below interpreted code that a
+// compiled script ran, names every frame innermost first, each compiled one
+// at the line it was running; a value the chain adds to goes through.
+TEST_F(GlobalReads, AnErrorDeepInMixedCallsNamesEveryFrameAndLine) {
+    Program program("push.v argument $#0\ncall.i to_outer 1\nret.v\n");
+    g_traceProgram = &program;
+    auto run = [](Value arg) {
+        return Outcome([&](RValue* result) {
+            RValue* argv[1] = {&arg.v};
+            kiv_Script_trace_top(nullptr, nullptr, result, 1, argv);
+        });
+    };
+    EXPECT_EQ(run(Value(4)), "3");
+    RValue text;
+    RValue_InitStringCopy(&text, "x");
+    EXPECT_EQ(run(Value::Adopt(text)),
+              "unable to convert string \"x\" to number [ \"kiv_Script_trace_inner (line 92)\","
+              "\"kiv_Script_trace_middle (line 94)\",\"kiv_Script_trace_outer (line 95)\",\"to_outer (line -1)\","
+              "\"kiv_Script_trace_top (line 97)\" ]");
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+    g_traceProgram = nullptr;
 }

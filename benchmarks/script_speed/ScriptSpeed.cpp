@@ -680,6 +680,55 @@
 // number head 43.4 against 13.0, the loop 8.9 against 8.0, strings 1,030
 // against 885 (the interpreter 243 against 209), so the game stays on GCC.
 //
+// The ordinary head puts the array owner back only after a builtin call.
+// Of everything a body calls, only a builtin can leave the owner moved (as
+// array_set_owner does): a script's entry puts back what it found (its own
+// frame, or the out-of-line path that saved the owner), a with-block's
+// calls go the saving way, and the runtime's entries save and restore it.
+// So a body's frame marks itself before it calls a builtin (before, so an
+// error the builtin raises after moving the owner still has it put back as
+// it unwinds), and the frame's end sets the owner back to its self only
+// when marked; in a body that calls no builtin the compiler drops both.
+// Per unit in callgrind instructions, before -> after (Release,
+// --callgrind, the builds before and after on the same machine):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        12.4 -> 12.4     54.0 -> 51.9      208.8 -> 208.7  252.2    10.4
+//   loop step        8.0              8.0               95.1           116.0      6.0
+//   string         884.4 -> 884.2   884.4 -> 884.2    1876.5 -> 1876.2 3544     319.4
+//
+// Measured and left out, fib on the general head (--way general, sizes 18
+// and 20, against 54.0): a script's result taken in with its kind written
+// as the constant number on the number path, so the addition's kind test
+// would fold, 54.5 (the out-of-line path that settles unset rejoins it and
+// the kind comes back as a register). Measured to size the directions not
+// built, in builds not kept: with no stack-trace record at all (nothing
+// linked or unlinked at entry or exit, no line stored; the gate and the
+// owner kept) a call takes 45.0, so a trace that costs nothing until read
+// could save at most 9.0 a call; with no bookkeeping at all 39.5, as
+// before. Such a trace was not built: the machine stack walked at the throw
+// names a frame by its return address, but a line needs a store the walk
+// can find (a label in the code is not one: the compiler moves the general
+// paths of a statement into the function's cold part, far from the
+// statement's own code, and a statement's code from before its label); a
+// compiled entry that the compiler inlines into its caller (every batch of
+// the game's files gives it the chance) or clones loses its frame from the
+// walk unless every entry is kept out of line and uncloned; and the error
+// paths that raise are out-of-line routines that know no frame. Every
+// design that keeps the line where a walk finds it stores at least what the
+// record stores now. What 51.9 is made of (the early return and the call
+// that recurses, as counted from the code): the gate 3, the record 7 (its
+// link, name, first line and the first argument's cell) and its unlinking
+// 2, two saved registers and the stack 6, the kind 3, the comparison 6,
+// the result 7; the call that recurses adds each call's argument cell (5),
+// the first argument read again after the first call (4), each result's
+// kind tested (3 each), the second result's tag kept through memory and
+// the sum's kinds tested again (6), the addition 4. The game's own objects
+// built again (Release, ccache off, ninja -j2 kvgame pinned to two cores
+// with the runtime already built, user and system CPU from /usr/bin/time,
+// beside a Debug build of the game's tests): 380.7 s before, 349.5 s
+// after, inside what the load moves a build by.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
