@@ -121,7 +121,7 @@ TEST_F(LoopStages, TheCollectorThreadRunsFromTheGameLoadToItsShutDown) {
     GC_SetMultithreaded(true);
     int32_t before = Registry_Count();
     RunFrames(5);
-    GC_Collect(0);  // a whole collection: what is left of the 250 structs goes to the thread
+    GC_Collect(4);  // a whole collection, every generation: what is left of the 250 structs goes to the thread
     GC_WaitForThread();
     EXPECT_LT(Registry_Count(), before + 50);
     Runner_ShutdownGame();
