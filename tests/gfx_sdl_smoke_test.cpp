@@ -24,19 +24,48 @@
 
 namespace {
 
+// The window's picture, bottom row first as GL reads it (Mesa keeps the
+// presented picture in the back buffer after the swap).
+std::vector<uint32_t> WindowPicture(int w, int h) {
+    std::vector<uint32_t> pixels((size_t)w * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// A hidden GL window on the video started, for a world the test starts in
+// a scope of its own; it goes with the video.
+struct HiddenWindow {
+    SDL_Window* sdl = nullptr;
+    PlatformWindow* window = nullptr;
+    bool Open(const char* title, int w, int h) {
+        sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (sdl) window = PlatformWindow_CreateSDL(sdl);
+        return sdl != nullptr;
+    }
+    ~HiddenWindow() {
+        delete window;
+        if (sdl) {
+            GfxTest_KeepDriversLoaded();
+            SDL_DestroyWindow(sdl);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
 TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const int w = 64, h = 48;
-    SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN smoke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    PlatformWindow* window = PlatformWindow_CreateSDL(sdl);
+    HiddenWindow x;
+    ASSERT_TRUE(x.Open("KELDRAVEN smoke", w, h)) << SDL_GetError();
     {
         GfxWorld world;
         uint32_t failures = Graphics_CheckFailureCount();
-        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, window));
+        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, x.window));
         EXPECT_FALSE(Display_Context()->IsHeadless());
         ClearScreen(Rgba(0, 0, 255));
         Quad16(0, 0, 16, 8, Rgba(255, 0, 0));
@@ -45,12 +74,7 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         EXPECT_TRUE(g_FrameTiming.windowShown);
         EXPECT_EQ(Graphics_CheckFailureCount(), failures) << Graphics_LastCheckMessage();
 
-        // The window's picture, bottom row first as GL reads it (Mesa keeps
-        // the presented picture in the back buffer after the swap).
-        std::vector<uint32_t> pixels((size_t)w * h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<uint32_t> pixels = WindowPicture(w, h);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         auto windowPixel = [&](int x, int y) { return pixels[(size_t)(h - 1 - y) * w + x]; };
         EXPECT_EQ(windowPixel(2, 2), Rgba(255, 0, 0));
@@ -59,19 +83,6 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         EXPECT_EQ(windowPixel(40, 2), Rgba(0, 0, 255));
         Graphics_StartFrame();
     }
-    delete window;
-    GfxTest_KeepDriversLoaded();
-    SDL_DestroyWindow(sdl);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// The window's picture, bottom row first as GL reads it.
-std::vector<uint32_t> WindowPicture(int w, int h) {
-    std::vector<uint32_t> pixels((size_t)w * h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 // Video on the X display. An X server resets when its last client goes (a
@@ -100,14 +111,12 @@ TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
     EnvironmentOverride::RestoreAll();
     // Sides of a power of two and not (64 x 48) become two that are not.
     const int w = 64, h = 48, nw = 100, nh = 60;
-    SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN resize", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    PlatformWindow* window = PlatformWindow_CreateSDL(sdl);
+    HiddenWindow x;
+    ASSERT_TRUE(x.Open("KELDRAVEN resize", w, h)) << SDL_GetError();
     {
         GfxWorld world;
         uint32_t failures = Graphics_CheckFailureCount();
-        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, window));
+        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, x.window));
         g_FrameTiming.sleepTiming = 1;
         ClearScreen(Rgba(0, 0, 0));
         ASSERT_TRUE(Graphics_EndFrame(true));
@@ -149,10 +158,6 @@ TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
         EXPECT_EQ(windowPixel(nw - 3, nh - 3), Rgba(0, 0, 255));
         Graphics_StartFrame();
     }
-    delete window;
-    GfxTest_KeepDriversLoaded();
-    SDL_DestroyWindow(sdl);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The window layers a page texture is made for off the main thread: X11

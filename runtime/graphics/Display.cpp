@@ -484,13 +484,15 @@ bool ComingSwapSize(int32_t* width, int32_t* height) {
 }
 
 // The coming buffer is made in two steps, each in a wait that has the
-// time it took last (a software renderer's blit programs, 15 to 50 ms):
-// the buffer with its one-to-one blit, which the reset needs, then its
-// scaled one, for a later change of scale.
+// time it took last: the buffer with its one-to-one blit, which the reset
+// needs (a software renderer builds the blit's program in 15 to 25 ms),
+// then its scaled blit, for a later change of scale (45 ms: longer than a
+// wait at 30 frames a second, so left to a slower room's or none).
 struct PrepareState {
-    int32_t width = 0, height = 0;  // the size the steps made are for
+    const GfxSwapChain* chain = nullptr;  // the chain and size the steps made are for
+    int32_t width = 0, height = 0;
     int32_t steps = 0;
-    int64_t stepMicros[2] = {20000, 40000};
+    int64_t stepMicros[2] = {20000, 45000};
 };
 PrepareState g_Prepare;
 }  // namespace
@@ -502,7 +504,8 @@ int64_t Display_IdleTime(int64_t waitMicros) {
     if (waitMicros <= 0 || !g_SwapChain || !g_Context || g_Context->IsHeadless() ||
         !ComingSwapSize(&width, &height))
         return waitMicros;
-    if (width != p.width || height != p.height) {
+    if (g_SwapChain != p.chain || width != p.width || height != p.height) {
+        p.chain = g_SwapChain;
         p.width = width;
         p.height = height;
         p.steps = 0;
