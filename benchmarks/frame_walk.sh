@@ -155,6 +155,32 @@
 # 207 to 210), the program's first two frames 62 to 70 ms (before 143 to
 # 175).
 #
+# Windowed, the frame that resizes the swap chain to the scaled window (the
+# title menu's thirteenth, frame 51) spent on the main thread: the blit
+# program for a buffer whose sides are no longer a power of two 15 to 23
+# ms, the buffer made twice 1.5, the screen target 1.6, the depth buffer
+# 0.8, the window's centring 0.8 (0.2 of CPU), clears 0.3, the frame's
+# draw 3.9 (2.5 in the frames after), its present 2.9 (probes with the
+# renderer finished at each step, one run alone). With the coming size's
+# buffer and its blit made in the wait of a frame of the countdown before
+# the reset (the second's: 20 to 23 ms of a 24 to 27 ms wait) and the
+# buffer asked for again kept, that frame's display reset takes 4.0 to 4.8
+# ms. Figures (Release, the title walk of 2,400 frames three times and the
+# screens walk of 3,000 twice, windowed, side by side with the build
+# before, one core each; load average 4 to 9 on 15 cores): frame 51 37 to
+# 47 ms, 12 to 16 ms of the main thread's CPU (before 62 to 72 ms, 27 to 45
+# ms), the countdown frame that makes the buffer 32 to 37 ms (31 to 32 ms
+# of the main thread's CPU; before 29 to 36), no interval of our own CPU
+# above 50 ms past a room's first two frames (before frame 51 in every
+# run); the room changes windowed the title menu's 52 to 57 ms (before 54
+# to 57), the run set-up's 73 to 78 (74 to 76), the next room's 67 to 79
+# (71 to 75), the program's first two frames 41 to 44 (41 to 45), and
+# headless (the title walk twice, screens once) 51 to 57 (51 to 53), 75 to
+# 78 (74 to 76), 71 to 75 (73 to 76), 40 to 44 (41 to 44). The scaled
+# blit of the new buffer's kind (45 ms) fits no wait at 30 frames a
+# second: a later change of scale still builds it in the first frame that
+# shows the window at its new size.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -17,25 +17,55 @@
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/Window.h"
 #include "runtime/graphics/gl/GLContext.h"
 #include "support/EnvironmentOverride.h"
 #include "support/GfxTestKit.h"
 
 namespace {
 
+// The window's picture, bottom row first as GL reads it (Mesa keeps the
+// presented picture in the back buffer after the swap).
+std::vector<uint32_t> WindowPicture(int w, int h) {
+    std::vector<uint32_t> pixels((size_t)w * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// A hidden GL window on the video started, for a world the test starts in
+// a scope of its own; it goes with the video.
+struct HiddenWindow {
+    SDL_Window* sdl = nullptr;
+    PlatformWindow* window = nullptr;
+    bool Open(const char* title, int w, int h) {
+        sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (sdl) window = PlatformWindow_CreateSDL(sdl);
+        return sdl != nullptr;
+    }
+    ~HiddenWindow() {
+        delete window;
+        if (sdl) {
+            GfxTest_KeepDriversLoaded();
+            SDL_DestroyWindow(sdl);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
 TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const int w = 64, h = 48;
-    SDL_Window* sdl = SDL_CreateWindow("KELDRAVEN smoke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    PlatformWindow* window = PlatformWindow_CreateSDL(sdl);
+    HiddenWindow x;
+    ASSERT_TRUE(x.Open("KELDRAVEN smoke", w, h)) << SDL_GetError();
     {
         GfxWorld world;
         uint32_t failures = Graphics_CheckFailureCount();
-        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, window));
+        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, x.window));
         EXPECT_FALSE(Display_Context()->IsHeadless());
         ClearScreen(Rgba(0, 0, 255));
         Quad16(0, 0, 16, 8, Rgba(255, 0, 0));
@@ -44,12 +74,7 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         EXPECT_TRUE(g_FrameTiming.windowShown);
         EXPECT_EQ(Graphics_CheckFailureCount(), failures) << Graphics_LastCheckMessage();
 
-        // The window's picture, bottom row first as GL reads it (Mesa keeps
-        // the presented picture in the back buffer after the swap).
-        std::vector<uint32_t> pixels((size_t)w * h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<uint32_t> pixels = WindowPicture(w, h);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         auto windowPixel = [&](int x, int y) { return pixels[(size_t)(h - 1 - y) * w + x]; };
         EXPECT_EQ(windowPixel(2, 2), Rgba(255, 0, 0));
@@ -58,19 +83,6 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         EXPECT_EQ(windowPixel(40, 2), Rgba(0, 0, 255));
         Graphics_StartFrame();
     }
-    delete window;
-    GfxTest_KeepDriversLoaded();
-    SDL_DestroyWindow(sdl);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// The window's picture, bottom row first as GL reads it.
-std::vector<uint32_t> WindowPicture(int w, int h) {
-    std::vector<uint32_t> pixels((size_t)w * h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 // Video on the X display. An X server resets when its last client goes (a
@@ -84,6 +96,68 @@ bool StartVideoOnX11() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// The game scales its window: the window takes the new size at once, the
+// display resets some frames on and makes the swap chain's buffer of that
+// size. The buffer and its present blit (a program a software renderer
+// builds for each kind of source) are made in the waits of the frames
+// between, so the reset's frame builds none, and the first present at the
+// new size shows the frame the right way up over the whole window.
+TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(StartVideoOnX11()) << SDL_GetError();
+    EnvironmentOverride::RestoreAll();
+    // Sides of a power of two and not (64 x 48) become two that are not.
+    const int w = 64, h = 48, nw = 100, nh = 60;
+    HiddenWindow x;
+    ASSERT_TRUE(x.Open("KELDRAVEN resize", w, h)) << SDL_GetError();
+    {
+        GfxWorld world;
+        uint32_t failures = Graphics_CheckFailureCount();
+        ASSERT_TRUE(world.Start(w, h, GfxWorld::GL, x.window));
+        g_FrameTiming.sleepTiming = 1;
+        ClearScreen(Rgba(0, 0, 0));
+        ASSERT_TRUE(Graphics_EndFrame(true));
+        Graphics_StartFrame();
+        const int32_t kindsAtStart = GR_D3D_Device->PresentKindsReady();
+        EXPECT_EQ(kindsAtStart, 2);  // the first buffer's, one to one and scaled
+
+        Window_SetSize(nw, nh);
+        ASSERT_GT(g_DisplayState.displayChangeCountdown, 1);
+        int32_t kindsBeforeReset = -1;
+        // The frames as the loop runs them: the wait, the display's tick
+        // (which resizes the window in the first), the frame.
+        for (int frame = 0; frame < 20 && g_DisplayState.displayChangeCountdown > 0; ++frame) {
+            Display_IdleTime(1000000);
+            if (g_DisplayState.displayChangeCountdown == 1) kindsBeforeReset = GR_D3D_Device->PresentKindsReady();
+            Display_FrameTick();
+            ClearScreen(Rgba(0, 0, 0));
+            ASSERT_TRUE(Graphics_EndFrame(true));
+            Graphics_StartFrame();
+        }
+        EXPECT_EQ(g_SwapChain->width, (uint32_t)nw);
+        EXPECT_EQ(g_SwapChain->height, (uint32_t)nh);
+        // The new kind's blits, one to one and scaled, were made before the
+        // reset, and the reset made none.
+        EXPECT_EQ(kindsBeforeReset, kindsAtStart + 2);
+        EXPECT_EQ(GR_D3D_Device->PresentKindsReady(), kindsBeforeReset);
+
+        ClearScreen(Rgba(0, 0, 255));
+        Quad16(0, 0, 16, 8, Rgba(255, 0, 0));
+        ASSERT_TRUE(Graphics_EndFrame(true));
+        EXPECT_EQ(GR_D3D_Device->PresentKindsReady(), kindsBeforeReset);
+        EXPECT_EQ(Graphics_CheckFailureCount(), failures) << Graphics_LastCheckMessage();
+        std::vector<uint32_t> pixels = WindowPicture(nw, nh);
+        auto windowPixel = [&](int x, int y) { return pixels[(size_t)(nh - 1 - y) * nw + x]; };
+        EXPECT_EQ(windowPixel(2, 2), Rgba(255, 0, 0));
+        EXPECT_EQ(windowPixel(15, 7), Rgba(255, 0, 0));
+        EXPECT_EQ(windowPixel(2, nh - 3), Rgba(0, 0, 255));
+        EXPECT_EQ(windowPixel(nw - 3, 2), Rgba(0, 0, 255));
+        EXPECT_EQ(windowPixel(nw - 3, nh - 3), Rgba(0, 0, 255));
+        Graphics_StartFrame();
+    }
 }
 
 // The window layers a page texture is made for off the main thread: X11

@@ -16,6 +16,7 @@
 #include "runtime/graphics/gl/GLContext.h"
 #include "runtime/graphics/sdl/PlatformWindow.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/core/PlatformThread.h"
 #include "runtime/graphics/Surface.h"
 
 DisplayState g_DisplayState;
@@ -459,6 +460,70 @@ void Display_GetMonitorSize(int32_t* width, int32_t* height) {
     }
     *width = g_DisplayState.displayWidth;
     *height = g_DisplayState.displayHeight;
+}
+
+namespace {
+// The swap chain's size after the display reset on its way, as
+// Display_ApplyChanges gives it; false with none coming or no new size.
+bool ComingSwapSize(int32_t* width, int32_t* height) {
+    const DisplayState& s = g_DisplayState;
+    if (s.displayChangeCountdown < 1) return false;
+    if (s.fullscreenRequested) {
+        if (s.fullscreenActive) return false;  // staying full screen
+        Display_GetMonitorSize(width, height);
+    } else if (s.pendingWidth != -1 && s.pendingHeight != -1) {
+        *width = s.pendingWidth;
+        *height = s.pendingHeight;
+    } else if (s.savedWidth != -1) {
+        *width = s.savedWidth;
+        *height = s.savedHeight;
+    } else {
+        return false;
+    }
+    return *width > 0 && *height > 0 && (*width != s.swapWidth || *height != s.swapHeight);
+}
+
+// The coming buffer is made in two steps, each in a wait that has the
+// time it took last: the buffer with its one-to-one blit, which the reset
+// needs (a software renderer builds the blit's program in 15 to 25 ms),
+// then its scaled blit, for a later change of scale (45 ms: longer than a
+// wait at 30 frames a second, so left to a slower room's or none).
+struct PrepareState {
+    const GfxSwapChain* chain = nullptr;  // the chain and size the steps made are for
+    int32_t width = 0, height = 0;
+    int32_t steps = 0;
+    int64_t stepMicros[2] = {20000, 45000};
+};
+PrepareState g_Prepare;
+}  // namespace
+
+int64_t Display_IdleTime(int64_t waitMicros) {
+    const DisplayState& s = g_DisplayState;
+    PrepareState& p = g_Prepare;
+    int32_t width = 0, height = 0;
+    if (waitMicros <= 0 || !g_SwapChain || !g_Context || g_Context->IsHeadless() ||
+        !ComingSwapSize(&width, &height))
+        return waitMicros;
+    if (g_SwapChain != p.chain || width != p.width || height != p.height) {
+        p.chain = g_SwapChain;
+        p.width = width;
+        p.height = height;
+        p.steps = 0;
+    }
+    // The reset is this frame's after the countdown's last wait: the buffer
+    // it takes is made then whatever the wait.
+    bool last = s.displayChangeCountdown == 1;
+    int64_t left = waitMicros;
+    while (p.steps < 2 && (left >= p.stepMicros[p.steps] || (last && p.steps == 0))) {
+        int64_t start = PlatformClock_MonotonicMicros();
+        g_SwapChain->PrepareBuffers((uint32_t)width, (uint32_t)height, GFX_FORMAT_B8G8R8A8_UNORM, p.steps == 1);
+        int64_t took = PlatformClock_MonotonicMicros() - start;
+        // A slow step counts at once; a fast one brings the estimate halfway down.
+        p.stepMicros[p.steps] = std::max(took, (p.stepMicros[p.steps] + took) / 2);
+        ++p.steps;
+        left -= took;
+    }
+    return std::max<int64_t>(left, 0);
 }
 
 void Display_FrameTick() {

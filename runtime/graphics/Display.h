@@ -108,6 +108,12 @@ void Display_GetMonitorSize(int32_t* width, int32_t* height);
 // before Graphics_StartFrame: moves the window while the countdown runs and
 // resets the display when it reaches 1.
 void Display_FrameTick();
+// Main thread, in a frame's wait for the next one (`waitMicros` of it
+// left): while a display change counts down, the swap chain's buffer of
+// the size the reset will give is made with what presenting it needs, when
+// the wait has the time for it (in the countdown's last wait in any case),
+// so the frame that resets makes none. Answers the wait left.
+int64_t Display_IdleTime(int64_t waitMicros);
 
 // Release.
 void Graphics_RecoverLostDevice();

@@ -317,6 +317,20 @@ public:
     virtual GfxResult SetFullscreenState(bool fullscreen) = 0;
     virtual GfxResult GetBuffer(uint32_t index, GfxTexture** out) = 0;  // the chain keeps ownership
     virtual GfxResult Present(uint32_t syncInterval, uint32_t flags) = 0;
+    // A step towards the buffer a coming ResizeBuffers to that size and
+    // format will take (a resize the window is already making), made ahead
+    // with what presenting it one to one needs, and scaled too when asked,
+    // so the frame that resizes makes none of it; each step is a share of
+    // the work fit for a frame's wait. True when no step is left (or none
+    // can be made: the resize makes its own). One prepared for another
+    // size goes.
+    virtual bool PrepareBuffers(uint32_t width, uint32_t height, GfxFormat format, bool scaledToo) {
+        (void)width;
+        (void)height;
+        (void)format;
+        (void)scaledToo;
+        return true;
+    }
     // True when the output showing the chain can be waited on for its
     // vertical blank; WaitForVBlank then blocks until the next one.
     virtual bool GetContainingOutput() = 0;
@@ -421,6 +435,9 @@ public:
     // submitted that read it are done).
     virtual void HoldTextureMaking(bool held) { (void)held; }
     virtual int32_t SpareTextures() { return 0; }
+    // Tests: how many kinds of present the device has made ready (a
+    // software renderer builds a program for each at its first use).
+    virtual int32_t PresentKindsReady() { return 0; }
 
     // Pipeline.
     virtual void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) = 0;

@@ -338,6 +338,7 @@ int32_t Run_TimedFrame() {
                 if (cleared) wait = 0;
             }
             if (wait > 0) wait = Run_FreeDeferredObjects(wait);
+            if (wait > 0) wait = Display_IdleTime(wait);
             if (wait > 0) wait = TexturePrefetch_IdleTime(wait);
             if (wait > 0) Timing_Sleep(wait, true);
         }

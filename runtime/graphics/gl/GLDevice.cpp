@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -240,8 +241,13 @@ class GLSwapChainImpl final : public GfxSwapChain {
 public:
     GLDevice* owner = nullptr;
     GLTextureImpl* buffer = nullptr;
-    ~GLSwapChainImpl() override { delete buffer; }  // orphaned: the names went with the context
+    GLTextureImpl* prepared = nullptr;  // the buffer a coming resize takes
+    ~GLSwapChainImpl() override {  // orphaned: the names went with the context
+        delete buffer;
+        delete prepared;
+    }
     GfxResult ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t flags) override;
+    bool PrepareBuffers(uint32_t w, uint32_t h, GfxFormat f, bool scaledToo) override;
     GfxResult SetFullscreenState(bool on) override { fullscreen = on; return GFX_OK; }
     GfxResult GetBuffer(uint32_t index, GfxTexture** out) override {
         if (!out) return GFX_E_INVALIDARG;
@@ -312,14 +318,21 @@ public:
         if (Maker()) maker->Hold(held);
     }
     int32_t SpareTextures() override { return maker ? maker->SparesMade() : 0; }
+    int32_t PresentKindsReady() override { return std::popcount(presentKindsReady); }
 
     // Swap chain support.
     GfxResult MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format);
+    GfxResult PrepareChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format,
+                                 bool scaledToo);
+    void DropChainBuffer(GLTextureImpl*& buffer);
     GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
     void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
+    bool WarmPresentBlit(GLTextureImpl* source, bool scaled);
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
+    // The kinds of present blit made so far (PresentKind's bits).
+    uint32_t presentKindsReady = 0;
     GLContext* context;
     // Makes blank textures on its own thread; started with the device when
     // textures may be made elsewhere, else at the first request, once (none
@@ -547,13 +560,8 @@ void GLDevice::DestroyObject(GfxObject* o) {
     } else if (auto* p = dynamic_cast<GLProgramImpl*>(o)) {
         glDeleteProgram(p->id);
     } else if (auto* c = dynamic_cast<GLSwapChainImpl*>(o)) {
-        if (c->buffer) {
-            GLTextureImpl* buffer = c->buffer;
-            c->buffer = nullptr;
-            ForgetReferences(buffer);
-            glDeleteTextures(1, &buffer->id);
-            delete buffer;
-        }
+        DropChainBuffer(c->buffer);
+        DropChainBuffer(c->prepared);
     }
     delete o;
 }
@@ -604,6 +612,33 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
         if (height == 0) height = (uint32_t)std::max(h, 1);
     }
     if (format == GFX_FORMAT_UNKNOWN) format = chain->format;
+    auto fits = [&](const GLTextureImpl* t) {
+        return t && t->desc.width == width && t->desc.height == height && t->desc.format == format;
+    };
+    // A buffer of the size and format asked for already is kept (the
+    // display asks twice in a row); one prepared for them is taken.
+    if (!fits(chain->buffer)) {
+        if (!fits(chain->prepared)) {
+            // Made here, the buffer needs its one-to-one blit at once, and
+            // the scaled one only with the chain's first.
+            GfxResult r = PrepareChainBuffer(chain, width, height, format, chain->buffer == nullptr);
+            if (Gfx_Failed(r)) return r;
+        }
+        DropChainBuffer(chain->buffer);
+        chain->buffer = chain->prepared;
+        chain->prepared = nullptr;
+    }
+    DropChainBuffer(chain->prepared);
+    chain->width = width;
+    chain->height = height;
+    chain->format = format;
+    return GFX_OK;
+}
+
+// A texture for the chain of the size given, its present blits made ready,
+// as the chain's prepared buffer (the one there goes).
+GfxResult GLDevice::PrepareChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint32_t height, GfxFormat format,
+                                       bool scaledToo) {
     GfxTextureDesc d;
     d.width = width;
     d.height = height;
@@ -612,37 +647,56 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     GfxTexture* t = nullptr;
     GfxResult r = CreateTexture2D(d, nullptr, &t);
     if (Gfx_Failed(r)) return r;
-    // The chain owns its buffer; it lives outside the live list.
+    // The chain owns its buffers; they live outside the live list.
     Unlink(t);
     t->device = this;
     t->borrowed = true;
-    bool first = chain->buffer == nullptr;
-    if (chain->buffer) {
-        ForgetReferences(chain->buffer);
-        glDeleteTextures(1, &chain->buffer->id);
-        delete chain->buffer;
-    }
-    chain->buffer = static_cast<GLTextureImpl*>(t);
-    chain->width = width;
-    chain->height = height;
-    chain->format = format;
-    WarmPresentBlits(chain->buffer, first);
+    DropChainBuffer(chain->prepared);
+    chain->prepared = static_cast<GLTextureImpl*>(t);
+    WarmPresentBlits(chain->prepared, scaledToo);
     return GFX_OK;
 }
 
+void GLDevice::DropChainBuffer(GLTextureImpl*& buffer) {
+    if (!buffer) return;
+    ForgetReferences(buffer);
+    glDeleteTextures(1, &buffer->id);
+    delete buffer;
+    buffer = nullptr;
+}
+
+namespace {
+// A present blit as a software renderer builds it: its filter (scaled or
+// one to one) and whether each side of the source is a power of two.
+uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
+    auto pow2 = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
+    return 1u << ((scaled ? 4 : 0) + (pow2(source.width) ? 2 : 0) + (pow2(source.height) ? 1 : 0));
+}
+}  // namespace
+
 // The window's picture is blitted flipped, at its own size or scaled; a
 // software renderer builds a program for each filter, and again for a
-// source whose sides differ in being powers of two, at its first blit: 25
-// to 50 ms of the calling thread. Blits of a pixel made with the swap
-// chain's first buffer build both before any frame presents (the first
-// frame and the first one after the game scales the window paid for them);
-// a buffer made anew at the window's new size builds the unscaled one, as
-// the frame that resizes it would. The frame's present covers the window's
-// every pixel.
+// source whose sides differ in being powers of two, at its first blit: 15
+// to 50 ms of the calling thread. A buffer the chain makes has its blits
+// made by a blit of a pixel, where none of its kind was made before: both
+// with the chain (the first frame and the first one after the game scales
+// the window would build them) and for a buffer prepared ahead of a
+// resize, in time a frame would sleep, so the frame that resizes builds
+// nothing (the window shows a buffer of one size scaled while a resize is
+// on its way). The frame's present covers the window's every pixel.
 void GLDevice::WarmPresentBlits(GLTextureImpl* source, bool scaledToo) {
-    if (context->IsHeadless() || !source) return;
-    BlitToWindow(source, 1, 1, 1, 1);
-    if (scaledToo) BlitToWindow(source, 1, 1, 2, 2);
+    WarmPresentBlit(source, false);
+    if (scaledToo) WarmPresentBlit(source, true);
+}
+
+// True when the blit had to be made.
+bool GLDevice::WarmPresentBlit(GLTextureImpl* source, bool scaled) {
+    if (context->IsHeadless() || !source) return false;
+    uint32_t kind = PresentKind(source->desc, scaled);
+    if (presentKindsReady & kind) return false;
+    BlitToWindow(source, 1, 1, scaled ? 2 : 1, scaled ? 2 : 1);
+    presentKindsReady |= kind;
+    return true;
 }
 
 // The source's bottom-left `width` x `height` into the window's default
@@ -665,6 +719,17 @@ GfxResult GLSwapChainImpl::ResizeBuffers(uint32_t count, uint32_t w, uint32_t h,
     if (!owner) return GFX_ERROR_INVALID_CALL;
     if (count) bufferCount = count;
     return owner->MakeChainBuffer(this, w, h, f);
+}
+
+bool GLSwapChainImpl::PrepareBuffers(uint32_t w, uint32_t h, GfxFormat f, bool scaledToo) {
+    if (!owner || w == 0 || h == 0) return true;
+    if (f == GFX_FORMAT_UNKNOWN) f = format;
+    // The buffer with its one-to-one blit is a step, its scaled blit another.
+    auto* p = prepared;
+    if (!p || p->desc.width != w || p->desc.height != h || p->desc.format != f)
+        return Gfx_Failed(owner->PrepareChainBuffer(this, w, h, f, false)) || !scaledToo;
+    if (scaledToo) owner->WarmPresentBlit(p, true);
+    return true;
 }
 
 GfxResult GLSwapChainImpl::Present(uint32_t syncInterval, uint32_t) {
