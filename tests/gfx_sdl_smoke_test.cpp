@@ -122,7 +122,9 @@ TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
         ASSERT_TRUE(Graphics_EndFrame(true));
         Graphics_StartFrame();
         const int32_t kindsAtStart = GR_D3D_Device->PresentKindsReady();
-        EXPECT_EQ(kindsAtStart, 2);  // the first buffer's, one to one and scaled
+        // The first buffer's, one to one and scaled, and the scaled one of a
+        // buffer whose sides are no powers of two, which a later scale shows.
+        EXPECT_EQ(kindsAtStart, 3);
 
         Window_SetSize(nw, nh);
         ASSERT_GT(g_DisplayState.displayChangeCountdown, 1);
@@ -139,9 +141,9 @@ TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
         }
         EXPECT_EQ(g_SwapChain->width, (uint32_t)nw);
         EXPECT_EQ(g_SwapChain->height, (uint32_t)nh);
-        // The new kind's blits, one to one and scaled, were made before the
-        // reset, and the reset made none.
-        EXPECT_EQ(kindsBeforeReset, kindsAtStart + 2);
+        // The new kind's one-to-one blit was made before the reset (its
+        // scaled one at the start), and the reset made none.
+        EXPECT_EQ(kindsBeforeReset, kindsAtStart + 1);
         EXPECT_EQ(GR_D3D_Device->PresentKindsReady(), kindsBeforeReset);
 
         ClearScreen(Rgba(0, 0, 255));

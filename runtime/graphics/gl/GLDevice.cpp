@@ -327,6 +327,7 @@ public:
     void DropChainBuffer(GLTextureImpl*& buffer);
     GfxResult PresentChain(GLSwapChainImpl* chain, uint32_t interval);
     void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
+    void WarmScaledBlitOfLaterBuffers(GfxFormat format);
     bool WarmPresentBlit(GLTextureImpl* source, bool scaled);
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
@@ -654,6 +655,7 @@ GfxResult GLDevice::PrepareChainBuffer(GLSwapChainImpl* chain, uint32_t width, u
     DropChainBuffer(chain->prepared);
     chain->prepared = static_cast<GLTextureImpl*>(t);
     WarmPresentBlits(chain->prepared, scaledToo);
+    if (scaledToo) WarmScaledBlitOfLaterBuffers(format);
     return GFX_OK;
 }
 
@@ -697,6 +699,29 @@ bool GLDevice::WarmPresentBlit(GLTextureImpl* source, bool scaled) {
     BlitToWindow(source, 1, 1, scaled ? 2 : 1, scaled ? 2 : 1);
     presentKindsReady |= kind;
     return true;
+}
+
+// With the chain's first buffer, the scaled blit of a buffer whose sides are
+// both no powers of two, as the buffer of every scaled window and of a full
+// screen is: a later change of scale shows that buffer scaled while its
+// resize is on its way, and the program for it takes a software renderer
+// about 45 ms, more than any frame's wait has, so it is made before the
+// first frame, from a scratch texture of that shape.
+void GLDevice::WarmScaledBlitOfLaterBuffers(GfxFormat format) {
+    GfxTextureDesc d;
+    d.width = 3;
+    d.height = 3;
+    d.format = format;
+    d.bindFlags = GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE;
+    if (context->IsHeadless() || (presentKindsReady & PresentKind(d, true))) return;
+    GfxTexture* t = nullptr;
+    if (Gfx_Failed(CreateTexture2D(d, nullptr, &t))) return;
+    Unlink(t);
+    t->device = this;
+    t->borrowed = true;
+    auto* scratch = static_cast<GLTextureImpl*>(t);
+    WarmPresentBlit(scratch, true);
+    DropChainBuffer(scratch);
 }
 
 // The source's bottom-left `width` x `height` into the window's default
