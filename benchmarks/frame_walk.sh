@@ -178,8 +178,11 @@
 # headless (the title walk twice, screens once) 51 to 57 (51 to 53), 75 to
 # 78 (74 to 76), 71 to 75 (73 to 76), 40 to 44 (41 to 44). The scaled
 # blit of the new buffer's kind (45 ms) fits no wait at 30 frames a
-# second: a later change of scale still builds it in the first frame that
-# shows the window at its new size.
+# second, and a later change of scale shows that buffer scaled while its
+# resize counts down: it is made with the chain's first buffer, before the
+# first frame, from a scratch texture of that kind (once more, the title
+# walk windowed beside the build before: frame 51 48.1 ms, 20.6 of the main
+# thread, against 76.1 and 41.5).
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
