@@ -95,12 +95,17 @@ TEST_F(AllyPicture, TheTalkBubbleSlidesInTheAllysPictureAndShowsTheLineAndTheHin
     std::vector<uint32_t> said = Capture("test_ally_talk", kiv_Object_o_allytalk_Draw_0, bubble);
     ASSERT_FALSE(said.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_ally_talk", said);
+    // The line as it is drawn: under the name, after its line break.
+    std::string text = Text(V(bubble, kv_self::text));
+    std::string spoken = text.substr(text.find_first_of("#\n") + 1, 8);
     bool line = false, hint = false;
     for (const visibility_check::Box& b : boxes) {
-        line = line || b.what.find(Text(V(bubble, kv_self::text)).substr(0, 8)) != std::string::npos;
+        line = line || b.what.find(spoken) != std::string::npos;
         hint = hint || b.what.find("close") != std::string::npos;
     }
-    EXPECT_TRUE(line) << "the line is drawn";
+    std::string drawn;
+    for (const visibility_check::Box& b : boxes) drawn += b.what + "\n";
+    EXPECT_TRUE(line) << "the line is drawn: " << spoken << " in\n" << drawn;
     EXPECT_TRUE(hint) << "the hint is drawn";
     EXPECT_GT(Differ(opening, said, 0, 100, 200, 230), 500) << "the picture slides in";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
