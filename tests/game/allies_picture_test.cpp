@@ -74,6 +74,43 @@ TEST_F(AllyPicture, AnOpenedFollowerCardDissolvesInThenShowsItsFaceAndItsActions
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// Every follower's face keeps its texts on the card: each line of its
+// heading, its own text and its second text, as the face wraps them, ends
+// inside the card's right edge (the card is 415 pixels wide).
+TEST_F(AllyPicture, EveryFollowersTextsStayOnItsCard) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Start());
+    const int32_t followers[] = {
+        kv_object::fol_001_junko,       kv_object::fol_002_kazumi,     kv_object::fol_003_iwa,
+        kv_object::fol_004_asato,       kv_object::fol_005_dog,        kv_object::fol_006_yoichi,
+        kv_object::fol_007_hermit,      kv_object::fol_008_parkranger, kv_object::fol_009_campdog,
+        kv_object::fol_010_ghosthunter, kv_object::fol_011_hauntedartist, kv_object::fol_012_attackdog,
+        kv_object::fol_019_architecturestudent, kv_object::fol_020_uchida, kv_object::fol_021_masako,
+        kv_object::fol_022_ryuichi,     kv_object::fol_024_kana,       kv_object::fol_025_hiker,
+        kv_object::fol_026_aikosfriend, kv_object::fol_027_eimi,       kv_object::fol_028_hiroyuki,
+        kv_object::fol_029_reiko,
+    };
+    const int x = 16, right = x + 415;
+    for (int32_t object : followers) {
+        QVObjectBase* card = Make(object, x, 16);
+        ASSERT_NE(card, nullptr) << object;
+        SetV(card, kv_self::fade, 11);
+        const std::string name = "test_ally_face_" + std::to_string(object);
+        std::vector<uint32_t> face = Capture(name, [&] { Run(kiv_Script_newlook_allycard, {}, card); });
+        ASSERT_FALSE(face.empty());
+        int texts = 0;
+        for (const visibility_check::Box& b : ExpectEveryBoxSeen(name, face)) {
+            if (!b.text) continue;
+            ++texts;
+            EXPECT_LE(b.x2, right) << object << ": runs past the card's edge: " << b.what;
+            EXPECT_GE(b.x1, x) << object << ": runs past the card's edge: " << b.what;
+        }
+        EXPECT_GE(texts, 3) << object << ": the heading, the text and the second text";
+        B("instance_destroy", {V(card, kv_self::id)});
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
 TEST_F(AllyPicture, TheTalkBubbleSlidesInTheAllysPictureAndShowsTheLineAndTheHint) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(Start());
@@ -95,12 +132,17 @@ TEST_F(AllyPicture, TheTalkBubbleSlidesInTheAllysPictureAndShowsTheLineAndTheHin
     std::vector<uint32_t> said = Capture("test_ally_talk", kiv_Object_o_allytalk_Draw_0, bubble);
     ASSERT_FALSE(said.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_ally_talk", said);
+    // The line as it is drawn: under the name, after its line break.
+    std::string text = Text(V(bubble, kv_self::text));
+    std::string spoken = text.substr(text.find_first_of("#\n") + 1, 8);
     bool line = false, hint = false;
     for (const visibility_check::Box& b : boxes) {
-        line = line || b.what.find(Text(V(bubble, kv_self::text)).substr(0, 8)) != std::string::npos;
+        line = line || b.what.find(spoken) != std::string::npos;
         hint = hint || b.what.find("close") != std::string::npos;
     }
-    EXPECT_TRUE(line) << "the line is drawn";
+    std::string drawn;
+    for (const visibility_check::Box& b : boxes) drawn += b.what + "\n";
+    EXPECT_TRUE(line) << "the line is drawn: " << spoken << " in\n" << drawn;
     EXPECT_TRUE(hint) << "the hint is drawn";
     EXPECT_GT(Differ(opening, said, 0, 100, 200, 230), 500) << "the picture slides in";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());

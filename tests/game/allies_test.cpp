@@ -546,6 +546,12 @@ TEST_F(Allies, AnAllySaysALineOfItsKindOrOfThePlaceAndInAFightOfItsTemperament) 
         if (event) B("instance_destroy", {V(event, kv_self::id)});
         B("instance_destroy", {V(card, kv_self::id)});
     }
+    // Each line is read under the speaker's name: the bubble's text, as it
+    // is drawn, has the name alone on its first line.
+    for (int entry = 0; entry < 21; ++entry) {
+        std::string shown = Text(B("string_hash_to_newline", {kiv::Value((Name(kv_self::ally03) + " " + line(entry)).c_str())}));
+        EXPECT_EQ(shown.substr(0, shown.find_first_of("\r\n")), Name(kv_self::ally03) + " ") << "talk line " << entry << ": " << shown;
+    }
     // One draw a line, in the place's range.
     QVObjectBase* card = Make(kv_object::fol_003_iwa, 16, 16);
     SetV(Make(kv_object::o_event, 0, 0), kv_self::event_location, "city");

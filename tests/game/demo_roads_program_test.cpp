@@ -107,6 +107,10 @@ TEST(DemoRoads, OptionsOpensItsScreenAndPlayGoesOn) {
     std::string log = game_program::Log("roads_options");
     EXPECT_EQ(log.find("option_tab_options"), std::string::npos) << log;
     EXPECT_GT(Last("roads_options").Count(0x000000, 380, 90, 470, 110), 30) << "the page tabs' frames and labels";
+    // The sheet reaches as far as the side lines (the palette's name and the
+    // two levels) on their dark plate: above the plate lies the sheet, not
+    // the title menu's dark ground.
+    EXPECT_GT(Last("roads_options").Count(0xFFFFFF, 551, 160, 631, 166), 400) << "the sheet over the side lines' plate";
 
     ASSERT_EQ(Play("roads_options_new", "", walk + Click(300, 79, 233), 380), 0) << game_program::Log("roads_options_new");
     EXPECT_LT(Last("roads_options_new").Count(0xFFFFFF, 0, 160, 158, 220), 1000) << "the title menu has gone";

@@ -92,7 +92,19 @@ TEST_F(PerksPicture, TheLevelUpScreenShowsItsOffersStatsAndButtonsBeforeAndAfter
     ASSERT_NE(screen, nullptr);
     std::vector<uint32_t> before = Capture("test_perks_levelup", kiv_Object_o_cardupgrade_Draw_0, screen);
     ASSERT_FALSE(before.empty());
-    ExpectEveryBoxSeen("test_perks_levelup", before);
+    // The offer column's black heading stands on a light strip, not on the
+    // offers' dark ground: around its thick letters, a good part of its box
+    // (the part in the room) is light; on the dark ground none is.
+    bool heading = false;
+    for (const visibility_check::Box& b : ExpectEveryBoxSeen("test_perks_levelup", before)) {
+        if (!b.text || b.what.find("\"CHOOSE A PERK\"") == std::string::npos) continue;
+        heading = true;
+        int light = 0, all = 0;
+        for (int y = std::max(b.y1, 0); y < b.y2; ++y)
+            for (int x = std::max(b.x1, 0); x < b.x2; ++x, ++all) light += (before[(size_t)y * kW + (size_t)x] & 0xFF) > 0x80;
+        EXPECT_GT(light * 4, all) << "the heading's ground is dark (" << light << " of " << all << " light): " << b.what;
+    }
+    EXPECT_TRUE(heading) << "the offer column's heading is drawn";
     // Deeper than the hub, the screen is the first thing its frame draws.
     ExpectAlikeFirstInFrame("test_perks_levelup_alone", kiv_Object_o_cardupgrade_Draw_0, screen);
     for (const char* button : {"second", "luck"}) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -260,11 +262,23 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         int x;              // the button's middle, from the menu's left edge
         const char* shows;  // a text the page draws
         const char* not_shown = "-NO RITUAL-";  // and one it does not
+        // Texts that stand on plates of their own: each box lies wholly on
+        // its plate, none of the panel's dark field inside it.
+        std::vector<const char*> plated = {};
+        // A label centred on its plate: the middles of the two lie within a
+        // few pixels of each other.
+        const char* centred = nullptr;
     };
-    const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"}, {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
-                        {"STATUS", 50, "STATUS: ailments"},             {"ALLIES AND PERKS", 70, "STAMINA"},
-                        {"TOWN", 90, "Point at a trouble"}, {"GAME", 110, "LEVEL: 1 (0 /100)"},
-                        {"OLD GOD", 130, "DOOM"},           {"OPTIONS", 150, "0.80"}};
+    const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"},
+                        {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
+                        {"STATUS", 50, "STATUS: ailments"},
+                        {"ALLIES AND PERKS", 70, "STAMINA", "-NO RITUAL-", {"\"STAMINA\"", "\"MIND\""}, "\"MIND\""},
+                        {"TOWN", 90, "Point at a trouble"},
+                        {"GAME", 110, "LEVEL: 1 (0 /100)", "-NO RITUAL-",
+                         {"PLAY TIME: [", "SEED WORD: [", "\"FULL LOG\"", "\"LEVEL UP\"", "LEVEL: 1 (0 /100)"}},
+                        {"OLD GOD", 130, "DOOM"},
+                        {"OPTIONS", 150, "0.80"}};
+    const uint32_t field = 0x555555;  // the panel's dark field in the two-bit palette
     const int first = 1160, every = 30, settle = 25;
     std::string walk = CircleWalk(), frames;
     for (int i = 0; i < 8; ++i) {
@@ -284,6 +298,25 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         for (const Box& b : boxes) {
             shown = shown || (b.text && b.what.find(tabs[i].shows) != std::string::npos);
             other = other || (b.text && b.what.find(tabs[i].not_shown) != std::string::npos);
+        }
+        for (const char* label : tabs[i].plated) {
+            auto b = std::find_if(boxes.begin(), boxes.end(),
+                                  [&](const Box& x) { return x.text && x.what.find(label) != std::string::npos; });
+            ASSERT_NE(b, boxes.end()) << tabs[i].name << " draws no " << label;
+            EXPECT_LE(b->x2, screen.w) << tabs[i].name << ": " << label << " runs off the screen";
+            int dark = 0;
+            for (int y = b->y1; y < std::min(b->y2, screen.h); ++y)
+                for (int x = b->x1; x < std::min(b->x2, screen.w); ++x) dark += screen.At(x, y) == field;
+            EXPECT_EQ(dark, 0) << tabs[i].name << ": " << label << " runs past its plate";
+            if (!tabs[i].centred || std::string(tabs[i].centred) != label) continue;
+            // The plate's run along the row above the label's box, from its
+            // middle out to the plate's edges (or the screen's).
+            int y = b->y1 - 1, middle = (b->x1 + b->x2) / 2, left = middle, right = middle;
+            uint32_t plate = screen.At(middle, y);
+            while (left > 0 && screen.At(left - 1, y) == plate) --left;
+            while (right + 1 < screen.w && screen.At(right + 1, y) == plate) ++right;
+            EXPECT_LE(std::abs((left + right) / 2 - middle), 3)
+                << tabs[i].name << ": " << label << " stands off its plate's middle (plate " << left << "-" << right << ")";
         }
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
