@@ -425,21 +425,53 @@ TEST_F(Draws, InvestigationsStartAtTheirPlaceAndADrawFromHandedDecksChangesNothi
 }
 
 // In play a card whose own events are not built yet is reported and not
-// dealt, and the caller stays on screen; outside play it is dealt.
+// dealt, and the caller stays on screen; the deck moves past it, so the
+// place's next draw deals its next card (a deck stuck on such a card would
+// never deal the cards behind it, a built enemy among them); outside play
+// a card is dealt.
 TEST_F(Draws, InPlayACardNotBuiltYetIsReportedAndTheCallerStays) {
-    Downtown({kCards[2]}, {kCards[3]});
+    struct Case { const char* what; double howoften; const VariableRef& current; };
+    const Case cases[] = {
+        {"an event", 1000, kv_self::currentcard_downtown},
+        {"an enemy", 1, kv_self::currentcard_downtown_enemies},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Downtown({kCards[2], kCards[4]}, {kCards[2], kCards[4]});
+        SetV(over_, kv_self::howoften_downtown_enemies, k.howoften);
+        SetGlobal(kv_global::doom, 10);
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        kv_pending::ForgetReported();
+        Lines().clear();
+        int before = Count(kCards[2]), beforeNext = Count(kCards[4]);
+        QVObjectBase* c = Caller();
+        Run(kiv_Script_draw_card, {1}, c);
+        EXPECT_EQ(Count(kCards[2]), before);
+        EXPECT_FALSE(V(c, kv_self::death).truth()) << "the caller stays";
+        EXPECT_EQ(Global(kv_global::doom).real(), 10);
+        EXPECT_TRUE(HasLine("is not built yet")) << "the card is reported";
+        EXPECT_EQ(kiv::Var(over_, k.current.id).get().real(), 1) << "the deck moves past it";
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        SetV(over_, kv_self::howoften_downtown_enemies, k.howoften);
+        Run(kiv_Script_draw_card, {1}, c);
+        EXPECT_EQ(Count(kCards[2]), before);
+        EXPECT_EQ(Count(kCards[4]), beforeNext + 1) << "the next card is dealt";
+    }
+    // A place of one list (the lighthouse's) moves past it alike.
+    SetV(over_, kv_self::lighthouse_deck, List({kCards[2], kCards[4]}));
+    SetV(over_, kv_self::currentcard_lighthouse, 0);
+    SetV(over_, kv_self::maxcard_lighthouse, 1);
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     kv_pending::ForgetReported();
-    int before = Count(kCards[2]);
+    int before = Count(kCards[2]), beforeNext = Count(kCards[4]);
     QVObjectBase* c = Caller();
-    Run(kiv_Script_draw_card, {1}, c);
+    Run(kiv_Script_draw_card, {20}, c);
     EXPECT_EQ(Count(kCards[2]), before);
-    EXPECT_FALSE(V(c, kv_self::death).truth()) << "the caller stays";
-    EXPECT_EQ(Global(kv_global::doom).real(), 10);
-    EXPECT_TRUE(HasLine("is not built yet")) << "the card is reported";
+    EXPECT_FALSE(V(c, kv_self::death).truth());
+    EXPECT_EQ(V(over_, kv_self::currentcard_lighthouse).real(), 1);
     kv_pending::SetMode(kv_pending::Mode::RaiseError);
-    Run(kiv_Script_draw_card, {1}, c);
-    EXPECT_EQ(Count(kCards[2]), before + 1);
+    Run(kiv_Script_draw_card, {20}, c);
+    EXPECT_EQ(Count(kCards[4]), beforeNext + 1);
 }
 
 // The extra cards a place may deal first (the old god's deck, the global

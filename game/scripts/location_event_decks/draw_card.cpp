@@ -19,7 +19,9 @@ namespace {
 // The entry becomes a card: a custom card of `custom` for a text (the
 // caller's `a`), the entry's object otherwise (the caller's `aa`). The text
 // is printed on the console. In play a card whose own events are not built
-// yet is reported and not dealt (false): the caller stays on screen.
+// yet is reported and not dealt (false): the caller stays on screen, and
+// the deck moves past it as past a card dealt, so the place's next draw
+// deals its next card rather than the same one again.
 bool Deal(kiv::Frame& frame, const kiv::Value& entry, int32_t custom) {
     int32_t object = Call(is_string, entry).truth() ? custom : entry.int32();
     if (kv_pending::CardPendingInPlay(object)) return false;
@@ -62,7 +64,11 @@ void DealSingle(kiv::Frame& frame, const VariableRef& current, const VariableRef
         if (Eq(G(debug), 1)) Script(log, Str("Reshuffling deck"));
     }
     kiv::Value entry = Call(ds_list_find_value, list, counter.get());
-    if (Call(is_string, entry).truth() || !kv_decks::Dealable(frame, entry)) return;
+    if (Call(is_string, entry).truth() || !kv_decks::Drawable(frame, entry)) return;
+    if (!kv_decks::Dealable(frame, entry)) {
+        counter += 1;  // reported, and passed over as a card dealt would be
+        return;
+    }
     Self(aa) = Script(instance_create, 0, 0, entry);
     Script(script_drawcardencounter);
     counter += 1;
@@ -204,13 +210,17 @@ KIV_SCRIPT(draw_card) {
     Line(22);             Restart(frame, counter_enemies, current_enemies, max_enemies, enemies, Str("Reshuffling enemy deck"));
     Line(23);             kiv::Value entry = Call(ds_list_find_value, enemies, counter_enemies);
     Line(24);             if (!kv_decks::Drawable(frame, entry)) return result;
-                          if (!Deal(frame, entry, kv_object::nenm_xxx_custom)) return result;
+                          bool dealt = Deal(frame, entry, kv_object::nenm_xxx_custom);
     Line(25);             current_enemies += 1;
+                          if (!dealt) return result;
                       } else {
     Line(26);             Restart(frame, counter, current, max, events, Str("Reshuffling deck"));
     Line(27);             kiv::Value entry = Call(ds_list_find_value, events, counter);
     Line(28);             if (!kv_decks::Drawable(frame, entry)) return result;
-                          if (!Deal(frame, entry, kv_object::evt_xxx_custom)) return result;
+                          if (!Deal(frame, entry, kv_object::evt_xxx_custom)) {
+                              current += 1;
+                              return result;
+                          }
     Line(29);             Call(show_debug_message, Str("event ") + Call(string, counter) + Str("/") + Call(string, max));
     Line(30);             current += 1;
                       }
