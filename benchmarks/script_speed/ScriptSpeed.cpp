@@ -729,6 +729,34 @@
 // beside a Debug build of the game's tests): 380.7 s before, 349.5 s
 // after, inside what the load moves a build by.
 //
+// Other call designs, measured on a model and in the helper layer. The
+// model is fib written by hand in the shape each design gives (the same
+// gate, record, kind tests, epsilon compare and cold general paths as the
+// ordinary head; Release flags; callgrind, sizes 18 and 20, every entry out
+// of line unless said). Per fib call:
+//
+//   the first argument in two registers, the result in two       46.0
+//     the same with the record linked only before a call         44.5
+//     with no bookkeeping at all (no gate, no record)            36.0
+//   a frameless head (the first statement on numbers, anything
+//     else jumping to the full entry), the body out of line      43.5
+//     with no bookkeeping at all                                 36.5
+//     with the head inlined into the body's own calls            33.1
+//   one word a value (a double, any other kind boxed in its
+//     NaN space), everything else as the ordinary head           39.5
+//     with no bookkeeping at all                                 28.0
+//
+// So with the runtime's value of two words and calls out of line, no model
+// reaches 35 even with no bookkeeping; the only one that does (33.1) runs a
+// callee's first statement inside its caller, which needs that statement
+// compiled a second time on a frame of its own that every helper it uses
+// accepts and none acts on (the speculation measured above, and why it was
+// left out). The first argument in two registers, tried in the helper layer
+// (the entry taking the value's words, the frame holding them): 61.0
+// against 51.9, the compiler keeping the payload, the attribute bits and
+// the kind as three saved registers across the calls and six saved in all;
+// not kept.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
