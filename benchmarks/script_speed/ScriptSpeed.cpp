@@ -755,7 +755,9 @@
 // (the entry taking the value's words, the frame holding them): 61.0
 // against 51.9, the compiler keeping the payload, the attribute bits and
 // the kind as three saved registers across the calls and six saved in all;
-// not kept.
+// not kept. The number head's 12.4 counts the compiler inlining its number
+// entry into itself four calls deep (plain C++'s fib is kept out of line);
+// with the number entry kept out of line it takes 21.9 a call.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
