@@ -45,7 +45,10 @@ TEST(MapProgram, TheEndlessRunsMapMovesThePlayerAndInvestigatesThere) {
     EXPECT_NE(walking.find(": INVESTIGATING\""), std::string::npos) << walking;
     Picture investigating;
     ASSERT_TRUE(investigating.Load(game_program::PictureAt(base + ".png", 1800)));
-    EXPECT_GT(investigating.Count(0x000000, 0, 0, 100, 60), 4000) << "the walk's dark screen";
+    // The walk's dark screen left of its picture, held with room for the
+    // curtain's flash picture (64 x 64, shown at random for the curtain's
+    // first steps one time in four); the map leaves about 7,000 of it dark.
+    EXPECT_GT(investigating.Count(0x000000, 0, 0, 100, 280), 20000) << "the walk's dark screen";
 }
 
 }  // namespace
