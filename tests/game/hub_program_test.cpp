@@ -4,7 +4,11 @@
 // title menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GameProgram.h"
 
@@ -52,6 +56,66 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndContinueLead
     size_t saved = left.find("[SAVE]: game is saving!");
     ASSERT_NE(saved, std::string::npos) << left;
     EXPECT_NE(left.find("[INIT]: Codex check started!", saved), std::string::npos) << "the title menu starts";
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn texts of a frame's visibility record: the window box and what
+// it says.
+struct Shown {
+    int x1, y1, x2, y2;
+    std::string what;
+};
+std::vector<Shown> ShownTexts(const std::string& record) {
+    std::vector<Shown> out;
+    std::istringstream lines(game_program::RecordTexts(record));
+    for (std::string line; std::getline(lines, line);) {
+        Shown s;
+        char colour[16];
+        if (std::sscanf(line.c_str(), "text %d %d %d %d %15s", &s.x1, &s.y1, &s.x2, &s.y2, colour) != 5) continue;
+        size_t quote = line.find('"');
+        s.what = quote == std::string::npos ? "" : line.substr(quote + 1, line.size() - quote - 2);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The endless run's map with the hub beside it, then its OLD GOD tab: the
+// message log's newest line, the attribute captions at the screen's right
+// edge and the god's rule on its plate stay where the player can read them
+// in the 668 x 356 window.
+TEST(HubProgram, TheLogsNewestLineTheRightCaptionAndTheOldGodsRuleStayOnTheirScreen) {
+    const std::string name = "hub_edges", base = game_program::Home(name);
+    std::string walk = game_program::EndlessMapWalk() + game_program::Clicks({{1760, {642, 308}}}) + "at frame 1810 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1750, 1800});
+    ASSERT_EQ(RunGame(name, walk, 1810, base + ".png", game_program::kEndlessSave, environment), 0) << Log(name);
+
+    // The log's block under the map: its newest line (the lowest) is whole
+    // inside the window, a row clear of the one above it.
+    std::vector<Shown> map = ShownTexts(base + "_1750.vis");
+    int lowest = -1, captions = 0;
+    for (const Shown& s : map) {
+        if (s.what.rfind("[", 0) == 0 && s.y1 > 300) lowest = std::max(lowest, s.y2);
+        if (s.what == "WITS") {
+            ++captions;
+            EXPECT_LE(s.x2, 668) << "the right caption's copy at " << s.x1 << " runs off the screen";
+        }
+    }
+    ASSERT_GT(lowest, 300) << "no log line under the map";
+    EXPECT_LE(lowest, 356) << "the newest log line is cut at the window's foot";
+    EXPECT_EQ(captions, 2) << "the right caption, drawn twice";
+
+    // The OLD GOD tab: god 4's rule wraps inside its plate (room x 517 to
+    // 667, its rows from y 193), no ink on the two columns inside each of
+    // its borders; its lines are there.
+    Picture og;
+    ASSERT_TRUE(og.Load(game_program::PictureAt(base + ".png", 1800)));
+    EXPECT_GT(og.Count(0x000000, 519, 193, 665, 230), 200) << "the rule's lines";
+    EXPECT_EQ(og.Count(0x000000, 517, 193, 518, 230), 0) << "ink on the plate's left border";
+    EXPECT_EQ(og.Count(0x000000, 666, 193, 667, 230), 0) << "ink on the plate's right border";
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
 }
 
 }  // namespace

@@ -1043,7 +1043,7 @@ TEST_F(HubTabs, GermanCaptionsStandARowHigherAndTheJapaneseHeadingIsDrawnOnce) {
         Open(c.tab);
         Catch caught;
         Rest(300, 150);
-        EXPECT_NE(TextAt(158, c.captionRow), "(none)") << c.tab << " in " << c.language;
+        EXPECT_NE(TextAt(157, c.captionRow), "(none)") << c.tab << " in " << c.language;
         EXPECT_NE(TextAt(1, c.captionRow), "(none)") << c.tab << " in " << c.language;
         int headings = 0;
         for (const Drawn& d : Texts()) headings += c.headings > 0 && d.y == c.headingRow && (d.x == 8 || d.x == 9);

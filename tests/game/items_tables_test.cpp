@@ -237,3 +237,28 @@ TEST_F(ItemTables, TheEnemyTextsJoinTheProfileAndCarrySkillsByCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card a dealt or carried lighthouse key shows is named as the item
+// table names it: the key's word once, then its letter.
+TEST_F(ItemTables, EachLighthouseKeysCardIsNamedAsItsItemRow) {
+    struct Case {
+        const VariableRef* name;
+        int row;
+    };
+    const Case cases[] = {
+        {&kv_self::trnsl_lighthousekeya, 79}, {&kv_self::trnsl_lighthousekeyb, 80}, {&kv_self::trnsl_lighthousekeyc, 81},
+        {&kv_self::trnsl_lighthousekeyd, 82}, {&kv_self::trnsl_lighthousekeye, 83},
+    };
+    kiv::Value idb = Idb(Built());
+    QVObjectBase* texts = FirstInstance(kv_object::_transl);
+    ASSERT_NE(texts, nullptr);
+    for (const Case& c : cases) {
+        std::string card = Text(kiv::Var(texts, c.name->id).get()[0]);
+        EXPECT_EQ(card, Text(idb[c.row][0])) << "item " << c.row;
+        EXPECT_EQ(card.find("KEY A "), std::string::npos) << card;
+    }
+}
+
+}  // namespace

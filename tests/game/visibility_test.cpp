@@ -67,8 +67,10 @@ const char* const kLogIntro[] = {"Welcome to town. Every place you visit brings 
 bool IsLogIntro(const Box& b) {
     for (const char* line : kLogIntro)
         if (b.what.find(std::string("\"") + line + "\"") != std::string::npos) return true;
-    // The start kit's ally joins as the run starts (zel_ui row 173).
+    // The start kit's ally joins as the run starts (zel_ui row 173), and the
+    // status it brings comes with it (row 172).
     if (b.what.find("]: New ally: ") != std::string::npos) return true;
+    if (b.what.find("]: New status: ") != std::string::npos) return true;
     return false;
 }
 

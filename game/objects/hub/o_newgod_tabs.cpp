@@ -24,8 +24,10 @@ namespace {
 using kv_hub::Transl;
 
 // The two captions over the attribute values, each drawn twice a pixel
-// apart: the right one right-aligned at x + 158, the left one at x + 1. In
-// German they take font 6, and on three tabs stand a row higher.
+// apart: the right one right-aligned at x + 157, the left one at x + 1. In
+// German they take font 6, and on three tabs stand a row higher. Our font's
+// last column reaches the column before its right edge: at x + 158 the
+// second copy's last column stood past the screen's right edge, x + 156.
 void Captions(kiv::Frame& frame, bool whiteFirst, bool germanNudge) {
     if (whiteFirst) Script(text_init, 2, 16777215, 0, 0);
     Script(text_init, 0, 0, 2, 0);
@@ -35,8 +37,8 @@ void Captions(kiv::Frame& frame, bool whiteFirst, bool germanNudge) {
         if (germanNudge) nudge = -1;
     }
     kiv::Value right = Transl(frame, kv_self::dec_misc.id, 17), left = Transl(frame, kv_self::dec_misc.id, 16);
-    Script(draw_text_hext, Self(x) + 158, 212 + nudge, right, Self(sep), 100);
     Script(draw_text_hext, Self(x) + 157, 212 + nudge, right, Self(sep), 100);
+    Script(draw_text_hext, Self(x) + 156, 212 + nudge, right, Self(sep), 100);
     Call(draw_set_halign, 0);
     Script(draw_text_hext, Self(x) + 1, 212 + nudge, left, Self(sep), 100);
     Script(draw_text_hext, Self(x) + 2, 212 + nudge, left, Self(sep), 100);

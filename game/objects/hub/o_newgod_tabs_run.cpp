@@ -58,9 +58,11 @@ void TabOldGod(kiv::Frame& frame) {
     Script(text_init, 4, 0, 0, 0);
     if (Ge(G(language), 1) && Le(G(language), 4)) Call(draw_set_font, 5);
     Script(draw_text_hext, Self(x) + 11, Self(y) + 17, Call(string_hash_to_newline, Self(nazwa)), Self(sep), 155);
+    // The rule is wrapped inside its plate, whose inner width is 151 (x + 5
+    // to x + 155): at 155 a full line stood on both of its borders.
     Script(text_init, 2, 0, 1, 0);
     Script(draw_text_hext, Self(x) + 80, Self(y) + 193, Call(string_hash_to_newline, Self(skill_text)),
-           Eq(G(language), 6) ? Self(sep).get() - 1 : Self(sep).get(), 155);
+           Eq(G(language), 6) ? Self(sep).get() - 1 : Self(sep).get(), 144);
     Call(draw_sprite, Self(sprite_index), 1, Self(x), Self(y));
     Call(draw_sprite_ext, 0, Self(image), Self(x) + 91, Self(y) + 121, 1, 1, 0, white, 1);
     // The doom stays at the foot of the screen wherever the hub stands.

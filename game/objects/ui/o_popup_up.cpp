@@ -17,16 +17,20 @@ kiv::Value Block(kiv::Frame& frame, int n) {
     return text;
 }
 
-// The block drawn centred on x 256, its last row at y 337 + newvalign[3].
+// The foot of the block: y 337 + newvalign[3], one of the block's rows
+// (the body font's line separation) higher. The offset was set for letters
+// that stand a row above the foot of their line; ours stand on it, and at
+// 337 + newvalign[3] the newest line fell below the bottom of the view.
+kiv::Value Foot() { return 337 + G(newvalign)[3] - G(line_separation)[1]; }
+
+// The block drawn centred on x 256, its last row at the foot.
 void DrawBlock(kiv::Frame& frame, int n) {
-    Script(draw_text_zel, kiv::Value(256) - Self(aa), 337 + G(newvalign)[3],
-           Call(string_hash_to_newline, Block(frame, n)), 0);
+    Script(draw_text_zel, kiv::Value(256) - Self(aa), Foot(), Call(string_hash_to_newline, Block(frame, n)), 0);
 }
 
 // line01 again one pixel to the left, the prefix's empty rows above it.
 void DrawBold(kiv::Frame& frame, const kiv::Value& prefix) {
-    Script(draw_text_zel, kiv::Value(255) - Self(aa), 337 + G(newvalign)[3],
-           Call(string_hash_to_newline, prefix + Self(line01)), 0);
+    Script(draw_text_zel, kiv::Value(255) - Self(aa), Foot(), Call(string_hash_to_newline, prefix + Self(line01)), 0);
 }
 
 // Entry k of the text object's intro lines; "" while the text tables have
