@@ -340,6 +340,18 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
     EXPECT_EQ(Previewed(), -1);
 }
 
+// A data file whose combat texts are in one language repeats them in the
+// Japanese column: such a title is not drawn a second time above the help.
+TEST_F(MoveHelp, ATitleTheGridHoldsInOneLanguageOnlyHasNoSecondTitle) {
+    SetGlobal(kv_global::LOC_cbt, LabelledGrid(272, "c", "c"));
+    for (const char* key : {"DESPERATE STRUGGLE", "UNPLUG", "BREAK IN CAR"}) {
+        Situation();
+        Help(key);
+        EXPECT_NE(Text(V(kv_self::shown_double)), "old title") << key;
+        EXPECT_EQ(Text(V(kv_self::shown_jp)), "") << key;
+    }
+}
+
 TEST_F(MoveHelp, TheWeaponHelpsFixTheTimeTheirAttacksAreQueuedAtAndTheCloseQuartersBonus) {
     SetGlobal(kv_global::item_eq_firearm, ArrayOf({1, 5}));
     SetGlobal(kv_global::upgrade_cqctraining, 1);

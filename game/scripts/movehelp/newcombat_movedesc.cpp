@@ -25,7 +25,13 @@ struct Help {
 };
 
 kiv::Value Row(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_cbt)); }
-kiv::Value JpRow(kiv::Frame& frame, int row) { return Script(scrScript_ext, row, G(LOC_cbt), 1); }
+// The Japanese title drawn above the help. A row whose Japanese column only
+// repeats its first (the data file's texts in one language) has none, so the
+// help does not show its title twice.
+kiv::Value JpRow(kiv::Frame& frame, int row) {
+    kiv::Value jp = Script(scrScript_ext, row, G(LOC_cbt), 1);
+    return Eq(jp, Script(scrScript_ext, row, G(LOC_cbt), 0)) ? kiv::Value("") : jp;
+}
 kiv::Value CombatText([[maybe_unused]] kiv::Frame& frame, int element) { return Of(kv_object::_transl, combat_new)[element]; }
 bool Japanese([[maybe_unused]] kiv::Frame& frame) { return Eq(G(language), 1); }
 
