@@ -344,7 +344,8 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
 // Japanese column: such a title is not drawn a second time above the help.
 TEST_F(MoveHelp, ATitleTheGridHoldsInOneLanguageOnlyHasNoSecondTitle) {
     SetGlobal(kv_global::LOC_cbt, LabelledGrid(272, "c", "c"));
-    for (const char* key : {"DESPERATE STRUGGLE", "UNPLUG", "BREAK IN CAR"}) {
+    SetGlobal(kv_global::LOC_san, LabelledGrid(316, "s", "s"));
+    for (const char* key : {"DESPERATE STRUGGLE", "UNPLUG", "BREAK IN CAR", "ATTACK THE TEACHER"}) {
         Situation();
         Help(key);
         EXPECT_NE(Text(V(kv_self::shown_double)), "old title") << key;

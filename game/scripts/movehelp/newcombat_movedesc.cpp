@@ -28,10 +28,11 @@ kiv::Value Row(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC
 // The Japanese title drawn above the help. A row whose Japanese column only
 // repeats its first (the data file's texts in one language) has none, so the
 // help does not show its title twice.
-kiv::Value JpRow(kiv::Frame& frame, int row) {
-    kiv::Value jp = Script(scrScript_ext, row, G(LOC_cbt), 1);
-    return Eq(jp, Script(scrScript_ext, row, G(LOC_cbt), 0)) ? kiv::Value("") : jp;
+kiv::Value JpRow(kiv::Frame& frame, int row, const kiv::Value& grid) {
+    kiv::Value jp = Script(scrScript_ext, row, grid, 1);
+    return Eq(jp, Script(scrScript_ext, row, grid, 0)) ? kiv::Value("") : jp;
 }
+kiv::Value JpRow(kiv::Frame& frame, int row) { return JpRow(frame, row, G(LOC_cbt)); }
 kiv::Value CombatText([[maybe_unused]] kiv::Frame& frame, int element) { return Of(kv_object::_transl, combat_new)[element]; }
 bool Japanese([[maybe_unused]] kiv::Frame& frame) { return Eq(G(language), 1); }
 
@@ -394,7 +395,7 @@ KIV_SCRIPT(newcombat_movedesc) {
                   h.move_time = 80;
                   Floor10(h);
                   kiv::Value title = Script(scrScript, 6, G(LOC_san));
-                  Self(shown_jp) = Script(scrScript_ext, 6, G(LOC_san), 1);
+                  Self(shown_jp) = JpRow(frame, 6, G(LOC_san));
                   Self(shown_double) = title;
                   Self(shown) = title + hash + h.label + Str(": ") + Call(string, h.move_time) + rest +
                                 Script(scrScript, 7, G(LOC_san));
