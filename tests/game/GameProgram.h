@@ -25,6 +25,12 @@ inline std::string Home(const std::string& name) { return std::string(KV_BUILD_D
 // The settings the program runs with unless a test gives its own save.
 inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
 
+// A headless run that outlives this has hung: a guard against a run that
+// never ends, not a time limit on a healthy one. Play tests share the
+// machine's cores, and a run that takes a minute alone under the sanitizers
+// has taken more than two on a loaded machine.
+#define KV_GAME_HANG_GUARD "timeout 900 "
+
 // Runs the game with the input script for the given number of frames (0: no
 // limit), writing its last frame to `picture` when one is named; returns the
 // exit status (124 when it had to be stopped). `save` is the save file it
@@ -41,7 +47,7 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
                           "' KV_HEADLESS=1 KV_INPUT='" + home + "/input.txt'" +
                           (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
-                          " timeout 120 " KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
+                          " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

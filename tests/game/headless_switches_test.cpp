@@ -35,7 +35,7 @@ TEST(HeadlessSwitches, ASwitchTheRunCannotHonourFailsTheRun) {
         std::string input = home + "/input.txt";
         if (c.inputFile) std::ofstream(input) << c.input;
         std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + input +
-                              "' KV_FRAMES=" + c.frames + " timeout 120 " KV_GAME_PROGRAM " > '" + home +
+                              "' KV_FRAMES=" + c.frames + " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " > '" + home +
                               "/log.txt' 2>&1";
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
