@@ -759,6 +759,31 @@
 // entry into itself four calls deep (plain C++'s fib is kept out of line);
 // with the number entry kept out of line it takes 21.9 a call.
 //
+// Three more ways to the ordinary head's goal, measured and left out (fib
+// on the general head, sizes 18 and 20, against 51.9):
+// - The compiler inlining the script's entry into its own calls, as it does
+//   the number entry: it declines at its default limits (the entry, cold
+//   paths and all, is past max-inline-insns-auto); with the limits raised
+//   for this file alone, 44.6 two calls deep and 42.2 four deep, and 49.3
+//   eight deep (the entry grown past what the registers hold). Still above
+//   35, and the game's calls cross files, where no inlining reaches.
+// - The compiler splitting the entry into a head it inlines and a part it
+//   calls: it accepts no split point (five blocks it cannot split, the
+//   cleanups that let the record go on an error leaving resume edges it
+//   will not cut; at the four it can, the head is too large to inline or
+//   runs too often to be left).
+// - Every script tried on the number head first, picked by the build from
+//   bodies that use no self, other, global, builtin, with or string and
+//   call only such scripts: 12 of the game's 464 scripts pass that test,
+//   and none works on numbers (seven return nothing, five make, read or
+//   write arrays and records), so only fib would move.
+// On the model above (the first argument and the result in two registers
+// each), a head that names itself in two globals (its name and line, for
+// an error report to read) and links its record only before its first
+// call: 49.5, against 46.0 with the record linked at the entry and 44.5
+// linked before the first call with no globals: the flag and the globals'
+// stores cost the calls that recurse more than the early return saves.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
