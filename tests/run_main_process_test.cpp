@@ -310,29 +310,55 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
     EXPECT_EQ(r.err.find("Unable to find game"), std::string::npos) << r.err;
 }
 
-// With no vertical blank to wait for (headless), the loop sleeps to the room
-// speed: 30 more frames at speed 30 take about a second longer, where an
-// unpaced loop adds a tenth of that. Only a lower bound is checked.
-TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
-    SKIP_WITHOUT_PROGRAM();
-    std::string game = WriteGame(30);
-    std::string log = (dir_ / "frames.txt").string();
-    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=61", "KV_FRAME_LOG=" + log});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The frame log's intervals, past the room's first two frames: paced at
-    // 30 a second each is about 33 ms; unpaced, a frame of this game takes
-    // well under one. A busy machine only lengthens a frame, and the pacer's
-    // catching up after a stall shortens a few, so the median tells the two
-    // apart whatever the load.
+// A headless run's frames past the room's first two, from its frame log: how
+// many were logged and their median interval in microseconds. A busy machine
+// only lengthens a frame, and the pacer's catching up after a stall shortens
+// a few, so the median tells a paced run from an unpaced one whatever the
+// load.
+struct FrameIntervals {
+    size_t frames;
+    long median;
+};
+FrameIntervals MedianFrameInterval(const std::string& log) {
     std::ifstream in(log);
     std::vector<long> intervals;
     long frame = 0, interval = 0;
     std::string rest;
     while (in >> frame >> interval && std::getline(in, rest))
         if (frame >= 2) intervals.push_back(interval);
-    ASSERT_GE(intervals.size(), 50u) << "frames logged: " << intervals.size();
+    if (intervals.empty()) return {0, -1};
     std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
-    EXPECT_GT(intervals[intervals.size() / 2], 25000) << "median frame interval in microseconds";
+    return {intervals.size(), intervals[intervals.size() / 2]};
+}
+
+// With no vertical blank to wait for (headless), the loop sleeps to the room
+// speed: 30 more frames at speed 30 take about a second longer, where an
+// unpaced loop adds a tenth of that. Only a lower bound is checked: paced at
+// 30 a second a frame is about 33 ms; unpaced, a frame of this game takes
+// well under one.
+TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string game = WriteGame(30);
+    std::string log = (dir_ / "frames.txt").string();
+    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=61", "KV_FRAME_LOG=" + log});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    FrameIntervals f = MedianFrameInterval(log);
+    ASSERT_GE(f.frames, 50u) << "frames logged: " << f.frames;
+    EXPECT_GT(f.median, 25000) << "median frame interval in microseconds";
+}
+
+// A test run with KV_UNPACED=1 sleeps out none of the room's speed: at 4
+// frames a second a paced frame is 250 ms, and this game's frames, run back
+// to back, take a small part of the half of it checked.
+TEST_F(RunMainProcess, AnUnpacedTestRunRunsItsFramesBackToBack) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string game = WriteGame(4);
+    std::string log = (dir_ / "frames.txt").string();
+    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_UNPACED=1", "KV_FRAMES=12", "KV_FRAME_LOG=" + log});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    FrameIntervals f = MedianFrameInterval(log);
+    ASSERT_GE(f.frames, 8u) << "frames logged: " << f.frames;
+    EXPECT_LT(f.median, 125000) << "median frame interval in microseconds";
 }
 
 // Without a game the message names the file looked for and its folder, once;

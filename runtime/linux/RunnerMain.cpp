@@ -197,6 +197,7 @@ void RunPass() {
                 }
             }
             int64_t frames = 0;
+            g_Pacing.sleepless = Runner_UnpacedFromEnvironment();
             if (refused) g_ExitCode = kTestSwitchRefusedExitCode;
             if (limit == 0 || refused) g_Running = false;
             FrameLog frameLog(std::getenv("KV_FRAME_LOG"));
@@ -376,6 +377,11 @@ int64_t Runner_FrameLimitFromEnvironment() {
         return kFrameLimitRefused;
     }
     return (int64_t)n;
+}
+
+bool Runner_UnpacedFromEnvironment() {
+    const char* v = std::getenv("KV_UNPACED");
+    return v && std::strcmp(v, "1") == 0;
 }
 
 bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens) {

@@ -58,6 +58,9 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder);
 // stderr) when it is not a count.
 constexpr int64_t kFrameLimitRefused = -2;
 int64_t Runner_FrameLimitFromEnvironment();
+// KV_UNPACED=1: a test run's frames follow each other with no sleep between
+// them (a play script counts frames, not seconds).
+bool Runner_UnpacedFromEnvironment();
 
 // The exit code of a run whose KV_FRAMES is not a count or whose KV_INPUT
 // cannot be played back (a missing file, a line the script reader refuses):

@@ -340,7 +340,7 @@ int32_t Run_TimedFrame() {
             if (wait > 0) wait = Run_FreeDeferredObjects(wait);
             if (wait > 0) wait = Display_IdleTime(wait);
             if (wait > 0) wait = TexturePrefetch_IdleTime(wait);
-            if (wait > 0) Timing_Sleep(wait, true);
+            if (wait > 0 && !g_Pacing.sleepless) Timing_Sleep(wait, true);
         }
         if (!g_Running) return 60;
 

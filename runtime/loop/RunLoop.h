@@ -93,6 +93,10 @@ struct PacingSettings {
     bool vsyncRequested = true;
     bool vsyncFallback = false;
     float refreshRate = 60.0f;
+    // A test run's frames follow each other at once: the loop still does its
+    // idle work in the wait (deferred frees, the display's and the texture
+    // maker's), but sleeps out none of what is left.
+    bool sleepless = false;
 };
 extern PacingSettings g_Pacing;
 

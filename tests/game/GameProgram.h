@@ -44,7 +44,7 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
     std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
     std::ofstream(home + "/input.txt") << input;
     std::string command = "cd " KV_BUILD_DIR " && " + environment + "XDG_DATA_HOME='" + home +
-                          "' KV_HEADLESS=1 KV_INPUT='" + home + "/input.txt'" +
+                          "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +
                           (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
                           " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";

@@ -34,7 +34,7 @@ TEST(HeadlessSwitches, ASwitchTheRunCannotHonourFailsTheRun) {
         std::ofstream(home + "/KELDRAVEN/save.ekr") << game_program::kTwoBitSave;
         std::string input = home + "/input.txt";
         if (c.inputFile) std::ofstream(input) << c.input;
-        std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_INPUT='" + input +
+        std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME='" + home + "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + input +
                               "' KV_FRAMES=" + c.frames + " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " > '" + home +
                               "/log.txt' 2>&1";
         int status = std::system(command.c_str());
