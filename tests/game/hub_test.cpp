@@ -1065,4 +1065,18 @@ TEST_F(HubRun, EveryHoverHelpLineUnderTheTabBarFitsOnTheScreen) {
     EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
 }
 
+// The OPTIONS tab's exit caption is drawn centred 78 pixels into the panel on
+// the button's black plate, which starts 23 pixels in; the view ends 156 in.
+// Either caption, the first press's or the armed one's, is at most twice 55
+// pixels wide, or it runs off the plate or off the screen.
+TEST_F(HubRun, TheExitsTwoCaptionsFitOnTheirPlate) {
+    Run(kiv_Script_text_init, {2, 16777215, 1, 0});
+    for (int entry : {0, 1}) {
+        std::string text = Text(kiv::Var(transl_, kv_self::dec_misc.id).get()[entry]);
+        EXPECT_FALSE(text.empty()) << "entry " << entry;
+        EXPECT_LE(B("string_width", {text.c_str()}).real(), 2 * 55) << "entry " << entry << ": " << text;
+    }
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
+}
+
 }  // namespace
