@@ -16,6 +16,7 @@ void kiv_Object_o_newgod_Alarm_6(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Alarm_10(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_log_Mouse_4(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_popup_up_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -1061,6 +1062,47 @@ TEST_F(HubRun, EveryHoverHelpLineUnderTheTabBarFitsOnTheScreen) {
         std::string text = Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)}));
         EXPECT_FALSE(text.empty()) << "row " << row;
         EXPECT_LE(B("string_width", {text.c_str()}).real(), 142) << "row " << row << ": " << text;
+    }
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
+}
+
+// The game intro types each page's story along the foot of the screen, where
+// the log's newest lines stand: the log draws nothing while the intro is up,
+// and its lines come back as the intro hands over.
+TEST_F(HubRun, TheLogsLinesWaitWhileTheGameIntroIsUp) {
+    Run(kiv_Script_instance_create, {0, 0, kv_object::o_popup_up});
+    QVObjectBase* log = FirstInstance(kv_object::o_popup_up);
+    ASSERT_NE(log, nullptr);
+    const std::string newest = Text(Var(log, kv_self::line01));
+    ASSERT_FALSE(newest.empty());
+    auto drawn = [&] {
+        Catch caught;
+        kiv_Object_o_popup_up_Draw_0(log, log);
+        std::string all;
+        for (const Drawn& d : Texts()) all += Text(d.what) + "\n";
+        return all;
+    };
+    EXPECT_NE(drawn().find(newest), std::string::npos);
+    SetGlobal(kv_global::intro_ini, 1);
+    SetGlobal(kv_global::loading, false);
+    Run(kiv_Script_instance_create, {0, 0, kv_object::cardgod_gameintro});
+    ASSERT_EQ(Count(kv_object::cardgod_gameintro), 1);
+    EXPECT_EQ(drawn(), "") << "the intro's pages are the whole screen";
+    B("instance_destroy", {kv_object::cardgod_gameintro});
+    EXPECT_NE(drawn().find(newest), std::string::npos) << "back once the intro is over";
+    EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
+}
+
+// The OPTIONS tab's exit caption is drawn centred 78 pixels into the panel on
+// the button's black plate, which starts 23 pixels in; the view ends 156 in.
+// Either caption, the first press's or the armed one's, is at most twice 55
+// pixels wide, or it runs off the plate or off the screen.
+TEST_F(HubRun, TheExitsTwoCaptionsFitOnTheirPlate) {
+    Run(kiv_Script_text_init, {2, 16777215, 1, 0});
+    for (int entry : {0, 1}) {
+        std::string text = Text(kiv::Var(transl_, kv_self::dec_misc.id).get()[entry]);
+        EXPECT_FALSE(text.empty()) << "entry " << entry;
+        EXPECT_LE(B("string_width", {text.c_str()}).real(), 2 * 55) << "entry " << entry << ": " << text;
     }
     EXPECT_TRUE(errors().messages().empty()) << errors().messages().front();
 }

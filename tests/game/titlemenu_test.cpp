@@ -8,6 +8,7 @@
 
 #include "GameProgram.h"
 #include "RealGame.h"
+#include "game/PendingReport.h"
 #include "game/Switches.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -433,6 +434,44 @@ TEST_F(TitleMenu, TheWheelScrollsTheModsPageOnly) {
     IO_ResetState();
 }
 
+// The extras and mods pages are not built: a press on either says so, and the
+// menu, which their pages hide, comes back in the same frame, on that press
+// and on every later one; the options page, which is built, stays open.
+TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
+    struct InPlay {
+        InPlay() {
+            kv_pending::ForgetReported();
+            kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        }
+        ~InPlay() { kv_pending::SetMode(kv_pending::Mode::RaiseError); }
+    } inPlay;
+    M(kv_self::logo) = 1;
+    M(kv_self::timer) = 1;
+    M(kv_self::clicked) = 1;
+    IO_ResetState();
+    const struct {
+        const char* button;
+        const char* page;
+    } cases[] = {{"extra", "option_tab_achievements"}, {"mods", "option_tab_mods"}};
+    for (const auto& c : cases) {
+        for (int press = 1; press <= 2; ++press) {
+            M(kv_self::tab) = 0;
+            M(kv_self::thing_pressed) = c.button;
+            Fire(kiv_Object_omenu_front_Draw_0);
+            EXPECT_TRUE(kv_pending::IsReported(c.page)) << c.button;
+            EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press << ": the menu is back";
+            Fire(kiv_Object_omenu_front_Draw_0);
+            EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press;
+        }
+    }
+    EXPECT_EQ(Count(kv_object::o_popup), 2) << "each page says once that it is not built";
+    M(kv_self::thing_pressed) = "options";
+    Fire(kiv_Object_omenu_front_Draw_0);
+    Fire(kiv_Object_omenu_front_Draw_0);
+    EXPECT_EQ(M(kv_self::tab).real(), 1) << "the options page stays open";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- The title music ----
 
 TEST_F(TitleMenu, TheTitleMusicStartsOnceAndIsNotRestarted) {
@@ -686,7 +725,8 @@ TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
 
 
 // The menu's buttons pressed in the running program: the pages not built yet
-// say so on the console and the game goes on, the menu the last picture;
+// say so on the console and the game goes on, the menu with its buttons the
+// last picture;
 // "new" leaves the title menu's room for the run set-up screen.
 TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     struct Case {
@@ -720,6 +760,9 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
             continue;
         }
         EXPECT_EQ(white == 0, c.menuStillShown) << c.name;
+        if (c.menuStillShown) {
+            EXPECT_GT(p.Count(0xFFFFFF, 2, 230, 156, 320), 0) << c.name << ": the menu's buttons are drawn";
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // o_popup_up: the message log of a run, its twenty newest lines (line01 the
 // newest) and the emphasis counter the popups restart. It draws the newest
 // lines at the bottom of the play screen, the newest one bold, or all twenty
-// under the full log window; nothing while the run's end screen is up.
+// under the full log window; nothing while the run's end screen or the game
+// intro is up.
 #include "game/kiv.h"
 
 namespace {
@@ -65,6 +66,9 @@ KIV_EVENT(o_popup_up, Draw_0) {
     Line(1); if (Call(variable_instance_exists, kv_object::o_newgod, Str("endscreen")).truth() &&
                  Ne(Of(kv_object::o_newgod, endscreen), false))
                  return;
+    // The game intro types its story along the foot of the screen, where
+    // the newest lines stand: they wait until the intro hands over.
+             if (Call(instance_exists, kv_object::cardgod_gameintro).truth()) return;
     Line(2); if (Call(instance_exists, kv_object::o_log).truth()) {
     Line(3);     Script(text_init, 4, 16777215, 1, 2);
     Line(4);     DrawBlock(frame, 20);
