@@ -79,6 +79,15 @@ TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
         for (int row = 0; row < t.rows; ++row)
             EXPECT_GT(Light(p, t.x + 10, row * 18 + 1, t.x + 110, row * 18 + 14), 150) << t.name << " row " << row;
         EXPECT_LT(Light(p, t.x + 10, t.rows * 18 + 4, t.x + 110, t.rows * 18 + 12), 20) << t.name;
+        // The list frame's slots (STATUS and ALLIES AND PERKS) lie under
+        // the entries: below the last row the panel is bare, with no
+        // outline of an empty row.
+        if (t.object == kv_object::o_item_small) continue;
+        const uint32_t field = p[(size_t)150 * kW + 590] & 0xFFFFFF;
+        int marks = 0;
+        for (int y = t.rows * 18; y < t.rows * 18 + 40; ++y)
+            for (int x = 513; x < 668; ++x) marks += (p[(size_t)y * kW + x] & 0xFFFFFF) != field;
+        EXPECT_EQ(marks, 0) << t.name << ": something drawn below the list's last row";
     }
 }
 
