@@ -185,4 +185,60 @@ TEST_F(ItemsPicture, StaminaAndReasonAreNamedAlikeOnEveryTabThatShowsTheirNumber
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// Every item card the game opens, past its reveal: the face's texts stay on
+// the card, and no two different texts stand over one another (a tag line
+// drawn again at another wrap, a flavour run into the footer). The copies a
+// face draws a pixel apart to thicken a text are the same text.
+TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    Run(kiv_Script_gameinit_equip, {});
+    Run(kiv_Script_gameinit_cardnames, {});
+    SetGlobal(kv_global::start_bonus, 99);
+    QVObjectBase* hub = ItemsTab();
+    RecordVisibility();
+    auto trimmed = [](std::string t) {
+        std::string out;
+        for (char c : t) if (c != ' ' && c != '\t') out += c;
+        return out;
+    };
+    int cards = 0;
+    for (int object = 0; B("object_exists", {object}).truth(); ++object) {
+        if (object == kv_object::o_item || !B("object_is_ancestor", {object, kv_object::o_item}).truth()) continue;
+        const std::string name = Text(B("object_get_name", {object}));
+        errors().clear();
+        Run(kiv_Script_scripted_item_ext, {object, "", "", ""});
+        QVObjectBase* card = FirstInstance(object);
+        if (!card || !ScriptErrors().empty()) {
+            B("instance_destroy", {kv_object::o_item});
+            continue;
+        }
+        RunFrames(25);
+        ++cards;
+        const int x = kiv::Var(card, kv_self::x.id).get().int32(), y = kiv::Var(card, kv_self::y.id).get().int32();
+        const std::string picture = "test_itemcard_every";
+        Capture(picture, [&] { kiv_Object_o_item_Draw_0(card, card); });
+        std::vector<visibility_check::Box> texts;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis")) {
+            if (!b.text || trimmed(b.what.substr(b.what.find('"'))) == "\"\"") continue;
+            // The texts of the card: those that start on it.
+            if (b.x1 < x || b.x1 >= x + 415 || b.y1 < y || b.y1 >= y + 256) continue;
+            EXPECT_LE(b.x2, x + 420) << name << ": off the card's right edge: " << b.what;
+            texts.push_back(b);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const visibility_check::Box &a = texts[i], &b = texts[j];
+                const std::string ta = trimmed(a.what.substr(a.what.find('"'))), tb = trimmed(b.what.substr(b.what.find('"')));
+                if (ta == tb) continue;
+                const int across = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), down = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+                EXPECT_FALSE(across > 2 && down > 2) << name << ": " << a.what << " over " << b.what;
+            }
+        B("instance_destroy", {kv_object::o_item});
+        RunFrames(1);
+    }
+    EXPECT_GT(cards, 60) << "item cards opened";
+    (void)hub;
+}
+
 }  // namespace
