@@ -197,11 +197,6 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
     SetGlobal(kv_global::start_bonus, 99);
     QVObjectBase* hub = ItemsTab();
     RecordVisibility();
-    auto trimmed = [](std::string t) {
-        std::string out;
-        for (char c : t) if (c != ' ' && c != '\t') out += c;
-        return out;
-    };
     int cards = 0;
     for (int object = 0; B("object_exists", {object}).truth(); ++object) {
         if (object == kv_object::o_item || !B("object_is_ancestor", {object, kv_object::o_item}).truth()) continue;
@@ -218,22 +213,11 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
         const int x = kiv::Var(card, kv_self::x.id).get().int32(), y = kiv::Var(card, kv_self::y.id).get().int32();
         const std::string picture = "test_itemcard_every";
         Capture(picture, [&] { kiv_Object_o_item_Draw_0(card, card); });
-        std::vector<visibility_check::Box> texts;
-        for (const visibility_check::Box& b : visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis")) {
-            if (!b.text || trimmed(b.what.substr(b.what.find('"'))) == "\"\"") continue;
-            // The texts of the card: those that start on it.
-            if (b.x1 < x || b.x1 >= x + 415 || b.y1 < y || b.y1 >= y + 256) continue;
+        const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
+            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), x, y, x + 415, y + 256);
+        for (const visibility_check::Box& b : texts)
             EXPECT_LE(b.x2, x + 420) << name << ": off the card's right edge: " << b.what;
-            texts.push_back(b);
-        }
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t j = i + 1; j < texts.size(); ++j) {
-                const visibility_check::Box &a = texts[i], &b = texts[j];
-                const std::string ta = trimmed(a.what.substr(a.what.find('"'))), tb = trimmed(b.what.substr(b.what.find('"')));
-                if (ta == tb) continue;
-                const int across = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), down = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
-                EXPECT_FALSE(across > 2 && down > 2) << name << ": " << a.what << " over " << b.what;
-            }
+        for (const std::string& o : visibility_check::Overlapping(texts)) ADD_FAILURE() << name << ": " << o;
         B("instance_destroy", {kv_object::o_item});
         RunFrames(1);
     }

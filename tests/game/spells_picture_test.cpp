@@ -131,11 +131,6 @@ TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
     RecordVisibility();
     // The spells that draw their face themselves.
     const int32_t own[] = {kv_object::spl_h05_turnbeast, kv_object::spl_012_sealofbramel, kv_object::spl_029_brainworms};
-    auto body = [](const std::string& what) {
-        std::string out;
-        for (char c : what.substr(what.find('"'))) if (c != ' ' && c != '\t') out += c;
-        return out;
-    };
     int cards = 0;
     for (int object = 0; B("object_exists", {object}).truth(); ++object) {
         if (object == kv_object::o_spell || !B("object_is_ancestor", {object, kv_object::o_spell}).truth()) continue;
@@ -148,23 +143,16 @@ TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
         ++cards;
         const std::string picture = "test_spellcard_every";
         Capture(picture, [&] { kiv_Object_o_spell_Draw_0(card, card); });
-        std::vector<visibility_check::Box> texts;
-        for (const visibility_check::Box& b : visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis")) {
-            if (!b.text || body(b.what) == "\"\"" || b.x1 < 16 || b.x1 >= 16 + 415 || b.y1 < 16 || b.y1 >= 16 + 256) continue;
+        const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
+            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), 16, 16, 16 + 415, 16 + 256);
+        for (const visibility_check::Box& b : texts) {
             EXPECT_LE(b.x2, 16 + 420) << name << ": off the card's right edge: " << b.what;
             // The column's light plate ends 120 rows into the card.
             if (b.x1 >= 16 + 200) {
                 EXPECT_LE(b.y2, 16 + 122) << name << ": below the text column: " << b.what;
             }
-            texts.push_back(b);
         }
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t j = i + 1; j < texts.size(); ++j) {
-                const visibility_check::Box &a = texts[i], &b = texts[j];
-                if (body(a.what) == body(b.what)) continue;
-                const int across = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), down = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
-                EXPECT_FALSE(across > 2 && down > 2) << name << ": " << a.what << " over " << b.what;
-            }
+        for (const std::string& o : visibility_check::Overlapping(texts)) ADD_FAILURE() << name << ": " << o;
         B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
         RunFrames(1);
     }
