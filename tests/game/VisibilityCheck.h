@@ -101,4 +101,37 @@ inline std::vector<std::string> Unseen(const Screen& s, const std::vector<Box>& 
     return out;
 }
 
+// The drawn text of a record's text line, its blanks and tabs left out.
+inline std::string TextBody(const Box& b) {
+    std::string out;
+    size_t quote = b.what.find('"');
+    for (char c : quote == std::string::npos ? std::string() : b.what.substr(quote))
+        if (c != ' ' && c != '\t') out += c;
+    return out;
+}
+
+// The texts of a card's face: the recorded texts that start in its box
+// (x1, y1)-(x2, y2), empty ones left out.
+inline std::vector<Box> TextsOn(const std::vector<Box>& boxes, int x1, int y1, int x2, int y2) {
+    std::vector<Box> out;
+    for (const Box& b : boxes)
+        if (b.text && TextBody(b) != "\"\"" && b.x1 >= x1 && b.x1 < x2 && b.y1 >= y1 && b.y1 < y2) out.push_back(b);
+    return out;
+}
+
+// The pairs of different texts that stand over one another, more than two
+// pixels each way: "A over B" for each. The copies a face draws a pixel
+// apart to thicken a text are the same text and do not count.
+inline std::vector<std::string> Overlapping(const std::vector<Box>& texts) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Box &a = texts[i], &b = texts[j];
+            if (TextBody(a) == TextBody(b)) continue;
+            const int across = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), down = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+            if (across > 2 && down > 2) out.push_back(a.what + " over " + b.what);
+        }
+    return out;
+}
+
 }  // namespace visibility_check

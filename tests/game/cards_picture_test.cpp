@@ -79,6 +79,59 @@ TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
         for (int row = 0; row < t.rows; ++row)
             EXPECT_GT(Light(p, t.x + 10, row * 18 + 1, t.x + 110, row * 18 + 14), 150) << t.name << " row " << row;
         EXPECT_LT(Light(p, t.x + 10, t.rows * 18 + 4, t.x + 110, t.rows * 18 + 12), 20) << t.name;
+        // The list frame's slots (STATUS and ALLIES AND PERKS) lie under
+        // the entries: below the last row the panel is bare, with no
+        // outline of an empty row.
+        if (t.object == kv_object::o_item_small) continue;
+        const uint32_t field = p[(size_t)150 * kW + 590] & 0xFFFFFF;
+        int marks = 0;
+        for (int y = t.rows * 18; y < t.rows * 18 + 40; ++y)
+            for (int x = 513; x < 668; ++x) marks += (p[(size_t)y * kW + x] & 0xFFFFFF) != field;
+        EXPECT_EQ(marks, 0) << t.name << ": something drawn below the list's last row";
+    }
+}
+
+// The OLD GOD tab with each god's rule: its lines stand inside their light
+// plate, a clear row between the last line and the plate's bottom border
+// (the rules of four lines stood on it).
+TEST_F(ListsPicture, EachGodsRuleStandsInsideItsPlateOnTheOldGodTab) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::diruzodi_gaze, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    kiv::Var(hub, kv_self::tab.id) = kiv::Value("OLD GOD");
+    kiv::Var(hub, kv_self::curtain_image.id) = 10;
+    RunFrames(1);
+    // The tab's rule rows by god, as the god's card fills them in.
+    const struct {
+        const VariableRef* grid;
+        int row;
+    } rules[] = {{&kv_global::LOC_ichi, 75}, {&kv_global::LOC_ichi, 83}, {&kv_global::LOC_home, 149},
+                 {&kv_global::LOC_home, 151}, {&kv_global::LOC_home, 155}, {&kv_global::LOC_home, 153},
+                 {&kv_global::LOC_home, 158}, {&kv_global::LOC_home, 160}};
+    for (const auto& r : rules) {
+        const kiv::Value rule = Run(kiv_Script_scrScript, {r.row, Global(*r.grid)});
+        kiv::Var(hub, kv_self::skill_text.id) = rule;
+        const std::string name = "test_lists_oldgod_" + std::to_string(r.row);
+        std::vector<uint32_t> p = Picture(hub, name);
+        ASSERT_FALSE(p.empty()) << r.row;
+        // A row of the plate's inside (x 519 to 664) holding ink, and the
+        // first row below the rule's top that is ink all along: the border.
+        auto ink = [&](int y) {
+            int n = 0;
+            for (int x = 519; x < 665; ++x) n += (p[(size_t)y * kW + x] & 0xFFFFFF) == 0;
+            return n;
+        };
+        int border = 0;
+        for (int y = 200; y < 260 && !border; ++y)
+            if (ink(y) == 665 - 519) border = y;
+        ASSERT_GT(border, 0) << Text(rule) << ": no bottom border under the rule";
+        int inked = 0;
+        for (int y = 193; y < border; ++y) inked += ink(y) > 0;
+        EXPECT_GT(inked, 20) << Text(rule) << ": the rule's lines";
+        EXPECT_EQ(ink(border - 1), 0) << Text(rule) << ": the last line stands on the plate's border";
     }
 }
 

@@ -759,8 +759,42 @@ protected:
             for (int x = b.x1; x <= b.x2; ++x) n += (p[(size_t)(y * PW + x)] & 0xFFFFFF) != 0;
         return n;
     }
+    // Pixels of a cell's inside (a pixel in from its edges) that differ
+    // from the screen just left of the cell on the same row: the bare
+    // screen, whatever bands its backdrop runs across the cell, has none.
+    static int Marked(const std::vector<uint32_t>& p, const Box& b) {
+        int n = 0;
+        for (int y = b.y1 + 1; y < b.y2; ++y) {
+            uint32_t ground = p[(size_t)(y * PW + (b.x1 > 0 ? b.x1 - 1 : b.x2 + 1))] & 0xFFFFFF;
+            for (int x = b.x1 + 1; x < b.x2; ++x) n += (p[(size_t)(y * PW + x)] & 0xFFFFFF) != ground;
+        }
+        return n;
+    }
     GfxWorld world_;
 };
+
+// Every character and background the grid offers is a button the player
+// can see. The code gives no icon of their own to the cells offered from the
+// start, nor to the locked ones once open (characters 06 to 08 in debug
+// mode, backgrounds 02 to 05 by their achievements): the backdrop shows a
+// face there, and a locked cell shows its lock icon over it.
+TEST_F(CharSelectPicture, EveryCharacterAndBackgroundOfferedShowsItsButton) {
+    const int fromTheStart[] = {0, 1, 2, 3, 4, 5};
+    const int lockedCharacters[] = {6, 7, 8};
+    for (const bool open : {false, true}) {
+        SetGlobal(kv_global::debug, open ? 1 : 0);
+        for (int n = 2; n <= 5; ++n) Mark(7, n, open ? kv_token::kAchiev[7][n] : "");
+        Open();
+        RunFrames(2);
+        const std::string name = open ? "grid_open" : "grid_locked";
+        std::vector<uint32_t> p = Picture(name);
+        for (int c : fromTheStart) EXPECT_GT(Marked(p, kChar[c]), 40) << name << ": character " << c;
+        for (int c : lockedCharacters) EXPECT_GT(Marked(p, kChar[c]), 40) << name << ": character " << c;
+        for (int b = 0; b <= 5; ++b) EXPECT_GT(Marked(p, kBackground[b]), 40) << name << ": background " << b;
+        B("instance_destroy", {kv_object::cardgod_character});
+        RunFrames(1);
+    }
+}
 
 // The main page after a choice: the backdrop, the grid with lock icons
 // where nothing is recorded, the revealed portrait, the name lines, the

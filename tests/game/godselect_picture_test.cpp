@@ -3,6 +3,7 @@
 // look and without), each drawn by the screen's own draw event through the
 // game's palette and written out as a PNG beside the tests.
 #include "PictureGame.h"
+#include "VisibilityCheck.h"
 #include "runtime/graphics/TextureCodec.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -80,8 +81,59 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
         SetGlobal(kv_global::wavy_ini, wavy);
         std::vector<uint32_t> p = Picture(kiv_Object_cardgod_zavadev_Draw_0, card, "test_godselect_card_wavy" + std::to_string(wavy));
         ASSERT_FALSE(p.empty());
-        EXPECT_GT(LitIn(p, 330, 134, 490, 258), 2000) << "wavy " << wavy;
+        EXPECT_GT(LitIn(p, 341, 112, 491, 236), 2000) << "wavy " << wavy;
         EXPECT_LT(LitIn(p, 2, 110, 318, 230), 50) << "wavy " << wavy;
+    }
+}
+
+// Every god's card page: the name, the description and the rule block are
+// drawn on the page (683 wide) where the card is not, so none of them runs
+// off it or under or over the card (the
+// description in white would vanish into the card's light strip, a long
+// rule would cross its face). The card's own pixels are taken from its
+// frame drawn alone.
+TEST_F(GodSelectPicture, EachGodsTextsStandClearOfItsCard) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    SetGlobal(kv_global::loading, false);
+    SetGlobal(kv_global::volume_ini, 1);
+    SetGlobal(kv_global::back_name, "THE NIGHT SHIFT");
+    SetGlobal(kv_global::contentperks, true);
+    SetGlobal(kv_global::stat_vary, 1);
+    Run(kiv_Script_pal_swap_init_system, {});
+    RecordVisibility();
+    const struct {
+        const char* name;
+        int32_t object;
+    } cards[] = {{"diruzodi", kv_object::cardgod_diruzodi}, {"ithotu", kv_object::cardgod_ithotu},
+                 {"athyola", kv_object::cardgod_athyola},   {"gozu", kv_object::cardgod_gozu},
+                 {"ygothaeg", kv_object::cardgod_ygothaeg}, {"zavadev", kv_object::cardgod_zavadev},
+                 {"kturufu", kv_object::cardgod_kturufu},   {"herald", kv_object::cardgod_herald},
+                 {"3al", kv_object::cardgod_3al}};
+    for (const auto& c : cards) {
+        QVObjectBase* card = Make(c.object);
+        ASSERT_NE(card, nullptr) << c.name;
+        RunFrames(2);
+        const std::string name = std::string("test_godselect_texts_") + c.name;
+        const kiv::Value image = kiv::Var(card, kv_self::god_image.id).get();
+        std::vector<uint32_t> alone = Capture(name + "_card", [&] { B("draw_sprite", {351, image, 0, 0}); });
+        std::vector<uint32_t> page = Picture(kiv_Object_cardgod_zavadev_Draw_0, card, name);
+        ASSERT_FALSE(alone.empty() || page.empty()) << c.name;
+        ASSERT_GT(LitIn(alone, 0, 0, 512, 288), 5000) << c.name << ": the card";
+        int texts = 0;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + name + ".vis")) {
+            if (!b.text || b.what.find("CONTINUE") != std::string::npos) continue;
+            ++texts;
+            EXPECT_LE(b.x2, 683) << c.name << ": off the page: " << b.what;
+            EXPECT_EQ(LitIn(alone, std::max(b.x1, 0), std::max(b.y1, 0), std::min(b.x2, 512), std::min(b.y2, 288)), 0)
+                << c.name << ": over the card: " << b.what;
+        }
+        EXPECT_GE(texts, 6) << c.name << ": the name, its reading, the description and the rule lines";
+        B("instance_destroy", {c.object});
+        B("instance_destroy", {kv_object::o_curtain_big});
+        RunFrames(1);
     }
 }
 

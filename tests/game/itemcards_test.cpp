@@ -5,6 +5,8 @@
 // from the run's key list and the broken box cutter keeps a name of its own.
 #include "RealGame.h"
 
+void kiv_Object_itm_117_necronomicon_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
 namespace {
 
 class ItemCards : public RealGame {
@@ -118,6 +120,66 @@ TEST_F(ItemCards, CardsThatAddToTheirRecord) {
     EXPECT_EQ(Text(Field(broken, kv_self::spell_name)), Text(Texts(kv_self::trnsl_boxcutter)[0]));
     EXPECT_EQ(Text(Field(broken, kv_self::item_name)), Text(Texts(kv_self::trnsl_boxcutterbroken)[0]));
     EXPECT_NE(Text(Field(broken, kv_self::item_name)), Text(Field(broken, kv_self::spell_name)));
+}
+
+// The necronomicon, a start kit's book: its entry and its card carry the
+// book's name (not the object's), the card builds a page text for each
+// written page, and pressing a written tab casts that page's spell with the
+// book left open; the killing spell outside a fight and "bye" close it.
+TEST_F(ItemCards, TheNecronomiconIsNamedAndCastsItsWrittenPages) {
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::diruzodi_gaze, 0);
+    // The side menu the item's entry stands in.
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    const std::string name = Text(Texts(kv_self::trnsl_necronomicon)[0]);
+    ASSERT_NE(name, "");
+    Run(kiv_Script_newcard_item, {kv_object::itm_117_necronomicon});
+    QVObjectBase* entry = FirstInstance(kv_object::o_item_small);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Text(Field(entry, kv_self::spell_name)), name) << "the entry's name";
+
+    B("instance_destroy", {kv_object::itm_117_necronomicon});
+    // Pages of values 1, 2 and 4 behind tabs 2, 3 and 4.
+    SetGlobal(kv_global::necronomicon, ArrayOf({1, 2, 4, 0, 0, 0, 0}));
+    QVObjectBase* card = Make(kv_object::itm_117_necronomicon, 16, 16);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(Text(Field(card, kv_self::item_name)), name);
+    const kiv::Value titles = Texts(kv_self::trnsl_upgrade), bodies = Texts(kv_self::trnsl_upgrade_name);
+    EXPECT_EQ(Text(Field(card, kv_self::text)[1]), Text(titles[43]) + "\r\n\r\n" + Text(bodies[43])) << "page 3's text";
+    int32_t id = kiv::Var(card, kv_self::id.id).get().int32();
+    auto press = [&](const char* button) {
+        kiv::Var(card, kv_self::thing_pressed.id) = kiv::Value(button);
+        kiv_Object_itm_117_necronomicon_Draw_0(card, card);
+        RunFrames(1);
+        return B("instance_exists", {id}).truth();
+    };
+    SetGlobal(kv_global::doom, 10);
+    SetGlobal(kv_global::mystery_damage, 0);
+    SetGlobal(kv_global::experience, 16);
+    struct Case {
+        const char* button;
+        double doom, damage, experience;
+        bool open;
+    };
+    const Case cases[] = {
+        {"page2", 16, 1, 16, true},  // page value 1: sharper hands for doom
+        {"page3", 13, 1, 1, true},   // value 2: experience spent for less doom
+        {"page3", 13, 1, 1, true},   // too little experience: only its line
+        {"page4", 13, 1, 1, false},  // the killing spell with no fight: refused, the book closes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(press(c.button), c.open);
+        EXPECT_EQ(Global(kv_global::doom).real(), c.doom);
+        EXPECT_EQ(Global(kv_global::mystery_damage).real(), c.damage);
+        EXPECT_EQ(Global(kv_global::experience).real(), c.experience);
+    }
+    card = Make(kv_object::itm_117_necronomicon, 16, 16);
+    ASSERT_NE(card, nullptr);
+    id = kiv::Var(card, kv_self::id.id).get().int32();
+    EXPECT_FALSE(press("bye")) << "bye closes the book";
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
 }  // namespace

@@ -185,4 +185,44 @@ TEST_F(ItemsPicture, StaminaAndReasonAreNamedAlikeOnEveryTabThatShowsTheirNumber
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// Every item card the game opens, past its reveal: the face's texts stay on
+// the card, and no two different texts stand over one another (a tag line
+// drawn again at another wrap, a flavour run into the footer). The copies a
+// face draws a pixel apart to thicken a text are the same text.
+TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    Run(kiv_Script_gameinit_equip, {});
+    Run(kiv_Script_gameinit_cardnames, {});
+    SetGlobal(kv_global::start_bonus, 99);
+    QVObjectBase* hub = ItemsTab();
+    RecordVisibility();
+    int cards = 0;
+    for (int object = 0; B("object_exists", {object}).truth(); ++object) {
+        if (object == kv_object::o_item || !B("object_is_ancestor", {object, kv_object::o_item}).truth()) continue;
+        const std::string name = Text(B("object_get_name", {object}));
+        errors().clear();
+        Run(kiv_Script_scripted_item_ext, {object, "", "", ""});
+        QVObjectBase* card = FirstInstance(object);
+        if (!card || !ScriptErrors().empty()) {
+            B("instance_destroy", {kv_object::o_item});
+            continue;
+        }
+        RunFrames(25);
+        ++cards;
+        const int x = kiv::Var(card, kv_self::x.id).get().int32(), y = kiv::Var(card, kv_self::y.id).get().int32();
+        const std::string picture = "test_itemcard_every";
+        Capture(picture, [&] { kiv_Object_o_item_Draw_0(card, card); });
+        const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
+            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), x, y, x + 415, y + 256);
+        for (const visibility_check::Box& b : texts)
+            EXPECT_LE(b.x2, x + 420) << name << ": off the card's right edge: " << b.what;
+        for (const std::string& o : visibility_check::Overlapping(texts)) ADD_FAILURE() << name << ": " << o;
+        B("instance_destroy", {kv_object::o_item});
+        RunFrames(1);
+    }
+    EXPECT_GT(cards, 60) << "item cards opened";
+    (void)hub;
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 // PNGs beside the tests, every control and text on it standing out; then
 // its "cast" closes it. The spells with a draw of their own, deeper than
 // the hub, are drawn as the first thing of a frame too.
+#include <algorithm>
+#include <iterator>
+
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -111,6 +114,49 @@ TEST_F(SpellCardPicture, EachSpellWithItsOwnDrawDrawsAlikeAsTheFirstThingOfItsFr
         B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
         EXPECT_TRUE(ScriptErrors().empty()) << c.name << ": " << (ScriptErrors().empty() ? "" : ScriptErrors().front());
     }
+}
+
+// Every spell card with the shared face, opened and past its fade-in: no two
+// different texts stand over one another (the tag line on the third line of
+// the column, the flavour under its heading) and none leaves the card or
+// its column's plate. The
+// copies a face draws a pixel apart to thicken a text are the same text.
+TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::sanity, 10);
+    SetGlobal(kv_global::free_spell, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    RecordVisibility();
+    // The spells that draw their face themselves.
+    const int32_t own[] = {kv_object::spl_h05_turnbeast, kv_object::spl_012_sealofbramel, kv_object::spl_029_brainworms};
+    int cards = 0;
+    for (int object = 0; B("object_exists", {object}).truth(); ++object) {
+        if (object == kv_object::o_spell || !B("object_is_ancestor", {object, kv_object::o_spell}).truth()) continue;
+        if (std::find(std::begin(own), std::end(own), object) != std::end(own)) continue;
+        const std::string name = Text(B("object_get_name", {object}));
+        errors().clear();
+        QVObjectBase* card = Make(object, 16, 16);
+        if (!card || !ScriptErrors().empty()) continue;
+        kiv::Var(card, kv_self::fade.id) = 11;
+        ++cards;
+        const std::string picture = "test_spellcard_every";
+        Capture(picture, [&] { kiv_Object_o_spell_Draw_0(card, card); });
+        const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
+            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), 16, 16, 16 + 415, 16 + 256);
+        for (const visibility_check::Box& b : texts) {
+            EXPECT_LE(b.x2, 16 + 420) << name << ": off the card's right edge: " << b.what;
+            // The column's light plate ends 120 rows into the card.
+            if (b.x1 >= 16 + 200) {
+                EXPECT_LE(b.y2, 16 + 122) << name << ": below the text column: " << b.what;
+            }
+        }
+        for (const std::string& o : visibility_check::Overlapping(texts)) ADD_FAILURE() << name << ": " << o;
+        B("instance_destroy", {kiv::Var(card, kv_self::id.id).get()});
+        RunFrames(1);
+    }
+    EXPECT_GT(cards, 20) << "spell cards opened";
 }
 
 }  // namespace
