@@ -22,6 +22,16 @@ protected:
             if (kiv::Var(e, kv_self::visible.id).get().truth()) draw(e, e);
         }
     }
+    // A run started with the hub beside its screen, its opening alarm off
+    // (null when the run does not start).
+    QVObjectBase* RunWithHub() {
+        if (!StartARun()) return nullptr;
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::diruzodi_gaze, 0);
+        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+        return hub;
+    }
     // One frame of the hub and its lists on black, saved.
     std::vector<uint32_t> Picture(QVObjectBase* hub, const std::string& name) {
         return Capture(name, [&] {
@@ -42,11 +52,8 @@ protected:
 
 TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::challenge, 0);
-    SetGlobal(kv_global::diruzodi_gaze, 0);
-    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* hub = RunWithHub();
+    ASSERT_NE(hub, nullptr);
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     for (const char* item : {"ROPE", "LAMP", "KEY"}) Run(kiv_Script_newcard_item_fronname, {item}, transl);
     Run(kiv_Script_newcard_status_fromname, {"DREAD"}, transl);
@@ -96,11 +103,8 @@ TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
 // (the rules of four lines stood on it).
 TEST_F(ListsPicture, EachGodsRuleStandsInsideItsPlateOnTheOldGodTab) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::challenge, 0);
-    SetGlobal(kv_global::diruzodi_gaze, 0);
-    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* hub = RunWithHub();
+    ASSERT_NE(hub, nullptr);
     kiv::Var(hub, kv_self::tab.id) = kiv::Value("OLD GOD");
     kiv::Var(hub, kv_self::curtain_image.id) = 10;
     RunFrames(1);

@@ -26,6 +26,15 @@ protected:
             }
         });
     }
+    // The items tab over a run whose cards can be opened: its empty slots,
+    // which a card's weapon marks compare with, the card count a face
+    // prints, and the bonus a chosen character has.
+    QVObjectBase* CardsTab() {
+        Run(kiv_Script_gameinit_equip, {});
+        Run(kiv_Script_gameinit_cardnames, {});
+        SetGlobal(kv_global::start_bonus, 99);
+        return ItemsTab();
+    }
     // The hub open on its ITEMS tab, and the item tables built.
     QVObjectBase* ItemsTab() {
         SetGlobal(kv_global::challenge, 0);
@@ -110,12 +119,7 @@ TEST_F(ItemsPicture, AWeaponEquippedFromTheListNamesItsSlotAndLeavesTheList) {
 TEST_F(ItemsPicture, AnItemOpenedFromTheListShowsItsFaceAndActions) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartARun());
-    // The run's empty slots, which the card's weapon marks compare with.
-    Run(kiv_Script_gameinit_equip, {});
-    // The card count the face prints, and the bonus a chosen character has.
-    Run(kiv_Script_gameinit_cardnames, {});
-    SetGlobal(kv_global::start_bonus, 99);
-    QVObjectBase* hub = ItemsTab();
+    QVObjectBase* hub = CardsTab();
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     kiv::Value texts = kiv::Var(transl, kv_self::trnsl_woodenbat.id).get();
     Run(kiv_Script_newcard_item_fronname, {texts[0]}, transl);
@@ -192,10 +196,7 @@ TEST_F(ItemsPicture, StaminaAndReasonAreNamedAlikeOnEveryTabThatShowsTheirNumber
 TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartARun());
-    Run(kiv_Script_gameinit_equip, {});
-    Run(kiv_Script_gameinit_cardnames, {});
-    SetGlobal(kv_global::start_bonus, 99);
-    QVObjectBase* hub = ItemsTab();
+    QVObjectBase* hub = CardsTab();
     RecordVisibility();
     int cards = 0;
     for (int object = 0; B("object_exists", {object}).truth(); ++object) {

@@ -23,6 +23,17 @@ constexpr int kW = 683, kH = 336;
 class SpellCardPicture : public PictureGame {
 protected:
     SpellCardPicture() : PictureGame(kW, kH) {}
+    // A run started with reason to cast and no free spell, and the hub
+    // beside its screen, its opening alarm off (null when the run does not
+    // start).
+    QVObjectBase* RunWithHub() {
+        if (!StartARun()) return nullptr;
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::free_spell, 0);
+        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+        return hub;
+    }
     // Light pixels in a box of the picture.
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
         int n = 0;
@@ -96,11 +107,8 @@ TEST_F(SpellCardPicture, APressedEntryOpensTheCardWhichFadesInAndCloses) {
 
 TEST_F(SpellCardPicture, EachSpellWithItsOwnDrawDrawsAlikeAsTheFirstThingOfItsFrame) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::sanity, 10);
-    SetGlobal(kv_global::free_spell, 0);
-    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* hub = RunWithHub();
+    ASSERT_NE(hub, nullptr);
     const CardDraw cases[] = {
         {kv_object::spl_h05_turnbeast, kiv_Object_spl_h05_turnbeast_Draw_0, "test_spellcard_turnbeast_alone"},
         {kv_object::spl_012_sealofbramel, kiv_Object_spl_012_sealofbramel_Draw_0, "test_spellcard_sealofbramel_alone"},
@@ -123,11 +131,8 @@ TEST_F(SpellCardPicture, EachSpellWithItsOwnDrawDrawsAlikeAsTheFirstThingOfItsFr
 // copies a face draws a pixel apart to thicken a text are the same text.
 TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::sanity, 10);
-    SetGlobal(kv_global::free_spell, 0);
-    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    QVObjectBase* hub = RunWithHub();
+    ASSERT_NE(hub, nullptr);
     RecordVisibility();
     // The spells that draw their face themselves.
     const int32_t own[] = {kv_object::spl_h05_turnbeast, kv_object::spl_012_sealofbramel, kv_object::spl_029_brainworms};
