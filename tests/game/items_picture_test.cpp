@@ -209,7 +209,12 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
             B("instance_destroy", {kv_object::o_item});
             continue;
         }
-        RunFrames(25);
+        // Past its fade-in and reveal at once, as their steps would leave it.
+        if (B("variable_instance_exists", {kiv::Var(card, kv_self::id.id).get(), "alfa"}).truth())
+            kiv::Var(card, kv_self::alfa.id) = 1;
+        if (B("variable_instance_exists", {kiv::Var(card, kv_self::id.id).get(), "fade"}).truth())
+            kiv::Var(card, kv_self::fade.id) = 11;
+        RunFrames(2);
         ++cards;
         const int x = kiv::Var(card, kv_self::x.id).get().int32(), y = kiv::Var(card, kv_self::y.id).get().int32();
         const std::string picture = "test_itemcard_every";
