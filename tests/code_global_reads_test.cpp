@@ -238,7 +238,7 @@ TEST_F(GlobalReads, AnErrorDeepInMixedCallsNamesEveryFrameAndLine) {
     RValue_InitStringCopy(&text, "x");
     EXPECT_EQ(run(Value::Adopt(text)),
               "unable to convert string \"x\" to number [ \"kiv_Script_trace_inner (line 92)\","
-              "\"kiv_Script_trace_middle (line 94)\",\"kiv_Script_trace_outer (line 95)\",\"to_outer (line -1)\","
+              "\"kiv_Script_trace_middle (line 94)\",\"kiv_Script_trace_outer (line 95)\",\"to_outer\","
               "\"kiv_Script_trace_top (line 97)\" ]");
     EXPECT_EQ(g_StackTraceHead, nullptr);
     g_traceProgram = nullptr;

@@ -54,10 +54,13 @@ protected:
     static int32_t GlobalId(const char* name) { return Variable_AddGlobalName(name); }
 
     // Builds the exception from the message and the current stack, then throws.
+    // A frame with no line (a builtin's) is named alone, as the runtime's own
+    // report writes it.
     static void ThrowingReporter(const char* message) {
         std::vector<std::string> lines;
         for (StackTraceFrame* f = g_StackTraceHead; f; f = f->previous)
-            lines.push_back(std::string(f->name) + " (line " + std::to_string(f->line) + ")");
+            lines.push_back(f->line < 0 ? std::string(f->name)
+                                        : std::string(f->name) + " (line " + std::to_string(f->line) + ")");
         std::vector<const char*> ptrs;
         for (auto& l : lines) ptrs.push_back(l.c_str());
         RValue e = RValue_Undefined();
