@@ -533,6 +533,50 @@ TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The three page tabs' captions stand on their plates with a clear row of the
+// plate over the letters, the chosen tab's thick frame too: the row above a
+// caption's first row of ink is the plate's own colour, not its frame's.
+TEST_F(OptionsPicture, EveryTabCaptionHasAClearRowUnderItsPlatesFrame) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    ASSERT_NE(menu, nullptr);
+    Run(kiv_Script_pal_swap_init_system, {});
+    kiv::Var(menu, kv_self::tab.id) = 1;
+    kiv::Var(menu, kv_self::shown.id) = "";
+    SetGlobal(kv_global::bit_ini, 2);
+    SetGlobal(kv_global::my_palette, 1);
+    constexpr int kPanelX = 307, kPanelY = 63;
+    for (int page = 0; page <= 2; ++page) {
+        kiv::Var(menu, kv_self::options_tab.id) = page;
+        ClearScreen(Rgba(1, 2, 3));
+        Run(kiv_Script_option_tab_options, {}, menu);
+        Run(kiv_Script_pas_swap_reset, {});
+        std::vector<uint32_t> shot = ReadScreen(0, 0, kW, kH);
+        ASSERT_EQ(shot.size(), (size_t)kW * kH);
+        auto at = [&](int x, int y) { return shot[(size_t)y * kW + x] & 0xFFFFFF; };
+        for (int tab = 0; tab < 3; ++tab) {
+            // The caption's columns, inside the plate's side frames.
+            int left = kPanelX + 4 + 78 * tab, x1 = left + 4, x2 = left + 73;
+            auto uniform = [&](int y) {
+                for (int x = x1; x < x2; ++x)
+                    if (at(x, y) != at(x1, y)) return false;
+                return true;
+            };
+            int first = -1;  // the caption's first row of ink
+            for (int y = kPanelY + 17; y < kPanelY + 40 && first < 0; ++y)
+                if (!uniform(y)) first = y;
+            ASSERT_GE(first, 0) << "page " << page << ", tab " << tab << ": no caption";
+            uint32_t frameInk = at(left, first);  // the plate's side frame beside the caption
+            EXPECT_TRUE(uniform(first - 1) && at(x1, first - 1) != frameInk)
+                << "page " << page << ", tab " << tab << ": the caption's top row (" << first
+                << ") stands on the plate's frame";
+        }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- Start-up applies the saved settings
 
 TEST_F(Options, TheSavedSettingsApplyAtStartUp) {
