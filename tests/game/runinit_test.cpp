@@ -291,7 +291,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {6, 4, 0, {}, 1, 0, 0, -10, 0, 0},
         {6, 0, 0, {"Mayhem"}, 1, 0, 0, 0, 0, 0},
         {7, 0, 0, {"OLD SHOTGUN"}, 1, 2, 0, 0, 0, 0},
-        {9, 6, 0, {"itm_144_cookbook"}, 1, 0, 0, 0, 0, 0},
+        {9, 6, 0, {"COOK BOOK"}, 1, 0, 0, 0, 0, 0},
         {9, 0, 0, {"SKIN-BOUND TOME"}, 1, 0, 0, 0, 0, 0},
         {10, 0, 0, {"BRONZE CRUCIFIX", "Ominous Letter"}, 1, 0, 5, 0, 0, 0},
         {11, 0, 0, {"LUCKY BAT", "Concussion"}, 1, 0, 0, 0, 0, 0},

@@ -1,0 +1,195 @@
+// The cookbook as the player meets it: given as a challenge run's start kit
+// gives it, it stands in the ITEMS list under the book's own name, and a
+// press on its entry opens its card: the book's text on its right-hand page
+// and a single closing button, no tag strip and no action bar. "bye" closes
+// it with the click alone; the book stays carried, and nothing else on the
+// card answers a press.
+#include "BuiltinRecorder.h"
+#include "PictureGame.h"
+
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_itm_144_cookbook_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+namespace rec = builtin_recorder;
+
+// The hub on its ITEMS tab in a run that carries the cookbook, and the card
+// opened by a press on the book's entry, as the player opens it.
+template <class Game>
+class CookbookRun : public Game {
+protected:
+    using Game::Game;
+    void Give() {
+        this->SetGlobal(kv_global::challenge, 6);
+        this->SetGlobal(kv_global::diruzodi_gaze, 0);
+        this->SetGlobal(kv_global::upgrade_yakuzacard, 0);
+        hub_ = this->Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
+        kiv::Var(hub_, kv_self::tab.id) = "ITEMS";
+        kiv::Var(hub_, kv_self::curtain_image.id) = 10;
+        this->Run(kiv_Script_newcard_item, {kv_object::itm_144_cookbook});
+        this->RunFrames(12);
+        entry_ = this->FirstInstance(kv_object::o_item_small);
+    }
+    // A press of the left button at a room position, seen by one draw of
+    // the instance; the pointer then leaves.
+    void Press(int x, int y, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
+        this->Mouse(x, y, true);
+        draw(self, self);
+        this->Mouse(300, 300, false);
+    }
+    QVObjectBase* Open() {
+        const int x = kiv::Var(entry_, kv_self::x.id).get().int32(), y = kiv::Var(entry_, kv_self::y.id).get().int32();
+        Press(x + 40, y + 7, kiv_Object_o_item_small_Draw_0, entry_);
+        return this->FirstInstance(kv_object::itm_144_cookbook);
+    }
+    std::string Name() { return this->Text(this->Run(kiv_Script_scrScript, {166, this->Global(kv_global::LOC_chl)})); }
+    QVObjectBase* hub_ = nullptr;
+    QVObjectBase* entry_ = nullptr;
+};
+
+class ItemcardsCookbook : public CookbookRun<RealGame> {
+protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
+        Run(kiv_Script_game_init, {});
+        Give();
+        ASSERT_NE(entry_, nullptr);
+        errors().clear();
+    }
+    void TearDown() override {
+        rec::StopRecording();
+        RealGame::TearDown();
+    }
+};
+
+TEST_F(ItemcardsCookbook, ItsEntryCarriesTheBooksNameAndOpensItsCard) {
+    ASSERT_EQ(Name(), "COOK BOOK");
+    EXPECT_EQ(Text(V(entry_, kv_self::spell_name)), Name()) << "the entry's name";
+    EXPECT_EQ(Text(V(entry_, kv_self::spell_name)), Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_cookbook.id).get()[0]));
+    EXPECT_EQ(Global(kv_global::item_cookbook).real(), 1);
+    QVObjectBase* card = Open();
+    ASSERT_NE(card, nullptr) << "the entry opens the card";
+    EXPECT_EQ(V(card, kv_self::x).real(), 16);
+    EXPECT_EQ(V(card, kv_self::y).real(), 16);
+    EXPECT_EQ(V(card, kv_self::depth).real(), -5);
+    EXPECT_EQ(Text(V(card, kv_self::item_name)), Name());
+    EXPECT_EQ(Text(V(card, kv_self::spell_name)), Name());
+    EXPECT_EQ(Text(V(card, kv_self::thing_pressed)), "");
+    EXPECT_EQ(Text(V(card, kv_self::button_pressed)), "");
+    // No family, tags or actions of an item card.
+    for (const char* field : {"typ", "asset", "atr1", "card", "opis"})
+        EXPECT_FALSE(B("variable_instance_exists", {V(card, kv_self::id), field}).truth()) << field;
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+// Where the other cards have their actions, the cookbook has none: presses
+// there leave it open and play nothing; "bye" closes it with the click alone
+// and the book is still carried.
+TEST_F(ItemcardsCookbook, OnlyByeClosesItWithTheClickAndTheBookStaysCarried) {
+    QVObjectBase* card = Open();
+    ASSERT_NE(card, nullptr);
+    const int32_t id = V(card, kv_self::id).int32();
+    rec::Record("audio_play_sound");
+    const double doom = Global(kv_global::doom).real(), items = Global(kv_global::items).real();
+    struct Place {
+        const char* what;
+        int x, y;
+    };
+    const Place elsewhere[] = {
+        {"the inspect place", 62, 170}, {"the storage place", 86, 170}, {"the hide place", 399, 160},
+        {"the page", 284, 60},         {"left of bye", 386, 172},     {"below bye", 399, 186},
+    };
+    for (const Place& p : elsewhere) {
+        SCOPED_TRACE(p.what);
+        rec::Calls().clear();
+        Press(16 + p.x, 16 + p.y, kiv_Object_itm_144_cookbook_Draw_0, card);
+        RunFrames(1);
+        EXPECT_TRUE(B("instance_exists", {id}).truth());
+        EXPECT_EQ(rec::CountStarting("audio_play_sound"), 0);
+    }
+    rec::Calls().clear();
+    Press(16 + 399, 16 + 172, kiv_Object_itm_144_cookbook_Draw_0, card);
+    EXPECT_FALSE(B("instance_exists", {id}).truth()) << "bye closes the card in the frame of the press";
+    ASSERT_EQ(rec::CountStarting("audio_play_sound"), 1) << "the click alone";
+    EXPECT_EQ(rec::Calls()[0].substr(0, 20), "audio_play_sound 61 ");
+    RunFrames(2);
+    EXPECT_TRUE(B("instance_exists", {V(entry_, kv_self::id)}).truth()) << "the book is still carried";
+    EXPECT_EQ(Global(kv_global::item_cookbook).real(), 1);
+    EXPECT_EQ(Global(kv_global::items).real(), items);
+    EXPECT_EQ(Global(kv_global::doom).real(), doom);
+    // It opens again from its entry.
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+constexpr int kW = 683, kH = 336;
+
+class ItemcardsCookbookPicture : public CookbookRun<PictureGame> {
+protected:
+    ItemcardsCookbookPicture() : CookbookRun<PictureGame>(kW, kH) {}
+    void TearDown() override {
+        rec::StopRecording();
+        PictureGame::TearDown();
+    }
+};
+
+// The open book over the hub: the book's text, looked up as it is drawn,
+// on the right-hand page and clear of the page's edges, its closing button,
+// and every part of it seen; and first in its frame it draws alike.
+TEST_F(ItemcardsCookbookPicture, TheOpenBookShowsItsTextAndItsClosingButton) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    Run(kiv_Script_gameinit_equip, {});
+    Run(kiv_Script_gameinit_cardnames, {});
+    SetGlobal(kv_global::start_bonus, 99);
+    Give();
+    ASSERT_NE(entry_, nullptr);
+    QVObjectBase* card = Open();
+    ASSERT_NE(card, nullptr);
+    RunFrames(2);
+    RecordVisibility();
+    std::vector<uint32_t> p = Capture("test_itemcard_cookbook", [&] {
+        kiv_Object_o_newgod_Draw_0(hub_, hub_);
+        kiv_Object_o_item_small_Draw_0(entry_, entry_);
+        kiv_Object_itm_144_cookbook_Draw_0(card, card);
+    });
+    ASSERT_FALSE(p.empty());
+    std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_itemcard_cookbook", p);
+    const std::string text = Text(Run(kiv_Script_scrScript, {167, Global(kv_global::LOC_chl)}));
+    ASSERT_EQ(text, "A cook book of strange recipes.");
+    int drawn = 0, bye = 0;
+    for (const visibility_check::Box& b : boxes) {
+        if (b.text && b.what.find("strange") != std::string::npos) {
+            ++drawn;
+            // On the right-hand page (x + 206 to x + 410, y + 8 to y + 154).
+            EXPECT_GE(b.x1, 16 + 206) << b.what;
+            EXPECT_LE(b.x2, 16 + 410) << b.what;
+            EXPECT_GE(b.y1, 16 + 8) << b.what;
+            EXPECT_LE(b.y2, 16 + 154) << b.what;
+        }
+        bye += !b.text && b.x1 == 16 + 389 && b.y1 == 16 + 162;
+    }
+    EXPECT_EQ(drawn, 1) << "the book's text";
+    EXPECT_EQ(bye, 1) << "the closing button";
+    // The page is light under the black text, the cover dark around it.
+    auto light = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
+        return n;
+    };
+    EXPECT_GT(light(16 + 300, 16 + 100, 16 + 400, 16 + 140), 3500) << "the right-hand page";
+    EXPECT_LT(light(16 + 100, 16 + 165, 16 + 200, 16 + 185), 50) << "the cover below the pages";
+    ExpectAlikeFirstInFrame("test_itemcard_cookbook_alone", kiv_Object_itm_144_cookbook_Draw_0, card);
+    // The press on bye closes it.
+    const int32_t id = V(card, kv_self::id).int32();
+    Press(16 + 399, 16 + 172, kiv_Object_itm_144_cookbook_Draw_0, card);
+    EXPECT_FALSE(B("instance_exists", {id}).truth());
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+}  // namespace
