@@ -289,4 +289,34 @@ TEST_F(ItemCardsCassettes, UsingACassetteLoadsItIntoThePlayerReplacingTheOld) {
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// A cassette opened from the list and thrown away takes its entry with it,
+// and one put into storage leaves the list for the box, as any item does.
+TEST_F(ItemCardsCassettes, ACassetteThrownAwayOrStoredLeavesTheList) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartOnTheItemsTab());
+    Give(kv_object::itm_024_cassettea);
+    Give(kv_object::itm_025_cassetteb);
+    const std::string a = Name(kv_self::trnsl_cassettea), b = Name(kv_self::trnsl_cassetteb);
+    const double carried = Global(kv_global::items).real();
+    struct Case {
+        std::string name;
+        int32_t object;
+        int x, y;  // the action's button on the card
+        const char* what;
+    };
+    for (const Case& c : {Case{a, kv_object::itm_024_cassettea, 38, 194, "discard"},
+                          Case{b, kv_object::itm_025_cassetteb, 86, 170, "storage"}}) {
+        SCOPED_TRACE(c.what);
+        QVObjectBase* card = Open(c.name, c.object);
+        ASSERT_NE(card, nullptr);
+        kiv::Var(card, kv_self::alfa.id) = 1;
+        Click(16 + c.x, 16 + c.y);
+        RunFrames(2);
+        EXPECT_EQ(Count(c.object), 0) << "the card closes";
+        EXPECT_EQ(Entry(c.name), nullptr) << "and its entry goes";
+    }
+    EXPECT_EQ(Global(kv_global::items).real(), carried - 2);
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
 }  // namespace
