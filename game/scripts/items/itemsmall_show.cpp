@@ -3,8 +3,10 @@
 // `spell_name`, recording the caller as the card's origin for the item's
 // slot kind (the nice ring's for the weapon and the small-item kinds both).
 // Every row is tried: a name no item has opens nothing and leaves the
-// origins as they were. Cassettes A and B, the rented books and the lost
-// wallet have no row.
+// origins as they were. The rented books and the lost wallet have no row.
+// Cassettes A and B open as the nice ring does: their use spends the entry
+// named for the weapon kind, and their discard the one named for their
+// small-item letter.
 #include "game/scripts/cards/Cards.h"
 
 namespace {
@@ -40,6 +42,8 @@ const ShowRow kShowRows[] = {
     {kv_self::trnsl_boxcutter, 0, kv_object::itm_021_boxcutter, true, false, false},
     {kv_self::trnsl_longpigsteak, 0, kv_object::itm_022_longpigsteak, true, false, false},
     {kv_self::trnsl_cassetteplayer, 0, kv_object::itm_023_cassetteplayer, true, false, false},
+    {kv_self::trnsl_cassettea, 0, kv_object::itm_024_cassettea, true, false, true},
+    {kv_self::trnsl_cassetteb, 0, kv_object::itm_025_cassetteb, true, false, true},
     {kv_self::trnsl_lumpofflesh, 0, kv_object::itm_026_lumpofflesh, true, false, false},
     {kv_self::trnsl_ritualmask, 0, kv_object::itm_027_ritualmask, false, true, false},
     {kv_self::trnsl_grimoire, 0, kv_object::itm_028_grimoire, true, false, false},
