@@ -272,6 +272,45 @@ TEST_F(ItemcardsDodo, AProjectWithEveryPartGivenStillLetsThePlayerOut) {
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
+// The apartment, entered while the project is owed a part, opens its card by
+// itself; the first entry of a run chooses the mysteries before that, so
+// the card stays up until a part is given. Entered once the part is given,
+// the apartment opens nothing.
+TEST_F(ItemcardsDodo, TheApartmentOpensTheOwedProjectByItselfAndItStays) {
+    ASSERT_NE(Gain(), nullptr);
+    ASSERT_FALSE(Global(kv_global::mysteries_chosen).truth());
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    SetGlobal(kv_global::stat_vary, 0);
+    SetGlobal(kv_global::home_cards_in, kiv::Value());
+    QVObjectBase* run = FirstInstance(kv_object::overload);
+    for (const VariableRef* deck : {&kv_self::school_deck, &kv_self::global_deck, &kv_self::manor_deck, &kv_self::seaside_deck,
+                                    &kv_self::apartments_deck, &kv_self::hospital_deck, &kv_self::downtown_deck,
+                                    &kv_self::village_deck}) {
+        kiv::Value list = B("ds_list_create", {});
+        for (double v : {100.0, 200.0, 300.0, 400.0, 500.0}) B("ds_list_add", {list, v});
+        SetV(run, *deck, list);
+    }
+    SetV(run, kv_self::maxcard_global, 4);
+    SetV(run, kv_self::maxcard_school, 4);
+    Make(kv_object::card_home, 0, 0);
+    QVObjectBase* card = FirstInstance(kv_object::itm_161_mimislittleproject);
+    ASSERT_NE(card, nullptr) << "the apartment opens the project";
+    EXPECT_EQ(V(card, kv_self::x).real(), kCardX);
+    const int32_t id = V(card, kv_self::id).int32();
+    RunFrames(3);
+    ASSERT_TRUE(B("instance_exists", {id}).truth()) << "the card waits for its part";
+    Press(card, CentreX(7), CentreY(7));
+    EXPECT_EQ(Global(kv_global::dodo_effect)[5].real(), 1);
+    Press(card, kByeX, kByeY);
+    RunFrames(1);
+    EXPECT_FALSE(B("instance_exists", {id}).truth());
+    B("instance_destroy", {kv_object::card_home});
+    RunFrames(1);
+    Make(kv_object::card_home, 0, 0);
+    EXPECT_EQ(Count(kv_object::itm_161_mimislittleproject), 0) << "nothing owed";
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+}
+
 constexpr int kW = 683, kH = 336;
 
 class ItemcardsDodoPicture : public DodoRun<PictureGame> {
