@@ -4,8 +4,9 @@
 // switches its lasting effect on and closes the cycle, after which only the
 // closing button is offered; every part names itself under the pointer;
 // before the mysteries are chosen the card closes itself with its log line;
-// a project with every part given still lets the player out. The pictures:
-// the open card with a part pointed at, and the same card once it is given.
+// a project with every part given still lets the player out; the apartment
+// opens the owed project by itself. The pictures: the open card with a part
+// pointed at, and the same card once it is given.
 #include "CardGame.h"
 #include "PictureGame.h"
 
