@@ -995,6 +995,8 @@ TEST_F(HubTabs, TheItemsTabNamesTheSlotsAndOpensTheirCards) {
     EXPECT_EQ(Global(kv_global::item_taken).real(), Var(hub_, kv_self::id).real());
     errors().clear();
     Make(kv_object::o_spell, 0, 0);
+    // The run's mysteries chosen: the project's card stays open.
+    SetGlobal(kv_global::mysteries_chosen, true);
     Make(kv_object::itm_161_mimislittleproject, 0, 0);
     Press(60, 130);
     EXPECT_EQ(Text(Var(hub_, kv_self::spell_name)), "Backpack");

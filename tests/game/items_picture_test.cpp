@@ -215,6 +215,9 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
         if (B("variable_instance_exists", {kiv::Var(card, kv_self::id.id).get(), "fade"}).truth())
             kiv::Var(card, kv_self::fade.id) = 11;
         RunFrames(2);
+        // A card that closes itself on its first step (one opened before
+        // its time) has no face to look at.
+        if (FirstInstance(object) != card) continue;
         ++cards;
         const int x = kiv::Var(card, kv_self::x.id).get().int32(), y = kiv::Var(card, kv_self::y.id).get().int32();
         const std::string picture = "test_itemcard_every";

@@ -286,7 +286,7 @@ TEST_F(Summon, StartKitsChallengesAndBackstories) {
         {1, 0, 0, {}, 0.9, 0, 0, 0, 0, 0},
         {2, 0, 0, {"CIGARETTES", "Withdrawal"}, 1, 0, 0, 0, 0, 0},
         {3, 0, 0, {"Strength in Numbers", "Junko"}, 1, 0, 0, 0, 0, 0},
-        {5, 7, 0, {"itm_161_mimislittleproject", "SCALPEL", "Mimi's Obsession"}, 1, 0, 0, 0, 0, 0},
+        {5, 7, 0, {"LITTLE PROJECT", "SCALPEL", "Mimi's Obsession"}, 1, 0, 0, 0, 0, 0},
         {5, 0, 0, {"SCALPEL", "Mimi's Obsession"}, 1, 0, 0, 0, 0, 0},
         {6, 4, 0, {}, 1, 0, 0, -10, 0, 0},
         {6, 0, 0, {"Mayhem"}, 1, 0, 0, 0, 0, 0},
