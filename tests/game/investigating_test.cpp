@@ -364,7 +364,7 @@ TEST_F(Investigating, TriggersWhoseTextsAreNotFilledRunWithoutALine) {
                                  &kv_self::trnsl_townstatus_extra})
         kiv::Var(transl, t->id) = ArrayOf({});
     SetGlobal(kv_global::status_nicotinerush, 1);
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);  // the cookbook's card is not built
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     for (double cigarettecase : {0.0, 1.0}) {
         SetGlobal(kv_global::item_cigarettecase, cigarettecase);
         for (uint32_t seed = 1; seed <= 12; ++seed) {
