@@ -119,3 +119,59 @@ TEST(HubProgram, TheLogsNewestLineTheRightCaptionAndTheOldGodsRuleStayOnTheirScr
 }
 
 }  // namespace
+
+namespace {
+
+// White ink on the hub's dark field (0x555555) in the room box: a white
+// pixel with a dark-field pixel beside it, as the tab's white heading is
+// drawn. The list entries' light plates have dark borders all round and
+// show none.
+int InkOnTheField(const Picture& p, int x1, int y1, int x2, int y2) {
+    auto at = [&](int x, int y) { return p.pixels[(size_t)(y + 20) * (size_t)p.w + (size_t)(x - 1)] & 0xFFFFFF; };
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (at(x, y) == 0xFFFFFF && (at(x - 1, y) == 0x555555 || at(x + 1, y) == 0x555555 ||
+                                         at(x, y - 1) == 0x555555 || at(x, y + 1) == 0x555555))
+                ++n;
+    return n;
+}
+
+// The tabs whose lists grow from the top of the hub (SPELLS, STATUS,
+// ALLIES AND PERKS), each with an entry in its list: the tab's heading
+// stays in sight beside the entries, above the counters (row 86 on). The
+// demo's first edition starts with a spell; the full game's god 4 with a
+// status and an ally.
+TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
+    struct Tab {
+        const char* name;
+        int frame;
+    };
+    const Tab full[] = {{"STATUS", 1185}, {"ALLIES AND PERKS", 1215}};
+    const std::string name = "hub_headings", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {562, 308}}, {1190, {582, 308}}});
+    ASSERT_EQ(RunGame(name, walk + "at frame 1220 end\n", 1220, base + ".png", game_program::kTwoBitSave,
+                      game_program::PicturesAt({1185, 1215})),
+              0)
+        << Log(name);
+    for (const Tab& t : full) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", t.frame))) << t.name;
+        EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
+        EXPECT_GT(InkOnTheField(p, 513, 1, 667, 85), 30) << t.name << ": its heading is covered";
+    }
+
+    // The demo: the intro clicked through to its town, then SPELLS.
+    const std::string demo = "hub_headings_demo", shot = game_program::Home(demo) + ".png";
+    std::string road = game_program::ToTheMenu() + game_program::Clicks({{200, {111, 215}}, {230, {300, 231}}});
+    for (int i = 0; i < 10; ++i) road += game_program::Clicks({{330 + 20 * i, {300, 150}}});
+    road += game_program::Clicks({{620, {542, 308}}});
+    ASSERT_EQ(RunGame(demo, road + "at frame 645 end\n", 645, shot, game_program::kTwoBitSave, "KELDRAVEN_DEMO='1' "), 0)
+        << Log(demo);
+    Picture spells;
+    ASSERT_TRUE(spells.Load(shot));
+    EXPECT_GT(spells.Count(0x000000, 513, 0, 634, 17), 30) << "SPELLS: no entry in the list's first row";
+    EXPECT_GT(InkOnTheField(spells, 513, 1, 667, 85), 30) << "SPELLS: its heading is covered";
+}
+
+}  // namespace
