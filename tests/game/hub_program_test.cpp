@@ -175,3 +175,38 @@ TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The full log, opened from the GAME tab's button, stands black over the
+// play column under its heading "- click anywhere to continue -": a click on
+// its lowest lines (under the town's picture) closes it, and so does a click
+// on the side menu beside it.
+TEST(HubProgram, TheFullLogClosesOnAClickAnywhere) {
+    const std::string name = "hub_full_log", base = game_program::Home(name);
+    // The GAME tab, FULL LOG, a click on the log's foot; FULL LOG again, a
+    // click on the side menu's empty field under the level.
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {622, 308}},
+                                                                            {1200, {560, 86}},
+                                                                            {1240, {300, 330}},
+                                                                            {1260, {560, 86}},
+                                                                            {1300, {640, 175}}});
+    const std::vector<int> frames = {1230, 1250, 1290, 1310};
+    ASSERT_EQ(RunGame(name, walk + "at frame 1320 end\n", 1320, base + ".png", game_program::kTwoBitSave,
+                      game_program::PicturesAt(frames)),
+              0)
+        << Log(name);
+    const bool open[] = {true, false, true, false};
+    const char* what[] = {"opened", "after the click on its foot", "opened again", "after the click on the side menu"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frames[i]))) << what[i];
+        // The play column under the heading: all black while the log is up.
+        const int black = p.Count(0x000000, 20, 60, 490, 280), all = 471 * 221;
+        if (open[i]) EXPECT_GT(black, all * 95 / 100) << "the log " << what[i];
+        else EXPECT_LT(black, all * 80 / 100) << "the log is still up " << what[i];
+    }
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+}
+
+}  // namespace
