@@ -141,24 +141,27 @@ int InkOnTheField(const Picture& p, int x1, int y1, int x2, int y2) {
 // ALLIES AND PERKS), each with an entry in its list: the tab's heading
 // stays in sight beside the entries, above the counters (row 86 on). The
 // demo's first edition starts with a spell; the full game's god 4 with a
-// status and an ally.
+// status and an ally. GAME's heading stays in sight over the background's
+// picture drawn on that tab.
 TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
     struct Tab {
         const char* name;
         int frame;
+        bool list;
     };
-    const Tab full[] = {{"STATUS", 1185}, {"ALLIES AND PERKS", 1215}};
+    const Tab full[] = {{"STATUS", 1185, true}, {"ALLIES AND PERKS", 1215, true}, {"GAME", 1245, false}};
     const std::string name = "hub_headings", base = game_program::Home(name);
-    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {562, 308}}, {1190, {582, 308}}});
-    ASSERT_EQ(RunGame(name, walk + "at frame 1220 end\n", 1220, base + ".png", game_program::kTwoBitSave,
-                      game_program::PicturesAt({1185, 1215})),
+    std::string walk = game_program::CircleWalk() +
+                       game_program::Clicks({{1160, {562, 308}}, {1190, {582, 308}}, {1220, {622, 308}}});
+    ASSERT_EQ(RunGame(name, walk + "at frame 1250 end\n", 1250, base + ".png", game_program::kTwoBitSave,
+                      game_program::PicturesAt({1185, 1215, 1245})),
               0)
         << Log(name);
     for (const Tab& t : full) {
         Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", t.frame))) << t.name;
-        EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
-        EXPECT_GT(InkOnTheField(p, 513, 1, 667, 85), 30) << t.name << ": its heading is covered";
+        if (t.list) EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
+        EXPECT_GT(InkOnTheField(p, 513, 1, 667, t.list ? 85 : 30), 30) << t.name << ": its heading is covered";
     }
 
     // The demo: the intro clicked through to its town, then SPELLS.
