@@ -164,17 +164,22 @@ TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
         EXPECT_GT(InkOnTheField(p, 513, 1, 667, t.list ? 85 : 30), 30) << t.name << ": its heading is covered";
     }
 
-    // The demo: the intro clicked through to its town, then SPELLS.
+    // The demo: the intro clicked through to its town, then SPELLS and
+    // ITEMS (whose list holds the demo's two items).
     const std::string demo = "hub_headings_demo", shot = game_program::Home(demo) + ".png";
     std::string road = game_program::ToTheMenu() + game_program::Clicks({{200, {111, 215}}, {230, {300, 231}}});
     for (int i = 0; i < 10; ++i) road += game_program::Clicks({{330 + 20 * i, {300, 150}}});
-    road += game_program::Clicks({{620, {542, 308}}});
-    ASSERT_EQ(RunGame(demo, road + "at frame 645 end\n", 645, shot, game_program::kTwoBitSave, "KELDRAVEN_DEMO='1' "), 0)
+    road += game_program::Clicks({{620, {542, 308}}, {650, {522, 308}}});
+    ASSERT_EQ(RunGame(demo, road + "at frame 675 end\n", 675, shot, game_program::kTwoBitSave,
+                      "KELDRAVEN_DEMO='1' " + game_program::PicturesAt({645, 675})),
+              0)
         << Log(demo);
-    Picture spells;
-    ASSERT_TRUE(spells.Load(shot));
-    EXPECT_GT(spells.Count(0x000000, 513, 0, 634, 17), 30) << "SPELLS: no entry in the list's first row";
-    EXPECT_GT(InkOnTheField(spells, 513, 1, 667, 85), 30) << "SPELLS: its heading is covered";
+    for (const Tab& t : {Tab{"SPELLS", 645, true}, Tab{"ITEMS", 675, true}}) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(shot, t.frame))) << t.name;
+        EXPECT_GT(p.Count(0x000000, 513, 0, 634, 17), 30) << t.name << ": no entry in the list's first row";
+        EXPECT_GT(InkOnTheField(p, 513, 1, 667, 85), 30) << t.name << ": its heading is covered";
+    }
 }
 
 }  // namespace
