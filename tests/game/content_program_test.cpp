@@ -89,14 +89,17 @@ TEST(ContentProgram, TheCharacterPageCardsKeepTheirLinesInsideTheWindow) {
 }
 
 // On the newspaper the row under the pointer has a dark ring around it, and
-// no other row has.
+// no other row has; the ring goes round the row's caption, a row of the
+// row's own ground between the caption's last row and the ring's foot (the
+// captions are black on the paper but for the customised run's, white on its
+// dark bar).
 TEST(ContentProgram, TheNewspaperRingsTheRowUnderThePointer) {
-    const int tops[] = {117, 145, 175};
+    const int tops[] = {117, 145, 175, 202};
     // One walk: the pointer on each row in turn, pictured 18 frames after
     // each move.
     std::string walk = game_program::ToTheMenu() + Step("click", 200, 79, 233) + Step("click", 230, 300, 231);
     std::vector<int> frames;
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
         walk += Step("move", 300 + 30 * row, 560, tops[row] + 8);
         frames.push_back(318 + 30 * row);
     }
@@ -106,7 +109,7 @@ TEST(ContentProgram, TheNewspaperRingsTheRowUnderThePointer) {
                       game_program::kTwoBitSave, game_program::PicturesAt(frames)),
               0)
         << Log("newspaper_ring");
-    for (int hovered = 0; hovered < 3; ++hovered) {
+    for (int hovered = 0; hovered < 4; ++hovered) {
         Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(picture, frames[hovered])));
         // The ring's right side, right of the button (whose hover veil
@@ -116,6 +119,14 @@ TEST(ContentProgram, TheNewspaperRingsTheRowUnderThePointer) {
             if (r == hovered) EXPECT_GT(dark, 14) << "row " << r << " under the pointer";
             else EXPECT_EQ(dark, 0) << "row " << r << " with the pointer on row " << hovered;
         }
+        // The ring's foot, down its right side; the row above the foot's
+        // two rows holds none of the caption's ink (left of the pointer,
+        // which rests at x 560).
+        int foot = tops[hovered] + 4;
+        while (foot < tops[hovered] + 40 && p.Count(0x000000, 577, foot + 1, 577, foot + 1) > 0) ++foot;
+        const uint32_t ink = hovered == 3 ? 0xFFFFFF : 0x000000;
+        EXPECT_EQ(p.Count(ink, 300, foot - 2, 545, foot - 2), 0)
+            << "row " << hovered << ": the caption runs into its ring's foot at row " << foot - 1;
     }
 }
 
