@@ -165,7 +165,7 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
             return n;
         };
         int lowest = -1;
-        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2 + 3); ++y) {
+        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2); ++y) {
             const int n = inked(y);
             if (n > 0 && n * 10 < width * 9) lowest = y;
         }

@@ -373,6 +373,8 @@ TEST(VisibleTutorial, EachPageStandsOut) {
         EXPECT_EQ(controls, i == 2 ? 9 : i == 4 ? 3 : 1) << "page " << i + 1;
         EXPECT_GE(texts, 2) << "page " << i + 1;
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "page " << i + 1 << ": cannot be seen: " << u;
+        for (const std::string& u : OnALineOfTheirColour(screen, boxes))
+            ADD_FAILURE() << "page " << i + 1 << ": a text stands on a line of its colour: " << u;
     }
 }
 
