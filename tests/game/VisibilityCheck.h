@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -131,6 +132,48 @@ inline std::vector<std::string> Overlapping(const std::vector<Box>& texts) {
             const int across = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), down = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
             if (across > 2 && down > 2) out.push_back(a.what + " over " + b.what);
         }
+    return out;
+}
+
+// The colour a text line of the record is drawn in (0xRRGGBB).
+inline uint32_t TextColour(const Box& b) {
+    std::istringstream words(b.what);
+    std::string kind, colour;
+    int skip = 0;
+    words >> kind >> skip >> skip >> skip >> skip >> colour;
+    return (uint32_t)std::strtoul(colour.c_str(), nullptr, 16);
+}
+
+// The texts whose last row of ink stands on a line of their own colour:
+// the row under the lowest row the text inks (its colour on fewer than nine
+// in ten of its columns) is that colour on nine in ten or more and runs on
+// past both ends of the text, as a plate's border is under a caption run
+// into it; "TEXT at row N" for each. A text drawn in its ground's colour
+// (the light copies outlining a dark caption on a light plate) stands on
+// its ground, not on a line, and is left out.
+inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const Box& b : boxes) {
+        if (!b.text || TextBody(b) == "\"\"") continue;
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
+        if (width < 8) continue;
+        const uint32_t colour = TextColour(b);
+        if (s.At(std::max(0, x1 - 2), std::min(s.h - 1, std::max(0, (b.y1 + b.y2) / 2))) == colour) continue;
+        auto inked = [&](int y) {
+            int n = 0;
+            for (int x = x1; x < x2; ++x) n += s.At(x, y) == colour;
+            return n;
+        };
+        int lowest = -1;
+        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2); ++y) {
+            const int n = inked(y);
+            if (n > 0 && n * 10 < width * 9) lowest = y;
+        }
+        if (lowest < 0 || lowest + 1 >= s.h) continue;
+        const int y = lowest + 1, before = x1 - 3, after = x2 + 2;
+        const bool runsOn = before >= 0 && after < s.w && s.At(before, y) == colour && s.At(after, y) == colour;
+        if (runsOn && inked(y) * 10 >= width * 9) out.push_back(b.what + "  at row " + std::to_string(lowest));
+    }
     return out;
 }
 

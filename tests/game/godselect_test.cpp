@@ -354,6 +354,43 @@ TEST_F(GodSelect, RunsThatFixTheirGodCompleteAtOnce) {
     ExpectNoErrors();
 }
 
+// The demo edition's circle fixes god 4 and completes at once; its spell
+// card is Cauterize, its entry named by the spell's display name as every
+// other spell entry is (by name the list finds and opens its card), and its
+// two item cards, given by object index, are the straight razor and the
+// taiyaki.
+TEST_F(GodSelect, TheDemoFixesGodFourAndStartsWithCauterizeTheRazorAndTheTaiyaki) {
+    Run(kiv_Script_game_init, {});
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+    // The item table the run's first room makes, which item cards read.
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    errors().clear();
+    SetGlobal(kv_global::vekdemo, 1);
+    SetGlobal(kv_global::what_demo, 0);
+    SetGlobal(kv_global::chosen_god, 0);
+    Open();
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(Global(kv_global::chosen_god).real(), 4);
+    EXPECT_EQ(B("instance_number", {kv_object::o_spell_small}).real(), 1);
+    QVObjectBase* entry = FirstInstance(kv_object::o_spell_small);
+    ASSERT_NE(entry, nullptr);
+    kiv::Value name = kiv::Var(entry, kv_self::spell_name.id).get();
+    ASSERT_TRUE(name.isString()) << "the entry's name is not a text";
+    EXPECT_EQ(Text(name), Text(Transl(kv_self::trnsl_cauterize, 0)));
+    std::multiset<std::string> items;
+    for (int i = 0; i < B("instance_number", {kv_object::o_item_small}).int32(); ++i) {
+        QVObjectBase* item = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());
+        ASSERT_NE(item, nullptr);
+        items.insert(Text(kiv::Var(item, kv_self::spell_name.id).get()));
+    }
+    EXPECT_EQ(items, (std::multiset<std::string>{Text(Transl(kv_self::trnsl_straightrazor, 0)),
+                                                 Text(Transl(kv_self::trnsl_taiyaki, 0))}));
+    ExpectNoErrors();
+}
+
 TEST_F(GodSelect, TheRandomGodIsOneShuffleOfTheUnlockedGods) {
     auto expected = [&](double seed, std::initializer_list<int> gods) {
         B("random_set_seed", {seed});

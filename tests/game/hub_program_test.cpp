@@ -119,3 +119,102 @@ TEST(HubProgram, TheLogsNewestLineTheRightCaptionAndTheOldGodsRuleStayOnTheirScr
 }
 
 }  // namespace
+
+namespace {
+
+// White ink on the hub's dark field (0x555555) in the room box: a white
+// pixel with a dark-field pixel beside it, as the tab's white heading is
+// drawn. The list entries' light plates have dark borders all round and
+// show none.
+int InkOnTheField(const Picture& p, int x1, int y1, int x2, int y2) {
+    auto at = [&](int x, int y) { return p.pixels[(size_t)(y + 20) * (size_t)p.w + (size_t)(x - 1)] & 0xFFFFFF; };
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (at(x, y) == 0xFFFFFF && (at(x - 1, y) == 0x555555 || at(x + 1, y) == 0x555555 ||
+                                         at(x, y - 1) == 0x555555 || at(x, y + 1) == 0x555555))
+                ++n;
+    return n;
+}
+
+// The tabs whose lists grow from the top of the hub (SPELLS, STATUS,
+// ALLIES AND PERKS), each with an entry in its list: the tab's heading
+// stays in sight beside the entries, above the counters (row 86 on). The
+// demo's first edition starts with a spell; the full game's god 4 with a
+// status and an ally. GAME's heading stays in sight over the background's
+// picture drawn on that tab.
+TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
+    struct Tab {
+        const char* name;
+        int frame;
+        bool list;
+    };
+    const Tab full[] = {{"STATUS", 1185, true}, {"ALLIES AND PERKS", 1215, true}, {"GAME", 1245, false}};
+    const std::string name = "hub_headings", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() +
+                       game_program::Clicks({{1160, {562, 308}}, {1190, {582, 308}}, {1220, {622, 308}}});
+    ASSERT_EQ(RunGame(name, walk + "at frame 1250 end\n", 1250, base + ".png", game_program::kTwoBitSave,
+                      game_program::PicturesAt({1185, 1215, 1245})),
+              0)
+        << Log(name);
+    for (const Tab& t : full) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", t.frame))) << t.name;
+        if (t.list) EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
+        EXPECT_GT(InkOnTheField(p, 513, 1, 667, t.list ? 85 : 30), 30) << t.name << ": its heading is covered";
+    }
+
+    // The demo: the intro clicked through to its town, then SPELLS and
+    // ITEMS (whose list holds the demo's two items).
+    const std::string demo = "hub_headings_demo", shot = game_program::Home(demo) + ".png";
+    std::string road = game_program::ToTheMenu() + game_program::Clicks({{200, {111, 215}}, {230, {300, 231}}});
+    for (int i = 0; i < 10; ++i) road += game_program::Clicks({{330 + 20 * i, {300, 150}}});
+    road += game_program::Clicks({{620, {542, 308}}, {650, {522, 308}}});
+    ASSERT_EQ(RunGame(demo, road + "at frame 675 end\n", 675, shot, game_program::kTwoBitSave,
+                      "KELDRAVEN_DEMO='1' " + game_program::PicturesAt({645, 675})),
+              0)
+        << Log(demo);
+    for (const Tab& t : {Tab{"SPELLS", 645, true}, Tab{"ITEMS", 675, true}}) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(shot, t.frame))) << t.name;
+        EXPECT_GT(p.Count(0x000000, 513, 0, 634, 17), 30) << t.name << ": no entry in the list's first row";
+        EXPECT_GT(InkOnTheField(p, 513, 1, 667, 85), 30) << t.name << ": its heading is covered";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The full log, opened from the GAME tab's button, stands black over the
+// play column under its heading "- click anywhere to continue -": a click on
+// its lowest lines (under the town's picture) closes it, and so does a click
+// on the side menu beside it.
+TEST(HubProgram, TheFullLogClosesOnAClickAnywhere) {
+    const std::string name = "hub_full_log", base = game_program::Home(name);
+    // The GAME tab, FULL LOG, a click on the log's foot; FULL LOG again, a
+    // click on the side menu's empty field under the level.
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {622, 308}},
+                                                                            {1200, {560, 86}},
+                                                                            {1240, {300, 330}},
+                                                                            {1260, {560, 86}},
+                                                                            {1300, {640, 175}}});
+    const std::vector<int> frames = {1230, 1250, 1290, 1310};
+    ASSERT_EQ(RunGame(name, walk + "at frame 1320 end\n", 1320, base + ".png", game_program::kTwoBitSave,
+                      game_program::PicturesAt(frames)),
+              0)
+        << Log(name);
+    const bool open[] = {true, false, true, false};
+    const char* what[] = {"opened", "after the click on its foot", "opened again", "after the click on the side menu"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frames[i]))) << what[i];
+        // The play column under the heading: all black while the log is up.
+        const int black = p.Count(0x000000, 20, 60, 490, 280), all = 471 * 221;
+        if (open[i]) EXPECT_GT(black, all * 95 / 100) << "the log " << what[i];
+        else EXPECT_LT(black, all * 80 / 100) << "the log is still up " << what[i];
+    }
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+}
+
+}  // namespace

@@ -72,7 +72,19 @@ TEST_F(PerksPicture, EachEntryPressedOpensItsCardWithEveryControlAndTextSeen) {
         ASSERT_NE(card, nullptr) << c.file;
         std::vector<uint32_t> p = Capture(c.file, c.draw, card);
         ASSERT_FALSE(p.empty()) << c.file;
-        ExpectEveryBoxSeen(c.file, p);
+        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.file, p);
+        // The light corner at the card's lower right is the plate of the
+        // count a status card writes there; a card that writes none shows
+        // no empty plate.
+        const int x1 = 16 + 358, y1 = 16 + 186, x2 = 16 + 414, y2 = 16 + 200;
+        bool counted = false;
+        for (const visibility_check::Box& b : boxes)
+            counted = counted || (b.text && b.x2 > x1 && b.x1 < x2 && b.y2 > y1 && b.y1 < y2);
+        int light = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) light += (p[(size_t)y * kW + x] & 0xFFFFFF) == 0xFFFFFF;
+        if (!counted) EXPECT_LT(light, 20) << c.file << ": an empty light plate where a count would stand";
+        else EXPECT_GT(light, 200) << c.file << ": the count's plate";
         // Deeper than the hub, the card is the first thing its frame draws.
         ExpectAlikeFirstInFrame(std::string(c.file) + "_alone", c.draw, card);
         B("instance_destroy", {c.card});

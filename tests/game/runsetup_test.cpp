@@ -814,6 +814,34 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
         ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.page;
         EXPECT_GT(p.Count(s.colour, s.x1, s.y1, s.x2, s.y2), 10) << s.page;
     }
+
+    // The grey button plates' black captions keep their last row: a row of
+    // the plate lies between the caption's ink and the plate's bottom
+    // border (the border found down the plate's left inside column, where
+    // no caption stands), so no stroke runs into the border.
+    struct Plate {
+        const char* button;
+        int frames;
+        int x1, x2;         // the plate's inside columns
+        int top;            // a row inside the plate, above its caption
+        int inkX1, inkX2;   // the caption's columns
+    };
+    const Plate plates[] = {
+        {"packs: clear all", 388, 518, 665, 241, 560, 625},
+        {"packs: continue", 388, 518, 665, 266, 550, 630},
+        {"seedword: next", 448, 351, 510, 51, 385, 475},
+        {"seedword: randomize", 448, 351, 510, 70, 385, 475},
+    };
+    for (const Plate& b : plates) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, b.frames))) << b.button;
+        int border = b.top;
+        while (border < b.top + 40 && p.Count(0x000000, b.x1 + 2, border, b.x1 + 2, border) == 0) ++border;
+        ASSERT_LT(border, b.top + 40) << b.button << ": no bottom border";
+        EXPECT_GT(p.Count(0x000000, b.inkX1, b.top, b.inkX2, border - 1), 40) << b.button << ": its caption";
+        EXPECT_EQ(p.Count(0x000000, b.inkX1, border - 1, b.inkX2, border - 1), 0)
+            << b.button << ": the caption's foot stands on the border at row " << border;
+    }
 }
 
 // The whole walk into the run raises no script error on the way (the game

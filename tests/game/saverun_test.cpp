@@ -720,6 +720,19 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     EXPECT_NE(prompt.find("\"SAVE\""), std::string::npos) << prompt;
     // The developer mode writes its backstory line ("0/0") there too.
     ExpectSeen(base, 1330, "the save prompt", "\"0/0\"");
+    {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", 1330)));
+        visibility_check::Screen screen;
+        screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+        std::vector<visibility_check::Box> prompt_boxes;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1330)))
+            if (b.text && (visibility_check::TextBody(b) == "\"SAVE\"" || visibility_check::TextBody(b) == "\"BACK\""))
+                prompt_boxes.push_back(b);
+        EXPECT_EQ(prompt_boxes.size(), 2u) << prompt;
+        for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, prompt_boxes))
+            ADD_FAILURE() << "the save prompt's caption stands on its plate's edge: " << u;
+    }
     // The end screen says the run is saved.
     std::string end = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1395));
     EXPECT_NE(end.find("RUN SAVED"), std::string::npos) << end;

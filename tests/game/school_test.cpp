@@ -711,6 +711,18 @@ TEST(SchoolProgram, TheMapLeadsToTheLibraryAndBackAndTheGossipUpToTheRooftopAndD
     EXPECT_NE(looked.find("Far below, the town goes about its day"), std::string::npos) << looked;
     std::string down = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 2070));
     EXPECT_NE(down.find("GO UP TO THE ROOFTOP"), std::string::npos) << "the yard again: " << down;
+    // The rooftop's caption on the yard keeps its last row off its strip's
+    // border.
+    game_program::Picture yard;
+    ASSERT_TRUE(yard.Load(game_program::PictureAt(base + ".png", 2070)));
+    visibility_check::Screen screen;
+    screen.w = yard.w, screen.h = yard.h, screen.pixels = yard.pixels;
+    std::vector<visibility_check::Box> caption;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 2070)))
+        if (b.text && b.what.find("\"GO UP TO THE ROOFTOP\"") != std::string::npos) caption.push_back(b);
+    ASSERT_FALSE(caption.empty()) << down;
+    for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, caption))
+        ADD_FAILURE() << "the rooftop's caption stands on its strip's border: " << u;
 }
 
 }  // namespace

@@ -720,6 +720,8 @@ TEST(ShopsProgram, TheGeneralStoreOpensFromTheMapSellsAndLeavesForTheMap) {
     std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 >= 511 || b.y1 < 20 || b.y2 > 308; });
     EXPECT_GT(boxes.size(), 20u) << "the store's controls and texts";
     for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << "cannot be seen: " << u;
+    for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, boxes))
+        ADD_FAILURE() << "a caption stands on its plate's border: " << u;
     EXPECT_GT(picture.Count(0x000000, 140, 60, 300, 150), 3000) << "the detail's dark panel";
     // The shelf's item, named in the detail, is on the side panel after
     // the purchase, and the map is back.

@@ -29,6 +29,7 @@ using visibility_check::Box;
 using visibility_check::ReadRecord;
 using visibility_check::Screen;
 using visibility_check::Unseen;
+using visibility_check::OnALineOfTheirColour;
 
 bool LoadScreen(const std::string& path, Screen* s) {
     game_program::Picture p;
@@ -323,6 +324,14 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
+        // The page's captions keep their last row off their plates'
+        // borders (the page above the tab bar; the help line under the bar
+        // stands on the window's dark foot by its outline).
+        std::vector<Box> page;
+        for (const Box& b : boxes)
+            if (b.x1 >= 512 && b.y2 <= 296 + 20) page.push_back(b);
+        for (const std::string& u : OnALineOfTheirColour(screen, page))
+            ADD_FAILURE() << tabs[i].name << ": a text stands on a line of its colour: " << u;
     }
 }
 
@@ -364,6 +373,8 @@ TEST(VisibleTutorial, EachPageStandsOut) {
         EXPECT_EQ(controls, i == 2 ? 9 : i == 4 ? 3 : 1) << "page " << i + 1;
         EXPECT_GE(texts, 2) << "page " << i + 1;
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "page " << i + 1 << ": cannot be seen: " << u;
+        for (const std::string& u : OnALineOfTheirColour(screen, boxes))
+            ADD_FAILURE() << "page " << i + 1 << ": a text stands on a line of its colour: " << u;
     }
 }
 

@@ -41,7 +41,7 @@ KIV_EVENT(cardgod_godselect, Create_0) {
                   if (Eq(G(what_demo), 1)) Script(options_character, 1);
                   Self(god) = 4;
                   kiv::Value a = Script(instance_create, 519, 0, kv_object::o_spell_small);
-                  Of(a, spell_name) = Of(kv_object::_transl, trnsl_cauterize).get();
+                  Of(a, spell_name) = Of(kv_object::_transl, trnsl_cauterize)[0];
                   Script(newcard_item, 613);
                   Script(newcard_item, 603);
                   Script(summon_end);
