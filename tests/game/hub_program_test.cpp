@@ -160,7 +160,9 @@ TEST(HubProgram, EachListTabsHeadingStandsClearOfItsFirstEntry) {
     for (const Tab& t : full) {
         Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", t.frame))) << t.name;
-        if (t.list) EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
+        if (t.list) {
+            EXPECT_GT(p.Count(0x000000, 545, 0, 667, 17), 30) << t.name << ": no entry in the list's first row";
+        }
         EXPECT_GT(InkOnTheField(p, 513, 1, 667, t.list ? 85 : 30), 30) << t.name << ": its heading is covered";
     }
 
