@@ -7,6 +7,8 @@
 // into the box.
 #include "ItemcardsRun.h"
 
+void kiv_Object_itm_070_friendsdiary_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
 namespace {
 
 class ItemcardsFriendsdiary : public ItemcardsRun {
@@ -62,7 +64,6 @@ TEST_F(ItemcardsFriendsdiary, TheCardKeepsItsRingMarksAndShowsTheTimelinesPages)
                                            "draw_sprite 193 8 173 122"};
     auto first = std::find(drawn.begin(), drawn.end(), ring[0]);
     ASSERT_NE(first, drawn.end()) << "the ring's base";
-    ASSERT_LE(drawn.end() - first, (long)drawn.size());
     EXPECT_EQ(std::vector<std::string>(first, std::min(first + 3, drawn.end())), ring) << "base, then the two marks";
     EXPECT_EQ(Offered(card), (std::vector<std::string>{"inspect", "storage", "hide"}));
 
@@ -102,7 +103,7 @@ TEST_F(ItemcardsFriendsdiary, TheCardKeepsItsRingMarksAndShowsTheTimelinesPages)
 // The open diary over the hub: its pages under their four texts, the
 // right-hand ones centred on their column, the ring under the last text.
 // In Japanese the three placed texts start at their columns' left edges,
-// and the name stays the same.
+// and the name stays the same. First in its frame the card draws alike.
 TEST_F(ItemcardsFriendsdiary, ThePagesShowTheirTextsPlacedForTheLanguage) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartOnTheItemsTab());
@@ -146,6 +147,8 @@ TEST_F(ItemcardsFriendsdiary, ThePagesShowTheirTextsPlacedForTheLanguage) {
         EXPECT_GT(Light(p, 16 + 214, 16 + 134, 16 + 400, 16 + 148), 1500) << "the right page";
         EXPECT_LT(Light(p, 179, 131, 182, 153), 10) << "the ring's left side";
     }
+    SetGlobal(kv_global::language, 0);
+    ExpectAlikeFirstInFrame("test_itemcard_friendsdiary_alone", kiv_Object_itm_070_friendsdiary_Draw_0, card);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 

@@ -6,6 +6,8 @@
 // long. Storing it moves it into the box.
 #include "ItemcardsRun.h"
 
+void kiv_Object_itm_091_vigilpamphlet_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
 namespace {
 
 class ItemcardsVigilpamphlet : public ItemcardsRun {
@@ -72,7 +74,8 @@ TEST_F(ItemcardsVigilpamphlet, TheCardHasNothingToInspectAndShowsTheCopyOnceMade
 // listing on the right, its ritual lines the mystery's words in brackets
 // and its gathering lines the variant texts. The long-text languages lay
 // three patches over the picture and start the listing five pixels further
-// left; the others keep the English layout.
+// left; the others keep the English layout. First in its frame the card
+// draws alike.
 TEST_F(ItemcardsVigilpamphlet, TheListingShowsTheRitualsAndIsPlacedForTheLanguage) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartOnTheItemsTab());
@@ -117,6 +120,8 @@ TEST_F(ItemcardsVigilpamphlet, TheListingShowsTheRitualsAndIsPlacedForTheLanguag
                 headings += b.x1 == left || b.x1 == left + 1;
         EXPECT_EQ(headings, 2);
     }
+    SetGlobal(kv_global::language, 0);
+    ExpectAlikeFirstInFrame("test_itemcard_vigilpamphlet_alone", kiv_Object_itm_091_vigilpamphlet_Draw_0, card);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
