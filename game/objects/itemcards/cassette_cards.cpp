@@ -1,8 +1,10 @@
-// The cassette cards, cassette A (item 24) and cassette B (item 25): light
-// trinkets whose one use is to go into the cassette player. Both are set up
-// by one Create with the older card initialiser; each takes its picture from
-// its own place (0 or 1) in the run's shuffled cassette looks, so a cassette
-// keeps its picture for the run and the two never share one. Both draw the
+// The cassette cards, cassettes A, B and C (items 24, 25 and 77): light
+// trinkets whose one use is to go into the cassette player. All three are
+// set up by one Create with the older card initialiser; each takes its
+// picture from its own place (0, 1 or 2) in the run's shuffled cassette
+// looks, so a cassette keeps its picture for the run and no two share one.
+// Cassette C is handed its name array like the others, so its card, its
+// name and the entry it opens are all named alike. All three draw the
 // cassette face: the cassette's picture, a frame that brightens from black
 // as the card comes up, its flavour and the action panel of its kind.
 // Cassette A draws it too, though the common item face would serve it: that
@@ -23,6 +25,7 @@ struct CassetteCard {
 const CassetteCard kCassettes[] = {
     {kv_object::itm_024_cassettea, 24, kv_self::trnsl_cassettea, 0},
     {kv_object::itm_025_cassetteb, 25, kv_self::trnsl_cassetteb, 1},
+    {kv_object::itm_077_cassettec, 77, kv_self::trnsl_newcassettec, 2},
 };
 
 const CassetteCard* FindCassette(int object) {

@@ -4,7 +4,7 @@
 // slot kind (the nice ring's for the weapon and the small-item kinds both).
 // Every row is tried: a name no item has opens nothing and leaves the
 // origins as they were. The rented books and the lost wallet have no row.
-// Cassettes A and B open as the nice ring does: their use spends the entry
+// Cassettes A, B and C open as the nice ring does: their use spends the entry
 // named for the weapon kind, and their discard the one named for their
 // small-item letter.
 #include "game/scripts/cards/Cards.h"
@@ -95,7 +95,7 @@ const ShowRow kShowRows[] = {
     {kv_self::trnsl_smellymeat, 0, kv_object::itm_074_smellymeat, true, false, false},
     {kv_self::trnsl_crowbar, 0, kv_object::itm_075_crowbar, true, false, false},
     {kv_self::trnsl_fireaxe, 0, kv_object::itm_076_fireaxe, true, false, false},
-    {kv_self::trnsl_newcassettec, 0, kv_object::itm_077_cassettec, true, false, false},
+    {kv_self::trnsl_newcassettec, 0, kv_object::itm_077_cassettec, true, false, true},
     {kv_self::trnsl_switchblade, 0, kv_object::itm_078_switchblade, true, false, false},
     {kv_self::trnsl_lighthousekeya, 0, kv_object::itm_079_lighthousekeya, true, false, false},
     {kv_self::trnsl_lighthousekeyb, 0, kv_object::itm_080_lighthousekeyb, true, false, false},

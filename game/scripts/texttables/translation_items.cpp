@@ -478,6 +478,8 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_fireaxe, 10, {TxRow(0, 378)}},
     {&kv_self::trnsl_fireaxe, 11, {TxRow(0, 2), TxRow(0, 6), TxRow(0, 9)}},
     {&kv_self::trnsl_newcassettec, 0, {TxRow(0, 379)}},
+    // Cassette C's card reads a flavour as well, which it then replaces.
+    {&kv_self::trnsl_newcassettec, 1, {TxLit("")}},
     {&kv_self::trnsl_switchblade, 0, {TxRow(0, 380)}},
     {&kv_self::trnsl_switchblade, 1, {TxRow(0, 327)}},
     {&kv_self::trnsl_switchblade, 2, {TxLit("")}},
