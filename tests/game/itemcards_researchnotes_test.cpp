@@ -9,7 +9,7 @@
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_itm_140_researchnotes_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_item_DocumentDraw(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(ItemcardsResearchnotes, TheEntryIsNamedAndTheCardSetsItselfUpAsADocument)
     // A document reads no row of the item table.
     EXPECT_FALSE(B("variable_instance_exists", {V(card, kv_self::id), "numer"}).truth());
     // Its bar offers inspect, storage and hide; the rest are empty slots.
-    kiv_Object_itm_140_researchnotes_Draw_0(card, card);
+    kiv_Object_o_item_DocumentDraw(card, card);
     const kiv::Value action = V(card, kv_self::action);
     std::vector<std::string> live;
     for (int r = 0; r < 27; ++r)
@@ -138,7 +138,7 @@ TEST_F(ItemcardsResearchnotes, ReadingCostsNothingAndHideClosesTheCard) {
     const std::vector<double> before = Counters();
     rec::Record("audio_play_sound");
     rec::Record("choose");
-    Press(16 + 62, 16 + 170, kiv_Object_itm_140_researchnotes_Draw_0, card);
+    Press(16 + 62, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     QVObjectBase* message = FirstInstance(kv_object::o_combat_message);
     ASSERT_NE(message, nullptr) << "inspect opens a message";
     EXPECT_EQ(Text(V(message, kv_self::my_text)), "Research notes on the town's history.");
@@ -147,7 +147,7 @@ TEST_F(ItemcardsResearchnotes, ReadingCostsNothingAndHideClosesTheCard) {
     EXPECT_EQ(Counters(), before) << "no reason spent, nothing else changed";
     // Again while the message is up: the press is used, nothing opens.
     rec::Calls().clear();
-    Press(16 + 62, 16 + 170, kiv_Object_itm_140_researchnotes_Draw_0, card);
+    Press(16 + 62, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     EXPECT_EQ(Count(kv_object::o_combat_message), 1);
     EXPECT_EQ(rec::CountStarting("choose"), 0);
     EXPECT_EQ(Text(V(card, kv_self::thing_pressed)), "");
@@ -155,7 +155,7 @@ TEST_F(ItemcardsResearchnotes, ReadingCostsNothingAndHideClosesTheCard) {
 
     SetGlobal(kv_global::free_spell, 1);
     RunFrames(1);
-    Press(16 + 264, 16 + 170, kiv_Object_itm_140_researchnotes_Draw_0, card);
+    Press(16 + 264, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     EXPECT_EQ(Text(V(card, kv_self::thing_pressed)), "aura_free") << "no handler: the press stays";
     RunFrames(2);
     EXPECT_TRUE(B("instance_exists", {id}).truth());
@@ -163,7 +163,7 @@ TEST_F(ItemcardsResearchnotes, ReadingCostsNothingAndHideClosesTheCard) {
     SetGlobal(kv_global::free_spell, 0);
 
     rec::Calls().clear();
-    Press(16 + 399, 16 + 170, kiv_Object_itm_140_researchnotes_Draw_0, card);
+    Press(16 + 399, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     EXPECT_FALSE(B("instance_exists", {id}).truth()) << "hide closes the card at once";
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "42"}));
     RunFrames(2);
@@ -180,7 +180,7 @@ TEST_F(ItemcardsResearchnotes, StorageMovesTheNotesIntoTheBoxAndClosesTheCard) {
     const int32_t id = V(card, kv_self::id).int32();
     const double items = Global(kv_global::items).real();
     rec::Record("audio_play_sound");
-    Press(16 + 86, 16 + 170, kiv_Object_itm_140_researchnotes_Draw_0, card);
+    Press(16 + 86, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "26"}));
     int stored = 0;
     for (int i = 0; i < 11; ++i) stored += Text(Global(kv_global::storage)[i]) == "RESEARCH NOTES";
@@ -229,7 +229,7 @@ TEST_F(ItemcardsResearchnotesPicture, TheOpenNotesShowTheirFaceTagsAndActions) {
         std::vector<uint32_t> p = Capture(name, [&] {
             kiv_Object_o_newgod_Draw_0(hub_, hub_);
             kiv_Object_o_item_small_Draw_0(entry_, entry_);
-            kiv_Object_itm_140_researchnotes_Draw_0(card, card);
+            kiv_Object_o_item_DocumentDraw(card, card);
         });
         ASSERT_FALSE(p.empty());
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, p);
@@ -277,7 +277,7 @@ TEST_F(ItemcardsResearchnotesPicture, TheOpenNotesShowTheirFaceTagsAndActions) {
         EXPECT_LT(light(16 + 110, 16 + 186, 16 + 200, 16 + 205), 100) << "the bar's field";
     }
     Mouse(300, 300, false);
-    ExpectAlikeFirstInFrame("test_itemcard_researchnotes_alone", kiv_Object_itm_140_researchnotes_Draw_0, card);
+    ExpectAlikeFirstInFrame("test_itemcard_researchnotes_alone", kiv_Object_o_item_DocumentDraw, card);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
