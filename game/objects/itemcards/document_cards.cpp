@@ -11,7 +11,9 @@
 // texts and its face and what sets it apart: the rented books, whose own
 // texts hold only their name, inspect the architect's journal's text; the
 // forest note starts its click timer before it sets its depth and writes
-// its two columns of text onto its face.
+// its two columns of text onto its face. The vigil pamphlet sets its card up
+// with the same Create and Step and draws its own face
+// (itm_091_vigilpamphlet.cpp).
 #include "game/kiv.h"
 
 namespace {
@@ -25,6 +27,7 @@ struct DocumentCard {
 };
 
 const DocumentCard kDocuments[] = {
+    {kv_object::itm_091_vigilpamphlet, kv_self::trnsl_vigilpamphlet, -1, nullptr, false},  // draws its own face
     {kv_object::itm_101_rodovezoheraldjune71, kv_self::trnsl_rodovezoheraldjune71, 19, nullptr, false},
     {kv_object::itm_102_architectsjournalfebruary82, kv_self::trnsl_architectsjournalfebruary82, 20, nullptr, false},
     {kv_object::itm_103_rentedbooks, kv_self::trnsl_rentedbooks, 20, &kv_self::trnsl_architectsjournalfebruary82, false},

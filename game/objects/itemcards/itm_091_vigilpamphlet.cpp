@@ -1,5 +1,6 @@
 // itm_091_vigilpamphlet: the vigil pamphlet, the readable document of the
-// vigil mystery. It sets its card up as a document does; its description is
+// vigil mystery. It sets its card up as every document does (its Create and
+// Step are the document cards' own, document_cards.cpp); its description is
 // empty, so its bar offers no "inspect". Its Draw shows the overlay, the tag
 // strip, the pamphlet's picture (the copied one once the player has copied
 // it), three patches over the picture and a wider listing in the languages
@@ -24,26 +25,6 @@ kiv::Value Variant([[maybe_unused]] kiv::Frame& frame, int element) {
 }
 
 }  // namespace
-
-KIV_EVENT(itm_091_vigilpamphlet, Create_0) {
-    Line(1); Self(depth) = -5;
-    Line(2); Script(click_init);
-    Line(3); Script(small_card_typedeck, Str("I"), Str("KELDRAVEN - BASE GAME"), Str("BOOK"), Str("MUNDANE"), Str("RARE"));
-    Line(4); Self(asset) = Str("look and store");
-    Line(5); Self(spell_name) = Of(kv_object::_transl, trnsl_vigilpamphlet).get()[0];
-             Self(item_name) = Self(spell_name);
-    Line(6); Self(card) = Of(kv_object::_transl, trnsl_vigilpamphlet).get();
-    Line(7); Self(spell_description).set(0, Self(card)[2]);
-             Self(spell_description).set(1, Self(card)[2]);
-    Line(8); Self(description_sanity) = false;
-    Line(9); Self(opis) = Self(spell_description)[0];
-    Line(10); Self(thing_pressed) = Str("");
-    Line(11); Self(prickable) = false;
-}
-
-KIV_EVENT(itm_091_vigilpamphlet, Step_0) {
-    Line(1); Script(click_load);
-}
 
 KIV_EVENT(itm_091_vigilpamphlet, Draw_0) {
     // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
