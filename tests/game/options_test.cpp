@@ -486,6 +486,20 @@ protected:
         RealGame::TearDown();
         world_.Stop();
     }
+    // The booted game's title menu on its options tab, with no help shown,
+    // in the two-bit palette and the palette swap set up; null when it could
+    // not be reached.
+    QVObjectBase* OptionsMenu() {
+        if (!Boot()) return nullptr;
+        RunFrames(60);
+        QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+        if (!menu) return nullptr;
+        Run(kiv_Script_pal_swap_init_system, {});
+        kiv::Var(menu, kv_self::tab.id) = 1;
+        kiv::Var(menu, kv_self::shown.id) = "";
+        SetGlobal(kv_global::bit_ini, 2);
+        return menu;
+    }
     static constexpr int kW = 672, kH = 272;
     GfxWorld world_;
     bool started_ = false;
@@ -493,14 +507,8 @@ protected:
 
 TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    QVObjectBase* menu = OptionsMenu();
     ASSERT_NE(menu, nullptr);
-    Run(kiv_Script_pal_swap_init_system, {});
-    kiv::Var(menu, kv_self::tab.id) = 1;
-    kiv::Var(menu, kv_self::shown.id) = "";
-    SetGlobal(kv_global::bit_ini, 2);
     for (int page = 0; page <= 2; ++page) {
         std::vector<uint32_t> shots[2];
         for (int palette : {1, 2}) {
@@ -538,14 +546,8 @@ TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {
 // caption's first row of ink is the plate's own colour, not its frame's.
 TEST_F(OptionsPicture, EveryTabCaptionHasAClearRowUnderItsPlatesFrame) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    QVObjectBase* menu = OptionsMenu();
     ASSERT_NE(menu, nullptr);
-    Run(kiv_Script_pal_swap_init_system, {});
-    kiv::Var(menu, kv_self::tab.id) = 1;
-    kiv::Var(menu, kv_self::shown.id) = "";
-    SetGlobal(kv_global::bit_ini, 2);
     SetGlobal(kv_global::my_palette, 1);
     constexpr int kPanelX = 307, kPanelY = 63;
     for (int page = 0; page <= 2; ++page) {
