@@ -120,6 +120,15 @@ protected:
         RunFrames(1);
         return true;
     }
+    // The in-run hub open on its ITEMS tab, as a player opens an item's card
+    // from it: its opening alarm stopped and its curtain's picture chosen.
+    static QVObjectBase* HubOnItems() {
+        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
+        kiv::Var(hub, kv_self::tab.id) = "ITEMS";
+        kiv::Var(hub, kv_self::curtain_image.id) = 10;
+        return hub;
+    }
     // Boots the game and plays its sixty start-up frames; answers whether it
     // booted.
     bool BootPastTheStartUp() {

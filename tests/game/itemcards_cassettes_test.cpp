@@ -32,10 +32,7 @@ protected:
         SetGlobal(kv_global::challenge, 0);
         SetGlobal(kv_global::diruzodi_gaze, 0);
         SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        hub_ = Make(kv_object::o_newgod, 512, 0);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub_, kv_self::tab.id) = "ITEMS";
-        kiv::Var(hub_, kv_self::curtain_image.id) = 10;
+        hub_ = HubOnItems();
         B("instance_destroy", {kv_object::dtb});
         Make(kv_object::dtb, 0, 0);
         run_ = FirstInstance(kv_object::overload);

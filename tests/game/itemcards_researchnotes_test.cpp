@@ -26,10 +26,7 @@ protected:
         this->SetGlobal(kv_global::diruzodi_gaze, 0);
         this->SetGlobal(kv_global::upgrade_yakuzacard, 0);
         this->SetGlobal(kv_global::free_spell, 0);
-        hub_ = this->Make(kv_object::o_newgod, 512, 0);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub_, kv_self::tab.id) = "ITEMS";
-        kiv::Var(hub_, kv_self::curtain_image.id) = 10;
+        hub_ = this->HubOnItems();
         this->Run(kiv_Script_newcard_item, {kv_object::itm_140_researchnotes});
         this->RunFrames(12);
         entry_ = this->FirstInstance(kv_object::o_item_small);

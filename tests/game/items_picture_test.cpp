@@ -40,10 +40,7 @@ protected:
         SetGlobal(kv_global::challenge, 0);
         SetGlobal(kv_global::diruzodi_gaze, 0);
         SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        kiv::Var(hub, kv_self::tab.id) = "ITEMS";
-        kiv::Var(hub, kv_self::curtain_image.id) = 10;
+        QVObjectBase* hub = HubOnItems();
         B("instance_destroy", {kv_object::dtb});
         Make(kv_object::dtb, 0, 0);
         RunFrames(1);
