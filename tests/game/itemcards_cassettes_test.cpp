@@ -5,7 +5,7 @@
 // closes on "cancel"; a cassette's "use" loads it into the player (or asks
 // for one), replacing whatever was loaded; cassette B draws its own face,
 // whose frame comes up from black as the card opens.
-#include "PictureGame.h"
+#include "ItemcardsRun.h"
 
 #include <algorithm>
 
@@ -16,85 +16,19 @@
 
 namespace {
 
-constexpr int kW = 683, kH = 336;
-
-class ItemCardsCassettes : public PictureGame {
+class ItemCardsCassettes : public ItemcardsRun {
 protected:
-    ItemCardsCassettes() : PictureGame(kW, kH) {}
-
     // A run on the hub's ITEMS tab with the run's cassette lists dealt, as
     // the start of a run deals them.
     bool StartOnTheItemsTab() {
-        if (!StartARun()) return false;
-        Run(kiv_Script_gameinit_equip, {});
-        Run(kiv_Script_gameinit_cardnames, {});
-        SetGlobal(kv_global::start_bonus, 99);
-        SetGlobal(kv_global::challenge, 0);
-        SetGlobal(kv_global::diruzodi_gaze, 0);
-        SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        hub_ = HubOnItems();
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        run_ = FirstInstance(kv_object::overload);
-        if (!run_) return false;
+        if (!ItemcardsRun::StartOnTheItemsTab()) return false;
         Run(kiv_Script_roguelite_cassette, {}, run_);
-        transl_ = FirstInstance(kv_object::_transl);
-        RunFrames(2);
-        return transl_ != nullptr;
-    }
-    // The item of a card object given to the player, its entry settled in
-    // the list.
-    void Give(int32_t object) {
-        Run(kiv_Script_newcard_item, {object});
-        RunFrames(3);
+        return true;
     }
     // The cassette player, which has no card record to name it, is given by
     // its name, as the game gives it.
-    void GiveThePlayer() {
-        Run(kiv_Script_newcard_item_fronname, {V(transl_, kv_self::trnsl_cassetteplayer)[0]}, transl_);
-        RunFrames(3);
-    }
-    // A click of the left button at a room position, over three frames of
-    // the game: the pointer comes, the button goes down, and up.
-    void Click(int x, int y) {
-        int wx = 0, wy = 0;
-        WindowPointFor(x, y, &wx, &wy);
-        IO_OnMouseMove(wx, wy);
-        RunFrames(1);
-        IO_OnMouseDown(1, wx, wy);
-        RunFrames(1);
-        IO_OnMouseUp(1, wx, wy);
-        RunFrames(1);
-        // The pointer leaves, so nothing stays under it.
-        WindowPointFor(300, 300, &wx, &wy);
-        IO_OnMouseMove(wx, wy);
-        RunFrames(1);
-    }
-    // The list entry of the item named, or null.
-    QVObjectBase* Entry(const std::string& name) {
-        for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
-            QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());
-            if (e && Text(V(e, kv_self::spell_name)) == name) return e;
-        }
-        return nullptr;
-    }
-    // Opens the item's card as the player does, by a click on its entry.
-    QVObjectBase* Open(const std::string& name, int32_t object) {
-        QVObjectBase* e = Entry(name);
-        if (!e) {
-            ADD_FAILURE() << "no entry for " << name;
-            return nullptr;
-        }
-        Click((int)V(e, kv_self::x).real() + 60, (int)V(e, kv_self::y).real() + 7);
-        return FirstInstance(object);
-    }
-    std::string Name(const VariableRef& texts, int element = 0) { return Text(V(transl_, texts)[element]); }
+    void GiveThePlayer() { GiveByName(V(transl_, kv_self::trnsl_cassetteplayer)[0]); }
     static std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("#\r\n")); }
-    // The card's own drawing, as its frame's draw stage runs it.
-    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card) {
-        CInstance* self = static_cast<CInstance*>(card);
-        return Capture(name, [&] { Event_Perform(self, self, EVENT_DRAW, 0); });
-    }
     // The texts a picture's record says were drawn inside the box.
     static bool Drawn(const std::vector<visibility_check::Box>& boxes, const std::string& text, int x1 = 0, int y1 = 0,
                       int x2 = kW, int y2 = kH) {
@@ -109,20 +43,10 @@ protected:
             for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
         return n;
     }
-    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-        return n;
-    }
     kiv::Value Look(int k) { return B("ds_list_find_value", {V(run_, kv_self::deck_cassettelook), k}); }
     kiv::Value Length(int k) { return B("ds_list_find_value", {V(run_, kv_self::deck_cassettelength), k}); }
     kiv::Value Bonus(int k) { return B("ds_list_find_value", {V(run_, kv_self::deck_cassettebonus), k}); }
     kiv::Value Loaded(int element) { return Global(kv_global::playing_cassette)[element]; }
-
-    QVObjectBase* hub_ = nullptr;
-    QVObjectBase* run_ = nullptr;
-    QVObjectBase* transl_ = nullptr;
 };
 
 // The player's view: with nothing loaded it says so and shows no cassette
