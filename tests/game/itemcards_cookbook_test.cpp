@@ -5,6 +5,7 @@
 // it with the click alone; the book stays carried, and nothing else on the
 // card answers a press.
 #include "BuiltinRecorder.h"
+#include "ItemEntryRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -18,33 +19,16 @@ namespace rec = builtin_recorder;
 // The hub on its ITEMS tab in a run that carries the cookbook, and the card
 // opened by a press on the book's entry, as the player opens it.
 template <class Game>
-class CookbookRun : public Game {
+class CookbookRun : public ItemEntryRun<Game> {
 protected:
-    using Game::Game;
+    using ItemEntryRun<Game>::ItemEntryRun;
+    // A challenge run of the sixth challenge, whose start kit gives the book.
     void Give() {
-        this->SetGlobal(kv_global::challenge, 6);
-        this->SetGlobal(kv_global::diruzodi_gaze, 0);
-        this->SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        hub_ = this->HubOnItems();
-        this->Run(kiv_Script_newcard_item, {kv_object::itm_144_cookbook});
-        this->RunFrames(12);
-        entry_ = this->FirstInstance(kv_object::o_item_small);
+        this->HubFor(6);
+        this->GiveItem(kv_object::itm_144_cookbook);
     }
-    // A press of the left button at a room position, seen by one draw of
-    // the instance; the pointer then leaves.
-    void Press(int x, int y, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
-        this->Mouse(x, y, true);
-        draw(self, self);
-        this->Mouse(300, 300, false);
-    }
-    QVObjectBase* Open() {
-        const int x = kiv::Var(entry_, kv_self::x.id).get().int32(), y = kiv::Var(entry_, kv_self::y.id).get().int32();
-        Press(x + 40, y + 7, kiv_Object_o_item_small_Draw_0, entry_);
-        return this->FirstInstance(kv_object::itm_144_cookbook);
-    }
+    QVObjectBase* Open() { return this->OpenEntry(kv_object::itm_144_cookbook); }
     std::string Name() { return this->Text(this->Run(kiv_Script_scrScript, {166, this->Global(kv_global::LOC_chl)})); }
-    QVObjectBase* hub_ = nullptr;
-    QVObjectBase* entry_ = nullptr;
 };
 
 class ItemcardsCookbook : public CookbookRun<RealGame> {

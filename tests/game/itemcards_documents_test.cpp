@@ -7,6 +7,7 @@
 // herald and the journal, and their card, opened as the full-card view
 // opens it, inspects the journal's text.
 #include "BuiltinRecorder.h"
+#include "ItemEntryRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -34,38 +35,15 @@ const Document kDocuments[] = {
 // The hub on its ITEMS tab in a run given a document by the card grant, and
 // the document's card opened by a press on its entry, as the player opens it.
 template <class Game>
-class DocumentRun : public Game {
+class DocumentRun : public ItemEntryRun<Game> {
 protected:
-    using Game::Game;
-    void Hub() {
-        this->SetGlobal(kv_global::challenge, 0);
-        this->SetGlobal(kv_global::diruzodi_gaze, 0);
-        this->SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        this->SetGlobal(kv_global::free_spell, 0);
-        hub_ = this->HubOnItems();
-    }
-    void Give(int object) {
-        this->Run(kiv_Script_newcard_item, {object});
-        this->RunFrames(12);
-        entry_ = this->FirstInstance(kv_object::o_item_small);
-    }
-    // A press of the left button at a room position, seen by one draw of
-    // the instance; the pointer then leaves.
-    void Press(int x, int y, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
-        this->Mouse(x, y, true);
-        draw(self, self);
-        this->Mouse(300, 300, false);
-    }
-    QVObjectBase* Open(int object) {
-        const int x = kiv::Var(entry_, kv_self::x.id).get().int32(), y = kiv::Var(entry_, kv_self::y.id).get().int32();
-        Press(x + 40, y + 7, kiv_Object_o_item_small_Draw_0, entry_);
-        return this->FirstInstance(object);
-    }
+    using ItemEntryRun<Game>::ItemEntryRun;
+    void Hub() { this->HubFor(0); }
+    void Give(int object) { this->GiveItem(object); }
+    QVObjectBase* Open(int object) { return this->OpenEntry(object); }
     kiv::Value Texts(const VariableRef& texts) {
         return kiv::Var(this->FirstInstance(kv_object::_transl), texts.id).get();
     }
-    QVObjectBase* hub_ = nullptr;
-    QVObjectBase* entry_ = nullptr;
 };
 
 class ItemcardsDocuments : public DocumentRun<RealGame> {

@@ -5,6 +5,7 @@
 // notes' text at no cost, "storage" moves them into the storage box, "hide"
 // closes the card, and the free spell's button does nothing here.
 #include "BuiltinRecorder.h"
+#include "ItemEntryRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -18,35 +19,16 @@ namespace rec = builtin_recorder;
 // The hub on its ITEMS tab in a run that carries the research notes, and
 // their card opened by a press on their entry, as the player opens it.
 template <class Game>
-class NotesRun : public Game {
+class NotesRun : public ItemEntryRun<Game> {
 protected:
-    using Game::Game;
+    using ItemEntryRun<Game>::ItemEntryRun;
     void Give() {
-        this->SetGlobal(kv_global::challenge, 0);
-        this->SetGlobal(kv_global::diruzodi_gaze, 0);
-        this->SetGlobal(kv_global::upgrade_yakuzacard, 0);
-        this->SetGlobal(kv_global::free_spell, 0);
-        hub_ = this->HubOnItems();
-        this->Run(kiv_Script_newcard_item, {kv_object::itm_140_researchnotes});
-        this->RunFrames(12);
-        entry_ = this->FirstInstance(kv_object::o_item_small);
+        this->HubFor(0);
+        this->GiveItem(kv_object::itm_140_researchnotes);
     }
-    // A press of the left button at a room position, seen by one draw of
-    // the instance; the pointer then leaves.
-    void Press(int x, int y, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
-        this->Mouse(x, y, true);
-        draw(self, self);
-        this->Mouse(300, 300, false);
-    }
-    QVObjectBase* Open() {
-        const int x = kiv::Var(entry_, kv_self::x.id).get().int32(), y = kiv::Var(entry_, kv_self::y.id).get().int32();
-        Press(x + 40, y + 7, kiv_Object_o_item_small_Draw_0, entry_);
-        return this->FirstInstance(kv_object::itm_140_researchnotes);
-    }
+    QVObjectBase* Open() { return this->OpenEntry(kv_object::itm_140_researchnotes); }
     // The notes' texts on the text object.
     kiv::Value Notes() { return kiv::Var(this->FirstInstance(kv_object::_transl), kv_self::trnsl_researchnotes.id).get(); }
-    QVObjectBase* hub_ = nullptr;
-    QVObjectBase* entry_ = nullptr;
 };
 
 class ItemcardsResearchnotes : public NotesRun<RealGame> {
