@@ -784,6 +784,28 @@
 // linked before the first call with no globals: the flag and the globals'
 // stores cost the calls that recurse more than the early return saves.
 //
+// One word a value across a compiled call, built in the helper layer and
+// left out (fib on the general head, sizes 18 and 20, against 51.9): the
+// entry takes its first argument as one double, a plain number as itself
+// and any other value as a NaN holding its cell's address, and gives its
+// result the same way, anything but a plain number left in one slot the
+// caller takes at once. 73.6 as first written; 61.9 with every value the
+// body makes written field by field (a word copied whole hid its constant
+// kind from the compiler, which then tested constants in vector
+// registers), each temporary emptied on both paths of the call it feeds,
+// and two results taken apart before their sum. What keeps it there: the
+// first argument's read joins its number path and its cell path into one
+// value whose kind the compiler no longer knows, and every later test and
+// temporary carries that kind across the calls in saved registers (four
+// pushed and popped by every call, the early return too). With the body
+// compiled a second time for a first argument that is a plain number (the
+// entry picking the copy, so no path joins the other), 53.1: the first
+// argument's tests fold, but each result's kind joins its number path with
+// the slot's, and the two results' kinds and the sum's test of them still
+// take the saved registers. Both ways leave the record and the gate as
+// they are (11 a call), so even a value path with nothing joined would land
+// near 40, the model's 39.5.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
