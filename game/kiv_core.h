@@ -20,8 +20,10 @@
 //   - Real is a local `var` that only ever holds numbers and is never
 //     captured: a plain double that becomes a Value where one is needed;
 //   - Builtin calls go by index straight to the routine, scripts are called
-//     directly through their own entry (the body inlined into it, the result
-//     back in registers); the arguments are passed in place, not copied;
+//     directly through their own entry (the body inlined into it), the first
+//     argument and the result each one word in a register (a plain number as
+//     itself, anything else naming a cell); the arguments are passed in
+//     place, not copied;
 //   - comparisons use the runtime's compare epsilon.
 //
 // Names, not numbers: the generated tables give every variable, builtin,
@@ -71,15 +73,142 @@ static_assert(offsetof(RValue, kind) == offsetof(RValue, flags) + 4 && __BYTE_OR
 }
 [[gnu::always_inline]] inline void SetTag(RValue& r, uint64_t tag) { __builtin_memcpy(&r.flags, &tag, sizeof tag); }
 
-// A script's result as its own entry gives it back: the payload in one
-// register, the attribute bits and the kind in the other (kind in the high
-// half), so the kind is one shift away instead of a trip through the vector
-// unit that a returned RValue takes.
-struct ScriptResult {
-    int64_t bits;
-    uint64_t tag;
+// A value as one word, the way a compiled call passes its first argument and
+// gives back its result: a plain number (no attribute bits, not a NaN) is its
+// own double; anything else is a NaN whose low bits are the address of the
+// value's cell. So a number crosses a call in one register, and the callee's
+// test of its kind is the test of the word against itself.
+constexpr uint64_t kCellBox = 0xFFFC000000000000ull;
+constexpr uint64_t kCellAddress = (1ull << 48) - 1;
+constexpr uint64_t kRealTag = (uint64_t)VALUE_REAL << 32;  // TagOf a plain number
+[[gnu::always_inline]] inline double BoxCell(const RValue* cell) {
+    return __builtin_bit_cast(double, kCellBox | (uint64_t)(uintptr_t)cell);
+}
+[[gnu::always_inline]] inline RValue* UnboxCell(double word) {
+    return reinterpret_cast<RValue*>((uintptr_t)(__builtin_bit_cast(uint64_t, word) & kCellAddress));
+}
+[[gnu::always_inline]] inline bool IsPlainNumber(double word) { return word == word; }
+// The word of the value in `cell`, which the callee reads in place.
+[[gnu::always_inline]] inline double WordOf(const RValue& cell) {
+    if (__builtin_expect(TagOf(cell) == kRealTag && cell.real == cell.real, 1)) return cell.real;
+    return BoxCell(&cell);
+}
+
+// A script's result as its own entry gives it back: a plain number as its
+// word, anything else moved into a result cell that the word names (the
+// caller takes it out and gives the cell back), and a script that returned
+// nothing (unset) a word of its own that names no cell. So a result stays
+// one word until it is used, whatever its kind.
+// The cells come from a free list, taken in blocks and kept (script code
+// runs on one thread). A result let go unused (a call made for what it
+// does) is put on the dropped list with no call, so the paths that unwind
+// an error call nothing for it either; the next cell taken, and each entry
+// from the runtime as it ends, release what the list holds.
+struct ResultCell {
+    RValue value;
+    ResultCell* next;
 };
-[[gnu::always_inline]] inline ScriptResult ResultOf(const RValue& r) { return {r.v64, TagOf(r)}; }
+static_assert(offsetof(ResultCell, value) == 0, "a result word names its cell by its value");
+inline ResultCell* g_FreeResultCells = nullptr;
+inline ResultCell* g_DroppedResults = nullptr;
+[[gnu::cold, gnu::noinline]] inline ResultCell* MoreResultCells() {
+    constexpr int kBlock = 64;
+    static std::vector<std::unique_ptr<ResultCell[]>> blocks;
+    blocks.push_back(std::make_unique<ResultCell[]>(kBlock));
+    ResultCell* block = blocks.back().get();
+    for (int i = 1; i < kBlock - 1; ++i) block[i].next = &block[i + 1];
+    block[kBlock - 1].next = g_FreeResultCells;
+    g_FreeResultCells = &block[1];
+    return &block[0];
+}
+[[gnu::noinline]] inline void ReleaseDropped() noexcept {
+    while (ResultCell* cell = g_DroppedResults) {
+        g_DroppedResults = cell->next;
+        RValue value = cell->value;
+        cell->next = g_FreeResultCells;
+        g_FreeResultCells = cell;
+        RValue_Free(&value);
+    }
+}
+[[gnu::always_inline]] inline void ReleaseDroppedResults() {
+    if (__builtin_expect(g_DroppedResults != nullptr, 0)) ReleaseDropped();
+}
+// Two words name no cell: unset (the script returned nothing) and undefined.
+constexpr uint64_t kResultUnsetBits = kCellBox | 1;
+constexpr uint64_t kResultUndefinedBits = kCellBox | 2;
+constexpr double kResultUnset = __builtin_bit_cast(double, kResultUnsetBits);
+constexpr double kResultUndefined = __builtin_bit_cast(double, kResultUndefinedBits);
+[[gnu::always_inline]] inline bool IsUnsetResult(double word) {
+    return __builtin_bit_cast(uint64_t, word) == kResultUnsetBits;
+}
+// A word that is no plain number and names a cell.
+[[gnu::always_inline]] inline bool NamesCell(double word) {
+    return (__builtin_bit_cast(uint64_t, word) & kCellAddress) > 2;
+}
+// A value that is no plain number, as a word: undefined and unset as their
+// own words, anything else moved into a cell.
+[[gnu::noinline]] inline double HoldResult(RValue r) {
+    if (r.flags == 0 && r.kind == VALUE_UNDEFINED) return kResultUndefined;
+    if (r.flags == 0 && r.kind == VALUE_UNSET) return kResultUnset;
+    ReleaseDroppedResults();
+    ResultCell* cell = g_FreeResultCells;
+    if (cell) g_FreeResultCells = cell->next;
+    else cell = MoreResultCells();
+    cell->value = r;
+    return BoxCell(&cell->value);
+}
+// What a word that is no plain number holds, its cell given back.
+[[gnu::noinline]] inline RValue OpenResult(double word) {
+    if (!NamesCell(word)) return IsUnsetResult(word) ? RValue_Unset() : RValue_Undefined();
+    ResultCell* cell = reinterpret_cast<ResultCell*>(UnboxCell(word));
+    RValue r = cell->value;
+    cell->next = g_FreeResultCells;
+    g_FreeResultCells = cell;
+    return r;
+}
+// A result word let go unused.
+[[gnu::always_inline]] inline void DropResult(double word) {
+    if (!NamesCell(word)) return;
+    ResultCell* cell = reinterpret_cast<ResultCell*>(UnboxCell(word));
+    cell->next = g_DroppedResults;
+    g_DroppedResults = cell;
+}
+// Where a body's Return puts its result: the word its entry gives back,
+// unset until the body returns something. What it names is let go when an
+// error unwinds the body, and when a later Return replaces it.
+struct WordSink {
+    double word = kResultUnset;
+    WordSink() = default;
+    WordSink(const WordSink&) = delete;
+    WordSink& operator=(const WordSink&) = delete;
+    [[gnu::always_inline]] ~WordSink() {
+        if (__builtin_expect(!IsPlainNumber(word), 0)) DropResult(word);
+    }
+    [[gnu::always_inline]] void put(double w) {
+        if (__builtin_expect(!IsPlainNumber(word), 0)) DropResult(word);
+        word = w;
+    }
+    // The word for the caller, which owns what it names from here on.
+    [[gnu::always_inline]] double give() {
+        double w = word;
+        word = 0.0;
+        return w;
+    }
+};
+// Drains the dropped results when a runtime entry of compiled code ends,
+// however it ends.
+struct DroppedResultsScope {
+    DroppedResultsScope() = default;
+    DroppedResultsScope(const DroppedResultsScope&) = delete;
+    DroppedResultsScope& operator=(const DroppedResultsScope&) = delete;
+    ~DroppedResultsScope() { ReleaseDroppedResults(); }
+};
+// Field by field, not through TagOf: the value is a body's own, whose fields
+// the compiler keeps apart and often knows.
+[[gnu::always_inline]] inline double ResultOf(const RValue& r) {
+    if (__builtin_expect(r.kind == VALUE_REAL && r.flags == 0 && r.real == r.real, 1)) return r.real;
+    return HoldResult(r);
+}
 
 // Values of the kinds that hold nothing to release or count (numbers, bools,
 // undefined, int32, int64, structs and methods) are copied and dropped inline;
@@ -317,21 +446,29 @@ public:
         return out;
     }
     // Takes a script's result: unset (the script returned nothing) reads as
-    // undefined. A number is tested for first, so the number test of the
-    // operation the result meets next is already decided.
-    [[gnu::always_inline]] static Value Returned(ScriptResult r) {
-        if (__builtin_expect(r.tag >> 32 != VALUE_REAL, 0)) r = Settled(r);
-        return Adopt(r);
-    }
-    [[gnu::cold, gnu::noinline]] static ScriptResult Settled(ScriptResult r) {
-        return r.tag >> 32 == VALUE_UNSET ? ResultOf(RValue_Undefined()) : r;
-    }
-    // Takes a script's result as it stands (unset stays unset).
-    [[gnu::always_inline]] static Value Adopt(ScriptResult r) {
+    // undefined. A plain number is tested for first, so the number test of
+    // the operation the result meets next is already decided.
+    [[gnu::always_inline]] static Value Returned(double word) {
         Value out;
-        out.v.v64 = r.bits;
-        SetTag(out.v, r.tag);
+        if (__builtin_expect(IsPlainNumber(word), 1)) {
+            out.v.real = word;
+            out.v.flags = 0;
+            out.v.kind = VALUE_REAL;
+        } else {
+            out.v = Settled(word);
+        }
         return out;
+    }
+    // A result that is no plain number, taken out of its cell; unset made
+    // undefined.
+    [[gnu::cold, gnu::noinline]] static RValue Settled(double word) {
+        RValue r = OpenResult(word);
+        return r.kind == VALUE_UNSET ? RValue_Undefined() : r;
+    }
+    // The same with unset kept (the script returned nothing).
+    static RValue Held(double word) {
+        if (IsPlainNumber(word)) return RValue_Real(word);
+        return OpenResult(word);
     }
     // Gives up what the value holds, which the caller now owns.
     RValue release() {
@@ -349,6 +486,8 @@ public:
         out->value = v.real;
         out->set = true;
     }
+    // The same into a script's result word (a body returns once).
+    [[gnu::always_inline]] void moveTo(WordSink* out) { out->put(ResultOf(release())); }
     void moveTo(RValue* out) {
         RValue old = Bits(*out);
         *out = Bits(v);
@@ -397,14 +536,17 @@ private:
 };
 static_assert(sizeof(Value) == sizeof(RValue), "a list of values is a list of RValues");
 
+[[gnu::always_inline]] inline Value NumberResult(uint32_t flags, double x) {
+    Value out = Value::Adopt(RValue_Undefined());
+    out.v.real = x;
+    out.v.flags = flags;
+    out.v.kind = VALUE_REAL;
+    return out;
+}
 // Two numbers make the result directly (with the left operand's flags, as
 // the compound operator leaves them); other kinds copy the left operand and
 // apply the compound operator.
-inline Value NumberResult(const Value& a, double x) {
-    Value out(x);
-    out.v.flags = a.v.flags;
-    return out;
-}
+inline Value NumberResult(const Value& a, double x) { return NumberResult(a.v.flags, x); }
 inline Value operator+(const Value& a, const Value& b) {
     if (a.isReal() && b.isReal()) return NumberResult(a, a.v.real + b.v.real);
     return Value::Adopt(BinaryValue(RValue_AddAssign, a.v, b.v));
@@ -444,8 +586,10 @@ template <char op>
 }
 #define KIV_TAKEN_OPERATOR(sym)                                                                               \
     [[gnu::always_inline]] inline Value operator sym(Value&& a, Value&& b) {                                 \
-        if (__builtin_expect(a.isReal() && b.isReal(), 1)) return NumberResult(a, a.v.real sym b.v.real);    \
-        RValue out = TakenHeld<#sym[0]>(a.release(), b.release());                                           \
+        RValue x = a.release(), y = b.release();                                                             \
+        if (__builtin_expect(x.kind == VALUE_REAL && y.kind == VALUE_REAL, 1))                               \
+            return NumberResult(x.flags, x.real sym y.real);                                                  \
+        RValue out = TakenHeld<#sym[0]>(x, y);                                                               \
         RaiseHeld();                                                                                          \
         return Value::Adopt(out);                                                                             \
     }
@@ -737,17 +881,13 @@ struct PairScope {
 };
 
 // The record a compiled function links while it runs: its stack-trace entry
-// (previous, name, line), put back on every exit, exceptions included, and
-// the body's first argument's cell. The owner stack needs nothing here:
-// every routine that pushes on it pops on all its paths.
+// (previous, name, line), put back on every exit, exceptions included. The
+// owner stack needs nothing here: every routine that pushes on it pops on
+// all its paths.
 struct FrameLink {
     StackTraceFrame record;
-    RValue* first;
-    FrameLink(const char* name, RValue* first) : first(first) {
-        // From here on the record is the runtime's to read and the body's
-        // first argument lives in it: after every call it is read again from
-        // memory rather than kept in a saved register, which every call (the
-        // early return too) would push and pop.
+    explicit FrameLink(const char* name) {
+        // From here on the record is the runtime's to read.
         record.previous = g_StackTraceHead;
         record.name = name;
         record.line = 0;
@@ -812,13 +952,13 @@ public:
     // The frame of a function head: the record is linked by the head, and the
     // argument list (read only past the first) is the body's own, kept where
     // the compiler likes.
-    Frame(FrameLink& link, int argc, RValue** argv)
-        : self(g_Self), other(g_Other), argc(argc), first(link.first), argv(argv), trace_(&link.record) {}
+    Frame(FrameLink& link, int argc, double first, RValue** argv)
+        : self(g_Self), other(g_Other), argc(argc), first(first), argv(argv), trace_(&link.record) {}
     // A frame that links a record of its own and sets the pair, for code run
     // outside a function head (tools and tests); its arguments are made a
     // padded list.
     Frame(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv)
-        : self((Make(name, self, other, argc, argv), g_Self)), other(g_Other), first(own_->link.first),
+        : self((Make(name, self, other, argc, argv), g_Self)), other(g_Other), first(WordOf(*own_->args.cells[0])),
           argv(own_->args.cells) {
         this->argc = own_->args.argc;
         trace_ = &own_->link.record;
@@ -850,11 +990,26 @@ public:
     void line(int32_t n) { trace_->line = n; }
     // Argument n, read in place (a copy is made only where the body keeps
     // it); past the count it reads undefined. The first is read with no
-    // check: its cell comes apart from the list, the undefined cell when the
-    // call passed none; the list holds the others (all of them, the first
-    // included, when there are two or more).
-    const Value& arg(int n) const {
-        if (n == 0) return *reinterpret_cast<const Value*>(first);
+    // check: it comes apart from the list as its word (the undefined cell's
+    // when the call passed none); the list holds the others (all of them, the
+    // first included, when there are two or more).
+    // The first is made a cell of the frame's at each read, from the word:
+    // a number's bits, or the bits of the caller's cell (lent, never
+    // released or written). Only the word lives across the body's calls, and
+    // where the cell is read at once the compiler drops it and keeps the
+    // number in a register.
+    [[gnu::always_inline]] const Value& arg(int n) const {
+        if (n == 0) {
+            double word = first;
+            if (__builtin_expect(IsPlainNumber(word), 1)) {
+                cell0_.real = word;
+                cell0_.flags = 0;
+                cell0_.kind = VALUE_REAL;
+            } else {
+                cell0_ = Bits(*UnboxCell(word));
+            }
+            return *reinterpret_cast<const Value*>(&cell0_);
+        }
         if (n > 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
         return Undefined();
     }
@@ -868,10 +1023,13 @@ private:
         ArgList args;
     };
     Own* own_ = nullptr;
-    [[gnu::noinline]] static void Drop(Own* own) { delete own; }
+    // Its results no one took are let go with it, as a runtime entry's are.
+    [[gnu::noinline]] static void Drop(Own* own) {
+        delete own;
+        ReleaseDroppedResults();
+    }
     Own* Make(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) {
-        own_ = new Own{{self, other}, OwnerScope(self), {name, nullptr}, {argc, argv}};
-        own_->link.first = own_->args.cells[0];
+        own_ = new Own{{self, other}, OwnerScope(self), FrameLink(name), {argc, argv}};
         return own_;
     }
 
@@ -879,11 +1037,29 @@ public:
     QVObjectBase*& self;
     QVObjectBase*& other;
     int argc;
-    RValue*& first;
+    double first;
     RValue** argv;
 
 private:
     StackTraceFrame* trace_;
+
+protected:
+    mutable RValue cell0_;
+};
+// The frame of a call whose first argument is a plain number: the same
+// frame, its first argument's kind known to the compiler.
+class PlainFirstFrame : public Frame {
+public:
+    using Frame::Frame;
+    [[gnu::always_inline]] const Value& arg(int n) const {
+        if (n == 0) {
+            cell0_.real = first;
+            cell0_.flags = 0;
+            cell0_.kind = VALUE_REAL;
+            return *reinterpret_cast<const Value*>(&cell0_);
+        }
+        return Frame::arg(n);
+    }
 };
 
 // What a number body sees: its arguments as doubles, at most kNumberArgs of
@@ -984,48 +1160,143 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
 }
 
 // A compiled script's own entry, which other compiled code calls: the first
-// argument's cell (the undefined cell when there is none) and, for a call
-// of two or more, the list of them all; the result comes back in registers
-// (unset when the script returned nothing). A call of one passes no list:
-// the cell is all it has, and no read goes past the count.
+// argument's word (the undefined cell's when there is none) and, for a call
+// of two or more, the list of all their cells; the result comes back as its
+// word (unset's when the script returned nothing). A call of one passes no
+// list: the word is all it has, and no read goes past the count.
 // The callee runs on the caller's self and other (g_Self, g_Other).
-using ScriptEntry = ScriptResult (*)(int argc, RValue* first, RValue** argv);
+using ScriptEntry = double (*)(int argc, double first, RValue** argv);
+// The word of a call that passes no argument: the undefined cell's.
+[[gnu::always_inline]] inline double NoArgument() { return BoxCell(&g_UndefinedArgument); }
+
+// A script's result as a call gives it: one word. A plain number is its own
+// word; anything else is moved into a cell of its own that the word names,
+// let go with the result. So a result waiting for the next call of its
+// expression is one word in memory, and the sum of two results tests two
+// words, never a kind.
+class Result {
+public:
+    explicit Result(double word) : word_(word) {}
+    // A number made by arithmetic (a NaN takes a cell, as any value that is
+    // no plain number does).
+    [[gnu::always_inline]] static Result Number(double x) {
+        return Result(__builtin_expect(x == x, 1) ? x : HoldResult(RValue_Real(x)));
+    }
+    // A value owned by the result from here on.
+    [[gnu::always_inline]] static Result Of(RValue r) { return Result(ResultOf(r)); }
+    Result(Result&& o) noexcept : word_(o.word_) { o.word_ = 0.0; }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    [[gnu::always_inline]] ~Result() {
+        if (__builtin_expect(!IsPlainNumber(word_), 0)) DropResult(word_);
+    }
+    // The result as a value, taken out of this one.
+    [[gnu::always_inline]] Value take() {
+        double w = word();
+        if (__builtin_expect(IsPlainNumber(w), 1)) return NumberResult(0u, w);
+        return Value::Adopt(Value::Settled(w));
+    }
+    [[gnu::always_inline]] operator Value() && { return take(); }
+    // The word, taken out of this one (a cell it names is the taker's).
+    [[gnu::always_inline]] double word() {
+        double w = word_;
+        word_ = 0.0;
+        return w;
+    }
+    // What a value answers, asked of the result (which it takes).
+    bool truth() && { return take().truth(); }
+    double real() && { return take().real(); }
+    int32_t int32() && { return take().int32(); }
+    bool isUndefined() && { return take().isUndefined(); }
+    bool isString() && { return take().isString(); }
+    bool isReal() && { return take().isReal(); }
+    Value operator[](int32_t i) && { return take()[i]; }
+
+private:
+    double word_;
+};
+// Two results added, taken apart, multiplied or divided: two plain numbers
+// inline, anything else out of line. One test serves for both words and the
+// answer: a NaN operand (any word that names a cell) makes a NaN, and so
+// does an answer that is itself no plain number (infinity less infinity),
+// which the general path makes a value of as it does for any other pair.
+template <char op>
+[[gnu::cold, gnu::noinline]] inline RValue ResultsHeld(double x, double y) noexcept {
+    RValue a = IsPlainNumber(x) ? RValue_Real(x) : Value::Settled(x);
+    RValue b = IsPlainNumber(y) ? RValue_Real(y) : Value::Settled(y);
+    return TakenHeld<op>(a, b);
+}
+#define KIV_RESULT_OPERATOR(sym)                                                                              \
+    [[gnu::always_inline]] inline Result operator sym(Result&& a, Result&& b) {                              \
+        double x = a.word(), y = b.word(), answer = x sym y;                                                   \
+        if (__builtin_expect(IsPlainNumber(answer), 1)) return Result(answer);                                \
+        RValue out = ResultsHeld<#sym[0]>(x, y);                                                              \
+        RaiseHeld();                                                                                          \
+        return Result::Of(out);                                                                               \
+    }
+KIV_RESULT_OPERATOR(+)
+KIV_RESULT_OPERATOR(-)
+KIV_RESULT_OPERATOR(*)
+KIV_RESULT_OPERATOR(/)
+#undef KIV_RESULT_OPERATOR
+
+// A body's Return: its value handed to the entry's result. A call's result
+// goes as its word, with no value made of it.
+template <typename R>
+[[gnu::always_inline]] inline void Hand(R* out, Result&& r) {
+    if constexpr (std::is_same_v<R, WordSink>) {
+        // A call that returned nothing gives undefined to its caller's body,
+        // which returns that.
+        double w = r.word();
+        if (__builtin_expect(!IsPlainNumber(w), 0) && IsUnsetResult(w)) w = kResultUndefined;
+        out->put(w);
+    }
+    else r.take().moveTo(out);
+}
+template <typename R, typename T>
+[[gnu::always_inline]] inline void Hand(R* out, T&& value) {
+    Value v = std::forward<T>(value);
+    v.moveTo(out);
+}
 
 // Calls a compiled script directly.
-inline Value CallScript(Frame&, ScriptEntry script, std::initializer_list<ArgRef> args) {
-    if (args.size() == 0) return Value::Returned(script(0, &g_UndefinedArgument, g_NoArguments));
-    if (args.size() == 1) return Value::Returned(script(1, args.begin()->cell, nullptr));
+inline Result CallWords(Frame&, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    if (args.size() == 0) return Result(script(0, NoArgument(), g_NoArguments));
+    if (args.size() == 1) return Result(script(1, WordOf(*args.begin()->cell), nullptr));
     KIV_ARG_CELLS(args);
-    return Value::Returned(script((int)args.size(), cells[0], cells));
+    return Result(script((int)args.size(), WordOf(*cells[0]), cells));
+}
+// The same with the result made a value.
+inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgRef> args) {
+    return CallWords(f, script, args).take();
 }
 
 // A call of one argument (what Script(...) makes of one with one) takes
 // the same way.
-// A temporary that holds a number (a sum, a result) is lent as a cell of its
-// bits, which needs no release after the call: the test of its kind meets
+// A temporary that holds a plain number (a sum, a result) is passed as its
+// word, which needs no release after the call: the test of its kind meets
 // the number test the arithmetic that made it has just passed, so on that
 // path the compiler drops both. Anything else takes a holder.
 // The held one is called out of line, where its release runs on every exit.
-[[gnu::cold, gnu::noinline]] inline ScriptResult CallHeld(ScriptEntry script, RValue held) {
+[[gnu::cold, gnu::noinline]] inline double CallHeld(ScriptEntry script, RValue held) {
     Value cell = Value::Adopt(held);
-    return script(1, &cell.v, nullptr);
+    return script(1, WordOf(cell.v), nullptr);
 }
 template <typename T>
-[[gnu::always_inline]] inline Value CallOne(Frame& f, ScriptEntry script, T&& x) {
+[[gnu::always_inline]] inline Result CallOne(Frame&, ScriptEntry script, T&& x) {
     if constexpr (std::is_same_v<std::decay_t<T>, Value> && !std::is_lvalue_reference_v<T>) {
-        if (__builtin_expect(x.isReal(), 1)) {
-            RValue cell;
-            cell.v64 = x.v.v64;
-            // Built from the two fields, not read whole with TagOf: a
-            // temporary's fields may live in registers, and reading them as
-            // one word makes the compiler store them first (7 instructions
-            // more a call).
-            SetTag(cell, (uint64_t)x.v.kind << 32 | x.v.flags);
-            return Value::Returned(script(1, &cell, nullptr));
-        }
-        return Value::Returned(CallHeld(script, x.release()));
+        // Read from the two fields, not whole with TagOf: a temporary's
+        // fields may live in registers, and reading them as one word makes
+        // the compiler store them first.
+        // Taken from the temporary on both paths, so nothing is left in it to
+        // test for a release when the expression ends.
+        RValue r = x.release();
+        if (__builtin_expect(r.kind == VALUE_REAL && r.flags == 0 && r.real == r.real, 1))
+            return Result(script(1, r.real, nullptr));
+        return Result(CallHeld(script, r));
     } else {
-        return CallScript(f, script, {std::forward<T>(x)});
+        ArgRef a(std::forward<T>(x));
+        return Result(script(1, WordOf(*a.cell), nullptr));
     }
 }
 
@@ -1062,6 +1333,9 @@ inline Real CallScript(NumberFrame&, NumberEntry script, std::initializer_list<N
     for (const NumberArg& x : args) a[n++] = x.d;
     return script(NumberCount(n), a[0], a[1], a[2], a[3]);
 }
+inline Real CallWords(NumberFrame& f, NumberEntry script, std::initializer_list<NumberArg> args) {
+    return CallScript(f, script, args);
+}
 // A call of one argument from a number body: its number passed alone, with
 // no list made.
 inline Real CallOne(NumberFrame&, NumberEntry script, NumberArg a) { return script(NumberCount(1), a.d, 0, 0, 0); }
@@ -1071,11 +1345,18 @@ inline Real CallOne(NumberFrame&, NumberEntry script, NumberArg a) { return scri
 // general entry does). True with the result in `out`; false when the call is
 // the general path's, the number body having given up before it did
 // anything.
-inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv, double& out) {
+inline bool RunNumbers(NumberEntry entry, int argc, double first, RValue** argv, double& out) {
     if (argc < 0 || argc > kNumberArgs || g_ProfilingActive) return false;
     double a[kNumberArgs] = {};
     for (int i = 0; i < argc; ++i) {
-        const RValue* cell = i == 0 ? first : argv[i];
+        if (i == 0) {
+            // A NaN is passed as a cell and stays on the general path, as the
+            // cell of any other number with attributes does.
+            if (!IsPlainNumber(first)) return false;
+            a[0] = first;
+            continue;
+        }
+        const RValue* cell = argv[i];
         if (!cell || cell->kind != VALUE_REAL || cell->flags != 0) return false;
         a[i] = cell->real;
     }
@@ -1099,10 +1380,11 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 // script runs on the pair given, and the pair found is put back after it.
 [[gnu::noinline]] inline RValue* EnterScript(ScriptEntry script, QVObjectBase* self, QVObjectBase* other,
                                              RValue* result, int argc, RValue** argv) {
+    DroppedResultsScope dropped;
     PairScope pair(self, other);
     ArgList args(argc, argv);
-    ScriptResult r = script(args.argc, args.cells[0], args.cells);
-    if (r.tag >> 32 != VALUE_UNSET) Value::Adopt(r).moveTo(result);
+    RValue r = Value::Held(script(args.argc, WordOf(*args.cells[0]), args.cells));
+    if (r.kind != VALUE_UNSET) Value::Adopt(r).moveTo(result);
     return result;
 }
 
@@ -1111,7 +1393,7 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 // called again from here finding its self the owner. The entry tests the
 // owner before the profiler's mark, so the mark its caller left is still
 // there for the entry called again.
-[[gnu::cold, gnu::noinline]] inline ScriptResult OwnedScript(ScriptEntry entry, int argc, RValue* first, RValue** argv) {
+[[gnu::cold, gnu::noinline]] inline double OwnedScript(ScriptEntry entry, int argc, double first, RValue** argv) {
     OwnerScope owner(g_Self);
     return entry(argc, first, argv);
 }
@@ -1123,8 +1405,8 @@ inline bool RunNumbers(NumberEntry entry, int argc, RValue* first, RValue** argv
 // entry, `routine`, and kept in `index`), the marker opened and closed on
 // every exit, exceptions included, and the mark that lets the entry, called
 // again from here, run its body.
-[[gnu::cold, gnu::noinline]] inline ScriptResult ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
-                                                                int argc, RValue* first, RValue** argv) {
+[[gnu::cold, gnu::noinline]] inline double ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
+                                                          int argc, double first, RValue** argv) {
     const CompiledFunctionEntry* known = Code_CompiledEntry(index);
     if (!known || known->function != routine) {
         index = -1;
@@ -1283,33 +1565,47 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // Function heads. A script returns its result through `result`.
 //
 // KIV_SCRIPT(name) makes two entries around one body: kiv_ScriptIn_NAME, the
-// one compiled code calls (the first argument's cell and the list in, the
-// result back in registers; it runs on the caller's self and other), with the
+// one compiled code calls (the first argument's word and the list in, the
+// result's word back; it runs on the caller's self and other), with the
 // body inlined into it; and kiv_Script_NAME, the runtime's (self, other,
 // result, argc, argv), which sets that pair, pads the arguments and calls the
-// first. The body's `result` is the entry's own cell, unset until
-// the body returns something.
+// first. The body's `result` is the entry's result word, unset until the
+// body returns something.
 // The compiled code's entry of a script of either head: the profiler's
 // marker when it collects, the frame record linked, the body run on the
 // general path (with `...`, the body's arguments after frame and result).
 // `first(prefix, name)` comes before all that: nothing, or a number script's
-// number entry tried.
+// number entry tried. The body is compiled twice: inline for a first
+// argument that is a plain number (its kind known, so its tests fold), and
+// out of line (kiv_ScriptCell_NAME) for any other first argument or none,
+// which is also where the slow gate's paths run the body.
 #define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
-    [[maybe_unused]] kiv::ScriptResult prefix##In##name(int argc, RValue* arg0, RValue** argv) {              \
-        first(prefix, name)                                                                                   \
-        if (__builtin_expect(!kiv::EntryGateOpen(), 0)) {                                                   \
-            if (!kiv::OwnerIsSelf()) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv);           \
-            if (g_ProfilingActive && kiv::NeedsProfileMarker((const void*)&prefix##name)) {                  \
-                static int32_t profile_index = -1;                                                           \
-                return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc,  \
-                                           arg0, argv);                                                      \
-            }                                                                                                 \
+    [[gnu::noinline]] static double prefix##Cell##name(int argc, double arg0, RValue** argv) {                \
+        kiv::FrameLink link(#prefix #name);                                                                  \
+        kiv::WordSink out;                                                                                    \
+        kiv::Frame frame(link, argc, arg0, argv);                                                             \
+        prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
+        return out.give();                                                                                    \
+    }                                                                                                         \
+    [[maybe_unused]] double prefix##In##name(int argc, double arg0, RValue** argv);                           \
+    [[gnu::cold, gnu::noinline]] static double prefix##Gated##name(int argc, double arg0, RValue** argv) {    \
+        if (!kiv::OwnerIsSelf()) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv);               \
+        if (g_ProfilingActive && kiv::NeedsProfileMarker((const void*)&prefix##name)) {                      \
+            static int32_t profile_index = -1;                                                               \
+            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc,      \
+                                       arg0, argv);                                                          \
         }                                                                                                     \
-        kiv::FrameLink link(#prefix #name, arg0);                                                            \
-        kiv::Frame frame(link, argc, argv);                                                                   \
-        kiv::Value out = kiv::Value::Adopt(RValue_Unset());                                                   \
-        prefix##name##_body(frame, &out.v __VA_OPT__(, ) __VA_ARGS__);                                        \
-        return kiv::ResultOf(out.release());                                                                  \
+        return prefix##Cell##name(argc, arg0, argv);                                                          \
+    }                                                                                                         \
+    [[maybe_unused]] double prefix##In##name(int argc, double arg0, RValue** argv) {                          \
+        first(prefix, name)                                                                                   \
+        if (__builtin_expect(!kiv::EntryGateOpen(), 0)) return prefix##Gated##name(argc, arg0, argv);       \
+        if (__builtin_expect(!kiv::IsPlainNumber(arg0), 0)) return prefix##Cell##name(argc, arg0, argv);    \
+        kiv::FrameLink link(#prefix #name);                                                                  \
+        kiv::WordSink out;                                                                                    \
+        kiv::PlainFirstFrame frame(link, argc, arg0, argv);                                                   \
+        prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
+        return out.give();                                                                                    \
     }                                                                                                         \
     [[maybe_unused]] RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,    \
                                           RValue** argv) {                                                    \
@@ -1317,10 +1613,12 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
     }
 #define KIV_NO_ATTEMPT(prefix, name)
 #define KIV_SCRIPT_HEAD(prefix, name)                                                                         \
-    [[gnu::always_inline]] static inline RValue* prefix##name##_body(kiv::Frame& frame, RValue* result);      \
+    template <typename F, typename R>                                                                         \
+    [[gnu::always_inline]] static inline R* prefix##name##_body(F& frame, R* result);                         \
     RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc, RValue** argv);   \
     KIV_GENERAL_ENTRY(prefix, name, KIV_NO_ATTEMPT)                                                           \
-    static inline RValue* prefix##name##_body([[maybe_unused]] kiv::Frame& frame, [[maybe_unused]] RValue* result)
+    template <typename F, typename R>                                                                         \
+    static inline R* prefix##name##_body([[maybe_unused]] F& frame, [[maybe_unused]] R* result)
 #define KIV_SCRIPT(name) KIV_SCRIPT_HEAD(kiv_Script, _##name)
 
 // A number script: one whose body works on numbers alone (its arguments,
@@ -1368,10 +1666,11 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define KIV_CODE_HEAD(fn, label)                                                                              \
     [[gnu::always_inline]] static inline void fn##_body(kiv::Frame& frame);                                   \
     void fn(QVObjectBase* self, QVObjectBase* other) {                                                        \
+        kiv::DroppedResultsScope dropped;                                                                     \
         kiv::PairScope pair(self, other);                                                                     \
         kiv::OwnerScope owner(self);                                                                          \
-        kiv::FrameLink link(label, &kiv::g_UndefinedArgument);                                               \
-        kiv::Frame frame(link, 0, kiv::g_NoArguments);                                                        \
+        kiv::FrameLink link(label);                                                                           \
+        kiv::Frame frame(link, 0, kiv::NoArgument(), kiv::g_NoArguments);                                     \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
     static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)
@@ -1396,9 +1695,9 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define Script(name, ...) KIV_SCRIPT_CALL(KIV_ARITY(__VA_ARGS__))(kiv_ScriptIn_##name __VA_OPT__(, ) __VA_ARGS__)
 #define KIV_SCRIPT_CALL(arity) KIV_SCRIPT_CALL_(arity)
 #define KIV_SCRIPT_CALL_(arity) KIV_CALL_##arity
-#define KIV_CALL_NONE(entry) kiv::CallScript(frame, entry, {})
+#define KIV_CALL_NONE(entry) kiv::CallWords(frame, entry, {})
 #define KIV_CALL_ONE(entry, arg) kiv::CallOne(frame, entry, arg)
-#define KIV_CALL_MANY(entry, ...) kiv::CallScript(frame, entry, {__VA_ARGS__})
+#define KIV_CALL_MANY(entry, ...) kiv::CallWords(frame, entry, {__VA_ARGS__})
 // ONE for one argument, NONE for none, MANY for two up to 48.
 #define KIV_ARITY(...)                                                                                        \
     KIV_ARITY_PICK(__VA_ARGS__ __VA_OPT__(, ) MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY,    \
@@ -1411,10 +1710,9 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
     arity
 #define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
 #define Str(text) ([]() -> const kiv::Value& { static kiv::StaticText s(text); return s.get(); }())
-#define Return(value)                  \
-    do {                               \
-        kiv::Value kiv_ret_ = (value); \
-        kiv_ret_.moveTo(result);       \
-        return result;                 \
+#define Return(value)                \
+    do {                             \
+        kiv::Hand(result, (value));  \
+        return result;               \
     } while (0)
 #define With(target) for (kiv::WithScope kiv_with_(frame, (target)); kiv_with_.next();)

@@ -424,6 +424,16 @@ KIV_SCRIPT(fills_then_fails) {
     return result;
 }
 
+// A call's result waiting for the other side of its sum when that side
+// raises an error, and results no one takes.
+KIV_SCRIPT(echo_then_fails) {
+    Line(120); Return(Script(echo, Arg(0)) + Script(fails));
+}
+KIV_SCRIPT(echoes_unused) {
+    Line(121); Script(echo, Arg(0));
+    Line(122); Script(echo, Arg(0));
+    return result;
+}
 // The strings an error leaves alive: the exception's own texts, and
 // whatever else the call failed to release.
 template <typename CallFn>
@@ -834,6 +844,8 @@ TEST_F(Compiled, TemporaryArgumentsAndResultsOfEveryKindTakeTheGeneralPath) {
         RValue_SetNewArray(&v, 1);
         return v;
     }());
+    Value flagged(2.5);
+    flagged.v.flags = 0x5;
     // (a + b) + (c + d) by the general routines: the text, or the message.
     auto general = [](const Value (&in)[4]) {
         try {
@@ -859,6 +871,10 @@ TEST_F(Compiled, TemporaryArgumentsAndResultsOfEveryKindTakeTheGeneralPath) {
         {"a string and a number in one temporary", {text("a"), Value(1), Value(1), Value(2)}},
         {"undefined", {Value(), Value(1), Value(1), Value(2)}},
         {"an array", {Value(1), Value(2), list, Value(2)}},
+        {"a NaN", {Value(std::nan("")), Value(1), Value(1), Value(2)}},
+        {"infinities whose sum is no number",
+         {Value(HUGE_VAL), Value(0), Value(-HUGE_VAL), Value(0)}},
+        {"a number with attribute bits", {flagged, Value(0), Value(1), Value(2)}},
     };
     for (const Row& row : rows) {
         RValue result = RValue_Undefined();
@@ -875,6 +891,32 @@ TEST_F(Compiled, TemporaryArgumentsAndResultsOfEveryKindTakeTheGeneralPath) {
         EXPECT_EQ(Member(got, "message"), expected) << row.what;
         EXPECT_EQ(Member(got, "stacktrace"), "[ \"kiv_Script_sum_of_echoes (line 110)\" ]") << row.what;
     }
+    EXPECT_EQ(g_StackTraceHead, nullptr);
+}
+
+// A result no one takes is let go by the time the runtime's call of the
+// script returns, however it returns: results of calls made for what they
+// do, and a string result waiting for the other side of its sum when that
+// side raises an error (which leaves no more strings alive than the same
+// error with a number waiting).
+TEST_F(Compiled, ResultsNoOneTakesAreLetGo) {
+    QVObjectBase* self = Struct_New();
+    Value text = Value::Adopt([] {
+        RValue v;
+        RValue_InitStringCopy(&v, "a text of its own");
+        return v;
+    }());
+    Value one(1);
+    RValue* withText[1] = {&text.v};
+    RValue* withNumber[1] = {&one.v};
+    const int64_t before = SharedString_LiveCount();
+    RValue result = RValue_Real(7);
+    kiv_Script_echoes_unused(self, self, &result, 1, withText);
+    EXPECT_EQ(SharedString_LiveCount(), before);
+    EXPECT_EQ(RValue_ToText(&result), "7");  // it returned nothing
+    EXPECT_EQ(StringsLeftBy([&] { kiv_Script_echo_then_fails(self, self, &result, 1, withText); }),
+              StringsLeftBy([&] { kiv_Script_echo_then_fails(self, self, &result, 1, withNumber); }));
+    EXPECT_EQ(kiv::g_DroppedResults, nullptr);
     EXPECT_EQ(g_StackTraceHead, nullptr);
 }
 

@@ -784,27 +784,49 @@
 // linked before the first call with no globals: the flag and the globals'
 // stores cost the calls that recurse more than the early return saves.
 //
-// One word a value across a compiled call, built in the helper layer and
-// left out (fib on the general head, sizes 18 and 20, against 51.9): the
-// entry takes its first argument as one double, a plain number as itself
-// and any other value as a NaN holding its cell's address, and gives its
-// result the same way, anything but a plain number left in one slot the
-// caller takes at once. 73.6 as first written; 61.9 with every value the
-// body makes written field by field (a word copied whole hid its constant
-// kind from the compiler, which then tested constants in vector
-// registers), each temporary emptied on both paths of the call it feeds,
-// and two results taken apart before their sum. What keeps it there: the
-// first argument's read joins its number path and its cell path into one
-// value whose kind the compiler no longer knows, and every later test and
-// temporary carries that kind across the calls in saved registers (four
-// pushed and popped by every call, the early return too). With the body
-// compiled a second time for a first argument that is a plain number (the
-// entry picking the copy, so no path joins the other), 53.1: the first
-// argument's tests fold, but each result's kind joins its number path with
-// the slot's, and the two results' kinds and the sum's test of them still
-// take the saved registers. Both ways leave the record and the gate as
-// they are (11 a call), so even a value path with nothing joined would land
-// near 40, the model's 39.5.
+// One word a value across a compiled call. The entry takes its first
+// argument as one double and gives its result as one: a plain number (no
+// attribute bits, not a NaN) is itself; any other argument is a NaN naming
+// the caller's cell; any other result is moved into a result cell from a
+// free list that the word names (undefined and "returned nothing" have
+// words of their own), which the caller takes out when it uses the result.
+// A call's result is a kiv::Result, that word, until something needs a
+// value of it; Return hands a result's word on; the sum of two results tests
+// the sum alone (a NaN operand makes a NaN, and a sum that is itself no
+// plain number takes the general path with the rest). A result no one takes
+// goes on a dropped list with no call (so the paths that unwind an error
+// call nothing for it, and the entry needs no saved register for them),
+// released at the next cell taken and whenever a runtime entry ends. The
+// body is compiled twice: inline in the entry for a first argument that is
+// a plain number, whose kind the compiler then knows, and out of line for
+// any other first argument, so no path joins the number's with the cell's;
+// the entry's slow gate (owner or profiler) is out of line too. Per unit in
+// callgrind instructions, before -> after (Release, --callgrind, the builds
+// before and after on the same machine):
+//
+//                  compiled         general head     interpreted   Lua 5.4   plain C++
+//   fib call        12.4 -> 10.0     51.9 -> 33.6      208.8          252.0      10.7
+//   loop step        8.0              8.0               95.1          116.0       6.0
+//   string         884.3 -> 877.3   884.3 -> 877.3    1876.4         3580.8     319.2
+//
+// The general head step by step (--way general, sizes 18 and 20): 51.9
+// before; the one-word entry alone 73.6, and 61.9 with every value the body
+// makes written field by field (a word copied whole hid its constant kind
+// from the compiler, which then tested constants in vector registers): the
+// first argument's read joined its number path and its cell path into one
+// value of unknown kind, carried across the calls in four saved registers;
+// the body compiled twice 53.0; a call's result as a word (kiv::Result)
+// 45.6; Return handing the word on, with no value made of it 41.9; the
+// result cells from the free list, so the word needs no test when it comes
+// back 36.5; unused results put on the dropped list with no call (the entry
+// saves no register) 35.0; the slow gate out of line 34.9; the sum's one
+// test 33.5. What a fib call spends at 33.6 (the early return 23: the gate
+// 3, the stack 2, the first argument's word kept and tested 3, the record
+// 6 and its unlinking 1, the comparison 5, the result 1, the exit 2; a call
+// that recurses 44: the same head, the line, each argument made and tested
+// 3, each call 3, the first result kept and the first argument read again
+// 3, the sum and its test 3, the exit 4).
+// TIMED_AND_BUILD_FIGURES
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]

@@ -275,14 +275,14 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     // ---- Scripts.h: every script's function, so game code calls any script by name.
     std::ostringstream sh;
     sh << kBanner << "// The game's compiled scripts, written or pending.\n#pragma once\n\n"
-       << "struct QVObjectBase;\nstruct RValue;\nnamespace kiv {\nstruct ScriptResult;\n}\n\n";
+       << "struct QVObjectBase;\nstruct RValue;\n\n";
     // Each script has two entries: the runtime's, and the one compiled code
-    // calls (its first argument's cell and the padded list in, its result
-    // back by value).
+    // calls (its first argument as a word and the padded list in, its
+    // result back as a word).
     for (const CodeDesc& c : m.code)
         if (IsScriptName(c.name))
             sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n"
-               << "kiv::ScriptResult " << DirectEntryName(c.name) << "(int, RValue*, RValue**);\n";
+               << "double " << DirectEntryName(c.name) << "(int, double, RValue**);\n";
     if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
 
     // ---- Pending.cpp: a script the sources do not define yet is a function that
@@ -300,8 +300,8 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
             std::string shown = c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0);
             pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
                << shown << "\", r); }\n"
-               << "kiv::ScriptResult " << DirectEntryName(c.name)
-               << "(int, RValue*, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
+               << "double " << DirectEntryName(c.name)
+               << "(int, double, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
                << shown << "\")); }\n";
         }
     }

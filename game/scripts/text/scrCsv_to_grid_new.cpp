@@ -23,7 +23,7 @@
 
 namespace {
 
-RValue* ReadGrid(kiv::Frame& frame, RValue* result, bool convertName) {
+kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertName) {
     Line(1); if (Argc() < 1 || Argc() > 5) {
                  Call(show_error, Str("Incorrect number of arguments (") + Call(string, Argc()) + Str(")"), false);
                  return result;
