@@ -1172,8 +1172,8 @@ using ScriptEntry = double (*)(int argc, double first, RValue** argv);
 // A script's result as a call gives it: one word. A plain number is its own
 // word; anything else is moved into a cell of its own that the word names,
 // let go with the result. So a result waiting for the next call of its
-// expression is one word in memory, and the sum of two results tests two
-// words, never a kind.
+// expression is one word in memory, and the sum of two results tests the
+// sum alone, never a kind.
 class Result {
 public:
     explicit Result(double word) : word_(word) {}

@@ -826,7 +826,17 @@
 // that recurses 44: the same head, the line, each argument made and tested
 // 3, each call 3, the first result kept and the first argument read again
 // 3, the sum and its test 3, the exit 4).
-// TIMED_AND_BUILD_FIGURES
+// Timed, fib(30) on the general head (Release, best of 5, pinned to one
+// core, the builds before and after taking turns three times at a load of
+// 3-5 on 15 cores): before 12.0-13.6 ms against Lua's 58.6-58.8 ms (4.3x to
+// 4.9x), after 6.5-6.9 ms against 58.5-61.3 ms (8.5x to 9.2x). The loop and
+// strings did not move beyond the noise (Lua / compiled 5.45x and 5.44x,
+// 13.2x and 12.6x); the interpreter, unchanged, was 1.06x and 1.05x Lua on
+// fib, 0.96x on the loop in both builds and 5.7x on strings. The game's own
+// objects built again (Release, ccache off, ninja -j3 kvgame with the runtime
+// already built, the two trees side by side on three cores each, twice with
+// the cores swapped; user and system CPU from /usr/bin/time): before 683 s
+// and 661 s, after 751 s and 729 s (+10%, each script's body compiled twice).
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
 //                        [--callgrind]
