@@ -715,6 +715,10 @@ TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
         EXPECT_GT(count(r.ink, 4, r.y, 40, r.y + 9), 8) << r.label << " subtitle";
         EXPECT_EQ(count(r.ink, 72, r.y, 82, r.y + 9), 0) << r.label << ": label and subtitle run together";
     }
+    // The version label in the lower right, and the ornament spinning above
+    // it: no ink between them, down to the label's outline.
+    EXPECT_GT(count(0xFFFFFF, 600, 313, 666, 332), 10) << "the version label";
+    EXPECT_EQ(count(0xFFFFFF, 596, 307, 670, 311), 0) << "the ornament runs into the version label";
     PngReader_Release();
 }
 
