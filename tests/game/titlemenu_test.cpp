@@ -715,6 +715,13 @@ TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
         EXPECT_GT(count(r.ink, 4, r.y, 40, r.y + 9), 8) << r.label << " subtitle";
         EXPECT_EQ(count(r.ink, 72, r.y, 82, r.y + 9), 0) << r.label << ": label and subtitle run together";
     }
+    // With no saved run, "continue" is laid over with the disabled dither,
+    // which leaves its label whole: its ground between label and subtitle
+    // mostly light, and the label's ink there.
+    int dark = count(0x000000, 72, 207, 82, 216), light = count(0xFFFFFF, 72, 207, 82, 216);
+    EXPECT_GT(dark, 0) << "continue is not shown disabled";
+    EXPECT_LT(dark * 5, dark + light) << "the disabled dither covers a fifth or more of continue's ground";
+    EXPECT_GT(count(0x000000, 120, 207, 156, 216), 8) << "continue";
     // The version label in the lower right, and the ornament spinning above
     // it: no ink between them, down to the label's outline.
     EXPECT_GT(count(0xFFFFFF, 600, 313, 666, 332), 10) << "the version label";
