@@ -113,9 +113,11 @@ inline ResultCell* g_FreeResultCells = nullptr;
 inline ResultCell* g_DroppedResults = nullptr;
 [[gnu::cold, gnu::noinline]] inline ResultCell* MoreResultCells() {
     constexpr int kBlock = 64;
-    static std::vector<std::unique_ptr<ResultCell[]>> blocks;
-    blocks.push_back(std::make_unique<ResultCell[]>(kBlock));
-    ResultCell* block = blocks.back().get();
+    // Kept to the process's end, past every static destructor that might
+    // still let a value go.
+    static auto* blocks = new std::vector<std::unique_ptr<ResultCell[]>>;
+    blocks->push_back(std::make_unique<ResultCell[]>(kBlock));
+    ResultCell* block = blocks->back().get();
     for (int i = 1; i < kBlock - 1; ++i) block[i].next = &block[i + 1];
     block[kBlock - 1].next = g_FreeResultCells;
     g_FreeResultCells = &block[1];
