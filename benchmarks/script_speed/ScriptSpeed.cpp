@@ -832,7 +832,10 @@
 // 4.9x), after 6.5-6.9 ms against 58.5-61.3 ms (8.5x to 9.2x). The loop and
 // strings did not move beyond the noise (Lua / compiled 5.45x and 5.44x,
 // 13.2x and 12.6x); the interpreter, unchanged, was 1.06x and 1.05x Lua on
-// fib, 0.96x on the loop in both builds and 5.7x on strings. The game's own
+// fib, 0.96x on the loop in both builds and 5.7x on strings (on the machine
+// quiet, five runs pinned: fib 1.07x-1.11x, the loop 1.00x-1.01x, strings
+// 3.4x-5.9x; the loop's 95 instructions a step against Lua's 116 take the
+// same time). The game's own
 // objects built again (Release, ccache off, ninja -j3 kvgame with the runtime
 // already built, the two trees side by side on three cores each, twice with
 // the cores swapped; user and system CPU from /usr/bin/time): before 683 s
