@@ -71,7 +71,6 @@ static_assert(offsetof(RValue, kind) == offsetof(RValue, flags) + 4 && __BYTE_OR
     __builtin_memcpy(&tag, &r.flags, sizeof tag);
     return tag;
 }
-[[gnu::always_inline]] inline void SetTag(RValue& r, uint64_t tag) { __builtin_memcpy(&r.flags, &tag, sizeof tag); }
 
 // A value as one word, the way a compiled call passes its first argument and
 // gives back its result: a plain number (no attribute bits, not a NaN) is its
@@ -123,12 +122,17 @@ inline ResultCell* g_DroppedResults = nullptr;
     g_FreeResultCells = &block[1];
     return &block[0];
 }
+// What a cell held, the cell given back to the free list.
+[[gnu::always_inline]] inline RValue GiveBack(ResultCell* cell) {
+    RValue r = cell->value;
+    cell->next = g_FreeResultCells;
+    g_FreeResultCells = cell;
+    return r;
+}
 [[gnu::noinline]] inline void ReleaseDropped() noexcept {
     while (ResultCell* cell = g_DroppedResults) {
         g_DroppedResults = cell->next;
-        RValue value = cell->value;
-        cell->next = g_FreeResultCells;
-        g_FreeResultCells = cell;
+        RValue value = GiveBack(cell);
         RValue_Free(&value);
     }
 }
@@ -162,11 +166,7 @@ constexpr double kResultUndefined = __builtin_bit_cast(double, kResultUndefinedB
 // What a word that is no plain number holds, its cell given back.
 [[gnu::noinline]] inline RValue OpenResult(double word) {
     if (!NamesCell(word)) return IsUnsetResult(word) ? RValue_Unset() : RValue_Undefined();
-    ResultCell* cell = reinterpret_cast<ResultCell*>(UnboxCell(word));
-    RValue r = cell->value;
-    cell->next = g_FreeResultCells;
-    g_FreeResultCells = cell;
-    return r;
+    return GiveBack(reinterpret_cast<ResultCell*>(UnboxCell(word)));
 }
 // A result word let go unused.
 [[gnu::always_inline]] inline void DropResult(double word) {
@@ -183,11 +183,9 @@ struct WordSink {
     WordSink() = default;
     WordSink(const WordSink&) = delete;
     WordSink& operator=(const WordSink&) = delete;
-    [[gnu::always_inline]] ~WordSink() {
-        if (__builtin_expect(!IsPlainNumber(word), 0)) DropResult(word);
-    }
+    [[gnu::always_inline]] ~WordSink() { drop(); }
     [[gnu::always_inline]] void put(double w) {
-        if (__builtin_expect(!IsPlainNumber(word), 0)) DropResult(word);
+        drop();
         word = w;
     }
     // The word for the caller, which owns what it names from here on.
@@ -195,6 +193,11 @@ struct WordSink {
         double w = word;
         word = 0.0;
         return w;
+    }
+
+private:
+    [[gnu::always_inline]] void drop() {
+        if (__builtin_expect(!IsPlainNumber(word), 0)) DropResult(word);
     }
 };
 // Drains the dropped results when a runtime entry of compiled code ends,
@@ -447,22 +450,8 @@ public:
         out.v = Bits(r);
         return out;
     }
-    // Takes a script's result: unset (the script returned nothing) reads as
-    // undefined. A plain number is tested for first, so the number test of
-    // the operation the result meets next is already decided.
-    [[gnu::always_inline]] static Value Returned(double word) {
-        Value out;
-        if (__builtin_expect(IsPlainNumber(word), 1)) {
-            out.v.real = word;
-            out.v.flags = 0;
-            out.v.kind = VALUE_REAL;
-        } else {
-            out.v = Settled(word);
-        }
-        return out;
-    }
-    // A result that is no plain number, taken out of its cell; unset made
-    // undefined.
+    // A script's result that is no plain number, taken out of its cell;
+    // unset (the script returned nothing) made undefined.
     [[gnu::cold, gnu::noinline]] static RValue Settled(double word) {
         RValue r = OpenResult(word);
         return r.kind == VALUE_UNSET ? RValue_Undefined() : r;
@@ -1002,18 +991,11 @@ public:
     // number in a register.
     [[gnu::always_inline]] const Value& arg(int n) const {
         if (n == 0) {
-            double word = first;
-            if (__builtin_expect(IsPlainNumber(word), 1)) {
-                cell0_.real = word;
-                cell0_.flags = 0;
-                cell0_.kind = VALUE_REAL;
-            } else {
-                cell0_ = Bits(*UnboxCell(word));
-            }
+            if (__builtin_expect(IsPlainNumber(first), 1)) return PlainFirst();
+            cell0_ = Bits(*UnboxCell(first));
             return *reinterpret_cast<const Value*>(&cell0_);
         }
-        if (n > 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
-        return Undefined();
+        return Past(n);
     }
     static const Value& Undefined() { return *reinterpret_cast<const Value*>(&g_UndefinedArgument); }
 
@@ -1047,21 +1029,25 @@ private:
 
 protected:
     mutable RValue cell0_;
+    // The first argument when its word is a plain number.
+    [[gnu::always_inline]] const Value& PlainFirst() const {
+        cell0_.real = first;
+        cell0_.flags = 0;
+        cell0_.kind = VALUE_REAL;
+        return *reinterpret_cast<const Value*>(&cell0_);
+    }
+    // An argument past the first.
+    [[gnu::always_inline]] const Value& Past(int n) const {
+        if (n > 0 && n < argc) return *reinterpret_cast<const Value*>(argv[n]);
+        return Undefined();
+    }
 };
 // The frame of a call whose first argument is a plain number: the same
 // frame, its first argument's kind known to the compiler.
 class PlainFirstFrame : public Frame {
 public:
     using Frame::Frame;
-    [[gnu::always_inline]] const Value& arg(int n) const {
-        if (n == 0) {
-            cell0_.real = first;
-            cell0_.flags = 0;
-            cell0_.kind = VALUE_REAL;
-            return *reinterpret_cast<const Value*>(&cell0_);
-        }
-        return Frame::arg(n);
-    }
+    [[gnu::always_inline]] const Value& arg(int n) const { return n == 0 ? PlainFirst() : Past(n); }
 };
 
 // What a number body sees: its arguments as doubles, at most kNumberArgs of
@@ -1179,11 +1165,6 @@ using ScriptEntry = double (*)(int argc, double first, RValue** argv);
 class Result {
 public:
     explicit Result(double word) : word_(word) {}
-    // A number made by arithmetic (a NaN takes a cell, as any value that is
-    // no plain number does).
-    [[gnu::always_inline]] static Result Number(double x) {
-        return Result(__builtin_expect(x == x, 1) ? x : HoldResult(RValue_Real(x)));
-    }
     // A value owned by the result from here on.
     [[gnu::always_inline]] static Result Of(RValue r) { return Result(ResultOf(r)); }
     Result(Result&& o) noexcept : word_(o.word_) { o.word_ = 0.0; }
@@ -1192,7 +1173,10 @@ public:
     [[gnu::always_inline]] ~Result() {
         if (__builtin_expect(!IsPlainNumber(word_), 0)) DropResult(word_);
     }
-    // The result as a value, taken out of this one.
+    // The result as a value, taken out of this one: unset (the script
+    // returned nothing) reads as undefined. A plain number is tested for
+    // first, so the number test of the operation the value meets next is
+    // already decided.
     [[gnu::always_inline]] Value take() {
         double w = word();
         if (__builtin_expect(IsPlainNumber(w), 1)) return NumberResult(0u, w);
@@ -1244,16 +1228,12 @@ KIV_RESULT_OPERATOR(/)
 
 // A body's Return: its value handed to the entry's result. A call's result
 // goes as its word, with no value made of it.
-template <typename R>
-[[gnu::always_inline]] inline void Hand(R* out, Result&& r) {
-    if constexpr (std::is_same_v<R, WordSink>) {
-        // A call that returned nothing gives undefined to its caller's body,
-        // which returns that.
-        double w = r.word();
-        if (__builtin_expect(!IsPlainNumber(w), 0) && IsUnsetResult(w)) w = kResultUndefined;
-        out->put(w);
-    }
-    else r.take().moveTo(out);
+[[gnu::always_inline]] inline void Hand(WordSink* out, Result&& r) {
+    // A call that returned nothing gives undefined to its caller's body,
+    // which returns that.
+    double w = r.word();
+    if (__builtin_expect(!IsPlainNumber(w), 0) && IsUnsetResult(w)) w = kResultUndefined;
+    out->put(w);
 }
 template <typename R, typename T>
 [[gnu::always_inline]] inline void Hand(R* out, T&& value) {
