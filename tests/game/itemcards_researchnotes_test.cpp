@@ -9,7 +9,6 @@
 #include "PictureGame.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_DocumentDraw(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
