@@ -184,6 +184,9 @@
 # walk windowed beside the build before: frame 51 48.1 ms, 20.6 of the main
 # thread, against 76.1 and 41.5).
 #
+# The first lines give the time from the program's start to the end of its
+# first frame.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
@@ -309,7 +312,8 @@ run() {  # build dir, core list, log, renderer threads
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     (cd "$1" && XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
-        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" ./keldraven > "$work/$3.out" 2>&1)
+        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
+        bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
 }
 
 set -- $cores
@@ -318,11 +322,12 @@ if [ -n "$again" ]; then
     # The figures of the frame logs an earlier run kept, without a run.
     cp "$again/build.log" "$work/build.log"
     [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
+    cp "$again"/*.start "$work"/ 2>/dev/null || true
 else
     run "$build" "$1" build "$(threads "$1")" &
     if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
     wait
-    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
+    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/; fi
 fi
 
 summary() {
@@ -397,6 +402,19 @@ visits() {
     }' "$2"
 }
 
+# The program's start to the end of its first frame: the frame's end on the
+# monotonic clock (frame log column 7) against the clock read just before the
+# program was started (after the virtual display's start when windowed), and
+# its first frame alone.
+startup() {
+    [ -s "$work/$2.start" ] || return 0
+    awk -v name="$1" -v start="$(cat "$work/$2.start")" 'NR == 1 && NF >= 7 {
+        printf "%s: first frame %.1f ms after the program'"'"'s start (the frame itself %.1f ms)\n", name, ($7 - start) / 1000.0, $2 / 1000.0
+    }' "$work/$2.log"
+}
+
+startup "build $build" build
+[ -n "$anchor" ] && startup "anchor $anchor" anchor
 summary "build $build" "$work/build.log" 2> "$work/build.med"
 if [ -n "$anchor" ]; then
     summary "anchor $anchor" "$work/anchor.log" 2> "$work/anchor.med"
