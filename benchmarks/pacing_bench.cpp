@@ -127,10 +127,10 @@ BENCHMARK(BM_FrameIntervalsAtSpeed60)->Arg(1)->Arg(10)->Iterations(1)->Unit(benc
 // microseconds. A precise sleep spins the median of the last sixteen (see
 // SleepOvershoot), so these say what a paced frame spins at most.
 //
-// Figures (one core of a loaded machine, load average 40): default slack,
-// 2 ms waits, median 70 us, 85th percentile 2.6 ms (the core taken by
-// another process); fine timer median 22-24 us, 85th 25-27 us, 99th 59-290
-// us.
+// Figures (Debug, one core of a loaded machine, load average 27): default
+// slack, 2 ms waits, median 76 us, 85th percentile 81, 99th 106; fine timer
+// median 28 us, 85th 31, 99th 53; fine timer, 10 ms waits, median 39 us,
+// 85th 50, 99th 2.9 ms (the core taken by another process).
 void BM_TimerOvershoot(benchmark::State& state) {
     const int64_t wait = state.range(0);
     // The thread's slack as the case asks (0 sets the system's default back).
@@ -158,11 +158,15 @@ BENCHMARK(BM_TimerOvershoot)->Args({2000, 0})->Args({2000, 1})->Args({10000, 1})
 // What a precise sleep as the frame loop makes it costs: 100 sleeps of 30 ms
 // (a frame's wait at 30 frames a second) with the program's sleep margin of
 // 1 ms. cpu_us is the thread's CPU time a sleep (the frame's wait burnt),
-// spin_us the part of it spun, late_us the median of how late it ended.
+// late_us the median of how late it ended (late_p95_us its 95th percentile),
+// allowance_us what the thread's waits were last stopped short by.
 //
-// Figures (one core of a loaded machine, load average 40): cpu 15-25 us a
-// sleep, late 1-3 us; before the spin was cut to the measured overshoot 1.0-1.9 ms of CPU a
-// sleep.
+// Figures (Debug, one core of a loaded machine, load average 27): cpu 61 us
+// a sleep (the clock reads and the timer's system calls), late 2 us, the
+// allowance 21 us. The same loop over the sleep as it was before it waited
+// on a fine timer to the measured overshoot (the highest lateness seen,
+// slowly let down, and spun): 830-860 us of CPU a sleep, late 1 us (now
+// 50-59 us, late 1-2 us; Release core libraries, three runs each).
 void BM_PreciseSleepCost(benchmark::State& state) {
     Timing_Init();
     Timing_SetSleepMargin(1);
