@@ -348,16 +348,17 @@ TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
 }
 
 // The program starts without FFmpeg's libraries (they and theirs are some
-// two hundred and fifty shared objects to load and link): a game that plays
-// no video never loads them. The dynamic linker names every library it
-// loads (LD_DEBUG=files).
-TEST_F(RunMainProcess, AGameThatPlaysNoVideoNeverLoadsTheVideoLibraries) {
+// two hundred and fifty shared objects to load and link) or libcurl (with
+// its two dozen): a game that plays no video and makes no web request never
+// loads them. The dynamic linker names every library it loads
+// (LD_DEBUG=files).
+TEST_F(RunMainProcess, AGameThatPlaysNoVideoAndMakesNoRequestNeverLoadsTheirLibraries) {
     SKIP_WITHOUT_PROGRAM();
     std::string game = WriteGame(30);
     ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=3", "LD_DEBUG=files"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("libSDL2"), std::string::npos) << "no library loads were reported:\n" << r.err.substr(0, 2000);
-    for (const char* library : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil"})
+    for (const char* library : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil", "libcurl"})
         EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded";
 }
 

@@ -458,14 +458,14 @@ TEST_F(VideoPlaybackTest, MissingLibrariesRefuseTheVideoByNameAndItPlaysOnceThey
         const char* name;
         const char* said;  // a part of the message
     } kCases[] = {
-        {&FfmpegLibraryNames::avutil, "libavutil.so.999", "FFmpeg's libavutil.so.999 (Debian's package libavutil999)"},
+        {&FfmpegLibraryNames::avutil, "libavutil.so.999", "libavutil.so.999 (Debian's package libavutil999)"},
         {&FfmpegLibraryNames::swresample, "libswresample.so.999", "libswresample.so.999"},
         {&FfmpegLibraryNames::swscale, "libswscale.so.999", "libswscale.so.999"},
         {&FfmpegLibraryNames::avcodec, "libavcodec.so.999", "libavcodec.so.999"},
         {&FfmpegLibraryNames::avformat, "libavformat.so.999", "libavformat.so.999"},
         // A library that loads but is not FFmpeg's: the first function looked
         // up in it is missing.
-        {&FfmpegLibraryNames::avformat, "libz.so.1", "av_find_best_stream in FFmpeg's libz.so.1"},
+        {&FfmpegLibraryNames::avformat, "libz.so.1", "av_find_best_stream in libz.so.1"},
     };
     for (const auto& c : kCases) {
         FfmpegLibraryNames names = system;

@@ -1,8 +1,7 @@
 #include "runtime/video/FfmpegLibraries.h"
 
 #include "runtime/core/Console.h"
-
-#include <dlfcn.h>
+#include "runtime/core/SystemLibrary.h"
 
 #include <memory>
 #include <mutex>
@@ -14,6 +13,8 @@ extern "C" {
 
 namespace {
 
+constexpr const char* kFeature = "video playback";
+
 std::mutex g_Lock;
 // Under g_Lock: every table loaded, kept for the rest of the process (a
 // session's thread may still hold one when tests load another), and the
@@ -21,14 +22,6 @@ std::mutex g_Lock;
 std::vector<std::unique_ptr<FfmpegLibraries>> g_Tables;
 const FfmpegLibraries* g_Loaded = nullptr;
 std::unique_ptr<FfmpegLibraryNames> g_Names;  // under g_Lock; null: the system names
-
-// Debian's package of each library (the soname's package, as `apt` names it).
-std::string PackageOf(const std::string& soname) {
-    // "libavformat.so.59" -> "libavformat59"
-    std::string::size_type so = soname.find(".so.");
-    if (so == std::string::npos) return soname;
-    return soname.substr(0, so) + soname.substr(so + 4);
-}
 
 }  // namespace
 
@@ -45,29 +38,21 @@ FfmpegLibraryNames FfmpegLibraries_SystemNames() {
 bool FfmpegLibraries_Open(const FfmpegLibraryNames& names, FfmpegLibraries* out, std::string* error) {
     *out = FfmpegLibraries();
     struct Library {
-        const std::string* name;
+        const std::string& name;
         void* handle;
-    } avutil{&names.avutil, nullptr}, swresample{&names.swresample, nullptr}, swscale{&names.swscale, nullptr},
-        avcodec{&names.avcodec, nullptr}, avformat{&names.avformat, nullptr};
-    // Loaded once and for the rest of the process: the handles are never
-    // closed, since decoders' threads and callbacks may outlive any one
-    // session.
+    } avutil{names.avutil, nullptr}, swresample{names.swresample, nullptr}, swscale{names.swscale, nullptr},
+        avcodec{names.avcodec, nullptr}, avformat{names.avformat, nullptr};
+    // Loaded for the rest of the process: decoders' threads and callbacks
+    // may outlive any one session.
     for (Library* library : {&avutil, &swresample, &swscale, &avcodec, &avformat}) {
-        library->handle = ::dlopen(library->name->c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library->handle) {
-            const char* why = ::dlerror();
-            *error = "video playback needs FFmpeg's " + *library->name + " (Debian's package " +
-                     PackageOf(*library->name) + "), which cannot be loaded: " + (why ? why : "not found");
-            return false;
-        }
+        library->handle = SystemLibrary_Load(library->name, kFeature, error);
+        if (!library->handle) return false;
     }
     FfmpegLibraries found;
-#define KV_FFMPEG_FIND(library, symbol)                                                                      \
-    found.symbol = reinterpret_cast<decltype(found.symbol)>(::dlsym(library.handle, #symbol));               \
-    if (!found.symbol) {                                                                                     \
-        *error = "video playback needs " #symbol " in FFmpeg's " + *library.name + ", which does not have it"; \
-        return false;                                                                                        \
-    }
+#define KV_FFMPEG_FIND(library, symbol)                                                                          \
+    found.symbol = reinterpret_cast<decltype(found.symbol)>(                                                     \
+        SystemLibrary_Find(library.handle, library.name, #symbol, kFeature, error));                             \
+    if (!found.symbol) return false;
     KV_FFMPEG_FUNCTIONS(KV_FFMPEG_FIND)
 #undef KV_FFMPEG_FIND
     *out = found;

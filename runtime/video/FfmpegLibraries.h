@@ -70,8 +70,9 @@ struct FfmpegLibraryNames {
 FfmpegLibraryNames FfmpegLibraries_SystemNames();
 
 // Loads the named libraries and finds every function in them. False, with a
-// message naming the library or function missing and the package that has it,
-// when one cannot be loaded or lacks a function; *out is then left empty.
+// message naming the library or function missing (and the package that has
+// the library) when one cannot be loaded or lacks a function; *out is then
+// left empty.
 bool FfmpegLibraries_Open(const FfmpegLibraryNames& names, FfmpegLibraries* out, std::string* error);
 
 // The process's libraries, loaded by the system names at the first call
