@@ -191,7 +191,8 @@
 # overshoot (a median of 20 to 40 us here) and only that spun, where it
 # spun what the slowest wake-up seen had been (up to 2 ms), and FFmpeg's
 # libraries loaded at the first video instead of at the start (175 libraries
-# that ldd lists for the program before, 92 now). Figures (Release, scale 1, one core
+# that ldd lists for the program before, 92 after; with libcurl loaded at
+# the first web request too, 69). Figures (Release, scale 1, one core
 # each, side by side with the build before; load average 55 to 170 on 15
 # cores, so the spread is wide): the process's CPU a frame over a whole walk
 # 10.6 ms on the title walk (12.2 before), 12.0 and 11.3 ms on the road's
@@ -206,9 +207,12 @@
 # profile of the idle title menu the clock reads fell from 9.7 % of the
 # samples to 0.4 %. On the map the software renderer's code is 78 % of the
 # frame (about 11.5 of 14.6 ms, 19 draws and some 770,000 fragments a frame,
-# 3.2 times the 668 x 356 screen), over the budget by itself. A program that
-# ends at once (no game file) runs 30-50 ms (60-120 ms before); the dynamic
-# loader's own start 2.8-3.4 ms (5.1-5.5). The first frame's end, 1.3 to 2.2
+# 3.2 times the 668 x 356 screen, a whole-screen pass of them the game's
+# palette shader over the application surface), over the budget by itself.
+# A program that ends at once (no game file) runs 30-50 ms (60-120 ms
+# before; at a load average of 190, 40-80 ms against 110-150 with libcurl
+# late too); the dynamic loader's own start 2.8-3.4 ms (5.1-5.5), 2.0-3.0
+# with libcurl late (10-17 at that load). The first frame's end, 1.3 to 2.2
 # s after the start in both builds on this machine, is mostly the wait for
 # the first room's texture pages. Frames of more than 50 ms past a room's
 # first two of our own CPU: none in either build in these runs but the title
