@@ -184,6 +184,44 @@
 # walk windowed beside the build before: frame 51 48.1 ms, 20.6 of the main
 # thread, against 76.1 and 41.5).
 #
+# The first lines give the time from the program's start to the end of its
+# first frame.
+#
+# With the frame's wait slept on a fine timer to within its measured
+# overshoot (a median of 20 to 40 us here) and only that spun, where it
+# spun what the slowest wake-up seen had been (up to 2 ms), and FFmpeg's
+# libraries loaded at the first video instead of at the start (175 libraries
+# that ldd lists for the program before, 92 after; with libcurl loaded at
+# the first web request too, 69). Figures (Release, scale 1, one core
+# each, side by side with the build before; load average 55 to 170 on 15
+# cores, so the spread is wide): the process's CPU a frame over a whole walk
+# 10.6 ms on the title walk (12.2 before), 12.0 and 11.3 ms on the road's
+# first 2,400 frames (13.3 and 12.2), 10.5 windowed on the title walk's first
+# 600 (10.8); medians of the screens on the road, in the two runs: the title
+# menu 9.3 ms (8.6 and 12.9), the run set-up 9.0-10.2 (10.8-12.0), the
+# intro pages 7.1-9.2 (8.8-8.9), the character selection 8.2-9.4 (8.6), the
+# old god selection 9.8-10.4 (10.7-11.2), the town 10.1-11.7 (14.1-15.1), the
+# map's first frames 11.2 (11.3) and its frames after the store 10.8-10.9
+# (8.8-12.0); the title menu idle (frames 100 to 300, three runs each in
+# turn) 5.9-7.0 ms headless (6.2-8.6), 6.7-8.4 windowed (7.9-9.3). In a
+# profile of the idle title menu the clock reads fell from 9.7 % of the
+# samples to 0.4 %. On the map the software renderer's code is 78 % of the
+# frame (about 11.5 of 14.6 ms, 19 draws and some 770,000 fragments a frame,
+# 3.2 times the 668 x 356 screen, a whole-screen pass of them the game's
+# palette shader over the application surface), over the budget by itself.
+# A program that ends at once (no game file) runs 30-50 ms (60-120 ms
+# before; at a load average of 190, 40-80 ms against 110-150 with libcurl
+# late too); the dynamic loader's own start 2.8-3.4 ms (5.1-5.5), 2.0-3.0
+# with libcurl late (10-17 at that load). The first frame's end, 1.3 to 2.2
+# s after the start in both builds on this machine, is mostly the wait for
+# the first room's texture pages. Frames of more than 50 ms past a room's
+# first two of our own CPU: none in either build in these runs but the title
+# menu's frame 50 (the page threads', the main thread 15-17 ms). On a
+# machine's first run, with the renderer's shader cache empty, the title
+# menu's frames 40 to 42 and 80 take 100 to 230 ms of the main thread (85 %
+# of it compiling the renderer's shader variants for new draw states; 20 ms
+# with the cache filled): the hitches seen once.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
@@ -309,7 +347,8 @@ run() {  # build dir, core list, log, renderer threads
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     (cd "$1" && XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
-        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" ./keldraven > "$work/$3.out" 2>&1)
+        KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
+        bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
 }
 
 set -- $cores
@@ -318,11 +357,12 @@ if [ -n "$again" ]; then
     # The figures of the frame logs an earlier run kept, without a run.
     cp "$again/build.log" "$work/build.log"
     [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
+    cp "$again"/*.start "$work"/ 2>/dev/null || true
 else
     run "$build" "$1" build "$(threads "$1")" &
     if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
     wait
-    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$logs"/; fi
+    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/; fi
 fi
 
 summary() {
@@ -397,6 +437,19 @@ visits() {
     }' "$2"
 }
 
+# The program's start to the end of its first frame: the frame's end on the
+# monotonic clock (frame log column 7) against the clock read just before the
+# program was started (after the virtual display's start when windowed), and
+# its first frame alone.
+startup() {
+    [ -s "$work/$2.start" ] || return 0
+    awk -v name="$1" -v start="$(cat "$work/$2.start")" 'NR == 1 && NF >= 7 {
+        printf "%s: first frame %.1f ms after the program'"'"'s start (the frame itself %.1f ms)\n", name, ($7 - start) / 1000.0, $2 / 1000.0
+    }' "$work/$2.log"
+}
+
+startup "build $build" build
+[ -n "$anchor" ] && startup "anchor $anchor" anchor
 summary "build $build" "$work/build.log" 2> "$work/build.med"
 if [ -n "$anchor" ]; then
     summary "anchor $anchor" "$work/anchor.log" 2> "$work/anchor.med"

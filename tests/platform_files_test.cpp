@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/core/PlatformFiles.h"
+#include "runtime/core/SystemLibrary.h"
 
 namespace {
 
@@ -55,4 +56,30 @@ TEST(PlatformFiles, DirectoryTreesAreCreatedAndDeleted) {
     EXPECT_FALSE(Platform_FileExists("/dev/null"));  // a device is no file
     EXPECT_TRUE(Platform_DeleteDirectoryTree(root.c_str()));
     EXPECT_FALSE(Platform_DirectoryExists(root.c_str()));
+}
+
+// A system library loaded when a feature first needs it: a missing one, or
+// one without the function asked for, is refused with a message naming the
+// feature, the library and the package to install; a present one gives its
+// functions.
+TEST(SystemLibrary, LoadsByItsSonameOrSaysWhatIsMissing) {
+    std::string error;
+    EXPECT_EQ(SystemLibrary_Load("libkvnothing.so.3", "web requests", &error), nullptr);
+    EXPECT_NE(error.find("web requests needs libkvnothing.so.3 (Debian's package libkvnothing3), which cannot be loaded"),
+              std::string::npos)
+        << error;
+
+    error.clear();
+    void* z = SystemLibrary_Load("libz.so.1", "web requests", &error);
+    ASSERT_NE(z, nullptr) << error;
+    EXPECT_NE(SystemLibrary_Find(z, "libz.so.1", "zlibVersion", "web requests", &error), nullptr);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(SystemLibrary_Find(z, "libz.so.1", "curl_easy_init", "web requests", &error), nullptr);
+    EXPECT_EQ(error, "web requests needs curl_easy_init in libz.so.1, which does not have it");
+
+    const struct {
+        const char* soname;
+        const char* package;
+    } kPackages[] = {{"libavformat.so.59", "libavformat59"}, {"libcurl.so.4", "libcurl4"}, {"plain", "plain"}};
+    for (const auto& c : kPackages) EXPECT_EQ(SystemLibrary_PackageOf(c.soname), c.package) << c.soname;
 }

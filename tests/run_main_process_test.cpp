@@ -347,6 +347,21 @@ TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
     EXPECT_GT(f.median, 25000) << "median frame interval in microseconds";
 }
 
+// The program starts without FFmpeg's libraries (they and theirs are some
+// two hundred and fifty shared objects to load and link) or libcurl (with
+// its two dozen): a game that plays no video and makes no web request never
+// loads them. The dynamic linker names every library it loads
+// (LD_DEBUG=files).
+TEST_F(RunMainProcess, AGameThatPlaysNoVideoAndMakesNoRequestNeverLoadsTheirLibraries) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string game = WriteGame(30);
+    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_FRAMES=3", "LD_DEBUG=files"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("libSDL2"), std::string::npos) << "no library loads were reported:\n" << r.err.substr(0, 2000);
+    for (const char* library : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil", "libcurl"})
+        EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded";
+}
+
 // A test run with KV_UNPACED=1 sleeps out none of the room's speed: at 4
 // frames a second a paced frame is 250 ms, and this game's frames, run back
 // to back, take a small part of the half of it checked.

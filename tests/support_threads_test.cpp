@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "runtime/core/Support_Various.h"
 #include "runtime/core/MemoryManager.h"
@@ -58,6 +59,8 @@ TEST(SupportTiming, ClockRunsForwardAndPreciseSleepReachesItsDeadline) {
 // The margin of a precise sleep is waited out, not spun: the thread's CPU
 // time over a 30 ms sleep with a 10 ms margin stays far below the margin
 // (spinning it costs all 10 ms), and the sleep still reaches its deadline.
+// (What a precise sleep really costs on this machine is the pacing
+// benchmark's to measure.)
 TEST(SupportTiming, PreciseSleepWaitsThroughItsMarginRatherThanSpinning) {
     auto threadCpu = [] {
         struct timespec ts;
@@ -73,9 +76,81 @@ TEST(SupportTiming, PreciseSleepWaitsThroughItsMarginRatherThanSpinning) {
         cpu = threadCpu() - cpu;
         EXPECT_GE(b - a, 30000);
         EXPECT_LT(cpu, 4000) << "round " << round;
-        EXPECT_GE(Timing_FineSleepLateness(), 100);
-        EXPECT_LE(Timing_FineSleepLateness(), 2000);
+        EXPECT_GE(Timing_FineSleepLateness(), 5);
+        EXPECT_LE(Timing_FineSleepLateness(), 1000);
     }
+}
+
+// A wait on a fake clock: each timed wait wakes late by the next overshoot of
+// the case's list, and each reading of the clock while spinning costs 1 us.
+namespace {
+struct FakeTimer {
+    int64_t now = 0;
+    std::vector<int64_t> overshoots;
+    size_t slept = 0;
+    int64_t lastDue = -1;
+};
+FakeTimer* g_Fake = nullptr;
+int64_t FakeNow() { return g_Fake->now++; }
+void FakeSleepUntil(int64_t when) {
+    g_Fake->lastDue = when;
+    int64_t late = g_Fake->overshoots[g_Fake->slept++ % g_Fake->overshoots.size()];
+    g_Fake->now = std::max(g_Fake->now, when) + late;
+}
+}  // namespace
+
+// The wait sleeps to within the overshoot the timer has shown and spins only
+// what is left; a wake-up far later than the usual (the core busy with
+// another thread) makes the next waits neither spin longer nor sleep less.
+TEST(SupportTiming, PreciseWaitSleepsToWithinTheMeasuredOvershootAndSpinsTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> overshoots;  // cycled through, one per timed wait
+        int64_t usual;                    // the most the timer is usually late
+    } cases[] = {
+        {"steady fine timer", {20, 22, 19, 25, 21, 23, 20, 24}, 25},
+        {"coarse timer", {60, 75, 70, 65, 80, 72, 68, 66}, 80},
+        {"a busy core now and then", {20, 22, 3000, 19, 25, 21, 23, 20, 24, 22, 21, 2500, 20, 23, 22, 19}, 25},
+    };
+    for (const Case& c : cases) {
+        FakeTimer timer;
+        timer.overshoots = c.overshoots;
+        g_Fake = &timer;
+        SleepOvershoot overshoot;
+        WaitPorts ports{FakeNow, FakeSleepUntil, nullptr};
+        for (int frame = 0; frame < 64; ++frame) {
+            int64_t end = timer.now + 30000;
+            size_t sleptBefore = timer.slept;
+            int64_t spun = Timing_WaitUntil(end, ports, &overshoot);
+            int64_t late = timer.overshoots[sleptBefore % timer.overshoots.size()];
+            EXPECT_EQ(timer.slept, sleptBefore + 1) << c.name << " frame " << frame;
+            EXPECT_GE(timer.now, end) << c.name << " frame " << frame;
+            if (frame < SleepOvershoot::kSamples) continue;  // still measuring
+            // Slept until shortly before the deadline...
+            EXPECT_GE(timer.lastDue, end - c.usual) << c.name << " frame " << frame;
+            // ...spun no longer than the timer is usually late...
+            EXPECT_LE(spun, c.usual + 1) << c.name << " frame " << frame;
+            // ...and ended at the deadline unless this wake-up itself came late.
+            if (late <= c.usual) {
+                EXPECT_LE(timer.now, end + c.usual + 2) << c.name << " frame " << frame;
+            }
+        }
+        EXPECT_LE(overshoot.Allowance(), c.usual) << c.name;
+    }
+    // A deadline already passed returns at once; one nearer than the
+    // allowance is spun without a timed wait.
+    FakeTimer timer;
+    timer.overshoots = {20};
+    g_Fake = &timer;
+    SleepOvershoot overshoot;
+    WaitPorts ports{FakeNow, FakeSleepUntil, nullptr};
+    timer.now = 500;
+    EXPECT_EQ(Timing_WaitUntil(400, ports, &overshoot), 0);
+    int64_t end = timer.now + overshoot.Allowance() / 2;
+    Timing_WaitUntil(end, ports, &overshoot);
+    EXPECT_EQ(timer.slept, 0u);
+    EXPECT_GE(timer.now, end);
+    g_Fake = nullptr;
 }
 
 TEST(SupportMutex, ReentrantForTheHolder) {

@@ -29,6 +29,7 @@ extern "C" {
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
+#include "runtime/video/FfmpegLibraries.h"
 #include "runtime/video/Video.h"
 #include "runtime/video/VideoPlayer.h"
 #include "runtime/video/VideoSession.h"
@@ -443,6 +444,51 @@ TEST_F(VideoPlaybackTest, FilesThatCannotBePlayedAreRefusedWithoutAPlayer) {
     }
     EXPECT_TRUE(Events().empty());
     // The refusals leave nothing behind: a good file plays next.
+    Open("silent.avi");
+}
+
+// FFmpeg's libraries load when a video first opens: one that is missing, or
+// a library that lacks a function, refuses the video with a message naming
+// it (no player, nothing posted), and the video plays once they are found.
+TEST_F(VideoPlaybackTest, MissingLibrariesRefuseTheVideoByNameAndItPlaysOnceTheyAreFound) {
+    const FfmpegLibraryNames system = FfmpegLibraries_SystemNames();
+    EXPECT_EQ(system.avformat, "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR));
+    const struct {
+        std::string FfmpegLibraryNames::*library;
+        const char* name;
+        const char* said;  // a part of the message
+    } kCases[] = {
+        {&FfmpegLibraryNames::avutil, "libavutil.so.999", "libavutil.so.999 (Debian's package libavutil999)"},
+        {&FfmpegLibraryNames::swresample, "libswresample.so.999", "libswresample.so.999"},
+        {&FfmpegLibraryNames::swscale, "libswscale.so.999", "libswscale.so.999"},
+        {&FfmpegLibraryNames::avcodec, "libavcodec.so.999", "libavcodec.so.999"},
+        {&FfmpegLibraryNames::avformat, "libavformat.so.999", "libavformat.so.999"},
+        // A library that loads but is not FFmpeg's: the first function looked
+        // up in it is missing.
+        {&FfmpegLibraryNames::avformat, "libz.so.1", "av_find_best_stream in libz.so.1"},
+    };
+    for (const auto& c : kCases) {
+        FfmpegLibraryNames names = system;
+        names.*c.library = c.name;
+        FfmpegLibraries table;
+        std::string error;
+        EXPECT_FALSE(FfmpegLibraries_Open(names, &table, &error)) << c.name;
+        EXPECT_NE(error.find("video playback needs"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        EXPECT_EQ(table.avformat_open_input, nullptr) << c.name;
+
+        FfmpegLibraries_UseNames(&names);
+        error.clear();
+        EXPECT_EQ(VideoSession::Open(File("silent.avi").c_str(), {}, &error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        Call("video_open", {Val(File("silent.avi"))});
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(g_VideoPlayer, nullptr) << c.name;
+        EXPECT_EQ(Number("video_get_status"), 0) << c.name;
+        EXPECT_EQ(Call("video_draw").text(), Val::Array({Val(-1), Val(-1), Val(-1)}).text()) << c.name;
+    }
+    EXPECT_TRUE(Events().empty());
+    FfmpegLibraries_UseNames(nullptr);
     Open("silent.avi");
 }
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -24,6 +25,20 @@ void PlatformClock_SleepMicros(int64_t micros) {
     want.tv_nsec = (long)(micros % 1000000) * 1000;
     struct timespec left;
     while (::nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
+}
+
+void PlatformClock_SleepUntilMicros(int64_t monotonicMicros) {
+    if (monotonicMicros <= 0) return;
+    struct timespec due;
+    due.tv_sec = (time_t)(monotonicMicros / 1000000);
+    due.tv_nsec = (long)(monotonicMicros % 1000000) * 1000;
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
+}
+
+void PlatformClock_UseFineTimer() {
+    // One nanosecond: the thread's waits end when their timer fires.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 void PlatformThread_Configure(const char* name, int priority) {

@@ -7,6 +7,14 @@
 int64_t PlatformClock_MonotonicMicros();
 // Sleeps for the time given (nanosleep, resumed after signals); nothing for <= 0.
 void PlatformClock_SleepMicros(int64_t micros);
+// Sleeps until the monotonic clock reads the time given (microseconds of
+// PlatformClock_MonotonicMicros; resumed after signals); nothing when it has
+// passed.
+void PlatformClock_SleepUntilMicros(int64_t monotonicMicros);
+// Lets the calling thread's timed waits wake as close to their time as the
+// system can (Linux groups wake-ups up to 50 us apart by default to save
+// power); for a thread that keeps deadlines, such as the frame loop's.
+void PlatformClock_UseFineTimer();
 // Called on a new thread: gives it its name (cut to the 15 bytes Linux keeps)
 // and its priority (-1 the lowest: it runs mostly when nothing else on its
 // core wants to, and still progresses on a busy core; below -1 idle: it

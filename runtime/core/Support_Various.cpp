@@ -22,19 +22,16 @@ int64_t g_ClockStartCopy = 0;  // read by the random generator's seeding
 std::atomic<int32_t> g_SleepMargin{10};
 std::atomic<void (*)()> g_MessagePump{nullptr};
 
-// How late the system's short waits wake, as measured: the highest lateness
-// seen, let down by an eighth of the difference at each earlier wake-up, so
-// that one slow wake-up (a loaded machine) keeps the next waits careful for a
-// while. It starts at a millisecond, the clock's coarse step, and is kept
-// within a tenth of a millisecond and two.
-constexpr int64_t kLeastLateness = 100, kMostLateness = 2000;
-std::atomic<int64_t> g_FineLateness{1000};
-// Microseconds left to spin past the clock's lateness.
-constexpr int64_t kSpinStretch = 50;
+// The allowance a thread's overshoot starts from, before its first fine
+// wait is measured, and the range it is kept in: a fine timer on an idle
+// core wakes 15 to 70 us late, and a wake-up later than a millisecond is the
+// core busy with another thread, which spinning would not have avoided.
+constexpr int64_t kFirstAllowance = 100, kLeastAllowance = 5, kMostAllowance = 1000;
 
-int64_t NextLateness(int64_t estimate, int64_t late) {
-    int64_t next = late >= estimate ? late : estimate - (estimate - late) / 8;
-    return next < kLeastLateness ? kLeastLateness : next > kMostLateness ? kMostLateness : next;
+int64_t SystemNow() { return Timing_Time(); }
+void SystemSleepUntil(int64_t when) { PlatformClock_SleepUntilMicros(g_ClockStart + when); }
+void SystemPump() {
+    if (void (*pump)() = g_MessagePump.load()) pump();
 }
 
 void StartClock() {
@@ -90,30 +87,65 @@ SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseco
     return plan;
 }
 
-int64_t Timing_FineSleepLateness() { return g_FineLateness.load(); }
+void SleepOvershoot::Add(int64_t late) {
+    recent[next] = late > 0 ? late : 0;
+    next = (next + 1) % kSamples;
+    if (count < kSamples) ++count;
+}
+
+int64_t SleepOvershoot::Allowance() const {
+    if (count == 0) return kFirstAllowance;
+    int64_t sorted[kSamples];
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t j = i;
+        for (; j > 0 && sorted[j - 1] > recent[i]; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = recent[i];
+    }
+    int64_t median = sorted[(count - 1) / 2];
+    return median < kLeastAllowance ? kLeastAllowance : median > kMostAllowance ? kMostAllowance : median;
+}
+
+int64_t Timing_WaitUntil(int64_t end, const WaitPorts& ports, SleepOvershoot* overshoot) {
+    if (ports.pump) ports.pump();
+    int64_t now = ports.now();
+    if (now >= end) return 0;
+    int64_t due = end - overshoot->Allowance();
+    if (due > now) {
+        ports.sleepUntil(due);
+        now = ports.now();
+        overshoot->Add(now - due);
+    }
+    // What the timer could not be trusted to hit is spun, pumping messages.
+    int64_t spinFrom = now;
+    while (now < end) {
+        if (ports.pump) ports.pump();
+        now = ports.now();
+    }
+    return now - spinFrom;
+}
+
+namespace {
+// Each thread measures its own waits: the timer slack and the core it runs
+// on are its own.
+thread_local SleepOvershoot t_Overshoot;
+thread_local bool t_FineTimer = false;
+}  // namespace
+
+int64_t Timing_FineSleepLateness() { return t_Overshoot.Allowance(); }
 
 void Timing_SleepPrecise(int64_t micros, bool precise) {
     SleepPlan plan = Timing_PlanSleep(micros, precise, g_SleepMargin.load());
     if (plan.total == 0) return;
-    int64_t begin = Timing_Time();
-    int64_t end = begin + plan.total;
+    int64_t end = Timing_Time() + plan.total;
+    if (plan.spin && !t_FineTimer) {
+        PlatformClock_UseFineTimer();
+        t_FineTimer = true;
+    }
     PlatformClock_SleepMicros(plan.coarse);
     if (!plan.spin) return;
-    // The margin is crossed in short waits that each stop the clock's
-    // lateness short of the deadline, and only that last stretch is spun:
-    // the deadline is kept as closely as by spinning the whole margin, with
-    // the core free meanwhile.
-    for (;;) {
-        if (void (*pump)() = g_MessagePump.load()) pump();
-        int64_t now = Timing_Time();
-        if (now < begin || now >= end) break;
-        int64_t lateness = g_FineLateness.load(std::memory_order_relaxed);
-        int64_t wait = end - now - lateness - kSpinStretch;
-        if (wait <= 0) continue;
-        PlatformClock_SleepMicros(wait);
-        int64_t late = Timing_Time() - now - wait;
-        g_FineLateness.store(NextLateness(lateness, late), std::memory_order_relaxed);
-    }
+    // The margin is waited on the timer up to the thread's measured
+    // overshoot before the deadline, and only that stretch is spun.
+    Timing_WaitUntil(end, WaitPorts{SystemNow, SystemSleepUntil, SystemPump}, &t_Overshoot);
 }
 
 void Timing_Sleep(int64_t micros, bool precise) { Timing_SleepPrecise(micros, precise); }

@@ -36,14 +36,44 @@ struct SleepPlan {
 };
 SleepPlan Timing_PlanSleep(int64_t micros, bool precise, int32_t marginMilliseconds);
 
-// A plain sleep waits; a precise one waits all but the margin, crosses the
-// margin in short waits that stop short of the deadline by the lateness the
-// system's waits have shown, and spins only that last stretch, so it ends
-// within microseconds of the deadline without holding the core through the
-// margin. The message pump runs between the short waits and through the spin.
+// How late a thread's timed waits have woken past their time: the last
+// sixteen overshoots. The allowance is their median (100 us before the first,
+// kept within 5 us and 1 ms): a wait aimed that much before its deadline
+// wakes before it about half the time and spins the few microseconds left,
+// and otherwise wakes a few microseconds late; a wake-up far later than the
+// median is the core given to another thread, which no spin would have
+// prevented, and does not make the next waits spin longer.
+struct SleepOvershoot {
+    static constexpr int32_t kSamples = 16;
+    int64_t recent[kSamples] = {};
+    int32_t count = 0;
+    int32_t next = 0;
+    void Add(int64_t late);  // microseconds; an early wake-up counts as 0
+    int64_t Allowance() const;
+};
+
+// What a wait runs on: the clock (microseconds), a timed wait until a time of
+// that clock (it may return late, never early), and the message pump (null
+// for none).
+struct WaitPorts {
+    int64_t (*now)();
+    void (*sleepUntil)(int64_t when);
+    void (*pump)();
+};
+
+// Waits until the clock reads `end`: one timed wait up to the overshoot's
+// allowance before it (its lateness measured into the overshoot), then a spin
+// pumping messages for what is left. Returns the microseconds spun.
+int64_t Timing_WaitUntil(int64_t end, const WaitPorts& ports, SleepOvershoot* overshoot);
+
+// A plain sleep waits; a precise one waits all but the margin, then waits on
+// the timer to within the calling thread's measured overshoot of the deadline
+// and spins only that last stretch (Timing_WaitUntil), so it ends within
+// microseconds of the deadline without holding the core. The thread's waits
+// use a fine timer from its first precise sleep on. The message pump runs
+// before the last wait and through the spin.
 void Timing_SleepPrecise(int64_t micros, bool precise);
-// Microseconds the short waits are currently stopped short of the deadline
-// by (the lateness measured so far, within 100 and 2,000).
+// The calling thread's current allowance (SleepOvershoot::Allowance).
 int64_t Timing_FineSleepLateness();
 void Timing_Sleep(int64_t micros, bool precise);
 

@@ -7,7 +7,9 @@
 #include <deque>
 #include <mutex>
 
+#include "runtime/core/Console.h"
 #include "runtime/core/FileConsole.h"
+#include "runtime/core/SystemLibrary.h"
 
 namespace {
 
@@ -20,9 +22,51 @@ std::deque<HTTP_REQ_CONTEXT_HTTP*> g_Waiting;    // oldest first
 HttpLimits g_Limits;
 std::atomic<bool> g_ReportErrors{false};
 
+// libcurl is loaded when the first request is made, not linked to the
+// program: it and the libraries it links (some two dozen, for the protocols
+// and TLS) would otherwise be loaded and linked at every start of a game that
+// may never make a request. Its soname has named the same interface since
+// 2006.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+#define KV_CURL_FUNCTIONS(X) \
+    X(curl_global_init)      \
+    X(curl_easy_init)        \
+    X(curl_easy_setopt)      \
+    X(curl_easy_perform)     \
+    X(curl_easy_getinfo)     \
+    X(curl_easy_strerror)    \
+    X(curl_easy_cleanup)     \
+    X(curl_slist_append)     \
+    X(curl_slist_free_all)
+struct CurlLibrary {
+#define KV_CURL_MEMBER(name) decltype(&::name) name = nullptr;
+    KV_CURL_FUNCTIONS(KV_CURL_MEMBER)
+#undef KV_CURL_MEMBER
+};
+CurlLibrary g_Curl;           // complete once g_CurlLoaded is set
+bool g_CurlLoaded = false;    // written once, before any transfer starts
+std::string g_CurlError;      // why it could not be loaded
+
+bool LoadCurl() {
+    void* library = SystemLibrary_Load(kCurlLibrary, "web requests", &g_CurlError);
+    if (!library) return false;
+#define KV_CURL_FIND(name)                                                                                 \
+    g_Curl.name = reinterpret_cast<decltype(g_Curl.name)>(                                                 \
+        SystemLibrary_Find(library, kCurlLibrary, #name, "web requests", &g_CurlError));                   \
+    if (!g_Curl.name) return false;
+    KV_CURL_FUNCTIONS(KV_CURL_FIND)
+#undef KV_CURL_FIND
+    return true;
+}
+
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        g_CurlLoaded = LoadCurl();
+        if (g_CurlLoaded) g_Curl.curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Said once on the player's console: every request fails alike.
+        else RunnerConsole.Output("%s\n", g_CurlError.c_str());
+    });
 }
 
 bool HasPrefix(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
@@ -80,68 +124,73 @@ void RunTransfer(HTTP_REQ_CONTEXT_HTTP* c) {
         std::lock_guard<std::mutex> lock(g_TableMutex);
         limits = g_Limits;
     }
-    CURL* curl = curl_easy_init();
+    if (!g_CurlLoaded) {
+        c->errorText = g_CurlError;
+        return;
+    }
+    const CurlLibrary& api = g_Curl;
+    CURL* curl = api.curl_easy_init();
     if (!curl) {
         c->errorText = "curl_easy_init: out of memory";
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_URL, c->url);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, (long)limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, (long)limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, (long)limits.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)limits.maxBodyBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, c);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, c);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, c);
+    api.curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    api.curl_easy_setopt(curl, CURLOPT_URL, c->url);
+    api.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    api.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_MAXREDIRS, (long)limits.maxRedirects);
+    api.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, (long)limits.connectTimeoutMs);
+    api.curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, (long)limits.totalTimeoutMs);
+    api.curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)limits.maxBodyBytes);
+    api.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    api.curl_easy_setopt(curl, CURLOPT_WRITEDATA, c);
+    api.curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.curl_easy_setopt(curl, CURLOPT_HEADERDATA, c);
+    api.curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, c);
 
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = api.curl_slist_append(nullptr, "Expect:");
     if (c->method == "POST" && c->headerText.empty())
-        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        headers = api.curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
     for (size_t at = 0; at < c->headerText.size();) {
         size_t end = c->headerText.find("\r\n", at);
         if (end == std::string::npos) end = c->headerText.size();
-        if (end > at) headers = curl_slist_append(headers, c->headerText.substr(at, end - at).c_str());
+        if (end > at) headers = api.curl_slist_append(headers, c->headerText.substr(at, end - at).c_str());
         at = end + 2;
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    api.curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     if (c->method == "GET" && !c->hasBody) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        api.curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
         if (c->hasBody) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)c->body.size());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, c->body.empty() ? "" : (const char*)c->body.data());
+            api.curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)c->body.size());
+            api.curl_easy_setopt(curl, CURLOPT_POSTFIELDS, c->body.empty() ? "" : (const char*)c->body.data());
         }
-        if (c->method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, c->method.c_str());
+        if (c->method != "POST") api.curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, c->method.c_str());
     }
     c->state.store(c->method == "POST" && c->waitState == ASYNC_STATE_WAIT_FULL ? ASYNC_STATE_OPEN_POST
                                                                                   : ASYNC_STATE_OPEN);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = api.curl_easy_perform(curl);
     long status = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0)
+    if (api.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0)
         c->httpStatus.store((int32_t)status);
     if (code != CURLE_OK) {
         if (c->errorText.empty())
-            c->errorText = std::string(curl_easy_strerror(code)) + (errorBuffer[0] ? ": " : "") + errorBuffer;
+            c->errorText = std::string(api.curl_easy_strerror(code)) + (errorBuffer[0] ? ": " : "") + errorBuffer;
         c->received.clear();
         c->bytesReceived.store(0);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api.curl_slist_free_all(headers);
+    api.curl_easy_cleanup(curl);
 }
 
 void Start(HTTP_REQ_CONTEXT_HTTP* c) {  // under g_TableMutex

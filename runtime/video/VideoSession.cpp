@@ -12,16 +12,10 @@
 
 #include <pthread.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "runtime/video/FfmpegLibraries.h"
 
 struct VideoFrameRef {
+    const FfmpegLibraries* ff;
     AVFrame* frame;
     SwsContext** scaler;  // the session's, reused from picture to picture
 };
@@ -44,9 +38,9 @@ int64_t Now() {
         .count();
 }
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibraries* ff, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff->av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -64,18 +58,20 @@ int32_t VideoFrame_Width(const VideoFrameRef* frame) { return frame->frame->widt
 int32_t VideoFrame_Height(const VideoFrameRef* frame) { return frame->frame->height; }
 
 bool VideoFrame_ToRGBA(const VideoFrameRef* ref, uint8_t* out, int32_t width, int32_t height) {
+    const FfmpegLibraries* ff = ref->ff;
     const AVFrame* f = ref->frame;
     if (f->width <= 0 || f->height <= 0 || width <= 0 || height <= 0) return false;
-    SwsContext* scaler = sws_getCachedContext(*ref->scaler, f->width, f->height, (AVPixelFormat)f->format, width,
+    SwsContext* scaler = ff->sws_getCachedContext(*ref->scaler, f->width, f->height, (AVPixelFormat)f->format, width,
                                               height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     *ref->scaler = scaler;
     if (!scaler) return false;
     uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
-    return sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides) == height;
+    return ff->sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides) == height;
 }
 
 struct VideoSession::Impl {
+    const FfmpegLibraries* ff = nullptr;  // loaded before the session is made
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -113,14 +109,14 @@ struct VideoSession::Impl {
     int64_t presentationEnd = 0;   // end of the last picture or sound decoded
 
     ~Impl() {
-        for (AVFrame* f : pictures) av_frame_free(&f);
-        av_frame_free(&decoded);
-        av_packet_free(&packet);
-        swr_free(&resampler);
-        sws_freeContext(scaler);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
+        for (AVFrame* f : pictures) ff->av_frame_free(&f);
+        ff->av_frame_free(&decoded);
+        ff->av_packet_free(&packet);
+        ff->swr_free(&resampler);
+        ff->sws_freeContext(scaler);
+        ff->avcodec_free_context(&video);
+        ff->avcodec_free_context(&audio);
+        ff->avformat_close_input(&format);
     }
 
     int64_t ClockLocked() const { return running ? clockBase + (Now() - clockAnchor) : clockBase; }
@@ -131,24 +127,24 @@ struct VideoSession::Impl {
 
     bool OpenDecoder(int index, AVCodecContext** out, std::string* error) {
         AVStream* stream = format->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        const AVCodec* codec = ff->avcodec_find_decoder(stream->codecpar->codec_id);
         if (!codec) {
             *error = "no decoder for stream " + std::to_string(index);
             return false;
         }
-        AVCodecContext* context = avcodec_alloc_context3(codec);
+        AVCodecContext* context = ff->avcodec_alloc_context3(codec);
         if (!context) {
             *error = "out of memory";
             return false;
         }
-        int rc = avcodec_parameters_to_context(context, stream->codecpar);
+        int rc = ff->avcodec_parameters_to_context(context, stream->codecpar);
         if (rc >= 0) {
             context->pkt_timebase = stream->time_base;
-            rc = avcodec_open2(context, codec, nullptr);
+            rc = ff->avcodec_open2(context, codec, nullptr);
         }
         if (rc < 0) {
-            avcodec_free_context(&context);
-            *error = "cannot open the decoder: " + AvError(rc);
+            ff->avcodec_free_context(&context);
+            *error = "cannot open the decoder: " + AvError(ff, rc);
             return false;
         }
         *out = context;
@@ -159,7 +155,7 @@ struct VideoSession::Impl {
         if (ts == AV_NOPTS_VALUE) return AV_NOPTS_VALUE;
         int64_t start = format->streams[stream]->start_time;
         if (start != AV_NOPTS_VALUE) ts -= start;
-        return av_rescale_q(ts, format->streams[stream]->time_base, AVRational{1, 1000000});
+        return ff->av_rescale_q(ts, format->streams[stream]->time_base, AVRational{1, 1000000});
     }
 
     void Emit(int32_t type, int32_t value = 0) {
@@ -174,11 +170,11 @@ struct VideoSession::Impl {
         const AVStream* stream = format->streams[videoStream];
         int64_t length = 0;
         if (frame->pkt_duration > 0)
-            length = av_rescale_q(frame->pkt_duration, stream->time_base, AVRational{1, 1000000});
+            length = ff->av_rescale_q(frame->pkt_duration, stream->time_base, AVRational{1, 1000000});
         else if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
-            length = av_rescale_q(1, av_inv_q(stream->avg_frame_rate), AVRational{1, 1000000});
+            length = ff->av_rescale_q(1, av_inv_q(stream->avg_frame_rate), AVRational{1, 1000000});
         presentationEnd = std::max(presentationEnd, pts + length);
-        AVFrame* held = av_frame_clone(frame);
+        AVFrame* held = ff->av_frame_clone(frame);
         if (!held) return;
         held->pts = pts;
         pictures.push_back(held);
@@ -192,18 +188,18 @@ struct VideoSession::Impl {
         if (pts + length <= seekTarget) return;  // before the position a seek went to
         if (!resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, VIDEO_AUDIO_RATE, &frame->ch_layout,
+            if (ff->swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, VIDEO_AUDIO_RATE, &frame->ch_layout,
                                     (AVSampleFormat)frame->format, frame->sample_rate, 0, nullptr) < 0 ||
-                swr_init(resampler) < 0) {
-                swr_free(&resampler);
+                ff->swr_init(resampler) < 0) {
+                ff->swr_free(&resampler);
                 return;
             }
         }
-        int capacity = swr_get_out_samples(resampler, frame->nb_samples);
+        int capacity = ff->swr_get_out_samples(resampler, frame->nb_samples);
         if (capacity <= 0) return;
         std::vector<int16_t> chunk((size_t)capacity * 2);
         uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-        int made = swr_convert(resampler, outPlanes, capacity, (const uint8_t**)frame->extended_data,
+        int made = ff->swr_convert(resampler, outPlanes, capacity, (const uint8_t**)frame->extended_data,
                                frame->nb_samples);
         if (made <= 0) return;
         chunk.resize((size_t)made * 2);
@@ -215,28 +211,28 @@ struct VideoSession::Impl {
     // Hands every frame the decoder has ready on; false on a decoding failure.
     bool Drain(AVCodecContext* context, bool isVideo) {
         for (;;) {
-            int rc = avcodec_receive_frame(context, decoded);
+            int rc = ff->avcodec_receive_frame(context, decoded);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
             if (rc < 0) return false;
             if (isVideo)
                 TakePicture(decoded);
             else
                 TakeSound(decoded);
-            av_frame_unref(decoded);
+            ff->av_frame_unref(decoded);
         }
     }
 
     // Reads and decodes one packet; false on a failure that ends playback.
     bool ReadOne() {
-        int rc = av_read_frame(format, packet);
-        if (rc == AVERROR_EOF || (rc < 0 && avio_feof(format->pb))) {
+        int rc = ff->av_read_frame(format, packet);
+        if (rc == AVERROR_EOF || (rc < 0 && ff->avio_feof(format->pb))) {
             // The decoders give up what they still hold.
             if (video) {
-                avcodec_send_packet(video, nullptr);
+                ff->avcodec_send_packet(video, nullptr);
                 Drain(video, true);
             }
             if (audio) {
-                avcodec_send_packet(audio, nullptr);
+                ff->avcodec_send_packet(audio, nullptr);
                 Drain(audio, false);
             }
             inputEnded = true;
@@ -248,12 +244,12 @@ struct VideoSession::Impl {
                                   : packet->stream_index == audioStream ? audio
                                                                          : nullptr;
         if (context) {
-            int sent = avcodec_send_packet(context, packet);
+            int sent = ff->avcodec_send_packet(context, packet);
             // A damaged packet is skipped, as players do; the stream goes on.
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) ok = false;
             if (ok && !Drain(context, context == video)) ok = false;
         }
-        av_packet_unref(packet);
+        ff->av_packet_unref(packet);
         return ok;
     }
 
@@ -272,11 +268,11 @@ struct VideoSession::Impl {
         if (seekable) {
             int64_t target = position;
             if (format->start_time != AV_NOPTS_VALUE) target += format->start_time;
-            av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD);
+            ff->av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD);
         }
-        if (video) avcodec_flush_buffers(video);
-        if (audio) avcodec_flush_buffers(audio);
-        for (AVFrame* f : pictures) av_frame_free(&f);
+        if (video) ff->avcodec_flush_buffers(video);
+        if (audio) ff->avcodec_flush_buffers(audio);
+        for (AVFrame* f : pictures) ff->av_frame_free(&f);
         pictures.clear();
         lastPicture = -1;
         seekTarget = position;
@@ -348,15 +344,15 @@ struct VideoSession::Impl {
             // The newest picture that is due is shown; older ones are skipped.
             AVFrame* due = nullptr;
             while (!pictures.empty() && pictures.front()->pts <= now) {
-                if (due) av_frame_free(&due);
+                if (due) ff->av_frame_free(&due);
                 due = pictures.front();
                 pictures.pop_front();
             }
             if (due) {
                 lastPicture = due->pts;
-                VideoFrameRef ref{due, &scaler};
+                VideoFrameRef ref{ff, due, &scaler};
                 if (callbacks.frame) callbacks.frame(&ref);
-                av_frame_free(&due);
+                ff->av_frame_free(&due);
             }
             bool wantPictures = video && pictures.size() < MAX_QUEUED_PICTURES;
             bool wantSound = audio && soundAhead < AUDIO_LEAD;
@@ -407,28 +403,31 @@ void VideoSession::Shutdown() {
 
 std::unique_ptr<VideoSession> VideoSession::Open(const char* path, VideoSessionCallbacks callbacks,
                                                  std::string* error) {
+    const FfmpegLibraries* ff = FfmpegLibraries_Get(error);
+    if (!ff) return nullptr;
     // The libraries' own chatter stays off the console; failures reach the
     // caller as *error.
-    av_log_set_level(AV_LOG_ERROR);
+    ff->av_log_set_level(AV_LOG_ERROR);
     auto impl = std::make_unique<Impl>();
+    impl->ff = ff;
     impl->callbacks = std::move(callbacks);
     // Local files and plain web addresses only: no pipes, no descriptors, no
     // lists that splice other files in.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
-    int rc = avformat_open_input(&impl->format, path, nullptr, &options);
-    av_dict_free(&options);
+    ff->av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
+    int rc = ff->avformat_open_input(&impl->format, path, nullptr, &options);
+    ff->av_dict_free(&options);
     if (rc < 0) {
-        *error = "cannot open \"" + std::string(path) + "\": " + AvError(rc);
+        *error = "cannot open \"" + std::string(path) + "\": " + AvError(ff, rc);
         return nullptr;
     }
-    rc = avformat_find_stream_info(impl->format, nullptr);
+    rc = ff->avformat_find_stream_info(impl->format, nullptr);
     if (rc < 0) {
-        *error = "cannot read the streams of \"" + std::string(path) + "\": " + AvError(rc);
+        *error = "cannot read the streams of \"" + std::string(path) + "\": " + AvError(ff, rc);
         return nullptr;
     }
-    int videoIndex = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    int audioIndex = av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    int videoIndex = ff->av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int audioIndex = ff->av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (videoIndex >= 0) {
         const AVCodecParameters* p = impl->format->streams[videoIndex]->codecpar;
         if (p->width <= 0 || p->height <= 0 || p->width > 16384 || p->height > 16384) {
@@ -450,8 +449,8 @@ std::unique_ptr<VideoSession> VideoSession::Open(const char* path, VideoSessionC
     if (impl->format->duration != AV_NOPTS_VALUE && impl->format->duration > 0)
         impl->duration = impl->format->duration;
     impl->seekable = impl->format->pb && (impl->format->pb->seekable & AVIO_SEEKABLE_NORMAL);
-    impl->packet = av_packet_alloc();
-    impl->decoded = av_frame_alloc();
+    impl->packet = ff->av_packet_alloc();
+    impl->decoded = ff->av_frame_alloc();
     if (!impl->packet || !impl->decoded) {
         *error = "out of memory";
         return nullptr;
