@@ -749,4 +749,79 @@ TEST_F(EnemyRoster, EachDestroyVariantHandsOnTheFightByHowItEnded) {
         }
 }
 
+// The cards whose values the run's state chooses: each case sets the state,
+// meets the card and reads what it changed against the same card met in
+// the plain state.
+TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
+    struct Case {
+        const char* what;
+        int32_t object;
+        void (*state)();
+        std::vector<std::pair<const VariableRef*, std::string>> expected;  // "{name}": a text, else the value
+    };
+    const Case cases[] = {
+        {"the rioter met by portrait 158", kv_object::nenm_002_rioter,
+         [] { SetGlobal(kv_global::char_portrait, 158); },
+         {{&kv_self::enemy_reward_name, "{switchblade}"}, {&kv_self::enemy_reward_image, "312"},
+          {&kv_self::enemy_sprite, "[ [ 141,141,27,141 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ]"},
+          {&kv_self::enemy_specialsprite, "[ [ 141,141,27,141 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ]"}}},
+        {"the rioter met by another portrait", kv_object::nenm_002_rioter,
+         [] { SetGlobal(kv_global::char_portrait, 157); },
+         {{&kv_self::enemy_reward_name, "{prescription}"}, {&kv_self::enemy_reward_image, "159"},
+          {&kv_self::enemy_sprite, "[ [ 21,21,27,21 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ]"}}},
+        {"the stalker girl with two stalker cards held", kv_object::nenm_019_stalkergirl,
+         [] { SetGlobal(kv_global::status_stalker, 2); }, {{&kv_self::enemy_penalty, "+2"}}},
+        {"the young witch after the box-cutter achievement of an earlier run", kv_object::nenm_020_youngwitch,
+         [] { kiv::Var(g_GlobalObject, kv_global::achiev.id).set(2, 0, kv_token::kAchiev[2][0]); },
+         {{&kv_self::enemy_reward_name, "{boxcutter}"}, {&kv_self::enemy_reward_image, "63"}}},
+        {"the young witch with the achievement earned in this run", kv_object::nenm_020_youngwitch,
+         [] { kiv::Var(g_GlobalObject, kv_global::achiev.id).set(2, 0, "yes"); },
+         {{&kv_self::enemy_reward_name, "{boxcutterbroken}"}, {&kv_self::enemy_reward_image, "66"}}},
+        {"the hunter in the seed code 5 variant", kv_object::nenm_048_culthuntera,
+         [] { SetGlobal(kv_global::seedcode, 5); },
+         {{&kv_self::enemy_name, "{ex01}"}, {&kv_self::my_number, "48"}, {&kv_self::can_run, "0"},
+          {&kv_self::my_background, "1"}, {&kv_self::enemy_sprite, "[ [ 140,140,22,140 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ]"}}},
+        {"the hunter in another variant", kv_object::nenm_048_culthuntera,
+         [] { SetGlobal(kv_global::seedcode, 4); },
+         {{&kv_self::enemy_name, "{e48}"}, {&kv_self::my_background, "23"},
+          {&kv_self::enemy_sprite, "[ [ 102,102,22,102 ],[ 0,0,30,0 ],[ 0,0,30,0 ] ]"}}},
+    };
+    const std::pair<const char*, const VariableRef*> texts[] = {
+        {"{switchblade}", &kv_self::trnsl_switchblade}, {"{prescription}", &kv_self::trnsl_prescription},
+        {"{boxcutter}", &kv_self::trnsl_boxcutter},     {"{boxcutterbroken}", &kv_self::trnsl_boxcutterbroken},
+        {"{ex01}", &kv_self::ex01_setup},               {"{e48}", &kv_self::e48_setup}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVObjectBase* plain = Make(c.object, 0, 0);
+        ASSERT_NE(plain, nullptr);
+        const double damage = RealGame::V(plain, kv_self::enemy_penalty)[0][0].real();
+        B("instance_destroy", {c.object});
+        c.state();
+        QVObjectBase* f = Make(c.object, 0, 0);
+        ASSERT_NE(f, nullptr);
+        for (const auto& [ref, value] : c.expected) {
+            std::string want = value;
+            for (const auto& [mark, array] : texts)
+                if (want == mark) want = Text(T(*array)[0]);
+            if (ref == &kv_self::enemy_penalty) {
+                EXPECT_EQ(RealGame::V(f, *ref)[0][0].real(), damage + std::stoi(value));
+                continue;
+            }
+            EXPECT_EQ(Text(RealGame::V(f, *ref)), want);
+        }
+        B("instance_destroy", {c.object});
+        ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
+    }
+    // The whole box cutter comes with one use more while the dog is along;
+    // without the recorded achievement the dog adds nothing.
+    for (const char* mark : {kv_token::kAchiev[2][0], "yes"}) {
+        SCOPED_TRACE(mark);
+        kiv::Var(g_GlobalObject, kv_global::achiev.id).set(2, 0, mark);
+        SetGlobal(kv_global::state_boxcutter, 3);
+        Meet(kv_object::nenm_020_youngwitch, true);
+        EXPECT_EQ(Global(kv_global::state_boxcutter).real(), std::string(mark) == "yes" ? 3 : 4);
+        B("instance_destroy", {kv_object::nenm_020_youngwitch});
+    }
+}
+
 }  // namespace
