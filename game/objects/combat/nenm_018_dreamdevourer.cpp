@@ -2,11 +2,23 @@
 // story fight that cannot be fled, with its unplugging move, two rippling
 // layers, the run's count of dream fights, and two keys of the developer
 // debug mode. Brought down, it ends the mystery.
-#include "game/kiv.h"
+#include "game/objects/combat/DreamFights.h"
+#include "game/objects/combat/EnemyRoster.h"
 
-KIV_EVENT(nenm_018_dreamdevourer, Destroy_0) {
-    Line(1); if (Lt(Self(enemy_health), 1)) Script(instance_create, 0, 0, kv_object::q004_coma_END);
+namespace {
+
+void Own018(kiv::Frame& frame, kv_combat::SetUpStage stage) {
+    if (stage == kv_combat::SetUpStage::AfterReward) {
+        Line(15); Self(combat_specialmoves).set(0, 4);
+    }
+    if (stage == kv_combat::SetUpStage::AfterMoves) kv_combat::CountDreamFight(frame);
 }
+
+}  // namespace
+
+KIV_EVENT(nenm_018_dreamdevourer, Create_0) { kv_combat::SetUpRosterEnemy(frame, 18, Own018); }
+
+KIV_EVENT(nenm_018_dreamdevourer, Destroy_0) { kv_combat::DestroyRosterEnemy(frame, 18); }
 
 // The player brought to nothing, for the combat screen's check of a fall.
 KIV_EVENT(nenm_018_dreamdevourer, KeyPress_77) {

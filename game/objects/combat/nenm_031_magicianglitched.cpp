@@ -2,17 +2,20 @@
 // fled, makes no strong attacks and gives no reward; it offers the ramble,
 // and runs its fight on a clock of its own, its body flickering between
 // seven pictures and the last three queued rows of a turn glitching.
-#include "game/objects/combat/EnemyCard.h"
+#include "game/objects/combat/EnemyRoster.h"
 #include "game/objects/combat/OwnClock.h"
 
-KIV_EVENT(nenm_031_magicianglitched, Create_0) {
-    static const kv_combat::EnemyCard card = {
-        31, &kv_self::e31, &kv_self::e31_setup, &kv_self::e31_telegraph, true, false, "nothing", 0,
-        {"", "", nullptr, 0}, {"", "", nullptr, 0},
-        5, {124, 124, 30, 0, 0, 30, 0, 0, 30}, {124, 124, 30, 0, 0, 30, 0, 0, 30}, {0, 0, 32}, {0, 0, 20}};
-    kv_combat::SetUpEnemy(frame, card);
-    Line(15); Self(combat_specialmoves).set(0, 3);
+namespace {
+
+void Own031(kiv::Frame& frame, kv_combat::SetUpStage stage) {
+    if (stage == kv_combat::SetUpStage::AfterMoves) {
+        Line(15); Self(combat_specialmoves).set(0, 3);
+    }
 }
+
+}  // namespace
+
+KIV_EVENT(nenm_031_magicianglitched, Create_0) { kv_combat::SetUpRosterEnemy(frame, 31, Own031); }
 
 KIV_EVENT(nenm_031_magicianglitched, Step_0) {
     Line(1); Self(enemy_sprite).set(0, 3, Call(choose, 124, 125, 126, 127, 128, 129, 130));

@@ -1,8 +1,29 @@
-// nenm_059_somethingtrulyevil: enemy 59, fought with moves of its own and
-// under a looping sound of its own in place of the combat music; bursts of
-// four glitches come at random until a draw below 1 leaves the alarm
-// disarmed.
+// nenm_059_somethingtrulyevil: enemy 59, fought with moves of its own (its
+// two progress counters start at 0) and under a looping sound of its own in
+// place of the combat music; bursts of four glitches come at random until a
+// draw below 1 leaves the alarm disarmed.
+#include "game/objects/combat/EnemyRoster.h"
 #include "game/objects/combat/GlitchBursts.h"
+
+namespace {
+
+void Own059(kiv::Frame& frame, kv_combat::SetUpStage stage) {
+    using kv_combat::SetUpStage;
+    if (stage == SetUpStage::AfterTexts) {
+        Line(15); Self(something_progressa) = 0;
+        Line(16); Self(something_progressb) = 0;
+    }
+    if (stage == SetUpStage::AfterReward) {
+        Line(17); Self(enemy_normal) = false;
+    }
+    if (stage == SetUpStage::Last) {
+        Line(18); Self(alarm).set(2, Call(random, 300));
+    }
+}
+
+}  // namespace
+
+KIV_EVENT(nenm_059_somethingtrulyevil, Create_0) { kv_combat::SetUpRosterEnemy(frame, 59, Own059); }
 
 KIV_EVENT(nenm_059_somethingtrulyevil, Alarm_2) {
     Line(1); Self(alarm).set(2, Call(random, 300));

@@ -4,7 +4,34 @@
 // lead him away or cut a way out; "SHIRO WHAT" turns him into a plant that
 // fights as any enemy. The debug key U throws his third layer away; the
 // destruction turns the way the fight went into the mystery's ending.
-#include "game/kiv.h"
+#include "game/objects/combat/EnemyRoster.h"
+
+namespace {
+
+void Own062(kiv::Frame& frame, kv_combat::SetUpStage stage) {
+    using kv_combat::SetUpStage;
+    if (stage == SetUpStage::AfterReward) {
+        Line(15); Self(walked) = 0;
+                  Self(braced) = 0;
+                  Self(broken) = false;
+        // He always starts at the table's health, without the bonus of the
+        // mysteries solved that the enemy record added.
+        Line(16); Self(enemy_health) = Of(kv_object::dtb, db).get()[Self(my_number).get().int32()][1];
+        Line(17); Self(combat_specialmoves).set(0, 5);
+                  Self(style) = 1;
+    }
+    if (stage == SetUpStage::Last) {
+        Line(18); Self(xx31) = 0;
+                  Self(xx32) = -1;
+                  Self(xx3now) = Self(xx31);
+                  Self(xx3time) = 21;
+                  Self(xx3timemaks) = Self(xx3time);
+    }
+}
+
+}  // namespace
+
+KIV_EVENT(nenm_062_shirothegardener, Create_0) { kv_combat::SetUpRosterEnemy(frame, 62, Own062); }
 
 // In the developer debug mode: the third layer flies off and blood splats,
 // as at the transformation, and nothing else of it.
