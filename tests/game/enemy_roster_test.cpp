@@ -16,9 +16,9 @@ namespace {
 
 using kv_combat::RosterEnemy;
 
-// The cards whose Create another file builds on the roster's set-up: only
-// their records are read here.
-const std::set<int> kBuiltElsewhere = {18, 31, 33, 34, 35, 38, 51, 59, 62, 68, 73, 74, 75, 87, 88, 89, 94, 97};
+// The cards of the older set-up, whose Create does not run the roster's:
+// only their records are read here.
+const std::set<int> kBuiltElsewhere = {33, 34, 35, 38};
 
 // A card: its object, the reward items without and with the dog ally, the
 // text array and element its subtitle shows, its fight as a line ({R1},
@@ -535,7 +535,7 @@ protected:
               &kv_global::chosen_god, &kv_global::char_portrait, &kv_global::backstory, &kv_global::ally_dog,
               &kv_global::upgrade_pickpocket, &kv_global::seedcode, &kv_global::status_stalker, &kv_global::allies,
               &kv_global::state_boxcutter, &kv_global::mystery_end_choice, &kv_global::character_gender,
-              &kv_global::debug})
+              &kv_global::debug, &kv_global::sidequest_completed})
             SetGlobal(*g, 0);
         SetGlobal(kv_global::combat_tutorial, 1);
         SetGlobal(kv_global::difficulty, 2);
@@ -544,6 +544,9 @@ protected:
         std::vector<kiv::Value> rows;
         for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
         SetGlobal(kv_global::achiev, ArrayOf(rows));
+        // A mystery's trigger flags as its start leaves them (the story
+        // fights read them).
+        SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 0, 0, 0}));
         errors().clear();
     }
     void TearDown() override {
