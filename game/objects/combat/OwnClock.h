@@ -7,9 +7,18 @@
 // the calling step's frame, in the order the step runs them.
 #pragma once
 
+#include "game/objects/combat/EnemyRoster.h"
 #include "game/scripts/combat/Fight.h"
 
 namespace kv_combat {
+
+// Their set-up's own statement, after the slides: the ramble offered on
+// the wheel's spiritual tab.
+inline void OfferTheRamble(kiv::Frame& frame, SetUpStage stage) {
+    if (stage == SetUpStage::AfterMoves) {
+        Line(15); Self(combat_specialmoves).set(0, 3);
+    }
+}
 
 // The rows that fire as the player queued them; the later ones glitch.
 constexpr int kOwnClockTrueRows = 5;

@@ -2,20 +2,9 @@
 // fled, makes no strong attacks and gives no reward; it offers the ramble,
 // and runs its fight on a clock of its own, its body flickering between
 // seven pictures and the last three queued rows of a turn glitching.
-#include "game/objects/combat/EnemyRoster.h"
 #include "game/objects/combat/OwnClock.h"
 
-namespace {
-
-void Own031(kiv::Frame& frame, kv_combat::SetUpStage stage) {
-    if (stage == kv_combat::SetUpStage::AfterMoves) {
-        Line(15); Self(combat_specialmoves).set(0, 3);
-    }
-}
-
-}  // namespace
-
-KIV_EVENT(nenm_031_magicianglitched, Create_0) { kv_combat::SetUpRosterEnemy(frame, 31, Own031); }
+KIV_EVENT(nenm_031_magicianglitched, Create_0) { kv_combat::SetUpRosterEnemy(frame, 31, kv_combat::OfferTheRamble); }
 
 KIV_EVENT(nenm_031_magicianglitched, Step_0) {
     Line(1); Self(enemy_sprite).set(0, 3, Call(choose, 124, 125, 126, 127, 128, 129, 130));
