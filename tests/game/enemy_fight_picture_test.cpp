@@ -2,16 +2,14 @@
 // card, the game's own frames run its intro and its fight to the end, and
 // the intro and the first frame of the fight are pictured beside the tests
 // and held to the visibility check.
-#include "MapMystery.h"
-#include "PictureGame.h"
+#include "FightPicture.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class EnemyFight : public MapMystery<PictureGame> {
+class EnemyFight : public FightPicture {
 protected:
-    EnemyFight() : MapMystery<PictureGame>(512, 288) {}
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value List(const std::vector<kiv::Value>& values) {
         kiv::Value l = B("ds_list_create", {});
@@ -23,9 +21,7 @@ protected:
     // `enemy` as its next card: the deck's caller, an event card on screen,
     // draws from the village (deck 7). The fight is returned.
     QVObjectBase* VillageDeals(int32_t enemy) {
-        if (!StartARun()) return nullptr;
-        SetGlobal(kv_global::device, 99);
-        SetGlobal(kv_global::language, 0);
+        if (!StartAFightsRun()) return nullptr;
         SetGlobal(kv_global::combat_tutorial, 1);
         SetGlobal(kv_global::sanity, 10);
         SetGlobal(kv_global::body, 10);
@@ -33,15 +29,6 @@ protected:
         SetGlobal(kv_global::endless_mode, 0);
         SetGlobal(kv_global::vekdemo, 1);  // no additional cards
         SetGlobal(kv_global::doom, 20);
-        for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
-        SetGlobal(kv_global::warstwa, 1);
-        SetGlobal(kv_global::target_platform, 0);
-        SetGlobal(kv_global::mystery_tip, false);
-        SetGlobal(kv_global::ygothaeg_gaze, 0);
-        StartFixtureMystery();
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
         QVObjectBase* over = FirstInstance(kv_object::overload);
         if (!over) over = Make(kv_object::overload, 0, 0);
         Set(over, kv_self::village_deck, List({kv_object::evt_078_loanman}));
