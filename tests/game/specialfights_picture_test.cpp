@@ -18,8 +18,7 @@ class SpecialFightsPicture : public FightPicture {
 protected:
     // The fixture's fight replaced by one against `object`, past its intro.
     bool Against(int32_t object) {
-        if (!StartTheFight()) return false;
-        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        if (!StartAFightsRun()) return false;
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 0, 0, 0}));
         SetGlobal(kv_global::sidequest_completed, 0);
         fight_ = Make(object, 0, 0);
