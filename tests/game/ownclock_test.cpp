@@ -155,4 +155,19 @@ TEST_F(OwnClock, ThePlayerFallingMidTurnEndsTheFightInTheirEnding) {
         }
 }
 
+TEST_F(OwnClock, TheFrameLoopRunsTheCardsOwnStepInPlaceOfTheCombatScreens) {
+    for (const Clock& c : Clocks()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Begin(c));
+        QueueEightPurchases();
+        SetGlobal(kv_global::experience, 100);
+        Set(kv_self::turn_active, true);
+        RunFrames(40);
+        // The combat screen's own step would have fired all eight rows.
+        EXPECT_EQ(Global(kv_global::experience).real(), 75);
+        EXPECT_EQ(LinesOf({Row(178), Row(179)}), 3);
+        EXPECT_EQ(c.pictures.count(V(kv_self::enemy_sprite)[0][3].real()), 1u);
+    }
+}
+
 }  // namespace
