@@ -640,19 +640,23 @@ protected:
 };
 
 TEST_F(EnemyRoster, EveryCardSetsUpItsFightFromItsRecord) {
-    std::set<int> seen;
+    builtin_recorder::Record("choose");
     for (const Card& c : kCards) {
         SCOPED_TRACE(c.card);
         const RosterEnemy* e = kv_combat::FindRosterEnemy(c.card);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->object, c.object);
         EXPECT_EQ(Defeat(*e), c.defeat);
-        seen.insert(c.card);
         if (kBuiltElsewhere.count(c.card)) {
             EXPECT_EQ(Record(*e), Expected(c));
             continue;
         }
+        // The set-up's random draws are the combat scripts' own, in their
+        // order; a card adds none.
+        builtin_recorder::Calls().clear();
         QVObjectBase* f = Meet(c.object, false);
+        EXPECT_EQ(builtin_recorder::Calls(),
+                  (std::vector<std::string>{"choose 0 0 0 1", "choose 0 1 2 3 4 5 6 7", "choose 1 2 3"}));
         QVObjectBase* dog = Meet(c.object, true);
         ASSERT_NE(f, nullptr);
         ASSERT_NE(dog, nullptr);
@@ -825,6 +829,22 @@ TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
         EXPECT_EQ(Global(kv_global::state_boxcutter).real(), std::string(mark) == "yes" ? 3 : 4);
         B("instance_destroy", {kv_object::nenm_020_youngwitch});
     }
+}
+
+// In play a won story fight whose follow-up has no event built yet reports
+// it and takes the player back to the town map, rather than leaving an
+// inert instance and nothing on screen.
+TEST_F(EnemyRoster, InPlayAStoryFightWhoseFollowUpIsNotBuiltLeadsBackToTheTown) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    SetGlobal(kv_global::endless_mode, 0);
+    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
+    QVObjectBase* f = Make(kv_object::nenm_080_ichirosan, 0, 0);
+    ASSERT_NE(f, nullptr);
+    kiv::Var(f, kv_self::enemy_health.id) = 0;
+    B("instance_destroy", {kv_object::nenm_080_ichirosan});
+    EXPECT_EQ(Count(kv_object::q011_painting_END), 0);
+    EXPECT_TRUE(kv_pending::IsReported("q011_painting_END"));
+    EXPECT_EQ(Count(kv_object::o_card_map), 1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // cards' own statements at their places in it, and the Destroy variants.
 #include "game/objects/combat/EnemyRoster.h"
 
+#include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
+#include "game/objects/event_flow/Investigating.h"
 
 namespace kv_combat {
 
@@ -520,8 +522,17 @@ void At(kiv::Frame& frame, SetUpHook hook, SetUpStage stage) {
 
 bool DeathEnds(kiv::Frame& frame) { return Eq(Self(character_dead), true); }
 
+// The follow-up, unless the player's death ends the fight. In play a
+// follow-up whose object has no event built yet is reported and the player
+// goes back to the town instead: the fight is gone, and an inert instance
+// would leave nothing on screen.
 void Create(kiv::Frame& frame, int follow_up) {
-    if (!DeathEnds(frame)) Script(instance_create, 0, 0, follow_up);
+    if (DeathEnds(frame)) return;
+    if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(follow_up)) {
+        kv_investigating::BackToTheTown(frame);
+        return;
+    }
+    Script(instance_create, 0, 0, follow_up);
 }
 
 }  // namespace roster
