@@ -43,12 +43,13 @@ KIV_EVENT(nenm_062_shirothegardener, KeyPress_85) {
 
 // Not fled: 3 when he never changed (he died in the first phase), 0 when
 // the plant fell after the way out was cut, else 1. A leaving move has set
-// its own ending already. The closing object follows a fight brought down.
+// its own ending already. The closing object follows a fight brought down,
+// as the story fights' closing objects do.
 KIV_EVENT(nenm_062_shirothegardener, Destroy_0) {
     Line(1); if (Eq(Self(enemy_run), 0)) {
     Line(2);     if (Eq(Self(combat_specialmoves)[0], 5)) G(mystery_end_choice) = 3;
                  else if (Eq(Self(my_background), 30)) G(mystery_end_choice) = 0;
                  else G(mystery_end_choice) = 1;
              }
-    Line(3); if (Lt(Self(enemy_health), 1)) Script(instance_create, 0, 0, kv_object::q019_botany_END);
+    Line(3); kv_combat::DestroyBeaten(frame, kv_object::q019_botany_END);
 }
