@@ -831,20 +831,34 @@ TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
     }
 }
 
-// In play a won story fight whose follow-up has no event built yet reports
-// it and takes the player back to the town map, rather than leaving an
-// inert instance and nothing on screen.
-TEST_F(EnemyRoster, InPlayAStoryFightWhoseFollowUpIsNotBuiltLeadsBackToTheTown) {
+// In play a won fight whose follow-up has no event built yet reports it
+// and makes nothing: a story fight, which nothing else follows, takes the
+// player back to the town map; after an ordinary fight the place's next
+// card follows as ever, so its Destroy adds no map.
+TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     SetGlobal(kv_global::endless_mode, 0);
     for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
-    QVObjectBase* f = Make(kv_object::nenm_080_ichirosan, 0, 0);
-    ASSERT_NE(f, nullptr);
-    kiv::Var(f, kv_self::enemy_health.id) = 0;
-    B("instance_destroy", {kv_object::nenm_080_ichirosan});
-    EXPECT_EQ(Count(kv_object::q011_painting_END), 0);
-    EXPECT_TRUE(kv_pending::IsReported("q011_painting_END"));
-    EXPECT_EQ(Count(kv_object::o_card_map), 1);
+    struct Case {
+        int32_t object, follow_up;
+        const char* name;
+        int maps;
+    };
+    const Case cases[] = {
+        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 1},
+        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        B("instance_destroy", {kv_object::o_card_map});
+        QVObjectBase* f = Make(c.object, 0, 0);
+        ASSERT_NE(f, nullptr);
+        kiv::Var(f, kv_self::enemy_health.id) = 0;
+        B("instance_destroy", {c.object});
+        EXPECT_EQ(Count(c.follow_up), 0);
+        EXPECT_TRUE(kv_pending::IsReported(c.name));
+        EXPECT_EQ(Count(kv_object::o_card_map), c.maps);
+    }
 }
 
 }  // namespace

@@ -523,13 +523,14 @@ void At(kiv::Frame& frame, SetUpHook hook, SetUpStage stage) {
 bool DeathEnds(kiv::Frame& frame) { return Eq(Self(character_dead), true); }
 
 // The follow-up, unless the player's death ends the fight. In play a
-// follow-up whose object has no event built yet is reported and the player
-// goes back to the town instead: the fight is gone, and an inert instance
-// would leave nothing on screen.
+// follow-up whose object has no event built yet is reported and not made:
+// after a story fight, which nothing else follows, the player goes back to
+// the town, since an inert instance would leave nothing on screen; after
+// an ordinary fight the place's next card follows as ever.
 void Create(kiv::Frame& frame, int follow_up) {
     if (DeathEnds(frame)) return;
     if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(follow_up)) {
-        kv_investigating::BackToTheTown(frame);
+        if (Eq(Self(story_combat), 1)) kv_investigating::BackToTheTown(frame);
         return;
     }
     Script(instance_create, 0, 0, follow_up);

@@ -96,7 +96,8 @@ void SetUpRosterEnemy(kiv::Frame& frame, int number, SetUpHook hook);
 // The Destroy variants. Each creates its follow-up at (0, 0) and never
 // while the player's death ends the fight (character_dead true): the death
 // ending is already on its way and nothing may start over it. In play a
-// follow-up not built yet is reported and the player goes back to the town.
+// follow-up not built yet is reported and not made; a story fight then
+// takes the player back to the town.
 void DestroyBeaten(kiv::Frame& frame, int follow_up);
 void DestroyBeatenClearInput(kiv::Frame& frame, int follow_up);
 void DestroyAlways(kiv::Frame& frame, int follow_up);
