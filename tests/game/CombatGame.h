@@ -26,6 +26,19 @@ protected:
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
     }
+    // The run's state a plain fight is tested in: the tutorial shown, no
+    // status that shortens the turn or saves the player, the ordinary death
+    // rule, 5 stamina and 5 reason, 10 doom, no experience, in English.
+    static void PlainFightState() {
+        SetGlobal(kv_global::combat_tutorial, 1);
+        for (const VariableRef* g : {&kv_global::status_weirdlump, &kv_global::status_collapsedlung,
+                                     &kv_global::status_alwaysthere, &kv_global::status_catscuriosity,
+                                     &kv_global::temp_death, &kv_global::experience, &kv_global::language})
+            SetGlobal(*g, 0);
+        SetGlobal(kv_global::body, 5);
+        SetGlobal(kv_global::sanity, 5);
+        SetGlobal(kv_global::doom, 10);
+    }
     // The item and enemy tables made afresh, as the run's first room makes
     // them.
     QVObjectBase* FreshTables() {

@@ -30,10 +30,10 @@ protected:
         Set(kv_self::thing_pressed, button);
         Run(kiv_Script_combat_clickactions, {}, fight_);
     }
-    // A run in English with a mystery under way on dealt places, and the
-    // first enemy's fight past its intro: 10 health, no power, no tutorial.
-    // False when the run does not start or the fight is not made.
-    bool StartTheFight() {
+    // A run in English with a mystery under way on dealt places and the
+    // tables made afresh, ready for a fight. False when the run does not
+    // start.
+    bool StartAFightsRun() {
         if (!StartARun()) return false;
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::language, 0);
@@ -47,6 +47,13 @@ protected:
         B("instance_destroy", {kv_object::dtb});
         Make(kv_object::dtb, 0, 0);
         RunFrames(1);
+        return true;
+    }
+    // That run with the first enemy's fight past its intro: 10 health, no
+    // power, no tutorial. False when the run does not start or the fight is
+    // not made.
+    bool StartTheFight() {
+        if (!StartAFightsRun()) return false;
         fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
         if (!fight_) return false;
         Set(kv_self::intro, 1);

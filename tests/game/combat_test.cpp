@@ -219,9 +219,9 @@ TEST_F(Combat, ATownsEnemyDrawStartsTheFightOfABuiltEnemyCard) {
         for (const kiv::Value& v : values) B("ds_list_add", {l, v});
         return l;
     };
-    // Downtown's enemy deck: an enemy card not built yet, then enemy 1.
+    // Downtown's enemy deck: an enemy object with no event built, then enemy 1.
     Set(over, kv_self::downtown_deck, list({kv_object::evt_078_loanman}));
-    Set(over, kv_self::downtown_deck_enemies, list({kv_object::nenm_002_rioter, kv_object::nenm_001_ribcagewoman}));
+    Set(over, kv_self::downtown_deck_enemies, list({kv_object::nenm_031_dissectionghost, kv_object::nenm_001_ribcagewoman}));
     Set(over, kv_self::currentcard_downtown, 0);
     Set(over, kv_self::maxcard_downtown, 0);
     Set(over, kv_self::maxcard_downtown_enemies, 1);
@@ -233,13 +233,13 @@ TEST_F(Combat, ATownsEnemyDrawStartsTheFightOfABuiltEnemyCard) {
         Run(kiv_Script_draw_card, {1}, caller);
         bool built = position == 1;
         EXPECT_EQ(Count(kv_object::nenm_001_ribcagewoman), built ? 1 : 0) << position;
-        EXPECT_EQ(Count(kv_object::nenm_002_rioter), 0) << position;
+        EXPECT_EQ(Count(kv_object::nenm_031_dissectionghost), 0) << position;
         EXPECT_EQ(V(caller, kv_self::death).real() == 1, built) << position;
     }
     QVObjectBase* f = FirstInstance(kv_object::nenm_001_ribcagewoman);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Dump(f, {N(intro), N(active), N(enemy_name)}), "intro=0 active=1 enemy_name=RIBCAGE WOMAN");
-    EXPECT_TRUE(kv_pending::IsReported("nenm_002_rioter"));
+    EXPECT_TRUE(kv_pending::IsReported("nenm_031_dissectionghost"));
 }
 
 TEST_F(Combat, TheDamageBonusAddsItsNineteenRowsInOrder) {

@@ -25,17 +25,7 @@ protected:
     void SetUp() override {
         CombatGame::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartTheRun(true));
-        SetGlobal(kv_global::combat_tutorial, 1);
-        SetGlobal(kv_global::status_weirdlump, 0);
-        SetGlobal(kv_global::status_collapsedlung, 0);
-        SetGlobal(kv_global::status_alwaysthere, 0);
-        SetGlobal(kv_global::status_catscuriosity, 0);
-        SetGlobal(kv_global::temp_death, 0);
-        SetGlobal(kv_global::body, 5);
-        SetGlobal(kv_global::sanity, 5);
-        SetGlobal(kv_global::doom, 10);
-        SetGlobal(kv_global::experience, 0);
-        SetGlobal(kv_global::language, 0);
+        PlainFightState();
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 1, 1, 1}));
         FreshTables();
         ASSERT_NO_FATAL_FAILURE(MakeTheFight());

@@ -5,34 +5,9 @@
 // next turn and run the fight's end; the right button takes back the last
 // queued action.
 #include "game/scripts/combat/Fight.h"
-#include "game/scripts/runstate/Rescue.h"
 #include "game/scripts/combat/Turn.h"
 
 namespace {
-
-// One layer's motion toggle: at exactly 0 its offset swaps between its two
-// values and the countdown restarts.
-void Toggle(kiv::Frame& frame, const VariableRef& a, const VariableRef& b, const VariableRef& now,
-            const VariableRef& time, const VariableRef& maks) {
-    kiv::Var va(frame.self, a.id), vb(frame.self, b.id), vnow(frame.self, now.id), vt(frame.self, time.id),
-        vm(frame.self, maks.id);
-    vt -= 1;
-    if (Eq(vt, 0)) {
-        vt = vm.get();
-        vnow = Ne(vnow, va.get()) ? va.get() : vb.get();
-    }
-}
-
-// A death: a burst of glitches, the fight gone (the step runs on) and the
-// ending of lost reason, or else of lost stamina, each made only once.
-void Die(kiv::Frame& frame) {
-    Script(create_glitch, 20);
-    Call(instance_destroy);
-    if (Lt(G(sanity), 1) && !Call(instance_exists, kv_object::ending_reason).truth())
-        Script(instance_create, 0, 0, kv_object::ending_reason);
-    else if (Lt(G(body), 1) && !Call(instance_exists, kv_object::ending_stamina).truth())
-        Script(instance_create, 0, 0, kv_object::ending_stamina);
-}
 
 // The victory line of the log in the player's language.
 kiv::Value VictoryLine(kiv::Frame& frame) {
@@ -56,13 +31,7 @@ KIV_EVENT(parent_newcombat, Step_0) {
                  for (int k = 1; k <= 3; ++k) Self(wave).set(k, false);
     Line(4); for (int k = 1; k <= 3; ++k)
                  if (Eq(Self(flyaway)[k], true)) Self(flyy).set(k, Self(flyy)[k] - 4);
-    Line(5); if (Lt(G(body), 1) || Lt(G(sanity), 1)) {
-                 if (Eq(G(status_alwaysthere), 0)) {
-                     Self(character_dead) = true;
-                 } else {
-                     kv_rescue::AlwaysThere(frame);
-                 }
-             }
+    Line(5); kv_fight::CheckTheFall(frame);
     Line(6); if (Eq(Self(second_enemy), true)) {
                  if (Lt(Self(s_enemy_health), 1) && Eq(Self(second_triggerb), 0)) {
                      Script(instance_create, 0, 0, kv_object::o_effect_bloodsplat);
@@ -87,16 +56,10 @@ KIV_EVENT(parent_newcombat, Step_0) {
              }
     Line(9); if (IsEnemyNamed(e59_setup) && Gt(Self(enemy_health), 0) && Lt(Self(enemy_health), 49))
                  Self(enemy_health) = 99;
-    Line(10); bool dead = Eq(Self(character_dead), true);
-              if (dead && !(IsEnemyNamed(e59_setup) && Ne(G(temp_death), 1))) Die(frame);
-              if (dead && Eq(G(temp_death), 0) && (Lt(G(body), -5) || Le(G(sanity), -5))) Die(frame);
-              if (dead && (IsEnemyNamed(e09_setup) || IsEnemyNamed(e29_setup)))
-                  kv_fight::LoseInto(frame, kv_object::ending_scissorwoman);
-              if (dead && IsEnemyNamed(e87_setup)) kv_fight::LoseInto(frame, kv_object::ending_fertiliy);
-              if (dead && IsEnemyNamed(e27_setup)) kv_fight::LoseInto(frame, kv_object::ending_otherworld);
-    Line(11); Toggle(frame, kv_self::xx11, kv_self::xx12, kv_self::xx1now, kv_self::xx1time, kv_self::xx1timemaks);
-              Toggle(frame, kv_self::xx21, kv_self::xx22, kv_self::xx2now, kv_self::xx2time, kv_self::xx2timemaks);
-              Toggle(frame, kv_self::xx31, kv_self::xx32, kv_self::xx3now, kv_self::xx3time, kv_self::xx3timemaks);
+    Line(10); kv_fight::HandleTheFall(frame);
+    Line(11); kv_fight::Slide(frame, kv_self::xx11, kv_self::xx12, kv_self::xx1now, kv_self::xx1time, kv_self::xx1timemaks);
+              kv_fight::Slide(frame, kv_self::xx21, kv_self::xx22, kv_self::xx2now, kv_self::xx2time, kv_self::xx2timemaks);
+              kv_fight::Slide(frame, kv_self::xx31, kv_self::xx32, kv_self::xx3now, kv_self::xx3time, kv_self::xx3timemaks);
     Line(12); bool down = Lt(Self(enemy_health) + Self(s_enemy_health), 1);
               if (down) {
                   if (IsEnemyNamed(e18_setup) && Eq(Self(patient_killed), false) && Gt(G(body), 0) &&
@@ -134,14 +97,7 @@ KIV_EVENT(parent_newcombat, Step_0) {
                   Self(prepared) = false;
               }
               if (!Eq(Self(turn_active), true)) return;
-              kiv::Value start = 312;
-              for (int k = 1; k <= 8; ++k) {
-                  if (k > 1) start = start + Self(slot)[k - 1][0];
-                  if (Gt(Self(runner), start) && Ne(Self(slot)[k][1], Str(""))) {
-                      Script(combat_action, Call(string, Self(slot)[k][1]));
-                      Self(slot).set(k, 1, Str(""));
-                  }
-              }
+              kv_fight::FireTheRows(frame, 8);
 }
 
 KIV_EVENT(parent_newcombat, Alarm_0) {

@@ -3,7 +3,8 @@
 // December content's texts (the challenge page shows three of them), god
 // 7's seven texts on the summoning circle and the three December statuses'
 // texts their cards read (each status's kind label leads its effect text),
-// the December spell's name, rules text and tag line, and the side menu's
+// the December spell's name, rules text and tag line, the broken box
+// cutter's name and breaking line (a fight's reward), and the side menu's
 // and the fight's other texts (the exit, the option helps, the ritual
 // heading and captions, the allies' four attack calls); the December items,
 // events, achievements and other texts are left out, and it says so on the
@@ -35,10 +36,11 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::trnsl_holyglyphs, 0, 1, dec, 24),
             Put(kv_self::trnsl_holyglyphs, 1, RowOf(spl, 2), RowOf(dec, 25)),
             Put(kv_self::trnsl_holyglyphs, 2, RowOf(spl, 3), RowOf(spl, 9)),
+        Rows(kv_self::trnsl_boxcutterbroken, 0, 2, dec, 50),
         Rows(kv_self::dec_misc, 0, 15, dec, 95), Rows(kv_self::dec_misc, 15, 3, dec, 114),
             Rows(kv_self::dec_misc, 18, 1, dec, 120), Rows(kv_self::dec_misc, 19, 4, san, 22),
     };
     RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl, &kv_global::LOC_san}, steps);
-    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's and the allies' attack calls are filled; the rest is not built yet"));
+    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's, the broken box cutter's and the allies' attack calls are filled; the rest is not built yet"));
     return result;
 }

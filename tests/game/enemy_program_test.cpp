@@ -1,0 +1,46 @@
+// An enemy card's fight in the real program, from the title: the developer
+// mode's key in the town deals the vent crawler, whose intro, fight and
+// first turn are played until the player, left at 1 stamina by that key,
+// falls and the stamina ending takes over, with no error on the way. (The
+// fight's screens are held to the visibility check in its picture tests;
+// here the town's controls under it are in the frames' records too.)
+#include <gtest/gtest.h>
+
+#include "GameProgram.h"
+
+namespace {
+
+using game_program::Clicks;
+
+TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall) {
+    // The developer mode (Ctrl+Shift+H on the title); in the town the down
+    // arrow's test state with its fight; the intro's click, the wheel's
+    // kick twice and "launch".
+    std::string walk = game_program::CircleWalk() +
+                       "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+                       "at frame 156 key shift up\nat frame 156 key control up\n"
+                       "at frame 1200 key down tap\n" +
+                       Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}) +
+                       "at frame 1560 end\n";
+    const std::string name = "enemy_road", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1240, 1290, 1340, 1555});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1560, base + ".png", game_program::kTwoBitSave, environment), 0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const std::string intro = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1240)),
+                      fight = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1290)),
+                      turn = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1340)),
+                      end = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1555));
+    EXPECT_NE(intro.find("steps out of the dark"), std::string::npos) << intro;
+    EXPECT_NE(fight.find("\"VENT CRAWLER\""), std::string::npos) << fight;
+    EXPECT_NE(fight.find("\"LAUNCH\""), std::string::npos) << fight;
+    EXPECT_NE(turn.find("\"KICK\""), std::string::npos) << turn;
+    EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
+    EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
+    // The crawler's story closes only when it is beaten: its closing object
+    // is not made, nor reported, over the player's fall.
+    EXPECT_EQ(log.find("q003_abnormal_END"), std::string::npos) << log;
+}
+
+}  // namespace
