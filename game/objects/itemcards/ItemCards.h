@@ -1,0 +1,27 @@
+// What the item cards set up with the older initialiser share.
+#pragma once
+
+#include "game/kiv.h"
+
+namespace kv_itemcards {
+
+// The older initialiser gives a card no look, no copy of its row of the item
+// table and no tag line, yet the face, the shop shelves and the actions read
+// them (selling takes half the price, a throw the weight, the face tests the
+// kind and prints the tags): a card set up that way takes them as the current
+// initialiser gives them, from its own row, the yakuza card clearing the
+// contraband mark as there. Its row is its `numer`.
+inline void OlderCardRecord(kiv::Frame& frame) {
+    kiv::Value row = Of(kv_object::dtb, idb)[Self(numer).get().int32()];
+    Self(card_look) = Str("standard");
+    Self(what) = row[1];
+    Self(price) = row[2];
+    Self(type) = row[6];
+    Self(item_weight) = row[11];
+    Self(illicit) = row[12];
+    Self(is_book) = row[13];
+    if (Gt(G(upgrade_yakuzacard), 0)) Self(illicit) = false;
+    Self(item_tags) = Str("");
+}
+
+}  // namespace kv_itemcards
