@@ -100,4 +100,44 @@ TEST_F(ItemcardsSelling, TheNiceRingSellsAndThrowsAwayItselfForTheSmallItemSlot)
     }
 }
 
+// The ring's own face and the steel pipe's older one, each opened from its
+// entry over the hub: the name, the texts and every button of the bar are
+// seen, the sell button among them.
+TEST_F(ItemcardsSelling, TheOpenRingAndSteelPipeShowTheirFacesAndActions) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartOnTheItemsTab());
+    struct Case {
+        int object;
+        const VariableRef& texts;
+        const char* picture;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {kv_object::itm_004_nicering, kv_self::trnsl_nicering, "test_itemcard_nicering",
+         {"use", "equip", "inspect", "storage", "discard", "hide", "sell"}},
+        {kv_object::itm_003_steelpipe, kv_self::trnsl_steelpipe, "test_itemcard_steelpipe",
+         {"use", "storage", "discard", "hide", "sell"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Give(c.object);
+        QVObjectBase* card = Open(Name(c.texts), c.object);
+        ASSERT_NE(card, nullptr);
+        RunFrames(12);
+        RecordVisibility();
+        const std::vector<uint32_t> p = Capture(c.picture, [&] {
+            Event_Perform(static_cast<CInstance*>(hub_), static_cast<CInstance*>(hub_), EVENT_DRAW, 0);
+            Event_Perform(static_cast<CInstance*>(card), static_cast<CInstance*>(card), EVENT_DRAW, 0);
+        });
+        ASSERT_FALSE(p.empty());
+        const std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.picture, p);
+        EXPECT_NE(TextBox(boxes, Name(c.texts)), nullptr) << "the name";
+        EXPECT_EQ(Offered(card), c.offered);
+        EXPECT_GT(Light(p, 16 + 52, 16 + 184, 16 + 73, 16 + 205), 20) << "the sell button";
+        B("instance_destroy", {V(card, kv_self::id)});
+        RunFrames(1);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
 }  // namespace
