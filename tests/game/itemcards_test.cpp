@@ -12,6 +12,18 @@ void kiv_Object_itm_117_necronomicon_Draw_0(QVObjectBase* self, QVObjectBase* ot
 
 namespace {
 
+// An item card's row of the tables: its object, number, texts, picture,
+// kind, background frame and slot letter.
+struct ItemCase {
+    int object;
+    int number;
+    const VariableRef& texts;
+    int picture;  // -1: taken from the run
+    const char* asset;
+    int background;  // -1: none of its own
+    const char* slot;
+};
+
 class ItemCards : public RealGame {
 protected:
     void SetUp() override {
@@ -37,16 +49,7 @@ protected:
 };
 
 TEST_F(ItemCards, EachCardReadsItsOwnRowAndTextsAndKeepsItsRecord) {
-    struct Case {
-        int object;
-        int number;
-        const VariableRef& texts;
-        int picture;
-        const char* asset;
-        int background;
-        const char* slot;
-    };
-    const Case cases[] = {
+    const ItemCase cases[] = {
         {kv_object::itm_001_steakknife, 1, kv_self::trnsl_steakknife, 2, "equipment", 161, "A"},
         {kv_object::itm_016_msixty, 16, kv_self::trnsl_policerevolver, 50, "equipment", 161, "A"},
         {kv_object::itm_002_camera, 2, kv_self::trnsl_camera, 3, "equipment", 161, "B"},
@@ -55,7 +58,7 @@ TEST_F(ItemCards, EachCardReadsItsOwnRowAndTextsAndKeepsItsRecord) {
         {kv_object::itm_052_curiousstatuette, 52, kv_self::trnsl_cursedstatuette, 141, "look and store", 180, "D"},
         {kv_object::itm_133_hospitalpass, 133, kv_self::trnsl_hospitalpass, 327, "look and store and discard", 180, "D"},
     };
-    for (const Case& c : cases) {
+    for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.number);
         QVObjectBase* card = Make(c.object, 16, 16);
         ASSERT_NE(card, nullptr);
@@ -124,16 +127,7 @@ std::string KindActions(const std::string& kind, bool fight, bool inspect) {
 // and in one, and nothing it sets up or draws reads a field left unset. The
 // older cards (the steel pipe and the cassettes) among them.
 TEST_F(ItemCards, EveryItemCardIsGivenShelvedAndOpenedWithItsRecordAndActions) {
-    struct Case {
-        int object;
-        int number;
-        const VariableRef& texts;
-        int picture;  // -1: taken from the run
-        const char* asset;
-        int background;  // -1: none of its own
-        const char* slot;
-    };
-    const Case cases[] = {
+    const ItemCase cases[] = {
         {kv_object::itm_001_steakknife, 1, kv_self::trnsl_steakknife, 2, "equipment", 161, "A"},
         {kv_object::itm_002_camera, 2, kv_self::trnsl_camera, 3, "equipment", 161, "B"},
         {kv_object::itm_003_steelpipe, 3, kv_self::trnsl_steelpipe, 4, "usable", 172, "D"},
@@ -294,7 +288,7 @@ TEST_F(ItemCards, EveryItemCardIsGivenShelvedAndOpenedWithItsRecordAndActions) {
     Run(kiv_Script_roguelite_cassette, {}, FirstInstance(kv_object::overload));
     Run(kiv_Script_gameinit_cardnames, {});
     const std::vector<const char*> shelved = {"item_image", "item_name", "item_flavor", "price", "item_tags", "numer"};
-    for (const Case& c : cases) {
+    for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.number);
         const std::string name = Text(c.number == 160 ? Texts(kv_self::trnsl_boxcutterbroken)[0] : Texts(c.texts)[0]);
         ASSERT_NE(name, "");

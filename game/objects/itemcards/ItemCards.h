@@ -1,7 +1,7 @@
 // What the item cards set up with the older initialiser share.
 #pragma once
 
-#include "game/kiv.h"
+#include "game/scripts/cardfaces/ItemRow.h"
 
 namespace kv_itemcards {
 
@@ -12,14 +12,8 @@ namespace kv_itemcards {
 // initialiser gives them, from its own row, the yakuza card clearing the
 // contraband mark as there. Its row is its `numer`.
 inline void OlderCardRecord(kiv::Frame& frame) {
-    kiv::Value row = Of(kv_object::dtb, idb)[Self(numer).get().int32()];
     Self(card_look) = Str("standard");
-    Self(what) = row[1];
-    Self(price) = row[2];
-    Self(type) = row[6];
-    Self(item_weight) = row[11];
-    Self(illicit) = row[12];
-    Self(is_book) = row[13];
+    kv_cardfaces::CopyItemRow(frame, Of(kv_object::dtb, idb)[Self(numer).get().int32()]);
     if (Gt(G(upgrade_yakuzacard), 0)) Self(illicit) = false;
     Self(item_tags) = Str("");
 }
