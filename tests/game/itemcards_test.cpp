@@ -287,7 +287,11 @@ TEST_F(ItemCards, EveryItemCardIsGivenShelvedAndOpenedWithItsRecordAndActions) {
     SetGlobal(kv_global::status_meme, 0);
     Run(kiv_Script_roguelite_cassette, {}, FirstInstance(kv_object::overload));
     Run(kiv_Script_gameinit_cardnames, {});
-    const std::vector<const char*> shelved = {"item_image", "item_name", "item_flavor", "price", "item_tags", "numer"};
+    SetGlobal(kv_global::townstatus_pricehike, 0);
+    SetGlobal(kv_global::upgrade_irezumi, 0);
+    // A bare instance to hold a shop's shelves: the lost wallet's card sets
+    // nothing but its kind.
+    QVObjectBase* shelf = Make(kv_object::itm_h03_lostwallet, 0, 0);
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.number);
         const std::string name = Text(c.number == 160 ? Texts(kv_self::trnsl_boxcutterbroken)[0] : Texts(c.texts)[0]);
@@ -300,10 +304,15 @@ TEST_F(ItemCards, EveryItemCardIsGivenShelvedAndOpenedWithItsRecordAndActions) {
         EXPECT_EQ(Count(c.object), 0) << "the grant's card is gone";
         B("instance_destroy", {kv_object::o_item_small});
 
-        QVObjectBase* shelf = Make(c.object, 500, 500);
-        for (const char* field : shelved)
-            EXPECT_TRUE(B("variable_instance_exists", {Field(shelf, kv_self::id), field}).truth()) << field;
-        B("instance_destroy", {Field(shelf, kv_self::id)});
+        kiv::Value deck = B("ds_list_create", {});
+        B("ds_list_add", {deck, c.object});
+        Run(kiv_Script_scriptshop_init, {deck, 0, false}, shelf);
+        B("ds_list_destroy", {deck});
+        const kiv::Value shelfRow = Field(shelf, kv_self::shop)[0];
+        EXPECT_EQ(Text(shelfRow[2]), name) << "the shelf's name";
+        EXPECT_EQ(shelfRow[6].real(), c.number) << "the shelf's number";
+        EXPECT_EQ(shelfRow[4].real(), Row(c.number)[2].real()) << "the shelf's price";
+        EXPECT_EQ(Count(c.object), 0) << "the shelf's card is gone";
 
         QVObjectBase* card = Make(c.object, 16, 16);
         ASSERT_NE(card, nullptr);
