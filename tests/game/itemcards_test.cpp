@@ -637,3 +637,47 @@ TEST_F(ItemCards, TheNecronomiconsPagesCastTheirSpellsInAndOutOfAFight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page the necronomicon shows follows the pointer: the first page over
+// tab 1, a written page over its tab, and the hint two lines down over an
+// unwritten tab or anywhere else; a press on a written tab shows its page in
+// that frame too, chosen before the spell is cast.
+TEST_F(ItemCards, TheNecronomiconShowsThePageUnderThePointer) {
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::necronomicon, ArrayOf({3, 0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::backstory, 0);
+    SetGlobal(kv_global::item_acc_name, "Nothing");
+    QVObjectBase* card = Make(kv_object::itm_117_necronomicon, 16, 16);
+    ASSERT_NE(card, nullptr);
+    const std::string first = Text(Run(kiv_Script_scrScript, {590, Global(kv_global::LOC_small)}));
+    const std::string hint = "##" + Text(Run(kiv_Script_scrScript, {591, Global(kv_global::LOC_small)}));
+    const std::string page = Text(Field(card, kv_self::text)[0]);
+    ASSERT_NE(page, "");
+    struct Case {
+        const char* what;
+        int x, y;
+        bool press;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"tab 1", 16 + 14, 16 + 170, false, first},
+        {"the written tab 2", 16 + 38, 16 + 170, false, page},
+        {"the unwritten tab 3", 16 + 62, 16 + 170, false, hint},
+        {"off the tabs", 16 + 200, 16 + 100, false, hint},
+        {"a press on tab 2", 16 + 38, 16 + 170, true, page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetGlobal(kv_global::doom, 10);
+        Mouse(c.x, c.y, false);
+        if (c.press) kiv::Var(card, kv_self::thing_pressed.id) = kiv::Value("page2");
+        kiv_Object_itm_117_necronomicon_Draw_0(card, card);
+        EXPECT_EQ(Text(Field(card, kv_self::text_shown)), c.shown);
+        EXPECT_EQ(Global(kv_global::doom).real(), c.press ? 13 : 10) << "the page's spell only on a press";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+}
+
+}  // namespace
