@@ -7,6 +7,7 @@
 // a project with every part given still lets the player out; the apartment
 // opens the owed project by itself. The pictures: the open card with a part
 // pointed at, and the same card once it is given.
+#include "BuiltinRecorder.h"
 #include "CardGame.h"
 #include "PictureGame.h"
 
@@ -254,8 +255,8 @@ TEST_F(ItemcardsDodo, BeforeTheMysteriesAreChosenTheCardClosesOnItsNextStepWithI
 
 // A project with every part given whose cycle a mystery's end opened again
 // has nothing left to take: the card, which opens by itself in the
-// apartment and holds the hub while it is up, still offers its closing
-// button, and the player is not held there.
+// apartment and holds the hub while it is up, reads as a closed cycle (its
+// closed text and its closing button), and the player is not held there.
 TEST_F(ItemcardsDodo, AProjectWithEveryPartGivenStillLetsThePlayerOut) {
     QVObjectBase* entry = Gain();
     ASSERT_NE(entry, nullptr);
@@ -264,7 +265,17 @@ TEST_F(ItemcardsDodo, AProjectWithEveryPartGivenStillLetsThePlayerOut) {
     SetGlobal(kv_global::dodo_project_done, 0);
     QVObjectBase* card = Open(entry);
     ASSERT_NE(card, nullptr);
+    builtin_recorder::Record("draw_text_ext");
+    builtin_recorder::Calls().clear();
     EXPECT_EQ(Buttons(card), std::vector<std::string>{"bye"});
+    const std::vector<std::string> drawn = builtin_recorder::Calls();
+    builtin_recorder::StopRecording();
+    auto shows = [&](const kiv::Value& text) {
+        const std::string start = Text(text).substr(0, 12);
+        return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& c) { return c.find(start) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows(December(5))) << "the closed cycle's text";
+    EXPECT_FALSE(shows(December(4))) << "no call to give a part";
     const int32_t id = V(card, kv_self::id).int32();
     Press(card, kByeX, kByeY);
     RunFrames(1);

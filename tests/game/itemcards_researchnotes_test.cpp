@@ -158,6 +158,7 @@ TEST_F(ItemcardsResearchnotes, StorageMovesTheNotesIntoTheBoxAndClosesTheCard) {
     const int32_t id = V(card, kv_self::id).int32();
     const double items = Global(kv_global::items).real();
     rec::Record("audio_play_sound");
+    rec::Calls().clear();
     Press(16 + 86, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "26"}));
     int stored = 0;

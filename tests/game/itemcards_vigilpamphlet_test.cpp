@@ -126,9 +126,10 @@ TEST_F(ItemcardsVigilpamphlet, TheListingShowsTheRitualsAndIsPlacedForTheLanguag
 }
 
 // Opened after another mystery has started, where the variants are numbers
-// again, the listing leaves them empty instead of failing; storage then
-// puts the pamphlet into the box and takes its entry off the list.
-TEST_F(ItemcardsVigilpamphlet, AnotherMysterysStartLeavesTheVariantsEmptyAndStorageKeepsIt) {
+// again, the listing shows them as the numbers they are instead of
+// failing; storage then puts the pamphlet into the box and takes its entry
+// off the list.
+TEST_F(ItemcardsVigilpamphlet, AnotherMysterysStartShowsTheVariantsAsNumbersAndStorageKeepsIt) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartOnTheItemsTab());
     const std::string bow = Name(kv_self::trnsl_vigilpamphlet, 6);
@@ -140,7 +141,7 @@ TEST_F(ItemcardsVigilpamphlet, AnotherMysterysStartLeavesTheVariantsEmptyAndStor
     const std::vector<uint32_t> p = OverTheHub("test_itemcard_vigilpamphlet_novariants", card);
     ASSERT_FALSE(p.empty());
     const std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_itemcard_vigilpamphlet_novariants", p);
-    EXPECT_NE(TextBox(boxes, "\"" + Name(kv_self::trnsl_vigilpamphlet, 10) + " -"), nullptr) << "the gathering line, empty";
+    EXPECT_NE(TextBox(boxes, "\"" + Name(kv_self::trnsl_vigilpamphlet, 10) + " - 0"), nullptr) << "the gathering line";
     EXPECT_NE(TextBox(boxes, Name(kv_self::trnsl_vigilpamphlet, 13)), nullptr) << "the listing to its end";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 

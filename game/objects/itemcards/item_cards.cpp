@@ -8,9 +8,11 @@
 // sets: smallcard_item_init(number, texts, picture, asset, "zovar"),
 // smallcard_art_init(background), smallcard_description_init(false),
 // small_card_item_init_ext(slot, weight). The older form (the steel pipe)
-// reads no row of the item table: it takes a plain name in place of its
-// text array, a fixed sound and card frame, and labels its own tag strip.
-#include "game/kiv.h"
+// takes a plain name in place of its text array, a fixed sound and card
+// frame, and labels its own tag strip; its initialisers read no row of the
+// item table, so the card then takes the fields of its row that the face,
+// the shelves and the actions read, as the current form has them.
+#include "game/objects/itemcards/ItemCards.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ enum Extra {
     kOwnName,       // shares another item's texts but keeps a name of its own
     kKeyPicture,    // a lighthouse key: its picture is its element of `mystery_key`
     kLemonPicture,  // the soft drink: its picture is the run's `happylemon`
+    kUfoFlavour,    // the blue gem: a flavour of its own at the place of the UFO's stage
 };
 
 struct ItemCard {
@@ -60,7 +63,7 @@ const ItemCard kItemCards[] = {
     {kv_object::itm_017_flaregun, 17, kv_self::trnsl_flaregun, 44, "usable", "item", "D", "light", kCommon, kNone},
     {kv_object::itm_018_flashlight, 18, kv_self::trnsl_flashlight, 39, "equipment", "itemdark", "B", "medium", kCommon, kNone},
     {kv_object::itm_019_painkiller, 19, kv_self::trnsl_painkiller, 40, "usable", "hospital", "D", "light", kCommon, kNone},
-    {kv_object::itm_020_bluegem, 20, kv_self::trnsl_bluegem, 36, "look and store", "carcosa", "D", "heavy", kCommon, kNone},
+    {kv_object::itm_020_bluegem, 20, kv_self::trnsl_bluegem, 36, "look and store", "carcosa", "D", "heavy", kCommon, kUfoFlavour},
     {kv_object::itm_021_boxcutter, 21, kv_self::trnsl_boxcutter, 63, "equipment", "itemdark", "A", "light", kCommon, kNone},
     {kv_object::itm_022_longpigsteak, 22, kv_self::trnsl_longpigsteak, 16, "usable", "item", "D", "light", kCommon, kNone},
     {kv_object::itm_026_lumpofflesh, 26, kv_self::trnsl_lumpofflesh, 186, "usable", "carcosa", "D", "light", kCommon, kNone},
@@ -97,9 +100,9 @@ const ItemCard kItemCards[] = {
     {kv_object::itm_057_huntingrifle, 57, kv_self::trnsl_huntingrifle, 156, "equipment", "item", "A", "medium", kCommon, kNone},
     {kv_object::itm_058_happicoat, 58, kv_self::trnsl_happicoat, 119, "equipment", "carcosa", "C", "light", kCommon, kNone},
     {kv_object::itm_059_taiyaki, 59, kv_self::trnsl_taiyaki, 157, "usable", "itemdark", "D", "medium", kCommon, kNone},
-    {kv_object::itm_060_woodenbat, 60, kv_self::trnsl_woodenbat, 74, "equipment", "itemdark", "A", "", kCommon, kNone},
+    {kv_object::itm_060_woodenbat, 60, kv_self::trnsl_woodenbat, 74, "equipment", "itemdark", "A", "medium", kCommon, kNone},
     {kv_object::itm_061_map, 61, kv_self::trnsl_map, 158, "equipment", "item", "C", "", kCommon, kNone},
-    {kv_object::itm_062_prescription, 62, kv_self::trnsl_prescription, 159, "look and store", "item", "D", "", kCommon, kPharmacy},
+    {kv_object::itm_062_prescription, 62, kv_self::trnsl_prescription, 159, "look and store", "item", "D", "light", kCommon, kPharmacy},
     {kv_object::itm_063_woodenstick, 63, kv_self::trnsl_branch, 160, "equipment", "itemdark", "A", "", kCommon, kNone},
     {kv_object::itm_064_compass, 64, kv_self::trnsl_compass, 167, "equipment", "item", "C", "", kCommon, kNone},
     {kv_object::itm_065_energydrink, 65, kv_self::trnsl_energydrink, 166, "usable", "hospital", "D", "", kCommon, kNone},
@@ -121,7 +124,7 @@ const ItemCard kItemCards[] = {
     {kv_object::itm_083_lighthousekeye, 83, kv_self::trnsl_lighthousekeye, 4, "look and store", "carcosa", "D", "", kCommon, kKeyPicture},
     {kv_object::itm_084_karukosamask, 84, kv_self::trnsl_karukosamask, 213, "equipment", "carcosa", "B", "", kCommon, kNone},
     {kv_object::itm_085_ancientring, 85, kv_self::trnsl_ancientring, 221, "equipment", "item", "C", "", kCommon, kNone},
-    {kv_object::itm_086_shovel, 86, kv_self::trnsl_shovel, 252, "equipment", "itemdark", "A", "", kCommon, kNone},
+    {kv_object::itm_086_shovel, 86, kv_self::trnsl_shovel, 252, "equipment", "itemdark", "A", "heavy", kCommon, kNone},
     {kv_object::itm_087_bandage, 87, kv_self::trnsl_bandage, 229, "discard", "itemdark", "D", "", kCommon, kNone},
     {kv_object::itm_088_scissors, 88, kv_self::trnsl_scissors, 230, "equipment", "itemdark", "A", "", kCommon, kNone},
     {kv_object::itm_089_torch, 89, kv_self::trnsl_torch, 231, "equipment", "itemdark", "A", "", kCommon, kNone},
@@ -135,12 +138,12 @@ const ItemCard kItemCards[] = {
     {kv_object::itm_098_gruesometotem, 98, kv_self::trnsl_gruesometotem, 255, "equipment", "carcosa", "C", "", kCommon, kNone},
     {kv_object::itm_099_painmedication, 99, kv_self::trnsl_painmedication, 256, "usable", "carcosa", "D", "", kCommon, kNone},
     {kv_object::itm_100_experimentaldrug, 100, kv_self::trnsl_experimentaldrug, 257, "usable", "carcosa", "D", "", kCommon, kNone},
-    {kv_object::itm_104_extraammo, 104, kv_self::trnsl_extraammo, 258, "usable", "carcosa", "D", "", kCommon, kNone},
+    {kv_object::itm_104_extraammo, 104, kv_self::trnsl_extraammo, 258, "usable", "carcosa", "D", "medium", kCommon, kNone},
     {kv_object::itm_105_sportrifle, 105, kv_self::trnsl_sportrifle, 253, "equipment", "item", "A", "", kCommon, kNone},
     {kv_object::itm_107_bottlewater, 107, kv_self::trnsl_bottlewater, 264, "usable", "itemdark", "D", "", kCommon, kNone},
     {kv_object::itm_108_medicalkit, 108, kv_self::trnsl_medicalkit, 265, "usable", "hospital", "D", "", kCommon, kNone},
     {kv_object::itm_109_fathersshotgun, 109, kv_self::trnsl_oldshotgun, 266, "equipment", "item", "A", "", kCommon, kNone},
-    {kv_object::itm_110_happylemon, 110, kv_self::trnsl_softdrink, 0, "usable", "itemdark", "D", "", kCommon, kLemonPicture},
+    {kv_object::itm_110_happylemon, 110, kv_self::trnsl_softdrink, 0, "usable", "itemdark", "D", "medium", kCommon, kLemonPicture},
     {kv_object::itm_111_rockring, 111, kv_self::trnsl_rockring, 273, "equipment", "item", "C", "", kCommon, kNone},
     {kv_object::itm_112_patinaring, 112, kv_self::trnsl_patinaring, 274, "equipment", "item", "C", "", kCommon, kNone},
     {kv_object::itm_113_demonmask, 113, kv_self::trnsl_demonmask, 282, "equipment", "carcosa", "B", "", kCommon, kNone},
@@ -185,7 +188,7 @@ const ItemCard kItemCards[] = {
     {kv_object::itm_157_checkbook, 157, kv_self::trnsl_checkbook, 375, "usable", "itemdark", "D", "", kCommon, kNone},
     {kv_object::itm_158_baseball, 158, kv_self::trnsl_baseball, 376, "usable", "itemdark", "D", "", kCommon, kNone},
     {kv_object::itm_159_favoritesnacks, 159, kv_self::trnsl_favoritesnacks, 377, "usable", "itemdark", "D", "", kCommon, kNone},
-    {kv_object::itm_160_boxcutterbroken, 160, kv_self::trnsl_boxcutter, 66, "equipment", "itemdark", "A", "", kCommon, kOwnName},
+    {kv_object::itm_160_boxcutterbroken, 160, kv_self::trnsl_boxcutter, 66, "equipment", "itemdark", "A", "light", kCommon, kOwnName},
     {kv_object::itm_162_taintedviolin, 162, kv_self::trnsl_taintedviolin, 381, "equipment", "carcosa", "C", "", kCommon, kNone},
     {kv_object::itm_163_funnymask, 163, kv_self::trnsl_funnymask, 383, "equipment", "item", "B", "", kCommon, kNone},
 };
@@ -208,6 +211,7 @@ KIV_EVENT(o_item, CardCreate) {
         Line(3); Script(small_card_itemdescription, texts, false);
         Line(4); Script(small_card_item_init_ext, kiv::Value(c->slot), kiv::Value(c->weight));
         Line(5); Script(small_card_typedeck, Str("I"), Str("KELDRAVEN - BASE GAME"), Str("WEAPON"), Str("BLUNT"), Str("COMMON"));
+        Line(6); kv_itemcards::OlderCardRecord(frame);
         return;
     }
     kiv::Value picture = c->picture;
@@ -225,6 +229,18 @@ KIV_EVENT(o_item, CardCreate) {
             Line(6); if (Call(instance_exists, kv_object::card_shop_pharmacy).truth()) {
                          Self(item_flavor) = Self(card).get()[4];
                          Self(asset) = Str("usable");
+                     }
+            break;
+        // Each stage of the UFO's road has its place; at any other stage or
+        // place, or with no event card open, the flavour stays.
+        case kUfoFlavour:
+            Line(6); if (Call(instance_exists, kv_object::o_event).truth()) {
+                         if (Eq(G(ending_ufo), 1) && Eq(Of(kv_object::o_event, event_location), Str("seaside")))
+                             Self(item_flavor) = Self(card).get()[4];
+                         if (Eq(G(ending_ufo), 2) && Eq(Of(kv_object::o_event, event_location), Str("school")))
+                             Self(item_flavor) = Self(card).get()[4];
+                         if (Eq(G(ending_ufo), 3) && Eq(Of(kv_object::o_event, event_location), Str("forest")))
+                             Self(item_flavor) = Self(card).get()[4];
                      }
             break;
         case kOwnName:

@@ -4,6 +4,8 @@
 // It offers no card actions and sets up no card record; a cassette is loaded
 // from its own card. What it shows follows `playing_cassette` frame by frame,
 // so a cassette loaded or played on while the view is open shows at once.
+// It carries the item's name alone, which the card grant reads from it to
+// name the player's entry.
 #include "game/kiv.h"
 
 namespace {
@@ -22,6 +24,7 @@ KIV_EVENT(itm_023_cassetteplayer, Create_0) {
     Line(5); Self(thing_pressed) = Str("");
     Line(6); Script(click_init);
     Line(7); Self(fade) = 0;
+    Line(8); Self(item_name) = PlayerText(frame, 0);
 }
 
 KIV_EVENT(itm_023_cassetteplayer, Draw_0) {

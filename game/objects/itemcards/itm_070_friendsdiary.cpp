@@ -1,7 +1,8 @@
 // itm_070_friendsdiary: the friend's diary, the readable document of the
 // school mystery. It sets its card up as a document does ("look and store",
 // its inspect text at no cost), under a fixed name in every language, and
-// keeps the two ring marks the mystery chose when it began. Its Draw shows
+// keeps the two ring marks the mystery chose when it began. Its list name is
+// its texts' name, which the card grant reads from it. Its Draw shows
 // the overlay, the tag strip and the diary's pages: the page picture of the
 // mystery's timeline (the later one with the two ritual marks), the action
 // bar, four texts (three of them placed for the language) and the ring with
@@ -31,6 +32,7 @@ KIV_EVENT(itm_070_friendsdiary, Create_0) {
     Line(5); Self(card) = Of(kv_object::_transl, trnsl_friendsdiary).get();
              Self(spell_description).set(0, Self(card)[2]);
              Self(spell_description).set(1, Self(card)[2]);
+             Self(item_name) = Self(card)[0];
     Line(6); Self(description_sanity) = false;
              Self(opis) = Self(spell_description)[0];
              Self(thing_pressed) = Str("");

@@ -16,13 +16,10 @@ kiv::Value Pamphlet([[maybe_unused]] kiv::Frame& frame, int element) {
     return Of(kv_object::_transl, trnsl_vigilpamphlet).get()[element];
 }
 
-// A variant text of the listing. Another mystery's start leaves the number
-// 0 where the vigil's variants were, which a listing cannot be joined with:
-// such a variant shows as nothing.
-kiv::Value Variant([[maybe_unused]] kiv::Frame& frame, int element) {
-    kiv::Value v = G(mystery_trigger)[element];
-    return Call(is_string, v).truth() ? v : kiv::Value(Str(""));
-}
+// A variant text of the listing, joined in its `string` form: another
+// mystery's start leaves the number 0 where the vigil's variants were, which
+// a text cannot be joined with.
+kiv::Value Variant([[maybe_unused]] kiv::Frame& frame, int element) { return Call(string, G(mystery_trigger)[element]); }
 
 }  // namespace
 

@@ -112,21 +112,21 @@ KIV_EVENT(itm_161_mimislittleproject, Draw_0) {
     Line(4); for (int slot : kDodoTestOrder)
                  if (Eq(Self(thing_pressed), kDodoParts[slot].button.get())) GivePart(frame, slot);
     Line(5); Script(text_init, 2, 16777215, 0, 0);
-    // The closing button's place is blanked until a part is given; a project
-    // with every part given has nothing left to take, and the card (which the
-    // apartment opens by itself, and which holds the hub while it is up) lets
-    // the player out in any cycle.
+    // A project with every part given has nothing left to take: its cycle,
+    // open or not, reads as closed, so the card (which the apartment opens
+    // by itself, and which holds the hub while it is up) lets the player out.
              bool whole = true;
              for (int slot = 0; slot < 8; ++slot) whole = whole && Ne(G(dodo_project)[slot], 0);
-    Line(6); if (Eq(G(dodo_project_done), 0)) {
+             bool open = Eq(G(dodo_project_done), 0) && !whole;
+    Line(6); if (open) {
                  Script(draw_text_hext, x + kiv::Value(9), y + kiv::Value(166), December(frame, 4), Self(sep), 360);
-                 if (!whole)
-                     Script(draw_sprite_tiled_area, 84, 0, 0, 0, x + kiv::Value(389), y + kiv::Value(160), x + kiv::Value(410),
-                            y + kiv::Value(183));
+                 Script(draw_sprite_tiled_area, 84, 0, 0, 0, x + kiv::Value(389), y + kiv::Value(160), x + kiv::Value(410),
+                        y + kiv::Value(183));
              }
-    Line(7); if (Eq(G(dodo_project_done), 1))
+    Line(7); if (Eq(G(dodo_project_done), 1) || whole) {
                  Script(draw_text_hext, x + kiv::Value(9), y + kiv::Value(166), December(frame, 5), Self(sep), 360);
-             if (Eq(G(dodo_project_done), 1) || whole) Script(clickable, 389, 160, 410, 181, Str("bye"), x, y);
+                 Script(clickable, 389, 160, 410, 181, Str("bye"), x, y);
+             }
     // The first box under the pointer names its part.
     Line(8); bool hovered = false;
              for (int slot : kDodoTestOrder) {

@@ -9,9 +9,18 @@ KIV_SCRIPT(small_card_item_init) {
              Script(click_init);
     Line(2); Self(card) = Arg(0);
              Self(opis) = Str("");
-    Line(3); Self(item_name) = Self(card)[0];
-             Self(spell_name) = Self(card)[0];
-             Self(spell_flavor) = Self(card)[1];
+    // A plain text in place of a text array (the steel pipe's, cassette C's)
+    // stands for itself as name and flavour; an array that holds its name
+    // alone (cassette B's) gives the empty flavour.
+    Line(3); bool texts = Call(is_array, Self(card)).truth();
+             Self(item_name) = texts ? Self(card)[0] : Self(card).get();
+             Self(spell_name) = texts ? Self(card)[0] : Self(card).get();
+             if (!texts)
+                 Self(spell_flavor) = Self(card);
+             else if (Lt(Call(array_length, Self(card)), 2))
+                 Self(spell_flavor) = Str("");
+             else
+                 Self(spell_flavor) = Self(card)[1];
     Line(4); Self(asset) = Arg(1);
              Self(numer) = Arg(2);
              Self(spell_image) = Arg(3);

@@ -3,7 +3,7 @@
 // text array, its kind and price, damage type, weight, contraband and book
 // marks from its row of the item table. While the yakuza card is held no
 // item is contraband.
-#include "game/kiv.h"
+#include "game/scripts/cardfaces/ItemRow.h"
 
 KIV_SCRIPT(smallcard_item_init) {
     Line(1); kiv::Value yakuza = G(upgrade_yakuzacard);
@@ -27,13 +27,7 @@ KIV_SCRIPT(smallcard_item_init) {
              Self(yy) = 0;
              Self(button_pressed) = 0;
              Self(thing_pressed) = Str("");
-    Line(7); kiv::Value row = Of(kv_object::dtb, idb)[Self(numer).get().int32()];
-             Self(what) = row[1];
-             Self(price) = row[2];
-             Self(type) = row[6];
-             Self(item_weight) = row[11];
-             Self(illicit) = row[12];
-             Self(is_book) = row[13];
+    Line(7); kv_cardfaces::CopyItemRow(frame, Of(kv_object::dtb, idb)[Self(numer).get().int32()]);
     Line(8); if (Gt(yakuza, 0)) Self(illicit) = false;
     Line(9); Self(fade) = 0;
              Self(prickable) = false;

@@ -103,7 +103,7 @@ constexpr Step Table(kiv::ScriptEntry script, const char* name) {
 using TableHook = bool (*)(const char* name, QVObjectBase* self);
 inline TableHook g_TableHook = nullptr;
 
-constexpr int32_t kMaxGrids = 4;
+constexpr int32_t kMaxGrids = 5;
 constexpr int32_t kMaxHeld = 10;
 
 // Runs a table's statements in order on frame.self; the grids are read once,

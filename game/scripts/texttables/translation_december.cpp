@@ -6,14 +6,15 @@
 // the December spell's name, rules text and tag line, the broken box
 // cutter's name and breaking line (a fight's reward), and the side menu's
 // and the fight's other texts (the exit, the option helps, the ritual
-// heading and captions, the allies' four attack calls); the December items,
-// events, achievements and other texts are left out, and it says so on the
-// console.
+// heading and captions, the allies' four attack calls), and the texts of the
+// December items (the tainted violin, the broken box cutter and the funny
+// mask), which their cards read; the December events, achievements and
+// other texts are left out, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
     using namespace kv_texts;
-    enum { dec, perk, spl, san };
+    enum { dec, perk, spl, san, small };
     static const Step steps[] = {
         Rows(kv_self::trnsl_december, 0, 1, dec, 26),
         Rows(kv_self::trnsl_december, 1, 26, dec, 52),
@@ -36,11 +37,20 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::trnsl_holyglyphs, 0, 1, dec, 24),
             Put(kv_self::trnsl_holyglyphs, 1, RowOf(spl, 2), RowOf(dec, 25)),
             Put(kv_self::trnsl_holyglyphs, 2, RowOf(spl, 3), RowOf(spl, 9)),
-        Rows(kv_self::trnsl_boxcutterbroken, 0, 2, dec, 50),
         Rows(kv_self::dec_misc, 0, 15, dec, 95), Rows(kv_self::dec_misc, 15, 3, dec, 114),
             Rows(kv_self::dec_misc, 18, 1, dec, 120), Rows(kv_self::dec_misc, 19, 4, san, 22),
+        Rows(kv_self::trnsl_taintedviolin, 0, 1, dec, 20),
+            Put(kv_self::trnsl_taintedviolin, 1, RowOf(small, 18), Lit("###"), RowOf(dec, 21)),
+            Rows(kv_self::trnsl_taintedviolin, 2, 1, dec, 22), Rows(kv_self::trnsl_taintedviolin, 10, 1, dec, 23),
+            Put(kv_self::trnsl_taintedviolin, 11, RowOf(small, 75), RowOf(small, 67)),
+        Rows(kv_self::trnsl_boxcutterbroken, 0, 2, dec, 50),
+        Rows(kv_self::trnsl_funnymask, 0, 1, dec, 110),
+            Put(kv_self::trnsl_funnymask, 1, RowOf(small, 17), Lit("###"), RowOf(dec, 111)),
+            Rows(kv_self::trnsl_funnymask, 2, 1, dec, 112), Rows(kv_self::trnsl_funnymask, 10, 1, dec, 113),
+            Put(kv_self::trnsl_funnymask, 11, RowOf(small, 84), RowOf(small, 75)),
     };
-    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl, &kv_global::LOC_san}, steps);
-    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses' and spell's, the broken box cutter's and the allies' attack calls are filled; the rest is not built yet"));
+    RunTable(frame, {&kv_global::LOC_dec, &kv_global::LOC_perk, &kv_global::LOC_spl, &kv_global::LOC_san, &kv_global::LOC_small},
+             steps);
+    Call(show_debug_message, Str("translation_december: only the December texts, god 7's, the December statuses', spell's and items' and the allies' attack calls are filled; the rest is not built yet"));
     return result;
 }

@@ -177,8 +177,6 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_cassettea, 10, {TxLit("")}},
     {&kv_self::trnsl_cassettea, 11, {TxRow(0, 68)}},
     {&kv_self::trnsl_cassetteb, 0, {TxRow(0, 174)}},
-    // Cassette B's card reads a flavour as well, which it then replaces.
-    {&kv_self::trnsl_cassetteb, 1, {TxLit("")}},
     {&kv_self::trnsl_lumpofflesh, 0, {TxRow(0, 175)}},
     {&kv_self::trnsl_lumpofflesh, 1, {TxRow(0, 90), TxLit("###"), TxRow(0, 176)}},
     {&kv_self::trnsl_lumpofflesh, 2, {TxRow(0, 177)}},
@@ -478,8 +476,6 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_fireaxe, 10, {TxRow(0, 378)}},
     {&kv_self::trnsl_fireaxe, 11, {TxRow(0, 2), TxRow(0, 6), TxRow(0, 9)}},
     {&kv_self::trnsl_newcassettec, 0, {TxRow(0, 379)}},
-    // Cassette C's card reads a flavour as well, which it then replaces.
-    {&kv_self::trnsl_newcassettec, 1, {TxLit("")}},
     {&kv_self::trnsl_switchblade, 0, {TxRow(0, 380)}},
     {&kv_self::trnsl_switchblade, 1, {TxRow(0, 327)}},
     {&kv_self::trnsl_switchblade, 2, {TxLit("")}},
