@@ -174,9 +174,11 @@ void BM_JsonParseObjectsThroughTree(benchmark::State& state) {
 // count against its bytes. A shape the readers refuse (JSON_CONTAINER_TEXT
 // in Support_Json.h) reports refused = 1 and what the refusal cost.
 
-enum Shape { kNumbers, kStrings, kWideObject, kNested20, kEmptyObjects, kDeepUnits, kShapes };
-const char* const kShapeNames[kShapes] = {"numbers", "strings", "wide_object", "nested_20", "empty_objects",
-                                          "deep_units"};
+// small_objects: objects of one member, as many as the readers take (one
+// for every 17 bytes of text), the costliest shape they read.
+enum Shape { kNumbers, kStrings, kWideObject, kNested20, kEmptyObjects, kDeepUnits, kSmallObjects, kShapes };
+const char* const kShapeNames[kShapes] = {"numbers",       "strings",    "wide_object",  "nested_20",
+                                          "empty_objects", "deep_units", "small_objects"};
 
 // A document of about `bytes` bytes whose top is an object (json_decode's
 // form; json_parse reads it the same way).
@@ -206,6 +208,7 @@ std::string ShapeText(int shape, size_t bytes) {
         break;
     case kEmptyObjects: list([&](size_t) { t += "{}"; }); break;
     case kDeepUnits: list([&](size_t) { t += std::string(20, '[') + "1" + std::string(20, ']'); }); break;
+    case kSmallObjects: list([&](size_t i) { t += "{\"k\": " + std::to_string(10000000 + i % 89999999) + "}"; }); break;
     }
     return t;
 }

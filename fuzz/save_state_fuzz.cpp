@@ -42,6 +42,7 @@
 #include "runtime/values/Struct.h"
 #include "runtime/values/Variable.h"
 #include "fuzz/FuzzSetup.h"
+#include "fuzz/game_fuzz.h"
 
 namespace {
 
@@ -88,26 +89,8 @@ bool WriteCurrentRoom(IBuffer* buffer) { return g_RunRoom && Room_WriteToBuffer(
 std::vector<uint8_t> g_Genuine[kRecords];
 
 bool Boot() {
-    fuzzsetup::SilenceOutput();
-    fuzzsetup::UseMemorySaveArea();
-    static std::vector<uint8_t> image = fuzzsetup::ReadFile(KV_BUILD_DIR "/data.win");
-    if (image.empty()) return false;
+    if (!gamefuzz::StartGame()) return false;
     Error_SetReporter(Quiet);
-    Object_InstallLoadSteps();
-    Variable_InitBuiltins();
-    GlobalVariables_Install();
-    Runner_InstallModules();
-    KvGame_Install();
-    g_DataFileUpcalls.registerBuiltins = [] {
-        Runner_RegisterAllBuiltins();
-        Run_RegisterBuiltins();
-    };
-    g_Pacing.pacingOn = false;
-    Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
-    GameData_UseImage(image.data(), (uint32_t)image.size(), KV_BUILD_DIR "/data.win");
-    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
-    Run_TimedFrame();
-    std::atexit(Runner_ShutdownGame);
     std::vector<uint8_t> snapshot = Written(Game_WriteSnapshot);
     if (snapshot.size() < kSealBytes) return false;
     g_Genuine[kSnapshot].assign(snapshot.begin() + kSealBytes, snapshot.end());

@@ -439,6 +439,10 @@ std::vector<std::string> TreeTexts() {
         "\"text\"",
         Nested(20),
         Nested(40),
+        // The deepest text either reads (32 levels, the outer object's
+        // among them), and one level more.
+        Nested(31),
+        Nested(32),
         // Refused texts, some after containers were made.
         "{\"a\": [1, {\"b\": 2}, x]}",
         "{\"a\": {\"b\": [1, 2",
