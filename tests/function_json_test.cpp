@@ -439,10 +439,13 @@ std::vector<std::string> TreeTexts() {
         "\"text\"",
         Nested(20),
         Nested(40),
-        // The deepest text either reads (32 levels, the outer object's
-        // among them), and one level more.
+        // The deepest texts either reads (32 levels, the outer object's
+        // and the number's among them; an empty array on the 32nd), and one
+        // level more.
+        Nested(30),
         Nested(31),
-        Nested(32),
+        "{\"d\": " + std::string(31, '[') + std::string(31, ']') + "}",
+        "{\"d\": " + std::string(32, '[') + std::string(32, ']') + "}",
         // Refused texts, some after containers were made.
         "{\"a\": [1, {\"b\": 2}, x]}",
         "{\"a\": {\"b\": [1, 2",

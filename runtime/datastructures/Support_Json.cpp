@@ -488,7 +488,10 @@ protected:
     explicit PlainText(const char* text) : p_(text) {}
 
     // The tree's parser refuses deeper texts too, so a text found deeper is
-    // no JSON: TooDeep tells it from one the tree may read.
+    // no JSON: TooDeep tells it from one the tree may read. A value's depth
+    // counts the containers around it and itself, a number or a text as a
+    // container does (the tree's parser counts so): a container at the
+    // deepest level holds nothing.
     static constexpr int kDeepest = JSON_DEPTH_MAX;
 
 public:
@@ -692,14 +695,15 @@ private:
     // One value into out (a container as its marked index); null is a null
     // pointer in a map and undefined in a list.
     bool Value(RValue* out, bool inList, int depth) {
+        if (!Deeper(depth)) return false;
         int32_t index = -1;
         switch (*p_) {
         case '{':
-            if (!Deeper(depth) || !Object(&index, depth + 1)) return false;
+            if (!Object(&index, depth + 1)) return false;
             *out = Marked(index, DS_MARK_MAP);
             return true;
         case '[':
-            if (!Deeper(depth) || !Array(&index, depth + 1)) return false;
+            if (!Array(&index, depth + 1)) return false;
             *out = Marked(index, DS_MARK_LIST);
             return true;
         case '"':
@@ -830,9 +834,9 @@ private:
     static constexpr size_t kListedKeys = 16;
 
     bool Check(int depth) {
+        if (!Deeper(depth)) return false;
         switch (*p_) {
         case '{': {
-            if (!Deeper(depth)) return false;
             if (Open('}')) return true;
             std::vector<std::string> listed;
             std::unordered_set<std::string> many;
@@ -851,7 +855,6 @@ private:
             }
         }
         case '[':
-            if (!Deeper(depth)) return false;
             if (Open(']')) return true;
             for (;;) {
                 if (!Check(depth + 1)) return false;

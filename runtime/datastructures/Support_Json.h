@@ -33,8 +33,10 @@
 // repeated keys, escapes of a zero byte or of half characters, numbers past
 // 18 digits) go through json-c's tree, which costs over a hundred bytes a
 // byte of text. So every reader refuses, whole and building nothing:
-//   - a text nested deeper than JSON_DEPTH_MAX (32) objects and arrays
-//     inside one another (json-c's own limit: such a text is no JSON here);
+//   - a text nested deeper than JSON_DEPTH_MAX (32) levels, a value's level
+//     counting the objects and arrays around it and itself (json-c's own
+//     limit, which counts a number or a text inside the deepest container
+//     as a level: such a text is no JSON here);
 //   - a text holding more than JSON_CONTAINERS_FREE (100,000) objects and
 //     arrays and more than one for every JSON_TEXT_PER_CONTAINER (16) bytes
 //     of its text: each costs a hundred bytes or more once built, so a text
