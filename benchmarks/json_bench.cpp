@@ -175,7 +175,7 @@ void BM_JsonParseObjectsThroughTree(benchmark::State& state) {
 // in Support_Json.h) reports refused = 1 and what the refusal cost.
 
 // small_objects: objects of one member, as many as the readers take (one
-// for every 17 bytes of text), the costliest shape they read.
+// for every 25 bytes of text), the costliest shape they read.
 enum Shape { kNumbers, kStrings, kWideObject, kNested20, kEmptyObjects, kDeepUnits, kSmallObjects, kShapes };
 const char* const kShapeNames[kShapes] = {"numbers",       "strings",    "wide_object",  "nested_20",
                                           "empty_objects", "deep_units", "small_objects"};
@@ -208,7 +208,7 @@ std::string ShapeText(int shape, size_t bytes) {
         break;
     case kEmptyObjects: list([&](size_t) { t += "{}"; }); break;
     case kDeepUnits: list([&](size_t) { t += std::string(20, '[') + "1" + std::string(20, ']'); }); break;
-    case kSmallObjects: list([&](size_t i) { t += "{\"k\": " + std::to_string(10000000 + i % 89999999) + "}"; }); break;
+    case kSmallObjects: list([&](size_t i) { t += "{\"key\": " + std::to_string(10000000000000 + i) + "}"; }); break;
     }
     return t;
 }

@@ -38,9 +38,11 @@
 //     limit, which counts a number or a text inside the deepest container
 //     as a level: such a text is no JSON here);
 //   - a text holding more than JSON_CONTAINERS_FREE (100,000) objects and
-//     arrays and more than one for every JSON_TEXT_PER_CONTAINER (16) bytes
-//     of its text: each costs a hundred bytes or more once built, so a text
-//     of bare "[{},{},...]" would cost some seventy bytes a byte;
+//     arrays and more than one for every JSON_TEXT_PER_CONTAINER (24) bytes
+//     of its text: each costs about a hundred bytes as a map or a list and
+//     over two hundred as a struct once built, so a text of bare
+//     "[{},{},...]" would cost some sixty bytes a byte, and the costliest
+//     text read stays within ten;
 //   - a text that only the tree reads, past JSON_TREE_TEXT_MAX (1 MiB).
 // The reason of a refusal is kept (Json_LastRefusal) for the builtins'
 // messages: past the last two limits json_parse raises "JSON parse error:
@@ -75,7 +77,7 @@ bool Json_EncodeMapText(int32_t mapIndex, char** text);
 // ---- Reading ----
 constexpr int JSON_DEPTH_MAX = 32;
 constexpr size_t JSON_CONTAINERS_FREE = 100000;
-constexpr size_t JSON_TEXT_PER_CONTAINER = 16;
+constexpr size_t JSON_TEXT_PER_CONTAINER = 24;
 constexpr size_t JSON_TREE_TEXT_MAX = 1u << 20;
 // Why the last read on this thread refused its text by one of the limits
 // above: the limit, and the reason in words (for the messages). None when it
