@@ -478,11 +478,12 @@ void RefuseDepth() {
 
 // Plain JSON, read from the text itself: objects, arrays, double-quoted
 // strings whose escapes are those of the standard (no \u0000 and no
-// surrogates), numbers of the standard's form, lower-case literals and a
-// few levels of nesting. The readers below build values straight from such
-// texts, with no parsed tree in between, and give every other text (the
-// tree's parser also takes comments, single quotes, other literals and
-// more) to the tree untouched.
+// surrogates), numbers of the standard's form, lower-case literals, nested
+// as deep as the tree's parser takes. The readers below build values
+// straight from such texts, with no parsed tree in between, and give every
+// other text (the tree's parser also takes comments, single quotes, other
+// literals and more) to the tree untouched, unless it is nested deeper than
+// the tree would take.
 class PlainText {
 protected:
     explicit PlainText(const char* text) : p_(text) {}
