@@ -14,19 +14,9 @@
 #include <vector>
 
 #include "Scripts.h"
-#include "game/Game.h"
-#include "runtime/datafile/DataFileUpcalls.h"
-#include "runtime/datafile/GameData.h"
 #include "runtime/files/RunnerDirectories.h"
-#include "runtime/loop/GlobalVariables.h"
-#include "runtime/loop/RegisterBuiltins.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/loop/RunnerModules.h"
-#include "runtime/rooms/BuiltinTable.h"
-#include "runtime/rooms/ObjectTable.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/ObjectBase.h"
-#include "runtime/values/Variable.h"
 #include "fuzz/FuzzSetup.h"
 #include "fuzz/game_fuzz.h"
 

@@ -19,19 +19,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/Game.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/buffers/SavedValues.h"
-#include "runtime/datafile/DataFileUpcalls.h"
-#include "runtime/datafile/GameData.h"
-#include "runtime/files/RunnerDirectories.h"
-#include "runtime/loop/GlobalVariables.h"
-#include "runtime/loop/RegisterBuiltins.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/loop/RunnerModules.h"
 #include "runtime/loop/SaveGame.h"
-#include "runtime/rooms/BuiltinTable.h"
-#include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/RoomSaveState.h"
 #include "runtime/values/Array.h"
@@ -40,7 +30,6 @@
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
-#include "runtime/values/Variable.h"
 #include "fuzz/FuzzSetup.h"
 #include "fuzz/game_fuzz.h"
 
