@@ -168,6 +168,102 @@ void BM_JsonParseObjectsThroughTree(benchmark::State& state) {
         });
 }
 
+// ---- Shapes --------------------------------------------------------------
+// The same readers over texts of one shape each, all of about the same size:
+// the memory a shape costs a byte of text is its containers' and values'
+// count against its bytes. A shape the readers refuse (JSON_CONTAINER_TEXT
+// in Support_Json.h) reports refused = 1 and what the refusal cost.
+
+// small_objects: objects of one member, as many as the readers take (one
+// for every 25 bytes of text), the costliest shape they read.
+enum Shape { kNumbers, kStrings, kWideObject, kNested20, kEmptyObjects, kDeepUnits, kSmallObjects, kShapes };
+const char* const kShapeNames[kShapes] = {"numbers",       "strings",    "wide_object",  "nested_20",
+                                          "empty_objects", "deep_units", "small_objects"};
+
+// A document of about `bytes` bytes whose top is an object (json_decode's
+// form; json_parse reads it the same way).
+std::string ShapeText(int shape, size_t bytes) {
+    std::string t;
+    t.reserve(bytes + 256);
+    auto list = [&](auto element) {
+        t += "{\"v\": [";
+        for (size_t i = 0; t.size() < bytes; ++i) {
+            if (i) t += ", ";
+            element(i);
+        }
+        t += "]}";
+    };
+    switch (shape) {
+    case kNumbers: list([&](size_t i) { t += std::to_string(i * 7919 % 1000003); }); break;
+    case kStrings: list([&](size_t i) { t += "\"text " + std::to_string(i) + "\""; }); break;
+    case kWideObject:
+        t += "{";
+        for (size_t i = 0; t.size() < bytes; ++i) t += (i ? ", \"key" : "\"key") + std::to_string(i) + "\": " + std::to_string(i);
+        t += "}";
+        break;
+    case kNested20:  // one array nested 20 deep around a long list of numbers
+        t += "{\"v\": " + std::string(20, '[');
+        for (size_t i = 0; t.size() < bytes; ++i) t += (i ? ", " : "") + std::to_string(i * 7919 % 1000003);
+        t += std::string(20, ']') + "}";
+        break;
+    case kEmptyObjects: list([&](size_t) { t += "{}"; }); break;
+    case kDeepUnits: list([&](size_t) { t += std::string(20, '[') + "1" + std::string(20, ']'); }); break;
+    case kSmallObjects: list([&](size_t i) { t += "{\"key\": " + std::to_string(10000000000000 + i) + "}"; }); break;
+    }
+    return t;
+}
+
+// One reader over one shape: the peak resident memory during the first read
+// a byte of text (peak_rss_per_text_byte), the heap still held after it
+// (bytes_per_text_byte), and whether the reader refused the document.
+template <class Read, class Release>
+void MeasureShape(benchmark::State& state, Read read, Release release) {
+    MemoryManager_Start();
+    const int shape = (int)state.range(0);
+    const std::string text = ShapeText(shape, (size_t)state.range(1) << 20);
+    double held = -1, peak = -1, refused = 0;
+    for (auto _ : state) {
+        ReadMemory memory;
+        const bool ok = read(text);
+        if (held < 0) held = memory.Held(text.size());
+        if (peak < 0) peak = memory.Peak(text.size());
+        if (!ok) refused = 1;
+        state.PauseTiming();
+        release();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kShapeNames[shape]);
+    state.counters["peak_rss_per_text_byte"] = peak;
+    state.counters["bytes_per_text_byte"] = held;
+    state.counters["refused"] = refused;
+    state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+}
+
+void BM_JsonDecodeShape(benchmark::State& state) {
+    MeasureShape(
+        state,
+        [](const std::string& text) {
+            bool parsed = false;
+            return Json_DecodeNewMap(text.c_str(), &parsed) >= 0;
+        },
+        [] { DsAll_ResetTables(); });
+}
+
+void BM_JsonParseShape(benchmark::State& state) {
+    RValue value = RValue_Undefined();
+    MeasureShape(
+        state, [&](const std::string& text) { return Json_ParseToValue(text.c_str(), &value); },
+        [&] {
+            RValue_Free(&value);
+            value = RValue_Undefined();
+            GC_FreeAll();
+        });
+}
+
+void ShapeArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapes; ++shape) b->Args({shape, 20});
+}
+
 }  // namespace
 
 // 750000 objects: a text of about 51 MB.
@@ -175,3 +271,7 @@ BENCHMARK(BM_JsonDecodeObjects)->Arg(100000)->Arg(750000)->Unit(benchmark::kMill
 BENCHMARK(BM_JsonDecodeObjectsThroughTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JsonParseObjects)->Arg(100000)->Arg(750000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_JsonParseObjectsThroughTree)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Each shape at 20 MB of text; one shape a process for its own peak
+// (--benchmark_filter='BM_JsonParseShape/4/').
+BENCHMARK(BM_JsonDecodeShape)->Apply(ShapeArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JsonParseShape)->Apply(ShapeArgs)->Unit(benchmark::kMillisecond)->Iterations(1);

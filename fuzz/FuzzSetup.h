@@ -47,4 +47,19 @@ inline Bytes ReadFile(const std::string& path) {
     return bytes;
 }
 
+// A record edited by an input: five bytes an edit, a little-endian offset
+// (modulo the record's length) and a byte XORed in there; an offset with its
+// top bit set cuts the record there instead. Targets that start from records
+// the program writes itself (so no seed has to follow the writer) edit them
+// with this.
+inline std::vector<uint8_t> Edited(std::vector<uint8_t> record, const uint8_t* edits, size_t size) {
+    for (size_t at = 0; at + 5 <= size && !record.empty(); at += 5) {
+        const uint32_t offset =
+            edits[at] | edits[at + 1] << 8 | edits[at + 2] << 16 | (uint32_t)edits[at + 3] << 24;
+        if (offset & 0x80000000u) record.resize((offset & 0x7FFFFFFFu) % record.size());
+        else record[offset % record.size()] ^= edits[at + 4];
+    }
+    return record;
+}
+
 }  // namespace fuzzsetup

@@ -16,6 +16,7 @@
 #include "Builtins.h"
 #include "Functions.h"
 #include "Scripts.h"
+#include "game/Game.h"
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Debug.h"
 #include "runtime/datafile/DataFileUpcalls.h"
@@ -24,6 +25,9 @@
 #include "runtime/loop/RegisterBuiltins.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/loop/RunnerModules.h"
+#include "runtime/rooms/BuiltinTable.h"
+#include "runtime/rooms/ObjectTable.h"
+#include "runtime/values/Variable.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/rooms/EffectsManager.h"
@@ -99,6 +103,33 @@ inline void LoadGame(const char* who, void (*reporter)(const char*)) {
         std::abort();
     }
     std::atexit(Shutdown);
+}
+
+// The game booted as the program boots it: the data file the build writes
+// loaded, its first room entered and one frame run, so the start-up globals
+// (the platform among them) hold their values; the game ends before the
+// leak check at exit. False when the file does not load or start.
+inline bool StartGame() {
+    fuzzsetup::SilenceOutput();
+    fuzzsetup::UseMemorySaveArea();
+    static std::vector<uint8_t> image = fuzzsetup::ReadFile(KV_BUILD_DIR "/data.win");
+    if (image.empty()) return false;
+    Object_InstallLoadSteps();
+    Variable_InitBuiltins();
+    GlobalVariables_Install();
+    Runner_InstallModules();
+    KvGame_Install();
+    g_DataFileUpcalls.registerBuiltins = [] {
+        Runner_RegisterAllBuiltins();
+        Run_RegisterBuiltins();
+    };
+    g_Pacing.pacingOn = false;
+    Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
+    GameData_UseImage(image.data(), (uint32_t)image.size(), KV_BUILD_DIR "/data.win");
+    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
+    Run_TimedFrame();
+    std::atexit(Runner_ShutdownGame);
+    return true;
 }
 
 }  // namespace gamefuzz

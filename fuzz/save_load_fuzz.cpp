@@ -14,55 +14,20 @@
 #include <vector>
 
 #include "Scripts.h"
-#include "game/Game.h"
-#include "runtime/datafile/DataFileUpcalls.h"
-#include "runtime/datafile/GameData.h"
 #include "runtime/files/RunnerDirectories.h"
-#include "runtime/loop/GlobalVariables.h"
-#include "runtime/loop/RegisterBuiltins.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/loop/RunnerModules.h"
-#include "runtime/rooms/BuiltinTable.h"
-#include "runtime/rooms/ObjectTable.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/ObjectBase.h"
-#include "runtime/values/Variable.h"
 #include "fuzz/FuzzSetup.h"
+#include "fuzz/game_fuzz.h"
 
 namespace {
 
 int g_Errors = 0;
 void CountError(const char*) { ++g_Errors; }
 
-std::vector<uint8_t>& Image() {
-    static std::vector<uint8_t> bytes;
-    return bytes;
-}
-
-// The game booted once: its data file loaded and its first room entered, so
-// the start-up globals (the platform among them) hold their values.
 bool Boot() {
-    fuzzsetup::SilenceOutput();
-    fuzzsetup::UseMemorySaveArea();
-    Image() = fuzzsetup::ReadFile(KV_BUILD_DIR "/data.win");
-    if (Image().empty()) return false;
-    Object_InstallLoadSteps();
-    Variable_InitBuiltins();
-    GlobalVariables_Install();
-    Runner_InstallModules();
-    KvGame_Install();
-    g_DataFileUpcalls.registerBuiltins = [] {
-        Runner_RegisterAllBuiltins();
-        Run_RegisterBuiltins();
-    };
-    g_Pacing.pacingOn = false;
-    Runner_SetDataFileFolder(KV_BUILD_DIR "/data.win");
-    GameData_UseImage(Image().data(), (uint32_t)Image().size(), KV_BUILD_DIR "/data.win");
-    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
-    Run_TimedFrame();
+    if (!gamefuzz::StartGame()) return false;
     Error_SetReporter(CountError);
-    // The game ends before the leak check at exit.
-    std::atexit(Runner_ShutdownGame);
     return true;
 }
 

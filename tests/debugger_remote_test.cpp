@@ -30,6 +30,7 @@
 #include "runtime/linux/RunnerMain.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/interpreter/VMDebugger.h"
+#include "runtime/network/NetCommon.h"
 #include "runtime/network/NetProtocol.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
@@ -400,6 +401,50 @@ TEST_F(RemoteDebuggerTest, ClientsWithoutTheTokenCannotKeepTheHostOut) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     clients.join();
+}
+
+// A host that presented the token and then went silent keeps its place
+// only until another host presents the token after the idle limit; a host
+// that speaks keeps it. The network clock is stepped, not waited for.
+std::atomic<int64_t> g_DebugClock{0};
+
+TEST_F(RemoteDebuggerTest, ASilentHostGivesItsPlaceToANewHostPastTheIdleLimit) {
+    g_DebugClock = 1'000'000'000;
+    Network_SetClock([] { return g_DebugClock.load(); });
+    const std::string token = RemoteDebugger_Token();
+    const Bytes status = Bytes().U32(0xABCD).U32(0);
+    auto newcomerServed = [&] {
+        Host b;
+        return b.Connect(port_) && b.Authenticate(token);
+    };
+    std::atomic<bool> done{false};
+    std::thread hosts([&] {
+        Host a;
+        ASSERT_TRUE(a.Connect(port_));
+        ASSERT_TRUE(a.Authenticate(token));
+        g_DebugClock += DEBUGGER_HOST_IDLE_US - 1'000'000;
+        EXPECT_FALSE(newcomerServed()) << "the host is not silent long enough yet";
+        EXPECT_EQ(WordAt(a.Ask(1, status), 0), DEBUG_PACKET_MAGIC);  // it speaks: its idle time starts again
+        g_DebugClock += DEBUGGER_HOST_IDLE_US - 1'000'000;
+        EXPECT_FALSE(newcomerServed()) << "the host spoke within the limit";
+        g_DebugClock += 2'000'000;
+        {
+            Host wrong;  // past the limit a wrong token still takes nothing
+            EXPECT_FALSE(wrong.Connect(port_) && wrong.Authenticate(token.substr(1) + "x"));
+        }
+        Host c;
+        EXPECT_TRUE(c.Connect(port_) && c.Authenticate(token)) << "a new host takes the silent one's place";
+        EXPECT_TRUE(a.Closed());
+        EXPECT_EQ(WordAt(c.Ask(1, status), 0), DEBUG_PACKET_MAGIC);
+        done = true;
+    });
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !done && std::chrono::steady_clock::now() < until;) {
+        RemoteDebugger_Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    hosts.join();
+    Network_SetClock(nullptr);
 }
 
 TEST_F(RemoteDebuggerTest, EveryReplysSizeWordIsWhatWasSent) {

@@ -283,6 +283,65 @@ TEST_F(FunctionJson, BadTextIsRefusedAndNeverCrashes) {
     }
 }
 
+// A document is read straight from its text, or refused whole with the
+// limit named: none goes through the parsed tree's hundred bytes a byte
+// unless it is small. Past JSON_TREE_TEXT_MAX a text only the tree reads
+// (a note after it) is refused, so one of that size nested 20 deep that
+// reads was read straight; one of many small containers is refused past
+// its allowance, and a few of them still read.
+TEST_F(FunctionJson, LargeDocumentsAreReadStraightOrRefusedWithTheLimitNamed) {
+    auto numbers = [](size_t bytes) {
+        std::string t;
+        for (size_t i = 0; t.size() < bytes; ++i) t += (i ? ", " : "") + std::to_string(i % 1000);
+        return t;
+    };
+    auto repeated = [](const std::string& element, size_t n) {
+        std::string t = "{\"v\": [";
+        for (size_t i = 0; i < n; ++i) t += (i ? ", " : "") + element;
+        return t + "]}";
+    };
+    const size_t big = JSON_TREE_TEXT_MAX + 4096;
+    const std::string manyContainers = "holds more than 100000 objects and arrays";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* refusal;  // null: read
+    } cases[] = {
+        {"nested 20 deep", "{\"v\": " + std::string(20, '[') + numbers(big) + std::string(20, ']') + "}", nullptr},
+        {"a text only the tree reads", "{\"v\": [" + numbers(big) + "]} // a note",
+         "of text that is not plain JSON (at most 1048576)"},
+        {"a few empty objects", repeated("{}", 5000), nullptr},
+        {"many empty objects", repeated("{}", JSON_CONTAINERS_FREE + 1), manyContainers.c_str()},
+        {"many small deep arrays", repeated(std::string(20, '[') + "1" + std::string(20, ']'), 6000),
+         manyContainers.c_str()},
+        {"many small objects with text enough", repeated("{\"name\": \"a longer text\"}", JSON_CONTAINERS_FREE + 1),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileLibCapture::Errors().clear();
+        FileLibCapture::Lines().clear();
+        Val parsed = LibCall("json_parse", {c.text});
+        const double map = LibCall("json_decode", {c.text}).real();
+        if (!c.refusal) {
+            EXPECT_TRUE(FileLibCapture::Errors().empty()) << LastError();
+            EXPECT_EQ(parsed.kind(), (uint32_t)VALUE_OBJECT);
+            EXPECT_NE(DsMap_Lookup((int32_t)map), nullptr);
+            EXPECT_EQ(MapValue(map, "v").kind & DS_MARK_LIST, DS_MARK_LIST);
+        } else {
+            EXPECT_EQ(parsed.kind(), (uint32_t)VALUE_UNDEFINED);
+            EXPECT_EQ(LastError().rfind("JSON parse error: the text ", 0), 0u) << LastError();
+            EXPECT_NE(LastError().find(c.refusal), std::string::npos) << LastError();
+            EXPECT_EQ(map, -1);
+            const std::string line = FileLibCapture::Lines().empty() ? "" : FileLibCapture::Lines()[0];
+            EXPECT_EQ(FileLibCapture::Lines().size(), 1u);
+            EXPECT_EQ(line.rfind("json_decode: the text ", 0), 0u) << line;
+            EXPECT_NE(line.find(c.refusal), std::string::npos) << line;
+        }
+        DsAll_ResetTables();
+    }
+}
+
 namespace {
 
 // What a decode leaves: the index and whether the text parsed, then every
@@ -380,6 +439,13 @@ std::vector<std::string> TreeTexts() {
         "\"text\"",
         Nested(20),
         Nested(40),
+        // The deepest texts either reads (32 levels, the outer object's
+        // and the number's among them; an empty array on the 32nd), and one
+        // level more.
+        Nested(30),
+        Nested(31),
+        "{\"d\": " + std::string(31, '[') + std::string(31, ']') + "}",
+        "{\"d\": " + std::string(32, '[') + std::string(32, ']') + "}",
         // Refused texts, some after containers were made.
         "{\"a\": [1, {\"b\": 2}, x]}",
         "{\"a\": {\"b\": [1, 2",

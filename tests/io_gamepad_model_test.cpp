@@ -9,6 +9,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/input/Gamepad.h"
+#include "io_temp_tree.h"
 #include "tests/support/ErrorCapture.h"
 #include "tests/support/ValueCall.h"
 
@@ -316,6 +317,44 @@ TEST_F(IoGamepadModel, BuiltinsCheckRangesAndReadThroughTranslation) {
     EXPECT_EQ(Call("gamepad_get_option", {0, "anything"}).kind(), (uint32_t)VALUE_UNDEFINED);
     EXPECT_EQ(Call("gamepad_set_option", {0, "anything", 1}).real(), 0);
     EXPECT_EQ(Call("gamepad_get_description", {42}).str(), "");
+}
+
+// The mapping file in the save folder is read whole at start: past its cap
+// it is refused with a console line, and the mappings from elsewhere (the
+// platform's own, the variable's) still serve.
+class IoGamepadMappingFile : public IoTempTree {
+protected:
+    void TearDown() override {
+        Mapping_ClearDatabase();
+        IoTempTree::TearDown();
+    }
+};
+
+TEST_F(IoGamepadMappingFile, AFilePastTheCapIsRefusedAndTheBuiltInMappingsStillServe) {
+    const char* fileGuid = "03000000aaaa0000bbbb000000000000";
+    const char* builtinGuid = "030000004c050000c405000000000000";
+    struct Case {
+        uintmax_t size;
+        bool read;
+    } cases[] = {{4096, true}, {(uintmax_t)GAMEPAD_MAPPING_FILE_MAX, true}, {(uintmax_t)GAMEPAD_MAPPING_FILE_MAX + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Mapping_ClearDatabase();
+        Put(save + "/gamecontrollerdb.txt", std::string(fileGuid) + ",From the file,a:b3,\n");
+        std::filesystem::resize_file(save + "/gamecontrollerdb.txt", c.size);  // the rest zeros: the text ends
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        Gamepad_Init();
+        std::string console = testing::internal::GetCapturedStdout();
+        console += testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Mapping_FindForGuidText(fileGuid) != nullptr, c.read);
+        EXPECT_EQ(console.find("Gamepad: 'gamecontrollerdb.txt' is too large") != std::string::npos, !c.read)
+            << console;
+        ASSERT_TRUE(Mapping_AddBuiltin((std::string(builtinGuid) + ",Builtin,a:b0,").c_str()));
+        const GamepadMapping* builtin = Mapping_FindForGuidText(builtinGuid);
+        ASSERT_NE(builtin, nullptr);
+        EXPECT_EQ(builtin->name, "Builtin");
+    }
 }
 
 }  // namespace

@@ -3,17 +3,20 @@
 # UndefinedBehaviorSanitizer, in their own build folder (build/fuzz).
 #
 #   tools/fuzz.sh build                 builds every target and runs each once
-#                                       over its seed corpus (CI does this; a
-#                                       target that fails to build or to run
-#                                       its seeds fails the step)
+#                                       over its seed corpus (not part of CI;
+#                                       a target that fails to build or to run
+#                                       its seeds fails it)
 #   tools/fuzz.sh check                 the same with no sanitizers and no
 #                                       optimisation (build/fuzz-check): the
 #                                       quick form, to check that clang builds
-#                                       them (CI links each target with
-#                                       libFuzzer in its GCC Debug build and
-#                                       runs its seeds there; the seeds are
-#                                       replayed under the sanitizers by the
-#                                       sanitizer suite)
+#                                       them
+#                                       CI builds neither: it links each target
+#                                       with libFuzzer's own driver in its GCC
+#                                       Debug build and runs it once over its
+#                                       seeds (FuzzLibFuzzer.*), and replays
+#                                       the seeds through the plain driver in
+#                                       the Debug and the sanitizer suites
+#                                       (FuzzReplay.*)
 #   tools/fuzz.sh TARGET SECONDS [JOBS [FLAGS...]]
 #                                       fuzzes one target for real: its corpus
 #                                       grows in build/fuzz/corpus/TARGET (seeded
@@ -146,7 +149,7 @@ case "${1:-}" in
       grep -a -E '^(UN)?COVERED_FUNC' | grep -a -E -- "$filter" | sed 's| /[^ ]*/\.\./\.\./| |; s| '"$root"'/| |' || true
     ;;
   ""|-h|--help)
-    sed -n '2,42p' "$0"
+    sed -n '2,45p' "$0"
     ;;
   *)
     target="$1" seconds="${2:?how many seconds}" jobs="${3:-1}"

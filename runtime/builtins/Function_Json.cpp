@@ -11,6 +11,7 @@
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/datastructures/Support_Json.h"
+#include "runtime/core/FileConsole.h"
 #include "runtime/core/MemoryManager.h"
 
 std::string Json_PrepareDecodeText(const char* text) {
@@ -60,6 +61,14 @@ static BUILTIN(F_JsonDecode) {
     std::string prepared = Json_PrepareDecodeText(text.c_str());
     bool parsed = false;
     int32_t map = Json_DecodeNewMap(prepared.c_str(), &parsed);
+    // A document past the readers' limits is refused whole; one nested too
+    // deep is no JSON and is read as a plain text, as any other.
+    std::string why;
+    const JsonRefusal refusal = Json_LastRefusal(&why);
+    if (refusal != JSON_REFUSED_NONE && refusal != JSON_REFUSED_DEPTH) {
+        FileConsole_Printf("json_decode: the text %s; it is not read\n", why.c_str());
+        return;
+    }
     if (!parsed) {
         prepared = "{ \"default\" : \"" + prepared + "\" }";
         map = Json_DecodeNewMap(prepared.c_str(), &parsed);
@@ -84,7 +93,14 @@ static BUILTIN(F_JsonParse) {
     if (!args[0].str || !args[0].str->text) return;
     RValue value = RValue_Undefined();
     if (!Json_ParseToValue(args[0].str->text, &value)) {
-        Error_Raise("JSON parse error");
+        // A text nested too deep is no JSON, as for the tree's parser; a
+        // document past the readers' other limits says which.
+        std::string why;
+        const JsonRefusal refusal = Json_LastRefusal(&why);
+        if (refusal != JSON_REFUSED_NONE && refusal != JSON_REFUSED_DEPTH)
+            Error_Raise("JSON parse error: the text %s", why.c_str());
+        else
+            Error_Raise("JSON parse error");
         return;
     }
     *result = value;

@@ -421,19 +421,90 @@ int32_t NewList(json_object* a, KeyTexts& keys) {
     return index;
 }
 
+// The refusal of the last read on this thread.
+thread_local JsonRefusal t_Refusal = JSON_REFUSED_NONE;
+thread_local std::string t_RefusalWhy;
+
+void ClearRefusal() {
+    t_Refusal = JSON_REFUSED_NONE;
+    t_RefusalWhy.clear();
+}
+
+void Refuse(JsonRefusal kind, std::string why) {
+    t_Refusal = kind;
+    t_RefusalWhy = std::move(why);
+}
+
+// Whether the text holds more objects and arrays than its length allows
+// (refused then, with the reason kept). One pass over the bytes, counting
+// the openings outside double-quoted strings.
+bool TooManyContainers(const char* text, size_t length) {
+    const size_t allowed = std::max(JSON_CONTAINERS_FREE, length / JSON_TEXT_PER_CONTAINER);
+    size_t count = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"') {
+            for (++p; *p && *p != '"'; ++p)
+                if (*p == '\\' && p[1]) ++p;
+            if (!*p) break;
+        } else if ((*p == '{' || *p == '[') && ++count > allowed) {
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "holds more than %zu objects and arrays in %zu bytes (at most %zu, or one for every %zu "
+                          "bytes of text)",
+                          allowed, length, JSON_CONTAINERS_FREE, JSON_TEXT_PER_CONTAINER);
+            Refuse(JSON_REFUSED_CONTAINERS, why);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a text the direct readers gave up may go to the tree's parser
+// (refused when it is too long, with the reason kept).
+bool TreeMayRead(size_t length) {
+    if (length <= JSON_TREE_TEXT_MAX) return true;
+    char why[160];
+    std::snprintf(why, sizeof why, "is %zu bytes of text that is not plain JSON (at most %zu)", length,
+                  JSON_TREE_TEXT_MAX);
+    Refuse(JSON_REFUSED_TREE_TEXT, why);
+    return false;
+}
+
+void RefuseDepth() {
+    char why[96];
+    std::snprintf(why, sizeof why, "is nested deeper than %d objects and arrays", JSON_DEPTH_MAX);
+    Refuse(JSON_REFUSED_DEPTH, why);
+}
+
 // Plain JSON, read from the text itself: objects, arrays, double-quoted
 // strings whose escapes are those of the standard (no \u0000 and no
-// surrogates), numbers of the standard's form, lower-case literals and a
-// few levels of nesting. The readers below build values straight from such
-// texts, with no parsed tree in between, and give every other text (the
-// tree's parser also takes comments, single quotes, other literals and
-// more) to the tree untouched.
+// surrogates), numbers of the standard's form, lower-case literals, nested
+// as deep as the tree's parser takes. The readers below build values
+// straight from such texts, with no parsed tree in between, and give every
+// other text (the tree's parser also takes comments, single quotes, other
+// literals and more) to the tree untouched, unless it is nested deeper than
+// the tree would take.
 class PlainText {
 protected:
     explicit PlainText(const char* text) : p_(text) {}
 
-    // Deeper texts go to the tree's parser, which has a depth limit of its own.
-    static constexpr int kDeepest = 16;
+    // The tree's parser refuses deeper texts too, so a text found deeper is
+    // no JSON: TooDeep tells it from one the tree may read. A value's depth
+    // counts the containers around it and itself, a number or a text as a
+    // container does (the tree's parser counts so): a container at the
+    // deepest level holds nothing.
+    static constexpr int kDeepest = JSON_DEPTH_MAX;
+
+public:
+    bool TooDeep() const { return tooDeep_; }
+
+protected:
+    // At an opening past the deepest level: noted, and the read gives up.
+    bool Deeper(int depth) {
+        if (depth < kDeepest) return true;
+        tooDeep_ = true;
+        return false;
+    }
 
     void Space() {
         while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r') ++p_;
@@ -590,6 +661,7 @@ protected:
     const char* p_;
     std::string text_;    // the last string read
     std::string number_;
+    bool tooDeep_ = false;
 };
 
 // Maps and lists from a plain text with no repeated key and nothing after
@@ -599,6 +671,7 @@ protected:
 // they were, so the caller can hand the text to the tree's parser.
 class DirectDecoder : PlainText {
 public:
+    using PlainText::TooDeep;
     DirectDecoder(const char* text, KeyTexts& keys) : PlainText(text), keys_(keys) {}
     DirectDecoder(const DirectDecoder&) = delete;
     DirectDecoder& operator=(const DirectDecoder&) = delete;
@@ -623,14 +696,15 @@ private:
     // One value into out (a container as its marked index); null is a null
     // pointer in a map and undefined in a list.
     bool Value(RValue* out, bool inList, int depth) {
+        if (!Deeper(depth)) return false;
         int32_t index = -1;
         switch (*p_) {
         case '{':
-            if (depth >= kDeepest || !Object(&index, depth + 1)) return false;
+            if (!Object(&index, depth + 1)) return false;
             *out = Marked(index, DS_MARK_MAP);
             return true;
         case '[':
-            if (depth >= kDeepest || !Array(&index, depth + 1)) return false;
+            if (!Array(&index, depth + 1)) return false;
             *out = Marked(index, DS_MARK_LIST);
             return true;
         case '"':
@@ -739,6 +813,7 @@ private:
 // included), so a text left to the tree leaves no trace: no names, no values.
 class DirectParser : PlainText {
 public:
+    using PlainText::TooDeep;
     explicit DirectParser(const char* text) : PlainText(text) {}
     DirectParser(const DirectParser&) = delete;
     DirectParser& operator=(const DirectParser&) = delete;
@@ -760,9 +835,9 @@ private:
     static constexpr size_t kListedKeys = 16;
 
     bool Check(int depth) {
+        if (!Deeper(depth)) return false;
         switch (*p_) {
         case '{': {
-            if (depth >= kDeepest) return false;
             if (Open('}')) return true;
             std::vector<std::string> listed;
             std::unordered_set<std::string> many;
@@ -781,7 +856,6 @@ private:
             }
         }
         case '[':
-            if (depth >= kDeepest) return false;
             if (Open(']')) return true;
             for (;;) {
                 if (!Check(depth + 1)) return false;
@@ -891,9 +965,17 @@ private:
 
 }  // namespace
 
+JsonRefusal Json_LastRefusal(std::string* why) {
+    if (why) *why = t_RefusalWhy;
+    return t_Refusal;
+}
+
 int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
     *parsed = false;
+    ClearRefusal();
     if (!text) return -1;
+    const size_t length = std::strlen(text);
+    if (TooManyContainers(text, length)) return -1;
     {
         KeyTexts keys;
         DirectDecoder direct(text, keys);
@@ -902,7 +984,12 @@ int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
             *parsed = true;
             return index;
         }
+        if (direct.TooDeep()) {
+            RefuseDepth();
+            return -1;
+        }
     }
+    if (!TreeMayRead(length)) return -1;
     json_object* o = Json_Parse(text);
     *parsed = o != nullptr;
     int32_t index = o && json_object_get_type(o) == json_type_object ? Json_ObjectToNewMap(o) : -1;
@@ -911,11 +998,19 @@ int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
 }
 
 bool Json_ParseToValue(const char* text, RValue* out) {
+    ClearRefusal();
     if (!text) return false;
+    const size_t length = std::strlen(text);
+    if (TooManyContainers(text, length)) return false;
     {
         DirectParser direct(text);
         if (direct.Read(out)) return true;
+        if (direct.TooDeep()) {
+            RefuseDepth();
+            return false;
+        }
     }
+    if (!TreeMayRead(length)) return false;
     json_object* o = Json_Parse(text);
     if (!o) return false;
     Json_ObjectToValue(o, out);
@@ -943,6 +1038,8 @@ int32_t Json_DecodeToMap(const char* text, int32_t mapIndex) {
         bool parsed = false;
         return Json_DecodeNewMap(text, &parsed);
     }
+    ClearRefusal();
+    if (!text || !TreeMayRead(std::strlen(text))) return -1;
     json_object* o = Json_Parse(text);
     if (!o || json_object_get_type(o) != json_type_object) {
         json_object_put(o);

@@ -25,6 +25,30 @@
 // Reading: true/false become the reals 1/0; numbers become reals (whole
 // numbers are read as 64-bit before the conversion); "@i64@...$i64$" strings
 // become int64; null becomes a null pointer value (undefined inside lists).
+//
+// Standard JSON is read straight from the text into maps and lists, or
+// structs and arrays, holding no parsed tree: the memory a read holds at
+// most is that of what it builds and a few bytes a value it has read. Only
+// texts that are not plain JSON (comments, single quotes, trailing commas,
+// repeated keys, escapes of a zero byte or of half characters, numbers past
+// 18 digits) go through json-c's tree, which costs over a hundred bytes a
+// byte of text. So every reader refuses, whole and building nothing:
+//   - a text nested deeper than JSON_DEPTH_MAX (32) levels, a value's level
+//     counting the objects and arrays around it and itself (json-c's own
+//     limit, which counts a number or a text inside the deepest container
+//     as a level: such a text is no JSON here);
+//   - a text holding more than JSON_CONTAINERS_FREE (100,000) objects and
+//     arrays and more than one for every JSON_TEXT_PER_CONTAINER (24) bytes
+//     of its text: each costs about a hundred bytes as a map or a list and
+//     over two hundred as a struct once built, so a text of bare
+//     "[{},{},...]" would cost some sixty bytes a byte, and the costliest
+//     text read stays within ten;
+//   - a text that only the tree reads, past JSON_TREE_TEXT_MAX (1 MiB).
+// The reason of a refusal is kept (Json_LastRefusal) for the builtins'
+// messages: past the last two limits json_parse raises "JSON parse error:
+// the text <reason>" and json_decode says so on the console and gives -1;
+// a text nested too deep is a parse failure as any text that is no JSON
+// ("JSON parse error"; json_decode reads it as a plain text).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +75,16 @@ std::string Json_ValueToText(const RValue* value);
 bool Json_EncodeMapText(int32_t mapIndex, char** text);
 
 // ---- Reading ----
+constexpr int JSON_DEPTH_MAX = 32;
+constexpr size_t JSON_CONTAINERS_FREE = 100000;
+constexpr size_t JSON_TEXT_PER_CONTAINER = 24;
+constexpr size_t JSON_TREE_TEXT_MAX = 1u << 20;
+// Why the last read on this thread refused its text by one of the limits
+// above: the limit, and the reason in words (for the messages). None when it
+// read the text or the text is no JSON. A text nested too deep is no JSON to
+// json-c either, so json_decode goes on to read it as a plain text.
+enum JsonRefusal { JSON_REFUSED_NONE, JSON_REFUSED_DEPTH, JSON_REFUSED_CONTAINERS, JSON_REFUSED_TREE_TEXT };
+JsonRefusal Json_LastRefusal(std::string* why = nullptr);
 // The parsed value, or null when the text is not JSON (or is the literal null).
 json_object* Json_Parse(const char* text);
 // Parses the text; -1 on failure or when it is no object. With mapIndex < 0

@@ -140,7 +140,9 @@ void SetPaused(bool halt) {
     }
 }
 
-void OnRequest(qvServer*, qvSocket* client, const uint8_t* bytes, int32_t count) {
+void OnClientGone(qvServer*, qvSocket* client);
+
+void OnRequest(qvServer* server, qvSocket* client, const uint8_t* bytes, int32_t count) {
     if (count < 16 || Net_ReadU32(bytes + 8) != (uint32_t)count) {
         RunnerConsole.Output("Debugger: a request shorter than its header, connection closed\n");
         client->dropRequested = true;
@@ -148,10 +150,24 @@ void OnRequest(qvServer*, qvSocket* client, const uint8_t* bytes, int32_t count)
     }
     if (client != g_Debug.host) {
         uint32_t command = Net_ReadU32(bytes + 12);
-        if (g_Debug.host || command != 0 || !TokenMatches(bytes + 16, (size_t)count - 16)) {
+        if (command != 0 || !TokenMatches(bytes + 16, (size_t)count - 16)) {
             RunnerConsole.Output("Debugger: host refused, it did not present the session token\n");
             client->dropRequested = true;
             return;
+        }
+        if (qvSocket* old = g_Debug.host) {
+            // One host at a time: a new one takes the place of a host that
+            // has been silent past the limit, and only then.
+            if (!qvServer_DebugHostIsSilent(old)) {
+                RunnerConsole.Output("Debugger: host refused, another host is being served\n");
+                client->dropRequested = true;
+                return;
+            }
+            RunnerConsole.Output("Debugger: the host sent nothing for over %d s; the new host takes its place\n",
+                                 (int)(DEBUGGER_HOST_IDLE_US / 1000000));
+            OnClientGone(server, old);
+            old->debuggerHost = false;
+            old->dropRequested = true;  // the server's next poll drops it
         }
         g_Debug.host = client;
         client->debuggerHost = true;

@@ -9,7 +9,9 @@
 // the session token in a request of command 0 (its payload is the token's
 // text); the runner prints the token at start, or takes it from the
 // environment variable KV_DEBUGGER_TOKEN. Any other first request, or a
-// wrong token, closes the connection. One host is served at a time.
+// wrong token, closes the connection. One host is served at a time; a host
+// that has sent no request for DEBUGGER_HOST_IDLE_US (a minute) keeps its
+// place until another host presents the token, which then takes it.
 //
 // Requests and replies are little-endian. A request is a 16-byte header
 // (0xBE11C0DE, 44, total length, command) and its payload; a reply starts

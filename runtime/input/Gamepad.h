@@ -97,7 +97,12 @@ struct GamepadMapping {
 GamepadMapping* Mapping_Parse(const char* text);
 // Every line of a mapping file ('#' comments, CR/LF line ends); the number added.
 int Mapping_AddFromText(const char* text, size_t length);
-// Reads the file from the save area, else from the game's folder; the number added.
+// The largest mapping file read; the whole database of every known device is
+// well under a megabyte.
+constexpr int64_t GAMEPAD_MAPPING_FILE_MAX = 8ll << 20;
+// Reads the file from the save area, else from the game's folder; the number
+// added. A file over GAMEPAD_MAPPING_FILE_MAX is not read (a console line
+// says so) and adds nothing: the mappings already held stay.
 int Mapping_AddFromFile(const char* name);
 // One mapping line added at the front; false (and a debug line) when it does not parse.
 bool Mapping_AddString(const char* text);

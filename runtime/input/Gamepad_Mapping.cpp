@@ -7,6 +7,8 @@
 #include "runtime/input/Gamepad.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/Console.h"
+#include "runtime/core/FileSystem.h"
+#include "runtime/values/Error.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {
@@ -208,10 +210,19 @@ int Mapping_AddFromText(const char* text, size_t length) {
 
 int Mapping_AddFromFile(const char* name) {
     if (!name || !*name) return 0;
-    int32_t size = 0;
-    uint8_t* data = File_ExistsInSaveArea(name) ? File_LoadFromSaveArea(name, &size) : File_LoadFromBundle(name, &size);
+    char path[FILE_PATH_CAPACITY] = "";
+    if (File_ExistsInSaveArea(name)) File_ResolveSavePath(path, sizeof path, name);
+    else File_ResolveBundlePath(path, sizeof path, name);
+    if (!path[0]) return 0;
+    // Read whole, so held to a size: every line becomes a mapping record.
+    int64_t length = 0;
+    FSReadStatus status = FS_READ_OK;
+    uint8_t* data = FS_ReadWhole(path, &length, (uint64_t)GAMEPAD_MAPPING_FILE_MAX, &status);
+    if (status == FS_READ_TOO_LARGE)
+        Debug_Printf("Gamepad: '%s' is too large (%lld bytes; at most %lld); its mappings are not read\n", name,
+                     (long long)length, (long long)GAMEPAD_MAPPING_FILE_MAX);
     if (!data) return 0;
-    int added = Mapping_AddFromText((const char*)data, (size_t)size);
+    int added = Mapping_AddFromText((const char*)data, (size_t)length);
     MemoryManager_Free(data);
     return added;
 }

@@ -48,6 +48,11 @@ constexpr int64_t SERVER_HANDSHAKE_IDLE_US = 10'000'000;  // a client still in i
 // A debugger client that has not presented the session token after this is
 // dropped, so a silent one cannot hold the debugger's only client place.
 constexpr int64_t DEBUGGER_TOKEN_IDLE_US = 3'000'000;
+// A debugger host that has sent no request for this long may be replaced:
+// a new client that presents the session token takes its place, so a host
+// that went silent cannot keep every other host out. A silent host is kept
+// while no one else asks.
+constexpr int64_t DEBUGGER_HOST_IDLE_US = 60'000'000;
 constexpr size_t RELY_PEER_MAX = 1024;                // senders one process keeps reliable-UDP records for
 
 // Little-endian words.

@@ -131,7 +131,20 @@ void qvServer_Close(qvServer* server) {
     server->receiveBuffer = {};
 }
 
+bool qvServer_DebugHostIsSilent(const qvSocket* client) {
+    return client && client->debuggerHost && Net_Now() - client->lastRequestAt > DEBUGGER_HOST_IDLE_US;
+}
+
 namespace {
+// A full debugger server still hears one newcomer while every client it
+// serves is a silent host: the newcomer may present the token in its place.
+bool MayHearAnotherHost(const qvServer* server) {
+    if (!server->listening->debugger || server->clientCount != server->maxClients) return false;
+    for (const qvSocket* client : server->clients->sockets)
+        if (client && client != server->listening && !qvServer_DebugHostIsSilent(client)) return false;
+    return true;
+}
+
 // A client that is refused or dropped before it had a slot.
 void Refuse(qvSocket* client) {
     qvSocket_ReadPeerAddress(client);
@@ -178,7 +191,7 @@ void Accept(qvServer* server) {
     qvSocket_PostCreate(client);
     client->server = server;
     client->peerAddress = server->listening->peerAddress;
-    if (server->clientCount >= server->maxClients) {
+    if (server->clientCount >= server->maxClients && !MayHearAnotherHost(server)) {
         Refuse(client);
         return;
     }
@@ -244,6 +257,10 @@ void DropIdleHandshakes(qvServer* server) {
     const int64_t now = Net_Now();
     for (qvSocket* client : server->clients->sockets) {
         if (!client || client == server->listening) continue;
+        if (client->debugger && client->dropRequested) {  // a host another has replaced
+            Drop(server, client);
+            continue;
+        }
         if (client->debugger && !client->debuggerHost && now - client->acceptedAt > DEBUGGER_TOKEN_IDLE_US) {
             Net_Log("Socket(%d): debugger client without the session token after %d s, dropping it.\n", client->id,
                     (int)(DEBUGGER_TOKEN_IDLE_US / 1000000));
@@ -415,8 +432,10 @@ void qvServer_OnClientData(qvServer* server, qvSocket* client, const uint8_t* by
         // A debugger host talks only in debugger packets; anything else on
         // its connection is not for the game.
         if (server->debugRequest && count >= 8 && Net_ReadU32(bytes) == DEBUG_PACKET_MAGIC &&
-            Net_ReadU32(bytes + 4) == DEBUG_PACKET_TAG)
+            Net_ReadU32(bytes + 4) == DEBUG_PACKET_TAG) {
+            client->lastRequestAt = Net_Now();
             server->debugRequest(server, client, bytes, count);
+        }
         else
             Net_Log("Socket(%d): %d bytes on the debugger connection that are not a debugger packet, ignored.\n",
                     client->id, count);

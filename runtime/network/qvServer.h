@@ -51,4 +51,10 @@ void qvServer_Poll(qvServer* server);
 void qvServer_AcceptClients(qvServer* server);
 void qvServer_OnClientData(qvServer* server, qvSocket* client, const uint8_t* bytes, int32_t count, int32_t kind);
 bool qvServer_RemoveClient(qvServer* server, qvSocket* socket);
+// A debugger client that presented the session token and has sent no
+// request for DEBUGGER_HOST_IDLE_US. While every client of a debugger server
+// is such a host, one more client is let in to present the token and take
+// the place (the debugger decides); a host replaced so is marked
+// dropRequested and dropped by the next poll.
+bool qvServer_DebugHostIsSilent(const qvSocket* client);
 void qvServer_Close(qvServer* server);

@@ -66,6 +66,7 @@ struct qvSocket {
     int64_t handshakeStepStart = 0;
     int64_t connectStart = 0;
     int64_t acceptedAt = 0;      // when its server accepted it (for the handshake idle limit)
+    int64_t lastRequestAt = 0;   // a debugger client: when its last whole request arrived
     class IBuffer* debuggerReply = nullptr;  // owned
     std::vector<uint8_t> receiveBuffer;      // its size is the buffer's size; empty: none
     std::vector<uint8_t> sendBuffer;
