@@ -15,12 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "TestOutput.h"
 #include "game/ProgressTokens.h"
 #include "runtime/graphics/TextureCodec.h"
 
 namespace game_program {
 
-inline std::string Home(const std::string& name) { return std::string(KV_BUILD_DIR) + "/test_setup_" + name; }
+inline std::string Home(const std::string& name) { return test_output::Path("test_setup_") + name; }
 
 // The settings the program runs with unless a test gives its own save.
 inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
