@@ -467,7 +467,7 @@ TEST(RunStateProgram, TheStartUpScreenShowsItsProgressLines) {
     // The lowest row holding white in the picture after `frames` steps.
     auto lowestWhite = [](int frames) {
         std::string name = "test_startup_screen_" + std::to_string(frames);
-        std::string picture = test_output::Folder() + "/" + name + ".png";
+        std::string picture = test_output::Path(name + ".png");
         std::remove(picture.c_str());
         const std::string log = test_output::Path(name + ".log");
         std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=") + test_output::Path("test_save/" + name) +
