@@ -261,3 +261,47 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     EXPECT_TRUE(Exists(save + "/save.ekr"));
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-3"));
 }
+
+// Files that read as empty or that end inside a value, which no writer
+// leaves, are damaged too: kept aside with the same line, not overwritten
+// by the next flush. A file of blanks and comments is merely empty.
+TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+        const char* volume;  // what the document reads, null for no key
+    };
+    const Case cases[] = {
+        {"zero bytes", std::string(4096, '\0'), true, nullptr},
+        {"no section header", "volume=7\r\nthis is no save\r\n", true, nullptr},
+        {"cut inside a value", "[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8", true, "0.8"},
+        {"cut inside a single-quoted value", "[options]\r\nvolume='0.8", true, "0.8"},
+        {"empty", "", false, nullptr},
+        {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", false, nullptr},
+        {"whole", "[options]\r\nvolume=\"0.8\"\r\n", false, "0.8"},
+        {"whole without the last line end", "[options]\r\nvolume=\"0.8\"", false, "0.8"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(save + "/save.ekr.damaged");
+        Put(save + "/save.ekr", c.bytes);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc("save.ekr");
+            EXPECT_EQ(doc.WasDamaged(), c.damaged) << c.name;
+            const char* volume = Value(&doc, "options", "volume");
+            if (c.volume) EXPECT_STREQ(volume, c.volume) << c.name;
+            else EXPECT_EQ(volume, nullptr) << c.name;
+        }
+        std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Exists(save + "/save.ekr.damaged"), c.damaged) << c.name;
+        EXPECT_EQ(Exists(save + "/save.ekr"), !c.damaged) << c.name;
+        if (c.damaged) {
+            EXPECT_TRUE(Get(save + "/save.ekr.damaged") == c.bytes) << c.name << ": the copy holds the file's bytes";
+            EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line "), std::string::npos) << c.name << console;
+            EXPECT_NE(console.find("it is kept as '" + save + "/save.ekr.damaged'"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(console.find("damaged"), std::string::npos) << c.name << console;
+        }
+    }
+}

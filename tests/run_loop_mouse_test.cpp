@@ -7,6 +7,8 @@
 // wholly beyond it Outside View.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -113,9 +115,12 @@ protected:
                               {EVENT_MOUSE, 53, "global left"}});
     }
 
-    // Plays a script from a file, as KV_INPUT does.
+    // Plays a script from a file, as KV_INPUT does. The file is this
+    // process's own: the tests of this suite run in processes side by side,
+    // as do other build trees' on the machine, and a shared name let one
+    // test play (or remove) another's script.
     void Play(const std::string& script) {
-        const std::string path = ::testing::TempDir() + "kv_mouse_cards.txt";
+        const std::string path = ::testing::TempDir() + "kv_mouse_cards_" + std::to_string(::getpid()) + ".txt";
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(script.c_str(), f);

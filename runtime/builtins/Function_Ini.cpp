@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/core/FileSystem.h"
 #include "runtime/files/IniFile.h"
+#include "runtime/files/LoadSave.h"
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
@@ -123,6 +125,21 @@ static BUILTIN(F_IniSectionDelete) {
     g_Open->DeleteSection(Arg_GetString(args, 0));
 }
 }  // namespace
+
+bool Ini_OpenWasDamaged() { return g_Open && g_Open->WasDamaged(); }
+
+bool Ini_CopyOpenFileAside(const char* why) {
+    if (!g_Open || !g_Open->FileName() || !File_ExistsInSaveArea(g_Open->FileName())) return false;
+    char path[FILE_PATH_CAPACITY] = "";
+    File_ResolveSavePath(path, sizeof path, g_Open->FileName());
+    std::string aside = FS_CopyAside(path, ".damaged");
+    if (aside.empty()) {
+        Debug_Printf("IniFile: '%s' %s; no copy of it could be kept\n", g_Open->FileName(), why);
+        return false;
+    }
+    Debug_Printf("IniFile: '%s' %s; a copy of it is kept as '%s'\n", g_Open->FileName(), why, aside.c_str());
+    return true;
+}
 
 void Ini_CloseOpen() {
     if (!g_Open) return;

@@ -11,6 +11,13 @@
 void Ini_OpenFromString(const char* text);
 // Closes the open document, writing it when it changed; nothing without one.
 void Ini_CloseOpen();
+// Whether the open document's file was found damaged when it was read (it
+// is then kept aside as name + ".damaged", and the document may lack keys).
+bool Ini_OpenWasDamaged();
+// Keeps a copy of the open document's save-area file beside it (name +
+// ".damaged", "-2", ... unless one of them holds the same bytes), with a
+// line on the debug console giving the reason; false without one.
+bool Ini_CopyOpenFileAside(const char* why);
 
 // Typed entries of the compiled game: same behaviour and messages as the builtins.
 void Direct_ini_open(const char* fileName);

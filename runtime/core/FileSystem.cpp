@@ -269,6 +269,26 @@ std::string FS_KeepAside(const std::string& path, const char* suffix) {
     return std::string();
 }
 
+std::string FS_CopyAside(const std::string& path, const char* suffix) {
+    int64_t length = 0;
+    uint8_t* data = FS_ReadWhole(path.c_str(), &length);
+    if (!data) return std::string();
+    std::string kept;
+    for (int n = 1; n < 1000 && kept.empty(); ++n) {
+        std::string aside = path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+        if (!FS_Exists(aside)) {
+            if (FS_WriteFileAtomic(aside, data, (size_t)length)) kept = aside;
+            break;
+        }
+        int64_t earlierLength = 0;
+        uint8_t* earlier = FS_ReadWhole(aside.c_str(), &earlierLength);
+        if (earlier && earlierLength == length && std::memcmp(earlier, data, (size_t)length) == 0) kept = aside;
+        MemoryManager_Free(earlier);
+    }
+    MemoryManager_Free(data);
+    return kept;
+}
+
 uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
     if (size) *size = 0;
     FSReadStatus why;

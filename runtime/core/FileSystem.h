@@ -57,6 +57,10 @@ bool FS_Delete(const std::string& path);
 // path + suffix + "-2", "-3", ... (an existing file is never replaced); the
 // name it now has, or "" when it could not be moved.
 std::string FS_KeepAside(const std::string& path, const char* suffix);
+// Keeps a copy of the file under the first name of the same series that is
+// free, unless a file of that series already holds the same bytes (then
+// that one's name is given and nothing is written); "" when it could not.
+std::string FS_CopyAside(const std::string& path, const char* suffix);
 
 // Why a read gave no bytes.
 enum FSReadStatus : int {

@@ -91,7 +91,7 @@ IniFile::IniFile(const char* fileName) {
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
-    if (m_cursor < m_length && savePath[0]) {
+    if ((m_cursor < m_length || m_cutShort) && savePath[0]) {
         char why[64];
         std::snprintf(why, sizeof why, "is damaged at line %d", (int)m_lines + 1);
         KeepDamagedFile(savePath, why);
@@ -102,6 +102,7 @@ IniFile::IniFile(const char* fileName) {
 }
 
 void IniFile::KeepDamagedFile(const char* path, const char* why) {
+    m_damaged = 1;
     std::string aside = FS_KeepAside(path, ".damaged");
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; it could not be moved aside\n", m_fileName, why);
@@ -148,6 +149,7 @@ void IniFile::InitEmpty() {
     MemoryManager_Free(m_fileName);
     m_fileName = nullptr;
     m_changed = 0;
+    m_damaged = 0;
 }
 
 void IniFile::FreeAll() {
@@ -256,6 +258,9 @@ bool IniFile::ParseKey() {
         if (m_cursor < m_length && m_text[m_cursor] == quote) {
             // The rest of the line after a closing quote is ignored.
             while (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n') ++m_cursor;
+        } else if (m_cursor >= m_length) {
+            // The text ends inside a quoted value: it was cut short there.
+            m_cutShort = 1;
         }
     } else {
         int32_t valueStart = m_cursor;
@@ -280,11 +285,20 @@ void IniFile::Parse() {
     m_cursor = 0;
     m_lines = 0;
     m_current = nullptr;
+    m_cutShort = 0;
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
     SkipBlanksAndComments();
-    // Everything before the first section header is ignored.
+    // Everything before the first section header is ignored; but a text
+    // that holds something besides blanks and comments and no header at all
+    // (zero bytes, a stray text) is no INI document: the parse stops at its
+    // first byte.
+    int32_t first = m_cursor;
     while (m_cursor < m_length && m_text[m_cursor] != '[') ++m_cursor;
+    if (m_cursor >= m_length && first < m_length) {
+        m_cursor = first;
+        return;
+    }
     if (m_cursor >= m_length || !ParseSectionHeader()) return;
     while (m_cursor < m_length) {
         SkipBlanksAndComments();

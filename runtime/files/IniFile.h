@@ -26,10 +26,11 @@
 // every change, so each look-up and each set takes constant time; the lists
 // keep the order above.
 //
-// A save-area file that is damaged (its parse stops before the end) or too
-// large to read (over INI_FILE_MAX) is moved aside under the name + ".damaged"
-// (never over an earlier one) with a line on the debug console, so the next
-// flush does not replace it; what could be read is used.
+// A save-area file that is damaged (its parse stops before the end, it ends
+// inside a quoted value, or it holds no section header but other text) or
+// too large to read (over INI_FILE_MAX) is moved aside under the name +
+// ".damaged" (never over an earlier one) with a line on the debug console,
+// so the next flush does not replace it; what could be read is used.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,9 @@ public:
     const char* FileName() const { return m_fileName; }
     IniSection* Sections() const { return m_sections; }
     bool IsChanged() const { return m_changed != 0; }
+    // The file was found damaged or too large when it was read (and moved
+    // aside, when it could be): what the document holds may lack keys.
+    bool WasDamaged() const { return m_damaged != 0; }
 
 private:
     struct KeyName {
@@ -118,6 +122,8 @@ private:
     char* m_text = nullptr;          // held only while parsing, one zero byte after the end
     int32_t m_lines = 0;             // line feeds passed while parsing
     uint8_t m_changed = 0;           // set by every change, cleared by a successful write
+    uint8_t m_damaged = 0;           // the file read was damaged (KeepDamagedFile ran)
+    uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;

@@ -15,12 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "TestOutput.h"
 #include "game/ProgressTokens.h"
 #include "runtime/graphics/TextureCodec.h"
 
 namespace game_program {
 
-inline std::string Home(const std::string& name) { return std::string(KV_BUILD_DIR) + "/test_setup_" + name; }
+inline std::string Home(const std::string& name) { return test_output::Path("test_setup_") + name; }
 
 // The settings the program runs with unless a test gives its own save.
 inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
@@ -35,13 +36,20 @@ inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\
 // limit), writing its last frame to `picture` when one is named; returns the
 // exit status (124 when it had to be stopped). `save` is the save file it
 // finds; `environment` adds variables to its environment ("NAME='value' ");
-// `arguments` go on its command line.
+// `arguments` go on its command line; `files` are further files of its save
+// folder (a path in it, the bytes).
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
-                   const std::string& arguments = "") {
+                   const std::string& arguments = "",
+                   const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string home = Home(name);
     std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
     std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
+    for (const auto& [path, bytes] : files) {
+        std::string full = home + "/KELDRAVEN/" + path;
+        std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
+        std::ofstream(full, std::ios::binary) << bytes;
+    }
     std::ofstream(home + "/input.txt") << input;
     std::string command = "cd " KV_BUILD_DIR " && " + environment + "XDG_DATA_HOME='" + home +
                           "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +

@@ -122,7 +122,7 @@ protected:
 
 private:
     static std::string Beside(const std::string& name, const char* extension) {
-        return std::string(KV_BUILD_DIR) + "/" + name + extension;
+        return test_output::Path(name + extension);
     }
     int w_, h_;
     bool recording_ = false;

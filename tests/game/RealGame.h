@@ -20,6 +20,7 @@
 #include "support/LoopGameFixture.h"
 
 #include "GameForkServer.h"
+#include "TestOutput.h"
 
 #include "Builtins.h"
 #include "Functions.h"
@@ -94,7 +95,7 @@ protected:
         // The language folders are beside data.win; the save area is a
         // folder of this test process's own, so tests run side by side
         // never read each other's files.
-        saveRoot_ = std::string(KV_BUILD_DIR "/test_save/") + std::to_string(getpid());
+        saveRoot_ = test_output::Path("test_save/") + std::to_string(getpid());
         std::error_code ignored;
         std::filesystem::remove_all(saveRoot_, ignored);
         setenv("XDG_DATA_HOME", saveRoot_.c_str(), 1);
@@ -293,7 +294,7 @@ private:
     // copy of, so children running side by side never share files.
     void SetUpFromTheCheckpoint() {
         const game_fork::Checkpoint& c = game_fork::TheCheckpoint();
-        saveRoot_ = std::string(KV_BUILD_DIR "/test_save/") + std::to_string(getpid());
+        saveRoot_ = test_output::Path("test_save/") + std::to_string(getpid());
         std::error_code ignored;
         std::filesystem::remove_all(saveRoot_, ignored);
         std::filesystem::create_directories(saveRoot_);

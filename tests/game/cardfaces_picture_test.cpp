@@ -60,7 +60,7 @@ protected:
     }
     // The boxes noted in the last picture that cannot be seen in it.
     std::vector<std::string> Unseen(const std::vector<uint32_t>& p, const std::string& name) {
-        std::string path = std::string(KV_BUILD_DIR) + "/" + name + ".vis";
+        std::string path = test_output::Path(name + ".vis");
         EXPECT_TRUE(Visibility_WriteRoomRecordTo(path.c_str()));
         std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(path);
         EXPECT_FALSE(boxes.empty()) << name << ": nothing noted";

@@ -76,7 +76,7 @@ protected:
     }
     // Plays an input script from the next frame on.
     void Play(const std::string& script) {
-        std::string path = std::string(KV_BUILD_DIR) + "/test_charselect_input_" + std::to_string(getpid()) + ".txt";
+        std::string path = test_output::Path("test_charselect_input_") + std::to_string(getpid()) + ".txt";
         std::ofstream(path) << script;
         ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
         std::remove(path.c_str());
@@ -748,7 +748,7 @@ protected:
     std::vector<uint32_t> Picture(const std::string& name) {
         ClearScreen(Rgba(0, 0, 0));
         kiv_Object_cardgod_character_Draw_0(screen_, screen_);
-        std::string path = std::string(KV_BUILD_DIR) + "/test_charselect_" + name + ".png";
+        std::string path = test_output::Path("test_charselect_") + name + ".png";
         std::remove(path.c_str());
         EXPECT_TRUE(Graphics_SaveScreenshot(path.c_str()));
         return ReadScreen(0, 0, PW, PH);

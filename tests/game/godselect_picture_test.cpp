@@ -123,7 +123,7 @@ TEST_F(GodSelectPicture, EachGodsTextsStandClearOfItsCard) {
         ASSERT_FALSE(alone.empty() || page.empty()) << c.name;
         ASSERT_GT(LitIn(alone, 0, 0, 512, 288), 5000) << c.name << ": the card";
         int texts = 0;
-        for (const visibility_check::Box& b : visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + name + ".vis")) {
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(test_output::Path(name + ".vis"))) {
             if (!b.text || b.what.find("CONTINUE") != std::string::npos) continue;
             ++texts;
             EXPECT_LE(b.x2, 683) << c.name << ": off the page: " << b.what;

@@ -460,7 +460,7 @@ protected:
     }
     void Play(const std::string& script) {
         InputRecorder_Reset();
-        std::string path = std::string(KV_BUILD_DIR) + "/test_hub_input_" + std::to_string(getpid()) + ".txt";
+        std::string path = test_output::Path("test_hub_input_") + std::to_string(getpid()) + ".txt";
         std::ofstream(path) << script;
         ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
         std::remove(path.c_str());

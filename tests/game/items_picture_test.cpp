@@ -220,7 +220,7 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
         const std::string picture = "test_itemcard_every";
         Capture(picture, [&] { kiv_Object_o_item_Draw_0(card, card); });
         const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
-            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), x, y, x + 415, y + 256);
+            visibility_check::ReadRecord(test_output::Path(picture + ".vis")), x, y, x + 415, y + 256);
         for (const visibility_check::Box& b : texts)
             EXPECT_LE(b.x2, x + 420) << name << ": off the card's right edge: " << b.what;
         for (const std::string& o : visibility_check::Overlapping(texts)) ADD_FAILURE() << name << ": " << o;

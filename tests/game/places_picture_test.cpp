@@ -68,7 +68,7 @@ protected:
         visibility_check::Screen screen;
         screen.w = kW, screen.h = kH;
         for (uint32_t px : p) screen.pixels.push_back((px & 0xFF) << 16 | (px & 0xFF00) | (px >> 16 & 0xFF));
-        std::vector<visibility_check::Box> boxes, all = visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + name + ".vis");
+        std::vector<visibility_check::Box> boxes, all = visibility_check::ReadRecord(test_output::Path(name + ".vis"));
         for (const visibility_check::Box& b : all)
             if (!b.text || hidden.find(Quoted(b.what)) == std::string::npos) boxes.push_back(b);
         EXPECT_LT(boxes.size(), all.size()) << name << ": the hidden text was drawn";

@@ -716,7 +716,7 @@ protected:
             for (int turns = (want - have + 26) % 26; turns > 0; --turns) Click(42 + 19 * k, 199);
         }
         Click(430, 58);  // next
-        std::string path = std::string(KV_BUILD_DIR) + "/test_runsetup_walk_" + std::to_string(getpid()) + ".txt";
+        std::string path = test_output::Path("test_runsetup_walk_") + std::to_string(getpid()) + ".txt";
         std::ofstream(path) << script_;
         EXPECT_TRUE(InputPlayback_StartFromFile(path.c_str()));
         std::remove(path.c_str());
@@ -771,7 +771,7 @@ TEST_F(RunSetupWalk, QLeavesWithoutARun) {
     B("room_goto", {kv_room::room_load});
     RunFrames(2);
     SetGlobal(kv_global::game_start, 0);
-    std::string path = std::string(KV_BUILD_DIR) + "/test_runsetup_q_" + std::to_string(getpid()) + ".txt";
+    std::string path = test_output::Path("test_runsetup_q_") + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << "at frame 3 key Q tap\n";
     ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
     std::remove(path.c_str());

@@ -467,12 +467,13 @@ TEST(RunStateProgram, TheStartUpScreenShowsItsProgressLines) {
     // The lowest row holding white in the picture after `frames` steps.
     auto lowestWhite = [](int frames) {
         std::string name = "test_startup_screen_" + std::to_string(frames);
-        std::string picture = std::string(KV_BUILD_DIR) + "/" + name + ".png";
+        std::string picture = test_output::Path(name + ".png");
         std::remove(picture.c_str());
-        std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=" KV_BUILD_DIR "/test_save/") + name +
+        const std::string log = test_output::Path(name + ".log");
+        std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=") + test_output::Path("test_save/" + name) +
                               " KV_HEADLESS=1 KV_FRAMES=" + std::to_string(frames) +
-                              " KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + name + ".log 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << name << ".log";
+                              " KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + log + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
         std::ifstream in(picture, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int32_t w = 0, h = 0;

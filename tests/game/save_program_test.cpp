@@ -34,4 +34,27 @@ TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
 }
 
+// A saved run in a file cut short may have lost keys: it is not offered,
+// the file is kept aside, and the title menu says so beside the continue
+// button, which is off.
+TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
+    std::string cut = std::string(game_program::kTwoBitSave) +
+                      "[town]\r\nstatus=\"1.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI";
+    const std::string name = "save_run_cut";
+    std::string picture = game_program::Home(name) + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, cut), 0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged"), std::string::npos) << log;
+    const std::string folder = game_program::Home(name) + "/KELDRAVEN/";
+    std::ifstream kept(folder + "save.ekr.damaged", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), cut);
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    // The notice's two lines of light text right of the menu panel, where
+    // nothing is drawn otherwise.
+    EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
+}
+
 }  // namespace

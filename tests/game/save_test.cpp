@@ -493,7 +493,8 @@ TEST_F(Save, TheProgressSectionsReadTheirKeysAsStored) {
 
 // Hand-edited and damaged files: each boots to the title menu without a
 // script error, and the file is left as it was (or, where the INI reader
-// cannot read it to its end, kept whole as "save.ekr.damaged").
+// cannot read it to its end, finds it cut inside a value, or finds no
+// section in it, kept whole as "save.ekr.damaged").
 TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
     std::mt19937 random(94);
     std::string noise;
@@ -513,7 +514,9 @@ TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
         {"no file", "", false, false},
         {"empty", "", true, false},
         {"random bytes", "[options]\r\n" + noise, true, true},
-        {"cut inside a value", full.substr(0, full.find("1,1=\"2222") + 7), true, false},
+        {"cut inside a value", full.substr(0, full.find("1,1=\"2222") + 7), true, true},
+        {"zero bytes", std::string(4096, '\0'), true, true},
+        {"no section", "wavy=\"1.000000\"\r\nnot a save at all\r\n", true, true},
         {"cut inside a key", full.substr(0, full.find("1,1=\"2222") + 2), true, true},
         {"settings out of range", "[options]\r\nlanguage=\"12\"\r\nscale=\"7\"\r\nvolume=\"1e999\"\r\n", true, false},
         {"zero-padded keys", "[achievement]\r\n01,1=\"2222\"\r\n[events]\r\n1=\"abcde\"\r\n[city]\r\n01,1=\"3\"\r\n", true,
@@ -536,7 +539,7 @@ TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
         EXPECT_EQ(std::filesystem::exists(Path("save.ekr.damaged")), c.damaged);
         if (c.damaged) {
             EXPECT_FALSE(std::filesystem::exists(Path()));
-            EXPECT_EQ(Bytes("save.ekr.damaged"), c.bytes);
+            EXPECT_TRUE(Bytes("save.ekr.damaged") == c.bytes) << "the damaged file is kept whole";
             EXPECT_NE(console.find("'save.ekr' is damaged at line"), std::string::npos) << console;
         } else {
             EXPECT_EQ(std::filesystem::exists(Path()), c.exists);

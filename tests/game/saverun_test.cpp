@@ -324,31 +324,40 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     EXPECT_TRUE(data[9][63].isReal());
 }
 
-// A saved run the writer could not have written is not offered: one console
-// line names the key, no script error, and the file stays as it was.
-TEST_F(SaveRun, ADamagedSavedRunIsRefusedWithOneLineAndTheFileKept) {
+// A saved run that lacks keys is offered, each missing key at its default
+// (one console line counts them). One whose values cannot be read as the
+// run needs them is not: one console line names the key, no script error,
+// the file stays as it was and a copy is kept beside it, and the title menu
+// learns why. A file cut short is refused too, and kept aside by the reader.
+TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     ScriptedRun();
     Save();
     const std::string good = Bytes();
+    const std::string aside = Path() + ".damaged";
     struct Case {
         const char* key;
         const char* value;  // null: the key is taken out
         bool offered;
+        int row, column;   // the cell of a missing key, and its default
+        double missing;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true},
-        {"character[0,0]", "abc", false},
-        {"character[0,0]", "150.50", false},
-        {"story[0,2]", "30", false},
-        {"story[0,2]", "21", true},
-        {"doom[0,1]", "1e999", false},
-        {"doom[0,1]", "99.000000", true},
-        {"doom[0,1]", "11.000000", false},
-        {"apartment[0,5]", "5.000000", false},
-        {"character[0,1]", "abc", false},
-        {"osaka[0,3]", "nan", false},
-        {"kyoto[1,5]", nullptr, false},
-        {"board[3]", "THE FERRYMAN", true},
+        {nullptr, nullptr, true, -1, -1, 0},
+        {"character[0,0]", "abc", false, -1, -1, 0},
+        {"character[0,0]", "150.50", false, -1, -1, 0},
+        {"story[0,2]", "30", false, -1, -1, 0},
+        {"story[0,2]", "21", true, -1, -1, 0},
+        {"doom[0,1]", "1e999", false, -1, -1, 0},
+        {"doom[0,1]", "99.000000", true, -1, -1, 0},
+        {"doom[0,1]", "11.000000", false, -1, -1, 0},
+        {"apartment[0,5]", "5.000000", false, -1, -1, 0},
+        {"character[0,1]", "abc", false, -1, -1, 0},
+        {"osaka[0,3]", "nan", false, -1, -1, 0},
+        {"board[3]", "THE FERRYMAN", true, -1, -1, 0},
+        // One key lost: the run comes back with that key's default.
+        {"kyoto[1,5]", nullptr, true, 11, 5, 0},
+        {"inventory[0,2]", nullptr, true, 5, 2, 0},
+        {"doom[0,3]", nullptr, true, 4, 3, 0},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -360,12 +369,14 @@ TEST_F(SaveRun, ADamagedSavedRunIsRefusedWithOneLineAndTheFileKept) {
             text.erase(at, end - at);
             if (c.value) text.insert(at, key + c.value + "\"\r\n");
         }
+        std::filesystem::remove(aside);
         SaveFile("save.ekr", text);
         Lines().clear();
         errors().clear();
         Load();
         std::string what = std::string(c.key ? c.key : "none") + " " + (c.value ? c.value : "missing");
         EXPECT_EQ(Global(kv_global::can_load).real(), c.offered ? 1 : 0) << what;
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), c.offered ? 0 : 2) << what;
         int refusals = 0;
         for (const std::string& l : Lines())
             if (l.find("[LOAD]: the saved run is not offered") != std::string::npos) {
@@ -375,7 +386,43 @@ TEST_F(SaveRun, ADamagedSavedRunIsRefusedWithOneLineAndTheFileKept) {
         EXPECT_EQ(refusals, c.offered ? 0 : 1) << what;
         ExpectNoScriptError();
         EXPECT_EQ(Bytes(), text) << what;
+        if (c.offered) {
+            EXPECT_FALSE(std::filesystem::exists(aside)) << what;
+        } else {
+            std::ifstream kept(aside, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), text)
+                << what;
+        }
+        if (c.row >= 0) {
+            EXPECT_EQ(Global(kv_global::continue_data)[c.row][c.column].real(), c.missing) << what;
+            EXPECT_TRUE(HasLine("[LOAD]: the saved run lacks 1 key (the first: town \"" + std::string(c.key) + "\")"))
+                << what;
+        }
     }
+
+    // Refused twice, the same file keeps one copy.
+    std::string unreadable = good;
+    size_t at = unreadable.find("character[0,1]=\"");
+    unreadable.replace(at, unreadable.find("\r\n", at) - at, "character[0,1]=\"abc\"");
+    SaveFile("save.ekr", unreadable);
+    Load();
+    Load();
+    EXPECT_FALSE(std::filesystem::exists(aside + "-2"));
+
+    // Cut inside a value: the reader keeps the file aside, what it read
+    // holds a run, and the run is refused as one that may have lost keys.
+    std::filesystem::remove(aside);
+    size_t status = good.find("status=\"1.000000\"\r\n");
+    ASSERT_NE(status, std::string::npos);
+    std::string cut = good.substr(0, status + 19) + "character[0,3]=\"ICH";
+    SaveFile("save.ekr", cut);
+    Lines().clear();
+    Load();
+    EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+    EXPECT_EQ(Global(kv_global::continue_refused).real(), 1);
+    EXPECT_TRUE(HasLine("[LOAD]: the saved run is not offered: the save file is damaged"));
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    ExpectNoScriptError();
 }
 
 // ---- The continue ----

@@ -149,7 +149,7 @@ TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
         const std::string picture = "test_spellcard_every";
         Capture(picture, [&] { kiv_Object_o_spell_Draw_0(card, card); });
         const std::vector<visibility_check::Box> texts = visibility_check::TextsOn(
-            visibility_check::ReadRecord(std::string(KV_BUILD_DIR) + "/" + picture + ".vis"), 16, 16, 16 + 415, 16 + 256);
+            visibility_check::ReadRecord(test_output::Path(picture + ".vis")), 16, 16, 16 + 415, 16 + 256);
         for (const visibility_check::Box& b : texts) {
             EXPECT_LE(b.x2, 16 + 420) << name << ": off the card's right edge: " << b.what;
             // The column's light plate ends 120 rows into the card.

@@ -309,6 +309,10 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
         {22, kv_object::spl_022_cauterize, kOccult, 0, 0, 0, "", 10, 0, 0, 0, 2, 0, 0, -1, -1, -1, -1, true, {"CZ3", "EXP"}},
         {23, kv_object::spl_023_memoryextract, 0, 0, 0, 0, "", 10, 9, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"ME4"}},
         {23, kv_object::spl_023_memoryextract, 0, 0, 0, 0, "", 10, 10, 0, 2, 0, 0, 0, -1, -1, -1, -10, false, {"ME3"}},
+        // Memory extract's own bonus is the larger one; a free cast keeps
+        // the ten points, so only the bonus moves experience.
+        {23, kv_object::spl_023_memoryextract, kOccult | kFree, 0, 0, 0, "", 10, 10, 0, 2, 0, 0, -1, -1, -1, -1, -1,
+         false, {"ME3", "EXP"}},
         {35, kv_object::spl_035_holyglyphs, 0, 0, 0, 0, "", 10, 0, 4, -2, 0, -4, 0, -1, -1, -1, 0, true, {}},
         {21, kv_object::spl_021_void, 0, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {"G2"}},
         {30, kv_object::spl_030_protectivecarvings, kLocked, 0, 0, 0, "", 10, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, false, {}},
@@ -397,8 +401,9 @@ TEST_F(Spells, EachSpellPaysRefusesAndActsAsItsStepsSay) {
         double dExp = Global(kv_global::experience).real() - c.experience;
         std::vector<std::string> want = c.log;
         if (c.dExperience == -1) {
-            EXPECT_GE(dExp, c.spell == 23 ? 1 : 4) << where;
-            EXPECT_LE(dExp, c.spell == 23 ? 3 : 7) << where;
+            // 1 to 3 points for every spell, 4 to 7 for Memory extract.
+            EXPECT_GE(dExp, c.spell == 23 ? 4 : 1) << where;
+            EXPECT_LE(dExp, c.spell == 23 ? 7 : 3) << where;
             for (std::string& l : want)
                 if (l == "EXP") l = "EXP (+" + std::to_string((int)dExp) + " " + unit + ")";
         } else {
@@ -458,7 +463,7 @@ TEST_F(Spells, AwakenAndMidasTouchDrawAfterTheBonusAndActOnWhatTheyDrew) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         // The same draws made aside: the bonus, then the two stats.
         B("random_set_seed", {(double)seed});
-        B("choose", {4, 5, 6, 7});
+        B("choose", {1, 2, 3});
         std::string first = Text(B("choose", {names[0], names[1], names[2], names[3], names[4]}));
         std::string second = Text(B("choose", {names[0], names[1], names[2], names[3], names[4]}));
         drawn.insert(first);
@@ -484,7 +489,7 @@ TEST_F(Spells, AwakenAndMidasTouchDrawAfterTheBonusAndActOnWhatTheyDrew) {
     std::set<std::string> lines;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         B("random_set_seed", {(double)seed});
-        B("choose", {4, 5, 6, 7});
+        B("choose", {1, 2, 3});
         std::string line = B("choose", {3, 4}).real() == 3 ? "MT3" : "MT4";
         lines.insert(line);
         SetGlobal(kv_global::funds, 1);

@@ -145,12 +145,14 @@ TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
 
 // The game program itself, headless, as a player starts it.
 TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
-    std::string picture = std::string(KV_BUILD_DIR) + "/test_boot.png";
+    std::string picture = test_output::Path("test_boot.png");
     std::remove(picture.c_str());
-    std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=" KV_BUILD_DIR "/test_save/boot KV_HEADLESS=1 KV_FRAMES=60 KV_SCREENSHOT=") + picture +
-                          " " KV_GAME_PROGRAM " > test_boot.log 2>&1";
+    const std::string log = test_output::Path("test_boot.log");
+    std::string command = std::string("cd " KV_BUILD_DIR " && XDG_DATA_HOME=") + test_output::Path("test_save/boot") +
+                          " KV_HEADLESS=1 KV_FRAMES=60 KV_SCREENSHOT=" + picture + " " KV_GAME_PROGRAM " > " + log +
+                          " 2>&1";
     int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << "see " KV_BUILD_DIR "/test_boot.log";
+    ASSERT_EQ(status, 0) << "see " << log;
     std::ifstream png(picture, std::ios::binary);
     std::string head(24, '\0');
     ASSERT_TRUE(png.read(&head[0], 24));
@@ -161,9 +163,9 @@ TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
     // A fresh save plays full screen: the whole of the headless display.
     EXPECT_EQ(be32(16), 1920u);
     EXPECT_EQ(be32(20), 1080u);
-    std::ifstream log(KV_BUILD_DIR "/test_boot.log");
+    std::ifstream logged(log);
     std::stringstream text;
-    text << log.rdbuf();
+    text << logged.rdbuf();
     // The title menu room's creation code asks for audio group 1.
     EXPECT_NE(text.str().find("Audio group 1 -> Load"), std::string::npos) << text.str();
 }
@@ -171,15 +173,16 @@ TEST(GameProgram, BootsHeadlessToTheTitleMenuAndWritesItsPicture) {
 // Script debug messages of a plain run go to standard output: the save is
 // read while the start-up screen runs, and closing its file says so.
 TEST(GameProgram, ScriptDebugMessagesOfAPlainRunReachStandardOutput) {
-    const std::string saves = std::string(KV_BUILD_DIR) + "/test_stdout_saves";
+    const std::string saves = test_output::Path("test_stdout_saves");
     std::error_code ignored;
     std::filesystem::remove_all(saves, ignored);
     std::string command = "cd " KV_BUILD_DIR " && XDG_DATA_HOME=" + saves +
-                          " KV_HEADLESS=1 KV_FRAMES=30 " KV_GAME_PROGRAM " > test_stdout.log 2> test_stderr.log";
+                          " KV_HEADLESS=1 KV_FRAMES=30 " KV_GAME_PROGRAM " > " + test_output::Path("test_stdout.log") + " 2> " +
+                          test_output::Path("test_stderr.log");
     int status = std::system(command.c_str());
     std::filesystem::remove_all(saves, ignored);
-    ASSERT_EQ(status, 0) << "see " KV_BUILD_DIR "/test_stderr.log";
-    std::ifstream out(KV_BUILD_DIR "/test_stdout.log");
+    ASSERT_EQ(status, 0) << "see " << test_output::Path("test_stderr.log");
+    std::ifstream out(test_output::Path("test_stdout.log"));
     std::stringstream text;
     text << out.rdbuf();
     EXPECT_NE(text.str().find("\nIni closing...\n"), std::string::npos) << text.str();

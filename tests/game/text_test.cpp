@@ -87,13 +87,29 @@ TEST_F(Text, TheGridReaderTakesOtherDelimitersNumbersAndLfLineEnds) {
 }
 
 TEST_F(Text, TheGridReaderRefusesMisuseAndReportsDamagedFiles) {
-    // Quoted text opened on line 2 and never closed runs to the end: the
-    // error names the line, and nothing read is lost.
-    kiv::Value damaged = Read(kBom + "a|b\r\n" + kQ + "c|d\r\ne|f\r\n");
-    EXPECT_EQ(Show(damaged), "[a, b][c|d\re|f\r, ]");
-    ASSERT_EQ(errors_.messages().size(), 1u);
-    EXPECT_NE(errors_.last().find("grid.jn: line 2: quoted text opened on this line is never closed"), std::string::npos)
-        << errors_.last();
+    // Quoted text opened and never closed ends with the line it opened on;
+    // the rest of the file reads as it stands, quotes that close included,
+    // and one console line (no script error, which would stop the game)
+    // names the file and the first such line.
+    struct Case {
+        std::string bytes;
+        std::string grid;
+        const char* line;
+    };
+    const Case cases[] = {
+        {kBom + "a|b\r\n" + kQ + "c|d\r\ne|f\r\n", "[a, b][c|d, ][e, f]",
+         "csv_to_grid: grid.jn: line 2: quoted text opened on this line is never closed; it ends with its line"},
+        // A quote that spans two lines and closes stays whole.
+        {kBom + kQ + "x\r\ny" + kQ + "|1\r\n" + kQ + "open|\r\nrest|2\r\nz|3\r\n", "[x\ry, 1][open|, ][rest, 2][z, 3]",
+         "csv_to_grid: grid.jn: line 3: quoted text opened on this line is never closed; it ends with its line"},
+    };
+    for (const Case& c : cases) {
+        Lines().clear();
+        errors_.clear();
+        EXPECT_EQ(Show(Read(c.bytes)), c.grid) << c.bytes;
+        EXPECT_TRUE(HasLine(c.line)) << c.bytes;
+        EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+    }
 
     errors_.clear();
     EXPECT_TRUE(Run(kiv_Script_scrCsv_to_grid_new, {"a", true, "|", "x", false, 1}).isUndefined());
@@ -136,17 +152,18 @@ TEST_F(Text, TheGridReaderLoadsDamagedFilesAndNamesThem) {
         EXPECT_TRUE(errors_.messages().empty()) << c.what << ": " << errors_.last();
     }
 
-    // A file cut at every length: each prefix loads; only quoted text left
-    // open across a line end is reported (naming the file).
+    // A file cut at every length: each prefix loads without a script
+    // error; only quoted text left open across a line end is reported.
     const std::string whole = kBom + "Yes|\xE3\x81\xAF\xE3\x81\x84\r\n" + kQ + "a|b\r\nc" + kQ + "|d\\ne\r\nlast";
     for (size_t cutAt = 0; cutAt <= whole.size(); ++cutAt) {
         errors_.clear();
+        Lines().clear();
         kiv::Value grid = Read(whole.substr(0, cutAt));
         EXPECT_TRUE(grid.isReal()) << cutAt;
-        for (const std::string& m : errors_.messages())
-            EXPECT_NE(m.find("csv_to_grid: grid.jn: line 2: quoted text opened on this line is never closed"),
-                      std::string::npos)
-                << cutAt << ": " << m;
+        EXPECT_TRUE(errors_.messages().empty()) << cutAt << ": " << errors_.last();
+        if (HasLine("never closed")) {
+            EXPECT_TRUE(HasLine("csv_to_grid: grid.jn: line 2: quoted text opened on this line is never closed")) << cutAt;
+        }
         if (grid.isReal()) B("ds_grid_destroy", {grid});
     }
     errors_.clear();
@@ -164,6 +181,38 @@ TEST_F(Text, TheGridReaderLoadsDamagedFilesAndNamesThem) {
     EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 0, 1})), "z");
     EXPECT_EQ(RealGame::Text(B("ds_grid_get", {grid, 50000, 1})), "");
     EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+// A language file that lost rows (empty, or cut short) shows "undefined"
+// for their texts; the first lookup that misses says once which file it is
+// and the first row it lacks.
+TEST_F(Text, ALookupPastAShortFileNamesTheFileAndItsFirstMissingRowOnce) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"empty", "", "text: grid.jn holds 1 row; row 2 and those after it are missing (row 37 was asked for)"},
+        {"cut between characters", kBom + "one|1\r\ntwo|2\r\nthr",
+         "text: grid.jn holds 3 rows; row 4 and those after it are missing (row 37 was asked for)"},
+    };
+    for (const Case& c : cases) {
+        kiv::Value grid = Read(c.bytes);
+        Lines().clear();
+        EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {37, grid})), "undefined") << c.what;
+        EXPECT_TRUE(HasLine(c.line)) << c.what << [] { std::string all; for (auto& l : Lines()) all += l + "|"; return all; }();
+        Lines().clear();
+        EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript_ext, {40, grid, 0})), "undefined") << c.what;
+        EXPECT_FALSE(HasLine("text: grid.jn")) << c.what << ": said once";
+        B("ds_grid_destroy", {grid});
+    }
+    // A whole file's texts say nothing.
+    kiv::Value grid = Read(kBom + "one|1\r\n");
+    Lines().clear();
+    EXPECT_EQ(RealGame::Text(Run(kiv_Script_scrScript, {1, grid})), "one");
+    EXPECT_FALSE(HasLine("text: "));
+    B("ds_grid_destroy", {grid});
 }
 
 TEST_F(Text, TheLookupPicksTheColumnByLanguage) {

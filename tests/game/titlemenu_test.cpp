@@ -658,7 +658,7 @@ const std::string kToTheMenu = game_program::ToTheMenu();
 using game_program::At;
 
 TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
-    std::string picture = std::string(KV_BUILD_DIR) + "/test_title_menu.png";
+    std::string picture = test_output::Path("test_title_menu.png");
     std::remove(picture.c_str());
     ASSERT_EQ(RunGame("boot", kWindowedSave, kToTheMenu + "at frame 200 move " + At(131, 233) + "\n", 220, picture), 0);
     // The windowed display at scale 1: a 668 x 356 window showing the view
@@ -678,7 +678,7 @@ TEST(TitleMenuProgram, BootsToTheMenuAndShowsIt) {
 // black labels on a light ground, new story and quit white on a dark bar,
 // and each Japanese subtitle apart from its label.
 TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
-    std::string picture = std::string(KV_BUILD_DIR) + "/test_title_default.png";
+    std::string picture = test_output::Path("test_title_default.png");
     std::remove(picture.c_str());
     ASSERT_EQ(RunGame("default", "", kToTheMenu + "at frame 200 move 1900 20\n", 220, picture), 0);
     std::ifstream png(picture, std::ios::binary);
@@ -755,7 +755,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
     };
     for (const Case& c : cases) {
-        std::string picture = std::string(KV_BUILD_DIR) + "/test_title_" + c.name + ".png";
+        std::string picture = test_output::Path("test_title_") + c.name + ".png";
         std::remove(picture.c_str());
         std::string input = kToTheMenu + "at frame 200 click " + At(79, c.y) + "\n";
         EXPECT_EQ(RunGame(c.name, kWindowedSave, input, 230, picture), c.status) << c.name;

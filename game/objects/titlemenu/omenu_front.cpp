@@ -131,6 +131,11 @@ KIV_EVENT(omenu_front, Create_0) {
     Line(114); Self(st_clickcontinue) = Script(scrScript, 7, G(LOC_ui));
     Line(115); Self(st_mods) = Script(scrScript, 9, G(LOC_ui));
     Line(116); Self(st_modsjap) = Script(scrScript_ext, 9, G(LOC_ui), 1);
+               // Why a saved run the load found is not offered (rows of our
+               // own after the grid's last), or nothing.
+               Self(st_continuerefused) = Gt(G(continue_refused), 0)
+                                              ? Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni))
+                                              : Str("");
     Line(117); if (Eq(G(language), 0)) G(short_ini) = 0;
     Line(118); if (Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3)) G(short_ini) = 1;
     Line(119); if (Eq(G(language), 4)) G(short_ini) = 0;

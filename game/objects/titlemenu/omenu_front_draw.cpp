@@ -55,6 +55,12 @@ void Panel(kiv::Frame& frame) {
     Line(95);     if (Eq(G(target_platform), 0) && Ne(G(language), 1)) Call(draw_text, x + kiv::Value(4), 287, Self(st_modsjap));
     Line(96);     Script(text_init, 2, 0, 0, 0);
     Line(97);     if (Eq(G(target_platform), 0)) Call(draw_text, x + kiv::Value(4), 148, Self(st_whatsnew));
+                  // Beside the continue button that is off: why the saved
+                  // run the load found cannot be continued.
+                  if (!Eq(G(can_load), 1) && Gt(G(continue_refused), 0)) {
+                      Script(text_init, 4, 16777215, 0, 0);
+                      Script(draw_text_zel, x + kiv::Value(166), 205, Self(st_continuerefused), 0);
+                  }
               }
     Line(98); if (Ne(Self(tab), 4)) Script(version_display);
 }

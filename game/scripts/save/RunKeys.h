@@ -12,9 +12,9 @@
 // family into `continue_data[row][k + shift]`.
 //
 // The writer writes 308 keys (296 while neither of the old god's two
-// "chiba" lists exists); a save whose "status" says a run waits but which
-// lacks one of the other 296 or holds in one what the writer never writes is
-// refused at load (see Check).
+// "chiba" lists exists). A key a saved run lacks reads as its family's
+// default; a run with a key that holds what the run cannot use is refused
+// at load (see Check).
 #pragma once
 
 #include <cmath>
@@ -29,8 +29,9 @@ enum class Form { Real, Text };
 // What a missing key reads as: the empty text, the text "0", the number 0
 // or the number 99.
 enum class Missing { Empty, ZeroText, Zero, NinetyNine };
-// What the load accepts in a key of a saved run. Real keys must hold a
-// finite number in every case; on top of that:
+// What the load accepts in a key of a saved run that holds one: what the
+// continue can rebuild the run from. Real keys must hold a finite number in
+// every case; on top of that:
 enum class Check {
     None,        // a text key of any content (names, card names, board slots)
     Number,      // a finite number
@@ -38,8 +39,13 @@ enum class Check {
     Mystery,     // a whole number 0 to 21 (the run's five mysteries)
     Difficulty,  // a number 0 to 4
     God,         // a number 0 to 10, or 99
-    Unchecked,   // the old god's lists, which a run may lack
+    Optional,    // a finite number, in the old god's lists, which a run may lack
 };
+
+// Why the title menu does not offer a saved run (`continue_refused`).
+constexpr int kRefusedNone = 0;
+constexpr int kRefusedDamagedFile = 1;  // the save file was damaged: the run may have lost keys
+constexpr int kRefusedUnreadable = 2;   // a key holds what the run cannot use
 
 struct Family {
     const char* prefix;  // the key up to its last number ("character[0,")
@@ -83,8 +89,8 @@ inline constexpr Family kFamily[kFamilies] = {
     {"osaka[0,", 0, 16, Form::Text, 13, 1, Missing::Empty, Check::Number},
     {"osaka[1,", 0, 19, Form::Real, 14, 1, Missing::Zero, Check::Number},
     {"osaka[2,", 1, 35, Form::Real, 15, 0, Missing::Zero, Check::Number},
-    {"chiba[0,", 0, 6, Form::Real, 16, 1, Missing::Zero, Check::Unchecked},
-    {"chiba[1,", 0, 4, Form::Real, 16, 8, Missing::NinetyNine, Check::Unchecked},
+    {"chiba[0,", 0, 6, Form::Real, 16, 1, Missing::Zero, Check::Optional},
+    {"chiba[1,", 0, 4, Form::Real, 16, 8, Missing::NinetyNine, Check::Optional},
 };
 // Two keys with a range of their own.
 constexpr int kGodKey = 1;         // doom[0,1]: `chosen_god`
@@ -124,7 +130,7 @@ inline bool StoredNumber(const std::string& text, double* out) {
 // Whether key k of a family may hold `text` in a saved run.
 inline bool Accepts(int family, int k, const std::string& text) {
     Check check = kFamily[family].check;
-    if (check == Check::None || check == Check::Unchecked) return true;
+    if (check == Check::None) return true;
     double v = 0;
     if (!StoredNumber(text, &v)) return false;
     if (family == kDoom && k == kGodKey) return (v >= 0 && v <= 10) || v == 99;

@@ -11,11 +11,17 @@
 // used.
 //
 // [town] holds the saved run: ten of its keys are read first, for the title
-// menu's summary, and all of them last, into `continue_data`. A saved run
-// ("status" 1) that lacks a key its writer always writes, or holds in one a
-// value the writer never writes, is not offered to continue (`can_load` 0),
-// with a console line naming the key; the file is left as it is.
+// menu's summary, and all of them last, into `continue_data`. A key the
+// saved run lacks reads as its default (one console line says how many and
+// names the first), and the run is offered. Only a run that cannot be
+// rebuilt is refused (`can_load` 0, `continue_refused` says why for the
+// title menu): one in a file the reader found damaged (cut short, say; the
+// file is then kept aside already), or one with a key whose value cannot be
+// read as the run needs it (a text where a number belongs, a mystery, old
+// god or difficulty that does not exist), whose file is copied aside as a
+// damaged file is, so the run is not lost with the next save.
 #include "game/kiv.h"
+#include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
 
@@ -55,31 +61,47 @@ void ReadRun(kiv::Frame& frame) {
     }
 }
 
-// The first key of a saved run that its writer would have written otherwise:
-// missing, or a value of no form the writer gives it.
-void RefuseDamagedRun(kiv::Frame& frame) {
+// Whether the saved run can be rebuilt: false, with `continue_refused` set
+// and a console line, when it cannot. Keys it lacks are counted and named.
+void CheckRun(kiv::Frame& frame) {
     using namespace run_keys;
+    if (Ini_OpenWasDamaged()) {
+        G(can_load) = 0;
+        G(continue_refused) = kRefusedDamagedFile;
+        Call(show_debug_message, Str("[LOAD]: the saved run is not offered: the save file is damaged, so the run "
+                                     "may have lost keys; the file is kept aside"));
+        return;
+    }
+    int missing = 0;
+    kiv::Value firstMissing;
     for (int family = 0; family < kFamilies; ++family) {
         const Family& f = kFamily[family];
-        if (f.check == Check::Unchecked) continue;
         for (int k = f.first; k <= f.last; ++k) {
             const kiv::Value& key = Key(family, k);
-            const char* fault = nullptr;
-            std::string text;
             if (!Call(ini_key_exists, Str("town"), key).truth()) {
-                fault = "is missing";
-            } else {
-                kiv::Value stored = Call(ini_read_string, Str("town"), key, Str(""));
-                RValue_AppendText(text, &stored.v);
-                if (!Accepts(family, k, text)) fault = "holds a value the run save never writes";
+                // The old god's two lists exist only in some runs.
+                if (f.check != Check::Optional && missing++ == 0) firstMissing = key;
+                continue;
             }
-            if (!fault) continue;
+            std::string text;
+            kiv::Value stored = Call(ini_read_string, Str("town"), key, Str(""));
+            RValue_AppendText(text, &stored.v);
+            if (Accepts(family, k, text)) continue;
             G(can_load) = 0;
-            Call(show_debug_message, Str("[LOAD]: the saved run is not offered: town \"") + key + Str("\" ") +
-                                         kiv::Value(fault));
+            G(continue_refused) = kRefusedUnreadable;
+            std::string keyText;
+            RValue_AppendText(keyText, &key.v);
+            std::string why = "holds a saved run whose town \"" + keyText + "\" cannot be read (\"" + text + "\")";
+            Call(show_debug_message, Str("[LOAD]: the saved run is not offered: town \"") + key +
+                                         Str("\" holds \"") + stored + Str("\", which the run cannot use"));
+            Ini_CopyOpenFileAside(why.c_str());
             return;
         }
     }
+    if (missing > 0)
+        Call(show_debug_message, Str("[LOAD]: the saved run lacks ") + Call(string, missing) +
+                                     kiv::Value(missing == 1 ? " key" : " keys") + Str(" (the first: town \"") + firstMissing +
+                                     Str("\"); each reads as its default"));
 }
 
 }  // namespace
@@ -146,9 +168,10 @@ KIV_SCRIPT(scr_systemload) {
     Line(33); for (int n = 1; n <= kEnemies; ++n) G(check_enemy).set(n, 0, Call(ini_read_string, Str("enemies"), ThreeDigits(n), Str("")));
     Line(34); for (int n = 1; n <= kEvents; ++n) G(check_event).set(n, 0, Call(ini_read_string, Str("events"), ThreeDigits(n), Str("")));
     // [town], the saved run, into `continue_data` for the continue; a run
-    // the writer could not have saved is not offered.
+    // that cannot be rebuilt is not offered.
     Line(35); ReadRun(frame);
-    Line(36); if (Eq(G(can_load), 1)) RefuseDamagedRun(frame);
+    Line(36); G(continue_refused) = kRefusedNone;
+              if (Eq(G(can_load), 1)) CheckRun(frame);
     Line(37); if (Eq(G(target_platform), 1)) {
     Line(38);     Call(ini_close);
     Line(39);     Call(buffer_delete, G(loadbuff));

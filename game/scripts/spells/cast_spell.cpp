@@ -80,7 +80,7 @@ KIV_SCRIPT(cast_spell) {
                  Call(instance_destroy, kv_object::o_spell);
                  return result;
              }
-    Line(3); kiv::Value bonus = Eq(Arg(0), 23) ? Call(choose, 1, 2, 3) : Call(choose, 4, 5, 6, 7);
+    Line(3); kiv::Value bonus = Eq(Arg(0), 23) ? Call(choose, 4, 5, 6, 7) : Call(choose, 1, 2, 3);
              kiv::Value notice = Eq(G(language), 1)
                                      ? Generic(frame, 5) + Str(" (EXP+") + Call(string, bonus) + Str(")")
                                      : Generic(frame, 5) + Str(" (+") + Call(string, bonus) + Str(" ") +

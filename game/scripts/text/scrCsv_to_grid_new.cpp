@@ -4,14 +4,18 @@
 // quote, every cell text and CR LF line ends.
 //
 // A file whose quoted text is opened and never closed, past a line end, is
-// damaged: the reader reports it with the line the quote opened on and keeps
-// every character it read (the open cell ends the last row). A last row
-// without a line end is padded with empty texts like every other row.
+// damaged: such a quote closes at the end of the line it opened on (the
+// file is read again with that line closed, the rest as it stands), and one
+// console line names the file and the line. A player's or a mod's file may
+// hold such a row, and a text that runs on wrongly is better than a game
+// that does not start. A last row without a line end is padded with empty
+// texts like every other row.
 //
 // Reads never go past the end of the data: an empty file, one shorter than
 // the byte-order mark and one cut inside a character load (the console names
 // the file); a missing file is an error that names it. The cells are
 // gathered first and the grid sized once, so loading is linear in the size.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/core/Utf8.h"
 #include "runtime/values/Conversion.h"
+#include "game/scripts/text/TextGridFiles.h"
 
 namespace {
 
@@ -43,12 +48,18 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
              // The cell is built here and the rows kept aside: the grid is sized
              // once at the end, so a file costs time in proportion to its size.
              std::string cell;
-             std::vector<std::vector<kiv::Value>> cells(1);
+             std::vector<std::vector<kiv::Value>> cells;
              bool inside = false, lineEnd = false, number = !forceStrings, cut = false;
              double c = 0, p = 0;
              int32_t column = 0, rows = 1, width = 0;
              int32_t physicalLine = 1, quoteLine = 0;  // for the damaged-file report
              bool quoteCrossedLine = false;
+             // The lines whose open quote closes at the line's end, one more
+             // each pass; past kMaxPasses every quote still open at the end of
+             // its line closes there (one more pass, whatever the file holds).
+             constexpr int kMaxPasses = 16;
+             std::vector<int32_t> closeAt;
+             bool closeEvery = false;
              kiv::Value grid = Call(ds_grid_create, 1, 1);
              Call(ds_grid_set, grid, 0, 0, Str(""));
     Line(5); kiv::Value buffer = Call(buffer_load, file);
@@ -62,15 +73,12 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
              // are there (the missing ones count as 0).
              const IBuffer* loaded = Buffer_GetByIndex(buffer.int32());
              const uint8_t* bytes = loaded->data;
-             double n = Call(buffer_get_size, buffer).real();
+             const double size = Call(buffer_get_size, buffer).real();
+             double n = size;
              int64_t at = 0;  // the next byte to read
-             bool bom = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-             if (bom) {
-                 n -= 3;
-                 at = 3;
-             } else {
+             const bool bom = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+             if (!bom)
                  Call(show_debug_message, Str("CAUTION: csv_to_grid: ") + file + Str(": CSV file might not be UTF-8 encoded (no BOM)"));
-             }
              // Stores the cell in the next column of the current row.
              auto placeCell = [&]() {
                  column += 1;
@@ -99,7 +107,16 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
                      cells.emplace_back();
                  }
              };
-    Line(6); for (double i = 0; i < n; i += 1) {
+    Line(6); for (int pass = 0;; ++pass) {
+             n = bom ? size - 3 : size;
+             at = bom ? 3 : 0;
+             cell.clear();
+             cells.assign(1, {});
+             inside = lineEnd = cut = quoteCrossedLine = false;
+             number = !forceStrings;
+             c = p = 0;
+             column = 0, rows = 1, width = 0, physicalLine = 1, quoteLine = 0;
+             for (double i = 0; i < n; i += 1) {
                  p = c;
                  double b0 = bytes[at++];
                  int more = b0 >= 0xC0 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF7 ? 3 : 0;
@@ -135,6 +152,13 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
                      physicalLine += 1;
                      if (inside) quoteCrossedLine = true;
                  }
+                 if (inside && lineEnd &&
+                     (closeEvery || std::find(closeAt.begin(), closeAt.end(), quoteLine) != closeAt.end())) {
+                     // The damaged quote ends with its line; the line's CR
+                     // is no part of the cell.
+                     inside = false;
+                     if (p == 13 && !cell.empty() && cell.back() == '\r') cell.pop_back();
+                 }
                  if (inside && lineEnd && !lf) continue;
     Line(9);     if (!inside && (c == C || lineEnd)) {
                      endCell(lineEnd);
@@ -149,8 +173,11 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
     Line(12);    if (!(c == 45 || c == 46 || (c >= 48 && c <= 57))) number = false;
                  append(c);
              }
-    Line(13); bool damaged = inside && quoteCrossedLine;
-             if (!cell.empty() || damaged) placeCell();
+             if (!(inside && quoteCrossedLine) || closeEvery) break;
+             if (pass + 1 >= kMaxPasses) closeEvery = true;
+             else closeAt.push_back(quoteLine);
+             }
+    Line(13); if (!cell.empty()) placeCell();
     Line(14); // A last row that holds no cell (a line end closed the one
              // before it) is no row; one that holds a cell is, even when quotes
              // after the last line end held nothing but a quote.
@@ -169,10 +196,15 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
                  }
              }
     Line(15); Call(buffer_delete, buffer);
-    Line(16); if (damaged)
-                 Call(show_error, Str("csv_to_grid: ") + Call(string, file) + Str(": line ") + Call(string, quoteLine) +
-                                      Str(": quoted text opened on this line is never closed; the rest of the file is read into one cell"),
-                      false);
+    Line(16); if (!closeAt.empty())
+                 Call(show_debug_message,
+                      Str("csv_to_grid: ") + Call(string, file) + Str(": line ") + Call(string, closeAt.front()) +
+                          Str(": quoted text opened on this line is never closed; it ends with its line") +
+                          (closeAt.size() > 1 || closeEvery
+                               ? Str(" (") + Call(string, (double)closeAt.size() - 1) +
+                                     kiv::Value(closeEvery ? " more such lines and the rest of the file likewise)" : " more such lines likewise)")
+                               : Str("")));
+             text_grids::Remember(grid, file);
              if (cut)
                  Call(show_debug_message, Str("CAUTION: csv_to_grid: ") + Call(string, file) +
                                               Str(": the file ends inside a character; its missing bytes are read as 0"));
