@@ -1,0 +1,90 @@
+// The road from the start to the endless run's town map as a new player
+// meets it in the real program, every stop held to the visibility check
+// the visibility check cannot make from its record alone: the opening
+// before the title is not an empty screen, no placeholder label shows, the
+// numbers (the stat panel's stamina and reason) keep their letters apart,
+// and the old god's card heads its picture with the god's name and writes a
+// subtitle of its own under the name; the map's stage picture is one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::Log;
+using game_program::Picture;
+using game_program::RunGame;
+
+// A picture of the run and its record as the visibility check reads them.
+struct Stop {
+    const char* what;
+    int frame;
+};
+
+visibility_check::Screen ScreenOf(const Picture& p) {
+    visibility_check::Screen s;
+    s.w = p.w, s.h = p.h;
+    for (uint32_t c : p.pixels) s.pixels.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+    return s;
+}
+
+TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
+    // The opening (no click: frame 65, its glyphs typing), the display
+    // page and the newspaper, the god card, the town with the hub beside it
+    // and the endless map.
+    const Stop stops[] = {{"the opening", 65},     {"the display page", 210}, {"the newspaper", 270},
+                          {"the god card", 1120},  {"the town", 1200},        {"the endless map", 1750}};
+    std::vector<int> frames;
+    for (const Stop& s : stops) frames.push_back(s.frame);
+    // The walk's clicks past the opening come from frame 70 on.
+    const std::string name = "screens_road", base = game_program::Home(name);
+    const std::string walk = game_program::EndlessMapWalk() + "at frame 1760 end\n";
+    ASSERT_EQ(RunGame(name, walk, 1760, base + ".png", game_program::kEndlessSave,
+                      "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames)),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    for (const Stop& stop : stops) {
+        Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", stop.frame))) << stop.what;
+        const visibility_check::Screen screen = ScreenOf(p);
+        const std::vector<visibility_check::Box> boxes =
+            visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", stop.frame));
+        // The room's part of the window, under the strip the view shows
+        // above the room.
+        EXPECT_FALSE(visibility_check::Blank(screen, 0, 20, screen.w, screen.h)) << stop.what << ": an empty screen";
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen))
+            ADD_FAILURE() << stop.what << ": a placeholder label: " << u;
+        for (const std::string& u : visibility_check::RunTogether(screen, boxes, true))
+            ADD_FAILURE() << stop.what << ": letters run together: " << u;
+    }
+
+    // The god card: the name, and under it a subtitle that is not the name
+    // again; the card's light strip (room 334 to 498, 26 to 56) carries
+    // dark writing.
+    std::vector<visibility_check::Box> card = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1120));
+    std::string title, subtitle;
+    for (const visibility_check::Box& b : card) {
+        if (!b.text || b.x1 > 20) continue;
+        if (b.y1 >= 20 && b.y1 < 30) title = visibility_check::TextBody(b);
+        if (b.y1 >= 36 && b.y1 < 46) subtitle = visibility_check::TextBody(b);
+    }
+    EXPECT_EQ(title, "\"GOZOO\"");
+    EXPECT_NE(subtitle, "") << "no subtitle under the name";
+    EXPECT_NE(subtitle, title) << "the subtitle repeats the name";
+    Picture god;
+    ASSERT_TRUE(god.Load(game_program::PictureAt(base + ".png", 1120)));
+    EXPECT_GT(god.Count(0x000000, 334, 26, 498, 56), 60) << "the card's header strip is empty";
+
+    // The endless map's stage picture, the book's left page (room 100 to
+    // 300, 3 to 163): a picture, not a blank plate.
+    Picture map;
+    ASSERT_TRUE(map.Load(game_program::PictureAt(base + ".png", 1750)));
+    EXPECT_GT(map.Colours(103, 6, 297, 160), 1) << "the map's picture is a blank plate";
+}
+
+}  // namespace
