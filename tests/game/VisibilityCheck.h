@@ -197,8 +197,8 @@ inline bool Blank(const Screen& s, int x1, int y1, int x2, int y2) {
 
 // The placeholder labels the data file tool writes on art it has no
 // picture for ("S" and the sprite's number in its 3 x 5 dot font, one
-// pixel a dot): each "S" followed by a digit, both inked in one colour that
-// stands on none of their blank dots, as "S12 at (X, Y)". The game's own
+// pixel a dot): each "S" followed by a digit, both inked in one colour and
+// their blank dots clear of it, as "S1... at (X, Y)". The game's own
 // fonts draw their middle column two pixels wide and never match.
 inline std::vector<std::string> PlaceholderLabels(const Screen& s) {
     static const char* const kS = ".##" "#.." ".#." "..#" "##.";
@@ -207,9 +207,15 @@ inline std::vector<std::string> PlaceholderLabels(const Screen& s) {
         "###" "..#" ".##" "..#" "###", "#.#" "#.#" "###" "..#" "..#", "###" "#.." "###" "..#" "###",
         "###" "#.." "###" "#.#" "###", "###" "..#" ".#." ".#." ".#.", "###" "#.#" "###" "#.#" "###",
         "###" "#.#" "###" "..#" "###"};
+    // Every dot of the glyph inked, and its blank dots but one clear (a dot
+    // of a quiet backdrop in the label's colour may fall among them).
     auto matches = [&](int x0, int y0, const char* rows, uint32_t ink) {
-        for (int i = 0; i < 15; ++i)
-            if ((s.At(x0 + i % 3, y0 + i / 3) == ink) != (rows[i] == '#')) return false;
+        int stray = 0;
+        for (int i = 0; i < 15; ++i) {
+            const bool inked = s.At(x0 + i % 3, y0 + i / 3) == ink;
+            if (rows[i] == '#' && !inked) return false;
+            if (rows[i] != '#' && inked && ++stray > 1) return false;
+        }
         return true;
     };
     std::vector<std::string> out;

@@ -19,25 +19,19 @@ using game_program::Log;
 using game_program::Picture;
 using game_program::RunGame;
 
-// A picture of the run and its record as the visibility check reads them.
+// A stop of the walk: what it shows and the frame pictured.
 struct Stop {
     const char* what;
     int frame;
 };
 
-visibility_check::Screen ScreenOf(const Picture& p) {
-    visibility_check::Screen s;
-    s.w = p.w, s.h = p.h;
-    for (uint32_t c : p.pixels) s.pixels.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
-    return s;
-}
-
 TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     // The opening (no click: frame 65, its glyphs typing), the display
-    // page and the newspaper, the god card, the town with the hub beside it
-    // and the endless map.
-    const Stop stops[] = {{"the opening", 65},     {"the display page", 210}, {"the newspaper", 270},
-                          {"the god card", 1120},  {"the town", 1200},        {"the endless map", 1750}};
+    // page and the newspaper, the circle's run mode page, the god card, the
+    // town with the hub beside it and the endless map.
+    const Stop stops[] = {{"the opening", 65},       {"the display page", 210}, {"the newspaper", 270},
+                          {"the run mode page", 900}, {"the god card", 1120},    {"the town", 1200},
+                          {"the endless map", 1750}};
     std::vector<int> frames;
     for (const Stop& s : stops) frames.push_back(s.frame);
     // The walk's clicks past the opening come from frame 70 on.
@@ -51,7 +45,7 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     for (const Stop& stop : stops) {
         Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", stop.frame))) << stop.what;
-        const visibility_check::Screen screen = ScreenOf(p);
+        const visibility_check::Screen screen{p.w, p.h, p.Rgb()};
         const std::vector<visibility_check::Box> boxes =
             visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", stop.frame));
         // The room's part of the window, under the strip the view shows
