@@ -149,7 +149,8 @@ inline uint32_t TextColour(const Box& b) {
 // the row under the lowest row the text inks (its colour on fewer than nine
 // in ten of its columns) is that colour on nine in ten or more and runs on
 // past both ends of the text, as a plate's border is under a caption run
-// into it; "TEXT at row N" for each. A text drawn in its ground's colour
+// into it; "TEXT at row N" for each; or a line of its colour runs through
+// the text's lower half, in and out of its ends. A text drawn in its ground's colour
 // (the light copies outlining a dark caption on a light plate) stands on
 // its ground, not on a line, and is left out.
 inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
@@ -173,7 +174,34 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
         if (lowest < 0 || lowest + 1 >= s.h) continue;
         const int y = lowest + 1, before = x1 - 3, after = x2 + 2;
         const bool runsOn = before >= 0 && after < s.w && s.At(before, y) == colour && s.At(after, y) == colour;
-        if (runsOn && inked(y) * 10 >= width * 9) out.push_back(b.what + "  at row " + std::to_string(lowest));
+        if (runsOn && inked(y) * 10 >= width * 9) {
+            out.push_back(b.what + "  at row " + std::to_string(lowest));
+            continue;
+        }
+        // A border run through the text's lower half, broken where the text's
+        // light outline copies punch through it: a line of the colour two
+        // pixels long on each side of the text, and strokes of it (pixels
+        // with one of their colour beside them) on three in ten of the
+        // text's columns in that row.
+        // Only the copy on top is judged: the copies under it are its outline.
+        bool covered = false;
+        for (const Box& o : boxes)
+            covered = covered || (&o > &b && o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 &&
+                                  std::abs(o.y1 - b.y1) <= 2);
+        if (covered) continue;
+        for (int row = std::max(0, (b.y1 + b.y2) / 2); row < std::min(s.h, b.y2); ++row) {
+            if (before < 1 || after + 1 >= s.w) break;
+            if (s.At(before - 1, row) != colour || s.At(before, row) != colour || s.At(after, row) != colour ||
+                s.At(after + 1, row) != colour)
+                continue;
+            int strokes = 0;
+            for (int x = x1; x < x2; ++x)
+                strokes += s.At(x, row) == colour && (s.At(x - 1, row) == colour || s.At(x + 1, row) == colour);
+            if (strokes * 10 >= width * 3) {
+                out.push_back(b.what + "  a line through it at row " + std::to_string(row));
+                break;
+            }
+        }
     }
     return out;
 }

@@ -19,25 +19,30 @@ using game_program::Log;
 using game_program::Picture;
 using game_program::RunGame;
 
-// A stop of the walk: what it shows and the frame pictured.
+// A stop of the walk: what it shows, the frame pictured, and whether a
+// page lies over the whole screen there, hiding texts the record holds
+// from the screen under it (their lines are not judged).
 struct Stop {
     const char* what;
     int frame;
+    bool page = false;
 };
 
 TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     // The opening (no click: frame 65, its glyphs typing), the display
     // page and the newspaper, the circle's run mode page, the god card, the
-    // town with the hub beside it and the endless map.
+    // town with the hub beside it, the endless map, and downtown's general
+    // store (the map's downtown button, then its action).
     const Stop stops[] = {{"the opening", 65},       {"the display page", 210}, {"the newspaper", 270},
-                          {"the run mode page", 900}, {"the god card", 1120},    {"the town", 1200},
-                          {"the endless map", 1750}};
+                          {"the run mode page", 900}, {"the god card", 1120, true},    {"the town", 1200},
+                          {"the endless map", 1750}, {"the general store", 1830}};
     std::vector<int> frames;
     for (const Stop& s : stops) frames.push_back(s.frame);
     // The walk's clicks past the opening come from frame 70 on.
     const std::string name = "screens_road", base = game_program::Home(name);
-    const std::string walk = game_program::EndlessMapWalk() + "at frame 1760 end\n";
-    ASSERT_EQ(RunGame(name, walk, 1760, base + ".png", game_program::kEndlessSave,
+    const std::string walk =
+        game_program::EndlessMapWalk() + game_program::Clicks({{1760, {339, 179}}, {1790, {70, 236}}}) + "at frame 1840 end\n";
+    ASSERT_EQ(RunGame(name, walk, 1840, base + ".png", game_program::kEndlessSave,
                       "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames)),
               0)
         << Log(name);
@@ -55,6 +60,9 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
             ADD_FAILURE() << stop.what << ": a placeholder label: " << u;
         for (const std::string& u : visibility_check::RunTogether(screen, boxes, true))
             ADD_FAILURE() << stop.what << ": letters run together: " << u;
+        if (!stop.page)
+            for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, boxes))
+                ADD_FAILURE() << stop.what << ": a text on its plate's border: " << u;
     }
 
     // The god card: the name, and under it a subtitle that is not the name
