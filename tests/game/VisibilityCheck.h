@@ -189,11 +189,19 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
             covered = covered || (&o > &b && o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 &&
                                   std::abs(o.y1 - b.y1) <= 2);
         if (covered) continue;
-        for (int row = std::max(0, (b.y1 + b.y2) / 2); row < std::min(s.h, b.y2); ++row) {
-            if (before < 1 || after + 1 >= s.w) break;
-            if (s.At(before - 1, row) != colour || s.At(before, row) != colour || s.At(after, row) != colour ||
-                s.At(after + 1, row) != colour)
-                continue;
+        if (before < 1 || after + 1 >= s.w) continue;
+        auto line = [&](int row) {
+            return s.At(before - 1, row) == colour && s.At(before, row) == colour && s.At(after, row) == colour &&
+                   s.At(after + 1, row) == colour;
+        };
+        // The letters' last row: the lowest row of the box holding the
+        // colour that is no line (a box may reach rows below its letters,
+        // where a border clear of them is no fault).
+        int letters = -1;
+        for (int row = std::max(0, b.y1); row < std::min(s.h, b.y2); ++row)
+            if (inked(row) > 0 && !line(row)) letters = row;
+        for (int row = std::max(0, (b.y1 + b.y2) / 2); row <= std::min(s.h - 1, letters + 1); ++row) {
+            if (!line(row)) continue;
             int strokes = 0;
             for (int x = x1; x < x2; ++x)
                 strokes += s.At(x, row) == colour && (s.At(x - 1, row) == colour || s.At(x + 1, row) == colour);

@@ -30,11 +30,11 @@ struct Stop {
 
 TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     // The opening (no click: frame 65, its glyphs typing), the display
-    // page and the newspaper, the circle's run mode page, the god card, the
+    // page and the newspaper, the circle's run mode page and its circle, the god card, the
     // town with the hub beside it, the endless map, and downtown's general
     // store (the map's downtown button, then its action).
     const Stop stops[] = {{"the opening", 65},       {"the display page", 210}, {"the newspaper", 270},
-                          {"the run mode page", 900}, {"the god card", 1120, true},    {"the town", 1200},
+                          {"the run mode page", 900}, {"the summoning circle", 1060}, {"the god card", 1120, true},    {"the town", 1200},
                           {"the endless map", 1750}, {"the general store", 1830}};
     std::vector<int> frames;
     for (const Stop& s : stops) frames.push_back(s.frame);
@@ -81,6 +81,21 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     Picture god;
     ASSERT_TRUE(god.Load(game_program::PictureAt(base + ".png", 1120)));
     EXPECT_GT(god.Count(0x000000, 334, 26, 498, 56), 60) << "the card's header strip is empty";
+
+    // The circle's typed message stands on the plain ground above the
+    // chalk circle: its box and eight pixels round it hold its white and
+    // the ground only.
+    Picture circle;
+    ASSERT_TRUE(circle.Load(game_program::PictureAt(base + ".png", 1060)));
+    int messages = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1060))) {
+        if (!b.text || visibility_check::TextBody(b).rfind("\"Gozoo", 0) != 0) continue;
+        ++messages;
+        // Window box to room box: the view starts a pixel right of the
+        // window's left edge and 20 rows above the room.
+        EXPECT_EQ(circle.Colours(b.x1 - 7, b.y1 - 28, b.x2 + 8, b.y2 - 13), 2) << "the message runs over the chalk: " << b.what;
+    }
+    EXPECT_GT(messages, 0) << "no message on the circle";
 
     // The endless map's stage picture, the book's left page (room 100 to
     // 300, 3 to 163): a picture, not a blank plate.
