@@ -102,6 +102,15 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     Picture map;
     ASSERT_TRUE(map.Load(game_program::PictureAt(base + ".png", 1750)));
     EXPECT_GT(map.Colours(103, 6, 297, 160), 1) << "the map's picture is a blank plate";
+    // The storage button's caption stands clear of its plate's top border:
+    // the row over its box holds none of the caption's black.
+    int stored = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1750))) {
+        if (!b.text || visibility_check::TextBody(b) != "\"STOREDCARDS\"") continue;
+        ++stored;
+        EXPECT_EQ(map.Count(0x000000, b.x1 + 1, b.y1 - 21, b.x2, b.y1 - 21), 0) << "the caption touches its plate's top: " << b.what;
+    }
+    EXPECT_GT(stored, 0) << "no storage caption";
 }
 
 }  // namespace
