@@ -151,8 +151,8 @@ inline uint32_t TextColour(const Box& b) {
 // past both ends of the text, as a plate's border is under a caption run
 // into it; "TEXT at row N" for each; or a line of its colour runs through
 // the text's lower half, in and out of its ends. A text drawn in its ground's colour
-// (the light copies outlining a dark caption on a light plate) stands on
-// its ground, not on a line, and is left out.
+// (the light copies outlining a dark caption on a light plate, dithered or
+// not) stands on its ground, not on a line, and is left out.
 inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const Box& b : boxes) {
@@ -160,7 +160,10 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
         const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
         if (width < 8) continue;
         const uint32_t colour = TextColour(b);
-        if (s.At(std::max(0, x1 - 2), std::min(s.h - 1, std::max(0, (b.y1 + b.y2) / 2))) == colour) continue;
+        // Two columns, so that a ground dithered with the hover tile still
+        // shows its colour in one of them.
+        const int mid = std::min(s.h - 1, std::max(0, (b.y1 + b.y2) / 2));
+        if (s.At(std::max(0, x1 - 2), mid) == colour || s.At(std::max(0, x1 - 3), mid) == colour) continue;
         auto inked = [&](int y) {
             int n = 0;
             for (int x = x1; x < x2; ++x) n += s.At(x, y) == colour;
