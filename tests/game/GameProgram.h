@@ -170,6 +170,14 @@ struct Picture {
         PngReader_Release();
         return true;
     }
+    // The pixels as 0xRRGGBB, row by row, as the visibility check reads a
+    // screen.
+    std::vector<uint32_t> Rgb() const {
+        std::vector<uint32_t> out;
+        out.reserve(pixels.size());
+        for (uint32_t c : pixels) out.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        return out;
+    }
     // Pixels of one colour (0xRRGGBB) in the box.
     int Count(uint32_t colour, double x1, double y1, double x2, double y2) const {
         int n = 0;

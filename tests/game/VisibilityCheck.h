@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -148,9 +149,10 @@ inline uint32_t TextColour(const Box& b) {
 // the row under the lowest row the text inks (its colour on fewer than nine
 // in ten of its columns) is that colour on nine in ten or more and runs on
 // past both ends of the text, as a plate's border is under a caption run
-// into it; "TEXT at row N" for each. A text drawn in its ground's colour
-// (the light copies outlining a dark caption on a light plate) stands on
-// its ground, not on a line, and is left out.
+// into it; "TEXT at row N" for each; or a line of its colour runs through
+// the text's lower half, in and out of its ends. A text drawn in its ground's colour
+// (the light copies outlining a dark caption on a light plate, dithered or
+// not) stands on its ground, not on a line, and is left out.
 inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const Box& b : boxes) {
@@ -158,7 +160,10 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
         const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
         if (width < 8) continue;
         const uint32_t colour = TextColour(b);
-        if (s.At(std::max(0, x1 - 2), std::min(s.h - 1, std::max(0, (b.y1 + b.y2) / 2))) == colour) continue;
+        // Two columns, so that a ground dithered with the hover tile still
+        // shows its colour in one of them.
+        const int mid = std::min(s.h - 1, std::max(0, (b.y1 + b.y2) / 2));
+        if (s.At(std::max(0, x1 - 2), mid) == colour || s.At(std::max(0, x1 - 3), mid) == colour) continue;
         auto inked = [&](int y) {
             int n = 0;
             for (int x = x1; x < x2; ++x) n += s.At(x, y) == colour;
@@ -172,7 +177,146 @@ inline std::vector<std::string> OnALineOfTheirColour(const Screen& s, const std:
         if (lowest < 0 || lowest + 1 >= s.h) continue;
         const int y = lowest + 1, before = x1 - 3, after = x2 + 2;
         const bool runsOn = before >= 0 && after < s.w && s.At(before, y) == colour && s.At(after, y) == colour;
-        if (runsOn && inked(y) * 10 >= width * 9) out.push_back(b.what + "  at row " + std::to_string(lowest));
+        if (runsOn && inked(y) * 10 >= width * 9) {
+            out.push_back(b.what + "  at row " + std::to_string(lowest));
+            continue;
+        }
+        // A border run through the text's lower half, broken where the text's
+        // light outline copies punch through it: a line of the colour two
+        // pixels long on each side of the text, and strokes of it (pixels
+        // with one of their colour beside them) on three in ten of the
+        // text's columns in that row.
+        // Only the copy on top is judged: the copies under it are its outline.
+        bool covered = false;
+        for (const Box& o : boxes)
+            covered = covered || (&o > &b && o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 &&
+                                  std::abs(o.y1 - b.y1) <= 2);
+        if (covered) continue;
+        if (before < 1 || after + 1 >= s.w) continue;
+        auto line = [&](int row) {
+            return s.At(before - 1, row) == colour && s.At(before, row) == colour && s.At(after, row) == colour &&
+                   s.At(after + 1, row) == colour;
+        };
+        // The letters' last row: the lowest row of the box holding the
+        // colour that is no line (a box may reach rows below its letters,
+        // where a border clear of them is no fault).
+        int letters = -1;
+        for (int row = std::max(0, b.y1); row < std::min(s.h, b.y2); ++row)
+            if (inked(row) > 0 && !line(row)) letters = row;
+        for (int row = std::max(0, (b.y1 + b.y2) / 2); row <= std::min(s.h - 1, letters + 1); ++row) {
+            if (!line(row)) continue;
+            int strokes = 0;
+            for (int x = x1; x < x2; ++x)
+                strokes += s.At(x, row) == colour && (s.At(x - 1, row) == colour || s.At(x + 1, row) == colour);
+            if (strokes * 10 >= width * 3) {
+                out.push_back(b.what + "  a line through it at row " + std::to_string(row));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// Whether the box (x1, y1)-(x2, y2) of the picture shows one colour on all
+// but one pixel in two hundred: an empty screen, such as a picture drawn
+// white for want of its palette, though nothing in the record says so.
+inline bool Blank(const Screen& s, int x1, int y1, int x2, int y2) {
+    std::map<uint32_t, int> seen;
+    int all = 0;
+    for (int y = std::max(0, y1); y < std::min(s.h, y2); ++y)
+        for (int x = std::max(0, x1); x < std::min(s.w, x2); ++x) ++seen[s.At(x, y)], ++all;
+    int most = 0;
+    for (auto& [c, n] : seen) most = std::max(most, n);
+    return all > 0 && (all - most) * 200 < all;
+}
+
+// The placeholder labels the data file tool writes on art it has no
+// picture for ("S" and the sprite's number in its 3 x 5 dot font, one
+// pixel a dot): each "S" followed by a digit, both inked in one colour and
+// their blank dots clear of it, as "S1... at (X, Y)". The game's own
+// fonts draw their middle column two pixels wide and never match.
+inline std::vector<std::string> PlaceholderLabels(const Screen& s) {
+    static const char* const kS = ".##" "#.." ".#." "..#" "##.";
+    static const char* const kDigits[10] = {
+        "###" "#.#" "#.#" "#.#" "###", ".#." "##." ".#." ".#." "###", "###" "..#" "###" "#.." "###",
+        "###" "..#" ".##" "..#" "###", "#.#" "#.#" "###" "..#" "..#", "###" "#.." "###" "..#" "###",
+        "###" "#.." "###" "#.#" "###", "###" "..#" ".#." ".#." ".#.", "###" "#.#" "###" "#.#" "###",
+        "###" "#.#" "###" "..#" "###"};
+    // Every dot of the glyph inked, and its blank dots but one clear (a dot
+    // of a quiet backdrop in the label's colour may fall among them).
+    auto matches = [&](int x0, int y0, const char* rows, uint32_t ink) {
+        int stray = 0;
+        for (int i = 0; i < 15; ++i) {
+            const bool inked = s.At(x0 + i % 3, y0 + i / 3) == ink;
+            if (rows[i] == '#' && !inked) return false;
+            if (rows[i] != '#' && inked && ++stray > 1) return false;
+        }
+        return true;
+    };
+    std::vector<std::string> out;
+    for (int y = 0; y + 5 <= s.h; ++y)
+        for (int x = 0; x + 7 <= s.w; ++x) {
+            const uint32_t ink = s.At(x + 1, y);
+            if (!matches(x, y, kS, ink)) continue;
+            for (int d = 0; d < 10; ++d)
+                if (matches(x + 4, y, kDigits[d], ink)) {
+                    out.push_back("S" + std::to_string(d) + "... at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                    break;
+                }
+        }
+    return out;
+}
+
+// The texts whose letters run into one another: the columns of the box
+// that hold the text's colour come in fewer runs than the text has
+// letters, as a number drawn bold a pixel apart in a font whose letters
+// stand a pixel apart reads as one blot ("17" as "J7"). Of copies of one
+// text drawn over one another only the last, the one on top, is judged;
+// a text on a plate of its own colour (most of its box) is left out.
+// `digitsOnly` judges the numbers alone (values a player reads off a
+// panel).
+inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<Box>& boxes, bool digitsOnly = false) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text) continue;
+        bool covered = false;
+        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
+            const Box& o = boxes[j];
+            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
+        }
+        if (covered) continue;
+        const std::string body = TextBody(b);
+        int letters = 0;
+        bool digits = true;
+        for (size_t k = 1; k + 1 < body.size(); ++k) letters += body[k] != '"', digits = digits && std::isdigit((unsigned char)body[k]);
+        if (letters < 2 || (digitsOnly && !digits)) continue;
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+        if (x2 - x1 < 2 || y2 <= y1) continue;
+        const uint32_t colour = TextColour(b);
+        int inked = 0, runs = 0;
+        bool before = false;
+        // Ink is the text's colour touching more of it: the lone dots of a
+        // dithered ground in that colour are no letter's stroke.
+        auto ink = [&](int x, int y) {
+            if (s.At(x, y) != colour) return false;
+            return (x > x1 && s.At(x - 1, y) == colour) || (x + 1 < x2 && s.At(x + 1, y) == colour) ||
+                   (y > y1 && s.At(x, y - 1) == colour) || (y + 1 < y2 && s.At(x, y + 1) == colour);
+        };
+        for (int x = x1; x < x2; ++x) {
+            int n = 0;
+            for (int y = y1; y < y2; ++y) n += ink(x, y);
+            inked += n;
+            if (n > 0 && !before) ++runs;
+            before = n > 0;
+        }
+        if (inked * 10 > (x2 - x1) * (y2 - y1) * 6) continue;
+        if (runs > 0 && runs < letters)
+            out.push_back(b.what + "  (" + std::to_string(runs) + " runs of ink for " + std::to_string(letters) + " letters)");
     }
     return out;
 }

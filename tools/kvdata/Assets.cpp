@@ -84,7 +84,7 @@ int32_t InkWidth(const FontDesc& fo, const char* rows) {
 }
 int32_t Advance(const FontDesc& fo, const char* rows) {
     int32_t ink = InkWidth(fo, rows);
-    return (ink > 0 ? ink : DotWidth(fo, 0)) + FontScale(fo);
+    return (ink > 0 ? ink : DotWidth(fo, 0)) + (fo.gap > 0 ? fo.gap : FontScale(fo));
 }
 
 // A font's glyph sheet: 64 cells a row, each glyph with a clear pixel all

@@ -74,7 +74,8 @@
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
 //   audiogroup INDEX NAME
 //   sound     INDEX NAME [group=N] [loop=0|1] [ms=N] [volume=PERCENT]
-//   font      INDEX NAME [size=N] [bold=0|1] [face=TEXT]
+//   font      INDEX NAME [size=N] [bold=0|1] [gap=PIXELS] [face=TEXT]
+//                                      (gap: clear pixels after each glyph, the font's dot by default)
 //   shader    INDEX NAME vertex=FILE fragment=FILE [attributes=a,b,c]
 //   uniform   SHADER vertex|fragment BLOCK SLOT NAME float|vec2|vec3|vec4|int|mat4 [count=N]
 //   sampler   SHADER NAME SLOT
@@ -171,6 +172,7 @@ struct FontDesc {
     std::string name, face;
     int32_t size = 8;
     bool bold = false;
+    int32_t gap = 0;  // clear pixels after each glyph; 0: one dot of the font's scale
     Origin origin;
 };
 

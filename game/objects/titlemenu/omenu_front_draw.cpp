@@ -245,6 +245,10 @@ void Overlay(kiv::Frame& frame) {
 }  // namespace
 
 KIV_EVENT(omenu_front, Draw_0) {
+    // The opening's layer is drawn in the run's palette too: the frame starts
+    // with the palette shader still current but its palette unbound, which
+    // draws every sprite white until the call below the layer.
+             Script(palette_basic);
     // The opening: a glyph typed at shrinking pauses, 120 in all.
     Line(1); if (Eq(Self(logo), 0)) {
     Line(2);     Self(logo_timer) -= 1;
