@@ -32,7 +32,7 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
                       fight = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1290)),
                       turn = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1340)),
                       end = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1555));
-    EXPECT_NE(intro.find("steps out of the dark"), std::string::npos) << intro;
+    EXPECT_NE(intro.find("Scratching inside the walls"), std::string::npos) << intro;
     EXPECT_NE(fight.find("\"VENT CRAWLER\""), std::string::npos) << fight;
     EXPECT_NE(fight.find("\"LAUNCH\""), std::string::npos) << fight;
     EXPECT_NE(turn.find("\"KICK\""), std::string::npos) << turn;
