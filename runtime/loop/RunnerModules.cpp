@@ -25,6 +25,7 @@
 #include "runtime/builtins/Function_Resource.h"
 #include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Frame.h"
@@ -564,6 +565,7 @@ void Stage_Collisions() { Event_ProcessCollisionEvents(PerformCollision); }
 void Stage_TextureLoads() {
     g_TextureLoadManager.Update();
     TexturePrefetch_FrameBoundary();
+    TextureResidency_FrameBoundary();
 }
 
 void Stage_Async() { AsyncRequest_ProcessPending(); }
