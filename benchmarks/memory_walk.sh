@@ -92,10 +92,14 @@ report() {  # name, dir
     read -r hwm start < "$work/$name.watch"
     # Column 7 of the frame log: the monotonic clock at the frame's end (µs).
     first="$(awk -v start="$start" -v tck="$ticks" 'NR == 1 { printf "%.0f", ($7 - start * 1000000.0 / tck) / 1000.0 }' "$work/$name/build.log" 2>/dev/null || echo "?")"
+    local m="$work/$name/memory.log" peak
+    # The program's own reading of its high-water mark at its end, where it
+    # keeps the log (a watcher of two runs of one program may find either).
+    peak="$(awk '$1 == "peak_resident_mb" { print $2 }' "$m" 2>/dev/null || true)"
+    [ -n "$peak" ] || peak="$(echo "$hwm / 1024" | bc -l)"
     printf '%s %s: %s walk, %s frames%s\n' "$name" "$2" "$walk" "$frames" "${windowed:+, windowed}"
-    printf '  peak resident %.1f MB (goal %d MB)\n' "$(echo "$hwm / 1024" | bc -l)" "$goal"
+    printf '  peak resident %.1f MB (goal %d MB)\n' "$peak" "$goal"
     printf '  first frame %s ms after the process started (goal 400 ms)\n' "$first"
-    local m="$work/$name/memory.log"
     if [ -s "$m" ]; then
         awk '
             { v[$1] = $2 }

@@ -452,6 +452,84 @@ TEST_F(GfxTexPrefetch, APageLetGoIsMadeAgainWholeAndAPageInUseStays) {
     EXPECT_TRUE(onDevice(idle));
 }
 
+// A page whose every channel is a multiple of 17 (the low-colour art) goes
+// on the device at four bits a channel, in half the memory, and reads back
+// and draws with every pixel as it was; any other page keeps eight bits.
+TEST_F(GfxTexPrefetch, APageOfLowColourArtTakesFourBitsAndKeepsEveryPixel) {
+    const struct {
+        const char* what;
+        bool lowColour;
+        int32_t format;
+    } cases[] = {{"four levels of grey and clear", true, GPU_FORMAT_RGBA4}, {"any colour", false, GPU_FORMAT_RGBA8}};
+    blobs.reserve(std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> px(kW * kH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            // Clear texels outside the top-left 16 x 16 that is drawn below.
+            uint32_t grey = 85u * (uint32_t)(i * 7 % 4), alpha = i % kW >= 16 && i % 5 == 0 ? 0u : 255u;
+            px[i] = c.lowColour ? (alpha << 24) | grey * 0x010101u : 0xFF000000u | (uint32_t)(i * 2654435761u) >> 8;
+        }
+        EXPECT_EQ(GPUTexture_PixelsFitFourBits(px.data(), px.size()), c.lowColour);
+        int32_t page = PageOf(px);
+        ASSERT_NE(Texture_GetForDraw(page), nullptr);
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);
+        EXPECT_EQ(Texture_Lookup(page)->gpuTexture->format, c.format);
+        ExpectPixels(page, pixels.size() - 1);
+        EXPECT_EQ(DrawnTopLeft(page), TopLeft(pixels.size() - 1));
+    }
+}
+
+// A page a sampler stage shows (a shader's second texture, set once) is in
+// use for as long as it stays set; a page flushed while a stage shows it is
+// made again when bound there again, not taken as bound already.
+TEST_F(GfxTexPrefetch, APageAStageShowsStaysAndOneFlushedIsBoundAnew) {
+    blobs.reserve(1);
+    TextureResidency_SetHold(2);
+    int32_t page = Page(1);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    GPUTexture_Bind(1, t);
+    ASSERT_NE(t->deviceObjects, nullptr);
+    for (int frame = 0; frame < 6; ++frame) {
+        TextureResidency_FrameBoundary();
+        EXPECT_NE(t->deviceObjects, nullptr) << "frame " << frame;
+    }
+    GPUTexture_Flush(t);
+    EXPECT_EQ(GPUTexture_GetStage(1), nullptr);
+    GPUTexture_Bind(1, t);
+    EXPECT_NE(t->deviceObjects, nullptr);
+    ExpectPixels(page, 0);
+    GPUTexture_Bind(1, nullptr);
+}
+
+// A room's start lets go, half a second in, the pages no draw has used
+// since it started, well before the hold would; the pages the new room
+// draws stay, and without a room's start nothing goes that soon.
+TEST_F(GfxTexPrefetch, ARoomsStartLetsGoThePagesOnlyTheLastRoomDrew) {
+    const struct {
+        const char* what;
+        bool roomStarted;
+    } cases[] = {{"a room started", true}, {"the same room", false}};
+    blobs.reserve(2 * std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureResidency_Reset();
+        int32_t before = Page(1), after = Page(2);
+        for (int32_t page : {before, after}) {
+            ASSERT_NE(Texture_GetForDraw(page), nullptr);
+            DrawnTopLeft(page);
+        }
+        TextureResidency_FrameBoundary();
+        if (c.roomStarted) TextureResidency_RoomStarted();
+        for (int frame = 0; frame < 16; ++frame) {
+            ASSERT_NE(Texture_GetForDraw(after), nullptr);
+            TextureResidency_FrameBoundary();
+        }
+        EXPECT_EQ(Texture_Lookup(before)->gpuTexture->deviceObjects == nullptr, c.roomStarted);
+        EXPECT_NE(Texture_Lookup(after)->gpuTexture->deviceObjects, nullptr);
+    }
+}
+
 // A room's pages go ahead in the order given; past the instances' own, the
 // pages its code may draw stop at their budget, and a page on the device is
 // not queued again.

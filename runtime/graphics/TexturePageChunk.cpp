@@ -37,8 +37,8 @@ int32_t CreateChunkTexture(const uint8_t* data, uint32_t length, bool scalable, 
     return index;
 }
 
-// What pages decoded on speculation may hold: two 1024 x 1024 pages.
-constexpr uint64_t kSpeculativeBytes = 2ull * 1024 * 1024 * 4;
+// What pages decoded on speculation may hold: 4 MB (four full 512 x 512 pages).
+constexpr uint64_t kSpeculativeBytes = 4ull * 512 * 512 * 4;
 
 void FinishChunk(const int32_t* ids, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 #include "runtime/graphics/TextureResidency.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -9,12 +10,16 @@
 
 namespace {
 
-// Three seconds at the game's 30 frames a second: a screen left and come
-// back to within it finds its pages; past it they go.
-constexpr int32_t kDefaultHold = 90;
+// A second and a half at the game's 30 frames a second: a screen left and
+// come back to within it finds its pages; past it they go (a page is small,
+// and made again within a few milliseconds).
+constexpr int32_t kDefaultHold = 45;
+// Half a second into a room, what no draw has used since its start goes.
+constexpr int32_t kRoomStartHold = 15;
 
 struct Residency {
     uint32_t frame = 1;  // 0 in `lastUse` stands for "not on the device when last looked"
+    uint32_t roomStart = 0;  // the frame the current room started in
     int32_t hold = kDefaultHold;
     uint64_t releases = 0;
     std::vector<uint32_t> lastUse;  // by texture index
@@ -34,8 +39,16 @@ GPUTexture* RemakeableTexture(const TexturePage* p) {
 
 bool OnDevice(const GPUTexture* t) { return t->deviceObjects != nullptr || t->strips != nullptr; }
 
+// A texture a sampler stage shows (a shader's second texture, set once and
+// drawn with for as long as it stays set) is in use.
+bool OnAStage(const GPUTexture* t) {
+    for (int32_t stage = 0; stage < 8; ++stage)
+        if (GPUTexture_GetStage(stage) == t) return true;
+    return false;
+}
+
 uint64_t DeviceBytes(const GPUTexture* t) {
-    uint64_t texel = t->format == 11 || t->format == 9 ? 2 : 4;
+    uint64_t texel = t->format == 11 || t->format == 9 || t->format == GPU_FORMAT_RGBA4 ? 2 : 4;
     return (uint64_t)t->width * (uint64_t)t->height * texel;
 }
 
@@ -62,8 +75,9 @@ int32_t TextureResidency_FrameBoundary() {
             continue;
         }
         // On the device since the last look: in use from now, drawn or not.
-        if (last == 0) last = s.frame;
-        if (s.frame - last < (uint32_t)s.hold || TexturePrefetch_Holds(i)) continue;
+        if (last == 0 || OnAStage(t)) last = s.frame;
+        bool lastRoomOnly = last < s.roomStart && s.frame - s.roomStart >= (uint32_t)std::min(kRoomStartHold, s.hold);
+        if ((s.frame - last < (uint32_t)s.hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
         GPUTexture_Flush(t);
         last = 0;
         ++released;
@@ -71,6 +85,8 @@ int32_t TextureResidency_FrameBoundary() {
     s.releases += (uint64_t)released;
     return released;
 }
+
+void TextureResidency_RoomStarted() { State_().roomStart = State_().frame; }
 
 void TextureResidency_SetHold(int32_t frames) { State_().hold = frames > 0 ? frames : kDefaultHold; }
 
@@ -80,6 +96,7 @@ void TextureResidency_Reset() {
     Residency& s = State_();
     s.lastUse.clear();
     s.frame = 1;
+    s.roomStart = 0;
     s.hold = kDefaultHold;
     s.releases = 0;
 }

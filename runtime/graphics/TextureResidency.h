@@ -20,6 +20,11 @@ void TextureResidency_NoteUsed(int32_t page);
 // Main thread, at a frame boundary: counts the frame and lets go of the
 // pages unused over the hold. Answers how many it let go.
 int32_t TextureResidency_FrameBoundary();
+// A room started: pages no draw has used since are let go sooner, once the
+// room has had its first frames to draw what it shows (a room's start is
+// where the last room's pages and the new one's would otherwise be held at
+// once, the process's highest point).
+void TextureResidency_RoomStarted();
 // The hold in frames (tests); 0 or less gives back the default.
 void TextureResidency_SetHold(int32_t frames);
 // How many times pages were let go since the start (the page lists that

@@ -16,13 +16,15 @@
 namespace {
 
 // What the pages queued past what is shown at once (an instance's own
-// sprite) may hold once decoded, per room start or first instance: four
-// 1024 x 1024 pages. The guess of the rooms after a room has two of its
-// own. Pages decoded ahead go on the device and stay there for the hold
-// of TextureResidency.h even when nothing draws them: what is queued on
-// a guess is memory the process holds.
-constexpr uint64_t kCodePageBytes = 4ull * 1024 * 1024 * 4;
-constexpr uint64_t kNextRoomsBytes = 2ull * 1024 * 1024 * 4;
+// sprite's first frame) may hold once decoded, per room start or first
+// instance: 4 MB of pixels (four full 512 x 512 pages). The guess of the
+// rooms after a room has as much of its own. Pages decoded ahead go on the
+// device and stay there for the hold of TextureResidency.h even when
+// nothing draws them: what is queued on a guess is memory the process
+// holds, while a page of that size not decoded ahead is made at its first
+// draw in a few milliseconds.
+constexpr uint64_t kCodePageBytes = 4ull * 512 * 512 * 4;
+constexpr uint64_t kNextRoomsBytes = 4ull * 512 * 512 * 4;
 constexpr int32_t kMaxSpritePages = 64;
 // The frames of a room's start (the one that changes room and the one that
 // first draws it) in which the guess of the rooms after it waits.
@@ -131,6 +133,7 @@ void QueueRoomsAfter(int32_t first) {
 }  // namespace
 
 void RoomPages_QueueRoom(CRoom* room) {
+    TextureResidency_RoomStarted();
     ForgetQueuedOnRelease();
     // The guess decodes in the room's idle time, not in its first frames.
     TexturePrefetch_HoldGuesses(kRoomStartBoundaries);

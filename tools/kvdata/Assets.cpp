@@ -340,12 +340,13 @@ std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_
 bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
                std::map<int32_t, std::vector<std::vector<uint8_t>>>* groupFiles, std::string* error) {
     DataFile& f = m.file;
-    // Pages of 1024 x 1024, each cut to what it holds: a screen keeps on the
+    // Pages of 512 x 512, each cut to what it holds: a screen keeps on the
     // device only the pages of the pictures it draws, so the smaller the
-    // page, the less of it is pictures the screen does not draw; and a page
-    // made at its first draw decodes and goes up within a frame. A picture
-    // larger than that gets a page of its own.
-    constexpr int32_t kPage = 1024;
+    // page, the less of it is pictures the screen does not draw (at 1024 x
+    // 1024 the title menu held 58 MB of pages, at 512 x 512 23 MB); and a
+    // page made at its first draw decodes and goes up within a few
+    // milliseconds. A picture larger than that gets a page of its own.
+    constexpr int32_t kPage = 512;
 
     // ---- pictures: every sprite frame, then every font's glyph sheet
     std::vector<PackImage> images;

@@ -68,9 +68,9 @@ bool MakeBlank(MakerJob* job, bool immutable) {
 // Blank textures kept made ahead, of the largest size asked for: a page a
 // draw needs before its own was made takes one at once. A spare costs its
 // full size in the process whether taken or not, so kinds larger than a
-// 1024 x 1024 page (a picture on a page of its own) get none.
+// 512 x 512 page (a picture on a page of its own) get none.
 constexpr size_t kSpareTextures = 2;
-constexpr uint64_t kLargestSpareArea = 1024ull * 1024;
+constexpr uint64_t kLargestSpareArea = 512ull * 512;
 
 MakerJob KindOf(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type) {
     MakerJob kind;
