@@ -21,6 +21,18 @@
 # ten minutes), or any walk frame_walk.sh knows, with --frames to change its
 # length.
 #
+# Figures (Release, one core each, Mesa's software renderer, beside the
+# build before pages were 512 x 512 at four bits a channel and let go when
+# unused; load average 25 to 130 on 15 cores): peak resident at the title
+# 191-195 MB headless and 201-209 MB windowed (before 748-757 MB), over the
+# 3,000-frame map walk 207 MB headless and 220 MB windowed (before 973 MB),
+# over the ten-minute road 215 MB headless (before about 1 GB); the first
+# frame 259-364 ms headless (before 1,036-1,444 ms) and 497-785 ms windowed
+# (before 1,748 ms). At the title's highest frame: pages on the device 15-21
+# MB (34-48 pages), decode buffers 1-4 MB, the data file 13.3 MB, our heap
+# 2.6 MB, the renderer, libraries and the rest 152-172 MB (of which 91-96 MB
+# the libraries' code, the renderer's compiler the largest).
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -97,6 +109,9 @@ report() {  # name, dir
     # keeps the log (a watcher of two runs of one program may find either).
     peak="$(awk '$1 == "peak_resident_mb" { print $2 }' "$m" 2>/dev/null || true)"
     [ -n "$peak" ] || peak="$(echo "$hwm / 1024" | bc -l)"
+    local own
+    own="$(awk '$1 == "first_frame_ms" { print $2 }' "$m" 2>/dev/null || true)"
+    [ -z "$own" ] || first="$own"
     printf '%s %s: %s walk, %s frames%s\n' "$name" "$2" "$walk" "$frames" "${windowed:+, windowed}"
     printf '  peak resident %.1f MB (goal %d MB)\n' "$peak" "$goal"
     printf '  first frame %s ms after the process started (goal 400 ms)\n' "$first"
