@@ -24,6 +24,7 @@
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/graphics/gl/GLTextureMaker.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
@@ -257,6 +258,58 @@ TEST(GfxTexPageWriter, PackerCropsAndPlacesEveryImage) {
                  packed.entries[1].sourceY == packed.entries[3].sourceY);
 }
 
+// Each packing option as a table: the pages' sizes, where the first image
+// goes, whether the picture larger than a page is packed; in every case each
+// packed pixel is where its entry says on a page of the size given.
+TEST(GfxTexPageWriter, PackerOptionsKeepEveryPixelOnPagesOfTheirSize) {
+    DataWriter::PackImage small, tall, big;
+    small.width = small.height = 4;
+    small.pixels.assign(16, 0xFF0000FFu);
+    tall.width = 3;
+    tall.height = 9;
+    tall.pixels.assign(27, 0);
+    for (size_t i = 0; i < tall.pixels.size(); ++i) tall.pixels[i] = 0xFF000000u | (uint32_t)(i + 1);
+    big.width = 20;
+    big.height = 18;
+    big.pixels.assign(360, 0);
+    for (size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = 0xFF000000u | (uint32_t)(i * 7 + 3);
+    const std::vector<DataWriter::PackImage> images = {small, tall, big};
+    const struct {
+        const char* name;
+        DataWriter::PackOptions options;
+        std::vector<std::pair<int32_t, int32_t>> sizes;  // each page's
+        int16_t smallX;                                  // where the first image lands
+        bool bigPacked;
+    } cases[] = {
+        {"tallest first", {}, {{16, 16}}, 4, false},
+        {"in order", {true, false, false}, {{16, 16}}, 0, false},
+        {"in order, cut to content", {true, true, false}, {{9, 10}}, 0, false},
+        {"large on a page of its own", {true, true, true}, {{9, 10}, {20, 18}}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataWriter::PackedPages packed = DataWriter::PackTexturePages(images, 16, 2, c.options);
+        ASSERT_EQ(packed.pages.size(), c.sizes.size());
+        for (size_t p = 0; p < packed.pages.size(); ++p) {
+            EXPECT_EQ(packed.widths[p], c.sizes[p].first);
+            EXPECT_EQ(packed.heights[p], c.sizes[p].second);
+            EXPECT_EQ(packed.pages[p].size(), (size_t)packed.widths[p] * packed.heights[p]);
+        }
+        EXPECT_EQ(packed.entries[0].sourceX, c.smallX);
+        EXPECT_EQ(packed.entries[2].sourceWidth != 0, c.bigPacked);
+        for (size_t i = 0; i < images.size(); ++i) {
+            const DataWriter::TexturePageEntryRecord& e = packed.entries[i];
+            if (e.sourceWidth == 0) continue;
+            size_t page = (size_t)(e.page - 2);
+            ASSERT_LT(page, packed.pages.size());
+            for (int y = 0; y < e.sourceHeight; ++y)
+                for (int x = 0; x < e.sourceWidth; ++x)
+                    ASSERT_EQ(packed.pages[page][(size_t)(e.sourceY + y) * packed.widths[page] + e.sourceX + x],
+                              images[i].pixels[(size_t)(e.targetY + y) * images[i].width + e.targetX + x]);
+        }
+    }
+}
+
 }  // namespace
 
 // Pages decoded ahead: what a room names and what the budget allows are on
@@ -364,6 +417,117 @@ TEST_F(GfxTexPrefetch, NamedAndBudgetedPagesAreUploadedBeforeTheirFirstDraw) {
     TexturePrefetch_WaitDecoded();
     TexturePrefetch_FrameBoundary();
     EXPECT_EQ(TexturePrefetch_Counts().decodedAhead, 2);
+}
+
+// A page no draw has asked for over the hold is let go with its device
+// texture, and made again, whole and with the same pixels, by the next draw
+// that asks for it; a page drawn every frame is never let go.
+TEST_F(GfxTexPrefetch, APageLetGoIsMadeAgainWholeAndAPageInUseStays) {
+    blobs.reserve(2);
+    TextureResidency_SetHold(3);
+    int32_t used = Page(1), idle = Page(2);
+    auto onDevice = [](int32_t page) { return Texture_Lookup(page)->gpuTexture->deviceObjects != nullptr; };
+    ASSERT_NE(Texture_GetForDraw(used), nullptr);
+    ASSERT_NE(Texture_GetForDraw(idle), nullptr);
+    const std::vector<uint32_t> first = DrawnTopLeft(idle);
+    ASSERT_EQ(first, TopLeft(1));
+    ASSERT_EQ(DrawnTopLeft(used), TopLeft(0));
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_NE(Texture_GetForDraw(used), nullptr);
+        TextureResidency_FrameBoundary();
+        EXPECT_TRUE(onDevice(used)) << "frame " << frame;
+    }
+    EXPECT_FALSE(onDevice(idle));
+    EXPECT_EQ(TextureResidency_Releases(), 1u);
+    ASSERT_NE(Texture_GetForDraw(idle), nullptr);
+    EXPECT_EQ(DrawnTopLeft(idle), first);
+    EXPECT_TRUE(onDevice(idle));
+    ExpectPixels(idle, 1);
+    ExpectPixels(used, 0);
+    // Made again, it is in use from then on and stays while drawn.
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_NE(Texture_GetForDraw(idle), nullptr);
+        TextureResidency_FrameBoundary();
+    }
+    EXPECT_TRUE(onDevice(idle));
+}
+
+// A page whose every channel is a multiple of 17 (the low-colour art) goes
+// on the device at four bits a channel, in half the memory, and reads back
+// and draws with every pixel as it was; any other page keeps eight bits.
+TEST_F(GfxTexPrefetch, APageOfLowColourArtTakesFourBitsAndKeepsEveryPixel) {
+    const struct {
+        const char* what;
+        bool lowColour;
+        int32_t format;
+    } cases[] = {{"four levels of grey and clear", true, GPU_FORMAT_RGBA4}, {"any colour", false, GPU_FORMAT_RGBA8}};
+    blobs.reserve(std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> px(kW * kH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            // Clear texels outside the top-left 16 x 16 that is drawn below.
+            uint32_t grey = 85u * (uint32_t)(i * 7 % 4), alpha = i % kW >= 16 && i % 5 == 0 ? 0u : 255u;
+            px[i] = c.lowColour ? (alpha << 24) | grey * 0x010101u : 0xFF000000u | (uint32_t)(i * 2654435761u) >> 8;
+        }
+        EXPECT_EQ(GPUTexture_PixelsFitFourBits(px.data(), px.size()), c.lowColour);
+        int32_t page = PageOf(px);
+        ASSERT_NE(Texture_GetForDraw(page), nullptr);
+        GPUTexture_Prefetch(Texture_Lookup(page)->gpuTexture);
+        EXPECT_EQ(Texture_Lookup(page)->gpuTexture->format, c.format);
+        ExpectPixels(page, pixels.size() - 1);
+        EXPECT_EQ(DrawnTopLeft(page), TopLeft(pixels.size() - 1));
+    }
+}
+
+// A page a sampler stage shows (a shader's second texture, set once) is in
+// use for as long as it stays set; a page flushed while a stage shows it is
+// made again when bound there again, not taken as bound already.
+TEST_F(GfxTexPrefetch, APageAStageShowsStaysAndOneFlushedIsBoundAnew) {
+    blobs.reserve(1);
+    TextureResidency_SetHold(2);
+    int32_t page = Page(1);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    GPUTexture_Bind(1, t);
+    ASSERT_NE(t->deviceObjects, nullptr);
+    for (int frame = 0; frame < 6; ++frame) {
+        TextureResidency_FrameBoundary();
+        EXPECT_NE(t->deviceObjects, nullptr) << "frame " << frame;
+    }
+    GPUTexture_Flush(t);
+    EXPECT_EQ(GPUTexture_GetStage(1), nullptr);
+    GPUTexture_Bind(1, t);
+    EXPECT_NE(t->deviceObjects, nullptr);
+    ExpectPixels(page, 0);
+    GPUTexture_Bind(1, nullptr);
+}
+
+// A room's start lets go, half a second in, the pages no draw has used
+// since it started, well before the hold would; the pages the new room
+// draws stay, and without a room's start nothing goes that soon.
+TEST_F(GfxTexPrefetch, ARoomsStartLetsGoThePagesOnlyTheLastRoomDrew) {
+    const struct {
+        const char* what;
+        bool roomStarted;
+    } cases[] = {{"a room started", true}, {"the same room", false}};
+    blobs.reserve(2 * std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureResidency_Reset();
+        int32_t before = Page(1), after = Page(2);
+        for (int32_t page : {before, after}) {
+            ASSERT_NE(Texture_GetForDraw(page), nullptr);
+            DrawnTopLeft(page);
+        }
+        TextureResidency_FrameBoundary();
+        if (c.roomStarted) TextureResidency_RoomStarted();
+        for (int frame = 0; frame < 16; ++frame) {
+            ASSERT_NE(Texture_GetForDraw(after), nullptr);
+            TextureResidency_FrameBoundary();
+        }
+        EXPECT_EQ(Texture_Lookup(before)->gpuTexture->deviceObjects == nullptr, c.roomStarted);
+        EXPECT_NE(Texture_Lookup(after)->gpuTexture->deviceObjects, nullptr);
+    }
 }
 
 // A room's pages go ahead in the order given; past the instances' own, the
@@ -503,17 +667,20 @@ TEST_F(GfxTexPrefetch, GuessedPagesWaitWhileHeldAndNeverKeepANamedPageWaiting) {
 // the main thread, and a guess stays queued. Decodes that do not come give
 // the start-up up at its time.
 TEST_F(GfxTexPrefetch, TheStartUpPutsTheNamedPagesOnTheDeviceAndLeavesTheGuesses) {
-    blobs.reserve(5);
+    blobs.reserve(6);
     TexturePrefetch_HoldGuesses(2);
     int32_t guess = Page(4);
     EXPECT_EQ(TexturePrefetch_SubmitGuess(&guess, 1, (uint64_t)kW * kH * 4), 1);
-    int32_t named[] = {Page(1), Page(2), Page(3)};
-    EXPECT_EQ(TexturePrefetch_SubmitAhead(named, 3, 3, 0), 3);
+    // Three pages the room's instances show, then one its code may draw.
+    int32_t named[] = {Page(1), Page(2), Page(3), Page(6)};
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(named, 4, 3, (uint64_t)kW * kH * 4), 4);
     EXPECT_EQ(TexturePrefetch_SetUpNamed(10'000'000), 3);
-    for (size_t i = 0; i < std::size(named); ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(Uploaded(named[i]));
         ExpectPixels(named[i], i + 1);
     }
+    EXPECT_FALSE(Uploaded(named[3])) << "the start waits on no page the first screen does not show";
+    EXPECT_TRUE(TexturePrefetch_Holds(named[3]));
     EXPECT_FALSE(Uploaded(guess));
     EXPECT_TRUE(TexturePrefetch_Holds(guess));
     TexturePrefetchCounts n = TexturePrefetch_Counts();
@@ -522,7 +689,7 @@ TEST_F(GfxTexPrefetch, TheStartUpPutsTheNamedPagesOnTheDeviceAndLeavesTheGuesses
     // A decode held up: the start-up waits no longer than it may.
     TexturePrefetch_PauseDecodes(true);
     int32_t late = Page(5);
-    TexturePrefetch_Submit(late);
+    EXPECT_EQ(TexturePrefetch_SubmitAhead(&late, 1, 1, 0), 1);
     EXPECT_EQ(TexturePrefetch_SetUpNamed(50'000), 0);
     EXPECT_FALSE(Uploaded(late));
     TexturePrefetch_PauseDecodes(false);

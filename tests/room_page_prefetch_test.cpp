@@ -21,6 +21,7 @@
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/loop/RunCommands.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/Room.h"
@@ -142,6 +143,38 @@ TEST_F(RoomPages, ARoomStartAndAnInstanceMadeByCodeQueueThePagesTheirCodeDraws) 
         EXPECT_EQ(Queued(), c.afterTheInstance);
         Runner_ShutdownGame();
     }
+}
+
+// Pages let go once no draw used them over the hold are queued again by the
+// next instance whose object names them, though its object was queued
+// before: the screen that comes back finds them decoded ahead.
+TEST_F(RoomPages, PagesLetGoAreQueuedAgainByTheNextInstanceThatNamesThem) {
+    DataFile f = CardGame();
+    f.raw.push_back(DrawnChunk({{1, 1, {1, 4}}, {0, 1, {2}}}));
+    ASSERT_TRUE(Start(f));
+    GfxWorld world;  // the pages go on a device
+    if (!world.Start(16, 16)) {
+        Runner_ShutdownGame();
+        GTEST_SKIP() << "no EGL device can be created here";
+    }
+    TexturePrefetch_Reset();
+    RoomPages_Reset();
+    Run_SwitchRoom(0);
+    ASSERT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
+    // Put on the device at the frame boundaries, as the loop does.
+    ASSERT_TRUE(Within5s([] {
+        TexturePrefetch_WaitDecoded();
+        TexturePrefetch_FrameBoundary();
+        return Queued() == std::vector<bool>(5, false);
+    }));
+    TextureResidency_SetHold(2);
+    for (int i = 0; i < 4; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 4u);
+    ASSERT_NE(Instance_CreateDepth(1, 0, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
+    TextureResidency_Reset();
+    Runner_ShutdownGame();
+    world.Stop();
 }
 
 // A room's start, not only the game's, guesses the pages of the rooms after

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -205,7 +206,8 @@ std::vector<uint8_t> EncodeTextureBlob(const uint32_t* pixels, int32_t width, in
     return out;
 }
 
-PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageSize, int16_t firstPage) {
+PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageSize, int16_t firstPage,
+                             const PackOptions& options) {
     PackedPages out;
     out.pageSize = pageSize;
     out.entries.resize(images.size());
@@ -231,29 +233,23 @@ PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageS
     }
     std::vector<size_t> order(images.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return crops[a].y1 - crops[a].y0 > crops[b].y1 - crops[b].y0;
-    });
-    int32_t x = 0, y = 0, shelf = 0;
-    for (size_t i : order) {
+    if (!options.inOrder)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return crops[a].y1 - crops[a].y0 > crops[b].y1 - crops[b].y0;
+        });
+    auto newPage = [&](int32_t w, int32_t h) {
+        out.pages.emplace_back((size_t)w * h, 0u);
+        out.widths.push_back(w);
+        out.heights.push_back(h);
+        return out.pages.size() - 1;
+    };
+    auto place = [&](size_t i, size_t page, int32_t x, int32_t y) {
         const PackImage& im = images[i];
         const Crop& c = crops[i];
-        int32_t w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
-        if (im.width <= 0 || im.height <= 0 || w > pageSize || h > pageSize) continue;
-        if (out.pages.empty()) out.pages.emplace_back((size_t)pageSize * pageSize, 0u);
-        if (x + w > pageSize) {
-            x = 0;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        if (y + h > pageSize) {
-            out.pages.emplace_back((size_t)pageSize * pageSize, 0u);
-            x = y = shelf = 0;
-        }
-        std::vector<uint32_t>& page = out.pages.back();
+        int32_t w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1, stride = out.widths[page];
         for (int32_t row = 0; row < h; ++row)
-            std::memcpy(&page[(size_t)(y + row) * pageSize + x], &im.pixels[(size_t)(c.y0 + row) * im.width + c.x0],
-                        (size_t)w * 4);
+            std::memcpy(&out.pages[page][(size_t)(y + row) * stride + x],
+                        &im.pixels[(size_t)(c.y0 + row) * im.width + c.x0], (size_t)w * 4);
         TexturePageEntryRecord& e = out.entries[i];
         e.sourceX = (int16_t)x;
         e.sourceY = (int16_t)y;
@@ -263,9 +259,51 @@ PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageS
         e.targetY = (int16_t)c.y0;
         e.boundingWidth = (int16_t)im.width;
         e.boundingHeight = (int16_t)im.height;
-        e.page = (int16_t)(firstPage + (int16_t)out.pages.size() - 1);
+        e.page = (int16_t)(firstPage + (int16_t)page);
+    };
+    int32_t x = 0, y = 0, shelf = 0;
+    size_t current = SIZE_MAX;  // the page the shelves fill
+    for (size_t i : order) {
+        const PackImage& im = images[i];
+        const Crop& c = crops[i];
+        int32_t w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
+        if (im.width <= 0 || im.height <= 0) continue;
+        if (w > pageSize || h > pageSize) {
+            if (options.largeOnOwnPage) place(i, newPage(w, h), 0, 0);
+            continue;
+        }
+        if (current == SIZE_MAX) current = newPage(pageSize, pageSize);
+        if (x + w > pageSize) {
+            x = 0;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        if (y + h > pageSize) {
+            current = newPage(pageSize, pageSize);
+            x = y = shelf = 0;
+        }
+        place(i, current, x, y);
         x += w + 1;
         shelf = std::max(shelf, h);
+    }
+    if (options.fitToContent) {
+        std::vector<int32_t> usedW(out.pages.size(), 1), usedH(out.pages.size(), 1);
+        for (const TexturePageEntryRecord& e : out.entries) {
+            if (e.sourceWidth == 0) continue;
+            size_t page = (size_t)(e.page - firstPage);
+            usedW[page] = std::max(usedW[page], e.sourceX + e.sourceWidth + 1);
+            usedH[page] = std::max(usedH[page], e.sourceY + e.sourceHeight + 1);
+        }
+        for (size_t p = 0; p < out.pages.size(); ++p) {
+            int32_t w = std::min(usedW[p], out.widths[p]), h = std::min(usedH[p], out.heights[p]);
+            if (w == out.widths[p] && h == out.heights[p]) continue;
+            std::vector<uint32_t> cut((size_t)w * h);
+            for (int32_t row = 0; row < h; ++row)
+                std::memcpy(&cut[(size_t)row * w], &out.pages[p][(size_t)row * out.widths[p]], (size_t)w * 4);
+            out.pages[p] = std::move(cut);
+            out.widths[p] = w;
+            out.heights[p] = h;
+        }
     }
     return out;
 }

@@ -77,13 +77,26 @@ struct PackImage {
 };
 struct PackedPages {
     int32_t pageSize = 0;
-    std::vector<std::vector<uint32_t>> pages;      // pageSize x pageSize each
+    std::vector<std::vector<uint32_t>> pages;      // widths[i] x heights[i] each
+    std::vector<int32_t> widths, heights;          // each page's size
     std::vector<TexturePageEntryRecord> entries;   // one per image, in order
 };
-// Shelf packing, tallest first, with a one-pixel gap; fully transparent
-// borders are cropped away (kept as the entry's crop offsets). Entries name
-// pages firstPage, firstPage + 1, ... An image larger than a page is not
-// packed (its entry is all zero).
-PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageSize, int16_t firstPage = 0);
+struct PackOptions {
+    // Images go in the order given (a sprite's frames and the pictures drawn
+    // together stay on the same pages), not tallest first.
+    bool inOrder = false;
+    // Each page is cut to what it holds, plus the one-pixel gap to its right
+    // and below, so a sample at a picture's edge reads what it read on the
+    // uncut page.
+    bool fitToContent = false;
+    // An image larger than a page gets a page of its own, of its size.
+    bool largeOnOwnPage = false;
+};
+// Shelf packing with a one-pixel gap, tallest first unless in order; fully
+// transparent borders are cropped away (kept as the entry's crop offsets).
+// Entries name pages firstPage, firstPage + 1, ... An image larger than a
+// page is not packed (its entry is all zero) unless it gets a page of its own.
+PackedPages PackTexturePages(const std::vector<PackImage>& images, int32_t pageSize, int16_t firstPage = 0,
+                             const PackOptions& options = {});
 
 }  // namespace DataWriter

@@ -45,6 +45,7 @@ GfxFormat DeviceFormat(int32_t code) {
         case 9: return GFX_FORMAT_R16_FLOAT;
         case 10: return GFX_FORMAT_R32_FLOAT;
         case 11: return GFX_FORMAT_B5G6R5_UNORM;
+        case GPU_FORMAT_RGBA4: return GFX_FORMAT_B4G4R4A4_UNORM;
         default: return GFX_FORMAT_UNKNOWN;
     }
 }
@@ -184,6 +185,15 @@ uint32_t LevelsFor(const GPUTexture* t, int32_t w, int32_t h, int32_t mipMode, b
     for (int32_t s = std::max(w, h); s > 1; s >>= 1) ++levels;
     if (t->mipLevels > 0) levels = std::min(levels, (uint32_t)t->mipLevels + 1);
     return levels;
+}
+
+// A data-file page of one level whose pixels four bits a channel keep takes
+// that format before its device texture is made (it keeps it when made
+// again: its pixels never change).
+void TakeFourBitsWhereTheyFit(GPUTexture* t, const void* pixels, int32_t width, int32_t height, uint32_t levels) {
+    if (t->format == GPU_FORMAT_RGBA8 && t->blob && !t->pixels && pixels && levels == 1 && width > 0 && height > 0 &&
+        GPUTexture_PixelsFitFourBits((const uint32_t*)pixels, (size_t)width * (size_t)height))
+        t->format = GPU_FORMAT_RGBA4;
 }
 
 // Strips make one level of four-byte texels from a blob; anything else goes up whole.
@@ -332,6 +342,10 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     GfxFormat format = DeviceFormat(t->format);
     uint32_t bytes = Gfx_FormatBytes(format);
     uint32_t levels = LevelsFor(t, w, h, mipMode, bytes == 4 && !target);
+    if (!target && !t->strips) {
+        TakeFourBitsWhereTheyFit(t, pixels, w, h, levels);
+        format = DeviceFormat(t->format);
+    }
     // A page part way through its strips: the rest of its rows go up now,
     // when this setup has the pixels they were cut from and wants the one
     // level the strips make.
@@ -835,6 +849,7 @@ bool GPUTexture_RequestStrips(GPUTexture* t, const uint32_t* pixels, int32_t wid
     if ((t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration) ||
         !StripsApply(t, pixels, width, height))
         return false;
+    TakeFourBitsWhereTheyFit(t, pixels, width, height, 1);
     uint64_t ticket = GR_D3D_Device->RequestTexture2D(StripsDesc(t, width, height));
     if (!ticket) return false;
     if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);
@@ -897,6 +912,10 @@ void GPUTexture_Flush(GPUTexture* t) {
     for (int32_t level = 0; level <= g_TargetTop; ++level)
         for (int32_t slot = 0; slot < STACK_SLOTS; ++slot)
             if (g_TargetStack[level][slot] == t) g_TargetStack[level][slot] = nullptr;
+    // A stage that shows it is forgotten too: binding it there again makes
+    // its device objects anew instead of taking it as bound already.
+    for (GPUTexture*& stage : g_Stages)
+        if (stage == t) stage = nullptr;
     GPUTexture_ReleaseDeviceObjects(t);
     if (TextureDebugLevel) TextureLog_Flushed(t->pageIndex);
 }
@@ -956,4 +975,15 @@ void GPUTexture_CopyRegion(GPUTexture* target, int32_t x, int32_t y, GPUTexture*
     VertexBatch_Flush();
     Graphics_SetMatrices(world, view, projection);
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
+}
+
+bool GPUTexture_PixelsFitFourBits(const uint32_t* pixels, size_t count) {
+    if (!pixels) return false;
+    // A word fits when each of its bytes is a multiple of 17 (0x11): n x 17
+    // is n in both nibbles.
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t v = pixels[i];
+        if (((v >> 4) & 0x0F0F0F0Fu) != (v & 0x0F0F0F0Fu)) return false;
+    }
+    return true;
 }

@@ -29,6 +29,11 @@ struct GPUTextureStrips;
 // GPU format codes: 6 R8G8B8A8, 9 R16 float, 10 R32 float, 11 B5G6R5; 1 .. 5
 // block-compressed (never produced here).
 constexpr int32_t GPU_FORMAT_RGBA8 = 6;
+// Four bits a channel: a data-file page whose every channel is a multiple of
+// 17 (the low-colour art) takes it at its setup, in half the memory.
+constexpr int32_t GPU_FORMAT_RGBA4 = 12;
+// Whether four bits a channel keep every channel of the pixels exactly.
+bool GPUTexture_PixelsFitFourBits(const uint32_t* pixels, size_t count);
 
 // Record flags.
 constexpr uint32_t GPUTEX_FIXED_SIZE = 0x2;    // render target: no CPU copy

@@ -11,6 +11,7 @@ uint32_t Gfx_FormatBytes(GfxFormat format) {
         case GFX_FORMAT_R32G32_FLOAT: return 8;
         case GFX_FORMAT_R8G8B8A8_UNORM:
         case GFX_FORMAT_R8G8B8A8_UINT:
+        case GFX_FORMAT_B4G4R4A4_UNORM:  // the bytes of a pixel as given
         case GFX_FORMAT_R32_FLOAT:
         case GFX_FORMAT_R32_UINT:
         case GFX_FORMAT_D24_UNORM_S8_UINT:

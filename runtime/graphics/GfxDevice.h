@@ -60,6 +60,10 @@ enum GfxFormat : uint32_t {
     GFX_FORMAT_BC3_UNORM = 77,
     GFX_FORMAT_B5G6R5_UNORM = 85,
     GFX_FORMAT_B8G8R8A8_UNORM = 87,
+    // Four bits a channel, half the memory of R8G8B8A8: given R8G8B8A8
+    // pixels as R8G8B8A8 is (the device narrows them), for pictures whose
+    // every channel is a multiple of 17, which four bits keep exactly.
+    GFX_FORMAT_B4G4R4A4_UNORM = 115,
 };
 // Bytes per pixel of an uncompressed format, 0 for the others.
 uint32_t Gfx_FormatBytes(GfxFormat format);

@@ -76,7 +76,8 @@ bool TextureCellMask::AllOpaque(int32_t x, int32_t y, int32_t w, int32_t h) cons
 }
 
 bool GPUTexture_AllOpaque(GPUTexture* t) {
-    if (!t || t->format != GPU_FORMAT_RGBA8 || t->width <= 0 || t->height <= 0) return false;
+    if (!t || (t->format != GPU_FORMAT_RGBA8 && t->format != GPU_FORMAT_RGBA4) || t->width <= 0 || t->height <= 0)
+        return false;
     if (t->opaqueTexels == GPU_OPAQUE_NEVER) return false;
     if (t->pixels) {
         if (t->opaqueTexels == GPU_OPAQUE_UNKNOWN) {

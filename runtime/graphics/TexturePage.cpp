@@ -13,6 +13,7 @@
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/graphics/Surface.h"
 
@@ -242,6 +243,7 @@ void Texture_Free(int32_t index) {
 
 void Texture_FreeAll() {
     TexturePrefetch_Reset();
+    TextureResidency_Reset();
     for (size_t i = 0; i < g_Pages.size(); ++i)
         if (g_Pages[i]->inUse || g_Pages[i]->gpuTexture) ReleasePage((int32_t)i);
     Texture_FreeTable();
@@ -283,6 +285,7 @@ bool Texture_EnsureAvailable(int32_t index, bool allowNotReady, bool force, bool
 TexturePage* Texture_Get(int32_t index, bool allowNotReady, bool force, bool synchronous, bool viaGroup) {
     TexturePage* p = Texture_Lookup(index);
     if (!p) return nullptr;
+    TextureResidency_NoteUsed(index);
     // A texture lent by an earlier lookup is never trusted again.
     if (p->borrowed) {
         p->gpuTexture = nullptr;

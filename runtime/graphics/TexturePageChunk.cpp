@@ -37,8 +37,10 @@ int32_t CreateChunkTexture(const uint8_t* data, uint32_t length, bool scalable, 
     return index;
 }
 
-// What pages decoded on speculation may hold: ten 2048 x 2048 pages.
-constexpr uint64_t kSpeculativeBytes = 10ull * 2048 * 2048 * 4;
+// What pages decoded on speculation may hold: 2 MB of pixels (two full
+// 512 x 512 pages); the rest are made at their first draw, in a few
+// milliseconds each.
+constexpr uint64_t kSpeculativeBytes = 2ull * 512 * 512 * 4;
 
 void FinishChunk(const int32_t* ids, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)

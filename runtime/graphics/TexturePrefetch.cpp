@@ -53,6 +53,7 @@ struct Record {
     bool guess = false;  // queued for a room that may follow, not named by one
     bool onGuessThread = false;  // taken to decode by the guess thread
     bool asked = false;  // a room change asked for it: decoded at the normal priority
+    bool shown = false;  // a room's instance shows it at once (the program's start waits for these alone)
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
@@ -261,9 +262,11 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         if (i >= unbudgeted && used + bytes > budgetBytes) break;
         Record* r = nullptr;
         auto it = s.byTexture.find(t);
+        bool shown = !guess && i < unbudgeted;
+        if (it != s.byTexture.end() && shown) it->second->shown = true;
         if (it == s.byTexture.end()) {
             r = s.NewRecord(t);
-            if (r) r->guess = guess, r->asked = asked;
+            if (r) r->guess = guess, r->asked = asked, r->shown = shown;
         } else if (guess) {
             continue;  // queued already, named or guessed
         } else if (asked && it->second->state != State::Queued) {
@@ -466,7 +469,7 @@ int32_t TexturePrefetch_SetUpNamed(int64_t maxMicros) {
         GPUTexture* next = nullptr;
         {
             std::unique_lock<std::mutex> guard(s.lock);
-            auto named = [](const Record* r) { return !r->guess; };
+            auto named = [](const Record* r) { return r->shown; };
             // The threads decode what is waited for at the normal priority.
             for (auto& [texture, r] : s.byTexture)
                 if (named(r) && r->state == State::Decoding) s.Raise(r, Prefetch::kWaitedPriority);
@@ -612,4 +615,13 @@ TexturePrefetchCounts TexturePrefetch_Counts() {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.counts;
+}
+
+uint64_t TexturePrefetch_HeldBytes() {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    uint64_t bytes = 0;
+    for (auto& [texture, r] : s.byTexture)
+        if (r->pixels && r->width > 0 && r->height > 0) bytes += (uint64_t)r->width * (uint64_t)r->height * 4;
+    return bytes;
 }

@@ -100,9 +100,12 @@ void TexturePrefetch_FrameBoundary();
 // left.
 int64_t TexturePrefetch_IdleTime(int64_t waitMicros);
 // Main thread, before the first frame (the program's start-up): puts the
-// pages named so far (the first room's) on the device whole, waiting for
+// pages the first room's instances show at once (queued as the unbudgeted
+// pages of SubmitAhead, or asked for) on the device whole, waiting for
 // their decodes with the threads at the normal priority, until none is left
-// or `maxMicros` have gone; answers how many it set up. Guesses stay queued.
+// or `maxMicros` have gone; answers how many it set up. What the objects'
+// code may draw and the guesses stay queued: the first frame waits on no
+// page it does not draw.
 int32_t TexturePrefetch_SetUpNamed(int64_t maxMicros);
 // The time a frame boundary spends on strips and the rows of a strip (tests
 // and benchmarks); a negative time or rows of 0 give back the default.
@@ -143,3 +146,5 @@ void TexturePrefetch_NoteSetup(bool decodedHere, int64_t micros);
 // A page's setup built its cell mask on the main thread.
 void TexturePrefetch_NoteMaskHere();
 TexturePrefetchCounts TexturePrefetch_Counts();
+// The bytes of the decoded pages the threads hold for their upload.
+uint64_t TexturePrefetch_HeldBytes();

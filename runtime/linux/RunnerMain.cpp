@@ -19,6 +19,7 @@
 #include "runtime/builtins/Function_Interaction.h"
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/input/InputRecord.h"
+#include "runtime/linux/MemoryLog.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/Frame.h"
@@ -201,10 +202,12 @@ void RunPass() {
             if (refused) g_ExitCode = kTestSwitchRefusedExitCode;
             if (limit == 0 || refused) g_Running = false;
             FrameLog frameLog(std::getenv("KV_FRAME_LOG"));
+            MemoryLog memoryLog(std::getenv("KV_MEMORY_LOG"));
             while (g_Running && !g_ProcessState.quitRequested) {
                 Visibility_BeginFrame();
                 Run_TimedFrame();
                 frameLog.Frame();
+                memoryLog.Frame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
                 RunnerGraphics_WriteScreenshotAt(frames + 1);
                 if (limit >= 0 && ++frames >= limit && g_Running) {

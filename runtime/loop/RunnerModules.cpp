@@ -2,6 +2,8 @@
 // chunk readers, the services lower modules ask of higher ones, and the
 // frame's stages that belong to the modules. Runner_Startup calls
 // Runner_InstallModules before the game data file is read.
+#include <malloc.h>
+
 #include "runtime/video/Video.h"
 #include "runtime/network/Network.h"
 #include "runtime/debugger/RemoteDebugger.h"
@@ -25,6 +27,7 @@
 #include "runtime/builtins/Function_Resource.h"
 #include "runtime/builtins/Varn_Functions.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Frame.h"
@@ -564,6 +567,15 @@ void Stage_Collisions() { Event_ProcessCollisionEvents(PerformCollision); }
 void Stage_TextureLoads() {
     g_TextureLoadManager.Update();
     TexturePrefetch_FrameBoundary();
+    // Pages let go leave their decode buffers' and the renderer's freed
+    // memory in the C heap: it goes back to the system, at most once a
+    // second (a trim walks the heap).
+    static int32_t framesSinceTrim = 0;
+    bool released = TextureResidency_FrameBoundary() > 0;
+    if (++framesSinceTrim >= 30 && (released || framesSinceTrim >= 300)) {
+        malloc_trim(0);
+        framesSinceTrim = 0;
+    }
 }
 
 void Stage_Async() { AsyncRequest_ProcessPending(); }

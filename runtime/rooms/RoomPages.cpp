@@ -7,6 +7,7 @@
 #include "runtime/datafile/RoomData.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
+#include "runtime/graphics/TextureResidency.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
@@ -15,17 +16,31 @@
 namespace {
 
 // What the pages queued past what is shown at once (an instance's own
-// sprite) may hold once decoded, per room start or first instance: twelve
-// 2048 x 2048 pages. The guess of the rooms after a room has ten of its own.
-constexpr uint64_t kCodePageBytes = 12ull * 2048 * 2048 * 4;
-constexpr uint64_t kNextRoomsBytes = 10ull * 2048 * 2048 * 4;
+// sprite's first frame) may hold once decoded, per room start or first
+// instance: 4 MB of pixels (four full 512 x 512 pages). The guess of the
+// rooms after a room has as much of its own. Pages decoded ahead go on the
+// device and stay there for the hold of TextureResidency.h even when
+// nothing draws them: what is queued on a guess is memory the process
+// holds, while a page of that size not decoded ahead is made at its first
+// draw in a few milliseconds.
+constexpr uint64_t kCodePageBytes = 4ull * 512 * 512 * 4;
+constexpr uint64_t kNextRoomsBytes = 4ull * 512 * 512 * 4;
 constexpr int32_t kMaxSpritePages = 64;
 // The frames of a room's start (the one that changes room and the one that
 // first draws it) in which the guess of the rooms after it waits.
 constexpr int32_t kRoomStartBoundaries = 2;
 
-// Objects whose lists are queued this game.
+// Objects whose lists are queued this game, since pages were last let go
+// (a page let go is queued again by the next object that names it).
 std::vector<bool> g_Queued;
+uint64_t g_QueuedReleases = 0;
+
+void ForgetQueuedOnRelease() {
+    uint64_t releases = TextureResidency_Releases();
+    if (releases == g_QueuedReleases) return;
+    g_QueuedReleases = releases;
+    g_Queued.clear();
+}
 
 bool TakeObject(int32_t object) {
     if (object < 0) return false;
@@ -40,12 +55,18 @@ struct Pages {
     std::vector<int32_t> list;
     std::vector<int32_t> objects;  // whose lists are to follow, parents after their children
 
+    void Add(int32_t page) {
+        if (page >= 0 && std::find(list.begin(), list.end(), page) == list.end()) list.push_back(page);
+    }
+    // The page of the sprite's first frame, which a new instance shows.
+    void First(int32_t sprite) {
+        if (sprite >= 0) Add(g_TextureServices.spriteFirstTexture(sprite));
+    }
     void Sprite(int32_t sprite) {
         if (sprite < 0) return;
         int32_t found[kMaxSpritePages];
         int32_t n = g_TextureServices.spriteTextures(sprite, found, kMaxSpritePages);
-        for (int32_t i = 0; i < n; ++i)
-            if (std::find(list.begin(), list.end(), found[i]) == list.end()) list.push_back(found[i]);
+        for (int32_t i = 0; i < n; ++i) Add(found[i]);
     }
     // The object and its parents, each once a game.
     void Object(int32_t object) {
@@ -53,15 +74,19 @@ struct Pages {
         for (ObjectDefinition* o = Object_Get(object); o && steps < 1024; o = o->parent, ++steps)
             if (TakeObject(o->index)) objects.push_back(o->index);
     }
-    // A room as its data holds it: its instances' sprites, then what their
-    // objects' code draws itself. Answers how many pages the instances' are.
+    // A room as its data holds it: the pages its instances show at once
+    // (their sprites' first frames), their sprites' other frames, then what
+    // their objects' code draws itself. Answers how many pages are shown at
+    // once.
     size_t Room(const RoomData* data) {
         size_t from = objects.size();
+        for (const RoomInstanceData& inst : data->instances)
+            if (const ObjectDefinition* o = Object_Get(inst.objectIndex)) First(o->spriteIndex);
+        size_t shown = list.size();
         for (const RoomInstanceData& inst : data->instances) {
             if (const ObjectDefinition* o = Object_Get(inst.objectIndex)) Sprite(o->spriteIndex);
             Object(inst.objectIndex);
         }
-        size_t shown = list.size();
         for (size_t i = from; i < objects.size(); ++i)
             if (const DrawnSpriteList* l = DrawnSprites_Of(objects[i]))
                 for (int32_t k = 0; k < l->direct; ++k) Sprite(l->sprites[(size_t)k]);
@@ -108,15 +133,20 @@ void QueueRoomsAfter(int32_t first) {
 }  // namespace
 
 void RoomPages_QueueRoom(CRoom* room) {
+    TextureResidency_RoomStarted();
+    ForgetQueuedOnRelease();
     // The guess decodes in the room's idle time, not in its first frames.
     TexturePrefetch_HoldGuesses(kRoomStartBoundaries);
     QueueRoomsAfter(room->index);
     Pages p;
+    // What the instances show at once goes first and unbudgeted; their
+    // sprites' other frames and what their code draws within the budget.
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) p.First(inst->spriteIndex);
+    int32_t own = (int32_t)p.list.size();
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
         p.Sprite(inst->spriteIndex);
         p.Object(inst->objectIndex);
     }
-    int32_t own = (int32_t)p.list.size();
     p.Lists(false);
     Submit(p, own);
 }
@@ -136,13 +166,19 @@ void RoomPages_QueueAsked(int32_t index) {
 }
 
 void RoomPages_QueueObject(int32_t object) {
+    ForgetQueuedOnRelease();
     if (object >= 0 && (size_t)object < g_Queued.size() && g_Queued[(size_t)object]) return;
     Pages p;
-    if (const ObjectDefinition* o = Object_Get(object)) p.Sprite(o->spriteIndex);
+    const ObjectDefinition* o = Object_Get(object);
+    if (o) p.First(o->spriteIndex);
     int32_t own = (int32_t)p.list.size();
+    if (o) p.Sprite(o->spriteIndex);
     p.Object(object);
     p.Lists(false);
     Submit(p, own);
 }
 
-void RoomPages_Reset() { g_Queued.clear(); }
+void RoomPages_Reset() {
+    g_Queued.clear();
+    g_QueuedReleases = TextureResidency_Releases();
+}

@@ -50,7 +50,8 @@ std::string ShortLabel(const SpriteDesc& s, int32_t index) {
 // times faster, which is what a page's first draw (or the thread decoding it
 // ahead) waits for.
 std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
-    std::vector<uint8_t> blob = EncodeTextureBlob(pages.pages[page].data(), pages.pageSize, pages.pageSize, BlobKind::Fioq);
+    std::vector<uint8_t> blob =
+        EncodeTextureBlob(pages.pages[page].data(), pages.widths[page], pages.heights[page], BlobKind::Fioq);
     while (blob.size() % 4) blob.push_back(0);
     return blob;
 }
@@ -339,7 +340,13 @@ std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_
 bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
                std::map<int32_t, std::vector<std::vector<uint8_t>>>* groupFiles, std::string* error) {
     DataFile& f = m.file;
-    constexpr int32_t kPage = 2048;
+    // Pages of 512 x 512, each cut to what it holds: a screen keeps on the
+    // device only the pages of the pictures it draws, so the smaller the
+    // page, the less of it is pictures the screen does not draw (at 1024 x
+    // 1024 the title menu held 58 MB of pages, at 512 x 512 23 MB); and a
+    // page made at its first draw decodes and goes up within a few
+    // milliseconds. A picture larger than that gets a page of its own.
+    constexpr int32_t kPage = 512;
 
     // ---- pictures: every sprite frame, then every font's glyph sheet
     std::vector<PackImage> images;
@@ -388,7 +395,11 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         images.push_back({p.width, p.height, std::move(p.pixels)});
         owners.push_back({-1, 0, (int32_t)i});
     }
-    PackedPages pages = PackTexturePages(images, kPage, 0);
+    // In the order drawn above, sprite by sprite: the frames of a sprite,
+    // and sprites drawn on the same screens, share pages.
+    PackOptions packing;
+    packing.inOrder = packing.fitToContent = packing.largeOnOwnPage = true;
+    PackedPages pages = PackTexturePages(images, kPage, 0, packing);
     for (size_t i = 0; i < images.size(); ++i) {
         const TexturePageEntryRecord& e = pages.entries[i];
         if (e.sourceWidth == 0 && e.boundingWidth == 0 && (images[i].width > kPage || images[i].height > kPage)) {
@@ -399,7 +410,8 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
     }
     for (size_t pg = 0; pg < pages.pages.size(); ++pg) {
         Texture t;
-        t.width = t.height = kPage;
+        t.width = pages.widths[pg];
+        t.height = pages.heights[pg];
         t.data = PaddedBlob(pages, pg);
         f.textures.push_back(std::move(t));
     }

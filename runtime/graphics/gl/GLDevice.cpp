@@ -41,6 +41,13 @@ struct TexFormat {
     bool depth = false, integer = false;
 };
 
+// Whether a blit copies one format's texels into the other's unchanged: the
+// same format, or a four-bit page into eight bits a channel (each channel
+// widens exactly).
+bool SameTexels(const TexFormat& to, const TexFormat& from) {
+    return to.internal == from.internal || (to.internal == GL_RGBA8 && from.internal == GL_RGBA4);
+}
+
 bool TextureFormatOf(GfxFormat f, TexFormat* out) {
     switch (f) {
         case GFX_FORMAT_R8G8B8A8_UNORM: *out = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
@@ -51,6 +58,7 @@ bool TextureFormatOf(GfxFormat f, TexFormat* out) {
         case GFX_FORMAT_R32G32_FLOAT: *out = {GL_RG32F, GL_RG, GL_FLOAT}; return true;
         case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {GL_RGBA32F, GL_RGBA, GL_FLOAT}; return true;
         case GFX_FORMAT_B5G6R5_UNORM: *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
+        case GFX_FORMAT_B4G4R4A4_UNORM: *out = {GL_RGBA4, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
         case GFX_FORMAT_D24_UNORM_S8_UINT:
             *out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, false};
             return true;
@@ -1313,7 +1321,7 @@ bool GLDevice::CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy
     auto* d = static_cast<GLTextureImpl*>(destination);
     auto* s = static_cast<GLTextureImpl*>(source);
     if (!d || !s || d == s || d->target != GL_TEXTURE_2D || s->target != GL_TEXTURE_2D || d->format.depth ||
-        s->format.depth || d->format.internal != s->format.internal || width == 0 || height == 0 || dx < 0 || dy < 0 ||
+        s->format.depth || !SameTexels(d->format, s->format) || width == 0 || height == 0 || dx < 0 || dy < 0 ||
         sx < 0 || sy < 0 || (uint64_t)dx + width > d->desc.width || (uint64_t)dy + height > d->desc.height ||
         (uint64_t)sx + width > s->desc.width || (uint64_t)sy + height > s->desc.height)
         return false;

@@ -66,8 +66,11 @@ bool MakeBlank(MakerJob* job, bool immutable) {
 }
 
 // Blank textures kept made ahead, of the largest size asked for: a page a
-// draw needs before its own was made takes one at once.
+// draw needs before its own was made takes one at once. A spare costs its
+// full size in the process whether taken or not, so kinds larger than a
+// 512 x 512 page (a picture on a page of its own) get none.
 constexpr size_t kSpareTextures = 2;
+constexpr uint64_t kLargestSpareArea = 512ull * 512;
 
 MakerJob KindOf(uint32_t width, uint32_t height, GLenum internal, GLenum format, GLenum type) {
     MakerJob kind;
@@ -221,7 +224,7 @@ uint64_t GLTextureMaker::Request(uint32_t width, uint32_t height, GLenum interna
         // Spares are of the largest kind asked for; a larger one replaces them.
         MakerJob& kind = shared->spareKind;
         uint64_t area = (uint64_t)width * height, spareArea = (uint64_t)kind.width * kind.height;
-        if (area > spareArea || (area == spareArea && !SameKind(&asked, &kind))) {
+        if (area <= kLargestSpareArea && (area > spareArea || (area == spareArea && !SameKind(&asked, &kind)))) {
             while (!shared->spares.empty()) {
                 MakerJob* old = shared->spares.front();
                 shared->spares.pop_front();

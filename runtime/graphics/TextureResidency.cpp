@@ -1,0 +1,121 @@
+#include "runtime/graphics/TextureResidency.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
+
+namespace {
+
+// A second and a half at the game's 30 frames a second: a screen left and
+// come back to within it finds its pages; past it they go (a page is small,
+// and made again within a few milliseconds).
+constexpr int32_t kDefaultHold = 45;
+// Half a second into a room, what no draw has used since its start goes.
+constexpr int32_t kRoomStartHold = 15;
+
+struct Residency {
+    uint32_t frame = 1;  // 0 in `lastUse` stands for "not on the device when last looked"
+    uint32_t roomStart = 0;  // the frame the current room started in
+    int32_t hold = kDefaultHold;
+    uint64_t releases = 0;
+    std::vector<uint32_t> lastUse;  // by texture index
+};
+
+Residency& State_() {
+    static Residency residency;
+    return residency;
+}
+
+// A data-file page with its own texture that it can make again from its blob.
+GPUTexture* RemakeableTexture(const TexturePage* p) {
+    if (!p || p->fileIndex < 0 || p->borrowed || p->external || !p->gpuTexture) return nullptr;
+    GPUTexture* t = p->gpuTexture;
+    return t->blob && !t->pixels ? t : nullptr;
+}
+
+bool OnDevice(const GPUTexture* t) { return t->deviceObjects != nullptr || t->strips != nullptr; }
+
+// A texture a sampler stage shows (a shader's second texture, set once and
+// drawn with for as long as it stays set) is in use.
+bool OnAStage(const GPUTexture* t) {
+    for (int32_t stage = 0; stage < 8; ++stage)
+        if (GPUTexture_GetStage(stage) == t) return true;
+    return false;
+}
+
+uint64_t DeviceBytes(const GPUTexture* t) {
+    uint64_t texel = t->format == 11 || t->format == 9 || t->format == GPU_FORMAT_RGBA4 ? 2 : 4;
+    return (uint64_t)t->width * (uint64_t)t->height * texel;
+}
+
+}  // namespace
+
+void TextureResidency_NoteUsed(int32_t page) {
+    Residency& s = State_();
+    if (page < 0) return;
+    if ((size_t)page >= s.lastUse.size()) s.lastUse.resize((size_t)page + 1, 0);
+    s.lastUse[(size_t)page] = s.frame;
+}
+
+int32_t TextureResidency_FrameBoundary() {
+    Residency& s = State_();
+    ++s.frame;
+    int32_t size = Texture_TableSize();
+    if ((size_t)size > s.lastUse.size()) s.lastUse.resize((size_t)size, 0);
+    int32_t released = 0;
+    for (int32_t i = 0; i < size; ++i) {
+        GPUTexture* t = RemakeableTexture(Texture_Lookup(i));
+        uint32_t& last = s.lastUse[(size_t)i];
+        if (!t || !OnDevice(t)) {
+            last = 0;
+            continue;
+        }
+        // On the device since the last look: in use from now, drawn or not.
+        if (last == 0 || OnAStage(t)) last = s.frame;
+        bool lastRoomOnly = last < s.roomStart && s.frame - s.roomStart >= (uint32_t)std::min(kRoomStartHold, s.hold);
+        if ((s.frame - last < (uint32_t)s.hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
+        GPUTexture_Flush(t);
+        last = 0;
+        ++released;
+    }
+    s.releases += (uint64_t)released;
+    return released;
+}
+
+void TextureResidency_RoomStarted() { State_().roomStart = State_().frame; }
+
+void TextureResidency_SetHold(int32_t frames) { State_().hold = frames > 0 ? frames : kDefaultHold; }
+
+uint64_t TextureResidency_Releases() { return State_().releases; }
+
+void TextureResidency_Reset() {
+    Residency& s = State_();
+    s.lastUse.clear();
+    s.frame = 1;
+    s.roomStart = 0;
+    s.hold = kDefaultHold;
+    s.releases = 0;
+}
+
+TextureResidencyBytes TextureResidency_Measure() {
+    TextureResidencyBytes out;
+    std::unordered_set<const GPUTexture*> seen;
+    for (int32_t i = 0; i < Texture_TableSize(); ++i) {
+        const TexturePage* p = Texture_Lookup(i);
+        if (!p || !p->gpuTexture || p->borrowed || !seen.insert(p->gpuTexture).second) continue;
+        const GPUTexture* t = p->gpuTexture;
+        if (!t->deviceObjects || !t->deviceObjects->texture) continue;
+        if (p->fileIndex >= 0) {
+            ++out.filePages;
+            out.fileBytes += DeviceBytes(t);
+        } else {
+            ++out.otherPages;
+            out.otherBytes += DeviceBytes(t);
+        }
+    }
+    return out;
+}
