@@ -1,0 +1,251 @@
+// The Create and the global left press every numbered event card shares,
+// and the cards' rows. The Create sets the card up as its row says; the
+// press runs the closing button first (so the press that picks an option
+// never also closes the card), then the option hit.
+#include "game/objects/event_flow/EventCards.h"
+#include "game/scripts/event_flow/EventFlow.h"
+
+namespace kv_eventcards {
+namespace {
+
+using kv_self::evt001, kv_self::evt002, kv_self::evt003, kv_self::evt004, kv_self::evt005;
+using kv_self::evt019, kv_self::evt020, kv_self::evt021, kv_self::evt022, kv_self::evt023, kv_self::evt024,
+    kv_self::evt025;
+
+constexpr Option Stat(int label, const VariableRef& stat, const char* word, Outcome success, Outcome failure,
+                      double minus = 0) {
+    return {Test::Stat, label, &stat, minus, word, success, failure};
+}
+constexpr Option Story(int label, Outcome success) { return {Test::Story, label, nullptr, 0, "story", success, Outcome{}}; }
+constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure) {
+    return {Test::Funds, label, nullptr, 0, word, success, failure};
+}
+constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
+    return {open, openLabel, closedLabel, runsClosed};
+}
+
+bool SecondSight(kiv::Frame&) { return Ne(G(upgrade_secondsight), 0); }
+bool HotBath(kiv::Frame&) { return Ne(G(upgrade_hotbath), 0); }
+bool FolkloreStudies(kiv::Frame&) { return Ne(G(upgrade_folklorestudies), 0); }
+bool CameraCarried(kiv::Frame&) { return Ne(G(item_camera), 0); }
+bool ArcaneGrasp(kiv::Frame&) { return Gt(G(upgrade_arcanegrasp), 0); }
+bool MapAtHand(kiv::Frame& frame) {
+    return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
+}
+
+// Card 4: one spell may be cast for nothing while the statues stand, with
+// the hub on its spells; closing withdraws the free cast.
+void StoneStatuesSetUp(kiv::Frame& frame) {
+    Line(10); G(free_spell) = 1;
+              OfQuiet(kv_object::o_newgod, tab) = Str("SPELLS");
+}
+bool StoneStatuesClose(kiv::Frame& frame) {
+    Line(3); Script(draw_card, 0);
+             if (Eq(G(debug_events), 1)) Call(instance_destroy);
+             G(free_spell) = 0;
+    return true;
+}
+
+// Card 21: its own draw of one in five decides whether the smoke brings on
+// the coughing blood (only for a player free of it).
+void SmokeBreakSetUp(kiv::Frame& frame) {
+    Line(10); Self(roll) = Call(choose, 1, 2, 3, 4, 5);
+    Line(11); if (Eq(Self(roll), 1) && Eq(G(status_coughingblood), 0)) {
+                  Self(a) = Script(instance_create, Of(kv_object::o_newgod, x) + kiv::Value(57), 0,
+                                   kv_object::o_status_small);
+                  kiv::TargetVar(Self(a).get(), kv_self::spell_name.id) =
+                      kv_event::Transl(frame, kv_self::trnsl_coughingblood.id, 0);
+                  kiv::TargetVar(Self(a).get(), kv_self::spell_type.id) = Str("injury");
+                  kv_event::LogText(frame, kv_self::trnsl_cigarettes.id, 6);
+    Line(12); } else {
+                  kv_event::LogText(frame, kv_self::trnsl_cigarettes.id, 5);
+              }
+}
+
+// Card 23: the paid option's success is two elements joined.
+void FriendSetUp(kiv::Frame& frame) {
+    Line(10); Self(flavor_success).set(2, Self(card).get()[8] + Self(card).get()[9]);
+}
+
+const Card kCards[] = {
+    {kv_object::evt_001_gruesomealtar, "GRUESOME ALTAR", "city", 128, 1, 1, false, 3, 88, &evt001, -1,
+     {Stat(2, kv_global::knowledge, "knowledge", {5, "spell", {ReasonExt(1)}}, {6, "resolve", {ReasonExt(2)}}),
+      Stat(3, kv_global::charisma, "charisma", {7, "resolve", {Funds(2), Picture(125)}},
+           {8, "resolve", {DoomAdd(3), Picture(125)}}),
+      Story(4, {9, "resolve", {StaminaExt(1)}}), Story(11, {12, "resolve", {Experience(10), StaminaExt(1)}})},
+     Opens(SecondSight, 11, 10), Write::Button, false, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_002_exhausted, "EXHAUSTED", "city", 2, 2, 1, false, 3, -1, &evt002, -1,
+     {Story(2, {5, "resolve", {ReasonExt(-1), StaminaExt(-1), EventDoom(2)}}),
+      Pay(3, "funds", {6, "resolve", {Funds(-1)}}, {7, "resolve", {ReasonExt(1)}}),
+      Stat(4, kv_global::strength, "strength", {8, "resolve", {ReasonExt(-1)}}, {9, "resolve", {StaminaExt(1)}}),
+      Story(10, {12, "resolve", {ReasonExt(-2), StaminaExt(-2)}})},
+     Opens(HotBath, 10, 11), Write::Button, false, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_003_weirdfuneral, "WEIRD FUNERAL", "village", 12, 3, 7, true, 3, -1, &evt003, -1,
+     {Story(2, {7, "resolve", {StaminaExt(1)}}),
+      Stat(3, kv_global::strength, "strength", {8, "resolve", {Experience(10)}}, {9, "resolve", {Grant("injury")}}),
+      Stat(4, kv_global::charisma, "charisma", {10, "resolve", {Experience(10)}}, {11, "resolve", {StaminaExt(2)}}),
+      Story(5, {12, "resolve", {Experience(10)}})},
+     Opens(FolkloreStudies, 5, 6), Write::Button, false, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_004_stonestatues, "STONE STATUES", "city", 17, 4, 1, true, 1, -1, &evt004, 2, {}, {},
+     Write::Button, false, {}, StoneStatuesSetUp, StoneStatuesClose, nullptr},
+    {kv_object::evt_005_silentstreet, "SILENT STREET", "city", 18, 5, 1, true, 1, -1, &evt005, 0, {}, {},
+     Write::Button, false, {ReasonExt(1)}, nullptr, nullptr, nullptr},
+    {kv_object::evt_019_airforce, "AIR FORCE", "seaside", 46, 19, 4, true, 1, -1, &evt019, 0, {}, {}, Write::Button,
+     false, {EventDoom(4), ReasonExt(-2)}, nullptr, nullptr, nullptr},
+    {kv_object::evt_020_carvings, "CARVINGS", "forest", 49, 20, 5, true, 2, -1, &evt020, -1,
+     {Stat(2, kv_global::knowledge, "knowledge", {5, "resolve", {Experience(5)}}, {6, "resolve", {EventDoom(2)}}, 1),
+      Story(3, {7, "resolve", {Experience(10)}})},
+     Opens(CameraCarried, 3, 4), Write::Button, false, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_021_smokebreak, "SMOKE BREAK", "item", 128, 21, 0, true, 1, 8, &evt021, 0, {}, {},
+     Write::Button, false, {Reason(-1)}, SmokeBreakSetUp, nullptr, nullptr},
+    {kv_object::evt_022_psychward, "PSYCH WARD", "hospital", 34, 22, 3, true, 2, -1, &evt022, -1,
+     {Story(5, {6, "resolve", {DoomAdd(4)}}), Story(3, {7, "resolve", {DoomAdd(-2)}})},
+     Opens(ArcaneGrasp, 3, 4), Write::Direct, true, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_023_friend, "OLD FRIEND", "city", 128, 23, 1, true, 2, 84, &evt023, -1,
+     {Stat(2, kv_global::charisma, "charisma", {6, "resolve", {Experience(5), ReasonExt(1)}},
+           {7, "resolve", {ReasonExt(-1)}}),
+      Pay(3, "story", {8, "resolve", {Funds(-1), Experience(7)}}, {10, "resolve", {ReasonExt(2)}})},
+     {}, Write::Button, false, {}, FriendSetUp, nullptr, nullptr},
+    {kv_object::evt_024_cursedgrimoire, "CURSED GRIMOIRE", "mansion", 26, 24, 6, true, 3, -1, &evt024, -1,
+     {Stat(2, kv_global::knowledge, "knowledge", {5, "resolve", {Experience(10)}},
+           {6, "resolve", {DoomAdd(2), Grant("curse")}}),
+      Story(3, {7, "resolve", {DoomAdd(-3)}}), Story(4, {8, "resolve", {Grant("injury"), Grant("book")}})},
+     {}, Write::Button, true, {}, nullptr, nullptr, nullptr},
+    {kv_object::evt_025_floods, "FLOODS", "village", 51, 25, 7, true, 2, -1, &evt025, -1,
+     {Story(2, {5, "resolve", {EventDoom(3)}}), Story(3, {6, "resolve", {Experience(5)}})},
+     Opens(MapAtHand, 3, 4), Write::Button, false, {}, nullptr, nullptr, nullptr},
+};
+
+int OptionCount(const Card& c) {
+    int n = 0;
+    while (n < 4 && c.options[n].test != Test::Absent) ++n;
+    return n;
+}
+
+// The open and the closed layout of a card with n options.
+int OpenLayout(int n) { return n == 4 ? 8 : n; }
+int ClosedLayout(int n) { return n == 4 ? 9 : n == 3 ? 7 : 5; }
+
+void Apply(kiv::Frame& frame, const Card& c, const Effect (&effects)[4]) {
+    for (const Effect& e : effects) {
+        switch (e.what) {
+            case Do::End: return;
+            case Do::ReasonExt: Script(event_reason_loss_ext, e.n); break;
+            case Do::Reason: Script(event_reason_loss, e.n); break;
+            case Do::StaminaExt: Script(event_stamina_loss_ext, e.n); break;
+            case Do::Stamina: Script(event_stamina_loss, e.n); break;
+            case Do::EventDoom: Script(event_doom, e.n); break;
+            case Do::DoomAdd: Script(doom_add, e.n); break;
+            case Do::Funds: G(funds) += kiv::Value(e.n); break;
+            case Do::Experience: G(experience) += kiv::Value(e.n); break;
+            case Do::Grant: Script(newcard_random, kiv::Value(e.word)); break;
+            case Do::Picture: Script(pc88_update, 0, 93, e.n); break;
+            case Do::Own: if (c.own) c.own(frame, e.n); break;
+        }
+    }
+}
+
+void Resolve(kiv::Frame& frame, const Card& c, int i, bool success) {
+    const Outcome& o = success ? c.options[i - 1].success : c.options[i - 1].failure;
+    if (success) Script(event_success, i, kiv::Value(o.kind));
+    else Script(event_failure, i, kiv::Value(o.kind));
+    Apply(frame, c, o.effects);
+}
+
+kiv::Value Element(kiv::Frame& frame, int k) { return k == kNoText ? Str("") : Self(card).get()[k]; }
+
+}  // namespace
+
+const Card* Find(int object) {
+    for (const Card& c : kCards)
+        if (c.object == object) return &c;
+    return nullptr;
+}
+
+}  // namespace kv_eventcards
+
+using kv_eventcards::Card;
+using kv_eventcards::Test;
+
+KIV_EVENT(o_event, CardCreate) {
+    const Card* c = kv_eventcards::Find(Self(object_index).get().int32());
+    if (!c) return;
+    const int n = kv_eventcards::OptionCount(*c);
+    Line(1); Script(event_status_ini);
+    Line(2); Script(event_threat_ini, c->threat);
+    Line(3); if (c->cardview) Script(event_cardview_ini, c->number);
+    Line(4); Script(event_init, kiv::Value(c->title), kiv::Value(c->location), c->image, c->number, Str("zovar"),
+                    c->layout);
+    Line(5); if (c->look >= 0) Self(event_look) = c->look;
+    Line(6); Self(card) = kiv::TargetVar(kv_object::_transl, c->texts->id).get();
+             Self(event_name) = Self(card).get()[0];
+             Self(event_flavor) = Self(card).get()[1];
+    Line(7); if (c->closing >= 0)
+                 Script(event_button, 1, kv_event::Transl(frame, kv_self::evt_resolve.id, c->closing), 12, Str("story"));
+             for (int i = 1; i <= n; ++i) {
+                 const kv_eventcards::Option& o = c->options[i - 1];
+                 if (c->gate.open && i == n) continue;
+                 kiv::Value value = 12;
+                 if (o.test == Test::Stat) value = GId(o.stat->id).get() - kiv::Value(o.minus);
+                 if (c->write == kv_eventcards::Write::Direct) {
+                     Self(event).set(i, 0, Self(card).get()[o.label]);
+                     Self(event).set(i, 1, value);
+                     Self(event).set(i, 2, kiv::Value(o.word));
+                 } else {
+                     Script(event_button, i, Self(card).get()[o.label], value, kiv::Value(o.word));
+                 }
+             }
+    Line(8); if (c->gate.open) {
+                 const bool open = c->gate.open(frame);
+                 Self(event_choices) = open ? kv_eventcards::OpenLayout(n) : kv_eventcards::ClosedLayout(n);
+                 kiv::Value label = Self(card).get()[open ? c->gate.openLabel : c->gate.closedLabel];
+                 if (c->write == kv_eventcards::Write::Direct) {
+                     Self(event).set(n, 0, label);
+                     Self(event).set(n, 1, 12);
+                     Self(event).set(n, 2, Str("story"));
+                 } else {
+                     Script(event_button, n, label, 12, Str("story"));
+                 }
+             }
+    Line(9); for (int i = 1; i <= 4; ++i) {
+                 const bool has = i <= n;
+                 Self(flavor_success).set(i, has ? kv_eventcards::Element(frame, c->options[i - 1].success.text) : Str(""));
+                 Self(flavor_failure).set(i, has ? kv_eventcards::Element(frame, c->options[i - 1].failure.text) : Str(""));
+             }
+    if (c->setUp) c->setUp(frame);
+}
+
+KIV_EVENT(o_event, CardPress) {
+    const Card* c = kv_eventcards::Find(Self(object_index).get().int32());
+    if (!c) return;
+    const int n = kv_eventcards::OptionCount(*c);
+    Line(1); Script(event_canpress);
+             if (!Self(canpress).get().truth()) return;
+    Line(2); Script(event_choice);
+    Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
+                 if (c->closingPress && c->closingPress(frame)) return;
+                 Script(event_generic);
+                 for (const kv_eventcards::Effect& e : c->closingEffects) {
+                     if (e.what == kv_eventcards::Do::End) break;
+                     const kv_eventcards::Effect one[4] = {e};
+                     kv_eventcards::Apply(frame, *c, one);
+                 }
+                 return;
+             }
+    Line(4); if (!Gt(Self(event_choices), 1)) return;
+             const int i = Self(button_pressed).get().int32();
+             if (i < 1 || i > n) return;
+             if (c->gate.open && i == n && !c->gate.runsClosed &&
+                 !Eq(Self(event_choices), kv_eventcards::OpenLayout(n)))
+                 return;
+    Line(5); if (c->freshDie) Script(new_card);
+    Line(6); switch (c->options[i - 1].test) {
+                 case Test::Stat:
+                     Script(event_test, i);
+                     kv_eventcards::Resolve(frame, *c, i, Self(passed).get().truth());
+                     break;
+                 case Test::Funds: kv_eventcards::Resolve(frame, *c, i, Gt(G(funds), 0)); break;
+                 case Test::Story: kv_eventcards::Resolve(frame, *c, i, true); break;
+                 case Test::Absent: break;
+             }
+}

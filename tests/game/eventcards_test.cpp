@@ -1,0 +1,195 @@
+// The numbered event cards on the real game: each card's set-up (layout,
+// labels, tested values, gated options), each option forced to pass and to
+// fail at a calm place and at threat 3, the run state it leaves, then the
+// closing press handing over to the next screen; and the cards' own steps.
+#include "MapMystery.h"
+#include "game/PendingReport.h"
+#include "runtime/core/Random.h"
+
+void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+class EventCards : public MapMystery<RealGame> {
+protected:
+    void SetUp() override {
+        MapMystery<RealGame>::SetUp();
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
+        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::vekdemo, 1);
+        SetGlobal(kv_global::debug, 0);
+        SetGlobal(kv_global::debug_events, 0);
+        SetGlobal(kv_global::char_portrait, 1);
+        SetGlobal(kv_global::endless_mode, 0);
+        SetGlobal(kv_global::warstwa, 1);
+        SetGlobal(kv_global::mechanics_threat, 1);
+        SetGlobal(kv_global::spell_shroud, 0);
+        SetGlobal(kv_global::status_ontherun, 0);
+        SetGlobal(kv_global::ygothaeg_gaze, 0);
+        SetGlobal(kv_global::mystery_tip, false);
+        StartFixtureMystery();
+        // As in play: a card's set-up meets the cassette check, not built yet.
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        errors().clear();
+        Lines().clear();
+    }
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        MapMystery<RealGame>::TearDown();
+    }
+    // A run state at rest, every stat at `stat`, the card's place at `threat`.
+    static void Rest(double stat, double threat) {
+        for (const VariableRef* s : {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                     &kv_global::knowledge, &kv_global::charisma, &kv_global::luck})
+            SetGlobal(*s, stat);
+        kiv::Value map = B("array_create", {12, threat});
+        SetGlobal(kv_global::map_threat, map);
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::body, 10);
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::funds, 5);
+        SetGlobal(kv_global::experience, 0);
+        SetGlobal(kv_global::time_hour, 8);
+    }
+    // A press on option i: the pointer off every box, so the option is the
+    // one the card last took, as event_choice leaves it.
+    static void Press(QVObjectBase* card, int i) {
+        Mouse(0, 0, false);
+        kiv::Var(card, kv_self::button_pressed.id) = i;
+        kiv_Object_o_event_CardPress(card, card);
+    }
+    static bool Exists(QVObjectBase* card) {
+        return B("instance_exists", {kiv::Var(card, kv_self::id.id).get()}).truth();
+    }
+    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
+    static bool EndsWith(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
+};
+
+struct Gates {
+    const VariableRef* flag;  // set to `value` before the card is dealt
+    double value;
+};
+
+// One option press: the card, the run state it is dealt in, the option, the
+// forced outcome and the threat level; then what the press leaves: the
+// outcome text's element, the closing label (element of the closing labels),
+// and the changes of reason, stamina, doom, funds and experience.
+struct Case {
+    int32_t card;
+    Gates gate;
+    double funds;
+    int option;
+    bool pass;
+    double threat;
+    int text;  // -1: the press does nothing (a closed option)
+    int closing;
+    double reason, stamina, doom, funds_change, experience;
+};
+
+TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClosingPress) {
+    using namespace kv_object;
+    const VariableRef* none = &kv_global::debug_extra;
+    const Case cases[] = {
+        // The altar: a pass on knowledge costs a point of reason and closes on a spell.
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, true, 0, 5, 1, -1, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, true, 3, 5, 1, -2, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, false, 0, 6, 0, -2, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 2, true, 3, 7, 0, 0, 0, 0, 2, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 2, false, 0, 8, 0, 0, 0, 3, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 3, false, 3, 9, 0, 0, -2, 0, 0, 0},
+        {evt_001_gruesomealtar, {&kv_global::upgrade_secondsight, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {&kv_global::upgrade_secondsight, 1}, 5, 4, true, 0, 12, 0, 0, -1, 0, 0, 10},
+        // Exhausted: rest gives back, less the penalty; the paid option needs money.
+        {evt_002_exhausted, {none, 0}, 5, 1, true, 0, 5, 0, 1, 1, 2, 0, 0},
+        {evt_002_exhausted, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 2, 0, 0},
+        {evt_002_exhausted, {none, 0}, 0, 2, true, 0, 7, 0, -1, 0, 0, 0, 0},
+        {evt_002_exhausted, {none, 0}, 1, 2, true, 3, 6, 0, 0, 0, 0, -1, 0},
+        {evt_002_exhausted, {none, 0}, 3, 2, false, 0, 6, 0, 0, 0, 0, -1, 0},
+        {evt_002_exhausted, {none, 0}, 5, 3, true, 0, 8, 0, 1, 0, 0, 0, 0},
+        {evt_002_exhausted, {none, 0}, 5, 3, false, 3, 9, 0, 0, -2, 0, 0, 0},
+        {evt_002_exhausted, {&kv_global::upgrade_hotbath, 1}, 5, 4, true, 0, 12, 0, 2, 2, 0, 0, 0},
+        {evt_002_exhausted, {&kv_global::upgrade_hotbath, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The funeral.
+        {evt_003_weirdfuneral, {none, 0}, 5, 1, true, 3, 7, 0, 0, -2, 0, 0, 0},
+        {evt_003_weirdfuneral, {none, 0}, 5, 2, true, 0, 8, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {none, 0}, 5, 3, true, 3, 10, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {none, 0}, 5, 3, false, 3, 11, 0, 0, -3, 0, 0, 0},
+        {evt_003_weirdfuneral, {&kv_global::upgrade_folklorestudies, 1}, 5, 4, true, 0, 12, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {&kv_global::upgrade_folklorestudies, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // Carvings: knowledge less one; the camera opens the second option.
+        {evt_020_carvings, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
+        {evt_020_carvings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
+        {evt_020_carvings, {&kv_global::item_camera, 1}, 5, 2, true, 0, 7, 0, 0, 0, 0, 0, 10},
+        {evt_020_carvings, {&kv_global::item_camera, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The psych ward.
+        {evt_022_psychward, {none, 0}, 5, 1, true, 0, 6, 0, 0, 0, 4, 0, 0},
+        {evt_022_psychward, {&kv_global::upgrade_arcanegrasp, 1}, 5, 2, true, 3, 7, 0, 0, 0, -2, 0, 0},
+        {evt_022_psychward, {&kv_global::upgrade_arcanegrasp, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The old friend: the drink is paid for while there is money.
+        {evt_023_friend, {none, 0}, 5, 1, true, 3, 6, 0, -2, 0, 0, 0, 5},
+        {evt_023_friend, {none, 0}, 5, 1, false, 0, 7, 0, 1, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 5, 1, false, 3, 7, 0, 0, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 0, 2, true, 3, 10, 0, -3, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 1, 2, true, 0, 8, 0, 0, 0, 0, -1, 7},
+        // The grimoire.
+        {evt_024_cursedgrimoire, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 10},
+        {evt_024_cursedgrimoire, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
+        {evt_024_cursedgrimoire, {none, 0}, 5, 2, true, 0, 7, 0, 0, 0, -3, 0, 0},
+        // The floods: a map carried opens the second option.
+        {evt_025_floods, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 3, 0, 0},
+        {evt_025_floods, {&kv_global::item_map, 1}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 5},
+        {evt_025_floods, {&kv_global::item_map, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.card) + " option " + std::to_string(c.option) +
+                               (c.pass ? " pass" : " fail") + " threat " + std::to_string((int)c.threat);
+        Rest(c.pass ? 12 : 0, c.threat);
+        SetGlobal(kv_global::funds, c.funds);
+        SetGlobal(*c.gate.flag, c.gate.value);
+        Random_SetSeed(3);
+        QVObjectBase* card = Make(c.card, 0, 0);
+        ASSERT_NE(card, nullptr) << at;
+        EXPECT_EQ(Text(V(card, kv_self::card_pack)), "zovar") << at;
+        EXPECT_EQ(Text(V(card, kv_self::event_name)), Element(card, 0)) << at;
+        kiv::Var(card, kv_self::roll.id) = c.pass ? 1 : 12;
+        const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
+        const double doom = Global(kv_global::doom).real(), funds = Global(kv_global::funds).real();
+        const double experience = Global(kv_global::experience).real();
+        const double layout = V(card, kv_self::event_choices).real();
+        const std::string opening = Text(V(card, kv_self::event_flavor));
+        Press(card, c.option);
+        EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << at;
+        EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << at;
+        EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << at;
+        EXPECT_EQ(Global(kv_global::funds).real() - funds, c.funds_change) << at;
+        EXPECT_EQ(Global(kv_global::experience).real() - experience, c.experience) << at;
+        if (c.text < 0) {
+            // A closed option takes no press: the card stays open as it was.
+            EXPECT_EQ(V(card, kv_self::event_choices).real(), layout) << at;
+            EXPECT_EQ(Text(V(card, kv_self::event_flavor)), opening) << at;
+            EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
+            continue;
+        }
+        const std::string outcome = c.card == evt_023_friend && c.text == 8 ? Element(card, 8) + Element(card, 9)
+                                                                             : Element(card, c.text);
+        EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), outcome)) << at;
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << at;
+        kiv::Value resolve = kiv::Var(FirstInstance(_transl), kv_self::evt_resolve.id).get();
+        EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[c.closing])) << at;
+        // The closing press hands over: an hour passes, the card goes and
+        // the mystery's place, the town map, is back.
+        const double hour = Global(kv_global::time_hour).real();
+        B("instance_destroy", {kv_object::o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << at;
+        EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
+        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
+        EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
+        errors().clear();
+    }
+}
+
+}  // namespace
