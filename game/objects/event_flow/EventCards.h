@@ -23,25 +23,28 @@ enum class Do : uint8_t {
     Experience,  // experience += n
     Grant,       // newcard_random(word)
     Picture,     // pc88_update(0, 93, n)
-    Own,         // the card's own step (Card::own) with n
+    Ally,        // script_newally()
+    Add,         // the global `counter` += n
 };
 
 struct Effect {
     Do what = Do::End;
     double n = 0;
     const char* word = nullptr;
+    const VariableRef* counter = nullptr;
 };
 
-constexpr Effect ReasonExt(double n) { return {Do::ReasonExt, n, nullptr}; }
-constexpr Effect Reason(double n) { return {Do::Reason, n, nullptr}; }
-constexpr Effect StaminaExt(double n) { return {Do::StaminaExt, n, nullptr}; }
-constexpr Effect EventDoom(double n) { return {Do::EventDoom, n, nullptr}; }
-constexpr Effect DoomAdd(double n) { return {Do::DoomAdd, n, nullptr}; }
-constexpr Effect Funds(double n) { return {Do::Funds, n, nullptr}; }
-constexpr Effect Experience(double n) { return {Do::Experience, n, nullptr}; }
-constexpr Effect Grant(const char* kind) { return {Do::Grant, 0, kind}; }
-constexpr Effect Picture(double n) { return {Do::Picture, n, nullptr}; }
-constexpr Effect Own(double n) { return {Do::Own, n, nullptr}; }
+constexpr Effect ReasonExt(double n) { return {Do::ReasonExt, n, nullptr, nullptr}; }
+constexpr Effect Reason(double n) { return {Do::Reason, n, nullptr, nullptr}; }
+constexpr Effect StaminaExt(double n) { return {Do::StaminaExt, n, nullptr, nullptr}; }
+constexpr Effect EventDoom(double n) { return {Do::EventDoom, n, nullptr, nullptr}; }
+constexpr Effect DoomAdd(double n) { return {Do::DoomAdd, n, nullptr, nullptr}; }
+constexpr Effect Funds(double n) { return {Do::Funds, n, nullptr, nullptr}; }
+constexpr Effect Experience(double n) { return {Do::Experience, n, nullptr, nullptr}; }
+constexpr Effect Grant(const char* kind) { return {Do::Grant, 0, kind, nullptr}; }
+constexpr Effect Picture(double n) { return {Do::Picture, n, nullptr, nullptr}; }
+constexpr Effect Ally() { return {Do::Ally, 0, nullptr, nullptr}; }
+constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n, nullptr, &counter}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 
@@ -54,14 +57,15 @@ struct Outcome {
 };
 
 // How an option resolves: a stat test, a narrative choice that cannot fail,
-// or a payment the card checks itself (success while funds > 0).
+// or a payment the card checks itself (success while funds exceed the
+// option's `minus`).
 enum class Test : uint8_t { Absent, Story, Stat, Funds };
 
 struct Option {
     Test test = Test::Absent;
     int label = 0;                       // element of the card's array
     const VariableRef* stat = nullptr;   // Test::Stat: the global tested, read at set-up
-    double minus = 0;                    // the tested value is the stat less this
+    double minus = 0;                    // the tested value is the stat less this; a payment's floor
     const char* word = "story";          // the option's stat word
     Outcome success, failure;
 };
@@ -97,11 +101,18 @@ struct Card {
     Write write;
     bool freshDie;         // every option press first calls new_card
     Effect closingEffects[3];  // after event_generic on the closing press
-    // The card's own steps: after the set-up, in place of the closing press
-    // (true when it handled it), and for Do::Own effects.
-    void (*setUp)(kiv::Frame&);
-    bool (*closingPress)(kiv::Frame&);
-    void (*own)(kiv::Frame&, double);
+    const struct Hooks* hooks;  // the card's own steps, or null
+};
+
+// A card's own steps, each at its place in the shared events: after the
+// set-up; in place of the closing press (true when it took the press);
+// after event_generic on the closing press; in place of option i's press
+// (true when it took the press).
+struct Hooks {
+    void (*setUp)(kiv::Frame&) = nullptr;
+    bool (*closingPress)(kiv::Frame&) = nullptr;
+    void (*afterClosing)(kiv::Frame&) = nullptr;
+    bool (*optionPress)(kiv::Frame&, int) = nullptr;
 };
 
 // The row of a card object, or null for an object that has none.

@@ -8,17 +8,18 @@
 namespace kv_eventcards {
 namespace {
 
-using kv_self::evt001, kv_self::evt002, kv_self::evt003, kv_self::evt004, kv_self::evt005;
-using kv_self::evt019, kv_self::evt020, kv_self::evt021, kv_self::evt022, kv_self::evt023, kv_self::evt024,
-    kv_self::evt025;
+using namespace kv_self;
 
 constexpr Option Stat(int label, const VariableRef& stat, const char* word, Outcome success, Outcome failure,
                       double minus = 0) {
     return {Test::Stat, label, &stat, minus, word, success, failure};
 }
-constexpr Option Story(int label, Outcome success) { return {Test::Story, label, nullptr, 0, "story", success, Outcome{}}; }
-constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure) {
-    return {Test::Funds, label, nullptr, 0, word, success, failure};
+constexpr Option Story(int label, Outcome success) {
+    return {Test::Story, label, nullptr, 0, "story", success, Outcome{}};
+}
+// A payment: success while funds are above `floor`.
+constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure, double floor = 0) {
+    return {Test::Funds, label, nullptr, floor, word, success, failure};
 }
 constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
     return {open, openLabel, closedLabel, runsClosed};
@@ -27,8 +28,17 @@ constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, 
 bool SecondSight(kiv::Frame&) { return Ne(G(upgrade_secondsight), 0); }
 bool HotBath(kiv::Frame&) { return Ne(G(upgrade_hotbath), 0); }
 bool FolkloreStudies(kiv::Frame&) { return Ne(G(upgrade_folklorestudies), 0); }
+bool Paranoid(kiv::Frame&) { return Ne(G(status_paranoia), 0); }
+bool ParanoidNow(kiv::Frame&) { return Gt(G(status_paranoia), 0); }
+bool OccultSigns(kiv::Frame&) { return Gt(G(upgrade_occultsigns), 0); }
+bool YakuzaCard(kiv::Frame&) { return Gt(G(upgrade_yakuzacard), 0); }
+bool HolyCandle(kiv::Frame&) { return Gt(G(item_holycandle), 0); }
 bool CameraCarried(kiv::Frame&) { return Ne(G(item_camera), 0); }
 bool ArcaneGrasp(kiv::Frame&) { return Gt(G(upgrade_arcanegrasp), 0); }
+bool LightCarried(kiv::Frame& frame) { return Script(checkfor_lightsource).truth(); }
+bool RobeWorn(kiv::Frame& frame) {
+    return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_ritualrobe.id, 0));
+}
 bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
@@ -45,6 +55,74 @@ bool StoneStatuesClose(kiv::Frame& frame) {
              G(free_spell) = 0;
     return true;
 }
+const Hooks kStoneStatues{StoneStatuesSetUp, StoneStatuesClose, nullptr, nullptr};
+
+// Cards 7 and 8 under the meme: the card deepens it and opens on its
+// closing button, with a picture and a flavour of their own.
+void PaintingSetUp(kiv::Frame& frame) {
+    Line(10); if (Eq(G(status_meme), 0)) return;
+              G(status_meme) += 1;
+              Script(pc88_update, 0, 93, 124);
+              Self(event_flavor) = Self(card).get()[5];
+              Script(event_button, 1, kv_event::Transl(frame, kv_self::evt_resolve.id, 0), 12, Str("story"));
+}
+// The painting's one button tests charisma while it bears the option's
+// label; once it bears a closing label it closes.
+bool PaintingClose(kiv::Frame& frame) {
+    Line(3); if (!Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt007.id, 2))) return false;
+             Script(event_test, 1);
+             if (Self(passed).get().truth()) {
+                 Script(event_success, 1, Str("resolve"));
+                 G(experience) += 5;
+             } else {
+                 Script(event_failure, 1, Str("resolve"));
+                 Script(event_reason_loss_ext, 2);
+             }
+    return true;
+}
+const Hooks kPainting{PaintingSetUp, PaintingClose, nullptr, nullptr};
+
+void PackageSetUp(kiv::Frame& frame) {
+    Line(10); if (Eq(G(status_meme), 0)) return;
+              G(status_meme) += 1;
+              Script(pc88_update, 0, 93, 123);
+              Self(event_choices) = 1;
+              Self(event_flavor) = Self(card).get()[7];
+              Self(event).set(1, 0, kv_event::Transl(frame, kv_self::evt_resolve.id, 0));
+              Self(event).set(1, 1, 12);
+              Self(event).set(1, 2, Str("story"));
+}
+const Hooks kPackage{PackageSetUp, nullptr, nullptr, nullptr};
+
+// Card 10 is set in a larger font in the languages whose texts fit it.
+void AppointmentSetUp(kiv::Frame& frame) {
+    Line(10); if (Eq(G(language), 0) || Eq(G(language), 5) || Eq(G(language), 6)) Self(my_font) = 4;
+}
+const Hooks kAppointment{AppointmentSetUp, nullptr, nullptr, nullptr};
+
+// Card 13's light shows a spell, but the trade-show edition gives
+// experience instead.
+bool MarkingsOption(kiv::Frame& frame, int i) {
+    if (i != 2) return false;
+    Line(6); if (Ne(G(vekdemo), 0)) {
+                 Script(event_success, 2, Str("resolve"));
+                 G(experience) += 10;
+             } else {
+                 Script(event_success, 2, Str("spell"));
+             }
+    return true;
+}
+const Hooks kMarkings{nullptr, nullptr, nullptr, MarkingsOption};
+
+// Card 16: the ghost's fight begins at the closing press of the option
+// that calls it out.
+void BathroomAfterClosing(kiv::Frame& frame) {
+    Line(4); if (!Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt_resolve.id, 3))) return;
+             Call(io_clear);
+             Call(instance_destroy);
+             Script(instance_create, 0, 0, kv_object::nenm_013_toiletghost);
+}
+const Hooks kBathroom{nullptr, nullptr, BathroomAfterClosing, nullptr};
 
 // Card 21: its own draw of one in five decides whether the smoke brings on
 // the coughing blood (only for a player free of it).
@@ -61,59 +139,110 @@ void SmokeBreakSetUp(kiv::Frame& frame) {
                   kv_event::LogText(frame, kv_self::trnsl_cigarettes.id, 5);
               }
 }
+const Hooks kSmokeBreak{SmokeBreakSetUp, nullptr, nullptr, nullptr};
 
 // Card 23: the paid option's success is two elements joined.
 void FriendSetUp(kiv::Frame& frame) {
     Line(10); Self(flavor_success).set(2, Self(card).get()[8] + Self(card).get()[9]);
 }
+const Hooks kFriend{FriendSetUp, nullptr, nullptr, nullptr};
+
+using kv_global::knowledge, kv_global::charisma, kv_global::strength, kv_global::dexterity,
+    kv_global::perception;
+namespace obj = kv_object;
 
 const Card kCards[] = {
-    {kv_object::evt_001_gruesomealtar, "GRUESOME ALTAR", "city", 128, 1, 1, false, 3, 88, &evt001, -1,
-     {Stat(2, kv_global::knowledge, "knowledge", {5, "spell", {ReasonExt(1)}}, {6, "resolve", {ReasonExt(2)}}),
-      Stat(3, kv_global::charisma, "charisma", {7, "resolve", {Funds(2), Picture(125)}},
-           {8, "resolve", {DoomAdd(3), Picture(125)}}),
+    {obj::evt_001_gruesomealtar, "GRUESOME ALTAR", "city", 128, 1, 1, false, 3, 88, &evt001, -1,
+     {Stat(2, knowledge, "knowledge", {5, "spell", {ReasonExt(1)}}, {6, "resolve", {ReasonExt(2)}}),
+      Stat(3, charisma, "charisma", {7, "resolve", {Funds(2), Picture(125)}}, {8, "resolve", {DoomAdd(3), Picture(125)}}),
       Story(4, {9, "resolve", {StaminaExt(1)}}), Story(11, {12, "resolve", {Experience(10), StaminaExt(1)}})},
-     Opens(SecondSight, 11, 10), Write::Button, false, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_002_exhausted, "EXHAUSTED", "city", 2, 2, 1, false, 3, -1, &evt002, -1,
+     Opens(SecondSight, 11, 10), Write::Button, false, {}, nullptr},
+    {obj::evt_002_exhausted, "EXHAUSTED", "city", 2, 2, 1, false, 3, -1, &evt002, -1,
      {Story(2, {5, "resolve", {ReasonExt(-1), StaminaExt(-1), EventDoom(2)}}),
       Pay(3, "funds", {6, "resolve", {Funds(-1)}}, {7, "resolve", {ReasonExt(1)}}),
-      Stat(4, kv_global::strength, "strength", {8, "resolve", {ReasonExt(-1)}}, {9, "resolve", {StaminaExt(1)}}),
+      Stat(4, strength, "strength", {8, "resolve", {ReasonExt(-1)}}, {9, "resolve", {StaminaExt(1)}}),
       Story(10, {12, "resolve", {ReasonExt(-2), StaminaExt(-2)}})},
-     Opens(HotBath, 10, 11), Write::Button, false, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_003_weirdfuneral, "WEIRD FUNERAL", "village", 12, 3, 7, true, 3, -1, &evt003, -1,
+     Opens(HotBath, 10, 11), Write::Button, false, {}, nullptr},
+    {obj::evt_003_weirdfuneral, "WEIRD FUNERAL", "village", 12, 3, 7, true, 3, -1, &evt003, -1,
      {Story(2, {7, "resolve", {StaminaExt(1)}}),
-      Stat(3, kv_global::strength, "strength", {8, "resolve", {Experience(10)}}, {9, "resolve", {Grant("injury")}}),
-      Stat(4, kv_global::charisma, "charisma", {10, "resolve", {Experience(10)}}, {11, "resolve", {StaminaExt(2)}}),
+      Stat(3, strength, "strength", {8, "resolve", {Experience(10)}}, {9, "resolve", {Grant("injury")}}),
+      Stat(4, charisma, "charisma", {10, "resolve", {Experience(10)}}, {11, "resolve", {StaminaExt(2)}}),
       Story(5, {12, "resolve", {Experience(10)}})},
-     Opens(FolkloreStudies, 5, 6), Write::Button, false, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_004_stonestatues, "STONE STATUES", "city", 17, 4, 1, true, 1, -1, &evt004, 2, {}, {},
-     Write::Button, false, {}, StoneStatuesSetUp, StoneStatuesClose, nullptr},
-    {kv_object::evt_005_silentstreet, "SILENT STREET", "city", 18, 5, 1, true, 1, -1, &evt005, 0, {}, {},
-     Write::Button, false, {ReasonExt(1)}, nullptr, nullptr, nullptr},
-    {kv_object::evt_019_airforce, "AIR FORCE", "seaside", 46, 19, 4, true, 1, -1, &evt019, 0, {}, {}, Write::Button,
-     false, {EventDoom(4), ReasonExt(-2)}, nullptr, nullptr, nullptr},
-    {kv_object::evt_020_carvings, "CARVINGS", "forest", 49, 20, 5, true, 2, -1, &evt020, -1,
-     {Stat(2, kv_global::knowledge, "knowledge", {5, "resolve", {Experience(5)}}, {6, "resolve", {EventDoom(2)}}, 1),
+     Opens(FolkloreStudies, 5, 6), Write::Button, false, {}, nullptr},
+    {obj::evt_004_stonestatues, "STONE STATUES", "city", 17, 4, 1, true, 1, -1, &evt004, 2, {}, {}, Write::Button,
+     false, {}, &kStoneStatues},
+    {obj::evt_005_silentstreet, "SILENT STREET", "city", 18, 5, 1, true, 1, -1, &evt005, 0, {}, {}, Write::Button,
+     false, {ReasonExt(1)}, nullptr},
+    // The third option is open to the paranoid, yet acts plain too.
+    {obj::evt_006_oldnewspapers, "OLD NEWSPAPERS", "school", 20, 6, 2, true, 2, -1, &evt006, -1,
+     {Stat(2, knowledge, "knowledge", {4, "resolve", {EventDoom(-3), Experience(10)}}, {5, "resolve", {EventDoom(5)}}, 1),
+      Story(3, {6, "resolve", {StaminaExt(1)}}), Story(7, {9, "resolve", {ReasonExt(2), DoomAdd(-5)}})},
+     Opens(Paranoid, 7, 8, true), Write::Button, false, {}, nullptr},
+    {obj::evt_007_unfinishedpainting, "UNFINISHED PAINTING", "apartment", 3, 7, 9, true, 1, -1, &evt007, -1,
+     {Stat(2, charisma, "charisma", {3, "resolve", {}}, {4, "resolve", {}})}, {}, Write::Button, false, {},
+     &kPainting},
+    {obj::evt_008_metropackage, "ODDLY SHAPED PACKAGE", "city", 4, 8, 1, true, 2, -1, &evt008, -1,
+     {Stat(2, dexterity, "dexterity", {4, "resolve", {Experience(8), Picture(5)}}, {5, "resolve", {ReasonExt(2), Picture(5)}}, 1),
+      Story(3, {6, "resolve", {StaminaExt(1)}})},
+     {}, Write::Direct, false, {}, &kPackage},
+    {obj::evt_009_movingcompany, "MOVING COMPANY", "city", 6, 9, 1, true, 2, -1, &evt009, -1,
+     {Stat(2, strength, "strength", {5, "resolve", {Experience(5)}}, {6, "resolve", {StaminaExt(2)}}),
+      Story(3, {7, "resolve", {Grant("magicitem")}})},
+     Opens(LightCarried, 3, 4), Write::Direct, false, {}, nullptr},
+    {obj::evt_010_appointment, "PROFESSOR TAKEUCHI", "village", 1, 10, 7, true, 3, -1, &evt010, -1,
+     {Stat(2, knowledge, "knowledge", {6, "resolve", {Experience(10)}}, {7, "resolve", {Grant("injury")}}),
+      Stat(3, perception, "perception", {8, "resolve", {Grant("searchroom")}}, {9, "resolve", {StaminaExt(2)}}),
+      Story(5, {10, "resolve", {Grant("magicitem")}})},
+     Opens(OccultSigns, 5, 4), Write::Button, false, {}, &kAppointment},
+    {obj::evt_012_forestritual, "FOREST RITUAL", "forest", 27, 12, 5, true, 2, -1, &evt012, -1,
+     {Stat(2, strength, "strength", {5, "resolve", {Experience(5)}}, {6, "resolve", {StaminaExt(2)}}),
+      Story(3, {7, "resolve", {EventDoom(-3)}})},
+     Opens(RobeWorn, 3, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_013_strangemarkings, "STRANGE MARKINGS", "forest", 28, 13, 5, true, 1, -1, &evt013, -1,
+     {Stat(2, knowledge, "knowledge", {5, "resolve", {Experience(5)}}, {6, "resolve", {}}),
+      Story(3, {7, "spell", {}})},
+     Opens(LightCarried, 3, 4), Write::Button, false, {}, &kMarkings},
+    {obj::evt_014_curiousbookstore, "CURIOUS BOOKSTORE", "village", 31, 14, 7, true, 3, -1, &evt014, -1,
+     {Pay(2, "story", {7, "spell", {Funds(-2)}}, {8, "resolve", {}}, 1),
+      Pay(3, "story", {7, "resolve", {Grant("magicitem"), Funds(-3)}}, {8, "resolve", {}}, 2),
+      Story(4, {9, "resolve", {}}), Story(5, {10, "resolve", {ReasonExt(2), Funds(4)}})},
+     Opens(YakuzaCard, 5, 6), Write::Button, false, {}, nullptr},
+    {obj::evt_015_paranoidpatient, "PARANOID PATIENT", "hospital", 33, 15, 3, true, 2, -1, &evt015, -1,
+     {Stat(2, charisma, "charisma", {5, "resolve", {Ally()}}, {6, "resolve", {StaminaExt(2)}}),
+      Story(3, {7, "resolve", {Ally(), EventDoom(2)}})},
+     Opens(ParanoidNow, 3, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_016_schoolbathroom, "SCHOOL BATHROOM", "school", 7, 16, 2, true, 2, -1, &evt016, -1,
+     {Story(2, {6, "combat", {Picture(8)}}), Story(3, {7, "resolve", {ReasonExt(2)}}),
+      Story(4, {8, "resolve", {EventDoom(-3), Add(kv_global::achiev_purify, 1)}})},
+     Opens(HolyCandle, 4, 5), Write::Button, false, {}, &kBathroom},
+    {obj::evt_017_cadavertheater, "CADAVER THEATER", "mansion", 129, 17, 6, true, 1, 14, &evt017, 0, {}, {},
+     Write::Button, false, {ReasonExt(2)}, nullptr},
+    {obj::evt_018_coldtrail, "COLD TRAIL", "mansion", 40, 18, 6, true, 2, -1, &evt018, -1,
+     {Stat(2, dexterity, "dexterity", {4, "resolve", {Experience(10)}}, {5, "resolve", {EventDoom(2)}}, 1),
+      Story(3, {6, "resolve", {Grant("searchroom")}})},
+     {}, Write::Button, false, {}, nullptr},
+    {obj::evt_019_airforce, "AIR FORCE", "seaside", 46, 19, 4, true, 1, -1, &evt019, 0, {}, {}, Write::Button,
+     false, {EventDoom(4), ReasonExt(-2)}, nullptr},
+    {obj::evt_020_carvings, "CARVINGS", "forest", 49, 20, 5, true, 2, -1, &evt020, -1,
+     {Stat(2, knowledge, "knowledge", {5, "resolve", {Experience(5)}}, {6, "resolve", {EventDoom(2)}}, 1),
       Story(3, {7, "resolve", {Experience(10)}})},
-     Opens(CameraCarried, 3, 4), Write::Button, false, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_021_smokebreak, "SMOKE BREAK", "item", 128, 21, 0, true, 1, 8, &evt021, 0, {}, {},
-     Write::Button, false, {Reason(-1)}, SmokeBreakSetUp, nullptr, nullptr},
-    {kv_object::evt_022_psychward, "PSYCH WARD", "hospital", 34, 22, 3, true, 2, -1, &evt022, -1,
+     Opens(CameraCarried, 3, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_021_smokebreak, "SMOKE BREAK", "item", 128, 21, 0, true, 1, 8, &evt021, 0, {}, {}, Write::Button,
+     false, {Reason(-1)}, &kSmokeBreak},
+    {obj::evt_022_psychward, "PSYCH WARD", "hospital", 34, 22, 3, true, 2, -1, &evt022, -1,
      {Story(5, {6, "resolve", {DoomAdd(4)}}), Story(3, {7, "resolve", {DoomAdd(-2)}})},
-     Opens(ArcaneGrasp, 3, 4), Write::Direct, true, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_023_friend, "OLD FRIEND", "city", 128, 23, 1, true, 2, 84, &evt023, -1,
-     {Stat(2, kv_global::charisma, "charisma", {6, "resolve", {Experience(5), ReasonExt(1)}},
-           {7, "resolve", {ReasonExt(-1)}}),
+     Opens(ArcaneGrasp, 3, 4), Write::Direct, true, {}, nullptr},
+    {obj::evt_023_friend, "OLD FRIEND", "city", 128, 23, 1, true, 2, 84, &evt023, -1,
+     {Stat(2, charisma, "charisma", {6, "resolve", {Experience(5), ReasonExt(1)}}, {7, "resolve", {ReasonExt(-1)}}),
       Pay(3, "story", {8, "resolve", {Funds(-1), Experience(7)}}, {10, "resolve", {ReasonExt(2)}})},
-     {}, Write::Button, false, {}, FriendSetUp, nullptr, nullptr},
-    {kv_object::evt_024_cursedgrimoire, "CURSED GRIMOIRE", "mansion", 26, 24, 6, true, 3, -1, &evt024, -1,
-     {Stat(2, kv_global::knowledge, "knowledge", {5, "resolve", {Experience(10)}},
-           {6, "resolve", {DoomAdd(2), Grant("curse")}}),
+     {}, Write::Button, false, {}, &kFriend},
+    {obj::evt_024_cursedgrimoire, "CURSED GRIMOIRE", "mansion", 26, 24, 6, true, 3, -1, &evt024, -1,
+     {Stat(2, knowledge, "knowledge", {5, "resolve", {Experience(10)}}, {6, "resolve", {DoomAdd(2), Grant("curse")}}),
       Story(3, {7, "resolve", {DoomAdd(-3)}}), Story(4, {8, "resolve", {Grant("injury"), Grant("book")}})},
-     {}, Write::Button, true, {}, nullptr, nullptr, nullptr},
-    {kv_object::evt_025_floods, "FLOODS", "village", 51, 25, 7, true, 2, -1, &evt025, -1,
+     {}, Write::Button, true, {}, nullptr},
+    {obj::evt_025_floods, "FLOODS", "village", 51, 25, 7, true, 2, -1, &evt025, -1,
      {Story(2, {5, "resolve", {EventDoom(3)}}), Story(3, {6, "resolve", {Experience(5)}})},
-     Opens(MapAtHand, 3, 4), Write::Button, false, {}, nullptr, nullptr, nullptr},
+     Opens(MapAtHand, 3, 4), Write::Button, false, {}, nullptr},
 };
 
 int OptionCount(const Card& c) {
@@ -126,7 +255,7 @@ int OptionCount(const Card& c) {
 int OpenLayout(int n) { return n == 4 ? 8 : n; }
 int ClosedLayout(int n) { return n == 4 ? 9 : n == 3 ? 7 : 5; }
 
-void Apply(kiv::Frame& frame, const Card& c, const Effect (&effects)[4]) {
+void Apply(kiv::Frame& frame, const Effect (&effects)[4]) {
     for (const Effect& e : effects) {
         switch (e.what) {
             case Do::End: return;
@@ -140,7 +269,8 @@ void Apply(kiv::Frame& frame, const Card& c, const Effect (&effects)[4]) {
             case Do::Experience: G(experience) += kiv::Value(e.n); break;
             case Do::Grant: Script(newcard_random, kiv::Value(e.word)); break;
             case Do::Picture: Script(pc88_update, 0, 93, e.n); break;
-            case Do::Own: if (c.own) c.own(frame, e.n); break;
+            case Do::Ally: Script(script_newally); break;
+            case Do::Add: GId(e.counter->id) += kiv::Value(e.n); break;
         }
     }
 }
@@ -149,7 +279,7 @@ void Resolve(kiv::Frame& frame, const Card& c, int i, bool success) {
     const Outcome& o = success ? c.options[i - 1].success : c.options[i - 1].failure;
     if (success) Script(event_success, i, kiv::Value(o.kind));
     else Script(event_failure, i, kiv::Value(o.kind));
-    Apply(frame, c, o.effects);
+    Apply(frame, o.effects);
 }
 
 kiv::Value Element(kiv::Frame& frame, int k) { return k == kNoText ? Str("") : Self(card).get()[k]; }
@@ -212,7 +342,7 @@ KIV_EVENT(o_event, CardCreate) {
                  Self(flavor_success).set(i, has ? kv_eventcards::Element(frame, c->options[i - 1].success.text) : Str(""));
                  Self(flavor_failure).set(i, has ? kv_eventcards::Element(frame, c->options[i - 1].failure.text) : Str(""));
              }
-    if (c->setUp) c->setUp(frame);
+    if (c->hooks && c->hooks->setUp) c->hooks->setUp(frame);
 }
 
 KIV_EVENT(o_event, CardPress) {
@@ -223,12 +353,13 @@ KIV_EVENT(o_event, CardPress) {
              if (!Self(canpress).get().truth()) return;
     Line(2); Script(event_choice);
     Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
-                 if (c->closingPress && c->closingPress(frame)) return;
+                 if (c->hooks && c->hooks->closingPress && c->hooks->closingPress(frame)) return;
                  Script(event_generic);
+                 if (c->hooks && c->hooks->afterClosing) c->hooks->afterClosing(frame);
                  for (const kv_eventcards::Effect& e : c->closingEffects) {
                      if (e.what == kv_eventcards::Do::End) break;
                      const kv_eventcards::Effect one[4] = {e};
-                     kv_eventcards::Apply(frame, *c, one);
+                     kv_eventcards::Apply(frame, one);
                  }
                  return;
              }
@@ -239,12 +370,15 @@ KIV_EVENT(o_event, CardPress) {
                  !Eq(Self(event_choices), kv_eventcards::OpenLayout(n)))
                  return;
     Line(5); if (c->freshDie) Script(new_card);
+             if (c->hooks && c->hooks->optionPress && c->hooks->optionPress(frame, i)) return;
     Line(6); switch (c->options[i - 1].test) {
                  case Test::Stat:
                      Script(event_test, i);
                      kv_eventcards::Resolve(frame, *c, i, Self(passed).get().truth());
                      break;
-                 case Test::Funds: kv_eventcards::Resolve(frame, *c, i, Gt(G(funds), 0)); break;
+                 case Test::Funds:
+                     kv_eventcards::Resolve(frame, *c, i, Gt(G(funds), c->options[i - 1].minus));
+                     break;
                  case Test::Story: kv_eventcards::Resolve(frame, *c, i, true); break;
                  case Test::Absent: break;
              }
