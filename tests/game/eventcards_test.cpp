@@ -2,6 +2,7 @@
 // labels, tested values, gated options), each option forced to pass and to
 // fail at a calm place and at threat 3, the run state it leaves, then the
 // closing press handing over to the next screen; and the cards' own steps.
+#include "BuiltinRecorder.h"
 #include "MapMystery.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
@@ -35,6 +36,7 @@ protected:
         Lines().clear();
     }
     void TearDown() override {
+        builtin_recorder::StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         MapMystery<RealGame>::TearDown();
     }
@@ -227,6 +229,135 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
         errors().clear();
     }
+}
+
+// The one-button cards: the closing press hands over first, then takes its
+// cost; the statues lend a free spell only while they stand.
+TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhileOpen) {
+    using namespace kv_object;
+    struct Case { int32_t card; double threat, reason, doom; };
+    const Case cases[] = {{evt_005_silentstreet, 0, -1, 0}, {evt_005_silentstreet, 3, -2, 0},
+                          {evt_019_airforce, 0, 2, 4},      {evt_019_airforce, 3, 1, 4},
+                          {evt_017_cadavertheater, 3, -3, 0}, {evt_004_stonestatues, 3, 0, 0}};
+    QVObjectBase* hub = Make(o_newgod, 512, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    for (const Case& c : cases) {
+        Rest(5, c.threat);
+        SetGlobal(kv_global::free_spell, 0);
+        kiv::Var(hub, kv_self::tab.id) = "ITEMS";
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << c.card;
+        kiv::Value resolve = kiv::Var(FirstInstance(_transl), kv_self::evt_resolve.id).get();
+        EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[c.card == evt_004_stonestatues ? 2 : 0]));
+        EXPECT_EQ(Global(kv_global::free_spell).real(), c.card == evt_004_stonestatues ? 1 : 0) << c.card;
+        EXPECT_EQ(Text(V(hub, kv_self::tab)), c.card == evt_004_stonestatues ? "SPELLS" : "ITEMS") << c.card;
+        const double reason = Global(kv_global::sanity).real(), doom = Global(kv_global::doom).real();
+        B("instance_destroy", {o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << c.card;
+        EXPECT_EQ(Count(o_card_map), 1) << c.card;
+        EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
+        EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << c.card;
+        EXPECT_EQ(Global(kv_global::free_spell).real(), 0) << c.card;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The smoke break draws its own one in five after the card's die and look:
+// a 1 brings on the coughing blood unless the player already has it.
+TEST_F(EventCards, TheSmokeBreakDrawsAfterTheDieAndTheLookAndCoughsOnlyOnAOne) {
+    Make(kv_object::o_newgod, 512, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    for (int pick = 0; pick < 5; ++pick) {
+        for (double coughing : {0.0, 1.0}) {
+            // An entry going takes its injury back: clear the table first.
+            B("instance_destroy", {kv_object::o_status_small});
+            Rest(5, 3);
+            SetGlobal(kv_global::status_coughingblood, coughing);
+            const int entries = Count(kv_object::o_status_small);
+            builtin_recorder::Calls().clear();
+            for (const char* name : {"random", "irandom", "choose"}) builtin_recorder::Record(name);
+            builtin_recorder::Answer("choose", {0, 0, 0, 0, (double)pick}, true);
+            QVObjectBase* card = Make(kv_object::evt_021_smokebreak, 0, 0);
+            builtin_recorder::StopRecording();
+            // The curtains the set-up raises draw first, then the die's
+            // offsets and the die, the look, and the card's own draw.
+            const std::vector<std::string> draws = {"choose 0 0 0 1", "choose 0 1 2 3 4 5 6 7", "random 512",
+                                                    "random 288", "random 2", "random 2", "random 2", "random 2",
+                                                    "choose 1 2 3 4 5 6 7 8 9 10 11 12", "choose 0 1 2 3 4 22 58",
+                                                    "choose 1 2 3 4 5"};
+            EXPECT_EQ(builtin_recorder::Calls(), draws);
+            EXPECT_EQ(V(card, kv_self::roll).real(), pick + 1);
+            EXPECT_EQ(V(card, kv_self::event_look).real(), 8);
+            const bool coughs = pick == 0 && coughing == 0;
+            EXPECT_EQ(Count(kv_object::o_status_small), entries + (coughs ? 1 : 0)) << pick << " " << coughing;
+            if (coughs) {
+                QVObjectBase* entry = Instance_FindById(V(card, kv_self::a).int32());
+                ASSERT_NE(entry, nullptr);
+                EXPECT_EQ(Text(V(entry, kv_self::spell_type)), "injury");
+                EXPECT_EQ(Text(V(entry, kv_self::spell_name)),
+                          Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_coughingblood.id).get()[0]));
+            }
+            // Its press gives one reason back whatever the threat.
+            const double reason = Global(kv_global::sanity).real();
+            Press(card, 1);
+            EXPECT_EQ(Global(kv_global::sanity).real(), reason + 1);
+        }
+    }
+}
+
+// The bathroom's ghost: the press that calls it out shows the fight's
+// closing label and the next picture; the closing press deals no card and
+// leaves the ghost's enemy card alone on the table.
+TEST_F(EventCards, TheBathroomsClosingPressStartsTheGhostsFightAndDealsNoCard) {
+    Rest(5, 0);
+    QVObjectBase* card = Make(kv_object::evt_016_schoolbathroom, 0, 0);
+    Press(card, 1);
+    kiv::Value resolve = kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get();
+    EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[3]));
+    EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 8);
+    const double hour = Global(kv_global::time_hour).real();
+    B("instance_destroy", {kv_object::o_card_map});
+    Press(card, 1);
+    EXPECT_FALSE(Exists(card));
+    EXPECT_EQ(Count(kv_object::nenm_013_toiletghost), 1);
+    EXPECT_EQ(Count(kv_object::o_card_map), 0);
+    EXPECT_EQ(Global(kv_global::time_hour).real(), hour);
+}
+
+// Under the meme the painting and the package deepen it and open on their
+// closing button with a picture and a flavour of their own; one press
+// moves on, with no test and no cost.
+TEST_F(EventCards, TheMemeVariantsOpenOnTheirClosingButtonAndCostNothing) {
+    struct Case { int32_t card; double picture; int flavour; };
+    const Case cases[] = {{kv_object::evt_007_unfinishedpainting, 124, 5}, {kv_object::evt_008_metropackage, 123, 7}};
+    for (const Case& c : cases) {
+        Rest(0, 3);
+        SetGlobal(kv_global::status_meme, 2);
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(Global(kv_global::status_meme).real(), 3);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), c.picture);
+        EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, c.flavour));
+        const double reason = Global(kv_global::sanity).real(), experience = Global(kv_global::experience).real();
+        B("instance_destroy", {kv_object::o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card));
+        EXPECT_EQ(Count(kv_object::o_card_map), 1);
+        EXPECT_EQ(Global(kv_global::sanity).real(), reason);
+        EXPECT_EQ(Global(kv_global::experience).real(), experience);
+    }
+    // The altar's charisma option shows the altar anew, passed or failed.
+    for (bool pass : {true, false}) {
+        Rest(pass ? 12 : 0, 0);
+        QVObjectBase* card = Make(kv_object::evt_001_gruesomealtar, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_look).real(), 88);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 128);
+        kiv::Var(card, kv_self::roll.id) = pass ? 1 : 12;
+        Press(card, 2);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 125) << pass;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 }  // namespace
