@@ -74,7 +74,7 @@ protected:
 };
 
 // Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {263, 269, 281, 301, 302, 317, 318, 323};
+const int32_t kCards[] = {263, 270, 281, 301, 302, 317, 318, 323};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;

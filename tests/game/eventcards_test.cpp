@@ -158,6 +158,21 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         {evt_016_schoolbathroom, {&kv_global::item_holycandle, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
         {evt_018_coldtrail, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 10},
         {evt_018_coldtrail, {none, 0}, 5, 1, false, 3, 5, 0, 0, 0, 2, 0, 0},
+        // The school: the thicket is a one-button card (below); sludge, trophies, the lecture, computers.
+        {evt_027_blacksludge, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 2, 0, 0},
+        {evt_027_blacksludge, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 5},
+        {evt_027_blacksludge, {&kv_global::item_emptybottle, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_028_trophycase, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 5},
+        {evt_028_trophycase, {none, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_028_trophycase, {none, 0}, 5, 2, true, 3, 6, 0, 0, -2, 0, 1, 0},
+        {evt_028_trophycase, {&kv_global::item_tinykey, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 0}, 5, 1, true, 0, 5, 0, -1, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 1}, 5, 2, true, 0, 6, 0, 1, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 1}, 5, 2, true, 3, 6, 0, 0, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, -2, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 2, true, 3, 6, 0, 0, -3, 0, 0, 0},
         // Carvings: knowledge less one; the camera opens the second option.
         {evt_020_carvings, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
         {evt_020_carvings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
@@ -238,7 +253,8 @@ TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhile
     struct Case { int32_t card; double threat, reason, doom; };
     const Case cases[] = {{evt_005_silentstreet, 0, -1, 0}, {evt_005_silentstreet, 3, -2, 0},
                           {evt_019_airforce, 0, 2, 4},      {evt_019_airforce, 3, 1, 4},
-                          {evt_017_cadavertheater, 3, -3, 0}, {evt_004_stonestatues, 3, 0, 0}};
+                          {evt_017_cadavertheater, 3, -3, 0}, {evt_026_hillsidethicket, 0, -2, 0},
+                          {evt_026_hillsidethicket, 3, -3, 0}, {evt_004_stonestatues, 3, 0, 0}};
     QVObjectBase* hub = Make(o_newgod, 512, 0);
     SetGlobal(kv_global::warstwa, 1);
     for (const Case& c : cases) {
@@ -356,6 +372,45 @@ TEST_F(EventCards, TheMemeVariantsOpenOnTheirClosingButtonAndCostNothing) {
         kiv::Var(card, kv_self::roll.id) = pass ? 1 : 12;
         Press(card, 2);
         EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 125) << pass;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The sludge fills one empty bottle of two; the trophy case takes every
+// tiny key held and gives one goblet.
+TEST_F(EventCards, TheSludgeFillsOneBottleAndTheTrophyCaseTakesEveryKey) {
+    struct Case { int32_t card; int32_t item; const VariableRef* count; const VariableRef* name; int left; };
+    const Case cases[] = {
+        {kv_object::evt_027_blacksludge, kv_object::itm_035_emptybottle, &kv_global::item_emptybottle,
+         &kv_self::trnsl_emptybottle, 1},
+        {kv_object::evt_028_trophycase, kv_object::itm_072_tinykey, &kv_global::item_tinykey, &kv_self::trnsl_tinykey, 0}};
+    QVObjectBase* texts = FirstInstance(kv_object::_transl);
+    // The item table the item cards read, as the run's first room makes it.
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_item_small});
+        Rest(5, 0);
+        Run(kiv_Script_newcard_item, {c.item});
+        Run(kiv_Script_newcard_item, {c.item});
+        SetGlobal(*c.count, 2);
+        const std::string name = Text(kiv::Var(texts, c.name->id).get()[0]);
+        auto named = [&] {
+            int n = 0;
+            for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
+                kiv::Value id = B("instance_find", {kv_object::o_item_small, i});
+                n += Text(V(Instance_FindById(id.int32()), kv_self::spell_name)) == name;
+            }
+            return n;
+        };
+        ASSERT_EQ(named(), 2) << c.card;
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 3);
+        Press(card, 3);
+        EXPECT_EQ(named(), c.left) << c.card;
+        EXPECT_EQ(Count(kv_object::o_item_small), c.left + 1) << c.card << ": the new item beside what is left";
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }

@@ -39,6 +39,9 @@ bool LightCarried(kiv::Frame& frame) { return Script(checkfor_lightsource).truth
 bool RobeWorn(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_ritualrobe.id, 0));
 }
+bool EmptyBottle(kiv::Frame&) { return Ne(G(item_emptybottle), 0); }
+bool TinyKey(kiv::Frame&) { return Ne(G(item_tinykey), 0); }
+bool Voded(kiv::Frame&) { return Gt(G(ally_voded), 0); }
 bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
@@ -147,8 +150,43 @@ void FriendSetUp(kiv::Frame& frame) {
 }
 const Hooks kFriend{FriendSetUp, nullptr, nullptr, nullptr};
 
+// Card 27: the bottle's option fills the first empty bottle met with
+// sludge; any others stay empty.
+bool SludgeOption(kiv::Frame& frame, int i) {
+    if (i != 3) return false;
+    Line(6); Script(event_success, 3, Str("resolve"));
+    Line(7); G(temp_destroyed) = false;
+    Line(8); kiv::Value bottle = kv_event::Transl(frame, kv_self::trnsl_emptybottle.id, 0);
+             With(kv_object::o_item_small) {
+                 if (Eq(Self(spell_name), bottle) && !G(temp_destroyed).get().truth()) {
+                     Call(instance_destroy);
+                     Script(newcard_item, kv_object::itm_036_bottlesludge);
+                     G(temp_destroyed) = true;
+                 }
+             }
+    return true;
+}
+const Hooks kSludge{nullptr, nullptr, nullptr, SludgeOption};
+
+// Card 28: the tiny key opens the case; every key held goes into the lock.
+bool TrophyOption(kiv::Frame& frame, int i) {
+    if (i != 3) return false;
+    Line(6); Script(event_success, 3, Str("resolve"));
+    Line(7); kiv::Value key = kv_event::Transl(frame, kv_self::trnsl_tinykey.id, 0);
+             With(kv_object::o_item_small) {
+                 if (Eq(Self(spell_name), key)) Call(instance_destroy);
+             }
+    Line(8); Script(newcard_item, kv_object::itm_073_goblet);
+    return true;
+}
+const Hooks kTrophy{nullptr, nullptr, nullptr, TrophyOption};
+
+// Card 29's wave starts still.
+void NonEuclidanSetUp(kiv::Frame& frame) { Line(10); Self(sinus) = 0; }
+const Hooks kNonEuclidan{NonEuclidanSetUp, nullptr, nullptr, nullptr};
+
 using kv_global::knowledge, kv_global::charisma, kv_global::strength, kv_global::dexterity,
-    kv_global::perception;
+    kv_global::perception, kv_global::luck;
 namespace obj = kv_object;
 
 const Card kCards[] = {
@@ -243,6 +281,24 @@ const Card kCards[] = {
     {obj::evt_025_floods, "FLOODS", "village", 51, 25, 7, true, 2, -1, &evt025, -1,
      {Story(2, {5, "resolve", {EventDoom(3)}}), Story(3, {6, "resolve", {Experience(5)}})},
      Opens(MapAtHand, 3, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_026_hillsidethicket, "HILLSIDE THICKET", "forest", 52, 26, 5, true, 1, -1, &evt026, 0, {}, {},
+     Write::Direct, false, {ReasonExt(2)}, nullptr},
+    {obj::evt_027_blacksludge, "BLACK SLUDGE", "school", 53, 27, 2, true, 2, -1, &evt027, -1,
+     {Story(2, {5, "resolve", {EventDoom(2)}}),
+      Stat(3, perception, "perception", {6, "resolve", {Experience(5)}}, {7, "resolve", {Grant("injury")}}),
+      Story(4, {8, "resolve", {}})},
+     Opens(EmptyBottle, 4, 9), Write::Button, false, {}, &kSludge},
+    {obj::evt_028_trophycase, "TROPHY CASE", "school", 55, 28, 2, true, 2, -1, &evt028, -1,
+     {Stat(2, luck, "luck", {4, "resolve", {Experience(5)}}, {5, "resolve", {ReasonExt(2)}}),
+      Story(3, {6, "resolve", {StaminaExt(1), Funds(1)}}), Story(8, {9, "resolve", {}})},
+     Opens(TinyKey, 8, 7), Write::Button, false, {}, &kTrophy},
+    {obj::evt_029_noneuclidan, "NON-EUCLIDAN 101", "school", 56, 29, 2, true, 2, -1, &evt029_n, -1,
+     {Story(2, {5, "resolve", {ReasonExt(1)}}), Story(3, {6, "resolve", {ReasonExt(-1)}})},
+     Opens(Voded, 3, 4), Write::Button, false, {}, &kNonEuclidan},
+    {obj::evt_030_computerroom, "COMPUTER ROOM", "school", 57, 30, 2, true, 2, -1, &evt030, -1,
+     {Stat(2, knowledge, "knowledge", {4, "resolve", {DoomAdd(-2)}}, {5, "resolve", {Picture(58), ReasonExt(2)}}),
+      Story(3, {6, "resolve", {StaminaExt(2)}})},
+     {}, Write::Direct, false, {}, nullptr},
 };
 
 int OptionCount(const Card& c) {
