@@ -28,8 +28,17 @@ protected:
         SetGlobal(kv_global::spell_shroud, 0);
         SetGlobal(kv_global::status_ontherun, 0);
         SetGlobal(kv_global::ygothaeg_gaze, 0);
+        SetGlobal(kv_global::timeline, 1);
         SetGlobal(kv_global::mystery_tip, false);
         StartFixtureMystery();
+        // The otherworld's deck: one card not built, dealt as a plain instance.
+        QVObjectBase* over = FirstInstance(kv_object::overload);
+        kiv::Value otherworld = B("ds_list_create", {});
+        B("ds_list_add", {otherworld, kv_object::evt_078_loanman});
+        kiv::Var(over, kv_self::otherworld_deck.id) = otherworld;
+        kiv::Var(over, kv_self::currentcard_otherworld.id) = 0;
+        kiv::Var(over, kv_self::maxcard_otherworld.id) = 0;
+        kiv::Var(over, kv_self::howoften_otherworld_enemies.id) = 100;
         // As in play: a card's set-up meets the cassette check, not built yet.
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
@@ -173,6 +182,28 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         {evt_030_computerroom, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, -2, 0, 0},
         {evt_030_computerroom, {none, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
         {evt_030_computerroom, {none, 0}, 5, 2, true, 3, 6, 0, 0, -3, 0, 0, 0},
+        // The dead cop, the artist, the shrine, the visitor, the ice, the tower and the bath.
+        {evt_031_deadcop, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 15},
+        {evt_031_deadcop, {none, 0}, 5, 3, true, 3, 7, 0, 1, 0, 0, 0, 0},
+        {evt_032_strugglingartist, {none, 0}, 5, 1, true, 3, 5, 0, -2, 0, 0, 0, 0},
+        {evt_032_strugglingartist, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 0},
+        {evt_033_hilltopshrine, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 5},
+        {evt_033_hilltopshrine, {none, 0}, 5, 1, false, 3, 5, 0, 0, -2, 0, 0, 0},
+        {evt_033_hilltopshrine, {none, 0}, 5, 2, true, 3, 6, 0, 0, 0, 2, 0, 5},
+        {evt_034_visitor, {none, 0}, 5, 2, true, 3, 6, 0, 0, 0, 3, 0, 0},
+        {evt_035_iceup, {none, 0}, 5, 1, true, 0, 3, 0, 0, 0, 0, 0, 5},
+        {evt_035_iceup, {none, 0}, 5, 1, false, 3, 4, 0, 0, -2, 0, 0, 0},
+        {evt_035_iceup, {&kv_global::upgrade_arcanegrasp, 1}, 5, 2, true, 0, 7, 0, 0, 0, 2, 0, 20},
+        {evt_035_iceup, {&kv_global::upgrade_arcanegrasp, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_037_towerwindow, {none, 0}, 5, 1, true, 3, 4, 0, -2, 0, 0, 0, 1},
+        {evt_037_towerwindow, {none, 0}, 5, 1, false, 0, 5, 4, -1, 0, 0, 0, 0},
+        {evt_037_towerwindow, {none, 0}, 5, 2, true, 0, 6, 4, 1, 0, 0, 0, 0},
+        {evt_037_towerwindow, {&kv_global::upgrade_quickthinking, 1}, 5, 3, true, 3, 9, 0, 1, 0, 0, 0, 5},
+        {evt_037_towerwindow, {&kv_global::upgrade_quickthinking, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_038_bath, {none, 0}, 5, 1, true, 0, 6, 0, 1, 0, 0, 0, 0},
+        {evt_038_bath, {none, 0}, 5, 2, true, 3, 7, 0, 0, 0, -3, 0, 0},
+        {evt_038_bath, {&kv_global::upgrade_hotbath, 1}, 5, 3, true, 0, 8, 0, 1, 1, 0, 0, 0},
+        {evt_038_bath, {&kv_global::upgrade_hotbath, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
         // Carvings: knowledge less one; the camera opens the second option.
         {evt_020_carvings, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
         {evt_020_carvings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
@@ -234,11 +265,18 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         kiv::Value resolve = kiv::Var(FirstInstance(_transl), kv_self::evt_resolve.id).get();
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[c.closing])) << at;
         // The closing press hands over: an hour passes, the card goes and
-        // the mystery's place, the town map, is back.
+        // the mystery's place, the town map, is back; or the otherworld
+        // deals its next card.
         const double hour = Global(kv_global::time_hour).real();
         B("instance_destroy", {kv_object::o_card_map});
+        const int beyond = Count(evt_078_loanman);
         Press(card, 1);
         EXPECT_FALSE(Exists(card)) << at;
+        if (c.closing == 4) {
+            EXPECT_EQ(Count(evt_078_loanman), beyond + 1) << at;
+            EXPECT_EQ(Count(kv_object::o_card_map), 0) << at;
+            continue;
+        }
         EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
         EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
         EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
@@ -254,7 +292,8 @@ TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhile
     const Case cases[] = {{evt_005_silentstreet, 0, -1, 0}, {evt_005_silentstreet, 3, -2, 0},
                           {evt_019_airforce, 0, 2, 4},      {evt_019_airforce, 3, 1, 4},
                           {evt_017_cadavertheater, 3, -3, 0}, {evt_026_hillsidethicket, 0, -2, 0},
-                          {evt_026_hillsidethicket, 3, -3, 0}, {evt_004_stonestatues, 3, 0, 0}};
+                          {evt_026_hillsidethicket, 3, -3, 0}, {evt_036_hiddencults, 3, 0, 0},
+                          {evt_004_stonestatues, 3, 0, 0}};
     QVObjectBase* hub = Make(o_newgod, 512, 0);
     SetGlobal(kv_global::warstwa, 1);
     for (const Case& c : cases) {

@@ -25,6 +25,7 @@ enum class Do : uint8_t {
     Picture,     // pc88_update(0, 93, n)
     Ally,        // script_newally()
     Add,         // the global `counter` += n
+    Look,        // event_look = n
 };
 
 struct Effect {
@@ -45,6 +46,8 @@ constexpr Effect Grant(const char* kind) { return {Do::Grant, 0, kind, nullptr};
 constexpr Effect Picture(double n) { return {Do::Picture, n, nullptr, nullptr}; }
 constexpr Effect Ally() { return {Do::Ally, 0, nullptr, nullptr}; }
 constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n, nullptr, &counter}; }
+constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; }
+constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 

@@ -42,6 +42,8 @@ bool RobeWorn(kiv::Frame& frame) {
 bool EmptyBottle(kiv::Frame&) { return Ne(G(item_emptybottle), 0); }
 bool TinyKey(kiv::Frame&) { return Ne(G(item_tinykey), 0); }
 bool Voded(kiv::Frame&) { return Gt(G(ally_voded), 0); }
+bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
+bool HotBathNow(kiv::Frame&) { return Gt(G(upgrade_hotbath), 0); }
 bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
@@ -185,6 +187,53 @@ const Hooks kTrophy{nullptr, nullptr, nullptr, TrophyOption};
 void NonEuclidanSetUp(kiv::Frame& frame) { Line(10); Self(sinus) = 0; }
 const Hooks kNonEuclidan{NonEuclidanSetUp, nullptr, nullptr, nullptr};
 
+// Card 31: the dead officer's revolver comes with one to five rounds.
+bool DeadCopOption(kiv::Frame& frame, int i) {
+    if (i != 1) return false;
+    Line(6); Script(event_success, 1, Str("resolve"));
+    Line(7); G(ammo) += Call(irandom, 4) + kiv::Value(1);
+    Line(8); Script(newcard_item, kv_object::itm_016_msixty);
+    Line(9); Script(event_reason_loss_ext, 3);
+    return true;
+}
+const Hooks kDeadCop{nullptr, nullptr, nullptr, DeadCopOption};
+
+// Card 32: the artist is paid for with experience, whatever the die says.
+void ArtistSetUp(kiv::Frame& frame) { Line(10); if (Eq(G(timeline), 0)) Self(event_look) = 89; }
+bool ArtistOption(kiv::Frame& frame, int i) {
+    if (i != 1) return false;
+    Line(6); Script(event_test, 1);
+    Line(7); Self(passed) = Ge(G(experience), 15);
+    Line(8); if (Self(passed).get().truth()) {
+                 Script(event_success, 1, Str("resolve"));
+                 G(funds) += 2;
+                 G(experience) -= 15;
+             } else {
+                 Script(event_failure, 1, Str("resolve"));
+                 Script(event_reason_loss_ext, 1);
+             }
+    return true;
+}
+const Hooks kArtist{ArtistSetUp, nullptr, nullptr, ArtistOption};
+
+// Card 34: the visitor's dexterity test takes a die drawn at the press.
+bool VisitorOption(kiv::Frame& frame, int i) {
+    if (i != 1) return false;
+    Line(6); Script(new_card);
+    Line(7); Script(event_test, 1);
+    Line(8); if (Self(passed).get().truth()) {
+                 Script(event_success, 1, Str("resolve"));
+                 Self(event_look) = 86;
+                 G(experience) += 5;
+             } else {
+                 Script(event_failure, 1, Str("resolve"));
+                 Self(event_look) = 86;
+                 Script(event_reason_loss_ext, 2);
+             }
+    return true;
+}
+const Hooks kVisitor{nullptr, nullptr, nullptr, VisitorOption};
+
 using kv_global::knowledge, kv_global::charisma, kv_global::strength, kv_global::dexterity,
     kv_global::perception, kv_global::luck;
 namespace obj = kv_object;
@@ -299,6 +348,35 @@ const Card kCards[] = {
      {Stat(2, knowledge, "knowledge", {4, "resolve", {DoomAdd(-2)}}, {5, "resolve", {Picture(58), ReasonExt(2)}}),
       Story(3, {6, "resolve", {StaminaExt(2)}})},
      {}, Write::Direct, false, {}, nullptr},
+    {obj::evt_031_deadcop, "410 BILLION", "city", 59, 31, 1, true, 3, -1, &evt031, -1,
+     {Story(2, {5, "resolve", {}}), Story(3, {6, "resolve", {Experience(15)}}),
+      Story(4, {7, "resolve", {ReasonExt(-2)}})},
+     {}, Write::Button, false, {}, &kDeadCop},
+    {obj::evt_032_strugglingartist, "STRUGGLING ARTIST", "apartment", 60, 32, 9, true, 3, -1, &evt032, -1,
+     {{Test::Story, 2, nullptr, 0, "story", {4, "resolve", {}}, {5, "resolve", {}}}, Story(3, {6, "resolve", {}}),
+      Story(7, {8, "resolve", {Look(0), Add(kv_global::status_meme, 1), Picture(139)}})},
+     {}, Write::Direct, false, {}, &kArtist},
+    {obj::evt_033_hilltopshrine, "HILLTOP SHRINE", "village", 128, 33, 7, true, 2, 16, &evt033, -1,
+     {Stat(2, strength, "strength", {4, "resolve", {Experience(5)}}, {5, "resolve", {Stamina(2)}}),
+      Story(3, {6, "resolve", {Experience(5), DoomAdd(2)}})},
+     {}, Write::Direct, false, {}, nullptr},
+    {obj::evt_034_visitor, "VISITOR", "apartment", 128, 34, 9, true, 2, 85, &evt034, -1,
+     {Stat(2, dexterity, "dexterity", {4, "resolve", {}}, {5, "resolve", {}}), Story(3, {6, "resolve", {DoomAdd(3)}})},
+     {}, Write::Direct, false, {}, &kVisitor},
+    {obj::evt_035_iceup, "ICE UP", "seaside", 63, 35, 4, true, 1, -1, &evt035, -1,
+     {Stat(2, strength, "strength", {3, "resolve", {Experience(5)}}, {4, "resolve", {Stamina(2)}}),
+      Story(6, {7, "resolve", {Experience(20), DoomAdd(2)}})},
+     Opens(ArcaneGrasp, 6, 5), Write::Direct, false, {}, nullptr},
+    {obj::evt_036_hiddencults, "HIDDEN CULTS", "global", 64, 36, 0, true, 1, -1, &evt036, 0, {}, {}, Write::Direct,
+     false, {Grant("curse")}, nullptr},
+    {obj::evt_037_towerwindow, "TOWER WINDOW", "mansion", 67, 37, 6, true, 2, -1, &evt037, -1,
+     {Stat(2, charisma, "charisma", {4, "resolve", {ReasonExt(1), Experience(1)}}, {5, "otherworld", {ReasonExt(1)}}),
+      Story(3, {6, "otherworld", {ReasonExt(-1)}}), Story(8, {9, "resolve", {ReasonExt(-2), Experience(5)}})},
+     Opens(QuickThinking, 8, 7), Write::Button, false, {}, nullptr},
+    {obj::evt_038_bath, "BATH", "mansion", 41, 38, 6, true, 1, -1, &evt038, -1,
+     {Story(2, {6, "resolve", {ReasonExt(-1)}}), Story(3, {7, "resolve", {Add(kv_global::doom, -3)}}),
+      Story(5, {8, "resolve", {StaminaExt(-1), ReasonExt(-1)}})},
+     Opens(HotBathNow, 5, 4), Write::Button, false, {}, nullptr},
 };
 
 int OptionCount(const Card& c) {
@@ -327,6 +405,7 @@ void Apply(kiv::Frame& frame, const Effect (&effects)[4]) {
             case Do::Picture: Script(pc88_update, 0, 93, e.n); break;
             case Do::Ally: Script(script_newally); break;
             case Do::Add: GId(e.counter->id) += kiv::Value(e.n); break;
+            case Do::Look: Self(event_look) = e.n; break;
         }
     }
 }
