@@ -204,6 +204,16 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         {evt_038_bath, {none, 0}, 5, 2, true, 3, 7, 0, 0, 0, -3, 0, 0},
         {evt_038_bath, {&kv_global::upgrade_hotbath, 1}, 5, 3, true, 0, 8, 0, 1, 1, 0, 0, 0},
         {evt_038_bath, {&kv_global::upgrade_hotbath, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // Mail day's paid walk, the eyes in the dark and the school kitchen.
+        {evt_041_mail, {none, 0}, 5, 2, true, 0, 6, 0, 0, -1, 0, 0, 0},
+        {evt_043_eyesinthedark, {none, 0}, 5, 1, true, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_043_eyesinthedark, {&kv_global::item_holycandle, 1}, 5, 2, true, 0, 6, 0, 0, 0, -3, 0, 0},
+        {evt_043_eyesinthedark, {&kv_global::item_holycandle, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 1, false, 3, 6, 0, -3, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, true, 0, 7, 0, 0, 2, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, true, 3, 7, 0, 0, 1, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, false, 0, 8, 0, 0, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 3, true, 0, 9, 0, -3, 0, 0, 0, 0},
         // Carvings: knowledge less one; the camera opens the second option.
         {evt_020_carvings, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
         {evt_020_carvings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
@@ -288,12 +298,13 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
 // cost; the statues lend a free spell only while they stand.
 TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhileOpen) {
     using namespace kv_object;
-    struct Case { int32_t card; double threat, reason, doom; };
-    const Case cases[] = {{evt_005_silentstreet, 0, -1, 0}, {evt_005_silentstreet, 3, -2, 0},
-                          {evt_019_airforce, 0, 2, 4},      {evt_019_airforce, 3, 1, 4},
-                          {evt_017_cadavertheater, 3, -3, 0}, {evt_026_hillsidethicket, 0, -2, 0},
-                          {evt_026_hillsidethicket, 3, -3, 0}, {evt_036_hiddencults, 3, 0, 0},
-                          {evt_004_stonestatues, 3, 0, 0}};
+    struct Case { int32_t card; double threat, reason, doom, stamina, ufo; };
+    const Case cases[] = {{evt_005_silentstreet, 0, -1, 0, 0, 0},    {evt_005_silentstreet, 3, -2, 0, 0, 0},
+                          {evt_019_airforce, 0, 2, 4, 0, 0},         {evt_019_airforce, 3, 1, 4, 0, 0},
+                          {evt_017_cadavertheater, 3, -3, 0, 0, 0},  {evt_026_hillsidethicket, 0, -2, 0, 0, 0},
+                          {evt_026_hillsidethicket, 3, -3, 0, 0, 0}, {evt_036_hiddencults, 3, 0, 0, 0, 0},
+                          {evt_039_invisiblewatcher, 3, -3, 0, 0, 0}, {evt_040_lighthouserumor, 3, 0, 0, -1, 1},
+                          {evt_042_faceinthewindow, 3, 0, 2, 0, 0},  {evt_004_stonestatues, 3, 0, 0, 0, 0}};
     QVObjectBase* hub = Make(o_newgod, 512, 0);
     SetGlobal(kv_global::warstwa, 1);
     for (const Case& c : cases) {
@@ -307,12 +318,16 @@ TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhile
         EXPECT_EQ(Global(kv_global::free_spell).real(), c.card == evt_004_stonestatues ? 1 : 0) << c.card;
         EXPECT_EQ(Text(V(hub, kv_self::tab)), c.card == evt_004_stonestatues ? "SPELLS" : "ITEMS") << c.card;
         const double reason = Global(kv_global::sanity).real(), doom = Global(kv_global::doom).real();
+        const double stamina = Global(kv_global::body).real();
+        SetGlobal(kv_global::ending_ufo, 1);
         B("instance_destroy", {o_card_map});
         Press(card, 1);
         EXPECT_FALSE(Exists(card)) << c.card;
         EXPECT_EQ(Count(o_card_map), 1) << c.card;
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << c.card;
+        EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << c.card;
+        EXPECT_EQ(Global(kv_global::ending_ufo).real(), 1 + c.ufo) << c.card;
         EXPECT_EQ(Global(kv_global::free_spell).real(), 0) << c.card;
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
@@ -451,6 +466,49 @@ TEST_F(EventCards, TheSludgeFillsOneBottleAndTheTrophyCaseTakesEveryKey) {
         EXPECT_EQ(Count(kv_object::o_item_small), c.left + 1) << c.card << ": the new item beside what is left";
         EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
     }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Outcomes a card settles itself: the artist asks for 15 experience, the
+// post's rolls of 3 or less bring their own letter (a forced 0 too, a
+// forced 99 fails), and the elevator rolls against the current luck.
+TEST_F(EventCards, TheArtistTheMailAndTheElevatorSettleTheirOwnOutcomes) {
+    struct Case {
+        int32_t card;
+        double experience, luck, roll, forced;  // forced: the dodo's roll (-1 none)
+        int text;
+        double funds, experience_after, meme, picture, hours;
+    };
+    const Case cases[] = {
+        {kv_object::evt_032_strugglingartist, 15, 5, 12, -1, 4, 2, 0, 0, 60, 0},
+        {kv_object::evt_032_strugglingartist, 14, 5, 1, -1, 5, 0, 14, 0, 60, 0},
+        {kv_object::evt_041_mail, 0, 12, 3, -1, 7, 0, 0, 1, 121, 0},
+        {kv_object::evt_041_mail, 0, 12, 4, -1, 4, 2, 0, 0, 11, 0},
+        {kv_object::evt_041_mail, 0, 0, 4, -1, 5, -2, 0, 0, 11, 0},
+        {kv_object::evt_041_mail, 0, 12, 8, 99, 5, -2, 0, 0, 11, 0},
+        {kv_object::evt_044_elevatorride, 0, 12, 0, -1, 2, 0, 0, 0, 72, 0},
+        {kv_object::evt_044_elevatorride, 0, 0, 0, -1, 3, 0, 0, 0, 62, 2},
+    };
+    for (const Case& c : cases) {
+        Rest(c.luck, 0);
+        SetGlobal(kv_global::funds, 0);
+        SetGlobal(kv_global::status_meme, 0);
+        SetGlobal(kv_global::dodo_effect, B("array_create", {3, c.forced >= 0 ? 1 : 0}));
+        QVObjectBase* card = Make(c.card, 0, 0);
+        SetGlobal(kv_global::experience, c.experience);
+        kiv::Var(card, kv_self::roll.id) = c.roll;
+        const double hour = Global(kv_global::time_hour).real();
+        Press(card, 1);
+        const std::string at = std::to_string(c.card) + " roll " + std::to_string((int)c.roll);
+        EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), Element(card, c.text))) << at;
+        EXPECT_EQ(Global(kv_global::funds).real(), c.funds) << at;
+        EXPECT_EQ(Global(kv_global::experience).real(), c.experience_after) << at;
+        EXPECT_EQ(Global(kv_global::status_meme).real(), c.meme) << at;
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), c.picture) << at;
+        EXPECT_EQ(Global(kv_global::time_hour).real() - hour, c.hours) << at;
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << at;
+    }
+    SetGlobal(kv_global::dodo_effect, B("array_create", {3, 0}));
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

@@ -26,6 +26,7 @@ enum class Do : uint8_t {
     Ally,        // script_newally()
     Add,         // the global `counter` += n
     Look,        // event_look = n
+    Item,        // newcard_item(n): the item card object n
 };
 
 struct Effect {
@@ -48,6 +49,7 @@ constexpr Effect Ally() { return {Do::Ally, 0, nullptr, nullptr}; }
 constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n, nullptr, &counter}; }
 constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; }
 constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
+constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 

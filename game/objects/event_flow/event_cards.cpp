@@ -234,6 +234,49 @@ bool VisitorOption(kiv::Frame& frame, int i) {
 }
 const Hooks kVisitor{nullptr, nullptr, nullptr, VisitorOption};
 
+// Card 41: the post's lowest rolls bring a letter of their own, whatever
+// the test said; the rest pay or cost two funds.
+void MailSetUp(kiv::Frame& frame) {
+    Line(10); Self(event).set(3, 1, 12);
+              Self(event).set(3, 2, Str("story"));
+              Self(flavor_failure).set(3, Self(card).get()[7]);
+}
+bool MailOption(kiv::Frame& frame, int i) {
+    if (i != 1) return false;
+    Line(6); Script(event_test, 1);
+    Line(7); if (Le(Self(roll), 3)) {
+                 Script(event_failure, 3, Str("resolve"));
+                 Script(pc88_update, 0, 93, 121);
+                 G(status_meme) += 1;
+    Line(8); } else if (Self(passed).get().truth()) {
+                 Script(event_success, 1, Str("resolve"));
+                 G(funds) += 2;
+             } else {
+                 Script(event_failure, 1, Str("resolve"));
+                 G(funds) -= 2;
+             }
+    return true;
+}
+const Hooks kMail{MailSetUp, nullptr, nullptr, MailOption};
+
+// Card 44: one button that rolls against the player's luck as it is at the
+// press; once answered it bears the closing label and closes.
+bool ElevatorClose(kiv::Frame& frame) {
+    Line(3); if (!Eq(Self(event)[1][0], Self(card).get()[4])) return false;
+    Line(4); Script(new_card);
+    Line(5); if (Le(Self(roll), G(luck))) {
+                 Script(event_success, 1, Str("resolve"));
+                 Script(pc88_update, 0, 93, 72);
+             } else {
+                 Script(event_failure, 1, Str("resolve"));
+                 Script(pc88_update, 0, 93, 62);
+                 Script(event_reason_loss_ext, 3);
+                 G(time_hour) += 2;
+             }
+    return true;
+}
+const Hooks kElevator{nullptr, ElevatorClose, nullptr, nullptr};
+
 using kv_global::knowledge, kv_global::charisma, kv_global::strength, kv_global::dexterity,
     kv_global::perception, kv_global::luck;
 namespace obj = kv_object;
@@ -377,6 +420,26 @@ const Card kCards[] = {
      {Story(2, {6, "resolve", {ReasonExt(-1)}}), Story(3, {7, "resolve", {Add(kv_global::doom, -3)}}),
       Story(5, {8, "resolve", {StaminaExt(-1), ReasonExt(-1)}})},
      Opens(HotBathNow, 5, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_039_invisiblewatcher, "INVISIBLE WATCHER", "seaside", 38, 39, 4, true, 1, -1, &evt039, 0, {}, {},
+     Write::Direct, false, {ReasonExt(2)}, nullptr},
+    {obj::evt_040_lighthouserumor, "LIGHTHOUSE RUMOR", "seaside", 36, 40, 99, true, 1, -1, &evt040, 0, {}, {},
+     Write::Direct, false, {Add(kv_global::ending_ufo, 1), Stamina(1)}, nullptr},
+    {obj::evt_041_mail, "MAIL DAY", "apartment", 11, 41, 9, true, 2, -1, &evt041, -1,
+     {Stat(2, luck, "luck", {4, "resolve", {}}, {5, "resolve", {}}), Story(3, {6, "resolve", {StaminaExt(1)}})},
+     {}, Write::Button, false, {}, &kMail},
+    {obj::evt_042_faceinthewindow, "FACE IN THE WINDOW", "seaside", 14, 42, 4, true, 1, -1, &evt042, 0, {}, {},
+     Write::Direct, false, {DoomAdd(2)}, nullptr},
+    {obj::evt_043_eyesinthedark, "EYES IN THE DARK", "mansion", 15, 43, 6, true, 1, -1, &evt043, -1,
+     {Story(2, {5, "resolve", {ReasonExt(2)}}),
+      Story(3, {6, "resolve", {Add(kv_global::doom, -3), Add(kv_global::achiev_purify, 1)}})},
+     Opens(HolyCandle, 3, 4), Write::Button, false, {}, nullptr},
+    {obj::evt_044_elevatorride, "ELEVATOR RIDE", "hospital", 16, 44, 3, true, 1, -1, &evt044, -1,
+     {Stat(4, luck, "luck", {2, "resolve", {}}, {3, "resolve", {}})}, {}, Write::Button, false, {}, &kElevator},
+    {obj::evt_045_schoolkitchen, "SCHOOL KITCHEN", "school", 54, 45, 2, true, 3, -1, &evt045, -1,
+     {Stat(2, perception, "perception", {5, "resolve", {Item(kv_object::itm_001_steakknife)}}, {6, "resolve", {ReasonExt(2)}}),
+      Stat(3, knowledge, "knowledge", {7, "resolve", {StaminaExt(-2)}}, {8, "resolve", {}}),
+      Story(4, {9, "resolve", {ReasonExt(3)}})},
+     {}, Write::Button, false, {}, nullptr},
 };
 
 int OptionCount(const Card& c) {
@@ -406,6 +469,7 @@ void Apply(kiv::Frame& frame, const Effect (&effects)[4]) {
             case Do::Ally: Script(script_newally); break;
             case Do::Add: GId(e.counter->id) += kiv::Value(e.n); break;
             case Do::Look: Self(event_look) = e.n; break;
+            case Do::Item: Script(newcard_item, e.n); break;
         }
     }
 }
