@@ -8,6 +8,8 @@
 
 void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_evt_011_illusionshattered_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_evt_029_noneuclidan_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -102,6 +104,38 @@ TEST_F(EventCardPicture, DowntownDealsTheAltarItsGatedOptionShowsAndTheClosingPr
     RunFrames(1);
     EXPECT_FALSE(B("instance_exists", {id}).truth());
     EXPECT_EQ(Count(kv_object::o_investigating), 1);
+}
+
+// The two cards that draw themselves: the shattered illusion with its
+// swaying look over a whole picture, the lecture with its wavy layer over
+// the revealed one; both show their title and options.
+TEST_F(EventCardPicture, TheIllusionAndTheLectureDrawTheirOwnSwayingLayers) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    RecordVisibility();
+    SetGlobal(kv_global::warstwa, 1);
+    SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::ally_voded, 1);
+    SetGlobal(kv_global::eventcards, 180);
+    struct Case { int32_t card; const char* name; void (*draw)(QVObjectBase*, QVObjectBase*); };
+    const Case cases[] = {{kv_object::evt_011_illusionshattered, "test_eventcard_illusion",
+                           kiv_Object_evt_011_illusionshattered_Draw_0},
+                          {kv_object::evt_029_noneuclidan, "test_eventcard_lecture", kiv_Object_evt_029_noneuclidan_Draw_0}};
+    for (const Case& c : cases) {
+        QVObjectBase* card = Make(c.card, 0, 0);
+        ASSERT_NE(card, nullptr);
+        RunFrames(20);
+        EXPECT_GT(V(card, kv_self::sinus).real(), 0.9) << c.name << ": the layer sways every step";
+        std::vector<uint32_t> picture = Capture(c.name, c.draw, card);
+        ASSERT_FALSE(picture.empty());
+        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.name, picture);
+        for (const std::string& what : {Element(card, 0), Element(card, 2)}) {
+            bool found = false;
+            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
+            EXPECT_TRUE(found) << c.name << " records no " << what;
+        }
+        B("instance_destroy", {V(card, kv_self::id)});
+    }
 }
 
 }  // namespace

@@ -147,6 +147,9 @@ TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClo
         {evt_010_appointment, {none, 0}, 5, 1, true, 3, 6, 0, 0, 0, 0, 0, 10},
         {evt_010_appointment, {none, 0}, 5, 2, false, 3, 9, 0, 0, -3, 0, 0, 0},
         {evt_010_appointment, {&kv_global::upgrade_occultsigns, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The shattered illusion: a curse, or the otherworld.
+        {evt_011_illusionshattered, {none, 0}, 5, 1, true, 3, 4, 0, 0, 0, 0, 0, 0},
+        {evt_011_illusionshattered, {none, 0}, 5, 2, true, 0, 5, 4, 0, 0, 0, 0, 0},
         {evt_012_forestritual, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
         {evt_012_forestritual, {none, 0}, 5, 1, false, 3, 6, 0, 0, -3, 0, 0, 0},
         {evt_012_forestritual, {none, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
