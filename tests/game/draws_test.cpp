@@ -74,7 +74,7 @@ protected:
 };
 
 // Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {262, 269, 281, 301, 302, 317, 318, 323};
+const int32_t kCards[] = {263, 270, 282, 301, 302, 317, 318, 323};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;
@@ -271,8 +271,20 @@ TEST_F(Draws, AdditionalCardsRollTheFirstRowThatHoldsThenTheGlobalDeck) {
         kiv::Value after = B("irandom", {1000000});
         Random_SetSeed(seed);
         bool hit = B("irandom", {9}).real() == 0;
-        if (hit) B("choose", {kCards[2]});
-        else B("irandom", {11});
+        if (hit) {
+            B("choose", {kCards[2]});
+            // The rumour's own set-up: its curtains, the die's offsets, the
+            // die and the look.
+            B("choose", {0, 0, 0, 1});
+            B("choose", {0, 1, 2, 3, 4, 5, 6, 7});
+            B("random", {512});
+            B("random", {288});
+            for (int k = 0; k < 4; ++k) B("random", {2});
+            B("choose", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+            B("choose", {0, 1, 2, 3, 4, 22, 58});
+        } else {
+            B("irandom", {11});
+        }
         EXPECT_EQ(after.real(), B("irandom", {1000000}).real()) << seed;
         if (hit) {
             ++hits;

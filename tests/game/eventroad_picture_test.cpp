@@ -93,9 +93,8 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
     SetGlobal(kv_global::ally, ArrayOf({0, 12, 0, 0, 0, 0}));
     SetGlobal(kv_global::mystery_location, "lighthouse");
-    // The closing labels: the event texts' table (`translation_events`)
-    // still stands in and fills none, so the test sets them as the table
-    // will, or the closing button would show no label.
+    // The closing labels the test reads back, set over the event texts'
+    // table's own.
     kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id) =
         ArrayOf({"CONTINUE", "CONTINUE AND LEARN A SPELL", "", "FIGHT", "DEEPER IN", "GO ON", "FIGHT ON"});
     QVObjectBase* over = FirstInstance(kv_object::overload);

@@ -17,7 +17,14 @@ KIV_SCRIPT(event_threat_ini) {
                  return result;
              }
     Line(4); Self(text_up) = Str("");
-    Line(5); kiv::Value level = G(map_threat)[Arg(0)];
+    // A card of no threatened place (99, past the map's places) is calm: it
+    // takes no level rather than stopping on the map's bounds.
+    Line(5); if (Lt(Arg(0), 0) || !Lt(Arg(0), Call(array_length, G(map_threat)))) {
+                 Self(threat_penalty_mod) = 0;
+                 Self(threat_skill_mod) = 0;
+                 return result;
+             }
+             kiv::Value level = G(map_threat)[Arg(0)];
     Line(6); if (Eq(level, 0)) {
                  Self(threat_penalty_mod) = 0;
                  Self(threat_skill_mod) = 0;

@@ -1,11 +1,68 @@
-// translation_events(): stands in for the table of the event card texts until it is
-// built, so the driver can run it in its place: it fills only the stats'
-// names the level-up screen reads, and says so on the console.
-#include "game/kiv.h"
+// translation_events(): the event cards' table, from the event grid: the
+// stats' names, the outcome headings by stat (passed, failed), the closing
+// labels, the talk prompt and the storage caption, then one text array per
+// numbered card, rows running on from row 1 (card 35's title shares row 265
+// with the last element of card 34; card 44's label is row 983). It stands
+// in for the rest of the table: the arrays from card 46 on are not written
+// yet, and it says so on the console.
+#include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_events) {
-    Line(1); Call(show_debug_message, Str("translation_events: the event card texts are not built yet"));
-    Line(2); Self(ui_strength) = Script(scrScript, 1145, G(LOC_evt));
+    using namespace kv_texts;
+    enum { evt };
+    static const Step steps[] = {
+        Rows(kv_self::evt_strength, 0, 2, evt, 1153), Rows(kv_self::evt_dexterity, 0, 2, evt, 1155),
+        Rows(kv_self::evt_perception, 0, 2, evt, 1157), Rows(kv_self::evt_knowledge, 0, 2, evt, 1159),
+        Rows(kv_self::evt_charisma, 0, 2, evt, 1161), Rows(kv_self::evt_luck, 0, 2, evt, 1163),
+        Rows(kv_self::evt_resolve, 0, 7, evt, 1165), Rows(kv_self::evt_climb, 0, 1, evt, 1172),
+        Rows(kv_self::evt_anykey, 0, 1, evt, 1173), Rows(kv_self::evt_storage, 0, 1, evt, 1174),
+        Rows(kv_self::evt001, 0, 13, evt, 1),
+        Rows(kv_self::evt002, 0, 13, evt, 14),
+        Rows(kv_self::evt003, 0, 13, evt, 27),
+        Rows(kv_self::evt004, 0, 2, evt, 40),
+        Rows(kv_self::evt005, 0, 2, evt, 42),
+        Rows(kv_self::evt006, 0, 10, evt, 44),
+        Rows(kv_self::evt007, 0, 6, evt, 54),
+        Rows(kv_self::evt008, 0, 8, evt, 60),
+        Rows(kv_self::evt009, 0, 8, evt, 68),
+        Rows(kv_self::evt010, 0, 11, evt, 76),
+        Rows(kv_self::evt011, 0, 9, evt, 87),
+        Rows(kv_self::evt012, 0, 8, evt, 96),
+        Rows(kv_self::evt013, 0, 8, evt, 104),
+        Rows(kv_self::evt014, 0, 11, evt, 112),
+        Rows(kv_self::evt015, 0, 8, evt, 123),
+        Rows(kv_self::evt016, 0, 9, evt, 131),
+        Rows(kv_self::evt017, 0, 2, evt, 140),
+        Rows(kv_self::evt018, 0, 7, evt, 142),
+        Rows(kv_self::evt019, 0, 2, evt, 149),
+        Rows(kv_self::evt020, 0, 8, evt, 151),
+        Rows(kv_self::evt021, 0, 3, evt, 159),
+        Rows(kv_self::evt022, 0, 8, evt, 162),
+        Rows(kv_self::evt023, 0, 12, evt, 170),
+        Rows(kv_self::evt024, 0, 9, evt, 182),
+        Rows(kv_self::evt025, 0, 7, evt, 191),
+        Rows(kv_self::evt026, 0, 2, evt, 198),
+        Rows(kv_self::evt027, 0, 10, evt, 200),
+        Rows(kv_self::evt028, 0, 10, evt, 210),
+        Rows(kv_self::evt029_n, 0, 7, evt, 220),
+        Rows(kv_self::evt030, 0, 7, evt, 227),
+        Rows(kv_self::evt031, 0, 8, evt, 234),
+        Rows(kv_self::evt032, 0, 9, evt, 242),
+        Rows(kv_self::evt033, 0, 7, evt, 251),
+        Rows(kv_self::evt034, 0, 8, evt, 258),
+        Rows(kv_self::evt035, 0, 8, evt, 265),
+        Rows(kv_self::evt036, 0, 2, evt, 273),
+        Rows(kv_self::evt037, 0, 10, evt, 275),
+        Rows(kv_self::evt038, 0, 9, evt, 285),
+        Rows(kv_self::evt039, 0, 2, evt, 294),
+        Rows(kv_self::evt040, 0, 2, evt, 296),
+        Rows(kv_self::evt041, 0, 8, evt, 298),
+        Rows(kv_self::evt042, 0, 2, evt, 306),
+        Rows(kv_self::evt043, 0, 7, evt, 308),
+        Rows(kv_self::evt044, 0, 4, evt, 315), Rows(kv_self::evt044, 4, 1, evt, 983),
+        Rows(kv_self::evt045, 0, 10, evt, 319),
+    };
+    Line(1); Self(ui_strength) = Script(scrScript, 1145, G(LOC_evt));
              Self(ui_dexterity) = Script(scrScript, 1146, G(LOC_evt));
              Self(ui_perception) = Script(scrScript, 1147, G(LOC_evt));
              Self(ui_knowledge) = Script(scrScript, 1148, G(LOC_evt));
@@ -13,5 +70,7 @@ KIV_STANDIN(translation_events) {
              Self(ui_luck) = Script(scrScript, 1150, G(LOC_evt));
              Self(ui_stamina) = Script(scrScript, 1151, G(LOC_evt));
              Self(ui_reason) = Script(scrScript, 1152, G(LOC_evt));
+    Line(2); RunTable(frame, {&kv_global::LOC_evt}, steps);
+    Line(3); Call(show_debug_message, Str("translation_events: the texts of event cards 46 on are not built yet"));
     return result;
 }

@@ -1,0 +1,126 @@
+// The numbered event cards as records: one row per card says how its Create
+// sets it up and what each of its options does when pressed, and one shared
+// Create and one shared global left press run the row (event_cards.cpp).
+// What a row cannot say, a card's own function does at the named place.
+#pragma once
+
+#include <cstdint>
+
+#include "game/kiv.h"
+
+namespace kv_eventcards {
+
+// One effect of an outcome, run after the outcome call, in row order.
+enum class Do : uint8_t {
+    End,         // no more effects
+    ReasonExt,   // event_reason_loss_ext(n): n plus the card's threat penalty
+    Reason,      // event_reason_loss(n)
+    StaminaExt,  // event_stamina_loss_ext(n)
+    Stamina,     // event_stamina_loss(n)
+    EventDoom,   // event_doom(n)
+    DoomAdd,     // doom_add(n)
+    Funds,       // funds += n
+    Experience,  // experience += n
+    Grant,       // newcard_random(word)
+    Picture,     // pc88_update(0, 93, n)
+    Ally,        // script_newally()
+    Add,         // the global `counter` += n
+    Look,        // event_look = n
+    Item,        // newcard_item(n): the item card object n
+};
+
+struct Effect {
+    Do what = Do::End;
+    double n = 0;
+    const char* word = nullptr;
+    const VariableRef* counter = nullptr;
+};
+
+constexpr Effect ReasonExt(double n) { return {Do::ReasonExt, n, nullptr, nullptr}; }
+constexpr Effect Reason(double n) { return {Do::Reason, n, nullptr, nullptr}; }
+constexpr Effect StaminaExt(double n) { return {Do::StaminaExt, n, nullptr, nullptr}; }
+constexpr Effect EventDoom(double n) { return {Do::EventDoom, n, nullptr, nullptr}; }
+constexpr Effect DoomAdd(double n) { return {Do::DoomAdd, n, nullptr, nullptr}; }
+constexpr Effect Funds(double n) { return {Do::Funds, n, nullptr, nullptr}; }
+constexpr Effect Experience(double n) { return {Do::Experience, n, nullptr, nullptr}; }
+constexpr Effect Grant(const char* kind) { return {Do::Grant, 0, kind, nullptr}; }
+constexpr Effect Picture(double n) { return {Do::Picture, n, nullptr, nullptr}; }
+constexpr Effect Ally() { return {Do::Ally, 0, nullptr, nullptr}; }
+constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n, nullptr, &counter}; }
+constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; }
+constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
+constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
+
+constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
+
+// An outcome: its text (an element of the card's array), the closing kind
+// handed to event_success / event_failure, then its effects.
+struct Outcome {
+    int text = kNoText;
+    const char* kind = "resolve";
+    Effect effects[4] = {};
+};
+
+// How an option resolves: a stat test, a narrative choice that cannot fail,
+// or a payment the card checks itself (success while funds exceed the
+// option's `minus`).
+enum class Test : uint8_t { Absent, Story, Stat, Funds };
+
+struct Option {
+    Test test = Test::Absent;
+    int label = 0;                       // element of the card's array
+    const VariableRef* stat = nullptr;   // Test::Stat: the global tested, read at set-up
+    double minus = 0;                    // the tested value is the stat less this; a payment's floor
+    const char* word = "story";          // the option's stat word
+    Outcome success, failure;
+};
+
+// The conditional last option: open (layout 2, 3 or 8) while `open` holds,
+// otherwise closed (layout 5, 7 or 9) with another label; a closed option
+// takes no press unless `runsClosed`.
+struct Gate {
+    bool (*open)(kiv::Frame&) = nullptr;
+    int openLabel = 0;
+    int closedLabel = 0;
+    bool runsClosed = false;
+};
+
+// How the card's options are written: through event_button (the luck rule
+// applies) or straight into the option table.
+enum class Write : uint8_t { Button, Direct };
+
+struct Card {
+    int object;
+    const char* title;     // event_init's fallback title
+    const char* location;  // the place badge
+    int image;             // picture of slot 0
+    int number;
+    int threat;            // event_threat_ini's index
+    bool cardview;         // calls event_cardview_ini(number)
+    int layout;            // passed to event_init
+    int look;              // a fixed look, or -1 for event_init's random one
+    const VariableRef* texts;
+    int closing;           // >= 0: a one-button card opening on evt_resolve[closing]
+    Option options[4];
+    Gate gate;             // on the last option
+    Write write;
+    bool freshDie;         // every option press first calls new_card
+    Effect closingEffects[3];  // after event_generic on the closing press
+    const struct Hooks* hooks;  // the card's own steps, or null
+};
+
+// A card's own steps, each at its place in the shared events: after the
+// set-up; in place of the closing press (true when it took the press);
+// after event_generic on the closing press; in place of option i's press
+// (true when it took the press).
+struct Hooks {
+    void (*setUp)(kiv::Frame&) = nullptr;
+    bool (*closingPress)(kiv::Frame&) = nullptr;
+    void (*afterClosing)(kiv::Frame&) = nullptr;
+    bool (*optionPress)(kiv::Frame&, int) = nullptr;
+};
+
+// The row of a card object, or null for an object that has none.
+const Card* Find(int object);
+
+}  // namespace kv_eventcards

@@ -1,0 +1,141 @@
+// The gruesome altar as a player meets it: downtown's deck deals it at the
+// end of the walk; it opens with its second-sight option shown closed (and
+// open for a player with the perk), the base game's pack badge on it; a
+// press on the story option shows its outcome and one closing button, and
+// the closing press moves on to the next place's walk. Each picture is
+// written beside the tests and held to the visibility check.
+#include "PictureGame.h"
+
+void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_evt_011_illusionshattered_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_evt_029_noneuclidan_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+constexpr int kW = 512, kH = 288;
+
+class EventCardPicture : public PictureGame {
+protected:
+    EventCardPicture() : PictureGame(kW, kH) {}
+    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, std::initializer_list<std::string> shown) {
+        std::vector<uint32_t> picture = Capture(name, kiv_Object_o_event_Draw_0, card);
+        if (picture.empty()) return picture;
+        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
+        for (const std::string& what : shown) {
+            bool found = false;
+            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
+            EXPECT_TRUE(found) << name << " records no " << what;
+        }
+        return picture;
+    }
+    // A left press at a room position, as the card's global press takes it.
+    void Press(QVObjectBase* card, int x, int y) {
+        Mouse(x, y, true);
+        kiv_Object_o_event_CardPress(card, card);
+    }
+    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
+};
+
+TEST_F(EventCardPicture, DowntownDealsTheAltarItsGatedOptionShowsAndTheClosingPressMovesOn) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    RecordVisibility();
+    for (auto [g, v] : {std::pair{&kv_global::location, 1.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
+                        {&kv_global::body, 10.0}, {&kv_global::time_hour, 8.0}, {&kv_global::vekdemo, 1.0},
+                        {&kv_global::cigarettes, 0.0}, {&kv_global::item_cookbook, 0.0}, {&kv_global::status_insmasulook, 0.0},
+                        {&kv_global::townstatus_flood, 0.0}, {&kv_global::townstatus_roadsclosed, 0.0}, {&kv_global::warstwa, 1.0},
+                        {&kv_global::device, 99.0}, {&kv_global::mechanics_threat, 1.0}, {&kv_global::spell_shroud, 0.0},
+                        {&kv_global::eventcards, 180.0}, {&kv_global::display_math_event, 0.0}, {&kv_global::char_portrait, 157.0},
+                        {&kv_global::isCharacter_custom, 99.0}, {&kv_global::status_meme, 0.0}, {&kv_global::mystery_timer, 0.0},
+                        {&kv_global::townstatus_heart, 0.0}, {&kv_global::language, 0.0}, {&kv_global::upgrade_secondsight, 0.0}})
+        SetGlobal(*g, v);
+    SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
+    SetGlobal(kv_global::ally, ArrayOf({0, 12, 0, 0, 0, 0}));
+    SetGlobal(kv_global::mystery_location, "lighthouse");
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    ASSERT_NE(over, nullptr);
+    kiv::Value deck = B("ds_list_create", {});
+    B("ds_list_add", {deck, kv_object::evt_001_gruesomealtar});
+    Set(over, kv_self::downtown_deck, deck);
+    Set(over, kv_self::currentcard_downtown, 0);
+    Set(over, kv_self::maxcard_downtown, 0);
+    Set(over, kv_self::howoften_downtown_enemies, 100);
+    Set(over, kv_self::event_teraz, 0);
+    Set(over, kv_self::event_max, 5);
+    Set(over, kv_self::enemies_howoften, 4);
+    Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
+
+    // The walk deals the altar: without second sight its fourth option is
+    // closed (layout 9) and names what it wants.
+    ASSERT_NE(Make(kv_object::o_investigating, 0, 0), nullptr);
+    RunFrames(75);
+    ASSERT_EQ(Count(kv_object::evt_001_gruesomealtar), 1);
+    QVObjectBase* card = FirstInstance(kv_object::evt_001_gruesomealtar);
+    EXPECT_EQ(V(card, kv_self::event_choices).real(), 9);
+    EXPECT_EQ(Text(V(card, kv_self::card_pack)), "zovar");
+    RunFrames(8);
+    Picture("test_eventcard_altar_closed", card, {Element(card, 0), Element(card, 2), Element(card, 10)});
+
+    // With second sight the same card offers the reading (layout 8).
+    SetGlobal(kv_global::upgrade_secondsight, 1);
+    QVObjectBase* seer = Make(kv_object::evt_001_gruesomealtar, 0, 0);
+    EXPECT_EQ(V(seer, kv_self::event_choices).real(), 8);
+    EXPECT_EQ(Text(V(seer, kv_self::event)[4][0]), Element(seer, 11));
+    RunFrames(8);
+    Picture("test_eventcard_altar_open", seer, {Element(seer, 11)});
+    B("instance_destroy", {V(seer, kv_self::id)});
+
+    // The third option, a story choice: its outcome and the closing button.
+    RunFrames(2);
+    const double body = Global(kv_global::body).real();
+    Press(card, 100, 260);
+    EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+    EXPECT_EQ(Global(kv_global::body).real(), body - 1);
+    RunFrames(8);
+    kiv::Value resolve = kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get();
+    Picture("test_eventcard_altar_outcome", card, {Text(resolve[0])});
+
+    // The closing press: the lighthouse's walk comes next.
+    kiv::Value id = V(card, kv_self::id);
+    Press(card, 100, 240);
+    RunFrames(1);
+    EXPECT_FALSE(B("instance_exists", {id}).truth());
+    EXPECT_EQ(Count(kv_object::o_investigating), 1);
+}
+
+// The two cards that draw themselves: the shattered illusion with its
+// swaying look over a whole picture, the lecture with its wavy layer over
+// the revealed one; both show their title and options.
+TEST_F(EventCardPicture, TheIllusionAndTheLectureDrawTheirOwnSwayingLayers) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    RecordVisibility();
+    SetGlobal(kv_global::warstwa, 1);
+    SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::ally_voded, 1);
+    SetGlobal(kv_global::eventcards, 180);
+    struct Case { int32_t card; const char* name; void (*draw)(QVObjectBase*, QVObjectBase*); };
+    const Case cases[] = {{kv_object::evt_011_illusionshattered, "test_eventcard_illusion",
+                           kiv_Object_evt_011_illusionshattered_Draw_0},
+                          {kv_object::evt_029_noneuclidan, "test_eventcard_lecture", kiv_Object_evt_029_noneuclidan_Draw_0}};
+    for (const Case& c : cases) {
+        QVObjectBase* card = Make(c.card, 0, 0);
+        ASSERT_NE(card, nullptr);
+        RunFrames(20);
+        EXPECT_GT(V(card, kv_self::sinus).real(), 0.9) << c.name << ": the layer sways every step";
+        std::vector<uint32_t> picture = Capture(c.name, c.draw, card);
+        ASSERT_FALSE(picture.empty());
+        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.name, picture);
+        for (const std::string& what : {Element(card, 0), Element(card, 2)}) {
+            bool found = false;
+            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
+            EXPECT_TRUE(found) << c.name << " records no " << what;
+        }
+        B("instance_destroy", {V(card, kv_self::id)});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,518 @@
+// The numbered event cards on the real game: each card's set-up (layout,
+// labels, tested values, gated options), each option forced to pass and to
+// fail at a calm place and at threat 3, the run state it leaves, then the
+// closing press handing over to the next screen; and the cards' own steps.
+#include "BuiltinRecorder.h"
+#include "MapMystery.h"
+#include "game/PendingReport.h"
+#include "runtime/core/Random.h"
+
+void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
+class EventCards : public MapMystery<RealGame> {
+protected:
+    void SetUp() override {
+        MapMystery<RealGame>::SetUp();
+        ASSERT_TRUE(BootToAnEmptyTitleRoom());
+        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
+        Run(kiv_Script_game_init, {});
+        SetGlobal(kv_global::vekdemo, 1);
+        SetGlobal(kv_global::debug, 0);
+        SetGlobal(kv_global::debug_events, 0);
+        SetGlobal(kv_global::char_portrait, 1);
+        SetGlobal(kv_global::endless_mode, 0);
+        SetGlobal(kv_global::warstwa, 1);
+        SetGlobal(kv_global::mechanics_threat, 1);
+        SetGlobal(kv_global::spell_shroud, 0);
+        SetGlobal(kv_global::status_ontherun, 0);
+        SetGlobal(kv_global::ygothaeg_gaze, 0);
+        SetGlobal(kv_global::timeline, 1);
+        SetGlobal(kv_global::mystery_tip, false);
+        StartFixtureMystery();
+        // The otherworld's deck: one card not built, dealt as a plain instance.
+        QVObjectBase* over = FirstInstance(kv_object::overload);
+        kiv::Value otherworld = B("ds_list_create", {});
+        B("ds_list_add", {otherworld, kv_object::evt_078_loanman});
+        kiv::Var(over, kv_self::otherworld_deck.id) = otherworld;
+        kiv::Var(over, kv_self::currentcard_otherworld.id) = 0;
+        kiv::Var(over, kv_self::maxcard_otherworld.id) = 0;
+        kiv::Var(over, kv_self::howoften_otherworld_enemies.id) = 100;
+        // As in play: a card's set-up meets the cassette check, not built yet.
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        errors().clear();
+        Lines().clear();
+    }
+    void TearDown() override {
+        builtin_recorder::StopRecording();
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        MapMystery<RealGame>::TearDown();
+    }
+    // A run state at rest, every stat at `stat`, the card's place at `threat`.
+    static void Rest(double stat, double threat) {
+        for (const VariableRef* s : {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                     &kv_global::knowledge, &kv_global::charisma, &kv_global::luck})
+            SetGlobal(*s, stat);
+        kiv::Value map = B("array_create", {12, threat});
+        SetGlobal(kv_global::map_threat, map);
+        SetGlobal(kv_global::sanity, 10);
+        SetGlobal(kv_global::body, 10);
+        SetGlobal(kv_global::doom, 10);
+        SetGlobal(kv_global::funds, 5);
+        SetGlobal(kv_global::experience, 0);
+        SetGlobal(kv_global::time_hour, 8);
+    }
+    // A press on option i: the pointer off every box, so the option is the
+    // one the card last took, as event_choice leaves it.
+    static void Press(QVObjectBase* card, int i) {
+        Mouse(0, 0, false);
+        kiv::Var(card, kv_self::button_pressed.id) = i;
+        kiv_Object_o_event_CardPress(card, card);
+    }
+    static bool Exists(QVObjectBase* card) {
+        return B("instance_exists", {kiv::Var(card, kv_self::id.id).get()}).truth();
+    }
+    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
+    static bool EndsWith(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
+};
+
+struct Gates {
+    const VariableRef* flag;  // set to `value` before the card is dealt
+    double value;
+};
+
+// One option press: the card, the run state it is dealt in, the option, the
+// forced outcome and the threat level; then what the press leaves: the
+// outcome text's element, the closing label (element of the closing labels),
+// and the changes of reason, stamina, doom, funds and experience.
+struct Case {
+    int32_t card;
+    Gates gate;
+    double funds;
+    int option;
+    bool pass;
+    double threat;
+    int text;  // -1: the press does nothing (a closed option)
+    int closing;
+    double reason, stamina, doom, funds_change, experience;
+};
+
+TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClosingPress) {
+    using namespace kv_object;
+    const VariableRef* none = &kv_global::debug_extra;
+    const Case cases[] = {
+        // The altar: a pass on knowledge costs a point of reason and closes on a spell.
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, true, 0, 5, 1, -1, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, true, 3, 5, 1, -2, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 1, false, 0, 6, 0, -2, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 2, true, 3, 7, 0, 0, 0, 0, 2, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 2, false, 0, 8, 0, 0, 0, 3, 0, 0},
+        {evt_001_gruesomealtar, {none, 0}, 5, 3, false, 3, 9, 0, 0, -2, 0, 0, 0},
+        {evt_001_gruesomealtar, {&kv_global::upgrade_secondsight, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_001_gruesomealtar, {&kv_global::upgrade_secondsight, 1}, 5, 4, true, 0, 12, 0, 0, -1, 0, 0, 10},
+        // Exhausted: rest gives back, less the penalty; the paid option needs money.
+        {evt_002_exhausted, {none, 0}, 5, 1, true, 0, 5, 0, 1, 1, 2, 0, 0},
+        {evt_002_exhausted, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 2, 0, 0},
+        {evt_002_exhausted, {none, 0}, 0, 2, true, 0, 7, 0, -1, 0, 0, 0, 0},
+        {evt_002_exhausted, {none, 0}, 1, 2, true, 3, 6, 0, 0, 0, 0, -1, 0},
+        {evt_002_exhausted, {none, 0}, 3, 2, false, 0, 6, 0, 0, 0, 0, -1, 0},
+        {evt_002_exhausted, {none, 0}, 5, 3, true, 0, 8, 0, 1, 0, 0, 0, 0},
+        {evt_002_exhausted, {none, 0}, 5, 3, false, 3, 9, 0, 0, -2, 0, 0, 0},
+        {evt_002_exhausted, {&kv_global::upgrade_hotbath, 1}, 5, 4, true, 0, 12, 0, 2, 2, 0, 0, 0},
+        {evt_002_exhausted, {&kv_global::upgrade_hotbath, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The funeral.
+        {evt_003_weirdfuneral, {none, 0}, 5, 1, true, 3, 7, 0, 0, -2, 0, 0, 0},
+        {evt_003_weirdfuneral, {none, 0}, 5, 2, true, 0, 8, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {none, 0}, 5, 3, true, 3, 10, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {none, 0}, 5, 3, false, 3, 11, 0, 0, -3, 0, 0, 0},
+        {evt_003_weirdfuneral, {&kv_global::upgrade_folklorestudies, 1}, 5, 4, true, 0, 12, 0, 0, 0, 0, 0, 10},
+        {evt_003_weirdfuneral, {&kv_global::upgrade_folklorestudies, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // Old newspapers: the third option acts under either layout.
+        {evt_006_oldnewspapers, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, -3, 0, 10},
+        {evt_006_oldnewspapers, {none, 0}, 5, 1, false, 3, 5, 0, 0, 0, 5, 0, 0},
+        {evt_006_oldnewspapers, {&kv_global::status_paranoia, 0}, 5, 3, true, 3, 9, 0, -3, 0, -5, 0, 0},
+        {evt_006_oldnewspapers, {&kv_global::status_paranoia, 1}, 5, 3, true, 0, 9, 0, -2, 0, -5, 0, 0},
+        // The painting's one button tests charisma, then closes.
+        {evt_007_unfinishedpainting, {&kv_global::status_meme, 0}, 5, 1, true, 0, 3, 0, 0, 0, 0, 0, 5},
+        {evt_007_unfinishedpainting, {&kv_global::status_meme, 0}, 5, 1, false, 3, 4, 0, -3, 0, 0, 0, 0},
+        {evt_008_metropackage, {&kv_global::status_meme, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 8},
+        {evt_008_metropackage, {&kv_global::status_meme, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_008_metropackage, {&kv_global::status_meme, 0}, 5, 2, true, 3, 6, 0, 0, -2, 0, 0, 0},
+        {evt_009_movingcompany, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
+        {evt_009_movingcompany, {none, 0}, 5, 1, false, 3, 6, 0, 0, -3, 0, 0, 0},
+        {evt_009_movingcompany, {none, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_010_appointment, {none, 0}, 5, 1, true, 3, 6, 0, 0, 0, 0, 0, 10},
+        {evt_010_appointment, {none, 0}, 5, 2, false, 3, 9, 0, 0, -3, 0, 0, 0},
+        {evt_010_appointment, {&kv_global::upgrade_occultsigns, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The shattered illusion: a curse, or the otherworld.
+        {evt_011_illusionshattered, {none, 0}, 5, 1, true, 3, 4, 0, 0, 0, 0, 0, 0},
+        {evt_011_illusionshattered, {none, 0}, 5, 2, true, 0, 5, 4, 0, 0, 0, 0, 0},
+        {evt_012_forestritual, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
+        {evt_012_forestritual, {none, 0}, 5, 1, false, 3, 6, 0, 0, -3, 0, 0, 0},
+        {evt_012_forestritual, {none, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_013_strangemarkings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 0, 0, 0},
+        {evt_013_strangemarkings, {none, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The bookstore's prices: more than 1 for the first, more than 2 for the second.
+        {evt_014_curiousbookstore, {none, 0}, 2, 1, true, 0, 7, 1, 0, 0, 0, -2, 0},
+        {evt_014_curiousbookstore, {none, 0}, 1, 1, true, 0, 8, 0, 0, 0, 0, 0, 0},
+        {evt_014_curiousbookstore, {none, 0}, 2, 2, true, 0, 8, 0, 0, 0, 0, 0, 0},
+        {evt_014_curiousbookstore, {none, 0}, 3, 2, true, 0, 7, 0, 0, 0, 0, -3, 0},
+        {evt_014_curiousbookstore, {none, 0}, 0, 3, true, 3, 9, 0, 0, 0, 0, 0, 0},
+        {evt_014_curiousbookstore, {&kv_global::upgrade_yakuzacard, 1}, 0, 4, true, 3, 10, 0, -3, 0, 0, 4, 0},
+        {evt_014_curiousbookstore, {&kv_global::upgrade_yakuzacard, 0}, 5, 4, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_015_paranoidpatient, {none, 0}, 5, 1, false, 3, 6, 0, 0, -3, 0, 0, 0},
+        {evt_015_paranoidpatient, {&kv_global::status_paranoia, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_016_schoolbathroom, {none, 0}, 5, 2, true, 3, 7, 0, -3, 0, 0, 0, 0},
+        {evt_016_schoolbathroom, {&kv_global::item_holycandle, 1}, 5, 3, true, 0, 8, 0, 0, 0, -3, 0, 0},
+        {evt_016_schoolbathroom, {&kv_global::item_holycandle, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_018_coldtrail, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 10},
+        {evt_018_coldtrail, {none, 0}, 5, 1, false, 3, 5, 0, 0, 0, 2, 0, 0},
+        // The school: the thicket is a one-button card (below); sludge, trophies, the lecture, computers.
+        {evt_027_blacksludge, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 2, 0, 0},
+        {evt_027_blacksludge, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 5},
+        {evt_027_blacksludge, {&kv_global::item_emptybottle, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_028_trophycase, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 5},
+        {evt_028_trophycase, {none, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_028_trophycase, {none, 0}, 5, 2, true, 3, 6, 0, 0, -2, 0, 1, 0},
+        {evt_028_trophycase, {&kv_global::item_tinykey, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 0}, 5, 1, true, 0, 5, 0, -1, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 1}, 5, 2, true, 0, 6, 0, 1, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 1}, 5, 2, true, 3, 6, 0, 0, 0, 0, 0, 0},
+        {evt_029_noneuclidan, {&kv_global::ally_voded, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, -2, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 1, false, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_030_computerroom, {none, 0}, 5, 2, true, 3, 6, 0, 0, -3, 0, 0, 0},
+        // The dead cop, the artist, the shrine, the visitor, the ice, the tower and the bath.
+        {evt_031_deadcop, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 15},
+        {evt_031_deadcop, {none, 0}, 5, 3, true, 3, 7, 0, 1, 0, 0, 0, 0},
+        {evt_032_strugglingartist, {none, 0}, 5, 1, true, 3, 5, 0, -2, 0, 0, 0, 0},
+        {evt_032_strugglingartist, {none, 0}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 0},
+        {evt_033_hilltopshrine, {none, 0}, 5, 1, true, 0, 4, 0, 0, 0, 0, 0, 5},
+        {evt_033_hilltopshrine, {none, 0}, 5, 1, false, 3, 5, 0, 0, -2, 0, 0, 0},
+        {evt_033_hilltopshrine, {none, 0}, 5, 2, true, 3, 6, 0, 0, 0, 2, 0, 5},
+        {evt_034_visitor, {none, 0}, 5, 2, true, 3, 6, 0, 0, 0, 3, 0, 0},
+        {evt_035_iceup, {none, 0}, 5, 1, true, 0, 3, 0, 0, 0, 0, 0, 5},
+        {evt_035_iceup, {none, 0}, 5, 1, false, 3, 4, 0, 0, -2, 0, 0, 0},
+        {evt_035_iceup, {&kv_global::upgrade_arcanegrasp, 1}, 5, 2, true, 0, 7, 0, 0, 0, 2, 0, 20},
+        {evt_035_iceup, {&kv_global::upgrade_arcanegrasp, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_037_towerwindow, {none, 0}, 5, 1, true, 3, 4, 0, -2, 0, 0, 0, 1},
+        {evt_037_towerwindow, {none, 0}, 5, 1, false, 0, 5, 4, -1, 0, 0, 0, 0},
+        {evt_037_towerwindow, {none, 0}, 5, 2, true, 0, 6, 4, 1, 0, 0, 0, 0},
+        {evt_037_towerwindow, {&kv_global::upgrade_quickthinking, 1}, 5, 3, true, 3, 9, 0, 1, 0, 0, 0, 5},
+        {evt_037_towerwindow, {&kv_global::upgrade_quickthinking, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_038_bath, {none, 0}, 5, 1, true, 0, 6, 0, 1, 0, 0, 0, 0},
+        {evt_038_bath, {none, 0}, 5, 2, true, 3, 7, 0, 0, 0, -3, 0, 0},
+        {evt_038_bath, {&kv_global::upgrade_hotbath, 1}, 5, 3, true, 0, 8, 0, 1, 1, 0, 0, 0},
+        {evt_038_bath, {&kv_global::upgrade_hotbath, 0}, 5, 3, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // Mail day's paid walk, the eyes in the dark and the school kitchen.
+        {evt_041_mail, {none, 0}, 5, 2, true, 0, 6, 0, 0, -1, 0, 0, 0},
+        {evt_043_eyesinthedark, {none, 0}, 5, 1, true, 3, 5, 0, -3, 0, 0, 0, 0},
+        {evt_043_eyesinthedark, {&kv_global::item_holycandle, 1}, 5, 2, true, 0, 6, 0, 0, 0, -3, 0, 0},
+        {evt_043_eyesinthedark, {&kv_global::item_holycandle, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 1, false, 3, 6, 0, -3, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, true, 0, 7, 0, 0, 2, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, true, 3, 7, 0, 0, 1, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 2, false, 0, 8, 0, 0, 0, 0, 0, 0},
+        {evt_045_schoolkitchen, {none, 0}, 5, 3, true, 0, 9, 0, -3, 0, 0, 0, 0},
+        // Carvings: knowledge less one; the camera opens the second option.
+        {evt_020_carvings, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 5},
+        {evt_020_carvings, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
+        {evt_020_carvings, {&kv_global::item_camera, 1}, 5, 2, true, 0, 7, 0, 0, 0, 0, 0, 10},
+        {evt_020_carvings, {&kv_global::item_camera, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The psych ward.
+        {evt_022_psychward, {none, 0}, 5, 1, true, 0, 6, 0, 0, 0, 4, 0, 0},
+        {evt_022_psychward, {&kv_global::upgrade_arcanegrasp, 1}, 5, 2, true, 3, 7, 0, 0, 0, -2, 0, 0},
+        {evt_022_psychward, {&kv_global::upgrade_arcanegrasp, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+        // The old friend: the drink is paid for while there is money.
+        {evt_023_friend, {none, 0}, 5, 1, true, 3, 6, 0, -2, 0, 0, 0, 5},
+        {evt_023_friend, {none, 0}, 5, 1, false, 0, 7, 0, 1, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 5, 1, false, 3, 7, 0, 0, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 0, 2, true, 3, 10, 0, -3, 0, 0, 0, 0},
+        {evt_023_friend, {none, 0}, 1, 2, true, 0, 8, 0, 0, 0, 0, -1, 7},
+        // The grimoire.
+        {evt_024_cursedgrimoire, {none, 0}, 5, 1, true, 0, 5, 0, 0, 0, 0, 0, 10},
+        {evt_024_cursedgrimoire, {none, 0}, 5, 1, false, 3, 6, 0, 0, 0, 2, 0, 0},
+        {evt_024_cursedgrimoire, {none, 0}, 5, 2, true, 0, 7, 0, 0, 0, -3, 0, 0},
+        // The floods: a map carried opens the second option.
+        {evt_025_floods, {none, 0}, 5, 1, true, 3, 5, 0, 0, 0, 3, 0, 0},
+        {evt_025_floods, {&kv_global::item_map, 1}, 5, 2, true, 0, 6, 0, 0, 0, 0, 0, 5},
+        {evt_025_floods, {&kv_global::item_map, 0}, 5, 2, true, 0, -1, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.card) + " option " + std::to_string(c.option) +
+                               (c.pass ? " pass" : " fail") + " threat " + std::to_string((int)c.threat);
+        Rest(c.pass ? 12 : 0, c.threat);
+        SetGlobal(kv_global::funds, c.funds);
+        SetGlobal(*c.gate.flag, c.gate.value);
+        Random_SetSeed(3);
+        QVObjectBase* card = Make(c.card, 0, 0);
+        ASSERT_NE(card, nullptr) << at;
+        EXPECT_EQ(Text(V(card, kv_self::card_pack)), "zovar") << at;
+        EXPECT_EQ(Text(V(card, kv_self::event_name)), Element(card, 0)) << at;
+        kiv::Var(card, kv_self::roll.id) = c.pass ? 1 : 12;
+        const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
+        const double doom = Global(kv_global::doom).real(), funds = Global(kv_global::funds).real();
+        const double experience = Global(kv_global::experience).real();
+        const double layout = V(card, kv_self::event_choices).real();
+        const std::string opening = Text(V(card, kv_self::event_flavor));
+        Press(card, c.option);
+        EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << at;
+        EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << at;
+        EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << at;
+        EXPECT_EQ(Global(kv_global::funds).real() - funds, c.funds_change) << at;
+        EXPECT_EQ(Global(kv_global::experience).real() - experience, c.experience) << at;
+        if (c.text < 0) {
+            // A closed option takes no press: the card stays open as it was.
+            EXPECT_EQ(V(card, kv_self::event_choices).real(), layout) << at;
+            EXPECT_EQ(Text(V(card, kv_self::event_flavor)), opening) << at;
+            EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
+            continue;
+        }
+        const std::string outcome = c.card == evt_023_friend && c.text == 8 ? Element(card, 8) + Element(card, 9)
+                                                                             : Element(card, c.text);
+        EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), outcome)) << at;
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << at;
+        kiv::Value resolve = kiv::Var(FirstInstance(_transl), kv_self::evt_resolve.id).get();
+        EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[c.closing])) << at;
+        // The closing press hands over: an hour passes, the card goes and
+        // the mystery's place, the town map, is back; or the otherworld
+        // deals its next card.
+        const double hour = Global(kv_global::time_hour).real();
+        B("instance_destroy", {kv_object::o_card_map});
+        const int beyond = Count(evt_078_loanman);
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << at;
+        if (c.closing == 4) {
+            EXPECT_EQ(Count(evt_078_loanman), beyond + 1) << at;
+            EXPECT_EQ(Count(kv_object::o_card_map), 0) << at;
+            continue;
+        }
+        EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
+        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
+        EXPECT_TRUE(ScriptErrors().empty()) << at << ": " << ScriptErrors().front();
+        errors().clear();
+    }
+}
+
+// The one-button cards: the closing press hands over first, then takes its
+// cost; the statues lend a free spell only while they stand.
+TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhileOpen) {
+    using namespace kv_object;
+    struct Case { int32_t card; double threat, reason, doom, stamina, ufo; };
+    const Case cases[] = {{evt_005_silentstreet, 0, -1, 0, 0, 0},    {evt_005_silentstreet, 3, -2, 0, 0, 0},
+                          {evt_019_airforce, 0, 2, 4, 0, 0},         {evt_019_airforce, 3, 1, 4, 0, 0},
+                          {evt_017_cadavertheater, 3, -3, 0, 0, 0},  {evt_026_hillsidethicket, 0, -2, 0, 0, 0},
+                          {evt_026_hillsidethicket, 3, -3, 0, 0, 0}, {evt_036_hiddencults, 3, 0, 0, 0, 0},
+                          {evt_039_invisiblewatcher, 3, -3, 0, 0, 0}, {evt_040_lighthouserumor, 3, 0, 0, -1, 1},
+                          {evt_042_faceinthewindow, 3, 0, 2, 0, 0},  {evt_004_stonestatues, 3, 0, 0, 0, 0}};
+    QVObjectBase* hub = Make(o_newgod, 512, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    for (const Case& c : cases) {
+        Rest(5, c.threat);
+        SetGlobal(kv_global::free_spell, 0);
+        kiv::Var(hub, kv_self::tab.id) = "ITEMS";
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << c.card;
+        kiv::Value resolve = kiv::Var(FirstInstance(_transl), kv_self::evt_resolve.id).get();
+        EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[c.card == evt_004_stonestatues ? 2 : 0]));
+        EXPECT_EQ(Global(kv_global::free_spell).real(), c.card == evt_004_stonestatues ? 1 : 0) << c.card;
+        EXPECT_EQ(Text(V(hub, kv_self::tab)), c.card == evt_004_stonestatues ? "SPELLS" : "ITEMS") << c.card;
+        const double reason = Global(kv_global::sanity).real(), doom = Global(kv_global::doom).real();
+        const double stamina = Global(kv_global::body).real();
+        SetGlobal(kv_global::ending_ufo, 1);
+        B("instance_destroy", {o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << c.card;
+        EXPECT_EQ(Count(o_card_map), 1) << c.card;
+        EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
+        EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << c.card;
+        EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << c.card;
+        EXPECT_EQ(Global(kv_global::ending_ufo).real(), 1 + c.ufo) << c.card;
+        EXPECT_EQ(Global(kv_global::free_spell).real(), 0) << c.card;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The smoke break draws its own one in five after the card's die and look:
+// a 1 brings on the coughing blood unless the player already has it.
+TEST_F(EventCards, TheSmokeBreakDrawsAfterTheDieAndTheLookAndCoughsOnlyOnAOne) {
+    Make(kv_object::o_newgod, 512, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    for (int pick = 0; pick < 5; ++pick) {
+        for (double coughing : {0.0, 1.0}) {
+            // An entry going takes its injury back: clear the table first.
+            B("instance_destroy", {kv_object::o_status_small});
+            Rest(5, 3);
+            SetGlobal(kv_global::status_coughingblood, coughing);
+            const int entries = Count(kv_object::o_status_small);
+            builtin_recorder::Calls().clear();
+            for (const char* name : {"random", "irandom", "choose"}) builtin_recorder::Record(name);
+            builtin_recorder::Answer("choose", {0, 0, 0, 0, (double)pick}, true);
+            QVObjectBase* card = Make(kv_object::evt_021_smokebreak, 0, 0);
+            builtin_recorder::StopRecording();
+            // The curtains the set-up raises draw first, then the die's
+            // offsets and the die, the look, and the card's own draw.
+            const std::vector<std::string> draws = {"choose 0 0 0 1", "choose 0 1 2 3 4 5 6 7", "random 512",
+                                                    "random 288", "random 2", "random 2", "random 2", "random 2",
+                                                    "choose 1 2 3 4 5 6 7 8 9 10 11 12", "choose 0 1 2 3 4 22 58",
+                                                    "choose 1 2 3 4 5"};
+            EXPECT_EQ(builtin_recorder::Calls(), draws);
+            EXPECT_EQ(V(card, kv_self::roll).real(), pick + 1);
+            EXPECT_EQ(V(card, kv_self::event_look).real(), 8);
+            const bool coughs = pick == 0 && coughing == 0;
+            EXPECT_EQ(Count(kv_object::o_status_small), entries + (coughs ? 1 : 0)) << pick << " " << coughing;
+            if (coughs) {
+                QVObjectBase* entry = Instance_FindById(V(card, kv_self::a).int32());
+                ASSERT_NE(entry, nullptr);
+                EXPECT_EQ(Text(V(entry, kv_self::spell_type)), "injury");
+                EXPECT_EQ(Text(V(entry, kv_self::spell_name)),
+                          Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_coughingblood.id).get()[0]));
+            }
+            // Its press gives one reason back whatever the threat.
+            const double reason = Global(kv_global::sanity).real();
+            Press(card, 1);
+            EXPECT_EQ(Global(kv_global::sanity).real(), reason + 1);
+        }
+    }
+}
+
+// The bathroom's ghost: the press that calls it out shows the fight's
+// closing label and the next picture; the closing press deals no card and
+// leaves the ghost's enemy card alone on the table.
+TEST_F(EventCards, TheBathroomsClosingPressStartsTheGhostsFightAndDealsNoCard) {
+    Rest(5, 0);
+    QVObjectBase* card = Make(kv_object::evt_016_schoolbathroom, 0, 0);
+    Press(card, 1);
+    kiv::Value resolve = kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get();
+    EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[3]));
+    EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 8);
+    const double hour = Global(kv_global::time_hour).real();
+    B("instance_destroy", {kv_object::o_card_map});
+    Press(card, 1);
+    EXPECT_FALSE(Exists(card));
+    EXPECT_EQ(Count(kv_object::nenm_013_toiletghost), 1);
+    EXPECT_EQ(Count(kv_object::o_card_map), 0);
+    EXPECT_EQ(Global(kv_global::time_hour).real(), hour);
+}
+
+// Under the meme the painting and the package deepen it and open on their
+// closing button with a picture and a flavour of their own; one press
+// moves on, with no test and no cost.
+TEST_F(EventCards, TheMemeVariantsOpenOnTheirClosingButtonAndCostNothing) {
+    struct Case { int32_t card; double picture; int flavour; };
+    const Case cases[] = {{kv_object::evt_007_unfinishedpainting, 124, 5}, {kv_object::evt_008_metropackage, 123, 7}};
+    for (const Case& c : cases) {
+        Rest(0, 3);
+        SetGlobal(kv_global::status_meme, 2);
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(Global(kv_global::status_meme).real(), 3);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), c.picture);
+        EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, c.flavour));
+        const double reason = Global(kv_global::sanity).real(), experience = Global(kv_global::experience).real();
+        B("instance_destroy", {kv_object::o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card));
+        EXPECT_EQ(Count(kv_object::o_card_map), 1);
+        EXPECT_EQ(Global(kv_global::sanity).real(), reason);
+        EXPECT_EQ(Global(kv_global::experience).real(), experience);
+    }
+    // The altar's charisma option shows the altar anew, passed or failed.
+    for (bool pass : {true, false}) {
+        Rest(pass ? 12 : 0, 0);
+        QVObjectBase* card = Make(kv_object::evt_001_gruesomealtar, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_look).real(), 88);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 128);
+        kiv::Var(card, kv_self::roll.id) = pass ? 1 : 12;
+        Press(card, 2);
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 125) << pass;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The sludge fills one empty bottle of two; the trophy case takes every
+// tiny key held and gives one goblet.
+TEST_F(EventCards, TheSludgeFillsOneBottleAndTheTrophyCaseTakesEveryKey) {
+    struct Case { int32_t card; int32_t item; const VariableRef* count; const VariableRef* name; int left; };
+    const Case cases[] = {
+        {kv_object::evt_027_blacksludge, kv_object::itm_035_emptybottle, &kv_global::item_emptybottle,
+         &kv_self::trnsl_emptybottle, 1},
+        {kv_object::evt_028_trophycase, kv_object::itm_072_tinykey, &kv_global::item_tinykey, &kv_self::trnsl_tinykey, 0}};
+    QVObjectBase* texts = FirstInstance(kv_object::_transl);
+    // The item table the item cards read, as the run's first room makes it.
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    for (const Case& c : cases) {
+        B("instance_destroy", {kv_object::o_item_small});
+        Rest(5, 0);
+        Run(kiv_Script_newcard_item, {c.item});
+        Run(kiv_Script_newcard_item, {c.item});
+        SetGlobal(*c.count, 2);
+        const std::string name = Text(kiv::Var(texts, c.name->id).get()[0]);
+        auto named = [&] {
+            int n = 0;
+            for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
+                kiv::Value id = B("instance_find", {kv_object::o_item_small, i});
+                n += Text(V(Instance_FindById(id.int32()), kv_self::spell_name)) == name;
+            }
+            return n;
+        };
+        ASSERT_EQ(named(), 2) << c.card;
+        QVObjectBase* card = Make(c.card, 0, 0);
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 3);
+        Press(card, 3);
+        EXPECT_EQ(named(), c.left) << c.card;
+        EXPECT_EQ(Count(kv_object::o_item_small), c.left + 1) << c.card << ": the new item beside what is left";
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Outcomes a card settles itself: the artist asks for 15 experience, the
+// post's rolls of 3 or less bring their own letter (a forced 0 too, a
+// forced 99 fails), and the elevator rolls against the current luck.
+TEST_F(EventCards, TheArtistTheMailAndTheElevatorSettleTheirOwnOutcomes) {
+    struct Case {
+        int32_t card;
+        double experience, luck, roll, forced;  // forced: the dodo's roll (-1 none)
+        int text;
+        double funds, experience_after, meme, picture, hours;
+    };
+    const Case cases[] = {
+        {kv_object::evt_032_strugglingartist, 15, 5, 12, -1, 4, 2, 0, 0, 60, 0},
+        {kv_object::evt_032_strugglingartist, 14, 5, 1, -1, 5, 0, 14, 0, 60, 0},
+        {kv_object::evt_041_mail, 0, 12, 3, -1, 7, 0, 0, 1, 121, 0},
+        {kv_object::evt_041_mail, 0, 12, 4, -1, 4, 2, 0, 0, 11, 0},
+        {kv_object::evt_041_mail, 0, 0, 4, -1, 5, -2, 0, 0, 11, 0},
+        {kv_object::evt_041_mail, 0, 12, 8, 99, 5, -2, 0, 0, 11, 0},
+        {kv_object::evt_044_elevatorride, 0, 12, 0, -1, 2, 0, 0, 0, 72, 0},
+        {kv_object::evt_044_elevatorride, 0, 0, 0, -1, 3, 0, 0, 0, 62, 2},
+    };
+    for (const Case& c : cases) {
+        Rest(c.luck, 0);
+        SetGlobal(kv_global::funds, 0);
+        SetGlobal(kv_global::status_meme, 0);
+        SetGlobal(kv_global::dodo_effect, B("array_create", {3, c.forced >= 0 ? 1 : 0}));
+        QVObjectBase* card = Make(c.card, 0, 0);
+        SetGlobal(kv_global::experience, c.experience);
+        kiv::Var(card, kv_self::roll.id) = c.roll;
+        const double hour = Global(kv_global::time_hour).real();
+        Press(card, 1);
+        const std::string at = std::to_string(c.card) + " roll " + std::to_string((int)c.roll);
+        EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), Element(card, c.text))) << at;
+        EXPECT_EQ(Global(kv_global::funds).real(), c.funds) << at;
+        EXPECT_EQ(Global(kv_global::experience).real(), c.experience_after) << at;
+        EXPECT_EQ(Global(kv_global::status_meme).real(), c.meme) << at;
+        EXPECT_EQ(V(card, kv_self::aimage)[0].real(), c.picture) << at;
+        EXPECT_EQ(Global(kv_global::time_hour).real() - hour, c.hours) << at;
+        EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << at;
+    }
+    SetGlobal(kv_global::dodo_effect, B("array_create", {3, 0}));
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+}  // namespace
