@@ -3,7 +3,10 @@
 // after it, the tutorial's three panels with their marks blinking, and the
 // two message pop-ups, each written out as a PNG beside the tests and held
 // to the visibility check.
+#include <set>
+
 #include "PictureGame.h"
+#include "game/objects/combat/EnemyRoster.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_combat_message_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -78,8 +81,8 @@ TEST_F(CombatPicture, TheIntroWaitsForAClickAndThenTheFightIsShown) {
         tabs += !b.text && b.x1 >= 312 && b.y1 >= 210 && b.x2 <= 349 && b.y2 <= 247;
     EXPECT_EQ(tabs, 4) << "the four tabs are offered";
     // The enemy's figure where the text was, and light tabs.
-    EXPECT_GT(Light(after, 0, 0, 128, 160), 1000) << "the enemy";
-    EXPECT_EQ(Light(after, 40, 120, 472, 170), Light(after, 40, 120, 128, 160)) << "the intro text is gone";
+    EXPECT_GT(Light(after, 200, 0, 328, 160), 1000) << "the enemy";
+    EXPECT_EQ(Light(after, 40, 120, 472, 170), Light(after, 200, 120, 328, 160)) << "the intro text is gone";
     EXPECT_GT(Light(after, 312, 210, 348, 246), 400) << "the tabs";
     // Deeper than the hub, the fight is the first thing its frame draws.
     ExpectAlikeFirstInFrame("test_combat_screen", kiv_Object_parent_newcombat_Draw_0, f);
@@ -151,6 +154,43 @@ TEST_F(CombatPicture, ThePopUpsShowTheirTextsAndCloseButtons) {
         EXPECT_GT(Light(pic, 493, c.by1 + 1, 507, c.by1 + 15), 100) << c.name;
         B("instance_destroy", {c.object});
     }
+}
+
+// Every enemy's pictures as the fight draws them, at the screen's corner:
+// the figure stands clear of the enemy panel and the name strip, and the
+// two pictures a layer alternates between are one creature.
+TEST_F(CombatPicture, EachEnemysPicturesShowOneCreatureClearOfTheEnemyPanel) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartAFightsRun());
+    auto picture = [&](int frame) {
+        ClearScreen(Rgba(0, 0, 0));
+        Run(kiv_Script_palette_basic, {});
+        B("draw_sprite", {105, frame, 0, 0});
+        Run(kiv_Script_pas_swap_reset, {});
+        return ReadScreen(0, 0, kW, kH);
+    };
+    std::set<std::pair<int, int>> pairs;
+    for (const kv_combat::RosterEnemy* e = kv_combat::RosterBegin(); e != kv_combat::RosterEnd(); ++e)
+        for (const int* layers : {e->layers, e->special_layers})
+            for (int k = 0; k < 9; k += 3)
+                if (layers[k] != layers[k + 1]) pairs.emplace(layers[k], layers[k + 1]);
+    ASSERT_FALSE(pairs.empty());
+    for (const auto& [first, second] : pairs) {
+        const std::string what = "pictures " + std::to_string(first) + " and " + std::to_string(second);
+        std::vector<uint32_t> a = picture(first), b = picture(second);
+        ASSERT_EQ(a.size(), (size_t)kW * kH);
+        ASSERT_GT(Light(a, 0, 0, kW, 180), 400) << what << ": a figure is drawn";
+        for (const std::vector<uint32_t>* p : {&a, &b}) {
+            EXPECT_EQ(Light(*p, 0, 26, 50, 90), 0) << what << ": under the enemy panel";
+            EXPECT_EQ(Light(*p, 28, 3, 178, 21), 0) << what << ": under the name strip";
+        }
+        EXPECT_LT(Differing(a, b, 0, 0, kW, kH), Light(a, 0, 0, kW, kH) / 20) << what << ": one creature";
+    }
+    // The first pair side by side in one picture, to be looked at.
+    Capture("test_combat_enemy_pair", [&] {
+        B("draw_sprite", {105, pairs.begin()->first, -120, 0});
+        B("draw_sprite", {105, pairs.begin()->second, 130, 0});
+    });
 }
 
 }  // namespace
