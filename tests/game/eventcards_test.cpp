@@ -5,9 +5,11 @@
 #include "BuiltinRecorder.h"
 #include "MapMystery.h"
 #include "game/PendingReport.h"
+#include "game/objects/event_flow/EventCards.h"
 #include "runtime/core/Random.h"
 
 void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -333,7 +335,7 @@ TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhile
         EXPECT_EQ(Global(kv_global::ending_ufo).real(), 1 + c.ufo) << c.card;
         EXPECT_EQ(Global(kv_global::free_spell).real(), 0) << c.card;
     }
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 // The smoke break draws its own one in five after the card's die and look:
@@ -382,6 +384,27 @@ TEST_F(EventCards, TheSmokeBreakDrawsAfterTheDieAndTheLookAndCoughsOnlyOnAOne) {
 // The bathroom's ghost: the press that calls it out shows the fight's
 // closing label and the next picture; the closing press deals no card and
 // leaves the ghost's enemy card alone on the table.
+// Every card a deck can deal draws its opening options without a script
+// error, whatever its layout: the option drawers compare each card's title
+// with the lighthouse memory card's, whose texts must exist though that
+// card is not dealt yet.
+TEST_F(EventCards, EveryBuiltCardDrawsItsOpeningOptionsWithoutAnError) {
+    Rest(0, 0);
+    SetGlobal(kv_global::eventcards, 180);  // the card count the run's start sets
+    int drawn = 0;
+    for (int object = 0; object < 1000; ++object) {
+        if (!kv_eventcards::Find(object)) continue;
+        QVObjectBase* card = Make(object, 0, 0);
+        if (!card) continue;
+        SCOPED_TRACE("card object " + std::to_string(object));
+        kiv_Object_o_event_Draw_0(card, card);
+        B("instance_destroy", {V(card, kv_self::id)});
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 40);
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
+}
+
 TEST_F(EventCards, TheBathroomsClosingPressStartsTheGhostsFightAndDealsNoCard) {
     Rest(5, 0);
     QVObjectBase* card = Make(kv_object::evt_016_schoolbathroom, 0, 0);
@@ -430,7 +453,7 @@ TEST_F(EventCards, TheMemeVariantsOpenOnTheirClosingButtonAndCostNothing) {
         Press(card, 2);
         EXPECT_EQ(V(card, kv_self::aimage)[0].real(), 125) << pass;
     }
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 // The sludge fills one empty bottle of two; the trophy case takes every
@@ -469,7 +492,7 @@ TEST_F(EventCards, TheSludgeFillsOneBottleAndTheTrophyCaseTakesEveryKey) {
         EXPECT_EQ(Count(kv_object::o_item_small), c.left + 1) << c.card << ": the new item beside what is left";
         EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
     }
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 // Outcomes a card settles itself: the artist asks for 15 experience, the
@@ -512,7 +535,7 @@ TEST_F(EventCards, TheArtistTheMailAndTheElevatorSettleTheirOwnOutcomes) {
         EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << at;
     }
     SetGlobal(kv_global::dodo_effect, B("array_create", {3, 0}));
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // numbered card, rows running on from row 1 (card 35's title shares row 265
 // with the last element of card 34; card 44's label is row 983). It stands
 // in for the rest of the table: the arrays from card 46 on are not written
-// yet, and it says so on the console.
+// yet, but for card 125's (every option line compares the card's title with
+// its title), and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_events) {
@@ -61,6 +62,9 @@ KIV_STANDIN(translation_events) {
         Rows(kv_self::evt043, 0, 7, evt, 308),
         Rows(kv_self::evt044, 0, 4, evt, 315), Rows(kv_self::evt044, 4, 1, evt, 983),
         Rows(kv_self::evt045, 0, 10, evt, 319),
+        // The lighthouse's memory card, whose title the option drawers compare
+        // against on every card; its last row is also card 126's title.
+        Rows(kv_self::evt125, 0, 5, evt, 824),
     };
     Line(1); Self(ui_strength) = Script(scrScript, 1145, G(LOC_evt));
              Self(ui_dexterity) = Script(scrScript, 1146, G(LOC_evt));
