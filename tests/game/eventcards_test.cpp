@@ -10,6 +10,7 @@
 
 void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -384,6 +385,21 @@ TEST_F(EventCards, TheSmokeBreakDrawsAfterTheDieAndTheLookAndCoughsOnlyOnAOne) {
 // The bathroom's ghost: the press that calls it out shows the fight's
 // closing label and the next picture; the closing press deals no card and
 // leaves the ghost's enemy card alone on the table.
+// An open event card is a card of the side menu's input layers: while one is
+// up the hub's drawing puts the input on the cards' layer, so the card takes
+// the player's presses (before, a dealt card could not be answered in play).
+TEST_F(EventCards, AnOpenCardPutsTheInputOnTheCardsLayerAndTakesPresses) {
+    SetGlobal(kv_global::warstwa, 0);
+    QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
+    ASSERT_NE(hub, nullptr);
+    QVObjectBase* card = Make(kv_object::evt_003_weirdfuneral, 0, 0);
+    ASSERT_NE(card, nullptr);
+    kiv_Object_o_newgod_Draw_0(hub, hub);
+    EXPECT_EQ(Global(kv_global::warstwa).real(), 1);
+    Run(kiv_Script_event_canpress, {}, card);
+    EXPECT_TRUE(V(card, kv_self::canpress).truth());
+}
+
 // Every card a deck can deal draws its opening options without a script
 // error, whatever its layout: the option drawers compare each card's title
 // with the lighthouse memory card's, whose texts must exist though that
