@@ -407,6 +407,8 @@ TEST_F(EventCards, AnOpenCardPutsTheInputOnTheCardsLayerAndTakesPresses) {
 TEST_F(EventCards, EveryBuiltCardDrawsItsOpeningOptionsWithoutAnError) {
     Rest(0, 0);
     SetGlobal(kv_global::eventcards, 180);  // the card count the run's start sets
+    // The side menu is up in a run: some cards place their pop-ups by it.
+    if (!FirstInstance(kv_object::o_newgod)) Make(kv_object::o_newgod, 512, 0);
     int drawn = 0;
     for (int object = 0; object < 1000; ++object) {
         if (!kv_eventcards::Find(object)) continue;
