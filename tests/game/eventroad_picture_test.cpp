@@ -80,19 +80,9 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     RecordVisibility();
     // The run: downtown, the card on top of the place's deck, the
     // lighthouse's mystery under way (its walk is the next screen).
-    for (auto [g, v] : {std::pair{&kv_global::location, 1.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
-                        {&kv_global::body, 10.0}, {&kv_global::time_hour, 8.0}, {&kv_global::vekdemo, 1.0},
-                        {&kv_global::cigarettes, 0.0}, {&kv_global::item_cookbook, 0.0}, {&kv_global::status_insmasulook, 0.0},
-                        {&kv_global::townstatus_flood, 0.0}, {&kv_global::townstatus_roadsclosed, 0.0}, {&kv_global::warstwa, 1.0},
-                        {&kv_global::device, 99.0}, {&kv_global::mechanics_threat, 1.0}, {&kv_global::spell_shroud, 0.0},
-                        {&kv_global::eventcards, 180.0}, {&kv_global::display_math_event, 1.0}, {&kv_global::char_portrait, 157.0},
-                        {&kv_global::isCharacter_custom, 99.0}, {&kv_global::status_meme, 0.0}, {&kv_global::mystery_timer, 0.0},
-                        {&kv_global::townstatus_heart, 0.0}, {&kv_global::language, 0.0}, {&kv_global::perception, 6.0}})
-        SetGlobal(*g, v);
-    SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
-    SetGlobal(kv_global::ally, ArrayOf({0, 12, 0, 0, 0, 0}));
-    SetGlobal(kv_global::mystery_location, "lighthouse");
+    SetADowntownCardsRun();
+    SetGlobal(kv_global::display_math_event, 1);
+    SetGlobal(kv_global::perception, 6);
     // The closing labels the test reads back, set over the event texts'
     // table's own.
     kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id) =
