@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "game/kiv.h"
 
@@ -119,6 +120,27 @@ struct Hooks {
     void (*afterClosing)(kiv::Frame&) = nullptr;
     bool (*optionPress)(kiv::Frame&, int) = nullptr;
 };
+
+// Row builders for the card tables.
+constexpr Option Stat(int label, const VariableRef& stat, const char* word, Outcome success, Outcome failure,
+                      double minus = 0) {
+    return {Test::Stat, label, &stat, minus, word, success, failure};
+}
+constexpr Option Story(int label, Outcome success) {
+    return {Test::Story, label, nullptr, 0, "story", success, Outcome{}};
+}
+// A payment: success while funds are above `floor`.
+constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure, double floor = 0) {
+    return {Test::Funds, label, nullptr, floor, word, success, failure};
+}
+constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
+    return {open, openLabel, closedLabel, runsClosed};
+}
+
+// The card tables by range, each in a file of its own (event_cards_NNN.cpp).
+std::span<const Card> Cards046();  // cards 046-064
+std::span<const Card> Cards065();  // cards 065-080
+std::span<const Card> Cards081();  // cards 081-095
 
 // The row of a card object, or null for an object that has none.
 const Card* Find(int object);

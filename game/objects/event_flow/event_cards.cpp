@@ -10,21 +10,6 @@ namespace {
 
 using namespace kv_self;
 
-constexpr Option Stat(int label, const VariableRef& stat, const char* word, Outcome success, Outcome failure,
-                      double minus = 0) {
-    return {Test::Stat, label, &stat, minus, word, success, failure};
-}
-constexpr Option Story(int label, Outcome success) {
-    return {Test::Story, label, nullptr, 0, "story", success, Outcome{}};
-}
-// A payment: success while funds are above `floor`.
-constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure, double floor = 0) {
-    return {Test::Funds, label, nullptr, floor, word, success, failure};
-}
-constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
-    return {open, openLabel, closedLabel, runsClosed};
-}
-
 bool SecondSight(kiv::Frame&) { return Ne(G(upgrade_secondsight), 0); }
 bool HotBath(kiv::Frame&) { return Ne(G(upgrade_hotbath), 0); }
 bool FolkloreStudies(kiv::Frame&) { return Ne(G(upgrade_folklorestudies), 0); }
@@ -489,8 +474,9 @@ kiv::Value Element(kiv::Frame& frame, int k) { return k == kNoText ? Str("") : S
 }  // namespace
 
 const Card* Find(int object) {
-    for (const Card& c : kCards)
-        if (c.object == object) return &c;
+    for (std::span<const Card> table : {std::span<const Card>(kCards), Cards046(), Cards065(), Cards081()})
+        for (const Card& c : table)
+            if (c.object == object) return &c;
     return nullptr;
 }
 

@@ -62,6 +62,15 @@ KIV_STANDIN(translation_events) {
         Rows(kv_self::evt043, 0, 7, evt, 308),
         Rows(kv_self::evt044, 0, 4, evt, 315), Rows(kv_self::evt044, 4, 1, evt, 983),
         Rows(kv_self::evt045, 0, 10, evt, 319),
+        // Cards 046-064.
+
+
+        // Cards 065-080.
+
+
+        // Cards 081-095.
+
+
         // The lighthouse's memory card, whose title the option drawers compare
         // against on every card; its last row is also card 126's title.
         Rows(kv_self::evt125, 0, 5, evt, 824),
