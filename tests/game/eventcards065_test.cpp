@@ -386,3 +386,34 @@ TEST_F(EventCards065, TheOtherworldFrameHandsTheMusicOverAtEachStage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The expanse draws as every card does: the curtains, the die's offsets,
+// the die and the look at set-up; the uncovering press's curtains; a new
+// die at the outcome, and nothing of its own.
+TEST_F(EventCards065, TheBorealExpanseDrawsTheDieAtSetUpAndAtItsOutcome) {
+    Rest(5, 0);
+    builtin_recorder::Calls().clear();
+    for (const char* name : {"random", "irandom", "choose"}) builtin_recorder::Record(name);
+    QVObjectBase* card = Make(kv_object::evt_071_snowwaste, 0, 0);
+    const std::vector<std::string> setUp = builtin_recorder::Calls();
+    builtin_recorder::Calls().clear();
+    kiv_Object_o_event_OtherworldPress(card, card);
+    const std::vector<std::string> uncovering = builtin_recorder::Calls();
+    builtin_recorder::Calls().clear();
+    Press(card, 3);
+    const std::vector<std::string> outcome = builtin_recorder::Calls();
+    builtin_recorder::StopRecording();
+    const std::vector<std::string> curtains = {"choose 0 0 0 1", "choose 0 1 2 3 4 5 6 7", "random 512", "random 288"};
+    const std::vector<std::string> die = {"random 2", "random 2", "random 2", "random 2",
+                                          "choose 1 2 3 4 5 6 7 8 9 10 11 12"};
+    std::vector<std::string> expected = curtains;
+    expected.insert(expected.end(), die.begin(), die.end());
+    expected.push_back("choose 0 1 2 3 4 22 58");
+    EXPECT_EQ(setUp, expected);
+    EXPECT_EQ(uncovering, curtains);
+    EXPECT_EQ(outcome, die);
+}
+
+}  // namespace
