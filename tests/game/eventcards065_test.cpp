@@ -280,6 +280,10 @@ TEST_F(EventCards065, TheOtherworldCardsGrantsFollowTheirOutcomes) {
                           {evt_069_itadakimasu, 2, false, 1, 0, 0, 0},   {evt_069_itadakimasu, 2, false, 1, 0, 0, 1}};
     QVObjectBase* texts = FirstInstance(_transl);
     const std::string fixedCurse = Text(kiv::Var(texts, kv_self::trnsl_insmasulook.id).get()[0]);
+    // The mutations the dinner may plant, the fixed curse not among them.
+    kiv::Value mutations = B("ds_list_create", {});
+    B("ds_list_add", {mutations, stat_004_holes, stat_017_branded});
+    kiv::Var(FirstInstance(overload), kv_self::curses_mutation_deck.id) = mutations;
     for (const Case& c : cases) {
         Rest(c.pass ? 12 : 0, 0);
         SetGlobal(kv_global::vekdemo, c.demo);
@@ -414,6 +418,37 @@ TEST_F(EventCards065, TheBorealExpanseDrawsTheDieAtSetUpAndAtItsOutcome) {
     EXPECT_EQ(setUp, expected);
     EXPECT_EQ(uncovering, curtains);
     EXPECT_EQ(outcome, die);
+}
+
+}  // namespace
+
+namespace {
+
+// The half-open door leads into the otherworld's deck: its closing press
+// deals the boreal expanse, covered, the player nowhere on the map, and
+// the otherworld's draw costs its doom.
+TEST_F(EventCards065, TheHalfOpenDoorDealsTheBorealExpanseCovered) {
+    using namespace kv_object;
+    Rest(5, 0);
+    QVObjectBase* over = FirstInstance(overload);
+    kiv::Value otherworld = B("ds_list_create", {});
+    B("ds_list_add", {otherworld, evt_071_snowwaste});
+    kiv::Var(over, kv_self::otherworld_deck.id) = otherworld;
+    kiv::Var(over, kv_self::currentcard_otherworld.id) = 0;
+    kiv::Var(over, kv_self::maxcard_otherworld.id) = 0;
+    SetGlobal(kv_global::location, 2);
+    QVObjectBase* door = Make(evt_072_halfopen, 0, 0);
+    Press(door, 1);
+    const double doom = Global(kv_global::doom).real();
+    Press(door, 1);
+    EXPECT_FALSE(Exists(door));
+    ASSERT_EQ(Count(evt_071_snowwaste), 1);
+    QVObjectBase* card = FirstInstance(evt_071_snowwaste);
+    EXPECT_EQ(V(card, kv_self::intro).real(), 0);
+    EXPECT_EQ(Global(kv_global::location).real(), 0);
+    EXPECT_EQ(Global(kv_global::doom).real() - doom, 1);
+    EXPECT_EQ(Text(V(card, kv_self::event_location)), "otherworld");
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 }  // namespace
