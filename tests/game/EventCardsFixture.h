@@ -57,7 +57,7 @@ protected:
         SetGlobal(kv_global::timeline, 1);
         SetGlobal(kv_global::mystery_tip, false);
         StartFixtureMystery();
-        // The otherworld's deck: one card not built, dealt as a plain instance.
+        // The otherworld's deck: one card, the next card an otherworld closing deals.
         QVObjectBase* over = FirstInstance(kv_object::overload);
         kiv::Value otherworld = B("ds_list_create", {});
         B("ds_list_add", {otherworld, kv_object::evt_078_loanman});

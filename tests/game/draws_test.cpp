@@ -46,7 +46,7 @@ protected:
         return list;
     }
     // A calling card, as a location screen is when it hands over.
-    static QVObjectBase* Caller() { return Make(kv_object::evt_078_loanman, 0, 0); }
+    static QVObjectBase* Caller() { return Make(kv_object::o_event, 0, 0); }
     static int32_t ObjectOf(const kiv::Value& id) {
         QVObjectBase* o = Instance_FindById(id.int32());
         return o ? kiv::Var(o, kv_self::object_index.id).get().int32() : -1;
@@ -74,7 +74,7 @@ protected:
 };
 
 // Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {263, 270, 282, 301, 302, 317, 318, 323};
+const int32_t kCards[] = {263, 270, 282, 252, 254, 260, 264, 267};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;

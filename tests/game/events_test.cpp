@@ -31,8 +31,9 @@ protected:
         for (size_t i = 0; i < values.size(); ++i) B("array_set", {a, (int)i, values[i]});
         return a;
     }
-    // A card to set up: an event card whose own events are not built.
-    static QVObjectBase* Card() { return Make(kv_object::evt_078_loanman, 0, 0); }
+    // A card to set up: the parent of every event card, which has no set-up
+    // of its own.
+    static QVObjectBase* Card() { return Make(kv_object::o_event, 0, 0); }
 };
 
 TEST_F(Events, ACardTakesItsPlacesThreatOnceAndTheHighestLevelsCostDoom) {
@@ -453,15 +454,15 @@ TEST_F(Events, TheSpellRequestAndTheDebugOpeningOfACard) {
     EXPECT_EQ(Logged()[0], "You need an event card.");
     EXPECT_EQ(V(card, kv_self::hh).real(), 0) << "the card's presentation starts over";
     EXPECT_EQ(Alarm(card, 0), 2);
-    // The debug opening: each call opens a card and logs its title (a card
-    // whose own set-up is not built has none yet).
+    // The debug opening: each call opens a card and logs its title (the
+    // parent card, with no set-up of its own, has none).
     B("instance_destroy", {kv_object::o_popup});
     QVObjectBase* host = Card();
-    int before = Count(kv_object::evt_078_loanman);
-    Run(kiv_Script_debug_evt, {kv_object::evt_078_loanman}, host);
-    EXPECT_EQ(Count(kv_object::evt_078_loanman), before + 1);
-    Run(kiv_Script_debug_evt, {kv_object::evt_078_loanman}, host);
-    EXPECT_EQ(Count(kv_object::evt_078_loanman), before + 2);
+    int before = Count(kv_object::o_event);
+    Run(kiv_Script_debug_evt, {kv_object::o_event}, host);
+    EXPECT_EQ(Count(kv_object::o_event), before + 1);
+    Run(kiv_Script_debug_evt, {kv_object::o_event}, host);
+    EXPECT_EQ(Count(kv_object::o_event), before + 2);
     EXPECT_NE(Instance_FindById(V(host, kv_self::aa).int32()), nullptr) << "aa holds the newest card";
     std::vector<std::string> logged = Logged();
     ASSERT_EQ(logged.size(), 2u);

@@ -250,7 +250,7 @@ TEST_F(Mystery, NoCardIsDrawnUntilTheFirstMysteryStarts) {
     SetV(fresh, kv_self::curses_deck, B("ds_list_create", {}));
     SetV(fresh, kv_self::injuries_deck, B("ds_list_create", {}));
     double hour = Global(kv_global::time_hour).real();
-    QVObjectBase* caller = Make(kv_object::evt_078_loanman, 0, 0);
+    QVObjectBase* caller = Make(kv_object::o_event, 0, 0);
     Run(kiv_Script_draw_card, {1}, caller);
     EXPECT_EQ(Global(kv_global::time_hour).real(), hour);
     EXPECT_FALSE(V(caller, kv_self::death).truth());
@@ -330,7 +330,7 @@ TEST_F(Mystery, ASideQuestsTypeDecidesWhatItsDeclarationResets) {
 }
 
 TEST_F(Mystery, TheSideQuestRewardIsGrantedOncePerRewardDeclared) {
-    QVObjectBase* map = Make(kv_object::evt_078_loanman, 0, 0);
+    QVObjectBase* map = Make(kv_object::o_event, 0, 0);
     builtin_recorder::Record("audio_play_sound");
     struct Case { const char* message; const char* type; double prize, progress, sanity; bool granted; };
     const Case cases[] = {
@@ -376,7 +376,7 @@ TEST_F(Mystery, TheForestPrizeSearchesOneDrawnCellOfEachRow) {
         SetV(over_, kv_self::additional_quest_goal, 1);
         SetV(over_, kv_self::additional_quest_progress, 1);
         Random_SetSeed(seed);
-        Run(kiv_Script_sidequest_check, {}, Make(kv_object::evt_078_loanman, 0, 0));
+        Run(kiv_Script_sidequest_check, {}, Make(kv_object::o_event, 0, 0));
         Random_SetSeed(seed);
         for (int r = 1; r <= 3; ++r) {
             int drawn = B("choose", {1, 2, 3, 4}).int32();
@@ -404,7 +404,7 @@ protected:
         SetGlobal(kv_global::funds, 5);
     }
     QVObjectBase* Solve() {
-        QVObjectBase* end = Make(kv_object::evt_078_loanman, 0, 0);
+        QVObjectBase* end = Make(kv_object::o_event, 0, 0);
         Run(kiv_Script_endmystery_init, {"zovar", 2}, end);
         return end;
     }

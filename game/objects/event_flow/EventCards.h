@@ -8,6 +8,7 @@
 #include <span>
 
 #include "game/kiv.h"
+#include "game/scripts/event_flow/EventFlow.h"
 
 namespace kv_eventcards {
 
@@ -135,6 +136,12 @@ constexpr Option Pay(int label, const char* word, Outcome success, Outcome failu
 }
 constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
     return {open, openLabel, closedLabel, runsClosed};
+}
+
+// Gate predicates more than one card's table asks.
+// A map at hand: the map worn as the small item, or a map card carried.
+inline bool MapAtHand(kiv::Frame& frame) {
+    return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
 
 // The card tables by range, each in a file of its own (event_cards_NNN.cpp).

@@ -29,9 +29,6 @@ bool TinyKey(kiv::Frame&) { return Ne(G(item_tinykey), 0); }
 bool Voded(kiv::Frame&) { return Gt(G(ally_voded), 0); }
 bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
 bool HotBathNow(kiv::Frame&) { return Gt(G(upgrade_hotbath), 0); }
-bool MapAtHand(kiv::Frame& frame) {
-    return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
-}
 
 // Card 4: one spell may be cast for nothing while the statues stand, with
 // the hub on its spells; closing withdraws the free cast.

@@ -66,6 +66,22 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 065-080.
+        Rows(kv_self::evt065, 0, 7, evt, 451),
+        Rows(kv_self::evt066, 0, 11, evt, 458),
+        Rows(kv_self::evt067, 0, 7, evt, 469),
+        Rows(kv_self::evt068, 0, 8, evt, 476),
+        Rows(kv_self::evt069, 0, 7, evt, 484),
+        Rows(kv_self::evt070, 0, 8, evt, 491),
+        Rows(kv_self::evt071, 0, 10, evt, 499),
+        Rows(kv_self::evt072, 0, 6, evt, 509),
+        Rows(kv_self::evt073, 0, 6, evt, 515),
+        Rows(kv_self::evt074, 0, 6, evt, 521),
+        Rows(kv_self::evt075, 0, 2, evt, 527),
+        Rows(kv_self::evt076, 0, 2, evt, 529),
+        Rows(kv_self::evt077, 0, 2, evt, 531),
+        Rows(kv_self::evt078, 0, 8, evt, 533),
+        Rows(kv_self::evt079, 0, 11, evt, 541),
+        Rows(kv_self::evt080, 0, 2, evt, 552),
 
 
         // Cards 081-095.
