@@ -8,6 +8,7 @@
 #include <span>
 
 #include "game/kiv.h"
+#include "game/scripts/event_flow/EventFlow.h"
 
 namespace kv_eventcards {
 
@@ -28,6 +29,7 @@ enum class Do : uint8_t {
     Add,         // the global `counter` += n
     Look,        // event_look = n
     Item,        // newcard_item(n): the item card object n
+    Own,         // the card's own step `own`, in its place among the effects
 };
 
 struct Effect {
@@ -35,6 +37,7 @@ struct Effect {
     double n = 0;
     const char* word = nullptr;
     const VariableRef* counter = nullptr;
+    void (*own)(kiv::Frame&) = nullptr;
 };
 
 constexpr Effect ReasonExt(double n) { return {Do::ReasonExt, n, nullptr, nullptr}; }
@@ -51,6 +54,7 @@ constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n,
 constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; }
 constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
 constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
+constexpr Effect Own(void (*step)(kiv::Frame&)) { return {Do::Own, 0, nullptr, nullptr, step}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 
@@ -135,6 +139,21 @@ constexpr Option Pay(int label, const char* word, Outcome success, Outcome failu
 }
 constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
     return {open, openLabel, closedLabel, runsClosed};
+}
+
+// Gates and steps more than one card's row uses.
+inline bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
+
+// A card whose closing button bears the fight's label ("combat") starts
+// the fight itself: the press is spent, the card goes and the enemy's card
+// takes its place.
+inline bool FightCalled(kiv::Frame& frame) {
+    return Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt_resolve.id, 3));
+}
+inline void StartFight(kiv::Frame& frame, int enemy) {
+    Call(io_clear);
+    Call(instance_destroy);
+    Script(instance_create, 0, 0, enemy);
 }
 
 // The card tables by range, each in a file of its own (event_cards_NNN.cpp).
