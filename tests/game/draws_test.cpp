@@ -74,7 +74,7 @@ protected:
 };
 
 // Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {263, 270, 282, 301, 302, 317, 318, 323};
+const int32_t kCards[] = {263, 270, 282, 264, 267, 271, 272, 273};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;
