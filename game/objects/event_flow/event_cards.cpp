@@ -467,12 +467,12 @@ void Answer(kiv::Frame& frame, const Card& c, int i) {
     }
 }
 
-// A one-button card whose button bears its own label: the first press
-// answers that option; once the outcome has put a closing label on the
-// button, the press closes the card.
+// A one-button card whose button bears its own label (read afresh from the
+// text object): the first press answers that option; once the outcome has
+// put a closing label on the button, the press closes the card.
 bool AnswersOnItsButton(kiv::Frame& frame, const Card& c) {
     if (c.closing >= 0 || c.layout != 1 || c.gate.open || OptionCount(c) != 1) return false;
-    return Eq(Self(event)[1][0], Self(card).get()[c.options[0].label]);
+    return Eq(Self(event)[1][0], kv_event::Transl(frame, c.texts->id, c.options[0].label));
 }
 
 }  // namespace
