@@ -29,6 +29,7 @@ enum class Do : uint8_t {
     Add,         // the global `counter` += n
     Look,        // event_look = n
     Item,        // newcard_item(n): the item card object n
+    Own,         // the card's own step `own`, in its place among the effects
 };
 
 struct Effect {
@@ -36,6 +37,7 @@ struct Effect {
     double n = 0;
     const char* word = nullptr;
     const VariableRef* counter = nullptr;
+    void (*own)(kiv::Frame&) = nullptr;
 };
 
 constexpr Effect ReasonExt(double n) { return {Do::ReasonExt, n, nullptr, nullptr}; }
@@ -52,6 +54,7 @@ constexpr Effect Add(const VariableRef& counter, double n) { return {Do::Add, n,
 constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; }
 constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
 constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
+constexpr Effect Own(void (*step)(kiv::Frame&)) { return {Do::Own, 0, nullptr, nullptr, step}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 
@@ -138,10 +141,23 @@ constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, 
     return {open, openLabel, closedLabel, runsClosed};
 }
 
-// Gate predicates more than one card's table asks.
+// Gates and steps more than one card's row uses.
 // A map at hand: the map worn as the small item, or a map card carried.
 inline bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
+}
+inline bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
+
+// A card whose closing button bears the fight's label ("combat") starts
+// the fight itself: the press is spent, the card goes and the enemy's card
+// takes its place.
+inline bool FightCalled(kiv::Frame& frame) {
+    return Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt_resolve.id, 3));
+}
+inline void StartFight(kiv::Frame& frame, int enemy) {
+    Call(io_clear);
+    Call(instance_destroy);
+    Script(instance_create, 0, 0, enemy);
 }
 
 // The card tables by range, each in a file of its own (event_cards_NNN.cpp).

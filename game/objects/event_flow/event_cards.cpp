@@ -27,7 +27,6 @@ bool RobeWorn(kiv::Frame& frame) {
 bool EmptyBottle(kiv::Frame&) { return Ne(G(item_emptybottle), 0); }
 bool TinyKey(kiv::Frame&) { return Ne(G(item_tinykey), 0); }
 bool Voded(kiv::Frame&) { return Gt(G(ally_voded), 0); }
-bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
 bool HotBathNow(kiv::Frame&) { return Gt(G(upgrade_hotbath), 0); }
 
 // Card 4: one spell may be cast for nothing while the statues stand, with
@@ -53,21 +52,7 @@ void PaintingSetUp(kiv::Frame& frame) {
               Self(event_flavor) = Self(card).get()[5];
               Script(event_button, 1, kv_event::Transl(frame, kv_self::evt_resolve.id, 0), 12, Str("story"));
 }
-// The painting's one button tests charisma while it bears the option's
-// label; once it bears a closing label it closes.
-bool PaintingClose(kiv::Frame& frame) {
-    Line(3); if (!Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt007.id, 2))) return false;
-             Script(event_test, 1);
-             if (Self(passed).get().truth()) {
-                 Script(event_success, 1, Str("resolve"));
-                 G(experience) += 5;
-             } else {
-                 Script(event_failure, 1, Str("resolve"));
-                 Script(event_reason_loss_ext, 2);
-             }
-    return true;
-}
-const Hooks kPainting{PaintingSetUp, PaintingClose, nullptr, nullptr};
+const Hooks kPainting{PaintingSetUp, nullptr, nullptr, nullptr};
 
 void PackageSetUp(kiv::Frame& frame) {
     Line(10); if (Eq(G(status_meme), 0)) return;
@@ -104,10 +89,7 @@ const Hooks kMarkings{nullptr, nullptr, nullptr, MarkingsOption};
 // Card 16: the ghost's fight begins at the closing press of the option
 // that calls it out.
 void BathroomAfterClosing(kiv::Frame& frame) {
-    Line(4); if (!Eq(Self(event)[1][0], kv_event::Transl(frame, kv_self::evt_resolve.id, 3))) return;
-             Call(io_clear);
-             Call(instance_destroy);
-             Script(instance_create, 0, 0, kv_object::nenm_013_toiletghost);
+    Line(4); if (FightCalled(frame)) StartFight(frame, kv_object::nenm_013_toiletghost);
 }
 const Hooks kBathroom{nullptr, nullptr, BathroomAfterClosing, nullptr};
 
@@ -291,8 +273,8 @@ const Card kCards[] = {
       Story(3, {6, "resolve", {StaminaExt(1)}}), Story(7, {9, "resolve", {ReasonExt(2), DoomAdd(-5)}})},
      Opens(Paranoid, 7, 8, true), Write::Button, false, {}, nullptr},
     {obj::evt_007_unfinishedpainting, "UNFINISHED PAINTING", "apartment", 3, 7, 9, true, 1, -1, &evt007, -1,
-     {Stat(2, charisma, "charisma", {3, "resolve", {}}, {4, "resolve", {}})}, {}, Write::Button, false, {},
-     &kPainting},
+     {Stat(2, charisma, "charisma", {3, "resolve", {Experience(5)}}, {4, "resolve", {ReasonExt(2)}})}, {},
+     Write::Button, false, {}, &kPainting},
     {obj::evt_008_metropackage, "ODDLY SHAPED PACKAGE", "city", 4, 8, 1, true, 2, -1, &evt008, -1,
      {Stat(2, dexterity, "dexterity", {4, "resolve", {Experience(8), Picture(5)}}, {5, "resolve", {ReasonExt(2), Picture(5)}}, 1),
       Story(3, {6, "resolve", {StaminaExt(1)}})},
@@ -455,6 +437,7 @@ void Apply(kiv::Frame& frame, const Effect (&effects)[4]) {
             case Do::Add: GId(e.counter->id) += kiv::Value(e.n); break;
             case Do::Look: Self(event_look) = e.n; break;
             case Do::Item: Script(newcard_item, e.n); break;
+            case Do::Own: e.own(frame); break;
         }
     }
 }
@@ -467,6 +450,27 @@ void Resolve(kiv::Frame& frame, const Card& c, int i, bool success) {
 }
 
 kiv::Value Element(kiv::Frame& frame, int k) { return k == kNoText ? Str("") : Self(card).get()[k]; }
+
+// Option i answered: its test (or payment) decides the outcome.
+void Answer(kiv::Frame& frame, const Card& c, int i) {
+    switch (c.options[i - 1].test) {
+        case Test::Stat:
+            Script(event_test, i);
+            Resolve(frame, c, i, Self(passed).get().truth());
+            break;
+        case Test::Funds: Resolve(frame, c, i, Gt(G(funds), c.options[i - 1].minus)); break;
+        case Test::Story: Resolve(frame, c, i, true); break;
+        case Test::Absent: break;
+    }
+}
+
+// A one-button card whose button bears its own label (read afresh from the
+// text object): the first press answers that option; once the outcome has
+// put a closing label on the button, the press closes the card.
+bool AnswersOnItsButton(kiv::Frame& frame, const Card& c) {
+    if (c.closing >= 0 || c.layout != 1 || c.gate.open || OptionCount(c) != 1) return false;
+    return Eq(Self(event)[1][0], kv_event::Transl(frame, c.texts->id, c.options[0].label));
+}
 
 }  // namespace
 
@@ -539,6 +543,10 @@ KIV_EVENT(o_event, CardPress) {
     Line(2); Script(event_choice);
     Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
                  if (c->hooks && c->hooks->closingPress && c->hooks->closingPress(frame)) return;
+                 if (kv_eventcards::AnswersOnItsButton(frame, *c)) {
+                     kv_eventcards::Answer(frame, *c, 1);
+                     return;
+                 }
                  Script(event_generic);
                  if (c->hooks && c->hooks->afterClosing) c->hooks->afterClosing(frame);
                  for (const kv_eventcards::Effect& e : c->closingEffects) {
@@ -556,15 +564,5 @@ KIV_EVENT(o_event, CardPress) {
                  return;
     Line(5); if (c->freshDie) Script(new_card);
              if (c->hooks && c->hooks->optionPress && c->hooks->optionPress(frame, i)) return;
-    Line(6); switch (c->options[i - 1].test) {
-                 case Test::Stat:
-                     Script(event_test, i);
-                     kv_eventcards::Resolve(frame, *c, i, Self(passed).get().truth());
-                     break;
-                 case Test::Funds:
-                     kv_eventcards::Resolve(frame, *c, i, Gt(G(funds), c->options[i - 1].minus));
-                     break;
-                 case Test::Story: kv_eventcards::Resolve(frame, *c, i, true); break;
-                 case Test::Absent: break;
-             }
+    Line(6); kv_eventcards::Answer(frame, *c, i);
 }

@@ -63,7 +63,25 @@ KIV_STANDIN(translation_events) {
         Rows(kv_self::evt044, 0, 4, evt, 315), Rows(kv_self::evt044, 4, 1, evt, 983),
         Rows(kv_self::evt045, 0, 10, evt, 319),
         // Cards 046-064.
-
+        Rows(kv_self::evt046, 0, 9, evt, 329),
+        Rows(kv_self::evt047, 0, 10, evt, 338),
+        Rows(kv_self::evt048, 0, 10, evt, 348),
+        Rows(kv_self::evt049, 0, 10, evt, 358),
+        Rows(kv_self::evt050, 0, 10, evt, 368),
+        Rows(kv_self::evt051, 0, 2, evt, 378),
+        Rows(kv_self::evt052, 0, 8, evt, 380),
+        Rows(kv_self::evt053, 0, 6, evt, 388),
+        Rows(kv_self::evt054, 0, 7, evt, 394),
+        Rows(kv_self::evt055, 0, 7, evt, 401),
+        Rows(kv_self::evt056, 0, 2, evt, 408),
+        Rows(kv_self::evt057, 0, 4, evt, 410),
+        Rows(kv_self::evt058, 0, 2, evt, 414),
+        Rows(kv_self::evt059, 0, 2, evt, 416),
+        Rows(kv_self::evt060, 0, 4, evt, 418),
+        Rows(kv_self::evt061, 0, 6, evt, 422),
+        Rows(kv_self::evt062, 0, 8, evt, 428),
+        Rows(kv_self::evt063, 0, 13, evt, 436),
+        Rows(kv_self::evt064, 0, 2, evt, 449),
 
         // Cards 065-080.
         Rows(kv_self::evt065, 0, 7, evt, 451),
