@@ -164,6 +164,9 @@ inline void StartFight(kiv::Frame& frame, int enemy) {
 std::span<const Card> Cards046();  // cards 046-064
 std::span<const Card> Cards065();  // cards 065-080
 std::span<const Card> Cards081();  // cards 081-095
+std::span<const Card> Cards096();  // cards 096-109
+std::span<const Card> Cards110();  // cards 110-121
+std::span<const Card> Cards122();  // cards 122-140
 
 // The row of a card object, or null for an object that has none.
 const Card* Find(int object);

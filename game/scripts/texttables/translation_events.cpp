@@ -105,6 +105,15 @@ KIV_STANDIN(translation_events) {
         // Cards 081-095.
 
 
+        // Cards 096-109.
+
+
+        // Cards 110-121.
+
+
+        // Cards 122-140.
+
+
         // The lighthouse's memory card, whose title the option drawers compare
         // against on every card; its last row is also card 126's title.
         Rows(kv_self::evt125, 0, 5, evt, 824),
