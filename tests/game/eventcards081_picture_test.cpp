@@ -4,56 +4,15 @@
 // pointer resting on its spot to the hand-over, pictured at its steps.
 // Each picture is written beside the tests and held to the visibility
 // check.
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_086_parkguest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-constexpr int kW = 512, kH = 288;
-
-class EventCard081Picture : public PictureGame {
+class EventCard081Picture : public EventCardPicture {
 protected:
-    EventCard081Picture() : PictureGame(kW, kH) {}
-    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    std::vector<uint32_t> Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* card,
-                                  std::initializer_list<std::string> shown) {
-        std::vector<uint32_t> picture = Capture(name, draw, card);
-        if (picture.empty()) return picture;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        for (const std::string& what : shown) {
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << what;
-        }
-        return picture;
-    }
-    // A left press at a room position, as the card's global press takes it.
-    void Press(QVObjectBase* card, int x, int y) {
-        Mouse(x, y, true);
-        kiv_Object_o_event_CardPress(card, card);
-    }
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-    // Downtown's deck holding one card, dealt at the end of the walk.
-    void DealFromDowntown(int32_t object) {
-        QVObjectBase* over = FirstInstance(kv_object::overload);
-        ASSERT_NE(over, nullptr);
-        kiv::Value deck = B("ds_list_create", {});
-        B("ds_list_add", {deck, object});
-        Set(over, kv_self::downtown_deck, deck);
-        Set(over, kv_self::currentcard_downtown, 0);
-        Set(over, kv_self::maxcard_downtown, 0);
-        Set(over, kv_self::howoften_downtown_enemies, 100);
-        Set(over, kv_self::event_teraz, 0);
-        Set(over, kv_self::event_max, 5);
-        Set(over, kv_self::enemies_howoften, 4);
-        Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
-        ASSERT_NE(Make(kv_object::o_investigating, 0, 0), nullptr);
-        RunFrames(75);
-    }
     // Pixels of a box of a picture that are light (index 2-3) or dark.
     static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
         int n = 0;
@@ -74,7 +33,7 @@ TEST_F(EventCard081Picture, DowntownDealsThePriestHisClosedThirdOptionShowsAndTh
     QVObjectBase* card = FirstInstance(kv_object::evt_091_amateurpriest);
     EXPECT_EQ(V(card, kv_self::event_choices).real(), 7);
     RunFrames(8);
-    Picture("test_eventcard_priest_closed", kiv_Object_o_event_Draw_0, card,
+    Picture("test_eventcard_priest_closed", card,
             {Element(card, 0), Element(card, 2), Element(card, 3).substr(0, 12), Element(card, 5).substr(0, 12)});
 
     // Helping with the altar: one stamina, the outcome and its closing button.
@@ -84,7 +43,7 @@ TEST_F(EventCard081Picture, DowntownDealsThePriestHisClosedThirdOptionShowsAndTh
     EXPECT_EQ(Global(kv_global::body).real(), body - 1);
     RunFrames(8);
     kiv::Value resolve = kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get();
-    Picture("test_eventcard_priest_outcome", kiv_Object_o_event_Draw_0, card, {Text(resolve[0])});
+    Picture("test_eventcard_priest_outcome", card, {Text(resolve[0])});
 
     // The closing press: the lighthouse's walk comes next.
     kiv::Value id = V(card, kv_self::id);

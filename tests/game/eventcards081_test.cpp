@@ -7,7 +7,6 @@
 
 void kiv_Object_evt_081_smog_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_082_anatomyclass_Alarm_2(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_evt_086_parkguest_Mouse_4(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_086_parkguest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
@@ -358,29 +357,41 @@ TEST_F(EventCards081, TheParkGuestWaitsForItsSpotThenScaresAndHandsOverOnce) {
 }
 
 // A press on the park guest does nothing until the scare; during it, the
-// press ends the scene at once: one hand-over, 2 reason, and the scare's
-// timer never fires after it.
+// press on the card (anywhere on its picture) ends the scene at once: one
+// hand-over, 2 reason, and the scare's timer never fires after it.
 TEST_F(EventCards081, APressOnTheParkGuestEndsTheScareOnlyAndOnce) {
     using namespace kv_object;
     Rest(5, 0);
     SetGlobal(kv_global::volume_ini, 1);
     SetGlobal(kv_global::music_mystery, 7);
+    // The button goes down and up over the card's picture, away from its spot.
+    auto click = [this] {
+        int wx = 0, wy = 0;
+        WindowPointFor(300, 200, &wx, &wy);
+        IO_OnMouseMove(wx, wy);
+        RunFrames(1);
+        IO_OnMouseDown(1, wx, wy);
+        RunFrames(1);
+        IO_OnMouseUp(1, wx, wy);
+        RunFrames(1);
+    };
     QVObjectBase* card = Make(evt_086_parkguest, 0, 0);
     const double reason = Global(kv_global::sanity).real(), hour = Global(kv_global::time_hour).real();
     for (double state : {0, 1, 2}) {
         kiv::Var(card, kv_self::progres.id) = state;
-        kiv_Object_evt_086_parkguest_Mouse_4(card, card);
-        EXPECT_TRUE(Exists(card)) << state;
+        kiv::Var(card, kv_self::trigger.id) = 1;
+        kiv::Var(card, kv_self::trig.id) = 0;
+        click();
+        ASSERT_TRUE(Exists(card)) << state;
         EXPECT_EQ(Global(kv_global::sanity).real(), reason) << state;
     }
     kiv::Var(card, kv_self::progres.id) = 2;
     kiv::Var(card, kv_self::trig.id) = 0.99;
-    Mouse(0, 0, false);
-    RunFrames(2);
+    RunFrames(1);
     ASSERT_EQ(V(card, kv_self::progres).real(), 3);
     RunFrames(5);
     B("instance_destroy", {o_card_map});
-    kiv_Object_evt_086_parkguest_Mouse_4(card, card);
+    click();
     EXPECT_FALSE(Exists(card));
     EXPECT_EQ(Global(kv_global::sanity).real(), reason - 2);
     EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1);
