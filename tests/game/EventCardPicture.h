@@ -4,7 +4,6 @@
 // holding one card, dealt at the end of the walk into the place.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ protected:
     // The frame `draw` draws of `card`; its record must hold a box naming
     // each of `shown`.
     std::vector<uint32_t> Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* card,
-                                  std::initializer_list<std::string> shown) {
+                                  const std::vector<std::string>& shown) {
         std::vector<uint32_t> picture = Capture(name, draw, card);
         if (picture.empty()) return picture;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
@@ -35,7 +34,7 @@ protected:
         return picture;
     }
     // An open card as the parent draws it.
-    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, std::initializer_list<std::string> shown) {
+    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, const std::vector<std::string>& shown) {
         return Picture(name, kiv_Object_o_event_Draw_0, card, shown);
     }
     // A left press at a room position, as the card's global press takes it.

@@ -5,6 +5,7 @@
 // Each picture is written beside the tests and held to the visibility
 // check.
 #include "EventCardPicture.h"
+#include "game/objects/event_flow/EventCards.h"
 
 void kiv_Object_evt_086_parkguest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -99,6 +100,26 @@ TEST_F(EventCard081Picture, TheParkGuestsSceneFromTheSpotToTheScare) {
     ASSERT_EQ(Count(kv_object::o_investigating), 1) << "the lighthouse's walk comes next";
     Picture("test_eventcard_parkguest_238", kiv_Object_o_investigating_Draw_0, FirstInstance(kv_object::o_investigating),
             {"THE LIGHTHOUSE"});
+}
+
+// Every card of these rows as it opens, with its conditional option shown
+// closed: the title, the scene and every option's label can be read.
+TEST_F(EventCard081Picture, EachCardOpensWithItsTitleSceneAndLabelsInSight) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    RecordVisibility();
+    SetADowntownCardsRun();
+    for (const kv_eventcards::Card& row : kv_eventcards::Cards081()) {
+        QVObjectBase* card = Make(row.object, 0, 0);
+        ASSERT_NE(card, nullptr) << row.number;
+        RunFrames(8);
+        std::vector<std::string> shown = {Element(card, 0), Text(V(card, kv_self::event_flavor)).substr(0, 12)};
+        const double layout = V(card, kv_self::event_choices).real();
+        const int options = layout == 1 ? 1 : layout == 2 || layout == 5 ? 2 : 3;
+        for (int i = 1; i <= options; ++i) shown.push_back(Text(V(card, kv_self::event)[i][0]).substr(0, 12));
+        EXPECT_FALSE(Picture("test_eventcard_" + std::to_string(row.number) + "_open", card, shown).empty());
+        B("instance_destroy", {V(card, kv_self::id)});
+    }
 }
 
 }  // namespace
