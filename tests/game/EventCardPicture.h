@@ -43,9 +43,16 @@ protected:
         kiv_Object_o_event_CardPress(card, card);
     }
     static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-    // Downtown's deck holding the one card, the run far from its last card,
-    // and the walk into downtown played to its end, which deals it.
-    void DealFromDowntown(int32_t object) {
+    // Pixels of a colour class in a box of a picture: light (index 2-3) or dark.
+    static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
+        return n;
+    }
+    // Downtown's deck holding the one card (the place's draw never an
+    // enemy), the run far from its last card.
+    static void PutOnDowntownsDeck(int32_t object) {
         QVObjectBase* over = FirstInstance(kv_object::overload);
         ASSERT_NE(over, nullptr);
         kiv::Value deck = B("ds_list_create", {});
@@ -58,6 +65,11 @@ protected:
         Set(over, kv_self::event_max, 5);
         Set(over, kv_self::enemies_howoften, 4);
         Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
+    }
+    // The card on downtown's deck, and the walk into downtown played to its
+    // end, which deals it.
+    void DealFromDowntown(int32_t object) {
+        PutOnDowntownsDeck(object);
         ASSERT_NE(Make(kv_object::o_investigating, 0, 0), nullptr);
         RunFrames(75);
     }

@@ -12,16 +12,7 @@ void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class EventCard081Picture : public EventCardPicture {
-protected:
-    // Pixels of a box of a picture that are light (index 2-3) or dark.
-    static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
-        return n;
-    }
-};
+class EventCard081Picture : public EventCardPicture {};
 
 TEST_F(EventCard081Picture, DowntownDealsThePriestHisClosedThirdOptionShowsAndTheClosingPressMovesOn) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";

@@ -364,24 +364,13 @@ TEST_F(EventCards081, APressOnTheParkGuestEndsTheScareOnlyAndOnce) {
     Rest(5, 0);
     SetGlobal(kv_global::volume_ini, 1);
     SetGlobal(kv_global::music_mystery, 7);
-    // The button goes down and up over the card's picture, away from its spot.
-    auto click = [this] {
-        int wx = 0, wy = 0;
-        WindowPointFor(300, 200, &wx, &wy);
-        IO_OnMouseMove(wx, wy);
-        RunFrames(1);
-        IO_OnMouseDown(1, wx, wy);
-        RunFrames(1);
-        IO_OnMouseUp(1, wx, wy);
-        RunFrames(1);
-    };
     QVObjectBase* card = Make(evt_086_parkguest, 0, 0);
     const double reason = Global(kv_global::sanity).real(), hour = Global(kv_global::time_hour).real();
     for (double state : {0, 1, 2}) {
         kiv::Var(card, kv_self::progres.id) = state;
         kiv::Var(card, kv_self::trigger.id) = 1;
         kiv::Var(card, kv_self::trig.id) = 0;
-        click();
+        Click(300, 200);  // on the card's picture, away from its spot
         ASSERT_TRUE(Exists(card)) << state;
         EXPECT_EQ(Global(kv_global::sanity).real(), reason) << state;
     }
@@ -391,7 +380,7 @@ TEST_F(EventCards081, APressOnTheParkGuestEndsTheScareOnlyAndOnce) {
     ASSERT_EQ(V(card, kv_self::progres).real(), 3);
     RunFrames(5);
     B("instance_destroy", {o_card_map});
-    click();
+    Click(300, 200);
     EXPECT_FALSE(Exists(card));
     EXPECT_EQ(Global(kv_global::sanity).real(), reason - 2);
     EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1);
