@@ -242,6 +242,51 @@ TEST_F(EventCards081, Cards081To095OutcomesShowTheirPicturesSoundsAndGifts) {
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
+// The cards that grant a card of a kind take it from the kind's deck: a
+// book, an injury, a mask, a curse; and the hole's digging closes on a
+// spell from the run's spells.
+TEST_F(EventCards081, Cards083To087GrantTheirCardsFromTheKindsDecks) {
+    using namespace kv_object;
+    B("instance_destroy", {dtb});
+    Make(dtb, 0, 0);
+    RunFrames(1);
+    QVObjectBase* over = FirstInstance(overload);
+    ASSERT_NE(over, nullptr);
+    auto deckOf = [](int32_t entry) {
+        kiv::Value list = B("ds_list_create", {});
+        B("ds_list_add", {list, entry});
+        return list;
+    };
+    kiv::Var(over, kv_self::book_deck.id) = deckOf(itm_008_winebottle);
+    kiv::Var(over, kv_self::mask_deck.id) = deckOf(itm_005_kendohelmet);
+    kiv::Var(over, kv_self::injuries_deck.id) = deckOf(stat_013_infectedwound);
+    kiv::Var(over, kv_self::curses_deck.id) = deckOf(stat_020_cursedsigns);
+    kiv::Var(over, kv_self::spell_deck.id) = deckOf(spl_006_invisibility);
+    // The side menu is up in a run: the status column stands beside it.
+    if (!FirstInstance(o_newgod)) Make(o_newgod, 512, 0);
+    SetGlobal(kv_global::warstwa, 1);
+    struct Case { int32_t card; int option; bool pass; int32_t entry; bool closing; };
+    const Case cases[] = {{evt_083_therewasahole, 2, true, o_item_small, false},
+                          {evt_084_vendingmachine, 2, false, o_status_small, false},
+                          {evt_085_sculptures, 2, true, o_item_small, false},
+                          {evt_087_eldritchstatuette, 2, false, o_status_small, false},
+                          {evt_083_therewasahole, 3, true, o_spell_small, true}};
+    for (const Case& c : cases) {
+        Rest(c.pass ? 12 : 0, 0);
+        QVObjectBase* card = Make(c.card, 0, 0);
+        kiv::Var(card, kv_self::roll.id) = c.pass ? 1 : 12;
+        const int before = Count(c.entry);
+        Press(card, c.option);
+        if (c.closing) {
+            EXPECT_EQ(Count(c.entry), before) << c.card << ": nothing before the closing press";
+            Press(card, 1);
+        }
+        EXPECT_EQ(Count(c.entry), before + 1) << c.card << " option " << c.option;
+        if (Exists(card)) B("instance_destroy", {V(card, kv_self::id)});
+    }
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
+}
+
 // The smog's timer alternates the picture it keeps behind the reveal but
 // shows nothing new; the anatomy class flickers the shown picture between
 // two frames, re-arming its timer with a draw of 0, 5 or 10 each time, its
