@@ -75,7 +75,7 @@ TEST_F(EventCards081, Cards081To095EachOptionLeavesItsOutcomeAndHandsOverOnTheCl
 }
 
 // What each card sets up beyond its row's common steps: the layout (open
-// or closed by what the player has, read once), the look, the label and the
+// or closed by what the player has), the look, the label and the
 // outcome text of the last button, and the tested value taken at set-up.
 TEST_F(EventCards081, Cards081To095OpenOnTheirLayoutLookAndLabels) {
     using namespace kv_object;
