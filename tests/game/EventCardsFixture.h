@@ -2,6 +2,9 @@
 // empty title room, a fixture mystery on the town map, and a run state at
 // rest; and the table runner that presses one option of a dealt card, forced
 // to pass or fail, and checks what the press and the closing press leave.
+// The fixture is file-local: each file of card tests names a suite of its
+// own over it (class EventCardsNNN : public EventCards {}), since one suite
+// name over two files' fixture classes fails every test of the suite.
 #pragma once
 
 #include <span>

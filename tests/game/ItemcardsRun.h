@@ -49,22 +49,6 @@ protected:
         Run(kiv_Script_newcard_item_fronname, {name}, transl_);
         RunFrames(3);
     }
-    // A click of the left button at a room position over frames of the
-    // game: the pointer comes, the button goes down and up, the pointer
-    // leaves.
-    void Click(int x, int y) {
-        int wx = 0, wy = 0;
-        WindowPointFor(x, y, &wx, &wy);
-        IO_OnMouseMove(wx, wy);
-        RunFrames(1);
-        IO_OnMouseDown(1, wx, wy);
-        RunFrames(1);
-        IO_OnMouseUp(1, wx, wy);
-        RunFrames(1);
-        WindowPointFor(300, 300, &wx, &wy);
-        IO_OnMouseMove(wx, wy);
-        RunFrames(1);
-    }
     QVObjectBase* Entry(const std::string& name) {
         for (int i = 0; i < Count(kv_object::o_item_small); ++i) {
             QVObjectBase* e = Instance_FindById(B("instance_find", {kv_object::o_item_small, i}).int32());

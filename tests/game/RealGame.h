@@ -160,6 +160,22 @@ protected:
         IO_StartFrame();
         if (press) IO_OnMouseUp(1, wx, wy);
     }
+    // A click of the left button at a room position over frames of the
+    // game: the pointer comes, the button goes down and up, the pointer
+    // leaves.
+    void Click(int x, int y) {
+        int wx = 0, wy = 0;
+        WindowPointFor(x, y, &wx, &wy);
+        IO_OnMouseMove(wx, wy);
+        RunFrames(1);
+        IO_OnMouseDown(1, wx, wy);
+        RunFrames(1);
+        IO_OnMouseUp(1, wx, wy);
+        RunFrames(1);
+        WindowPointFor(300, 300, &wx, &wy);
+        IO_OnMouseMove(wx, wy);
+        RunFrames(1);
+    }
 
     static kiv::Value Global(const VariableRef& ref) { return kiv::Var(g_GlobalObject, ref.id).get(); }
     static void SetGlobal(const VariableRef& ref, const kiv::Value& v) { kiv::Var(g_GlobalObject, ref.id) = v; }

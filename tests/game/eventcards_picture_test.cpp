@@ -4,39 +4,12 @@
 // press on the story option shows its outcome and one closing button, and
 // the closing press moves on to the next place's walk. Each picture is
 // written beside the tests and held to the visibility check.
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_011_illusionshattered_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_029_noneuclidan_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
-
-constexpr int kW = 512, kH = 288;
-
-class EventCardPicture : public PictureGame {
-protected:
-    EventCardPicture() : PictureGame(kW, kH) {}
-    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, std::initializer_list<std::string> shown) {
-        std::vector<uint32_t> picture = Capture(name, kiv_Object_o_event_Draw_0, card);
-        if (picture.empty()) return picture;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        for (const std::string& what : shown) {
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << what;
-        }
-        return picture;
-    }
-    // A left press at a room position, as the card's global press takes it.
-    void Press(QVObjectBase* card, int x, int y) {
-        Mouse(x, y, true);
-        kiv_Object_o_event_CardPress(card, card);
-    }
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-};
 
 TEST_F(EventCardPicture, DowntownDealsTheAltarItsGatedOptionShowsAndTheClosingPressMovesOn) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
@@ -44,23 +17,9 @@ TEST_F(EventCardPicture, DowntownDealsTheAltarItsGatedOptionShowsAndTheClosingPr
     RecordVisibility();
     SetADowntownCardsRun();
     SetGlobal(kv_global::upgrade_secondsight, 0);
-    QVObjectBase* over = FirstInstance(kv_object::overload);
-    ASSERT_NE(over, nullptr);
-    kiv::Value deck = B("ds_list_create", {});
-    B("ds_list_add", {deck, kv_object::evt_001_gruesomealtar});
-    Set(over, kv_self::downtown_deck, deck);
-    Set(over, kv_self::currentcard_downtown, 0);
-    Set(over, kv_self::maxcard_downtown, 0);
-    Set(over, kv_self::howoften_downtown_enemies, 100);
-    Set(over, kv_self::event_teraz, 0);
-    Set(over, kv_self::event_max, 5);
-    Set(over, kv_self::enemies_howoften, 4);
-    Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
-
     // The walk deals the altar: without second sight its fourth option is
     // closed (layout 9) and names what it wants.
-    ASSERT_NE(Make(kv_object::o_investigating, 0, 0), nullptr);
-    RunFrames(75);
+    DealFromDowntown(kv_object::evt_001_gruesomealtar);
     ASSERT_EQ(Count(kv_object::evt_001_gruesomealtar), 1);
     QVObjectBase* card = FirstInstance(kv_object::evt_001_gruesomealtar);
     EXPECT_EQ(V(card, kv_self::event_choices).real(), 9);

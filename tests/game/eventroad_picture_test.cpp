@@ -11,26 +11,14 @@
 // is held to the visibility check.
 #include <initializer_list>
 
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 
 void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-constexpr int kW = 512, kH = 288;
-
-class EventRoad : public PictureGame {
+class EventRoad : public EventCardPicture {
 protected:
-    EventRoad() : PictureGame(kW, kH) {}
-    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    // Pixels of a colour class in a box of a picture: light (index 2-3) or dark.
-    static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
-        return n;
-    }
     // A frame pictured in both looks a run can be given (the two-bit and
     // the one-bit palette), each with its visibility record held to the
     // check: every control and text stands out. The one-bit picture, NAME,
@@ -87,18 +75,7 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     // table's own.
     kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id) =
         ArrayOf({"CONTINUE", "CONTINUE AND LEARN A SPELL", "", "FIGHT", "DEEPER IN", "GO ON", "FIGHT ON"});
-    QVObjectBase* over = FirstInstance(kv_object::overload);
-    ASSERT_NE(over, nullptr);
-    kiv::Value deck = B("ds_list_create", {});
-    B("ds_list_add", {deck, kv_object::o_event});
-    Set(over, kv_self::downtown_deck, deck);
-    Set(over, kv_self::currentcard_downtown, 0);
-    Set(over, kv_self::maxcard_downtown, 0);
-    Set(over, kv_self::howoften_downtown_enemies, 100);
-    Set(over, kv_self::event_teraz, 0);
-    Set(over, kv_self::event_max, 5);
-    Set(over, kv_self::enemies_howoften, 4);
-    Set(over, kv_self::lighthouse_deck, B("ds_list_create", {}));
+    PutOnDowntownsDeck(kv_object::o_event);
 
     // The walk into downtown: at step 30 the place's picture with its name
     // above it and the party in front of it.

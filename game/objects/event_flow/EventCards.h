@@ -30,6 +30,8 @@ enum class Do : uint8_t {
     Look,        // event_look = n
     Item,        // newcard_item(n): the item card object n
     Own,         // the card's own step `own`, in its place among the effects
+    Sound,       // audio_play_sound_ext(n, 1, 0)
+    Spawn,       // instance_create(0, 0, n): an effect object over the card
 };
 
 struct Effect {
@@ -55,6 +57,8 @@ constexpr Effect Stamina(double n) { return {Do::Stamina, n, nullptr, nullptr}; 
 constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
 constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
 constexpr Effect Own(void (*step)(kiv::Frame&)) { return {Do::Own, 0, nullptr, nullptr, step}; }
+constexpr Effect Sound(double sound) { return {Do::Sound, sound, nullptr, nullptr}; }
+constexpr Effect Spawn(double object) { return {Do::Spawn, object, nullptr, nullptr}; }
 
 constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
 

@@ -438,6 +438,8 @@ void Apply(kiv::Frame& frame, const Effect (&effects)[4]) {
             case Do::Look: Self(event_look) = e.n; break;
             case Do::Item: Script(newcard_item, e.n); break;
             case Do::Own: e.own(frame); break;
+            case Do::Sound: Script(audio_play_sound_ext, e.n, 1, 0); break;
+            case Do::Spawn: Script(instance_create, 0, 0, e.n); break;
         }
     }
 }

@@ -3,7 +3,7 @@
 // labels, the talk prompt and the storage caption, then one text array per
 // numbered card, rows running on from row 1 (card 35's title shares row 265
 // with the last element of card 34; card 44's label is row 983). It stands
-// in for the rest of the table: the arrays from card 46 on are not written
+// in for the rest of the table: the arrays from card 96 on are not written
 // yet, but for card 125's (every option line compares the card's title with
 // its title), and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
@@ -103,6 +103,21 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 081-095.
+        Rows(kv_self::evt081, 0, 8, evt, 554),
+        Rows(kv_self::evt082, 0, 2, evt, 562),
+        Rows(kv_self::evt083, 0, 8, evt, 564),
+        Rows(kv_self::evt084, 0, 8, evt, 572),
+        Rows(kv_self::evt085, 0, 6, evt, 580),
+        Rows(kv_self::evt086, 0, 1, evt, 586),
+        Rows(kv_self::evt087, 0, 7, evt, 587),
+        Rows(kv_self::evt088, 0, 2, evt, 594),
+        Rows(kv_self::evt089, 0, 2, evt, 596),
+        Rows(kv_self::evt090, 0, 10, evt, 598),
+        Rows(kv_self::evt091, 0, 10, evt, 608),
+        Rows(kv_self::evt092, 0, 8, evt, 618),
+        Rows(kv_self::evt093, 0, 2, evt, 626),
+        Rows(kv_self::evt094, 0, 9, evt, 628),
+        Rows(kv_self::evt095, 0, 10, evt, 637),
 
 
         // Cards 096-109.
@@ -127,6 +142,6 @@ KIV_STANDIN(translation_events) {
              Self(ui_stamina) = Script(scrScript, 1151, G(LOC_evt));
              Self(ui_reason) = Script(scrScript, 1152, G(LOC_evt));
     Line(2); RunTable(frame, {&kv_global::LOC_evt}, steps);
-    Line(3); Call(show_debug_message, Str("translation_events: the texts of event cards 46 on are not built yet"));
+    Line(3); Call(show_debug_message, Str("translation_events: the texts of event cards 96 on are not built yet"));
     return result;
 }
