@@ -438,10 +438,10 @@ std::vector<std::string> NamesOf(QVObjectBase* transl, const std::string& first,
 
 // The game's own texts, as the booted game's text object holds them: every
 // row these tables read is written (no placeholder); status, ally and spell
-// names are unique, and no status name is an ally's (a side-panel entry is
-// told apart by its name alone); status names fit the side panel; no name
-// holds a double quote or a line break (the save file keeps names between
-// double quotes); the kind labels and the flavour's head end in a line break;
+// names are unique, and no status, ally, perk or treatment name is another's
+// (a side-panel entry is told apart by its name alone); status names fit the
+// side panel; no name holds a double quote or a line break (the save file
+// keeps names between double quotes); the kind labels and the flavour's head end in a line break;
 // the doom is named alike in the hub and after a rest.
 TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
     for (const Array& a : Golden()) {
@@ -461,8 +461,13 @@ TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
     EXPECT_EQ(statuses.size(), 60u);
     EXPECT_EQ(allies.size(), 22u);
     EXPECT_EQ(spells.size(), 34u);
+    // Perks and treatments are side-panel entries too.
+    std::vector<std::string> perks;
+    for (int k = 1; k <= 69; ++k)
+        if (k != 24 && k != 35) perks.push_back(TextOf(kiv::Var(transl_, kv_self::trnsl_upgrade.id)[k]));
+    for (int k = 1; k <= 6; ++k) perks.push_back(TextOf(kiv::Var(transl_, kv_self::trnsl_treatment.id)[k]));
     std::set<std::string> cards;
-    for (const auto* kind : {&statuses, &allies})
+    for (const auto* kind : {&statuses, &allies, &perks})
         for (const std::string& name : *kind) EXPECT_TRUE(cards.insert(name).second) << name << " is taken";
     EXPECT_EQ(std::set<std::string>(spells.begin(), spells.end()).size(), spells.size());
     for (const auto* kind : {&statuses, &allies, &spells})
