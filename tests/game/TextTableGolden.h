@@ -24,6 +24,7 @@
 
 #include "RealGame.h"
 #include "game/kiv.h"
+#include "game/scripts/texttables/TextTable.h"
 
 namespace text_golden {
 
@@ -181,9 +182,21 @@ inline bool Has(QVObjectBase* o, const VariableRef* v) {
     return has;
 }
 
-// The booted game with helpers to compare its text object with a list.
+// The game booted to its title menu, its text object at hand, with helpers
+// to compare the text object with a list.
 class GoldenTexts : public RealGame {
 protected:
+    void SetUp() override {
+        RealGame::SetUp();
+        ASSERT_TRUE(BootToTheTitleMenu());
+        errors().clear();
+        transl_ = FirstInstance(kv_object::_transl);
+        ASSERT_NE(transl_, nullptr);
+    }
+    void TearDown() override {
+        kv_texts::g_TableHook = nullptr;
+        RealGame::TearDown();
+    }
     // Every grid of the list replaced by one whose cells name themselves.
     static void UseFixtureGrids(int rows = 720) {
         for (const auto& [shortName, global] : Grids()) {
@@ -239,6 +252,8 @@ protected:
         }
         return out;
     }
+
+    QVObjectBase* transl_ = nullptr;
 };
 
 }  // namespace text_golden

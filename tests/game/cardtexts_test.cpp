@@ -618,15 +618,7 @@ bool OnlyTheCardTables(const char* name, QVObjectBase*) {
 
 class CardTextTables : public GoldenTexts {
 protected:
-    void SetUp() override {
-        GoldenTexts::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        errors().clear();
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-    }
     void TearDown() override {
-        kv_texts::g_TableHook = nullptr;
         rec::StopRecording();
         SetGlobal(kv_global::language, 0);
         GoldenTexts::TearDown();
@@ -638,8 +630,6 @@ protected:
     }
     kiv::Value Arr(const VariableRef& a) const { return kiv::Var(transl_, a.id).get(); }
     std::string At(const VariableRef& a, int k) const { return Text(Arr(a)[k]); }
-
-    QVObjectBase* transl_ = nullptr;
 };
 
 // Over fixture grids, in Japanese and then in English again: every array,

@@ -246,18 +246,6 @@ bool WatchTables(const char* name, QVObjectBase* self) {
 
 class TextTables : public GoldenTexts {
 protected:
-    void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        errors().clear();
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-    }
-    void TearDown() override {
-        kv_texts::g_TableHook = nullptr;
-        RealGame::TearDown();
-    }
-
     // The driver run on `self`, the tables left out stood in for.
     void RunDriver(QVObjectBase* self) {
         g_Seen = Seen{};
@@ -278,8 +266,6 @@ protected:
         GoldenTexts::ExpectGolden(o, Golden(), column, developer);
     }
     static std::vector<std::string> Snapshot(QVObjectBase* o) { return GoldenTexts::Snapshot(o, Golden()); }
-
-    QVObjectBase* transl_ = nullptr;
 };
 
 // Over fixture grids, with the developer unlock the desktop start-up stores:
