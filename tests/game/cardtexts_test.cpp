@@ -686,6 +686,27 @@ TEST_F(CardTextTables, TheEnemyTableLooksEachRowUpOnce) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "ds_grid_get " + enm + " 0 " + std::to_string(row - 1)), 0) << row;
 }
 
+// The item table looks the rows several items share up once, before the
+// first item (the weapon tags once more for the weapon tag array), however
+// many items use them.
+TEST_F(CardTextTables, TheItemTableLooksTheSharedRowsUpOnce) {
+    UseFixtureGrids();
+    rec::Calls().clear();
+    rec::Record("ds_grid_get");
+    Run(kiv_Script_translation_items, {}, transl_);
+    rec::StopRecording();
+    const std::vector<std::string>& calls = rec::Calls();
+    const std::string small = Text(Global(kv_global::LOC_small));
+    auto lookups = [&](int row) { return std::count(calls.begin(), calls.end(), "ds_grid_get " + small + " 0 " + std::to_string(row - 1)); };
+    for (int row = 2; row <= 12; ++row) EXPECT_EQ(lookups(row), 2) << row;
+    for (int row : {90, 17, 18, 51, 62, 28, 42, 43, 49, 56, 57, 58, 59, 60, 61, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73,
+                    74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85})
+        EXPECT_EQ(lookups(row), 1) << row;
+    // The steel pipe's own tags are its rows alone.
+    EXPECT_EQ(lookups(29), 1);
+    EXPECT_EQ(lookups(30), 1);
+}
+
 // An enemy card and an item card hold their arrays; after the language
 // flips and the driver runs again they hold the same arrays, in the new
 // language, and the text object still has them as its own.
