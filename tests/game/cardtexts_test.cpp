@@ -860,6 +860,14 @@ TEST_F(CardTextTables, TheShippedTextsKeepTheRules) {
                 EXPECT_NE(skillName, noSkill) << n;
                 EXPECT_NE(skillName, noSkillText) << n;
             }
+            // The labels standing first and second end with their own
+            // separator, so the two read apart.
+            for (int k = 0; k < 2; ++k) {
+                const Part& label = a->elements[3].parts[k];
+                std::string text = Text(Run(kiv_Script_scrScript, {label.row, Global(kv_global::LOC_enm)}));
+                EXPECT_TRUE(!text.empty() && std::string(" ,;:/-").find(text.back()) != std::string::npos)
+                    << n << " label " << label.row << ": \"" << text << "\"";
+            }
             std::string profile = At(*InstanceVariable(n), 3);
             EXPECT_EQ(profile.find("  "), std::string::npos) << n << ": " << profile;
             EXPECT_NE(profile.front(), ' ') << n << ": " << profile;
