@@ -187,7 +187,7 @@ TEST_F(ItemTables, TheItemTextsJoinTheirRowsAndCopyEarlierEntries) {
     auto at = [&](const VariableRef& a, int k) { return kiv::Var(transl, a.id).get()[k]; };
     auto row = [&](int r) { return Text(Run(kiv_Script_scrScript, {r, Global(kv_global::LOC_small)})); };
     EXPECT_EQ(Text(at(kv_self::trnsl_steakknife, 0)), "STEAK KNIFE");
-    EXPECT_EQ(Text(at(kv_self::trnsl_steakknife, 11)), "SHARP 1H DEX ");
+    EXPECT_EQ(Text(at(kv_self::trnsl_steakknife, 11)), "[SHARP][1H][DEX]");
     EXPECT_EQ(B("array_length", {kiv::Var(transl, kv_self::trnsl_steakknife.id).get()}).real(), 12);
     EXPECT_EQ(Kind(at(kv_self::trnsl_steakknife, 3)), "number");  // an element no entry writes
     EXPECT_EQ(Text(at(kv_self::trnsl_camera, 1)), row(17) + "###" + row(24) + "#" +

@@ -382,7 +382,7 @@ TEST_F(RunLists, CassettesShuffleTheirPicturesLengthsAndBonusesApartAndClearTheM
     for (const kiv::Value& v : Entries(kv_self::deck_cassettebonus)) bonus.insert(Text(v));
     for (const kiv::Value& v : Entries(kv_self::deck_cassette)) names.insert(Text(v));
     EXPECT_EQ(bonus, (std::multiset<std::string>{"charisma", "knowledge", "knowledge", "knowledge", "knowledge", "luck"}));
-    EXPECT_EQ(names, (std::multiset<std::string>{"UNLABELLED CASSETTE", "WORN CASSETTE"}));
+    EXPECT_EQ(names, (std::multiset<std::string>{"CASSETTE A", "CASSETTE B"}));
     kiv::Value marks = Var(kv_self::completed);
     ASSERT_EQ(B("array_length", {marks}).real(), 6);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(marks[k].real(), 0);

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "RealGame.h"
+#include "TextTableGolden.h"
 #include "game/Switches.h"
 #include "game/scripts/texttables/TextTable.h"
 
@@ -17,14 +17,8 @@ void kiv_Object_overload_KeyPress_113(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-// What the driver writes, as the tables give it. One array a line:
-//   NAME = ELEMENT ; ELEMENT ; ...
-// An element is a row "grid:row" (a bare row number keeps the line's last
-// grid), a run "grid:first-last" (one element a row), the number 0 ("0", or
-// "0*N" for N of them), the empty text "" or a join of rows and 'literals'
-// with "+". Lines marked "dev" are written only under the developer unlock.
-// A "[table N]" line opens the arrays of one table, which writes N elements
-// (with the developer unlock).
+// What the driver writes, as the tables give it (the list form of
+// TextTableGolden.h).
 const char* const kGolden = R"(
 [driver 32]
 trnsl_december = 0*26 ; dec:77
@@ -216,144 +210,11 @@ trnsl_treatment = 0 ; perk:141 ; 143 ; 145 ; 147 ; 149 ; 151
 trnsl_treatment_flavor = 0 ; perk:140+142 ; 140+144 ; 140+146 ; 140+148 ; 140+150 ; 140+152
 )";
 
-// The grids the tables read, by the short names the list uses.
-const std::map<std::string, const VariableRef*> kGrids = {
-    {"dec", &kv_global::LOC_dec},   {"ui", &kv_global::LOC_ui},     {"cbt", &kv_global::LOC_cbt},
-    {"home", &kv_global::LOC_home}, {"add", &kv_global::LOC_add},   {"perk", &kv_global::LOC_perk},
-    {"ichi", &kv_global::LOC_ichi}, {"san", &kv_global::LOC_san},   {"spl", &kv_global::LOC_spl},
-    {"small", &kv_global::LOC_small},
-};
-
-// One expected element: the number 0, or a text made of parts, each a grid
-// cell or a literal.
-struct Part {
-    std::string grid;  // "" for a literal
-    int row = 0;
-    std::string text;
-};
-struct Element {
-    bool hole = false;
-    std::vector<Part> parts;
-};
-struct Array {
-    std::string name;
-    std::string table;  // the table that writes it
-    int tableCount = 0; // the elements that table writes
-    bool developerOnly = false;
-    std::vector<Element> elements;
-};
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// Splits at the separator outside quotes.
-std::vector<std::string> SplitOutsideQuotes(const std::string& s, char separator) {
-    std::vector<std::string> out(1);
-    bool quoted = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        // A quote closes only where a separator or the end follows it, so a
-        // literal may hold apostrophes.
-        if (c == '\'') {
-            if (!quoted) quoted = true;
-            else {
-                size_t next = s.find_first_not_of(' ', i + 1);
-                if (next == std::string::npos || s[next] == separator || s[next] == ';' || s[next] == '+') quoted = false;
-            }
-        }
-        if (c == separator && !quoted) out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
+using namespace text_golden;
 
 std::vector<Array> Golden() {
-    std::vector<Array> arrays;
-    std::istringstream in(kGolden);
-    std::string line, table;
-    int tableCount = 0;
-    while (std::getline(in, line)) {
-        if (Trim(line).empty()) continue;
-        if (line.front() == '[') {
-            std::istringstream head(line.substr(1, line.size() - 2));
-            head >> table >> tableCount;
-            continue;
-        }
-        Array a;
-        a.table = table, a.tableCount = tableCount;
-        size_t eq = line.find(" = ");
-        a.name = Trim(line.substr(0, eq));
-        if (a.name.rfind("dev ", 0) == 0) a.developerOnly = true, a.name = a.name.substr(4);
-        std::string grid;
-        for (std::string item : SplitOutsideQuotes(line.substr(eq + 3), ';')) {
-            item = Trim(item);
-            if (item == "0" || item.rfind("0*", 0) == 0) {
-                int n = item == "0" ? 1 : std::atoi(item.c_str() + 2);
-                for (int k = 0; k < n; ++k) a.elements.push_back({true, {}});
-                continue;
-            }
-            if (item == "\"\"") {
-                a.elements.push_back({false, {Part{"", 0, ""}}});
-                continue;
-            }
-            size_t dash = item.find('-');
-            if (item.front() != '\'' && dash != std::string::npos) {
-                size_t colon = item.find(':');
-                grid = item.substr(0, colon);
-                int first = std::atoi(item.c_str() + colon + 1), last = std::atoi(item.c_str() + dash + 1);
-                for (int r = first; r <= last; ++r) a.elements.push_back({false, {Part{grid, r, ""}}});
-                continue;
-            }
-            Element e;
-            for (std::string p : SplitOutsideQuotes(item, '+')) {
-                p = Trim(p);
-                if (p.front() == '\'') {
-                    e.parts.push_back({"", 0, p.substr(1, p.size() - 2)});
-                    continue;
-                }
-                size_t colon = p.find(':');
-                if (colon != std::string::npos) grid = p.substr(0, colon), p = p.substr(colon + 1);
-                e.parts.push_back({grid, std::atoi(p.c_str()), ""});
-            }
-            a.elements.push_back(e);
-        }
-        arrays.push_back(a);
-    }
-    return arrays;
-}
-
-// The fixture grids' cell text: "grid:row:column".
-std::string Cell(const std::string& grid, int row, int column) {
-    return kGrids.at(grid)->name + std::string(":") + std::to_string(row) + ":" + std::to_string(column);
-}
-
-std::string Expected(const Element& e, int column) {
-    std::string text;
-    for (const Part& p : e.parts) text += p.grid.empty() ? p.text : Cell(p.grid, p.row, column);
-    return text;
-}
-
-std::string TextOf(const kiv::Value& v) {
-    std::string out;
-    RValue_AppendText(out, &v.v);
-    return out;
-}
-
-// The instance variable of that name (globals come first in the records).
-const VariableRef* InstanceVariable(const std::string& name) {
-    const VariableRef* found = nullptr;
-    for (VariableRef** v = g_KvVariables; *v; ++v)
-        if (name == (*v)->name) found = *v;
-    return found;
-}
-
-bool Has(QVObjectBase* o, const VariableRef* v) {
-    RValue r = RValue_Unset();
-    bool has = Variable_GetFromObject(o, v->id, ARRAY_INDEX_WHOLE, &r, false, false) && RValue_Kind(r) != VALUE_UNSET;
-    RValue_Free(&r);
-    return has;
+    static const std::vector<Array> golden = Parse(kGolden);
+    return golden;
 }
 
 // The tables the fixture runs leave out (every one not built here), and the
@@ -383,30 +244,8 @@ bool WatchTables(const char* name, QVObjectBase* self) {
     return kLeftOut.count(name) > 0;
 }
 
-class TextTables : public RealGame {
+class TextTables : public GoldenTexts {
 protected:
-    void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToTheTitleMenu());
-        errors().clear();
-        transl_ = FirstInstance(kv_object::_transl);
-        ASSERT_NE(transl_, nullptr);
-    }
-    void TearDown() override {
-        kv_texts::g_TableHook = nullptr;
-        RealGame::TearDown();
-    }
-
-    // Every grid the tables read replaced by one whose cells name themselves.
-    void UseFixtureGrids() {
-        for (const auto& [shortName, global] : kGrids) {
-            kiv::Value grid = B("ds_grid_create", {2, 720});
-            for (int row = 1; row <= 720; ++row)
-                for (int column = 0; column <= 1; ++column)
-                    B("ds_grid_set", {grid, column, row - 1, kiv::Value(Cell(shortName, row, column).c_str())});
-            SetGlobal(*global, grid);
-        }
-    }
     // The driver run on `self`, the tables left out stood in for.
     void RunDriver(QVObjectBase* self) {
         g_Seen = Seen{};
@@ -423,52 +262,10 @@ protected:
         return o;
     }
 
-    // Every golden array compared on `o`, in one language column; answers
-    // how many elements were compared.
-    void ExpectGolden(QVObjectBase* o, int column, bool developer) {
-        for (const Array& a : Golden()) {
-            const VariableRef* v = InstanceVariable(a.name);
-            if (!v) {
-                ADD_FAILURE() << a.name << " is no variable of the game";
-                continue;
-            }
-            if (a.developerOnly && !developer) {
-                EXPECT_FALSE(Has(o, v)) << a.name << " is written without the developer unlock";
-                continue;
-            }
-            kiv::Value value = kiv::Var(o, v->id).get();
-            if (RValue_Kind(value.v) != VALUE_ARRAY) {
-                ADD_FAILURE() << a.name << " holds no array";
-                continue;
-            }
-            EXPECT_EQ(LoopCall("array_length", {value.v}), (double)a.elements.size()) << a.name;
-            for (size_t i = 0; i < a.elements.size() && i < (size_t)LoopCall("array_length", {value.v}); ++i) {
-                kiv::Value e = value[(int32_t)i];
-                if (a.elements[i].hole)
-                    EXPECT_TRUE(e.isReal() && e.real() == 0) << a.name << "[" << i << "] = " << Text(e);
-                else
-                    EXPECT_EQ(Text(e), Expected(a.elements[i], column)) << a.name << "[" << i << "]";
-            }
-        }
+    static void ExpectGolden(QVObjectBase* o, int column, bool developer) {
+        GoldenTexts::ExpectGolden(o, Golden(), column, developer);
     }
-    // Every golden array's elements as texts, holes marked.
-    std::vector<std::string> Snapshot(QVObjectBase* o) {
-        std::vector<std::string> out;
-        for (const Array& a : Golden()) {
-            const VariableRef* v = InstanceVariable(a.name);
-            if (!v || !Has(o, v)) {
-                out.push_back(a.name + " (none)");
-                continue;
-            }
-            kiv::Value value = kiv::Var(o, v->id).get();
-            int n = (int)LoopCall("array_length", {value.v});
-            for (int i = 0; i < n; ++i)
-                out.push_back(a.name + "[" + std::to_string(i) + "] " + (value[i].isReal() ? "#" : "") + Text(value[i]));
-        }
-        return out;
-    }
-
-    QVObjectBase* transl_ = nullptr;
+    static std::vector<std::string> Snapshot(QVObjectBase* o) { return GoldenTexts::Snapshot(o, Golden()); }
 };
 
 // Over fixture grids, with the developer unlock the desktop start-up stores:
@@ -627,10 +424,10 @@ std::vector<std::string> NamesOf(QVObjectBase* transl, const std::string& first,
 
 // The game's own texts, as the booted game's text object holds them: every
 // row these tables read is written (no placeholder); status, ally and spell
-// names are unique, and no status name is an ally's (a side-panel entry is
-// told apart by its name alone); status names fit the side panel; no name
-// holds a double quote or a line break (the save file keeps names between
-// double quotes); the kind labels and the flavour's head end in a line break;
+// names are unique, and no status, ally, perk or treatment name is another's
+// (a side-panel entry is told apart by its name alone); status names fit the
+// side panel; no name holds a double quote or a line break (the save file
+// keeps names between double quotes); the kind labels and the flavour's head end in a line break;
 // the doom is named alike in the hub and after a rest.
 TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
     for (const Array& a : Golden()) {
@@ -650,8 +447,13 @@ TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
     EXPECT_EQ(statuses.size(), 60u);
     EXPECT_EQ(allies.size(), 22u);
     EXPECT_EQ(spells.size(), 34u);
+    // Perks and treatments are side-panel entries too.
+    std::vector<std::string> perks;
+    for (int k = 1; k <= 69; ++k)
+        if (k != 24 && k != 35) perks.push_back(TextOf(kiv::Var(transl_, kv_self::trnsl_upgrade.id)[k]));
+    for (int k = 1; k <= 6; ++k) perks.push_back(TextOf(kiv::Var(transl_, kv_self::trnsl_treatment.id)[k]));
     std::set<std::string> cards;
-    for (const auto* kind : {&statuses, &allies})
+    for (const auto* kind : {&statuses, &allies, &perks})
         for (const std::string& name : *kind) EXPECT_TRUE(cards.insert(name).second) << name << " is taken";
     EXPECT_EQ(std::set<std::string>(spells.begin(), spells.end()).size(), spells.size());
     for (const auto* kind : {&statuses, &allies, &spells})

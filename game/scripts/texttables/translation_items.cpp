@@ -4,15 +4,17 @@
 // identity, 1 its flavour, 2 its effect text, 10 its foot text, 11 its tag
 // line, and the item's own messages between), each entry a grid row, a run
 // of rows joined with the separators, a literal, or an entry written
-// earlier. The chainsaw's name is always the first column of its row; the
-// newspaper's text ends with the run's radio number.
+// earlier. The rows several items share and the December text of the
+// handcuffs' tag line are read once, before the first item. The chainsaw's
+// name is always the first column of its row; the newspaper's text ends with
+// the run's radio number.
 #include "game/kiv.h"
 
 namespace {
 
 // A part of an entry; the entry is its parts joined, first to last.
 struct TxPart {
-    enum Kind : char { None, Row, Literal, Copy, Radio, FirstCol };
+    enum Kind : char { None, Row, Literal, Copy, Radio, FirstCol, December };
     Kind kind = None;
     int grid = 0;  // Row: 0 LOC_small, 1 LOC_san, 2 LOC_hal, 3 LOC_yon, 4 LOC_chl
     int row = 0;   // Row, FirstCol: the grid row; Copy: the element
@@ -24,6 +26,13 @@ constexpr TxPart TxLit(const char* text) { return {TxPart::Literal, 0, 0, text, 
 constexpr TxPart TxCopyOf(const VariableRef& from, int element) { return {TxPart::Copy, 0, element, nullptr, &from}; }
 constexpr TxPart TxRadio() { return {TxPart::Radio, 0, 0, nullptr, nullptr}; }
 constexpr TxPart TxFirstColumn(int row) { return {TxPart::FirstCol, 0, row, nullptr, nullptr}; }
+constexpr TxPart TxDecember() { return {TxPart::December, 0, 0, nullptr, nullptr}; }
+
+// The rows several items share, looked up once before the first item: the
+// kind headers, the weapon tag words, the illicit tag and the other tags.
+constexpr int kSharedRows[] = {90, 17, 18, 51, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 62, 28, 42, 43, 49, 56,
+                               57, 58, 59, 60, 61, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79,
+                               80, 81, 82, 83, 84, 85};
 
 struct TxEntry {
     const VariableRef* array;
@@ -722,7 +731,7 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_handcuffs, 2, {TxLit("")}},
     {&kv_self::trnsl_handcuffs, 4, {TxRow(0, 514)}},
     {&kv_self::trnsl_handcuffs, 10, {TxLit("")}},
-    {&kv_self::trnsl_handcuffs, 11, {TxCopyOf(kv_self::trnsl_december, 26)}},
+    {&kv_self::trnsl_handcuffs, 11, {TxDecember()}},
     {&kv_self::trnsl_rustysickle, 0, {TxRow(0, 515)}},
     {&kv_self::trnsl_rustysickle, 1, {TxRow(0, 516)}},
     {&kv_self::trnsl_rustysickle, 2, {TxLit("")}},
@@ -929,20 +938,29 @@ KIV_SCRIPT(translation_items) {
     const kiv::Value grids[5] = {G(LOC_small), G(LOC_san), G(LOC_hal), G(LOC_yon), G(LOC_chl)};
     Line(1); for (int k = 0; k <= 10; ++k) Self(weapontag).set(k, Script(scrScript, k + 2, grids[0]));
     Line(2); for (int k = 0; k <= 3; ++k) Self(trnsl_weapongeneric).set(k, Script(scrScript, k + 13, grids[0]));
+    // The shared rows, and the December text the driver wrote for the
+    // handcuffs, as they stand before the first item.
+    Line(3); kiv::Value shared[91];
+             bool isShared[91] = {};
+             for (int row : kSharedRows) shared[row] = Script(scrScript, row, grids[0]), isShared[row] = true;
+             kiv::Value december = Of(kv_object::_transl, trnsl_december).get()[26];
     auto part = [&](const TxPart& p) -> kiv::Value {
         switch (p.kind) {
-            case TxPart::Row: return Script(scrScript, p.row, grids[p.grid]);
+            case TxPart::Row:
+                if (p.grid == 0 && p.row <= 90 && isShared[p.row]) return shared[p.row];
+                return Script(scrScript, p.row, grids[p.grid]);
             case TxPart::Literal: return kiv::Value(p.text);
             case TxPart::Copy: return SelfId(p.from->id)[p.row];
             case TxPart::Radio: return Call(string, G(premystery_value)[0]);
             case TxPart::FirstCol: return Script(scrScript_ext, p.row, grids[0], 0);
+            case TxPart::December: return december;
             case TxPart::None: break;
         }
         return kiv::Value("");
     };
     for (size_t i = 0; i < sizeof kEntries / sizeof kEntries[0]; ++i) {
         const TxEntry& e = kEntries[i];
-        Line((int32_t)i + 3);
+        Line((int32_t)i + 4);
         kiv::Value text = part(e.parts[0]);
         for (int k = 1; k < 5 && e.parts[k].kind != TxPart::None; ++k) text = text + part(e.parts[k]);
         SelfId(e.array->id).set(e.index, text);
