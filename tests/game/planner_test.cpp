@@ -261,6 +261,16 @@ TEST_F(Planner, ContinueRecordsThePlacedActionsCodesAndOpensTheMailbox) {
     ExpectNoErrors();
 }
 
+// The town history panel's script is bound under its own name at start-up,
+// and nothing of the planner calls it.
+TEST_F(Planner, TheHistoryPanelsScriptIsBoundAndDrawsFromThePlannersOrigin) {
+    EXPECT_TRUE(B("is_method", {Global(kv_global::cityhistory_draw)}).truth());
+    QVObjectBase* p = Planner_();
+    EXPECT_EQ(V(p, kv_self::base_xx).real(), 3);
+    EXPECT_TRUE(Run(kiv_Script_cityhistory_draw, {1, 2, 0, 12}, p).isUndefined());
+    ExpectNoErrors();
+}
+
 // The random plan shuffles the downtown's, the seaside's and the school's
 // pools in that order, and nothing else draws.
 TEST_F(Planner, RandoDrawsTheThreePoolsInOrderAndConfirmsTheDrawnPlan) {
