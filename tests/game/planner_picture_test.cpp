@@ -2,7 +2,8 @@
 // graphics device, each written out as a PNG beside the tests and held to
 // the visibility check: every district's panel (locked and open slots), the
 // lighthouse outside on either side of half doom, and its door wall with
-// open doors and the icons of the lighthouse's cards.
+// open doors and the icons of the lighthouse's cards, and the demo
+// edition's outside.
 #include "PictureGame.h"
 
 void kiv_Object_o_cityplanning_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -130,6 +131,29 @@ TEST_F(PlannerPicture, TheLighthouseOutsideByDoomAndItsDoorWallWithTheCardsIcons
             EXPECT_EQ(Differ(doors, bare, 192, y, 204, y + 20), 0) << "position " << r;
         }
     }
+    // The demo edition's outside: its mystery's start and the tutorial's
+    // switch, whose caption follows the switch.
+    B("instance_destroy", {kv_object::o_lighthouse});
+    SetGlobal(kv_global::vekdemo, 1);
+    QVObjectBase* demo = Make(kv_object::o_lighthouse, 0, 0);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(Global(kv_global::combat_tutorial).real(), 0);
+    Mouse(430, 256, false);
+    auto drawn = [](const std::vector<visibility_check::Box>& boxes) {
+        std::string texts;
+        for (const visibility_check::Box& b : boxes) texts += b.what + "\n";
+        return texts;
+    };
+    const std::string on = drawn(
+        ExpectEveryBoxSeen("test_lighthouse_demo", Capture("test_lighthouse_demo", kiv_Object_o_lighthouse_Draw_0, demo)));
+    kiv::Var(demo, kv_self::thing_pressed.id) = "tutorial";
+    kiv_Object_o_lighthouse_Draw_0(demo, demo);
+    EXPECT_EQ(Global(kv_global::combat_tutorial).real(), 1);
+    const std::string off = drawn(ExpectEveryBoxSeen(
+        "test_lighthouse_demo_tutorial", Capture("test_lighthouse_demo_tutorial", kiv_Object_o_lighthouse_Draw_0, demo)));
+    EXPECT_NE(on.find("COMBAT TUTORIAL: ON"), std::string::npos) << on;
+    EXPECT_NE(off.find("COMBAT TUTORIAL: OFF"), std::string::npos) << off;
+    SetGlobal(kv_global::vekdemo, 0);
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
