@@ -207,22 +207,21 @@ TEST_F(Town, WithThePlannerUnlockTheFirstHomeOfAHubOpensThePlannerAndLaterOnesTh
     if (!town) town = Make(kv_object::mac_town, 0, 0);
     SetV(town, kv_self::visible, true);
     kiv::Var(g_GlobalObject, kv_global::achiev.id).set(8, 3, kiv::Value(kv_token::kAchiev[8][3]));
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::game_loaded, false);
     for (int press = 0; press < 2; ++press) {
         SetV(town, kv_self::visible, true);
         SetV(town, kv_self::thing_pressed, "home");
-        try {
-            kiv_Object_mac_town_Draw_0(town, town);
-        } catch (...) {
-        }
+        kiv_Object_mac_town_Draw_0(town, town);
         EXPECT_TRUE(V(town, kv_self::city_built).truth());
         EXPECT_FALSE(Global(kv_global::backstory_reminder).truth()) << press;
+        EXPECT_FALSE(V(town, kv_self::visible).truth()) << press;
+        // The first press opens the planner, the second the mailbox.
+        EXPECT_EQ(Count(kv_object::o_cityplanning), 1) << press;
+        EXPECT_EQ(Count(kv_object::card_mailbox), press) << press;
     }
-    // The planner is not built yet: a test sees that as an error. The
-    // second press opens the mailbox.
     std::vector<std::string> errors = ScriptErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Object o_cityplanning is not built yet"), std::string::npos) << errors[0];
-    EXPECT_EQ(Count(kv_object::card_mailbox), 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // ---- The mystery board
