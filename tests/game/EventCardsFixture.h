@@ -102,6 +102,16 @@ protected:
     static bool Exists(QVObjectBase* card) {
         return B("instance_exists", {kiv::Var(card, kv_self::id.id).get()}).truth();
     }
+    // The popups of log lines, leaving out a pending script's notice, which
+    // shows once per process at whichever card first calls it.
+    static int LogLines() {
+        int n = 0;
+        for (int k = 0; k < Count(kv_object::o_popup); ++k) {
+            QVObjectBase* popup = Instance_FindById(B("instance_find", {kv_object::o_popup, k}).int32());
+            if (Text(V(popup, kv_self::my_text)).rfind("Not built yet: ", 0) != 0) ++n;
+        }
+        return n;
+    }
     static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
     static bool EndsWith(const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

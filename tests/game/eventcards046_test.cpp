@@ -228,7 +228,7 @@ TEST_F(EventCards046, Cards46To64HandOverTheirItemsAlliesAndCharms) {
 TEST_F(EventCards046, TheHungryDinnerGivesTheSteakAtOnceAndClosesOnItsFirstPress) {
     Rest(5, 3);
     SetGlobal(kv_global::status_hunger, 1);
-    const int entries = Count(o_item_small), lines = Count(o_popup);
+    const int entries = Count(o_item_small), lines = LogLines();
     builtin_recorder::Calls().clear();
     for (const char* name : {"random", "irandom", "choose", "ds_list_shuffle"}) builtin_recorder::Record(name);
     QVObjectBase* card = Make(evt_046_lavishdinner, 0, 0);
@@ -239,7 +239,7 @@ TEST_F(EventCards046, TheHungryDinnerGivesTheSteakAtOnceAndClosesOnItsFirstPress
                                             "choose 1 2 3 4 5 6 7 8 9 10 11 12", "choose 0 1 2 3 4 22 58"};
     EXPECT_EQ(builtin_recorder::Calls(), draws);
     ASSERT_EQ(Count(o_item_small), entries + 1);
-    EXPECT_EQ(Count(o_popup), lines + 1);
+    EXPECT_EQ(LogLines(), lines + 1);
     kiv::Value last = B("instance_find", {o_item_small, Count(o_item_small) - 1});
     EXPECT_EQ(Text(V(Instance_FindById(last.int32()), kv_self::spell_name)), TextOf(kv_self::trnsl_longpigsteak, 0));
     EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);

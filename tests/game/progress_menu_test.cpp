@@ -193,7 +193,7 @@ TEST_F(ProgressMenu, ASharedTokenCountsInEachOfItsSlotsAndAForeignOneNowhere) {
     StartWith(&save);
     const std::string dump = Dump();
     EXPECT_EQ(dump.substr(0, dump.find('\n')), "enemies 0/97 events 2/180 achievements 1/96 endings 1");
-    EXPECT_EQ(Text(Gv(kv_global::check_event)[62][1]), "");  // earned; the event texts are not filled yet
+    EXPECT_EQ(Text(Gv(kv_global::check_event)[62][1]), Text(Of(kv_object::_transl, evt062).get()[0]));  // earned
     EXPECT_EQ(Text(Gv(kv_global::check_event)[30][1]), "???");
     EXPECT_EQ(Text(Gv(kv_global::check_event)[31][1]), "???");
     EXPECT_NE(dump.find("\nmystery 2: false false false false false false"), std::string::npos);
