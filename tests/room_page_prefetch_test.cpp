@@ -274,6 +274,71 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
     }
 }
 
+// An animation whose frames lie on pages of their own: the first draw of
+// one of its pages queues the pages nearest it in frame order either way
+// (the animation may play backwards), wrapping round past its last frame, a
+// few of them, so each page it turns to is decoded ahead of its first draw.
+// A page the animation shares with another sprite tells no animation apart
+// and queues nothing; nor does a page drawn again.
+TEST_F(RoomPages, AnAnimationsPageDrawnFirstQueuesThePagesNearestItEitherWay) {
+    DataFile f;
+    TextureChunks c;
+    constexpr int16_t kFrames = 12;
+    for (int16_t i = 0; i < kFrames; ++i) {
+        std::vector<uint32_t> px(64, 0xFF000000u | (uint32_t)(0x010203 * (i + 1)));
+        TextureRecord t;
+        t.width = t.height = 8;
+        t.blob = EncodeTextureBlob(px.data(), 8, 8, BlobKind::Png);
+        c.textures.push_back(t);
+    }
+    AddTextureChunks(f, c);
+    SpriteRecord anim;
+    anim.name = "spr_anim";
+    anim.width = anim.height = 8;
+    anim.bboxRight = anim.bboxBottom = 7;
+    for (int16_t i = 0; i < kFrames; ++i) anim.frames.push_back(WholeImageEntry(i, 0, 0, 8, 8));
+    SpriteRecord tail = anim;  // a sprite packed onto the animation's last page
+    tail.name = "spr_tail";
+    tail.frames = {WholeImageEntry(kFrames - 1, 0, 0, 8, 8)};
+    f.raw.push_back(SpriteChunk({anim, tail}));
+    Object none;
+    none.name = "o_none";
+    f.objects = {none};
+    f.rooms = {RoomOfOne("rm_anim", 0, 100001)};
+    f.header.roomOrder = {0};
+    ASSERT_TRUE(Start(f));
+    int32_t pages[kFrames];
+    ASSERT_EQ(g_TextureServices.spriteTextures(0, pages, kFrames), kFrames);
+    auto queued = [&] {
+        std::vector<int32_t> held;
+        for (int32_t i = 0; i < kFrames; ++i)
+            if (TexturePrefetch_Holds(pages[i])) held.push_back(i);
+        return held;
+    };
+    struct Case {
+        const char* what;
+        int32_t drawn;  // the frame whose page is drawn
+        std::vector<int32_t> queued;  // frames whose pages are queued after it
+    };
+    const Case cases[] = {
+        {"a middle frame", 5, {2, 3, 4, 6, 7, 8}},
+        {"the first frame, wrapping back to the last", 0, {1, 2, 3, 9, 10, 11}},
+        {"the page the other sprite shares", kFrames - 1, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TexturePrefetch_Reset();
+        TextureResidency_Reset();
+        TextureResidency_NoteUsed(pages[k.drawn]);
+        EXPECT_EQ(queued(), k.queued);
+        TexturePrefetch_Reset();
+        TextureResidency_NoteUsed(pages[k.drawn]);
+        EXPECT_EQ(queued(), std::vector<int32_t>{}) << "drawn again";
+    }
+    TextureResidency_Reset();
+    Runner_ShutdownGame();
+}
+
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
     struct Case {
         const char* what;

@@ -71,6 +71,66 @@ int32_t Textures(int32_t sprite, int32_t* out, int32_t max) {
     return n;
 }
 
+// The sprite of frames on several pages that each page belongs to alone,
+// by page: a page shared with another sprite (packed pages hold the end of
+// one sprite and the start of the next) tells no animation apart and maps to
+// none. Built when first asked and again when the table has changed.
+struct PageSprites {
+    std::vector<int32_t> spriteOf;  // by texture index: the sprite, -1 none, -2 shared
+    int32_t sprites = -1;           // the table's size it was built from
+};
+PageSprites g_PageSprites;
+
+constexpr int32_t kMaxFramePages = 256;
+
+void BuildPageSprites() {
+    PageSprites& m = g_PageSprites;
+    m.spriteOf.clear();
+    m.sprites = Sprite_Count();
+    int32_t pages[kMaxFramePages];
+    for (int32_t sprite = 0; sprite < m.sprites; ++sprite) {
+        int32_t n = Textures(sprite, pages, kMaxFramePages);
+        for (int32_t i = 0; i < n; ++i) {
+            if ((size_t)pages[i] >= m.spriteOf.size()) m.spriteOf.resize((size_t)pages[i] + 1, -1);
+            int32_t& of = m.spriteOf[(size_t)pages[i]];
+            of = of == -1 && n >= 2 ? sprite : -2;
+        }
+    }
+}
+
+// The sprite's pages nearest `page` in frame order, wrapping round: the
+// next, the one before, the one after the next and so on (an animation may
+// play either way; the pages just drawn are on the device and cost nothing
+// to name). -1 when the page is not among them.
+int32_t PagesAroundIn(int32_t sprite, int32_t page, int32_t* out, int32_t max) {
+    int32_t pages[kMaxFramePages];
+    int32_t n = Textures(sprite, pages, kMaxFramePages);
+    int32_t at = -1;
+    for (int32_t i = 0; i < n && at < 0; ++i)
+        if (pages[i] == page) at = i;
+    if (at < 0) return -1;
+    int32_t count = 0;
+    for (int32_t k = 1; 2 * k <= n && count < max; ++k) {
+        out[count++] = pages[(at + k) % n];
+        int32_t before = pages[(at + n - k) % n];
+        if (count < max && before != out[count - 1]) out[count++] = before;
+    }
+    return count;
+}
+
+int32_t PagesAround(int32_t page, int32_t* out, int32_t max) {
+    if (page < 0 || max <= 0) return 0;
+    PageSprites& m = g_PageSprites;
+    for (int32_t attempt = 0; attempt < 2; ++attempt) {
+        bool changed = m.sprites != Sprite_Count();
+        if (attempt == 1 || changed) BuildPageSprites();
+        if ((size_t)page >= m.spriteOf.size() || m.spriteOf[(size_t)page] < 0) return 0;
+        int32_t n = PagesAroundIn(m.spriteOf[(size_t)page], page, out, max);
+        if (n >= 0) return n;
+    }
+    return 0;
+}
+
 TexturePageEntry* BackgroundEntry(int32_t index) {
     CBackground* b = Background_GetByIndex(index);
     return b ? (TexturePageEntry*)const_cast<void*>(b->entry) : nullptr;
@@ -85,6 +145,8 @@ void SpriteModule_Install() {
     Background_InstallReader();
     g_TextureServices.spriteFirstTexture = FirstTexture;
     g_TextureServices.spriteTextures = Textures;
+    g_TextureServices.spritePagesAround = PagesAround;
+    g_PageSprites = PageSprites{};
     g_TextureServices.backgroundExists = Background_Exists;
     g_TextureServices.backgroundEntry = BackgroundEntry;
     Sprite_InstallCollisionHooks();
