@@ -275,12 +275,13 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
 }
 
 // An animation whose frames lie on pages of their own: the first draw of
-// one of its pages queues the pages nearest it in frame order either way
-// (the animation may play backwards), wrapping round past its last frame, a
-// few of them, so each page it turns to is decoded ahead of its first draw.
-// A page the animation shares with another sprite tells no animation apart
-// and queues nothing; nor does a page drawn again.
-TEST_F(RoomPages, AnAnimationsPageDrawnFirstQueuesThePagesNearestItEitherWay) {
+// one of its pages queues the pages it is likely to turn to next, so each is
+// decoded ahead of its first draw: the next page at its first frame drawn or
+// after a jump, then, once it is seen playing one way, the next three that
+// way (backwards too), wrapping round past its ends. A page the animation
+// shares with another sprite tells no animation apart and queues nothing;
+// nor does a page drawn again.
+TEST_F(RoomPages, AnAnimationsPageDrawnFirstQueuesThePagesItTurnsToNext) {
     DataFile f;
     TextureChunks c;
     constexpr int16_t kFrames = 12;
@@ -315,25 +316,26 @@ TEST_F(RoomPages, AnAnimationsPageDrawnFirstQueuesThePagesNearestItEitherWay) {
             if (TexturePrefetch_Holds(pages[i])) held.push_back(i);
         return held;
     };
-    struct Case {
+    struct Step {
         const char* what;
         int32_t drawn;  // the frame whose page is drawn
-        std::vector<int32_t> queued;  // frames whose pages are queued after it
+        std::vector<int32_t> queued;  // frames whose pages are queued by it
     };
-    const Case cases[] = {
-        {"a middle frame", 5, {2, 3, 4, 6, 7, 8}},
-        {"the first frame, wrapping back to the last", 0, {1, 2, 3, 9, 10, 11}},
+    const Step steps[] = {
+        {"a first frame drawn", 5, {6}},
+        {"the one after it: playing forwards", 6, {7, 8, 9}},
         {"the page the other sprite shares", kFrames - 1, {}},
+        {"a jump", 3, {4}},
+        {"the one before it: playing backwards", 2, {0, 1, 11}},
+        {"on backwards, past the first frame", 1, {0, 10, 11}},
+        {"a page drawn again", 1, {}},
     };
-    for (const Case& k : cases) {
+    TextureResidency_Reset();
+    for (const Step& k : steps) {
         SCOPED_TRACE(k.what);
         TexturePrefetch_Reset();
-        TextureResidency_Reset();
         TextureResidency_NoteUsed(pages[k.drawn]);
         EXPECT_EQ(queued(), k.queued);
-        TexturePrefetch_Reset();
-        TextureResidency_NoteUsed(pages[k.drawn]);
-        EXPECT_EQ(queued(), std::vector<int32_t>{}) << "drawn again";
     }
     TextureResidency_Reset();
     Runner_ShutdownGame();
