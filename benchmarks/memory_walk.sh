@@ -33,6 +33,21 @@
 # 2.6 MB, the renderer, libraries and the rest 152-172 MB (of which 91-96 MB
 # the libraries' code, the renderer's compiler the largest).
 #
+# With an animation's pages read ahead as it plays (Release, one core each,
+# side by side with the build before; load average 14 to 20 on 15 cores):
+# peak resident at the title 175-183 MB headless (before 171-174), 187 MB
+# windowed (184), over the 3,000-frame map walk 193 MB headless (189); the
+# highest pages on the device at the title 24.5 MB, 58 pages (21.6, 49: the
+# page read ahead after a jump in an animation that is drawn at frames of
+# its code's choosing); the first frame 262-290 ms headless (250-292) and
+# 596 ms windowed (497; one run each, the spread of runs is wider).
+# Windowed, the start spends about 150 ms of one core in the renderer's
+# compiler right after the window's context is made, at every start (no
+# shader cache file is written or read for it), where the headless start
+# spends 3 % of its time there: most of it the present blits the swap chain
+# builds ahead (without them the first frame itself took 80 ms longer,
+# building them there), then the first frame's draw states.
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
