@@ -34,12 +34,13 @@
 # the libraries' code, the renderer's compiler the largest).
 #
 # With an animation's pages read ahead as it plays (Release, one core each,
-# side by side with the build before; load average 14 to 20 on 15 cores):
-# peak resident at the title 175-183 MB headless (before 171-174), 187 MB
-# windowed (184), over the 3,000-frame map walk 193 MB headless (189); the
-# highest pages on the device at the title 24.5 MB, 58 pages (21.6, 49: the
-# page read ahead after a jump in an animation that is drawn at frames of
-# its code's choosing); the first frame 262-290 ms headless (250-292) and
+# side by side with the build before; load average 14 to 74 on 15 cores):
+# peak resident at the title 175-177 MB headless (before 171-177), 187 MB
+# windowed (184), over the 3,000-frame map walk 193 MB headless (189) and
+# 200 MB windowed (199); the highest pages on the device at the title
+# 23.3-24.5 MB, 54-58 pages (21.5-21.6, 49-52: the page read ahead after a
+# jump in an animation that is drawn at frames of its code's choosing); the
+# first frame, where the load stayed under 20, 262-290 ms headless (250-292) and
 # 596 ms windowed (497; one run each, the spread of runs is wider).
 # Windowed, the start spends about 150 ms of one core in the renderer's
 # compiler right after the window's context is made, at every start (no
