@@ -694,10 +694,11 @@ uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
 }
 }  // namespace
 
-// The window's picture is blitted flipped, at its own size or scaled; a
-// software renderer builds a program for each filter, and again for a
-// source whose sides differ in being powers of two, at its first blit: 15
-// to 50 ms of the calling thread. A buffer the chain makes has its blits
+// The window's picture is drawn flipped (DrawToWindow; blitted where its
+// program cannot be made), at its own size or scaled; a software renderer
+// builds a program for each filter, and again for a source whose sides
+// differ in being powers of two, at its first present: 15 to 50 ms of the
+// calling thread (where its shader cache has none of them yet). A buffer the chain makes has its blits
 // made by a blit of a pixel, where none of its kind was made before: both
 // with the chain (the first frame and the first one after the game scales
 // the window would build them) and for a buffer prepared ahead of a
