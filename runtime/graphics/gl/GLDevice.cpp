@@ -848,6 +848,9 @@ bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int to
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLint fill[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, fill);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const GLenum off[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
     GLboolean was[5];
     for (int i = 0; i < 5; ++i) {
@@ -866,6 +869,7 @@ bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int to
     glBindSampler(uploadUnit, 0);
     glUseProgram((GLuint)program);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glPolygonMode(GL_FRONT_AND_BACK, (GLenum)fill[0]);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     for (int i = 0; i < 5; ++i)
         if (was[i]) glEnable(off[i]);
