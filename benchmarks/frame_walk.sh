@@ -222,6 +222,31 @@
 # of it compiling the renderer's shader variants for new draw states; 20 ms
 # with the cache filled): the hitches seen once.
 #
+# With an animation's pages read ahead as it plays (a page's first draw
+# names the next pages the way the animation turns to the decode thread:
+# the title menu's animations of a page a frame, 683 x 336 each, decoded
+# one in place every third frame before). Figures (Release, the title walk
+# of 600 frames four times and the road's first 3,000 frames twice, side by
+# side with the build before, one core each; load average 9 to 20 on 15
+# cores): pages the main thread decoded itself in the title menu room 15 to
+# 16 (before 33), in the run set-up's 10 to 12 (9 to 14), in the game room
+# on the road 103 (124 to 125); the title menu's frames 43 to 69 and 82 to
+# 96 decode none (before one every second or third frame). Still over 50 ms
+# past a room's first two frames, of our own CPU, in both builds: the title
+# menu's frame 70 (64 to 78 ms, 36 to 51 ms of the main thread; before 67
+# to 71 ms) and 80 (51 to 73 ms; before 54 to 61), the run set-up's
+# "continue" (frame 230 or 262: 54 to 76 ms; before 61 to 89) and the game
+# room's screens opened by a click (frames 790, 1081, 1141, 1641, 1881, 2057:
+# 51 to 99 ms; before 53 to 133). Each is a frame where a click makes
+# objects whose code draws sprites at frames of its own choosing (the title
+# menu's 53-frame picture drawn at frames 1, 2, 3, 19, 26 and 32) on 3 to
+# 10 pages no screen drew before (or let go long before): the main thread
+# decodes and puts them up (4 to 6 ms a 683 x 336 page: decode, cell mask,
+# the renderer's texture storage), beside the renderer's compiling of the
+# new screen's draw states (6 ms of frame 80) and the screen's own first
+# draw; on one core no thread can have them ready sooner, as no list names
+# them before the click (the objects made by it name them in the same frame).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

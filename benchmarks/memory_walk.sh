@@ -33,6 +33,29 @@
 # 2.6 MB, the renderer, libraries and the rest 152-172 MB (of which 91-96 MB
 # the libraries' code, the renderer's compiler the largest).
 #
+# With an animation's pages read ahead as it plays (Release, one core each,
+# side by side with the build before; load average 14 to 74 on 15 cores):
+# peak resident at the title 175-177 MB headless (before 171-177), 187 MB
+# windowed (184), over the 3,000-frame map walk 193 MB headless (189) and
+# 200 MB windowed (199); the highest pages on the device at the title
+# 23.3-24.5 MB, 54-58 pages (21.5-21.6, 49-52: the page read ahead after a
+# jump in an animation that is drawn at frames of its code's choosing); the
+# first frame, where the load stayed under 20, 262-290 ms headless (250-292) and
+# 596 ms windowed (497; one run each, the spread of runs is wider).
+# Windowed, the start spent about 150 ms of one core in the renderer's
+# compiler right after the window's context was made, at every start (no
+# shader cache file was written or read for it), where the headless start
+# spends 3 % of its time there: the present blits the swap chain builds
+# ahead (without them the first frame itself took 80 ms longer, building
+# them there). With the present drawn by a program of the device's own,
+# which the renderer's shader cache keeps from the first start on, the
+# compiler's share of a windowed start halves (31-38 % of its samples to
+# 15-16 %), the process's CPU from its start to the end of a one-frame run
+# is 310-350 ms (before 430-550, five runs each in turn), and the first
+# frame ends 312-334 ms after the start in frame_walk.sh's windowed title
+# walk (before 526-587 ms; load average 38 to 45, so the memory walk's
+# own figure of it spreads over 452-865 ms in both builds).
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -198,6 +198,54 @@ void BM_TexturePageUp(benchmark::State& state) {
     Graphics_Shutdown();
     delete window;
 }
+// A page that four bits a channel keep made on the software renderer's
+// device from its decoded pixels, as a first draw that meets it not decoded
+// ahead makes it (683 x 336, the title menu's pictures' page). Figures
+// (Release, one core, load average 10 to 20 on 15 cores): 1.4-1.6 ms;
+// with the texels packed to four bits on our side first, 2.9-3.1 ms given
+// the renderer in reversed channel order and 4.5-4.6 ms in its own, so the
+// renderer's conversion from bytes is kept. Besides it, such a page's
+// decode takes about 1.5 ms and its cell mask 0.4-0.5 ms.
+// The first draw that meets one not made ahead therefore spends 3.5 to 4
+// ms on it, and a screen that first draws ten of them in one frame 35 to 40.
+void BM_TextureFourBitPageMade(benchmark::State& state) {
+    constexpr uint32_t kW = 683, kH = 336;
+    std::vector<uint32_t> px((size_t)kW * kH);
+    for (size_t i = 0; i < px.size(); ++i) {
+        uint32_t v = TexBenchPage()[(i / kW) * kPage + i % kW];
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) out |= (((v >> (8 * c)) & 0xFFu) / 17u * 17u) << (8 * c);
+        px[i] = out;
+    }
+    GraphicsUpcalls_Reset();
+    g_DisplayState = DisplayState();
+    PlatformWindow* window = PlatformWindow_CreateHeadless(64, 64);
+    Display_SetDeviceFactory(nullptr);
+    GR_D3D_Init(window, 64, 64, 0);
+    if (!GR_D3D_Device) {
+        state.SkipWithError("no device");
+        delete window;
+        return;
+    }
+    GfxTextureDesc desc;
+    desc.width = kW;
+    desc.height = kH;
+    desc.mipLevels = 1;
+    desc.format = GFX_FORMAT_B4G4R4A4_UNORM;
+    GfxSubresourceData data{px.data(), kW * 2};
+    for (auto _ : state) {
+        GfxTexture* t = nullptr;
+        GR_D3D_Device->CreateTexture2D(desc, &data, &t);
+        GR_D3D_Device->Flush();
+        state.PauseTiming();
+        Gfx_SafeRelease(t);
+        state.ResumeTiming();
+    }
+    Graphics_Shutdown();
+    delete window;
+}
+BENCHMARK(BM_TextureFourBitPageMade)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 BENCHMARK(BM_TexturePageUp)
     ->ArgName("made_elsewhere")
     ->Arg(0)

@@ -79,6 +79,8 @@ TEST(SdlSmoke, AFramePresentedToAWindowShowsTheTopRowAtTheTop) {
         auto windowPixel = [&](int x, int y) { return pixels[(size_t)(h - 1 - y) * w + x]; };
         EXPECT_EQ(windowPixel(2, 2), Rgba(255, 0, 0));
         EXPECT_EQ(windowPixel(15, 7), Rgba(255, 0, 0));
+        EXPECT_EQ(windowPixel(16, 7), Rgba(0, 0, 255));  // one to one: no texel off by one
+        EXPECT_EQ(windowPixel(15, 8), Rgba(0, 0, 255));
         EXPECT_EQ(windowPixel(2, 40), Rgba(0, 0, 255));
         EXPECT_EQ(windowPixel(40, 2), Rgba(0, 0, 255));
         Graphics_StartFrame();

@@ -108,6 +108,37 @@ protected:
         f.header.roomOrder = {0, 1};
         return f;
     }
+    // An animation of kFrames frames, each on a page of its own, and a
+    // sprite packed onto its last page; a room of one instance without a
+    // sprite.
+    static constexpr int16_t kFrames = 12;
+    static DataFile AnimationGame() {
+        DataFile f;
+        TextureChunks c;
+        for (int16_t i = 0; i < kFrames; ++i) {
+            std::vector<uint32_t> px(64, 0xFF000000u | (uint32_t)(0x010203 * (i + 1)));
+            TextureRecord t;
+            t.width = t.height = 8;
+            t.blob = EncodeTextureBlob(px.data(), 8, 8, BlobKind::Png);
+            c.textures.push_back(t);
+        }
+        AddTextureChunks(f, c);
+        SpriteRecord anim;
+        anim.name = "spr_anim";
+        anim.width = anim.height = 8;
+        anim.bboxRight = anim.bboxBottom = 7;
+        for (int16_t i = 0; i < kFrames; ++i) anim.frames.push_back(WholeImageEntry(i, 0, 0, 8, 8));
+        SpriteRecord tail = anim;  // a sprite packed onto the animation's last page
+        tail.name = "spr_tail";
+        tail.frames = {WholeImageEntry(kFrames - 1, 0, 0, 8, 8)};
+        f.raw.push_back(SpriteChunk({anim, tail}));
+        Object none;
+        none.name = "o_none";
+        f.objects = {none};
+        f.rooms = {RoomOfOne("rm_anim", 0, 100001)};
+        f.header.roomOrder = {0};
+        return f;
+    }
     // Which of the five sprites' pages are queued.
     static std::vector<bool> Queued() {
         std::vector<bool> queued;
@@ -272,6 +303,82 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
         EXPECT_EQ(n.takenBack, 0);
         Runner_ShutdownGame();
     }
+}
+
+// An animation whose frames lie on pages of their own: the first draw of
+// one of its pages queues the pages it is likely to turn to next, so each is
+// decoded ahead of its first draw: the next page at its first frame drawn or
+// after a jump, then, once it is seen playing one way, the next three that
+// way (backwards too), wrapping round past its ends. A page the animation
+// shares with another sprite tells no animation apart and queues nothing;
+// nor does a page drawn again.
+TEST_F(RoomPages, AnAnimationsPageDrawnFirstQueuesThePagesItTurnsToNext) {
+    ASSERT_TRUE(Start(AnimationGame()));
+    int32_t pages[kFrames];
+    ASSERT_EQ(g_TextureServices.spriteTextures(0, pages, kFrames), kFrames);
+    auto queued = [&] {
+        std::vector<int32_t> held;
+        for (int32_t i = 0; i < kFrames; ++i)
+            if (TexturePrefetch_Holds(pages[i])) held.push_back(i);
+        return held;
+    };
+    struct Step {
+        const char* what;
+        int32_t drawn;  // the frame whose page is drawn
+        std::vector<int32_t> queued;  // frames whose pages are queued by it
+    };
+    const Step steps[] = {
+        {"a first frame drawn", 5, {6}},
+        {"the one after it: playing forwards", 6, {7, 8, 9}},
+        {"the page the other sprite shares", kFrames - 1, {}},
+        {"a jump", 3, {4}},
+        {"the one before it: playing backwards", 2, {0, 1, 11}},
+        {"on backwards, past the first frame", 1, {0, 10, 11}},
+        {"a page drawn again", 1, {}},
+    };
+    TextureResidency_Reset();
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        TexturePrefetch_Reset();
+        TextureResidency_NoteUsed(pages[k.drawn]);
+        EXPECT_EQ(queued(), k.queued);
+    }
+    TextureResidency_Reset();
+    Runner_ShutdownGame();
+}
+
+// A page let go once unused over the hold counts as not drawn again: its
+// next first draw reads its animation ahead again, so the animation coming
+// round finds its pages decoded ahead once more.
+TEST_F(RoomPages, AnAnimationsPageLetGoReadsAheadAgainAtItsNextDraw) {
+    ASSERT_TRUE(Start(AnimationGame()));
+    GfxWorld world;  // the pages go on a device
+    if (!world.Start(16, 16)) {
+        Runner_ShutdownGame();
+        GTEST_SKIP() << "no EGL device can be created here";
+    }
+    int32_t pages[kFrames];
+    ASSERT_EQ(g_TextureServices.spriteTextures(0, pages, kFrames), kFrames);
+    TexturePrefetch_Reset();
+    TextureResidency_Reset();
+    TextureResidency_SetHold(2);
+    GPUTexture* drawn = Texture_GetGPUTexture(pages[5]);  // drawn: set up in place
+    ASSERT_NE(drawn, nullptr);
+    GPUTexture_Prefetch(drawn);
+    EXPECT_TRUE(TexturePrefetch_Holds(pages[6]));
+    ASSERT_TRUE(Within5s([&] {
+        TexturePrefetch_WaitDecoded();
+        TexturePrefetch_FrameBoundary();
+        return !TexturePrefetch_Holds(pages[6]);
+    }));
+    for (int i = 0; i < 4; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 2u);
+    TextureResidency_NoteUsed(pages[5]);
+    EXPECT_TRUE(TexturePrefetch_Holds(pages[6]));
+    TextureResidency_Reset();
+    TexturePrefetch_Reset();
+    Runner_ShutdownGame();
+    world.Stop();
 }
 
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {

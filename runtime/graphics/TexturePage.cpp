@@ -28,6 +28,7 @@ float DefaultDepth() { return 0.0f; }
 bool DefaultFalse() { return false; }
 int32_t NoSpriteTexture(int32_t) { return -1; }
 int32_t NoSpriteTextures(int32_t, int32_t*, int32_t) { return 0; }
+int32_t NoPagesNext(int32_t, int32_t*, int32_t) { return 0; }
 int32_t NoPages(int32_t) { return 0; }
 int32_t NoPageId(int32_t, int32_t) { return -1; }
 bool NoBackground(int32_t) { return false; }
@@ -45,6 +46,7 @@ constexpr TextureServices kDefaultServices = {
     .activeCamera3D = DefaultFalse,
     .spriteFirstTexture = NoSpriteTexture,
     .spriteTextures = NoSpriteTextures,
+    .spritePagesNext = NoPagesNext,
     .skeletonPageCount = NoPages,
     .skeletonPageId = NoPageId,
     .backgroundExists = NoBackground,

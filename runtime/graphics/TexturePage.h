@@ -144,6 +144,14 @@ struct TextureServices {
     // The distinct texture indices of a sprite's frames, in frame order: at
     // most `max` written to `out`, their count answered (0 for none).
     int32_t (*spriteTextures)(int32_t sprite, int32_t* out, int32_t max);
+    // The pages an animation drawn from `page` is likely to turn to next,
+    // of the sprite of frames on several pages that the page belongs to
+    // alone, in frame order and wrapping round: the next few the way it has
+    // been playing (the page asked about before it being the one before or
+    // after it), else the next one only. At most `max` written to `out`,
+    // their count answered (0 for a page of no such sprite, or shared by
+    // several). Each call is taken as the animation's turn to the page.
+    int32_t (*spritePagesNext)(int32_t page, int32_t* out, int32_t max);
     // Skeleton sprites: atlas pages (run-time texture indices).
     int32_t (*skeletonPageCount)(int32_t sprite);
     int32_t (*skeletonPageId)(int32_t sprite, int32_t page);

@@ -42,6 +42,14 @@ constexpr double kCreateMicrosPerByte = 1.0 / 1000.0;
 // of the next ones never waits on the idle time.
 constexpr int32_t kDeferredBoundaries = 4;
 
+// An animation's pages read ahead of its draws: the next few the way it
+// plays, within what four pages of 512 x 512 hold decoded, so a sprite of
+// pages of its own that turns a page every frame or two keeps two or three
+// ahead decoding or on their way up (the thread decodes one in a
+// millisecond or two).
+constexpr int32_t kReadAheadPages = 3;
+constexpr uint64_t kReadAheadBytes = 4ull * 512 * 512 * 4;
+
 enum class State { Queued, Decoding, Decoded };
 
 struct Record {
@@ -325,6 +333,13 @@ int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count) {
 
 int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
     return SubmitInOrder(pages, count, 0, budgetBytes, true, true);
+}
+
+int32_t TexturePrefetch_ReadAhead(int32_t page) {
+    int32_t next[kReadAheadPages];
+    int32_t n = g_TextureServices.spritePagesNext(page, next, kReadAheadPages);
+    if (n <= 0) return 0;
+    return SubmitInOrder(next, n, 0, kReadAheadBytes, true, false);
 }
 
 void TexturePrefetch_HoldGuesses(int32_t boundaries) {

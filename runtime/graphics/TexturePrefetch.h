@@ -76,6 +76,14 @@ int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64
 // they reach `budgetBytes`. Pages queued already are left as they are; a
 // guessed page named later by a room is no longer a guess.
 int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// A page drawn for the first time since it went on the device (or while
+// not on it): the pages the animation it is a frame of is likely to turn to
+// next (the next few the way it has been playing, or the next one) are
+// queued ahead of everything queued, so a sprite that plays through frames
+// on pages of their own finds each decoded and on the device by its first
+// draw (and again when it comes round after its pages were let go).
+// Answers how many pages it queued or moved.
+int32_t TexturePrefetch_ReadAhead(int32_t page);
 // Holds guessed pages back for the next `boundaries` frame boundaries: the
 // thread decodes none and none goes up until the last of them (a room's
 // start, for its first two frames). A bind still takes a guessed page.

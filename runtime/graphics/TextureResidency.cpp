@@ -23,6 +23,9 @@ struct Residency {
     int32_t hold = kDefaultHold;
     uint64_t releases = 0;
     std::vector<uint32_t> lastUse;  // by texture index
+    // Drawn since it went on the device (or while not on it), by texture
+    // index: a page's first draw reads its animation's next pages ahead.
+    std::vector<uint8_t> drawn;
 };
 
 Residency& State_() {
@@ -59,6 +62,11 @@ void TextureResidency_NoteUsed(int32_t page) {
     if (page < 0) return;
     if ((size_t)page >= s.lastUse.size()) s.lastUse.resize((size_t)page + 1, 0);
     s.lastUse[(size_t)page] = s.frame;
+    if ((size_t)page >= s.drawn.size()) s.drawn.resize(s.lastUse.size(), 0);
+    if (s.drawn[(size_t)page]) return;
+    s.drawn[(size_t)page] = 1;
+    const TexturePage* p = Texture_Lookup(page);
+    if (p && p->fileIndex >= 0) TexturePrefetch_ReadAhead(page);
 }
 
 int32_t TextureResidency_FrameBoundary() {
@@ -66,12 +74,14 @@ int32_t TextureResidency_FrameBoundary() {
     ++s.frame;
     int32_t size = Texture_TableSize();
     if ((size_t)size > s.lastUse.size()) s.lastUse.resize((size_t)size, 0);
+    if (s.drawn.size() < s.lastUse.size()) s.drawn.resize(s.lastUse.size(), 0);
     int32_t released = 0;
     for (int32_t i = 0; i < size; ++i) {
         GPUTexture* t = RemakeableTexture(Texture_Lookup(i));
         uint32_t& last = s.lastUse[(size_t)i];
         if (!t || !OnDevice(t)) {
             last = 0;
+            if (t) s.drawn[(size_t)i] = 0;
             continue;
         }
         // On the device since the last look: in use from now, drawn or not.
@@ -80,6 +90,7 @@ int32_t TextureResidency_FrameBoundary() {
         if ((s.frame - last < (uint32_t)s.hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
         GPUTexture_Flush(t);
         last = 0;
+        s.drawn[(size_t)i] = 0;
         ++released;
     }
     s.releases += (uint64_t)released;
@@ -95,6 +106,7 @@ uint64_t TextureResidency_Releases() { return State_().releases; }
 void TextureResidency_Reset() {
     Residency& s = State_();
     s.lastUse.clear();
+    s.drawn.clear();
     s.frame = 1;
     s.roomStart = 0;
     s.hold = kDefaultHold;

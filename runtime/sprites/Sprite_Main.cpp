@@ -1,5 +1,6 @@
 // The sprite module's side of the sprite table: the SPRT record reader and
 // the table operations that make, replace, duplicate and assign sprites.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -71,6 +72,70 @@ int32_t Textures(int32_t sprite, int32_t* out, int32_t max) {
     return n;
 }
 
+// The sprite of frames on several pages that each page belongs to alone,
+// by page: a page shared with another sprite (packed pages hold the end of
+// one sprite and the start of the next) tells no animation apart and maps to
+// none. Built when first asked and again when the table has changed. Each
+// such sprite's page asked about last, by its place in the sprite's pages,
+// tells which way the animation plays.
+struct PageSprites {
+    std::vector<int32_t> spriteOf;  // by texture index: the sprite, -1 none, -2 shared
+    std::vector<int32_t> lastAt;    // by sprite: the place of the page asked about last, -1 none
+    int32_t sprites = -1;           // the table's size it was built from
+};
+PageSprites g_PageSprites;
+
+constexpr int32_t kMaxFramePages = 256;
+
+void BuildPageSprites() {
+    PageSprites& m = g_PageSprites;
+    m.spriteOf.clear();
+    m.sprites = Sprite_Count();
+    m.lastAt.assign((size_t)std::max(m.sprites, 0), -1);
+    int32_t pages[kMaxFramePages];
+    for (int32_t sprite = 0; sprite < m.sprites; ++sprite) {
+        int32_t n = Textures(sprite, pages, kMaxFramePages);
+        for (int32_t i = 0; i < n; ++i) {
+            if ((size_t)pages[i] >= m.spriteOf.size()) m.spriteOf.resize((size_t)pages[i] + 1, -1);
+            int32_t& of = m.spriteOf[(size_t)pages[i]];
+            of = of == -1 && n >= 2 ? sprite : -2;
+        }
+    }
+}
+
+// The sprite's pages it is likely to turn to after `page`, wrapping round:
+// following on from the page asked about before it, the next ones the same
+// way (forwards, or backwards for an animation that plays so); after a jump
+// or at the first, the next page only (most animations play forwards, and a
+// sprite drawn at frames of its code's choosing would waste any more). -1
+// when the page is not among them.
+int32_t PagesNextIn(int32_t sprite, int32_t page, int32_t* out, int32_t max) {
+    int32_t pages[kMaxFramePages];
+    int32_t n = Textures(sprite, pages, kMaxFramePages);
+    int32_t at = -1;
+    for (int32_t i = 0; i < n && at < 0; ++i)
+        if (pages[i] == page) at = i;
+    if (at < 0) return -1;
+    int32_t& last = g_PageSprites.lastAt[(size_t)sprite];
+    int32_t step = last == (at + 1) % n ? -1 : 1;
+    int32_t count = last == (at + n - 1) % n || step < 0 ? std::min(max, n - 1) : std::min(max, 1);
+    last = at;
+    for (int32_t k = 1; k <= count; ++k) out[k - 1] = pages[(at + n + step * k) % n];
+    return count;
+}
+
+int32_t PagesNext(int32_t page, int32_t* out, int32_t max) {
+    if (page < 0 || max <= 0) return 0;
+    PageSprites& m = g_PageSprites;
+    for (int32_t attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1 || m.sprites != Sprite_Count()) BuildPageSprites();
+        if ((size_t)page >= m.spriteOf.size() || m.spriteOf[(size_t)page] < 0) return 0;
+        int32_t n = PagesNextIn(m.spriteOf[(size_t)page], page, out, max);
+        if (n >= 0) return n;
+    }
+    return 0;
+}
+
 TexturePageEntry* BackgroundEntry(int32_t index) {
     CBackground* b = Background_GetByIndex(index);
     return b ? (TexturePageEntry*)const_cast<void*>(b->entry) : nullptr;
@@ -85,6 +150,8 @@ void SpriteModule_Install() {
     Background_InstallReader();
     g_TextureServices.spriteFirstTexture = FirstTexture;
     g_TextureServices.spriteTextures = Textures;
+    g_TextureServices.spritePagesNext = PagesNext;
+    g_PageSprites = PageSprites{};
     g_TextureServices.backgroundExists = Background_Exists;
     g_TextureServices.backgroundEntry = BackgroundEntry;
     Sprite_InstallCollisionHooks();

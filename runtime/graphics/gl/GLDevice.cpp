@@ -340,6 +340,14 @@ public:
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
+    // The window's present drawn with a program of the device's own (a
+    // flipped quad, nearest or linear), made at the first present; false
+    // where it cannot be made, and the present blits instead.
+    bool DrawToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
+    GLuint presentProgram = 0;
+    GLint presentRegion = -1;
+    GLuint presentSamplers[2] = {0, 0};  // nearest, linear
+    bool presentTried = false;
     // The kinds of present blit made so far (PresentKind's bits).
     uint32_t presentKindsReady = 0;
     GLContext* context;
@@ -471,6 +479,8 @@ GLDevice::~GLDevice() {
     // GL names go with the context.
     OrphanAll();
     if (vao) glDeleteVertexArrays(1, &vao);
+    if (presentProgram) glDeleteProgram(presentProgram);
+    if (presentSamplers[0]) glDeleteSamplers(2, presentSamplers);
     GLuint fbos[] = {drawFbo, scratchFbo, readFbo};
     glDeleteFramebuffers(3, fbos);
 }
@@ -684,10 +694,11 @@ uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
 }
 }  // namespace
 
-// The window's picture is blitted flipped, at its own size or scaled; a
-// software renderer builds a program for each filter, and again for a
-// source whose sides differ in being powers of two, at its first blit: 15
-// to 50 ms of the calling thread. A buffer the chain makes has its blits
+// The window's picture is drawn flipped (DrawToWindow; blitted where its
+// program cannot be made), at its own size or scaled; a software renderer
+// builds a program for each filter, and again for a source whose sides
+// differ in being powers of two, at its first present: 15 to 50 ms of the
+// calling thread (where its shader cache has none of them yet). A buffer the chain makes has its blits
 // made by a blit of a pixel, where none of its kind was made before: both
 // with the chain (the first frame and the first one after the game scales
 // the window would build them) and for a buffer prepared ahead of a
@@ -736,6 +747,7 @@ void GLDevice::WarmScaledBlitOfLaterBuffers(GfxFormat format) {
 // framebuffer over `toWidth` x `toHeight`, flipped: row 0 (the top) goes to
 // the window's top. Scaled, it is filtered linearly.
 void GLDevice::BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight) {
+    if (DrawToWindow(source, width, height, toWidth, toHeight)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
     AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -746,6 +758,123 @@ void GLDevice::BlitToWindow(GLTextureImpl* source, int width, int height, int to
     AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
+}
+
+namespace {
+// The present's quad: the source's region (its bottom-left `u_region` of
+// texture coordinates) over the whole window, its first row at the top.
+constexpr const char* kPresentVertex = R"(#version 330 core
+uniform vec2 u_region;
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = vec2(corner.x, 1.0 - corner.y) * u_region;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kPresentPixel = R"(#version 330 core
+uniform sampler2D u_source;
+in vec2 v_uv;
+out vec4 colour;
+void main() { colour = texture(u_source, v_uv); }
+)";
+}  // namespace
+
+// A software renderer builds a blit's program anew at every start (its
+// shader cache keeps none of them: 80 to 150 ms of a windowed start), and a
+// program of the device's own once, kept in that cache after: the present
+// draws the picture, as the blit would put it, flipped, one to one with
+// the nearest texel or scaled linearly. The state it changes is put back
+// as it was found.
+bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight) {
+    if (!presentTried) {
+        presentTried = true;
+        TakeGLError();
+        auto compile = [](GLenum type, const char* text) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            GLint ok = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                glDeleteShader(shader);
+                return 0u;
+            }
+            return shader;
+        };
+        GLuint vs = compile(GL_VERTEX_SHADER, kPresentVertex), ps = compile(GL_FRAGMENT_SHADER, kPresentPixel);
+        GLuint program = vs && ps ? glCreateProgram() : 0;
+        GLint linked = 0;
+        if (program) {
+            glAttachShader(program, vs);
+            glAttachShader(program, ps);
+            glBindFragDataLocation(program, 0, "colour");
+            glLinkProgram(program);
+            glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        }
+        if (vs) glDeleteShader(vs);
+        if (ps) glDeleteShader(ps);
+        if (program && linked) {
+            GLint current = 0;
+            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
+            glUseProgram((GLuint)current);
+            presentRegion = glGetUniformLocation(program, "u_region");
+            glGenSamplers(2, presentSamplers);
+            for (int i = 0; i < 2; ++i) {
+                GLint filter = i ? GL_LINEAR : GL_NEAREST;
+                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            presentProgram = program;
+        } else if (program) {
+            glDeleteProgram(program);
+        }
+        if (TakeGLError() != GFX_OK && presentProgram) {
+            glDeleteProgram(presentProgram);
+            glDeleteSamplers(2, presentSamplers);
+            presentProgram = 0;
+            presentSamplers[0] = presentSamplers[1] = 0;
+        }
+    }
+    if (!presentProgram || !source || source->target != GL_TEXTURE_2D || source->desc.width == 0 ||
+        source->desc.height == 0)
+        return false;
+    GLint program = 0, viewport[4] = {0, 0, 0, 0};
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLint fill[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, fill);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const GLenum off[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+    GLboolean was[5];
+    for (int i = 0; i < 5; ++i) {
+        was[i] = glIsEnabled(off[i]);
+        glDisable(off[i]);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, toWidth, toHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(presentProgram);
+    glUniform2f(presentRegion, (float)width / (float)source->desc.width, (float)height / (float)source->desc.height);
+    bool same = width == toWidth && height == toHeight;
+    BindForUpload(source);
+    glBindSampler(uploadUnit, presentSamplers[same ? 0 : 1]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindSampler(uploadUnit, 0);
+    glUseProgram((GLuint)program);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glPolygonMode(GL_FRONT_AND_BACK, (GLenum)fill[0]);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    for (int i = 0; i < 5; ++i)
+        if (was[i]) glEnable(off[i]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    return true;
 }
 
 GfxResult GLSwapChainImpl::ResizeBuffers(uint32_t count, uint32_t w, uint32_t h, GfxFormat f, uint32_t) {
