@@ -171,6 +171,9 @@ std::span<const Card> Cards081();  // cards 081-095
 std::span<const Card> Cards096();  // cards 096-109
 std::span<const Card> Cards110();  // cards 110-121
 std::span<const Card> Cards122();  // cards 122-140
+std::span<const Card> Cards141();  // cards 141-164 but for those of Cards150
+std::span<const Card> Cards150();  // cards 150, 151, 159, 161, 162, 166, 169, 171, 177, 180, 181
+std::span<const Card> Cards165();  // cards 165-183 but for those of Cards150
 
 // The row of a card object, or null for an object that has none.
 const Card* Find(int object);

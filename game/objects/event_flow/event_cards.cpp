@@ -478,7 +478,7 @@ bool AnswersOnItsButton(kiv::Frame& frame, const Card& c) {
 
 const Card* Find(int object) {
     for (std::span<const Card> table : {std::span<const Card>(kCards), Cards046(), Cards065(), Cards081(), Cards096(),
-                                            Cards110(), Cards122()})
+                                            Cards110(), Cards122(), Cards141(), Cards150(), Cards165()})
         for (const Card& c : table)
             if (c.object == object) return &c;
     return nullptr;

@@ -129,6 +129,15 @@ KIV_STANDIN(translation_events) {
         // Cards 122-140.
 
 
+        // Cards 141-164.
+
+
+        // Cards 150-181 with their own objects.
+
+
+        // Cards 165-183.
+
+
         // The lighthouse's memory card, whose title the option drawers compare
         // against on every card; its last row is also card 126's title.
         Rows(kv_self::evt125, 0, 5, evt, 824),
