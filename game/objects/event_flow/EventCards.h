@@ -56,7 +56,7 @@ constexpr Effect Look(double n) { return {Do::Look, n, nullptr, nullptr}; }
 constexpr Effect Item(double object) { return {Do::Item, object, nullptr, nullptr}; }
 constexpr Effect Own(void (*step)(kiv::Frame&)) { return {Do::Own, 0, nullptr, nullptr, step}; }
 
-constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
+constexpr int kNoText = -1;  // an outcome the option cannot have, or a label never shown: the empty string
 
 // An outcome: its text (an element of the card's array), the closing kind
 // handed to event_success / event_failure, then its effects.
@@ -73,7 +73,7 @@ enum class Test : uint8_t { Absent, Story, Stat, Funds };
 
 struct Option {
     Test test = Test::Absent;
-    int label = 0;                       // element of the card's array
+    int label = 0;                       // element of the card's array, or kNoText
     const VariableRef* stat = nullptr;   // Test::Stat: the global tested, read at set-up
     double minus = 0;                    // the tested value is the stat less this; a payment's floor
     const char* word = "story";          // the option's stat word
