@@ -9,6 +9,7 @@
 
 void kiv_Object_evt_119_seamstressstory_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_119_seamstressstory_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -293,7 +294,8 @@ TEST_F(EventCards110, Cards110To121HandOverTheirSpellMaskAndPicture) {
 // curtain, the failure's stamp at the pointer, a 40-step flash, the resolve
 // button, the flavour kept until the first step); every step one whisper
 // drawn anew and the threads a pixel lower, to 223; the closing press's
-// music back at the setting as it stands then; the lowered pitch kept.
+// music back at the setting as it stands then; the lowered pitch kept; a
+// debug throw-away leaves the music as it is.
 TEST_F(EventCards110, TheSeamstressHushesTheMusicFlashesAndSpooksOnAFailure) {
     Rest(5, 0);
     SetGlobal(kv_global::volume_ini, 0.5);
@@ -390,6 +392,14 @@ TEST_F(EventCards110, TheSeamstressHushesTheMusicFlashesAndSpooksOnAFailure) {
     for (const std::string& call : audio())
         if (call.rfind(gain, 0) == 0 || call.rfind("audio_sound_pitch 71 ", 0) == 0) restored.push_back(call);
     EXPECT_EQ(restored, (std::vector<std::string>{gain + "0.80 0"})) << "the pitch of the flash is left as it is";
+    // The debug mode's V throws the card away and leaves the music hushed.
+    SetGlobal(kv_global::debug, 1);
+    QVObjectBase* thrown = Make(evt_119_seamstressstory, 0, 0);
+    builtin_recorder::Calls().clear();
+    kiv_Object_o_event_KeyPress_86(thrown, thrown);
+    EXPECT_FALSE(Exists(thrown));
+    EXPECT_EQ(audio(), std::vector<std::string>{});
+    SetGlobal(kv_global::debug, 0);
     builtin_recorder::StopRecording();
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
