@@ -60,7 +60,7 @@ constexpr Effect Own(void (*step)(kiv::Frame&)) { return {Do::Own, 0, nullptr, n
 constexpr Effect Sound(double sound) { return {Do::Sound, sound, nullptr, nullptr}; }
 constexpr Effect Spawn(double object) { return {Do::Spawn, object, nullptr, nullptr}; }
 
-constexpr int kNoText = -1;  // an outcome the option cannot have: the empty string
+constexpr int kNoText = -1;  // an outcome the option cannot have, or a label never shown: the empty string
 
 // An outcome: its text (an element of the card's array), the closing kind
 // handed to event_success / event_failure, then its effects.
@@ -77,7 +77,7 @@ enum class Test : uint8_t { Absent, Story, Stat, Funds };
 
 struct Option {
     Test test = Test::Absent;
-    int label = 0;                       // element of the card's array
+    int label = 0;                       // element of the card's array, or kNoText
     const VariableRef* stat = nullptr;   // Test::Stat: the global tested, read at set-up
     double minus = 0;                    // the tested value is the stat less this; a payment's floor
     const char* word = "story";          // the option's stat word

@@ -510,11 +510,11 @@ KIV_EVENT(o_event, CardCreate) {
                  kiv::Value value = 12;
                  if (o.test == Test::Stat) value = GId(o.stat->id).get() - kiv::Value(o.minus);
                  if (c->write == kv_eventcards::Write::Direct) {
-                     Self(event).set(i, 0, Self(card).get()[o.label]);
+                     Self(event).set(i, 0, kv_eventcards::Element(frame, o.label));
                      Self(event).set(i, 1, value);
                      Self(event).set(i, 2, kiv::Value(o.word));
                  } else {
-                     Script(event_button, i, Self(card).get()[o.label], value, kiv::Value(o.word));
+                     Script(event_button, i, kv_eventcards::Element(frame, o.label), value, kiv::Value(o.word));
                  }
              }
     Line(8); if (c->gate.open) {

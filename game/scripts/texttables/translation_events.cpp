@@ -124,6 +124,18 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 110-121.
+        Rows(kv_self::evt110, 0, 7, evt, 743),
+        Rows(kv_self::evt111, 0, 2, evt, 750),
+        Rows(kv_self::evt112, 0, 5, evt, 752),
+        Rows(kv_self::evt113, 0, 2, evt, 757),
+        Rows(kv_self::evt114, 0, 2, evt, 759),
+        Rows(kv_self::evt115, 0, 10, evt, 761),
+        Rows(kv_self::evt116, 0, 5, evt, 771),
+        Rows(kv_self::evt117, 0, 5, evt, 776),
+        Rows(kv_self::evt118, 0, 2, evt, 781),
+        Rows(kv_self::evt119, 0, 9, evt, 783),
+        Rows(kv_self::evt120, 0, 10, evt, 792),
+        Rows(kv_self::evt121, 0, 5, evt, 802),
 
 
         // Cards 122-140.
