@@ -6,51 +6,32 @@
 // with its title and labels in view, each drawn by its own draw event.
 // Each picture is written beside the tests and held to the visibility check.
 #include "BuiltinRecorder.h"
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 #include "game/objects/event_flow/EventCards.h"
 
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_099_substituteteacher_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_102_deadmansfloat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_103_driftingclassroom_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-constexpr int kW = 512, kH = 288;
-using DrawEvent = void (*)(QVObjectBase*, QVObjectBase*);
-
-class EventCard096Picture : public PictureGame {
+class EventCard096Picture : public EventCardPicture {
 protected:
-    EventCard096Picture() : PictureGame(kW, kH) {}
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-    static std::string Resolve(int k) {
-        return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
-    }
-    static DrawEvent DrawOf(int32_t object) {
+    // The draw event a card shows itself by: its own, or the parent's.
+    static DrawEvent DrawOf(QVObjectBase* card) {
+        const int32_t object = V(card, kv_self::object_index).int32();
         if (object == kv_object::evt_099_substituteteacher) return kiv_Object_evt_099_substituteteacher_Draw_0;
         if (object == kv_object::evt_102_deadmansfloat) return kiv_Object_evt_102_deadmansfloat_Draw_0;
         if (object == kv_object::evt_103_driftingclassroom) return kiv_Object_evt_103_driftingclassroom_Draw_0;
         return kiv_Object_o_event_Draw_0;
     }
-    // The card pictured by its draw event; every text in `shown` must be
-    // among the drawn boxes (a label wrapped over lines by its first word).
-    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, const std::vector<std::string>& shown) {
-        std::vector<uint32_t> picture = Capture(name, DrawOf(V(card, kv_self::object_index).int32()), card);
-        if (picture.empty()) return picture;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        for (const std::string& what : shown) {
-            const std::string word = what.substr(0, what.find(' '));
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(word) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << what;
-        }
-        return picture;
-    }
-    // A left press at a room position, as the card's global press takes it.
-    void Press(QVObjectBase* card, int x, int y) {
-        Mouse(x, y, true);
-        kiv_Object_o_event_CardPress(card, card);
+    // A text the picture must show, by its first word: a long text is drawn
+    // and recorded a line at a time.
+    static std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+    std::vector<uint32_t> Shown(const std::string& name, QVObjectBase* card, const std::vector<std::string>& texts) {
+        std::vector<std::string> words;
+        for (const std::string& t : texts) words.push_back(t.rfind("control ", 0) == 0 ? t : FirstWord(t));
+        return Picture(name, card, words, DrawOf(card));
     }
     void SetUpACardsRun() {
         RecordVisibility();
@@ -60,13 +41,6 @@ protected:
         B("instance_destroy", {kv_object::dtb});
         Make(kv_object::dtb, 0, 0);
         RunFrames(1);
-    }
-    // Pixels of the palette's light half (index 2-3) in a box.
-    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-        return n;
     }
 };
 
@@ -78,7 +52,7 @@ TEST_F(EventCard096Picture, TheSubstitutesScareShakesTheCardAndLeavesItsLuckTest
     QVObjectBase* card = Make(kv_object::evt_099_substituteteacher, 0, 0);
     ASSERT_NE(card, nullptr);
     RunFrames(40);
-    std::vector<uint32_t> open = Picture("test_eventcard096_teacher", card,
+    std::vector<uint32_t> open = Shown("test_eventcard096_teacher", card,
                                          {Element(card, 0), Element(card, 2), Element(card, 3), "control 5 223 254 274"});
     ASSERT_FALSE(open.empty());
 
@@ -96,7 +70,7 @@ TEST_F(EventCard096Picture, TheSubstitutesScareShakesTheCardAndLeavesItsLuckTest
     EXPECT_EQ(Count(kv_object::o_glitch), 20);
     RunFrames(40);
     std::vector<uint32_t> shaken =
-        Picture("test_eventcard096_teacher_shaken", card, {Element(card, 2), Element(card, 7), Element(card, 4)});
+        Shown("test_eventcard096_teacher_shaken", card, {Element(card, 2), Element(card, 7), Element(card, 4)});
     ASSERT_FALSE(shaken.empty());
     // The turning shape over the picture, which the open card does not show.
     EXPECT_NE(std::vector<uint32_t>(shaken.begin() + 83 * kW, shaken.begin() + 150 * kW),
@@ -112,7 +86,7 @@ TEST_F(EventCard096Picture, TheSubstitutesScareShakesTheCardAndLeavesItsLuckTest
     Press(card, 128, 248);
     EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
     RunFrames(40);
-    Picture("test_eventcard096_teacher_outcome", card, {Resolve(0)});
+    Shown("test_eventcard096_teacher_outcome", card, {Resolve(0)});
     EXPECT_EQ(V(card, kv_self::trigger).real(), 1);
 }
 
@@ -126,7 +100,7 @@ TEST_F(EventCard096Picture, ThePettyThiefShowsAnotherFaceInTheSeedWordsVariant) 
         QVObjectBase* card = Make(kv_object::evt_097_pettythief, 0, 0);
         ASSERT_NE(card, nullptr);
         RunFrames(60);
-        faces[k] = Picture(k == 1 ? "test_eventcard096_thief_variant" : "test_eventcard096_thief", card,
+        faces[k] = Shown(k == 1 ? "test_eventcard096_thief_variant" : "test_eventcard096_thief", card,
                            {Element(card, 0), Element(card, 2)});
         ASSERT_FALSE(faces[k].empty());
         B("instance_destroy", {V(card, kv_self::id)});
@@ -153,7 +127,7 @@ TEST_F(EventCard096Picture, EachCardOpensWithItsTitleAndLabelsInView) {
         const int options = n == 1 ? 1 : n == 2 || n == 5 ? 2 : n == 3 || n == 7 ? 3 : 4;
         std::vector<std::string> labels = {Element(card, 0)};
         for (int i = 1; i <= options; ++i) labels.push_back(Text(V(card, kv_self::event)[i][0]));
-        Picture("test_eventcard096_open_" + std::to_string(row.number), card, labels);
+        Shown("test_eventcard096_open_" + std::to_string(row.number), card, labels);
         B("instance_destroy", {V(card, kv_self::id)});
         RunFrames(1);
     }

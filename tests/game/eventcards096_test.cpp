@@ -13,21 +13,8 @@ void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-// The side menu, the item table and the run's small decks, as a run has
-// them: grants place their entries by the menu, read the item table and
-// draw from the decks.
-class EventCards096 : public EventCards {
+class EventCards096 : public EventCardsInARun {
 protected:
-    void SetUp() override {
-        EventCards::SetUp();
-        Make(kv_object::o_newgod, 512, 0);
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
-        SetGlobal(kv_global::warstwa, 1);
-        errors().clear();
-    }
     static std::string Resolve(int k) {
         return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
     }
@@ -246,10 +233,7 @@ TEST_F(EventCards096, TheSubstitutesScareLeavesTheCardOpenAndItsLuckTestOnTheNew
         EXPECT_EQ(Global(kv_global::experience).real() - experience, passes ? 5 : 0);
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, -2 - penalty) << "the scare's loss taken once";
         EXPECT_EQ(V(card, kv_self::trigger).real(), 1) << "the shape keeps turning";
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card));
-        EXPECT_EQ(Count(o_card_map), 1);
+        ExpectHandsOver(card);
     }
     // Option 1 first: straight to the outcome, the scare no longer on offer.
     Rest(12, 0);
@@ -381,10 +365,7 @@ TEST_F(EventCards096, TheDriftingClassroomSilencesTheMusicUntilItsClosingPress) 
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(Text(V(entry, kv_self::spell_name)), curse);
     builtin_recorder::Calls().clear();
-    B("instance_destroy", {o_card_map});
-    Press(card, 1);
-    EXPECT_FALSE(Exists(card));
-    EXPECT_EQ(Count(o_card_map), 1);
+    ExpectHandsOver(card);
     ASSERT_GE(builtin_recorder::Calls().size(), 2u);
     EXPECT_EQ(builtin_recorder::Calls()[0], gainMystery + "0.70 0");
     EXPECT_EQ(builtin_recorder::Calls()[1], "audio_stop_sound 33");
@@ -447,10 +428,7 @@ TEST_F(EventCards096, TheNextMoveWaitsForTheCardToSettle) {
     EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), Element(card, 5)));
     EXPECT_EQ(Global(kv_global::body).real() - stamina, -2);
     kiv::Var(card, kv_self::can_click.id) = false;
-    B("instance_destroy", {o_card_map});
-    Press(card, 1);
-    EXPECT_FALSE(Exists(card));
-    EXPECT_EQ(Count(o_card_map), 1);
+    ExpectHandsOver(card);
     // Option 2 once settled: one doom.
     Rest(5, 0);
     QVObjectBase* again = Make(evt_109_nextmove, 0, 0);
