@@ -17,6 +17,7 @@ namespace {
 class EventCardPicture : public PictureGame {
 protected:
     static constexpr int kW = 512, kH = 288;
+    using DrawEvent = void (*)(QVObjectBase*, QVObjectBase*);
     EventCardPicture() : PictureGame(kW, kH) {}
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // The frame `draw` draws of `card`; its record must hold a box naming
@@ -36,6 +37,12 @@ protected:
     // An open card as the parent draws it.
     std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, const std::vector<std::string>& shown) {
         return Picture(name, kiv_Object_o_event_Draw_0, card, shown);
+    }
+    // The card pictured by `draw`, the arguments in the order the card
+    // tables' picture tests give them.
+    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, const std::vector<std::string>& shown,
+                                  DrawEvent draw) {
+        return Picture(name, draw, card, shown);
     }
     // A left press at a room position, as the card's global press takes it.
     void Press(QVObjectBase* card, int x, int y) {
@@ -73,6 +80,11 @@ protected:
         ASSERT_NE(Make(kv_object::o_investigating, 0, 0), nullptr);
         RunFrames(75);
     }
+    static std::string Resolve(int k) {
+        return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
+    }
+    // Light pixels (palette index 2-3) in a box.
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) { return Pixels(p, x1, y1, x2, y2, true); }
 };
 
 }  // namespace

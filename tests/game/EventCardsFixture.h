@@ -178,4 +178,29 @@ protected:
     }
 };
 
+// A card dealt in a run: the side menu, the item table and the run's small
+// decks as a run has them (grants place their entries by the menu, read the
+// item table and draw from the decks).
+class EventCardsInARun : public EventCards {
+protected:
+    void SetUp() override {
+        EventCards::SetUp();
+        Make(kv_object::o_newgod, 512, 0);
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
+        SetGlobal(kv_global::warstwa, 1);
+        errors().clear();
+    }
+    // The closing press hands over: the card goes and the mystery's place,
+    // the town map, is back.
+    void ExpectHandsOver(QVObjectBase* card, const std::string& at = "") {
+        B("instance_destroy", {kv_object::o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << at;
+        EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
+    }
+};
+
 }  // namespace

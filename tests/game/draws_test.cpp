@@ -73,8 +73,10 @@ protected:
     QVObjectBase* over_ = nullptr;
 };
 
-// Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {308, 270, 282, 252, 254, 309, 310, 311};
+// Objects with no events of their own (the five unnamed ones and three
+// of the god cards' objects), dealt as a deck deals a card: dealing them
+// runs nothing of theirs, whichever cards are built.
+const int32_t kCards[] = {446, 464, 580, 581, 584, 5, 10, 956};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;

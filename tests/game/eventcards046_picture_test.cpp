@@ -8,48 +8,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 #include "game/objects/event_flow/EventCards.h"
-
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-constexpr int kW = 512, kH = 288;
-
-class EventCard046Picture : public PictureGame {
+class EventCard046Picture : public EventCardPicture {
 protected:
-    EventCard046Picture() : PictureGame(kW, kH) {}
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-    static std::string Resolve(int k) {
-        return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
-    }
-    // The card pictured; every text in `shown` must be among the drawn boxes.
-    std::vector<uint32_t> Picture(const std::string& name, QVObjectBase* card, std::initializer_list<std::string> shown) {
-        std::vector<uint32_t> picture = Capture(name, kiv_Object_o_event_Draw_0, card);
-        if (picture.empty()) return picture;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        for (const std::string& what : shown) {
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << what;
-        }
-        return picture;
-    }
-    // A left press at a room position, as the card's global press takes it.
-    void Press(QVObjectBase* card, int x, int y) {
-        Mouse(x, y, true);
-        kiv_Object_o_event_CardPress(card, card);
-    }
-    // Light pixels (palette index 2-3) in a box.
-    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-        return n;
-    }
 };
 
 TEST_F(EventCard046Picture, TheForestDealsTheStrangeLightsWhichShowThemselvesAndEndTheRun) {

@@ -121,6 +121,22 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 096-109.
+        Rows(kv_self::evt096, 0, 8, evt, 647),
+        Rows(kv_self::evt097, 0, 5, evt, 655),
+        Rows(kv_self::evt098, 0, 2, evt, 660),
+        Rows(kv_self::evt099, 0, 8, evt, 662),
+        Rows(kv_self::evt100, 0, 12, evt, 670),
+        Rows(kv_self::evt101, 0, 13, evt, 682),
+        Rows(kv_self::evt102, 0, 4, evt, 695),
+        Rows(kv_self::evt103, 0, 8, evt, 699),
+        Rows(kv_self::evt104, 0, 7, evt, 707),
+        Rows(kv_self::evt105, 0, 7, evt, 714),
+        Rows(kv_self::evt106, 0, 2, evt, 721),
+        Rows(kv_self::evt107, 0, 7, evt, 723),
+        Rows(kv_self::evt108, 0, 6, evt, 730),
+        Rows(kv_self::evt109, 0, 7, evt, 736),
+        Rows(kv_self::evt127, 0, 2, evt, 975),
+        Rows(kv_self::evt128, 0, 2, evt, 977),
 
 
         // Cards 110-121.
