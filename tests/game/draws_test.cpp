@@ -74,7 +74,7 @@ protected:
 };
 
 // Event cards with no events built: dealing them runs nothing of theirs.
-const int32_t kCards[] = {263, 270, 282, 252, 254, 260, 264, 267};
+const int32_t kCards[] = {263, 284, 285, 252, 254, 260, 264, 267};
 
 TEST_F(Draws, ATownDeckDealsInOrderThenReshufflesOnTheDrawPastItsBound) {
     std::vector<kiv::Value> entries;
