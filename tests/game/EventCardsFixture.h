@@ -165,4 +165,21 @@ protected:
     }
 };
 
+// The same with the side menu, the item table and the run's small decks, as
+// a run has them: grants place their entries by the menu, read the item
+// table and draw from the decks.
+class EventCardsInRun : public EventCards {
+protected:
+    void SetUp() override {
+        EventCards::SetUp();
+        Make(kv_object::o_newgod, 512, 0);
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
+        SetGlobal(kv_global::warstwa, 1);
+        errors().clear();
+    }
+};
+
 }  // namespace

@@ -12,22 +12,7 @@ void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-// The side menu, the item table and the run's small decks, as a run has
-// them: grants place their entries by the menu, read the item table and
-// draw from the decks.
-class EventCards065 : public EventCards {
-protected:
-    void SetUp() override {
-        EventCards::SetUp();
-        Make(kv_object::o_newgod, 512, 0);
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
-        SetGlobal(kv_global::warstwa, 1);
-        errors().clear();
-    }
-};
+class EventCards065 : public EventCardsInRun {};
 
 TEST_F(EventCards065, Cards65To80EachOptionLeavesItsOutcomeAndHandsOver) {
     using namespace kv_object;

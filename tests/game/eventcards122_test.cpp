@@ -10,21 +10,8 @@ void kiv_Object_o_event_OtherworldPress(QVObjectBase* self, QVObjectBase* other)
 
 namespace {
 
-// The side menu, the item table and the run's small decks, as a run has
-// them: grants place their entries by the menu, read the item table and
-// draw from the decks.
-class EventCards122 : public EventCards {
+class EventCards122 : public EventCardsInRun {
 protected:
-    void SetUp() override {
-        EventCards::SetUp();
-        Make(kv_object::o_newgod, 512, 0);
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
-        SetGlobal(kv_global::warstwa, 1);
-        errors().clear();
-    }
     static kiv::Value Labels(const VariableRef& texts) { return kiv::Var(FirstInstance(kv_object::_transl), texts.id).get(); }
     static std::string ClimbLabel() { return Text(Labels(kv_self::evt_climb)[0]); }
     // The carried item entries of one name.
