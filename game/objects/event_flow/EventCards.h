@@ -71,9 +71,10 @@ struct Outcome {
 };
 
 // How an option resolves: a stat test, a narrative choice that cannot fail,
-// or a payment the card checks itself (success while funds exceed the
-// option's `minus`).
-enum class Test : uint8_t { Absent, Story, Stat, Funds };
+// a payment the card checks itself (success while funds exceed the
+// option's `minus`), or a stat the card weighs itself at the press, with no
+// die (success while the stat is above the option's `minus`).
+enum class Test : uint8_t { Absent, Story, Stat, Funds, Above };
 
 struct Option {
     Test test = Test::Absent;
@@ -141,6 +142,10 @@ constexpr Option Story(int label, Outcome success) {
 constexpr Option Pay(int label, const char* word, Outcome success, Outcome failure, double floor = 0) {
     return {Test::Funds, label, nullptr, floor, word, success, failure};
 }
+// A stat weighed at the press: success while it is above `threshold`.
+constexpr Option Above(int label, const VariableRef& stat, double threshold, Outcome success, Outcome failure) {
+    return {Test::Above, label, &stat, threshold, "story", success, failure};
+}
 constexpr Gate Opens(bool (*open)(kiv::Frame&), int openLabel, int closedLabel, bool runsClosed = false) {
     return {open, openLabel, closedLabel, runsClosed};
 }
@@ -151,6 +156,26 @@ inline bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
 inline bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
+inline bool LightCarried(kiv::Frame& frame) { return Script(checkfor_lightsource).truth(); }
+
+// The otherworld cards: the mystery music falls silent and the otherworld's
+// own starts, slowed and quieter, while the card lies covered; closing
+// brings the mystery music back before the next card is drawn.
+inline void OtherworldSetUp(kiv::Frame& frame) {
+    Line(10); Self(intro) = 0;
+    Line(11); if (Eq(G(debug), 1)) Call(audio_stop_sound, 56);
+    Line(12); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
+    Line(13); Call(audio_play_sound, G(music_otherworld), 1, 1);
+    Line(14); Call(audio_sound_gain, G(music_otherworld), kiv::Value(0.6) * G(volume_ini), 0);
+    Line(15); Call(audio_sound_pitch, G(music_otherworld), 0.8);
+    Line(16); Self(sinus) = 0;
+              G(location) = 0;
+}
+inline bool OtherworldClose(kiv::Frame& frame) {
+    Line(3); Call(audio_sound_gain, G(music_mystery), kiv::Value(1) * G(volume_ini), 0);
+    Line(4); Script(event_generic);
+    return true;
+}
 
 // A card whose closing button bears the fight's label ("combat") starts
 // the fight itself: the press is spent, the card goes and the enemy's card

@@ -88,25 +88,7 @@ const Hooks kShrine065{ShrineSetUp065, nullptr, nullptr, nullptr};
 void BittenAfterClosing065(kiv::Frame& frame) { Line(4); Script(newcard_injury, kv_object::stat_012_bite); }
 const Hooks kBitten065{nullptr, nullptr, BittenAfterClosing065, nullptr};
 
-// The otherworld cards: the mystery music falls silent and the otherworld's
-// own starts, slowed and quieter, while the card lies covered; closing
-// brings the mystery music back before the next card is drawn.
-void OtherworldSetUp065(kiv::Frame& frame) {
-    Line(10); Self(intro) = 0;
-    Line(11); if (Eq(G(debug), 1)) Call(audio_stop_sound, 56);
-    Line(12); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
-    Line(13); Call(audio_play_sound, G(music_otherworld), 1, 1);
-    Line(14); Call(audio_sound_gain, G(music_otherworld), kiv::Value(0.6) * G(volume_ini), 0);
-    Line(15); Call(audio_sound_pitch, G(music_otherworld), 0.8);
-    Line(16); Self(sinus) = 0;
-              G(location) = 0;
-}
-bool OtherworldClose065(kiv::Frame& frame) {
-    Line(3); Call(audio_sound_gain, G(music_mystery), kiv::Value(1) * G(volume_ini), 0);
-    Line(4); Script(event_generic);
-    return true;
-}
-const Hooks kOtherworld065{OtherworldSetUp065, OtherworldClose065, nullptr, nullptr};
+const Hooks kOtherworld065{OtherworldSetUp, OtherworldClose, nullptr, nullptr};
 
 // Card 71: every choice in the snow ends in frostbite; the tested ones take
 // it between the test and its outcome.
@@ -143,7 +125,7 @@ bool SnowOption065(kiv::Frame& frame, int i) {
     }
     return true;
 }
-const Hooks kSnow065{OtherworldSetUp065, OtherworldClose065, nullptr, SnowOption065};
+const Hooks kSnow065{OtherworldSetUp, OtherworldClose, nullptr, SnowOption065};
 
 using kv_global::strength, kv_global::perception, kv_global::luck;
 namespace obj = kv_object;

@@ -155,6 +155,25 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 122-140.
+        Rows(kv_self::evt122, 0, 5, evt, 807),
+        Rows(kv_self::evt123, 0, 7, evt, 812),
+        Rows(kv_self::evt124, 0, 5, evt, 819),
+        // The lighthouse's memory card, whose title the option drawers compare
+        // against on every card; its last row is also card 126's title.
+        Rows(kv_self::evt125, 0, 5, evt, 824),
+        Rows(kv_self::evt126, 0, 2, evt, 828),
+        Rows(kv_self::evt129, 0, 2, evt, 979),
+        Rows(kv_self::evt130, 0, 2, evt, 981),
+        Rows(kv_self::evt131, 0, 8, evt, 830),
+        Rows(kv_self::evt132, 0, 8, evt, 838),
+        Rows(kv_self::evt133, 0, 7, evt, 846),
+        Rows(kv_self::evt134, 0, 8, evt, 853),
+        Rows(kv_self::evt135, 0, 10, evt, 861),
+        Rows(kv_self::evt136, 0, 7, evt, 871),
+        Rows(kv_self::evt137, 0, 2, evt, 878),
+        Rows(kv_self::evt138, 0, 8, evt, 880),
+        Rows(kv_self::evt139, 0, 8, evt, 888),
+        Rows(kv_self::evt140, 0, 8, evt, 896),
 
 
         // Cards 141-164.
@@ -166,9 +185,6 @@ KIV_STANDIN(translation_events) {
         // Cards 165-183.
 
 
-        // The lighthouse's memory card, whose title the option drawers compare
-        // against on every card; its last row is also card 126's title.
-        Rows(kv_self::evt125, 0, 5, evt, 824),
     };
     Line(1); Self(ui_strength) = Script(scrScript, 1145, G(LOC_evt));
              Self(ui_dexterity) = Script(scrScript, 1146, G(LOC_evt));
