@@ -20,7 +20,6 @@ bool YakuzaCard(kiv::Frame&) { return Gt(G(upgrade_yakuzacard), 0); }
 bool HolyCandle(kiv::Frame&) { return Gt(G(item_holycandle), 0); }
 bool CameraCarried(kiv::Frame&) { return Ne(G(item_camera), 0); }
 bool ArcaneGrasp(kiv::Frame&) { return Gt(G(upgrade_arcanegrasp), 0); }
-bool LightCarried(kiv::Frame& frame) { return Script(checkfor_lightsource).truth(); }
 bool RobeWorn(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_ritualrobe.id, 0));
 }
