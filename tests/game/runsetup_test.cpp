@@ -128,9 +128,14 @@ TEST_F(RunSetup, CreationChoosesTheFirstPageAndItsCurtains) {
     EXPECT_EQ(Alarm(0), 30);
     EXPECT_EQ(T(S(kv_self::thing_pressed)), "");
     EXPECT_FALSE(Global(kv_global::achiev)[0].truth());
-    // The text tables of the packs' events are not filled yet: their lines
-    // are empty; the mystery and character names come from the grids.
-    EXPECT_EQ(T(S(kv_self::pack_c)), "####");
+    // The third pack's line joins the titles of its five event cards; the
+    // other packs' event texts are not filled yet, so their lines are empty;
+    // the mystery and character names come from the grids.
+    std::string titles;
+    for (const VariableRef* a : {&kv_self::evt141, &kv_self::evt142, &kv_self::evt143, &kv_self::evt144, &kv_self::evt145})
+        titles += (titles.empty() ? "" : "#") + T(kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]);
+    EXPECT_EQ(T(S(kv_self::pack_c)), titles);
+    EXPECT_EQ(titles, "OLD NEWSPAPERS#LOST FOREST#LOST MANSION#BEHIND YOU#WEIRD BATHTUB");
     EXPECT_EQ(T(S(kv_self::pack_d)), "####+" + Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)})));
     EXPECT_EQ(T(S(kv_self::pack_full)), "The Drowned Choir#The Lantern Procession##+The Corridor Beneath");
 }

@@ -156,6 +156,7 @@ inline bool MapAtHand(kiv::Frame& frame) {
     return Eq(G(item_sml_name), kv_event::Transl(frame, kv_self::trnsl_map.id, 0)) || Gt(G(item_map), 0);
 }
 inline bool QuickThinking(kiv::Frame&) { return Ne(G(upgrade_quickthinking), 0); }
+// A light carried: a flashlight or torch held or in hand.
 inline bool LightCarried(kiv::Frame& frame) { return Script(checkfor_lightsource).truth(); }
 
 // The otherworld cards: the mystery music falls silent and the otherworld's

@@ -177,6 +177,25 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 141-164.
+        Rows(kv_self::evt141, 0, 10, evt, 904),
+        Rows(kv_self::evt142, 0, 8, evt, 914),
+        Rows(kv_self::evt143, 0, 8, evt, 922),
+        Rows(kv_self::evt144, 0, 7, evt, 930),
+        Rows(kv_self::evt145, 0, 7, evt, 937),
+        Rows(kv_self::evt146, 0, 4, evt, 944),
+        Rows(kv_self::evt147, 0, 2, evt, 948),
+        Rows(kv_self::evt148, 0, 2, evt, 950),
+        Rows(kv_self::evt149, 0, 2, evt, 952),
+        Rows(kv_self::evt152, 0, 7, evt, 968),
+        Rows(kv_self::evt153, 0, 7, evt, 1006),
+        Rows(kv_self::evt154, 0, 7, evt, 1013),
+        Rows(kv_self::evt155, 0, 3, evt, 1020),
+        Rows(kv_self::evt156, 0, 7, evt, 1023),
+        Rows(kv_self::evt157, 0, 6, evt, 1030),
+        Rows(kv_self::evt158, 0, 11, evt, 1036),
+        Rows(kv_self::evt160, 0, 7, evt, 984),
+        Rows(kv_self::evt163, 0, 9, evt, 1055),
+        Rows(kv_self::evt164, 0, 7, evt, 1064),
 
 
         // Cards 150-181 with their own objects.
