@@ -198,10 +198,10 @@ TEST_F(EventCards150, TheCardsOwnMarksOnTheRun) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(Text(V(entry, kv_self::spell_name)), Text(Texts(kv_self::trnsl_upgrade)[10]));
 
-    // A friend signed away: the ally the queue brought leaves the side menu.
-    SetGlobal(kv_global::game_loaded, 0);
-    Run(kiv_Script_roguelite_allies, {}, FirstInstance(overload));
-    Run(kiv_Script_script_newally, {}, FirstInstance(overload));
+    // A friend signed away: the first follower's entry leaves the side menu.
+    QVObjectBase* friendEntry = Make(o_perk_small, 0, 0);
+    ASSERT_NE(friendEntry, nullptr);
+    kiv::Var(friendEntry, kv_self::spell_name.id) = Texts(kv_self::ally01)[0];
     SetGlobal(kv_global::allies, 1);
     const int withFriend = Count(o_perk_small);
     QVObjectBase* contract = Make(evt_166_fineprint, 0, 0);
@@ -209,6 +209,7 @@ TEST_F(EventCards150, TheCardsOwnMarksOnTheRun) {
     EXPECT_EQ(Text(V(contract, kv_self::event)[3][0]), Element(contract, 4));
     Press(contract, 3);
     EXPECT_EQ(Count(o_perk_small), withFriend - 1);
+    EXPECT_FALSE(B("instance_exists", {V(friendEntry, kv_self::id)}).truth());
 
     // Cornucopia: one free curse removal more; the feast's curse logged.
     const double free = Global(kv_global::free_curse).real();
