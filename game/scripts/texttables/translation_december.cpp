@@ -8,8 +8,9 @@
 // and the fight's other texts (the exit, the option helps, the ritual
 // heading and captions, the allies' four attack calls), and the texts of the
 // December items (the tainted violin, the broken box cutter and the funny
-// mask), which their cards read; the December events, achievements and
-// other texts are left out, and it says so on the console.
+// mask), which their cards read, and the bad dreams card's texts; the other
+// December events, the achievements and other texts are left out, and it
+// says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
@@ -27,6 +28,7 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::oldgod_screenrule, 7, 1, dec, 6),
         Rows(kv_self::oldgod_extra, 7, 1, dec, 7),
         Rows(kv_self::trnsl_stat_wasitalladream, 0, 1, dec, 11),
+        Rows(kv_self::trn_evt181, 0, 6, dec, 27),
             Put(kv_self::trnsl_stat_wasitalladream, 1, RowOf(perk, 157), RowOf(dec, 12)),
             Rows(kv_self::trnsl_stat_wasitalladream, 2, 1, dec, 13), Put(kv_self::trnsl_stat_wasitalladream, 4, Lit("")),
         HoldElement(0, kv_self::trnsl_statusbasic, 2),

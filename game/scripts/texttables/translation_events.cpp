@@ -199,6 +199,15 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 150-181 with their own objects.
+        Rows(kv_self::evt150, 0, 7, evt, 954),
+        Rows(kv_self::evt151, 0, 7, evt, 961),
+        Rows(kv_self::evt159, 0, 8, evt, 1047),
+        Rows(kv_self::evt161, 0, 10, evt, 991),
+        Rows(kv_self::evt162, 0, 4, evt, 1001),
+        Rows(kv_self::evt166, 0, 9, evt, 1078),
+        Rows(kv_self::evt169, 0, 6, evt, 1099),
+        Rows(kv_self::evt171, 0, 8, evt, 1107),
+        Rows(kv_self::evt177, 0, 2, evt, 1143),
 
 
         // Cards 165-183.
