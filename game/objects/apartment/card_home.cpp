@@ -34,12 +34,12 @@ const Character* CharacterCards() {
         {152, 0, "Ruved events shuffled in!", {{&apartments_deck, 202}, {&global_deck, 568}}},
         {153, 0, "Dodo events shuffled in!", {{&hospital_deck, 82}, {&global_deck, 805}, {&seaside_deck, 686}}},
         {158, 0, "Rioter events shuffled in!", {{&downtown_deck, 42}, {&global_deck, 123}}},
-        {154, 0, "Vazader events shuffled in!", {{&apartments_deck, 44}, {&global_deck, 81}}},
-        {301, 0, "Dazer events shuffled in!", {{&downtown_deck, 57}, {&global_deck, 507}}},
-        {159, 311, "Zizava events shuffled in!", {{&downtown_deck, 431}, {&global_deck, 780}}},
-        {151, 0, "RUVAZAZ events shuffled in!", {{&downtown_deck, 299}, {&global_deck, 738}}},
-        {245, 0, "RURURE events shuffled in!", {{&seaside_deck, 3}, {&apartments_deck, 348}}},
-        {155, 0, "ZADAZU events shuffled in!", {{&village_deck, 37}}},
+        {154, 0, "Vazader events shuffled in!", {{&apartments_deck, kv_object::evt_168_mymemories}, {&global_deck, kv_object::evt_167_crisisoffaith}}},
+        {301, 0, "Dazer events shuffled in!", {{&downtown_deck, kv_object::evt_170_badblood}, {&global_deck, 507}}},
+        {159, 311, "Zizava events shuffled in!", {{&downtown_deck, kv_object::evt_165_priceoffame}, {&global_deck, 780}}},
+        {151, 0, "RUVAZAZ events shuffled in!", {{&downtown_deck, kv_object::evt_172_funkyramen}, {&global_deck, 738}}},
+        {245, 0, "RURURE events shuffled in!", {{&seaside_deck, kv_object::evt_173_cliffsedge}, {&apartments_deck, kv_object::evt_174_myhaircut}}},
+        {155, 0, "ZADAZU events shuffled in!", {{&village_deck, kv_object::evt_175_echoesofthepast}}},
         {0, 0, nullptr, {}},
     };
     return rows;

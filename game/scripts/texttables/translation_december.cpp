@@ -8,9 +8,9 @@
 // and the fight's other texts (the exit, the option helps, the ritual
 // heading and captions, the allies' four attack calls), and the texts of the
 // December items (the tainted violin, the broken box cutter and the funny
-// mask), which their cards read, and the bad dreams card's texts; the other
-// December events, the achievements and other texts are left out, and it
-// says so on the console.
+// mask), which their cards read, and the bad dreams', the mask festival's
+// and the crumbling reality's event texts; the achievements and other texts
+// are left out, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_december) {
@@ -39,6 +39,8 @@ KIV_STANDIN(translation_december) {
         Rows(kv_self::trnsl_holyglyphs, 0, 1, dec, 24),
             Put(kv_self::trnsl_holyglyphs, 1, RowOf(spl, 2), RowOf(dec, 25)),
             Put(kv_self::trnsl_holyglyphs, 2, RowOf(spl, 3), RowOf(spl, 9)),
+        Rows(kv_self::trn_evt182, 0, 8, dec, 33),
+        Rows(kv_self::trn_evt183, 0, 9, dec, 41),
         Rows(kv_self::dec_misc, 0, 15, dec, 95), Rows(kv_self::dec_misc, 15, 3, dec, 114),
             Rows(kv_self::dec_misc, 18, 1, dec, 120), Rows(kv_self::dec_misc, 19, 4, san, 22),
         Rows(kv_self::trnsl_taintedviolin, 0, 1, dec, 20),

@@ -211,6 +211,15 @@ KIV_STANDIN(translation_events) {
 
 
         // Cards 165-183.
+        Rows(kv_self::evt165, 0, 7, evt, 1071),
+        Rows(kv_self::evt167, 0, 6, evt, 1087),
+        Rows(kv_self::evt168, 0, 6, evt, 1093),
+        Rows(kv_self::evt170, 0, 2, evt, 1105),
+        Rows(kv_self::evt172, 0, 7, evt, 1115),
+        Rows(kv_self::evt173, 0, 3, evt, 1122),
+        Rows(kv_self::evt174, 0, 2, evt, 1125),
+        Rows(kv_self::evt175, 0, 10, evt, 1127),
+        Rows(kv_self::evt176, 0, 6, evt, 1137),
 
 
     };

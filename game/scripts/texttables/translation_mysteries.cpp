@@ -1,19 +1,51 @@
 // translation_mysteries(): stands in for the table of the mystery texts until
-// it is built, so the driver can run it in its place. It fills only the
-// texts of the mysteries' event cards built so far: the painting mystery's
-// work shed (the mysteries grid, rows 523 to 529), the nails mystery's killer
-// place and its three encounters, and the locked apartment's killing time
-// card; the rest it leaves out, and it says so on the console.
+// it is built, so the driver can run it in its place. It fills only what the
+// event cards built so far read: mystery 17's two cards (the train station
+// and the path to the village), whose texts are the same English in every
+// language; the painting mystery's work shed (the mysteries grid, rows 523 to
+// 529); the nails mystery's killer place and its three encounters; and the
+// locked apartment's event texts. The rest it leaves out, and it says so on
+// the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
     using namespace kv_texts;
     enum { mys, ni, yon };
     static const Step steps[] = {
+        Put(kv_self::evtq17_01, 0, Lit("TRAIN STATION")),
+        Put(kv_self::evtq17_01, 1,
+            Lit("The night train has left you on\r\n\tan empty platform. The clock has\r\n\tstopped, the ticket office is\r\n\tshut, and the village is a long\r\n\twalk away through the dark.\r\n\r\n\tBefore the doors close you can\r\n\tstill take one thing with you.")),
+        Put(kv_self::evtq17_01, 2, Lit("take your bag")),
+        Put(kv_self::evtq17_01, 3, Lit("grab train compartment's\r\n\tfirst aid kit")),
+        Put(kv_self::evtq17_01, 4, Lit("ask for a company")),
+        Put(kv_self::evtq17_01, 5,
+            Lit("Your bag is where you left it. At\r\n\tthe bottom lies a steak knife.\r\n\t(+ITEM)")),
+        Put(kv_self::evtq17_01, 6,
+            Lit("You break the seal of the first\r\n\taid kit: painkillers and a roll\r\n\tof bandage, enough for one night.\r\n\t(+ITEM)")),
+        Put(kv_self::evtq17_01, 7,
+            Lit("A girl from the last carriage\r\n\tsays she is going your way.\r\n\t(+ALLY)")),
+        Put(kv_self::evtq17_02, 0, Lit("PATH TO THE VILLAGE")),
+        Put(kv_self::evtq17_02, 1,
+            Lit("Halfway to the village three\r\n\tfigures step out of the trees.\r\n\tTheir faces are smeared with mud,\r\n\tand one holds a rusty sickle.\r\n\r\n\tThey do not say a word. They\r\n\tjust wait for you to move.")),
+        Put(kv_self::evtq17_02, 2, Lit("try to overpower them")),
+        Put(kv_self::evtq17_02, 3, Lit("outrun them")),
+        Put(kv_self::evtq17_02, 4, Lit("throw a rock,\r\n\taiming for their heads")),
+        Put(kv_self::evtq17_02, 5,
+            Lit("(strength check: success)\r\n\tYou go for the one with the\r\n\tsickle and wrench it from him.\r\n\tThe other two lose their nerve\r\n\tand scatter into the trees.\r\n\r\n\tThe path to the village is clear.\r\n\t(+5 EXPERIENCE)")),
+        Put(kv_self::evtq17_02, 6,
+            Lit("(strength check: failure)\r\n\tThere are too many of them. A\r\n\tfist catches your chin and\r\n\tsomething cracks. You crawl away\r\n\twhile they laugh.\r\n\r\n\tThey let you go. Your jaw will\r\n\tremember them.\r\n\t(+INJURY)")),
+        Put(kv_self::evtq17_02, 7,
+            Lit("(dexterity check: success)\r\n\tYou bolt down the slope and do\r\n\tnot look back. Their steps fall\r\n\tbehind you, and then stop.\r\n\t(+5 EXPERIENCE)")),
+        Put(kv_self::evtq17_02, 8,
+            Lit("(dexterity check: failure)\r\n\tYou run, but the sickle is\r\n\tfaster. It opens your side as\r\n\tyou pass, and blood soaks your\r\n\tshirt before the first houses.\r\n\r\n\tThey did not follow. They did\r\n\tnot need to.\r\n\t(+INJURY)")),
+        Put(kv_self::evtq17_02, 9,
+            Lit("(perception check: success)\r\n\tYou spot a loose stone and the\r\n\tgap in their line at once. The\r\n\trock takes the leader on the\r\n\ttemple and he goes down. The\r\n\tothers drag him away.\r\n\r\n\tYou walk on, watching the trees.\r\n\t(+5 EXPERIENCE)")),
+        Put(kv_self::evtq17_02, 10,
+            Lit("(perception check: failure)\r\n\tThe rock goes wide. The leader\r\n\tpins your arm and brings a stone\r\n\tdown on your hand, once, twice.\r\n\r\n\tYou reach the village holding\r\n\tit to your chest.\r\n\t(+INJURY)")),
         Rows(kv_self::trn_mystery11_evt, 0, 7, mys, 523),
         Rows(kv_self::trn_mystery14_event, 0, 1, ni, 39),
         Rows(kv_self::trn_mystery14_event, 1, 15, ni, 56),
-        Rows(kv_self::trn_mystery21_evt, 12, 6, yon, 77),
+        Rows(kv_self::trn_mystery21_evt, 0, 18, yon, 65),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
