@@ -322,3 +322,39 @@ inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<B
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts drawn where their ink does not show: their box holds fewer
+// pixels of the text's colour, each touching another of it, than two for
+// each letter, as a text drawn under a screen whose backdrop then covers
+// it leaves none. Of copies of one text drawn a pixel or two apart only
+// the last is judged; blank texts are left out.
+inline std::vector<std::string> InkGone(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text) continue;
+        bool covered = false;
+        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
+            const Box& o = boxes[j];
+            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
+        }
+        if (covered) continue;
+        const std::string body = TextBody(b);
+        int letters = 0;
+        for (size_t k = 1; k + 1 < body.size(); ++k) letters += body[k] != '"';
+        if (letters == 0) continue;
+        const uint32_t colour = TextColour(b);
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+        int ink = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                ink += s.At(x, y) == colour && ((x > x1 && s.At(x - 1, y) == colour) || (x + 1 < x2 && s.At(x + 1, y) == colour) ||
+                                                (y > y1 && s.At(x, y - 1) == colour) || (y + 1 < y2 && s.At(x, y + 1) == colour));
+        if (ink < 2 * letters) out.push_back(b.what + "  (" + std::to_string(ink) + " pixels of its ink)");
+    }
+    return out;
+}
+
+}  // namespace visibility_check

@@ -1,12 +1,17 @@
 // An enemy card's fight in the real program, from the title: the developer
 // mode's key in the town deals the vent crawler, whose intro, fight and
-// first turn are played until the player, left at 1 stamina by that key,
-// falls and the stamina ending takes over, with no error on the way. (The
+// first turn are played (the kick's message read over the fight) until the
+// player, left at 1 stamina by that key, falls and the stamina ending takes
+// over, with no error on the way. (The
 // fight's screens are held to the visibility check in its picture tests;
 // here the town's controls under it are in the frames' records too.)
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 
 namespace {
 
@@ -36,6 +41,17 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     EXPECT_NE(fight.find("\"VENT CRAWLER\""), std::string::npos) << fight;
     EXPECT_NE(fight.find("\"LAUNCH\""), std::string::npos) << fight;
     EXPECT_NE(turn.find("\"KICK\""), std::string::npos) << turn;
+    // The launched kick's message is read over the fight, not under its
+    // backdrop: its popup's text (over the screen's upper half; the log
+    // repeats it at the foot) shows its ink.
+    game_program::Picture launched;
+    ASSERT_TRUE(launched.Load(game_program::PictureAt(base + ".png", 1340)));
+    const visibility_check::Screen screen{launched.w, launched.h, launched.Rgb()};
+    std::vector<visibility_check::Box> messages;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1340)))
+        if (b.text && b.y1 < 170 && visibility_check::TextBody(b).find("VENTCRAWLER!(") != std::string::npos) messages.push_back(b);
+    EXPECT_FALSE(messages.empty()) << turn;
+    for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
     EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
     EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
     // The crawler's story closes only when it is beaten: its closing object
