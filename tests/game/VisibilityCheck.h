@@ -358,3 +358,45 @@ inline std::vector<std::string> InkGone(const Screen& s, const std::vector<Box>&
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts whose first row of ink stands right under a line of their own
+// colour: the row over the highest row the text inks is that colour on
+// nine in ten or more of the text's columns and past both its ends, as a
+// bar drawn in the text's colour with no row clear under it runs into the
+// caption below ("TEXT at row N" for each). Of copies of one text drawn a
+// pixel or two apart only the last is judged.
+inline std::vector<std::string> UnderALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"") continue;
+        bool covered = false;
+        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
+            const Box& o = boxes[j];
+            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
+        }
+        if (covered) continue;
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
+        if (width < 8 || x1 < 1 || x2 + 1 >= s.w) continue;
+        const uint32_t colour = TextColour(b);
+        auto inked = [&](int y) {
+            int n = 0;
+            for (int x = x1; x < x2; ++x) n += s.At(x, y) == colour;
+            return n;
+        };
+        int highest = -1;
+        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2) && highest < 0; ++y) {
+            const int n = inked(y);
+            if (n > 0 && n * 10 < width * 9) highest = y;
+        }
+        if (highest < 1) continue;
+        const int y = highest - 1;
+        if (inked(y) * 10 >= width * 9 && s.At(x1 - 1, y) == colour && s.At(x2, y) == colour)
+            out.push_back(b.what + "  at row " + std::to_string(highest));
+    }
+    return out;
+}
+
+}  // namespace visibility_check
