@@ -96,6 +96,16 @@ protected:
             ADD_FAILURE() << name << ": cannot be seen: " << u;
         return boxes;
     }
+    // Fails the test for each placeholder label (the data file tool's
+    // "S" and sprite number on art it has no picture for) picture NAME
+    // shows: a card whose picture or frame is such art reads as a label.
+    void ExpectNoPlaceholderLabel(const std::string& name, const std::vector<uint32_t>& pixels) {
+        visibility_check::Screen screen;
+        screen.w = w_, screen.h = h_;
+        for (uint32_t p : pixels) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen))
+            ADD_FAILURE() << name << ": a placeholder label: " << u;
+    }
     // One frame of an instance's draw event.
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
         return Capture(name, [&] { event(self, self); });

@@ -23,6 +23,7 @@ protected:
         std::vector<uint32_t> picture = Capture(name, kiv_Object_o_event_Draw_0, card);
         if (picture.empty()) return picture;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
+        ExpectNoPlaceholderLabel(name, picture);
         for (const std::string& what : shown) {
             bool found = false;
             for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
@@ -118,6 +119,7 @@ TEST_F(EventCardPicture, TheIllusionAndTheLectureDrawTheirOwnSwayingLayers) {
         std::vector<uint32_t> picture = Capture(c.name, c.draw, card);
         ASSERT_FALSE(picture.empty());
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.name, picture);
+        ExpectNoPlaceholderLabel(c.name, picture);
         for (const std::string& what : {Element(card, 0), Element(card, 2)}) {
             bool found = false;
             for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
