@@ -271,6 +271,18 @@ inline std::vector<std::string> PlaceholderLabels(const Screen& s) {
     return out;
 }
 
+// Whether a later box of the record is the same text drawn within two
+// pixels of box i: copies drawn over one another to thicken or outline a
+// text, of which only the last, the one on top, is judged.
+inline bool CoveredByALaterCopy(const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& o = boxes[j];
+        if (o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2) return true;
+    }
+    return false;
+}
+
 // The texts whose letters run into one another: the columns of the box
 // that hold the text's colour come in fewer runs than the text has
 // letters, as a number drawn bold a pixel apart in a font whose letters
@@ -284,12 +296,7 @@ inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<B
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!b.text) continue;
-        bool covered = false;
-        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
-            const Box& o = boxes[j];
-            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
-        }
-        if (covered) continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
         const std::string body = TextBody(b);
         int letters = 0;
         bool digits = true;
@@ -335,12 +342,7 @@ inline std::vector<std::string> InkGone(const Screen& s, const std::vector<Box>&
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!b.text) continue;
-        bool covered = false;
-        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
-            const Box& o = boxes[j];
-            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
-        }
-        if (covered) continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
         const std::string body = TextBody(b);
         int letters = 0;
         for (size_t k = 1; k + 1 < body.size(); ++k) letters += body[k] != '"';
@@ -372,12 +374,7 @@ inline std::vector<std::string> UnderALineOfTheirColour(const Screen& s, const s
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!b.text || TextBody(b) == "\"\"") continue;
-        bool covered = false;
-        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
-            const Box& o = boxes[j];
-            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
-        }
-        if (covered) continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
         const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
         if (width < 8 || x1 < 1 || x2 + 1 >= s.w) continue;
         const uint32_t colour = TextColour(b);

@@ -115,8 +115,7 @@ TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette
     std::vector<uint32_t> pic = Capture("test_fight_timebar_1bit", kiv_Object_parent_newcombat_Draw_0, f);
     ASSERT_FALSE(pic.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_fight_timebar_1bit", pic);
-    visibility_check::Screen screen{kW, kH, {}};
-    for (uint32_t p : pic) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+    const visibility_check::Screen screen = ScreenOf(pic);
     std::vector<visibility_check::Box> names;
     for (const visibility_check::Box& b : boxes)
         if (b.text && visibility_check::TextBody(b) == "\"KICK\"" && b.x1 >= 312 && b.y1 >= 180 && b.y1 < 200) names.push_back(b);
