@@ -21,6 +21,7 @@
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/video/Video.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/Shader.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/rooms/Room_Draw.h"
@@ -288,6 +289,12 @@ bool Run_HandlePendingRoom() {
             return false;
         case PENDING_RESTART:
             Run_EndGame();
+            // A restarted game draws as a new one does: a shader the game
+            // left current (its palette swap, whose palette image the new
+            // game has not handed it) would draw every pixel of the first
+            // rooms in one colour.
+            Shader_SetPending(nullptr);
+            Shader_ApplyIfPending();
             Extension_Finalize();
             Gamepad_ReportConnected();
             Run_InitGame();

@@ -27,6 +27,7 @@ protected:
         std::vector<uint32_t> picture = Capture(name, draw, card);
         if (picture.empty()) return picture;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
+        ExpectNoPlaceholderLabel(name, picture);
         for (const std::string& what : shown) {
             bool found = false;
             for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;

@@ -84,17 +84,30 @@ protected:
         game_picture::WritePng(Beside(name, ".png"), pixels, w_, h_);
         return pixels;
     }
-    // The recorded boxes of picture NAME (taken while recording), each of
-    // which fails the test where nothing in it stands out from its ring.
-    std::vector<visibility_check::Box> ExpectEveryBoxSeen(const std::string& name, const std::vector<uint32_t>& pixels) {
+    // A picture's pixels as the visibility check reads a screen (0xRRGGBB).
+    visibility_check::Screen ScreenOf(const std::vector<uint32_t>& pixels) const {
         visibility_check::Screen screen;
         screen.w = w_, screen.h = h_;
         for (uint32_t p : pixels) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+        return screen;
+    }
+    // The recorded boxes of picture NAME (taken while recording), each of
+    // which fails the test where nothing in it stands out from its ring.
+    std::vector<visibility_check::Box> ExpectEveryBoxSeen(const std::string& name, const std::vector<uint32_t>& pixels) {
+        const visibility_check::Screen screen = ScreenOf(pixels);
         std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(Beside(name, ".vis"));
         EXPECT_FALSE(boxes.empty()) << name << ": nothing recorded";
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << name << ": cannot be seen: " << u;
         return boxes;
+    }
+    // Fails the test for each placeholder label (the data file tool's
+    // "S" and sprite number on art it has no picture for) picture NAME
+    // shows: a card whose picture or frame is such art reads as a label.
+    void ExpectNoPlaceholderLabel(const std::string& name, const std::vector<uint32_t>& pixels) {
+        const visibility_check::Screen screen = ScreenOf(pixels);
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen))
+            ADD_FAILURE() << name << ": a placeholder label: " << u;
     }
     // One frame of an instance's draw event.
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {

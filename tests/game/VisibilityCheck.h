@@ -271,6 +271,18 @@ inline std::vector<std::string> PlaceholderLabels(const Screen& s) {
     return out;
 }
 
+// Whether a later box of the record is the same text drawn within two
+// pixels of box i: copies drawn over one another to thicken or outline a
+// text, of which only the last, the one on top, is judged.
+inline bool CoveredByALaterCopy(const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& o = boxes[j];
+        if (o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2) return true;
+    }
+    return false;
+}
+
 // The texts whose letters run into one another: the columns of the box
 // that hold the text's colour come in fewer runs than the text has
 // letters, as a number drawn bold a pixel apart in a font whose letters
@@ -284,12 +296,7 @@ inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<B
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!b.text) continue;
-        bool covered = false;
-        for (size_t j = i + 1; j < boxes.size() && !covered; ++j) {
-            const Box& o = boxes[j];
-            covered = o.text && TextBody(o) == TextBody(b) && std::abs(o.x1 - b.x1) <= 2 && std::abs(o.y1 - b.y1) <= 2;
-        }
-        if (covered) continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
         const std::string body = TextBody(b);
         int letters = 0;
         bool digits = true;
@@ -317,6 +324,74 @@ inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<B
         if (inked * 10 > (x2 - x1) * (y2 - y1) * 6) continue;
         if (runs > 0 && runs < letters)
             out.push_back(b.what + "  (" + std::to_string(runs) + " runs of ink for " + std::to_string(letters) + " letters)");
+    }
+    return out;
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts drawn where their ink does not show: their box holds fewer
+// pixels of the text's colour, each touching another of it, than two for
+// each letter, as a text drawn under a screen whose backdrop then covers
+// it leaves none. Of copies of one text drawn a pixel or two apart only
+// the last is judged; blank texts are left out.
+inline std::vector<std::string> InkGone(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text) continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
+        const std::string body = TextBody(b);
+        int letters = 0;
+        for (size_t k = 1; k + 1 < body.size(); ++k) letters += body[k] != '"';
+        if (letters == 0) continue;
+        const uint32_t colour = TextColour(b);
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+        int ink = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                ink += s.At(x, y) == colour && ((x > x1 && s.At(x - 1, y) == colour) || (x + 1 < x2 && s.At(x + 1, y) == colour) ||
+                                                (y > y1 && s.At(x, y - 1) == colour) || (y + 1 < y2 && s.At(x, y + 1) == colour));
+        if (ink < 2 * letters) out.push_back(b.what + "  (" + std::to_string(ink) + " pixels of its ink)");
+    }
+    return out;
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts whose first row of ink stands right under a line of their own
+// colour: the row over the highest row the text inks is that colour on
+// nine in ten or more of the text's columns and past both its ends, as a
+// bar drawn in the text's colour with no row clear under it runs into the
+// caption below ("TEXT at row N" for each). Of copies of one text drawn a
+// pixel or two apart only the last is judged.
+inline std::vector<std::string> UnderALineOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"") continue;
+        if (CoveredByALaterCopy(boxes, i)) continue;
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), width = x2 - x1;
+        if (width < 8 || x1 < 1 || x2 + 1 >= s.w) continue;
+        const uint32_t colour = TextColour(b);
+        auto inked = [&](int y) {
+            int n = 0;
+            for (int x = x1; x < x2; ++x) n += s.At(x, y) == colour;
+            return n;
+        };
+        int highest = -1;
+        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2) && highest < 0; ++y) {
+            const int n = inked(y);
+            if (n > 0 && n * 10 < width * 9) highest = y;
+        }
+        if (highest < 1) continue;
+        const int y = highest - 1;
+        if (inked(y) * 10 >= width * 9 && s.At(x1 - 1, y) == colour && s.At(x2, y) == colour)
+            out.push_back(b.what + "  at row " + std::to_string(highest));
     }
     return out;
 }

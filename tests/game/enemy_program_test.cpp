@@ -1,12 +1,18 @@
 // An enemy card's fight in the real program, from the title: the developer
 // mode's key in the town deals the vent crawler, whose intro, fight and
-// first turn are played until the player, left at 1 stamina by that key,
-// falls and the stamina ending takes over, with no error on the way. (The
+// first turn are played (the kick's message read over the fight) until the
+// player, left at 1 stamina by that key, falls and the stamina ending takes
+// over, with no error on the way; the end-of-run screen's "continue"
+// restarts the game, whose start-up screen shows as at a first start. (The
 // fight's screens are held to the visibility check in its picture tests;
 // here the town's controls under it are in the frames' records too.)
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 
 namespace {
 
@@ -20,11 +26,14 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
                        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
                        "at frame 156 key shift up\nat frame 156 key control up\n"
                        "at frame 1200 key down tap\n" +
-                       Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}) +
-                       "at frame 1560 end\n";
+                       Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
+    // The ending's pages, clicked through to the end-of-run screen, and
+    // its "continue", which in the developer mode restarts the game.
+    for (int i = 0; i < 10; ++i) walk += Clicks({{1560 + 30 * i, {300, 150}}});
+    walk += Clicks({{1890, {528, 181}}}) + "at frame 1915 end\n";
     const std::string name = "enemy_road", base = game_program::Home(name);
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1240, 1290, 1340, 1555});
-    ASSERT_EQ(game_program::RunGame(name, walk, 1560, base + ".png", game_program::kTwoBitSave, environment), 0)
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1240, 1290, 1340, 1555, 1910});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1915, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -36,8 +45,28 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     EXPECT_NE(fight.find("\"VENT CRAWLER\""), std::string::npos) << fight;
     EXPECT_NE(fight.find("\"LAUNCH\""), std::string::npos) << fight;
     EXPECT_NE(turn.find("\"KICK\""), std::string::npos) << turn;
+    // The launched kick's message is read over the fight, not under its
+    // backdrop: its popup's text (over the screen's upper half; the log
+    // repeats it at the foot) shows its ink.
+    game_program::Picture launched;
+    ASSERT_TRUE(launched.Load(game_program::PictureAt(base + ".png", 1340)));
+    const visibility_check::Screen screen{launched.w, launched.h, launched.Rgb()};
+    std::vector<visibility_check::Box> messages;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1340)))
+        if (b.text && b.y1 < 170 && visibility_check::TextBody(b).find("VENTCRAWLER!(") != std::string::npos) messages.push_back(b);
+    EXPECT_FALSE(messages.empty()) << turn;
+    for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
     EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
     EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
+    // The restarted game's start-up screen: its progress lines on its dark
+    // ground, not a screen all of one colour.
+    game_program::Picture restarted;
+    ASSERT_TRUE(restarted.Load(game_program::PictureAt(base + ".png", 1910)));
+    const visibility_check::Screen start{restarted.w, restarted.h, restarted.Rgb()};
+    EXPECT_FALSE(visibility_check::Blank(start, 0, 0, start.w, start.h)) << "an empty screen after the restart";
+    const std::vector<visibility_check::Box> lines = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1910));
+    EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1910)).find("Logging in"), std::string::npos);
+    for (const std::string& u : visibility_check::InkGone(start, lines)) ADD_FAILURE() << "the start-up screen: " << u;
     // The crawler's story closes only when it is beaten: its closing object
     // is not made, nor reported, over the player's fall.
     EXPECT_EQ(log.find("q003_abnormal_END"), std::string::npos) << log;

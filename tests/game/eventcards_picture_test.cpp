@@ -77,6 +77,7 @@ TEST_F(EventCardPicture, TheIllusionAndTheLectureDrawTheirOwnSwayingLayers) {
         std::vector<uint32_t> picture = Capture(c.name, c.draw, card);
         ASSERT_FALSE(picture.empty());
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(c.name, picture);
+        ExpectNoPlaceholderLabel(c.name, picture);
         for (const std::string& what : {Element(card, 0), Element(card, 2)}) {
             bool found = false;
             for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;

@@ -33,6 +33,7 @@ protected:
             picture = Capture(look, event, self);
             if (picture.empty()) return picture;
             std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(look, picture);
+            ExpectNoPlaceholderLabel(look, picture);
             for (const char* what : shown) {
                 bool found = false;
                 for (const visibility_check::Box& b : boxes)

@@ -72,6 +72,7 @@ TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {
         set(kv_self::event_choices, c.layout);
         std::vector<uint32_t> p = Picture(card, "test_event_layout" + std::to_string(c.layout));
         ASSERT_FALSE(p.empty());
+        ExpectNoPlaceholderLabel("test_event_layout" + std::to_string(c.layout), p);
         for (const auto& [x, y] : c.boxes) {
             int x2 = x + c.width - 2, y2 = y + c.height - 2;
             EXPECT_GT(Count(p, x + 2, y + 2, x2, y2, true), (c.width * c.height) / 2)

@@ -89,4 +89,39 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
     EXPECT_GT(Differing(english[0], english[1], 0, 96, 90, 165), 0) << "the second enemy's rows";
 }
 
+// The time bar in the one-bit palette, where its queued sections and the
+// names under them are both black: two kicks queued, each name stands clear
+// of its section, a row of the strip's white between them.
+TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::combat_tutorial, 0);
+    SetGlobal(kv_global::language, 0);
+    SetGlobal(kv_global::bit_ini, 1);
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    RecordVisibility();
+    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_NE(f, nullptr);
+    Set(f, kv_self::intro, 1);
+    Set(f, kv_self::combat_tutorial, 0);
+    for (int k = 1; k <= 2; ++k) {
+        kiv::Var(f, kv_self::slot.id).set(k, 0, 55);
+        kiv::Var(f, kv_self::slot.id).set(k, 1, "KICK");
+    }
+    Mouse(20, 250, false);
+    std::vector<uint32_t> pic = Capture("test_fight_timebar_1bit", kiv_Object_parent_newcombat_Draw_0, f);
+    ASSERT_FALSE(pic.empty());
+    std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_fight_timebar_1bit", pic);
+    const visibility_check::Screen screen = ScreenOf(pic);
+    std::vector<visibility_check::Box> names;
+    for (const visibility_check::Box& b : boxes)
+        if (b.text && visibility_check::TextBody(b) == "\"KICK\"" && b.x1 >= 312 && b.y1 >= 180 && b.y1 < 200) names.push_back(b);
+    ASSERT_EQ(names.size(), 2u) << "the two queued kicks' names on the bar";
+    for (const std::string& u : visibility_check::UnderALineOfTheirColour(screen, names))
+        ADD_FAILURE() << "a name run into its section: " << u;
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // meets it in the real program, every stop held to the visibility check
 // the visibility check cannot make from its record alone: the opening
 // before the title is not an empty screen, no placeholder label shows, the
-// numbers (the stat panel's stamina and reason) keep their letters apart,
+// numbers (the stat panel's stamina and reason), the hub's BODY and WITS
+// captions and the log's newest line keep their letters apart,
 // and the old god's card heads its picture with the god's name and writes a
 // subtitle of its own under the name; the map's stage picture is one.
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
         if (!stop.page)
             for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, boxes))
                 ADD_FAILURE() << stop.what << ": a text on its plate's border: " << u;
+    }
+
+    // The hub's attribute captions and the log's newest line, drawn bold
+    // (twice a pixel apart), keep their letters apart.
+    {
+        Picture town;
+        ASSERT_TRUE(town.Load(game_program::PictureAt(base + ".png", 1200)));
+        const visibility_check::Screen screen{town.w, town.h, town.Rgb()};
+        std::vector<visibility_check::Box> captions;
+        int newest = 0;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1200))) {
+            if (b.text && (visibility_check::TextBody(b) == "\"BODY\"" || visibility_check::TextBody(b) == "\"WITS\""))
+                captions.push_back(b);
+            // The log's newest line, bold at the foot of the play column.
+            if (b.text && b.y1 >= 340 && visibility_check::TextBody(b).find("Strength") != std::string::npos)
+                captions.push_back(b), ++newest;
+        }
+        EXPECT_EQ(captions.size() - newest, 4u) << "the two captions, each drawn twice";
+        EXPECT_EQ(newest, 2) << "the log's newest line, drawn twice";
+        for (const std::string& u : visibility_check::RunTogether(screen, captions))
+            ADD_FAILURE() << "the town: a caption's letters run together: " << u;
     }
 
     // The god card: the name, and under it a subtitle that is not the name

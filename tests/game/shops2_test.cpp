@@ -684,7 +684,26 @@ TEST_F(ShopPictures, EveryShopScreenShowsItsControlsAndTexts) {
     SetGlobal(kv_global::storage, B("array_create", {11, ""}));
     kiv::Var(g_GlobalObject, kv_global::storage.id).set(0, "LANTERN");
     kiv::Var(g_GlobalObject, kv_global::storage.id).set(3, "A VERY LONG NAME FOR A CARD");
-    Picture("test_storage", kv_object::o_card_storage, kiv_Object_o_card_storage_Draw_0);
+    std::vector<uint32_t> storage = Picture("test_storage", kv_object::o_card_storage, kiv_Object_o_card_storage_Draw_0);
+    ASSERT_FALSE(storage.empty());
+    // Its BACK stands in the middle of its plate (259 to 281), not on the
+    // plate's foot: as many clear rows of the plate under its letters as
+    // over them, give or take two.
+    int backs = 0;
+    for (const visibility_check::Box& b : ExpectEveryBoxSeen("test_storage", storage)) {
+        if (!b.text || visibility_check::TextBody(b) != "\"BACK\"") continue;
+        ++backs;
+        int top = -1, bottom = -1;
+        for (int y = 260; y < 280; ++y)
+            for (int x = std::max(0, b.x1); x < std::min(512, b.x2); ++x)
+                if ((storage[(size_t)y * 512 + x] & 0xFF) < 0x40) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        ASSERT_GE(top, 0) << "no ink of BACK on its plate";
+        EXPECT_LE(std::abs((top - 260) - (279 - bottom)), 2) << "BACK's rows " << top << " to " << bottom << " on its plate";
+    }
+    EXPECT_EQ(backs, 1);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

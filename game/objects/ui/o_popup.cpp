@@ -3,7 +3,37 @@
 // message log.
 #include "game/kiv.h"
 
+namespace {
+
+// The depths the game's cards and the town map are drawn at lie between the
+// popup's own depth and the hub's, which with the message log and the
+// pointer stays over any screen.
+constexpr double kNearestCardDepth = -5;
+
+// A popup raised while a screen is up at its depth or nearer would be drawn
+// under it, the screen's backdrop hiding the text: the popup takes the
+// whole depth just nearer than the nearest such screen (a fraction would
+// leave it on its screen's layer, drawn first there). The screens are the fights and
+// the event cards, at whatever depth their enemy or card was made, and the
+// cards and the map of the table's card depths. A popup raised nearer than
+// every screen (a notice made over everything) keeps its depth.
+void OverTheScreen(kiv::Frame& frame) {
+    const double mine = Self(depth).get().real();
+    double cover = 1e300;
+    auto screen = [&](double d) { cover = std::min(cover, d); };
+    With(kv_object::parent_newcombat) screen(Self(depth).get().real());
+    With(kv_object::o_event) screen(Self(depth).get().real());
+    With(-3) {
+        const double d = Self(depth).get().real();
+        if (d < 0 && d >= kNearestCardDepth && Ne(Self(object_index), kv_object::o_popup)) screen(d);
+    }
+    if (cover <= mine) Self(depth) = cover - 1;
+}
+
+}  // namespace
+
 KIV_EVENT(o_popup, Create_0) {
+    OverTheScreen(frame);
     Line(1); Self(alarm).set(0, 96);
     Line(2); Self(alarm).set(1, 1);
 }

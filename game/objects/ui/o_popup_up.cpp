@@ -7,6 +7,9 @@
 
 namespace {
 
+// The body font with two clear pixels after each letter.
+constexpr int kSpacedBodyFont = 8;
+
 // The block of the n newest lines, oldest first, joined by "#".
 kiv::Value Block(kiv::Frame& frame, int n) {
     const kiv::Var lines[] = {Self(line01), Self(line02), Self(line03), Self(line04), Self(line05),
@@ -79,6 +82,10 @@ KIV_EVENT(o_popup_up, Draw_0) {
     Line(8); kiv::Value font = 2;
              if (Eq(G(language), 0) || Eq(G(language), 5) || Eq(G(language), 6)) font = 4;
              Script(text_init, font, 16777215, 1, 2);
+             // The body font's letters stand one pixel apart, and the bold
+             // newest line's copy a pixel to the left would run them into
+             // one another: the lines take the body font's spaced twin.
+             if (Eq(font, 4)) Call(draw_set_font, kSpacedBodyFont);
     Line(9); Self(aa) = 0;
     Line(10); bool picture = Call(instance_exists, kv_object::o_degradableimage).truth();
     Line(11); if (Ne(G(language), 0)) {

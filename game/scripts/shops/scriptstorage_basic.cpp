@@ -15,8 +15,11 @@ KIV_SCRIPT(scriptstorage_basic) {
     Line(5); if (!Script(checkfor_smallcards).truth()) {
                  for (int i = 0; i <= 10; ++i)
                      Script(clickable, 353, 63 + 19 * i, 476, 76 + 19 * i, Str("slot") + Call(string, i + 1));
+    // The caption is centred on its plate: the body font's letters stand
+    // in the top rows of their line, and two rows further down put them on
+    // the plate's foot.
     Line(6);     Script(text_init, 4, 0, 1, 1);
-                 Script(clickable_text, 8, 259, 110, 281, Str("back"), 0, G(newvalign).get()[0] + 2,
+                 Script(clickable_text, 8, 259, 110, 281, Str("back"), 0, G(newvalign).get()[0] - 2,
                         Script(scrScript, 393, G(LOC_ui)));
              }
     Line(7); Script(text_init, 4, 0, 1, 0);
