@@ -93,6 +93,20 @@ BENCHMARK(BM_TextureDecode)
     ->Arg(0)->Arg(1)->Arg(2)->Arg(3)
     ->Unit(benchmark::kMillisecond);
 
+// The cell mask of a decoded page (which 8 x 8 cells are clear or opaque),
+// which a page's setup builds on the main thread when it was not decoded
+// ahead: the whole bench page, in bytes of pixels a second.
+void BM_TextureCellMask(benchmark::State& state) {
+    const std::vector<uint32_t>& page = TexBenchPage();
+    for (auto _ : state) {
+        TextureCellMask mask;
+        TextureCellMask_Build(&mask, page.data(), kPage, kPage);
+        benchmark::DoNotOptimize(mask.filled.data());
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * kPage * kPage * 4);
+}
+BENCHMARK(BM_TextureCellMask)->Unit(benchmark::kMillisecond);
+
 GfxResult TexBenchNullFactory(PlatformWindow*, GLContext** context, GfxDevice** device) {
     *context = nullptr;
     return Gfx_CreateNullDevice(device);
