@@ -246,7 +246,7 @@ void BM_TextureFourBitPageMade(benchmark::State& state) {
     desc.height = kH;
     desc.mipLevels = 1;
     desc.format = GFX_FORMAT_B4G4R4A4_UNORM;
-    GfxSubresourceData data{px.data(), kW * 2};
+    GfxSubresourceData data{px.data(), kW * 4};
     for (auto _ : state) {
         GfxTexture* t = nullptr;
         GR_D3D_Device->CreateTexture2D(desc, &data, &t);
