@@ -114,6 +114,18 @@
 # room's 71 to 80 ms (before 69 to 72); the program's first two frames 104
 # to 117 ms (before 89 to 112).
 #
+# With a page's making cheaper where a first draw meets it not made ahead
+# (the decode on the packed pixel, the cell mask a whole cell at once, a
+# four-bit page packed on our side in the layout the renderer keeps), the
+# title walk (Release, 1,500 frames, two runs side by side with the build
+# before, one core each; load average 25 to 30 on 15 cores): the main
+# thread's longest time on page setups in a frame 13.9-14.2 ms in the title
+# menu (before 20.3-20.5), 10.3-13.7 in the run set-up (14.3-24.1), 6.9-8.5
+# in the game room (14.8-15.6); the frames still above 50 ms past a room's
+# first two are the same three, each shorter: title frame 70 69-70 ms
+# (before 72-75; its main thread 37-40 ms, before 43-46), frame 80 51-54
+# ms (57-58), the run set-up's "continue" at frame 262 56-68 ms (59-78).
+#
 # With --windowed each run has a window on a virtual display of its own
 # (Xvfb, pinned with the run) instead of running headless: the frames are
 # presented through the window's context as on a desktop. Figures of the

@@ -93,6 +93,20 @@ BENCHMARK(BM_TextureDecode)
     ->Arg(0)->Arg(1)->Arg(2)->Arg(3)
     ->Unit(benchmark::kMillisecond);
 
+// The cell mask of a decoded page (which 8 x 8 cells are clear or opaque),
+// which a page's setup builds on the main thread when it was not decoded
+// ahead: the whole bench page, in bytes of pixels a second.
+void BM_TextureCellMask(benchmark::State& state) {
+    const std::vector<uint32_t>& page = TexBenchPage();
+    for (auto _ : state) {
+        TextureCellMask mask;
+        TextureCellMask_Build(&mask, page.data(), kPage, kPage);
+        benchmark::DoNotOptimize(mask.filled.data());
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * kPage * kPage * 4);
+}
+BENCHMARK(BM_TextureCellMask)->Unit(benchmark::kMillisecond);
+
 GfxResult TexBenchNullFactory(PlatformWindow*, GLContext** context, GfxDevice** device) {
     *context = nullptr;
     return Gfx_CreateNullDevice(device);
@@ -201,13 +215,14 @@ void BM_TexturePageUp(benchmark::State& state) {
 // A page that four bits a channel keep made on the software renderer's
 // device from its decoded pixels, as a first draw that meets it not decoded
 // ahead makes it (683 x 336, the title menu's pictures' page). Figures
-// (Release, one core, load average 10 to 20 on 15 cores): 1.4-1.6 ms;
-// with the texels packed to four bits on our side first, 2.9-3.1 ms given
-// the renderer in reversed channel order and 4.5-4.6 ms in its own, so the
-// renderer's conversion from bytes is kept. Besides it, such a page's
-// decode takes about 1.5 ms and its cell mask 0.4-0.5 ms.
-// The first draw that meets one not made ahead therefore spends 3.5 to 4
-// ms on it, and a screen that first draws ten of them in one frame 35 to 40.
+// (Release, one core, CPU time, load average 10 to 20 on 15 cores): 1.4-1.6
+// ms with the renderer converting each texel from bytes; 0.54-0.68 ms with
+// the texels packed on our side into the layout the renderer keeps (blue
+// lowest, alpha highest), which it stores as they come. Packed in its other
+// orders the renderer converts them again: 2.9-3.4 ms. Besides it, such a
+// page's decode and its cell mask (BM_TextureDecode, BM_TextureCellMask:
+// 20 % and 38 % faster than before on the bench page) are the rest of what
+// a first draw that meets a page not made ahead spends on it.
 void BM_TextureFourBitPageMade(benchmark::State& state) {
     constexpr uint32_t kW = 683, kH = 336;
     std::vector<uint32_t> px((size_t)kW * kH);
@@ -232,7 +247,7 @@ void BM_TextureFourBitPageMade(benchmark::State& state) {
     desc.height = kH;
     desc.mipLevels = 1;
     desc.format = GFX_FORMAT_B4G4R4A4_UNORM;
-    GfxSubresourceData data{px.data(), kW * 2};
+    GfxSubresourceData data{px.data(), kW * 4};
     for (auto _ : state) {
         GfxTexture* t = nullptr;
         GR_D3D_Device->CreateTexture2D(desc, &data, &t);

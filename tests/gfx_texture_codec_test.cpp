@@ -77,6 +77,7 @@ TEST(GfxTextureCodec, DecodesOperationTable) {
         {"index never written", 1, 1, {0x05}, {0}},
         {"small difference B4", 1, 1, {0xB4}, {Rgba8(255, 1, 0, 255)}},
         {"luma difference", 1, 1, {0xC1, 0xF8}, {Rgba8(1, 255, 248, 255)}},
+        {"a difference wraps in its own channel", 2, 1, {0xF8, 0xFF, 0x9A}, {red, Rgba8(0, 254, 254, 255)}},
         {"24-bit difference", 1, 1, {0xE0 | 0x0, 0x80, 0x1F}, {Rgba8(1, 0, 0, 254)}},
         {"index after a write", 3, 1, {0xF8, 10, 0xF8, 20, (uint8_t)((10 ^ 0 ^ 0 ^ 255) & 63)},
          {Rgba8(10, 0, 0, 255), Rgba8(20, 0, 0, 255), Rgba8(10, 0, 0, 255)}},

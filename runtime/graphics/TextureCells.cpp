@@ -1,7 +1,39 @@
 // The clear and opaque cells of a texture's pixels.
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/graphics/GPUTexture.h"
+
+namespace {
+
+// The opaque texels of a whole cell's row (a bit each, the first lowest);
+// `someAlpha` gains an alpha that is not 0 when one of them has it. A page
+// not decoded ahead has its mask built at its first draw, within its frame.
+inline uint64_t WholeCell(const uint32_t* texels, uint32_t* someAlpha) {
+    static_assert(kTextureCellSize == 8);
+#if defined(__SSE2__)
+    const __m128i left = _mm_loadu_si128((const __m128i*)texels), right = _mm_loadu_si128((const __m128i*)(texels + 4));
+    const __m128i ones = _mm_set1_epi32(-1);
+    // A lane's top bit is its alpha byte's: all ones where the alpha is full.
+    const int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi8(left, ones))) |
+                       _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi8(right, ones))) << 4;
+    const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi8(_mm_or_si128(left, right), _mm_setzero_si128())));
+    if (clear != 0xF) *someAlpha |= 0xFF000000u;
+    return (uint64_t)opaque;
+#else
+    uint32_t bits = 0;
+    for (int32_t i = 0; i < kTextureCellSize; ++i) {
+        *someAlpha |= texels[i];
+        bits |= (uint32_t)(texels[i] >= 0xFF000000u) << i;
+    }
+    return bits;
+#endif
+}
+
+}  // namespace
 
 void TextureCellMask_Build(TextureCellMask* m, const uint32_t* pixels, int32_t width, int32_t height) {
     *m = TextureCellMask{};
@@ -29,9 +61,14 @@ void TextureCellMask_Build(TextureCellMask* m, const uint32_t* pixels, int32_t w
             uint32_t someAlpha = 0;
             // Texels past the right edge count as opaque.
             uint64_t full = 0xFFu & ~((1u << (x1 - x0)) - 1u);
-            for (int32_t x = x0; x < x1; ++x) {
-                someAlpha |= row[x];
-                full |= (uint64_t)((row[x] >> 24) == 0xFF) << (x - x0);
+            if (x1 - x0 == kTextureCellSize) {
+                // A whole cell (all but the last of a row): its texels at once.
+                full = WholeCell(row + x0, &someAlpha);
+            } else {
+                for (int32_t x = x0; x < x1; ++x) {
+                    someAlpha |= row[x];
+                    full |= (uint64_t)((row[x] >> 24) == 0xFF) << (x - x0);
+                }
             }
             opaque[c] |= full << shift;
             if ((someAlpha >> 24) == 0) continue;

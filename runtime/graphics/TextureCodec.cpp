@@ -58,53 +58,82 @@ inline int SignExtend(uint32_t v, int bits) {
     return (int)(v ^ m) - (int)m;
 }
 
-// Decodes the operation stream of a "fioq" image into out (total pixels,
-// zero-filled). False when the stream ends before the image is full.
-bool Fioq_DecodeStream(const uint8_t* ops, size_t opsSize, uint32_t* out, size_t total) {
-    CodecPixel p{0, 0, 0, 255};
-    uint32_t index[64] = {};
-    size_t pos = 0, at = 0;
-    while (at < total) {
-        if (pos >= opsSize) return false;
-        uint8_t b = ops[pos++];
-        size_t repeat = 1;
-        if ((b & 0xC0) == 0x00) {
-            p = UnpackPixel(index[b & 63]);
-        } else if ((b & 0xE0) == 0x40) {
-            repeat = (size_t)(b & 31) + 1;
-        } else if ((b & 0xE0) == 0x60) {
-            if (pos >= opsSize) return false;
-            repeat = (size_t)(b & 31) * 256 + ops[pos++] + 33;
-        } else if ((b & 0xC0) == 0x80) {
-            p.r = (uint8_t)(p.r + SignExtend(b >> 4, 2));
-            p.g = (uint8_t)(p.g + SignExtend(b >> 2, 2));
-            p.b = (uint8_t)(p.b + SignExtend(b, 2));
-        } else if ((b & 0xE0) == 0xC0) {
-            if (pos >= opsSize) return false;
-            uint8_t gb = ops[pos++];
-            p.r = (uint8_t)(p.r + SignExtend(b, 5));
-            p.g = (uint8_t)(p.g + SignExtend(gb >> 4, 4));
-            p.b = (uint8_t)(p.b + SignExtend(gb, 4));
-        } else if ((b & 0xF0) == 0xE0) {
-            if (opsSize - pos < 2) return false;
-            uint32_t v = ((uint32_t)b << 16) | (ops[pos] << 8) | ops[pos + 1];
-            pos += 2;
-            p.r = (uint8_t)(p.r + SignExtend(v >> 15, 5));
-            p.g = (uint8_t)(p.g + SignExtend(v >> 10, 5));
-            p.b = (uint8_t)(p.b + SignExtend(v >> 5, 5));
-            p.a = (uint8_t)(p.a + SignExtend(v, 5));
-        } else {
-            int need = ((b >> 3) & 1) + ((b >> 2) & 1) + ((b >> 1) & 1) + (b & 1);
-            if (opsSize - pos < (size_t)need) return false;
-            if (b & 8) p.r = ops[pos++];
-            if (b & 4) p.g = ops[pos++];
-            if (b & 2) p.b = ops[pos++];
-            if (b & 1) p.a = ops[pos++];
+// A pixel is kept packed as the decoded word (red in the low byte). The
+// difference operations add to each channel on its own, wrapping: added
+// seven bits at a time with the top bits put back by exclusive or, no carry
+// crosses from one channel into the next.
+inline uint32_t AddChannels(uint32_t pixel, uint32_t deltas) {
+    return ((pixel & 0x7F7F7F7Fu) + (deltas & 0x7F7F7F7Fu)) ^ ((pixel ^ deltas) & 0x80808080u);
+}
+inline uint32_t ChannelDelta(int delta, int channel) { return (uint32_t)(uint8_t)delta << (8 * channel); }
+inline int HashWord(uint32_t w) {
+    uint32_t h = w ^ (w >> 16);
+    return (int)((h ^ (h >> 8)) & 63);
+}
+// The small difference operation's channel deltas, by its low six bits.
+struct SmallDeltas {
+    uint32_t word[64];
+    constexpr SmallDeltas() : word() {
+        for (uint32_t b = 0; b < 64; ++b) {
+            auto two = [](uint32_t v) { return (int)(v & 3) - ((v & 2) ? 4 : 0); };
+            word[b] = (uint32_t)(uint8_t)two(b >> 4) | (uint32_t)(uint8_t)two(b >> 2) << 8 |
+                      (uint32_t)(uint8_t)two(b) << 16;
         }
-        if (b & 0x80) index[HashPixel(p)] = PackPixel(p);
-        uint32_t word = PackPixel(p);
-        if (repeat > total - at) repeat = total - at;  // a run past the last pixel is cut
-        for (size_t i = 0; i < repeat; ++i) out[at++] = word;
+    }
+};
+constexpr SmallDeltas kSmallDeltas;
+
+// Decodes the operation stream of a "fioq" image into out (total pixels).
+// False when the stream ends before the image is full. A page's first draw
+// that meets it not decoded ahead decodes it within its frame, so the loop
+// works on the packed pixel and writes single pixels and runs directly.
+bool Fioq_DecodeStream(const uint8_t* ops, size_t opsSize, uint32_t* out, size_t total) {
+    uint32_t pixel = 0xFF000000u;
+    uint32_t index[64] = {};
+    const uint8_t* at = ops;
+    const uint8_t* const end = ops + opsSize;
+    uint32_t* to = out;
+    uint32_t* const last = out + total;
+    while (to < last) {
+        if (at >= end) return false;
+        const uint32_t b = *at++;
+        if (b < 0x40) {  // a pixel seen before
+            pixel = index[b];
+            *to++ = pixel;
+            continue;
+        }
+        if (b < 0x80) {  // a run of the last pixel
+            size_t repeat = (size_t)(b & 31) + 1;
+            if (b >= 0x60) {
+                if (at >= end) return false;
+                repeat = (size_t)(b & 31) * 256 + *at++ + 33;
+            }
+            repeat = std::min(repeat, (size_t)(last - to));  // a run past the last pixel is cut
+            std::fill_n(to, repeat, pixel);
+            to += repeat;
+            continue;
+        }
+        if (b < 0xC0) {
+            pixel = AddChannels(pixel, kSmallDeltas.word[b & 63]);
+        } else if (b < 0xE0) {
+            if (at >= end) return false;
+            const uint32_t gb = *at++;
+            pixel = AddChannels(pixel, ChannelDelta(SignExtend(b, 5), 0) | ChannelDelta(SignExtend(gb >> 4, 4), 1) |
+                                           ChannelDelta(SignExtend(gb, 4), 2));
+        } else if (b < 0xF0) {
+            if (end - at < 2) return false;
+            const uint32_t v = (b << 16) | ((uint32_t)at[0] << 8) | at[1];
+            at += 2;
+            pixel = AddChannels(pixel, ChannelDelta(SignExtend(v >> 15, 5), 0) | ChannelDelta(SignExtend(v >> 10, 5), 1) |
+                                           ChannelDelta(SignExtend(v >> 5, 5), 2) | ChannelDelta(SignExtend(v, 5), 3));
+        } else {
+            const int need = __builtin_popcount(b & 15);
+            if (end - at < need) return false;
+            for (int channel = 0; channel < 4; ++channel)
+                if (b & (8u >> channel)) pixel = (pixel & ~(0xFFu << (8 * channel))) | ((uint32_t)*at++ << (8 * channel));
+        }
+        index[HashWord(pixel)] = pixel;
+        *to++ = pixel;
     }
     return true;
 }

@@ -58,12 +58,39 @@ bool TextureFormatOf(GfxFormat f, TexFormat* out) {
         case GFX_FORMAT_R32G32_FLOAT: *out = {GL_RG32F, GL_RG, GL_FLOAT}; return true;
         case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {GL_RGBA32F, GL_RGBA, GL_FLOAT}; return true;
         case GFX_FORMAT_B5G6R5_UNORM: *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
-        case GFX_FORMAT_B4G4R4A4_UNORM: *out = {GL_RGBA4, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
+        // Given as bytes (Gfx_FormatBytes), put on the device in the renderer's
+        // own four-bit layout (see FourBitTexels).
+        case GFX_FORMAT_B4G4R4A4_UNORM: *out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV}; return true;
         case GFX_FORMAT_D24_UNORM_S8_UINT:
             *out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, false};
             return true;
         default: return false;
     }
+}
+
+// A four-bit page's texels as the renderer keeps them, from the bytes a
+// page gives: blue in the lowest four bits, then green, red and alpha. The
+// renderer stores these as they come, where from bytes it converts each
+// texel, about three times the time of a page's making. The page's channels
+// are multiples of 17 (what four bits keep exactly), so each one's top four
+// bits are its value.
+const uint16_t* FourBitTexels(const void* data, uint32_t width, uint32_t height, uint32_t rowPitch,
+                              std::vector<uint16_t>* scratch) {
+    scratch->resize((size_t)width * height);
+    uint16_t* out = scratch->data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* row = (const uint32_t*)((const uint8_t*)data + (size_t)y * rowPitch);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t n = (row[x] >> 4) & 0x0F0F0F0Fu;  // each channel's top bits, red lowest
+            *out++ = (uint16_t)(((n >> 16) & 0xFu) | ((n >> 4) & 0xF0u) | ((n & 0xFu) << 8) | ((n >> 12) & 0xF000u));
+        }
+    }
+    return scratch->data();
+}
+
+// Gives back a large page's scratch once its texels are up.
+void TrimScratch(std::vector<uint16_t>* scratch) {
+    if (scratch->capacity() > (size_t)1024 * 1024) std::vector<uint16_t>().swap(*scratch);
 }
 
 struct AttribFormat {
@@ -357,6 +384,7 @@ private:
     GLTextureMaker* maker = nullptr;
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
+    std::vector<uint16_t> fourBits;  // a four-bit page's texels on their way up
     // A texture the maker made, as this device's own.
     GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
     bool MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const;
@@ -978,10 +1006,14 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
         uint32_t bytes = Gfx_FormatBytes(desc.format);
         for (uint32_t level = 0; level < levels; ++level) {
             const void* data = initial ? initial[level].data : nullptr;
-            if (data && bytes) glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
+            if (data && f.internal == GL_RGBA4)
+                data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
+            else if (data && bytes)
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
             glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
                          data);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            TrimScratch(&fourBits);
             w = std::max(w / 2, 1u);
             h = std::max(h / 2, 1u);
         }
@@ -1398,10 +1430,15 @@ void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int
     if ((uint32_t)x + width > lw || (uint32_t)y + height > lh || width == 0 || height == 0) return;
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     BindForUpload(t);
+    if (t->format.internal == GL_RGBA4) {
+        data = FourBitTexels(data, width, height, rowPitch ? rowPitch : width * 4, &fourBits);
+        bytes = 0;
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, bytes ? (GLint)(rowPitch / bytes) : 0);
     glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, x, y, (GLsizei)width, (GLsizei)height, t->format.format,
                     t->format.type, data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    TrimScratch(&fourBits);
 }
 
 GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
@@ -1417,7 +1454,10 @@ GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint3
     AttachToFbo(GL_READ_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)(rowPitch / bytes));
-    glReadPixels(x, y, (GLsizei)width, (GLsizei)height, t->format.format, t->format.type, data);
+    // A four-bit texture reads back as the bytes it was given in.
+    const bool givenBytes = t->format.internal == GL_RGBA4;
+    glReadPixels(x, y, (GLsizei)width, (GLsizei)height, givenBytes ? GL_RGBA : t->format.format,
+                 givenBytes ? GL_UNSIGNED_BYTE : t->format.type, data);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
     return TakeGLError();
