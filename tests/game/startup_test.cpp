@@ -233,12 +233,14 @@ void kiv_Room_init_room_Create_(QVObjectBase* self) { kiv_Room_init_room_Create(
 
 TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     ASSERT_TRUE(Boot());
+    const std::string english = Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)}));
     // The save area is looked in first: a Polish interface grid of our own.
     SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");
     SetGlobal(kv_global::language, 7);
     kiv_Room_init_room_Create_(g_GlobalObject);
     EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "polski");
-    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)})), "[LOC_hal 4]");
+    // A grid the folder lacks is read in English.
+    EXPECT_EQ(Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)})), english);
     double first = Global(kv_global::LOC_ui).real();
     // A language with no folder reads English and says so.
     SetGlobal(kv_global::language, 9);
