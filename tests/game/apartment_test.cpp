@@ -118,8 +118,9 @@ TEST_F(Apartment, TheFirstEntryOfASeededRunCompletesTheSetUpOnceAndPinsItsDraws)
     EXPECT_EQ(got[9], "7 undefined");
     // One card more in each of the three decks, the others as built; the
     // draw counters as the run set-up left them.
-    const std::pair<const VariableRef*, double> added[3] = {{&kv_self::school_deck, 629}, {&kv_self::global_deck, 722},
-                                                            {&kv_self::manor_deck, 33}};
+    const std::pair<const VariableRef*, double> added[3] = {{&kv_self::school_deck, kv_object::evt_150_ghostylaid},
+                                                            {&kv_self::global_deck, kv_object::evt_151_takingitstoll},
+                                                            {&kv_self::manor_deck, kv_object::evt_152_inremembrance}};
     for (const auto& [deck, card] : added) {
         std::vector<double> d = Deck(*deck);
         EXPECT_EQ(d.size(), 6u) << card;
@@ -184,10 +185,10 @@ TEST_F(Apartment, EachPortraitShufflesInItsOwnCardsAndStandsInItsFrame) {
         std::set<double> standing;
     };
     const Case cases[] = {
-        {157, 0, "Dede events shuffled in!", {{&kv_self::seaside_deck, 88}, {&kv_self::global_deck, 86}, {&kv_self::manor_deck, 87}}, {16, 30}},
-        {158, 0, "Rioter events shuffled in!", {{&kv_self::downtown_deck, 42}, {&kv_self::global_deck, 123}}, {0, 1, 2, 3, 4, 17}},
-        {311, 0, "Zizava events shuffled in!", {{&kv_self::downtown_deck, kv_object::evt_165_priceoffame}, {&kv_self::global_deck, 780}}, {12, 15}},
-        {159, 0, "Zizava events shuffled in!", {{&kv_self::downtown_deck, kv_object::evt_165_priceoffame}, {&kv_self::global_deck, 780}}, {12, 15}},
+        {157, 0, "Dede events shuffled in!", {{&kv_self::seaside_deck, kv_object::evt_155_midnightdriver}, {&kv_self::global_deck, kv_object::evt_156_catchingup}, {&kv_self::manor_deck, kv_object::evt_157_dejavu}}, {16, 30}},
+        {158, 0, "Rioter events shuffled in!", {{&kv_self::downtown_deck, kv_object::evt_163_deadend}, {&kv_self::global_deck, kv_object::evt_164_watchit}}, {0, 1, 2, 3, 4, 17}},
+        {311, 0, "Zizava events shuffled in!", {{&kv_self::downtown_deck, kv_object::evt_165_priceoffame}, {&kv_self::global_deck, kv_object::evt_166_fineprint}}, {12, 15}},
+        {159, 0, "Zizava events shuffled in!", {{&kv_self::downtown_deck, kv_object::evt_165_priceoffame}, {&kv_self::global_deck, kv_object::evt_166_fineprint}}, {12, 15}},
         {155, 0, "ZADAZU events shuffled in!", {{&kv_self::village_deck, kv_object::evt_175_echoesofthepast}}, {21}},
         {245, 0, "RURURE events shuffled in!", {{&kv_self::seaside_deck, kv_object::evt_173_cliffsedge}, {&kv_self::apartments_deck, kv_object::evt_174_myhaircut}}, {25}},
         {154, 0, "Vazader events shuffled in!", {{&kv_self::apartments_deck, kv_object::evt_168_mymemories}, {&kv_self::global_deck, kv_object::evt_167_crisisoffaith}}, {24}},
