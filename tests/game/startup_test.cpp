@@ -233,6 +233,8 @@ void kiv_Room_init_room_Create_(QVObjectBase* self) { kiv_Room_init_room_Create(
 
 TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     ASSERT_TRUE(Boot());
+    SetGlobal(kv_global::language, 0);
+    kiv_Room_init_room_Create_(g_GlobalObject);
     const std::string english = Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)}));
     // The save area is looked in first: a Polish interface grid of our own.
     SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");

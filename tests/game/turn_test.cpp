@@ -267,6 +267,8 @@ TEST_F(Turn, AReplayQueuesTheNamesItKnowsAtTodaysCostsAndSkipsWhatNoLongerFits) 
     EXPECT_TRUE(HasLine("canattack 1: 1 /hascross 1: 1 /ghastly 0: 0"));
 }
 
+// Each section five rows tall, as the empty track is, so the name under it
+// stands a row clear.
 TEST_F(Turn, TheBarDrawsEachQueuedRowFromWhereTheRowsBeforeItEnd) {
     Set(kv_self::height, 4);
     Slot("KICK", 25);
@@ -276,12 +278,12 @@ TEST_F(Turn, TheBarDrawsEachQueuedRowFromWhereTheRowsBeforeItEnd) {
     rec::Record("draw_text");
     rec::Calls().clear();
     Run(kiv_Script_newcombat_slots, {}, fight_);
-    EXPECT_TRUE(rec::Called("draw_sprite_ext 75 0 312 182 25 6 0 16777215 1"));
-    EXPECT_TRUE(rec::Called("draw_sprite_ext 76 0 337 182 1 6 0 16777215 1"));
-    EXPECT_TRUE(rec::Called("draw_sprite_ext 75 0 359.50 182 30 6 0 16777215 1"));
+    EXPECT_TRUE(rec::Called("draw_sprite_ext 75 0 312 182 25 5 0 16777215 1"));
+    EXPECT_TRUE(rec::Called("draw_sprite_ext 76 0 337 182 1 5 0 16777215 1"));
+    EXPECT_TRUE(rec::Called("draw_sprite_ext 75 0 359.50 182 30 5 0 16777215 1"));
     EXPECT_TRUE(rec::Called("draw_text 324 188 KICK"));
     EXPECT_TRUE(rec::Called("draw_text 374 188 DODGE"));
-    EXPECT_FALSE(rec::Called("draw_sprite_ext 75 0 389.50 182 0 6 0 16777215 1")) << "an empty row draws nothing";
+    EXPECT_FALSE(rec::Called("draw_sprite_ext 75 0 389.50 182 0 5 0 16777215 1")) << "an empty row draws nothing";
 }
 
 TEST_F(Turn, TheTurnsEndEmptiesThePlanAdvancesTheTutorialAndLetsTheEnemyAnswer) {
