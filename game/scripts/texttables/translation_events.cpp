@@ -1,11 +1,11 @@
 // translation_events(): the event cards' table, from the event grid: the
 // stats' names, the outcome headings by stat (passed, failed), the closing
 // labels, the talk prompt and the storage caption, then one text array per
-// numbered card, rows running on from row 1 (card 35's title shares row 265
-// with the last element of card 34; card 44's label is row 983). It stands
-// in for the rest of the table: the arrays from card 96 on are not written
-// yet, but for card 125's (every option line compares the card's title with
-// its title), and it says so on the console.
+// numbered card and per special event, rows running on from row 1 (card
+// 35's title shares row 265 with the last element of card 34; card 44's
+// label is row 983). It stands in for the table as a whole: it fills the
+// cards' arrays range by range, in the order the cards were written rather
+// than the table's own, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_events) {
@@ -232,6 +232,6 @@ KIV_STANDIN(translation_events) {
              Self(ui_stamina) = Script(scrScript, 1151, G(LOC_evt));
              Self(ui_reason) = Script(scrScript, 1152, G(LOC_evt));
     Line(2); RunTable(frame, {&kv_global::LOC_evt}, steps);
-    Line(3); Call(show_debug_message, Str("translation_events: the texts of event cards 96 on are not built yet"));
+    Line(3); Call(show_debug_message, Str("translation_events: the event cards' texts are filled card by card; the table's own order is not built yet"));
     return result;
 }
