@@ -21,18 +21,20 @@ protected:
     EventCardPicture() : PictureGame(kW, kH) {}
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // The frame `draw` draws of `card`; its record must hold a box naming
-    // each of `shown`.
+    // each of `shown` and none naming any of `hidden`.
     std::vector<uint32_t> Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* card,
-                                  const std::vector<std::string>& shown) {
+                                  const std::vector<std::string>& shown, const std::vector<std::string>& hidden = {}) {
         std::vector<uint32_t> picture = Capture(name, draw, card);
         if (picture.empty()) return picture;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
         ExpectNoPlaceholderLabel(name, picture);
-        for (const std::string& what : shown) {
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(what) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << what;
-        }
+        auto recorded = [&](const std::string& what) {
+            for (const visibility_check::Box& b : boxes)
+                if (b.what.find(what) != std::string::npos) return true;
+            return false;
+        };
+        for (const std::string& what : shown) EXPECT_TRUE(recorded(what)) << name << " records no " << what;
+        for (const std::string& what : hidden) EXPECT_FALSE(recorded(what)) << name << " shows " << what;
         return picture;
     }
     // An open card as the parent draws it.

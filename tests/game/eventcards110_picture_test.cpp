@@ -4,39 +4,13 @@
 // buttons' edge and one of her whispers in place of the scene. And the
 // raffle with its three buttons, drawn by the parent. Each picture is
 // written beside the tests and held to the visibility check.
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 
-void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_119_seamstressstory_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class EventCard110Picture : public PictureGame {
-protected:
-    EventCard110Picture() : PictureGame(512, 288) {}
-    // The picture, held to the visibility check, with the texts it must show
-    // and those it must not.
-    void Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* card,
-                 std::initializer_list<std::string> shown, std::initializer_list<std::string> hidden = {}) {
-        std::vector<uint32_t> picture = Capture(name, draw, card);
-        ASSERT_FALSE(picture.empty()) << name;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        auto recorded = [&](const std::string& what) {
-            for (const visibility_check::Box& b : boxes)
-                if (b.what.find(what) != std::string::npos) return true;
-            return false;
-        };
-        for (const std::string& what : shown) EXPECT_TRUE(recorded(what)) << name << " records no " << what;
-        for (const std::string& what : hidden) EXPECT_FALSE(recorded(what)) << name << " shows " << what;
-    }
-    // A left press at a room position, as the card's global press takes it.
-    static void Press(QVObjectBase* card, int x, int y) {
-        Mouse(x, y, true);
-        kiv_Object_o_event_CardPress(card, card);
-    }
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
-};
+class EventCard110Picture : public EventCardPicture {};
 
 TEST_F(EventCard110Picture, TheSeamstressFlashesOnAPassAndSpooksOnAFailure) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";

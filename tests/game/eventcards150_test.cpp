@@ -14,18 +14,8 @@ void kiv_Script_draw_card(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class EventCards150 : public EventCards {
+class EventCards150 : public EventCardsInARun {
 protected:
-    void SetUp() override {
-        EventCards::SetUp();
-        Make(kv_object::o_newgod, 512, 0);
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
-        SetGlobal(kv_global::warstwa, 1);
-        errors().clear();
-    }
     static kiv::Value Texts(const VariableRef& array) { return kiv::Var(FirstInstance(kv_object::_transl), array.id).get(); }
     static double Killed() { return Global(kv_global::mystery_trigger)[0].real(); }
     void ExpectNoErrors() {
