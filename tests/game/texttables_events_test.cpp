@@ -403,6 +403,12 @@ const std::vector<Array>& Golden() {
     return golden;
 }
 
+// The cards whose closed option shows the first label of its pair; the
+// others show the second (card 135 has three labels for its third option,
+// the first of them shown closed).
+const std::set<std::string> kClosedFirst = {"evt001", "evt010", "evt028", "evt035", "evt037",
+                                            "evt038", "evt062", "evt063", "evt066", "evt095"};
+
 std::map<std::string, std::vector<std::string>> Layouts() {
     std::map<std::string, std::vector<std::string>> out;
     std::istringstream in(kLayouts);
@@ -546,8 +552,8 @@ TEST(EventTextList, TheListHoldsEveryElementOnce) {
 // card by its title), no longer than the codex shows, with no "#" (the run
 // set-up joins titles with it) and no double quote; the closing labels
 // distinct from one another and from every option label (the flow tells a
-// closing press by the label); the labels of one option differ; the stat
-// names single words.
+// closing press by the label); the labels of one option differ, and the one
+// shown while the option is closed says why; the stat names single words.
 TEST_F(EventTexts, TheEnglishTextsKeepTheRulesTheScreensRelyOn) {
     std::map<std::string, std::string> titles;
     std::set<std::string> labels;
@@ -569,6 +575,17 @@ TEST_F(EventTexts, TheEnglishTextsKeepTheRulesTheScreensRelyOn) {
         size_t distinct = 0;
         for (const auto& [option, texts] : optionLabels) distinct += texts.size();
         EXPECT_EQ(distinct, optionLabelCount) << name << ": two labels of one option read alike";
+        // The label of an option shown closed says, in brackets, what would
+        // open it. Card 6's second label still acts, and card 99's is the
+        // label of an option already taken.
+        if (name != "evt006" && name != "evt099")
+            for (size_t i = 0; i < roles.size(); ++i) {
+                if (roles[i][0] != 'L' || roles[i].back() != '*') continue;
+                size_t first = std::find(roles.begin(), roles.end(), roles[i].substr(0, roles[i].size() - 1)) - roles.begin();
+                size_t closed = name == "evt135" ? 4 : kClosedFirst.count(name) ? first : i;
+                std::string text = Text(value[(int32_t)closed]);
+                EXPECT_TRUE(text.front() == '(' && text.back() == ')') << name << "[" << closed << "] " << text;
+            }
         std::string title = Text(value[0]);
         EXPECT_LE(title.size(), 21u) << name << " " << title;
         EXPECT_EQ(title.find_first_of("#\"\r\n"), std::string::npos) << name << " " << title;

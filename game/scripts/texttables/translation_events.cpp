@@ -71,7 +71,7 @@ KIV_SCRIPT(translation_events) {
         Rows(evt032, 0, 9, evt, 242),
         Rows(evt033, 0, 7, evt, 251),
         Rows(evt034, 0, 8, evt, 258),
-        Rows(evt035, 0, 8, evt, 265),
+        Rows(evt035, 0, 8, evt, 265),  // its title is card 34's last row
         Rows(evt036, 0, 2, evt, 273),
         Rows(evt037, 0, 10, evt, 275),
         Rows(evt038, 0, 9, evt, 285),
@@ -81,7 +81,7 @@ KIV_SCRIPT(translation_events) {
         Rows(evt042, 0, 2, evt, 306),
         Rows(evt043, 0, 7, evt, 308),
         Rows(evt044, 0, 4, evt, 315),
-        Rows(evt044, 4, 1, evt, 983),
+        Rows(evt044, 4, 1, evt, 983),  // its label, far down the grid
         Rows(evt045, 0, 10, evt, 319),
         Rows(evt046, 0, 9, evt, 329),
         Rows(evt047, 0, 10, evt, 338),
@@ -165,12 +165,12 @@ KIV_SCRIPT(translation_events) {
         Rows(evt123, 0, 7, evt, 812),
         Rows(evt124, 0, 5, evt, 819),
         Rows(evt125, 0, 5, evt, 824),
-        Rows(evt126, 0, 2, evt, 828),
-        Rows(evt127, 0, 2, evt, 975),
+        Rows(evt126, 0, 2, evt, 828),  // its title is card 125's last row
+        Rows(evt127, 0, 2, evt, 975),  // 127-130 after card 152
         Rows(evt128, 0, 2, evt, 977),
         Rows(evt129, 0, 2, evt, 979),
         Rows(evt130, 0, 2, evt, 981),
-        Rows(evt131, 0, 8, evt, 830),
+        Rows(evt131, 0, 8, evt, 830),  // on from card 126
         Rows(evt132, 0, 8, evt, 838),
         Rows(evt133, 0, 7, evt, 846),
         Rows(evt134, 0, 8, evt, 853),
@@ -192,17 +192,17 @@ KIV_SCRIPT(translation_events) {
         Rows(evt150, 0, 7, evt, 954),
         Rows(evt151, 0, 7, evt, 961),
         Rows(evt152, 0, 7, evt, 968),
-        Rows(evt153, 0, 7, evt, 1006),
+        Rows(evt153, 0, 7, evt, 1006),  // 153-159 past the row nothing reads
         Rows(evt154, 0, 7, evt, 1013),
         Rows(evt155, 0, 3, evt, 1020),
         Rows(evt156, 0, 7, evt, 1023),
         Rows(evt157, 0, 6, evt, 1030),
         Rows(evt158, 0, 11, evt, 1036),
         Rows(evt159, 0, 8, evt, 1047),
-        Rows(evt160, 0, 7, evt, 984),
+        Rows(evt160, 0, 7, evt, 984),  // 160-162 after card 44's label
         Rows(evt161, 0, 10, evt, 991),
         Rows(evt162, 0, 4, evt, 1001),
-        Rows(evt163, 0, 9, evt, 1055),
+        Rows(evt163, 0, 9, evt, 1055),  // on from card 159
         Rows(evt164, 0, 7, evt, 1064),
         Rows(evt165, 0, 7, evt, 1071),
         Rows(evt166, 0, 9, evt, 1078),
