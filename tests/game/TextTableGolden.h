@@ -36,6 +36,7 @@ inline const std::map<std::string, const VariableRef*>& Grids() {
         {"ichi", &kv_global::LOC_ichi}, {"san", &kv_global::LOC_san},   {"spl", &kv_global::LOC_spl},
         {"small", &kv_global::LOC_small}, {"hal", &kv_global::LOC_hal}, {"yon", &kv_global::LOC_yon},
         {"chl", &kv_global::LOC_chl},   {"enm", &kv_global::LOC_enm},   {"go", &kv_global::LOC_go},
+        {"evt", &kv_global::LOC_evt},
     };
     return grids;
 }

@@ -6,6 +6,7 @@
 // text for later statements of the same run, or tests the developer unlock:
 //
 //   Rows(a, i, n, g, r)     a[i + k] = row r + k of grid slot g, k = 0 .. n-1
+//   Text(v, g, r)           v = row r of grid slot g: a plain text, not an array
 //   Put(a, i, p, q, s)      a[i] = the parts joined, first to last, nothing between
 //   Copy(a, i, b, j, n)     a[i + k] = what b[j + k] holds on self right now
 //   Cell(a, i, c, p, q, s)  a[i][c] = the parts joined: row i becomes a row of
@@ -68,6 +69,9 @@ constexpr Step Rows(const VariableRef& a, int32_t first, int32_t count, int32_t 
     s.array = &a, s.index = first, s.count = count, s.parts[0] = RowOf(grid, row);
     return s;
 }
+// Rows' index for a plain variable: the text is the whole value.
+constexpr int32_t kWhole = -1;
+constexpr Step Text(const VariableRef& v, int32_t grid, int32_t row) { return Rows(v, kWhole, 1, grid, row); }
 constexpr Step Put(const VariableRef& a, int32_t index, Part p, Part q = {}, Part r = {}) {
     Step s{Step::Put};
     s.array = &a, s.index = index, s.parts[0] = p, s.parts[1] = q, s.parts[2] = r;
@@ -146,6 +150,10 @@ void RunTable(kiv::Frame& frame, std::initializer_list<const VariableRef*> grids
         Line((int32_t)i + 1);
         switch (s.kind) {
             case Step::Rows:
+                if (s.index == kWhole) {
+                    SelfId(s.array->id) = Script(scrScript, s.parts[0].row, grid[s.parts[0].slot]);
+                    break;
+                }
                 for (int32_t k = 0; k < s.count; ++k)
                     SelfId(s.array->id).set(s.index + k, Script(scrScript, s.parts[0].row + k, grid[s.parts[0].slot]));
                 break;
