@@ -39,8 +39,8 @@ void Title(kiv::Frame& frame, const kiv::Value& first, const kiv::Value& second)
 // them), else the stage's own line.
 kiv::Value SiteLine(kiv::Frame& frame, const StageLook& s, const FrameTexts& t) {
     const bool festival = s.sites == 1 || s.sites == 3, forest = s.sites == 2 || s.sites == 3;
-    if (Over(frame, 454, 73, 471, 90) && Eq(G(mystery_trigger)[4], 1)) return t[27];
-    if (Over(frame, 217, 192, 234, 209) && Eq(G(mystery_trigger)[1], 1)) return t[25];
+    if (Eq(G(mystery_trigger)[4], 1) && Over(frame, 454, 73, 471, 90)) return t[27];
+    if (Eq(G(mystery_trigger)[1], 1) && Over(frame, 217, 192, 234, 209)) return t[25];
     if (festival && Over(frame, 307, 92, 324, 109)) return t[22];
     if (forest && Over(frame, 412, 232, 429, 249)) return t[36];
     if (Over(frame, 332, 151, 349, 168)) return t[16];
