@@ -323,6 +323,9 @@ TEST_F(Festival, TheSiteActions) {
         {"festival", 2, 315, 100, -1},
     };
     for (const Case& c : cases) {
+        // The inn is made as a plain instance whether or not its screen is
+        // built (in play an unbuilt one keeps the map).
+        kv_pending::SetMode(c.opened == kv_object::q010_inn ? kv_pending::Mode::RaiseError : kv_pending::Mode::ReportInPlay);
         SetTrigger(2, 0);
         QVObjectBase* m = Map(c.stage);
         kiv::Var(m, kv_self::intro.id) = 0;
@@ -555,6 +558,9 @@ TEST_F(Festival, TheForestUsesAnActionAndTheFactoryEndsTheNight) {
         double taken;
         int32_t next;
     };
+    // The night's two ends are made as plain instances whether or not their
+    // screens are built.
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
     for (const Case& c : {Case{3, kv_object::q010_endcaptured}, Case{4, kv_object::q010_factorymorning}}) {
         SetTrigger(3, c.taken);
         m = Map(13);
@@ -603,6 +609,9 @@ TEST_F(Festival, AFreeStudentJoinsOnceAndATakenOneNever) {
         EXPECT_EQ(Global(kv_global::allies).real(), allies + 1) << chosen;
     }
     EXPECT_EQ(Count(kv_object::o_status_small), 1);
+    // Nothing calls the pair; they are reached by name, as every script is.
+    for (const VariableRef* bound : {&kv_global::mystery_mini, &kv_global::sq010_ally, &kv_global::sq10_actions, &kv_global::sq10_clicks})
+        EXPECT_TRUE(B("is_method", {Global(*bound)}).truth()) << bound->name;
     ExpectNoScriptError();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/PendingReport.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/scripts/town/TownTexts.h"
 
@@ -57,6 +58,13 @@ inline kiv::Value Intro(kiv::Frame& frame, int i) {
 }
 // The mystery's display name.
 inline kiv::Value Name(kiv::Frame& frame) { return kv_town::Transl(frame, kv_self::trn_mystery10_name, 0, 371, G(LOC_mys)); }
+
+// In play, a place of the night whose screen has no event built yet is
+// reported and not opened, so the map stays on screen instead of leaving
+// the player before an empty one.
+inline bool NotBuilt(int32_t object) {
+    return kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(object);
+}
 
 // The button `name` was pressed on the calling screen.
 inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
