@@ -577,6 +577,8 @@ TEST_F(Festival, TheForestUsesAnActionAndTheFactoryEndsTheNight) {
 
 TEST_F(Festival, TheCountersJapaneseLinesAreInTheFont) {
     B("draw_set_font", {2});
+    // A character no text of the game holds has no glyph.
+    ASSERT_EQ(B("string_width", {"龘"}).real(), 0);
     const std::string line = "日の出までに実行可能なアクション：残り1234回";
     for (size_t i = 0; i < line.size();) {
         size_t n = (unsigned char)line[i] >= 0xF0 ? 4 : (unsigned char)line[i] >= 0xE0 ? 3 : (unsigned char)line[i] >= 0xC0 ? 2 : 1;
