@@ -50,6 +50,15 @@ void Recruit(kiv::Frame& frame) {
     Script(draw_card, 0);
 }
 
+// "back", "festival" and "doggo": the map gives way at once to the screen
+// `next` names (picked after the map is gone), and no stage passes.
+template <typename Next>
+void LeaveFor(kiv::Frame& frame, Next next) {
+    Script(thing);
+    Call(instance_destroy);
+    Script(instance_create, 0, 0, next());
+}
+
 void Description(kiv::Frame& frame) {
     Script(text_init, 4, 0, 1, 0);
     Script(draw_text_hext, 436, 264, Call(string_hash_to_newline, Self(shown)), Self(sep), 148);
@@ -115,21 +124,10 @@ void kv_festival::FestivalScreen(kiv::Frame& frame, const FrameTexts& t) {
                       Script(draw_card, 0);
                   }
               }
-    Line(27); if (Pressed(frame, "back")) {
-                  Script(thing);
-                  Call(instance_destroy);
-                  Script(instance_create, 0, 0, kv_object::q010_map);
-              }
-    Line(28); if (Pressed(frame, "festival")) {
-                  Script(thing);
-                  Call(instance_destroy);
-                  Script(instance_create, 0, 0, Call(choose, kv_object::evt_115_blackcoatraffle, kv_object::evt_093_streetvendor));
-              }
-    Line(29); if (Pressed(frame, "doggo")) {
-                  Script(thing);
-                  Call(instance_destroy);
-                  Script(instance_create, 0, 0, kv_object::card_action_villageshop);
-              }
+    Line(27); if (Pressed(frame, "back")) LeaveFor(frame, [&] { return kiv::Value(kv_object::q010_map); });
+    Line(28); if (Pressed(frame, "festival"))
+                  LeaveFor(frame, [&] { return Call(choose, kv_object::evt_115_blackcoatraffle, kv_object::evt_093_streetvendor); });
+    Line(29); if (Pressed(frame, "doggo")) LeaveFor(frame, [&] { return kiv::Value(kv_object::card_action_villageshop); });
     Line(30); if (Pressed(frame, "friends")) {
                   Script(thing);
                   Script(instance_create, 0, 0, kv_object::o_curtain_square);
