@@ -2,8 +2,9 @@
 // player walks it from the quest's start: the intro card's "start" opens
 // the village map on its first intro page, option "A" adds a paragraph, "B"
 // leaves for the first stage with the pointer on the inn; then a later
-// stage with every site open, the festival's menu and its friend's offer,
-// the festival's closing view and the last stage before dawn. Each picture
+// stage with every site open, the festival's menu, its friend's offer and
+// its view with nobody to offer, stage 9's night and the festival's
+// closing view, and the last stage before dawn. Each picture
 // is written out beside the tests and held to the visibility check.
 #include "PictureGame.h"
 
@@ -117,6 +118,18 @@ TEST_F(FestivalPicture, TheNightFromTheQuestsStartToTheLastStage) {
     Press(m, 422, 244);
     kiv::Var(m, kv_self::follower_test.id) = "money";
     Picture("test_festival_offer", m, 371, 244);
+    B("instance_destroy", {kv_object::q010_map});
+    // Nobody to offer: the queue's dog.
+    SetGlobal(kv_global::ally_queue, 0);
+    m = Map(2);
+    ASSERT_EQ(Text(V(m, kv_self::follower_name)), "nikt");
+    kiv::Var(m, kv_self::festival.id) = 1;
+    kiv::Var(m, kv_self::friends.id) = 1;
+    Picture("test_festival_nobody", m, 371, 244);
+    B("instance_destroy", {kv_object::q010_map});
+    // Stage 9's night, the festival alone, the pointer on it.
+    m = Map(9);
+    Picture("test_festival_stage9", m, 315, 100);
     B("instance_destroy", {kv_object::q010_map});
     // The festival's closing view at stage 9, the pointer on "continue".
     m = Map(9);
