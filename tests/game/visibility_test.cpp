@@ -177,7 +177,9 @@ const Stop kStops[] = {
     {"newspaper_1bit", CircleWalk, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
-    {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo"},
+    // The translator's credit sits in the room's bottom right corner, past
+    // the window's right edge (room x 678, the window 668 wide).
+    {"tzo_title", TzoWalk, 220, game_program::kTwoBitSave, "tzo", false, 660},
     // The town map; the in-run menu beside it has its own stop.
     {"endless_map", EndlessMapWalk, 1780, game_program::kEndlessSave, "", false, 512},
     // The hospital's reception and its doctor's room, opened from that map.
