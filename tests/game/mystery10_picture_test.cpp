@@ -67,6 +67,8 @@ TEST_F(FestivalPicture, TheInnShowsEachLayoutAndItsPainting) {
     kiv_Object_q010_inn_Mouse_53(inn, inn);
     Mouse(500, 10, false);
     Shows("test_q010_inn_rested", kiv_Object_q010_inn_Draw_0, inn, {"INN"});
+    // Drawn deeper than the hub, it may be the first thing of its frame.
+    ExpectAlikeFirstInFrame("test_q010_inn_rested", kiv_Object_q010_inn_Draw_0, inn);
     B("instance_destroy", {kv_object::q010_inn});
 }
 
@@ -88,6 +90,7 @@ TEST_F(FestivalPicture, TheHotSpringTheCapturedCardTheMorningAndBothEndingsShowT
         QVObjectBase* screen = Make(s.object, 0, 0);
         ASSERT_NE(screen, nullptr);
         Shows(s.name, s.draw, screen, {});
+        ExpectAlikeFirstInFrame(s.name, s.draw, screen);
         B("instance_destroy", {s.object});
     }
 }
