@@ -303,6 +303,13 @@ TEST_F(Festival, TheFactorysClockHitsTwiceAndEndsByTheTimeline) {
             // A closing card not built yet is reported instead, and nothing is created.
             EXPECT_EQ(Count(c.after), kv_pending::ObjectPending(c.after) ? 0 : 1);
             EXPECT_EQ(Count(c.after == kv_object::q010_END ? kv_object::q010_endinga : kv_object::q010_END), 0);
+            // The third ending's closing: two pages, the first shown, and its flag.
+            if (c.after == kv_object::q010_END && Count(kv_object::q010_END) == 1) {
+                QVObjectBase* closing = FirstInstance(kv_object::q010_END);
+                EXPECT_EQ(V(closing, kv_self::teraz).real(), 0);
+                EXPECT_EQ(V(closing, kv_self::flavormax)[2].real(), 1);
+                EXPECT_EQ(Text(Global(kv_global::festival_c)), "yes");
+            }
         }
         B("instance_destroy", {kv_object::q010_endinga});
         B("instance_destroy", {kv_object::q010_END});
