@@ -21,4 +21,15 @@ inline void ChargeRest(kiv::Frame& frame) {
     G(mystery_trigger).set(5, Trigger(5) + kiv::Value(1));
 }
 
+// An ending's music: the mystery's two loops fall silent and the ending's
+// theme plays once, a little low, at the music volume. Lines 4 and 5 of the
+// caller's frame.
+inline void EndingMusic(kiv::Frame& frame) {
+    Line(4); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
+             Call(audio_sound_gain, G(music_combat), kiv::Value(0) * G(volume_ini), 0);
+    Line(5); Call(audio_play_sound, 53, 1, false);
+             Call(audio_sound_pitch, 53, 0.9);
+             Call(audio_sound_gain, 53, kiv::Value(1) * G(volume_ini), 0);
+}
+
 }  // namespace kv_mystery10

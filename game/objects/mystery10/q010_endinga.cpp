@@ -9,11 +9,7 @@ KIV_EVENT(q010_endinga, Create_0) {
     Line(2); G(mystery_end_choice) = 0;
     Line(3); Script(instance_create, 0, 0, kv_object::o_curtain_big);
              Script(instance_create, 0, 0, kv_object::o_curtain);
-    Line(4); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
-             Call(audio_sound_gain, G(music_combat), kiv::Value(0) * G(volume_ini), 0);
-    Line(5); Call(audio_play_sound, 53, 1, false);
-             Call(audio_sound_pitch, 53, 0.9);
-             Call(audio_sound_gain, 53, kiv::Value(1) * G(volume_ini), 0);
+    kv_mystery10::EndingMusic(frame);
     Line(6); Self(characters) = 0;
              Self(quest_flavor) = kv_mystery10::Text(frame, 73);
              G(sidequest) = 1;

@@ -3,6 +3,7 @@
 // and then costs 2 stamina, so the closing's set-up sees the stamina before
 // the loss. No side-quest bonus.
 #include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery/Mystery.h"
 
 using kv_mystery10::Text;
 
@@ -12,11 +13,7 @@ KIV_EVENT(q010_endingb, Create_0) {
              G(mystery_end_choice) = 1;
     Line(3); Script(instance_create, 0, 0, kv_object::o_curtain_big);
              Script(instance_create, 0, 0, kv_object::o_curtain);
-    Line(4); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
-             Call(audio_sound_gain, G(music_combat), kiv::Value(0) * G(volume_ini), 0);
-    Line(5); Call(audio_play_sound, 53, 1, false);
-             Call(audio_sound_pitch, 53, 0.9);
-             Call(audio_sound_gain, 53, kiv::Value(1) * G(volume_ini), 0);
+    kv_mystery10::EndingMusic(frame);
     Line(6); Self(card_pack) = Str("zovar");
              Self(quest_name).set(0, Text(frame, 28));
              Self(quest_flavor).set(0, Text(frame, 29));
@@ -47,15 +44,7 @@ KIV_EVENT(q010_endingb, Draw_0) {
     int32_t p = Self(teraz).get().int32();
     Line(1); Script(draw_wavy, 0, 0, 98, Self(quest_image)[p], kiv::Value(8) - kiv::Value(8) * Self(amp_mix), Self(freq), 0);
     Line(2); Call(draw_sprite, Self(sprite_index), Self(quest_back)[p], Self(x), Self(y) + Self(hh));
-    Line(3); Script(text_init, 7, 0, 0, 0);
-             Script(draw_text_zel, 220, 8, Call(string_hash_to_newline, Self(quest_name)[p]), 0);
-    Line(4); Script(text_init, 2, 0, 1, 0);
-             Script(draw_text_hext, 375, 50, Call(string_hash_to_newline, Self(quest_flavor)[p]), Self(sep), 250);
-    Line(5); Script(text_init, 2, 0, 1, 1);
-    Line(6); if (Ne(Self(quest_button)[p][1], Str(""))) {
-                 Script(clickable, 237, 247, 369, 274, Str("option1"));
-                 Script(draw_text_zel, 303, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][1]), 0);
-             }
+    kv_mystery::EndCardTexts(frame, p, 1);
     Line(7); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
                  Script(thing);
                  Call(io_clear);

@@ -11,6 +11,18 @@ namespace {
 // A sound of the scene: played once at the effects volume.
 void Play(kiv::Frame& frame, int sound) { Script(audio_play_sound_ext, sound, 1, 0); }
 
+// A hit: a layer takes its frame after the hit, the blow and its second
+// sound play low, and the shake starts again.
+void Hit(kiv::Frame& frame, const VariableRef& layer, int image, int sound) {
+    kiv::Var(frame.self, layer.id) = image;
+    Play(frame, 30);
+    Play(frame, sound);
+    Call(audio_sound_pitch, sound, 0.7);
+    Call(audio_sound_pitch, 30, 0.7);
+    Self(xx) += 3;
+    Self(yyy) += 3;
+}
+
 // The closing animation's frame over both halves of the screen.
 void Closing(kiv::Frame& frame, const kiv::Value& image, double colour) {
     Call(draw_sprite_ext, 314, image, 0, 0, 1, 1, 0, colour, 1);
@@ -47,24 +59,8 @@ KIV_EVENT(q010_factory, Step_0) {
                  Self(yy) += 2;
                  Self(sinus) += 0.08;
              }
-    Line(5); if (Eq(Self(yy), 99)) {
-                 Self(immmg) = 21;
-                 Play(frame, 30);
-                 Play(frame, 28);
-                 Call(audio_sound_pitch, 28, 0.7);
-                 Call(audio_sound_pitch, 30, 0.7);
-                 Self(xx) += 3;
-                 Self(yyy) += 3;
-             }
-    Line(6); if (Eq(Self(yy), 297)) {
-                 Self(immg) = 20;
-                 Play(frame, 30);
-                 Play(frame, 40);
-                 Call(audio_sound_pitch, 40, 0.7);
-                 Call(audio_sound_pitch, 30, 0.7);
-                 Self(xx) += 3;
-                 Self(yyy) += 3;
-             }
+    Line(5); if (Eq(Self(yy), 99)) Hit(frame, kv_self::immmg, 21, 28);
+    Line(6); if (Eq(Self(yy), 297)) Hit(frame, kv_self::immg, 20, 40);
     Line(7); if (Gt(Self(yy), 440)) Self(img) += 0.2;
     Line(8); if (Gt(Self(xx), 0)) Self(xx) -= 0.5;
              if (Gt(Self(yyy), 0)) Self(yyy) -= 0.5;
