@@ -74,19 +74,7 @@ KIV_EVENT(o_quest_xxx_ending, Draw_0) {
     int32_t p = Self(teraz).get().int32();
     Line(1); Script(draw_wavy, 0, 0, Self(quest_image)[0], 0, kiv::Value(8) - kiv::Value(8) * Self(amp_mix), Self(freq), 0);
     Line(2); Call(draw_sprite, Self(sprite_index), 5, Self(x), Self(y) + Self(hh));
-    Line(3); Script(text_init, 7, 0, 0, 0);
-             Script(draw_text_zel, 220, 8, Call(string_hash_to_newline, Self(quest_name)[p]), 0);
-    Line(4); Script(text_init, 2, 0, 1, 0);
-             Script(draw_text_hext, 375, 50, Call(string_hash_to_newline, Self(quest_flavor)[p]), Self(sep), 250);
-    Line(5); Script(text_init, 2, 0, 1, 1);
-    Line(6); if (Ne(Self(quest_button)[p][1], Str(""))) {
-                 Script(clickable, 237, 247, 369, 274, Str("option1"));
-                 Script(draw_text_zel, 303, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][1]), 0);
-             }
-    Line(7); if (Ne(Self(quest_button)[p][2], Str(""))) {
-                 Script(clickable, 374, 247, 506, 274, Str("option2"));
-                 Script(draw_text_zel, 440, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][2]), 0);
-             }
+    kv_mystery::EndCardTexts(frame, p, 2);
     Line(8); if (Eq(Self(thing_pressed), Str("option1"))) {
                  Script(thing);
                  if (Lt(Self(teraz), Self(max_quest))) {

@@ -106,4 +106,25 @@ inline kiv::Value Column(kiv::Frame& frame, const kiv::Value& row, int c) {
     return cell.isUndefined() ? kiv::Value(Str("")) : cell;
 }
 
+// The texts of page p of an ending card that draws itself: its title, its
+// text and each button whose caption is not empty (the second only when
+// `buttons` is 2), a button's hotspot with its caption over it. Lines 3 to
+// 7 of the caller's frame.
+inline void EndCardTexts(kiv::Frame& frame, int32_t p, int buttons) {
+    Line(3); Script(text_init, 7, 0, 0, 0);
+             Script(draw_text_zel, 220, 8, Call(string_hash_to_newline, Self(quest_name)[p]), 0);
+    Line(4); Script(text_init, 2, 0, 1, 0);
+             Script(draw_text_hext, 375, 50, Call(string_hash_to_newline, Self(quest_flavor)[p]), Self(sep), 250);
+    Line(5); Script(text_init, 2, 0, 1, 1);
+    Line(6); if (Ne(Self(quest_button)[p][1], Str(""))) {
+                 Script(clickable, 237, 247, 369, 274, Str("option1"));
+                 Script(draw_text_zel, 303, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][1]), 0);
+             }
+    if (buttons < 2) return;
+    Line(7); if (Ne(Self(quest_button)[p][2], Str(""))) {
+                 Script(clickable, 374, 247, 506, 274, Str("option2"));
+                 Script(draw_text_zel, 440, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][2]), 0);
+             }
+}
+
 }  // namespace kv_mystery

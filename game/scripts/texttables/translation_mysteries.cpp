@@ -4,8 +4,10 @@
 // and the path to the village), whose texts are the same English in every
 // language; the painting mystery's work shed (the mysteries grid, rows 523 to
 // 529); the nails mystery's killer place and its three encounters; and the
-// locked apartment's event texts; and the festival mystery's closing pages
-// (the mysteries grid, rows 444 to 448). The rest it leaves out, and it says
+// locked apartment's event texts; the festival mystery's texts (the
+// mysteries grid, rows 372 to 450, in the order the festival's screens read
+// them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
+// 23, 24, 26 and 68 are never written). The rest it leaves out, and it says
 // so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
@@ -47,7 +49,13 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery14_event, 0, 1, ni, 39),
         Rows(kv_self::trn_mystery14_event, 1, 15, ni, 56),
         Rows(kv_self::trn_mystery21_evt, 0, 18, yon, 65),
-        Rows(kv_self::trn_mystery10, 77, 5, mys, 444),
+        Rows(kv_self::trn_mystery10, 1, 5, mys, 372),
+        Rows(kv_self::trn_mystery10, 9, 2, mys, 377),
+        Rows(kv_self::trn_mystery10, 7, 2, mys, 379),
+        Rows(kv_self::trn_mystery10, 11, 12, mys, 381),
+        Rows(kv_self::trn_mystery10, 25, 1, mys, 393),
+        Rows(kv_self::trn_mystery10, 27, 41, mys, 394),
+        Rows(kv_self::trn_mystery10, 69, 15, mys, 436),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
