@@ -383,10 +383,11 @@ TEST_F(RoomPages, AnAnimationsPageLetGoReadsAheadAgainAtItsNextDraw) {
 
 // The frames an object's code draws by number (a picture of a page a frame,
 // drawn at frames a click chooses) have their pages queued at the room's
-// start, right behind what it shows at once, and kept on the device through
-// the room's stay, within the room's budget; the next room lets them go. A
-// chunk of the first version, without frames, still loads.
-TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptThroughTheRoom) {
+// start, right behind what it shows at once, and kept on the device while
+// the object's instance is in the room, within the room's budget; once it is
+// gone, or the next room starts, they go. A chunk of the first version,
+// without frames, still loads.
+TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceIsThere) {
     DataFile f = AnimationGame();
     f.raw.push_back(DrawnChunk({{0, 0, {}, {{0, 7}, {0, 9}}}}));
     ASSERT_TRUE(Start(f));
@@ -414,10 +415,29 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptThroughTheRoom) {
     for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
     EXPECT_EQ(TextureResidency_Releases(), 0u);
     EXPECT_EQ(TextureResidency_Measure().filePages, 2);
-    // ...and go once the next room has had its first frames.
-    TextureResidency_RoomStarted();
+    // ...while the object's instance is there: the frame boundaries' look at
+    // the room's objects keeps them...
+    for (uint32_t i = 0; i < 2 * 15; ++i) RoomPages_FrameBoundary(g_RunRoom);
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 0u);
+    // ...and once it is gone, they go.
+    ASSERT_NE(g_RunRoom->active.head, nullptr);
+    Instance_Destroy(g_RunRoom->active.head);
+    for (uint32_t i = 0; i < 15; ++i) RoomPages_FrameBoundary(g_RunRoom);
     for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
     EXPECT_EQ(TextureResidency_Releases(), 2u);
+    EXPECT_EQ(TextureResidency_Measure().filePages, 0);
+    // A new room's start lets go of what the last one kept.
+    Run_SwitchRoom(0);
+    ASSERT_TRUE(Within5s([&] {
+        TexturePrefetch_WaitDecoded();
+        TexturePrefetch_FrameBoundary();
+        return !TexturePrefetch_Holds(pages[7]) && !TexturePrefetch_Holds(pages[9]);
+    }));
+    EXPECT_EQ(TextureResidency_Measure().filePages, 2);
+    TextureResidency_RoomStarted();
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 4u);
     EXPECT_EQ(TextureResidency_Measure().filePages, 0);
     // A room keeps pages only within its budget: one that does not fit is
     // passed over, and one kept already costs nothing more.

@@ -102,8 +102,12 @@ int32_t TextureResidency_FrameBoundary() {
 }
 
 void TextureResidency_RoomStarted() {
+    State_().roomStart = State_().frame;
+    TextureResidency_ForgetKept();
+}
+
+void TextureResidency_ForgetKept() {
     Residency& s = State_();
-    s.roomStart = s.frame;
     s.kept.clear();
     s.keptBytes = 0;
 }

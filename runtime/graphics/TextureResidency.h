@@ -13,7 +13,8 @@
 // part way up), nor a page without a blob to make it again from. A room may
 // keep a few pages through its whole stay, within a budget (the frames its
 // code draws by number, which a click shows at once: made then, they would
-// cost that frame a few milliseconds each).
+// cost that frame a few milliseconds each); the rooms keep the set to the
+// objects whose instances are there.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,9 @@ void TextureResidency_RoomStarted();
 // Writes the pages kept (now or before) to `kept`, at most `count`, for the
 // caller to queue, and answers how many.
 int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64_t budgetBytes, int32_t* kept);
+// Keeps none any more (as a room's start does): the caller keeps again the
+// pages of the screens in use.
+void TextureResidency_ForgetKept();
 // The hold in frames (tests); 0 or less gives back the default.
 void TextureResidency_SetHold(int32_t frames);
 // How many times pages were let go since the start (the page lists that

@@ -10,6 +10,7 @@
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/TextureResidency.h"
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
@@ -35,6 +36,8 @@ constexpr int32_t kMaxSpritePages = 64;
 // that shows them would otherwise make them all in its frame. Twelve title
 // pictures of a page a frame.
 constexpr uint64_t kFramePageBytes = 12ull * 683 * 336 * 4;
+// Frame boundaries between two looks at which objects' frames the room keeps.
+constexpr uint32_t kKeepRefreshFrames = 15;
 // The frames of a room's start (the one that changes room and the one that
 // first draws it) in which the guess of the rooms after it waits.
 constexpr int32_t kRoomStartBoundaries = 2;
@@ -222,6 +225,22 @@ void RoomPages_QueueObject(int32_t object) {
     Pages frames;
     frames.Frames(object);
     KeepFrames(p, own, frames);
+}
+
+void RoomPages_FrameBoundary(CRoom* room) {
+    static uint32_t frames = 0;
+    if (!room || ++frames < kKeepRefreshFrames) return;
+    frames = 0;
+    std::vector<int32_t> objects;
+    Pages kept;
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        if (!Instance_IsAlive(inst) || std::find(objects.begin(), objects.end(), inst->objectIndex) != objects.end())
+            continue;
+        objects.push_back(inst->objectIndex);
+        kept.Frames(inst->objectIndex);
+    }
+    TextureResidency_ForgetKept();
+    KeepFrames(Pages(), 0, kept);
 }
 
 void RoomPages_Reset() {
