@@ -259,6 +259,32 @@
 # draw; on one core no thread can have them ready sooner, as no list names
 # them before the click (the objects made by it name them in the same frame).
 #
+# With the frames an object's code draws by number named in the data file's
+# drawn-sprite lists (a draw of a numbered or the instance's own sprite at a
+# numbered frame, a script given both by number that draws them, and the
+# first frame of each object the code names, which an instance made of it
+# shows at once; the sources of a screen's draw split over files of no
+# function of their own read with the header they implement), their pages
+# decoded at the room's start right behind what it shows and kept while the
+# objects that draw them have instances in the room (looked at every fifteen
+# frames), within twelve title pictures' worth. Figures (Release, the title
+# walk of 450 frames three times side by side with the build before, one
+# core each; load average 110 to 210 on 15 cores, so the intervals are the
+# machine's and the main thread's CPU is the figure): the title menu's frame
+# 70 decodes 3 pages in place (before 5 to 6), its main thread 17.8 to 23.0
+# ms (before 25.2 to 31.4); frame 80 2 pages (2 to 3), 21.4 to 29.7 ms (23.7
+# to 25.6); the run set-up's "continue" (frame 262) 2 pages (6), 19.9 to
+# 26.8 ms (30.0 to 38.2); pages decoded in place in the title menu room 12
+# to 13 (15 to 17), in the run set-up's 5 to 6 (10 to 12). What is left in
+# those frames is a picture drawn at a frame a variable holds, the renderer's
+# compiling of the new screen's draw states and the screen's own first draw.
+# Alone on its core the title menu's frame 70 decodes 3 pages in place in
+# every run; beside the build before under that load the page threads get
+# too little of the core and it takes back 5 or 6, as that build does. The
+# map's first opening (the road, frame 1641) decodes 8 pages in place
+# (before 9), its main thread 21.6 ms (25.9): the map card draws its pages
+# at frames its variables hold.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -56,6 +56,15 @@
 # walk (before 526-587 ms; load average 38 to 45, so the memory walk's
 # own figure of it spreads over 452-865 ms in both builds).
 #
+# With the frames an object's code draws by number kept while its instances
+# are in the room (benchmarks/frame_walk.sh; Release, one core each, side by
+# side with the build before; load average 110 to 210 on 15 cores): peak
+# resident at the title 175.5 MB headless (before 178.4) and 189.9-197.3 MB
+# windowed (184.0-191.1), over the 3,000-frame map walk 196.6-198.0 MB
+# headless (185.8-197.1) and 207.8 MB windowed (201.7); the most pages on
+# the device at the title windowed 21.4-28.5 MB (19.0-23.6). The first frame
+# 444-1,880 ms after the start in both builds at that load.
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -116,6 +116,11 @@ TEST_F(GameData, TheBuiltDataFileLoadsWithTheIndicesTheCodeUses) {
     ASSERT_NE(front, nullptr);
     std::vector<int32_t> own(front->sprites.begin(), front->sprites.begin() + front->direct);
     for (int32_t sprite : {130, 277}) EXPECT_NE(std::find(own.begin(), own.end(), sprite), own.end()) << sprite;
+    // ...and the frames it draws by number: the title picture's frame 32
+    // (sprite 130, a page a frame) and its own sprite's frame 14.
+    for (std::pair<int32_t, int32_t> frame : {std::pair<int32_t, int32_t>{130, 32}, {332, 14}})
+        EXPECT_NE(std::find(front->frames.begin(), front->frames.end(), frame), front->frames.end())
+            << frame.first << ":" << frame.second;
 }
 
 TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
@@ -403,16 +408,22 @@ TEST(GameContent, ScriptsTheSourcesLackArePendingAndRaiseAnErrorNamingThem) {
 
 // The sprites an object's code may draw come from the sources: a drawn
 // number, a number given to sprite_index and a named sprite, in the order
-// named, with what its included headers and the scripts it calls name; then
+// named, with what its included headers (and the files of no function of
+// their own that hold what a header declares) and the scripts it calls
+// name; then
 // the own sprite and list of an object it names. Numbers that are no sprite
-// and sprites given through variables are not listed.
+// and sprites given through variables are not listed. Beside them, the
+// frames drawn by number (of a sprite by number, of the instance's own
+// sprite, or given by number to a script that draws its arguments), its own
+// first, then those of an object it names; a frame past its sprite's count
+// is not listed; an object it names adds its own sprite's first frame.
 TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
     std::string dir = OwnTempDir() + "/drawn";
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/objects' '" + dir + "/src/scripts'").c_str());
-    std::ofstream(dir + "/m.kvm") << "sprite 0 spr_a 4 4\nsprite 1 spr_b 4 4\nsprite 2 spr_c 4 4\nsprite 3 spr_d 4 4\n"
-                                     "sprite 4 spr_e 4 4\nsprite 5 spr_f 4 4\nsprite 6 spr_g 4 4\n"
+    std::ofstream(dir + "/m.kvm") << "sprite 0 spr_a 4 4\nsprite 1 spr_b 4 4\nsprite 2 spr_c 4 4 frames=3\nsprite 3 spr_d 4 4\n"
+                                     "sprite 4 spr_e 4 4\nsprite 5 spr_f 4 4\nsprite 6 spr_g 4 4\nsprite 7 spr_h 4 4\n"
                                      "object 0 card sprite=0\nobject 1 trail sprite=5\nobject 2 quiet\n"
-                                     "script panel\nscript unused\n"
+                                     "script panel\nscript unused\nscript wave\n"
                                      "event card Draw 0 *\nevent trail Draw 0 *\nevent quiet Create 0 *\n";
     std::ofstream(dir + "/src/objects/Shared.h") << "inline void Frame() { Call(draw_sprite_ext, 3, 0, 0, 0); }\n";
     std::ofstream(dir + "/src/objects/card.cpp")
@@ -420,10 +431,16 @@ TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
            "KIV_EVENT(card, Draw_0) {\n"
            "    Line(1); Call(draw_sprite, 2, Self(frame), 0, 0);\n"
            "    Line(2); Call(draw_sprite, 99, 0, 0, 0); Call(draw_sprite, Self(sprite_index), 0, 0, 0);\n"
+           "             Call(draw_sprite, 2, 5, 0, 0); Script(wave, 9, 2, 1); Script(wave, 9, 2, 7);\n"
            "    Line(3); Self(sprite_index) = 1; Script(panel, 4);\n"
            "    Line(4); Script(instance_create, 0, 0, kv_object::trail);\n"
            "}\n";
     std::ofstream(dir + "/src/scripts/panel.cpp") << "KIV_SCRIPT(panel) {\n    Call(draw_sprite, kv_sprite::spr_e, 0, 0, 0);\n}\n";
+    // The body of a function the shared header declares, in a file of its own.
+    std::ofstream(dir + "/src/objects/Shared.cpp")
+        << "#include \"game/objects/Shared.h\"\nvoid Parts() {\n    Call(draw_sprite, 7, 0, 0, 0);\n}\n";
+    std::ofstream(dir + "/src/scripts/wave.cpp")
+        << "KIV_SCRIPT(wave) {\n    kiv::Value s = Arg(1), f = Arg(2);\n    Call(draw_sprite_part, s, f, 0, 0);\n}\n";
     std::ofstream(dir + "/src/scripts/unused.cpp") << "KIV_SCRIPT(unused) {\n    Call(draw_sprite, 6, 0, 0, 0);\n}\n";
     std::ofstream(dir + "/src/objects/trail.cpp") << "KIV_EVENT(trail, Draw_0) {\n    Call(draw_sprite, 6, 0, 0, 0);\n}\n";
     std::ofstream(dir + "/src/objects/quiet.cpp") << "KIV_EVENT(quiet, Create_0) {\n}\n";
@@ -432,11 +449,14 @@ TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
     std::vector<DataWriter::DrawnSprites> lists = KvData::ScanDrawnSprites(m, dir + "/src");
     ASSERT_EQ(lists.size(), 2u);  // quiet names none
     EXPECT_EQ(lists[0].object, 0);
-    EXPECT_EQ(lists[0].sprites, (std::vector<int32_t>{2, 1, 3, 4, 5, 6}));
-    EXPECT_EQ(lists[0].direct, 4);
+    EXPECT_EQ(lists[0].sprites, (std::vector<int32_t>{2, 1, 3, 7, 4, 5, 6}));
+    EXPECT_EQ(lists[0].direct, 5);
     EXPECT_EQ(lists[1].object, 1);
     EXPECT_EQ(lists[1].sprites, (std::vector<int32_t>{6}));
     EXPECT_EQ(lists[1].direct, 1);
+    using Frames = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(lists[0].frames, (Frames{{3, 0}, {7, 0}, {0, 0}, {2, 1}, {5, 0}, {6, 0}}));
+    EXPECT_EQ(lists[1].frames, (Frames{{6, 0}}));
 
     // The list the tables step keeps reads back as it was written.
     std::string text = KvData::DrawnText(m, lists);
@@ -449,6 +469,7 @@ TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
         EXPECT_EQ(back[i].object, lists[i].object);
         EXPECT_EQ(back[i].direct, lists[i].direct);
         EXPECT_EQ(back[i].sprites, lists[i].sprites);
+        EXPECT_EQ(back[i].frames, lists[i].frames);
     }
     // A damaged list is refused with its line.
     struct Bad {
@@ -456,9 +477,13 @@ TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
         const char* error;
     };
     for (const Bad& bad : {Bad{"nobody 0 1", "Drawn.txt:2: nobody is no object"},
-                           Bad{"card 1 7", "Drawn.txt:2: sprite 7 is no sprite"},
+                           Bad{"card 1 8", "Drawn.txt:2: sprite 8 is no sprite"},
                            Bad{"card 3 1 2", "Drawn.txt:2: the sprites of card are not 3 or more numbers"},
                            Bad{"card 1 1 x", "Drawn.txt:2: the sprites of card are not 1 or more numbers"},
+                           Bad{"card 0 frames", "Drawn.txt:2: the sprites of card are not 0 or more numbers"},
+                           Bad{"card 0 frames 2", "Drawn.txt:2: the sprites of card are not 0 or more numbers"},
+                           Bad{"card 0 frames 2:5", "Drawn.txt:2: sprite 2 has no frame 5"},
+                           Bad{"card 0 frames 9:0", "Drawn.txt:2: sprite 9 is no sprite"},
                            Bad{"card", "Drawn.txt:2: a line is an object's name"}}) {
         std::ofstream(dir + "/Drawn.txt") << "# comment\n" << bad.line << "\n";
         EXPECT_FALSE(KvData::ReadDrawnText(m, dir + "/Drawn.txt", &back, &error)) << bad.line;

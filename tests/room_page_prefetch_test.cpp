@@ -381,6 +381,93 @@ TEST_F(RoomPages, AnAnimationsPageLetGoReadsAheadAgainAtItsNextDraw) {
     world.Stop();
 }
 
+// The frames an object's code draws by number (a picture of a page a frame,
+// drawn at frames a click chooses) have their pages queued at the room's
+// start, right behind what it shows at once, and kept on the device while
+// the object's instance is in the room, within the room's budget; once it is
+// gone, or the next room starts, they go. A chunk of the first version,
+// without frames, still loads.
+TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceIsThere) {
+    DataFile f = AnimationGame();
+    f.raw.push_back(DrawnChunk({{0, 0, {}, {{0, 7}, {0, 9}}}}));
+    ASSERT_TRUE(Start(f));
+    GfxWorld world;  // the pages go on a device
+    if (!world.Start(16, 16)) {
+        Runner_ShutdownGame();
+        GTEST_SKIP() << "no EGL device can be created here";
+    }
+    int32_t pages[kFrames];
+    ASSERT_EQ(g_TextureServices.spriteTextures(0, pages, kFrames), kFrames);
+    TexturePrefetch_Reset();
+    RoomPages_Reset();
+    TextureResidency_Reset();
+    Run_SwitchRoom(0);
+    EXPECT_TRUE(TexturePrefetch_Holds(pages[7]));
+    EXPECT_TRUE(TexturePrefetch_Holds(pages[9]));
+    EXPECT_FALSE(TexturePrefetch_Holds(pages[8]));
+    ASSERT_TRUE(Within5s([&] {
+        TexturePrefetch_WaitDecoded();
+        TexturePrefetch_FrameBoundary();
+        return !TexturePrefetch_Holds(pages[7]) && !TexturePrefetch_Holds(pages[9]);
+    }));
+    // Undrawn past the hold, they stay while the room lasts...
+    TextureResidency_SetHold(2);
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 0u);
+    EXPECT_EQ(TextureResidency_Measure().filePages, 2);
+    // ...while the object's instance is there: the frame boundaries' look at
+    // the room's objects keeps them...
+    for (uint32_t i = 0; i < 2 * 15; ++i) RoomPages_FrameBoundary(g_RunRoom);
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 0u);
+    // ...and once it is gone, they go.
+    ASSERT_NE(g_RunRoom->active.head, nullptr);
+    Instance_Destroy(g_RunRoom->active.head);
+    for (uint32_t i = 0; i < 15; ++i) RoomPages_FrameBoundary(g_RunRoom);
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 2u);
+    EXPECT_EQ(TextureResidency_Measure().filePages, 0);
+    // A new room's start lets go of what the last one kept.
+    Run_SwitchRoom(0);
+    ASSERT_TRUE(Within5s([&] {
+        TexturePrefetch_WaitDecoded();
+        TexturePrefetch_FrameBoundary();
+        return !TexturePrefetch_Holds(pages[7]) && !TexturePrefetch_Holds(pages[9]);
+    }));
+    EXPECT_EQ(TextureResidency_Measure().filePages, 2);
+    TextureResidency_RoomStarted();
+    for (int i = 0; i < 20; ++i) TextureResidency_FrameBoundary();
+    EXPECT_EQ(TextureResidency_Releases(), 4u);
+    EXPECT_EQ(TextureResidency_Measure().filePages, 0);
+    // A room keeps pages only within its budget: one that does not fit is
+    // passed over, and one kept already costs nothing more.
+    const int32_t three[] = {pages[1], pages[2], pages[3]};
+    int32_t kept[3] = {-1, -1, -1};
+    EXPECT_EQ(TextureResidency_KeepForRoom(three, 2, 2 * 8 * 8 * 4, kept), 2);
+    EXPECT_EQ(TextureResidency_KeepForRoom(three, 3, 2 * 8 * 8 * 4, kept), 2);
+    EXPECT_EQ(kept[0], pages[1]);
+    EXPECT_EQ(kept[1], pages[2]);
+    EXPECT_EQ(TextureResidency_KeepForRoom(three + 2, 1, 2 * 8 * 8 * 4, kept), 0);
+    TextureResidency_Reset();
+    TexturePrefetch_Reset();
+    Runner_ShutdownGame();
+    world.Stop();
+
+    // The first version's records end with their sprites.
+    DataFile old = AnimationGame();
+    RawChunk chunk;
+    chunk.tag = "DRWN";
+    const int32_t words[] = {1, 1, 0, 1, 1, 0};
+    chunk.payload.resize(sizeof words);
+    std::memcpy(chunk.payload.data(), words, sizeof words);
+    old.raw.push_back(chunk);
+    ASSERT_TRUE(Start(old));
+    ASSERT_NE(DrawnSprites_Of(0), nullptr);
+    EXPECT_EQ(DrawnSprites_Of(0)->sprites, std::vector<int32_t>{0});
+    EXPECT_TRUE(DrawnSprites_Of(0)->frames.empty());
+    Runner_ShutdownGame();
+}
+
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
     struct Case {
         const char* what;
@@ -389,7 +476,9 @@ TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {
     };
     const Case cases[] = {
         {"short", {1}, "The drawn-sprite chunk is too short"},
-        {"a later version", {2, 0}, "has version 2"},
+        {"a later version", {3, 0}, "has version 3"},
+        {"frames past the end", {2, 1, 1, 0, 0, 5, 0}, "has 5 frames"},
+        {"no frame count", {2, 1, 1, 0, 0}, "Drawn-sprite record 0 leaves its chunk"},
         {"a record past the end", {1, 2, 1, 0, 1, 0}, "Drawn-sprite record 1 leaves its chunk"},
         {"more sprites than the chunk holds", {1, 1, 1, 0, 1000000}, "has 1000000 sprites"},
         {"more of its own than it has", {1, 1, 1, 2, 1, 0}, "has 1 sprites, 2 of its own"},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/datawriter/DataWriter.h"
@@ -14,6 +15,9 @@ struct DrawnSprites {
     int32_t object = 0;
     int32_t direct = 0;            // the first `direct` sprites are its own code's
     std::vector<int32_t> sprites;  // most likely first
+    // Frames its code (and that of the objects it names) draws by number:
+    // {sprite, frame}, most likely first.
+    std::vector<std::pair<int32_t, int32_t>> frames = {};
 };
 
 RawChunk DrawnChunk(const std::vector<DrawnSprites>& lists);

@@ -26,6 +26,9 @@ struct Residency {
     // Drawn since it went on the device (or while not on it), by texture
     // index: a page's first draw reads its animation's next pages ahead.
     std::vector<uint8_t> drawn;
+    // Kept until the next room starts, by texture index, and their bytes.
+    std::vector<uint8_t> kept;
+    uint64_t keptBytes = 0;
 };
 
 Residency& State_() {
@@ -88,6 +91,7 @@ int32_t TextureResidency_FrameBoundary() {
         if (last == 0 || OnAStage(t)) last = s.frame;
         bool lastRoomOnly = last < s.roomStart && s.frame - s.roomStart >= (uint32_t)std::min(kRoomStartHold, s.hold);
         if ((s.frame - last < (uint32_t)s.hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
+        if ((size_t)i < s.kept.size() && s.kept[(size_t)i]) continue;
         GPUTexture_Flush(t);
         last = 0;
         s.drawn[(size_t)i] = 0;
@@ -97,7 +101,35 @@ int32_t TextureResidency_FrameBoundary() {
     return released;
 }
 
-void TextureResidency_RoomStarted() { State_().roomStart = State_().frame; }
+void TextureResidency_RoomStarted() {
+    State_().roomStart = State_().frame;
+    TextureResidency_ForgetKept();
+}
+
+void TextureResidency_ForgetKept() {
+    Residency& s = State_();
+    s.kept.clear();
+    s.keptBytes = 0;
+}
+
+int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64_t budgetBytes, int32_t* kept) {
+    Residency& s = State_();
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t page = pages[i];
+        GPUTexture* t = RemakeableTexture(Texture_Lookup(page));
+        if (!t) continue;  // never let go: nothing to keep
+        if ((size_t)page >= s.kept.size()) s.kept.resize((size_t)page + 1, 0);
+        if (!s.kept[(size_t)page]) {
+            uint64_t bytes = (uint64_t)t->width * (uint64_t)t->height * 4;
+            if (s.keptBytes + bytes > budgetBytes) continue;
+            s.kept[(size_t)page] = 1;
+            s.keptBytes += bytes;
+        }
+        kept[n++] = page;
+    }
+    return n;
+}
 
 void TextureResidency_SetHold(int32_t frames) { State_().hold = frames > 0 ? frames : kDefaultHold; }
 
@@ -107,6 +139,8 @@ void TextureResidency_Reset() {
     Residency& s = State_();
     s.lastUse.clear();
     s.drawn.clear();
+    s.kept.clear();
+    s.keptBytes = 0;
     s.frame = 1;
     s.roomStart = 0;
     s.hold = kDefaultHold;

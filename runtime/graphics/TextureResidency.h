@@ -10,7 +10,11 @@
 // the frame it goes on the device and at every draw that looks it up, so a
 // page in use, or decoded ahead and not drawn yet, is never let go within
 // the hold; nor is a page the prefetch still holds (queued, decoding or
-// part way up), nor a page without a blob to make it again from.
+// part way up), nor a page without a blob to make it again from. A room may
+// keep a few pages through its whole stay, within a budget (the frames its
+// code draws by number, which a click shows at once: made then, they would
+// cost that frame a few milliseconds each); the rooms keep the set to the
+// objects whose instances are there.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,16 @@ int32_t TextureResidency_FrameBoundary();
 // where the last room's pages and the new one's would otherwise be held at
 // once, the process's highest point).
 void TextureResidency_RoomStarted();
+// Keeps pages on the device until the next room starts, in the order given,
+// while the room's kept pages stay within `budgetBytes` (counted at four
+// bytes a texel, as the prefetch counts them): a page kept already costs
+// nothing more, and one that does not fit is passed over for the next.
+// Writes the pages kept (now or before) to `kept`, at most `count`, for the
+// caller to queue, and answers how many.
+int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64_t budgetBytes, int32_t* kept);
+// Keeps none any more (as a room's start does): the caller keeps again the
+// pages of the screens in use.
+void TextureResidency_ForgetKept();
 // The hold in frames (tests); 0 or less gives back the default.
 void TextureResidency_SetHold(int32_t frames);
 // How many times pages were let go since the start (the page lists that

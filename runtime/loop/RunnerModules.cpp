@@ -55,6 +55,7 @@
 #include "runtime/graphics/GifWriter.h"
 #include "runtime/input/Gestures.h"
 #include "runtime/rooms/Path.h"
+#include "runtime/rooms/RoomPages.h"
 #include "runtime/rooms/Physics_Assert.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/rooms/Collision.h"
@@ -566,6 +567,7 @@ void Stage_Collisions() { Event_ProcessCollisionEvents(PerformCollision); }
 
 void Stage_TextureLoads() {
     g_TextureLoadManager.Update();
+    RoomPages_FrameBoundary(g_RunRoom);
     TexturePrefetch_FrameBoundary();
     // Pages let go leave their decode buffers' and the renderer's freed
     // memory in the C heap: it goes back to the system, at most once a

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/RoomData.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/TextureResidency.h"
 #include "runtime/rooms/Instance.h"
+#include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "runtime/rooms/Room.h"
+#include "runtime/sprites/Sprite_Class.h"
+#include "runtime/sprites/Sprite_PageEntry.h"
 
 namespace {
 
@@ -26,6 +30,14 @@ namespace {
 constexpr uint64_t kCodePageBytes = 4ull * 512 * 512 * 4;
 constexpr uint64_t kNextRoomsBytes = 4ull * 512 * 512 * 4;
 constexpr int32_t kMaxSpritePages = 64;
+// What the pages of the frames a room's objects' code draws by number may
+// hold: they are queued right after what the room shows at once and kept
+// through the room's stay (TextureResidency_KeepForRoom), since a click
+// that shows them would otherwise make them all in its frame. Twelve title
+// pictures of a page a frame.
+constexpr uint64_t kFramePageBytes = 12ull * 683 * 336 * 4;
+// Frame boundaries between two looks at which objects' frames the room keeps.
+constexpr uint32_t kKeepRefreshFrames = 15;
 // The frames of a room's start (the one that changes room and the one that
 // first draws it) in which the guess of the rooms after it waits.
 constexpr int32_t kRoomStartBoundaries = 2;
@@ -67,6 +79,23 @@ struct Pages {
         int32_t found[kMaxSpritePages];
         int32_t n = g_TextureServices.spriteTextures(sprite, found, kMaxSpritePages);
         for (int32_t i = 0; i < n; ++i) Add(found[i]);
+    }
+    // The page of one frame of a sprite.
+    void Frame(int32_t sprite, int32_t frame) {
+        const CSprite* s = Sprite_GetByIndex(sprite);
+        if (!s || s->kind != SPRITE_BITMAP || frame < 0 || (size_t)frame >= s->frameEntries.size()) return;
+        if (const void* e = s->frameEntries[(size_t)frame]) Add(PageEntry_Read(e).pageIndex);
+    }
+    // The frames the object's code (and its parents') draws by number. A
+    // persistent object's go unkept: it is in every room, and what it draws
+    // by number only some states of the game show (a controller's screens).
+    void Frames(int32_t object) {
+        const ObjectDefinition* own = Object_Get(object);
+        if (!own || (own->flags & OBJECT_PERSISTENT)) return;
+        int32_t steps = 0;
+        for (const ObjectDefinition* o = own; o && steps < 1024; o = o->parent, ++steps)
+            if (const DrawnSpriteList* l = DrawnSprites_Of(o->index))
+                for (const auto& [sprite, frame] : l->frames) Frame(sprite, frame);
     }
     // The object and its parents, each once a game.
     void Object(int32_t object) {
@@ -115,6 +144,20 @@ void Submit(Pages& p, int32_t unbudgeted) {
     if (!later.list.empty()) TexturePrefetch_SubmitBehind(later.list.data(), (int32_t)later.list.size(), kCodePageBytes);
 }
 
+// Keeps the pages of the frames the code draws by number through the room's
+// stay, within its budget, and queues them right behind what is shown at
+// once (the first `shown` pages of `p`), ahead of the sprites' other frames.
+void KeepFrames(const Pages& p, int32_t shown, const Pages& frames) {
+    if (frames.list.empty()) return;
+    std::vector<int32_t> ahead(p.list.begin(), p.list.begin() + shown);
+    ahead.resize((size_t)shown + frames.list.size());
+    int32_t kept = TextureResidency_KeepForRoom(frames.list.data(), (int32_t)frames.list.size(), kFramePageBytes,
+                                                ahead.data() + shown);
+    if (kept == 0) return;
+    ahead.resize((size_t)(shown + kept));
+    TexturePrefetch_SubmitAhead(ahead.data(), (int32_t)ahead.size(), shown, ~0ull);
+}
+
 // A room's start: the rooms after it in room order, their instances'
 // sprites and what their objects' code draws, room by room. A room's
 // successor is most often the next one, and the decode of its pages then
@@ -149,6 +192,9 @@ void RoomPages_QueueRoom(CRoom* room) {
     }
     p.Lists(false);
     Submit(p, own);
+    Pages frames;
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) frames.Frames(inst->objectIndex);
+    KeepFrames(p, own, frames);
 }
 
 void RoomPages_QueueAsked(int32_t index) {
@@ -176,6 +222,25 @@ void RoomPages_QueueObject(int32_t object) {
     p.Object(object);
     p.Lists(false);
     Submit(p, own);
+    Pages frames;
+    frames.Frames(object);
+    KeepFrames(p, own, frames);
+}
+
+void RoomPages_FrameBoundary(CRoom* room) {
+    static uint32_t frames = 0;
+    if (!room || ++frames < kKeepRefreshFrames) return;
+    frames = 0;
+    std::vector<int32_t> objects;
+    Pages kept;
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        if (!Instance_IsAlive(inst) || std::find(objects.begin(), objects.end(), inst->objectIndex) != objects.end())
+            continue;
+        objects.push_back(inst->objectIndex);
+        kept.Frames(inst->objectIndex);
+    }
+    TextureResidency_ForgetKept();
+    KeepFrames(Pages(), 0, kept);
 }
 
 void RoomPages_Reset() {

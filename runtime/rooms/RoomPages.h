@@ -7,6 +7,10 @@
 // decoded before it makes them. A room's start also guesses the pages of the
 // rooms after it, in room order, behind its own, so the screens that follow
 // find theirs decoded; the guess waits through the room's first two frames.
+// The frames the code of the room's objects draws by number (and the first
+// frames of the objects it makes) are queued right behind what the room
+// shows at once and kept on the device while those objects' instances are
+// in the room, within a budget.
 // The decoding is TexturePrefetch's, within its budgets.
 #pragma once
 
@@ -24,5 +28,11 @@ void RoomPages_QueueRoom(CRoom* room);
 void RoomPages_QueueAsked(int32_t index);
 // An instance of the object is made by code: its object's lists, once a game.
 void RoomPages_QueueObject(int32_t object);
+// A frame boundary: now and then the pages kept through the room's stay
+// become those of the objects whose instances are in it now, so a screen
+// left lets go of the frames its code drew by number and the screen that
+// took its place keeps its own (a game of one room shows all its screens in
+// it). Pages kept anew that are not on the device are queued.
+void RoomPages_FrameBoundary(CRoom* room);
 // The game ends: every object queues its lists again in the next.
 void RoomPages_Reset();
