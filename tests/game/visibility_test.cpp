@@ -479,17 +479,24 @@ TEST(VisibleBoard, TheMysteryBoardShowsItsCaptionsWhole) {
     }
 }
 
+// A fixture screen of one colour, and a box of it filled with another.
+Screen Ground(int w, int h, uint32_t colour) {
+    Screen s;
+    s.w = w, s.h = h;
+    s.pixels.assign((size_t)w * (size_t)h, colour);
+    return s;
+}
+void Fill(Screen* s, int x1, int y1, int x2, int y2, uint32_t colour) {
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) s->pixels[(size_t)y * (size_t)s->w + (size_t)x] = colour;
+}
+
 // A fixture screen: a dark ground with a light button, a button drawn in the
 // ground's own colour, a button on nothing but a backdrop's lone dots, a
 // white text on a white strip and a black one on it.
 TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
-    Screen s;
-    s.w = 120, s.h = 60;
-    s.pixels.assign((size_t)s.w * (size_t)s.h, 0x202020);
-    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) {
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) s.pixels[(size_t)y * (size_t)s.w + (size_t)x] = c;
-    };
+    Screen s = Ground(120, 60, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
     fill(10, 10, 40, 24, 0xC0C0C0);  // the light button
     fill(50, 10, 80, 24, 0x202020);  // the one in the ground's colour
     fill(0, 40, 120, 60, 0xFFFFFF);  // the white strip
@@ -528,13 +535,8 @@ namespace {
 // whose letters stand a pixel apart, and a placeholder label on a screen
 // whose texts are still fading in (the record then holds none to judge).
 TEST(Visibility, TheChecksOnThePictureFindWhatTheBoxesMiss) {
-    Screen s;
-    s.w = 160, s.h = 60;
-    s.pixels.assign((size_t)s.w * (size_t)s.h, 0x202020);
-    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) {
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) s.pixels[(size_t)y * (size_t)s.w + (size_t)x] = c;
-    };
+    Screen s = Ground(160, 60, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
     // A screen's art over a recorded text: stripes of two greys, no white.
     for (int x = 0; x < 40; x += 4) fill(x, 0, x + 2, 12, 0x000000), fill(x + 2, 0, x + 4, 12, 0x555555);
     // "TTT", letters four pixels wide a pixel apart, drawn at x 50 and 51:
