@@ -4,10 +4,14 @@
 // holding one card, dealt at the end of the walk into the place.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "PictureGame.h"
+#include "game/objects/event_flow/EventCards.h"
 
 void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_CardPress(QVObjectBase* self, QVObjectBase* other);
@@ -85,6 +89,40 @@ protected:
     }
     static std::string Resolve(int k) {
         return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
+    }
+    // How a range's cards are pictured as they open (EachCardOpens).
+    struct Opening {
+        const char* range;   // pictures "test_eventcardRANGE_open_N"
+        int frames = 8;      // steps run before the picture: the curtain and the typing
+        // How much of each text the record must hold: its first `lead`
+        // letters, or (0) its first word; a long text is drawn and recorded a
+        // line at a time.
+        size_t lead = 0;
+        bool scene = false;  // the scene's opening words too
+        DrawEvent (*drawOf)(QVObjectBase*) = nullptr;  // the card's own draw; null: the parent's
+        std::initializer_list<int32_t> except = {};    // cards pictured on their own
+    };
+    // Every card of a range's rows as it opens: the title, every option's
+    // label (and the scene's words) recorded, every box seen, no placeholder
+    // label shown.
+    void EachCardOpens(std::span<const kv_eventcards::Card> rows, const Opening& how) {
+        auto clue = [&](const std::string& text) { return how.lead ? text.substr(0, how.lead) : text.substr(0, text.find(' ')); };
+        for (const kv_eventcards::Card& row : rows) {
+            if (std::find(how.except.begin(), how.except.end(), row.object) != how.except.end()) continue;
+            QVObjectBase* card = Make(row.object, 0, 0);
+            ASSERT_NE(card, nullptr) << row.number;
+            RunFrames(how.frames);
+            // Layouts 1, 2 and 5, 3 and 7, 8 and 9: one to four options.
+            const int n = (int)V(card, kv_self::event_choices).real();
+            const int options = n == 1 ? 1 : n == 2 || n == 5 ? 2 : n == 3 || n == 7 ? 3 : 4;
+            std::vector<std::string> shown = {clue(Element(card, 0))};
+            if (how.scene) shown.push_back(clue(Text(V(card, kv_self::event_flavor))));
+            for (int i = 1; i <= options; ++i) shown.push_back(clue(Text(V(card, kv_self::event)[i][0])));
+            const std::string name = std::string("test_eventcard") + how.range + "_open_" + std::to_string(row.number);
+            EXPECT_FALSE(Picture(name, how.drawOf ? how.drawOf(card) : kiv_Object_o_event_Draw_0, card, shown).empty()) << name;
+            B("instance_destroy", {V(card, kv_self::id)});
+            RunFrames(1);
+        }
     }
     // Light pixels (palette index 2-3) in a box.
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) { return Pixels(p, x1, y1, x2, y2, true); }

@@ -113,6 +113,16 @@ protected:
         return n;
     }
     static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
+    // The closing press hands over: the card goes, an hour passes and the
+    // mystery's place, the town map, is back.
+    static void ExpectHandsOver(QVObjectBase* card, const std::string& at = "") {
+        const double hour = Global(kv_global::time_hour).real();
+        B("instance_destroy", {kv_object::o_card_map});
+        Press(card, 1);
+        EXPECT_FALSE(Exists(card)) << at;
+        EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
+        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at << ": one hand-over";
+    }
     static bool EndsWith(const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     }
@@ -192,14 +202,6 @@ protected:
         Run(kiv_Script_roguelite_minordecks, {}, FirstInstance(kv_object::overload));
         SetGlobal(kv_global::warstwa, 1);
         errors().clear();
-    }
-    // The closing press hands over: the card goes and the mystery's place,
-    // the town map, is back.
-    void ExpectHandsOver(QVObjectBase* card, const std::string& at = "") {
-        B("instance_destroy", {kv_object::o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(kv_object::o_card_map), 1) << at;
     }
 };
 

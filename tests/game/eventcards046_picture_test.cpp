@@ -142,27 +142,7 @@ TEST_F(EventCard046Picture, EachCardOpensWithItsTitleAndLabelsInView) {
     B("instance_destroy", {kv_object::dtb});
     Make(kv_object::dtb, 0, 0);
     RunFrames(1);
-    for (const kv_eventcards::Card& row : kv_eventcards::Cards046()) {
-        QVObjectBase* card = Make(row.object, 0, 0);
-        ASSERT_NE(card, nullptr) << row.number;
-        RunFrames(12);
-        const int n = (int)V(card, kv_self::event_choices).real();
-        const int options = n == 1 ? 1 : n == 2 || n == 5 ? 2 : n == 3 || n == 7 ? 3 : 4;
-        std::vector<std::string> labels = {Element(card, 0)};
-        for (int i = 1; i <= options; ++i) labels.push_back(Text(V(card, kv_self::event)[i][0]));
-        const std::string name = "test_eventcard046_open_" + std::to_string(row.number);
-        std::vector<uint32_t> picture = Capture(name, kiv_Object_o_event_Draw_0, card);
-        ASSERT_FALSE(picture.empty()) << name;
-        std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        for (const std::string& label : labels) {
-            // A label wrapped over lines is recorded a line at a time: look for its first word.
-            const std::string word = label.substr(0, label.find(' '));
-            bool found = false;
-            for (const visibility_check::Box& b : boxes) found = found || b.what.find(word) != std::string::npos;
-            EXPECT_TRUE(found) << name << " records no " << label;
-        }
-        B("instance_destroy", {V(card, kv_self::id)});
-    }
+    EachCardOpens(kv_eventcards::Cards046(), {.range = "046", .frames = 12});
 }
 
 }  // namespace

@@ -159,10 +159,7 @@ TEST_F(EventCards046, Cards46To64OneButtonCardsPayAfterTheHandOver) {
         const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
         const double doom = Global(kv_global::doom).real(), funds = Global(kv_global::funds).real();
         const int curses = Count(o_status_small);
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
+        ExpectHandsOver(card, at);
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << at;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << at;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << at;
@@ -246,12 +243,8 @@ TEST_F(EventCards046, TheHungryDinnerGivesTheSteakAtOnceAndClosesOnItsFirstPress
     EXPECT_EQ(Text(V(card, kv_self::event_name)), Element(card, 0));
     EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, 8));
     EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), TextOf(kv_self::evt_resolve, 0));
-    const double reason = Global(kv_global::sanity).real(), hour = Global(kv_global::time_hour).real();
-    B("instance_destroy", {o_card_map});
-    Press(card, 1);
-    EXPECT_FALSE(Exists(card));
-    EXPECT_EQ(Count(o_card_map), 1);
-    EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1);
+    const double reason = Global(kv_global::sanity).real();
+    ExpectHandsOver(card);
     EXPECT_EQ(Global(kv_global::sanity).real(), reason);
     EXPECT_EQ(Count(o_item_small), entries + 1);
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;

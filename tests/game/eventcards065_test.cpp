@@ -164,10 +164,7 @@ TEST_F(EventCards065, Cards75To80OneButtonPayAfterTheHandOver) {
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[0])) << c.card;
         const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
         const int entries = Count(o_status_small), items = Count(o_item_small);
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << c.card;
-        EXPECT_EQ(Count(o_card_map), 1) << c.card;
+        ExpectHandsOver(card, std::to_string(c.card));
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << c.card;
         EXPECT_EQ(Count(o_status_small) - entries, c.entries) << c.card;

@@ -119,18 +119,7 @@ TEST_F(EventCard096Picture, EachCardOpensWithItsTitleAndLabelsInView) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartARun());
     SetUpACardsRun();
-    for (const kv_eventcards::Card& row : kv_eventcards::Cards096()) {
-        QVObjectBase* card = Make(row.object, 0, 0);
-        ASSERT_NE(card, nullptr) << row.number;
-        RunFrames(12);
-        const int n = (int)V(card, kv_self::event_choices).real();
-        const int options = n == 1 ? 1 : n == 2 || n == 5 ? 2 : n == 3 || n == 7 ? 3 : 4;
-        std::vector<std::string> labels = {Element(card, 0)};
-        for (int i = 1; i <= options; ++i) labels.push_back(Text(V(card, kv_self::event)[i][0]));
-        Shown("test_eventcard096_open_" + std::to_string(row.number), card, labels);
-        B("instance_destroy", {V(card, kv_self::id)});
-        RunFrames(1);
-    }
+    EachCardOpens(kv_eventcards::Cards096(), {.range = "096", .frames = 12, .drawOf = DrawOf});
 }
 
 }  // namespace

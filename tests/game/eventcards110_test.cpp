@@ -131,13 +131,8 @@ TEST_F(EventCards110, Cards111To118OneButtonPayAfterTheHandOver) {
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]),
                   TextOf(kv_self::evt_resolve, c.card == evt_118_toweringeyesprophet ? 1 : 0)) << at;
         const double reason = Global(kv_global::sanity).real(), doom = Global(kv_global::doom).real();
-        const double hour = Global(kv_global::time_hour).real();
         const int spells = Count(o_spell_small);
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
-        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
+        ExpectHandsOver(card, at);
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << at;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << at;
         EXPECT_EQ(Count(o_spell_small) - spells, c.spells) << at;
@@ -152,10 +147,7 @@ TEST_F(EventCards110, Cards111To118OneButtonPayAfterTheHandOver) {
 TEST_F(EventCards110, TheBadFeelingRaisesTheLastSearchedPlaceOrNone) {
     auto press = [&](const std::string& at) {
         QVObjectBase* card = Make(evt_113_badfeeling, 0, 0);
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
+        ExpectHandsOver(card, at);
     };
     auto threats = [] {
         std::vector<double> out;
@@ -250,12 +242,7 @@ TEST_F(EventCards110, TheTrialsOfBloodSettleByTheStatAtThePress) {
         if (c.card == evt_116_trialofbloodknives) {
             EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, c.pass ? 4 : 3)) << at;
         }
-        const double hour = Global(kv_global::time_hour).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
-        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
+        ExpectHandsOver(card, at);
     }
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }

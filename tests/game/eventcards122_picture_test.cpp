@@ -6,7 +6,7 @@
 // mystery music back at its closing press. Each picture is written beside
 // the tests and held to the visibility check.
 #include "BuiltinRecorder.h"
-#include "PictureGame.h"
+#include "EventCardPicture.h"
 #include "game/objects/event_flow/EventCards.h"
 
 void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -16,10 +16,8 @@ void kiv_Object_o_event_OtherworldPress(QVObjectBase* self, QVObjectBase* other)
 
 namespace {
 
-class EventCard122Picture : public PictureGame {
+class EventCard122Picture : public EventCardPicture {
 protected:
-    EventCard122Picture() : PictureGame(512, 288) {}
-    static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
     // The picture, held to the visibility check, with the texts it must show
     // (a wrapped text is recorded a line at a time: its first word) and those
     // it must not.
@@ -63,18 +61,8 @@ TEST_F(EventCard122Picture, EachCardOpensWithItsTitleAndLabelsInView) {
     for (int k = 1; k <= 2; ++k) kiv::Var(g_GlobalObject, kv_global::lighthouse_mystery.id).set(k, kiv::Value(begun[k - 1]));
     for (int k = 3; k <= 4; ++k) kiv::Var(g_GlobalObject, kv_global::lighthouse_mystery.id).set(k, 999);
     SetGlobal(kv_global::zadazu_unlock, true);
-    for (const kv_eventcards::Card& row : kv_eventcards::Cards122()) {
-        if (row.object == kv_object::evt_135_upperkingdom) continue;  // drawn on its own frame, below
-        QVObjectBase* card = Make(row.object, 0, 0);
-        ASSERT_NE(card, nullptr) << row.number;
-        RunFrames(40);
-        const int n = (int)V(card, kv_self::event_choices).real();
-        const int options = n == 1 ? 1 : n == 2 || n == 5 ? 2 : n == 3 || n == 7 ? 3 : 4;
-        std::vector<std::string> labels = {Element(card, 0)};
-        for (int i = 1; i <= options; ++i) labels.push_back(Text(V(card, kv_self::event)[i][0]));
-        Picture("test_eventcard122_open_" + std::to_string(row.number), kiv_Object_o_event_Draw_0, card, labels);
-        B("instance_destroy", {V(card, kv_self::id)});
-    }
+    // The upper kingdom is drawn on its own frame, below.
+    EachCardOpens(kv_eventcards::Cards122(), {.range = "122", .frames = 40, .except = {kv_object::evt_135_upperkingdom}});
 }
 
 TEST_F(EventCard122Picture, TheUpperKingdomOpensVeiledThenOffersItsTradesAndResolves) {

@@ -230,10 +230,7 @@ TEST_F(EventCards122, TheGarbledMemoriesAskForTheSecondCaseBegun) {
             EXPECT_EQ(Global(kv_global::experience).real() - experience, right ? 10 : 0) << at;
             EXPECT_EQ(Global(kv_global::doom).real() - doom, right ? 0 : 5) << at;
             EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), ClimbLabel()) << at;
-            B("instance_destroy", {o_card_map});
-            Press(card, 1);
-            EXPECT_FALSE(Exists(card)) << at;
-            EXPECT_EQ(Count(o_card_map), 1) << at;
+            ExpectHandsOver(card, at);
         }
     }
     // The same seed deals the same order; the deal's draws follow the
@@ -283,10 +280,7 @@ TEST_F(EventCards122, TheNoticesEndOnTheirPressThenTakeTheirPrice) {
         EXPECT_TRUE(Exists(card)) << at << ": a press beside the button";
         doom = Global(kv_global::doom).real();
         const double stamina = Global(kv_global::body).real(), experience = Global(kv_global::experience).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
+        ExpectHandsOver(card, at);
         EXPECT_EQ(Global(kv_global::doom).real() - doom, n.doom) << at;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, n.stamina) << at;
         EXPECT_EQ(Global(kv_global::experience).real() - experience, n.experience) << at;
@@ -379,10 +373,7 @@ TEST_F(EventCards122, TheBloodySweaterWaitsForTheRumoursAndGivesItsAchievementOn
     EXPECT_TRUE(EndsWith(Text(V(card, kv_self::event_flavor)), Element(card, 5)));
     EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(Labels(kv_self::evt_resolve)[0]));
     reason = Global(kv_global::sanity).real();
-    B("instance_destroy", {o_card_map});
-    Press(card, 1);
-    EXPECT_FALSE(Exists(card));
-    EXPECT_EQ(Count(o_card_map), 1);
+    ExpectHandsOver(card);
     EXPECT_EQ(Global(kv_global::sanity).real(), reason);
 
     SetGlobal(kv_global::zadazu_unlock, true);

@@ -36,17 +36,7 @@ TEST_F(EventCard141Picture, EachCardOpensWithItsTitleSceneAndLabelsInSight) {
     ASSERT_TRUE(StartARun());
     RecordVisibility();
     SetADowntownCardsRun();
-    for (const kv_eventcards::Card& row : kv_eventcards::Cards141()) {
-        QVObjectBase* card = Make(row.object, 0, 0);
-        ASSERT_NE(card, nullptr) << row.number;
-        RunFrames(8);
-        std::vector<std::string> shown = {Element(card, 0), Text(V(card, kv_self::event_flavor)).substr(0, 12)};
-        const double layout = V(card, kv_self::event_choices).real();
-        const int options = layout == 1 ? 1 : layout == 2 || layout == 5 ? 2 : 3;
-        for (int i = 1; i <= options; ++i) shown.push_back(Text(V(card, kv_self::event)[i][0]).substr(0, 12));
-        EXPECT_FALSE(Picture("test_eventcard_" + std::to_string(row.number) + "_open", card, shown).empty());
-        B("instance_destroy", {V(card, kv_self::id)});
-    }
+    EachCardOpens(kv_eventcards::Cards141(), {.range = "141", .lead = 12, .scene = true});
 }
 
 // The wall of photos: four enemies' names on four buttons, then the right

@@ -179,12 +179,7 @@ TEST_F(EventCards141, TheOnePressCardsPayAfterTheHandOverExactlyOnce) {
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), c.label < 0 ? Resolve(0) : Element(card, c.label)) << c.card;
         const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
         const double doom = Global(kv_global::doom).real(), experience = Global(kv_global::experience).real();
-        const double hour = Global(kv_global::time_hour).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << c.card;
-        EXPECT_EQ(Count(o_card_map), 1) << c.card;
-        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << c.card << ": one hand-over";
+        ExpectHandsOver(card, std::to_string(c.card));
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << c.card;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << c.card;

@@ -117,10 +117,7 @@ TEST_F(EventCards150, TheKillersEncountersAndKillingTimeAnswerFromTheirArrays) {
         EXPECT_EQ(Global(kv_global::mystery_trigger)[1].real(), 2) << at << ": the other counters stay";
         // The killer's cards leave by the place's next draw alone; killing
         // time closes as any card does. Either way the map is back.
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
+        ExpectHandsOver(card, at);
         EXPECT_EQ(Killed(), 2 + a.count) << at << ": the closing press counts nothing";
         ExpectNoErrors();
     }
@@ -146,10 +143,7 @@ TEST_F(EventCards150, TheNoticeAndTheRoutinePayOnTheirOneButton) {
         EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, o.title + 1)) << o.card;
         EXPECT_EQ(V(card, kv_self::event_look).real(), o.look) << o.card;
         const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << o.card;
-        EXPECT_EQ(Count(o_card_map), 1) << o.card;
+        ExpectHandsOver(card, std::to_string(o.card));
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, o.reason) << o.card;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, o.stamina) << o.card;
         EXPECT_EQ(Killed(), 0) << o.card;

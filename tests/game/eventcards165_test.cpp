@@ -198,13 +198,9 @@ TEST_F(EventCards165, TheOnePressCardsPayAfterTheHandOver) {
             EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[0])) << at;
         }
         const double reason = Global(kv_global::sanity).real(), stamina = Global(kv_global::body).real();
-        const double doom = Global(kv_global::doom).real(), hour = Global(kv_global::time_hour).real();
+        const double doom = Global(kv_global::doom).real();
         const double experience = Global(kv_global::experience).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << at;
-        EXPECT_EQ(Count(o_card_map), 1) << at;
-        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1) << at;
+        ExpectHandsOver(card, at);
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << at;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << at;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << at;
@@ -235,12 +231,7 @@ TEST_F(EventCards165, TheCloggedDrainTestsOnItsFirstPressAndLeavesOnItsSecond) {
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, pass ? 0 : -1);
         QVObjectBase* hub = FirstInstance(o_newgod);
         if (hub) kiv::Var(hub, kv_self::char_outfit.id) = 0;
-        const double hour = Global(kv_global::time_hour).real();
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card));
-        EXPECT_EQ(Count(o_card_map), 1);
-        EXPECT_EQ(Global(kv_global::time_hour).real(), hour + 1);
+        ExpectHandsOver(card);
         EXPECT_EQ(Global(kv_global::funds).real() - funds, pass ? 1 : 0) << "the second press is no second test";
         if (hub) {
             EXPECT_EQ(V(hub, kv_self::char_outfit).real(), 0);

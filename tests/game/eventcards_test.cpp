@@ -179,10 +179,7 @@ TEST_F(EventCards, OneButtonCardsPayAfterTheHandOverAndTheStatuesLendASpellWhile
         const double reason = Global(kv_global::sanity).real(), doom = Global(kv_global::doom).real();
         const double stamina = Global(kv_global::body).real();
         SetGlobal(kv_global::ending_ufo, 1);
-        B("instance_destroy", {o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card)) << c.card;
-        EXPECT_EQ(Count(o_card_map), 1) << c.card;
+        ExpectHandsOver(card, std::to_string(c.card));
         EXPECT_EQ(Global(kv_global::sanity).real() - reason, c.reason) << c.card << " at threat " << c.threat;
         EXPECT_EQ(Global(kv_global::doom).real() - doom, c.doom) << c.card;
         EXPECT_EQ(Global(kv_global::body).real() - stamina, c.stamina) << c.card;
@@ -307,10 +304,7 @@ TEST_F(EventCards, TheMemeVariantsOpenOnTheirClosingButtonAndCostNothing) {
         EXPECT_EQ(V(card, kv_self::aimage)[0].real(), c.picture);
         EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Element(card, c.flavour));
         const double reason = Global(kv_global::sanity).real(), experience = Global(kv_global::experience).real();
-        B("instance_destroy", {kv_object::o_card_map});
-        Press(card, 1);
-        EXPECT_FALSE(Exists(card));
-        EXPECT_EQ(Count(kv_object::o_card_map), 1);
+        ExpectHandsOver(card);
         EXPECT_EQ(Global(kv_global::sanity).real(), reason);
         EXPECT_EQ(Global(kv_global::experience).real(), experience);
     }

@@ -33,17 +33,19 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     // The opening (no click: frame 65, its glyphs typing), the display
     // page and the newspaper, the circle's run mode page and its circle, the god card, the
     // town with the hub beside it, the endless map, and downtown's general
-    // store (the map's downtown button, then its action).
+    // store (the map's downtown button, then its action), the pointer first
+    // on its discount and then on its first shelf, whose detail shows.
     const Stop stops[] = {{"the opening", 65},       {"the display page", 210}, {"the newspaper", 270},
                           {"the run mode page", 900}, {"the summoning circle", 1060}, {"the god card", 1120, true},    {"the town", 1200},
-                          {"the endless map", 1750}, {"the general store", 1830}};
+                          {"the endless map", 1750}, {"the general store", 1830}, {"the store's first shelf hovered", 1845}};
     std::vector<int> frames;
     for (const Stop& s : stops) frames.push_back(s.frame);
     // The walk's clicks past the opening come from frame 70 on.
     const std::string name = "screens_road", base = game_program::Home(name);
     const std::string walk =
-        game_program::EndlessMapWalk() + game_program::Clicks({{1760, {339, 179}}, {1790, {70, 236}}}) + "at frame 1840 end\n";
-    ASSERT_EQ(RunGame(name, walk, 1840, base + ".png", game_program::kEndlessSave,
+        game_program::EndlessMapWalk() + game_program::Clicks({{1760, {339, 179}}, {1790, {70, 236}}}) + "at frame 1835 move " +
+        game_program::At(60, 99) + "\nat frame 1850 end\n";
+    ASSERT_EQ(RunGame(name, walk, 1850, base + ".png", game_program::kEndlessSave,
                       "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames)),
               0)
         << Log(name);
@@ -61,6 +63,9 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
             ADD_FAILURE() << stop.what << ": a placeholder label: " << u;
         for (const std::string& u : visibility_check::RunTogether(screen, boxes, true))
             ADD_FAILURE() << stop.what << ": letters run together: " << u;
+        if (!stop.page)
+            for (const std::string& u : visibility_check::Smeared(screen, boxes))
+                ADD_FAILURE() << stop.what << ": a bold text's letters run together: " << u;
         if (!stop.page)
             for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, boxes))
                 ADD_FAILURE() << stop.what << ": a text on its plate's border: " << u;

@@ -251,6 +251,8 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
         if (s.coveredFrom > 0)
             std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+        for (const std::string& u : visibility_check::Smeared(screen, boxes))
+            ADD_FAILURE() << s.name << ": a bold text's letters run together: " << u;
     }
 }
 
@@ -427,17 +429,76 @@ TEST(VisibleApartment, EachScreenStandsOut) {
     }
 }
 
+// The ordinary (not endless) mystery board as the player opens it from the
+// apartment at a run's start: its introduction panel, then the board with
+// its five cases and "NEW CASES" (no case is solved yet), then the pointer
+// on the first case, whose title and endings come up. Every control and
+// text stands out, no bold text smears, and each caption lies whole on the
+// board, clear of its plate's border ("NEW CASES" on its button, the case's
+// title on the plate under the board).
+TEST(VisibleBoard, TheMysteryBoardShowsItsCaptionsWhole) {
+    // "home", the mailbox's "continue", the room's board, the panel's
+    // button, then the pointer on the first case (room 207 to 244, 53 to 103).
+    const int intro = 1360, board = 1400, hovered = 1440;
+    std::string walk = CircleWalk() + Step(1200, "click", 88, 17) + Step(1250, "click", 417, 189) + Step(1310, "click", 60, 232) +
+                       Step(1370, "click", 194, 246) + Step(1420, "move", 225, 78) + "at frame 1450 end\n";
+    const std::string name = "visible_board", base = game_program::Home(name);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({intro, board, hovered});
+    ASSERT_EQ(RunGame(name, walk, 1450, base + ".png", game_program::kTwoBitSave, environment), 0) << Log(name);
+    struct Shot {
+        int frame;
+        const char* shows;
+    };
+    const Shot shots[] = {{intro, "rotting"}, {board, "NEW CASES"}, {hovered, "ENDINGS FOUND"}};
+    for (const Shot& shot : shots) {
+        const std::string at = std::to_string(shot.frame);
+        Screen screen;
+        ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", shot.frame), &screen)) << at;
+        std::vector<Box> boxes = ReadRecord(game_program::PictureAt(base + ".vis", shot.frame));
+        // The board's own boxes, not the side menu's beside it.
+        std::erase_if(boxes, [](const Box& b) { return b.x1 >= 512; });
+        std::erase_if(boxes, IsLogIntro);
+        bool shown = false;
+        for (const Box& b : boxes) shown = shown || (b.text && b.what.find(shot.shows) != std::string::npos);
+        EXPECT_TRUE(shown) << at << " draws no \"" << shot.shows << "\"";
+        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << at << ": cannot be seen: " << u;
+        for (const std::string& u : visibility_check::Smeared(screen, boxes))
+            ADD_FAILURE() << at << ": a bold text's letters run together: " << u;
+        // Whole on the board: inside the room's part of the window (the
+        // view shows the room from window column -1 and row 20).
+        // The board's texts (under the strip above the room) lie on the
+        // board, and none runs into its plate's border: a line of its own
+        // colour right under its last row of ink or over its first.
+        std::erase_if(boxes, [](const Box& b) { return b.y1 < 20; });
+        for (const Box& b : boxes) {
+            if (b.text && visibility_check::TextBody(b) != "\"\"") {
+                EXPECT_TRUE(b.x1 >= 0 && b.x2 <= 511 && b.y2 <= 308) << at << ": cut at an edge: " << b.what;
+            }
+        }
+        for (const std::string& u : OnALineOfTheirColour(screen, boxes)) ADD_FAILURE() << at << ": on its plate's border: " << u;
+        for (const std::string& u : visibility_check::UnderALineOfTheirColour(screen, boxes))
+            ADD_FAILURE() << at << ": under its plate's border: " << u;
+    }
+}
+
+// A fixture screen of one colour, and a box of it filled with another.
+Screen Ground(int w, int h, uint32_t colour) {
+    Screen s;
+    s.w = w, s.h = h;
+    s.pixels.assign((size_t)w * (size_t)h, colour);
+    return s;
+}
+void Fill(Screen* s, int x1, int y1, int x2, int y2, uint32_t colour) {
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) s->pixels[(size_t)y * (size_t)s->w + (size_t)x] = colour;
+}
+
 // A fixture screen: a dark ground with a light button, a button drawn in the
 // ground's own colour, a button on nothing but a backdrop's lone dots, a
 // white text on a white strip and a black one on it.
 TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
-    Screen s;
-    s.w = 120, s.h = 60;
-    s.pixels.assign((size_t)s.w * (size_t)s.h, 0x202020);
-    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) {
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) s.pixels[(size_t)y * (size_t)s.w + (size_t)x] = c;
-    };
+    Screen s = Ground(120, 60, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
     fill(10, 10, 40, 24, 0xC0C0C0);  // the light button
     fill(50, 10, 80, 24, 0x202020);  // the one in the ground's colour
     fill(0, 40, 120, 60, 0xFFFFFF);  // the white strip
@@ -463,6 +524,60 @@ TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
     std::vector<Box> read = ReadRecord(path);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(Unseen(s, read).size(), 2u);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Fixture screens of the faults the record's boxes alone let through, each
+// found by the check that looks at the picture: a text recorded but covered
+// by the next screen's art, a caption drawn bold a pixel apart in a font
+// whose letters stand a pixel apart, and a placeholder label on a screen
+// whose texts are still fading in (the record then holds none to judge).
+TEST(Visibility, TheChecksOnThePictureFindWhatTheBoxesMiss) {
+    Screen s = Ground(160, 60, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
+    // A screen's art over a recorded text: stripes of two greys, no white.
+    for (int x = 0; x < 40; x += 4) fill(x, 0, x + 2, 12, 0x000000), fill(x + 2, 0, x + 4, 12, 0x555555);
+    // "TTT", letters four pixels wide a pixel apart, drawn at x 50 and 51:
+    // the copy fills each gap. Beside it the same drawn at 100 and 101 with
+    // two pixels between the letters, which keep one clear.
+    auto letters = [&](int x, int advance) {
+        for (int k = 0; k < 3; ++k) fill(x + advance * k, 2, x + advance * k + 4, 3, 0xFFFFFF), fill(x + advance * k + 1, 3, x + advance * k + 2, 12, 0xFFFFFF);
+    };
+    for (int copy = 0; copy < 2; ++copy) letters(50 + copy, 5), letters(100 + copy, 6);
+    // A placeholder label "S7" in the data file tool's 3 x 5 dots.
+    const char* const label[5] = {".##.###", "#.....#", ".#...#.", "..#..#.", "##...#."};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (label[y][x] == '#') fill(20 + x, 40 + y, 21 + x, 41 + y, 0xFFFFFF);
+    const std::vector<Box> boxes = {
+        {true, 4, 2, 36, 10, "text 4 2 36 10 FFFFFF 1.00 \"COVERED\""},
+        {true, 50, 2, 64, 12, "text 50 2 64 12 FFFFFF 1.00 \"TTT\""},
+        {true, 51, 2, 65, 12, "text 51 2 65 12 FFFFFF 1.00 \"TTT\""},
+        {true, 100, 2, 117, 12, "text 100 2 117 12 FFFFFF 1.00 \"TTT\""},
+        {true, 101, 2, 118, 12, "text 101 2 118 12 FFFFFF 1.00 \"TTT\""},
+    };
+    // The box check passes all of them: each holds marks of two colours.
+    EXPECT_TRUE(Unseen(s, boxes).empty());
+    // The covered text has no ink of its colour.
+    const std::vector<std::string> gone = visibility_check::InkGone(s, boxes);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_NE(gone[0].find("COVERED"), std::string::npos) << gone[0];
+    // Of the two bold captions only the one a pixel apart smears.
+    const std::vector<std::string> smeared = visibility_check::Smeared(s, boxes);
+    ASSERT_EQ(smeared.size(), 1u);
+    EXPECT_EQ(smeared[0].rfind("text 51 ", 0), 0u) << smeared[0];
+    // A record whose texts are all fading in judges nothing; the picture
+    // still shows the label.
+    const std::string path = game_program::Home("visible_fixture_fading") + ".vis";
+    std::ofstream(path) << "text 20 40 40 50 FFFFFF 0.10 \"FADING IN\"\n";
+    EXPECT_TRUE(ReadRecord(path).empty());
+    const std::vector<std::string> labels = visibility_check::PlaceholderLabels(s);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0], "S7... at (20, 40)");
     std::remove(path.c_str());
 }
 

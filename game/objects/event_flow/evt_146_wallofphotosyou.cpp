@@ -31,16 +31,8 @@ KIV_EVENT(evt_146_wallofphotosyou, Create_0) {
 // against the second enemy fought, so a name that came up twice is right on
 // both buttons, and the outcome is always told as the first option's.
 KIV_EVENT(evt_146_wallofphotosyou, Mouse_53) {
-    Line(1); Script(event_canpress);
-             if (!Self(canpress).get().truth()) return;
-    Line(2); Script(event_choice);
-    Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
-                 Script(event_generic);
-                 return;
-             }
-    Line(4); if (!Gt(Self(event_choices), 1)) return;
-             const int i = Self(button_pressed).get().int32();
-             if (i < 1 || i > 4) return;
+    const int i = kv_event::OwnPress(frame, 4);  // lines 1-4
+    if (i == 0) return;
     Line(5); if (Eq(Self(event)[i][0], G(lighthouse_enemy)[2])) {
                  Script(event_success, 1, Str("continue climbing"));
                  G(experience) += 10;

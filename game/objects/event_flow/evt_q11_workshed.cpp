@@ -30,20 +30,14 @@ KIV_EVENT(evt_q11_workshed, Create_0) {
 }
 
 KIV_EVENT(evt_q11_workshed, Mouse_53) {
-    Line(1); Script(event_canpress);
-             if (!Self(canpress).get().truth()) return;
-    Line(2); Script(event_choice);
-    Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
-                 Script(event_generic);
-                 return;
-             }
-    Line(4); if (!Gt(Self(event_choices), 1)) return;
-    Line(5); if (Eq(Self(button_pressed), 1)) {
+    const int i = kv_event::OwnPress(frame, 2);  // lines 1-4
+    if (i == 0) return;
+    Line(5); if (i == 1) {
                  Script(event_success, 1, Str("resolve"));
                  Script(newcard_item, kv_object::itm_018_flashlight);
              }
     // Without a light the second button is shown shut and takes no press.
-    Line(6); if (Eq(Self(button_pressed), 2) && Eq(Self(event_choices), 2)) {
+    Line(6); if (i == 2 && Eq(Self(event_choices), 2)) {
                  Script(event_success, 2, Str("resolve"));
                  Script(newcard_item, kv_object::itm_137_chainsawnofuel);
              }

@@ -6,6 +6,7 @@
 // Line numbers: the frame 1-9, the game-mode page 10-29, the automatic
 // paths 30-49, the introduction view 50-59, the circle view 60-99.
 #include "game/scripts/godselect/OldGods.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -218,8 +219,10 @@ void CircleView(kiv::Frame& frame, const kiv::Value& ui12) {
               bool lower = Eq(language, 1) || Eq(language, 2) || Eq(language, 3) || Eq(language, 4);
               kiv::Value labelY = Self(y) + 20 + (lower ? 2 : 1);
     Line(72); if (Ne(Self(god), 0)) {
-                  Call(draw_text, 535, labelY, ui12);
-                  Call(draw_text, 536, labelY, ui12);
+                  kv_text::Bold(frame, [&] {
+                      Call(draw_text, 535, labelY, ui12);
+                      Call(draw_text, 536, labelY, ui12);
+                  });
               } else {
                   Call(draw_text, 539, labelY, Str("<- ") + Script(scrScript, 107, G(LOC_hal)));
               }

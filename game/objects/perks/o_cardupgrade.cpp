@@ -4,6 +4,7 @@
 // in the Draw event, which handles the press further down; a confirm or a
 // reroll destroys the screen there, and the rest of that Draw still runs.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -143,10 +144,12 @@ KIV_EVENT(o_cardupgrade, Draw_0) {
                   Script(clickable, 495, kStats[i].boxY, 506, kStats[i].boxY + 11, kiv::Value(kStats[i].button));
               Script(clickable, 354, 258, 505, 281, Str("continue"));
     Line(13); Script(text_init, 4, 0, 2, 0);
-              Call(draw_text, 509, 116, Str("+1"));
-              Call(draw_text, 508, 116, Str("+1"));
-              Call(draw_text, 509, 208, Str("+") + Call(string, Self(my_value)));
-              Call(draw_text, 508, 208, Str("+") + Call(string, Self(my_value)));
+              kv_text::Bold(frame, [&] {
+                  Call(draw_text, 509, 116, Str("+1"));
+                  Call(draw_text, 508, 116, Str("+1"));
+                  Call(draw_text, 509, 208, Str("+") + Call(string, Self(my_value)));
+                  Call(draw_text, 508, 208, Str("+") + Call(string, Self(my_value)));
+              });
     Line(14); if (Eq(Self(thing_pressed), Str("reroll"))) {
                   Script(thing);
                   Call(instance_destroy);

@@ -5,6 +5,7 @@
 // packs) and the right-hand column's death mode, difficulty and timeline.
 #include "game/Switches.h"
 #include "game/objects/runsetup/o_loading.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace kv_setup {
 
@@ -71,8 +72,10 @@ bool PageFrame(kiv::Frame& frame) {
     Line(114); Script(text_init, 4, 0, 1, 0);
     Line(115); Script(draw_text_zel, kiv::Value(228) + shake, 101, modesLine, 0);
     Line(116); Script(text_init, 4, 0, 1, 0);
-    Line(117); Script(draw_text_hext, kiv::Value(624) + shake, 126, columnHead, Self(sep), 95);
-    Line(118); Script(draw_text_hext, kiv::Value(625) + shake, 126, columnHead, Self(sep), 95);
+               kv_text::Bold(frame, [&] {
+    Line(117);     Script(draw_text_hext, kiv::Value(624) + shake, 126, columnHead, Self(sep), 95);
+    Line(118);     Script(draw_text_hext, kiv::Value(625) + shake, 126, columnHead, Self(sep), 95);
+               });
     Line(119); Script(draw_text_hext, kiv::Value(624) + shake, 152, column1, Self(sep).get() - 2, 87);
     Line(120); Script(draw_text_hext, kiv::Value(624) + shake, 206, column2, Self(sep).get() - 2, 87);
     Line(121); Script(draw_text_hext, kiv::Value(624) + shake, 283, column3, Self(sep).get() - 2, 87);

@@ -9,6 +9,7 @@
 // the purchase takes that perk out of the run's list, not whatever heads
 // the list by then (a level-up in between shuffles it).
 #include "game/objects/school/LocationScreen.h"
+#include "game/scripts/text/BoldText.h"
 #include "game/scripts/town/TownTexts.h"
 
 namespace {
@@ -52,14 +53,18 @@ void DrawCost(kiv::Frame& frame, const kiv::Value& cost) {
         Call(draw_text, 106, y, line);
         return;
     }
-    Call(draw_text, 106, y, line);
-    Call(draw_text, 107, y, line);
+    kv_text::Bold(frame, [&] {
+        Call(draw_text, 106, y, line);
+        Call(draw_text, 107, y, line);
+    });
 }
 
 // Text drawn twice, a pixel apart, reads bold.
 void Bold(kiv::Frame& frame, int y, const kiv::Value& text) {
-    Script(draw_text_hext, 106, y, Call(string_hash_to_newline, text), Self(sep), 204);
-    Script(draw_text_hext, 107, y, Call(string_hash_to_newline, text), Self(sep), 204);
+    kv_text::Bold(frame, [&] {
+        Script(draw_text_hext, 106, y, Call(string_hash_to_newline, text), Self(sep), 204);
+        Script(draw_text_hext, 107, y, Call(string_hash_to_newline, text), Self(sep), 204);
+    });
 }
 
 // A weapon's figures from the item table, then its flavour.
@@ -83,8 +88,10 @@ void OfferPanel(kiv::Frame& frame, int k) {
         Bold(frame, 192, shop[0][5]);
         Script(draw_text_hext, 106, 180, Call(string_hash_to_newline, shop[0][3]), Self(sep), 204);
     } else if (k == 0 && Eq(Self(type)[0], Str("weapon"))) {
-        Script(draw_text_zel, 106, 180, shop[0][5], 0);
-        Script(draw_text_zel, 107, 180, shop[0][5], 0);
+        kv_text::Bold(frame, [&] {
+            Script(draw_text_zel, 106, 180, shop[0][5], 0);
+            Script(draw_text_zel, 107, 180, shop[0][5], 0);
+        });
         Script(draw_text_hext, 106, 192, WeaponFigures(frame), Self(sep), 204);
     } else if (k == 1) {
         Bold(frame, 192, shop[1][5]);

@@ -7,6 +7,7 @@
 // sees only its scene, whose one button clears it.
 #include "game/scripts/allies/Allies.h"
 #include "game/scripts/shops/ShopFrame.h"
+#include "game/scripts/text/BoldText.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace {
@@ -35,10 +36,12 @@ void Preview(kiv::Frame& frame) {
     const bool twice = !(Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3));
     const kiv::Value gap = G(line_separation).get()[1];
     Script(text_init, 4, kDenWhite, 1, 0);
-    Call(draw_text, 227, 157, Self(tName));
-    if (twice) Call(draw_text, 228, 157, Self(tName));
-    Call(draw_text, 227, gap * 2 + 157, Self(tFlav));
-    if (twice) Call(draw_text, 228, gap * 2 + 157, Self(tFlav));
+    kv_text::Bold(frame, [&] {
+        Call(draw_text, 227, 157, Self(tName));
+        if (twice) Call(draw_text, 228, 157, Self(tName));
+        Call(draw_text, 227, gap * 2 + 157, Self(tFlav));
+        if (twice) Call(draw_text, 228, gap * 2 + 157, Self(tFlav));
+    });
     Script(draw_text_hext, 227, gap + 157, Self(tOpis), gap, 185);
     Call(draw_sprite_part, 97, 64, 20, 0, 170, 95, 132, Self(hh) + 54);
     Call(draw_sprite_part, 97, Self(tPort), 20, 5, 170, 95, 132, Self(hh) + 54);

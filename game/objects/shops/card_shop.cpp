@@ -106,8 +106,10 @@ KIV_EVENT(card_shop, Draw_0) {
                   Script(clickable, 8, 222, 126, 241, Str("discount"));
     Line(15);     Script(clickable, 129, 250, 324, 275, Str("restock"));
     Line(16);     Script(text_init, 4, 0, 1, 0);
-                  Script(draw_text_hext, 67, 226, Shops(frame, 14), Self(sep), 168);
-                  Script(draw_text_hext, 66, 226, Shops(frame, 14), Self(sep), 168);
+                  kv_text::Bold(frame, [&] {
+                      Script(draw_text_hext, 67, 226, Shops(frame, 14), Self(sep), 168);
+                      Script(draw_text_hext, 66, 226, Shops(frame, 14), Self(sep), 168);
+                  });
     Line(17);     kv_shops::RestockCaption(frame);
     Line(18);     Script(clickable, 342, 224, 505, 273, Str("exit"));
     Line(19);     Script(clickable, 450, 66, 460, 73, Str("boop"));

@@ -4,11 +4,9 @@
 // under the full log window; nothing while the run's end screen or the game
 // intro is up.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
-
-// The body font with two clear pixels after each letter.
-constexpr int kSpacedBodyFont = 8;
 
 // The block of the n newest lines, oldest first, joined by "#".
 kiv::Value Block(kiv::Frame& frame, int n) {
@@ -85,7 +83,7 @@ KIV_EVENT(o_popup_up, Draw_0) {
              // The body font's letters stand one pixel apart, and the bold
              // newest line's copy a pixel to the left would run them into
              // one another: the lines take the body font's spaced twin.
-             if (Eq(font, 4)) Call(draw_set_font, kSpacedBodyFont);
+             if (Eq(font, 4)) Call(draw_set_font, kv_text::kSpacedBodyFont);
     Line(9); Self(aa) = 0;
     Line(10); bool picture = Call(instance_exists, kv_object::o_degradableimage).truth();
     Line(11); if (Ne(G(language), 0)) {

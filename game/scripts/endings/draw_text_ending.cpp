@@ -36,7 +36,7 @@ KIV_SCRIPT(draw_text_ending) {
              Self(ytext) = Arg(1);
              Self(sep) = Eq(G(language), 1) ? 1 : 0;
     Line(4); kv_text::TextOffsets(frame);
-    Line(5); const bool font5 = Eq(Self(font_chosen), 5), font6 = Eq(Self(font_chosen), 6);
+    Line(5); const bool font5 = Eq(Self(font_chosen), 5), font6 = kv_text::IsBodyFont(Self(font_chosen));
              const bool wrapped = font5 || font6;
              kiv::Value spacing;
              if (wrapped) spacing = G(line_separation).get()[font5 ? 0 : 1] + Self(sep);

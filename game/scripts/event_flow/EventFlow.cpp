@@ -14,6 +14,19 @@ void LogText(kiv::Frame& frame, int32_t variable, int i) {
     if (!text.isUndefined()) Script(log, text);
 }
 
+int OwnPress(kiv::Frame& frame, int options) {
+    Line(1); Script(event_canpress);
+             if (!Self(canpress).get().truth()) return 0;
+    Line(2); Script(event_choice);
+    Line(3); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) {
+                 Script(event_generic);
+                 return 0;
+             }
+    Line(4); if (!Gt(Self(event_choices), 1)) return 0;
+             const int i = Self(button_pressed).get().int32();
+             return i < 1 || i > options ? 0 : i;
+}
+
 }  // namespace kv_event
 
 namespace kv_event {

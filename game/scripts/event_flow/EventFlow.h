@@ -44,4 +44,10 @@ namespace kv_event {
 // logs nothing.
 void LogText(kiv::Frame& frame, int32_t variable, int i);
 
+// The opening steps of a card's own press (lines 1 to 4): the press is
+// taken only when the card allows one, and the closing button's press
+// closes the card. The option pressed, 1 to `options`, while the card's
+// options are up; 0 when the press is done with.
+int OwnPress(kiv::Frame& frame, int options);
+
 }  // namespace kv_event

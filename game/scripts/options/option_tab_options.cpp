@@ -9,6 +9,7 @@
 // setting ends with the quick settings save, so nothing chosen here is lost
 // when the game ends; the language rows also restart the game a frame later.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -282,16 +283,17 @@ KIV_SCRIPT(option_tab_options) {
     Line(1); Script(palette_basic);
     Line(2); Call(draw_sprite, 295, Self(options_tab), kPanelX, kPanelY);
     Line(3); Script(text_init, 4, 0, 1, 0);
-    // The page labels, the chosen one drawn twice a pixel apart (bold).
-    Line(4); Call(draw_text, kPanelX + 42, kPanelY + 23, Script(scrScript, 400, G(LOC_ui)));
-             Call(draw_text, kPanelX + 120, kPanelY + 23, Script(scrScript, 401, G(LOC_ui)));
-             Call(draw_text, kPanelX + 198, kPanelY + 23, Script(scrScript, 402, G(LOC_ui)));
-    Line(5); if (Eq(Self(options_tab), 0))
-                 Call(draw_text, kPanelX + 43, kPanelY + 23, Script(scrScript, 400, G(LOC_ui)));
-    Line(6); if (Eq(Self(options_tab), 1))
-                 Call(draw_text, kPanelX + 121, kPanelY + 23, Script(scrScript, 401, G(LOC_ui)));
-    Line(7); if (Eq(Self(options_tab), 2))
-                 Call(draw_text, kPanelX + 199, kPanelY + 23, Script(scrScript, 402, G(LOC_ui)));
+    // The page labels, the chosen one drawn twice a pixel apart (bold), both
+    // its copies in the body font's spaced twin.
+    auto label = [&](int i, int dx) {
+        auto draw = [&] { Call(draw_text, kPanelX + 42 + 78 * i + dx, kPanelY + 23, Script(scrScript, 400 + i, G(LOC_ui))); };
+        if (Eq(Self(options_tab), i)) kv_text::Bold(frame, draw);
+        else draw();
+    };
+    Line(4); for (int i = 0; i < 3; ++i) label(i, 0);
+    for (int i = 0; i < 3; ++i) {
+        Line(5 + i); if (Eq(Self(options_tab), i)) label(i, 1);
+    }
     // The exit button: back to the front screen from the next frame.
     Line(8); Script(clickable, kPanelX + 11, kPanelY + 6, kPanelX + 21, kPanelY + 16, Str("ex"));
     Line(9); if (Eq(Self(thing_pressed), Str("ex"))) {

@@ -1,4 +1,5 @@
 #include "game/scripts/shops/ShopFrame.h"
+#include "game/scripts/text/BoldText.h"
 
 #include "game/scripts/text/TranslText.h"
 
@@ -138,8 +139,10 @@ void ClosedShelf(kiv::Frame& frame, int y) {
 
 void ShelvesCaption(kiv::Frame& frame) {
     Script(text_init, 4, 0, 2, 0);
-    Call(draw_text, 126, 77, ShopText(frame, 5));
-    Call(draw_text, 125, 77, ShopText(frame, 5));
+    kv_text::Bold(frame, [&] {
+        Call(draw_text, 126, 77, ShopText(frame, 5));
+        Call(draw_text, 125, 77, ShopText(frame, 5));
+    });
 }
 
 void TitleAndWords(kiv::Frame& frame) {
@@ -150,8 +153,10 @@ void TitleAndWords(kiv::Frame& frame) {
 }
 
 void RestockCaption(kiv::Frame& frame) {
-    Script(draw_text_hext, 227, 251, ShopText(frame, 9), Self(sep), 120);
-    Script(draw_text_hext, 226, 251, ShopText(frame, 9), Self(sep), 120);
+    kv_text::Bold(frame, [&] {
+        Script(draw_text_hext, 227, 251, ShopText(frame, 9), Self(sep), 120);
+        Script(draw_text_hext, 226, 251, ShopText(frame, 9), Self(sep), 120);
+    });
     Script(draw_text_zel, 227, 263, ShopText(frame, 10), 1);
 }
 

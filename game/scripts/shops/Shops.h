@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace kv_shops {
 

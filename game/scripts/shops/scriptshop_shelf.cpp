@@ -30,16 +30,22 @@ KIV_SCRIPT(scriptshop_shelf) {
                  kiv::Value kind = Self(type).get()[n];
                  Script(text_init, 4, 16777215, 1, 0);
                  kiv::Value price = kv_shops::PriceLine(frame, shelf[4]);
-                 Call(draw_text, 227, Self(hh) + 233, price);
-                 if (!Eq(G(language), 1)) Call(draw_text, 228, Self(hh) + 233, price);
+                 kv_text::Bold(frame, [&] {
+                     Call(draw_text, 227, Self(hh) + 233, price);
+                     if (!Eq(G(language), 1)) Call(draw_text, 228, Self(hh) + 233, price);
+                 });
                  Call(draw_sprite, 94, shelf[1], 132, Self(hh) + 54);
                  if (Eq(kind, Str("item"))) {
-                     Script(draw_text_hext, 227, 169, shelf[5], Self(sep), 190);
-                     if (twice) Script(draw_text_hext, 228, 169, shelf[5], Self(sep), 190);
+                     kv_text::Bold(frame, [&] {
+                         Script(draw_text_hext, 227, 169, shelf[5], Self(sep), 190);
+                         if (twice) Script(draw_text_hext, 228, 169, shelf[5], Self(sep), 190);
+                     });
                      Script(draw_text_hext, 227, 157, shelf[3], Self(sep), 190);
                  } else if (Eq(kind, Str("weapon"))) {
-                     Script(draw_text_zel, 227, 157, shelf[5], 0);
-                     if (twice) Script(draw_text_zel, 228, 157, shelf[5], 0);
+                     kv_text::Bold(frame, [&] {
+                         Script(draw_text_zel, 227, 157, shelf[5], 0);
+                         if (twice) Script(draw_text_zel, 228, 157, shelf[5], 0);
+                     });
                      kiv::Value row = Of(kv_object::dtb, idb)[shelf[6].int32()];
                      Script(draw_text_hext, 227, 169, WeaponText(frame, row, shelf[3]), G(line_separation).get()[0], 190);
                  }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace kv_text {
 
@@ -31,7 +32,7 @@ inline void ParagraphAt(kiv::Frame& frame, const kiv::Value& text, bool outlined
     kiv::Value x = Self(xtext).get() + dx + Self(xoffset), y = Self(ytext).get() + dy + Self(yoffset);
     if (Eq(font, 5)) {
         Script(draw_text_hext, x, y, text, G(line_separation)[0] + Self(sep), width);
-    } else if (Eq(font, 6)) {
+    } else if (IsBodyFont(font)) {
         Script(draw_text_hext, x, y, text, G(line_separation)[1] + Self(sep), width);
     } else if (outlined) {
         Call(draw_text, Self(xtext).get() + dx, Self(ytext).get() + dy, Call(string_hash_to_newline, text));

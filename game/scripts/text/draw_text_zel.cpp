@@ -2,6 +2,7 @@
 // text drawer. Fonts 5 and 6 wrap at 660 with the language's separation and
 // take the offsets; other fonts draw once at the position. Its working values
 // stay on the calling instance.
+#include "game/scripts/text/BoldText.h"
 #include "game/scripts/text/Paragraph.h"
 
 namespace {
@@ -12,7 +13,7 @@ void DrawAt(kiv::Frame& frame, const kiv::Value& text, bool outlined, int dx, in
     if (Eq(font, 5)) {
         Call(draw_text_ext, Self(xtext).get() + dx + Self(xoffset), Self(ytext).get() + dy + Self(yoffset), text,
              G(line_separation)[0] + Self(sep), 660);
-    } else if (Eq(font, 6)) {
+    } else if (kv_text::IsBodyFont(font)) {
         Call(draw_text_ext, Self(xtext).get() + dx + Self(xoffset), Self(ytext).get() + dy + Self(yoffset), text,
              G(line_separation)[1] + Self(sep), 660);
     } else if (outlined) {
