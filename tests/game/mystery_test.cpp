@@ -13,6 +13,7 @@
 
 void kiv_Object_o_quest_end_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_quest_xxx_ending_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_q010_END_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -761,6 +762,37 @@ TEST_F(CustomMystery, TheStartFillsTheIntroTheSolutionAndTheStartingStatusCards)
     EXPECT_EQ(Text(V(end, kv_self::flavor)[0][0]), "General ending.");
     EXPECT_EQ(Text(V(end, kv_self::flavor)[1][0]), "Ending b.");
     EXPECT_EQ(V(end, kv_self::flavormax)[3].real(), 0);
+}
+
+// The custom closing object stands on the shared closing card: it shows the
+// mod's picture and the chosen ending's text over the summary, and "end"
+// books the mystery.
+TEST_F(CustomMystery, TheClosingObjectShowsTheModsPictureAndEndsTheMysteryOnTheSharedCard) {
+    row_[6] = 77;
+    row_[100] = "Ending b.";
+    Start();
+    B("instance_destroy", {kv_object::o_quest_xxx_custom});
+    RunFrames(1);
+    SetGlobal(kv_global::mystery_end_choice, 1);
+    SetGlobal(kv_global::vekdemo, 0);
+    SetGlobal(kv_global::chosen_mystery, 0);
+    SetGlobal(kv_global::festival_b, "");
+    kiv::Var(g_GlobalObject, kv_global::mystery_solved.id).set(0, 0);
+    QVObjectBase* end = Make(kv_object::o_quest_xxx_END, 0, 0);
+    RunFrames(3);
+    builtin_recorder::Record("draw_sprite_ext");
+    builtin_recorder::Record("draw_text_ext");
+    builtin_recorder::Calls().clear();
+    kiv_Object_q010_END_Draw_0(end, end);
+    EXPECT_EQ(CountStarting("draw_sprite_ext 77 0 286 10 "), 1);
+    EXPECT_EQ(CountStarting("draw_sprite_ext 95 "), 0);
+    EXPECT_EQ(CountStarting("draw_text_ext 144 151 Ending b."), 1);
+    SetV(end, kv_self::thing_pressed, "end");
+    kiv_Object_q010_END_Draw_0(end, end);
+    EXPECT_EQ(Count(kv_object::o_quest_xxx_END), 0);
+    EXPECT_EQ(GlobalAt(kv_global::mystery_solved, 0).real(), 1);
+    EXPECT_EQ(Text(Global(kv_global::festival_b)), "");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // The custom ending card: the chosen ending's picture, title and leading
