@@ -625,7 +625,7 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
     // in each alarm.
     B("random_set_seed", {4242});
     double first = B("random", {300}).real(), second = B("random", {450}).real();
-    double row = B("choose", {484, 485, 486}).real();
+    int whisper = (int)B("choose", {23, 24, 25}).real();
     B("random_set_seed", {4242});
     kiv::Value gen = Run(kiv_Script_instance_create, {0, 0, kv_object::o_popup_gen});
     QVObjectBase* g = Instance_FindById(gen.int32());
@@ -636,8 +636,9 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
     RunFrames(1);
     EXPECT_EQ(Alarm(g, 0), std::floor(450 + second));
     ASSERT_EQ(Count(kv_object::o_popup), 1);
+    // The whispers are the December table's three texts of dec_misc.
     EXPECT_EQ(Text(kiv::Var(FirstInstance(kv_object::o_popup), kv_self::my_text.id).get()),
-              Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_ui)})));
+              Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::dec_misc.id)[whisper]));
     // No allies: the alarm only re-arms.
     SetGlobal(kv_global::allies, 0);
     kiv::Var(g, kv_self::alarm.id).set(0, 1);

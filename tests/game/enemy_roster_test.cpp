@@ -669,8 +669,13 @@ TEST_F(EnemyRoster, EveryCardSetsUpItsFightFromItsRecord) {
         // its mystery's ending (which reads a run's state this test has not).
         for (QVObjectBase* o : {f, dog}) kiv::Var(o, kv_self::character_dead.id) = true;
         B("instance_destroy", {c.object});
-        // Nothing the set-up reads is left unset.
-        ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
+        // Nothing the set-up reads is left unset. (A closing object whose own
+        // set-up is not written yet stands on the parent closing card's and
+        // says so.)
+        std::vector<std::string> unexpected;
+        for (const std::string& m : ScriptErrors())
+            if (m.find("_END is not built yet") == std::string::npos) unexpected.push_back(m);
+        ASSERT_TRUE(unexpected.empty()) << unexpected[0];
     }
     // One record for each of the 97 cards, in card order.
     std::vector<int> order;
@@ -835,9 +840,11 @@ TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
 }
 
 // In play a won fight whose follow-up has no event built yet reports it
-// and makes nothing: a story fight, which nothing else follows, takes the
-// player back to the town map; after an ordinary fight the place's next
-// card follows as ever, so its Destroy adds no map.
+// and makes nothing: after an ordinary fight the place's next card follows
+// as ever, so its Destroy adds no map. A mystery's closing object whose own
+// set-up is not written yet is reported too, but is made: it stands on its
+// parent's closing card, which closes the mystery and brings the town back,
+// so the story fight adds no map either.
 TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     SetGlobal(kv_global::endless_mode, 0);
@@ -846,10 +853,11 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         int32_t object, follow_up;
         const char* name;
         int maps;
+        int made;  // a closing object stands on the parent's card, which closes the mystery
     };
     const Case cases[] = {
-        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 1},
-        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0},
+        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1},
+        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -858,7 +866,7 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         ASSERT_NE(f, nullptr);
         kiv::Var(f, kv_self::enemy_health.id) = 0;
         B("instance_destroy", {c.object});
-        EXPECT_EQ(Count(c.follow_up), 0);
+        EXPECT_EQ(Count(c.follow_up), c.made);
         EXPECT_TRUE(kv_pending::IsReported(c.name));
         EXPECT_EQ(Count(kv_object::o_card_map), c.maps);
     }

@@ -8,6 +8,9 @@
 //   Rows(a, i, n, g, r)     a[i + k] = row r + k of grid slot g, k = 0 .. n-1
 //   Put(a, i, p, q, s)      a[i] = the parts joined, first to last, nothing between
 //   Copy(a, i, b, j, n)     a[i + k] = what b[j + k] holds on self right now
+//   Cell(a, i, c, p, q, s)  a[i][c] = the parts joined: row i becomes a row of
+//                           cells (grown to c + 1, the cells between zero)
+//   CopyCell(a, i, c, b, j, d)  a[i][c] = what b[j][d] holds on self right now
 //   Hold(h, g, r)           keep row r of grid slot g as held text h
 //   HoldElement(h, a, i)    keep what a[i] holds right now as held text h
 //   Developer(n)            when vormelin[4] is not the developer unlock (the
@@ -56,6 +59,8 @@ struct Step {
     int32_t fromIndex = 0;
     kiv::ScriptEntry script = nullptr;   // Run
     const char* name = nullptr;          // Run: the table's name
+    int32_t column = -1;                 // Put, Copy: the cell of row `index` written, or -1 for the element
+    int32_t fromColumn = -1;             // Copy: the cell of row `fromIndex` read, or -1 for the element
 };
 
 constexpr Step Rows(const VariableRef& a, int32_t first, int32_t count, int32_t grid, int32_t row) {
@@ -92,6 +97,18 @@ constexpr Step Developer(int32_t skipped) {
 constexpr Step Table(kiv::ScriptEntry script, const char* name) {
     Step s{Step::Run};
     s.script = script, s.name = name;
+    return s;
+}
+// Two-index entries: a cell of a row of cells.
+constexpr Step Cell(const VariableRef& a, int32_t index, int32_t column, Part p, Part q = {}, Part r = {}) {
+    Step s = Put(a, index, p, q, r);
+    s.column = column;
+    return s;
+}
+constexpr Step CopyCell(const VariableRef& a, int32_t index, int32_t column, const VariableRef& from, int32_t fromIndex,
+                        int32_t fromColumn) {
+    Step s = Copy(a, index, from, fromIndex);
+    s.column = column, s.fromColumn = fromColumn;
     return s;
 }
 #define KV_TEXT_TABLE(name) kv_texts::Table(kiv_ScriptIn_##name, #name)
@@ -136,10 +153,16 @@ void RunTable(kiv::Frame& frame, std::initializer_list<const VariableRef*> grids
                 kiv::Value text = lookup(s.parts[0]);
                 if (s.parts[1].kind != Part::None) text = text + lookup(s.parts[1]);
                 if (s.parts[2].kind != Part::None) text = text + lookup(s.parts[2]);
-                SelfId(s.array->id).set(s.index, text);
+                if (s.column >= 0) SelfId(s.array->id).set(s.index, s.column, text);
+                else SelfId(s.array->id).set(s.index, text);
                 break;
             }
             case Step::Copy:
+                if (s.column >= 0) {
+                    kiv::Value cell = SelfId(s.from->id)[s.fromIndex];
+                    SelfId(s.array->id).set(s.index, s.column, s.fromColumn >= 0 ? cell[s.fromColumn] : cell);
+                    break;
+                }
                 for (int32_t k = 0; k < s.count; ++k)
                     SelfId(s.array->id).set(s.index + k, SelfId(s.from->id)[s.fromIndex + k]);
                 break;

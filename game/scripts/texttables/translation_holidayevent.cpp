@@ -1,35 +1,46 @@
 // translation_holidayevent(): the holiday cards' texts, literals that are the
-// same in every language: the rot status, the Time Warp and Cleansing Ritual
-// spells and the lost wallet. Most entries are rows with the English text
-// in column 0 and the Japanese one in column 4 (empty where there is none);
-// writing column 4 of a fresh row grows it to five, columns 1 to 3 zero.
-// "ROT" is the name the status list and the hub know the status by, and
-// "CLEANSING RITUAL" the one its card gives itself.
-#include "game/kiv.h"
+// same in every language: the rot status, the Time Warp spell, the lost
+// wallet and the Cleansing Ritual spell. Most entries are rows with the
+// English text in column 0 and the Japanese one in column 4 (empty where
+// there is none); writing column 4 of a fresh row grows it to five, columns
+// 1 to 3 zero. The rot's name and card text stand in rows of one cell, its
+// flavour, credit and log line as plain texts. "ROT" is the name the status
+// list and the hub know the status by, "TIME WARP" the one the spell list
+// compares, and "CLEANSING RITUAL" the one its card gives itself.
+#include "game/scripts/texttables/TextTable.h"
 
 KIV_SCRIPT(translation_holidayevent) {
-    // Row k of a card's texts: the English column, then the Japanese one.
-    auto row = [](kiv::Var texts, int k, const kiv::Value& english, const kiv::Value& japanese) {
-        texts.set(k, 0, english);
-        texts.set(k, 4, japanese);
+    using namespace kv_texts;
+    static const Step steps[] = {
+        Cell(kv_self::trnsl_holiday_rot, 0, 0, Lit("ROT")),
+        Cell(kv_self::trnsl_holiday_rot, 1, 0, Lit("--INJURY (MAJOR)--\r\n\r\n\tblocks inventory slot A from use")),
+        Put(kv_self::trnsl_holiday_rot, 2, Lit("It doesn't hurt anymore'")),
+        Put(kv_self::trnsl_holiday_rot, 3, Lit("A card for the season when everything spoils.")),
+        Put(kv_self::trnsl_holiday_rot, 4, Lit("ROT makes holding anything impossible!")),
+        Cell(kv_self::trnsl_holiday_timewarp, 0, 0, Lit("TIME WARP")),
+        Cell(kv_self::trnsl_holiday_timewarp, 0, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_timewarp, 1, 0,
+             Lit("--SPELL--\r\n\r\n\r\n\tlowers enemy's\r\n\tPOWER by 5\r\n\t[COST: 2% DOOM]")),
+        Cell(kv_self::trnsl_holiday_timewarp, 1, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_timewarp, 2, 0, Lit("[COMBAT][DEFENSIVE]")),
+        Cell(kv_self::trnsl_holiday_timewarp, 2, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_timewarp, 3, 0, Lit("You lower their POWER by 5!")),
+        Cell(kv_self::trnsl_holiday_timewarp, 3, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_timewarp, 4, 0, Lit("You can't set their POWER any lower.")),
+        Cell(kv_self::trnsl_holiday_timewarp, 4, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_lostwallet, 0, 0, Lit("LOST WALLET")),
+        Cell(kv_self::trnsl_holiday_lostwallet, 0, 4, Lit("")),
+        Cell(kv_self::trnsl_holiday_lostwallet, 1, 0, Lit("-- ITEM [trinket] --\r\n\r\n\t[discard]: gain\r\n\t0-3 FUNDS")),
+        Cell(kv_self::trnsl_holiday_lostwallet, 2, 0, Lit("'nice leather wallet'")),
+        Cell(kv_self::trnsl_holiday_lostwallet, 3, 0, Lit("A card for the season of giving things back.")),
+        Cell(kv_self::trnsl_holiday_cleansingritual, 0, 0, Lit("CLEANSING RITUAL")),
+        Cell(kv_self::trnsl_holiday_cleansingritual, 0, 4, Lit("浄化の儀式")),
+        Cell(kv_self::trnsl_holiday_cleansingritual, 1, 0,
+             Lit("-- SPELL --\r\n\r\n\tremove a CURSE status\r\n\t[COST: 2-4 STAMINA\r\n\t2-4 REASON]")),
+        Cell(kv_self::trnsl_holiday_cleansingritual, 1, 4,
+             Lit("-- 呪文 --\r\n\r\n\t呪い状態を取り除く\r\n\t[コスト: 2-4 スタミナ\r\n\t2-4 理性]")),
+        Cell(kv_self::trnsl_holiday_cleansingritual, 2, 0, Lit("'it always takes more than that'")),
     };
-    Line(1); Self(trnsl_holiday_rot).set(0, Call(array_create, 1, Str("ROT")));
-    Line(2); Self(trnsl_holiday_rot).set(1, Call(array_create, 1, Str("--MAJOR INJURY--\r\n\r\n\tweapon slot A can hold nothing")));
-    Line(3); Self(trnsl_holiday_rot).set(2, Str("'You stopped feeling your fingers a while ago'"));
-    Line(4); Self(trnsl_holiday_rot).set(3, Str("A card for the season of decay."));
-    Line(5); Self(trnsl_holiday_rot).set(4, Str("The ROT loosens your grip: you can hold nothing!"));
-    Line(6); row(Self(trnsl_holiday_timewarp), 0, Str("TIME WARP"), Str(""));
-    Line(7); row(Self(trnsl_holiday_timewarp), 1, Str("--SPELL--\r\n\r\n\r\n\ttakes 5 from the\r\n\tenemy's POWER\r\n\t[COST: 2% DOOM]"), Str(""));
-    Line(8); row(Self(trnsl_holiday_timewarp), 2, Str("[COMBAT][DEFENSIVE]"), Str(""));
-    Line(9); row(Self(trnsl_holiday_timewarp), 3, Str("Time slows around the enemy: its POWER drops by 5!"), Str(""));
-    Line(10); row(Self(trnsl_holiday_timewarp), 4, Str("The enemy's POWER is already as low as it goes."), Str(""));
-    Line(11); row(Self(trnsl_holiday_lostwallet), 0, Str("LOST WALLET"), Str(""));
-    Line(12); Self(trnsl_holiday_lostwallet).set(1, 0, Str("-- ITEM [trinket] --\r\n\r\n\t[discard]: find\r\n\t0-3 FUNDS inside"));
-    Line(13); Self(trnsl_holiday_lostwallet).set(2, 0, Str("'still warm from someone's pocket'"));
-    Line(14); Self(trnsl_holiday_lostwallet).set(3, 0, Str("A card for the season of giving."));
-    Line(15); row(Self(trnsl_holiday_cleansingritual), 0, Str("CLEANSING RITUAL"), Str("浄化の儀式"));
-    Line(16); row(Self(trnsl_holiday_cleansingritual), 1, Str("-- SPELL --\r\n\r\n\tlift one CURSE status\r\n\t[COST: 2-4 STAMINA\r\n\t2-4 REASON]"),
-                  Str("-- 呪文 --\r\n\r\n\t呪いを一つ解く\r\n\t[代償: スタミナ 2-4\r\n\t理性 2-4]"));
-    Line(17); Self(trnsl_holiday_cleansingritual).set(2, 0, Str("'one washing is never enough'"));
+    RunTable(frame, {}, steps);
     return result;
 }

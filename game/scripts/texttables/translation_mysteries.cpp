@@ -5,8 +5,9 @@
 // and the path to the village), whose texts are the same English in every
 // language; the painting mystery's work shed (the mysteries grid, rows 523 to
 // 529); the nails mystery's killer place and its three encounters; and the
-// locked apartment's event texts. The rest it leaves out, and it says so on
-// the console.
+// locked apartment's event texts; and the festival mystery's closing pages
+// (the mysteries grid, rows 444 to 448). The rest it leaves out, and it says
+// so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
@@ -122,6 +123,7 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery14_event, 0, 1, ni, 39),
         Rows(kv_self::trn_mystery14_event, 1, 15, ni, 56),
         Rows(kv_self::trn_mystery21_evt, 0, 18, yon, 65),
+        Rows(kv_self::trn_mystery10, 77, 5, mys, 444),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
