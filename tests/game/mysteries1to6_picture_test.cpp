@@ -22,6 +22,7 @@ KV_EVENT_DECL(q005_household_end_cave, Draw_0)
 KV_EVENT_DECL(q006_mid_end, Draw_0)
 KV_EVENT_DECL(q006_endinga, Draw_0)
 KV_EVENT_DECL(q010_END, Draw_0)
+KV_EVENT_DECL(o_card_map, Draw_0)
 #undef KV_EVENT_DECL
 
 namespace {
@@ -143,6 +144,56 @@ TEST_F(MysteriesPicture, TheJanitorsEpilogueClosesOnTwoPages) {
         EXPECT_NE(shown.find(head), std::string::npos) << head << " in " << *page;
     }
     EXPECT_EQ(Text(Global(kv_global::janitor_e)), "yes");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The town map of a started mystery: the janitor's first stage (its book
+// page and progress strip), its fourth at the special place, and the
+// forest's grid search.
+TEST_F(MysteriesPicture, TheMapShowsTheMysterysStagesItsSpecialPlaceAndTheForestGrid) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Start());
+    for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
+    SetGlobal(kv_global::target_platform, 0);
+    SetGlobal(kv_global::mystery_tip, false);
+    SetGlobal(kv_global::timeline, 0);
+    SetGlobal(kv_global::location, 9);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    auto text = [&](const VariableRef& a, int i) { return Text(kiv::Var(transl, a.id).get()[i]); };
+    struct Case {
+        int32_t quest;
+        int stage;
+        const char* name;
+        const VariableRef* book;
+        int shown;  // the book text the page shows
+    };
+    const Case cases[] = {
+        {kv_object::o_quest_001_janitor, 0, "mystery01_map_stage1", &kv_self::trn_mystery01_book, 1},
+        {kv_object::o_quest_001_janitor, 3, "mystery01_map_stage4", &kv_self::trn_mystery01_book, 7},
+        {kv_object::o_quest_002_forest, 3, "mystery02_map_forest", &kv_self::trn_mystery02_book, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        B("instance_destroy", {kv_object::o_card_map});
+        Make(k.quest, 0, 0);
+        B("instance_destroy", {k.quest});
+        for (int32_t curtain : {kv_object::o_curtain, kv_object::o_curtain_big, kv_object::o_curtain_white})
+            B("instance_destroy", {curtain});
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::event_teraz.id) = k.stage;
+        QVObjectBase* map = Make(kv_object::o_card_map, 0, 0);
+        kiv::Var(map, kv_self::move.id) = 14;
+        kiv::Var(map, kv_self::mapnotes.id) = 8;
+        Mouse(100, 280, false);
+        Picture(k.name, kiv_Object_o_card_map_Draw_0, map);
+        // The stage's own lower text on the book's page, without its spaces.
+        std::string shown, want;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(test_output::Path(std::string(k.name) + ".vis")))
+            if (b.text) shown += visibility_check::TextBody(b);
+        for (char c : text(*k.book, k.shown).substr(0, 14))
+            if (c != ' ') want += (char)std::toupper((unsigned char)c);
+        for (char& c : shown) c = (char)std::toupper((unsigned char)c);
+        EXPECT_NE(shown.find(want), std::string::npos) << want;
+    }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
