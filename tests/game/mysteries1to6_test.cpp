@@ -178,10 +178,23 @@ TEST_F(Mysteries, EachQuestObjectStartsItsMysteryByTimeline) {
             SetGlobal(kv_global::mystery_name, "before");
             SetGlobal(kv_global::mystery_map, 0);
             for (int i = 0; i <= 7; ++i) kiv::Var(g_GlobalObject, kv_global::map_travel.id).set(i, 5);
-            // The timeline's draw (99) is the start's first.
+            // The start draws what the framework's initialiser draws (the
+            // timeline's pick first when it is 99) and nothing more.
+            for (const char* draw : {"choose", "random", "irandom"}) builtin_recorder::Record(draw);
             Random_SetSeed(123);
+            QVObjectBase* alone = Make(kv_object::o_quest_000_tutorial, 0, 0);
+            builtin_recorder::Calls().clear();
+            Run(kiv_Script_mystery_init_ext, {m.number, "X", 1, "zovar"}, alone);
+            const std::vector<std::string> framework = builtin_recorder::Calls();
+            EXPECT_EQ(!framework.empty() && framework.front() == "choose 0 1", timeline == 99);
+            B("instance_destroy", {kv_object::o_quest_000_tutorial});
+            SetGlobal(kv_global::mystery_map, 0);
+            Random_SetSeed(123);
+            builtin_recorder::Calls().clear();
             QVObjectBase* quest = Make(m.quest, 0, 0);
             ASSERT_NE(quest, nullptr);
+            EXPECT_EQ(builtin_recorder::Calls(), framework);
+            builtin_recorder::StopRecording();
             ExpectNoErrors();
             int tl = (int)Global(kv_global::my_timeline).real();
             ASSERT_TRUE(tl == 0 || tl == 1);
