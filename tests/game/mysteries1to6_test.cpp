@@ -553,13 +553,19 @@ TEST_F(Mysteries, TheCaveIsTunedByLightAndPressesAndChoosesTheEnding) {
     struct Case {
         double flashlight, torch;
         bool lamp;  // the flashlight worn as accessory: a light source with no light card
-        int ups, downs;
+        int ups, downs;  // ups past the presses that reach the run's frequency from 412
         bool tuned;
     };
-    SetGlobal(kv_global::mystery_trigger, ArrayOf({412, 415, 8, 0}));
+    // The run's frequency, as the stage book copies it for the dial.
+    Run(kiv_Script_scenario_05_household, {}, over_);
+    const int target = (int)Global(kv_global::mystery_trigger)[1].real();
+    ASSERT_GE(target, 413);
+    ASSERT_LE(target, 453);
+    EXPECT_EQ(target, Global(kv_global::premystery_value)[0].real());
+    const int to = target - 412;
     const Case cases[] = {
-        {0, 0, false, 0, 0, false}, {1, 0, false, 3, 0, true}, {0, 1, false, 5, 2, true},
-        {0, 0, true, 3, 0, true},   {1, 0, false, 0, 20, false}, {0, 1, false, 4, 0, false},
+        {0, 0, false, to, 0, false}, {1, 0, false, to, 0, true},    {0, 1, false, to + 2, 2, true},
+        {0, 0, true, to, 0, true},   {1, 0, false, 0, 20, false}, {0, 1, false, to - 1, 0, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("case " + std::to_string(&k - cases));
