@@ -665,6 +665,9 @@ TEST_F(EnemyRoster, EveryCardSetsUpItsFightFromItsRecord) {
         EXPECT_EQ(Text(RealGame::V(f, kv_self::my_card)), Text(T(*e->hits)));
         EXPECT_EQ(Text(RealGame::V(f, kv_self::my_card_setup)), Text(T(*e->setup)));
         EXPECT_EQ(Text(RealGame::V(f, kv_self::my_card_telegraph)), Text(T(*e->telegraph)));
+        // Cleared as a fight the player lost, so no story fight hands on to
+        // its mystery's ending (which reads a run's state this test has not).
+        for (QVObjectBase* o : {f, dog}) kiv::Var(o, kv_self::character_dead.id) = true;
         B("instance_destroy", {c.object});
         // Nothing the set-up reads is left unset. (A closing object whose own
         // set-up is not written yet stands on the parent closing card's and

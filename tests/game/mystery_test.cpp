@@ -536,10 +536,10 @@ TEST_F(Mystery, AQuestWhoseCreationIsNotBuiltSaysSoAndGivesTheTownBack) {
     QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
     errors().clear();
     SetV(town, kv_self::visible, false);
-    Make(kv_object::o_quest_001_janitor, 0, 0);
+    Make(kv_object::o_quest_008_hospital, 0, 0);
     RunFrames(3);
     EXPECT_TRUE(V(town, kv_self::visible).truth());
-    EXPECT_TRUE(HasLine("Object o_quest_001_janitor is not built yet"));
+    EXPECT_TRUE(HasLine("Object o_quest_008_hospital is not built yet"));
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
