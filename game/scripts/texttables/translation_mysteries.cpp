@@ -4,8 +4,9 @@
 // and the path to the village), whose texts are the same English in every
 // language; the painting mystery's work shed (the mysteries grid, rows 523 to
 // 529); the nails mystery's killer place and its three encounters; and the
-// locked apartment's event texts; and the festival mystery's closing pages
-// (the mysteries grid, rows 444 to 448). The rest it leaves out, and it says
+// locked apartment's event texts; the festival mystery's closing pages
+// (the mysteries grid, rows 444 to 448); and the school mystery's texts.
+// The rest it leaves out, and it says
 // so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
@@ -48,6 +49,19 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery14_event, 1, 15, ni, 56),
         Rows(kv_self::trn_mystery21_evt, 0, 18, yon, 65),
         Rows(kv_self::trn_mystery10, 77, 5, mys, 444),
+        // The school mystery: its intro pages and texts, the two text
+        // arrays sharing one index range.
+        Rows(kv_self::trn_mystery07_intro, 0, 3, mys, 232),
+        Rows(kv_self::trnsl_mystery07, 0, 2, mys, 235),
+        Rows(kv_self::trn_mystery07, 2, 3, mys, 237),
+        Rows(kv_self::trnsl_mystery07, 5, 3, mys, 240),
+        Rows(kv_self::trn_mystery07, 8, 1, mys, 243),
+        Rows(kv_self::trnsl_mystery07, 9, 1, mys, 244),
+        Rows(kv_self::trn_mystery07, 10, 1, mys, 245),
+        Rows(kv_self::trnsl_mystery07, 11, 2, mys, 246),
+        Rows(kv_self::trn_mystery07, 13, 10, mys, 248),
+        Rows(kv_self::trn_mystery07, 23, 1, mys, 12),
+        Rows(kv_self::trn_mystery07, 24, 24, mys, 258),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
