@@ -2,6 +2,7 @@
 // state, the peek's drag, the rings and the ritual's three fights, the
 // knocking, the run chase's judgments, the lockers, the end screen and the
 // closing pages, and the storage box's return to the stage that was left.
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 
@@ -37,6 +38,7 @@ protected:
         Lines().clear();
     }
     void TearDown() override {
+        builtin_recorder::StopRecording();
         kv_pending::SetMode(kv_pending::Mode::RaiseError);
         RealGame::TearDown();
     }
@@ -323,6 +325,25 @@ TEST_F(SchoolMystery, StorageReturnKeepsTheStage) {
     kiv_Object_o_card_storage_Draw_0(storage, storage);
     EXPECT_EQ(Global(kv_global::mystery_timer).real(), 2);
     EXPECT_EQ(Count(kv_object::q007_map), 1);
+}
+
+// The draws in their order: the quest's two diary values last, the map's
+// five icons, the creeping face and the stage-3 place before anything the
+// map makes draws.
+TEST_F(SchoolMystery, DrawsComeInTheirOrder) {
+    builtin_recorder::Record("choose");
+    Quest();
+    std::vector<std::string> quest = builtin_recorder::Calls();
+    ASSERT_GE(quest.size(), 2u);
+    EXPECT_EQ(quest[quest.size() - 2], "choose 1 2 3 4 5");
+    EXPECT_EQ(quest[quest.size() - 1], "choose 6 7 8 9 10");
+    builtin_recorder::Calls().clear();
+    Map(1);
+    std::vector<std::string> map = builtin_recorder::Calls();
+    ASSERT_GE(map.size(), 7u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(map[i], "choose 0 1") << i;
+    EXPECT_EQ(map[5], "choose 13 15 16 17");
+    EXPECT_EQ(map[6], "choose roof pool");
 }
 
 }  // namespace
