@@ -93,6 +93,12 @@ TEST_F(SchoolMystery, QuestSetsTheMysterysOwnState) {
     for (int i = 0; i < 11; ++i)
         if (Text(box[i]) == diary) stored = true;
     EXPECT_TRUE(stored) << diary;
+    // A full box takes no diary, and the mystery still starts.
+    for (int i = 0; i < 11; ++i) kiv::Var(g_GlobalObject, kv_global::storage.id).set(i, kiv::Value("a full slot"));
+    Quest();
+    box = Global(kv_global::storage);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(Text(box[i]), "a full slot") << i;
+    EXPECT_EQ(Text(Global(kv_global::mystery_location)), "mystery 07");
     EXPECT_TRUE(errors().messages().empty()) << errors().last();
 }
 
