@@ -854,10 +854,12 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         const char* name;
         int maps;
         int made;  // a closing object stands on the parent's card, which closes the mystery
+        bool pending = true;
     };
     const Case cases[] = {
         {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1},
-        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 0},
+        // The school's good ending is built: the beaten scissor woman opens it.
+        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -867,7 +869,7 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         kiv::Var(f, kv_self::enemy_health.id) = 0;
         B("instance_destroy", {c.object});
         EXPECT_EQ(Count(c.follow_up), c.made);
-        EXPECT_TRUE(kv_pending::IsReported(c.name));
+        EXPECT_EQ(kv_pending::IsReported(c.name), c.pending);
         EXPECT_EQ(Count(kv_object::o_card_map), c.maps);
     }
 }

@@ -8,13 +8,14 @@
 // locked apartment's event texts; the festival mystery's texts (the
 // mysteries grid, rows 372 to 450, in the order the festival's screens read
 // them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
-// 23, 24, 26 and 68 are never written). The rest it leaves out, and it says
+// 23, 24, 26 and 68 are never written); and the school mystery's texts. The
+// rest it leaves out, and it says
 // so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
     using namespace kv_texts;
-    enum { mys, ni, yon };
+    enum { mys, ni, yon, ui };
     static const Step steps[] = {
         // Mysteries 1 to 6: titles, intro pages, gossip, side quests,
         // solution places, stage books (an empty upper or lower text takes
@@ -132,8 +133,21 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery10, 25, 1, mys, 393),
         Rows(kv_self::trn_mystery10, 27, 41, mys, 394),
         Rows(kv_self::trn_mystery10, 69, 15, mys, 436),
+        // The school mystery: its intro pages and texts, the two text
+        // arrays sharing one index range.
+        Rows(kv_self::trn_mystery07_intro, 0, 3, mys, 232),
+        Rows(kv_self::trnsl_mystery07, 0, 2, mys, 235),
+        Rows(kv_self::trn_mystery07, 2, 3, mys, 237),
+        Rows(kv_self::trnsl_mystery07, 5, 3, mys, 240),
+        Rows(kv_self::trn_mystery07, 8, 1, mys, 243),
+        Rows(kv_self::trnsl_mystery07, 9, 1, mys, 244),
+        Rows(kv_self::trn_mystery07, 10, 1, mys, 245),
+        Rows(kv_self::trnsl_mystery07, 11, 2, mys, 246),
+        Rows(kv_self::trn_mystery07, 13, 10, mys, 248),
+        Rows(kv_self::trn_mystery07, 23, 1, ui, 12),
+        Rows(kv_self::trn_mystery07, 24, 24, mys, 258),
     };
-    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
+    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
     return result;
 }
