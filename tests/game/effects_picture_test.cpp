@@ -12,7 +12,9 @@ void kiv_Object_stat_xxx_cardb_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-TEST_F(EventCardPicture, AnEventCardPictureWipesInWithTheClockCardBesideIt) {
+class RevealPicture : public EventCardPicture {};
+
+TEST_F(RevealPicture, AnEventCardPictureWipesInWithTheClockCardBesideIt) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(StartARun());
     RecordVisibility();
