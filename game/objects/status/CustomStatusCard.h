@@ -41,7 +41,7 @@ inline kiv::Value CustomRow(kiv::Frame& frame, int reach) {
 }
 
 // The text of an effect word, or "" for a word the table does not know: the
-// piece after the value, the label and, for the investigation and combat
+// text after the value, the label and, for the investigation and combat
 // words, the context. Only the matched word's texts are read.
 enum EffectLabel { kDoom, kExp, kStamina, kReason, kDealt, kReceived, kStat };
 enum EffectContext { kNoContext, kInvestigation, kCombat };
