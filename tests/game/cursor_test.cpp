@@ -104,7 +104,7 @@ protected:
     }
     // An instance standing at (x, y) that draws a screen's glyphs.
     static QVObjectBase* Host(double x, double y) {
-        kiv::Value made = B("instance_create_depth", {x, y, 0, kv_object::o_degradableimage});
+        kiv::Value made = B("instance_create_depth", {x, y, 0, kv_object::object493});
         return Instance_FindById(made.int32());
     }
 

@@ -376,8 +376,8 @@ TEST_F(EventCards065, TheOtherworldFrameHandsTheMusicOverAtEachStage) {
 namespace {
 
 // The expanse draws as every card does: the curtains, the die's offsets,
-// the die and the look at set-up; the uncovering press's curtains; a new
-// die at the outcome, and nothing of its own.
+// the die and the look at set-up; the uncovering press's tentacle wave and
+// curtains; a new die at the outcome, and nothing of its own.
 TEST_F(EventCards065, TheBorealExpanseDrawsTheDieAtSetUpAndAtItsOutcome) {
     Rest(5, 0);
     builtin_recorder::Calls().clear();
@@ -398,7 +398,12 @@ TEST_F(EventCards065, TheBorealExpanseDrawsTheDieAtSetUpAndAtItsOutcome) {
     expected.insert(expected.end(), die.begin(), die.end());
     expected.push_back("choose 0 1 2 3 4 22 58");
     EXPECT_EQ(setUp, expected);
-    EXPECT_EQ(uncovering, curtains);
+    // The uncovering press plays the tentacle wave (seven offsets drawn)
+    // before the big curtain.
+    std::vector<std::string> wave(7, "choose -2 -4 0 2 4 8 12 14 -6");
+    wave.insert(wave.end(), curtains.begin(), curtains.end());
+    EXPECT_EQ(Global(kv_global::wavy_ini).real(), 1);
+    EXPECT_EQ(uncovering, wave);
     EXPECT_EQ(outcome, die);
 }
 

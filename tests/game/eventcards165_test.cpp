@@ -361,10 +361,7 @@ TEST_F(EventCards165, Mystery17sCardsCloseBackIntoItsMapAtTheStageTheMapSet) {
         EXPECT_EQ(Count(o_card_map), 0) << card;
         EXPECT_EQ(Global(kv_global::mystery_trigger)[0].real(), stage) << card;
     }
-    // Only the notices of the calls every card makes that are not built yet.
-    for (const std::string& e : ScriptErrors())
-        if (e.find("cassette_test is not built") == std::string::npos && e.find("draw_timecard is not built") == std::string::npos)
-            ADD_FAILURE() << e;
+    for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

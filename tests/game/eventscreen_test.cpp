@@ -21,9 +21,10 @@ protected:
         ASSERT_TRUE(BootToTheTitleMenu());
         B("instance_destroy", {kv_object::omenu_front});
         Run(kiv_Script_game_init, {});
-        // The card-pack badge and the time card are drawn by scripts of
-        // their own; as in play, they answer nothing here.
+        // Scripts the screen calls that are not built yet answer nothing, as
+        // in play; the time card reads the run's clock, which a new run sets.
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        SetGlobal(kv_global::time_hour, 9);
         SetGlobal(kv_global::language, 0);
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::eventcards, 180);

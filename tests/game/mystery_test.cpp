@@ -133,7 +133,8 @@ TEST_F(Mystery, MysteryOnesStartClearsTheMysteryAndSetsTheQuestTheBookCountAndTh
 }
 
 // The generator is drawn in this order: the timeline (only when the run
-// leaves it open), the card's shake and die, old god 5's gaze.
+// leaves it open), the tentacle wave's offsets, the card's shake and die,
+// old god 5's gaze.
 TEST_F(Mystery, ASeededStartDrawsTheTimelineTheCardAndTheGazeInOrder) {
     struct Case { double timeline, god; };
     const Case cases[] = {{99, 5}, {99, 0}, {0, 5}, {1, 0}};
@@ -147,6 +148,15 @@ TEST_F(Mystery, ASeededStartDrawsTheTimelineTheCardAndTheGazeInOrder) {
             Run(kiv_Script_mystery_init_ext, {1, "X", 5, "zovar"}, quest);
             Random_SetSeed(seed);
             double timeline = k.timeline == 99 ? B("choose", {0, 1}).real() : k.timeline;
+            // The tentacle wave's seven offsets, or the big curtain in its place.
+            if (Global(kv_global::wavy_ini).real() == 1) {
+                for (int s = 0; s < 7; ++s) B("choose", {-2, -4, 0, 2, 4, 8, 12, 14, -6});
+            } else {
+                B("choose", {0, 0, 0, 1});
+                B("choose", {0, 1, 2, 3, 4, 5, 6, 7});
+                B("random", {512});
+                B("random", {288});
+            }
             double a = B("random", {2}).real(), xx = B("random", {2}).real() - a;
             double b = B("random", {2}).real(), yy = B("random", {2}).real() - b;
             double roll = B("choose", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}).real();

@@ -1,5 +1,6 @@
 // pc88_update(slot, sprite, subimage): the slot's reveal starts over with
-// another picture, every band cleared and waiting to be drawn again.
+// another picture: every band cleared, the first one active and the others
+// waiting their turn. Size, speed, place and band count stay.
 #include "game/kiv.h"
 
 KIV_SCRIPT(pc88_update) {
@@ -7,6 +8,7 @@ KIV_SCRIPT(pc88_update) {
     Line(2); Self(asprite).set(Self(aid), Arg(1));
     Line(3); Self(aimage).set(Self(aid), Arg(2));
     Line(4); for (int k = 1; k <= 12; ++k) Self(axx).set(Self(aid).get().int32(), k, 0);
-    Line(5); for (int k = 1; k <= 12; ++k) Self(ayy).set(Self(aid).get().int32(), k, true);
+    Line(5); Self(ayy).set(Self(aid).get().int32(), 1, true);
+    Line(6); for (int k = 2; k <= 12; ++k) Self(ayy).set(Self(aid).get().int32(), k, false);
     return result;
 }
