@@ -7,7 +7,8 @@
 // locked apartment's event texts; the festival mystery's texts (the
 // mysteries grid, rows 372 to 450, in the order the festival's screens read
 // them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
-// 23, 24, 26 and 68 are never written). The rest it leaves out, and it says
+// 23, 24, 26 and 68 are never written); the vigil's intro pages, house
+// texts and endings (rows 642 to 759). The rest it leaves out, and it says
 // so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
@@ -56,6 +57,10 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery10, 25, 1, mys, 393),
         Rows(kv_self::trn_mystery10, 27, 41, mys, 394),
         Rows(kv_self::trn_mystery10, 69, 15, mys, 436),
+        // The vigil's texts: its intro pages, the house's texts, its endings.
+        Rows(kv_self::trn_mystery18_intro, 0, 3, mys, 642),
+        Rows(kv_self::trn_mystery18, 0, 103, mys, 645),
+        Rows(kv_self::trn_mystery18_end, 0, 12, mys, 748),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
