@@ -15,13 +15,7 @@ KIV_EVENT(o_quest_018_vek03, Create_0) {
              Self(xxx) = 0;
     Line(3); Script(mystery_init, kv_vigil::Name(frame), Str("VICIOUS VERSION OF A VIOLENT VIGIL"), 7, 9, Str("zovar"), 2);
     Line(4); Script(mystery_soundtrack, 13, 14);
-    // The onyx medallion's price: two curses, and one free cure.
-    Line(5); if (Gt(G(item_onyxmedallion), 0)) {
-                 Script(newcard_random, Str("curse"));
-                 Script(log, kv_text::Transl(frame, kv_self::trnsl_onyxmedallion.id, 3));
-                 G(free_curse) += 1;
-                 Script(newcard_random, Str("curse"));
-             }
+    Line(5); kv_mystery::MedallionPrice(frame);
     Line(6); for (int page = 0; page < 3; ++page) Script(mystery_text, page, 24, kv_vigil::Intro(frame, page));
     Line(7); G(mystery_timer) = 0;
              G(mystery_location) = Str("mystery 18");
