@@ -180,6 +180,7 @@ TEST_F(Vigil, EachHourBuildsTheVisit) {
     };
     const Case cases[] = {
         {0, false, false, -1, 0, false, false, false}, {1, false, false, -1, 1, false, false, false},
+        {2, false, false, -1, 2, false, false, false},
         {3, false, false, -1, 3, false, false, false}, {4, false, false, -1, 4, true, true, false},
         {5, false, false, 0, 6, false, true, false},   {5, true, false, -1, 5, false, true, false},
         {6, false, false, -1, 6, false, true, false},  {7, true, false, 1, 8, false, true, false},
@@ -190,8 +191,8 @@ TEST_F(Vigil, EachHourBuildsTheVisit) {
         kiv::Var fm(g_GlobalObject, kv_global::q18family_member.id);
         fm.set(1, 0, 0);
         fm.set(2, 0, 1);
-        SetMember(1, true);
-        SetMember(2, true);
+        SetMember(1, false);
+        SetMember(2, false);
         for (int k = 1; k <= 4; ++k) SetPlace(k, true);
         kiv::Var(g_GlobalObject, kv_global::q18ritual_success.id).set(0, c.clapped);
         SetGlobal(kv_global::q18ritual_drugipart, c.drug);
@@ -207,6 +208,10 @@ TEST_F(Vigil, EachHourBuildsTheVisit) {
         EXPECT_EQ(V(m, kv_self::body_missing).truth(), c.bodyMissing) << c.hour;
         EXPECT_EQ(V(m, kv_self::intro).truth(), c.intro) << c.hour;
         EXPECT_EQ(Slot(m, kv_self::i1con, 1, 1).real(), c.bodyMissing ? 0 : 134) << c.hour;
+        // The arrivals: the first member at hour 1, the second at hour 2 and
+        // again at hour 7 after the drug step.
+        EXPECT_EQ(Member(1, 1).truth(), c.hour == 1) << c.hour;
+        EXPECT_EQ(Member(2, 1).truth(), c.hour == 2 || (c.hour == 7 && c.drug)) << c.hour;
         if (c.hour == 8) {
             for (int k : {1, 3, 4}) EXPECT_FALSE(Place(k)) << "only the corridor stays open";
             EXPECT_TRUE(Place(2));
