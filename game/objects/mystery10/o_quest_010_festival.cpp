@@ -9,13 +9,7 @@
 KIV_EVENT(o_quest_010_festival, Create_0) {
     Line(1); Script(mystery_init, kv_festival::Name(frame), Str("FAR-OUT FABLE"), 10, 12, Str("zovar"), 2);
     Line(2); Script(mystery_soundtrack, 13, 14);
-    // The onyx medallion's price: two curses, and one free cure.
-    Line(3); if (Gt(G(item_onyxmedallion), 0)) {
-                 Script(newcard_random, Str("curse"));
-                 Script(log, kv_text::Transl(frame, kv_self::trnsl_onyxmedallion.id, 3));
-                 G(free_curse) += 1;
-                 Script(newcard_random, Str("curse"));
-             }
+    Line(3); kv_mystery::MedallionPrice(frame);
     Line(4); Script(mystery_text, 0, 12, kv_festival::Text(frame, 1));
              Script(mystery_text, 1, 12, kv_festival::Text(frame, 2));
              Script(mystery_text, 2, 12, kv_festival::Text(frame, 3));

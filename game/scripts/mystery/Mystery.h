@@ -19,6 +19,16 @@ inline void OverloadSet(kiv::Frame& frame, const VariableRef& name, int32_t i, i
     With(kv_object::overload) kiv::Var(frame.self, name.id).set(i, j, value);
 }
 
+// The onyx medallion's price at a mystery start: two curses, and one free
+// cure.
+inline void MedallionPrice(kiv::Frame& frame) {
+    if (!Gt(G(item_onyxmedallion), 0)) return;
+    Script(newcard_random, Str("curse"));
+    Script(log, kv_text::Transl(frame, kv_self::trnsl_onyxmedallion.id, 3));
+    G(free_curse) += 1;
+    Script(newcard_random, Str("curse"));
+}
+
 // Old god 10 at a mystery start: the misery parasite's card once per run,
 // the first free (99) of the five active slots takes the god's list entry
 // of its position, and the parasite's card is laid at (16, 16) every time.

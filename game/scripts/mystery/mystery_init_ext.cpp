@@ -32,12 +32,7 @@ KIV_SCRIPT(mystery_init_ext) {
     Line(17); kv_mystery::DealCard(frame);
     Line(20); With(kv_object::mac_town) Self(visible) = false;
     Line(21); OfQuiet(kv_object::overload, additonal) = 0;
-    Line(22); if (Gt(G(item_onyxmedallion), 0)) {
-                  Script(newcard_random, Str("curse"));
-                  Script(log, kv_text::Transl(frame, kv_self::trnsl_onyxmedallion.id, 3));
-                  G(free_curse) += 1;
-                  Script(newcard_random, Str("curse"));
-              }
+    Line(22); kv_mystery::MedallionPrice(frame);
     Line(23); if (Eq(G(chosen_god), 5)) G(ygothaeg_gaze) = Call(choose, 2, 3, 4, 5, 6, 7, 8);
               else G(ygothaeg_gaze) = 0;
     Line(24); if (Eq(G(chosen_god), 10)) kv_mystery::GodTenStart(frame);

@@ -8,9 +8,9 @@
 // locked apartment's event texts; the festival mystery's texts (the
 // mysteries grid, rows 372 to 450, in the order the festival's screens read
 // them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
-// 23, 24, 26 and 68 are never written); and the school mystery's texts. The
-// rest it leaves out, and it says
-// so on the console.
+// 23, 24, 26 and 68 are never written); the school mystery's texts; and the
+// vigil's intro pages, house texts and endings (rows 642 to 759). The rest
+// it leaves out, and it says so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
@@ -146,6 +146,10 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery07, 13, 10, mys, 248),
         Rows(kv_self::trn_mystery07, 23, 1, ui, 12),
         Rows(kv_self::trn_mystery07, 24, 24, mys, 258),
+        // The vigil's texts: its intro pages, the house's texts, its endings.
+        Rows(kv_self::trn_mystery18_intro, 0, 3, mys, 642),
+        Rows(kv_self::trn_mystery18, 0, 103, mys, 645),
+        Rows(kv_self::trn_mystery18_end, 0, 12, mys, 748),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
