@@ -131,8 +131,10 @@ TEST_F(Vigil, TheStartRollsTheFamilyTheRitualAndTheTriggers) {
         ASSERT_NE(shuffle, Calls().end());
         const auto chooses = std::count_if(shuffle, Calls().end(), [](const std::string& l) { return l.rfind("choose", 0) == 0; });
         EXPECT_EQ(chooses, c.chooses) << c.debug << " " << c.timeline;
-        EXPECT_EQ(std::count_if(Calls().begin(), shuffle, [](const std::string& l) { return l.rfind("choose", 0) == 0; }), 1)
-            << "one draw of the framework before the family's";
+        // Before the family's: the framework's one draw and the seven offsets
+        // of the tentacle wave the start raises (the wavy drawing is on).
+        EXPECT_EQ(std::count_if(Calls().begin(), shuffle, [](const std::string& l) { return l.rfind("choose", 0) == 0; }), 1 + 7)
+            << "the framework's and the wave's draws before the family's";
         // The family: a permutation of the identities, each with its picture.
         std::set<double> ids;
         for (int k = 1; k <= 3; ++k) {
