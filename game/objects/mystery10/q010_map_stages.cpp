@@ -79,12 +79,7 @@ void kv_festival::StageNine(kiv::Frame& frame, const FrameTexts& t) {
     Line(61); Script(clickable, 307, 92, 324, 109, Str("festival"));
     Line(62); Self(text_shown) = Over(frame, 307, 92, 324, 109) ? t[44] : t[43];
     Line(63); SiteText(frame, kiv::Value(15) + G(newvalign)[2] + kiv::Value(2));
-    Line(64); if (Pressed(frame, "festival")) {
-                  Script(thing);
-                  Script(instance_create, 0, 0, kv_object::o_curtain);
-                  Script(instance_create, 0, 0, kv_object::o_curtain_big);
-                  Self(festival) = 1;
-              }
+    Line(64); if (Pressed(frame, "festival")) OpenFestival(frame);
     Line(65); Title(frame, t.intro11, t[35]);
 }
 
