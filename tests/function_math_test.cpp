@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "runtime/core/Random.h"
 #include "runtime/values/Compare.h"
@@ -171,6 +172,32 @@ TEST(FunctionRandom, SeedsAndTheLock) {
     Random_SetSeedLock(false);
     EXPECT_EQ(errors.last(), "The random number seed is set to be read-only");
     EXPECT_EQ(R("random_get_seed", {}), 5);  // set all the same when execution goes on
+}
+
+// A fixed run: randomize seeds from the run's own sequence, not the clock,
+// so two runs with one seed draw the same numbers; another seed, or the
+// clock again, draws others.
+TEST(FunctionRandom, AFixedSeedMakesRandomizeRepeat) {
+    auto run = [](uint32_t seed) {
+        Random_SetFixedSeed(seed);
+        std::vector<double> out{R("random_get_seed", {}), R("irandom", {1000000})};
+        for (int k = 0; k < 3; ++k) {
+            out.push_back(R("randomize", {}));
+            out.push_back(R("irandom", {1000000}));
+            out.push_back(R("random", {1}));
+        }
+        return out;
+    };
+    std::vector<double> first = run(7), second = run(7);
+    Random_ClearFixedSeed();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first[0], 7);
+    // Each randomize of the run takes a seed of its own.
+    EXPECT_EQ(std::set<double>({first[2], first[5], first[8]}).size(), 3u);
+    EXPECT_NE(run(8), first);
+    Random_ClearFixedSeed();
+    EXPECT_FALSE(Random_HasFixedSeed());
+    EXPECT_EQ(Random_ClockSeed(12345), 12345u);
 }
 
 TEST(FunctionGeometry, DirectionsAndComponents) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/Random.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datawriter/DataWriter_Sprite.h"
@@ -590,6 +591,29 @@ TEST(RunMainFrameLimit, ReadFromTheEnvironment) {
         EXPECT_EQ(Runner_FrameLimitFromEnvironment(), c.want) << (c.value ? c.value : "(unset)");
     }
     unsetenv("KV_FRAMES");
+}
+
+// KV_SEED: a whole number from 0 to 2^32 - 1 fixes the run's seed; anything
+// else leaves the run on the clock.
+TEST(RunMainSeed, ReadFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        bool seeded;
+        uint32_t seed;
+    } cases[] = {{nullptr, false, 0},     {"", false, 0},       {"42", true, 42},   {"0", true, 0},
+                 {"4294967295", true, 4294967295u}, {"4294967296", false, 0}, {"-1", false, 0},
+                 {"12x", false, 0},      {" 5", false, 0},     {"+5", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value) setenv("KV_SEED", c.value, 1);
+        else unsetenv("KV_SEED");
+        Random_SetSeed(99);
+        EXPECT_EQ(Runner_SeedFromEnvironment(), c.seeded);
+        EXPECT_EQ(Random_HasFixedSeed(), c.seeded);
+        EXPECT_EQ(Random_GetSeed(), c.seeded ? c.seed : 99u);
+    }
+    unsetenv("KV_SEED");
+    Random_ClearFixedSeed();
 }
 
 // ---- game_end through the frame loop ---------------------------------------------

@@ -226,7 +226,7 @@ BUILTIN(F_randomize) {
     if (Random_IsSeedLocked()) Error_Raise("The random number seed is set to be read-only");
     uint64_t v = (uint64_t)(Timing_Time() + Timing_StartValue());
     uint32_t low = (uint32_t)v;
-    uint32_t seed = ((uint32_t)(v >> 32) + low) ^ (uint32_t)((v >> 16) & 0xFFFFu) ^ (low << 16);
+    uint32_t seed = Random_ClockSeed(((uint32_t)(v >> 32) + low) ^ (uint32_t)((v >> 16) & 0xFFFFu) ^ (low << 16));
     Random_SetSeed(seed);
     Result_Real(result, (double)seed);
 }

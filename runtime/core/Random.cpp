@@ -25,6 +25,19 @@ constexpr RandomState InitialState() {
 constinit RandomState g_Random = InitialState();
 bool g_SeedLock = false;
 
+// The fixed run: its seed and how many clock seedings it has answered.
+bool g_Fixed = false;
+uint32_t g_FixedSeed = 0;
+uint32_t g_FixedCount = 0;
+
+// A well-spread 32-bit seed from the fixed seed and the seeding's number.
+uint32_t Mix(uint32_t seed, uint32_t k) {
+    uint64_t z = ((uint64_t)seed << 32 | k) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (uint32_t)(z ^ (z >> 31));
+}
+
 }  // namespace
 
 uint32_t Random_SetSeed(uint32_t seed) {
@@ -75,3 +88,18 @@ void Random_RestoreState(const RandomState* in) {
 
 void Random_SetSeedLock(bool locked) { g_SeedLock = locked; }
 bool Random_IsSeedLocked() { return g_SeedLock; }
+
+void Random_SetFixedSeed(uint32_t seed) {
+    g_Fixed = true;
+    g_FixedSeed = seed;
+    g_FixedCount = 0;
+    Random_SetSeed(seed);
+}
+
+void Random_ClearFixedSeed() { g_Fixed = false; }
+bool Random_HasFixedSeed() { return g_Fixed; }
+
+uint32_t Random_ClockSeed(uint32_t clock) {
+    if (!g_Fixed) return clock;
+    return Mix(g_FixedSeed, ++g_FixedCount);
+}

@@ -44,3 +44,16 @@ void Random_RestoreState(const RandomState* in);
 // ("The random number seed is set to be read-only").
 void Random_SetSeedLock(bool locked);
 bool Random_IsSeedLocked();
+
+// A fixed run (the test switch KV_SEED): the generator is seeded with `seed`
+// at once, and from then on every clock seeding (`randomize`) takes the next
+// seed of a sequence derived from it instead of the clock, so a run repeats
+// draw for draw. Random_ClearFixedSeed goes back to the clock.
+void Random_SetFixedSeed(uint32_t seed);
+void Random_ClearFixedSeed();
+bool Random_HasFixedSeed();
+
+// The seed a clock seeding takes: `clock` itself, or, in a fixed run, the
+// next seed of the run's sequence (the k-th call gives the same seed in
+// every run with the same fixed seed).
+uint32_t Random_ClockSeed(uint32_t clock);

@@ -34,6 +34,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/datafile/GameImage.h"
 #include "runtime/values/Error.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/Support_Various.h"
 #include "runtime/linux/ErrorDialog.h"
 #include "runtime/core/ErrorContext.h"
@@ -162,6 +163,8 @@ void RunPass() {
     if (!JobWorkerPool_StartThreads(&g_JobWorkerPool)) std::fprintf(stderr, "Not every job worker could be started\n");
     GameData_ClearLastError();
     g_StartupReporter = Error_SetReporter(ReportDuringStartup);
+    // A seeded test run starts every pass (a restart too) from its seed.
+    Runner_SeedFromEnvironment();
     // "-game" with nothing after it names no file: that is the fault, not a
     // missing data.win beside the program.
     bool started = !s.gameNotNamed && Runner_Startup(s.gamePath.c_str());
@@ -385,6 +388,21 @@ int64_t Runner_FrameLimitFromEnvironment() {
 bool Runner_UnpacedFromEnvironment() {
     const char* v = std::getenv("KV_UNPACED");
     return v && std::strcmp(v, "1") == 0;
+}
+
+bool Runner_SeedFromEnvironment() {
+    Random_ClearFixedSeed();
+    const char* v = std::getenv("KV_SEED");
+    if (!v || !*v) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(v, &end, 10);
+    if (errno != 0 || *end != 0 || *v < '0' || *v > '9' || n > 0xFFFFFFFFull) {
+        std::fprintf(stderr, "KV_SEED=%s is not a seed (a whole number from 0 to 4294967295): the run is not seeded\n", v);
+        return false;
+    }
+    Random_SetFixedSeed((uint32_t)n);
+    return true;
 }
 
 bool Runner_ReadDebuggerSwitches(const std::vector<std::string>& tokens) {

@@ -61,6 +61,12 @@ int64_t Runner_FrameLimitFromEnvironment();
 // KV_UNPACED=1: a test run's frames follow each other with no sleep between
 // them (a play script counts frames, not seconds).
 bool Runner_UnpacedFromEnvironment();
+// KV_SEED=N (0 to 4294967295): the run's random numbers repeat. The
+// generator is seeded with N before the game starts and every `randomize`
+// takes the next seed of a sequence derived from N instead of the clock.
+// Unset or empty leaves the run on the clock; a value that is not a seed is
+// said on stderr and the run goes on unseeded. Answers whether it seeded.
+bool Runner_SeedFromEnvironment();
 
 // The exit code of a run whose KV_FRAMES is not a count or whose KV_INPUT
 // cannot be played back (a missing file, a line the script reader refuses):

@@ -32,10 +32,18 @@ inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\
 // has taken more than two on a loaded machine.
 #define KV_GAME_HANG_GUARD "timeout 900 "
 
+// The environment of a run whose random numbers repeat (KV_SEED): every play
+// script runs seeded, with kSeed unless it names a seed of its own, so what
+// the game deals (the seed word's wheels, the board, a fight's hits) is the
+// same on every run and a walk cannot meet other luck than it was written for.
+constexpr uint32_t kSeed = 1;
+inline std::string Seed(uint32_t n) { return "KV_SEED=" + std::to_string(n) + " "; }
+
 // Runs the game with the input script for the given number of frames (0: no
 // limit), writing its last frame to `picture` when one is named; returns the
 // exit status (124 when it had to be stopped). `save` is the save file it
-// finds; `environment` adds variables to its environment ("NAME='value' ");
+// finds; `environment` adds variables to its environment ("NAME='value' ",
+// Seed(n) for a seed other than kSeed);
 // `arguments` go on its command line; `files` are further files of its save
 // folder (a path in it, the bytes).
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
@@ -51,7 +59,8 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
         std::ofstream(full, std::ios::binary) << bytes;
     }
     std::ofstream(home + "/input.txt") << input;
-    std::string command = "cd " KV_BUILD_DIR " && " + environment + "XDG_DATA_HOME='" + home +
+    const std::string seed = environment.find("KV_SEED=") == std::string::npos ? Seed(kSeed) : std::string();
+    std::string command = "cd " KV_BUILD_DIR " && " + seed + environment + "XDG_DATA_HOME='" + home +
                           "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +
                           (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +

@@ -32,7 +32,9 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     for (int i = 0; i < 10; ++i) walk += Clicks({{1560 + 30 * i, {300, 150}}});
     walk += Clicks({{1890, {528, 181}}}) + "at frame 1915 end\n";
     const std::string name = "enemy_road", base = game_program::Home(name);
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1240, 1290, 1340, 1555, 1910});
+    // Seeded so that the launched kick lands (with the default seed it misses).
+    std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " +
+                              game_program::PicturesAt({1240, 1290, 1340, 1555, 1910});
     ASSERT_EQ(game_program::RunGame(name, walk, 1915, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);

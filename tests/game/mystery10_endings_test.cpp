@@ -1,6 +1,6 @@
 // The festival mystery's sites and endings on the real game, from a run
-// state the test sets up (the village map that opens them is not built
-// yet): the inn's layouts, its painting and third option, the rests of the
+// state the test sets up (the play script from the title walks one road
+// through them): the inn's layouts, its painting and third option, the rests of the
 // inn and the hot spring with their rising doom and log lines, the factory's
 // clock over both timelines, the captured card's costume, the morning and
 // endings A and B, each handing on to the next screen.
@@ -33,8 +33,24 @@ protected:
                             {&kv_global::mystery_rested, 0.0}, {&kv_global::my_timeline, 0.0},
                             {&kv_global::status_ontherun, 0.0}, {&kv_global::chosen_god, 0.0},
                             {&kv_global::volume_ini, 0.5}, {&kv_global::sfxvolume_ini, 0.5},
-                            {&kv_global::eventcards, 180.0}, {&kv_global::mystery_timer, 5.0}})
+                            {&kv_global::eventcards, 180.0}, {&kv_global::mystery_timer, 5.0},
+                            {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::chosen_mystery, 3.0},
+                            {&kv_global::target_platform, 0.0}, {&kv_global::ally_queue, 0.0}, {&kv_global::ally_quene_max, 2.0}})
             SetGlobal(*g, v);
+        // The run's ally queue, which a fresh village map reads, and the decks
+        // and town hub the closing card reaches.
+        QVObjectBase* overload = FirstInstance(kv_object::overload);
+        kiv::Value queue = B("ds_list_create", {});
+        for (const VariableRef* a : {&kv_self::ally01, &kv_self::ally02})
+            B("ds_list_add", {queue, kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]});
+        kiv::Var(overload, kv_self::random_allies.id) = queue;
+        kiv::Var(overload, kv_self::curses_deck.id) = B("ds_list_create", {});
+        kiv::Var(overload, kv_self::injuries_deck.id) = B("ds_list_create", {});
+        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
+        // The mystery's length as its start sets it: the night is under way.
+        kiv::Var(overload, kv_self::event_teraz.id) = 0;
+        kiv::Var(overload, kv_self::event_max.id) = 8;
         SetGlobal(kv_global::mystery_location, "mystery 10");
         SetGlobal(kv_global::item_acc_name, "Nothing");
         SetGlobal(kv_global::item_sml_name, "Nothing");
@@ -43,8 +59,7 @@ protected:
         std::vector<kiv::Value> rows;
         for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
         SetGlobal(kv_global::achiev, ArrayOf(rows));
-        // As in play: the cards meet the clock card, not built yet, and the
-        // village map and the closing card they hand over to have no events yet.
+        // As in play: the cards meet the clock card, not built yet.
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         Mouse(0, 0, false);
         errors().clear();
@@ -205,12 +220,10 @@ TEST_F(FestivalEndings, EachRestLogsThenCostsOneDoomMoreThanTheLast) {
     EXPECT_EQ(Global(kv_global::body).real(), body + 2);
     EXPECT_EQ(Global(kv_global::doom).real(), doom + 4);
     EXPECT_EQ(Trigger(5), 5);
-    // The card draw takes the player back to the village map, an hour on;
-    // while the map is not built the spring stays, and the rest is booked all the same.
-    const bool map = !kv_pending::ObjectPending(kv_object::q010_map);
-    EXPECT_EQ(Exists(spring), !map);
-    EXPECT_EQ(Global(kv_global::mystery_timer).real(), timer + (map ? 1 : 0));
-    EXPECT_EQ(Count(kv_object::q010_map), map ? 1 : 0);
+    // The card draw takes the player back to the village map, a stage on.
+    EXPECT_FALSE(Exists(spring));
+    EXPECT_EQ(Global(kv_global::mystery_timer).real(), timer + 1);
+    EXPECT_EQ(Count(kv_object::q010_map), 1);
     const std::string doomWord = Text(Run(kiv_Script_scrScript, {33, Global(kv_global::LOC_ui)}));
     EXPECT_EQ(LogLines(), (std::vector<std::string>{M10(69) + " (+2 " + M10(70) + ")", M10(71) + " (+4% " + doomWord + ")"}));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
@@ -399,7 +412,9 @@ TEST_F(FestivalEndings, TheMorningLeadsToEndingBWhoseButtonOpensTheClosingForTwo
     Press(ending, "option1", kiv_Object_q010_endingb_Draw_0);
     EXPECT_FALSE(Exists(ending));
     EXPECT_EQ(Count(kv_object::q010_END), 1);
-    EXPECT_EQ(Global(kv_global::body).real(), 3);
+    // The closing's set-up runs first: an unrested night gives 1 stamina
+    // back, then the ending takes its 2.
+    EXPECT_EQ(Global(kv_global::body).real(), 5 + 1 - 2);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -2,9 +2,9 @@
 // laid out as an ending card but no ending: its one button opens the
 // factory's cut-scene. Opened in the festival's costume (the mask and the
 // robe), it grants the costume's achievement.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
-using kv_mystery10::Text;
+using kv_festival::Text;
 
 KIV_EVENT(q010_endcaptured, Create_0) {
     Line(1); Call(audio_sound_gain, G(music_mystery), kiv::Value(0.5) * G(volume_ini), 0);

@@ -1,7 +1,7 @@
 // q010_endinga: ending A of the festival: a picture whose text types itself
 // out; a click completes the text, and once it is complete a click opens the
 // mystery's closing card. The side quest counts as fulfilled.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
 KIV_EVENT(q010_endinga, Create_0) {
     Line(1); Script(click_init);
@@ -9,9 +9,9 @@ KIV_EVENT(q010_endinga, Create_0) {
     Line(2); G(mystery_end_choice) = 0;
     Line(3); Script(instance_create, 0, 0, kv_object::o_curtain_big);
              Script(instance_create, 0, 0, kv_object::o_curtain);
-    kv_mystery10::EndingMusic(frame);
+    kv_festival::EndingMusic(frame);
     Line(6); Self(characters) = 0;
-             Self(quest_flavor) = kv_mystery10::Text(frame, 73);
+             Self(quest_flavor) = kv_festival::Text(frame, 73);
              G(sidequest) = 1;
              Self(length) = Call(string_length, Self(quest_flavor));
              Self(hh) = 0;

@@ -2,10 +2,10 @@
 // drawn by its own events, whose one button opens the mystery's closing card
 // and then costs 2 stamina, so the closing's set-up sees the stamina before
 // the loss. No side-quest bonus.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 #include "game/scripts/mystery/Mystery.h"
 
-using kv_mystery10::Text;
+using kv_festival::Text;
 
 KIV_EVENT(q010_endingb, Create_0) {
     Line(1); kiv::Value button_caption = Script(scrScript, 12, G(LOC_ui));
@@ -13,7 +13,7 @@ KIV_EVENT(q010_endingb, Create_0) {
              G(mystery_end_choice) = 1;
     Line(3); Script(instance_create, 0, 0, kv_object::o_curtain_big);
              Script(instance_create, 0, 0, kv_object::o_curtain);
-    kv_mystery10::EndingMusic(frame);
+    kv_festival::EndingMusic(frame);
     Line(6); Self(card_pack) = Str("zovar");
              Self(quest_name).set(0, Text(frame, 28));
              Self(quest_flavor).set(0, Text(frame, 29));

@@ -4,7 +4,7 @@
 // frame (at `yy` 99 and 297), the closing animation plays and holds, and 31
 // steps after it the climax fires: a blood splat and, 150 steps later,
 // ending A; in the second timeline the nameless horror's fight at once.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // q010_factorymorning: the factory after the night has run its course: one
 // picture and one text, and the next left press anywhere leads to ending B.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
 KIV_EVENT(q010_factorymorning, Create_0) {
     Line(1); Script(instance_create, 0, 0, kv_object::o_curtain_big);
@@ -23,5 +23,5 @@ KIV_EVENT(q010_factorymorning, Draw_0) {
     Script(palette_basic);
     Line(1); Call(draw_sprite, Self(sprite_index), 5, 0, 0);
     Line(2); Script(text_init, 2, 0, 0, 0);
-    Line(3); Script(draw_text_hext, 5, 5, kv_mystery10::Text(frame, 72), Self(sep), 200);
+    Line(3); Script(draw_text_hext, 5, 5, kv_festival::Text(frame, 72), Self(sep), 200);
 }

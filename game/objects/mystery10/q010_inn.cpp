@@ -5,10 +5,10 @@
 // line and opens the inn afresh with the option unlocked; the option costs
 // reason, grants its achievement once and closes the episode. The card's
 // alarms are its parent's (o_event).
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
-using kv_mystery10::Text;
-using kv_mystery10::Trigger;
+using kv_festival::Text;
+using kv_festival::Trigger;
 
 namespace {
 
@@ -103,7 +103,7 @@ KIV_EVENT(q010_inn, Mouse_53) {
     Line(7);     Script(log, Text(frame, 30) + Str(" (+") + Call(string, 1) + Str(" ") + Stat(frame, 0) + Str(" / +") +
                                  Call(string, 1) + Str(" ") + Stat(frame, 1) + Str(")"));
     Line(8);     Script(log, Text(frame, 31) + Str(" (+") + Call(string, Trigger(5)) + Str("% ") + Stat(frame, 2) + Str(")"));
-    Line(9);     kv_mystery10::ChargeRest(frame);
+    Line(9);     kv_festival::ChargeRest(frame);
              }
     // The unlocked third option closes the inn's episode.
     Line(10); if (Eq(Self(button_pressed), 3) && Eq(Self(event_choices), 3)) {

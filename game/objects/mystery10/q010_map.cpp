@@ -99,6 +99,8 @@ KIV_EVENT(q010_map, Step_0) {
 
 KIV_EVENT(q010_map, Draw_0) {
     using namespace kv_festival;
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     // The frame's texts, read before anything is drawn whatever the view.
     Line(1); FrameTexts texts;
              ReadFrameTexts(frame, texts);

@@ -79,12 +79,7 @@ void kv_festival::StageNine(kiv::Frame& frame, const FrameTexts& t) {
     Line(61); Script(clickable, 307, 92, 324, 109, Str("festival"));
     Line(62); Self(text_shown) = Over(frame, 307, 92, 324, 109) ? t[44] : t[43];
     Line(63); SiteText(frame, kiv::Value(15) + G(newvalign)[2] + kiv::Value(2));
-    Line(64); if (Pressed(frame, "festival")) {
-                  Script(thing);
-                  Script(instance_create, 0, 0, kv_object::o_curtain);
-                  Script(instance_create, 0, 0, kv_object::o_curtain_big);
-                  Self(festival) = 1;
-              }
+    Line(64); if (Pressed(frame, "festival")) OpenFestival(frame);
     Line(65); Title(frame, t.intro11, t[35]);
 }
 
@@ -129,8 +124,8 @@ void kv_festival::LastStage(kiv::Frame& frame, const FrameTexts& t) {
               }
     Line(75); const bool beforeDawn = Lt(G(mystery_trigger)[3], 4);
               kiv::Value trips = G(mystery_trigger)[2];
-              if (Over(frame, 56, 215, 73, 232) && beforeDawn) Self(text_shown) = t[49];
-              else if (Over(frame, 284, 143, 301, 160) && beforeDawn) Self(text_shown) = t[36];
+              if (beforeDawn && Over(frame, 56, 215, 73, 232)) Self(text_shown) = t[49];
+              else if (beforeDawn && Over(frame, 284, 143, 301, 160)) Self(text_shown) = t[36];
               else if (Gt(trips, 4) && Over(frame, 450, 179, 467, 196)) Self(text_shown) = t[50];
               else if (Gt(trips, 4)) Self(text_shown) = t[51];
               else if (Gt(trips, 2)) Self(text_shown) = t[52];

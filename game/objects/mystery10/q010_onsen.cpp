@@ -1,9 +1,9 @@
 // q010_onsen: the inn's hot spring: a rest that gives back 2 stamina for the
 // mystery's rising doom cost, logs what it gave and cost and returns to the
 // village map through the mystery's card draw.
-#include "game/objects/mystery10/Mystery10.h"
+#include "game/scripts/mystery10/Festival.h"
 
-using kv_mystery10::Text;
+using kv_festival::Text;
 
 KIV_EVENT(q010_onsen, Create_0) {
     Line(1); Script(click_init);
@@ -38,11 +38,11 @@ KIV_EVENT(q010_onsen, Draw_0) {
                      Script(log, rested + Str(" (") + stamina + Str("+") + Call(string, amount) + Str(")"));
                  else
                      Script(log, rested + Str(" (+") + Call(string, amount) + Str(" ") + stamina + Str(")"));
-    Line(10);    kiv::Value cost = Call(string, kv_mystery10::Trigger(5));
+    Line(10);    kiv::Value cost = Call(string, kv_festival::Trigger(5));
                  if (Eq(G(language), 1))
                      Script(log, doomLine + Str(" (") + Script(scrScript, 91, G(LOC_add)) + Str("+") + cost + Str("%)"));
                  else
                      Script(log, doomLine + Str(" (+") + cost + G(ouioui) + Str("% ") + doomWord + Str(")"));
-    Line(11);    kv_mystery10::ChargeRest(frame);
+    Line(11);    kv_festival::ChargeRest(frame);
              }
 }

@@ -1,5 +1,6 @@
-// The festival mystery's village map: its texts, the map's buttons and the
-// rest that every way of resting in the mystery shares.
+// What the festival mystery's screens share: its texts, the map's buttons,
+// the rest that every way of resting in the mystery shares and the endings'
+// music.
 //
 // The mystery's state lives in globals so that each fresh map picks it up:
 // `mystery_timer` is the stage (1 to 9 the night, above 9 the last stage
@@ -66,8 +67,37 @@ inline bool NotBuilt(int32_t object) {
     return kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(object);
 }
 
+// Element i of the running mystery's flags.
+inline kiv::Value Trigger(int i) { return G(mystery_trigger)[i]; }
+
+// The doom a rest costs is charged after its log lines, and the next rest
+// costs one more: every way of resting in the mystery ends so.
+inline void ChargeRest(kiv::Frame& frame) {
+    Script(doom_add, Trigger(5));
+    G(mystery_trigger).set(5, Trigger(5) + kiv::Value(1));
+}
+
+// An ending's music: the mystery's two loops fall silent and the ending's
+// theme plays once, a little low, at the music volume. Lines 4 and 5 of the
+// caller's frame.
+inline void EndingMusic(kiv::Frame& frame) {
+    Line(4); Call(audio_sound_gain, G(music_mystery), kiv::Value(0) * G(volume_ini), 0);
+             Call(audio_sound_gain, G(music_combat), kiv::Value(0) * G(volume_ini), 0);
+    Line(5); Call(audio_play_sound, 53, 1, false);
+             Call(audio_sound_pitch, 53, 0.9);
+             Call(audio_sound_gain, 53, kiv::Value(1) * G(volume_ini), 0);
+}
+
 // The button `name` was pressed on the calling screen.
 inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
+// The festival's site pressed: the map turns to the festival screen behind
+// the curtains.
+inline void OpenFestival(kiv::Frame& frame) {
+    Script(thing);
+    Script(instance_create, 0, 0, kv_object::o_curtain);
+    Script(instance_create, 0, 0, kv_object::o_curtain_big);
+    Self(festival) = 1;
+}
 // The pointer lies inside the box (measured from the calling instance).
 inline bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
     return Script(check_mousehover, x1, y1, x2, y2).truth();

@@ -38,8 +38,7 @@ void kv_festival::Rest(kiv::Frame& frame, const kiv::Value& s, const kiv::Value&
     kiv::Value d = G(mystery_trigger)[5];
     Script(log, RestLine(frame, s, r, t));
     Script(log, DoomLine(frame, d, t));
-    Script(doom_add, G(mystery_trigger)[5]);
-    G(mystery_trigger).set(5, G(mystery_trigger)[5] + kiv::Value(1));
+    ChargeRest(frame);
 }
 
 KIV_SCRIPT(sq10_actions) {
@@ -72,12 +71,7 @@ KIV_SCRIPT(sq10_actions) {
                  Script(draw_card_inv, 7);
              }
     Line(7); if (Pressed(frame, "skip time")) Rest(frame, s, r, texts);
-    Line(8); if (Pressed(frame, "festival")) {
-                 Script(thing);
-                 Script(instance_create, 0, 0, kv_object::o_curtain);
-                 Script(instance_create, 0, 0, kv_object::o_curtain_big);
-                 Self(festival) = 1;
-             }
+    Line(8); if (Pressed(frame, "festival")) OpenFestival(frame);
     // The forest takes no click sound and leaves the press as the number 0.
     Line(9); if (Pressed(frame, "forest")) {
                  Self(thing_pressed) = 0;
