@@ -30,6 +30,25 @@ protected:
         RealGame::SetUp();
         ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Run(kiv_Script_game_init, {});
+        for (auto [g, v] : {std::pair{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
+                            {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
+                            {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
+                            {&kv_global::time_hour, 20.0}})
+            SetGlobal(*g, v);
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::curses_deck.id) = B("ds_list_create", {});
+        kiv::Var(FirstInstance(kv_object::overload), kv_self::injuries_deck.id) = B("ds_list_create", {});
+        // The item and enemy tables as the run's first room makes them, and
+        // the state a plain fight starts in.
+        B("instance_destroy", {kv_object::dtb});
+        Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        SetGlobal(kv_global::combat_tutorial, 1);
+        for (const VariableRef* g : {&kv_global::status_weirdlump, &kv_global::status_collapsedlung,
+                                     &kv_global::status_alwaysthere, &kv_global::status_catscuriosity,
+                                     &kv_global::temp_death, &kv_global::experience})
+            SetGlobal(*g, 0);
+        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
         for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
                             {&kv_global::body, 5.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
                             {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0},
@@ -117,9 +136,15 @@ TEST_F(Village, TheStartDealsTheGoalsAndRegistersTheMystery) {
         Calls().clear();
         QVObjectBase* quest = Make(kv_object::o_quest_016_vek, 0, 0);
         ASSERT_NE(quest, nullptr);
-        // The start draws nothing but the two shuffles.
-        ASSERT_EQ(Calls().size(), 2u) << seed;
-        for (const std::string& c : Calls()) EXPECT_EQ(c.rfind("ds_list_shuffle ", 0), 0u) << c;
+        // After the framework's start, the goals draw nothing but the two shuffles.
+        ASSERT_GE(Calls().size(), 2u) << seed;
+        EXPECT_EQ(Calls()[Calls().size() - 2].rfind("ds_list_shuffle ", 0), 0u);
+        EXPECT_EQ(Calls().back().rfind("ds_list_shuffle ", 0), 0u);
+        std::vector<std::string> names;
+        for (const std::string& c : Calls()) names.push_back(c.substr(0, c.find(' ')));
+        EXPECT_EQ(names, (std::vector<std::string>{"random", "random", "random", "random", "choose", "ds_list_shuffle",
+                                                   "ds_list_shuffle"}))
+            << seed;
         std::vector<double> counts{Trigger(1), Trigger(2), Trigger(3)}, places{Trigger(4), Trigger(5), Trigger(6)};
         EXPECT_EQ(Trigger(0), 0);
         std::vector<double> c = counts, p = places;
@@ -212,7 +237,13 @@ TEST_F(Village, EachStageOffersItsPlacesBannerGoalAndRain) {
         EXPECT_EQ(Count(kv_object::o_combat_message) - before, c.panels) << at;
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Trigger(4 + k), c.codesAfter[k]) << at << " goal " << k;
         if (c.panels == 3) {
-            EXPECT_EQ(Text(V(FirstInstance(kv_object::o_combat_message), kv_self::my_text)), MapText(17)) << at;
+            std::vector<std::string> texts;
+            for (int i = 0; i < 3; ++i)
+                texts.push_back(Text(V(Instance_FindById(B("instance_find", {kv_object::o_combat_message, i}).int32()), kv_self::my_text)));
+            std::sort(texts.begin(), texts.end());
+            std::vector<std::string> expected{MapText(17), MapText(11) + ": " + MapText(5) + "!", MapText(11) + ": " + MapText(7) + "!"};
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(texts, expected) << at;
         }
         B("instance_destroy", {kv_object::o_vek_map});
         B("instance_destroy", {kv_object::o_combat_message});
@@ -270,6 +301,7 @@ TEST_F(Village, TheRainStartsOnTheSwitchAndLandsDropsOnce) {
     // Drop 0 lands below 0 and goes; drop 1, at 0, moves into its place
     // and waits for the next frame; drop 2 is lowered by one.
     kiv::Value list = V(m, kv_self::rainlist);
+    for (int i = 0; i < 200; ++i) B("ds_list_set", {list, 3 * i + 2, 30});
     B("ds_list_set", {list, 2, 0.5});
     B("ds_list_set", {list, 5, 0});
     const double x1 = B("ds_list_find_value", {list, 3}).real();
@@ -366,8 +398,14 @@ TEST_F(Village, APlayerWalksTheVillageToTheRocksFight) {
     EXPECT_EQ(Count(kv_object::o_vek_school), 1);
     EXPECT_NEAR(V(school, kv_self::xxx).real(), -158.4, 1e-6);
     EXPECT_NEAR(V(school, kv_self::yyy).real(), -36, 1e-9);
+    // The school's card is drawn from its deck (stood in for here by the
+    // end screen, on which the draw stops once it has cleared the panels).
+    kiv::Var(hub_, kv_self::endscreen.id) = true;
+    Make(kv_object::o_combat_message, 0, 0);
     kiv_Object_o_vek_school_Draw_0(school, school);
     EXPECT_EQ(Count(kv_object::o_vek_school), 0);
+    EXPECT_EQ(Count(kv_object::o_combat_message), 0) << "the card draw ran";
+    kiv::Var(hub_, kv_self::endscreen.id) = false;
     Quiet();
     // Stage 4: the research notes and their panel; the forest and the village.
     m = BackToTheMap();
