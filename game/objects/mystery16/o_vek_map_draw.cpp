@@ -72,7 +72,7 @@ KIV_EVENT(o_vek_map, Draw_0) {
     Line(7); bool over = false;
              for (int k = 0; k < 6 && !over; ++k) {
                  const Place& p = kPlaces[k];
-                 if (Script(check_mousehover, p.x1, p.y1, p.x2, p.y2).truth() && Self(allow)[k].truth()) {
+                 if (Self(allow)[k].truth() && Script(check_mousehover, p.x1, p.y1, p.x2, p.y2).truth()) {
                      Self(shown) = Text(frame, p.hover);
                      over = true;
                  }
