@@ -78,6 +78,13 @@ constexpr const char* kAchiev_11_8 = kAchiev[11][8];  // character 12 (with the 
 constexpr const char* kAchiev_12_1 = kAchiev[12][1];  // the wrong-book challenge completed
 }  // namespace kv_token
 
+// The rainy village mystery's closing card compares `vormelin` element 8
+// with this: when it matches, its end runs the special ending screen.
+// Element 8 holds 0, so the switch is off.
+namespace kv_switch {
+constexpr double kVillageEnding = 47093;
+}  // namespace kv_switch
+
 // The first demo edition's fixed seed word.
 namespace kv_switch {
 constexpr const char* kDemoSeedWord = "SCISS";

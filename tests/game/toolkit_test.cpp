@@ -661,6 +661,8 @@ TEST_F(Toolkit, CurtainsEndByThemselves) {
     RunFrames(5);
     EXPECT_EQ(Count(kv_object::perm_curtain), 0);
     // The square curtain runs faster on the demo edition's map.
+    SetGlobal(kv_global::mystery_timer, 1);
+    SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 2, 2, 3, 0, 1, 2}));
     Make(kv_object::o_vek_map, 0, 0);
     QVObjectBase* fast = Make(kv_object::o_curtain_square, 0, 0);
     EXPECT_EQ(Get(fast, kv_self::image_speed).real(), 1.5);

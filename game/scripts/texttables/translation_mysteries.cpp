@@ -8,9 +8,11 @@
 // locked apartment's event texts; the festival mystery's texts (the
 // mysteries grid, rows 372 to 450, in the order the festival's screens read
 // them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
-// 23, 24, 26 and 68 are never written); the school mystery's texts; and the
-// vigil's intro pages, house texts and endings (rows 642 to 759). The rest
-// it leaves out, and it says so on the console.
+// 23, 24, 26 and 68 are never written); the school mystery's texts; the
+// vigil's intro pages, house texts and endings (rows 642 to 759); the rainy
+// village mystery's name, intro pages and map texts; and the train mystery's
+// name, intro pages and gossip entry. The rest it leaves out, and it says so
+// on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
@@ -150,6 +152,25 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery18_intro, 0, 3, mys, 642),
         Rows(kv_self::trn_mystery18, 0, 103, mys, 645),
         Rows(kv_self::trn_mystery18_end, 0, 12, mys, 748),
+        // The rainy village mystery (the second grid, rows 85 to 137) and
+        // the train mystery's own English.
+        Rows(kv_self::trn_mystery16_name, 0, 1, ni, 85),
+        Rows(kv_self::trn_mystery16_intro, 0, 3, ni, 86),
+        Rows(kv_self::trn_mystery16_map, 0, 49, ni, 89),
+        Put(kv_self::trn_mystery17_name, 0, Lit("TRAGIC TALE OF A TRAINWAY TABLET")),
+        Put(kv_self::trn_mystery17_intro, 0,
+            Lit("The night train to the coast slows, shudders and stops in the middle of nowhere. Rain drums on the "
+                "roof. Somewhere ahead the lights of a small village blink through the trees.")),
+        Put(kv_self::trn_mystery17_intro, 1,
+            Lit("The conductor says the line is blocked. Nobody answers his radio. The passengers grow quiet, then "
+                "restless, and one by one they look at you.")),
+        Put(kv_self::trn_mystery17_intro, 2,
+            Lit("You tuck the tablet you were carrying into your coat. Whoever waits at the end of this line asked "
+                "for it by name.")),
+        Put(kv_self::trn_mystery17_intro, 3,
+            Lit("Follow the route on the map: the compartment, the building by the tracks, the paths through the "
+                "forest or the road to the village.")),
+        Put(kv_self::trn_mystery17_gossip, 0, Lit("DUMPSTER\r\n\tDIVE")),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
