@@ -136,13 +136,16 @@ TEST_F(Village, TheStartDealsTheGoalsAndRegistersTheMystery) {
         Calls().clear();
         QVObjectBase* quest = Make(kv_object::o_quest_016_vek, 0, 0);
         ASSERT_NE(quest, nullptr);
-        // After the framework's start, the goals draw nothing but the two shuffles.
+        // The tentacle wave the start raises draws its seven offsets first;
+        // after the framework's start, the goals draw nothing but the two
+        // shuffles.
         ASSERT_GE(Calls().size(), 2u) << seed;
         EXPECT_EQ(Calls()[Calls().size() - 2].rfind("ds_list_shuffle ", 0), 0u);
         EXPECT_EQ(Calls().back().rfind("ds_list_shuffle ", 0), 0u);
         std::vector<std::string> names;
         for (const std::string& c : Calls()) names.push_back(c.substr(0, c.find(' ')));
-        EXPECT_EQ(names, (std::vector<std::string>{"random", "random", "random", "random", "choose", "ds_list_shuffle",
+        EXPECT_EQ(names, (std::vector<std::string>{"choose", "choose", "choose", "choose", "choose", "choose", "choose",
+                                                   "random", "random", "random", "random", "choose", "ds_list_shuffle",
                                                    "ds_list_shuffle"}))
             << seed;
         std::vector<double> counts{Trigger(1), Trigger(2), Trigger(3)}, places{Trigger(4), Trigger(5), Trigger(6)};
