@@ -13,7 +13,7 @@
 
 KIV_STANDIN(translation_mysteries) {
     using namespace kv_texts;
-    enum { mys, ni, yon };
+    enum { mys, ni, yon, go };
     static const Step steps[] = {
         Put(kv_self::evtq17_01, 0, Lit("TRAIN STATION")),
         Put(kv_self::evtq17_01, 1,
@@ -56,8 +56,34 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trn_mystery10, 25, 1, mys, 393),
         Rows(kv_self::trn_mystery10, 27, 41, mys, 394),
         Rows(kv_self::trn_mystery10, 69, 15, mys, 436),
+        // Mysteries 19 to 22: the greenhouse, the bulletin board, the locked
+        // apartment's title and the substitute teacher, with mystery 1's rumour.
+        Rows(kv_self::trn_mystery01_gossip, 0, 1, mys, 4),
+        Rows(kv_self::trn_mystery19_name, 0, 1, mys, 763),
+        Rows(kv_self::trn_mystery19_intro, 0, 2, mys, 764),
+        Rows(kv_self::trn_mystery19_gossip, 0, 1, mys, 766),
+        Rows(kv_self::trn_mystery19_sidequest, 0, 3, mys, 767),
+        Rows(kv_self::trn_mystery19_location, 0, 1, mys, 770),
+        Rows(kv_self::trn_mystery19_book, 0, 8, mys, 771),
+        Rows(kv_self::trn_mystery19, 0, 12, mys, 779),
+        Rows(kv_self::trn_mystery19_endings, 0, 4, mys, 791),
+        Rows(kv_self::trn_mystery20_name, 0, 1, mys, 795),
+        Rows(kv_self::trn_mystery20_intro, 0, 4, mys, 796),
+        Rows(kv_self::trn_mystery20_gossip, 0, 1, mys, 800),
+        Rows(kv_self::trn_mystery20_sidequest, 0, 3, mys, 801),
+        Rows(kv_self::trn_mystery20_sub, 0, 1, mys, 804),
+        Rows(kv_self::trn_mystery20_location, 0, 1, mys, 805),
+        Rows(kv_self::trn_mystery20_book, 0, 20, mys, 806),
+        Rows(kv_self::trn_mystery20_end_normal, 0, 32, mys, 826),
+        Rows(kv_self::trn_mystery20_endings, 0, 3, mys, 858),
+        Rows(kv_self::trn_mystery21_name, 0, 1, yon, 12),
+        Rows(kv_self::trnsl_mystery22, 0, 4, go, 14),
+        Rows(kv_self::trnsl_mystery22_book, 0, 10, go, 18),
+        Rows(kv_self::trnsl_mystery22, 4, 2, go, 28),
+        Rows(kv_self::trnsl_mystery22_location, 0, 1, go, 30),
+        Rows(kv_self::trnsl_mystery22, 6, 11, go, 31),
     };
-    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon}, steps);
+    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_go}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
     return result;
 }
