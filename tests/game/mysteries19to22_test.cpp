@@ -245,6 +245,78 @@ TEST_F(Mysteries, TheCardsBeforeTheFightsTurnOnePageAPress) {
     }
 }
 
+// ---- From the card to each ending through the fights
+
+// The gardener's fight ends as it was fought: unfled with its way out cut
+// (ending 0), unfled otherwise (1), chopped through (2, set by the move,
+// which leaves the fight fled), or killed in its first phase (3); the
+// closing object books that ending.
+TEST_F(Mysteries, TheGreenhouseCardLeadsThroughTheFightToEachEnding) {
+    struct Outcome { double run, special, background, set_choice; const VariableRef* flag; };
+    const Outcome outcomes[] = {
+        {0, 0, 30, -1, &kv_global::botany_a}, {0, 0, 12, -1, &kv_global::botany_b},
+        {1, 0, 12, 2, &kv_global::botany_c},  {0, 5, 12, -1, &kv_global::botany_d},
+    };
+    for (size_t k = 0; k < 4; ++k) {
+        const Outcome& o = outcomes[k];
+        const std::string where = "outcome " + std::to_string(k);
+        for (const VariableRef* f : {&kv_global::botany_a, &kv_global::botany_b, &kv_global::botany_c, &kv_global::botany_d})
+            SetGlobal(*f, "");
+        SetGlobal(kv_global::mystery_end_choice, o.set_choice);
+        QVObjectBase* card = Make(kv_object::q019_botany_preboss, 0, 0);
+        Quiet();
+        for (int press = 0; press < 2; ++press) {
+            Press(card, "option1");
+            kiv_Object_q019_botany_preboss_Draw_0(card, card);
+        }
+        QVObjectBase* fight = FirstInstance(kv_object::nenm_062_shirothegardener);
+        ASSERT_NE(fight, nullptr) << where;
+        kiv::Var(fight, kv_self::enemy_run.id) = o.run;
+        kiv::Var(fight, kv_self::combat_specialmoves.id).set(0, o.special);
+        kiv::Var(fight, kv_self::my_background.id) = o.background;
+        kiv::Var(fight, kv_self::enemy_health.id) = 0;
+        B("instance_destroy", {V(fight, kv_self::id)});
+        ASSERT_EQ(Count(kv_object::q019_botany_END), 1) << where;
+        EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), (double)k) << where;
+        EXPECT_EQ(Text(Global(*o.flag)), "yes") << where;
+        B("instance_destroy", {kv_object::q019_botany_END});
+        B("instance_destroy", {kv_object::o_card});
+        Quiet();
+    }
+    ExpectNoScriptError();
+}
+
+// The teacher's card leads to the student, the student to the school, and
+// the side quest to the ending: done, ending a; not done, ending b.
+TEST_F(Mysteries, TheTeachersCardLeadsThroughBothFightsToTheSideQuestsEnding) {
+    for (double done : {0.0, 1.0}) {
+        const std::string where = done ? "side quest done" : "side quest not done";
+        SetGlobal(kv_global::teacher_a, "");
+        SetGlobal(kv_global::teacher_b, "");
+        SetGlobal(kv_global::sidequest_completed, done);
+        QVObjectBase* card = Make(kv_object::q022_teacher_end_normal, 0, 0);
+        Quiet();
+        for (int press = 0; press < 2; ++press) {
+            Press(card, "option1");
+            kiv_Object_q022_teacher_end_normal_Draw_0(card, card);
+        }
+        for (int32_t enemy : {kv_object::nenm_089_gorystudent, kv_object::nenm_088_rodovezoschool}) {
+            QVObjectBase* fight = FirstInstance(enemy);
+            ASSERT_NE(fight, nullptr) << where << " " << enemy;
+            kiv::Var(fight, kv_self::enemy_run.id) = 0;
+            kiv::Var(fight, kv_self::enemy_health.id) = 0;
+            B("instance_destroy", {V(fight, kv_self::id)});
+            Quiet();
+        }
+        ASSERT_EQ(Count(kv_object::q022_teacher_END), 1) << where;
+        EXPECT_EQ(Text(Global(kv_global::teacher_a)), done ? "yes" : "") << where;
+        EXPECT_EQ(Text(Global(kv_global::teacher_b)), done ? "" : "yes") << where;
+        B("instance_destroy", {kv_object::q022_teacher_END});
+        B("instance_destroy", {kv_object::o_card});
+    }
+    ExpectNoScriptError();
+}
+
 // ---- The closing objects
 
 TEST_F(Mysteries, EachCloserBooksItsEndingForEveryChoice) {
