@@ -535,7 +535,10 @@ protected:
               &kv_global::chosen_god, &kv_global::char_portrait, &kv_global::backstory, &kv_global::ally_dog,
               &kv_global::upgrade_pickpocket, &kv_global::seedcode, &kv_global::status_stalker, &kv_global::allies,
               &kv_global::state_boxcutter, &kv_global::mystery_end_choice, &kv_global::character_gender,
-              &kv_global::debug, &kv_global::sidequest_completed})
+              &kv_global::debug, &kv_global::sidequest_completed,
+              // What a run has set by the time a story fight closes its mystery.
+              &kv_global::start_bonus, &kv_global::mystery_rested, &kv_global::time_day, &kv_global::chosen_mystery,
+              &kv_global::target_platform, &kv_global::timeline})
             SetGlobal(*g, 0);
         SetGlobal(kv_global::combat_tutorial, 1);
         SetGlobal(kv_global::difficulty, 2);

@@ -148,8 +148,8 @@ TEST_F(ProgressMenu, EverythingRecordedIsCountedOnceAtEveryStart) {
     EXPECT_EQ(Text(Gv(kv_global::check_event)[180][1]), "\u00c9v\u00e9nement tr\u00e8s tr\u00e8s (\u2026)");
     // The mystery tables: every flag's cell true, columns past a mystery's
     // endings false; names from the grid (mystery 1), from the mystery
-    // text table (mystery 3), the fixed texts
-    // (mystery 17) and an empty name wherever no table names an ending.
+    // text table (mysteries 3 and 22), the fixed texts (mystery 17) and an
+    // empty name wherever no table names an ending.
     EXPECT_NE(first.find("\nmystery 1: true true true true true false|A - The shift ends at dawn|B - Keys to every door|"
                          "C - The boiler room's guest|D - Mopping up the evidence|E - The last lock turns\n"),
               std::string::npos)
@@ -159,7 +159,9 @@ TEST_F(ProgressMenu, EverythingRecordedIsCountedOnceAtEveryStart) {
     EXPECT_NE(first.find("\nmystery 15: true true false false false false|||\n"), std::string::npos) << first;
     EXPECT_NE(first.find("\nmystery 17: true true true false false false|A - ??|B - ??|C - ??\n"), std::string::npos);
     EXPECT_NE(first.find("\nmystery 21: true true true false false false||||\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("\nmystery 22: true true false false false false||||"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nmystery 22: true true false false false false|A - The class goes home|B - The empty desks||"),
+              std::string::npos)
+        << first;
     EXPECT_EQ(Text(M(kv_self::achiev_text).get()), "");
     EXPECT_EQ(M(kv_self::achievx).real(), 1);
     EXPECT_EQ(M(kv_self::achievy).real(), 1);

@@ -379,6 +379,8 @@ TEST_F(Board, TheDemoSlotShowsItsNameAndAnUnknownShowcaseKeepsTheDeveloperBoard)
 
     SetGlobal(kv_global::demo, 0);
     kiv::Var(g_GlobalObject, kv_global::vormelin.id).set(8, kv_switch::kQuickStart);
+    // The run's timeline, which the started mystery's set-up reads.
+    SetGlobal(kv_global::timeline, 0);
     for (double showcase : {7.0, 20.0}) {
         SetGlobal(kv_global::vormelin_vekmystery, showcase);
         board = NewBoard();

@@ -17,7 +17,7 @@
 
 KIV_STANDIN(translation_mysteries) {
     using namespace kv_texts;
-    enum { mys, ni, yon, ui };
+    enum { mys, ni, yon, ui, go };
     static const Step steps[] = {
         // Mysteries 1 to 6: titles, intro pages, gossip, side quests,
         // solution places, stage books (an empty upper or lower text takes
@@ -171,8 +171,33 @@ KIV_STANDIN(translation_mysteries) {
             Lit("Follow the route on the map: the compartment, the building by the tracks, the paths through the "
                 "forest or the road to the village.")),
         Put(kv_self::trn_mystery17_gossip, 0, Lit("DUMPSTER\r\n\tDIVE")),
+        // Mysteries 19 to 22: the greenhouse, the bulletin board, the locked
+        // apartment's title and the substitute teacher.
+        Rows(kv_self::trn_mystery19_name, 0, 1, mys, 763),
+        Rows(kv_self::trn_mystery19_intro, 0, 2, mys, 764),
+        Rows(kv_self::trn_mystery19_gossip, 0, 1, mys, 766),
+        Rows(kv_self::trn_mystery19_sidequest, 0, 3, mys, 767),
+        Rows(kv_self::trn_mystery19_location, 0, 1, mys, 770),
+        Rows(kv_self::trn_mystery19_book, 0, 8, mys, 771),
+        Rows(kv_self::trn_mystery19, 0, 12, mys, 779),
+        Rows(kv_self::trn_mystery19_endings, 0, 4, mys, 791),
+        Rows(kv_self::trn_mystery20_name, 0, 1, mys, 795),
+        Rows(kv_self::trn_mystery20_intro, 0, 4, mys, 796),
+        Rows(kv_self::trn_mystery20_gossip, 0, 1, mys, 800),
+        Rows(kv_self::trn_mystery20_sidequest, 0, 3, mys, 801),
+        Rows(kv_self::trn_mystery20_sub, 0, 1, mys, 804),
+        Rows(kv_self::trn_mystery20_location, 0, 1, mys, 805),
+        Rows(kv_self::trn_mystery20_book, 0, 20, mys, 806),
+        Rows(kv_self::trn_mystery20_end_normal, 0, 32, mys, 826),
+        Rows(kv_self::trn_mystery20_endings, 0, 3, mys, 858),
+        Rows(kv_self::trn_mystery21_name, 0, 1, yon, 12),
+        Rows(kv_self::trnsl_mystery22, 0, 4, go, 14),
+        Rows(kv_self::trnsl_mystery22_book, 0, 10, go, 18),
+        Rows(kv_self::trnsl_mystery22, 4, 2, go, 28),
+        Rows(kv_self::trnsl_mystery22_location, 0, 1, go, 30),
+        Rows(kv_self::trnsl_mystery22, 6, 11, go, 31),
     };
-    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui}, steps);
+    Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui, &kv_global::LOC_go}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
     return result;
 }
