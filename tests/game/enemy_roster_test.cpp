@@ -838,10 +838,10 @@ TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
 
 // In play a won fight whose follow-up has no event built yet reports it
 // and makes nothing: after an ordinary fight the place's next card follows
-// as ever, so its Destroy adds no map. A mystery's closing object whose own
-// set-up is not written yet is reported too, but is made: it stands on its
-// parent's closing card, which closes the mystery and brings the town back,
-// so the story fight adds no map either.
+// as ever, so its Destroy adds no map. A mystery's closing object is made
+// (the painting's has a set-up of its own and is not reported): its closing
+// card closes the mystery and brings the town back, so the story fight adds
+// no map either.
 TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     SetGlobal(kv_global::endless_mode, 0);
@@ -851,10 +851,11 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         const char* name;
         int maps;
         int made;  // a closing object stands on the parent's card, which closes the mystery
+        bool pending;
     };
     const Case cases[] = {
-        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1},
-        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 0},
+        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1, false},
+        {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -864,7 +865,7 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         kiv::Var(f, kv_self::enemy_health.id) = 0;
         B("instance_destroy", {c.object});
         EXPECT_EQ(Count(c.follow_up), c.made);
-        EXPECT_TRUE(kv_pending::IsReported(c.name));
+        EXPECT_EQ(kv_pending::IsReported(c.name), c.pending);
         EXPECT_EQ(Count(kv_object::o_card_map), c.maps);
     }
 }

@@ -130,13 +130,15 @@ TEST_F(RunSetup, CreationChoosesTheFirstPageAndItsCurtains) {
     EXPECT_FALSE(Global(kv_global::achiev)[0].truth());
     // The third pack's line joins the titles of its five event cards; the
     // other packs' event texts are not filled yet, so their lines are empty;
-    // the mystery and character names come from the grids.
+    // the mystery and character names come from the grids (the tutorial's
+    // name is not filled yet).
     std::string titles;
     for (const VariableRef* a : {&kv_self::evt141, &kv_self::evt142, &kv_self::evt143, &kv_self::evt144, &kv_self::evt145})
         titles += (titles.empty() ? "" : "#") + T(kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]);
     EXPECT_EQ(T(S(kv_self::pack_c)), titles);
     EXPECT_EQ(titles, "SODDEN HEADLINES#LOST FOREST#LOST MANSION#BEHIND YOU#WEIRD BATHTUB");
-    EXPECT_EQ(T(S(kv_self::pack_d)), "####+" + Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)})));
+    EXPECT_EQ(T(S(kv_self::pack_d)), "THE LOCKED WARD#THE PAINTING THAT WATCHES###+" +
+                                         Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)})));
     EXPECT_EQ(T(S(kv_self::pack_full)), "The Drowned Choir#The Lantern Procession##+The Corridor Beneath");
 }
 
