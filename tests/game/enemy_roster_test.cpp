@@ -844,10 +844,10 @@ TEST_F(EnemyRoster, TheCardsThatReadTheRunChooseTheirValuesByIt) {
 
 // In play a won fight whose follow-up has no event built yet reports it
 // and makes nothing: after an ordinary fight the place's next card follows
-// as ever, so its Destroy adds no map. A mystery's closing object whose own
-// set-up is not written yet is reported too, but is made: it stands on its
-// parent's closing card, which closes the mystery and brings the town back,
-// so the story fight adds no map either.
+// as ever, so its Destroy adds no map. A mystery's closing object is made
+// (the painting's has a set-up of its own and is not reported): its closing
+// card closes the mystery and brings the town back, so the story fight adds
+// no map either.
 TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackToTheTown) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     SetGlobal(kv_global::endless_mode, 0);
@@ -860,7 +860,7 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         bool pending = true;
     };
     const Case cases[] = {
-        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1},
+        {kv_object::nenm_080_ichirosan, kv_object::q011_painting_END, "q011_painting_END", 0, 1, false},
         // The school's good ending is built: the beaten scissor woman opens it.
         {kv_object::nenm_009_scissorwoman, kv_object::q007_goodending, "q007_goodending", 0, 1, false},
     };

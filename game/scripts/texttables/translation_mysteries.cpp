@@ -10,9 +10,11 @@
 // them: the inn's options come in the order 9, 10, 7, 8, and elements 0, 6,
 // 23, 24, 26 and 68 are never written); the school mystery's texts; the
 // vigil's intro pages, house texts and endings (rows 642 to 759); the rainy
-// village mystery's name, intro pages and map texts; and the train mystery's
-// name, intro pages and gossip entry. The rest it leaves out, and it says so
-// on the console.
+// village mystery's name, intro pages and map texts; the train mystery's
+// name, intro pages and gossip entry; and the starts, stage books, ending
+// cards and closing pages of the hospital, crimson cape, painting, eels,
+// seaside, nails and ramen mysteries. The rest it leaves out, and it says
+// so on the console.
 #include "game/scripts/texttables/TextTable.h"
 
 KIV_STANDIN(translation_mysteries) {
@@ -196,6 +198,67 @@ KIV_STANDIN(translation_mysteries) {
         Rows(kv_self::trnsl_mystery22, 4, 2, go, 28),
         Rows(kv_self::trnsl_mystery22_location, 0, 1, go, 30),
         Rows(kv_self::trnsl_mystery22, 6, 11, go, 31),
+        // The hospital, crimson cape, painting, eels, seaside, nails and ramen
+        // mysteries: names, intro pages, side quests, solution places, stage
+        // books, ending cards and closing pages. The eels' pronoun rows are
+        // those of "she".
+        Rows(kv_self::trn_mystery08_name, 0, 1, mys, 286),
+        Rows(kv_self::trn_mystery08_intro, 0, 2, mys, 287),
+        Put(kv_self::trn_mystery08_sidequest, 0, Lit("")),
+        Put(kv_self::trn_mystery08_sidequest, 1, Lit("")),
+        Put(kv_self::trn_mystery08_sidequest, 2, Lit("")),
+        Rows(kv_self::mystery08_end, 0, 7, mys, 322),
+        Rows(kv_self::trn_mystery09_name, 0, 1, mys, 331),
+        Rows(kv_self::trn_mystery09_intro, 0, 3, mys, 332),
+        Rows(kv_self::trn_mystery09_sidequest, 0, 3, mys, 335),
+        Rows(kv_self::trn_mystery09_gossip, 0, 1, mys, 338),
+        Rows(kv_self::trn_mystery09, 4, 2, mys, 339),
+        Rows(kv_self::trn_mystery09, 9, 2, mys, 341),
+        Rows(kv_self::trn_mystery09, 7, 2, mys, 343),
+        Rows(kv_self::trn_mystery09, 11, 11, mys, 345),
+        Rows(kv_self::trn_mystery09_book, 0, 13, mys, 356),
+        Rows(kv_self::trn_mystery11_name, 0, 1, mys, 471),
+        Rows(kv_self::trn_mystery11_intro, 0, 3, mys, 472),
+        Rows(kv_self::trn_mystery11_end, 0, 14, mys, 530),
+        Rows(kv_self::trn_mystery12_name, 0, 1, mys, 547),
+        Rows(kv_self::trn_mystery12_intro, 0, 2, mys, 548),
+        Rows(kv_self::trn_mystery12_sidequest, 0, 3, mys, 561),
+        Rows(kv_self::trn_mystery12_location, 0, 1, mys, 564),
+        Rows(kv_self::trn_mystery12_endcrawl, 0, 3, mys, 577),
+        Rows(kv_self::trn_mystery12_end, 0, 9, mys, 580),
+        Rows(kv_self::trn_mystery12_book, 0, 5, mys, 589),
+        Rows(kv_self::trn_mystery12_book, 5, 1, mys, 551),
+        Rows(kv_self::trn_mystery12_book, 6, 8, mys, 594),
+        Rows(kv_self::trn_mystery12_book, 14, 1, mys, 552),
+        Rows(kv_self::trn_mystery12_book, 15, 2, mys, 602),
+        Rows(kv_self::trn_mystery13_name, 0, 1, ni, 1),
+        Rows(kv_self::trn_mystery13_intro, 0, 2, ni, 2),
+        Rows(kv_self::trn_mystery13_sidequest, 0, 3, ni, 4),
+        Rows(kv_self::trn_mystery13_location, 0, 1, ni, 7),
+        Rows(kv_self::trn_mystery13_end, 0, 11, ni, 8),
+        Rows(kv_self::trn_mystery13_book, 0, 10, ni, 19),
+        Rows(kv_self::trn_mystery14_name, 0, 1, ni, 32),
+        Rows(kv_self::trn_mystery14_intro, 0, 2, ni, 33),
+        Rows(kv_self::trn_mystery14_sidequest, 0, 1, ni, 35),
+        Rows(kv_self::trn_mystery14_location, 0, 1, ni, 38),
+        Rows(kv_self::trn_mystery14_book, 0, 16, ni, 40),
+        Rows(kv_self::trn_mystery14_ending, 0, 11, ni, 71),
+        Rows(kv_self::trn_mystery15_name, 0, 1, mys, 607),
+        Rows(kv_self::trn_mystery15_intro, 0, 3, mys, 608),
+        Rows(kv_self::trn_mystery15_sidequest, 0, 3, mys, 611),
+        Rows(kv_self::trn_mystery15_location, 0, 1, mys, 614),
+        Rows(kv_self::trn_mystery15_progress, 0, 2, mys, 615),
+        Put(kv_self::trn_mystery15_progress, 2, Lit("")),
+        Rows(kv_self::trn_mystery15_progress, 3, 1, mys, 617),
+        Put(kv_self::trn_mystery15_progress, 4, Lit("")),
+        Rows(kv_self::trn_mystery15_progress, 5, 3, mys, 618),
+        Put(kv_self::trn_mystery15_progress, 8, Lit("")),
+        Rows(kv_self::trn_mystery15_progress, 9, 3, mys, 621),
+        Put(kv_self::trn_mystery15_progress, 12, Lit("")),
+        Rows(kv_self::trn_mystery15_progress, 13, 1, mys, 624),
+        Put(kv_self::trn_mystery15_progress, 14, Lit("")),
+        Rows(kv_self::trn_mystery15_progress, 15, 1, mys, 625),
+        Rows(kv_self::trn_mystery15_ending, 0, 12, mys, 626),
     };
     Line(1); RunTable(frame, {&kv_global::LOC_mys, &kv_global::LOC_ni, &kv_global::LOC_yon, &kv_global::LOC_ui, &kv_global::LOC_go}, steps);
     Line(2); Call(show_debug_message, Str("translation_mysteries: only the mysteries' event card texts are filled; the rest is not built yet"));
