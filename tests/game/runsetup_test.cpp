@@ -137,7 +137,8 @@ TEST_F(RunSetup, CreationChoosesTheFirstPageAndItsCurtains) {
         titles += (titles.empty() ? "" : "#") + T(kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]);
     EXPECT_EQ(T(S(kv_self::pack_c)), titles);
     EXPECT_EQ(titles, "SODDEN HEADLINES#LOST FOREST#LOST MANSION#BEHIND YOU#WEIRD BATHTUB");
-    EXPECT_EQ(T(S(kv_self::pack_d)), "##" + Text(Run(kiv_Script_scrScript, {85, Global(kv_global::LOC_ni)})) + "##+" +
+    EXPECT_EQ(T(S(kv_self::pack_d)), "THE LOCKED WARD#THE PAINTING THAT WATCHES#" +
+                                         Text(Run(kiv_Script_scrScript, {85, Global(kv_global::LOC_ni)})) + "##+" +
                                          Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_san)})));
     EXPECT_EQ(T(S(kv_self::pack_full)), "The Drowned Choir#The Lantern Procession##+The Corridor Beneath");
 }
