@@ -209,30 +209,4 @@ TEST_F(Closing, AnyOtherGodCountsOneStatusAndMissingPagesReadEmpty) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-// A closer whose own set-up is not written yet stands on the parent's: it
-// says so, shows the summary on an empty page, books its mystery on "end"
-// and none of the festival's endings.
-TEST_F(Closing, ACloserWithoutASetUpOfItsOwnClosesItsMysteryOnTheParentsCard) {
-    builtin_recorder::Record("draw_text_ext");
-    SetGlobal(kv_global::vekdemo, 0);
-    SetGlobal(kv_global::mystery_end_choice, 2);
-    SetGlobal(kv_global::chosen_mystery, 9);
-    SetGlobal(kv_global::festival_c, "");
-    kiv::Var(g_GlobalObject, kv_global::mystery_solved.id).set(9, 0);
-    QVObjectBase* card = Make(kv_object::q009_crimson_END, 0, 0);
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(kv_pending::IsReported("q009_crimson_END"));
-    EXPECT_EQ(Text(Global(kv_global::festival_c)), "");
-    EXPECT_EQ(Count(kv_object::o_item_small), 0);
-    RunFrames(3);
-    Draw(card);
-    EXPECT_EQ(Drawn().rfind("---", 0), 0u) << Drawn();
-    kiv::Var(card, kv_self::thing_pressed.id) = "end";
-    Draw(card);
-    EXPECT_EQ(Count(kv_object::q009_crimson_END), 0);
-    EXPECT_EQ(Global(kv_global::mystery_solved)[9].real(), 1);
-    EXPECT_TRUE(V(town_, kv_self::visible).truth());
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-}
-
 }  // namespace

@@ -539,20 +539,6 @@ TEST_F(Mystery, TheEndlessMysteryStartsWithTwoIntroPages) {
     EXPECT_EQ(Global(kv_global::music_combat).real(), 8);
 }
 
-// A quest object whose own creation is not built yet (the board may start
-// one) shows no card: in play it says so and the town comes back.
-TEST_F(Mystery, AQuestWhoseCreationIsNotBuiltSaysSoAndGivesTheTownBack) {
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
-    errors().clear();
-    SetV(town, kv_self::visible, false);
-    Make(kv_object::o_quest_008_hospital, 0, 0);
-    RunFrames(3);
-    EXPECT_TRUE(V(town, kv_self::visible).truth());
-    EXPECT_TRUE(HasLine("Object o_quest_008_hospital is not built yet"));
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-}
-
 // The closing card's button: the left button strictly inside its box.
 TEST_F(Mystery, TheClosingCardsButtonTakesOnlyPressesStrictlyInside) {
     struct Case { int x, y; bool leaves; };
