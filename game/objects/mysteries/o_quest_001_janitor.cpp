@@ -2,7 +2,7 @@
 // stages with the special place at stage 4, two investigations at the
 // seaside for a side quest that costs a point of reason, and the solution
 // card of the mystery's timeline.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

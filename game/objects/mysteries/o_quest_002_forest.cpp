@@ -2,7 +2,7 @@
 // town stages and five searched on the forest's 3 x 4 grid, and two
 // investigations at the mansion for a side quest that clears a cell of
 // each row and shortens the search.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

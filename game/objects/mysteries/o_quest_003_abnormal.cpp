@@ -1,7 +1,7 @@
 // o_quest_003_abnormal: the abnormal child mystery starts. One intro page,
 // a stage downtown and six in the apartments, and two investigations at
 // the hospital for a side quest that costs a point of reason.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

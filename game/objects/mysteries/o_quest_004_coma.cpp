@@ -1,7 +1,7 @@
 // o_quest_004_coma: the coma mystery starts. Two intro pages, stages
 // between the school, downtown and the hospital, and two investigations in
 // the village for a side quest that gives the Dust of Seeing.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

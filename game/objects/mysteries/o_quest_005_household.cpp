@@ -2,7 +2,7 @@
 // three town stages and four in the mansion, searched among its 3 x 3
 // rooms, and two investigations at the seaside for a side quest that gives
 // the rented books.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

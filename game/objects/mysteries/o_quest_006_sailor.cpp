@@ -2,7 +2,7 @@
 // downtown, at the mansion and at the seaside, and a side quest of two
 // discarded items whose reward is a message on timeline 0 and the torch on
 // timeline 1.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -2,7 +2,7 @@
 // the timeline-1 epilogue two; the fire adds its extra text and an
 // achievement, seeing through him his text and a point of the seaside's
 // threat; one of the five ending flags is set. The summary itself is the closing card's.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

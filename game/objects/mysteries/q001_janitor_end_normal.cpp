@@ -2,7 +2,7 @@
 // 0. Page 0 offers the fight with the janitor and, with the status that
 // lets the player see through him, a second road: two more pages and the
 // closing object with outcome 3. Its step is the closing card base's.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -2,7 +2,7 @@
 // timeline 1. Page 0 offers the fight or the epilogue; the epilogue asks
 // for 4 doom or, with an ally at hand, for an ally and 2 reason; both roads
 // close the mystery with outcome 4.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

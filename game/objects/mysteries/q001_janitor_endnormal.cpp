@@ -2,7 +2,7 @@
 // by how the fight ended: he fled from the fire he set (2, the town burns),
 // he ran off (1), or he fell (0, the fire axe and, for the one character,
 // an achievement). Its button leads to the closing object.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

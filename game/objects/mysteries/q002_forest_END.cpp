@@ -1,7 +1,7 @@
 // q002_forest_END: the forest mystery closes. Three pages; leaving the
 // thing in the forest (endings 0 and 1) adds its text and a point of the
 // forest's threat. One of the three ending flags is set.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -3,7 +3,7 @@
 // takes the tapes and leaves (ending 0) or goes on; page 1 leaves empty-
 // handed (ending 1) or, with a can of acid, burns the thing and takes the
 // tapes (ending 2). Every ending silences the mystery music.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -1,6 +1,6 @@
 // q003_abnormal_END: the abnormal child mystery closes: two pages for each
 // outcome, the fight's outcome with its extra paragraph, and its flag.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

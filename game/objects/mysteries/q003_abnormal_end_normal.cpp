@@ -1,7 +1,7 @@
 // q003_abnormal_end_normal: the abnormal child mystery's solution card. No
 // choice: its one button leads to the vent on timeline 0 and straight into
 // the fight with the centipede on timeline 1.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 KIV_EVENT(q003_abnormal_end_normal, Create_0) {
     Line(1); kv_mysteries::FieldCardCreate(frame, 3, kv_self::trn_mystery03_ending);

@@ -2,7 +2,7 @@
 // (the combat music rises, the item the side quest earned is given), a
 // second picture tells what was found there, and its button closes the
 // mystery with outcome 0.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

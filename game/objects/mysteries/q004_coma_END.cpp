@@ -2,7 +2,7 @@
 // once more a step later; the closing picture, the pages, the extra text
 // and the flag follow the outcome (the sleeper woken, 0, or the dream's
 // eater beaten, 1).
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

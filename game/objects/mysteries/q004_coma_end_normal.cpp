@@ -2,7 +2,7 @@
 // sleeper the hard way (page 1, then the closing object and 3 reason) or,
 // with the Dust of Seeing, which it uses up, sees the dream's eater (page
 // 2, then the fight). Its step is the closing card base's.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

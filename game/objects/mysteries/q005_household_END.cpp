@@ -1,7 +1,7 @@
 // q005_household_END: the household mystery closes: a page for each
 // outcome and its flag (`household_a` is never reached: the page after the
 // fight follows only the fight, which stores outcome 1).
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

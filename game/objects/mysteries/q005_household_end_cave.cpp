@@ -3,7 +3,7 @@
 // and its second looks closer: a second view, lit by the player's light,
 // where a light source shows the old radio's dial. Tuned to the run's
 // frequency, the cave wakes what sleeps in it: the fight of ending 1.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -1,6 +1,6 @@
 // q005_household_end_normal: the household mystery's solution card, found
 // in the mansion's rooms. One page; its button leads down into the cave.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 KIV_EVENT(q005_household_end_normal, Create_0) {
     Line(1); kv_mysteries::FieldCardCreate(frame, 2, kv_self::trn_mystery05_ending);

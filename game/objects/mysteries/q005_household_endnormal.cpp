@@ -1,7 +1,7 @@
 // q005_household_endnormal: what follows the fight under the mansion, one
 // page by the outcome stored; with outcome 2 the closing object follows at
 // once, beneath which the page stays. Its step is the closing card base's.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

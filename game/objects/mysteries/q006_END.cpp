@@ -1,6 +1,6 @@
 // q006_END: the sailor mystery closes: a page for each ending, the extra
 // paragraph of ending 1, and the ending's flag.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -2,7 +2,7 @@
 // the solution card stored (0 with the side quest done, 1 without) or, on
 // timeline 1, on the drowned apostle: the fight, or with the torch a
 // second road; both are ending 2. Its step is the closing card base's.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -2,7 +2,7 @@
 // that fade in, and the ending the side quest earned stored for the ending
 // card that follows. Its button is live once the card has faded in, stands
 // in place and the card layer has the input.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
 

@@ -5,7 +5,7 @@
 // leads to the mystery's closing card. The demo edition's screen loops its
 // own sound over the stopped music, and its first press ends the run.
 #include "game/objects/endings/Endings.h"
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_EVENT(o_quest_007_end, Create_0) {
     Line(1); if (Eq(G(vekdemo), 1)) {

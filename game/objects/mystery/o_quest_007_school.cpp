@@ -5,7 +5,7 @@
 // two ring positions the diary tells (rolled once) and the rings as the
 // player has set them, and the locker record. The intro card is the
 // parent's; its "start" opens the first school map.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 #include "game/scripts/mystery/Mystery.h"
 
 namespace {

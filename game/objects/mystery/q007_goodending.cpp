@@ -3,7 +3,7 @@
 // its "continue" hands over to the mystery's closing card, or in the demo
 // edition ends the run.
 #include "game/objects/endings/Endings.h"
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_EVENT(q007_goodending, Create_0) {
     Line(1); Script(click_init);

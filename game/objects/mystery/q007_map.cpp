@@ -7,7 +7,7 @@
 // screen. Its Draw shows the locker view while the player hides there, or
 // else the screen of each stage it finds in turn, so a press that changes
 // the stage draws the next stage in the same frame.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_EVENT(q007_map, Create_0) {
     Line(1); Self(ttimage) = 18;

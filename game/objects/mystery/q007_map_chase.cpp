@@ -5,7 +5,7 @@
 // each can still be changed until its turn. A right icon gives experience
 // and a sacred symbol, a wrong one costs stamina and reason (the first two
 // twice as much). After the fifth the chase ends the mystery.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 namespace kv_school {
 

@@ -5,7 +5,7 @@
 // or the roof), and the peek icon opens the peek scene, whose slide the
 // player drags left: pulled more than 82 pixels it snaps back with a shake
 // and a sound, grants the peek achievement once, and cannot be pulled again.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 namespace kv_school {
 

@@ -5,7 +5,7 @@
 // sport rifle and two rounds. The opened lockers stay open across visits.
 // No button is offered while a card view is open, and presses count only on
 // the game's first input layer.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 namespace kv_school {
 

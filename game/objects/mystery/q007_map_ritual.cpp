@@ -6,7 +6,7 @@
 // rings stand where the friend's diary says: the scissor woman waits, whole
 // after a right ritual, halved after a wrong one (with a burst of glitches),
 // burned either way when the town has burned.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 namespace kv_school {
 

@@ -2,7 +2,7 @@
 // already set the ending and its mark; it runs the common completion and
 // sets the pages: one for the good ending and the end screen, two for the
 // run chase. The closing card it inherits shows them.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_EVENT(q007_school_END, Create_0) {
     Line(1); Self(thing_pressed) = Str("");

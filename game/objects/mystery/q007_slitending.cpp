@@ -1,7 +1,7 @@
 // q007_slitending: the school mystery's slit ending. Nothing in the mystery
 // opens it yet; it stops every sound, shows its picture and text, marks no
 // ending, and any press restarts the game.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_EVENT(q007_slitending, Create_0) {
     Line(1); Call(audio_stop_all);

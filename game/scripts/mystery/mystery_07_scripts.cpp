@@ -4,7 +4,7 @@
 // map (the rest of its Draw still runs); lockers hides the player in the
 // locker view; the ritual that is not ready only says so; peek starts
 // lifting the cover of the stage-3 picture.
-#include "game/objects/mystery/School.h"
+#include "game/scripts/mystery/School.h"
 
 KIV_SCRIPT(mystery_07_scripts) {
     Line(1); if (Eq(Arg(0), Str("storage option"))) {

@@ -1,7 +1,7 @@
 // scenario_01_janitor(): the janitor mystery's stage book. Stage 4 lies at
 // the mystery's special place (10); the last stage's place "end" is stored
 // as given.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // scenario_02_forest(): the forest mystery's stage book. Stages 4 to 8 are
 // searched on the forest's grid (travel mode 1), at a place that is none of
 // the town's (8); the search counter starts at 11.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // scenario_03_abnormal(): the abnormal child's stage book: downtown, then
 // six times the apartments, then the end. Both first counters start at 0,
 // the second written first.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

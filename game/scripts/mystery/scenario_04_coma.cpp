@@ -1,6 +1,6 @@
 // scenario_04_coma(): the coma mystery's stage book. Its book has one text
 // a stage, shown as the stage's lower text, but for stage 6, which has two.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

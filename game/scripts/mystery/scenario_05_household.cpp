@@ -2,7 +2,7 @@
 // 8 are searched among the mansion's 3 x 3 rooms (travel mode 2); the cave
 // dial starts at 412 and must be tuned to the run's frequency; the search
 // counter starts at 8.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // scenario_06_sailor(): the sailor mystery's stage book: downtown, the
 // mansion, then four times the seaside, one text a stage (its lower text).
 // Both first counters end at 0.
-#include "game/objects/mysteries/MysteryCards.h"
+#include "game/scripts/mystery/MysteryCards.h"
 
 namespace {
 
