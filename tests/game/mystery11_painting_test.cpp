@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltinRecorder.h"
 #include "CombatGame.h"
 #include "game/PendingReport.h"
 
@@ -410,6 +411,66 @@ TEST_F(PaintingMap, EachMoveCountsAsItShould) {
         B("instance_destroy", {kv_object::q011_map});
     }
     B("instance_destroy", {kv_object::q011_map});
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The hover captions and Eimi's markers by where she stands and whether she
+// is still shown; the last page's text under the map, where its scene puts
+// it and as the language aligns it.
+TEST_F(PaintingMap, TheCaptionsAndMarkersTellWhereEimiIs) {
+    struct Case {
+        double visit, spacer, eimi;
+        const char* over;
+        const char* caption;
+        int marker;  // the Eimi marker frame drawn, -1 none
+    };
+    const Case cases[] = {
+        {5, 7, 1, "painter", "P35 P44", 27},  // marked, Eimi there
+        {5, 7, 1, "mansion", "P40 ", 27},     // neither
+        {4, 5, 2, "mansion", "P40 P43", 23},  // Eimi at an unmarked place
+        {4, 5, 2, "dark", "P36 P45", 23},     // marked, Eimi elsewhere
+        {4, 5, 0, "mansion", "P40 ", -1},     // Eimi no longer shown
+        {4, 5, 0, "dark", "P36 P45", -1},
+    };
+    builtin_recorder::Record("draw_sprite");
+    builtin_recorder::Record("draw_text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.over) + " at visit " + std::to_string((int)c.visit) + " eimi " +
+                     std::to_string((int)c.eimi));
+        kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(4, c.spacer);
+        kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(2, c.eimi);
+        SetGlobal(kv_global::mystery_timer, c.visit - 1);
+        QVObjectBase* map = Arrive();
+        ASSERT_NE(map, nullptr);
+        kiv::Var(map, kv_self::ttxt_teraz.id) = V(map, kv_self::ttxt_max);
+        builtin_recorder::Calls().clear();
+        for (const Spot& s : kSpots)
+            if (std::string(c.over) == s.name) Draw(map, s.x, s.y);
+        EXPECT_TRUE(builtin_recorder::Called(std::string("draw_text 201 35 ") + c.caption));
+        EXPECT_TRUE(builtin_recorder::Called("draw_sprite 218 6 0 0")) << "the hover plate";
+        for (int marker : {18, 23, 24, 27})
+            EXPECT_EQ(builtin_recorder::Called("draw_sprite 218 " + std::to_string(marker) + " 0 0"), marker == c.marker)
+                << marker;
+        B("instance_destroy", {kv_object::q011_map});
+    }
+    builtin_recorder::Record("draw_text_ext");
+    for (double language : {0.0, 1.0}) {
+        SCOPED_TRACE(language);
+        SetGlobal(kv_global::language, language);
+        kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(4, 7);
+        kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(2, 1);
+        SetGlobal(kv_global::mystery_timer, 5);
+        QVObjectBase* map = Arrive();
+        ASSERT_NE(map, nullptr);
+        kiv::Var(map, kv_self::ttxt_teraz.id) = 3;
+        builtin_recorder::Calls().clear();
+        Draw(map);
+        EXPECT_TRUE(builtin_recorder::Called("draw_sprite 218 30 0 0")) << "the backdrop of scene 3";
+        EXPECT_EQ(builtin_recorder::CountStarting(language == 1 ? "draw_text_ext 323 157 P22" : "draw_text_ext 414 157 P22"), 1);
+        EXPECT_EQ(builtin_recorder::CountStarting("draw_sprite 218 29 "), 0) << "no talk scene after the last page";
+        B("instance_destroy", {kv_object::q011_map});
+    }
+    SetGlobal(kv_global::language, 0);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
