@@ -167,6 +167,8 @@ KIV_EVENT(q017_vek02_map, Destroy_0) {
 }
 
 KIV_EVENT(q017_vek02_map, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Call(draw_sprite, 261, 0, 0, 0);
     Line(2); Script(draw_wavy, 0, 0, 261, 1, 1, 0.05, Self(sinus));
     Line(3); kv_rain::Draw(frame, 320);
