@@ -100,12 +100,12 @@ TEST_F(RainyPicture, TheRainyVillageItsScenesAndTheTrainRoute) {
     Picture("test_village_school", kiv_Object_o_vek_school_Draw_0, school, 20, 20);
     B("instance_destroy", {kv_object::o_vek_school});
     // The train route at stages 1 and 2, and the barrels.
-    for (double stage : {1.0, 2.0}) {
+    for (double stage : {0.0, 1.0, 2.0, 8.0}) {
         kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(0, stage);
         QVObjectBase* r = Make(kv_object::q017_vek02_map, 0, 0);
-        // The route's places sit on the map book's pages, which leave them
-        // unseen: looked at, not held to the check.
-        Picture(stage == 1 ? "test_route_stage1" : "test_route_stage2", kiv_Object_q017_vek02_map_Draw_0, r, 369, 208, false);
+        // The route's places are marked over the map book's page, the
+        // train's on the page's light goal panel among them.
+        Picture("test_route_stage" + std::to_string((int)stage), kiv_Object_q017_vek02_map_Draw_0, r, 369, 208);
         B("instance_destroy", {kv_object::q017_vek02_map});
     }
     QVObjectBase* b = Make(kv_object::o_q17_barrel, 0, 0);
