@@ -69,6 +69,7 @@ TEST_F(Mysteries19to22Picture, TheBulletinBoardsQuestionBranchAndAnswers) {
     // The reveal uncovered, as it stands a few seconds in.
     for (int i = 0; i < 400; ++i) kiv_Object_q020_bulletin_preboss_Draw_0(scene, scene);
     Shows("test_q020_bulletin_page0", kiv_Object_q020_bulletin_preboss_Draw_0, scene, {"notice"});
+    ExpectAlikeFirstInFrame("test_q020_bulletin_page0", kiv_Object_q020_bulletin_preboss_Draw_0, scene);
     Set(scene, kv_self::thing_pressed, "yes");
     for (int i = 0; i < 240; ++i) kiv_Object_q020_bulletin_preboss_Draw_0(scene, scene);
     Shows("test_q020_bulletin_page1", kiv_Object_q020_bulletin_preboss_Draw_0, scene, {});

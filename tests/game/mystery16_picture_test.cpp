@@ -70,6 +70,8 @@ TEST_F(RainyPicture, TheRainyVillageItsScenesAndTheTrainRoute) {
     SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 2, 2, 3, 0, 1, 2}));
     QVObjectBase* m = Village(1);
     Picture("test_village_stage1", kiv_Object_o_vek_map_Draw_0, m, 390, 243);
+    ExpectAlikeFirstInFrame("test_village_stage1", kiv_Object_o_vek_map_Draw_0, m);
+    Quiet();
     // The bus's scene.
     Press(kiv_Object_o_vek_map_Draw_0, m, 390, 243);
     Picture("test_village_bus", kiv_Object_o_vek_map_Draw_0, m, 100, 100, false);
@@ -98,19 +100,22 @@ TEST_F(RainyPicture, TheRainyVillageItsScenesAndTheTrainRoute) {
     // The school's picture.
     QVObjectBase* school = Make(kv_object::o_vek_school, 0, 0);
     Picture("test_village_school", kiv_Object_o_vek_school_Draw_0, school, 20, 20);
+    ExpectAlikeFirstInFrame("test_village_school", kiv_Object_o_vek_school_Draw_0, school);
     B("instance_destroy", {kv_object::o_vek_school});
     // The train route at stages 1 and 2, and the barrels.
-    for (double stage : {1.0, 2.0}) {
+    for (double stage : {0.0, 1.0, 2.0, 8.0}) {
         kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(0, stage);
         QVObjectBase* r = Make(kv_object::q017_vek02_map, 0, 0);
-        // The route's places sit on the map book's pages, which leave them
-        // unseen: looked at, not held to the check.
-        Picture(stage == 1 ? "test_route_stage1" : "test_route_stage2", kiv_Object_q017_vek02_map_Draw_0, r, 369, 208, false);
+        // The route's places are marked over the map book's page, the
+        // train's on the page's light goal panel among them.
+        Picture("test_route_stage" + std::to_string((int)stage), kiv_Object_q017_vek02_map_Draw_0, r, 369, 208);
+        if (stage == 0) ExpectAlikeFirstInFrame("test_route_stage0", kiv_Object_q017_vek02_map_Draw_0, r);
         B("instance_destroy", {kv_object::q017_vek02_map});
     }
     QVObjectBase* b = Make(kv_object::o_q17_barrel, 0, 0);
     Quiet();
     Picture("test_route_barrels", kiv_Object_o_q17_barrel_Draw_0, b, 20, 20);
+    ExpectAlikeFirstInFrame("test_route_barrels", kiv_Object_o_q17_barrel_Draw_0, b);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

@@ -48,6 +48,8 @@ void Investigate(kiv::Frame& frame, int place, int location) {
 }  // namespace
 
 KIV_EVENT(o_vek_map, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); const int backdrop = Backdrop(G(mystery_timer));
              if (backdrop >= 0) Call(draw_sprite, 247, backdrop, 0, 0);
     Line(2); Script(draw_wavy, 0, 0, 247, 4, 1, 0.05, Self(sinus));

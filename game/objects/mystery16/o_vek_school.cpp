@@ -20,6 +20,8 @@ KIV_EVENT(o_vek_school, Mouse_53) {
 }
 
 KIV_EVENT(o_vek_school, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Call(draw_sprite, 223, 18, 0, 0);
     Line(2); Call(draw_sprite, 223, 17, Self(xxx), Self(yyy));
     Line(3); Script(clickable, 123, 0, 333, 288, Str("start"));

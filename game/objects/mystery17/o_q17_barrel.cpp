@@ -43,6 +43,8 @@ KIV_EVENT(o_q17_barrel, Step_0) {
 }
 
 KIV_EVENT(o_q17_barrel, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); if (Lt(Self(open), 2)) {
                  Script(draw_wavy, Self(xx), Self(yy), 262, 0, 1, 0.05, Self(sinus));
                  Call(draw_sprite, 262, 1, Self(xx), Self(yy));

@@ -98,6 +98,14 @@ bool Over(kiv::Frame& frame, int k) {
     return Script(check_mousehover, s.x1, s.y1, s.x2, s.y2).truth();
 }
 
+// The mark of an offered place, over the map book's page: a dark plate
+// with a light face, so the place shows on the page's light and dark
+// panels alike.
+void Mark(kiv::Frame& frame, const Spot& s) {
+    Call(draw_sprite_ext, 248, 0, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1, 0, 0, 1);
+    Call(draw_sprite_ext, 248, 0, s.x1 + 3, s.y1 + 3, s.x2 - s.x1 - 6, s.y2 - s.y1 - 6, 0, 16777215, 1);
+}
+
 void Presses(kiv::Frame& frame) {
     for (const Route& r : kRoutes) {
         if (!Eq(Self(thing_pressed), kiv::Value(SpotOf(r.spot).name)) || !Eq(Self(path), r.stage)) continue;
@@ -167,6 +175,8 @@ KIV_EVENT(q017_vek02_map, Destroy_0) {
 }
 
 KIV_EVENT(q017_vek02_map, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); Call(draw_sprite, 261, 0, 0, 0);
     Line(2); Script(draw_wavy, 0, 0, 261, 1, 1, 0.05, Self(sinus));
     Line(3); kv_rain::Draw(frame, 320);
@@ -186,6 +196,7 @@ KIV_EVENT(q017_vek02_map, Draw_0) {
                  for (int k : kStageSpots[stage]) {
                      if (k < 0) break;
                      const Spot& s = SpotOf(k);
+                     Mark(frame, s);
                      Script(clickable, s.x1, s.y1, s.x2, s.y2, kiv::Value(s.name));
                  }
              if (stage == 0) Self(shown) = kiv::Value(Over(frame, Train) ? "TRAIN COMPARTMENT" : "");

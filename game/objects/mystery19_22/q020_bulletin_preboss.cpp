@@ -194,6 +194,8 @@ KIV_EVENT(q020_bulletin_preboss, Step_0) {
 }
 
 KIV_EVENT(q020_bulletin_preboss, Draw_0) {
+    // Deeper than the hub, drawn first in its frame, whose start clears the palette's stage: it sets the run's palette.
+    Script(palette_basic);
     Line(1); const bool gate = !(Call(instance_exists, 212).truth() || Call(instance_exists, 214).truth() ||
                                  Call(instance_exists, 215).truth() || Call(instance_exists, kv_object::o_cardupgrade).truth());
     Line(2); if (Eq(Self(frame), 0)) {

@@ -1,0 +1,90 @@
+// The bulletin board mystery played from the title in the real program,
+// seeded so that the board offers it: the board's first case, the quest's
+// start, the map with the first stage's page and its help popup, the move
+// to the school and its investigation, the card it deals played out, and
+// the map at the second stage the visit leads to. Each pictured screen is
+// held to the visibility check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::Clicks;
+
+// The town's road to the board: home, the mailbox's "continue", the
+// apartment's case board and its introduction's button.
+std::string ToTheBoard() {
+    return game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
+}
+
+// The same pool as the rainy village's walk: the save holds achievement
+// (6, 7).
+std::string BulletinSave() {
+    return std::string(game_program::kTwoBitSave) + "[achievement]\n6,7=\"" + kv_token::kAchiev[6][7] + "\"\n";
+}
+
+std::string BulletinWalk() {
+    // The bulletin board on the board; the quest's start; the map's help
+    // popup closed; the school's button and "investigate"; the card's
+    // second answer and its "move on".
+    return ToTheBoard() + Clicks({{1420, {225, 78}}, {1480, {394, 248}}, {1560, {379, 155}}, {1600, {318, 200}},
+                                  {1640, {223, 258}}, {1800, {383, 268}}, {1910, {255, 253}}}) +
+           "at frame 2000 end\n";
+}
+
+TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage) {
+    const std::string name = "bulletin_road", base = game_program::Home(name);
+    const std::vector<int> frames = {1470, 1540, 1620, 1660, 1790, 1850, 1990};
+    std::string environment = game_program::Seed(2) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, BulletinWalk(), 2000, base + ".png", BulletinSave(), environment), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    auto hides = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+
+    shows(1470, "Someone pins notices to the");
+    shows(1470, "BEGIN THE INVESTIGATION");
+    // The map: the mystery's announcement, the first stage's page and the
+    // help popup over it.
+    shows(1540, "A NEW MYSTERY BEGINS THE BULLETIN BOARD!");
+    shows(1540, "The board stands by the");
+    shows(1540, "Go to the place marked on the map to move the mystery");
+    // The school chosen: the player is there and may investigate it.
+    shows(1620, "Investigate  School");
+    shows(1620, "You are here.");
+    hides(1620, "Go to the place marked on the map");
+    shows(1660, "THE SCHOOL, THE BACK YARD: INVESTIGATING");
+    // The card the school deals, and the second answer's outcome.
+    shows(1790, "A yellow smog rolls into the school");
+    shows(1790, "Run for the fire door");
+    shows(1850, "DEXTERITY HELD");
+    shows(1850, "Move on");
+    // The map again, at the second stage.
+    shows(1990, "The register was signed");
+    shows(1990, "A shopkeeper DOWNTOWN");
+    hides(1990, "The board stands by the");
+
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
+        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
+        std::vector<visibility_check::Box> controls;
+        for (const visibility_check::Box& b : boxes)
+            if (!b.text) controls.push_back(b);
+        for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << "a text does not show: " << u;
+        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
+        EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+    }
+}
+
+}  // namespace
