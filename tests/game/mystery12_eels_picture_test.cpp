@@ -24,6 +24,10 @@ protected:
         // The apartment's texts, each long enough to wrap where the scene wraps it.
         std::vector<kiv::Value> house;
         for (int i = 0; i < 13; ++i) house.push_back(kiv::Value(("THE TEXT OF THE HOUSE " + std::to_string(i)).c_str()));
+        // The captions and titles are short words, as the grid's are.
+        const std::pair<int, const char*> words[] = {{0, "BATHROOM"}, {1, "BEDROOM"}, {2, "RUN"}, {3, "BATHROOM"}, {4, "LIVING ROOM"},
+                                                     {6, "BACK"},     {8, "BEDROOM"}, {10, "STAB"}, {11, "SAVE"}};
+        for (auto [i, word] : words) house[i] = word;
         house[5] = "Wet footprints cross the carpet to the bedroom. Something moves inside the walls.";
         kiv::Var(FirstInstance(kv_object::_transl), kv_self::trn_mystery12_house.id) = ArrayOf(house);
         RecordVisibility();
@@ -61,7 +65,7 @@ TEST_F(EelsEndingPicture, TheNeighboursApartment) {
         std::vector<const char*> controls;
     };
     const View views[] = {
-        {0, 39, 261, "test_m12_apartment_main", {"control 8 253 25 270", "control 31 253 48 270", "control 54 253 71 270"}},
+        {0, 62, 261, "test_m12_apartment_main", {"control 8 253 25 270", "control 31 253 48 270", "control 54 253 71 270"}},
         {1, 374, 179, "test_m12_apartment_bedroom", {"control 8 253 25 270", "control 361 166 387 192", "control 476 166 502 192"}},
         {2, 16, 261, "test_m12_apartment_bathroom", {"control 8 253 25 270", "control 31 253 48 270"}},
     };
