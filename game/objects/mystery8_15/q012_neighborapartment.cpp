@@ -52,19 +52,20 @@ void Leave(kiv::Frame& frame, int choice, int next) {
     Script(instance_create, 0, 0, next);
 }
 
-// The main room's figures: sprite, frame offset from `xx`, place.
+// The main room's figures, five of one kind and two of the other: the frame's
+// offset from `xx`, the place.
 struct Figure {
-    int sprite;
     double offset;
     int x, y;
 };
-constexpr Figure kFigures[] = {{213, 0, 344, 231},   {213, 1.5, 289, 138}, {213, -1.3, 480, 135}, {213, 2.5, 416, 230},
-                               {213, -2.2, 385, 234}, {215, 0, 207, 136},   {215, 1.5, 24, 136}};
+constexpr Figure kFigures213[] = {{0, 344, 231}, {1.5, 289, 138}, {-1.3, 480, 135}, {2.5, 416, 230}, {-2.2, 385, 234}};
+constexpr Figure kFigures215[] = {{0, 207, 136}, {1.5, 24, 136}};
 
 void MainRoom(kiv::Frame& frame, const kiv::Value* t) {
     Line(1); Script(draw_wavy, 0, 0, Self(my_sprite), 0, 1, 0.05, Self(sinus));
     Line(2); Call(draw_sprite, Self(my_sprite), 1, 0, 0);
-    Line(3); for (const Figure& f : kFigures) Call(draw_sprite, f.sprite, Self(xx) + kiv::Value(f.offset), f.x, f.y);
+    Line(3); for (const Figure& f : kFigures213) Call(draw_sprite, 213, Self(xx) + kiv::Value(f.offset), f.x, f.y);
+             for (const Figure& f : kFigures215) Call(draw_sprite, 215, Self(xx) + kiv::Value(f.offset), f.x, f.y);
     Line(4); Call(draw_sprite, Self(my_sprite), 3, 0, 0);
     Line(5); ViewButton(frame, 0, "bathroom");
              ViewButton(frame, 1, "bedroom");
