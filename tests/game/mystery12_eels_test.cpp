@@ -3,6 +3,7 @@
 // what the bathroom costs on each road there, then the eye of the "stab"
 // ending at both frame rates, from the click on the eye to the last worm and
 // the ending card.
+#include <array>
 #include <set>
 
 #include "RealGame.h"
@@ -162,6 +163,31 @@ TEST_F(EelsEnding, TheApartmentsCaptionsAndTheSleepersBlink) {
             EXPECT_EQ(Text(V(scene, kv_self::shown_choice)), h.choice);
         }
     }
+    // A move to a view drawn later in the frame (main room to bedroom or
+    // bathroom, bedroom to bathroom) shows it in the same frame, its caption
+    // the one under the pointer there; any other move shows from the next.
+    struct Move {
+        int from, x, y, to;
+        const char* shown;
+    };
+    const Move moves[] = {
+        {0, 39, 261, 1, "house 6"}, {0, 16, 261, 2, "house 6"}, {1, 16, 261, 2, "house 6"},
+        {1, 39, 261, 0, "house 6"}, {2, 16, 261, 0, "house 6"}, {2, 39, 261, 1, "house 1"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::to_string(m.from) + " at " + std::to_string(m.x));
+        kiv::Var(scene, kv_self::trig.id) = m.from;
+        kiv::Var(scene, kv_self::checked_bathroom.id) = true;
+        Mouse(m.x, m.y, true);
+        kiv_Object_q012_neighborapartment_Draw_0(scene, scene);
+        EXPECT_EQ(V(scene, kv_self::trig).real(), m.to);
+        EXPECT_EQ(Text(V(scene, kv_self::shown)), m.shown);
+    }
+    Mouse(300, 300, false);
+    B("instance_destroy", {kv_object::o_curtain_event});
+    SetGlobal(kv_global::sanity, 10.0);
+    SetGlobal(kv_global::body, 10.0);
+
     // 13 frames have passed since Create; the blink turns at 30 and 60.
     const double now = V(scene, kv_self::timer).real();
     EXPECT_EQ(now, 30 - 13);
@@ -196,6 +222,14 @@ TEST_F(EelsEnding, TheEyeBleedsAndLetsItsWormsOut) {
         EXPECT_TRUE(Exists(kv_object::o_curtain_event));
         EXPECT_TRUE(B("audio_is_playing", {6}).truth() && B("audio_is_playing", {5}).truth()) << "both ambience loops play";
         Settle(2);
+        // The pupil follows the pointer to the right and bottom edges, and
+        // stops at 185 and 140 on the left and at the top.
+        for (auto [x, y, xx, yy] : {std::array<int, 4>{10, 10, 185, 140}, {500, 280, 500, 280}, {200, 100, 200, 140}, {100, 200, 185, 200}}) {
+            Mouse(x, y, false);
+            kiv_Object_card_eyescene_Draw_0(eye, eye);
+            EXPECT_NEAR(V(eye, kv_self::xx).real(), xx, 1) << x;  // the window maps to the room to a pixel
+            EXPECT_NEAR(V(eye, kv_self::yy).real(), yy, 1) << y;
+        }
         // Nothing happens for a click beside the eye, nor without a click.
         Press(eye, 240, 150, kiv_Object_card_eyescene_Draw_0);
         Press(eye, 300, 205, kiv_Object_card_eyescene_Draw_0);
