@@ -22,12 +22,6 @@ using game_program::Clicks;
 // The seed whose board offers the vigil in its first place.
 constexpr uint32_t kVigilSeed = 3;
 
-// The town's road to the board: home, the mailbox's "continue", the
-// apartment's case board and its introduction's button.
-std::string ToTheBoard() {
-    return game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
-}
-
 // The house's buttons act on the caption shown under the pointer in the
 // frame before: the pointer rests on a button three frames, then presses it.
 std::string Presses(std::initializer_list<std::pair<int, std::pair<int, int>>> presses) {
@@ -46,7 +40,7 @@ constexpr std::pair<int, int> kNarrowToTheCorridor{59, 254}, kNarrowThirdSlot{10
 constexpr std::pair<int, int> kFirstOption{127, 255}, kMoveOn{256, 248};
 
 std::string VigilWalk() {
-    return ToTheBoard() +
+    return game_program::ToTheBoard() +
            // The vigil on the board; the intro's page arrow twice; its start.
            Clicks({{1420, {225, 78}}, {1470, {266, 233}}, {1510, {266, 233}}, {1550, {394, 248}}}) +
            // The hall: explore; the card's first option and "move on".

@@ -22,12 +22,6 @@ using game_program::Clicks;
 // The seed whose board offers the school in its third place.
 constexpr uint32_t kSchoolSeed = 4;
 
-// The town's road to the board: home, the mailbox's "continue", the
-// apartment's case board and its introduction's button.
-std::string ToTheBoard() {
-    return game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
-}
-
 // The school map's icon row of its first two stages, and the cards' buttons.
 constexpr std::pair<int, int> kExplore{194, 232}, kLockers{238, 232}, kPeek{172, 232}, kFirstOption{127, 255}, kMoveOn{256, 248};
 
@@ -40,7 +34,7 @@ std::string PeekDrag(int from) {
 }
 
 std::string SchoolWalk() {
-    return ToTheBoard() +
+    return game_program::ToTheBoard() +
            Clicks({// The school on the board; the intro's page arrow twice; its start.
                    {1420, {349, 179}}, {1470, {266, 233}}, {1510, {266, 233}}, {1550, {394, 248}},
                    // Stage 1: the lockers; lockers 1, 2 and 3; the way out.
