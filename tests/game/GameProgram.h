@@ -138,6 +138,13 @@ inline std::string CircleWalk() {
     return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
 }
 
+// From the title to the mystery board: the circle's pages, then the town's
+// "home", the mailbox's "continue", the apartment's case board and its
+// introduction's button. The board takes its first press from frame 1420.
+inline std::string ToTheBoard() {
+    return CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
+}
+
 // The texts a frame's visibility record says were drawn, a line each.
 inline std::string RecordTexts(const std::string& record) {
     std::ifstream in(record);

@@ -18,12 +18,6 @@ namespace {
 
 using game_program::Clicks;
 
-// The town's road to the board: home, the mailbox's "continue", the
-// apartment's case board and its introduction's button.
-std::string ToTheBoard() {
-    return game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
-}
-
 // The village map's places and buttons.
 constexpr std::pair<int, int> kSkipTime{13, 273}, kInn{204, 211}, kContinue{398, 268}, kCamp{64, 223}, kForest{292, 151},
     kFactory{458, 187}, kResolve{256, 248};
@@ -31,7 +25,7 @@ constexpr std::pair<int, int> kSkipTime{13, 273}, kInn{204, 211}, kContinue{398,
 // The walk, a click a step: the night's stages follow one another about
 // sixty frames apart, each leaving by a curtain.
 std::string FestivalWalk() {
-    return ToTheBoard() +
+    return game_program::ToTheBoard() +
            Clicks({// The festival on the board; the quest's start; the intro page's
                    // "study the masks" and its "continue".
                    {1420, {349, 179}}, {1480, {394, 248}}, {1540, {113, 268}}, {1600, kContinue},

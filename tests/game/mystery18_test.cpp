@@ -15,6 +15,7 @@
 
 void kiv_Object_q018_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q018_ending_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -429,6 +430,62 @@ TEST_F(Vigil, TheOldMansFightEndsOnItsOwnPage) {
     EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), 0);
     EXPECT_EQ(Count(kv_object::nenm_058_horribleoldman), 1);
     B("instance_destroy", {kv_object::nenm_058_horribleoldman});
+    ExpectNoScriptError();
+}
+
+// The old man's fight fought to its end: the corridor's last hour opens
+// it, its intro is clicked away, the fight runs, the last blow lands and
+// the won panel's "win" leaves it for the ending card on the old man's
+// page, whose button hands over to the closing object: ending a booked,
+// the pamphlets gone from the side panel.
+TEST_F(Vigil, TheOldMansFightIsFoughtToItsEndAndTheVigilCloses) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    // The run's hub, which the fight's end and the closing read.
+    HubOnItems();
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::q18pamphletcopy, true);
+    SetGlobal(kv_global::vek03_a, "");
+    SetMember(1, true);
+    SetMember(2, true);
+    for (int i = 0; i < 2; ++i) kiv::Var(Make(kv_object::o_item_small, 0, 0), kv_self::spell_name.id) = kiv::Value(Pamphlet(0).c_str());
+    QVObjectBase* m = Map(8, 2);
+    kiv::Var(m, kv_self::intro.id) = false;
+    Draw(m);
+    Press(m, Button(5, true, 0));
+    QVObjectBase* f = FirstInstance(kv_object::nenm_058_horribleoldman);
+    ASSERT_NE(f, nullptr);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrames(1);
+            if (Count(kv_object::nenm_058_horribleoldman) > 0) kiv_Object_parent_newcombat_Draw_0(f, f);
+        }
+    };
+    frames(5);
+    Mouse(256, 144, true);
+    kiv_Object_parent_newcombat_Draw_0(f, f);
+    Mouse(20, 250, false);
+    ASSERT_EQ(V(f, kv_self::intro).real(), 1) << "the click on the intro starts the fight";
+    frames(40);
+    ASSERT_EQ(Count(kv_object::nenm_058_horribleoldman), 1) << "the fight is still on";
+    kiv::Var(f, kv_self::enemy_health.id) = 0;
+    frames(60);
+    ASSERT_EQ(V(f, kv_self::won).real(), 3) << "the won fight's panel is up";
+    Mouse(400, 252, true);
+    kiv_Object_parent_newcombat_Draw_0(f, f);
+    Mouse(20, 250, false);
+    RunFrames(5);
+    EXPECT_EQ(Count(kv_object::nenm_058_horribleoldman), 0);
+    QVObjectBase* card = FirstInstance(kv_object::q018_ending);
+    ASSERT_NE(card, nullptr) << "the fight hands over to the ending card";
+    EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), 0);
+    EXPECT_EQ(V(card, kv_self::teraz).real(), 1);
+    kiv::Var(card, kv_self::thing_pressed.id) = "option1";
+    kiv_Object_q018_ending_Draw_0(card, card);
+    EXPECT_EQ(Count(kv_object::q018_ending), 0);
+    ASSERT_EQ(Count(kv_object::q018_vigil_END), 1);
+    EXPECT_EQ(Text(Global(kv_global::vek03_a)), "yes");
+    EXPECT_EQ(Count(kv_object::o_item_small), 0) << "the pamphlet entries are gone";
+    RunFrames(5);
     ExpectNoScriptError();
 }
 

@@ -160,6 +160,8 @@ void Study(kiv::Frame& frame, const FrameTexts& t) {
 
 KIV_EVENT(q018_map, Draw_0) {
     using kv_vigil::Text;
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     FrameTexts t{Text(frame, 6),  Text(frame, 40), Text(frame, 3),  Text(frame, 4), Text(frame, 5),
                  Text(frame, 44), Text(frame, 45), Text(frame, 46), Text(frame, 47), Text(frame, 7),
                  Text(frame, 8),  Text(frame, 9),  Text(frame, 10), Text(frame, 48)};

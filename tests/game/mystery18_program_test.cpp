@@ -1,0 +1,115 @@
+// The vigil played from the title in the real program, seeded so that the
+// board offers it: the board's first case, the quest's intro pages and its
+// start, the hall at the first hour, its "explore" through the house's
+// event card to the corridor, where the first of the family waits (her
+// caption under the pointer, her page on a press), a second exploration to
+// the uncle's room, the corridor again where she hands over the pamphlet,
+// and the uncle's room where the pamphlet is copied. Each pictured screen is
+// held to the visibility check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::At;
+using game_program::Clicks;
+
+// The seed whose board offers the vigil in its first place.
+constexpr uint32_t kVigilSeed = 3;
+
+// The house's buttons act on the caption shown under the pointer in the
+// frame before: the pointer rests on a button three frames, then presses it.
+std::string Presses(std::initializer_list<std::pair<int, std::pair<int, int>>> presses) {
+    std::string out;
+    for (const auto& [frame, at] : presses)
+        out += "at frame " + std::to_string(frame - 3) + " move " + At(at.first, at.second) + "\n" +
+               Clicks({{frame, at}});
+    return out;
+}
+
+// The bar's buttons under the wide panel (the hall, the corridor) and the
+// narrow one (the uncle's room).
+constexpr std::pair<int, int> kExplore{78, 254}, kToTheUncle{97, 254}, kFirstSlot{159, 254};
+constexpr std::pair<int, int> kNarrowToTheCorridor{59, 254}, kNarrowThirdSlot{102, 273};
+// The event cards' first option and their "move on".
+constexpr std::pair<int, int> kFirstOption{127, 255}, kMoveOn{256, 248};
+
+std::string VigilWalk() {
+    return game_program::ToTheBoard() +
+           // The vigil on the board; the intro's page arrow twice; its start.
+           Clicks({{1420, {225, 78}}, {1470, {266, 233}}, {1510, {266, 233}}, {1550, {394, 248}}}) +
+           // The hall: explore; the card's first option and "move on".
+           Presses({{1640, kExplore}}) + Clicks({{1760, kFirstOption}, {1820, kMoveOn}}) +
+           // The corridor at 11 PM: the heiress's slot, then explore again;
+           // the card's first option and "move on".
+           Presses({{1900, kFirstSlot}, {1960, kExplore}}) + Clicks({{2080, kFirstOption}, {2140, kMoveOn}}) +
+           // Midnight, in the uncle's room: to the corridor, the heiress's
+           // slot (the pamphlet), back to the uncle, the pamphlet's slot.
+           Presses({{2230, kNarrowToTheCorridor}, {2260, kFirstSlot}, {2340, kToTheUncle}, {2380, kNarrowThirdSlot}}) +
+           "at frame 2420 end\n";
+}
+
+TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughTwoHoursToThePamphletCopied) {
+    const std::string name = "vigil_road", base = game_program::Home(name);
+    const std::vector<int> frames = {1508, 1630, 1780, 1898, 1930, 2200, 2290, 2410};
+    std::string environment =
+        game_program::Seed(kVigilSeed) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, VigilWalk(), 2420, base + ".png", game_program::kTwoBitSave, environment), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("my timeline: 0"), std::string::npos) << log;
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    auto hides = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+
+    shows(1508, "The house stands alone at the end");
+    shows(1508, "BEGIN THE INVESTIGATION");
+    // The first hour: the hall, with nothing known yet.
+    shows(1630, "THE HALL");
+    shows(1630, "Explore to find the rooms.");
+    // Its exploration is an event card of the house.
+    shows(1780, "SEAMSTRESS STORY");
+    // 11 PM: the corridor found, the first of the family in it; the caption
+    // of her slot under the pointer, her page on its press.
+    shows(1898, "THE CORRIDOR");
+    shows(1898, "11 PM");
+    shows(1898, "talk to them");
+    shows(1930, "THE HEIRESS");
+    shows(1930, "Spoke with her at");
+    // Midnight opens in the uncle's room, found by the second exploration.
+    shows(2200, "THE UNCLE'S ROOM");
+    shows(2200, "The family will come soon.");
+    // At midnight she hands the player the pamphlet, once.
+    shows(2290, "Pressed a pamphlet into your hand at");
+    shows(2290, "New item: VIGIL PAMPHLET!");
+    // Copied in the uncle's room: the pamphlet's two lines logged.
+    shows(2410, "The rite: bow or sing, four times, in the order of the pamphlet.");
+    shows(2410, "The second part: keep the family in the house until dawn.");
+    hides(2410, "THE CORRIDOR");
+
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
+        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
+        std::vector<visibility_check::Box> controls;
+        // The message popup of a logged line lies over the top of the
+        // screen for a while, over the card's side icons under it.
+        const bool popup = f == 1780;
+        for (const visibility_check::Box& b : boxes)
+            if (!b.text && !(popup && b.y2 < 80)) controls.push_back(b);
+        for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << "a text does not show: " << u;
+        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
+        EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+    }
+}
+
+}  // namespace
