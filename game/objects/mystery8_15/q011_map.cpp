@@ -69,7 +69,7 @@ struct Snapshot {
     bool eimi;
 };
 
-bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
+using kv_mystery8_15::Pressed;
 
 void Talk(kiv::Frame& frame, int picture) {
     Call(draw_sprite, 218, picture, 0, 0);

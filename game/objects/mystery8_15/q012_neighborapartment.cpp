@@ -29,7 +29,7 @@ kiv::Value ViewCaption(kiv::Frame& frame, std::initializer_list<kiv::Value> capt
     return Str("");
 }
 
-bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
+using kv_mystery8_15::Pressed;
 
 // The view `view`, behind the event curtain.
 void Go(kiv::Frame& frame, int view) {
