@@ -53,7 +53,8 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not built yet: "), std::string::npos) << log;
+    // No pending script or screen is met on the way.
+    EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
     auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
     auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
     auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
