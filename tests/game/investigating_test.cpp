@@ -222,6 +222,46 @@ TEST_F(Investigating, TheSceneDrawsThePlaceThePartyAndTheTitleOfThePlace) {
     }
 }
 
+// A special place whose mystery names no picture for it (the janitor's
+// boiler house: its quest writes entries 0 to 3 of the special place, and a
+// run's first mystery finds nothing in entry 4) is walked into with the
+// overlay alone and its title, not stopped by an error on the draw; a
+// picture left by an earlier mystery of the run is still shown.
+TEST_F(Investigating, ASpecialPlaceWithNoPictureOfItsOwnIsWalkedIntoWithoutAnError) {
+    using namespace builtin_recorder;
+    SetGlobal(kv_global::isCharacter_custom, 99);
+    SetGlobal(kv_global::char_portrait, 157);
+    SetGlobal(kv_global::ally, ArrayOf({0, 0, 0, 0, 0, 0}));
+    SetGlobal(kv_global::status_meme, 0);
+    SetGlobal(kv_global::language, 0);
+    SetGlobal(kv_global::location, 10);
+    QVObjectBase* over = FirstInstance(kv_object::overload);
+    struct Case {
+        kiv::Value special;
+        int picture;
+    };
+    const Case cases[] = {
+        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE"}), 0},
+        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE", kiv::Value()}), 0},
+        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE", 2}), 2},
+    };
+    for (const Case& c : cases) {
+        kiv::Var(over, kv_self::special_location.id) = c.special;
+        QVObjectBase* scene = Make(kv_object::o_investigating, 0, 0);
+        kiv::Var(scene, kv_self::my_loc.id) = "THE BOILER HOUSE";
+        errors().clear();
+        Record("draw_sprite");
+        Calls().clear();
+        kiv_Object_o_investigating_Draw_0(scene, scene);
+        std::vector<std::string> calls = Calls();
+        StopRecording();
+        EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << c.picture;
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "draw_sprite 640 " + std::to_string(c.picture) + " 105 83");
+        B("instance_destroy", {kv_object::o_investigating});
+    }
+}
+
 // The mystery maps' transition ends in the card chosen for it, with no
 // draw and no doom; when what was chosen is no card it draws the place's
 // card, so the player is not left before an empty screen.

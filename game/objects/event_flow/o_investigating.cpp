@@ -151,7 +151,11 @@ KIV_EVENT(o_investigating, Alarm_0) {
 KIV_EVENT(o_investigating, Draw_0) {
     Line(1); bool party = !Eq(kv_investigating::SpecialEntry(frame, 1), 1408);
     Line(2); if (Eq(G(location), 10)) {
-                 Self(image) = kv_investigating::SpecialEntry(frame, 4);
+                 // A mystery whose special place names no picture of its own
+                 // (the janitor's boiler house sets entries 0 to 3 only) shows
+                 // the overlay alone rather than stopping on the draw.
+                 kiv::Value picture = kv_investigating::SpecialEntry(frame, 4);
+                 Self(image) = Call(is_real, picture).truth() ? picture : kiv::Value(0);
                  if (!party) Self(image) = 9;
              } else if (Eq(G(location), 2)) {
                  Self(image) = Self(school_img);
