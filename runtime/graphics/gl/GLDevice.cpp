@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -714,6 +715,19 @@ void GLDevice::DropChainBuffer(GLTextureImpl*& buffer) {
 }
 
 namespace {
+// A draw call's time on the calling thread, where the frame log counts it.
+struct DrawTimer {
+    DrawTimer() : on(Gfx_DrawsTimed()), start(on ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point()) {}
+    ~DrawTimer() {
+        if (on)
+            Gfx_NoteDrawMicros(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    }
+    DrawTimer(const DrawTimer&) = delete;
+    DrawTimer& operator=(const DrawTimer&) = delete;
+    bool on;
+    std::chrono::steady_clock::time_point start;
+};
+
 // A present blit as a software renderer builds it: its filter (scaled or
 // one to one) and whether each side of the source is a power of two.
 uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
@@ -1792,6 +1806,7 @@ void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     PrepareDepthForDraw();
     if (!haveTarget) return;
     if (vertexDirty) SetupAttributes();
+    DrawTimer timer;
     glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
 }
 
@@ -1806,6 +1821,7 @@ void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t bas
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundElements);
     }
     const void* first = (const void*)(uintptr_t)(indexOffset + (uint64_t)startIndex * indexSize);
+    DrawTimer timer;
     glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
 }
 
