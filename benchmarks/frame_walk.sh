@@ -285,11 +285,46 @@
 # (before 9), its main thread 21.6 ms (25.9): the map card draws its pages
 # at frames its variables hold.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
+# The frame log's tenth column is the main thread's CPU time inside the
+# device's draw calls, where the software renderer shades a draw's vertices
+# and builds the code of a draw state new to it (its pixels are shaded at
+# the flush); each room's most in a frame is its draw_max. The last line of
+# the visits gives the most CPU of a frame past a room's first two frames,
+# the whole process's with all its threads: on a core of its own a frame
+# takes that much at least, so it is the frame the machine's load leaves
+# alone, with the frames over 50 ms by it. With --cold-shaders each run
+# starts with an empty shader cache of its own, as on a machine's first run.
+# Figures (Release, the title walk of 450 frames, one core each; load
+# average 36 to 150 on 13 cores, so the intervals are the machine's): the
+# most CPU of a frame past a room's first two 24.2 to 33.6 ms in eight runs
+# (frame 70, 80 or 262; frame 80 has 8 to 9 ms of it in draw calls), none
+# over 50 ms; the road to the map (2,300 frames) 28.8 ms at most, none over
+# 50 ms, the map's frames 9.3 ms of CPU a frame (median; 7.5 after the
+# store). With the shader cache empty, the title menu's frames 41, 42, 70
+# and 80 take 53 to 167 ms of CPU, 41 to 145 ms of it in draw calls (the
+# code of each new draw state built from nothing, 10 to 35 ms apiece), the
+# first frame ends 369 to 610 ms after the start (252 to 270 with the cache
+# filled; 2.5 and 1.6 s at a load average of 150). With the cache filled,
+# what the title menu's frames 0, 40, 41 and 80 still build is the code that
+# sets up a program's triangles (3 to 6 ms each), which the renderer keeps
+# in no cache and builds in each process at a program's first triangle under
+# each draw state. Drawing with each program the device makes in the
+# start-up screen's idle time (a triangle of no area builds none of it; one
+# into a pixel of its own builds it for that pixel's state, not the
+# screens') built other states' code and none of the title's, and for some
+# programs code no cache held, 160 to 240 ms a frame: it is not done. The
+# intervals past a room's first two frames follow from the pacer: it sleeps
+# before a frame's work for the period less the frame before's, so a frame
+# of W ms of work after one of V ms ends 33.3 + W - V ms after it (the title
+# menu's frame 70, 15 to 19 ms after one of 4, comes 45 to 48 ms after it on
+# a quiet core).
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
+#   --cold-shaders  each run starts with an empty shader cache of its own
 #   --logs DIR   keeps the frame logs and the programs' output there (build.log,
 #                anchor.log, build.out, anchor.out)
 #   --again DIR  prints the figures of the logs kept in DIR by --logs, without

@@ -321,8 +321,8 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
 // (decoding, or waiting for a page decoded ahead, and uploading), the
 // monotonic clock at the frame's end, so a frame can be found in a profile
 // taken on that clock, the main thread's own CPU and its time waiting for a
-// core, and its time inside the device's draw calls (where a software
-// renderer builds the programs of draw states new to it).
+// core, and its CPU time inside the device's draw calls (where a software
+// renderer builds the code of draw states new to it).
 FrameLog::FrameLog(const char* path) {
     if (!path || !*path) return;
     file_ = std::fopen(path, "w");

@@ -76,8 +76,8 @@ constexpr int kTestSwitchRefusedExitCode = 2;
 // frame of its number, its interval, the process's CPU in it, the room, the
 // pages decoded in place, the time on page setups, the frame's end on the
 // monotonic clock, the main thread's own CPU in it and its time ready to
-// run but waiting for its core, and its time inside the device's draw calls
-// (microseconds).
+// run but waiting for its core, and its CPU time inside the device's draw
+// calls (microseconds).
 class FrameLog {
 public:
     explicit FrameLog(const char* path);

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -715,17 +715,22 @@ void GLDevice::DropChainBuffer(GLTextureImpl*& buffer) {
 }
 
 namespace {
-// A draw call's time on the calling thread, where the frame log counts it.
+// A draw call's CPU time on the calling thread, where the frame log counts
+// it (the thread's own clock: a busy machine's waits are not counted).
 struct DrawTimer {
-    DrawTimer() : on(Gfx_DrawsTimed()), start(on ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point()) {}
+    static int64_t Now() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+    }
+    DrawTimer() : on(Gfx_DrawsTimed()), start(on ? Now() : 0) {}
     ~DrawTimer() {
-        if (on)
-            Gfx_NoteDrawMicros(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        if (on) Gfx_NoteDrawNanos(Now() - start);
     }
     DrawTimer(const DrawTimer&) = delete;
     DrawTimer& operator=(const DrawTimer&) = delete;
     bool on;
-    std::chrono::steady_clock::time_point start;
+    int64_t start;
 };
 
 // A present blit as a software renderer builds it: its filter (scaled or
