@@ -285,18 +285,53 @@
 # (before 9), its main thread 21.6 ms (25.9): the map card draws its pages
 # at frames its variables hold.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]
+# The frame log's tenth column is the main thread's CPU time inside the
+# device's draw calls, where the software renderer shades a draw's vertices
+# and builds the code of a draw state new to it (its pixels are shaded at
+# the flush); each room's most in a frame is its draw_max. The last line of
+# the visits gives the most CPU of a frame past a room's first two frames,
+# the whole process's with all its threads: on a core of its own a frame
+# takes that much at least, so it is the frame the machine's load leaves
+# alone, with the frames over 50 ms by it. With --cold-shaders each run
+# starts with an empty shader cache of its own, as on a machine's first run.
+# Figures (Release, the title walk of 450 frames, one core each; load
+# average 36 to 150 on 13 cores, so the intervals are the machine's): the
+# most CPU of a frame past a room's first two 24.2 to 33.6 ms in eight runs
+# (frame 70, 80 or 262; frame 80 has 8 to 9 ms of it in draw calls), none
+# over 50 ms; the road to the map (2,300 frames) 28.8 ms at most, none over
+# 50 ms, the map's frames 9.3 ms of CPU a frame (median; 7.5 after the
+# store). With the shader cache empty, the title menu's frames 41, 42, 70
+# and 80 take 53 to 167 ms of CPU, 41 to 145 ms of it in draw calls (the
+# code of each new draw state built from nothing, 10 to 35 ms apiece), the
+# first frame ends 369 to 610 ms after the start (252 to 270 with the cache
+# filled; 2.5 and 1.6 s at a load average of 150). With the cache filled,
+# what the title menu's frames 0, 40, 41 and 80 still build is the code that
+# sets up a program's triangles (3 to 6 ms each), which the renderer keeps
+# in no cache and builds in each process at a program's first triangle under
+# each draw state. Drawing with each program the device makes in the
+# start-up screen's idle time (a triangle of no area builds none of it; one
+# into a pixel of its own builds it for that pixel's state, not the
+# screens') built other states' code and none of the title's, and for some
+# programs code no cache held, 160 to 240 ms a frame: it is not done. The
+# intervals past a room's first two frames follow from the pacer: it sleeps
+# before a frame's work for the period less the frame before's, so a frame
+# of W ms of work after one of V ms ends 33.3 + W - V ms after it (the title
+# menu's frame 70, 15 to 19 ms after one of 4, comes 45 to 48 ms after it on
+# a quiet core).
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
+#   --cold-shaders  each run starts with an empty shader cache of its own
 #   --logs DIR   keeps the frame logs and the programs' output there (build.log,
 #                anchor.log, build.out, anchor.out)
 #   --again DIR  prints the figures of the logs kept in DIR by --logs, without
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
@@ -304,13 +339,14 @@ while [ $# -gt 0 ]; do
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
         --windowed) windowed=1; shift ;;
+        --cold-shaders) cold=1; shift ;;
         --logs) logs="$2"; shift 2 ;;
         --again) again="$2"; shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
@@ -409,7 +445,11 @@ run() {  # build dir, core list, log, renderer threads
     printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
-    (cd "$1" && XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
+    # With --cold-shaders the renderer's shader cache starts empty, in a
+    # folder of the run's own, as on a machine's first run.
+    local cache=()
+    if [ -n "$cold" ]; then mkdir -p "$work/shaders.$3"; cache=(MESA_SHADER_CACHE_DIR="$work/shaders.$3"); fi
+    (cd "$1" && env "${cache[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
         bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
 }
@@ -439,6 +479,7 @@ summary() {
         room = $4
         decodes[room] += $5
         if ($6 > pagemax[room]) pagemax[room] = $6
+        if (NF >= 10 && $10 > drawmax[room]) drawmax[room] = $10
         if (room != last) { order[++rooms] = room; firstgap = $2; visit = 0; last = room; n[room] += 0; next }
         c = ++n[room]; cpu[room, c] = $3 / 1000.0; gap[room, c] = $2 / 1000.0
         # The room change is its first two frames: the first is logged
@@ -450,14 +491,14 @@ summary() {
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max"
+        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max", "draw_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
             for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0, drawmax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
@@ -480,6 +521,11 @@ visits() {
         if (vframes < 2) vchange += $2
         else {
             if ($2 > vmax) { vmax = $2; vmaxcpu = $3; vmaxat = $1 }
+            # On a core of its own a frame takes at least the CPU of all our
+            # threads in it (they share the one core): the frame the machine
+            # would leave alone.
+            if ($3 > cpumax) { cpumax = $3; cpumaxat = $1; cpumaxdraw = NF >= 10 ? $10 : 0 }
+            if ($3 > 50000) ++cpuover
             if ($2 > 50000) {
                 # Builds that log the main thread (columns 8 and 9) are judged by
                 # its own CPU: the process CPU counts the page threads, which fill
@@ -488,6 +534,7 @@ visits() {
                 else if (NF >= 9 && $8 < $2 / 2) why = "our threads (the main thread under half)"
                 else why = "our CPU"
                 main = NF >= 9 ? sprintf(", main thread %5.1fms, waiting %5.1fms", $8 / 1000.0, $9 / 1000.0) : ""
+                if (NF >= 10) main = main sprintf(", in draw calls %5.1fms", $10 / 1000.0)
                 long[++nlong] = sprintf("  frame %6d room %-3d %6.1fms, CPU %5.1fms%s: %s", $1, $4, $2 / 1000.0, $3 / 1000.0, main, why)
             }
         }
@@ -497,6 +544,7 @@ visits() {
         close_visit()
         printf "%s: intervals above 50 ms past a room'"'"'s first two frames\n", name
         for (i = 1; i <= nlong; ++i) print long[i]
+        printf "%s: past a room'"'"'s first two frames, the most CPU of a frame %.1f ms (frame %d, %.1f ms of it in draw calls); frames of over 50 ms of CPU, over 50 ms on a core of their own: %d\n", name, cpumax / 1000.0, cpumaxat, cpumaxdraw / 1000.0, cpuover
     }' "$2"
 }
 

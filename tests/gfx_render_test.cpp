@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/graphics/BuiltinShaders.h"
+#include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Surface.h"
 #include "support/GfxTestKit.h"
@@ -71,6 +72,27 @@ TEST_F(RenderTest, ThirtySixByteVerticesDrawUnlitWithTheirColour) {
     Quad36(8, 8, 16, 16, Rgba(10, 200, 30), facing);
     EXPECT_EQ(PixelAt(12, 12), Rgba(10, 200, 30));
     EXPECT_EQ(PixelAt(16, 12), Rgba(0, 0, 0));
+}
+
+// The device counts its draw calls' time only while timing is on (the frame
+// log turns it on and reports it): draws with it off leave the count as it
+// was, draws with it on add to it.
+TEST_F(RenderTest, DrawCallsAreTimedOnlyWhileTimingIsOn) {
+    auto draw = [] {
+        for (int i = 0; i < 40; ++i) {
+            Quad16(0, 0, 8, 8, Rgba(255, 0, 0));
+            VertexBatch_Flush();
+        }
+    };
+    Gfx_TimeDraws(false);
+    int64_t before = Gfx_DrawMicros();
+    draw();
+    EXPECT_EQ(Gfx_DrawMicros(), before);
+    Gfx_TimeDraws(true);
+    draw();
+    Gfx_TimeDraws(false);
+    EXPECT_GT(Gfx_DrawMicros(), before);
+    EXPECT_EQ(PixelAt(4, 4), Rgba(255, 0, 0));
 }
 
 TEST_F(RenderTest, BlendPresets) {

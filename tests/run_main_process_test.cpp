@@ -348,6 +348,30 @@ TEST_F(RunMainProcess, AHeadlessRunIsPacedToTheRoomSpeed) {
     EXPECT_GT(f.median, 25000) << "median frame interval in microseconds";
 }
 
+// Each line of the frame log holds the frame's number and its nine figures,
+// the last its time inside the device's draw calls (none in this game,
+// which draws nothing): the benchmarks read the columns by their place.
+TEST_F(RunMainProcess, TheFrameLogGivesEachFrameItsTimeInDrawCalls) {
+    SKIP_WITHOUT_PROGRAM();
+    std::string game = WriteGame(30);
+    std::string log = (dir_ / "frames.txt").string();
+    ProcessResult r = Run({"-game", game}, {"KV_HEADLESS=1", "KV_UNPACED=1", "KV_FRAMES=12", "KV_FRAME_LOG=" + log});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(log);
+    std::string line;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<long long> figures;
+        for (long long n; words >> n;) figures.push_back(n);
+        ASSERT_EQ(figures.size(), 10u) << line;
+        EXPECT_EQ(figures[0], (long long)lines) << line;
+        EXPECT_GE(figures[9], 0) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 12u);
+}
+
 // The program starts without FFmpeg's libraries (they and theirs are some
 // two hundred and fifty shared objects to load and link) or libcurl (with
 // its two dozen): a game that plays no video and makes no web request never

@@ -45,6 +45,16 @@ std::atomic<bool> g_MadeElsewhere{false};
 void Gfx_SetTexturesMadeElsewhere(bool allowed) { g_MadeElsewhere = allowed; }
 bool Gfx_TexturesMadeElsewhere() { return g_MadeElsewhere; }
 
+namespace {
+std::atomic<bool> g_TimeDraws{false};
+std::atomic<int64_t> g_DrawNanos{0};
+}  // namespace
+
+void Gfx_TimeDraws(bool on) { g_TimeDraws.store(on, std::memory_order_relaxed); }
+bool Gfx_DrawsTimed() { return g_TimeDraws.load(std::memory_order_relaxed); }
+void Gfx_NoteDrawNanos(int64_t nanos) { g_DrawNanos.fetch_add(nanos, std::memory_order_relaxed); }
+int64_t Gfx_DrawMicros() { return g_DrawNanos.load(std::memory_order_relaxed) / 1000; }
+
 void GfxDevice::Link(GfxObject* object) {
     object->device = this;
     object->prevLive = nullptr;

@@ -360,6 +360,16 @@ enum class GfxMade {
 void Gfx_SetTexturesMadeElsewhere(bool allowed);
 bool Gfx_TexturesMadeElsewhere();
 
+// The calling thread's CPU time inside the back end's draw calls, counted
+// while timing is on (the frame log turns it on). A software renderer shades
+// a draw's vertices there and builds the code of a draw state it has not met
+// (tens of milliseconds where its shader cache has none of it, a few where
+// it has); a draw's pixels are shaded later, at the flush.
+void Gfx_TimeDraws(bool on);
+bool Gfx_DrawsTimed();
+void Gfx_NoteDrawNanos(int64_t nanos);
+int64_t Gfx_DrawMicros();
+
 // The device and its immediate context in one object.
 class GfxDevice {
 public:

@@ -314,17 +314,22 @@ int32_t Runner_MoveFolderEncodedFiles(const std::string& folder) {
 }
 
 // KV_FRAME_LOG=path: a line per frame, "frame interval_us cpu_us room
-// page_decodes page_us end_us", the wall time since the previous frame ended
-// and the CPU time of the whole process (the renderer's threads with it) over
-// it, then the texture pages the main thread decoded itself in that frame
-// and its time on page setups (decoding, or waiting for a page decoded
-// ahead, and uploading), and the monotonic clock at the frame's end, so a
-// frame can be found in a profile taken on that clock.
+// page_decodes page_us end_us main_cpu_us main_wait_us draw_us", the wall
+// time since the previous frame ended and the CPU time of the whole process
+// (the renderer's threads with it) over it, then the texture pages the main
+// thread decoded itself in that frame and its time on page setups
+// (decoding, or waiting for a page decoded ahead, and uploading), the
+// monotonic clock at the frame's end, so a frame can be found in a profile
+// taken on that clock, the main thread's own CPU and its time waiting for a
+// core, and its CPU time inside the device's draw calls (where a software
+// renderer builds the code of draw states new to it).
 FrameLog::FrameLog(const char* path) {
     if (!path || !*path) return;
     file_ = std::fopen(path, "w");
     if (!file_) std::fprintf(stderr, "KV_FRAME_LOG: cannot write %s\n", path);
     Now(&wall_, &cpu_, &mainCpu_, &mainWait_);
+    if (file_) Gfx_TimeDraws(true);
+    drawMicros_ = Gfx_DrawMicros();
     // The start-up's page setups are not the first frame's.
     TexturePrefetchCounts pages = TexturePrefetch_Counts();
     decodes_ = pages.decodedInPlace;
@@ -332,7 +337,9 @@ FrameLog::FrameLog(const char* path) {
 }
 
 FrameLog::~FrameLog() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    std::fclose(file_);
+    Gfx_TimeDraws(false);
 }
 
 void FrameLog::Now(int64_t* wall, int64_t* cpu, int64_t* mainCpu, int64_t* mainWait) {
@@ -360,10 +367,12 @@ void FrameLog::Frame() {
     TexturePrefetchCounts pages = TexturePrefetch_Counts();
     // The counts start again at zero when the game restarts.
     if (pages.decodedInPlace < decodes_ || pages.setupMicros < pageMicros_) decodes_ = pageMicros_ = 0;
-    std::fprintf(file_, "%lld %lld %lld %d %lld %lld %lld %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
+    int64_t draws = Gfx_DrawMicros();
+    std::fprintf(file_, "%lld %lld %lld %d %lld %lld %lld %lld %lld %lld\n", (long long)frame_++, (long long)(wall - wall_),
                  (long long)(cpu - cpu_), (int)g_RoomIndex, (long long)(pages.decodedInPlace - decodes_),
                  (long long)(pages.setupMicros - pageMicros_), (long long)wall, (long long)(mainCpu - mainCpu_),
-                 (long long)(mainWait - mainWait_));
+                 (long long)(mainWait - mainWait_), (long long)(draws - drawMicros_));
+    drawMicros_ = draws;
     wall_ = wall;
     cpu_ = cpu;
     mainCpu_ = mainCpu;

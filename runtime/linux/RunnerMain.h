@@ -75,8 +75,9 @@ constexpr int kTestSwitchRefusedExitCode = 2;
 // The frame log of KV_FRAME_LOG (off when path is null or empty): a line a
 // frame of its number, its interval, the process's CPU in it, the room, the
 // pages decoded in place, the time on page setups, the frame's end on the
-// monotonic clock, and the main thread's own CPU in it and its time ready
-// to run but waiting for its core (microseconds).
+// monotonic clock, the main thread's own CPU in it and its time ready to
+// run but waiting for its core, and its CPU time inside the device's draw
+// calls (microseconds).
 class FrameLog {
 public:
     explicit FrameLog(const char* path);
@@ -88,5 +89,5 @@ public:
 private:
     static void Now(int64_t* wall, int64_t* cpu, int64_t* mainCpu, int64_t* mainWait);
     FILE* file_ = nullptr;
-    int64_t frame_ = 0, wall_ = 0, cpu_ = 0, decodes_ = 0, pageMicros_ = 0, mainCpu_ = 0, mainWait_ = 0;
+    int64_t frame_ = 0, wall_ = 0, cpu_ = 0, decodes_ = 0, pageMicros_ = 0, mainCpu_ = 0, mainWait_ = 0, drawMicros_ = 0;
 };

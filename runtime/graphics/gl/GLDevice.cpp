@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -714,6 +715,24 @@ void GLDevice::DropChainBuffer(GLTextureImpl*& buffer) {
 }
 
 namespace {
+// A draw call's CPU time on the calling thread, where the frame log counts
+// it (the thread's own clock: a busy machine's waits are not counted).
+struct DrawTimer {
+    static int64_t Now() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+    }
+    DrawTimer() : on(Gfx_DrawsTimed()), start(on ? Now() : 0) {}
+    ~DrawTimer() {
+        if (on) Gfx_NoteDrawNanos(Now() - start);
+    }
+    DrawTimer(const DrawTimer&) = delete;
+    DrawTimer& operator=(const DrawTimer&) = delete;
+    bool on;
+    int64_t start;
+};
+
 // A present blit as a software renderer builds it: its filter (scaled or
 // one to one) and whether each side of the source is a power of two.
 uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
@@ -1792,6 +1811,7 @@ void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     PrepareDepthForDraw();
     if (!haveTarget) return;
     if (vertexDirty) SetupAttributes();
+    DrawTimer timer;
     glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
 }
 
@@ -1806,6 +1826,7 @@ void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t bas
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundElements);
     }
     const void* first = (const void*)(uintptr_t)(indexOffset + (uint64_t)startIndex * indexSize);
+    DrawTimer timer;
     glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
 }
 
