@@ -113,12 +113,13 @@ const std::vector<std::pair<std::string, std::string>> kFolder = {
     {"h.ekr", "[event]\nlocation=schoolhospital\n[enemy]\nname=Eel\nlocation=village\n"},
     {"i.ekr", "[event]\nlocation=downtown\nactive=0\n"},
     {"j.ekr", "[event]\nlocation=downtown\nactive=abc\n"},
-    {"k.ekr", "[event]\nlocation=downtown\nactive=\n"},
+    {"k.ekr", "[event]\nlocation=downtown\nactive=\"\"\n"},
     {"l.ekr", "[event]\nlocation=downtown\ndifficulty=Skeptic\n"},
     {"m.ekr", "[event]\nlocation=herald\n"},
     {"n.ekr", "[enemy]\nname=Choir\nlocation=diruzodi\n[event]\nactive=0\nlocation=seasideforest\n"},
     {"o.ekr", "[event]\nlocation=diruzodi\n"},
     {"p.ekr", "[event]\nlocation=village\nactive=2\npack=Q\n"},
+    {"q.ekr", "[enemy]\nname=Gull\nlocation=seaside\n[event]\nlocation=seasideforest\n"},
 };
 
 TEST_F(ModsLoader, EachFileReachesTheListsItsHeaderSelects) {
@@ -136,14 +137,15 @@ TEST_F(ModsLoader, EachFileReachesTheListsItsHeaderSelects) {
                  {KV_LIST(village_fanlist_enemy), {"h.ekr"}},
                  {KV_LIST(herald_fanlist), {"m.ekr"}},
                  {KV_LIST(diruzodi_fanlist_enemy), {"n.ekr"}},
-                 {KV_LIST(seaside_fanlist), {"n.ekr"}},
-                 {KV_LIST(forest_fanlist), {"n.ekr"}},
+                 {KV_LIST(seaside_fanlist_enemy), {"q.ekr"}},
+                 {KV_LIST(seaside_fanlist), {"q.ekr"}},
+                 {KV_LIST(forest_fanlist), {"q.ekr"}},
                  {KV_LIST(village_fanlist), {"p.ekr"}}},
                 Entries);
     kiv::Value rows = M(kv_self::custom_fanevent), names = M(kv_self::custom_event);
-    ASSERT_EQ(M(kv_self::n).real(), 17);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(Text(names[i]), kFolder[i].first);
-    EXPECT_EQ(Text(names[16]), "");
+    ASSERT_EQ(M(kv_self::n).real(), 18);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(Text(names[i]), kFolder[i].first);
+    EXPECT_EQ(Text(names[17]), "");
     EXPECT_EQ(Cell(rows, 0, 0), "Lamps");
     EXPECT_EQ(Cell(rows, 0, 22), "A");
     EXPECT_EQ(Cell(rows, 15, 22), "Q");
@@ -247,7 +249,7 @@ TEST_F(ModsLoader, ANameOnlyCharacterGetsTheDefaultsAndTheLinesInOrder) {
     // missing pictures add one line each between them.
     std::vector<std::string> own;
     for (const std::string& l : Lines())
-        if (l.rfind("mod solo.ekr: ", 0) != 0) own.push_back(l);
+        if (l.rfind("mod solo.ekr: ", 0) != 0) own.push_back(l.substr(0, l.find('\n')));
     ASSERT_GE(own.size(), 3u);
     EXPECT_EQ(own[0], "");
     EXPECT_EQ(own[1], "");
@@ -320,6 +322,8 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     std::ifstream in(save + "character/full.png", std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SaveFile("character/cut.png", png.substr(0, 40));
+    SaveFile("outside.png", png);
+    std::filesystem::create_symlink(save + "outside.png", save + "character/out.png");
     std::string huge = png.substr(0, 24);
     huge[16] = 0; huge[17] = 0; huge[18] = (char)0xea; huge[19] = 0x60;  // 60000
     huge[20] = 0; huge[21] = 0; huge[22] = (char)0xea; huge[23] = 0x60;
@@ -327,7 +331,7 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     SaveFile("character/bad.ekr",
              "[character]\nname=Vex\nsprite_back=..\\..\\save.ekr\nportrait_a=/etc/passwd\nportrait_b=cut.png\n"
              "sprite_icon=huge.png\nsprite_chibi=C:evil.png\nsprite_house=full.png\nstrength=1e999\nstrenght=3\n"
-             "dexterity=2\n[status]\nhunger=a\x01.png\n");
+             "dexterity=2\n[status]\nhunger=a\x01.png\nlow_stamina=out.png\n");
     SaveFile("custom/big.ekr", "");
     std::filesystem::resize_file(save + "custom/big.ekr", 100ull << 20);
     SaveFile("custom/ok.ekr", "[event]\nlocation=seaside\nactive=1e999\n");
@@ -337,12 +341,14 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     EXPECT_EQ(Text(row[0]), "Vex");
     EXPECT_EQ(row[1].real(), 0) << "a number past the range takes the default";
     EXPECT_EQ(row[2].real(), 2);
-    for (int c : {7, 9, 11, 18, 19, 29}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
+    for (int c : {7, 9, 11, 18, 19, 20, 29}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
     EXPECT_NE(row[8].real(), kv_mods::kMissingPicture);
     struct Case { const char* key; const char* reason; };
     for (const Case& c : {Case{"sprite_back", "\"..\" in the name"}, Case{"portrait_a", "an absolute path"},
-                          Case{"portrait_b", "could not be read"}, Case{"sprite_icon", "60000 x 60000"},
+                          Case{"portrait_b", "picture \"cut.png\" could not be read"},
+                          Case{"sprite_icon", "picture of 60000 x 60000 refused"},
                           Case{"sprite_chibi", "a drive"}, Case{"hunger", "a control character"},
+                          Case{"low_stamina", "\"out.png\" lies outside its folder"},
                           Case{"strength", "not a finite number"}, Case{"[character] strenght", "unknown key"}})
         EXPECT_EQ(Count(std::string("mod bad.ekr: ") + c.key + ": " + c.reason), 1) << c.key;
     EXPECT_EQ(Count("mod big.ekr: file: larger than"), 1);

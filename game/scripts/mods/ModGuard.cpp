@@ -153,6 +153,8 @@ void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name
 }
 
 kiv::Value Real(kiv::Frame& frame, const kiv::Value& file, const char* section, const char* key, double fallback) {
+    // A key that is there but empty reads as 0, not as the default.
+    if (Eq(Call(ini_read_string, kiv::Value(section), kiv::Value(key), kiv::Value("\x7f")), kiv::Value(""))) return kiv::Value(0);
     kiv::Value v = Call(ini_read_real, kiv::Value(section), kiv::Value(key), fallback);
     if (std::isfinite(v.real())) return v;
     Refuse(frame, Text(file), key, "not a finite number, " + Text(Call(string, fallback)) + " used");
