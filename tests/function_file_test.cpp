@@ -206,6 +206,17 @@ TEST_F(FunctionFile, SearchesListTheSaveAreaFirstOnce) {
     EXPECT_EQ(LibCall("file_find_next").str(), "");
 }
 
+TEST_F(FunctionFile, SearchesHandOutEachFoldersNamesSortedBytewise) {
+    for (const char* n : {"m.ekr", "Z.ekr", "a.ekr", "b.EKR", "_x.ekr"}) Put(save + "/custom/" + n, "1");
+    for (const char* n : {"c.ekr", "B.ekr", "a.ekr"}) Put(game + "/custom/" + n, "2");
+    std::vector<std::string> names;
+    for (std::string n = LibCall("file_find_first", {"custom/*.ekr", 0}).str(); !n.empty();
+         n = LibCall("file_find_next").str())
+        names.push_back(n);
+    // The save area's names first, then the game folder's that are new.
+    EXPECT_EQ(names, (std::vector<std::string>{"Z.ekr", "_x.ekr", "a.ekr", "b.EKR", "m.ekr", "B.ekr", "c.ekr"}));
+}
+
 TEST_F(FunctionFile, FileNameHelpers) {
     struct Case {
         const char* builtin;

@@ -1,6 +1,8 @@
 #include "runtime/files/FileSearch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "runtime/files/LoadSave.h"
 #include "runtime/core/FileSystem.h"
@@ -62,7 +64,11 @@ void CollectOne(FileSearchList* list, const char* mask, int requested) {
     std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : full.substr(0, slash));
     std::string pattern = slash == std::string::npos ? full : full.substr(slash + 1);
     Visit visit{list, pattern.c_str(), requested};
+    size_t first = list->names.size();
     FS_ListFolder(folder, Consider, &visit);
+    // The folder's own order is the file system's; a search hands its names
+    // out sorted bytewise, so every run and every machine sees one order.
+    std::sort(list->names.begin() + (std::ptrdiff_t)first, list->names.end());
 }
 }  // namespace
 

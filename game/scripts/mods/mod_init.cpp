@@ -1,70 +1,71 @@
-// mod_init(): stands in for the mod loader's start-up pass until it is built.
-// It scans no mod folder: it makes every mod list the run's decks read a new
-// empty list, as the loader leaves them when no mod is installed, and gives
-// the calling title menu the event editor's working fields as the loader
-// leaves them. The character records and the god enemy lists are left out.
+// mod_init(): the mod loader's start-up pass, run by the title menu on every
+// creation with the new menu as self. It names the mods folder, resets the
+// event editor's form and the mods tab's preview, makes the 145 routing
+// lists anew, reads every character mod into custom_character, hands over
+// to the mystery loader, then indexes and routes every event and enemy mod
+// of the mods folder.
 #include "game/kiv.h"
+#include "game/scripts/mods/ModCharacter.h"
+#include "game/scripts/mods/ModRoutes.h"
 
-namespace {
-// The mod lists of the run's decks: per place an event list and an enemy
-// list, per selector and place a list, per old god an event list.
-VariableRef* const kModLists[] = {
-    &kv_global::downtown_fanlist, &kv_global::school_fanlist, &kv_global::hospital_fanlist,
-    &kv_global::seaside_fanlist, &kv_global::forest_fanlist, &kv_global::mansion_fanlist,
-    &kv_global::village_fanlist, &kv_global::apartment_fanlist, &kv_global::downtown_fanlist_enemy,
-    &kv_global::school_fanlist_enemy, &kv_global::hospital_fanlist_enemy, &kv_global::seaside_fanlist_enemy,
-    &kv_global::forest_fanlist_enemy, &kv_global::mansion_fanlist_enemy, &kv_global::village_fanlist_enemy,
-    &kv_global::apartments_fanlist_enemy, &kv_global::skeptic_downtown_fanlist, &kv_global::skeptic_school_fanlist,
-    &kv_global::skeptic_hospital_fanlist, &kv_global::skeptic_seaside_fanlist, &kv_global::skeptic_forest_fanlist,
-    &kv_global::skeptic_mansion_fanlist, &kv_global::skeptic_village_fanlist, &kv_global::skeptic_apartment_fanlist,
-    &kv_global::harbringerofdoom_downtown_fanlist, &kv_global::harbringerofdoom_school_fanlist,
-    &kv_global::harbringerofdoom_hospital_fanlist, &kv_global::harbringerofdoom_seaside_fanlist,
-    &kv_global::harbringerofdoom_forest_fanlist, &kv_global::harbringerofdoom_mansion_fanlist,
-    &kv_global::harbringerofdoom_village_fanlist, &kv_global::harbringerofdoom_apartment_fanlist,
-    &kv_global::zodav_downtown_fanlist, &kv_global::zodav_school_fanlist, &kv_global::zodav_hospital_fanlist,
-    &kv_global::zodav_seaside_fanlist, &kv_global::zodav_forest_fanlist, &kv_global::zodav_mansion_fanlist,
-    &kv_global::zodav_village_fanlist, &kv_global::zodav_apartment_fanlist, &kv_global::raze_downtown_fanlist,
-    &kv_global::raze_school_fanlist, &kv_global::raze_hospital_fanlist, &kv_global::raze_seaside_fanlist,
-    &kv_global::raze_forest_fanlist, &kv_global::raze_mansion_fanlist, &kv_global::raze_village_fanlist,
-    &kv_global::raze_apartment_fanlist, &kv_global::dede_downtown_fanlist, &kv_global::dede_school_fanlist,
-    &kv_global::dede_hospital_fanlist, &kv_global::dede_seaside_fanlist, &kv_global::dede_forest_fanlist,
-    &kv_global::dede_mansion_fanlist, &kv_global::dede_village_fanlist, &kv_global::dede_apartment_fanlist,
-    &kv_global::zizava_downtown_fanlist, &kv_global::zizava_school_fanlist, &kv_global::zizava_hospital_fanlist,
-    &kv_global::zizava_seaside_fanlist, &kv_global::zizava_forest_fanlist, &kv_global::zizava_mansion_fanlist,
-    &kv_global::zizava_village_fanlist, &kv_global::zizava_apartment_fanlist, &kv_global::ruved_downtown_fanlist,
-    &kv_global::ruved_school_fanlist, &kv_global::ruved_hospital_fanlist, &kv_global::ruved_seaside_fanlist,
-    &kv_global::ruved_forest_fanlist, &kv_global::ruved_mansion_fanlist, &kv_global::ruved_village_fanlist,
-    &kv_global::ruved_apartment_fanlist, &kv_global::dodo_downtown_fanlist, &kv_global::dodo_school_fanlist,
-    &kv_global::dodo_hospital_fanlist, &kv_global::dodo_seaside_fanlist, &kv_global::dodo_forest_fanlist,
-    &kv_global::dodo_mansion_fanlist, &kv_global::dodo_village_fanlist, &kv_global::dodo_apartment_fanlist,
-    &kv_global::rioter_downtown_fanlist, &kv_global::rioter_school_fanlist, &kv_global::rioter_hospital_fanlist,
-    &kv_global::rioter_seaside_fanlist, &kv_global::rioter_forest_fanlist, &kv_global::rioter_mansion_fanlist,
-    &kv_global::rioter_village_fanlist, &kv_global::rioter_apartment_fanlist, &kv_global::zadazu_downtown_fanlist,
-    &kv_global::zadazu_school_fanlist, &kv_global::zadazu_hospital_fanlist, &kv_global::zadazu_seaside_fanlist,
-    &kv_global::zadazu_forest_fanlist, &kv_global::zadazu_mansion_fanlist, &kv_global::zadazu_village_fanlist,
-    &kv_global::zadazu_apartment_fanlist, &kv_global::vazader_downtown_fanlist, &kv_global::vazader_school_fanlist,
-    &kv_global::vazader_hospital_fanlist, &kv_global::vazader_seaside_fanlist, &kv_global::vazader_forest_fanlist,
-    &kv_global::vazader_mansion_fanlist, &kv_global::vazader_village_fanlist, &kv_global::vazader_apartment_fanlist,
-    &kv_global::dazer_downtown_fanlist, &kv_global::dazer_school_fanlist, &kv_global::dazer_hospital_fanlist,
-    &kv_global::dazer_seaside_fanlist, &kv_global::dazer_forest_fanlist, &kv_global::dazer_mansion_fanlist,
-    &kv_global::dazer_village_fanlist, &kv_global::dazer_apartment_fanlist, &kv_global::toshiaki_downtown_fanlist,
-    &kv_global::toshiaki_school_fanlist, &kv_global::toshiaki_hospital_fanlist,
-    &kv_global::toshiaki_seaside_fanlist, &kv_global::toshiaki_forest_fanlist, &kv_global::toshiaki_mansion_fanlist,
-    &kv_global::toshiaki_village_fanlist, &kv_global::toshiaki_apartment_fanlist, &kv_global::juri_downtown_fanlist,
-    &kv_global::juri_school_fanlist, &kv_global::juri_hospital_fanlist, &kv_global::juri_seaside_fanlist,
-    &kv_global::juri_forest_fanlist, &kv_global::juri_mansion_fanlist, &kv_global::juri_village_fanlist,
-    &kv_global::juri_apartment_fanlist, &kv_global::zavadev_fanlist, &kv_global::ithotu_fanlist,
-    &kv_global::athyola_fanlist, &kv_global::goizu_fanlist, &kv_global::ygothaeg_fanlist,
-    &kv_global::herald_fanlist, &kv_global::diruzodi_fanlist, &kv_global::kturufu_fanlist,
-};
-}  // namespace
-
-KIV_STANDIN(mod_init) {
-    Line(1); Call(show_debug_message, Str("mod_init: the mod loader is not built yet; no mods are read"));
-    for (VariableRef* list : kModLists) {
-        Line(2); kiv::Var(g_GlobalObject, list->id) = Call(ds_list_create);
-    }
-    Line(3); Self(inputText) = Str("");
-    Line(4); Self(cursorPos) = 1;
+KIV_SCRIPT(mod_init) {
+    Line(1); G(mod_folder) = Str("custom");
+    Line(2); Self(dir) = Self(working_directory) + G(mod_folder) + Str("\\");
+    Line(3); Self(event_image) = 228;
+    Line(4); Self(temp_filename) = Str("");
+    Line(5); Self(temp_set) = 0;
+    Line(6); Self(mod_preview) = false;
+    Line(7); Self(event_location) = Str("forest");
+    Line(8); Self(filename) = Self(temp_filename) + Str(".ekr");
+    Line(9); Self(location_icon) = 19;
+    Line(10); Self(thing_pressed) = Str("");
+    Line(11); Self(typing) = 0;
+    Line(12); Self(typing_what) = Str("");
+    Line(13); Self(state) = 0;
+    Line(14); Self(cursorPos) = 1;
+    Line(15); Self(inputText) = Str("");
+    Line(16); Self(temp_name) = Str("");
+    Line(17); Self(temp_location) = Str("");
+    Line(18); Self(temp_author) = Str("");
+    Line(19); Self(temp_contact) = Str("");
+    Line(20); Self(temp_premise) = Str("");
+    Line(21); Self(temp_flavor) = Str("");
+    Line(22); Self(temp_optiona) = Str("");
+    Line(23); Self(temp_testa) = Str("");
+    Line(24); Self(temp_successa) = Str("");
+    Line(25); Self(temp_winprizea) = Str("stamina");
+    Line(26); Self(temp_winnumbera) = 1;
+    Line(27); Self(temp_failurea) = Str("");
+    Line(28); Self(temp_failprizea) = Str("stamina");
+    Line(29); Self(temp_failnumbera) = -1;
+    Line(30); Self(temp_optionb) = Str("");
+    Line(31); Self(temp_testb) = Str("");
+    Line(32); Self(temp_successb) = Str("");
+    Line(33); Self(temp_winprizeb) = Str("stamina");
+    Line(34); Self(temp_winnumberb) = 1;
+    Line(35); Self(temp_failureb) = Str("");
+    Line(36); Self(temp_failprizeb) = Str("stamina");
+    Line(37); Self(temp_failnumberb) = -1;
+    Line(38); Self(temp_image) = Str("");
+    Line(39); Self(shown) = Str("");
+    Line(40); Self(n) = 0;
+    Line(41); Self(custom_event).set(0, Str(""));
+    Line(42); kv_mods::CreateLists(frame);
+    Line(43); kiv::Value folder = Self(working_directory) + Str("character") + Str("\\");
+    Line(44); if (Call(directory_exists, folder).truth()) {
+    Line(45);     G(custom_character).set(0, Call(file_find_first, folder + Str("*.ekr"), 0));
+    Line(46);     if (!Eq(G(custom_character)[0], Str(""))) {
+    Line(47);         kv_mods::ReadCharacter(frame, folder, 0);
+    Line(48);         for (Self(s) = 1; !Eq(G(custom_character)[Self(s).get().int32() - 1], Str("")); Self(s) += 1) {
+    Line(49);             int s = Self(s).get().int32();
+                          G(custom_character).set(s, Call(file_find_next));
+    Line(50);             if (!Eq(G(custom_character)[s], Str(""))) kv_mods::ReadCharacter(frame, folder, s);
+                      }
+                  }
+             } else {
+    Line(51);     Call(show_debug_message, Str("chara folder not found!"));
+             }
+    Line(52); Script(mod_lookformystery);
+    Line(53); kv_mods::ScanModsFolder(frame, true);
     return result;
 }

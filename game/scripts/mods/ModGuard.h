@@ -1,0 +1,65 @@
+// The guard every reader of a player-made mod file goes through: names from
+// a mod file are joined to their folder only when they stay inside it, a
+// file past the size cap reads as an empty document, a number that is not
+// finite takes its default, and a picture that cannot be had becomes the
+// game's own "no picture" sprite. Each refusal writes one console line
+// (file, key, reason); nothing raises a script error.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+#include "game/kiv.h"
+#include "runtime/values/SharedString.h"
+
+namespace kv_mods {
+
+inline constexpr long long kModFileCap = 1LL << 20;       // the text of one mod file
+inline constexpr long long kPictureFileCap = 16LL << 20;  // one picture file
+inline constexpr long long kPictureSideCap = 4096;        // a picture's width or height
+inline constexpr double kMissingPicture = 228;            // spr_228, the event editor's own "no picture"
+
+// Writes "mod FILE: KEY: REASON" to the debug console.
+void Refuse(kiv::Frame& frame, const std::string& file, const std::string& key, const std::string& reason);
+
+// Why a name read from a mod file may not be joined to its folder; "" when
+// it may (a relative name without "..", drive or control character).
+std::string NameRefusal(const std::string& name);
+
+// The file that a folder path and a name open (the save area's copy first,
+// then the one beside the game) when it lies inside that folder; "" when
+// there is none. *outside is set when the file resolves out of the folder.
+std::string Locate(const std::string& folder, const std::string& name, bool* outside = nullptr);
+
+// The width and height that a PNG, GIF or JPEG header claims; false when
+// the bytes are none of them (the loader then decides).
+bool PictureSize(const unsigned char* data, std::size_t size, long long* width, long long* height);
+
+// Opens folder + name as the open INI document with scr_openini; a file
+// past the size cap opens as an empty document instead.
+void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name);
+
+// ini_read_real of the open document; a value that is not finite takes the default.
+kiv::Value Real(kiv::Frame& frame, const kiv::Value& file, const char* section, const char* key, double fallback);
+
+// sprite_add of folder + value with frames 0 and smoothing 0; a refused,
+// missing, oversized or undecodable picture gives kMissingPicture.
+kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, const char* key,
+                   const kiv::Value& value, int removeBack, int xorigin, int yorigin);
+
+// The keys a reader takes from one section of a mod file.
+struct KnownSection {
+    const char* name;
+    std::initializer_list<const char*> keys;
+};
+// A console line for every key of a known section that the reader does not take.
+void ReportUnknownKeys(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file,
+                       std::initializer_list<KnownSection> sections);
+
+// Whether the text is one of the words.
+bool OneOf(const kiv::Value& value, std::initializer_list<const char*> words);
+
+inline std::string Text(const kiv::Value& v) { return RValue_Text(&v.v); }
+
+}  // namespace kv_mods
