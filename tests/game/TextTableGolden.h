@@ -37,6 +37,7 @@ inline const std::map<std::string, const VariableRef*>& Grids() {
         {"small", &kv_global::LOC_small}, {"hal", &kv_global::LOC_hal}, {"yon", &kv_global::LOC_yon},
         {"chl", &kv_global::LOC_chl},   {"enm", &kv_global::LOC_enm},   {"go", &kv_global::LOC_go},
         {"evt", &kv_global::LOC_evt},
+        {"mys", &kv_global::LOC_mys},   {"ni", &kv_global::LOC_ni},
     };
     return grids;
 }

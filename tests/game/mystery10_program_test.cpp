@@ -48,7 +48,9 @@ std::string FestivalWalk() {
 TEST(Mystery10Program, TheFestivalNightIsPlayedFromTheBoardToEndingBAndItsClosing) {
     const std::string name = "festival_road", base = game_program::Home(name);
     const std::vector<int> frames = {1470, 1590, 1650, 1770, 1830, 2120, 2600, 2780, 3930, 3990, 4090, 4190, 4260};
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    // Seed 128 offers the festival as the board's third case (each fill of
+    // the texts draws the eels' pronoun, so the seeds before it differ).
+    std::string environment = game_program::Seed(128) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     ASSERT_EQ(game_program::RunGame(name, FestivalWalk(), 4270, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);

@@ -148,17 +148,17 @@ TEST_F(ProgressMenu, EverythingRecordedIsCountedOnceAtEveryStart) {
     EXPECT_EQ(Text(Gv(kv_global::check_event)[180][1]), "\u00c9v\u00e9nement tr\u00e8s tr\u00e8s (\u2026)");
     // The mystery tables: every flag's cell true, columns past a mystery's
     // endings false; names from the grid (mystery 1), from the mystery
-    // text table (mysteries 3 and 22), the fixed texts (mystery 17) and an
-    // empty name wherever no table names an ending.
+    // text tables (mysteries 3, 8, 15, 21 and 22), the fixed texts (mystery
+    // 17) and an empty name past a mystery's last ending.
     EXPECT_NE(first.find("\nmystery 1: true true true true true false|A - The shift ends at dawn|B - Keys to every door|"
                          "C - The boiler room's guest|D - Mopping up the evidence|E - The last lock turns\n"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\nmystery 3: true true true false false false|A - Into the walls|B - Under the shell|\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("\nmystery 8: true true true false false false|||\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("\nmystery 15: true true false false false false|||\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nmystery 8: true true true false false false|A - The empty bed|B - A hollow in the gauze|\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nmystery 15: true true false false false false|A - The best bowl ever|B - A fair trade|C - An empty shop\n"), std::string::npos) << first;
     EXPECT_NE(first.find("\nmystery 17: true true true false false false|A - ??|B - ??|C - ??\n"), std::string::npos);
-    EXPECT_NE(first.find("\nmystery 21: true true true false false false||||\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nmystery 21: true true true false false false|A - Out through the drain|B - The clock starts again||\n"), std::string::npos) << first;
     EXPECT_NE(first.find("\nmystery 22: true true false false false false|A - The class goes home|B - The empty desks||"),
               std::string::npos)
         << first;

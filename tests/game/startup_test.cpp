@@ -257,14 +257,20 @@ TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
 
 namespace {
 // The text object draws one irandom(40) on creation and one in its alarm 2,
-// nothing else: the same seed gives the same two numbers.
-TEST_F(Startup, TheTextObjectDrawsOneNumberOnCreationAndOneAStepLater) {
+// and each fill of its texts one pronoun after it, nothing else: the same
+// seed gives the same two numbers.
+TEST_F(Startup, TheTextObjectDrawsANumberAndThePronounOnCreationAndAgainAStepLater) {
     ASSERT_TRUE(BootPastTheStartUp());
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     ASSERT_NE(transl, nullptr);
+    // Each fill of the texts draws the eels' pronoun (choose of seven) after
+    // the number.
     B("random_set_seed", {1234});
-    double first = 413 + B("irandom", {40}).real(), second = 413 + B("irandom", {40}).real(),
-           third = B("irandom", {40}).real();
+    double first = 413 + B("irandom", {40}).real();
+    B("choose", {0, 1, 2, 3, 4, 5, 6});
+    double second = 413 + B("irandom", {40}).real();
+    B("choose", {0, 1, 2, 3, 4, 5, 6});
+    double third = B("irandom", {40}).real();
     B("random_set_seed", {1234});
     kiv_Object__transl_Create_0(transl, transl);
     EXPECT_EQ(kiv::Var(g_GlobalObject, kv_global::premystery_value.id)[0].real(), first);

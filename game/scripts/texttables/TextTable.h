@@ -18,6 +18,10 @@
 //                           value the start-up screen stores), skip the next
 //                           n statements; a vormelin of fewer than five
 //                           elements is the runtime's index error
+//   SetGlobal(v, f)         global v = what f returns (a draw, say), run on
+//                           the table's frame
+//   Unless(v, t, n)         when global v is not the text t, skip the next n
+//                           statements
 //   KV_TEXT_TABLE(name)     run another table on the same self, to completion
 //
 // A part is a row (RowOf), a held text (HeldText) or a literal (Lit). The
@@ -50,7 +54,7 @@ constexpr Part HeldText(int32_t held) { return {Part::Held, held, 0, nullptr}; }
 constexpr Part Lit(const char* text) { return {Part::Literal, 0, 0, text}; }
 
 struct Step {
-    enum Kind : uint8_t { Rows, Put, Copy, Hold, HoldElement, Developer, Run };
+    enum Kind : uint8_t { Rows, Put, Copy, Hold, HoldElement, Developer, Run, SetGlobal, Unless };
     Kind kind;
     const VariableRef* array = nullptr;  // the array written
     int32_t index = 0;
@@ -62,6 +66,7 @@ struct Step {
     const char* name = nullptr;          // Run: the table's name
     int32_t column = -1;                 // Put, Copy: the cell of row `index` written, or -1 for the element
     int32_t fromColumn = -1;             // Copy: the cell of row `fromIndex` read, or -1 for the element
+    kiv::Value (*value)(kiv::Frame&) = nullptr;  // SetGlobal: the value stored
 };
 
 constexpr Step Rows(const VariableRef& a, int32_t first, int32_t count, int32_t grid, int32_t row) {
@@ -96,6 +101,18 @@ constexpr Step HoldElement(int32_t held, const VariableRef& from, int32_t fromIn
 constexpr Step Developer(int32_t skipped) {
     Step s{Step::Developer};
     s.count = skipped;
+    return s;
+}
+// A global set from a routine of the table's own (`array` names the global).
+constexpr Step SetGlobal(const VariableRef& v, kiv::Value (*value)(kiv::Frame&)) {
+    Step s{Step::SetGlobal};
+    s.array = &v, s.value = value;
+    return s;
+}
+// The next `skipped` statements run only while global v equals `text`.
+constexpr Step Unless(const VariableRef& v, const char* text, int32_t skipped) {
+    Step s{Step::Unless};
+    s.array = &v, s.count = skipped, s.parts[0] = Lit(text);
     return s;
 }
 constexpr Step Table(kiv::ScriptEntry script, const char* name) {
@@ -178,6 +195,10 @@ void RunTable(kiv::Frame& frame, std::initializer_list<const VariableRef*> grids
             case Step::HoldElement: held[s.index] = SelfId(s.from->id)[s.fromIndex]; break;
             case Step::Developer:
                 if (!Eq(G(vormelin)[4], kv_switch::kSwitch4)) i += (size_t)s.count;
+                break;
+            case Step::SetGlobal: GId(s.array->id) = s.value(frame); break;
+            case Step::Unless:
+                if (!Eq(GId(s.array->id).get(), kiv::Value(s.parts[0].text))) i += (size_t)s.count;
                 break;
             case Step::Run:
                 if (!g_TableHook || !g_TableHook(s.name, frame.self)) kiv::CallScript(frame, s.script, {});
