@@ -26,3 +26,12 @@
         return result;                                                                                        \
     }
 
+namespace kiv {
+
+// The calling screen's button `name` was pressed this frame (its
+// `thing_pressed` holds the name; the press test of `clickable` set it). Found
+// by argument lookup from every screen's namespace.
+inline bool Pressed(Frame& frame, const Value& name) { return Eq(Self(thing_pressed), name); }
+inline bool Pressed(Frame& frame, const char* name) { return Pressed(frame, Value(name)); }
+
+}  // namespace kiv

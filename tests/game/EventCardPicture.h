@@ -32,13 +32,8 @@ protected:
         if (picture.empty()) return picture;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
         ExpectNoPlaceholderLabel(name, picture);
-        auto recorded = [&](const std::string& what) {
-            for (const visibility_check::Box& b : boxes)
-                if (b.what.find(what) != std::string::npos) return true;
-            return false;
-        };
-        for (const std::string& what : shown) EXPECT_TRUE(recorded(what)) << name << " records no " << what;
-        for (const std::string& what : hidden) EXPECT_FALSE(recorded(what)) << name << " shows " << what;
+        for (const std::string& what : shown) EXPECT_TRUE(visibility_check::Holds(boxes, what)) << name << " records no " << what;
+        for (const std::string& what : hidden) EXPECT_FALSE(visibility_check::Holds(boxes, what)) << name << " shows " << what;
         return picture;
     }
     // An open card as the parent draws it.

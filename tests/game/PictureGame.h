@@ -113,6 +113,22 @@ protected:
     std::vector<uint32_t> Capture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*), QVObjectBase* self) {
         return Capture(name, [&] { event(self, self); });
     }
+    // Picture NAME of `draw`, held to the visibility check: no placeholder
+    // label, every recorded box seen. Its boxes; none, with a failure, when
+    // the screen cannot be read.
+    std::vector<visibility_check::Box> SeenPicture(const std::string& name, const std::function<void()>& draw) {
+        std::vector<uint32_t> picture = Capture(name, draw);
+        if (picture.empty()) {
+            ADD_FAILURE() << name << ": the screen cannot be read";
+            return {};
+        }
+        ExpectNoPlaceholderLabel(name, picture);
+        return ExpectEveryBoxSeen(name, picture);
+    }
+    std::vector<visibility_check::Box> SeenPicture(const std::string& name, void (*event)(QVObjectBase*, QVObjectBase*),
+                                                   QVObjectBase* self) {
+        return SeenPicture(name, [&] { event(self, self); });
+    }
     // A card's object, the draw event that shows it, and its pictures' name.
     struct CardDraw {
         int32_t object;

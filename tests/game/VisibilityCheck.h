@@ -414,3 +414,21 @@ inline std::vector<std::string> UnderALineOfTheirColour(const Screen& s, const s
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// Whether a box of the record (a sprite's or a text's) names `what`.
+inline bool Holds(const std::vector<Box>& boxes, const std::string& what) {
+    for (const Box& b : boxes)
+        if (b.what.find(what) != std::string::npos) return true;
+    return false;
+}
+
+// Whether a text of the record names `text`.
+inline bool HoldsText(const std::vector<Box>& boxes, const std::string& text) {
+    for (const Box& b : boxes)
+        if (b.text && b.what.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace visibility_check

@@ -17,18 +17,7 @@ protected:
     ClosingPicture() : PictureGame(512, 288) {}
     // The picture's recorded boxes, each held to the visibility check.
     std::vector<visibility_check::Box> Picture(const std::string& name, QVObjectBase* card) {
-        std::vector<uint32_t> picture = Capture(name, kiv_Object_q010_END_Draw_0, card);
-        if (picture.empty()) {
-            ADD_FAILURE() << name << ": the screen cannot be read";
-            return {};
-        }
-        ExpectNoPlaceholderLabel(name, picture);
-        return ExpectEveryBoxSeen(name, picture);
-    }
-    static bool Holds(const std::vector<visibility_check::Box>& boxes, const std::string& what) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.what.find(what) != std::string::npos) return true;
-        return false;
+        return SeenPicture(name, kiv_Object_q010_END_Draw_0, card);
     }
 };
 

@@ -26,12 +26,7 @@ protected:
         std::vector<uint32_t> picture = Capture(name, draw, card);
         ASSERT_FALSE(picture.empty()) << name;
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, picture);
-        auto recorded = [&](const std::string& what) {
-            const std::string word = what.substr(0, what.find(' '));
-            for (const visibility_check::Box& b : boxes)
-                if (b.what.find(word) != std::string::npos) return true;
-            return false;
-        };
+        auto recorded = [&](const std::string& what) { return visibility_check::Holds(boxes, what.substr(0, what.find(' '))); };
         for (const std::string& what : shown) EXPECT_TRUE(recorded(what)) << name << " records no " << what;
         for (const std::string& what : hidden) EXPECT_FALSE(recorded(what)) << name << " shows " << what;
     }

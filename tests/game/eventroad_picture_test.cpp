@@ -34,12 +34,7 @@ protected:
             if (picture.empty()) return picture;
             std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(look, picture);
             ExpectNoPlaceholderLabel(look, picture);
-            for (const char* what : shown) {
-                bool found = false;
-                for (const visibility_check::Box& b : boxes)
-                    found = found || b.what.find(what) != std::string::npos;
-                EXPECT_TRUE(found) << look << " records no " << what;
-            }
+            for (const char* what : shown) EXPECT_TRUE(visibility_check::Holds(boxes, what)) << look << " records no " << what;
         }
         return picture;
     }

@@ -352,9 +352,7 @@ protected:
         return n;
     }
     static bool Drew(const std::vector<visibility_check::Box>& boxes, const std::string& text) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.text && b.what.find(text) != std::string::npos) return true;
-        return false;
+        return visibility_check::HoldsText(boxes, text);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -73,16 +74,7 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
 
     for (int f : frames) {
         SCOPED_TRACE(f);
-        game_program::Picture picture;
-        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
-        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
-        std::vector<visibility_check::Box> controls;
-        for (const visibility_check::Box& b : boxes)
-            if (!b.text) controls.push_back(b);
-        for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << "a text does not show: " << u;
-        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
-        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
 }

@@ -17,18 +17,7 @@ protected:
     HospitalMystery8Picture() : PictureGame(512, 288) {}
     std::vector<visibility_check::Box> Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*),
                                                QVObjectBase* screen) {
-        std::vector<uint32_t> picture = Capture(name, draw, screen);
-        if (picture.empty()) {
-            ADD_FAILURE() << name << ": the screen cannot be read";
-            return {};
-        }
-        ExpectNoPlaceholderLabel(name, picture);
-        return ExpectEveryBoxSeen(name, picture);
-    }
-    static bool Holds(const std::vector<visibility_check::Box>& boxes, const std::string& what) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.what.find(what) != std::string::npos) return true;
-        return false;
+        return SeenPicture(name, draw, screen);
     }
     void Settle() {
         RunFrames(60);

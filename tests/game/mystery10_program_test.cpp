@@ -13,6 +13,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -89,19 +90,10 @@ TEST(Mystery10Program, TheFestivalNightIsPlayedFromTheBoardToEndingBAndItsClosin
 
     for (int f : frames) {
         SCOPED_TRACE(f);
-        game_program::Picture picture;
-        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
-        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
-        std::vector<visibility_check::Box> controls;
         // The message popup of a logged line lies over the top of the screen
         // for a while, and over the inn card's place badge under it.
         const bool popup = f == 1770 || f == 1830;
-        for (const visibility_check::Box& b : boxes)
-            if (!b.text && !(popup && b.y2 < 80)) controls.push_back(b);
-        for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << "a text does not show: " << u;
-        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
-        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
 }

@@ -30,11 +30,6 @@ protected:
         ExpectNoPlaceholderLabel(name, picture);
         return ExpectEveryBoxSeen(name, picture);
     }
-    static bool Holds(const std::vector<visibility_check::Box>& boxes, const std::string& what) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.what.find(what) != std::string::npos) return true;
-        return false;
-    }
     static int Texts(const std::vector<visibility_check::Box>& boxes) {
         return (int)std::count_if(boxes.begin(), boxes.end(), [](const visibility_check::Box& b) { return b.text; });
     }

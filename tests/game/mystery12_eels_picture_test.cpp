@@ -33,18 +33,7 @@ protected:
         RecordVisibility();
     }
     std::vector<visibility_check::Box> Picture(const std::string& name, const std::function<void()>& draw) {
-        std::vector<uint32_t> picture = Capture(name, draw);
-        if (picture.empty()) {
-            ADD_FAILURE() << name << ": the screen cannot be read";
-            return {};
-        }
-        ExpectNoPlaceholderLabel(name, picture);
-        return ExpectEveryBoxSeen(name, picture);
-    }
-    static bool Holds(const std::vector<visibility_check::Box>& boxes, const std::string& what) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.what.find(what) != std::string::npos) return true;
-        return false;
+        return SeenPicture(name, draw);
     }
     void Settle(int frames) {
         RunFrames(frames);

@@ -13,18 +13,7 @@ protected:
     Mysteries8to15Picture() : PictureGame(512, 288) {}
     std::vector<visibility_check::Box> Picture(const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*),
                                                QVObjectBase* card) {
-        std::vector<uint32_t> picture = Capture(name, draw, card);
-        if (picture.empty()) {
-            ADD_FAILURE() << name << ": the screen cannot be read";
-            return {};
-        }
-        ExpectNoPlaceholderLabel(name, picture);
-        return ExpectEveryBoxSeen(name, picture);
-    }
-    static bool Holds(const std::vector<visibility_check::Box>& boxes, const std::string& what) {
-        for (const visibility_check::Box& b : boxes)
-            if (b.what.find(what) != std::string::npos) return true;
-        return false;
+        return SeenPicture(name, draw, card);
     }
     void Settle() {
         RunFrames(60);  // the wave settles, the alarm sets the frame straight

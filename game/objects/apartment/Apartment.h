@@ -15,8 +15,6 @@ inline kiv::Value TrHomeText(kiv::Frame& frame, int i) {
 // A row of the home grid.
 inline kiv::Value HomeRow(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_home)); }
 
-// The calling screen's button `name` is pressed.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 // The pointer lies over the box.
 inline bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
     return Script(check_mousehover, x1, y1, x2, y2).truth();

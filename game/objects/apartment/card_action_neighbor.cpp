@@ -62,7 +62,7 @@ KIV_EVENT(card_action_neighbor, Draw_0) {
              Script(draw_text_hext, 432, 74, Self(text), Self(sep), 140);
     Line(6); Script(clickable, 424, 196, 441, 213, Str("exit"));
              Script(clickable, 300, 157, 318, 169, Str("button"));
-    Line(7); if (kv_apartment::Pressed(frame, "exit")) {
+    Line(7); if (Pressed(frame, "exit")) {
                  Script(thing);
                  Script(draw_card, 0);
              }

@@ -111,7 +111,7 @@ KIV_EVENT(card_action_rest, Draw_0) {
               }
     Line(10); Script(draw_text_hext, x, 41, kv_apartment::RestLines(frame), Self(sep) - kiv::Value(tighter), 140);
     Line(11); Script(clickable, 341, 223, 505, 270, Str("exit"));
-    Line(12); if (kv_apartment::Pressed(frame, "exit")) {
+    Line(12); if (Pressed(frame, "exit")) {
                   if (!DrawWillClose(frame)) {
                       Self(thing_pressed) = Str("");
                       return;

@@ -10,7 +10,6 @@ namespace {
 
 using kv_apartment::HomeRow;
 using kv_apartment::HomeText;
-using kv_apartment::Pressed;
 
 struct Slot {
     const char* button;

@@ -14,7 +14,6 @@ using kv_apartment::Music;
 using kv_apartment::TrHomeText;
 
 using kv_apartment::Over;
-using kv_apartment::Pressed;
 
 bool Layer1() { return Eq(G(warstwa), 1); }
 

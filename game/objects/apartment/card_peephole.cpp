@@ -72,7 +72,7 @@ KIV_EVENT(card_peephole, Draw_0) {
              }
              Call(draw_text, 256, 272, Call(string_hash_to_newline, kv_apartment::HomeRow(frame, row)));
     Line(4); Script(clickable_hidden, 1, 1, 511, 287, Str("back"));
-    Line(5); if (kv_apartment::Pressed(frame, "back")) {
+    Line(5); if (Pressed(frame, "back")) {
                  Script(thing);
                  Call(audio_sound_pitch, 56, 1);
                  kv_apartment::Music(frame, 1);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using kv_apartment::Pressed;
-
 // A broadcast: news (the backdrop with an inset frame of sprite 60) or a
 // picture (a frame of sprite 232), and its caption row.
 struct Broadcast {

@@ -136,7 +136,7 @@ inline void DemoLeave(kiv::Frame& frame) {
               }
 }
 
-inline bool Pressed(kiv::Frame& frame) { return Eq(Self(thing_pressed), Str("end")); }
+inline bool Pressed(kiv::Frame& frame) { return kiv::Pressed(frame, Str("end")); }
 
 // The frame's draw with the demo edition's exit beside the usual one.
 inline void DrawWithDemo(kiv::Frame& frame, int topWidth) {

@@ -50,7 +50,7 @@ void DrawTabBar(kiv::Frame& frame) {
             Script(draw_sprite_tiled_area, 84, 0, 0, 300, Self(x) + kiv::Value(t.lit1), 300, Self(x) + kiv::Value(t.lit2), 319);
     if (Call(gamepad_button_check_pressed, G(device), 32778).truth() && Eq(G(debug), 1)) Self(tab) = Str("debug");
     for (const char* name : kPressOrder) {
-        if (!Eq(Self(thing_pressed), kiv::Value(name))) continue;
+        if (!Pressed(frame, name)) continue;
         Self(thing_pressed) = Str("");
         Self(curtain_image) = 0;
         Self(tab) = kiv::Value(name);

@@ -37,8 +37,6 @@ void Offer(kiv::Frame& frame, const char* name) {
     if (!Self(shut).truth()) Script(clickable, b.x1, b.y1, b.x2, b.y2, kiv::Value(name), 512, 0);
 }
 
-bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 // The check mark at the box's corner while the setting holds.
 void Mark(kiv::Frame& frame, const char* name, bool holds) {
     const Button& b = Find(name);

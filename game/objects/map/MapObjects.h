@@ -15,7 +15,7 @@ inline void StoragePage(kiv::Frame& frame, bool endless) {
     Script(scriptstorage_basic);
     if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::IsReported("scriptstorage_basic"))
         Self(thing_pressed) = Str("back");
-    if (!kv_map::Pressed(frame, "back")) return;
+    if (!Pressed(frame, "back")) return;
     Script(thing);
     Self(page) = 0;
     Call(audio_sound_gain, G(music_mystery), G(volume_ini), 0);

@@ -8,7 +8,6 @@
 namespace {
 
 using kv_map::Over;
-using kv_map::Pressed;
 
 kiv::Value Chl(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_chl)); }
 

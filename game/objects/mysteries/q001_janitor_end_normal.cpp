@@ -21,37 +21,17 @@ KIV_EVENT(q001_janitor_end_normal, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 G(mystery_end_choice) = 0;
-                 Call(instance_destroy);
-                 kv_mysteries::MusicGain(frame, 1);
-                 Script(instance_create, 0, 0, kv_object::nenm_015_janitorboss);
-                 Script(audio_play_sound_ext, 38, 1, 0);
-                 Script(new_card);
+                 kv_mysteries::Fight(frame, 0, kv_object::nenm_015_janitorboss);
              }
     Line(3); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option2"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 Self(teraz) = 1;
-                 G(mystery_end_choice) = 3;
-                 kv_mysteries::TurnSounds(frame);
-                 Script(instance_create, 0, 0, kv_object::o_curtain_white);
+                 kv_mysteries::TurnPage(frame, 1, 3, kv_object::o_curtain_white);
                  Script(new_card);
              }
     Line(4); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 Self(teraz) = 2;
-                 G(mystery_end_choice) = 3;
-                 kv_mysteries::TurnSounds(frame);
-                 Script(instance_create, 0, 0, kv_object::o_effect_bloodsplat);
-                 Script(instance_create, 0, 0, kv_object::o_curtain_white);
+                 kv_mysteries::TurnPage(frame, 2, 3, kv_object::o_curtain_white, true);
                  Script(new_card);
              }
     Line(5); if (Eq(Self(teraz), 2) && Eq(Self(thing_pressed), Str("option1"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 kv_mysteries::MusicGain(frame, 1);
-                 G(mystery_end_choice) = 3;
-                 Call(instance_destroy);
-                 Script(instance_create, 0, 0, kv_object::q001_janitor_END);
-                 Script(new_card);
+                 kv_mysteries::CloseCard(frame, 3, kv_object::q001_janitor_END);
              }
 }

@@ -52,10 +52,7 @@ KIV_EVENT(q002_forest_end_normal, Draw_0) {
                  Script(new_card);
              }
     Line(3); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option2"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 Self(teraz) = 1;
-                 kv_mysteries::TurnSounds(frame);
-                 Script(instance_create, 0, 0, kv_object::o_curtain_big);
+                 kv_mysteries::TurnPage(frame, 1, kv_mysteries::kKeepChoice, kv_object::o_curtain_big);
                  Script(new_card);
              }
     Line(4); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {

@@ -22,30 +22,17 @@ KIV_EVENT(q004_coma_end_normal, Draw_0) {
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0)) {
                  if (Eq(Self(thing_pressed), Str("option1"))) {
-                     kv_mysteries::Acknowledge(frame);
-                     Self(teraz) = 1;
-                     G(mystery_end_choice) = 0;
-                     kv_mysteries::TurnSounds(frame);
-                     Script(instance_create, 0, 0, kv_object::o_curtain_big);
+                     kv_mysteries::TurnPage(frame, 1, 0, kv_object::o_curtain_big);
                      Script(new_card);
                  }
                  if (Eq(Self(thing_pressed), Str("option2"))) {
-                     kv_mysteries::Acknowledge(frame);
-                     Self(teraz) = 2;
-                     G(mystery_end_choice) = 0;
-                     kv_mysteries::TurnSounds(frame);
-                     Script(instance_create, 0, 0, kv_object::o_curtain_white);
+                     kv_mysteries::TurnPage(frame, 2, 0, kv_object::o_curtain_white);
                      kv_mysteries::TakeItem(frame, kv_text::TranslElement(frame, kv_self::trnsl_dustofseeing.id, 0));
                      Script(new_card);
                  }
              }
     Line(3); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {
-                 kv_mysteries::Acknowledge(frame);
-                 kv_mysteries::MusicGain(frame, 1);
-                 G(mystery_end_choice) = 0;
-                 Call(instance_destroy);
-                 Script(instance_create, 0, 0, kv_object::q004_coma_END);
-                 Script(new_card);
+                 kv_mysteries::CloseCard(frame, 0, kv_object::q004_coma_END);
                  Script(event_reason_loss, 3);
              }
     Line(4); if (Eq(Self(teraz), 2) && Eq(Self(thing_pressed), Str("option1"))) {

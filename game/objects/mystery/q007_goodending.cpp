@@ -39,7 +39,7 @@ KIV_EVENT(q007_goodending, Draw_0) {
     Line(5); kv_school::Light(frame);
     Line(6); Script(draw_text_zel, 130, 261, label, 0);
     Line(7); Script(clickable, 13, 258, 247, 278, Str("continue"));
-    Line(8); if (kv_school::Pressed(frame, "continue")) {
+    Line(8); if (Pressed(frame, "continue")) {
                  if (Eq(G(vekdemo), 1)) {
                      G(death_screen) = 8;
                      kv_endings::Leave(frame, false);

@@ -46,8 +46,7 @@ KIV_EVENT(q010_endingb, Draw_0) {
     Line(2); Call(draw_sprite, Self(sprite_index), Self(quest_back)[p], Self(x), Self(y) + Self(hh));
     kv_mystery::EndCardTexts(frame, p, 1);
     Line(7); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Script(instance_create, 0, 0, kv_object::q010_END);
                  Script(new_card);
                  Call(instance_destroy);

@@ -10,7 +10,6 @@ namespace {
 
 using kv_festival::FrameTexts;
 using kv_festival::Over;
-using kv_festival::Pressed;
 
 // The prices: the cost paid before the friend joins, and the last line of
 // the offer's title.

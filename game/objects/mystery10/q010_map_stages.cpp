@@ -9,7 +9,6 @@ namespace {
 
 using kv_festival::FrameTexts;
 using kv_festival::Over;
-using kv_festival::Pressed;
 
 // A stage of the night: the map's base and waving frames, the site set the
 // stage opens (1 the festival, 2 the forest, 3 both), the line with nothing

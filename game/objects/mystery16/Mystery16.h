@@ -17,7 +17,6 @@ inline kiv::Value Text(kiv::Frame& frame, int k) { return kv_text::Transl(frame,
 inline kiv::Value Trigger(int i) { return G(mystery_trigger)[i]; }
 inline void SetTrigger(int i, const kiv::Value& v) { G(mystery_trigger).set(i, v); }
 
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 inline void Curtain(kiv::Frame& frame) { Script(instance_create, 0, 0, kv_object::o_curtain_square); }
 
 // The final story points: the rock offers the last fight.

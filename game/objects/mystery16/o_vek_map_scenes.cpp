@@ -7,7 +7,6 @@
 #include "game/objects/mystery16/Mystery16.h"
 
 using kv_mystery16::Curtain;
-using kv_mystery16::Pressed;
 using kv_mystery16::Text;
 using kv_mystery16::Trigger;
 

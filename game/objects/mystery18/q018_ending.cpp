@@ -45,14 +45,14 @@ KIV_EVENT(q018_ending, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     // Page 0 leads to page 3 behind a curtain; pages 1 to 3 close the vigil.
-    Line(2); if (Eq(Self(teraz), 0) && kv_vigil::Pressed(frame, "option1")) {
+    Line(2); if (Eq(Self(teraz), 0) && Pressed(frame, "option1")) {
                  Script(thing);
                  Script(instance_create, 0, 0, kv_object::o_curtain_event);
                  Self(teraz) = 3;
                  Script(new_card);
              }
              for (int page = 1; page <= 3; ++page) {
-                 if (!Eq(Self(teraz), page) || !kv_vigil::Pressed(frame, "option1")) continue;
+                 if (!Eq(Self(teraz), page) || !Pressed(frame, "option1")) continue;
                  Script(thing);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, kv_object::q018_vigil_END);

@@ -152,13 +152,13 @@ KIV_EVENT(o_orvik_map, Draw_0) {
                      Top(frame, Trnsl(frame, 7));
                      if (toy) Bottom(frame, Trnsl(frame, 8));
                  }
-                 if (kv_m1922::Pressed(frame, "butTop")) {
+                 if (Pressed(frame, "butTop")) {
                      G(mystery_end_choice) = 0;
                      Script(thing);
                      Call(instance_destroy);
                      Script(instance_create, 0, 0, kv_object::nenm_097_roomate);
                  }
-                 if (kv_m1922::Pressed(frame, "butBtm")) {
+                 if (Pressed(frame, "butBtm")) {
                      G(mystery_end_choice) = 1;
                      Script(thing);
                      Call(instance_destroy);
@@ -190,30 +190,30 @@ KIV_EVENT(o_orvik_map, Draw_0) {
                   else if (Eq(Self(orvik_local), 5))
                       Script(clickable_text, 335, 260, 508, 282, Str("butInvestigate"), 0, G(newvalign)[2], Trnsl(frame, 10));
               }
-    Line(11); if (kv_m1922::Pressed(frame, "butHome")) {
+    Line(11); if (Pressed(frame, "butHome")) {
                   Script(thing);
                   Call(show_debug_message, Str("change loc"));
                   Self(orvik_local) = 0;
                   Script(instance_create, 0, 0, kv_object::o_curtain_event);
               }
-              if (kv_m1922::Pressed(frame, "butFront")) {
+              if (Pressed(frame, "butFront")) {
                   Script(thing);
                   Self(orvik_local) = 1;
                   Script(instance_create, 0, 0, kv_object::o_curtain_event);
               }
-              if (kv_m1922::Pressed(frame, "butStorage")) {
+              if (Pressed(frame, "butStorage")) {
                   Script(thing);
                   Call(instance_destroy);
                   Script(instance_create, 0, 0, kv_object::o_card_storage);
               }
               static const std::pair<const char*, int> kMoves[4] = {{"butCloset", 3}, {"butKitchen", 4}, {"butBedroom", 5}, {"butPeep", 2}};
               for (const auto& [name, to] : kMoves)
-                  if (kv_m1922::Pressed(frame, name)) {
+                  if (Pressed(frame, name)) {
                       Script(thing);
                       Self(orvik_local) = to;
                       Script(instance_create, 0, 0, kv_object::o_curtain_event);
                   }
-              if (kv_m1922::Pressed(frame, "butInvestigate")) {
+              if (Pressed(frame, "butInvestigate")) {
                   Script(thing);
                   if (Eq(Self(orvik_local), 5) && Eq(stage, 6)) {
                       Self(orvik_local) = 6;
@@ -241,7 +241,7 @@ KIV_EVENT(o_orvik_map, Draw_0) {
                       Top(frame, Trnsl(frame, 13));
                       if (Self(clicked).truth()) Bottom(frame, Trnsl(frame, 14));
                   }
-                  if (kv_m1922::Pressed(frame, "butTop")) {
+                  if (Pressed(frame, "butTop")) {
                       Script(thing);
                       if (!Self(clicked).truth()) {
                           Self(clicked) = true;
@@ -251,7 +251,7 @@ KIV_EVENT(o_orvik_map, Draw_0) {
                           Script(log, Trnsl(frame, 16));
                       }
                   }
-                  if (kv_m1922::Pressed(frame, "butBtm")) {
+                  if (Pressed(frame, "butBtm")) {
                       Script(thing);
                       Script(instance_create, 0, 0, kv_object::o_curtain_event);
                       Self(opis).set(7, Trnsl(frame, 17));
@@ -270,7 +270,7 @@ KIV_EVENT(o_orvik_map, Draw_0) {
                       Top(frame, Self(orvik_sear)[mirrored ? wrong : right]);
                       Bottom(frame, Self(orvik_sear)[mirrored ? right : wrong]);
                   }
-                  if (kv_m1922::Pressed(frame, "butTop")) Search(frame, !mirrored);
-                  if (kv_m1922::Pressed(frame, "butBtm")) Search(frame, mirrored);
+                  if (Pressed(frame, "butTop")) Search(frame, !mirrored);
+                  if (Pressed(frame, "butBtm")) Search(frame, mirrored);
               }
 }

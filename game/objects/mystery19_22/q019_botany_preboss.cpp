@@ -17,16 +17,14 @@ KIV_EVENT(q019_botany_preboss, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Self(teraz) = 1;
                  Script(instance_create, 0, 0, kv_object::o_curtain_event);
                  Script(audio_play_sound_ext, 38, 1, 0);
                  Script(new_card);
              }
     Line(3); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Call(instance_destroy);
                  Call(audio_sound_gain, G(music_mystery), kiv::Value(1) * G(volume_ini), 0);
                  Script(instance_create, 0, 0, kv_object::nenm_062_shirothegardener);

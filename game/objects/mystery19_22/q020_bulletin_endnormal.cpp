@@ -38,8 +38,7 @@ KIV_EVENT(q020_bulletin_endnormal, Draw_0) {
     Line(2); Call(draw_sprite, Self(sprite_index), Self(quest_back)[t], Self(x), Self(y) + Self(hh));
     kv_mystery::EndCardTexts(frame, t, 2);
     Line(8); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Script(instance_create, 0, 0, 847);
                  Self(teraz) = 1;
                  Script(new_card);
@@ -48,8 +47,7 @@ KIV_EVENT(q020_bulletin_endnormal, Draw_0) {
                  G(funds) += 3;
              }
     Line(9); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Call(audio_sound_gain, G(music_mystery), G(volume_ini), 0);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, 187);

@@ -77,7 +77,7 @@ void Branch(kiv::Frame& frame, bool gate, int page) {
             if (gate) Button(frame, 3, 259, 252, 285, "b_yes", Self(text)[17]);
             if (gate && Eq(G(sidequest), 1)) Button(frame, 259, 259, 508, 285, "b_no", Self(text)[18]);
             else if (gate) Button(frame, 259, 259, 508, 285, "b_lock", Str("- - -"));
-            if (kv_m1922::Pressed(frame, "b_no")) {
+            if (Pressed(frame, "b_no")) {
                 Script(thing);
                 Script(instance_create, 0, 0, kv_object::o_curtain_white);
                 Self(frame) = 3;
@@ -85,7 +85,7 @@ void Branch(kiv::Frame& frame, bool gate, int page) {
                 Self(characters).set(0, 0);
                 Script(instance_create, 0, 0, kv_object::o_curtain_event);
             }
-            if (kv_m1922::Pressed(frame, "b_yes")) {
+            if (Pressed(frame, "b_yes")) {
                 Script(thing);
                 ToTheFight(frame);
             }
@@ -93,7 +93,7 @@ void Branch(kiv::Frame& frame, bool gate, int page) {
             if (gate) Button(frame, 3, 259, 252, 285, "b_end", Script(scrScript, 12, G(LOC_ui)));
             if (gate) Button(frame, 259, 259, 508, 285, "b_lock", Str("- - -"));
             G(mystery_end_choice) = 2;
-            if (kv_m1922::Pressed(frame, "b_end")) {
+            if (Pressed(frame, "b_end")) {
                 Script(thing);
                 Call(instance_destroy);
                 Call(audio_sound_pitch, G(music_mystery), 1);
@@ -137,7 +137,7 @@ void AnswerPage(kiv::Frame& frame, int page) {
     At(frame, Typed(frame, a.first, 0), a.white, 400);
     At(frame, Typed(frame, a.first + 1, 1), a.second, 300);
     Script(clickable_hidden, 0, 0, 512, 288, Str("c_continue"));
-    if (!kv_m1922::Pressed(frame, "c_continue")) return;
+    if (!Pressed(frame, "c_continue")) return;
     Script(thing);
     if (Complete(frame, 0) || Complete(frame, 1)) return;
     if (page == 5) {
@@ -205,12 +205,12 @@ KIV_EVENT(q020_bulletin_preboss, Draw_0) {
                      Script(clickable, 127, 215, 251, 229, Str("yes"));
                      Script(clickable, 254, 214, 378, 228, Str("no"));
                  }
-                 if (kv_m1922::Pressed(frame, "yes")) {
+                 if (Pressed(frame, "yes")) {
                      Script(thing);
                      Self(frame) = 1;
                      Script(instance_create, 0, 0, kv_object::o_curtain_event);
                  }
-                 if (kv_m1922::Pressed(frame, "no")) {
+                 if (Pressed(frame, "no")) {
                      Script(thing);
                      Self(frame) = 2;
                      Script(instance_create, 0, 0, kv_object::o_curtain_event);
@@ -227,7 +227,7 @@ KIV_EVENT(q020_bulletin_preboss, Draw_0) {
                  Type(frame, 0, 2);
                  Script(draw_text_hext, 256, 70, Typed(frame, 4, 0), Self(sep), 500);
                  if (gate) Script(clickable_hidden, 0, 0, 512, 288, Str("c_continue"));
-                 if (kv_m1922::Pressed(frame, "c_continue")) {
+                 if (Pressed(frame, "c_continue")) {
                      Script(thing);
                      if (!Complete(frame, 0)) {
                          Self(frame) = 4;
@@ -251,7 +251,7 @@ KIV_EVENT(q020_bulletin_preboss, Draw_0) {
                  At(frame, Typed(frame, 6, 1), {1, {{256, 51}}}, 500);
                  if (Lt(Self(characters)[0], Self(length)[0])) {
                      Script(clickable_hidden, 0, 0, 512, 288, Str("c_continue"));
-                     if (kv_m1922::Pressed(frame, "c_continue")) {
+                     if (Pressed(frame, "c_continue")) {
                          Script(thing);
                          Complete(frame, 0);
                      }
@@ -271,7 +271,7 @@ KIV_EVENT(q020_bulletin_preboss, Draw_0) {
                  }
                  static const char* const kAnswers[3] = {"c_answera", "c_answerb", "c_answerc"};
                  for (int a = 0; a < 3; ++a)
-                     if (kv_m1922::Pressed(frame, kAnswers[a])) {
+                     if (Pressed(frame, kAnswers[a])) {
                          Script(thing);
                          Self(frame) = 5 + a;
                          Self(characters).set(0, 0);

@@ -20,16 +20,14 @@ KIV_EVENT(q022_teacher_end_normal, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Self(teraz) = 1;
                  Script(audio_play_sound_ext, 38, 1, 0);
                  Script(instance_create, 0, 0, kv_object::o_curtain_white);
                  Script(new_card);
              }
     Line(3); if (Eq(Self(teraz), 1) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  G(mystery_end_choice) = 0;
                  Call(instance_destroy);
                  Call(audio_sound_gain, G(music_mystery), G(volume_ini), 0);

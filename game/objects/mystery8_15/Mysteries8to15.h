@@ -40,7 +40,4 @@ inline void Pages(kiv::Frame& frame, int ending, const VariableRef& array, int f
     for (int p = 0; p < count; ++p) Self(flavor).set(ending, p, T(frame, array, first + p));
 }
 
-// The press of the button named `name` this frame.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 }  // namespace kv_mystery8_15

@@ -46,7 +46,7 @@ void Offer(kiv::Frame& frame, const Button& b, bool offered) {
 bool Over(kiv::Frame& frame, const Button& b) {
     return Script(check_mousehover, b.x1, kTop, b.x1 + kSize, kTop + kSize).truth();
 }
-bool Pressed(kiv::Frame& frame, const Button& b) { return Eq(Self(thing_pressed), kiv::Value(b.name)); }
+bool Pressed(kiv::Frame& frame, const Button& b) { return kiv::Pressed(frame, b.name); }
 
 void Sheet(kiv::Frame& frame, int sprite, const kiv::Value& image, int y = 0) { Call(draw_sprite, sprite, image, 0, y); }
 void Black(kiv::Frame& frame, int image) { Call(draw_sprite_ext, 173, image, 0, 0, 1, 1, 0, 0, 1); }

@@ -21,8 +21,7 @@ KIV_EVENT(q009_crimson_endnormal, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, kv_object::q009_toilet);
                  Script(audio_play_sound_ext, 38, 1, 0);

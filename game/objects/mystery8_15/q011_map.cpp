@@ -69,8 +69,6 @@ struct Snapshot {
     bool eimi;
 };
 
-using kv_mystery8_15::Pressed;
-
 void Talk(kiv::Frame& frame, int picture) {
     Call(draw_sprite, 218, picture, 0, 0);
     Script(clickable, 474, 259, 495, 280, Str("forward"));

@@ -39,8 +39,7 @@ KIV_EVENT(q012_eels_endnormal, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  if (Eq(G(mystery_end_choice), 0)) {
                      Self(teraz) = 1;
                      Script(newcard_ally_ext, kv_object::fol_024_kana);
@@ -49,8 +48,7 @@ KIV_EVENT(q012_eels_endnormal, Draw_0) {
                  if (Eq(G(mystery_end_choice), 1)) Self(teraz) = 2;
              }
     Line(3); if (Gt(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Call(audio_sound_gain, G(music_mystery), G(volume_ini), 0);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, kv_object::q012_eels_END);

@@ -29,8 +29,6 @@ kiv::Value ViewCaption(kiv::Frame& frame, std::initializer_list<kiv::Value> capt
     return Str("");
 }
 
-using kv_mystery8_15::Pressed;
-
 // The view `view`, behind the event curtain.
 void Go(kiv::Frame& frame, int view) {
     Script(thing);

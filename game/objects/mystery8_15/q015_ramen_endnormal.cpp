@@ -43,8 +43,7 @@ KIV_EVENT(q015_ramen_endnormal, Draw_0) {
     Script(palette_basic);
     Line(1); Script(endcard_draw);
     Line(2); if (Eq(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  G(mystery_end_choice) = 1;
                  Self(teraz) = 1;
                  Script(audio_play_sound_ext, 39, 1, 0);
@@ -56,8 +55,7 @@ KIV_EVENT(q015_ramen_endnormal, Draw_0) {
                  With(kv_object::o_item_small) {
                      if (Eq(Self(spell_name), meat)) Call(instance_destroy);
                  }
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  G(mystery_end_choice) = 0;
                  Self(teraz) = 2;
                  Script(audio_play_sound_ext, 39, 1, 0);
@@ -66,8 +64,7 @@ KIV_EVENT(q015_ramen_endnormal, Draw_0) {
                  Script(new_card);
              }
     Line(4); if (Gt(Self(teraz), 0) && Eq(Self(thing_pressed), Str("option1"))) {
-                 Script(thing);
-                 Call(io_clear);
+                 kv_mystery::Acknowledge(frame);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, kv_object::q015_ramen_END);
                  Script(new_card);

@@ -10,8 +10,6 @@ namespace kv_places {
 
 // `_transl`.`array`[i], "" while its table has not filled it.
 using kv_location::Text;
-// The button `name` was pressed on the calling screen this frame.
-using kv_location::Pressed;
 
 // The monument and the witch tree dim the mystery music and lower its pitch
 // while they are open; every way out of them gives both back.

@@ -14,7 +14,6 @@ using kv_hospital::InMystery;
 using kv_hospital::Overlay;
 using kv_location::Title;
 using kv_hospital::Treatment;
-using kv_places::Pressed;
 
 const kiv::Value kWhite = 16777215;
 

@@ -11,7 +11,6 @@ namespace {
 using kv_hospital::Curtain;
 using kv_hospital::Mystery;
 using kv_hospital::Treatment;
-using kv_places::Pressed;
 
 bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) { return Script(check_mousehover, x1, y1, x2, y2).truth(); }
 void WardDoor(kiv::Frame& frame) { Script(clickable, 486, 196, 503, 213, Str("ward_reception")); }

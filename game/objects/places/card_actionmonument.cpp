@@ -8,8 +8,6 @@
 
 namespace {
 
-using kv_places::Pressed;
-
 kiv::Value MonumentText(kiv::Frame& frame, int i) { return kv_places::Text(frame, kv_self::trnsl_monument, i); }
 
 void FirstOffering(kiv::Frame& frame) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using kv_places::Pressed;
-
 kiv::Value PoliceText(kiv::Frame& frame, int i) { return kv_places::Text(frame, kv_self::trnsl_police, i); }
 
 // The patrol board, in the order its slots are drawn, marked, pressed and

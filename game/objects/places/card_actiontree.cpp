@@ -7,8 +7,6 @@
 
 namespace {
 
-using kv_places::Pressed;
-
 kiv::Value TreeText(kiv::Frame& frame, int i) { return kv_places::Text(frame, kv_self::trnsl_tree, i); }
 
 // The buttons on their row, in the order they are drawn and hovered; the

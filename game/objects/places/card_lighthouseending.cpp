@@ -9,8 +9,6 @@
 
 namespace {
 
-using kv_places::Pressed;
-
 // The character's picture (a frame of sprite 166) by portrait.
 constexpr int kPictures[][2] = {{150, 14}, {151, 11}, {152, 7},  {153, 8},  {154, 12},
                                 {155, 9},  {156, 6},  {157, 5},  {158, 4},  {159, 2},

@@ -8,8 +8,6 @@
 
 namespace {
 
-using kv_places::Pressed;
-
 // The three actions on their row, in the order they are drawn and hovered.
 struct Action {
     const char* name;

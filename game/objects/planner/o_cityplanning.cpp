@@ -24,8 +24,6 @@ constexpr DistrictButton kDistrictButtons[] = {
 };
 constexpr const char* kSlotButtons[4] = {"downtown01", "downtown02", "downtown03", "downtown04"};
 
-bool PlannerPressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 void Put(int row, int slot, double value) { G(townaction).set(row, slot, value); }
 
 // The plan of a background 10 run (one action a district) and of the
@@ -109,25 +107,25 @@ KIV_EVENT(o_cityplanning, Draw_0) {
              Script(clickable_text, 302, 135, 381, 151, Str("load"), 0, G(newvalign)[2], City(frame, 5));
              Call(draw_set_colour, 16777215);
              Script(clickable_text, 445, 135, 596, 152, Str("continue"), 1, G(newvalign)[2], City(frame, 6));
-    Line(5); if (PlannerPressed(frame, "save")) kv_planner::SavePlan(frame);
-             if (PlannerPressed(frame, "load")) kv_planner::LoadPlan(frame, flags);
-             if (PlannerPressed(frame, "continue")) {
+    Line(5); if (Pressed(frame, "save")) kv_planner::SavePlan(frame);
+             if (Pressed(frame, "load")) kv_planner::LoadPlan(frame, flags);
+             if (Pressed(frame, "continue")) {
                  Call(instance_destroy);
                  Script(thing);
                  Script(instance_create, 0, 0, kv_object::card_mailbox);
                  G(townaction_selected) = 1;
                  kv_planner::Record();
              }
-             if (PlannerPressed(frame, "rando")) kv_planner::RandomPlan(frame, flags);
+             if (Pressed(frame, "rando")) kv_planner::RandomPlan(frame, flags);
     Line(6); kv_planner::Panels(frame, flags);
     Line(7); for (const DistrictButton& b : kDistrictButtons) Script(clickable, b.x1, b.y1, b.x2, b.y2, kiv::Value(b.name));
     Line(8); for (const DistrictButton& b : kDistrictButtons)
-                 if (PlannerPressed(frame, b.name)) {
+                 if (Pressed(frame, b.name)) {
                      Script(thing);
                      Self(my_tab) = b.tab;
                  }
              for (int k = 0; k < 4; ++k)
-                 if (PlannerPressed(frame, kSlotButtons[k])) Script(script_mapactions, Self(my_tab), k);
+                 if (Pressed(frame, kSlotButtons[k])) Script(script_mapactions, Self(my_tab), k);
     Line(9); if (Lt(Self(yy), 400)) {
                  Call(draw_sprite, 74, 0, 0, Self(yy) - kiv::Value(32));
                  Call(draw_sprite, 74, 0, 512, Self(yy) - kiv::Value(32));

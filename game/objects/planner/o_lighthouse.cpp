@@ -12,7 +12,6 @@ namespace {
 constexpr double kLighthouseWhite = 16777215;
 
 kiv::Value Ui(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_ui)); }
-bool LighthousePressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 void Sheet(kiv::Frame& frame, int image) { Call(draw_sprite, Self(sprite_index), image, 0, 0); }
 bool DoorOpen(int door) { return Eq(G(lighthousekey_open)[door], true); }
 
@@ -86,24 +85,24 @@ void Outside(kiv::Frame& frame) {
                  Script(text_init, 4, kLighthouseWhite, 1, 0);
                  Script(draw_text_hext, 437.5, 270, Eq(G(combat_tutorial), 0) ? texts[7] : texts[8], Self(sep), 163);
              }
-    Line(8); if (LighthousePressed(frame, "start")) {
+    Line(8); if (Pressed(frame, "start")) {
                  Script(thing);
                  Call(instance_destroy);
                  Of(kv_object::mac_town, visible) = false;
                  if (Eq(G(what_demo), 0)) Script(instance_create, 0, 0, kv_object::o_quest_007_school);
                  if (Eq(G(what_demo), 1)) Script(instance_create, 0, 0, kv_object::o_quest_016_vek);
              }
-    Line(9); if (LighthousePressed(frame, "tutorial")) {
+    Line(9); if (Pressed(frame, "tutorial")) {
                  Script(thing);
                  G(combat_tutorial) = Eq(G(combat_tutorial), 0) ? 1 : 0;
              }
-    Line(10); if (LighthousePressed(frame, "enter")) {
+    Line(10); if (Pressed(frame, "enter")) {
                   Call(io_clear);
                   Self(thing_pressed) = Str("");
                   Self(state) = 1;
                   Script(instance_create, 0, 0, kv_object::o_curtain_big);
               }
-    Line(11); if (LighthousePressed(frame, "leave")) {
+    Line(11); if (Pressed(frame, "leave")) {
                   Call(io_clear);
                   Call(audio_sound_pitch, 56, 1);
                   Self(thing_pressed) = Str("");
@@ -153,7 +152,7 @@ void Doors(kiv::Frame& frame) {
     Line(17); kiv::Value noKey = Ui(frame, 69), opened = Ui(frame, 70), alreadyOpen = Ui(frame, 71);
               for (int i = 0; i < 5; ++i) {
                   const Door& door = kDoors[i];
-                  if (LighthousePressed(frame, door.button) && Eq(G(lighthousekey_open)[i], false)) {
+                  if (Pressed(frame, door.button) && Eq(G(lighthousekey_open)[i], false)) {
                       Script(thing);
                       Script(instance_create, 0, 0, kv_object::o_curtain_white);
                       if (Eq(GId(door.key->id), 0)) Self(shown_big) = noKey;
@@ -163,14 +162,14 @@ void Doors(kiv::Frame& frame) {
                           G(lighthousekey_open).set(i, true);
                       }
                   }
-                  if (LighthousePressed(frame, door.button) && Eq(G(lighthousekey_open)[i], true)) {
+                  if (Pressed(frame, door.button) && Eq(G(lighthousekey_open)[i], true)) {
                       Script(thing);
                       Script(instance_create, 0, 0, kv_object::o_curtain_white);
                       Self(shown_big) = alreadyOpen;
                   }
               }
     Line(18); kiv::Value barred = Ui(frame, 72);
-              if (LighthousePressed(frame, "enter")) {
+              if (Pressed(frame, "enter")) {
                   Script(thing);
                   bool all = true;
                   for (int i = 0; i < 5; ++i) all = all && DoorOpen(i);
@@ -181,7 +180,7 @@ void Doors(kiv::Frame& frame) {
                       Self(shown_big) = barred;
                   }
               }
-    Line(19); if (LighthousePressed(frame, "back")) {
+    Line(19); if (Pressed(frame, "back")) {
                   Script(thing);
                   Self(state) = 0;
                   Script(instance_create, 0, 0, kv_object::o_curtain_big);

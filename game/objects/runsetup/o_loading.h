@@ -30,9 +30,6 @@ void SuitcasePage(kiv::Frame& frame, const SharedTexts& texts);
 // A row of the interface grid in the chosen language.
 inline kiv::Value Ui(kiv::Frame& frame, int row) { return Script(scrScript, row, G(LOC_ui)); }
 
-// The press of this frame is the named button's.
-inline bool Pressed(kiv::Frame& frame, const kiv::Value& name) { return Eq(Self(thing_pressed), name); }
-
 // An achievement mark holds its stored token: what it unlocks is open.
 inline bool Earned([[maybe_unused]] kiv::Frame& frame, int row, int column, const char* token) {
     return Eq(G(achiev)[row][column], kiv::Value(token));

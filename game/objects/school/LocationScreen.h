@@ -45,8 +45,6 @@ void Curtains(kiv::Frame& frame);
 // Create: no press waiting; the school screens reset the press state too.
 void ClearPress(kiv::Frame& frame);
 
-// Draw: the calling screen's button `name` is pressed this frame.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 // Draw: the pointer lies inside the box.
 inline bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
     return Script(check_mousehover, x1, y1, x2, y2).truth();

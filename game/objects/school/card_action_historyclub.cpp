@@ -15,7 +15,6 @@
 namespace {
 
 using kv_location::Over;
-using kv_location::Pressed;
 
 constexpr int32_t kPortraitWithSurcharge = 301;
 

@@ -10,7 +10,6 @@
 namespace {
 
 using kv_location::Over;
-using kv_location::Pressed;
 
 constexpr int kChoice = 0, kStudied = 3, kResearched = 1;
 

@@ -64,12 +64,12 @@ KIV_EVENT(card_action_rooftop, Draw_0) {
              }
     Line(5); Call(draw_sprite, 34, 1, 0, 0);
     Line(6); for (const Option& o : kOptions) Script(clickable, o.x1, 258, o.x2, 275, kiv::Value(o.name));
-    Line(7); if (kv_location::Pressed(frame, "optionb")) {
+    Line(7); if (Pressed(frame, "optionb")) {
                  Script(thing);
                  Script(log, RoofText(frame, 5));
                  Script(instance_create, 0, 0, kv_object::o_curtain_event);
              }
-             if (kv_location::Pressed(frame, "optiona")) {
+             if (Pressed(frame, "optiona")) {
                  Script(thing);
                  Script(log, RoofText(frame, 6));
                  Script(log, RoofText(frame, 7));
@@ -79,7 +79,7 @@ KIV_EVENT(card_action_rooftop, Draw_0) {
              else if (kv_location::Over(frame, 30, 258, 47, 275)) Self(seen) = Self(option_b);
              else if (kv_location::Over(frame, 50, 258, 67, 275)) Self(seen) = Self(option_c);
              else Self(seen) = Str("");
-             if (kv_location::Pressed(frame, "optionc")) {
+             if (Pressed(frame, "optionc")) {
                  Script(thing);
                  Call(instance_destroy);
                  Script(instance_create, 0, 0, kv_object::card_actiongossip);

@@ -56,7 +56,7 @@ KIV_EVENT(card_action_schoolnurse, Draw_0) {
     Line(5); kv_location::Panel(frame, 4, true, 5, Nurse(frame, 3), 146);
     Line(6); kv_location::Panel(frame, 4, false, 74, Self(text), 146);
     Line(7); Script(clickable, 424, 226, 441, 243, Str("exit"));
-    Line(8); if (kv_location::Pressed(frame, "exit")) {
+    Line(8); if (Pressed(frame, "exit")) {
                  Script(thing);
                  kv_location::Leave(frame);
              }

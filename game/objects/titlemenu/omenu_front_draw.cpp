@@ -68,7 +68,7 @@ void Panel(kiv::Frame& frame) {
 // A demo start button: which scenario it chose, then on to the run set-up
 // room as "new" goes.
 void DemoStart(kiv::Frame& frame, const kiv::Value& name, int demo) {
-    if (!Eq(Self(thing_pressed), name)) return;
+    if (!Pressed(frame, name)) return;
     Line(221); Script(thing);
     Line(222); G(challenge) = 0;
     Line(223); G(what_demo) = demo;

@@ -75,8 +75,6 @@ inline kiv::Value Trigger(kiv::Frame& frame, int k) {
     return flags[k];
 }
 
-// The map's button `name` is pressed.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 inline bool Over(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
     return Script(check_mousehover, x1, y1, x2, y2).truth();
 }

@@ -40,7 +40,7 @@ bool OverSlot(kiv::Frame& frame, int slot) { return kv_map::Over(frame, 5, 220 -
 // map goes. In play a card whose screen is not built yet is reported and
 // the map stays, so the player is not left before an empty screen.
 bool Press(kiv::Frame& frame, const char* name, int32_t card) {
-    if (!kv_map::Pressed(frame, name)) return false;
+    if (!Pressed(frame, name)) return false;
     Script(thing);
     if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(card)) return true;
     Script(instance_create, 0, 0, card);

@@ -9,7 +9,6 @@
 namespace {
 
 using kv_map::Over;
-using kv_map::Pressed;
 
 // No overlay screen is open: the level-up screen, three of the card views
 // and the combat message (the fourth card view does not count here).

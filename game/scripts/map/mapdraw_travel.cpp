@@ -87,7 +87,7 @@ KIV_SCRIPT(mapdraw_travel) {
     Line(5); for (const kv_map::Spot& s : kv_map::kSpots) Script(mapdraw_movetravel, Call(string, s.place), s.place);
              if (Eq(Self(target_location), 10) || Eq(kv_map::Trigger(frame, 6), 1)) Script(mapdraw_movetravel, Str("10"), 10);
     Line(6); if (Eq(Script(checkfor_smallcards), false)) Script(clickable, 141, 241, 306, 277, Str("investigate"));
-    Line(7); if (kv_map::Pressed(frame, "investigate") && Eq(G(warstwa), 1) && Gt(Self(my_location), 0) &&
+    Line(7); if (Pressed(frame, "investigate") && Eq(G(warstwa), 1) && Gt(Self(my_location), 0) &&
                  !Call(instance_exists, kv_object::o_curtain_big).truth()) {
                  Script(thing);
                  if (Eq(G(endless_mode), 0)) {

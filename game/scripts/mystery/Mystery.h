@@ -83,6 +83,13 @@ inline kiv::Value StartCaption(kiv::Frame& frame) {
     return kv_town::Transl(frame, kv_self::trn_mysterygeneric, 0, 861, G(LOC_mys));
 }
 
+// A press acknowledged: `thing` clears the press, then the frame's input,
+// so one press acts once.
+inline void Acknowledge(kiv::Frame& frame) {
+    Script(thing);
+    Call(io_clear);
+}
+
 }  // namespace kv_mystery
 
 namespace kv_mystery {

@@ -19,17 +19,52 @@ inline void MusicGain(kiv::Frame& frame, double factor) {
     Call(audio_sound_gain, G(music_mystery), kiv::Value(factor) * G(volume_ini), 0);
 }
 
-// A press acknowledged: `thing` clears the press, then the frame's input,
-// so one press acts once.
-inline void Acknowledge(kiv::Frame& frame) {
-    Script(thing);
-    Call(io_clear);
-}
+// A press acknowledged: the press and the frame's input cleared.
+using kv_mystery::Acknowledge;
 
 // The page-turn sounds, 39 then 38.
 inline void TurnSounds(kiv::Frame& frame) {
     Script(audio_play_sound_ext, 39, 1, 0);
     Script(audio_play_sound_ext, 38, 1, 0);
+}
+
+// A press that turns an ending card to page `page`: acknowledged, the page
+// and the choice set (kKeepChoice leaves the one made), the page-turn
+// sounds, a splash of blood when `blood`, then `curtain` over the turn. The
+// caller adds what the page brings and deals the new card.
+constexpr int kKeepChoice = -1;
+inline void TurnPage(kiv::Frame& frame, int page, int choice, int curtain, bool blood = false) {
+    Acknowledge(frame);
+    Self(teraz) = page;
+    if (choice != kKeepChoice) G(mystery_end_choice) = choice;
+    TurnSounds(frame);
+    if (blood) Script(instance_create, 0, 0, kv_object::o_effect_bloodsplat);
+    Script(instance_create, 0, 0, curtain);
+}
+
+// A press that takes the card to the fight: acknowledged, the choice set,
+// the card gone, the mystery music at full volume, the enemy `boss` created
+// with the page-turn sound 38, and the new card dealt.
+inline void Fight(kiv::Frame& frame, int choice, int boss) {
+    Acknowledge(frame);
+    G(mystery_end_choice) = choice;
+    Call(instance_destroy);
+    MusicGain(frame, 1);
+    Script(instance_create, 0, 0, boss);
+    Script(audio_play_sound_ext, 38, 1, 0);
+    Script(new_card);
+}
+
+// A press that closes the card: acknowledged, the mystery music at full
+// volume, the choice set, the card gone, the closing object `closing`
+// created and the new card dealt.
+inline void CloseCard(kiv::Frame& frame, int choice, int closing) {
+    Acknowledge(frame);
+    MusicGain(frame, 1);
+    G(mystery_end_choice) = choice;
+    Call(instance_destroy);
+    Script(instance_create, 0, 0, closing);
+    Script(new_card);
 }
 
 // Page p of an ending card: picture, back (4 two buttons, 5 one), title,

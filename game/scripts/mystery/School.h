@@ -39,8 +39,6 @@ inline bool Hover(kiv::Frame& frame, int x1, int y1, int x2, int y2) {
     return Script(check_mousehover, x1, y1, x2, y2).truth();
 }
 
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 // A help line: the text of the first box the pointer is in, "" for none.
 struct Help {
     int x1, y1, x2, y2;

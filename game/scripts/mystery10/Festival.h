@@ -88,8 +88,6 @@ inline void EndingMusic(kiv::Frame& frame) {
              Call(audio_sound_gain, 53, kiv::Value(1) * G(volume_ini), 0);
 }
 
-// The button `name` was pressed on the calling screen.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
 // The festival's site pressed: the map turns to the festival screen behind
 // the curtains.
 inline void OpenFestival(kiv::Frame& frame) {

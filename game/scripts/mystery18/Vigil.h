@@ -30,9 +30,6 @@ inline kiv::Value EndText(kiv::Frame& frame, int i) {
 // and name).
 inline kiv::Value Pamphlet(kiv::Frame& frame, int i) { return kv_text::Transl(frame, kv_self::trnsl_vigilpamphlet.id, i); }
 
-// The button `name` was pressed on the calling screen.
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 // Member row k's presence flag.
 inline bool Present(int k) { return G(q18family_member)[k][1].truth(); }
 

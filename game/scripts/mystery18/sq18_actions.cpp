@@ -9,7 +9,6 @@
 
 namespace {
 
-using kv_vigil::Pressed;
 using kv_vigil::Text;
 
 constexpr int kUpperTop = 246, kUpperBottom = 263, kLowerTop = 265, kLowerBottom = 282;

@@ -8,9 +8,6 @@ namespace kv_m1922 {
 
 constexpr int kWhite = 16777215;
 
-// Whether the button `name` was pressed (and not yet acknowledged).
-inline bool Pressed(kiv::Frame& frame, const char* name) { return Eq(Self(thing_pressed), kiv::Value(name)); }
-
 // `_transl`.array[i], "" while the text table has not filled it.
 inline kiv::Value T(kiv::Frame& frame, const VariableRef& array, int i) { return kv_text::Transl(frame, array.id, i); }
 

@@ -24,7 +24,7 @@ struct OptBox {
 void OptCheck(kiv::Frame& frame, const OptBox& b) { Call(draw_sprite, 92, 0, b.x1, b.y1); }
 
 bool OptPressed(kiv::Frame& frame, const char* name, kiv::Value& slot) {
-    return Eq(Self(thing_pressed), kiv::Literal(slot, name));
+    return kiv::Pressed(frame, kiv::Literal(slot, name));
 }
 
 // ---- The language page: a row for each language folder beside the game.
