@@ -36,9 +36,11 @@ inline constexpr BitmapGlyph kBitmapGlyphs[] = {
 };
 
 // The rows of a character (lower case as upper case); a hollow box for one
-// the font has not.
+// the font has not. The ellipsis (U+2026), with which the message log ends a
+// line it has cut, is two dots on the foot row.
 inline const char* BitmapGlyph_Rows(uint32_t ch) {
     if (ch >= 'a' && ch <= 'z') ch -= 32;
+    if (ch == 0x2026) return "..." "..." "..." "..." "#.#";
     for (const BitmapGlyph& g : kBitmapGlyphs)
         if ((uint32_t)(unsigned char)g.ch == ch) return g.rows;
     return "###" "#.#" "#.#" "#.#" "###";

@@ -138,6 +138,16 @@ TEST_F(Hub, TheLogCutsAMessageTooWideTwentyCharactersAtATime) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The ending a cut line takes is drawn in every font of the game: a font
+// without the ellipsis measures it as nothing and shows "()".
+TEST_F(Hub, EveryFontDrawsTheEllipsisACutLineEndsWith) {
+    for (int font = 0; font <= 8; ++font) {
+        B("draw_set_font", {font});
+        EXPECT_GT(B("string_width", {"(\u2026)"}).real(), B("string_width", {"()"}).real()) << "font " << font;
+    }
+    B("draw_set_font", {-1});
+}
+
 TEST_F(Hub, TheLogWindowIsDrawnBlackAndAClickOnItClosesIt) {
     kiv::Value id = Run(kiv_Script_instance_create, {0, 0, kv_object::o_log});
     QVObjectBase* window = Instance_FindById(id.int32());

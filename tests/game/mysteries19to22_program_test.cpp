@@ -6,6 +6,8 @@
 // held to the visibility check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,32 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
     shows(1990, "The register was signed");
     shows(1990, "A shopkeeper DOWNTOWN");
     hides(1990, "The board stands by the");
+
+    // The hub beside the board's case: reason at its maximum, "18", stands
+    // bold on the dark field, and its 8 keeps both counters open (two
+    // pixels between its strokes; one made it read as "1B").
+    {
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", 1470)));
+        int x1 = -1, y1 = 0, x2 = 0;
+        std::istringstream lines(texts(1470));
+        for (std::string line; std::getline(lines, line);) {
+            int a, b, c, d;
+            if (line.find("000000") != std::string::npos && line.find("\"18\"") != std::string::npos &&
+                std::sscanf(line.c_str(), "text %d %d %d %d", &a, &b, &c, &d) == 4 && a > x1)
+                x1 = a, y1 = b, x2 = c;
+        }
+        ASSERT_GT(x1, 500) << "no reason number: " << texts(1470);
+        auto black = [&](int x, int y) { return (picture.pixels[(size_t)y * (size_t)picture.w + (size_t)x] & 0xFFFFFF) == 0; };
+        for (int y : {y1 + 2, y1 + 4}) {
+            int x = x2;
+            while (x > x1 && !black(x, y)) --x;  // the margin
+            while (x > x1 && black(x, y)) --x;   // the 8's right stroke
+            int counter = 0;
+            while (x > x1 && !black(x, y)) --x, ++counter;
+            EXPECT_GE(counter, 2) << "the 8's counter on row " << y;
+        }
+    }
 
     for (int f : frames) {
         SCOPED_TRACE(f);

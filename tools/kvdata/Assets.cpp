@@ -63,9 +63,11 @@ std::vector<uint8_t> PaddedBlob(const PackedPages& pages, size_t page) {
 // and fewer lines run to the widths the game's layout wraps them to.
 // At one pixel a dot, the middle column is two pixels wide: the game thickens
 // captions by drawing them twice a pixel apart, and a one-pixel gap inside a
-// letter would close ("N" reading as "M").
+// letter would close ("N" reading as "M"); a font drawn bold on a field of
+// its own may widen it further (`inner`), so the counters of a thickened
+// "8" or "0" stay open.
 int32_t FontScale(const FontDesc& fo) { return std::max(1, fo.size / 8); }
-int32_t DotWidth(const FontDesc& fo, int column) { return FontScale(fo) == 1 && column == 1 ? 2 : FontScale(fo); }
+int32_t DotWidth(const FontDesc& fo, int column) { return FontScale(fo) == 1 && column == 1 ? fo.inner : FontScale(fo); }
 int32_t DotX(const FontDesc& fo, int column) {
     int32_t x = 0;
     for (int c = 0; c < column; ++c) x += DotWidth(fo, c);

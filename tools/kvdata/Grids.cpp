@@ -117,6 +117,9 @@ std::vector<std::vector<std::string>> ReadGridFile(const std::string& bytes) {
 std::set<uint32_t> GridCharacters(const Manifest& m) {
     std::set<uint32_t> out;
     for (uint32_t c = 32; c < 127; ++c) out.insert(c);
+    // The ellipsis the message log ends a cut line with comes from the code,
+    // not from a grid.
+    out.insert(0x2026);
     for (const GridDesc& g : m.grids)
         for (const auto& [row, text] : g.written)
             for (const std::string* s : {&text.column0, &text.column1})

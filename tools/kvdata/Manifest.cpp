@@ -671,9 +671,12 @@ private:
             fo->name = s.words[2];
             fo->face = fo->name;
             Text(s, "face", &fo->face);
-            if (!Number(s, "size", &fo->size) || !Flag(s, "bold", &fo->bold) || !Number(s, "gap", &fo->gap)) return false;
+            if (!Number(s, "size", &fo->size) || !Flag(s, "bold", &fo->bold) || !Number(s, "gap", &fo->gap) ||
+                !Number(s, "inner", &fo->inner))
+                return false;
             if (fo->size < 4 || fo->size > 64) return Fail("font " + fo->name + ": size out of range");
             if (fo->gap < 0 || fo->gap > 8) return Fail("font " + fo->name + ": gap out of range");
+            if (fo->inner < 1 || fo->inner > 4) return Fail("font " + fo->name + ": inner out of range");
         } else if (kind == "shader") {
             if (!Shader(s)) return false;
         } else if (kind == "uniform") {

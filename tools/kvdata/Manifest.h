@@ -173,6 +173,7 @@ struct FontDesc {
     int32_t size = 8;
     bool bold = false;
     int32_t gap = 0;  // clear pixels after each glyph; 0: one dot of the font's scale
+    int32_t inner = 2;  // width of the middle dot column at one pixel a dot
     Origin origin;
 };
 
