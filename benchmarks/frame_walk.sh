@@ -319,6 +319,16 @@
 # menu's frame 70, 15 to 19 ms after one of 4, comes 45 to 48 ms after it on
 # a quiet core).
 #
+# With the sleep's wait moved from a frame's start to just before its
+# present (each picture shown a period after the last, whatever the work of
+# the frame before; the idle work moves with the wait), the title walk
+# (Release, 1,500 frames, side by side with the build before, cores 9 and 10
+# shared with a load average near 40): intervals above 50 ms past a room's
+# first two frames 4 (before 12), every one a stall of the machine; the
+# title menu's longest 49.1 ms (before 58.7 ms at frame 80, where a frame of
+# 20 ms of work after a light one came 33 + 20 - 4 ms after it), its change
+# 43.4 ms (before 85.8); CPU a frame unchanged (ratio 0.98-1.01).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -1,6 +1,8 @@
 // Frame pacing arithmetic and the frame clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/loop/RunLoop.h"
 
 TEST(RunLoopPacing, WaitIsThePeriodLessTheElapsedTimeClampedToOneSecond) {
@@ -19,6 +21,36 @@ TEST(RunLoopPacing, WaitIsThePeriodLessTheElapsedTimeClampedToOneSecond) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pacing_WaitMicros(c.rateBased, c.rate, c.elapsed), c.wait) << c.rate << " " << c.elapsed;
+}
+
+// Frames of unequal work (4 ms, then 19 ms, at 30 a second) are shown a
+// period apart: the present waits to the last target plus a period, so the
+// second frame's longer work does not push its picture later.
+TEST(RunLoopPacing, PicturesAreShownAPeriodApartWhateverTheFramesWork) {
+    const int64_t period = 33333;
+    struct Case {
+        int64_t previous, frameStart, target;
+    } cases[] = {
+        {0, 5000, 5000},                   // the first frame: shown when drawn
+        {100000, 104000, 133333},          // on time: a period after the last
+        {100000, 120000, 133333},          // a late start still aims at the period
+        {100000, 140000, 140000},          // behind by a whole period: at once, times go on from here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Pacing_PresentTarget(c.previous, period, c.frameStart), c.target) << c.previous << " " << c.frameStart;
+    // A walk of alternating light and heavy frames: past the first (shown
+    // when drawn), each present lands a period after the last.
+    int64_t target = 0, clock = 1000000, shown = -1;
+    for (int i = 0; i < 8; ++i) {
+        target = Pacing_PresentTarget(target, period, clock);
+        int64_t drawn = clock + (i % 2 ? 19000 : 4000);
+        int64_t present = std::max(drawn, target);
+        if (i >= 2) {
+            EXPECT_EQ(present - shown, period) << "frame " << i;
+        }
+        shown = present;
+        clock = present;  // the next frame starts once this one is shown
+    }
 }
 
 TEST(RunLoopPacing, SwapIntervalFollowsNearMultiplesOfTheFrameRate) {

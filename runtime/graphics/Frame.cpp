@@ -133,6 +133,13 @@ void Graphics_Present() {
     }
     Graphics_PresentBlit();
     f.presentWaitTime = 0;
+    if (f.presentDeadline > 0) {
+        int64_t before = Timing_Time();
+        int64_t left = g_GraphicsUpcalls.runIdleWork(f.presentDeadline - before);
+        f.presentDeadline = 0;
+        if (left > 0) Timing_Sleep(left, true);
+        f.presentWaitTime = Timing_Time() - before;
+    }
     if (!g_SwapChain) return;
     if (s.displayChangeCountdown == 1) {
         g_SwapChain->presentSource = nullptr;

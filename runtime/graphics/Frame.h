@@ -24,6 +24,10 @@ struct FrameTiming {
     int32_t waitWrite = 0, waitRead = 0, longWaits = 0;
     int32_t lastMonitor = -1;
     int64_t presentWaitTime = 0, presentTime = 0;
+    // Set by the frame loop when the sleep paces: the time (Timing_Time)
+    // before which the present waits, doing idle work; 0 for none. The
+    // present that waits clears it.
+    int64_t presentDeadline = 0;
     int32_t sceneBegun = 0;
     bool windowShown = false;
 };

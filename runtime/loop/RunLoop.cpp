@@ -22,6 +22,7 @@
 #include "runtime/video/Video.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Frame.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/input/Gamepad.h"
 #include "runtime/rooms/Room_Draw.h"
@@ -132,6 +133,12 @@ int64_t Pacing_WaitMicros(bool rateBased, int32_t rate, int64_t elapsed) {
     if (wait < 0) wait = 0;
     if (wait > 1000000.0f) wait = 1000000.0f;
     return (int64_t)wait;
+}
+
+int64_t Pacing_PresentTarget(int64_t previousTarget, int64_t period, int64_t frameStart) {
+    if (previousTarget <= 0 || period <= 0) return frameStart;
+    int64_t target = previousTarget + period;
+    return target < frameStart ? frameStart : target;
 }
 
 int32_t Pacing_SwapInterval(bool vsyncRequested, bool rateBased, float refreshRate, int32_t rate,
@@ -312,6 +319,26 @@ bool Run_HandlePendingRoom() {
     }
 }
 
+int64_t Run_IdleWork(int64_t wait) {
+    if (wait > 0) wait = Run_FreeDeferredObjects(wait);
+    if (wait > 0) wait = Display_IdleTime(wait);
+    if (wait > 0) wait = TexturePrefetch_IdleTime(wait);
+    return wait > 0 ? wait : 0;
+}
+
+namespace {
+
+// The wait of a sleep-paced frame whose present did not take it.
+void WaitForPresentTime() {
+    int64_t deadline = g_FrameTiming.presentDeadline;
+    g_FrameTiming.presentDeadline = 0;
+    if (deadline <= 0) return;
+    int64_t left = Run_IdleWork(deadline - Timing_Time());
+    if (left > 0) Timing_Sleep(left, true);
+}
+
+}  // namespace
+
 int32_t Run_TimedFrame() {
     try {
         RunFrameTiming& t = g_RunTiming;
@@ -336,6 +363,19 @@ int32_t Run_TimedFrame() {
 
         int64_t elapsed = t.frameStart - t.workStart;
         int64_t wait = Pacing_WaitMicros(rateBased, rate, elapsed);
+        // Paced by the sleep, the frame waits before its present rather than
+        // here, so each picture is shown a period after the last whatever
+        // the frames' work; the idle work moves with the wait.
+        bool presentPaced = g_Pacing.pacingOn && (g_Pacing.sleepTiming || g_Pacing.vsyncFallback) &&
+                            !g_Pacing.sleepless && rateBased && rate > 0;
+        if (presentPaced) {
+            t.presentTarget = Pacing_PresentTarget(t.presentTarget, (int64_t)(1000000.0f / (float)rate), t.frameStart);
+            g_FrameTiming.presentDeadline = t.presentTarget;
+            wait = 0;
+        } else {
+            t.presentTarget = 0;
+            g_FrameTiming.presentDeadline = 0;
+        }
         if (g_Pacing.pacingOn) {
             ProfileScope sync(PROFILE_KIND_STAGE, PROFILE_STAGE_ROOM_SPEED_SYNC);
             if (!g_Pacing.sleepTiming && !g_Pacing.vsyncFallback) {
@@ -344,9 +384,7 @@ int32_t Run_TimedFrame() {
                                                      &cleared);
                 if (cleared) wait = 0;
             }
-            if (wait > 0) wait = Run_FreeDeferredObjects(wait);
-            if (wait > 0) wait = Display_IdleTime(wait);
-            if (wait > 0) wait = TexturePrefetch_IdleTime(wait);
+            if (wait > 0) wait = Run_IdleWork(wait);
             if (wait > 0 && !g_Pacing.sleepless) Timing_Sleep(wait, true);
         }
         if (!g_Running) return 60;
@@ -369,6 +407,7 @@ int32_t Run_TimedFrame() {
         if (RemoteDebugger_IsHalted()) {
             // Held by the debugger: no game frame, only its requests.
             RemoteDebugger_Update();
+            WaitForPresentTime();
             return NextFrameRate();
         }
         if (g_RunnerPlatform.startFrame) {
@@ -380,6 +419,9 @@ int32_t Run_TimedFrame() {
             ProfileScope end(PROFILE_KIND_STAGE, PROFILE_STAGE_END_FRAME);
             g_RunnerPlatform.endFrame(PendingRoom < 0, t.swapInterval);
         }
+        // A frame that presented nothing (a room's last, no device) waits
+        // out its time here.
+        WaitForPresentTime();
         {
             ProfileScope debugger(PROFILE_KIND_STAGE, PROFILE_STAGE_TICK_DEBUGGER);
             RemoteDebugger_Update();

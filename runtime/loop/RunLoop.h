@@ -86,6 +86,12 @@ int64_t Pacing_WaitMicros(bool rateBased, int32_t rate, int64_t elapsed);
 // is set (the present blocks instead of the sleep).
 int32_t Pacing_SwapInterval(bool vsyncRequested, bool rateBased, float refreshRate, int32_t rate,
                             bool* waitCleared);
+// When the sleep paces, the frame's picture is shown at a steady time: the
+// previous frame's present time plus one period, so frames of unequal work
+// still follow each other a period apart. A frame that starts after that
+// time (the first, or one behind by a whole period) is shown as soon as it
+// is drawn, and the times go on from its start.
+int64_t Pacing_PresentTarget(int64_t previousTarget, int64_t period, int64_t frameStart);
 
 struct PacingSettings {
     bool pacingOn = true;
@@ -112,6 +118,7 @@ struct RunFrameTiming {
     int64_t deltaTime = 0;        // microseconds between the last two frame starts
     int64_t lastMarker = 0;
     int64_t drawnFrames = 0;      // image index of the cursor sprite
+    int64_t presentTarget = 0;    // when the sleep paces: the time this frame is shown at
 };
 extern RunFrameTiming g_RunTiming;
 
@@ -137,6 +144,10 @@ void Run_ForEachWithEvent(int32_t type, int32_t subtype, Visit&& visit) {
 bool Run_HandlePendingRoom();
 // Frees deferred objects within the budget; answers the budget left.
 int64_t Run_FreeDeferredObjects(int64_t budgetMicros);
+// The loop's work for a frame's wait, within `wait` microseconds: deferred
+// frees, the display's and the texture maker's idle work. Returns what is
+// left of the wait.
+int64_t Run_IdleWork(int64_t wait);
 // Queues an object whose release is deferred to the frame's idle time
 // (list 0 … 25); it is deleted through its virtual destructor.
 struct DeferredObject {

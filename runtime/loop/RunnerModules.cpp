@@ -418,6 +418,7 @@ void Runner_InstallModules() {
     g_RoomsUpcalls.forEachActive = ForEachActive;
     g_RoomsUpcalls.forEachDeactivated = ForEachDeactivated;
     g_GraphicsUpcalls.roomSize = RoomSize;
+    g_GraphicsUpcalls.runIdleWork = Run_IdleWork;
     g_GraphicsUpcalls.viewCameraId = ViewCameraId;
     g_GraphicsUpcalls.roomPersistent = RoomPersistent;
     g_GraphicsUpcalls.currentViews = CurrentViews;
