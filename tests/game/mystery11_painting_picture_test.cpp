@@ -86,6 +86,9 @@ TEST_F(PaintingMapPicture, TheTalkTheMapAndThePeek) {
     EXPECT_FALSE(Holds(shown, "control 464 113 481 130")) << "the forest is closed at this visit";
     EXPECT_FALSE(Holds(shown, "control 474 259 495 280")) << "no page turn after the last page";
     EXPECT_GE(Texts(shown), 3) << "the title, the last page and the caption";
+    // Drawn first in its frame, as it is beneath the hub in play, it still
+    // shows in the run's palette.
+    ExpectAlikeFirstInFrame("test_m11_painting_map_alone", kiv_Object_q011_map_Draw_0, map);
 
     // The peek, the pointer at its right edge and at rest.
     builtin_recorder::Record("draw_sprite");

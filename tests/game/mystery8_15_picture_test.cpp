@@ -5,6 +5,7 @@
 
 void kiv_Object_q010_END_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q009_crimson_endnormal_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_q015_ramen_endnormal_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -45,6 +46,34 @@ TEST_F(Mysteries8to15Picture, TheHospitalsCloserAndTheCrimsonCard) {
     std::vector<visibility_check::Box> card = Picture("test_m9_crimson_card", kiv_Object_q009_crimson_endnormal_Draw_0, crimson);
     EXPECT_TRUE(Holds(card, "control 237 247 369 273")) << "its one button";
     EXPECT_FALSE(Holds(card, "control 374 247 506 273")) << "no second button";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The ramen card's first page offers a second button to a player who
+// carries smelly meat: that page's title, text and both captions are read on
+// the card's back with two button plates, as the one-button page is.
+TEST_F(Mysteries8to15Picture, TheRamenCardShowsBothOfItsChoicesWithTheSmellyMeat) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    for (auto [g, v] : {std::pair{&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 1.0},
+                        {&kv_global::item_smellymeat, 1.0}})
+        SetGlobal(*g, v);
+    QVObjectBase* meat = Make(kv_object::q015_ramen_endnormal, 0, 0);
+    ASSERT_NE(meat, nullptr);
+    Settle();
+    RecordVisibility();
+    std::vector<visibility_check::Box> two = Picture("test_m15_ramen_card_meat", kiv_Object_q015_ramen_endnormal_Draw_0, meat);
+    EXPECT_TRUE(Holds(two, "control 237 247 369 273")) << "the bowl's button";
+    EXPECT_TRUE(Holds(two, "control 374 247 506 273")) << "the meat's button";
+    B("instance_destroy", {kv_object::q015_ramen_endnormal});
+
+    SetGlobal(kv_global::item_smellymeat, 0);
+    QVObjectBase* bowl = Make(kv_object::q015_ramen_endnormal, 0, 0);
+    ASSERT_NE(bowl, nullptr);
+    Settle();
+    std::vector<visibility_check::Box> one = Picture("test_m15_ramen_card", kiv_Object_q015_ramen_endnormal_Draw_0, bowl);
+    EXPECT_TRUE(Holds(one, "control 237 247 369 273")) << "the bowl's button";
+    EXPECT_FALSE(Holds(one, "control 374 247 506 273")) << "no second button";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

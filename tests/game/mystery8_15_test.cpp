@@ -118,6 +118,8 @@ TEST_F(Mysteries8to15, EachStartConfiguresItsMystery) {
         EXPECT_EQ(Text(Global(kv_global::mystery_location)), c.location);
         EXPECT_EQ(V(overload_, kv_self::quest_solution_card).real(), c.solution);
         EXPECT_EQ(V(overload_, kv_self::quest_progress_image).real(), c.progress);
+        // The town map draws the progress picture on every frame of the mystery.
+        EXPECT_TRUE(B("sprite_exists", {c.progress}).truth()) << "progress picture " << c.progress;
         EXPECT_EQ(Text(V(overload_, kv_self::quest_short_name)), Text(V(start, kv_self::quest_name)));
         EXPECT_NE(Text(V(start, kv_self::quest_name)), "");
         EXPECT_EQ(V(start, kv_self::maxpart).real(), c.maxpart);

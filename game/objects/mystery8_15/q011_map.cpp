@@ -275,6 +275,8 @@ KIV_EVENT(q011_map, Destroy_0) {
 }
 
 KIV_EVENT(q011_map, Draw_0) {
+    // Drawn in the run's palette, as every screen of the run is.
+    Script(palette_basic);
     Line(1); if (Eq(Self(tab), Str("main"))) {
     Line(2);     Snapshot s;
                  for (int k = 0; k < 6; ++k) s.allow[k] = Self(allow)[k].truth();
