@@ -2,7 +2,7 @@
 // that the board offers it in its first slot: the slot's title under the
 // pointer, the quest's start with its two intro pages and its "begin", the
 // town map with the stage book's first page and the progress tip, the walk
-// downtown and its card, the book's second page sending the player to the
+// downtown, its card, the option chosen and its outcome, the book's second page sending the player to the
 // school, the school's two cards and the third and fourth pages, the walk
 // into the mystery's own place, the boiler house, its card, and the fifth
 // page. Each pictured screen is held to the visibility check.
@@ -21,7 +21,8 @@ using game_program::Clicks;
 
 // The board's first slot, the start card's page arrow and its "begin", the
 // map's tip's close box, its downtown, school and special place buttons,
-// its investigate plate, a card's "move on" and a card's first option.
+// its investigate plate, a card's "move on" and the place of a card's first
+// option (on a card of three options, its last).
 constexpr std::pair<int, int> kFirstSlot{225, 78}, kNextPage{266, 233}, kBegin{394, 248}, kTipClose{378, 155},
     kDowntown{339, 180}, kSchool{318, 200}, kSpecial{360, 200}, kInvestigate{223, 258}, kMoveOn{256, 248},
     kFirstOption{106, 250};
@@ -35,22 +36,24 @@ std::string JanitorWalk() {
            Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}}) +
            "at frame 1405 move " + game_program::At(kFirstSlot.first, kFirstSlot.second) + "\n" +
            Clicks({{1420, kFirstSlot}, {1530, kNextPage}, {1600, kBegin},
-                   // The map: the tip closed, downtown, its card.
-                   {1680, kTipClose}, {1710, kDowntown}, {1740, kInvestigate}, {1880, kMoveOn},
+                   // The map: the tip closed, downtown, its card's option and "move on".
+                   {1680, kTipClose}, {1710, kDowntown}, {1740, kInvestigate}, {1880, kFirstOption}, {1950, kMoveOn},
                    // The second stage: the school, its card.
-                   {1960, kSchool}, {1990, kInvestigate}, {2160, kMoveOn},
+                   {2030, kSchool}, {2060, kInvestigate}, {2230, kMoveOn},
                    // The third: the school again, its card's first option and "move on".
-                   {2300, kInvestigate}, {2430, kFirstOption}, {2500, kMoveOn},
+                   {2370, kInvestigate}, {2500, kFirstOption}, {2570, kMoveOn},
                    // The fourth: the boiler house, its card.
-                   {2590, kSpecial}, {2620, kInvestigate}, {2770, kMoveOn}}) +
-           "at frame 2850 end\n";
+                   {2660, kSpecial}, {2690, kInvestigate}, {2840, kMoveOn}}) +
+           "at frame 2920 end\n";
 }
 
 TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstFourStages) {
     const std::string name = "janitor_road", base = game_program::Home(name);
-    const std::vector<int> frames = {1415, 1525, 1595, 1665, 1735, 1850, 1940, 2120, 2290, 2470, 2560, 2680, 2750, 2835};
-    std::string environment = game_program::Seed(4) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, JanitorWalk(), 2850, base + ".png", game_program::kTwoBitSave, environment), 0)
+    const std::vector<int> frames = {1415, 1525, 1595, 1665, 1735, 1850, 1920, 2010, 2190, 2360, 2540, 2630, 2750, 2820, 2905};
+    // Seed 77 offers the janitor as the board's first case (each fill of the
+    // texts draws the eels' pronoun, so the seeds before it differ).
+    std::string environment = game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, JanitorWalk(), 2920, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -81,34 +84,39 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
     shows(1735, "\"Investigate\"");
     shows(1735, "\"Downtown\"");
     shows(1735, "You are here.");
-    // Downtown's card, then the map again on the book's second page.
-    shows(1850, "\"Move on\"");
-    shows(1940, "A shopkeeper saw her");
-    shows(1940, "SCHOOL and look for him.");
-    lacks(1940, "The last missing girl");
+    // Downtown's card and its three options; the one chosen burns the map,
+    // then the map again on the book's second page.
+    shows(1850, "\"YATSUHAKA-MURA\"");
+    shows(1850, "\"Burn the map\"");
+    shows(1920, "The map curls and screams in the");
+    shows(1920, "\"Move on\"");
+    shows(2010, "A shopkeeper saw her");
+    shows(2010, "SCHOOL and look for him.");
+    lacks(2010, "The last missing girl");
     // The school's card, then the third page, once the message of the
     // school's danger has left the top of the screen.
-    shows(2120, "\"Move on\"");
-    shows(2290, "The janitor's office is");
-    shows(2290, "the SCHOOL once more.");
-    lacks(2290, "A shopkeeper saw her");
+    shows(2190, "\"Move on\"");
+    shows(2360, "The janitor's office is");
+    shows(2360, "the SCHOOL once more.");
+    lacks(2360, "A shopkeeper saw her");
     // The school's second card answers its option, and the fourth page
     // sends the player to the mystery's own place.
-    shows(2470, "\"Move on\"");
-    shows(2560, "to THE BOILER HOUSE.");
-    shows(2680, "\"THE BOILER HOUSE: INVESTIGATING\"");
-    shows(2750, "\"Move on\"");
-    shows(2750, "Out of nowhere: FISH HEADS");
+    shows(2540, "\"LUCK HELD\"");
+    shows(2540, "\"Move on\"");
+    shows(2630, "to THE BOILER HOUSE.");
+    shows(2750, "\"THE BOILER HOUSE: INVESTIGATING\"");
+    shows(2820, "\"Move on\"");
+    shows(2820, "Without warning: FISH HEADS");
     // The fifth page, four stages done.
-    shows(2835, "The boiler house is warm");
-    shows(2835, "Find out DOWNTOWN who");
+    shows(2905, "The boiler house is warm");
+    shows(2905, "Find out DOWNTOWN who");
 
     for (int f : frames) {
         SCOPED_TRACE(f);
         // The message popup of the boiler house's card, logged as it is
         // dealt, lies over the top of the screen for a while, and over the
         // card's place badge under it.
-        const bool popup = f == 2750;
+        const bool popup = f == 2820;
         ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
