@@ -43,7 +43,9 @@ std::string HospitalWalk() {
 TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTheUpperFloor) {
     const std::string name = "hospital_road", base = game_program::Home(name);
     const std::vector<int> frames = {1415, 1525, 1595, 1715, 1725, 1875, 1980, 2120};
-    std::string environment = game_program::Seed(2) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    // Seed 5 offers the hospital in the fourth slot (each fill of the texts
+    // draws the eels' pronoun, so the seeds before it differ).
+    std::string environment = game_program::Seed(5) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     ASSERT_EQ(game_program::RunGame(name, HospitalWalk(), 2130, base + ".png", kHospitalSave, environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
@@ -67,12 +69,14 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
     shows(1875, "The reception is as");
     shows(1875, "\"Walk down the\"");
     // The corridor deals its card; "move on" leads upstairs.
+    shows(1980, "\"DESPERATE SOLUTION\"");
     shows(1980, "\"Move on\"");
     shows(2120, "\"UPPER FLOOR\"");
     shows(2120, "patient's door is");
 
     for (int f : frames) {
         SCOPED_TRACE(f);
+        EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
         game_program::Picture picture;
         ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
         // The floor map and the rooms are drawn in the run's palette, not
