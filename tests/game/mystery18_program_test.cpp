@@ -1,5 +1,5 @@
 // The vigil played from the title in the real program, seeded so that the
-// board offers it: the board's first case, the quest's intro pages and its
+// board offers it: the board's third case, the quest's intro pages and its
 // start, the hall at the first hour, its "explore" through the house's
 // event card to the corridor, where the first of the family waits (her
 // caption under the pointer, her page on a press), a second exploration to
@@ -20,8 +20,9 @@ namespace {
 using game_program::At;
 using game_program::Clicks;
 
-// The seed whose board offers the vigil in its first place.
-constexpr uint32_t kVigilSeed = 3;
+// The seed whose board offers the vigil in its third place (each fill of
+// the texts draws the eels' pronoun, so the seeds before it differ).
+constexpr uint32_t kVigilSeed = 18;
 
 // The house's buttons act on the caption shown under the pointer in the
 // frame before: the pointer rests on a button three frames, then presses it.
@@ -43,7 +44,7 @@ constexpr std::pair<int, int> kFirstOption{127, 255}, kMoveOn{256, 248};
 std::string VigilWalk() {
     return game_program::ToTheBoard() +
            // The vigil on the board; the intro's page arrow twice; its start.
-           Clicks({{1420, {225, 78}}, {1470, {266, 233}}, {1510, {266, 233}}, {1550, {394, 248}}}) +
+           Clicks({{1420, {349, 179}}, {1470, {266, 233}}, {1510, {266, 233}}, {1550, {394, 248}}}) +
            // The hall: explore; the card's first option and "move on".
            Presses({{1640, kExplore}}) + Clicks({{1760, kFirstOption}, {1820, kMoveOn}}) +
            // The corridor at 11 PM: the heiress's slot, then explore again;
@@ -75,7 +76,7 @@ TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughTwoHoursToThePamphletC
     shows(1630, "THE HALL");
     shows(1630, "Explore to find the rooms.");
     // Its exploration is an event card of the house.
-    shows(1780, "SEAMSTRESS STORY");
+    shows(1780, "CURSED GRIMOIRE");
     // 11 PM: the corridor found, the first of the family in it; the caption
     // of her slot under the pointer, her page on its press.
     shows(1898, "THE CORRIDOR");
