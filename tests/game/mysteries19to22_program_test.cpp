@@ -110,10 +110,10 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
         }
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
-    // The case opens behind a curtain that still hangs over the message
-    // log at the foot of the screen (the log's lines, stamped with the
-    // clock, may fall wholly between its strips or behind them): the case's
-    // texts and controls above the log are held to the check.
+    // The case opens behind a curtain whose strips still hang over the
+    // message log at the foot of the screen on this frame, hiding the log's
+    // lines: the case's texts and controls above the log are held to the
+    // check.
     {
         SCOPED_TRACE(1470);
         game_program::Picture picture;
