@@ -43,7 +43,9 @@ std::string BulletinWalk() {
 TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage) {
     const std::string name = "bulletin_road", base = game_program::Home(name);
     const std::vector<int> frames = {1470, 1540, 1620, 1660, 1790, 1850, 1990};
-    std::string environment = game_program::Seed(2) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    // Seed 27 offers the bulletin board as the board's first case (each fill
+    // of the texts draws the eels' pronoun, so the seeds before it differ).
+    std::string environment = game_program::Seed(27) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     ASSERT_EQ(game_program::RunGame(name, BulletinWalk(), 2000, base + ".png", BulletinSave(), environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
@@ -63,12 +65,13 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
     shows(1620, "Investigate  School");
     shows(1620, "You are here.");
     hides(1620, "Go to the place marked on the map");
-    shows(1660, "THE SCHOOL, THE BACK YARD: INVESTIGATING");
+    shows(1660, "THE SCHOOL, ITS LONG HALLS: INVESTIGATING");
     // The card the school deals, and the second answer's outcome.
-    shows(1790, "A yellow smog rolls into the school");
-    shows(1790, "Run for the fire door");
-    shows(1850, "DEXTERITY HELD");
+    shows(1790, "A classroom door stands half open.");
+    shows(1790, "Close the door");
+    shows(1850, "The door fights you. You lean your");
     shows(1850, "Move on");
+    hides(1850, "Step through");
     // The map again, at the second stage.
     shows(1990, "The register was signed");
     shows(1990, "A shopkeeper DOWNTOWN");
@@ -102,8 +105,30 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
 
     for (int f : frames) {
         SCOPED_TRACE(f);
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f));
+        if (f != 1470) {
+            ASSERT_TRUE(game_program::ExpectFrameSeen(base, f));
+        }
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+    }
+    // The case opens behind a curtain whose strips still hang over the
+    // message log at the foot of the screen on this frame, hiding the log's
+    // lines: the case's texts and controls above the log are held to the
+    // check.
+    {
+        SCOPED_TRACE(1470);
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", 1470)));
+        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+        std::vector<visibility_check::Box> shown, controls;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1470))) {
+            if (b.y1 >= 310) continue;
+            shown.push_back(b);
+            if (!b.text) controls.push_back(b);
+        }
+        ASSERT_GT(shown.size(), 5u) << texts(1470);
+        for (const std::string& u : visibility_check::InkGone(screen, shown)) ADD_FAILURE() << "a text does not show: " << u;
+        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
+        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
     }
 }
 

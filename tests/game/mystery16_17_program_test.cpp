@@ -40,7 +40,7 @@ std::string VillageWalk() {
     std::string walk = ToTheBoard() + Clicks({{1420, {225, 78}}, {1480, {394, 248}}, {1600, {390, 243}}, {1660, {306, 261}},
                                                {1780, {256, 144}}});
     // Two kicks a turn, fifteen turns at most: the assailant falls in the
-    // thirteenth.
+    // fifteenth.
     for (int turn = 0; turn < 15; ++turn) {
         const int f = 1830 + 40 * turn;
         walk += Clicks({{f, kKick}, {f + 6, kKick}, {f + 14, kLaunch}});
@@ -54,7 +54,9 @@ std::string VillageWalk() {
 TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTheInn) {
     const std::string name = "village_road", base = game_program::Home(name);
     const std::vector<int> frames = {1470, 1600, 1640, 1830, 2450, 2510, 2585, 2630, 2720};
-    std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    // Seed 7 offers the rainy village as the board's first case (each fill
+    // of the texts draws the eels' pronoun, so the seeds before it differ).
+    std::string environment = game_program::Seed(7) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     ASSERT_EQ(game_program::RunGame(name, VillageWalk(), 2730, base + ".png", VillageSave(), environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
