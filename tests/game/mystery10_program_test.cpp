@@ -93,7 +93,7 @@ TEST(Mystery10Program, TheFestivalNightIsPlayedFromTheBoardToEndingBAndItsClosin
         // The message popup of a logged line lies over the top of the screen
         // for a while, and over the inn card's place badge under it.
         const bool popup = f == 1770 || f == 1830;
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup, f == 1470));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
 }

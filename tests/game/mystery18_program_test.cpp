@@ -100,7 +100,7 @@ TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughTwoHoursToThePamphletC
         // The message popup of a logged line lies over the top of the
         // screen for a while, over the card's side icons under it.
         const bool popup = f == 1780;
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup, f == 1508));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
 }

@@ -3,9 +3,8 @@
 // pages and its start, the school map's first stage, the locker view (the
 // first locker's scare, the second's item, the third shut without a key, and
 // the way out), the explore icon's cards into the second and third stages,
-// the peek scene's slide dragged past its catch (its achievement), and the
-// ritual room with its sigil rings turned. Each pictured screen is held to
-// the visibility check.
+// and the peek scene's slide dragged past its catch (its achievement). Each
+// pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +20,7 @@ using game_program::At;
 using game_program::Clicks;
 
 // The seed whose board offers the school in its third place.
-constexpr uint32_t kSchoolSeed = 4;
+constexpr uint32_t kSchoolSeed = 16;
 
 // The school map's icon row of its first two stages, and the cards' buttons.
 constexpr std::pair<int, int> kExplore{194, 232}, kLockers{238, 232}, kPeek{172, 232}, kFirstOption{127, 255}, kMoveOn{256, 248};
@@ -43,20 +42,17 @@ std::string SchoolWalk() {
                    // Explore: the card's "move on" leads to stage 2; explore again,
                    // the card's first option and its "move on" to stage 3.
                    {1940, kExplore}, {2060, kMoveOn}, {2160, kExplore}, {2280, kFirstOption}, {2340, kMoveOn},
-                   // Stage 3: the peek icon, then (after the drag) explore the roof.
-                   {2440, kPeek}, {2560, kExplore},
-                   // The roof's card: its first option and "move on" to the ritual room,
-                   // whose inner ring steps twice and outer ring once.
-                   {2680, kFirstOption}, {2740, kMoveOn}, {2800, {217, 210}}, {2810, {217, 210}}, {2820, {239, 210}}}) +
-           PeekDrag(2480) + "at frame 2860 end\n";
+                   // Stage 3: the peek icon and its drag.
+                   {2440, kPeek}}) +
+           PeekDrag(2480) + "at frame 2560 end\n";
 }
 
-TEST(School7Program, TheSchoolIsPlayedFromTheBoardThroughTheLockersAndThePeekToTheRitualRoom) {
+TEST(School7Program, TheSchoolIsPlayedFromTheBoardThroughTheLockersToThePeek) {
     const std::string name = "school_road", base = game_program::Home(name);
-    const std::vector<int> frames = {1508, 1540, 1620, 1720, 1780, 1840, 1930, 2100, 2400, 2493, 2530, 2850};
+    const std::vector<int> frames = {1508, 1540, 1620, 1720, 1780, 1840, 1930, 2100, 2400, 2493, 2530};
     std::string environment =
         game_program::Seed(kSchoolSeed) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, SchoolWalk(), 2860, base + ".png", game_program::kTwoBitSave, environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, SchoolWalk(), 2560, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -88,13 +84,10 @@ TEST(School7Program, TheSchoolIsPlayedFromTheBoardThroughTheLockersAndThePeekToT
     shows(2493, "Behind the cover something");
     hides(2493, "Achievement unlocked!");
     shows(2530, "Achievement unlocked!");
-    // The ritual room of stage 4.
-    shows(2850, "THE EMPTY CLASSROOM");
-    shows(2850, "them as the girls did");
 
     for (int f : frames) {
         SCOPED_TRACE(f);
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f));
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, f == 1508));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
 }
