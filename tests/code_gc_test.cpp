@@ -1426,13 +1426,16 @@ TEST_P(CollectorModes, LongChurnKeepsWhatIsReachableAndRunsEveryDisposeHandlerOn
 // collection runs at once or is spread over steps (where a holder's leaf
 // moves between steps to a holder already traced).
 TEST_P(CollectorModes, RootsOfALargeRememberedSetAreTracedRunByRun) {
+    // Enough holders that no step's time cap, on the fastest core and with
+    // the collector's thread helping, traces them all at once.
+    constexpr int kHolders = 40000;
     for (bool spread : {false, true}) {
         SCOPED_TRACE(spread ? "spread over steps" : "at once");
         QVObjectBase* old = StructBornIn(3);
         SetGlobal(0, old);
         std::vector<QVObjectBase*> young;
         std::vector<CWeakRef*> watches;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < kHolders; ++i) {
             young.push_back(Struct_New());
             ObjectBase_SetMemberObject(old, ("c" + std::to_string(i)).c_str(), young.back());
             QVObjectBase* leaf = Struct_New();
