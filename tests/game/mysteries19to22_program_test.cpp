@@ -103,32 +103,18 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
         }
     }
 
+    // The case opens behind a curtain whose strips still hang over the
+    // message log at the foot of the screen on frame 1470, hiding the log's
+    // lines: there the case's texts and controls above the log are held to
+    // the check.
+    size_t above = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1470)))
+        if (b.y1 < game_program::kMessageLogTop) ++above;
+    ASSERT_GT(above, 5u) << texts(1470);
     for (int f : frames) {
         SCOPED_TRACE(f);
-        if (f != 1470) {
-            ASSERT_TRUE(game_program::ExpectFrameSeen(base, f));
-        }
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, f == 1470));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
-    }
-    // The case opens behind a curtain whose strips still hang over the
-    // message log at the foot of the screen on this frame, hiding the log's
-    // lines: the case's texts and controls above the log are held to the
-    // check.
-    {
-        SCOPED_TRACE(1470);
-        game_program::Picture picture;
-        ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", 1470)));
-        const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-        std::vector<visibility_check::Box> shown, controls;
-        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1470))) {
-            if (b.y1 >= 310) continue;
-            shown.push_back(b);
-            if (!b.text) controls.push_back(b);
-        }
-        ASSERT_GT(shown.size(), 5u) << texts(1470);
-        for (const std::string& u : visibility_check::InkGone(screen, shown)) ADD_FAILURE() << "a text does not show: " << u;
-        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
-        for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
     }
 }
 
