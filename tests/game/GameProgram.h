@@ -4,14 +4,19 @@
 // room position.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -46,11 +51,30 @@ inline std::string Seed(uint32_t n) { return "KV_SEED=" + std::to_string(n) + " 
 // Seed(n) for a seed other than kSeed);
 // `arguments` go on its command line; `files` are further files of its save
 // folder (a path in it, the bytes).
+//
+// A home is one test's own: two tests that ran side by side in one folder
+// would wipe each other's save and input mid-run. The first run of a name
+// in a process takes a lock on it for the life of that process; a run whose
+// home another test process holds fails at once (-2) and says so.
+inline bool ClaimHome(const std::string& home) {
+    static std::set<std::string> claimed;
+    if (claimed.count(home)) return true;
+    int fd = ::open((home + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        std::cerr << "the home " << home << " is in use by another test running now: give this test a name of its own\n";
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    claimed.insert(home);  // the descriptor stays open: the lock lasts until the process ends
+    return true;
+}
+
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
                    const std::string& arguments = "",
                    const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string home = Home(name);
+    if (!ClaimHome(home)) return -2;
     std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
     std::ofstream(home + "/KELDRAVEN/save.ekr") << save;
     for (const auto& [path, bytes] : files) {

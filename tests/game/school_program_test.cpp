@@ -48,7 +48,7 @@ std::string SchoolWalk() {
 }
 
 TEST(School7Program, TheSchoolIsPlayedFromTheBoardThroughTheLockersToThePeek) {
-    const std::string name = "school_road", base = game_program::Home(name);
+    const std::string name = "school7_road", base = game_program::Home(name);
     const std::vector<int> frames = {1508, 1540, 1620, 1720, 1780, 1840, 1930, 2100, 2400, 2493, 2530};
     std::string environment =
         game_program::Seed(kSchoolSeed) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
