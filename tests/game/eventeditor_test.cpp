@@ -15,6 +15,7 @@
 #include "runtime/input/IO_Main.h"
 
 void kiv_Object_omenu_front_Step_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_omenu_front_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -108,6 +109,25 @@ const Boxed kAuthor = {"author", 537, 7, 575, 24};
 const Boxed kName = {"name", 558, 30, 596, 47};
 const Boxed kFilename = {"filename", 359, 3, 439, 20};
 const Boxed kImage = {"image", 537, 30, 554, 47};
+
+// ---- Opening the tab
+
+TEST_F(EventEditorTab, TheMenusEventEditPressOpensTheTabWhichKeepsTheForm) {
+    M(kv_self::tab) = 0;
+    M(kv_self::timer) = 1;
+    M(kv_self::temp_name) = "Kept";
+    M(kv_self::thing_pressed) = "eventedit";
+    kiv_Object_omenu_front_Draw_0(menu_, menu_);
+    EXPECT_EQ(N(kv_self::tab), 5);
+    EXPECT_EQ(T(kv_self::thing_pressed), "");
+    // The same draw event runs the editor from then on: the cursor mark is built.
+    M(kv_self::inputText) = "ab";
+    M(kv_self::cursorPos) = 2;
+    kiv_Object_omenu_front_Draw_0(menu_, menu_);
+    EXPECT_EQ(T(kv_self::displayText), "a|b");
+    EXPECT_EQ(T(kv_self::temp_name), "Kept");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
 
 // ---- Text fields
 
