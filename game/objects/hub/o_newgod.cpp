@@ -169,9 +169,9 @@ KIV_EVENT(o_newgod, Step_0) {
                   if (Eq(G(neighbor_init), 1)) Script(instance_create, 0, 0, kv_object::o_creep);
                   Self(strach) = 0;
               }
-    // The in-run debug keys act only in a debug build, so only a debug
-    // build asks for them.
-    Line(22); if (Eq(G(debug), 1)) Script(newgod_debug);
+    // The in-run debug keys: they act only while debug is 1, but an open
+    // prompt keeps taking the typed text whatever debug holds.
+    Line(22); Script(newgod_debug);
 }
 
 // A left press anywhere: the hub's click for its hotspots.

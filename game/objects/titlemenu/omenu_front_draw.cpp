@@ -88,10 +88,12 @@ void Buttons(kiv::Frame& frame) {
     Line(104);     Script(clickable, x, 265, right, 282, Str("extra"));
     Line(105);     if (Eq(G(target_platform), 0)) Script(clickable, x, 285, right, 302, Str("mods"));
     Line(106);     Script(clickable, x, 305, right, 322, Str("exit"));
+                   Script(omenu_debug, 1);
                }
     Line(107); if (Eq(Self(logged_in), false)) {
     Line(108);     Script(clickable, x, 205, right, 222, Str("login"));
     Line(109);     Script(clickable, x, 225, right, 242, Str("options"));
+                   Script(omenu_debug, 1);
                }
     // The trade-show demo editions draw their own layout and buttons here;
     // the starts they leave in `thing_pressed` are handled below.
@@ -99,6 +101,7 @@ void Buttons(kiv::Frame& frame) {
     Line(218);     Script(vekdemo_omenufront);
     Line(219);     DemoStart(frame, Str("vek1start"), 0);
     Line(220);     DemoStart(frame, Str("vek2start"), 1);
+                   Script(omenu_debug, 1);
                }
 }
 
@@ -145,6 +148,42 @@ void Dispatch(kiv::Frame& frame) {
     Line(139);     Script(thing);
     Line(140);     Script(audio_play_sound_ext, 27, 1, 0);
     Line(141);     Self(tab) = 1;
+               }
+    // The event editor's tab, and the debug panel's six settings.
+    Line(230); if (Eq(pressed, Str("eventedit"))) {
+    Line(231);     Script(thing);
+    Line(232);     Script(audio_play_sound_ext, 27, 1, 0);
+    Line(233);     Self(tab) = 5;
+               }
+    Line(234); if (Eq(pressed, Str("goddebug"))) {
+                   Script(thing);
+                   if (Eq(G(debug), 1)) G(debug) = 0;
+                   else G(debug) = 1;
+               }
+    Line(235); if (Eq(pressed, Str("introdebug"))) {
+                   Script(thing);
+                   if (Eq(G(goddebug_intro), 1)) G(goddebug_intro) = 0;
+                   else G(goddebug_intro) = 1;
+               }
+    Line(236); if (Eq(pressed, Str("myst15"))) {
+                   Script(thing);
+                   if (Eq(G(goddebug_mystery), 0)) G(goddebug_mystery) = 1;
+                   else G(goddebug_mystery) = 0;
+               }
+    Line(237); if (Eq(pressed, Str("myst610"))) {
+                   Script(thing);
+                   if (Eq(G(goddebug_mystery), 0)) G(goddebug_mystery) = 2;
+                   else G(goddebug_mystery) = 0;
+               }
+    Line(238); if (Eq(pressed, Str("vuzad"))) {
+                   Script(thing);
+                   if (Eq(G(vuzad_test), true)) G(vuzad_test) = false;
+                   else G(vuzad_test) = true;
+               }
+    Line(239); if (Eq(pressed, Str("vek2"))) {
+                   Script(thing);
+                   if (Eq(G(vekdemo), 2)) G(vekdemo) = 0;
+                   else G(vekdemo) = 2;
                }
 }
 
@@ -350,6 +389,7 @@ KIV_EVENT(omenu_front, Draw_0) {
                        Script(option_tab_mods);
                        if (kv_pending::IsReported("option_tab_mods")) Self(tab) = 0;
                    }
+    Line(174);     if (Eq(page, 5)) Script(option_tab_eventedit);
                }
     Line(200); if (Eq(Self(testing_lines), true)) Overlay(frame);
 }
