@@ -37,10 +37,14 @@ inline constexpr BitmapGlyph kBitmapGlyphs[] = {
 
 // The rows of a character (lower case as upper case); a hollow box for one
 // the font has not. The ellipsis (U+2026), with which the message log ends a
-// line it has cut, is two dots on the foot row.
+// line it has cut, is two dots on the foot row. The corner brackets (U+300C
+// and U+300D) that head the credits' sections open at the top left and close
+// at the foot right.
 inline const char* BitmapGlyph_Rows(uint32_t ch) {
     if (ch >= 'a' && ch <= 'z') ch -= 32;
     if (ch == 0x2026) return "..." "..." "..." "..." "#.#";
+    if (ch == 0x300C) return "###" "#.." "#.." "#.." "...";
+    if (ch == 0x300D) return "..." "..#" "..#" "..#" "###";
     for (const BitmapGlyph& g : kBitmapGlyphs)
         if ((uint32_t)(unsigned char)g.ch == ch) return g.rows;
     return "###" "#.#" "#.#" "#.#" "###";

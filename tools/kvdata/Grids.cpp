@@ -120,6 +120,9 @@ std::set<uint32_t> GridCharacters(const Manifest& m) {
     // The ellipsis the message log ends a cut line with comes from the code,
     // not from a grid.
     out.insert(0x2026);
+    // So do the corner brackets that head the sections of the credits roll.
+    out.insert(0x300C);
+    out.insert(0x300D);
     for (const GridDesc& g : m.grids)
         for (const auto& [row, text] : g.written)
             for (const std::string* s : {&text.column0, &text.column1})
