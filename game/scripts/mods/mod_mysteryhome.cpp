@@ -41,8 +41,10 @@ KIV_SCRIPT(mod_mysteryhome) {
     Line(10);    if (Eq(Self(thing_pressed), Arg(2))) kv_mods::StartCustomMystery(frame, entry, code);
              }
     Line(11); if (Eq(Arg(0), 1)) {
-    Line(12);     if (!Script(check_mousehover, 36, 31 + dy, 329, 58 + dy).truth() || Eq(G(custom_mysteries)[entry], Str("")) ||
-                      kv_mods::MysteryHidden(frame, code))
+    // The free entries are passed over before the pointer is asked about
+    // their area, which then stays out of the page's hover areas.
+    Line(12);     if (Eq(G(custom_mysteries)[entry], Str("")) || kv_mods::MysteryHidden(frame, code) ||
+                      !Script(check_mousehover, 36, 31 + dy, 329, 58 + dy).truth())
                       return result;
     Line(13);     kiv::Value prefix = Str("");
     Line(14);     if (int slot = kv_mods::BoardSlot(code)) {
