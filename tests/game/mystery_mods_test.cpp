@@ -228,9 +228,15 @@ TEST_F(MysteryModsLoader, ARescanOverFewerFilesKeepsTheRowsItDoesNotRead) {
     EXPECT_EQ(Global(kv_global::ile_mysteries).real(), 2);
 }
 
-TEST_F(MysteryModsLoader, TheShuffleIsOneDrawAfterTheReseedAndTheDebugKeyRunsItAgain) {
+TEST_F(MysteryModsLoader, TheShuffleIsTheOneDrawAfterTheReseedAndTheDebugKeyRunsItAgain) {
     for (const char* f : {"a", "b", "c", "d", "e", "f"}) File(std::string(f) + ".ekr", "[mystery]\nname=x\n");
+    // An ordinary run is reseeded from the clock.
     const bool fixed = Random_HasFixedSeed();
+    Random_ClearFixedSeed();
+    B("random_set_seed", {5});
+    Load();
+    EXPECT_NE(B("random_get_seed", {}).real(), 5);
+    // A run a test seeds keeps its generator: the shuffle is the load's one draw.
     Random_SetFixedSeed(4242);
     Load();
     double after = B("irandom", {1000000}).real();
@@ -242,7 +248,6 @@ TEST_F(MysteryModsLoader, TheShuffleIsOneDrawAfterTheReseedAndTheDebugKeyRunsItA
             B("ds_list_add", {list, kiv::Value(l.substr(l.find(": ", 18) + 2).c_str())});
     ASSERT_EQ(B("ds_list_size", {list}).real(), 6);
     Random_SetFixedSeed(4242);
-    B("randomise", {});
     B("ds_list_shuffle", {list});
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Slot(k), Text(B("ds_list_find_value", {list, k}))) << k;
     EXPECT_EQ(B("irandom", {1000000}).real(), after) << "the loading draws nothing more";

@@ -9,12 +9,17 @@
 // the shuffle (else it takes a slot and one file is never read); every
 // file is loaded. A folder without a mystery file leaves slot 0 empty
 // rather than undefined, so no list takes it for a mystery.
+//
+// A run whose generator a test has fixed (KV_SEED) is not reseeded here:
+// the title menu runs this on every creation, and each reseed would move
+// every later draw of the seeded run. Any other run is reseeded.
 #include "game/scripts/mods/MysteryMod.h"
+#include "runtime/core/Random.h"
 
 KIV_SCRIPT(mod_lookformystery) {
     using kv_mods::MysteryFolder;
     Line(1); int n = 0;
-    Line(2); Call(randomise);
+    Line(2); if (!Random_HasFixedSeed()) Call(randomise);
     Line(3); Call(show_debug_message, Str("[custom mystery]: init!"));
     Line(4); for (int i = 0; i <= 9; ++i) G(custom_mysteries).set(i, Str(""));
     Line(5); G(mystery_Fanlist) = Call(ds_list_create);
