@@ -47,6 +47,12 @@ void Init() {
     Write("character/looks.ekr",
           "[character]\nname=Looks\nsprite_back=pic.png\nsprite_house=pic.png\nportrait_a=pic.png\n"
           "portrait_b=pic.png\nsprite_icon=pic.png\nsprite_chibi=pic.png\n[status]\nlow_stamina=pic.png\n");
+    // Mystery mods: the second file names the input as each of its pictures.
+    std::system(("mkdir -p '" + g_Save + "mystery'").c_str());
+    Write("mystery/pictures.ekr",
+          "[mystery]\nname=Pictures\nart=pic.png\ncustom_ui=pic.png\n[intro]\nart=pic.png\n[progress]\nbackground=pic.png\n"
+          "[ending_a]\nend_img=pic.png\n[ending_b]\nend_img=pic.png\n[ending_c]\nend_img=pic.png\n"
+          "[card_a]\nname=A\nart=pic.png\n[card_b]\nname=B\nart=pic.png\n");
     if (g_Errors) std::abort();
 }
 
@@ -69,6 +75,20 @@ void Release() {
                 Builtin("sprite_delete", {s});
         }
     }
+    // The mystery rows' pictures: a sprite cell is this pass's when its name
+    // cell names a picture (a cell not named keeps an earlier, deleted one).
+    kiv::Value mysteries = kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).get();
+    const int pictures[9][2] = {{3, 4}, {69, 70}, {5, 6}, {41, 42}, {44, 45}, {51, 52}, {61, 62}, {80, 81}, {94, 95}};
+    for (int r = 0; r < 2 && Builtin("is_array", {mysteries}).truth() && r < Builtin("array_length", {mysteries}).int32(); ++r) {
+        kiv::Value row = mysteries[r];
+        if (!Builtin("is_array", {row}).truth() || Builtin("array_length", {row}).int32() < 102) continue;
+        for (const auto& [name, cell] : pictures) {
+            kiv::Value sprite = row[cell];
+            if (!row[name].isString() || kv_mods::Text(row[name]).empty() || !sprite.isReal()) continue;
+            double s = sprite.real();
+            if (s >= 0 && s != kv_mods::kMissingPicture && Builtin("sprite_exists", {s}).truth()) Builtin("sprite_delete", {s});
+        }
+    }
 }
 
 int RunInput(const uint8_t* data, size_t size) {
@@ -77,8 +97,15 @@ int RunInput(const uint8_t* data, size_t size) {
     Write("character/pic.png", bytes);
     Write("custom/a.ekr", bytes);
     Write("custom/b.ekr", bytes);
+    Write("mystery/input.ekr", bytes);
+    Write("mystery/pic.png", bytes);
     for (int i = 0; i <= 20; ++i) kiv::Var(g_GlobalObject, kv_global::custom_character.id).set(i, kiv::Value(""));
     Run(kiv_Script_mod_init, {});
+    // Whatever the bytes, both mystery files are read into rows.
+    if (kiv::Var(g_GlobalObject, kv_global::ile_mysteries.id).get().real() != 1) {
+        std::fprintf(stderr, "mod_readers_fuzz: the mystery loader did not read its two files\n");
+        std::abort();
+    }
     // Whatever the bytes, both mod files are found and indexed.
     if (kiv::Var(g_GlobalObject, kv_self::n.id).get().real() != 3) {
         std::fprintf(stderr, "mod_readers_fuzz: the mods folder scan did not count its two files\n");

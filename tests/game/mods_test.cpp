@@ -10,6 +10,7 @@
 #include "RealGame.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
+#include "runtime/core/Random.h"
 
 namespace {
 using game_picture::WritePng;
@@ -175,9 +176,13 @@ TEST_F(ModsLoader, EachLaterFileDrawsOnePackLetterKeyOrNot) {
     SaveFile("custom/a.ekr", "[event]\nlocation=downtown\n");
     SaveFile("custom/b.ekr", "[event]\nlocation=downtown\npack=Z\n");
     SaveFile("custom/c.ekr", "[event]\nlocation=downtown\n");
-    B("random_set_seed", {77});
+    // Seeded as a test seeds a run: the mystery loader then leaves the
+    // generator alone.
+    const bool fixed = Random_HasFixedSeed();
+    Random_SetFixedSeed(77);
     ModInit();
     double after = B("irandom", {1000000}).real();
+    if (!fixed) Random_ClearFixedSeed();
     B("random_set_seed", {77});
     B("choose", {"A", "B", "C", "D", "E", "F", "G", "H", "I"});
     std::string letter = Text(B("choose", {"A", "B", "C", "D", "E", "F", "G", "H", "I"}));

@@ -11,6 +11,7 @@
 #include "game/PendingReport.h"
 #include "game/Switches.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/core/Random.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
@@ -597,8 +598,11 @@ TEST_F(TitleMenu, APressDuringTheOpeningEndsItAndTheNextCallsTheMenuUp) {
 // for its place and one for its face, and ends 444 frames after creation
 // straight in the menu. The title's flicker draws once every six frames.
 TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
+    // Seeded as a test seeds a run, so the mystery loader the menu's
+    // creation runs leaves the generator alone.
+    const bool fixed = Random_HasFixedSeed();
     auto typeOut = [&](double seed) {
-        B("random_set_seed", {seed});
+        Random_SetFixedSeed((uint32_t)seed);
         Fire(kiv_Object_omenu_front_Create_0);
         std::vector<double> seen;
         int frames = 0;
@@ -632,6 +636,7 @@ TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
     }
     EXPECT_EQ(typeOut(77), a);
     EXPECT_NE(typeOut(78), a);
+    if (!fixed) Random_ClearFixedSeed();
     // Six draw frames with the title on show make one flicker draw.
     M(kv_self::clicked) = 1;
     M(kv_self::timer) = 0;
