@@ -55,9 +55,13 @@ protected:
 
 TEST_F(CustomEventCard, ComesIntoPlayUnreadAndDoesNothingUntilRead) {
     std::map<double, int> seen;
+    builtin_recorder::Record("choose");
     for (int i = 0; i < 12; ++i) {
+        builtin_recorder::Calls().clear();
         QVObjectBase* card = Make(kv_object::evt_xxx_custom, 0, 0);
         ASSERT_NE(card, nullptr);
+        // Coming into play draws once from the generator: the fallback picture.
+        EXPECT_EQ(builtin_recorder::Calls(), std::vector<std::string>{"choose 0 1 2"});
         EXPECT_EQ(V(card, kv_self::active).real(), 0);
         EXPECT_EQ(Alarm(card, 5), 1);
         EXPECT_EQ(Text(V(card, kv_self::event_location)), "");
