@@ -66,6 +66,13 @@ KIV_EVENT(evt_xxx_custom, Create_0) {
 
 KIV_EVENT(evt_xxx_custom, Alarm_5) {
     Line(1); Script(customevent_init, Self(my_card));
+    // The reader always leaves the card active; a card it could not read
+    // gives way to the location's next card rather than stay on screen unseen.
+    Line(2); if (!Eq(Self(active), 1)) {
+                 Call(show_debug_message, Str("custom event ") + Call(string, Self(my_card)) +
+                                              Str(": the event was not read; the next card is drawn"));
+                 Script(draw_card, 0);
+             }
 }
 
 KIV_EVENT(evt_xxx_custom, Step_0) {
