@@ -5,7 +5,8 @@
 // the picture a second character mod names for every look; then the
 // start-up pass reads them all (the header read, the router, the character
 // read and the picture guard) and the mods tab's rescan reads the mods
-// folder again. No script error may be raised, and the lists and sprites
+// folder again; then the custom content readers read the same file as an
+// event mod and an enemy mod. No script error may be raised, and the lists and sprites
 // each pass made are released before the next input.
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,22 @@ void Release() {
     }
 }
 
+// The document, sprites and stream the custom content readers made.
+void ReleaseCustom() {
+    kiv::Value q = kiv::Var(g_GlobalObject, kv_self::q.id).get();
+    if (Builtin("is_array", {q}).truth()) Run(kiv_Script_file_ini_destroy, {q});
+    kiv::Var(g_GlobalObject, kv_self::q.id) = kiv::Value();
+    for (const VariableRef* art : {&kv_self::event_image, &kv_self::my_art01, &kv_self::my_art02}) {
+        kiv::Value sprite = kiv::Var(g_GlobalObject, art->id).get();
+        if (sprite.isReal() && sprite.real() > kv_mods::kMissingPicture && Builtin("sprite_exists", {sprite}).truth())
+            Builtin("sprite_delete", {sprite});
+    }
+    kiv::Value sound = kiv::Var(g_GlobalObject, kv_self::sound_added.id).get();
+    if (sound.isReal() && sound.real() >= 300000) Builtin("audio_destroy_stream", {sound});
+    kiv::Var(g_GlobalObject, kv_self::sound_added.id) = kiv::Value();
+    for (int32_t o : {kv_object::o_curtain, kv_object::o_curtain_big}) Builtin("instance_destroy", {o});
+}
+
 int RunInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     Write("character/input.ekr", bytes);
@@ -86,6 +103,11 @@ int RunInput(const uint8_t* data, size_t size) {
     }
     kiv::Var(g_GlobalObject, kv_global::mod_folder.id) = kiv::Value("custom");
     Run(kiv_Script_modevent_quickinit, {});
+    // The custom content readers on the same file: an event mod's set-up
+    // (its picture and sound are the file itself) and an enemy mod's preview.
+    Run(kiv_Script_customevent_init, {kiv::Value("a.ekr")});
+    Run(kiv_Script_customenemy_init, {kiv::Value("b.ekr")});
+    ReleaseCustom();
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");
