@@ -388,6 +388,19 @@ TEST_F(CustomEnemyCards, TheRunsModifiersSetHealthPowerAndDamage) {
     }
 }
 
+TEST_F(CustomEnemyCards, NumbersThatAreNoFiniteNumbersTakeTheirDefaultsWithAConsoleLine) {
+    SaveFile("custom/h.ekr", "[enemy]\nname=H\nhealth=abc\npower=1e999\ndamagevalue=-1e999\nartfreq=nan\n");
+    Fight(kv_object::nenm_xxx_custom, "h.ekr");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(V(kv_self::enemy_health).real(), 10);
+    EXPECT_EQ(V(kv_self::enemy_power).real(), 10);
+    EXPECT_EQ(V(kv_self::temp_damage).real(), 1);
+    EXPECT_EQ(V(kv_self::freq_saved).real(), 30);
+    EXPECT_TRUE(HasLine("[enemy] health: \"abc\" is not a number; the default is used"));
+    EXPECT_TRUE(HasLine("mod h.ekr: power: not a finite number, 10 used"));
+    EXPECT_TRUE(HasLine("mod h.ekr: damagevalue: not a finite number, 1 used"));
+}
+
 TEST_F(CustomEnemyCards, TheExampleInTheForestFightsWithItsPicturesSubtitleAndPrize) {
     CopyExamples(SaveFile);
     B("random_set_seed", {5});

@@ -10,6 +10,42 @@ namespace kv_custom {
 
 namespace {
 
+constexpr int kNotStored = -1;
+constexpr int kEnding = 72;
+
+struct EventKey {
+    const char* key;
+    const char* fallback;
+    int column;
+};
+// The keys in the order they are read; `ending` is the one number.
+const EventKey kKeys[66] = {
+    {"name", "", 0},          {"ending", "", kEnding},     {"location", "", 1},     {"author", "", 2},
+    {"contact", "", 3},       {"flavor", "", 4},           {"big", "0", 5},         {"image", "", 22},
+    {"options", "1", 23},     {"wavy_art", "0", 38},       {"wavy_speed", "0", 39}, {"character", "", kNotStored},
+    {"a_required", "", 66},   {"a_locked", "", 67},        {"b_required", "", 68},  {"b_locked", "", 69},
+    {"c_required", "", 70},   {"c_locked", "", 71},
+    // Option A
+    {"optiona", "", 6},       {"testa", "", 7},            {"successa", "", 8},     {"winprizea", "", 9},
+    {"winnumbera", "", 10},   {"extra_winprizea", "", 40}, {"extra_winnumbera", "", 41},
+    {"failurea", "", 11},     {"failprizea", "", 12},      {"failnumbera", "", 13}, {"extra_failprizea", "", 42},
+    {"extra_failnumbera", "", 43},
+    // Option B
+    {"optionb", "", 14},      {"testb", "", 15},           {"successb", "", 16},    {"winprizeb", "", 17},
+    {"winnumberb", "", 18},   {"extra_winprizeb", "", 44}, {"extra_winnumberb", "", 45},
+    {"failureb", "", 19},     {"failprizeb", "", 20},      {"failnumberb", "", 21}, {"extra_failprizeb", "", 46},
+    {"extra_failnumberb", "", 47},
+    // Option C
+    {"optionc", "", 24},      {"testc", "", 25},           {"successc", "", 26},    {"winprizec", "", 27},
+    {"winnumberc", "", 28},   {"extra_winprizec", "", 48}, {"extra_winnumberc", "", 49},
+    {"failurec", "", 29},     {"failprizec", "", 30},      {"failnumberc", "", 31}, {"extra_failprizec", "", 50},
+    {"extra_failnumberc", "", 51},
+    // Effects, the interface and the box of layout "2", the sound
+    {"wineffecta", "", 32},   {"faileffecta", "", 33},     {"wineffectb", "", 34},  {"faileffectb", "", 35},
+    {"wineffectc", "", 36},   {"faileffectc", "", 37},     {"draw_ui", "1", 60},    {"x1", "100", 61},
+    {"y1", "100", 62},        {"x2", "150", 63},           {"y2", "150", 64},       {"load_sound", "", 65},
+};
+
 // The folders the mods tab can choose; a path below the game's folder must
 // lie in one of them.
 const char* const kModFolders[] = {"custom", "sandbox", "test"};
@@ -131,6 +167,38 @@ kiv::Value Sound(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& 
         return kiv::Value();
     }
     return sound;
+}
+
+void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file) {
+    const int row = 999;
+    Line(2); Call(show_debug_message, Str("mycard: ") + Call(string, file));
+    Line(3); OpenDocument(frame, folder, file);
+             Self(custom_event).set(row, Call(string, folder + file));
+    for (const EventKey& k : kKeys) {
+        if (k.column == kEnding) {
+    Line(5);    kiv::Value ending = Number(frame, file, "event", k.key, 0);
+                // The card closes on 0 or 1 alone: any other value would leave it open.
+                if (!Eq(ending, 0) && !Eq(ending, 1)) {
+                    kv_mods::Refuse(frame, kv_mods::Text(file), k.key, kv_mods::Text(Call(string, ending)) + " is neither 0 nor 1, 0 used");
+                    ending = 0;
+                }
+                Self(custom_fanevent).set(row, k.column, ending);
+                continue;
+        }
+    Line(4); kiv::Value v = Text(frame, "event", k.key, k.fallback);
+        if (k.column == kNotStored) {
+    Line(6);    if (Eq(v, Str("zodav"))) Self(custom_fanevent).set(row, 1, Str("zodav"));
+                continue;
+        }
+             Self(custom_fanevent).set(row, k.column, v);
+        if (k.column == 0) {
+    Line(7);    Call(show_debug_message, Str("name: ") + Call(string, Self(custom_fanevent)[row][0]));
+        } else if (k.column == 1) {
+    Line(8);    Call(show_debug_message, Str("location: ") + Call(string, Self(custom_fanevent)[row][1]));
+        } else if (k.column == 65) {
+    Line(9);    Call(show_debug_message, Call(string, Self(custom_fanevent)[row][65]));
+        }
+    }
 }
 
 }  // namespace kv_custom

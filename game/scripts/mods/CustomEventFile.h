@@ -22,6 +22,13 @@ void DropDocument(kiv::Frame& frame);
 // empty document instead.
 void OpenDocument(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name);
 
+// The reading stage of an event mod: "mycard: " and the file name on the
+// debug output, `q` opened on folder + file, `custom_event[999]` its path,
+// and every key of [event] into its column of row 999 of `custom_fanevent`,
+// in the order of the format, with the lines after `name`, `location` and
+// `load_sound`.
+void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file);
+
 // Splits a full path of a mod file below the game's folder (working_directory
 // + "\" + a mod folder + "\" + name) into that mod folder and the name; false
 // when the path is not one (the caller then reads an empty document).
