@@ -461,8 +461,16 @@ TEST_F(CustomEnemyCards, TheStoryCardReadsAFullPathAndItsWinStartsOneEndingCard)
     bool logged = false;
     for (const std::string& l : Logged()) logged = logged || l.find("story combat woo!") != std::string::npos;
     EXPECT_TRUE(logged);
+    // The won fight's "win" destroys the card, whose destroy starts the ending card.
     B("instance_destroy", {kv_object::o_quest_xxx_ending});
-    B("instance_destroy", {kiv::Var(fight_, kv_self::id.id).get()});
+    Set(kv_self::intro, 1);
+    Set(kv_self::enemy_health, 0);
+    Set(kv_self::won, 3);
+    Set(kv_self::enemy_run, 0);
+    Set(kv_self::thing_pressed, "win");
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_TRUE(HasLine("story combat 1"));
+    EXPECT_EQ(Count(kv_object::nenm_xxx_custom_ext), 0);
     EXPECT_EQ(Count(kv_object::o_quest_xxx_ending), 1);
 
     Fight(kv_object::nenm_xxx_custom_ext, Working() + "\\custom\\plain.ekr");
