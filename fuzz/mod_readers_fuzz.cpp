@@ -14,6 +14,8 @@
 #include <string>
 
 #include "fuzz/game_fuzz.h"
+#include "game/scripts/mods/CustomEnemy.h"
+#include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
 #include "runtime/files/RunnerDirectories.h"
@@ -37,6 +39,8 @@ void Write(const std::string& name, const std::string& bytes) {
 
 void Init() {
     gamefuzz::LoadGame("mod_readers_fuzz", Count);
+    Run(kiv_Script_file_ini_init, {});
+    kiv::Var(g_GlobalObject, kv_self::q.id) = kiv::Value(-1);
     // The passes run with the global object as self: the game's folder is
     // given there, as the title menu's instance reads it.
     Runner_SetDataFileFolder(KV_DATA_FILE);
@@ -91,6 +95,32 @@ void Release() {
     }
 }
 
+// The readers of the custom content on the same bytes: the event mod's
+// read (its picture and sound the file itself), the enemy mod's read as
+// the preview and the two cards read it; then what they made is released.
+void ReadCustom() {
+    kiv::Frame frame("mod_readers_fuzz", g_GlobalObject, g_GlobalObject, 0, nullptr);
+    kiv::Value folder = kv_custom::ModsFolder(frame), a("a.ekr"), b("b.ekr");
+    kv_custom::ReadEvent(frame, folder, a);
+    std::vector<kiv::Value> made = {kv_custom::Picture(frame, folder, a, "image", a, -1)};
+    kiv::Value sound = kv_custom::Sound(frame, folder, a, a);
+    for (kv_custom::EnemyReader reader : {kv_custom::EnemyReader::Preview, kv_custom::EnemyReader::Card}) {
+        kv_custom::OpenDocument(frame, folder, b);
+        kv_custom::ReadEnemy(frame, reader, folder, b, 999);
+        made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art01.id).get());
+        made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art02.id).get());
+    }
+    kv_custom::OpenDocument(frame, kiv::Value(KV_BUILD_DIR "/custom\\"), b);
+    kv_custom::ReadEnemy(frame, kv_custom::EnemyReader::StoryCard, folder, b, 999);
+    made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art01.id).get());
+    made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art02.id).get());
+    kv_custom::DropDocument(frame);
+    for (const kiv::Value& sprite : made)
+        if (sprite.isReal() && sprite.real() > kv_mods::kMissingPicture && Builtin("sprite_exists", {sprite}).truth())
+            Builtin("sprite_delete", {sprite});
+    if (sound.isReal() && sound.real() >= 0) Builtin("audio_destroy_stream", {sound});
+}
+
 int RunInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     Write("character/input.ekr", bytes);
@@ -113,6 +143,7 @@ int RunInput(const uint8_t* data, size_t size) {
     }
     kiv::Var(g_GlobalObject, kv_global::mod_folder.id) = kiv::Value("custom");
     Run(kiv_Script_modevent_quickinit, {});
+    ReadCustom();
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");

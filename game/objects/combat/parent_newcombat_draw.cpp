@@ -660,6 +660,6 @@ KIV_EVENT(parent_newcombat, Draw_0) {
              }
     Line(8); if (Eq(Self(custom), true) && !Eq(Self(intro), 0)) {
                  Script(text_init, 4, 16777215, 0, 0);
-                 Script(draw_text_outline, 5, 172, Str("By: ") + Call(string, G(custom_fanevent)[Self(numb).get().int32()][3]));
+                 Script(draw_text_outline, 5, 172, Str("By: ") + Call(string, Self(custom_fanevent)[Self(numb).get().int32()][3]));
              }
 }
