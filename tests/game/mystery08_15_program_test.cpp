@@ -63,6 +63,9 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
     lacks(1595, "The night nurse calls you after");
     // The floor map, then the help line of the pointed "enter".
     shows(1715, "A NEW MYSTERY BEGINS THE LOCKED WARD!");
+    // The case has not begun: the corridor's slot is a blank square, no button.
+    EXPECT_FALSE(visibility_check::Holds(visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1715)),
+                                         "control 357 286 374 303"));
     shows(1725, "\"Go inside the hospital.\"");
     // The reception in the mystery, its corridor's help line.
     shows(1875, "\"RECEPTION\"");
@@ -87,11 +90,8 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
         const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
         const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
         std::vector<visibility_check::Box> controls;
-        // Known fault, not mended yet: in the map's first frames the corridor's
-        // button (the slot between "enter" and "bag") is offered while its
-        // slot shows the bare backdrop; it is left out of this one frame.
         for (const visibility_check::Box& b : boxes)
-            if (!b.text && !(f == 1715 && b.x1 == 357 && b.y1 == 286)) controls.push_back(b);
+            if (!b.text) controls.push_back(b);
         for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << "a text does not show: " << u;
         for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
         for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;

@@ -19,6 +19,7 @@ protected:
                                                QVObjectBase* screen) {
         return SeenPicture(name, draw, screen);
     }
+    static void SetTrigger(int i, const kiv::Value& v) { kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(i, v); }
     void Settle() {
         RunFrames(60);
         for (int32_t curtain : {kv_object::o_curtain, kv_object::o_curtain_big, kv_object::o_curtain_square})
@@ -60,6 +61,20 @@ TEST_F(HospitalMystery8Picture, TheFloorMapUnderEverySky) {
             EXPECT_TRUE(Holds(boxes, button)) << button;
         kiv_Object_q008_map_KeyPress_68(map, map);
     }
+    // At stage 3, the dog in the way and the case not begun, the shop, the
+    // rest and the corridor are blank squares: no button is there to see or
+    // to point at, and what is drawn still passes the check.
+    SetGlobal(kv_global::townstatus_dog, 1);
+    SetGlobal(kv_global::mystery_timer, 0);
+    SetTrigger(0, 3);
+    std::vector<visibility_check::Box> blank = Picture("test_m8_floormap_blank", kiv_Object_q008_map_Draw_0, map);
+    EXPECT_TRUE(Holds(blank, "control 332 266 349 283"));
+    EXPECT_TRUE(Holds(blank, "control 384 266 401 283"));
+    for (const char* button : {"control 358 266 375 283", "control 410 266 427 283", "control 436 266 453 283"})
+        EXPECT_FALSE(Holds(blank, button)) << button;
+    SetGlobal(kv_global::townstatus_dog, 0);
+    SetGlobal(kv_global::mystery_timer, 2);
+    SetTrigger(0, 2);
     // The press frame draws the floor map under the box; the next shows the box alone.
     kiv::Var(map, kv_self::thing_pressed.id) = "bag";
     kiv_Object_q008_map_Draw_0(map, map);

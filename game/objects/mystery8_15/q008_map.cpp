@@ -91,12 +91,14 @@ void Backdrop(kiv::Frame& frame) {
     }
 }
 
+// A button not offered is a blank square: its box is not hover-tested at
+// all, so it is no button in any frame it is not drawn as one.
 kiv::Value Help(kiv::Frame& frame) {
     if (Over(frame, kEnter)) return Script(scrScript, 117, G(LOC_dec));
     if (Over(frame, kBag)) return kv_mystery8_15::T(frame, kv_self::evt_storage, 0);
-    if (Over(frame, kDog) && DogOffered()) return Script(scrScript, 118, G(LOC_dec));
-    if (Over(frame, kRest) && RestOffered(frame)) return Script(scrScript, 119, G(LOC_dec));
-    if (Over(frame, kCorridor) && CorridorOffered()) return kv_hospital::Treatment(frame, 5);
+    if (DogOffered() && Over(frame, kDog)) return Script(scrScript, 118, G(LOC_dec));
+    if (RestOffered(frame) && Over(frame, kRest)) return Script(scrScript, 119, G(LOC_dec));
+    if (CorridorOffered() && Over(frame, kCorridor)) return kv_hospital::Treatment(frame, 5);
     return Str("");
 }
 
