@@ -1,0 +1,30 @@
+# Writes a C++ header that holds a text file's bytes as one string constant:
+#   cmake -DINPUT=file -DOUTPUT=header -DNAME=identifier -P embed-text.cmake
+# A missing input gives an empty text. The header is rewritten only when it
+# changes.
+if(EXISTS "${INPUT}")
+  file(READ "${INPUT}" hex HEX)
+else()
+  set(hex "")
+endif()
+string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+# Split the literal into pieces so no line grows too long for the compiler.
+string(LENGTH "${escaped}" length)
+set(body "")
+set(at 0)
+while(at LESS length)
+  string(SUBSTRING "${escaped}" ${at} 256 piece)
+  string(APPEND body "    \"${piece}\"\n")
+  math(EXPR at "${at} + 256")
+endwhile()
+if(body STREQUAL "")
+  set(body "    \"\"\n")
+endif()
+set(text "// Written by tools/embed-text.cmake from ${INPUT}: do not edit.\n#pragma once\n\ninline constexpr char ${NAME}[] =\n${body};\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${text}")
