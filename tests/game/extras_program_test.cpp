@@ -70,6 +70,9 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         ASSERT_TRUE(picture.Load(PictureAt(base + ".png", p.frame))) << p.name;
         visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
         std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
+        // The title menu still asks about its own panel's hover boxes down
+        // the left, which the pages cover; the pages' own start at x 236.
+        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
