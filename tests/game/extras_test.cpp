@@ -583,7 +583,7 @@ TEST_F(ExtrasTab, TheLiteralTableHoldsEachTextOnceInItsGroups) {
 // The credits: 162 lines of our own text between CR LF, no "#".
 TEST_F(ExtrasTab, TheCreditsTextIsOneConstantOfTheProgram) {
     const std::string credits = S(kv_extras::CreditsText());
-    if (credits.empty()) GTEST_SKIP() << "content/credits.txt is not written yet";
+    if (credits.empty()) GTEST_SKIP() << "the credits text is not written yet";
     EXPECT_EQ(credits.find('#'), std::string::npos);
     int lines = 1;
     for (size_t at = credits.find("\r\n"); at != std::string::npos; at = credits.find("\r\n", at + 2)) ++lines;

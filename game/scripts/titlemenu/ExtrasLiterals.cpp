@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "ExtrasCredits.h"
 #include "game/ProgressTokens.h"
 #include "runtime/values/SharedString.h"
 
 namespace kv_extras {
 namespace {
+
+// The credits roll's text, written beside the other texts of the tab.
+#if __has_include("game/scripts/extras/CreditsText.inc")
+constexpr char kExtrasCredits[] =
+#include "game/scripts/extras/CreditsText.inc"
+    ;
+#else
+constexpr char kExtrasCredits[] = "";
+#endif
 
 const char* const kNamed[kNamedCount] = {
     "A", "credits", "cheevo", "events", "enemy", "endings", "mystery",
