@@ -38,12 +38,14 @@ std::string ProgressSave() {
     return save;
 }
 
+// The credits stay up for a few frames only: wrapping the whole roll is the
+// dearest text of the game, and each frame draws it anew.
 struct Page {
     const char* name;
     int frame;
 };
 constexpr Page kPages[] = {
-    {"main", 222}, {"achievements", 254}, {"gallery", 292}, {"credits", 340},
+    {"main", 222}, {"achievements", 254}, {"gallery", 292}, {"credits", 314},
     {"enemy", 382}, {"events", 422}, {"mystery", 472}, {"armed", 502},
 };
 
@@ -51,7 +53,7 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
     std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(215, "move", 400, 94) +
                        Step(230, "click", 400, 77) + Step(240, "click", 26 * 3 + 250, 26 * 2 + 6) +
                        Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
-                       Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(350, "click", 471, 281) +
+                       Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(316, "click", 471, 281) +
                        Step(360, "click", 400, 111) + Step(372, "move", 327, 63) + Step(390, "click", 471, 281) +
                        Step(400, "click", 400, 94) + Step(412, "move", 395, 63) + Step(430, "click", 471, 281) +
                        Step(440, "click", 400, 145) + Step(455, "click", 373, 42) + Step(480, "click", 650, 22) +
