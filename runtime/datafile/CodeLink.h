@@ -53,6 +53,12 @@ struct CompiledCodeLink {
     BuiltinRef** builtins;              // null-terminated
     CompiledFunctionEntry* functions;   // functionCount entries
     StackTraceFrame** stackTraceHead;   // where the innermost frame is kept
+    // The compiled code's own start and end, both optional: `startCode` runs
+    // once the link is installed, before the first script; `endCode` when the
+    // game's data is freed, after the last script and while values can still
+    // be released.
+    void (*startCode)();
+    void (*endCode)();
 };
 
 constexpr int32_t EXTENSION_ID_BASE = 500000;

@@ -331,6 +331,7 @@ void TakeLink() {
     if (g_DataFileUpcalls.linkCompiledCode) {
         g_DataFileUpcalls.linkCompiledCode(&g_LinkRecord);
         CodeLink_Install(&g_LinkRecord);
+        if (g_LinkRecord.startCode) g_LinkRecord.startCode();
     } else {
         CodeLink_Install(nullptr);
     }
@@ -714,6 +715,7 @@ int32_t GameData_GameEndCode(uint32_t position) {
 }
 
 void GameData_Free() {
+    if (CompiledCodeLink* link = CodeLink_Get(); link && link->endCode) link->endCode();
     Script_Reset();
     Script_FreeGlobalCode();
     if (g_DataFileUpcalls.freeObjects) g_DataFileUpcalls.freeObjects();

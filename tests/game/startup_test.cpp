@@ -122,8 +122,8 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
 
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_option_tab_achievements, {});
-    EXPECT_NE(errors().last().find("option_tab_achievements is not built yet"), std::string::npos) << errors().last();
+    Run(kiv_Script_newgod_debug, {});
+    EXPECT_NE(errors().last().find("newgod_debug is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {

@@ -453,7 +453,7 @@ TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
     const struct {
         const char* button;
         const char* page;
-    } cases[] = {{"extra", "option_tab_achievements"}, {"mods", "option_tab_mods"}};
+    } cases[] = {{"mods", "option_tab_mods"}};
     for (const auto& c : cases) {
         for (int press = 1; press <= 2; ++press) {
             M(kv_self::tab) = 0;
@@ -465,7 +465,7 @@ TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
             EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press;
         }
     }
-    EXPECT_EQ(Count(kv_object::o_popup), 2) << "each page says once that it is not built";
+    EXPECT_EQ(Count(kv_object::o_popup), 1) << "the page says once that it is not built";
     M(kv_self::thing_pressed) = "options";
     Fire(kiv_Object_omenu_front_Draw_0);
     Fire(kiv_Object_omenu_front_Draw_0);
@@ -740,9 +740,9 @@ TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
 }
 
 
-// The menu's buttons pressed in the running program: the pages not built yet
-// say so on the console and the game goes on, the menu with its buttons the
-// last picture;
+// The menu's buttons pressed in the running program: the options and extras
+// screens stand in the middle; the page not built yet says so on the console
+// and the game goes on, the menu with its buttons the last picture;
 // "new" leaves the title menu's room for the run set-up screen.
 TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
     struct Case {
@@ -756,7 +756,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         {"new", 233, 0, "", false},
         {"continue_without_a_saved_run", 214, 0, "", true},
         {"options", 253, 0, "", true},
-        {"extras", 273, 0, "Script option_tab_achievements is not built yet", true},
+        {"extras", 273, 0, "", true},
         {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
     };
     for (const Case& c : cases) {
@@ -771,8 +771,8 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(picture)) << c.name;
         int white = p.Count(0xFFFFFF, 300, 100, 398, 149);  // the title's dark middle
-        if (std::string(c.name) == "options") {
-            EXPECT_GT(white, 0) << "the options screen stands in the middle";
+        if (std::string(c.name) == "options" || std::string(c.name) == "extras") {
+            EXPECT_GT(white, 0) << c.name << ": its screen stands in the middle";
             continue;
         }
         EXPECT_EQ(white == 0, c.menuStillShown) << c.name;

@@ -245,6 +245,7 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
           "void KvGame_Link(CompiledCodeLink* link);\n";
     fc << kBanner << "#include \"Functions.h\"\n\n#include \"Builtins.h\"\n#include \"Variables.h\"\n\n"
        << "struct QVObjectBase;\nstruct RValue;\n\n"
+          "// The game's own start and end (game/scripts/titlemenu/CodeStart.cpp).\nvoid KvGame_StartCode();\nvoid KvGame_EndCode();\n\n"
           "// Functions the game's sources have not defined yet stay null.\n";
     for (const CodeDesc& c : m.code) {
         if (!Identifier(c.name)) {
@@ -267,6 +268,8 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
        << "    link->builtins = g_KvBuiltins;\n"
        << "    link->functionCount = KV_FUNCTION_COUNT;\n"
        << "    link->functions = KV_FUNCTION_COUNT ? g_Entries : nullptr;\n"
+       << "    link->startCode = KvGame_StartCode;\n"
+       << "    link->endCode = KvGame_EndCode;\n"
        << "}\n";
     if (!WriteIfChanged(folder + "/Functions.h", fh.str(), error) ||
         !WriteIfChanged(folder + "/Functions.cpp", fc.str(), error))

@@ -1,0 +1,90 @@
+// The extras tab as a player meets it in the real program: from the title
+// menu's "extra" through the main page's help, the achievements page with a
+// tile picked, the endings gallery a page on, the credits rolling, both
+// codices with a page under the pointer and the mystery endings page, then
+// the progress reset armed and confirmed, which erases the stored progress
+// and restarts the game. Every control and text on each page stands out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+#include "game/ProgressTokens.h"
+
+namespace {
+
+using game_program::At;
+using game_program::Log;
+using game_program::PictureAt;
+
+std::string Step(int frame, const char* what, int x, int y) {
+    return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
+}
+
+// A save with every odd achievement row and the first ten endings recorded,
+// and one tile earned in a run not recorded yet ("yes").
+std::string ProgressSave() {
+    std::string save = std::string(game_program::kTwoBitSave) + "[achievement]\n";
+    for (int r = 1; r <= 11; ++r)
+        for (int c = 0; c <= 8; ++c)
+            if (*kv_token::kAchiev[r][c])
+                save += std::to_string(r) + "," + std::to_string(c) + "=\"" + (r % 2 ? kv_token::kAchiev[r][c] : "") + "\"\n";
+    save += "2,3=\"yes\"\n";
+    for (int n = 1; n <= 10; ++n) save += std::to_string(n) + "=\"" + kv_token::kEnding[n] + "\"\n";
+    return save;
+}
+
+// The credits stay up for a few frames only: wrapping the whole roll is the
+// dearest text of the game, and each frame draws it anew.
+struct Page {
+    const char* name;
+    int frame;
+};
+constexpr Page kPages[] = {
+    {"main", 222}, {"achievements", 254}, {"gallery", 292}, {"credits", 314},
+    {"enemy", 382}, {"events", 422}, {"mystery", 472}, {"armed", 502},
+};
+
+TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
+    std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(215, "move", 400, 94) +
+                       Step(230, "click", 400, 77) + Step(240, "click", 26 * 3 + 250, 26 * 2 + 6) +
+                       Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
+                       Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(316, "click", 471, 281) +
+                       Step(360, "click", 400, 111) + Step(372, "move", 327, 63) + Step(390, "click", 471, 281) +
+                       Step(400, "click", 400, 94) + Step(412, "move", 395, 63) + Step(430, "click", 471, 281) +
+                       Step(440, "click", 400, 145) + Step(455, "click", 373, 42) + Step(480, "click", 650, 22) +
+                       Step(490, "click", 400, 196) + Step(496, "move", 528, 145) + Step(510, "click", 528, 145) +
+                       "at frame 540 end\n";
+    const std::string name = "extras_tab", base = game_program::Home(name);
+    std::vector<int> frames;
+    for (const Page& p : kPages) frames.push_back(p.frame);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, walk, 540, base + ".png", ProgressSave(), environment), 0) << Log(name);
+    const std::string log = Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet: option_tab_achievements"), std::string::npos) << log;
+    for (const Page& p : kPages) {
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(PictureAt(base + ".png", p.frame))) << p.name;
+        visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
+        // The title menu still asks about its own panel's hover boxes down
+        // the left, which the pages cover; the pages' own start at x 236.
+        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
+        EXPECT_FALSE(boxes.empty()) << p.name;
+        for (const std::string& u : visibility_check::Unseen(screen, boxes))
+            ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+    }
+    // The reset erased the recorded progress and the game started again.
+    std::ifstream in(base + "/KELDRAVEN/save.ekr", std::ios::binary);
+    std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(save.find(kv_token::kAchiev[1][1]), std::string::npos) << save;
+    EXPECT_EQ(save.find(kv_token::kEnding[1]), std::string::npos) << save;
+    EXPECT_NE(save.find("bit="), std::string::npos) << "the settings stay: " << save;
+}
+
+}  // namespace
