@@ -434,9 +434,9 @@ TEST_F(TitleMenu, TheWheelScrollsTheModsPageOnly) {
     IO_ResetState();
 }
 
-// The extras and mods pages are not built: a press on either says so, and the
-// menu, which their pages hide, comes back in the same frame, on that press
-// and on every later one; the options page, which is built, stays open.
+// The extras page is not built: a press on it says so, and the menu, which
+// its page hides, comes back in the same frame, on that press and on every
+// later one; the options page, which is built, stays open.
 TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
     struct InPlay {
         InPlay() {
@@ -452,7 +452,7 @@ TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
     const struct {
         const char* button;
         const char* page;
-    } cases[] = {{"extra", "option_tab_achievements"}, {"mods", "option_tab_mods"}};
+    } cases[] = {{"extra", "option_tab_achievements"}};
     for (const auto& c : cases) {
         for (int press = 1; press <= 2; ++press) {
             M(kv_self::tab) = 0;
@@ -464,7 +464,7 @@ TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
             EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press;
         }
     }
-    EXPECT_EQ(Count(kv_object::o_popup), 2) << "each page says once that it is not built";
+    EXPECT_EQ(Count(kv_object::o_popup), 1) << "the page says once that it is not built";
     M(kv_self::thing_pressed) = "options";
     Fire(kiv_Object_omenu_front_Draw_0);
     Fire(kiv_Object_omenu_front_Draw_0);
@@ -752,7 +752,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         {"continue_without_a_saved_run", 214, 0, "", true},
         {"options", 253, 0, "", true},
         {"extras", 273, 0, "Script option_tab_achievements is not built yet", true},
-        {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
+        {"mods", 293, 0, "", false},
     };
     for (const Case& c : cases) {
         std::string picture = test_output::Path("test_title_") + c.name + ".png";
@@ -766,8 +766,8 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(picture)) << c.name;
         int white = p.Count(0xFFFFFF, 300, 100, 398, 149);  // the title's dark middle
-        if (std::string(c.name) == "options") {
-            EXPECT_GT(white, 0) << "the options screen stands in the middle";
+        if (std::string(c.name) == "options" || std::string(c.name) == "mods") {
+            EXPECT_GT(white, 0) << c.name << ": its screen stands in the middle";
             continue;
         }
         EXPECT_EQ(white == 0, c.menuStillShown) << c.name;

@@ -1,0 +1,50 @@
+// The mods tab as a player meets it: the real program with a save folder
+// holding a "custom" folder of twelve mods (an enemy of an unknown type, a
+// name with a "#", a switched-off event with a character) and a "test"
+// folder, from the title menu's "mods" button to the list, the mods-only
+// switch with its counts, and the "test" folder; each pictured screen held
+// to the visibility check.
+#include <gtest/gtest.h>
+
+#include "GameProgram.h"
+#include "WalkPicture.h"
+
+namespace {
+
+using game_program::At;
+
+TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"custom/a_lamps.ekr", "[event]\nname=\"Lamps#Out\"\nauthor=Ann\nlocation=downtown\npack=B\n"},
+        {"custom/b_eel.ekr", "[enemy]\nname=Eel\nauthor=Bo\ntype=fishlike\nlocation=seaside\n"},
+        {"custom/c_gate.ekr", "[event]\nname=Gate\nauthor=Cy\nlocation=school\ncharacter=raze\nactive=0\n"},
+        {"custom/d_owl.ekr", "[enemy]\nname=Owl\nauthor=Di\ntype=ghost\nlocation=forest\n"},
+        {"test/t_one.ekr", "[event]\nname=One\nauthor=Ed\nlocation=gozu\n"},
+        {"test/t_two.ekr", "[event]\nname=Two\nauthor=Fa\nlocation=mansion\ndifficulty=skeptic\n"},
+    };
+    for (int i = 0; i < 8; ++i)
+        files.push_back({"custom/e_" + std::to_string(i) + ".ekr",
+                         "[event]\nname=Night " + std::to_string(i) + "\nauthor=Gu\nlocation=village\n"});
+    const std::string name = "modstab_walk", base = game_program::Home(name);
+    const std::vector<int> frames = {230, 250, 270};
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 238 click " + At(351, 133) + "\n" +  // mods only
+                              "at frame 258 click " + At(310, 41) + "\n" +   // TEST
+                              "at frame 262 move " + At(200, 320) + "\n" + "at frame 280 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, input, 280, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
+    for (int f : frames) ASSERT_TRUE(game_program::ExpectFrameSeen(base, f)) << f;
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    EXPECT_NE(texts(230).find("LAMPS"), std::string::npos) << texts(230);
+    EXPECT_NE(texts(230).find("12 "), std::string::npos) << "the count of mods: " << texts(230);
+    EXPECT_EQ(texts(230).find("DOWNTOWN: "), std::string::npos) << "no counts while mods only is off";
+    EXPECT_NE(texts(250).find("DOWNTOWN: 1 (+0)"), std::string::npos) << texts(250);
+    EXPECT_NE(texts(270).find("ONE"), std::string::npos) << texts(270);
+    EXPECT_NE(texts(270).find("MANSION: 1 (+0)"), std::string::npos) << texts(270);
+}
+
+}  // namespace
