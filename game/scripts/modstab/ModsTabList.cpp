@@ -133,7 +133,9 @@ void Details(kiv::Frame& frame) {
     Line(80); if (!Gt(Self(n).get() - kiv::Value(1), 0)) return;
     Line(81); for (int k = 0; k <= 30; ++k) {
                   double top = 81 + k * Self(tyy).get().real() - Self(new_y).get().real();
-                  if (Script(check_mousehover, 378, top, 664, top + 24).truth() && Gt(Self(n).get() - kiv::Value(1), k)) {
+                  // The band of an entry past the list is never the pointer's (the
+                  // hover test draws nothing, so it comes second).
+                  if (Gt(Self(n).get() - kiv::Value(1), k) && Script(check_mousehover, 378, top, 664, top + 24).truth()) {
     Line(82);         Script(scriptmod_display, k);
                       return;
                   }
