@@ -5,8 +5,11 @@
 // the picture a second character mod names for every look; then the
 // start-up pass reads them all (the header read, the router, the character
 // read and the picture guard) and the mods tab's rescan reads the mods
-// folder again. No script error may be raised, and the lists and sprites
-// each pass made are released before the next input.
+// folder again; then the mods tab previews each file, as an event (drawn,
+// "flavor" and the six outcome tests pressed in turn) and as an enemy,
+// from what the preview loaders read, once those loaders are built. No
+// script error may be raised, and the lists and sprites each pass made are
+// released before the next input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "fuzz/game_fuzz.h"
+#include "game/PendingReport.h"
 #include "game/scripts/mods/CustomEnemy.h"
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
@@ -121,6 +125,36 @@ void ReadCustom() {
     if (sound.isReal() && sound.real() >= 0) Builtin("audio_destroy_stream", {sound});
 }
 
+// The loader's call, which reports instead of raising while the loader is
+// pending: false then, and the preview is not driven.
+bool Load(ScriptFunction loader, const char* name, const char* file) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    Run(loader, {kiv::Value(file)});
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    return !kv_pending::IsReported(name);
+}
+
+// Both previews of each mods-folder file, the event preview's buttons
+// pressed one a frame.
+void Previews() {
+    kiv::Var self(g_GlobalObject, kv_self::mod_preview.id);
+    for (const char* file : {"a.ekr", "b.ekr"}) {
+        if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
+            kiv::Var(g_GlobalObject, kv_self::preview_checked.id) = false;
+            for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
+                self = 1;
+                kiv::Var(g_GlobalObject, kv_self::thing_pressed.id) = kiv::Value(press);
+                Run(kiv_Script_option_tab_mods, {});
+            }
+        }
+        if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
+            self = 2;
+            Run(kiv_Script_option_tab_mods, {});
+        }
+        self = 0;
+    }
+}
+
 int RunInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     Write("character/input.ekr", bytes);
@@ -144,6 +178,7 @@ int RunInput(const uint8_t* data, size_t size) {
     kiv::Var(g_GlobalObject, kv_global::mod_folder.id) = kiv::Value("custom");
     Run(kiv_Script_modevent_quickinit, {});
     ReadCustom();
+    Previews();
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");

@@ -435,44 +435,6 @@ TEST_F(TitleMenu, TheWheelScrollsTheModsPageOnly) {
     IO_ResetState();
 }
 
-// The extras and mods pages are not built: a press on either says so, and the
-// menu, which their pages hide, comes back in the same frame, on that press
-// and on every later one; the options page, which is built, stays open.
-TEST_F(TitleMenu, APageNotBuiltYetGivesTheMenuBack) {
-    struct InPlay {
-        InPlay() {
-            kv_pending::ForgetReported();
-            kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        }
-        ~InPlay() { kv_pending::SetMode(kv_pending::Mode::RaiseError); }
-    } inPlay;
-    M(kv_self::logo) = 1;
-    M(kv_self::timer) = 1;
-    M(kv_self::clicked) = 1;
-    IO_ResetState();
-    const struct {
-        const char* button;
-        const char* page;
-    } cases[] = {{"mods", "option_tab_mods"}};
-    for (const auto& c : cases) {
-        for (int press = 1; press <= 2; ++press) {
-            M(kv_self::tab) = 0;
-            M(kv_self::thing_pressed) = c.button;
-            Fire(kiv_Object_omenu_front_Draw_0);
-            EXPECT_TRUE(kv_pending::IsReported(c.page)) << c.button;
-            EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press << ": the menu is back";
-            Fire(kiv_Object_omenu_front_Draw_0);
-            EXPECT_EQ(M(kv_self::tab).real(), 0) << c.button << ", press " << press;
-        }
-    }
-    EXPECT_EQ(Count(kv_object::o_popup), 1) << "the page says once that it is not built";
-    M(kv_self::thing_pressed) = "options";
-    Fire(kiv_Object_omenu_front_Draw_0);
-    Fire(kiv_Object_omenu_front_Draw_0);
-    EXPECT_EQ(M(kv_self::tab).real(), 1) << "the options page stays open";
-    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-}
-
 // ---- The title music ----
 
 TEST_F(TitleMenu, TheTitleMusicStartsOnceAndIsNotRestarted) {
@@ -757,7 +719,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         {"continue_without_a_saved_run", 214, 0, "", true},
         {"options", 253, 0, "", true},
         {"extras", 273, 0, "", true},
-        {"mods", 293, 0, "Script option_tab_mods is not built yet", true},
+        {"mods", 293, 0, "", true},
     };
     for (const Case& c : cases) {
         std::string picture = test_output::Path("test_title_") + c.name + ".png";
@@ -771,7 +733,7 @@ TEST(TitleMenuProgram, RecordedClicksReachTheirPageOrRoom) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(picture)) << c.name;
         int white = p.Count(0xFFFFFF, 300, 100, 398, 149);  // the title's dark middle
-        if (std::string(c.name) == "options" || std::string(c.name) == "extras") {
+        if (std::string(c.name) == "options" || std::string(c.name) == "extras" || std::string(c.name) == "mods") {
             EXPECT_GT(white, 0) << c.name << ": its screen stands in the middle";
             continue;
         }

@@ -3,7 +3,6 @@
 // menu panel sliding in from the left with its labels, the buttons and what
 // a press does; then the change-log and saved-run hover panels and the open
 // page; last the translation-check overlay.
-#include "game/PendingReport.h"
 #include "game/Switches.h"
 #include "game/kiv.h"
 
@@ -378,17 +377,8 @@ KIV_EVENT(omenu_front, Draw_0) {
     Line(170); if (Eq(Self(logo), 1)) {
                    kiv::Value page = Self(tab);
     Line(171);     if (Eq(page, 1)) Script(option_tab_options);
-    // While the extras and mods pages are not built they draw nothing, not
-    // even their way back, and the menu stays hidden behind them: once the
-    // page has said so, the menu comes back at once.
-    Line(172);     if (Eq(page, 2)) {
-                       Script(option_tab_achievements);
-                       if (kv_pending::IsReported("option_tab_achievements")) Self(tab) = 0;
-                   }
-    Line(173);     if (Eq(page, 4)) {
-                       Script(option_tab_mods);
-                       if (kv_pending::IsReported("option_tab_mods")) Self(tab) = 0;
-                   }
+    Line(172);     if (Eq(page, 2)) Script(option_tab_achievements);
+    Line(173);     if (Eq(page, 4)) Script(option_tab_mods);
     Line(174);     if (Eq(page, 5)) Script(option_tab_eventedit);
                }
     Line(200); if (Eq(Self(testing_lines), true)) Overlay(frame);

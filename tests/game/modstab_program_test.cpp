@@ -1,0 +1,69 @@
+// The mods tab as a player meets it: the real program with a save folder
+// holding a "custom" folder of twelve mods (an enemy of an unknown type, a
+// name with a "#", a switched-off event with a character) and a "test"
+// folder, from the title menu's "mods" button to the list, the mods-only
+// switch with its counts, and the "test" folder; each pictured screen held
+// to the visibility check.
+#include <gtest/gtest.h>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::At;
+
+// Frame f held to the visibility check: every text's ink shows, every
+// control stands out, no placeholder art. Two kinds of box are not this
+// screen's controls: the title menu's gamepad anchors left of x 180, and
+// the hover bands of the rows below the list's foot (room y 280, window
+// y 300), where no row is drawn but the pointer still reads a row's details.
+void ExpectScreenSeen(const std::string& base, int f) {
+    game_program::Picture picture;
+    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
+    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
+                                       controls;
+    for (const visibility_check::Box& b : boxes)
+        if (!b.text && b.x1 >= 180 && !(b.x1 >= 376 && b.y1 >= 300)) controls.push_back(b);
+    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
+    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
+    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
+}
+
+TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"custom/a_lamps.ekr", "[event]\nname=\"Lamps#Out\"\nauthor=Ann\nlocation=downtown\npack=B\n"},
+        {"custom/b_eel.ekr", "[enemy]\nname=Eel\nauthor=Bo\ntype=fishlike\nlocation=seaside\n"},
+        {"custom/c_gate.ekr", "[event]\nname=Gate\nauthor=Cy\nlocation=school\ncharacter=raze\nactive=0\n"},
+        {"custom/d_owl.ekr", "[enemy]\nname=Owl\nauthor=Di\ntype=ghost\nlocation=forest\n"},
+        {"test/t_one.ekr", "[event]\nname=One\nauthor=Ed\nlocation=gozu\n"},
+        {"test/t_two.ekr", "[event]\nname=Two\nauthor=Fa\nlocation=mansion\ndifficulty=skeptic\n"},
+    };
+    for (int i = 0; i < 8; ++i)
+        files.push_back({"custom/e_" + std::to_string(i) + ".ekr",
+                         "[event]\nname=Night " + std::to_string(i) + "\nauthor=Gu\nlocation=village\n"});
+    const std::string name = "modstab_walk", base = game_program::Home(name);
+    const std::vector<int> frames = {230, 250, 270};
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 238 click " + At(351, 133) + "\n" +  // mods only
+                              "at frame 258 click " + At(310, 41) + "\n" +   // TEST
+                              "at frame 262 move " + At(200, 320) + "\n" + "at frame 280 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, input, 280, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("option_tab_mods"), std::string::npos) << log;
+    for (int f : frames) ExpectScreenSeen(base, f);
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    EXPECT_NE(texts(230).find("LAMPS"), std::string::npos) << texts(230);
+    EXPECT_NE(texts(230).find("12 "), std::string::npos) << "the count of mods: " << texts(230);
+    EXPECT_EQ(texts(230).find("DOWNTOWN: "), std::string::npos) << "no counts while mods only is off";
+    EXPECT_NE(texts(250).find("DOWNTOWN: 1 (+0)"), std::string::npos) << texts(250);
+    EXPECT_NE(texts(270).find("ONE"), std::string::npos) << texts(270);
+    EXPECT_NE(texts(270).find("GOIZO: 1"), std::string::npos) << texts(270);
+    EXPECT_NE(texts(270).find("MANSION: 0 (+0)"), std::string::npos) << "a skeptic's event counts nowhere: " << texts(270);
+}
+
+}  // namespace
