@@ -50,6 +50,9 @@ void Init() {
     Runner_SetDataFileFolder(KV_DATA_FILE);
     kiv::Var(g_GlobalObject, kv_self::working_directory.id) = kiv::Value(KV_BUILD_DIR "/");
     kiv::Var(g_GlobalObject, kv_self::os_type.id) = 0;
+    // The settings the title menu has set by the time its mods tab draws.
+    kiv::Var(g_GlobalObject, kv_global::language.id) = 0;
+    kiv::Var(g_GlobalObject, kv_global::short_ini.id) = 0;
     g_Save = Runner_GetSaveDirectory();
     for (const char* folder : {"character", "custom"}) std::system(("mkdir -p '" + g_Save + folder + "'").c_str());
     Write("character/looks.ekr",

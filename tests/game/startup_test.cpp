@@ -11,6 +11,8 @@ void kiv_Room_init_room_Create(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object__transl_Create_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object__transl_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 
+RValue* KvGame_PendingScript(const char* name, RValue* result);
+
 namespace {
 
 class Startup : public RealGame {};
@@ -120,10 +122,13 @@ TEST_F(Startup, ViewAccessorsReadAndWriteThroughTheCamera) {
     EXPECT_EQ(Run(kiv_Script___view_get, {2, 0}).real(), 320);
 }
 
+// Every script is built today; the body the build gives a script the
+// manifests name and no source defines is this call.
 TEST_F(Startup, APendingScriptIsAnErrorNamingIt) {
     ASSERT_TRUE(Boot());
-    Run(kiv_Script_newgod_debug, {});
-    EXPECT_NE(errors().last().find("newgod_debug is not built yet"), std::string::npos) << errors().last();
+    RValue result;
+    KvGame_PendingScript("a_script_not_written", &result);
+    EXPECT_NE(errors().last().find("a_script_not_written is not built yet"), std::string::npos) << errors().last();
 }
 
 TEST_F(Startup, TheTextObjectAnimatesItsHighlight) {
