@@ -48,6 +48,9 @@ struct Press {
     kiv::Value extraWinKind[3], extraWinNumber[3], extraFailKind[3], extraFailNumber[3];
     kiv::Value resultText, resultSign, extraText, extraSign;
     kiv::Value word[12];
+    // The triggered card's extra "card_remove" opens a bracket of its own
+    // ("#(-") where the dealt card's continues the line (" / -").
+    bool extraRemoveOpens = false;
 };
 
 // Column `column` of the calling card's event row; the empty text when the
@@ -83,6 +86,15 @@ void Step(kiv::Frame& frame);
 // the fight against the custom enemy that the last trigger prize named.
 void ToTriggeredEvent(kiv::Frame& frame);
 void ToFight(kiv::Frame& frame);
+
+// The card's press (its global left press): while the event is read and the
+// card takes presses, the hit button closes the card by its label or plays
+// its option. `triggered` is the triggered card, whose extra "card_remove"
+// opens its own bracket.
+void OptionPress(kiv::Frame& frame, bool triggered);
+
+// The card's end: its sound stream and its INI document freed.
+void Release(kiv::Frame& frame);
 
 // The card's draw event: the picture by the layout, the option panel, the
 // title and text (or the file's own text box), the threat marker, the
