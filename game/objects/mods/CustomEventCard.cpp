@@ -388,6 +388,17 @@ kiv::Value Caption(kiv::Frame& frame, int n) {
     return row[0];
 }
 
+void Create(kiv::Frame& frame) {
+    Line(1); Self(event_location) = Str("");
+    Line(2); Self(active) = 0;
+    Line(3); Self(event_index) = Call(choose, 0, 1, 2);
+    Line(4); Self(alarm).set(5, 1);
+    Line(5); Self(allow_require) = 0;
+    Line(6); Self(allowA) = true;
+             Self(allowB) = true;
+             Self(allowC) = true;
+}
+
 void Step(kiv::Frame& frame) {
     Line(1); if (Eq(Self(active), 1)) Script(event_step);
     Line(2); if (Eq(Self(active), true)) {

@@ -77,6 +77,11 @@ kiv::Value Resolve(kiv::Frame& frame, int k);
 // has no such button.
 kiv::Value Caption(kiv::Frame& frame, int n);
 
+// The card's create event: unread (`active` 0), the fallback picture's
+// subimage drawn, alarm 5 set to read the event one step later, every
+// option allowed.
+void Create(kiv::Frame& frame);
+
 // The card's step: animates it once the event is read and, while button 1
 // carries the "resolve", "trigger_event" or "trigger_combat" label, keeps
 // option a pressable.

@@ -8,14 +8,7 @@
 using namespace kv_custom_event;
 
 KIV_EVENT(evt_xxx_custom, Create_0) {
-    Line(1); Self(event_location) = Str("");
-    Line(2); Self(active) = 0;
-    Line(3); Self(event_index) = Call(choose, 0, 1, 2);
-    Line(4); Self(alarm).set(5, 1);
-    Line(5); Self(allow_require) = 0;
-    Line(6); Self(allowA) = true;
-             Self(allowB) = true;
-             Self(allowC) = true;
+    Create(frame);
 }
 
 KIV_EVENT(evt_xxx_custom, Alarm_5) {

@@ -10,14 +10,7 @@
 using namespace kv_custom_event;
 
 KIV_EVENT(evt_xxx_custom_trigger, Create_0) {
-    Line(1); Self(event_location) = Str("");
-    Line(2); Self(active) = 0;
-    Line(3); Self(event_index) = Call(choose, 0, 1, 2);
-    Line(4); Self(alarm).set(5, 1);
-    Line(5); Self(allow_require) = 0;
-    Line(6); Self(allowA) = true;
-             Self(allowB) = true;
-             Self(allowC) = true;
+    Create(frame);
 }
 
 // The file lies in the game's folder + "\" + `triggered_event`, in one of
