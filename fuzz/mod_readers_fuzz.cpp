@@ -103,12 +103,15 @@ void Release() {
 }
 
 // The readers of the custom content on the same bytes: the event mod's
-// read (its picture and sound the file itself), the enemy mod's read as
+// read as a dealt and as a triggered card reads it (its picture and sound
+// the file itself), the enemy mod's read as
 // the preview and the two cards read it; then what they made is released.
 void ReadCustom() {
     kiv::Frame frame("mod_readers_fuzz", g_GlobalObject, g_GlobalObject, 0, nullptr);
     kiv::Value folder = kv_custom::ModsFolder(frame), a("a.ekr"), b("b.ekr");
     kv_custom::ReadEvent(frame, folder, a);
+    // As a triggered card reads it: from the game's folder, no "character".
+    kv_custom::ReadEvent(frame, kiv::Value(KV_BUILD_DIR "/custom\\"), a, false);
     std::vector<kiv::Value> made = {kv_custom::Picture(frame, folder, a, "image", a, -1)};
     kiv::Value sound = kv_custom::Sound(frame, folder, a, a);
     for (kv_custom::EnemyReader reader : {kv_custom::EnemyReader::Preview, kv_custom::EnemyReader::Card}) {

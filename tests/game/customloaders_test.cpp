@@ -23,7 +23,7 @@ std::string Example(const std::string& name) {
     return ss.str();
 }
 void CopyExamples(void (*save)(const std::string&, const std::string&)) {
-    for (const char* f : {"lamplighter.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png",
+    for (const char* f : {"lamplighter.ekr", "lamplighter_dark.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png",
                           "mossman_b.png"})
         save(std::string("custom/") + f, Example(f));
 }
@@ -100,7 +100,8 @@ TEST_F(CustomEventPreview, EachFileFillsRow999ByItsKeysAndDefaults) {
                {22, "lamplighter.png"}, {23, "2"}, {65, "lamplighter.ogg"}, {6, "Ask him why"}, {7, "charisma"},
                {8, "He says the lamps keep the street from forgetting where it ends. He lets you hold the taper."},
                {9, "experience"}, {10, "2"}, {11, "He does not answer. The lamp hisses and goes out."},
-               {12, "reason"}, {13, "-1"}, {32, "sound"}, {68, "CASSETTE A"},
+               {12, "trigger_event"}, {13, "custom\\lamplighter_dark.ekr"}, {42, "reason"}, {43, "-1"},
+               {32, "sound"}, {68, "CASSETTE A"},
                {69, "Play him the tape (needs a cassette)"}, {14, "Play him the tape"}, {15, "story"},
                {16, "He listens with his eyes closed, then hands you a few coins for the song."}, {17, "funds"},
                {18, "2"}, {19, "The tape only hisses."}, {20, "nothing"}, {21, "0"}}),

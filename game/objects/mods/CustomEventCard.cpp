@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/text/TranslText.h"
 #include "runtime/values/Conversion.h"
@@ -42,8 +43,17 @@ std::string Text(const kiv::Value& v) { return kv_mods::Text(v); }
 kiv::Value AsText(kiv::Frame& frame, const kiv::Value& v) { return v.isString() ? v : kiv::Value(Call(string, v)); }
 
 // Writes "custom event FILE: WHAT" to the debug console.
+// The file a card plays: the dealt card's `my_card`, the triggered card's path.
+kiv::Value CardFile(kiv::Frame& frame) {
+    if (Call(variable_instance_exists, Self(id), Str("my_card")).truth()) return Self(my_card).get();
+    if (Call(is_array, Self(custom_event).get()).truth() &&
+        Lt(kiv::Value(kRow), Call(array_length, Self(custom_event).get())))
+        return Self(custom_event)[kRow];
+    return Str("");
+}
+
 void Refuse(kiv::Frame& frame, const std::string& what) {
-    std::string line = "custom event " + Text(Call(string, Self(my_card).get())) + ": " + what;
+    std::string line = "custom event " + Text(Call(string, CardFile(frame))) + ": " + what;
     Call(show_debug_message, kiv::Value(line.c_str()));
 }
 
@@ -197,7 +207,7 @@ void InjuryEx(kiv::Frame& frame, Press& press, Slot& slot) {
 // ---- Status cards added and removed by name. "CARD_AAA" and "CARD_BBB"
 // are the custom mystery's own two cards: only they write a fragment, with
 // the display name the mystery's row gives (none without that row).
-void CardFragment(kiv::Frame& frame, Slot& slot, bool add) {
+void CardFragment(kiv::Frame& frame, Slot& slot, bool add, bool opens) {
     int element = Eq(slot.number, Str("CARD_AAA")) ? 79 : Eq(slot.number, Str("CARD_BBB")) ? 93 : -1;
     if (element < 0) return;
     kiv::Value table = CardGlobal(frame, "custom_mystery", G(custom_mystery));
@@ -210,7 +220,7 @@ void CardFragment(kiv::Frame& frame, Slot& slot, bool add) {
         Refuse(frame, "prize " + Text(slot.kind) + ": " + Text(slot.number) + " without a custom mystery being played");
         return;
     }
-    kiv::Value opening = slot.main ? (add ? Str("#(+") : Str("#(-")) : (add ? Str(" / +") : Str(" / -"));
+    kiv::Value opening = slot.main || opens ? (add ? Str("#(+") : Str("#(-")) : (add ? Str(" / +") : Str(" / -"));
     slot.text = opening + Call(string, row[element]);
 }
 void CardAdd(kiv::Frame& frame, Press&, Slot& slot) {
@@ -218,14 +228,14 @@ void CardAdd(kiv::Frame& frame, Press&, Slot& slot) {
     if (!HubColumn(frame, slot, &x)) return;
     Self(a) = Script(instance_create, x, 0, kv_object::o_status_small);
     if (Call(instance_exists, Self(a)).truth()) Of(Self(a).get(), spell_name) = slot.number;
-    CardFragment(frame, slot, true);
+    CardFragment(frame, slot, true, false);
 }
-void CardRemove(kiv::Frame& frame, Press&, Slot& slot) {
+void CardRemove(kiv::Frame& frame, Press& press, Slot& slot) {
     kiv::Value name = slot.number;
     With(kv_object::o_status_small) {
         if (Eq(Self(spell_name).get(), name)) Call(instance_destroy, Self(id));
     }
-    CardFragment(frame, slot, false);
+    CardFragment(frame, slot, false, press.extraRemoveOpens);
 }
 
 struct Kind {
@@ -378,6 +388,17 @@ kiv::Value Caption(kiv::Frame& frame, int n) {
     return row[0];
 }
 
+void Create(kiv::Frame& frame) {
+    Line(1); Self(event_location) = Str("");
+    Line(2); Self(active) = 0;
+    Line(3); Self(event_index) = Call(choose, 0, 1, 2);
+    Line(4); Self(alarm).set(5, 1);
+    Line(5); Self(allow_require) = 0;
+    Line(6); Self(allowA) = true;
+             Self(allowB) = true;
+             Self(allowC) = true;
+}
+
 void Step(kiv::Frame& frame) {
     Line(1); if (Eq(Self(active), 1)) Script(event_step);
     Line(2); if (Eq(Self(active), true)) {
@@ -480,6 +501,71 @@ void Draw(kiv::Frame& frame) {
                   Script(draw_cardpack);
                   Script(draw_timecard);
               }
+}
+
+namespace {
+
+// The closing press of a one-button card, or option a's test.
+void OneButton(kiv::Frame& frame, Press& press) {
+    kiv::Value label = Caption(frame, 1);
+    kiv::Value ending = Cell(frame, kEnding);
+    Line(10); if (Eq(label, Resolve(frame, 0)) && !Eq(ending, 1)) {
+                  // Only 1 ends the mystery; any other value closes the card as 0 does.
+                  if (!Eq(ending, 0))
+                      Call(show_debug_message, Str("custom event ") + Call(string, CardFile(frame)) +
+                                                   Str(": ending ") + Call(string, ending) +
+                                                   Str(" is neither 0 nor 1; the card closes as 0"));
+                  Script(draw_card, 0);
+    Line(11); } else if (Eq(label, Resolve(frame, 0)) && Eq(ending, 1)) {
+                  Script(instance_create, 0, 0, kv_object::o_curtain_big);
+                  Self(death) = 1;
+                  Self(depth) += 1;
+                  Call(instance_destroy);
+                  Script(instance_create, 0, 0, kv_object::o_quest_xxx_ending);
+    Line(12); } else if (Eq(label, Resolve(frame, 5))) {
+                  ToTriggeredEvent(frame);
+    Line(13); } else if (Eq(label, Resolve(frame, 6))) {
+                  ToFight(frame);
+              } else {
+    Line(14);     OptionTest(frame, press, 1, true);
+              }
+}
+
+// A press on button 1, 2 or 3 of a card with several options.
+void Options(kiv::Frame& frame, Press& press) {
+    kiv::Value pressed = Self(button_pressed);
+    for (int n = 1; n <= 3; ++n) {
+        if (!Eq(pressed, n)) continue;
+        Line(20 + n); if (Eq(Caption(frame, n), Resolve(frame, 0))) {
+                          Script(draw_card, 0);
+                      } else if (n == 1 && Eq(Caption(frame, 1), Resolve(frame, 5))) {
+                          ToTriggeredEvent(frame);
+                      } else {
+                          OptionTest(frame, press, n, false);
+                      }
+        return;
+    }
+}
+
+}  // namespace
+
+void OptionPress(kiv::Frame& frame, bool triggered) {
+    // A card that has not read its event yet has no row to copy from.
+    Line(1); if (!Eq(Self(active), 1)) return;
+    Line(2); Press press;
+             press.extraRemoveOpens = triggered;
+             Prepare(frame, press);
+    Line(3); Script(event_canpress);
+             if (!Eq(Self(canpress), true)) return;
+    Line(4); Script(event_choice_ext);
+    Line(5); if (Eq(Self(event_choices), 1) && Eq(Self(button_pressed), 1)) OneButton(frame, press);
+    Line(6); if (Gt(Self(event_choices), 1)) Options(frame, press);
+}
+
+void Release(kiv::Frame& frame) {
+    Line(1); if (Call(variable_instance_exists, Self(id), Str("sound_added")).truth())
+                 Call(audio_destroy_stream, Self(sound_added));
+    Line(2); if (Call(variable_instance_exists, Self(id), Str("q")).truth()) kv_custom::DropDocument(frame);
 }
 
 }  // namespace kv_custom_event

@@ -48,6 +48,9 @@ struct Press {
     kiv::Value extraWinKind[3], extraWinNumber[3], extraFailKind[3], extraFailNumber[3];
     kiv::Value resultText, resultSign, extraText, extraSign;
     kiv::Value word[12];
+    // The triggered card's extra "card_remove" opens a bracket of its own
+    // ("#(-") where the dealt card's continues the line (" / -").
+    bool extraRemoveOpens = false;
 };
 
 // Column `column` of the calling card's event row; the empty text when the
@@ -74,6 +77,11 @@ kiv::Value Resolve(kiv::Frame& frame, int k);
 // has no such button.
 kiv::Value Caption(kiv::Frame& frame, int n);
 
+// The card's create event: unread (`active` 0), the fallback picture's
+// subimage drawn, alarm 5 set to read the event one step later, every
+// option allowed.
+void Create(kiv::Frame& frame);
+
 // The card's step: animates it once the event is read and, while button 1
 // carries the "resolve", "trigger_event" or "trigger_combat" label, keeps
 // option a pressable.
@@ -83,6 +91,15 @@ void Step(kiv::Frame& frame);
 // the fight against the custom enemy that the last trigger prize named.
 void ToTriggeredEvent(kiv::Frame& frame);
 void ToFight(kiv::Frame& frame);
+
+// The card's press (its global left press): while the event is read and the
+// card takes presses, the hit button closes the card by its label or plays
+// its option. `triggered` is the triggered card, whose extra "card_remove"
+// opens its own bracket.
+void OptionPress(kiv::Frame& frame, bool triggered);
+
+// The card's end: its sound stream and its INI document freed.
+void Release(kiv::Frame& frame);
 
 // The card's draw event: the picture by the layout, the option panel, the
 // title and text (or the file's own text box), the threat marker, the

@@ -94,6 +94,11 @@ void DropDocument(kiv::Frame& frame) {
 void OpenDocument(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name) {
     DropDocument(frame);
     std::string file = kv_mods::Text(name), why = kv_mods::NameRefusal(file);
+    // No name names no file: an empty document.
+    if (file.empty()) {
+        Self(q) = Script(file_ini_create);
+        return;
+    }
     bool outside = false;
     std::string path = why.empty() ? kv_mods::Locate(kv_mods::Text(folder), file, &outside) : std::string();
     if (!why.empty() || outside) {
@@ -169,7 +174,7 @@ kiv::Value Sound(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& 
     return sound;
 }
 
-void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file) {
+void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, bool character) {
     const int row = 999;
     Line(2); Call(show_debug_message, Str("mycard: ") + Call(string, file));
     Line(3); OpenDocument(frame, folder, file);
@@ -185,6 +190,7 @@ void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& fi
                 Self(custom_fanevent).set(row, k.column, ending);
                 continue;
         }
+        if (k.column == kNotStored && !character) continue;
     Line(4); kiv::Value v = Text(frame, "event", k.key, k.fallback);
         if (k.column == kNotStored) {
     Line(6);    if (Eq(v, Str("zodav"))) Self(custom_fanevent).set(row, 1, Str("zodav"));

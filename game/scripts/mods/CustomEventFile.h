@@ -26,8 +26,17 @@ void OpenDocument(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value&
 // debug output, `q` opened on folder + file, `custom_event[999]` its path,
 // and every key of [event] into its column of row 999 of `custom_fanevent`,
 // in the order of the format, with the lines after `name`, `location` and
-// `load_sound`.
-void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file);
+// `load_sound`. "character" is read only when `character` is true.
+void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, bool character = true);
+
+// The whole set-up of an event card from an event mod in `folder`: the
+// file read (ReadEvent), its sound, the standard event state, the mod's
+// texts, picture and number of options, the options' locks on the card
+// object `card`, their tests, buttons and outcome texts. A dealt card is
+// made `active` last and checks the locks only during a run; a triggered
+// card (`triggered`) is `active` first, reads no "character" and always
+// checks them.
+void SetUpEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, int32_t card, bool triggered);
 
 // Splits a full path of a mod file below the game's folder (working_directory
 // + "\" + a mod folder + "\" + name) into that mod folder and the name; false

@@ -47,13 +47,37 @@ kiv::Value TestValue(kiv::Frame& frame, const kiv::Value& file, const Option& o,
     return Str("story");
 }
 
+// Where a picture or sound the file names lies: beside the file for a dealt
+// card; for a triggered card the name is relative to the game's folder and
+// must lie in one of its mod folders (else the empty name: none is loaded).
+void Media(kiv::Frame& frame, bool triggered, const kiv::Value& folder, const kiv::Value& file, const char* key,
+           const kiv::Value& value, kiv::Value* at, kiv::Value* name) {
+    *at = folder;
+    *name = value;
+    if (!triggered || !value.isString() || kv_mods::Text(value).empty()) return;
+    std::string dir, rest;
+    std::string path = kv_mods::Text(Self(working_directory)) + "\\" + kv_mods::Text(value);
+    if (kv_custom::SplitGamePath(frame, path, &dir, &rest)) {
+        *at = kiv::Value(dir.c_str());
+        *name = kiv::Value(rest.c_str());
+        return;
+    }
+    kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + kv_mods::Text(value) + "\" lies in no mod folder, refused");
+    *name = Str("");
+}
+
 }  // namespace
 
-KIV_SCRIPT(customevent_init) {
-    Line(1); kiv::Value folder = kv_custom::ModsFolder(frame);
-             kv_custom::ReadEvent(frame, folder, Arg(0));
+namespace kv_custom {
+
+void SetUpEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, int32_t card, bool triggered) {
+    // A triggered card counts as read from the start.
+    Line(1); if (triggered) Self(active) = 1;
+             ReadEvent(frame, folder, file, !triggered);
     // The card's set-up: its sound, the standard state, the mod's texts and picture, its options.
-    Line(10); kiv::Value sound = kv_custom::Sound(frame, folder, Arg(0), Cell(frame, 65));
+    kiv::Value at, name;
+    Line(10); Media(frame, triggered, folder, file, "load_sound", Cell(frame, 65), &at, &name);
+              kiv::Value sound = Sound(frame, at, file, name);
               if (!sound.isUndefined()) Self(sound_added) = sound;
     Line(11); Script(event_status_ini);
     Line(12); Script(event_threat_ini, 99);
@@ -61,7 +85,8 @@ KIV_SCRIPT(customevent_init) {
     Line(14); Self(event_name) = Cell(frame, 0);
               Self(event_flavor) = Cell(frame, 4);
               Self(event_location) = Cell(frame, 1);
-    Line(15); kiv::Value picture = kv_custom::Picture(frame, folder, Arg(0), "image", Cell(frame, 22), -1);
+    Line(15); Media(frame, triggered, folder, file, "image", Cell(frame, 22), &at, &name);
+              kiv::Value picture = Picture(frame, at, file, "image", name, -1);
               if (Ne(picture, -1)) {
                   Self(event_image) = picture;
                   Self(has_image) = true;
@@ -71,12 +96,14 @@ KIV_SCRIPT(customevent_init) {
     Line(16); if (Eq(Cell(frame, 23), Str("1"))) Self(event_choices) = 1;
               else if (Eq(Cell(frame, 23), Str("3"))) Self(event_choices) = 3;
               else Self(event_choices) = 2;
-    // The locks, during a run only.
-    Line(17); if (!Call(instance_exists, kv_object::omenu_front).truth()) Script(customevent_locks, kv_object::evt_xxx_custom);
+    // The locks: a dealt card checks them during a run only (the mods tab
+    // previews it on the title menu), a triggered card always.
+    const bool preview = !triggered && Call(instance_exists, kv_object::omenu_front).truth();
+    Line(17); if (!preview) Script(customevent_locks, card);
     // Tests, buttons and outcome texts.
     Line(18); for (const Option& o : kOptions)
-                  if (Gt(Self(event_choices), o.index - 1)) Mine(frame, o.test_value) = TestValue(frame, Arg(0), o, Cell(frame, o.test));
-    Line(19); if (Call(instance_exists, kv_object::omenu_front).truth()) {
+                  if (Gt(Self(event_choices), o.index - 1)) Mine(frame, o.test_value) = TestValue(frame, file, o, Cell(frame, o.test));
+    Line(19); if (preview) {
                   Self(allowA) = true;
                   Self(allowB) = true;
                   Self(allowC) = true;
@@ -94,5 +121,11 @@ KIV_SCRIPT(customevent_init) {
                   Self(flavor_failure).set(o.index, Cell(frame, o.failure));
               }
     Line(22); Self(active) = 1;
+}
+
+}  // namespace kv_custom
+
+KIV_SCRIPT(customevent_init) {
+    kv_custom::SetUpEvent(frame, kv_custom::ModsFolder(frame), Arg(0), kv_object::evt_xxx_custom, false);
     return result;
 }
