@@ -304,6 +304,8 @@ void InputRecorder_PlaybackFrame() {
         s_rec.scriptFrame.clear();
         s_rec.script->NextFrame(&s_rec.scriptFrame);
         ReadFrame(s_rec.flags, s_rec.scriptFrame.data());
+        if (!s_rec.script->TypedText().empty())
+            IO_SetKeyboardString((std::string(IO_GetKeyboardString()) + s_rec.script->TypedText()).c_str());
         return;
     }
     // A frame cut short by the end of the buffer ends playback like the end itself.

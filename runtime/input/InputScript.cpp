@@ -146,6 +146,17 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
                 actions_.push_back(up);
                 frame += 1;
             }
+        } else if (verb == "type") {
+            // The text as written, after the one space that follows the verb.
+            size_t at = Lower(line).find("type");
+            std::string text = line.substr(at + 4);
+            if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+            while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+            if (text.empty()) return fail("type needs a text");
+            a.kind = Action::Type;
+            a.code = (int32_t)texts_.size();
+            texts_.push_back(text);
+            actions_.push_back(a);
         } else if (verb == "end") {
             if (rest != 0) return fail("end takes nothing more");
             end = frame;
@@ -166,6 +177,7 @@ void InputScript::NextFrame(std::vector<uint8_t>* out) {
     std::vector<uint8_t>& b = *out;
     bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};
     bool kp[IO_KEY_COUNT] = {}, kr[IO_KEY_COUNT] = {};
+    typed_.clear();
     for (; next_ < actions_.size() && actions_[next_].frame <= frame_; ++next_) {
         const Action& a = actions_[next_];
         int bi = a.code - 1;
@@ -190,6 +202,7 @@ void InputScript::NextFrame(std::vector<uint8_t>* out) {
                 if (keys_[a.code]) kr[a.code] = true;
                 keys_[a.code] = false;
                 break;
+            case Action::Type: typed_ += texts_[a.code]; break;
         }
     }
     ++frame_;

@@ -12,6 +12,8 @@
 //   key KEY down | up | tap   KEY: a letter or digit, space, enter, escape,
 //                             tab, backspace, shift, control, alt, left,
 //                             right, up, down, F1-F12, or a key code 8-255
+//   type TEXT                 TEXT (the rest of the line, UTF-8) is typed:
+//                             the game's keyboard_string gains it at frame N
 //   end                       playback ends at frame N (default: two frames
 //                             after the last action)
 //
@@ -38,15 +40,20 @@ public:
     // Appends the next frame (from frame 0 on) as a recording holds it: the
     // mouse of device 0, then the keyboard (InputRecord.h).
     void NextFrame(std::vector<uint8_t>* out);
+    // The text typed in the frame NextFrame last made ("" when none); a
+    // recording holds no typed text, so it is handed over beside it.
+    const std::string& TypedText() const { return typed_; }
 
     struct Action {
-        enum Kind { Move, Press, Release, KeyDown, KeyUp } kind;
+        enum Kind { Move, Press, Release, KeyDown, KeyUp, Type } kind;
         int32_t frame = 0, x = 0, y = 0, code = 0;
         bool moves = false;
     };
 
 private:
     std::vector<Action> actions_;  // by frame; in the order written within one
+    std::vector<std::string> texts_;  // the typed texts; a Type action's code indexes them
+    std::string typed_;
     size_t next_ = 0;              // the first action not yet applied
     int32_t frame_ = 0, frames_ = 0;
     int32_t mx_ = 0, my_ = 0, lastButton_ = 0, lastKey_ = 0;

@@ -6,6 +6,7 @@
 // that would lead out of the mods folder.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -438,6 +439,22 @@ TEST_F(EventEditorTab, GenerateWritesTheFormAsAnEventModFileOnce) {
     EXPECT_EQ(Text(B("ini_read_string", {"event", "options", "?"})), "2");
     EXPECT_EQ(Text(B("ini_read_string", {"event", "winnumbera", "?"})), "3");
     B("ini_close", {});
+    // And through the game's event reader, into the columns of the card's row.
+    const std::map<std::string, int> columns = {
+        {"name", 0},       {"location", 1},   {"author", 2},      {"flavor", 4},     {"optiona", 6},
+        {"testa", 7},      {"successa", 8},   {"winprizea", 9},   {"failurea", 11},  {"failprizea", 12},
+        {"optionb", 14},   {"testb", 15},     {"successb", 16},   {"winprizeb", 17}, {"failureb", 19},
+        {"failprizeb", 20}, {"image", 22},
+    };
+    Run(kiv_Script_customevent_init, {"t1.ekr"}, menu_);
+    kiv::Value row = V(menu_, kv_self::custom_fanevent)[999];
+    for (const Form& f : kForm) {
+        if (!f.key || !columns.count(f.key)) continue;
+        EXPECT_EQ(Text(row[columns.at(f.key)]), f.value) << f.key;
+    }
+    EXPECT_EQ(Text(row[23]), "2") << "options";
+    EXPECT_EQ(Text(row[10]), "3") << "winnumbera";
+    EXPECT_EQ(Text(row[21]), "-2") << "failnumberb";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
@@ -470,6 +487,8 @@ TEST_F(EventEditorTab, RandomTextsReadBackUnchanged) {
                                   &kv_self::temp_failureb};
     const char* keys[] = {"name", "author", "premise", "flavor", "optiona", "optionb",
                           "successa", "failurea", "successb", "failureb"};
+    // The columns of the event reader's row the keys land in; -1 none.
+    const int kReaderColumn[] = {0, 2, -1, 4, 6, 14, 8, 11, 16, 19};
     M(kv_self::temp_filename) = "fuzz";
     for (int round = 0; round < 8; ++round) {
         std::vector<std::string> committed;
@@ -486,7 +505,17 @@ TEST_F(EventEditorTab, RandomTextsReadBackUnchanged) {
         for (std::size_t i = 0; i < committed.size(); ++i)
             EXPECT_EQ(Text(B("ini_read_string", {"event", keys[i], "?"})), committed[i]) << "round " << round;
         B("ini_close", {});
+        // The game's own event reader takes the same texts into the card's
+        // row (it keeps no premise).
+        Run(kiv_Script_customevent_init, {"fuzz.ekr"}, menu_);
+        for (std::size_t i = 0; i < committed.size(); ++i) {
+            if (kReaderColumn[i] < 0) continue;
+            EXPECT_EQ(Text(V(menu_, kv_self::custom_fanevent)[999][kReaderColumn[i]]), committed[i])
+                << keys[i] << ", round " << round;
+        }
+        EXPECT_EQ(Text(V(menu_, kv_self::custom_fanevent)[999][23]), "2") << "two options, round " << round;
     }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- Names that would lead out of the mods folder

@@ -274,11 +274,14 @@ TEST_F(Text, WordWrapByPixelWidth) {
         {1, "a##b", ten, "#", true, "a##b"},
         {1, "ab", half, "#", true, "#a#b"},                              // the first character does not fit
     };
-    for (const Case& c : cases) {
-        SetGlobal(kv_global::short_ini, c.shortIni);
-        EXPECT_EQ(RealGame::Text(Run(kiv_Script_string_wordwrap_width, {c.text, c.width, c.brk, c.split})), c.out)
-            << "short_ini " << c.shortIni << ": " << c.text;
-    }
+    // The second pass meets the results kept from the first: one text under
+    // several widths, breaks, splits and short_ini values keeps each apart.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SetGlobal(kv_global::short_ini, c.shortIni);
+            EXPECT_EQ(RealGame::Text(Run(kiv_Script_string_wordwrap_width, {c.text, c.width, c.brk, c.split})), c.out)
+                << "pass " << pass << ", short_ini " << c.shortIni << ": " << c.text;
+        }
     EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
 }
 

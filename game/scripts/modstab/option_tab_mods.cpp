@@ -139,6 +139,17 @@ void ModsTabJustMods(kiv::Frame& frame) {
     Line(62); if (Eq(G(justmods), true)) Call(draw_sprite, 92, 0, 346, 128);
 }
 
+// The way to the event editor, under the folder switch and drawn as its
+// buttons are: the press is the title menu's, which opens the editor's tab
+// next frame. The editor leaves by the front page's buttons beside it
+// ("mods" comes back here).
+void ModsTabEditor(kiv::Frame& frame) {
+    static kiv::Value caption;
+    Line(63); Script(text_init, 2, 0, 1, 1);
+    Line(64); Script(clickable_text, 265, 52, 355, 63, Str("eventedit"), 0, G(newvalign)[2] - kiv::Value(1),
+                     kiv::Literal(caption, "EVENT EDITOR"));
+}
+
 }  // namespace
 
 KIV_SCRIPT(option_tab_mods) {
@@ -157,6 +168,7 @@ KIV_SCRIPT(option_tab_mods) {
                  ModsTabFolders(frame);
                  ModsTabCounts(frame);
                  ModsTabJustMods(frame);
+                 ModsTabEditor(frame);
     Line(70);    if (Ne(Self(custom_event)[0], Str(""))) {
     Line(71);        Script(clickable, 373, 3, 383, 13, Str("bye"));
     Line(72);        if (kiv::Pressed(frame, "bye")) {

@@ -2,9 +2,55 @@
 // text inserted where its lines grow wider than `width` in the current font.
 // With short_ini 0 lines break after their last space; with short_ini 1 a
 // "#" ends a line and lines split before the character that does not fit.
+//
+// A page that draws a long text every frame (the credits roll) wraps the same
+// text again and again, and wrapping measures the line anew at each
+// character. So the result is kept for the last texts wrapped: the same
+// text, width, break, split, font and short_ini give the same result.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
 #include "game/kiv.h"
 
+namespace {
+
+struct WrapMemo {
+    static constexpr size_t kMost = 128;  // texts kept; all are dropped when full
+    std::unordered_map<std::string, std::string> wrapped;
+};
+
+bool IsNumber(const kiv::Value& v) {
+    return v.isReal() || RValue_Kind(v.v) == VALUE_INT32 || RValue_Kind(v.v) == VALUE_INT64;
+}
+
+// The key of a call whose result may be kept, or "" for one that is not
+// (a text that is no string, a width that is no number).
+std::string WrapKey(const kiv::Value& text, const kiv::Value& width, const kiv::Value& brk, const kiv::Value& split,
+                    const kiv::Value& font, const kiv::Value& shortIni, double bytes) {
+    if (!text.isString() || !IsNumber(width) || !IsNumber(font) || !IsNumber(shortIni)) return "";
+    // A text holding a 0 byte is not kept: the key would end there.
+    if (bytes != (double)std::strlen(RValue_Text(&text.v))) return "";
+    double numbers[3] = {width.real(), font.real(), shortIni.real()};
+    std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key += split.truth() ? '1' : '0';
+    key += brk.isString() ? 's' : IsNumber(brk) ? 'r' : 'o';
+    key += RValue_Text(&brk.v);
+    key += '\0';
+    key += RValue_Text(&text.v);
+    return key;
+}
+
+}  // namespace
+
 KIV_SCRIPT(string_wordwrap_width) {
+    static WrapMemo memo;
+    const std::string key = WrapKey(Arg(0), Arg(1), Arg(2), Arg(3), Call(draw_get_font), G(short_ini),
+                                     Arg(0).isString() ? Call(string_byte_length, Arg(0)).real() : 0);
+    if (!key.empty()) {
+        auto kept = memo.wrapped.find(key);
+        if (kept != memo.wrapped.end()) Return(kiv::Value(kept->second.c_str()));
+    }
     Line(1); kiv::Value text = Arg(0), width = Arg(1), brk = Arg(2), split = Arg(3);
     Line(2); if (brk.isReal() || RValue_Kind(brk.v) == VALUE_INT32 || RValue_Kind(brk.v) == VALUE_INT64) brk = Str("#");
     Line(3); brk = Call(string, brk);
@@ -31,5 +77,9 @@ KIV_SCRIPT(string_wordwrap_width) {
     Line(22);    if (Eq(Call(string_char_at, rest, pos), Str(" "))) space = pos;
              }
     Line(23); if (Ne(rest, Str(""))) out += rest;
-    Line(24); Return(out);
+    Line(24); if (!key.empty()) {
+                  if (memo.wrapped.size() >= WrapMemo::kMost) memo.wrapped.clear();
+                  memo.wrapped.emplace(key, RValue_Text(&out.v));
+              }
+              Return(out);
 }

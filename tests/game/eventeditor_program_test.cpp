@@ -1,0 +1,166 @@
+// The event editor as a player meets it: the real program from the title
+// menu's "mods" to the mods list's "EVENT EDITOR", every field of the form
+// typed in and committed, the place, the tests and the prizes chosen on the
+// five pages, "generate" as "t1", then back by "mods" to the list, which
+// lists the new file once rescanned, and its preview with both options.
+// Each pictured screen is held to the visibility check.
+#include <gtest/gtest.h>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::At;
+
+// What "generate" writes for the walk's form: the keys in the reverse of
+// the order written, CR LF line ends.
+const char kEditorWalkGolden[] =
+    "[event]\r\n"
+    "image=\"\"\r\n"
+    "failnumberb=\"-1\"\r\n"
+    "failprizeb=\"doom\"\r\n"
+    "failureb=\"They follow.\"\r\n"
+    "winnumberb=\"1\"\r\n"
+    "winprizeb=\"nothing\"\r\n"
+    "successb=\"Away.\"\r\n"
+    "testb=\"story\"\r\n"
+    "optionb=\"Run\"\r\n"
+    "failnumbera=\"-1\"\r\n"
+    "failprizea=\"stamina\"\r\n"
+    "failurea=\"Cold water.\"\r\n"
+    "winnumbera=\"1\"\r\n"
+    "winprizea=\"reason\"\r\n"
+    "successa=\"They lead you home.\"\r\n"
+    "testa=\"luck\"\r\n"
+    "optiona=\"Follow\"\r\n"
+    "options=\"2\"\r\n"
+    "buttons=\"2\"\r\n"
+    "flavor=\"Lamps move on the pier.\"\r\n"
+    "premise=\"Lights walk the pier.\"\r\n"
+    "contact=\"\"\r\n"
+    "author=\"Ada\"\r\n"
+    "location=\"seaside\"\r\n"
+    "name=\"The Lamps\"\r\n";
+
+// The walk's input, frame by frame from a start frame.
+class EditorWalk {
+public:
+    explicit EditorWalk(int start) : t_(start) {}
+    void Click(int x, int y, int after = 4, const char* button = "") {
+        s_ += "at frame " + std::to_string(t_) + " click " + At(x, y) + button + "\n";
+        t_ += after;
+    }
+    // A field: its button starts the entry, the text is typed, a second
+    // press commits it.
+    void Field(int x, int y, const std::string& text) {
+        s_ += "at frame " + std::to_string(t_) + " click " + At(x, y) + "\n";
+        s_ += "at frame " + std::to_string(t_ + 3) + " type " + text + "\n";
+        s_ += "at frame " + std::to_string(t_ + 5) + " click " + At(x, y) + "\n";
+        t_ += 8;
+    }
+    // A frame to picture, a few frames on.
+    int Picture() {
+        t_ += 3;
+        return t_ - 1;
+    }
+    int Now() const { return t_; }
+    const std::string& Text() const { return s_; }
+
+private:
+    int t_;
+    std::string s_;
+};
+
+// `whole`: the controls and the art too, not only the texts' ink.
+void ExpectEditorScreenSeen(const std::string& base, int f, bool whole = true) {
+    game_program::Picture picture;
+    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
+    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
+                                       controls;
+    // The title menu's gamepad anchors left of x 180 are no control of these pages.
+    for (const visibility_check::Box& b : boxes)
+        if (!b.text && b.x1 >= 180) controls.push_back(b);
+    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
+    if (!whole) return;
+    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
+    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
+}
+
+TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
+    EditorWalk w(200);
+    w.Click(79, 293, 15);  // the title menu's "mods"
+    const int list = w.Picture();
+    w.Click(310, 57, 6);  // EVENT EDITOR
+    w.Field(399, 11, "t1");
+    w.Field(577, 38, "The Lamps");
+    w.Field(556, 15, "Ada");
+    w.Field(640, 15, "Lights walk the pier.");
+    w.Click(629, 62);  // seaside
+    // Page 0: flavour, the options and their tests.
+    w.Field(619, 38, "Lamps move on the pier.");
+    w.Field(577, 106, "Follow");
+    w.Field(619, 106, "Run");
+    w.Click(587, 150);  // option A tests luck
+    w.Click(629, 171);  // option B tells a story
+    std::vector<int> pages = {w.Picture()};
+    // Pages 1 to 4: each outcome's text and prize.
+    struct Page {
+        int tabX, tabY, fieldX, fieldY;
+        const char* text;
+        int prizeX, prizeY;
+    };
+    const Page outcomes[] = {
+        {464, 38, 556, 194, "They lead you home.", 566, 217},  // reason
+        {464, 59, 556, 261, "Cold water.", 545, 284},          // stamina
+        {485, 38, 640, 194, "Away.", 650, 238},                // nothing
+        {485, 59, 640, 261, "They follow.", 629, 305},         // doom
+    };
+    for (const Page& p : outcomes) {
+        w.Click(p.tabX, p.tabY);
+        w.Field(p.fieldX, p.fieldY, p.text);
+        w.Click(p.prizeX, p.prizeY);
+        pages.push_back(w.Picture());
+    }
+    w.Click(399, 33, 6);    // generate
+    w.Click(79, 293, 10);   // back to the mods list by the menu's "mods"
+    w.Click(310, 9, 10);    // CUSTOM: the folder rescanned
+    const int relisted = w.Picture();
+    // The new file's row: its preview, once the card has come up.
+    w.Click(520, 43, 45, " right");
+    const int preview = w.Picture();
+    const int end = w.Now() + 2;
+
+    const std::string name = "eventeditor_walk", base = game_program::Home(name);
+    std::vector<int> frames = pages;
+    frames.insert(frames.begin(), list);
+    frames.push_back(relisted);
+    frames.push_back(preview);
+    const std::string input = game_program::ToTheMenu() + w.Text() + "at frame " + std::to_string(end) + " end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, input, end, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"custom/readme.txt", "mods go here\n"}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("option_tab_"), std::string::npos) << log;
+
+    std::ifstream in(base + "/KELDRAVEN/custom/t1.ekr", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, kEditorWalkGolden);
+
+    // The preview is the mods tab's screen: its texts are held here, its own
+    // controls by the mods tab's tests.
+    for (int f : frames) ExpectEditorScreenSeen(base, f, f != preview);
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    EXPECT_NE(texts(list).find("EVENT EDITOR"), std::string::npos) << texts(list);
+    EXPECT_NE(texts(pages[0]).find("Follow"), std::string::npos) << texts(pages[0]);
+    EXPECT_NE(texts(pages[4]).find("They follow."), std::string::npos) << texts(pages[4]);
+    EXPECT_NE(texts(relisted).find("LAMPS"), std::string::npos) << "the list holds the new file: " << texts(relisted);
+    EXPECT_NE(texts(preview).find("Follow"), std::string::npos) << texts(preview);
+    EXPECT_NE(texts(preview).find("Run"), std::string::npos) << "option B shows: " << texts(preview);
+}
+
+}  // namespace
