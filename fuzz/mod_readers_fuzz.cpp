@@ -1,20 +1,22 @@
-// Fuzz target: the mod loader's readers on arbitrary bytes. The game's data
-// file is loaded once so its compiled scripts and builtins are bound. Each
-// input is written into a save area of the target's own as a character mod,
-// as the first and a later event or enemy mod of the mods folder, and as
-// the picture a second character mod names for every look; then the
-// start-up pass reads them all (the header read, the router, the character
-// read and the picture guard) and the mods tab's rescan reads the mods
-// folder again; then the mods tab previews each file, as an event (drawn,
-// "flavor" and the six outcome tests pressed in turn) and as an enemy,
-// from what the preview loaders read, once those loaders are built. No
-// script error may be raised, and the lists and sprites each pass made are
-// released before the next input.
+// Fuzz target: the mod loader's readers on arbitrary bytes. The game is
+// booted as the program boots it and played to its title menu, whose
+// instance runs every pass as it does in play. Each input is written into
+// a save area of the target's own as a character mod, as the first and a
+// later event or enemy mod of the mods folder, and as the picture a second
+// character mod names for every look; then the start-up pass reads them all
+// (the header read, the router, the character read and the picture guard)
+// and the mods tab's rescan reads the mods folder again; then the mods tab
+// previews each file, as an event (drawn, "flavor" and the six outcome
+// tests pressed in turn) and as an enemy, from what the preview loaders
+// read. No script error may be raised, and the lists and sprites each pass
+// made are released before the next input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "fuzz/game_fuzz.h"
 #include "game/PendingReport.h"
@@ -23,11 +25,11 @@
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
 #include "runtime/files/RunnerDirectories.h"
+#include "runtime/values/Method.h"
 
 namespace {
 
 using gamefuzz::Builtin;
-using gamefuzz::Run;
 
 int g_Errors = 0;
 void Count(const char* message) {
@@ -35,24 +37,51 @@ void Count(const char* message) {
     std::fprintf(stderr, "mod_readers_fuzz: %s\n", message);
 }
 std::string g_Save;
+// The title menu's instance: self of every pass.
+QVObjectBase* g_Menu = nullptr;
+
+kiv::Value Run(ScriptFunction script, std::vector<kiv::Value> args) {
+    std::vector<RValue*> cells;
+    for (kiv::Value& a : args) cells.push_back(&a.v);
+    kiv::Value result;
+    script(g_Menu, g_Menu, &result.v, (int)cells.size(), cells.empty() ? nullptr : cells.data());
+    return result;
+}
+
+QVObjectBase* FirstInstance(int32_t object) {
+    kiv::Value target = object;
+    WithIterator it{};
+    QVObjectBase* self = g_GlobalObject;
+    QVObjectBase* other = g_GlobalObject;
+    QVObjectBase* found = nullptr;
+    if (With_Begin(&it, &self, &other, &target.v) > 0) found = self;
+    With_End(&it, &self, &other);
+    return found;
+}
 
 void Write(const std::string& name, const std::string& bytes) {
     std::ofstream out(g_Save + name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
+void Release();
+
 void Init() {
-    gamefuzz::LoadGame("mod_readers_fuzz", Count);
-    Run(kiv_Script_file_ini_init, {});
-    kiv::Var(g_GlobalObject, kv_self::q.id) = kiv::Value(-1);
-    // The passes run with the global object as self: the game's folder is
-    // given there, as the title menu's instance reads it.
-    Runner_SetDataFileFolder(KV_DATA_FILE);
-    kiv::Var(g_GlobalObject, kv_self::working_directory.id) = kiv::Value(KV_BUILD_DIR "/");
-    kiv::Var(g_GlobalObject, kv_self::os_type.id) = 0;
-    // The settings the title menu has set by the time its mods tab draws.
-    kiv::Var(g_GlobalObject, kv_global::language.id) = 0;
-    kiv::Var(g_GlobalObject, kv_global::short_ini.id) = 0;
+    // The game runs from its own folder, where its language files are.
+    if (::chdir(KV_BUILD_DIR) != 0) std::abort();
+    if (!gamefuzz::StartGame()) {
+        std::fprintf(stderr, "mod_readers_fuzz: the game's data file %s does not load\n", KV_DATA_FILE);
+        std::abort();
+    }
+    Error_SetReporter(Count);
+    // The start-up screens played until the title menu is up.
+    for (int i = 0; i < 600 && !(g_Menu = FirstInstance(kv_object::omenu_front)); ++i) Run_TimedFrame();
+    if (!g_Menu) {
+        std::fprintf(stderr, "mod_readers_fuzz: the game never reached its title menu\n");
+        std::abort();
+    }
+    // What the menu's own start-up pass read is released as an input's is.
+    if (Builtin("variable_global_exists", {kiv::Value("custom_mystery")}).truth()) Release();
     g_Save = Runner_GetSaveDirectory();
     for (const char* folder : {"character", "custom"}) std::system(("mkdir -p '" + g_Save + folder + "'").c_str());
     Write("character/looks.ekr",
@@ -72,7 +101,7 @@ void Release() {
     VariableRef* const* lists = kv_mods::CreatedLists();
     for (int i = 0; i < kv_mods::kListCount; ++i) {
         kiv::Value id = kiv::Var(g_GlobalObject, lists[i]->id).get();
-        if (Builtin("ds_exists", {id, 2}).truth()) Builtin("ds_list_destroy", {id});
+        if (id.isReal() && Builtin("ds_exists", {id, 2}).truth()) Builtin("ds_list_destroy", {id});
     }
     kiv::Value table = kiv::Var(g_GlobalObject, kv_global::custom_character.id).get();
     for (int r = 0; r < 2; ++r) {
@@ -107,7 +136,7 @@ void Release() {
 // the file itself), the enemy mod's read as
 // the preview and the two cards read it; then what they made is released.
 void ReadCustom() {
-    kiv::Frame frame("mod_readers_fuzz", g_GlobalObject, g_GlobalObject, 0, nullptr);
+    kiv::Frame frame("mod_readers_fuzz", g_Menu, g_Menu, 0, nullptr);
     kiv::Value folder = kv_custom::ModsFolder(frame), a("a.ekr"), b("b.ekr");
     kv_custom::ReadEvent(frame, folder, a);
     // As a triggered card reads it: from the game's folder, no "character".
@@ -117,13 +146,13 @@ void ReadCustom() {
     for (kv_custom::EnemyReader reader : {kv_custom::EnemyReader::Preview, kv_custom::EnemyReader::Card}) {
         kv_custom::OpenDocument(frame, folder, b);
         kv_custom::ReadEnemy(frame, reader, folder, b, 999);
-        made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art01.id).get());
-        made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art02.id).get());
+        made.push_back(kiv::Var(g_Menu, kv_self::my_art01.id).get());
+        made.push_back(kiv::Var(g_Menu, kv_self::my_art02.id).get());
     }
     kv_custom::OpenDocument(frame, kiv::Value(KV_BUILD_DIR "/custom\\"), b);
     kv_custom::ReadEnemy(frame, kv_custom::EnemyReader::StoryCard, folder, b, 999);
-    made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art01.id).get());
-    made.push_back(kiv::Var(g_GlobalObject, kv_self::my_art02.id).get());
+    made.push_back(kiv::Var(g_Menu, kv_self::my_art01.id).get());
+    made.push_back(kiv::Var(g_Menu, kv_self::my_art02.id).get());
     kv_custom::DropDocument(frame);
     for (const kiv::Value& sprite : made)
         if (sprite.isReal() && sprite.real() > kv_mods::kMissingPicture && Builtin("sprite_exists", {sprite}).truth())
@@ -143,16 +172,21 @@ bool Load(ScriptFunction loader, const char* name, const char* file) {
 // Both previews of each mods-folder file, the event preview's buttons
 // pressed one a frame.
 void Previews() {
-    kiv::Var self(g_GlobalObject, kv_self::mod_preview.id);
+    kiv::Var self(g_Menu, kv_self::mod_preview.id);
     for (const char* file : {"a.ekr", "b.ekr"}) {
+        // As a right click on the file's row opens it: the threat mechanic
+        // off, then for an event its stock picture chosen and the mode set.
+        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
+        kiv::Var(g_Menu, kv_self::event_index.id) = 0;
+        kiv::Var(g_Menu, kv_self::preview_checked.id) = false;
         if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
-            kiv::Var(g_GlobalObject, kv_self::preview_checked.id) = false;
             for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
                 self = 1;
-                kiv::Var(g_GlobalObject, kv_self::thing_pressed.id) = kiv::Value(press);
+                kiv::Var(g_Menu, kv_self::thing_pressed.id) = kiv::Value(press);
                 Run(kiv_Script_option_tab_mods, {});
             }
         }
+        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
         if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
             self = 2;
             Run(kiv_Script_option_tab_mods, {});
@@ -177,7 +211,7 @@ int RunInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     // Whatever the bytes, both mod files are found and indexed.
-    if (kiv::Var(g_GlobalObject, kv_self::n.id).get().real() != 3) {
+    if (kiv::Var(g_Menu, kv_self::n.id).get().real() != 3) {
         std::fprintf(stderr, "mod_readers_fuzz: the mods folder scan did not count its two files\n");
         std::abort();
     }

@@ -678,4 +678,18 @@ TEST_F(ModsTabScreen, HostileEventFilesGiveConsoleLinesNotErrors) {
     EXPECT_EQ(Text(M(kv_self::event_flavor)), "dusk");
 }
 
+// Before the first run of a session the run's statuses are not set: the
+// enemy preview opens from the title menu all the same, no slot taken.
+TEST_F(ModsTabScreen, TheEnemyPreviewOpensBeforeAnyRun) {
+    ASSERT_FALSE(B("variable_global_exists", {"status_weirdlump"}).truth());
+    ASSERT_FALSE(B("variable_global_exists", {"status_collapsedlung"}).truth());
+    Folder("custom", {{"b.ekr", "[enemy]\nname=B\nhealth=9\nlocation=forest\n"}});
+    Run(kiv_Script_customenemy_init, {"b.ekr"}, menu_);
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(M(kv_self::slot_max).real(), 200);
+    M(kv_self::mod_preview) = 2;
+    Frame();
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace

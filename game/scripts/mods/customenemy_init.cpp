@@ -104,9 +104,13 @@ KIV_SCRIPT(customenemy_init) {
               Self(style) = 0;
               Self(modifier_attack) = 0;
               Self(prepared) = false;
+    // Before the first run of a session the run's statuses are not set yet:
+    // none of them takes a slot then.
     Line(21); Self(slot_max) = 200;
-              Self(slot_max) -= 20 * G(status_weirdlump).get();
-              Self(slot_max) -= 20 * G(status_collapsedlung).get();
+              if (Call(variable_global_exists, Str("status_weirdlump")).truth())
+                  Self(slot_max) -= 20 * G(status_weirdlump).get();
+              if (Call(variable_global_exists, Str("status_collapsedlung")).truth())
+                  Self(slot_max) -= 20 * G(status_collapsedlung).get();
               Self(slot_taken) = 0;
               Self(slot_now) = 1;
               Self(runner) = 310;
