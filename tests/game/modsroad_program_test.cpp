@@ -186,11 +186,11 @@ std::string MysteryPicture() {
 // pointer on the example's line, then its press.
 TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) {
     const std::string name = "mods_mystery_home", base = game_program::Home(name);
-    const std::vector<int> frames = {1340, 1360, 1400};
+    const std::vector<int> frames = {1340, 1360, 1500};
     const std::string walk = game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 256}}}) +
-                             "at frame 1345 move " + At(180, 45) + "\n" + Clicks({{1370, {180, 45}}}) + "at frame 1410 end\n";
+                             "at frame 1345 move " + At(180, 45) + "\n" + Clicks({{1370, {180, 45}}}) + "at frame 1510 end\n";
     std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, walk, 1410, base + ".png", game_program::kTwoBitSave, environment, "",
+    ASSERT_EQ(game_program::RunGame(name, walk, 1510, base + ".png", game_program::kTwoBitSave, environment, "",
                                     {{"mystery/tide_bell.ekr", Example("mystery/tide_bell.ekr")},
                                      {"mystery/tide_bell.png", MysteryPicture()}}),
               0)
@@ -211,10 +211,12 @@ TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) 
     shows(1360, "\"(Board slot ");
     shows(1360, "\"Progress steps: 3\"");
     shows(1360, "\"A drowned bell rings under the\"");
-    // The press starts the custom mystery: its intro card, the page gone.
-    shows(1400, "\"SALT IN THE EARS\"");
-    shows(1400, "\"BEGIN THE INVESTIGATION\"");
-    lacks(1400, "CUSTOM MYSTERIES");
+    // The press starts the custom mystery: its intro page and its button,
+    // its status card A held from the start, the page gone.
+    shows(1500, "\"At the lowest ebb of the night the\"");
+    shows(1500, "\"BEGIN THE INVESTIGATION\"");
+    shows(1500, "\"SALT IN THE EARS\"");
+    lacks(1500, "CUSTOM MYSTERIES");
     for (int f : frames) {
         SCOPED_TRACE(f);
         ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
