@@ -323,12 +323,10 @@ TEST_F(ModsTabScreen, TheLoopDrawsOnlyRowsInsideTheWindowAndEntryZeroAlways) {
 }
 
 TEST_F(ModsTabScreen, ARightClickOnARowOpensItsPreview) {
-    kv_pending::ForgetReported();
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     builtin_recorder::Record("choose");
     Folder("custom", {{"a.ekr", "[event]\nname=A\nlocation=downtown\n"}, {"b.ekr", "[enemy]\nname=B\nlocation=forest\n"}});
     M(kv_self::new_y) = 50;
-    // The loaders are another part's: the previews draw what they would leave.
+    // A preview's state before the clicks; each opening click's loader reads its row anew.
     SetEnemyPreview(menu_, "STA");
     SetEventPreview(menu_, {});
     int enemy = Text(M(kv_self::custom_event).get()[0]) == "b.ekr" ? 0 : 1;
@@ -358,10 +356,12 @@ TEST_F(ModsTabScreen, ARightClickOnARowOpensItsPreview) {
             continue;
         }
         EXPECT_FALSE(Global(kv_global::mechanics_threat).truth());
-        // A loader not built yet has said so, and the list stays.
-        const char* loader = c.entry == enemy ? "customenemy_init" : "customevent_init";
-        EXPECT_EQ(mode, kv_pending::IsReported(loader) ? 0 : c.entry == enemy ? 2 : 1);
-        EXPECT_EQ(builtin_recorder::CountStarting("choose 0 1 2"), c.entry == enemy ? 0 : 1) << "one draw for an event";
+        EXPECT_EQ(mode, c.entry == enemy ? 2 : 1);
+        // The event's picture index is drawn before its loader runs (the
+        // loaders draw their own numbers after it).
+        if (c.entry != enemy) {
+            EXPECT_GE(builtin_recorder::CountStarting("choose 0 1 2"), 1) << "the draw for an event";
+        }
         if (c.entry != enemy) {
             double i = M(kv_self::event_index).real();
             EXPECT_TRUE(i == 0 || i == 1 || i == 2);
@@ -399,18 +399,13 @@ TEST_F(ModsTabScreen, TheFooterShowsTheModCountOffTheRows) {
     SetGlobal(kv_global::language, 0);
 }
 
-// Over a listed entry the details come from scriptmod_display (another
-// part's): the entry's author, and its "about" text on the next line.
+// Over a listed entry the details come from scriptmod_display: the
+// entry's author, and its "about" text on the next line.
 TEST_F(ModsTabScreen, TheHoveredRowShowsItsDetails) {
     Folder("custom", {{"a.ekr", "[event]\nname=A\nauthor=ann\nabout=old lamps\nlocation=downtown\n"}});
     M(kv_self::new_y) = 50;
-    kv_pending::ForgetReported();
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     Pointer(500, 40);
     Frame();
-    if (kv_pending::IsReported("scriptmod_display")) {
-        GTEST_SKIP() << "the details wait for scriptmod_display";
-    }
     kiv::Value row = M(kv_self::custom_fanevent).get()[0];
     EXPECT_EQ(Text(M(kv_self::shown)), Text(row[2]) + "\r\n\t" + Text(row[20]));
 }

@@ -3,6 +3,7 @@
 // the two pictures, a background for its place (0 for none) and the start
 // values of a fight, so the combat drawing shows the enemy at rest. It
 // starts no fight and adds no bonus of the run.
+#include "game/Known.h"
 #include "game/scripts/mods/CustomEnemy.h"
 #include "game/scripts/mods/CustomEventFile.h"
 
@@ -104,13 +105,11 @@ KIV_SCRIPT(customenemy_init) {
               Self(style) = 0;
               Self(modifier_attack) = 0;
               Self(prepared) = false;
-    // Before the first run of a session the run's statuses are not set yet:
-    // none of them takes a slot then.
+    // The mods tab's preview runs this on the title menu, before a run has
+    // set the statuses: none is held there.
     Line(21); Self(slot_max) = 200;
-              if (Call(variable_global_exists, Str("status_weirdlump")).truth())
-                  Self(slot_max) -= 20 * G(status_weirdlump).get();
-              if (Call(variable_global_exists, Str("status_collapsedlung")).truth())
-                  Self(slot_max) -= 20 * G(status_collapsedlung).get();
+              Self(slot_max) -= 20 * kv_known::Known(kv_global::status_weirdlump, 0);
+              Self(slot_max) -= 20 * kv_known::Known(kv_global::status_collapsedlung, 0);
               Self(slot_taken) = 0;
               Self(slot_now) = 1;
               Self(runner) = 310;

@@ -3,7 +3,6 @@
 // preview. Entry 0 is drawn wherever the scroll puts it; the loop draws the
 // entries 1 to n - 2 whose row top lies inside (-20, 280). Then the details
 // of the row under the pointer, the footer and the list's "back".
-#include "game/PendingReport.h"
 #include "game/scripts/modstab/ModsTab.h"
 
 namespace {
@@ -88,12 +87,6 @@ void ModsTabEventRow(kiv::Frame& frame, const kiv::Value& row, const kiv::Value&
     Line(49); ModsTabIcons(frame, row[59], kModsTabDifficulties, 379, o + 84);
 }
 
-// While a preview's loader is not built yet (it has said so), there is
-// nothing to preview: the list stays.
-void ModsTabLoaded(kiv::Frame& frame, const char* loader) {
-    if (kv_pending::IsReported(loader)) Self(mod_preview) = 0;
-}
-
 // A right press inside the row opens its preview: the threat mechanic off,
 // then for an event the stock picture drawn, the mode, the loader.
 void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
@@ -104,14 +97,12 @@ void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(62); if (enemy) {
                   Self(mod_preview) = 2;
                   Script(customenemy_init, Self(custom_event)[k]);
-                  ModsTabLoaded(frame, "customenemy_init");
                   return;
               }
     Line(63); Self(event_index) = Call(choose, 0, 1, 2);
     Line(64); Self(mod_preview) = 1;
               Self(preview_checked) = false;
     Line(65); Script(customevent_init, Self(custom_event)[k]);
-              ModsTabLoaded(frame, "customevent_init");
 }
 
 void ModsTabEntry(kiv::Frame& frame, int k, const kiv::Value& button, bool first) {

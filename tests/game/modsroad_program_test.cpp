@@ -1,0 +1,226 @@
+// The example mods as a player meets them in the real program: the event
+// and the enemy in the save folder's "custom" folder, the title menu's mods
+// tab with their rows, the event's details under the pointer, a right click
+// on each row for its preview and "back", the mods-only switch with its
+// counts, "bye"; then a new endless run whose downtown deck, with mods only,
+// holds the character's own card and the example event: the first card
+// played out, downtown again, the example event's card with its picture,
+// its open option and its locked one, option A's outcome and "move on" back
+// to the map. And the apartment's custom-mystery page with the example
+// mystery mod: its line, the hover panel, the press that starts it. Each
+// pictured screen is held to the visibility check.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GamePicture.h"
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+#include "WalkPicture.h"
+
+namespace {
+
+using game_program::At;
+using game_program::Clicks;
+
+std::string Example(const std::string& path) {
+    std::ifstream in(KV_SOURCE_DIR "/game/mods/examples/" + path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A walk from the title menu's first press on, with every step from frame
+// `from` on put `by` frames later: the mods tab's steps go before the run's.
+std::string Later(const std::string& walk, int from, int by) {
+    static const std::regex step("^at frame ([0-9]+) ");
+    std::istringstream in(walk);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, step) && std::stoi(m[1]) >= from)
+            line = "at frame " + std::to_string(std::stoi(m[1]) + by) + " " + m.suffix().str();
+        out += line + "\n";
+    }
+    return out;
+}
+
+// A title menu frame held to the visibility check; the title menu's two
+// gamepad anchors on its left (no control of the tab) and the hover bands
+// of the rows below the list's foot are not this screen's controls.
+void ExpectTitleFrameSeen(const std::string& base, int f) {
+    game_program::Picture picture;
+    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
+    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
+                                       controls;
+    for (const visibility_check::Box& b : boxes) {
+        const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
+        if (!b.text && !anchor && !(b.x1 >= 376 && b.y1 >= 300)) controls.push_back(b);
+    }
+    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
+    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
+    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
+}
+
+// The mods tab's steps (rows 24 high from y 31; the event is row 0, the
+// enemy row 1), then 230 frames later the endless run's road to its map,
+// downtown and "investigate"; the character's own downtown card's first
+// option and "move on"; downtown again and "investigate"; the example
+// event's option A and "move on".
+constexpr int kLater = 230;
+constexpr std::pair<int, int> kDowntown{339, 179}, kInvestigate{223, 258}, kOptionA{128, 248}, kMoveOn{256, 248};
+
+std::string ModsRoadWalk() {
+    return Later(game_program::EndlessMapWalk(), 200, kLater) +
+           Clicks({{200, {79, 293}}}) + "at frame 232 move " + At(500, 43) + "\n" +
+           "at frame 245 click " + At(500, 43) + " right\n" +  // the event's preview
+           Clicks({{305, {590, 13}}}) + "at frame 310 move " + At(500, 67) + "\n" +
+           "at frame 315 click " + At(500, 67) + " right\n" +  // the enemy's preview
+           Clicks({{375, {590, 13}}, {385, {351, 133}}, {398, {378, 8}},  // back, mods only, bye
+                   {1760 + kLater, kDowntown}, {1790 + kLater, kInvestigate}, {2150, kOptionA}, {2210, kMoveOn},
+                   {2260, kDowntown}, {2290, kInvestigate}, {2430, kOptionA}, {2500, kMoveOn}}) +
+           "at frame 2580 end\n";
+}
+
+TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithModsOnly) {
+    const std::string name = "mods_road", base = game_program::Home(name);
+    const std::vector<int> title = {240, 300, 370, 392}, run = {2420, 2470, 2560};
+    std::vector<int> frames = title;
+    frames.insert(frames.end(), run.begin(), run.end());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* f : {"lamplighter.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png", "mossman_b.png"})
+        files.push_back({std::string("custom/") + f, Example(std::string("custom/") + f)});
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, ModsRoadWalk(), 2580, base + ".png", game_program::kEndlessSave, environment, "", files),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+
+    // The list: both rows; the event's row under the pointer gives its
+    // author in the details line (the file has no "about").
+    shows(240, R"("\"THE LAMPLIGHTER\" [by Keldraven]")");
+    shows(240, R"("\"MOSS MAN\" [by Keldraven]")");
+    shows(240, "\"Keldraven\"");
+    lacks(240, "mods in this folder");
+    // The event's preview: its card with both options open (no locks on the
+    // title menu), the item its B needs, its author and its file.
+    shows(300, "\"THE LAMPLIGHTER\"");
+    shows(300, "\"Ask him why\"");
+    shows(300, "\"Play him the tape\"");
+    shows(300, "\"CASSETTE A\"");
+    shows(300, "\"by: Keldraven\"");
+    shows(300, "lamplighter.ekr");
+    // The enemy's preview: name, health, damage, power, its intro and hits.
+    shows(370, "\"Moss Man\"");
+    shows(370, "\"14\"");
+    shows(370, "\"-1STA\"");
+    shows(370, "\"6\"");
+    shows(370, "\"It smells of rain and old bark.\"");
+    shows(370, "\"INTRO: Something green unfolds itself from the roots of\"");
+    shows(370, "hit1: The moss man lashes you with a wet branch.");
+    // Back on the list, mods only: the counts, the event downtown and the
+    // enemy in the forest; the footer's count off the rows.
+    shows(392, "DOWNTOWN: 1 (+0)");
+    shows(392, "FOREST: 0 (+1)");
+    shows(392, "\"2 mods in this folder.\"");
+
+    // Downtown's second card is the example event: its text, its picture's
+    // place, option A open and B behind its locked text.
+    shows(2420, "\"THE LAMPLIGHTER\"");
+    shows(2420, "An old man lights the street lamps");
+    shows(2420, "\"Ask him why\"");
+    shows(2420, "\"Play him the tape (needs a\"");
+    shows(2420, "\"cassette)\"");
+    lacks(2420, "\"Play him the tape\"");
+    game_program::Picture card;
+    ASSERT_TRUE(card.Load(game_program::PictureAt(base + ".png", 2420)));
+    EXPECT_GT(card.Colours(20, 60, 205, 210), 2) << "the event's own picture in its window";
+    // Option A's charisma test fails on this seed: its failure text, the
+    // reason it costs, and the one button that closes the card.
+    shows(2470, "\"CHARISMA FAILED\"");
+    shows(2470, "He does not answer. The lamp hisses");
+    shows(2470, "(-1 reason)");
+    shows(2470, "\"Move on\"");
+    // "move on": the map again, no card left.
+    lacks(2560, "THE LAMPLIGHTER");
+    shows(2560, "\"Investigate");
+
+    for (int f : title) ExpectTitleFrameSeen(base, f);
+    for (int f : run) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
+        EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+    }
+}
+
+// The mystery's own small picture beside its line (28 x 27): a light ring
+// on a dark ground.
+std::string MysteryPicture() {
+    const int w = 28, h = 27;
+    std::vector<uint32_t> pixels((size_t)w * h, 0xff303030u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - w / 2, dy = y - h / 2, r = dx * dx + dy * dy;
+            if (r > 60 && r < 110) pixels[(size_t)y * w + x] = 0xffe0e0e0u;
+        }
+    const std::string path = game_program::Home("mods_mystery_picture") + ".png";
+    game_picture::WritePng(path, pixels, w, h);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// From the title to the apartment (the circle's pages, the town's "home",
+// the mailbox's "continue"), then the room's custom-mystery button; the
+// pointer on the example's line, then its press.
+TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) {
+    const std::string name = "mods_mystery_home", base = game_program::Home(name);
+    const std::vector<int> frames = {1340, 1360, 1500};
+    const std::string walk = game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 256}}}) +
+                             "at frame 1345 move " + At(180, 45) + "\n" + Clicks({{1370, {180, 45}}}) + "at frame 1510 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, walk, 1510, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"mystery/tide_bell.ekr", Example("mystery/tide_bell.ekr")},
+                                     {"mystery/tide_bell.png", MysteryPicture()}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("mystery loaded: The Tide Bell"), std::string::npos) << log;
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+
+    // The page: the example's line, no panel until the pointer is on it.
+    shows(1340, "\"CUSTOM MYSTERIES\"");
+    shows(1340, "\"The Tide Bell\"");
+    shows(1340, "\"Author: Ilse Varn\"");
+    lacks(1340, "Progress steps");
+    // The panel: its board slot, its steps and its description.
+    shows(1360, "\"(Board slot ");
+    shows(1360, "\"Progress steps: 3\"");
+    shows(1360, "\"A drowned bell rings under the\"");
+    // The press starts the custom mystery: its intro page and its button,
+    // its status card A held from the start, the page gone.
+    shows(1500, "\"At the lowest ebb of the night the\"");
+    shows(1500, "\"BEGIN THE INVESTIGATION\"");
+    shows(1500, "\"SALT IN THE EARS\"");
+    lacks(1500, "CUSTOM MYSTERIES");
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
+    }
+}
+
+}  // namespace
