@@ -68,35 +68,37 @@ void ExpectTitleFrameSeen(const std::string& base, int f) {
 }
 
 // The mods tab's steps (rows 24 high from y 31; the event is row 0, the
-// enemy row 1), then 230 frames later the endless run's road to its map,
+// event it hands over to row 1, the enemy row 2), then 230 frames later the endless run's road to its map,
 // downtown and "investigate"; the character's own downtown card's first
 // option and "move on"; downtown again and "investigate"; the example
-// event's option A and "move on".
+// event's option A, its hand-over to what follows, that card's one
+// option and its hand-over to the fight.
 constexpr int kLater = 230;
-constexpr std::pair<int, int> kDowntown{339, 179}, kInvestigate{223, 258}, kOptionA{128, 248}, kMoveOn{256, 248};
+constexpr std::pair<int, int> kDowntown{339, 179}, kInvestigate{223, 258}, kOptionA{128, 248}, kMoveOn{256, 248},
+                               kFollow{255, 273};
 
 std::string ModsRoadWalk() {
     return Later(game_program::EndlessMapWalk(), 200, kLater) +
            Clicks({{200, {79, 293}}}) + "at frame 232 move " + At(500, 43) + "\n" +
            "at frame 245 click " + At(500, 43) + " right\n" +  // the event's preview
-           Clicks({{305, {590, 13}}}) + "at frame 310 move " + At(500, 67) + "\n" +
-           "at frame 315 click " + At(500, 67) + " right\n" +  // the enemy's preview
+           Clicks({{305, {590, 13}}}) + "at frame 310 move " + At(500, 91) + "\n" +
+           "at frame 315 click " + At(500, 91) + " right\n" +  // the enemy's preview
            Clicks({{375, {590, 13}}, {385, {351, 133}}, {398, {378, 8}},  // back, mods only, bye
                    {1760 + kLater, kDowntown}, {1790 + kLater, kInvestigate}, {2150, kOptionA}, {2210, kMoveOn},
-                   {2260, kDowntown}, {2290, kInvestigate}, {2430, kOptionA}, {2500, kMoveOn}}) +
-           "at frame 2580 end\n";
+                   {2260, kDowntown}, {2290, kInvestigate}, {2430, kOptionA}, {2500, kFollow}, {2600, kFollow}, {2640, kFollow}}) +
+           "at frame 2720 end\n";
 }
 
 TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithModsOnly) {
     const std::string name = "mods_road", base = game_program::Home(name);
-    const std::vector<int> title = {240, 300, 370, 392}, run = {2420, 2470, 2560};
+    const std::vector<int> title = {240, 300, 370, 392}, run = {2420, 2470, 2560, 2630, 2710};
     std::vector<int> frames = title;
     frames.insert(frames.end(), run.begin(), run.end());
     std::vector<std::pair<std::string, std::string>> files;
-    for (const char* f : {"lamplighter.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png", "mossman_b.png"})
+    for (const char* f : {"lamplighter.ekr", "lamplighter_dark.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png", "mossman_b.png"})
         files.push_back({std::string("custom/") + f, Example(std::string("custom/") + f)});
     std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, ModsRoadWalk(), 2580, base + ".png", game_program::kEndlessSave, environment, "", files),
+    ASSERT_EQ(game_program::RunGame(name, ModsRoadWalk(), 2720, base + ".png", game_program::kEndlessSave, environment, "", files),
               0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
@@ -132,7 +134,7 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     // enemy in the forest; the footer's count off the rows.
     shows(392, "DOWNTOWN: 1 (+0)");
     shows(392, "FOREST: 0 (+1)");
-    shows(392, "\"2 mods in this folder.\"");
+    shows(392, "\"3 mods in this folder.\"");
 
     // Downtown's second card is the example event: its text, its picture's
     // place, option A open and B behind its locked text.
@@ -145,15 +147,22 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     game_program::Picture card;
     ASSERT_TRUE(card.Load(game_program::PictureAt(base + ".png", 2420)));
     EXPECT_GT(card.Colours(20, 60, 205, 210), 2) << "the event's own picture in its window";
-    // Option A's charisma test fails on this seed: its failure text, the
-    // reason it costs, and the one button that closes the card.
+    // Option A's charisma test fails on this seed: its failure text and the
+    // one button, which hands over to the file the failure names.
     shows(2470, "\"CHARISMA FAILED\"");
     shows(2470, "He does not answer. The lamp hisses");
-    shows(2470, "(-1 reason)");
-    shows(2470, "\"Move on\"");
-    // "move on": the map again, no card left.
+    shows(2470, "\"See what follows\"");
+    // The file it names plays on a card of its own, whose one option hands
+    // over to the fight the last file names: the moss man's intro, his
+    // pictures found beside his file.
     lacks(2560, "THE LAMPLIGHTER");
-    shows(2560, "\"Investigate");
+    shows(2560, "\"THE DARK STREET\"");
+    shows(2560, "The last lamp is out.");
+    shows(2630, "It comes at you out of the dark.");
+    shows(2630, "\"Face what comes\"");
+    lacks(2710, "THE DARK STREET");
+    shows(2710, "Something green unfolds itself from the roots of the old oak.");
+    EXPECT_EQ(log.find("lies in no mod folder"), std::string::npos) << log;
 
     for (int f : title) ExpectTitleFrameSeen(base, f);
     for (int f : run) {

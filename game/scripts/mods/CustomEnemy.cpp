@@ -33,12 +33,19 @@ const EnemyKey kEnemyKeys[20] = {
 };
 
 // A picture of the story card: its value names a file below the game's
-// folder, which must lie in one of the mod folders.
+// folder, which must lie in one of the mod folders; a plain name (as the
+// deck's enemy cards give theirs) lies beside the story card's own file.
 kiv::Value StoryPicture(kiv::Frame& frame, const kiv::Value& file, const char* key, const kiv::Value& value) {
     if (!value.isString() || kv_mods::Text(value).empty()) return kiv::Value(kNoArt);
     std::string folder, name;
     std::string path = kv_mods::Text(Self(working_directory)) + "\\" + kv_mods::Text(value);
-    if (!SplitGamePath(frame, path, &folder, &name)) {
+    std::string own, ownName;
+    if (!SplitGamePath(frame, path, &folder, &name) && kv_mods::Text(value).find_first_of("\\/") == std::string::npos &&
+        SplitGamePath(frame, kv_mods::Text(file), &own, &ownName) && ownName.find_first_of("\\/") == std::string::npos) {
+        folder = own;
+        name = kv_mods::Text(value);
+    }
+    if (folder.empty()) {
         kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + kv_mods::Text(value) + "\" lies in no mod folder, picture refused");
         return kiv::Value(kNoArt);
     }
