@@ -457,7 +457,7 @@ TEST_F(CustomEnemyCards, TheStoryCardReadsAFullPathAndItsWinStartsOneEndingCard)
     EXPECT_EQ(Text(V(kv_self::enemy_name)), "Last");
     EXPECT_EQ(V(kv_self::story_combat).real(), 1);
     EXPECT_GT(V(kv_self::my_art01).real(), 228) << "found under the game's folder";
-    EXPECT_EQ(V(kv_self::my_art02).real(), 105) << "a picture beside the file needs its folder";
+    EXPECT_GT(V(kv_self::my_art02).real(), 228) << "a plain name: beside the story card's own file";
     EXPECT_TRUE(HasLine("yeah"));
     bool logged = false;
     for (const std::string& l : Logged()) logged = logged || l.find("story combat woo!") != std::string::npos;
