@@ -67,6 +67,10 @@ TEST_F(RainyPicture, TheRainyVillageItsScenesAndTheTrainRoute) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_TRUE(Start());
     RecordVisibility();
+    // The rain falls where the generator puts it: seeded, each picture is
+    // the same on every run (unseeded, a storm's drops have once lined up
+    // into the shape the placeholder check looks for).
+    B("random_set_seed", {1});
     SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 2, 2, 3, 0, 1, 2}));
     QVObjectBase* m = Village(1);
     Picture("test_village_stage1", kiv_Object_o_vek_map_Draw_0, m, 390, 243);
