@@ -329,6 +329,35 @@
 # 20 ms of work after a light one came 33 + 20 - 4 ms after it), its change
 # 43.4 ms (before 85.8); CPU a frame unchanged (ratio 0.98-1.01).
 #
+# With the draw states the game's screens use built ahead (a list recorded
+# over the title and road walks by benchmarks/record_draw_states.sh, 20
+# states: four programs, two texture formats, blending on and off, each
+# texture's making and shape; built from the first frame's end on a thread
+# of its own, in a shared context, into a small target, so the renderer's
+# shader cache holds their code) and the built-in programs but each pair's
+# full variant compiled at their first draw (4 of 24 before the first
+# frame). The renderer keeps no code across contexts but through its cache:
+# a state built in the warmer's context costs the main thread 0.3 to 5.6 ms
+# at its first draw (22 to 95 ms built there from nothing). Figures (Release,
+# --cold-shaders, the title walk of 450 frames, one core each, side by side
+# with the build before, KV_DRAW_STATES=0 for it; every core of the machine
+# busy with other builds, so the intervals are the machine's and the
+# process's CPU is the figure), six runs: the title menu's frames 41, 70
+# and the newspaper's first frame 363 no longer above 50 ms of our CPU where
+# the warmer had the core (before 86-102, 42-68 and 35-52 ms); frames 42 and
+# 80 still 54-103 ms in draw calls (before 64-127 and 96-141): a later draw
+# of a state already met builds 24 to 47 ms of code the warmer's draws do
+# not (its cache entry is there with the cache filled, so it is code of the
+# draw's own that the list's fields do not tell apart); where the core was
+# taken by other processes the warmer (nice 5) finished late and frame 41
+# stayed (92-119 ms). The process's CPU from its start to the end of a
+# one-frame run with the cache empty 0.32-0.34 s (before 0.37-0.40 s, three
+# runs each), with it filled 0.18-0.21 s in both; of the cold start's extra
+# CPU, the programs' compiling was about 85 ms (34 programs, 108 ms against
+# 25 with the cache filled; 20 of them now wait for their first draw) and
+# the first screen's one state 45-80 ms (7-10 ms with the cache filled),
+# which the first frame must build itself on a core of its own.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

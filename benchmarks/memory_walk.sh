@@ -153,12 +153,13 @@ report() {  # name, dir
             END {
                 printf "  at the highest frame (%d): resident %.1f MB (anonymous %.1f, files %.1f)\n", v["highest_frame"], v["resident_mb"], v["anonymous_mb"], v["file_backed_mb"]
                 printf "    %-44s %8.1f MB (%d pages)\n", "texture pages of the data file on the device", v["data_file_pages_mb"], v["data_file_pages_on_device"]
+                printf "      %-42s %8.1f MB\n", "of them kept for the frames code draws", v["kept_pages_mb"]
                 printf "    %-44s %8.1f MB (%d pages)\n", "other textures (fonts, surfaces, run time)", v["other_pages_mb"], v["other_pages_on_device"]
                 printf "    %-44s %8.1f MB\n", "decode buffers (pages waiting for upload)", v["decode_buffers_mb"]
                 printf "    %-44s %8.1f MB\n", "data file in memory", v["data_file_mb"]
                 printf "    %-44s %8.1f MB\n", "heap (our blocks besides)", v["heap_mb"]
                 printf "    %-44s %8.1f MB\n", "renderer, libraries and the rest", v["renderer_and_rest_mb"]
-                printf "  highest over the run: pages on the device %.1f MB (%d pages), decode buffers %.1f MB, heap %.1f MB; pages let go %d\n", v["most_pages_mb"], v["most_pages_on_device"], v["most_decode_buffers_mb"], v["most_heap_mb"], v["pages_let_go"]
+                printf "  highest over the run: pages on the device %.1f MB (%d pages), decode buffers %.1f MB, heap %.1f MB, pages kept for the frames code draws %.1f MB; pages let go %d\n", v["most_pages_mb"], v["most_pages_on_device"], v["most_decode_buffers_mb"], v["most_heap_mb"], v["most_kept_pages_mb"], v["pages_let_go"]
             }' "$m"
     else
         echo "  (no breakdown: the build keeps no memory log)"

@@ -448,6 +448,20 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceI
     EXPECT_EQ(kept[0], pages[1]);
     EXPECT_EQ(kept[1], pages[2]);
     EXPECT_EQ(TextureResidency_KeepForRoom(three + 2, 1, 2 * 8 * 8 * 4, kept), 0);
+    // The budget counts a page at its size on the device: two bytes a texel
+    // for a page that went up at four bits a channel (as a page whose
+    // colours four bits keep does at its first making, and keeps after),
+    // four for a page never made.
+    ASSERT_EQ(Texture_Lookup(pages[7])->gpuTexture->format, GPU_FORMAT_RGBA8);
+    Texture_Lookup(pages[7])->gpuTexture->format = GPU_FORMAT_RGBA4;
+    Texture_Lookup(pages[9])->gpuTexture->format = GPU_FORMAT_RGBA4;
+    TextureResidency_ForgetKept();
+    const int32_t madeFirst[] = {pages[7], pages[9], pages[4]};
+    int32_t keptMade[3] = {-1, -1, -1};
+    EXPECT_EQ(TextureResidency_KeepForRoom(madeFirst, 3, 2 * 8 * 8 * 2 + 8 * 8 * 4 - 1, keptMade), 2);
+    EXPECT_EQ(keptMade[1], pages[9]);
+    TextureResidency_ForgetKept();
+    EXPECT_EQ(TextureResidency_KeepForRoom(madeFirst, 3, 2 * 8 * 8 * 2 + 8 * 8 * 4, keptMade), 3);
     TextureResidency_Reset();
     TexturePrefetch_Reset();
     Runner_ShutdownGame();

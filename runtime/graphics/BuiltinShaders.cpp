@@ -200,26 +200,13 @@ void VertexBuilder_CreateAll() {
     VertexBuilder_ReleaseAll();
     if (!GR_D3D_Device) return;
     BuiltinPrograms& b = g_BuiltinPrograms;
+    // Each pair's full variant now (the layouts are made against it); the
+    // others at their first draw. A pair whose full variant does not compile
+    // draws nothing.
     for (int32_t pair = 0; pair < 4; ++pair) {
-        bool all = true;
-        for (int32_t variant = 0; variant < BUILTIN_VARIANTS; ++variant) {
-            b.variants[pair][variant] = MakeProgram(pair, variant, false);
-            all = all && b.variants[pair][variant];
-        }
-        // A pair draws only when every variant of it compiled: none is used
-        // (and its layouts are not made) otherwise.
-        if (!all)
-            for (auto& p : b.variants[pair]) Gfx_SafeRelease(p);
+        b.variants[pair][BUILTIN_VARIANTS - 1] = MakeProgram(pair, BUILTIN_VARIANTS - 1, false);
+        b.asked[pair][BUILTIN_VARIANTS - 1] = true;
         b.programs[pair] = b.variants[pair][BUILTIN_VARIANTS - 1];
-        // The white variants are a saving only: without all of them the pair
-        // draws every colour through its own.
-        bool white = all && BuiltinShaders_HasWhite(pair);
-        for (int32_t variant = 0; white && variant < BUILTIN_VARIANTS; ++variant) {
-            b.white[pair][variant] = MakeProgram(pair, variant, true);
-            white = b.white[pair][variant] != nullptr;
-        }
-        if (!white)
-            for (auto& p : b.white[pair]) Gfx_SafeRelease(p);
     }
     const GfxInputElement e16[] = {{"POSITION", 0, GFX_FORMAT_R32G32B32_FLOAT, 0, 0, 0},
                                    {"COLOR", 0, GFX_FORMAT_R8G8B8A8_UNORM, 0, 12, 0}};
@@ -255,6 +242,10 @@ void VertexBuilder_ReleaseAll() {
     for (auto& pair : b.white)
         for (auto& p : pair) Gfx_SafeRelease(p);
     for (auto& p : b.programs) p = nullptr;
+    for (auto& pair : b.asked)
+        for (bool& a : pair) a = false;
+    for (auto& pair : b.whiteAsked)
+        for (bool& a : pair) a = false;
     for (int32_t pair = 0; pair < 4; ++pair) {
         for (auto& entry : b.custom[pair]) Gfx_SafeRelease(entry.layout);
         b.custom[pair].clear();
@@ -265,8 +256,22 @@ void VertexBuilder_ReleaseAll() {
 GfxProgram* BuiltinShaders_Program(int32_t pair, bool white) {
     int32_t variant = (g_GpuState.alphaTestEnable ? BUILTIN_VARIANT_ALPHA_TEST : 0) |
                       (g_GpuState.fogEnable ? BUILTIN_VARIANT_FOG : 0);
-    if (white && g_BuiltinPrograms.white[pair][variant]) return g_BuiltinPrograms.white[pair][variant];
-    return g_BuiltinPrograms.variants[pair][variant];
+    BuiltinPrograms& b = g_BuiltinPrograms;
+    // Nothing more is made for a pair whose full variant did not compile.
+    if (!b.programs[pair] || !GR_D3D_Device) return b.variants[pair][variant];
+    if (!b.asked[pair][variant]) {
+        b.asked[pair][variant] = true;
+        b.variants[pair][variant] = MakeProgram(pair, variant, false);
+    }
+    // The white variants are a saving only: without one the pair's own draws.
+    if (white && BuiltinShaders_HasWhite(pair) && b.variants[pair][variant]) {
+        if (!b.whiteAsked[pair][variant]) {
+            b.whiteAsked[pair][variant] = true;
+            b.white[pair][variant] = MakeProgram(pair, variant, true);
+        }
+        if (b.white[pair][variant]) return b.white[pair][variant];
+    }
+    return b.variants[pair][variant];
 }
 
 GfxInputLayout* BuiltinShaders_CustomLayout(int32_t pair, const VertexFormatInfo* format) {

@@ -31,10 +31,17 @@ constexpr int32_t BUILTIN_VARIANT_FOG = 2;
 constexpr int32_t BUILTIN_VARIANTS = 4;
 
 struct BuiltinPrograms {
+    // Made at the first draw that asks for them (on a software renderer each
+    // costs a few milliseconds to compile, tens where its shader cache is
+    // empty, and most are never drawn with), but for each pair's variant
+    // with alpha testing and fog, made with the device.
     GfxProgram* variants[4][BUILTIN_VARIANTS] = {};
     // The white-colour variants of the pairs that sample a texture unlit
     // (null for the others, and for a pair none of whose were all made).
     GfxProgram* white[4][BUILTIN_VARIANTS] = {};
+    // Which were asked for (made, or failing to compile) since the device came.
+    bool asked[4][BUILTIN_VARIANTS] = {};
+    bool whiteAsked[4][BUILTIN_VARIANTS] = {};
     // Each pair's variant with alpha testing and fog: it reads every buffer
     // member, and the layouts are made against it.
     GfxProgram* programs[4] = {};

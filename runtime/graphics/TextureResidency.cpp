@@ -53,6 +53,9 @@ bool OnAStage(const GPUTexture* t) {
     return false;
 }
 
+// A page's size on the device at its texels' format (a page never made yet
+// has four bytes a texel until its first making tells whether four bits a
+// channel keep it).
 uint64_t DeviceBytes(const GPUTexture* t) {
     uint64_t texel = t->format == 11 || t->format == 9 || t->format == GPU_FORMAT_RGBA4 ? 2 : 4;
     return (uint64_t)t->width * (uint64_t)t->height * texel;
@@ -114,6 +117,12 @@ void TextureResidency_ForgetKept() {
 
 int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64_t budgetBytes, int32_t* kept) {
     Residency& s = State_();
+    // Counted again: a page kept before its first making counted four bytes
+    // a texel, and may have gone up at two since.
+    s.keptBytes = 0;
+    for (size_t i = 0; i < s.kept.size(); ++i)
+        if (s.kept[i])
+            if (GPUTexture* t = RemakeableTexture(Texture_Lookup((int32_t)i))) s.keptBytes += DeviceBytes(t);
     int32_t n = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t page = pages[i];
@@ -121,7 +130,7 @@ int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64
         if (!t) continue;  // never let go: nothing to keep
         if ((size_t)page >= s.kept.size()) s.kept.resize((size_t)page + 1, 0);
         if (!s.kept[(size_t)page]) {
-            uint64_t bytes = (uint64_t)t->width * (uint64_t)t->height * 4;
+            uint64_t bytes = DeviceBytes(t);
             if (s.keptBytes + bytes > budgetBytes) continue;
             s.kept[(size_t)page] = 1;
             s.keptBytes += bytes;
@@ -130,6 +139,8 @@ int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64
     }
     return n;
 }
+
+uint64_t TextureResidency_KeptBytes() { return State_().keptBytes; }
 
 void TextureResidency_SetHold(int32_t frames) { State_().hold = frames > 0 ? frames : kDefaultHold; }
 

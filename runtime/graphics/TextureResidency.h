@@ -30,12 +30,16 @@ int32_t TextureResidency_FrameBoundary();
 // once, the process's highest point).
 void TextureResidency_RoomStarted();
 // Keeps pages on the device until the next room starts, in the order given,
-// while the room's kept pages stay within `budgetBytes` (counted at four
-// bytes a texel, as the prefetch counts them): a page kept already costs
-// nothing more, and one that does not fit is passed over for the next.
+// while the room's kept pages stay within `budgetBytes` (counted at their
+// texels' size on the device, as TextureResidency_Measure counts them: two
+// bytes a texel for a four-bit page, four for a page never made yet): a
+// page kept already costs nothing more, and one that does not fit is passed
+// over for the next.
 // Writes the pages kept (now or before) to `kept`, at most `count`, for the
 // caller to queue, and answers how many.
 int32_t TextureResidency_KeepForRoom(const int32_t* pages, int32_t count, uint64_t budgetBytes, int32_t* kept);
+// The bytes the room's kept pages count against its budget now.
+uint64_t TextureResidency_KeptBytes();
 // Keeps none any more (as a room's start does): the caller keeps again the
 // pages of the screens in use.
 void TextureResidency_ForgetKept();

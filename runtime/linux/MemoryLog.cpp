@@ -74,6 +74,7 @@ MemoryLog::Owners MemoryLog::Measure() {
     o.filePageBytes = pages.fileBytes;
     o.otherPages = pages.otherPages;
     o.otherPageBytes = pages.otherBytes;
+    o.keptBytes = TextureResidency_KeptBytes();
     o.decodeBytes = TexturePrefetch_HeldBytes();
     o.dataFileBytes = g_GameData.ownsImage ? g_GameData.image.size : 0;
     // Our heap blocks hold the decoded pages and the data file image too.
@@ -95,6 +96,7 @@ void MemoryLog::Frame() {
     highest_.filePageBytes = std::max(highest_.filePageBytes, now.filePageBytes);
     highest_.filePages = std::max(highest_.filePages, now.filePages);
     highest_.decodeBytes = std::max(highest_.decodeBytes, now.decodeBytes);
+    highest_.keptBytes = std::max(highest_.keptBytes, now.keptBytes);
     highest_.heapBytes = std::max(highest_.heapBytes, now.heapBytes);
     if (now.resident <= atPeak_.resident) return;
     atPeak_ = now;
@@ -115,6 +117,7 @@ MemoryLog::~MemoryLog() {
     std::fprintf(file_, "file_backed_mb %.1f\n", o.files / kMB);
     std::fprintf(file_, "data_file_pages_on_device %d\n", o.filePages);
     std::fprintf(file_, "data_file_pages_mb %.1f\n", o.filePageBytes / kMB);
+    std::fprintf(file_, "kept_pages_mb %.1f\n", o.keptBytes / kMB);
     std::fprintf(file_, "other_pages_on_device %d\n", o.otherPages);
     std::fprintf(file_, "other_pages_mb %.1f\n", o.otherPageBytes / kMB);
     std::fprintf(file_, "decode_buffers_mb %.1f\n", o.decodeBytes / kMB);
@@ -124,6 +127,7 @@ MemoryLog::~MemoryLog() {
     std::fprintf(file_, "most_pages_on_device %d\n", highest_.filePages);
     std::fprintf(file_, "most_pages_mb %.1f\n", highest_.filePageBytes / kMB);
     std::fprintf(file_, "most_decode_buffers_mb %.1f\n", highest_.decodeBytes / kMB);
+    std::fprintf(file_, "most_kept_pages_mb %.1f\n", highest_.keptBytes / kMB);
     std::fprintf(file_, "most_heap_mb %.1f\n", highest_.heapBytes / kMB);
     std::fprintf(file_, "pages_let_go %llu\n", (unsigned long long)TextureResidency_Releases());
     std::fclose(file_);

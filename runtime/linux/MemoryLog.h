@@ -29,6 +29,9 @@ public:
         int32_t filePages = 0, otherPages = 0;
         uint64_t filePageBytes = 0, otherPageBytes = 0;
         uint64_t decodeBytes = 0, dataFileBytes = 0, heapBytes = 0;
+        // Of the data file's pages, what the room keeps for the frames its
+        // code draws by number, as its budget counts it.
+        uint64_t keptBytes = 0;
     };
     // The process's figures now.
     static Owners Measure();

@@ -22,6 +22,7 @@
 #include "runtime/linux/MemoryLog.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/DrawStateList.h"
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/TexturePrefetch.h"
@@ -90,8 +91,44 @@ bool ChooseGameFile(char* path, size_t capacity) {
 // standard output (and the "-debugoutput" file when one was given).
 void WriteDebugMessage(const char* text) { RunnerConsole.Output("%s", text); }
 
+// The draw states a software renderer builds ahead: the list recorded with
+// the program, or the one KV_DRAW_STATES names (a file), none with
+// KV_DRAW_STATES=0; KV_DRAW_STATES_RECORD names a file the states met are
+// added to (benchmarks/record_draw_states.sh makes the list with it).
+void ChooseDrawStates() {
+    const char* record = std::getenv("KV_DRAW_STATES_RECORD");
+    if (record && *record) DrawStateList_SetRecordPath(record);
+    const char* named = std::getenv("KV_DRAW_STATES");
+    if (named && std::strcmp(named, "0") == 0) return;
+    std::string text;
+    std::string where = "the recorded list";
+    if (named && *named) {
+        where = named;
+        FILE* f = std::fopen(named, "rb");
+        if (!f) {
+            RunnerConsole.Output("Draw states are not built ahead: cannot read %s\n", named);
+            return;
+        }
+        char buffer[65536];
+        size_t got;
+        // A list is a few dozen lines; more than a few megabytes is no list.
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (8u << 20)) text.append(buffer, got);
+        std::fclose(f);
+    } else {
+        text = DrawStateList_Recorded();
+    }
+    std::vector<DrawStateRecord> states;
+    std::string error;
+    if (!DrawStateList_Parse(text, &states, &error)) {
+        RunnerConsole.Output("Draw states are not built ahead: %s, %s\n", where.c_str(), error.c_str());
+        return;
+    }
+    DrawStateList_SetAhead(std::move(states));
+}
+
 void InstallPlatformHooks() {
     ErrorDialog_Install();
+    ChooseDrawStates();
     // Page textures are made on a thread of their own where the device can,
     // out of the frames' way; KV_TEXTURE_MAKER=0 keeps them to the main
     // thread (to compare).

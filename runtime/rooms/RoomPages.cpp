@@ -33,8 +33,9 @@ constexpr int32_t kMaxSpritePages = 64;
 // What the pages of the frames a room's objects' code draws by number may
 // hold: they are queued right after what the room shows at once and kept
 // through the room's stay (TextureResidency_KeepForRoom), since a click
-// that shows them would otherwise make them all in its frame. Twelve title
-// pictures of a page a frame.
+// that shows them would otherwise make them all in its frame. The bytes of
+// twelve title pictures of a page a frame at eight bits a channel (the
+// pages' size on the device: twice as many four-bit ones).
 constexpr uint64_t kFramePageBytes = 12ull * 683 * 336 * 4;
 // Frame boundaries between two looks at which objects' frames the room keeps.
 constexpr uint32_t kKeepRefreshFrames = 15;

@@ -18,7 +18,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -27,9 +29,13 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "runtime/graphics/gl/GLStates.h"
+#include "runtime/graphics/gl/GLStateWarmer.h"
 #include "runtime/graphics/gl/GLTextureMaker.h"
 
 namespace {
+
+using namespace GLStates;
 
 constexpr uint32_t MAX_TARGETS = 4;
 constexpr uint32_t MAX_TEXTURE_SLOTS = 16;
@@ -37,36 +43,11 @@ constexpr uint32_t MAX_CB_SLOTS = 14;
 constexpr uint32_t PIXEL_CB_BASE = 16;  // pixel-stage constant buffers use binding points 16 + slot
 constexpr uint32_t MAX_ATTRIBUTES = 16;
 
-struct TexFormat {
-    GLenum internal = 0, format = 0, type = 0;
-    bool depth = false, integer = false;
-};
-
 // Whether a blit copies one format's texels into the other's unchanged: the
 // same format, or a four-bit page into eight bits a channel (each channel
 // widens exactly).
 bool SameTexels(const TexFormat& to, const TexFormat& from) {
     return to.internal == from.internal || (to.internal == GL_RGBA8 && from.internal == GL_RGBA4);
-}
-
-bool TextureFormatOf(GfxFormat f, TexFormat* out) {
-    switch (f) {
-        case GFX_FORMAT_R8G8B8A8_UNORM: *out = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
-        case GFX_FORMAT_B8G8R8A8_UNORM: *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}; return true;
-        case GFX_FORMAT_R8G8B8A8_UINT: *out = {GL_RGBA8UI, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, false, true}; return true;
-        case GFX_FORMAT_R32_FLOAT: *out = {GL_R32F, GL_RED, GL_FLOAT}; return true;
-        case GFX_FORMAT_R16_FLOAT: *out = {GL_R16F, GL_RED, GL_HALF_FLOAT}; return true;
-        case GFX_FORMAT_R32G32_FLOAT: *out = {GL_RG32F, GL_RG, GL_FLOAT}; return true;
-        case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {GL_RGBA32F, GL_RGBA, GL_FLOAT}; return true;
-        case GFX_FORMAT_B5G6R5_UNORM: *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
-        // Given as bytes (Gfx_FormatBytes), put on the device in the renderer's
-        // own four-bit layout (see FourBitTexels).
-        case GFX_FORMAT_B4G4R4A4_UNORM: *out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV}; return true;
-        case GFX_FORMAT_D24_UNORM_S8_UINT:
-            *out = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, false};
-            return true;
-        default: return false;
-    }
 }
 
 // A four-bit page's texels as the renderer keeps them, from the bytes a
@@ -92,90 +73,6 @@ const uint16_t* FourBitTexels(const void* data, uint32_t width, uint32_t height,
 // Gives back a large page's scratch once its texels are up.
 void TrimScratch(std::vector<uint16_t>* scratch) {
     if (scratch->capacity() > (size_t)1024 * 1024) std::vector<uint16_t>().swap(*scratch);
-}
-
-struct AttribFormat {
-    GLint size = 0;
-    GLenum type = 0;
-    GLboolean normalized = GL_FALSE;
-    bool integer = false;
-};
-
-bool AttribFormatOf(GfxFormat f, AttribFormat* out) {
-    switch (f) {
-        case GFX_FORMAT_R32_FLOAT: *out = {1, GL_FLOAT}; return true;
-        case GFX_FORMAT_R32G32_FLOAT: *out = {2, GL_FLOAT}; return true;
-        case GFX_FORMAT_R32G32B32_FLOAT: *out = {3, GL_FLOAT}; return true;
-        case GFX_FORMAT_R32G32B32A32_FLOAT: *out = {4, GL_FLOAT}; return true;
-        case GFX_FORMAT_R8G8B8A8_UNORM: *out = {4, GL_UNSIGNED_BYTE, GL_TRUE}; return true;
-        case GFX_FORMAT_B8G8R8A8_UNORM: *out = {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}; return true;
-        case GFX_FORMAT_R8G8B8A8_UINT: *out = {4, GL_UNSIGNED_BYTE, GL_FALSE, true}; return true;
-        default: return false;
-    }
-}
-
-bool BlendOf(uint32_t b, GLenum* out) {
-    switch (b) {
-        case GFX_BLEND_ZERO: *out = GL_ZERO; return true;
-        case GFX_BLEND_ONE: *out = GL_ONE; return true;
-        case GFX_BLEND_SRC_COLOR: *out = GL_SRC_COLOR; return true;
-        case GFX_BLEND_INV_SRC_COLOR: *out = GL_ONE_MINUS_SRC_COLOR; return true;
-        case GFX_BLEND_SRC_ALPHA: *out = GL_SRC_ALPHA; return true;
-        case GFX_BLEND_INV_SRC_ALPHA: *out = GL_ONE_MINUS_SRC_ALPHA; return true;
-        case GFX_BLEND_DEST_ALPHA: *out = GL_DST_ALPHA; return true;
-        case GFX_BLEND_INV_DEST_ALPHA: *out = GL_ONE_MINUS_DST_ALPHA; return true;
-        case GFX_BLEND_DEST_COLOR: *out = GL_DST_COLOR; return true;
-        case GFX_BLEND_INV_DEST_COLOR: *out = GL_ONE_MINUS_DST_COLOR; return true;
-        case GFX_BLEND_SRC_ALPHA_SAT: *out = GL_SRC_ALPHA_SATURATE; return true;
-        case GFX_BLEND_BLEND_FACTOR: *out = GL_CONSTANT_COLOR; return true;
-        case GFX_BLEND_INV_BLEND_FACTOR: *out = GL_ONE_MINUS_CONSTANT_COLOR; return true;
-        default: return false;
-    }
-}
-
-bool BlendOpOf(uint32_t op, GLenum* out) {
-    switch (op) {
-        case GFX_BLEND_OP_ADD: *out = GL_FUNC_ADD; return true;
-        case GFX_BLEND_OP_SUBTRACT: *out = GL_FUNC_SUBTRACT; return true;
-        case GFX_BLEND_OP_REV_SUBTRACT: *out = GL_FUNC_REVERSE_SUBTRACT; return true;
-        case GFX_BLEND_OP_MIN: *out = GL_MIN; return true;
-        case GFX_BLEND_OP_MAX: *out = GL_MAX; return true;
-        default: return false;
-    }
-}
-
-bool ComparisonOf(uint32_t c, GLenum* out) {
-    static const GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    if (c < 1 || c > 8) return false;
-    *out = table[c - 1];
-    return true;
-}
-
-bool StencilOpOf(uint32_t s, GLenum* out) {
-    static const GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-    if (s < 1 || s > 8) return false;
-    *out = table[s - 1];
-    return true;
-}
-
-bool AddressOf(uint32_t a, GLenum* out) {
-    switch (a) {
-        case GFX_ADDRESS_WRAP: *out = GL_REPEAT; return true;
-        case GFX_ADDRESS_MIRROR: *out = GL_MIRRORED_REPEAT; return true;
-        case GFX_ADDRESS_CLAMP: *out = GL_CLAMP_TO_EDGE; return true;
-        case GFX_ADDRESS_BORDER: *out = GL_CLAMP_TO_BORDER; return true;
-        default: return false;
-    }
-}
-
-GLenum TopologyOf(uint32_t t) {
-    switch (t) {
-        case GFX_TOPOLOGY_LINELIST: return GL_LINES;
-        case GFX_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
-        case GFX_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
-        case GFX_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-        default: return GL_POINTS;
-    }
 }
 
 // Drains the error queue; the first error decides the result.
@@ -248,6 +145,7 @@ public:
     GLenum target = GL_TEXTURE_2D;
     TexFormat format;
     uint32_t levels = 1;
+    bool made = false;  // made by the texture maker (its storage whole, ahead)
     // A depth-stencil texture's clear not made yet (GFX_CLEAR_DEPTH,
     // GFX_CLEAR_STENCIL bits) and its values: made the moment anything
     // needs the texture's contents.
@@ -260,7 +158,12 @@ class GLBlendImpl final : public GfxBlendState {};
 class GLDepthImpl final : public GfxDepthStencilState {};
 class GLRasterImpl final : public GfxRasterizerState {};
 class GLSamplerImpl final : public GfxSamplerState { public: GLuint id = 0; };
-class GLProgramImpl final : public GfxProgram { public: GLuint id = 0; };
+class GLProgramImpl final : public GfxProgram {
+public:
+    GLuint id = 0;
+    std::vector<uint32_t> sampledSlots;  // the texture slots its samplers read, in order
+    uint64_t sourceHash = 0;             // DrawStateList_SourceHash of what it compiled
+};
 
 class GLLayoutImpl final : public GfxInputLayout {
 public:
@@ -431,6 +334,10 @@ private:
     uint32_t enabledAttributes = 0;
     GLenum mode = GL_POINTS;
     GLProgramImpl* program = nullptr;
+    GfxBlendState* blendState = nullptr;
+    GfxDepthStencilState* depthState = nullptr;
+    GfxRasterizerState* rasterState = nullptr;
+    GLSamplerImpl* samplers[MAX_TEXTURE_SLOTS] = {};
     GLTextureImpl* colourTargets[MAX_TARGETS] = {};
     // The depth-stencil texture of the targets, and the one attached to the
     // draw framebuffer: it is attached only once a draw tests depth or
@@ -492,9 +399,24 @@ private:
     // Vertices the bound offset lies behind the attribute pointers' offset.
     uint32_t VertexShift() const { return vertexStride ? (vertexOffset - attributeOffset) / vertexStride : 0; }
     bool ReadyToDraw() const { return program && layout && vertexBuffer && haveTarget; }
+
+    // The draw states met, where a software renderer builds code for each:
+    // told to the warmer (which builds the listed ones ahead) and added to
+    // the record file when there is one.
+    bool noteStates = false;
+    GLStateWarmer* warmer = nullptr;
+    std::FILE* stateRecord = nullptr;
+    std::unordered_set<uint64_t> statesMet;  // by the objects' identity, checked first
+    std::unordered_set<std::string> stateLines;
+    void StartStateNotes(bool software);
+    void NoteDrawState();
+    DrawStateRecord CurrentDrawState() const;
 };
 
 GLDevice::~GLDevice() {
+    delete warmer;
+    warmer = nullptr;
+    if (stateRecord) std::fclose(stateRecord);
     if (!context || !context->MakeCurrent()) {
         if (maker) maker->Stop(false);
         delete maker;
@@ -563,7 +485,101 @@ bool GLDevice::Init() {
     // The maker's context is made here, with the device, where the program
     // starts: made at the first page texture it fell in the first frame.
     if (Gfx_TexturesMadeElsewhere()) Maker();
+    StartStateNotes(software);
     return true;
+}
+
+void GLDevice::StartStateNotes(bool software) {
+    if (!software) return;
+    const std::string& path = DrawStateList_RecordPath();
+    if (!path.empty()) {
+        stateRecord = std::fopen(path.c_str(), "a");
+        if (!stateRecord) Graphics_Console("Draw states are not recorded: cannot write %s\n", path.c_str());
+    }
+    const std::vector<DrawStateRecord>& ahead = DrawStateList_Ahead();
+    if (!ahead.empty()) {
+        std::string error;
+        warmer = GLStateWarmer::Start(context, ahead, &error);
+        if (!warmer) Graphics_Console("Draw states are not built ahead: %s\n", error.c_str());
+    }
+    noteStates = stateRecord || warmer;
+}
+
+// What the renderer builds code for in the draw about to be made.
+DrawStateRecord GLDevice::CurrentDrawState() const {
+    DrawStateRecord s;
+    s.program = program->name;
+    s.source = program->sourceHash;
+    switch (mode) {
+        case GL_LINES: s.topology = GFX_TOPOLOGY_LINELIST; break;
+        case GL_LINE_STRIP: s.topology = GFX_TOPOLOGY_LINESTRIP; break;
+        case GL_TRIANGLES: s.topology = GFX_TOPOLOGY_TRIANGLELIST; break;
+        case GL_TRIANGLE_STRIP: s.topology = GFX_TOPOLOGY_TRIANGLESTRIP; break;
+        default: s.topology = GFX_TOPOLOGY_POINTLIST; break;
+    }
+    s.stride = vertexStride;
+    for (const GfxInputElement& e : layout->elements)
+        s.attributes.push_back({(uint32_t)Gfx_SemanticLocation(e.semantic, e.semanticIndex), e.format, e.byteOffset});
+    GfxBlendDesc blend = blendState ? blendState->desc : GfxBlendDesc();
+    s.alphaToCoverage = blend.alphaToCoverage;
+    s.blend = blend.target[0];
+    s.depth = depthState ? depthState->desc : GfxDepthStencilDesc();
+    s.raster = rasterState ? rasterState->desc : GfxRasterizerDesc();
+    auto pow2 = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
+    for (uint32_t slot : program->sampledSlots) {
+        const GLTextureImpl* t = shaderResources[slot];
+        if (!t) continue;
+        DrawStateRecord::Texture tex;
+        tex.slot = slot;
+        tex.format = t->desc.format;
+        tex.made = t->made;
+        tex.levels = t->levels;
+        tex.shape = (pow2(t->desc.width) ? 1 : 0) | (pow2(t->desc.height) ? 2 : 0);
+        if (samplers[slot]) {
+            tex.sampler = samplers[slot]->desc;
+        } else {  // the texture's own: linear, repeating, every level
+            tex.sampler.filter = GFX_FILTER_MIN_LINEAR | GFX_FILTER_MAG_LINEAR | (t->levels > 1 ? GFX_FILTER_MIP_LINEAR : 0);
+            tex.sampler.addressU = tex.sampler.addressV = tex.sampler.addressW = GFX_ADDRESS_WRAP;
+            tex.sampler.minLod = -1000;
+            tex.sampler.maxLod = 1000;
+        }
+        s.textures.push_back(tex);
+    }
+    for (uint32_t i = 0; i < MAX_TARGETS; ++i) s.targets[i] = colourTargets[i] ? colourTargets[i]->desc.format : GFX_FORMAT_UNKNOWN;
+    s.depthTarget = depthTarget ? GFX_FORMAT_D24_UNORM_S8_UINT : GFX_FORMAT_UNKNOWN;
+    return s;
+}
+
+// A draw's state: new ones go to the warmer and the record. The objects that
+// make it up are looked at first (a few dozen words a draw); only a
+// combination not seen before is written out as its line.
+void GLDevice::NoteDrawState() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix((uintptr_t)program);
+    mix((uintptr_t)layout);
+    mix(vertexStride);
+    mix(mode);
+    mix((uintptr_t)blendState);
+    mix((uintptr_t)depthState);
+    mix((uintptr_t)rasterState);
+    for (uint32_t slot : program->sampledSlots) {
+        const GLTextureImpl* t = shaderResources[slot];
+        mix((uintptr_t)samplers[slot]);
+        mix(t ? ((uint64_t)t->desc.format << 32 | (uint64_t)t->levels << 8 | (t->made ? 1u : 0u) << 4 |
+                 (t->desc.width & (t->desc.width - 1) ? 0u : 2u) | (t->desc.height & (t->desc.height - 1) ? 0u : 1u))
+              : 0);
+    }
+    for (const GLTextureImpl* t : colourTargets) mix(t ? (uint64_t)t->desc.format : 0);
+    mix(depthTarget != nullptr);
+    if (!statesMet.insert(h).second) return;
+    std::string line = DrawStateList_Format(CurrentDrawState());
+    if (!stateLines.insert(line).second) return;
+    if (warmer) warmer->Met(line);
+    if (stateRecord) {
+        std::fprintf(stateRecord, "%s\n", line.c_str());
+        std::fflush(stateRecord);
+    }
 }
 
 void GLDevice::ForgetReferences(GfxObject* o) {
@@ -572,6 +588,11 @@ void GLDevice::ForgetReferences(GfxObject* o) {
     if (auto* b = dynamic_cast<GLBufferImpl*>(o); b && b->id == boundElements) boundElements = 0;
     if (o == layout) { layout = nullptr; vertexDirty = true; }
     if (o == program) { program = nullptr; glUseProgram(0); }
+    if (o == blendState) blendState = nullptr;
+    if (o == depthState) depthState = nullptr;
+    if (o == rasterState) rasterState = nullptr;
+    for (auto& s : samplers)
+        if (s == o) s = nullptr;
     bool targetsChanged = false;
     for (auto& t : colourTargets)
         if (t == o) { t = nullptr; targetsChanged = true; }
@@ -949,6 +970,16 @@ GfxResult GLSwapChainImpl::Present(uint32_t syncInterval, uint32_t) {
 GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     auto* wanted = static_cast<GLTextureImpl*>(chain->presentSource);
     chain->presentSource = nullptr;
+    if (warmer) {
+        // The first frame is done: the warmer goes on from here, and goes
+        // once through its list (its context with it).
+        warmer->Begin();
+        if (warmer->Finished()) {
+            delete warmer;
+            warmer = nullptr;
+            noteStates = stateRecord != nullptr;
+        }
+    }
     if (context->IsHeadless()) {
         glFlush();
         return GFX_OK;
@@ -1092,6 +1123,7 @@ GLTextureImpl* GLDevice::AdoptMade(GLuint id, const GfxTextureDesc& desc) {
     TextureFormatOf(desc.format, &t->format);
     t->target = GL_TEXTURE_2D;
     t->levels = 1;
+    t->made = true;
     Link(t);
     return t;
 }
@@ -1165,25 +1197,7 @@ GfxResult GLDevice::CreateSamplerState(const GfxSamplerDesc& desc, GfxSamplerSta
     auto* s = new GLSamplerImpl();
     s->desc = desc;
     glGenSamplers(1, &s->id);
-    bool anisotropic = desc.filter == GFX_FILTER_ANISOTROPIC;
-    bool minLinear = anisotropic || (desc.filter & GFX_FILTER_MIN_LINEAR);
-    bool magLinear = anisotropic || (desc.filter & GFX_FILTER_MAG_LINEAR);
-    bool mipLinear = anisotropic || (desc.filter & GFX_FILTER_MIP_LINEAR);
-    GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                 : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(s->id, GL_TEXTURE_MIN_FILTER, (GLint)minFilter);
-    glSamplerParameteri(s->id, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_S, (GLint)wrapU);
-    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_T, (GLint)wrapV);
-    glSamplerParameteri(s->id, GL_TEXTURE_WRAP_R, (GLint)wrapW);
-    glSamplerParameterf(s->id, GL_TEXTURE_LOD_BIAS, desc.mipLodBias);
-    glSamplerParameterf(s->id, GL_TEXTURE_MIN_LOD, desc.minLod);
-    glSamplerParameterf(s->id, GL_TEXTURE_MAX_LOD, desc.maxLod);
-    glSamplerParameterfv(s->id, GL_TEXTURE_BORDER_COLOR, desc.borderColour);
-    if (hasAnisotropy) {
-        float a = anisotropic ? std::clamp((float)desc.maxAnisotropy, 1.0f, caps.maxAnisotropy) : 1.0f;
-        glSamplerParameterf(s->id, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
-    }
+    GLSamplerParameters(s->id, desc, hasAnisotropy ? caps.maxAnisotropy : 0.0f);
     GfxResult r = TakeGLError();
     if (Gfx_Failed(r)) {
         glDeleteSamplers(1, &s->id);
@@ -1357,6 +1371,25 @@ GfxResult GLDevice::CreateProgram(const GfxProgramDesc& desc, GfxProgram** out) 
         glDeleteProgram(prog);
         delete p;
         return r;
+    }
+    for (const GfxReflectedSampler& sampler : refl.samplers) p->sampledSlots.push_back((uint32_t)sampler.slot);
+    std::sort(p->sampledSlots.begin(), p->sampledSlots.end());
+    p->sampledSlots.erase(std::unique(p->sampledSlots.begin(), p->sampledSlots.end()), p->sampledSlots.end());
+    if (noteStates) {
+        std::string vertex = VertexSourceWithEpilogue(desc.vertexSource);
+        p->sourceHash = DrawStateList_SourceHash(vertex, desc.pixelSource);
+        GLStateWarmer::ProgramSource source;
+        source.name = desc.name;
+        source.vertex = std::move(vertex);
+        source.pixel = desc.pixelSource;
+        source.hash = p->sourceHash;
+        for (const auto& a : desc.attributes) {
+            int32_t location = Gfx_SemanticLocation(a.semantic.c_str(), a.semanticIndex);
+            if (location >= 0) source.attributes.emplace_back(a.name, location);
+        }
+        for (const auto& binding : desc.samplers)
+            if (binding.slot < MAX_TEXTURE_SLOTS) source.samplers.emplace_back(binding.name, (int32_t)binding.slot);
+        if (warmer) warmer->AddProgram(std::move(source));
     }
     Link(p);
     *out = p;
@@ -1610,10 +1643,12 @@ void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
 
 void GLDevice::PSSetSampler(uint32_t slot, GfxSamplerState* sampler) {
     if (slot >= MAX_TEXTURE_SLOTS) return;
+    samplers[slot] = static_cast<GLSamplerImpl*>(sampler);
     glBindSampler(slot, sampler ? static_cast<GLSamplerImpl*>(sampler)->id : 0);
 }
 
 void GLDevice::OMSetBlendState(GfxBlendState* state, const float factor[4], uint32_t sampleMask) {
+    blendState = state;
     GfxBlendDesc d = state ? state->desc : GfxBlendDesc();
     const GfxRenderTargetBlend& t0 = d.target[0];
     uint32_t count = d.independentBlend ? MAX_TARGETS : 1;
@@ -1655,6 +1690,7 @@ void GLDevice::OMSetBlendState(GfxBlendState* state, const float factor[4], uint
 }
 
 void GLDevice::OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t stencilRef) {
+    depthState = state;
     GfxDepthStencilDesc d = state ? state->desc : GfxDepthStencilDesc();
     GLenum func = GL_LESS;
     ComparisonOf(d.depthFunc, &func);
@@ -1713,6 +1749,7 @@ void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, Gfx
 }
 
 void GLDevice::RSSetState(GfxRasterizerState* state) {
+    rasterState = state;
     GfxRasterizerDesc d = state ? state->desc : GfxRasterizerDesc();
     glPolygonMode(GL_FRONT_AND_BACK, d.fill == GFX_FILL_WIREFRAME ? GL_LINE : GL_FILL);
     if (d.cull == GFX_CULL_NONE) {
@@ -1811,6 +1848,7 @@ void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     PrepareDepthForDraw();
     if (!haveTarget) return;
     if (vertexDirty) SetupAttributes();
+    if (noteStates) NoteDrawState();
     DrawTimer timer;
     glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
 }
@@ -1826,6 +1864,7 @@ void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t bas
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boundElements);
     }
     const void* first = (const void*)(uintptr_t)(indexOffset + (uint64_t)startIndex * indexSize);
+    if (noteStates) NoteDrawState();
     DrawTimer timer;
     glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
 }
