@@ -39,14 +39,6 @@ protected:
         SetGlobal(kv_global::sanity, 5);
         SetGlobal(kv_global::doom, 10);
     }
-    // The item and enemy tables made afresh, as the run's first room makes
-    // them.
-    QVObjectBase* FreshTables() {
-        B("instance_destroy", {kv_object::dtb});
-        QVObjectBase* dtb = Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
-        return dtb;
-    }
     void MakeTheFight() {
         fight_ = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
         ASSERT_NE(fight_, nullptr);

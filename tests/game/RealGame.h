@@ -130,6 +130,14 @@ protected:
         kiv::Var(hub, kv_self::curtain_image.id) = 10;
         return hub;
     }
+    // The item and enemy tables made afresh, as the run's first room makes
+    // them.
+    QVObjectBase* FreshTables() {
+        B("instance_destroy", {kv_object::dtb});
+        QVObjectBase* dtb = Make(kv_object::dtb, 0, 0);
+        RunFrames(1);
+        return dtb;
+    }
     // Boots the game and plays its sixty start-up frames; answers whether it
     // booted.
     bool BootPastTheStartUp() {

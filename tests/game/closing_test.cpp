@@ -7,8 +7,7 @@
 #include <cctype>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q010_END_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
@@ -26,36 +25,23 @@ const VariableRef* const kSummaryLines[] = {
     &kv_self::aa_effi,         &kv_self::aa_reiko,
 };
 
-class Closing : public RealGame {
+class Closing : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 0.75},
-                            {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::sanity, 10.0},
-                            {&kv_global::body, 10.0}, {&kv_global::doom, 20.0}, {&kv_global::start_bonus, 0.0},
-                            {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0}, {&kv_global::backstory, 0.0},
-                            {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0}, {&kv_global::chosen_god, 9.0},
-                            {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}})
-            SetGlobal(*g, v);
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::injuries_deck.id) = B("ds_list_create", {});
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        AsInPlay();
+        PlainRunGlobals();
+        SetGlobals({{&kv_global::difficulty, 1.0}, {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0},
+                    {&kv_global::mystery_rested, 1.0}, {&kv_global::chosen_god, 9.0}, {&kv_global::chosen_mystery, 10.0},
+                    {&kv_global::target_platform, 0.0}});
+        EmptyDecks();
         // The item table the run's first screen builds: the third ending's hood reads its row.
-        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
-        town_ = Make(kv_object::mac_town, 0, 0);
-        kiv::Var(town_, kv_self::visible.id) = false;
+        ItemTable();
+        town_ = HiddenTown();
         errors().clear();
         Lines().clear();
     }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
     // The text drawn at the card's text place by the frames since the calls
     // were cleared (the last of them), its line breaks and spaces taken out
     // as wrapping moves them.

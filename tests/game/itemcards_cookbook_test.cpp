@@ -8,7 +8,6 @@
 #include "ItemEntryRun.h"
 #include "PictureGame.h"
 
-void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_itm_144_cookbook_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
@@ -34,15 +33,10 @@ class ItemcardsCookbook : public CookbookRun<RealGame> {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
+        ASSERT_TRUE(BeginTheRun());
         Give();
         ASSERT_NE(entry_, nullptr);
         errors().clear();
-    }
-    void TearDown() override {
-        rec::StopRecording();
-        RealGame::TearDown();
     }
 };
 
@@ -111,10 +105,6 @@ constexpr int kW = 683, kH = 336;
 class ItemcardsCookbookPicture : public CookbookRun<PictureGame> {
 protected:
     ItemcardsCookbookPicture() : CookbookRun<PictureGame>(kW, kH) {}
-    void TearDown() override {
-        rec::StopRecording();
-        PictureGame::TearDown();
-    }
 };
 
 // The open book over the hub: the book's text, looked up as it is drawn,
@@ -122,21 +112,14 @@ protected:
 // and every part of it seen; and first in its frame it draws alike.
 TEST_F(ItemcardsCookbookPicture, TheOpenBookShowsItsTextAndItsClosingButton) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    Run(kiv_Script_gameinit_equip, {});
-    Run(kiv_Script_gameinit_cardnames, {});
-    SetGlobal(kv_global::start_bonus, 99);
+    ASSERT_TRUE(StartAPicturedRun());
     Give();
     ASSERT_NE(entry_, nullptr);
     QVObjectBase* card = Open();
     ASSERT_NE(card, nullptr);
     RunFrames(2);
     RecordVisibility();
-    std::vector<uint32_t> p = Capture("test_itemcard_cookbook", [&] {
-        kiv_Object_o_newgod_Draw_0(hub_, hub_);
-        kiv_Object_o_item_small_Draw_0(entry_, entry_);
-        kiv_Object_itm_144_cookbook_Draw_0(card, card);
-    });
+    std::vector<uint32_t> p = CaptureOverTheHub("test_itemcard_cookbook", kiv_Object_itm_144_cookbook_Draw_0, card);
     ASSERT_FALSE(p.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_itemcard_cookbook", p);
     const std::string text = Text(Run(kiv_Script_scrScript, {167, Global(kv_global::LOC_chl)}));
@@ -156,12 +139,7 @@ TEST_F(ItemcardsCookbookPicture, TheOpenBookShowsItsTextAndItsClosingButton) {
     EXPECT_EQ(drawn, 1) << "the book's text";
     EXPECT_EQ(bye, 1) << "the closing button";
     // The page is light under the black text, the cover dark around it.
-    auto light = [&](int x1, int y1, int x2, int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-        return n;
-    };
+    auto light = [&](int x1, int y1, int x2, int y2) { return Light(p, kW, x1, y1, x2, y2); };
     EXPECT_GT(light(16 + 300, 16 + 100, 16 + 400, 16 + 140), 3500) << "the right-hand page";
     EXPECT_LT(light(16 + 100, 16 + 165, 16 + 200, 16 + 185), 50) << "the cover below the pages";
     ExpectAlikeFirstInFrame("test_itemcard_cookbook_alone", kiv_Object_itm_144_cookbook_Draw_0, card);

@@ -10,7 +10,6 @@
 #include "ItemEntryRun.h"
 #include "PictureGame.h"
 
-void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_DocumentDraw(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
@@ -49,28 +48,9 @@ class ItemcardsDocuments : public DocumentRun<RealGame> {
 protected:
     void SetUp() override {
         RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
+        ASSERT_TRUE(BeginTheRun());
         Hub();
         errors().clear();
-    }
-    void TearDown() override {
-        rec::StopRecording();
-        RealGame::TearDown();
-    }
-    // Everything a reading could change.
-    std::vector<double> Counters() {
-        std::vector<double> out;
-        for (const VariableRef* r : {&kv_global::doom, &kv_global::sanity, &kv_global::body, &kv_global::funds,
-                                     &kv_global::experience, &kv_global::items, &kv_global::strength, &kv_global::knowledge})
-            out.push_back(Global(*r).real());
-        return out;
-    }
-    static std::vector<std::string> Sounds() {
-        std::vector<std::string> out;
-        for (const std::string& c : rec::Calls())
-            if (c.compare(0, 17, "audio_play_sound ") == 0) out.push_back(c.substr(17, c.find(' ', 17) - 17));
-        return out;
     }
     std::vector<std::string> Entries() {
         std::vector<std::string> out;
@@ -244,10 +224,7 @@ protected:
 // its frame a card draws alike.
 TEST_F(ItemcardsDocumentsPicture, EachOpenDocumentShowsItsFaceAndActions) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    Run(kiv_Script_gameinit_equip, {});
-    Run(kiv_Script_gameinit_cardnames, {});
-    SetGlobal(kv_global::start_bonus, 99);
+    ASSERT_TRUE(StartAPicturedRun());
     Hub();
     for (const Document& d : kDocuments) {
         SCOPED_TRACE(d.what);
@@ -260,39 +237,11 @@ TEST_F(ItemcardsDocumentsPicture, EachOpenDocumentShowsItsFaceAndActions) {
         RunFrames(2);
         RecordVisibility();
         Mouse(300, 300, false);
-        std::vector<uint32_t> p = Capture(name, [&] {
-            kiv_Object_o_newgod_Draw_0(hub_, hub_);
-            kiv_Object_o_item_small_Draw_0(entry_, entry_);
-            kiv_Object_o_item_DocumentDraw(card, card);
-        });
+        std::vector<uint32_t> p = CaptureOverTheHub(name, kiv_Object_o_item_DocumentDraw, card);
         ASSERT_FALSE(p.empty());
         std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, p);
-        auto control = [&](int x1, int y1) {
-            for (const visibility_check::Box& b : boxes)
-                if (!b.text && b.x1 == 16 + x1 && b.y1 == 16 + y1) return true;
-            return false;
-        };
-        EXPECT_TRUE(control(52, 160)) << "inspect";
-        EXPECT_TRUE(control(76, 160)) << "storage";
-        EXPECT_TRUE(control(389, 160)) << "hide";
-        auto light = [&](int x1, int y1, int x2, int y2) {
-            int n = 0;
-            for (int y = y1; y < y2; ++y)
-                for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-            return n;
-        };
-        struct Slot {
-            const char* what;
-            int x, y;
-            bool live;
-        };
-        for (const Slot& s : {Slot{"inspect", 52, 160, true}, Slot{"storage", 76, 160, true}, Slot{"hide", 389, 160, true},
-                              Slot{"use", 4, 160, false}, Slot{"equip", 28, 160, false}, Slot{"throw", 4, 184, false},
-                              Slot{"discard", 28, 184, false}, Slot{"aura_free", 254, 160, false}}) {
-            const int n = light(16 + s.x + 3, 16 + s.y + 3, 16 + s.x + 18, 16 + s.y + 18);
-            if (s.live) EXPECT_GT(n, 120) << s.what;
-            else EXPECT_LT(n, 60) << s.what;
-        }
+        ExpectTheDocumentsBar(boxes, p, kW);
+        auto light = [&](int x1, int y1, int x2, int y2) { return Light(p, kW, x1, y1, x2, y2); };
         // The document's sheet is light above the bar, the bar dark below it.
         EXPECT_GT(light(16 + 12, 16 + 12, 16 + 200, 16 + 40), 1500) << "the sheet";
         EXPECT_LT(light(16 + 110, 16 + 186, 16 + 200, 16 + 205), 100) << "the bar's field";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CombatGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q019_botany_preboss_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q022_teacher_end_normal_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -18,7 +18,7 @@ void kiv_Object_q021_orvik_END_Destroy_0(QVObjectBase* self, QVObjectBase* other
 
 namespace {
 
-class Mysteries19to22 : public CombatGame {
+class Mysteries19to22 : public MysteryRunOn<CombatGame> {
 protected:
     using RealGame::V;
     void SetUp() override {
@@ -27,48 +27,32 @@ protected:
         // as its first room makes them.
         StartTheRun(true);
         FreshTables();
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 0.75},
-                            {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::sanity, 10.0},
-                            {&kv_global::body, 10.0}, {&kv_global::doom, 20.0}, {&kv_global::start_bonus, 0.0},
-                            {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0}, {&kv_global::backstory, 0.0},
-                            {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0}, {&kv_global::chosen_god, 1.0},
-                            {&kv_global::chosen_mystery, 19.0}, {&kv_global::target_platform, 0.0}, {&kv_global::funds, 4.0},
-                            {&kv_global::sidequest, 0.0}, {&kv_global::item_stuffedtoy, 0.0}})
-            SetGlobal(*g, v);
+        if (!Overload()) Make(kv_object::overload, 0, 0);
+        AsInPlay();
+        PlainRunGlobals();
+        SetGlobals({{&kv_global::difficulty, 1.0}, {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0},
+                    {&kv_global::mystery_rested, 1.0}, {&kv_global::chosen_god, 1.0}, {&kv_global::chosen_mystery, 19.0},
+                    {&kv_global::target_platform, 0.0}, {&kv_global::funds, 4.0}, {&kv_global::sidequest, 0.0},
+                    {&kv_global::item_stuffedtoy, 0.0}});
         SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
-        // No achievement held, as the save of a first game leaves the marks.
-        std::vector<kiv::Value> rows;
-        for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
-        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        NoAchievements();
         SetGlobal(kv_global::combat_tutorial, 1);
-        kiv::Var(Overload(), kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(Overload(), kv_self::injuries_deck.id) = B("ds_list_create", {});
-        town_ = Make(kv_object::mac_town, 0, 0);
-        kiv::Var(town_, kv_self::visible.id) = false;
+        EmptyDecks();
+        town_ = HiddenTown();
         errors().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        CombatGame::TearDown();
-    }
-    static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
     static kiv::Value Field(const VariableRef& f) { return V(Overload(), f); }
     static std::vector<double> Numbers(const kiv::Value& array, int from, int to) {
         std::vector<double> out;
         for (int i = from; i <= to; ++i) out.push_back(array[i].real());
         return out;
     }
-    static std::string T(const VariableRef& array, int i) { return Text(V(FirstInstance(kv_object::_transl), array)[i]); }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
     static void Quiet() {
         for (int32_t o : {kv_object::o_curtain_big, kv_object::o_curtain, kv_object::o_curtain_event, kv_object::o_curtain_white})
             B("instance_destroy", {o});
     }
     static void Press(QVObjectBase* o, const char* name) { kiv::Var(o, kv_self::thing_pressed.id) = name; }
     static bool Alive(QVObjectBase* o) { return B("instance_exists", {V(o, kv_self::id)}).truth(); }
-    void ExpectNoScriptError() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
     QVObjectBase* town_ = nullptr;
 };
 
@@ -124,26 +108,26 @@ TEST_F(Mysteries19to22, TheGreenhouseStartsWithEightSectorsToSearch) {
     EXPECT_EQ(Global(kv_global::mystery_trigger)[0].real(), 8);
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_TRUE(B("is_bool", {Global(kv_global::mystery_map)[r][c]}).truth()) << r << "," << c;
-    const std::string place = T(kv_self::trn_mystery19_location, 0);
+    const std::string place = Tr(kv_self::trn_mystery19_location, 0);
     EXPECT_EQ(Text(Field(kv_self::quest_solution_place)), place);
     EXPECT_EQ(Text(Field(kv_self::special_location)[0]), place);
     EXPECT_EQ(Text(Field(kv_self::special_location)[3]), "#" + place);
     EXPECT_EQ(Text(Field(kv_self::quest_flavora)[0]), "");
     EXPECT_EQ(Text(Field(kv_self::quest_flavorb)[7]), "");
-    EXPECT_EQ(Text(Field(kv_self::quest_flavora)[1]), T(kv_self::trn_mystery19_book, 1));
-    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), T(kv_self::trn_mystery19_gossip, 0));
-    EXPECT_NE(T(kv_self::trn_mystery19_gossip, 0), "");
+    EXPECT_EQ(Text(Field(kv_self::quest_flavora)[1]), Tr(kv_self::trn_mystery19_book, 1));
+    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), Tr(kv_self::trn_mystery19_gossip, 0));
+    EXPECT_NE(Tr(kv_self::trn_mystery19_gossip, 0), "");
 }
 
 TEST_F(Mysteries19to22, TheOtherStartsTellTheirOwnRumourOrNone) {
     Make(kv_object::o_quest_020_bulletin, 0, 0);
-    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), T(kv_self::trn_mystery20_gossip, 0));
+    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), Tr(kv_self::trn_mystery20_gossip, 0));
     EXPECT_EQ(Numbers(Global(kv_global::mystery_trigger), 0, 1), (std::vector<double>{8, 0}));
     EXPECT_EQ(Field(kv_self::s_back)[6].real(), 11);
     EXPECT_EQ(Field(kv_self::s_book)[8].real(), 24);
     Quiet();
     Make(kv_object::o_quest_022_teacher, 0, 0);
-    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), T(kv_self::trn_mystery01_gossip, 0));
+    EXPECT_EQ(Text(Global(kv_global::gossip_mystery)), Tr(kv_self::trn_mystery01_gossip, 0));
     EXPECT_EQ(Text(Field(kv_self::mystery_array)[8]), "end");
     EXPECT_EQ(Text(Field(kv_self::special_location)[0]), "");
     EXPECT_EQ(Text(Field(kv_self::special_location)[3]), "#");
@@ -330,9 +314,9 @@ TEST_F(Mysteries19to22, EachCloserBooksItsEndingForEveryChoice) {
         int32_t object;
         std::vector<Ending> endings;  // by choice 0, 1, ...
     };
-    auto m19 = [&](int i) { return T(kv_self::trn_mystery19, i); };
-    auto m20 = [&](int i) { return T(kv_self::trn_mystery20_end_normal, i); };
-    auto m22 = [&](int i) { return T(kv_self::trnsl_mystery22, i); };
+    auto m19 = [&](int i) { return Tr(kv_self::trn_mystery19, i); };
+    auto m20 = [&](int i) { return Tr(kv_self::trn_mystery20_end_normal, i); };
+    auto m22 = [&](int i) { return Tr(kv_self::trnsl_mystery22, i); };
     auto yon = [&](int r) { return Row(r, kv_global::LOC_yon); };
     const Closer closers[] = {
         {kv_object::q019_botany_END,

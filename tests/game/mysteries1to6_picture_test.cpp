@@ -7,6 +7,7 @@
 // record notes stands out from what surrounds it.
 #include <cctype>
 
+#include "MysteryRun.h"
 #include "PictureGame.h"
 
 #define KV_EVENT_DECL(object, event) void kiv_Object_##object##_##event(QVObjectBase* self, QVObjectBase* other);
@@ -29,33 +30,24 @@ namespace {
 
 constexpr int kW = 512, kH = 288;
 
-class MysteriesPicture : public PictureGame {
+class MysteriesPicture : public MysteryRunOn<PictureGame> {
 protected:
-    MysteriesPicture() : PictureGame(kW, kH) {}
+    MysteriesPicture() : MysteryRunOn(kW, kH) {}
     bool Start() {
         if (!StartARun()) return false;
         SetADowntownCardsRun();
-        for (const VariableRef* g : {&kv_global::status_insmasulook, &kv_global::item_canofacid, &kv_global::allies,
-                                     &kv_global::item_flashlight, &kv_global::sidequest})
-            SetGlobal(*g, 1);
-        for (const VariableRef* g : {&kv_global::start_bonus, &kv_global::mystery_rested, &kv_global::ygothaeg_gaze})
-            SetGlobal(*g, 0);
-        SetGlobal(kv_global::item_dustofseeing, 1);
-        SetGlobal(kv_global::item_torch, 1);
-        SetGlobal(kv_global::volume_ini, 1);
-        SetGlobal(kv_global::time_day, 1);
-        SetGlobal(kv_global::my_timeline, 0);
-        SetGlobal(kv_global::sidequest_completed, 0);
-        SetGlobal(kv_global::ally_kana, 0);
+        SetGlobals({&kv_global::status_insmasulook, &kv_global::item_canofacid, &kv_global::allies, &kv_global::item_flashlight,
+                    &kv_global::sidequest},
+                   1);
+        SetGlobals({&kv_global::start_bonus, &kv_global::mystery_rested, &kv_global::ygothaeg_gaze}, 0);
+        SetGlobals({{&kv_global::item_dustofseeing, 1.0}, {&kv_global::item_torch, 1.0}, {&kv_global::volume_ini, 1.0},
+                    {&kv_global::time_day, 1.0}, {&kv_global::my_timeline, 0.0}, {&kv_global::sidequest_completed, 0.0},
+                    {&kv_global::ally_kana, 0.0}});
         SetGlobal(kv_global::mystery_trigger, ArrayOf({412, 430, 0, 0}));
-        QVObjectBase* over = FirstInstance(kv_object::overload);
-        if (!over) over = Make(kv_object::overload, 0, 0);
-        for (const VariableRef* list : {&kv_self::curses_deck, &kv_self::injuries_deck})
-            kiv::Var(over, list->id) = B("ds_list_create", {});
+        if (!Overload()) Make(kv_object::overload, 0, 0);
+        EmptyDecks();
         // The item table the fire axe's card is read from.
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        FreshTables();
         RecordVisibility();
         return true;
     }

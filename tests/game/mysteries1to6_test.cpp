@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
+#include "MysteryRun.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
 
@@ -33,40 +33,27 @@ namespace {
 
 using Draw = void (*)(QVObjectBase*, QVObjectBase*);
 
-class Mysteries : public RealGame {
+class Mysteries : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
         transl_ = FirstInstance(kv_object::_transl);
         ASSERT_NE(transl_, nullptr);
-        over_ = FirstInstance(kv_object::overload);
-        if (!over_) over_ = Make(kv_object::overload, 0, 0);
-        SetGlobal(kv_global::debug, 0);
-        SetGlobal(kv_global::language, 0);
-        SetGlobal(kv_global::volume_ini, 1);
-        SetGlobal(kv_global::sfxvolume_ini, 1);
-        SetGlobal(kv_global::timeline, 0);
-        SetGlobal(kv_global::chosen_god, 0);
-        SetGlobal(kv_global::sanity, 10);
-        SetGlobal(kv_global::body, 10);
-        SetGlobal(kv_global::doom, 20);
-        SetGlobal(kv_global::start_bonus, 0);
-        SetGlobal(kv_global::time_day, 1);
-        SetGlobal(kv_global::mystery_end_choice, -1);
-        SetGlobal(kv_global::warstwa, 1);
-        for (const VariableRef* g : {&kv_global::status_insmasulook, &kv_global::item_canofacid, &kv_global::item_dustofseeing,
-                                     &kv_global::item_flashlight, &kv_global::item_torch, &kv_global::allies,
-                                     &kv_global::ally_kana, &kv_global::sidequest, &kv_global::sidequest_completed,
-                                     &kv_global::char_portrait, &kv_global::townstatus_count, &kv_global::town_burned})
-            SetGlobal(*g, 0);
+        over_ = Overload();
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 1.0},
+                    {&kv_global::sfxvolume_ini, 1.0}, {&kv_global::timeline, 0.0}, {&kv_global::chosen_god, 0.0},
+                    {&kv_global::sanity, 10.0}, {&kv_global::body, 10.0}, {&kv_global::doom, 20.0},
+                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::mystery_end_choice, -1.0},
+                    {&kv_global::warstwa, 1.0}});
+        SetGlobals({&kv_global::status_insmasulook, &kv_global::item_canofacid, &kv_global::item_dustofseeing,
+                    &kv_global::item_flashlight, &kv_global::item_torch, &kv_global::allies, &kv_global::ally_kana,
+                    &kv_global::sidequest, &kv_global::sidequest_completed, &kv_global::char_portrait,
+                    &kv_global::townstatus_count, &kv_global::town_burned},
+                   0);
         for (int place = 0; place <= 10; ++place) kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(place, 0);
-        std::vector<kiv::Value> rows;
-        for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
-        SetGlobal(kv_global::achiev, ArrayOf(rows));
-        kiv::Var(over_, kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(over_, kv_self::injuries_deck.id) = B("ds_list_create", {});
+        NoAchievements();
+        EmptyDecks();
         // The six generated allies' looks and skills, as the run's set-up deals them.
         for (const VariableRef* list : {&kv_self::student_look, &kv_self::student_skill}) {
             kiv::Value l = B("ds_list_create", {});
@@ -76,18 +63,10 @@ protected:
         SetGlobal(kv_global::mystery_rested, 0);
         SetGlobal(kv_global::ygothaeg_gaze, 0);
         // The item and enemy tables, as the run's first room makes them.
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        FreshTables();
         errors().clear();
         Lines().clear();
     }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    std::string Tr(const VariableRef& array, int i) const { return Text(kiv::Var(transl_, array.id).get()[i]); }
     static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value At(QVObjectBase* o, const VariableRef& ref, int i) { return V(o, ref)[i]; }
     static std::string Yes(const VariableRef& flag) { return Text(Global(flag)); }
@@ -117,7 +96,6 @@ protected:
         return e;
     }
     static std::string Flavor(QVObjectBase* end, int p, int l) { return Text(V(end, kv_self::flavor)[p][l]); }
-    void ExpectNoErrors() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
 
     QVObjectBase* transl_ = nullptr;
     QVObjectBase* over_ = nullptr;
@@ -195,7 +173,7 @@ TEST_F(Mysteries, EachQuestObjectStartsItsMysteryByTimeline) {
             ASSERT_NE(quest, nullptr);
             EXPECT_EQ(builtin_recorder::Calls(), framework);
             builtin_recorder::StopRecording();
-            ExpectNoErrors();
+            ExpectNoScriptError();
             int tl = (int)Global(kv_global::my_timeline).real();
             ASSERT_TRUE(tl == 0 || tl == 1);
             if (timeline != 99) {
@@ -332,7 +310,7 @@ TEST_F(Mysteries, TheJanitorReachesEachOfItsFiveEndings) {
         kiv::Var(g_GlobalObject, kv_global::achiev.id).set(2, 3, "");
         kiv::Var(g_GlobalObject, kv_global::achiev.id).set(5, 5, "");
     }
-    ExpectNoErrors();
+    ExpectNoScriptError();
 }
 
 // The timeline-1 sacrifice over sets of allies: offered while the player
@@ -389,7 +367,7 @@ TEST_F(Mysteries, TheSacrificeTakesTheFirstCandidateAllyAndAlwaysTwoReason) {
         for (const std::string& l : Logged()) logged |= !line.empty() && l.find(line) != std::string::npos;
         EXPECT_EQ(logged, k.removed >= 0);
         B("instance_destroy", {kv_object::q001_janitor_endhalloween});
-        ExpectNoErrors();
+        ExpectNoScriptError();
     }
 }
 
@@ -438,7 +416,7 @@ TEST_F(Mysteries, TheForestReachesItsThreeEndings) {
         EXPECT_EQ(Flavor(end, ending, 0), Tr(kv_self::trn_mystery02_outro, ending));
         B("instance_destroy", {kv_object::q002_forest_END});
     }
-    ExpectNoErrors();
+    ExpectNoScriptError();
 }
 
 // The abnormal child's two roads: the vent (the tiny key after the side
@@ -459,7 +437,7 @@ TEST_F(Mysteries, TheAbnormalChildEndsAtTheVentOrAfterItsFight) {
         Press(card, kiv_Object_q003_abnormal_end_normal_Draw_0, "continue");
         EXPECT_EQ(Count(kv_object::q003_abnormal_end_normal), 0);
         const size_t before = Carried().size();
-        ExpectNoErrors();
+        ExpectNoScriptError();
         if (k.timeline == 0) {
             QVObjectBase* vent = FirstInstance(kv_object::q003_abnormal_vent);
             ASSERT_NE(vent, nullptr);
@@ -488,7 +466,7 @@ TEST_F(Mysteries, TheAbnormalChildEndsAtTheVentOrAfterItsFight) {
         B("instance_destroy", {kv_object::q003_abnormal_END});
         B("instance_destroy", {kv_object::q003_abnormal_vent});
         B("instance_destroy", {kv_object::o_item_small});
-        ExpectNoErrors();
+        ExpectNoScriptError();
     }
 }
 
@@ -539,7 +517,7 @@ TEST_F(Mysteries, TheComaEndsWokenOrWithTheDreamsEaterBeaten) {
         EXPECT_EQ(left, Global(kv_global::sanity).real() - (ending == 0 ? 3 : 0));
         B("instance_destroy", {kv_object::q004_coma_END});
     }
-    ExpectNoErrors();
+    ExpectNoScriptError();
 }
 
 // ---- The household's cave and the sailor's beach.
@@ -613,7 +591,7 @@ TEST_F(Mysteries, TheCaveIsTunedByLightAndPressesAndChoosesTheEnding) {
         EXPECT_EQ(Flavor(end, k.tuned ? 1 : 2, 0), Tr(e, k.tuned ? 20 : 21));
         B("instance_destroy", {kv_object::q005_household_END});
     }
-    ExpectNoErrors();
+    ExpectNoScriptError();
 }
 
 // The beach card takes no press before it has faded in (50 steps), and an
@@ -679,7 +657,7 @@ TEST_F(Mysteries, TheSailorsBeachWaitsForItsFadeAndItsEndingsFollowTheSideQuestA
         EXPECT_EQ(Flavor(end, 2, 0), Tr(e, 16));
         B("instance_destroy", {kv_object::q006_END});
     }
-    ExpectNoErrors();
+    ExpectNoScriptError();
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 // closer; the mortuary's one or two ways. The fights are fixture enemy
 // cards brought down by the test.
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q008_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q008_map_KeyPress_68(QVObjectBase* self, QVObjectBase* other);
@@ -23,44 +22,20 @@ namespace {
 using builtin_recorder::Calls;
 using builtin_recorder::CountStarting;
 
-class HospitalMystery8 : public RealGame {
+class HospitalMystery8 : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0},
-                            {&kv_global::volume_ini, 0.75}, {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0},
-                            {&kv_global::sanity, 10.0}, {&kv_global::body, 10.0}, {&kv_global::doom, 20.0},
-                            {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0}, {&kv_global::chosen_god, 0.0},
-                            {&kv_global::chosen_mystery, 3.0}, {&kv_global::mystery_rested, 0.0},
-                            {&kv_global::endless_mode, 0.0}, {&kv_global::start_bonus, 0.0}, {&kv_global::backstory, 0.0},
-                            {&kv_global::char_portrait, 1.0}, {&kv_global::target_platform, 0.0}, {&kv_global::warstwa, 1.0},
-                            {&kv_global::device, 99.0}, {&kv_global::eventcards, 180.0}, {&kv_global::status_ontherun, 0.0},
-                            {&kv_global::my_timeline, 0.0}, {&kv_global::time_hour, 22.0}, {&kv_global::music_mystery, 6.0},
-                            {&kv_global::mystery_timer, 0.0}, {&kv_global::item_curiouspackage, 0.0},
-                            {&kv_global::sidequest_completed, 0.0}, {&kv_global::challenge, 0.0}, {&kv_global::seedcode, 0.0}})
-            SetGlobal(*g, v);
-        overload_ = FirstInstance(kv_object::overload);
-        kiv::Var(overload_, kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(overload_, kv_self::injuries_deck.id) = B("ds_list_create", {});
-        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
-        town_ = Make(kv_object::mac_town, 0, 0);
-        if (!FirstInstance(kv_object::o_newgod)) Make(kv_object::o_newgod, 0, 0);
-        kiv::Var(town_, kv_self::visible.id) = false;
-        SetGlobal(kv_global::item_acc_name, "Nothing");
-        SetGlobal(kv_global::item_sml_name, "Nothing");
+        MysteryRun::SetUp();
+        town_ = BeginATownMysteryNight({{&kv_global::chosen_mystery, 3.0}, {&kv_global::music_mystery, 6.0},
+                                        {&kv_global::mystery_timer, 0.0}, {&kv_global::item_curiouspackage, 0.0},
+                                        {&kv_global::sidequest_completed, 0.0}, {&kv_global::challenge, 0.0},
+                                        {&kv_global::seedcode, 0.0}});
+        ASSERT_NE(town_, nullptr);
+        overload_ = Overload();
         SetGlobal(kv_global::mystery_location, "mystery 08");
         SetGlobal(kv_global::mystery_trigger, ArrayOf({1, "mystery08", 0, false, 0, 0, 0}));
         Mouse(0, 0, false);
         errors().clear();
-    }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     // mystery08[k]: the array's entry once its table fills it, the grid row it copies before.
     static std::string M08(int k) {
@@ -68,25 +43,11 @@ protected:
         if (B("is_array", {texts}).truth() && B("array_length", {texts}).real() > k && texts[k].isString()) return Text(texts[k]);
         return Row(287 + k, kv_global::LOC_mys);
     }
-    static std::string Tr(const VariableRef& array, int i) { return Text(V(FirstInstance(kv_object::_transl), array)[i]); }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
-    static bool Exists(QVObjectBase* o) { return B("instance_exists", {kiv::Var(o, kv_self::id.id).get()}).truth(); }
-    static void SetTrigger(int i, const kiv::Value& v) { kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(i, v); }
     static double Weather() { return V(FirstInstance(kv_object::mac_town), kv_self::weather).real(); }
     // The town plan's rest (row 0) and shop (row 1) actions.
     static void Plan(double rest, double shop) {
         kiv::Var(g_GlobalObject, kv_global::townaction.id).set(0, 0, rest);
         kiv::Var(g_GlobalObject, kv_global::townaction.id).set(1, 0, shop);
-    }
-    static void Press(QVObjectBase* o, const char* name, void (*draw)(QVObjectBase*, QVObjectBase*)) {
-        kiv::Var(o, kv_self::thing_pressed.id) = name;
-        draw(o, o);
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const std::string& m : ScriptErrors())
-            if (m.find("not built yet") == std::string::npos) out.push_back(m);
-        return out;
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string out;

@@ -4,8 +4,7 @@
 // inn and the hot spring with their rising doom and log lines, the factory's
 // clock over both timelines, the captured card's costume, the morning and
 // endings A and B, each handing on to the next screen.
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q010_inn_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q010_inn_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -20,59 +19,39 @@ void kiv_Object_q010_endingb_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class FestivalEndings : public RealGame {
+class FestivalEndings : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0},
-                            {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0}, {&kv_global::doom, 10.0},
-                            {&kv_global::sanity, 5.0}, {&kv_global::body, 5.0}, {&kv_global::time_hour, 22.0},
-                            {&kv_global::mystery_rested, 0.0}, {&kv_global::my_timeline, 0.0},
-                            {&kv_global::status_ontherun, 0.0}, {&kv_global::chosen_god, 0.0},
-                            {&kv_global::volume_ini, 0.5}, {&kv_global::sfxvolume_ini, 0.5},
-                            {&kv_global::eventcards, 180.0}, {&kv_global::mystery_timer, 5.0},
-                            {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::chosen_mystery, 3.0},
-                            {&kv_global::target_platform, 0.0}, {&kv_global::ally_queue, 0.0}, {&kv_global::ally_quene_max, 2.0}})
-            SetGlobal(*g, v);
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0},
+                    {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0}, {&kv_global::doom, 10.0},
+                    {&kv_global::sanity, 5.0}, {&kv_global::body, 5.0}, {&kv_global::time_hour, 22.0},
+                    {&kv_global::mystery_rested, 0.0}, {&kv_global::my_timeline, 0.0},
+                    {&kv_global::status_ontherun, 0.0}, {&kv_global::chosen_god, 0.0},
+                    {&kv_global::volume_ini, 0.5}, {&kv_global::sfxvolume_ini, 0.5},
+                    {&kv_global::eventcards, 180.0}, {&kv_global::mystery_timer, 5.0},
+                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::chosen_mystery, 3.0},
+                    {&kv_global::target_platform, 0.0}, {&kv_global::ally_queue, 0.0}, {&kv_global::ally_quene_max, 2.0}});
         // The run's ally queue, which a fresh village map reads, and the decks
         // and town hub the closing card reaches.
-        QVObjectBase* overload = FirstInstance(kv_object::overload);
-        kiv::Value queue = B("ds_list_create", {});
-        for (const VariableRef* a : {&kv_self::ally01, &kv_self::ally02})
-            B("ds_list_add", {queue, kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]});
-        kiv::Var(overload, kv_self::random_allies.id) = queue;
-        kiv::Var(overload, kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(overload, kv_self::injuries_deck.id) = B("ds_list_create", {});
-        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
+        AllyQueue({&kv_self::ally01, &kv_self::ally02});
+        EmptyDecks();
+        HiddenTown();
         // The mystery's length as its start sets it: the night is under way.
-        kiv::Var(overload, kv_self::event_teraz.id) = 0;
-        kiv::Var(overload, kv_self::event_max.id) = 8;
+        MysteryLength(8);
         SetGlobal(kv_global::mystery_location, "mystery 10");
-        SetGlobal(kv_global::item_acc_name, "Nothing");
-        SetGlobal(kv_global::item_sml_name, "Nothing");
+        NothingCarried();
         // The festival's flags as its start leaves them.
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 0, 0, 0, 0, 1}));
-        std::vector<kiv::Value> rows;
-        for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
-        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        NoAchievements();
         // As in play: the cards meet the clock card, not built yet.
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        AsInPlay();
         Mouse(0, 0, false);
         errors().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
     static std::string M10(int i) { return Text(V(FirstInstance(kv_object::_transl), kv_self::trn_mystery10)[i]); }
-    static std::string Transl(const VariableRef& array, int i) { return Text(V(FirstInstance(kv_object::_transl), array)[i]); }
-    static double Trigger(int i) { return Global(kv_global::mystery_trigger)[i].real(); }
-    static void SetTrigger(int i, double v) { kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(i, v); }
-    static bool Exists(QVObjectBase* o) { return B("instance_exists", {kiv::Var(o, kv_self::id.id).get()}).truth(); }
     // The message log's lines since the test began, the pending notices aside.
     static std::vector<std::string> LogLines() {
         std::vector<std::string> out;
@@ -85,16 +64,6 @@ protected:
     static void PressOption(QVObjectBase* inn, int i) {
         kiv::Var(inn, kv_self::button_pressed.id) = i;
         kiv_Object_q010_inn_Mouse_53(inn, inn);
-    }
-    static void Press(QVObjectBase* o, const char* name, void (*draw)(QVObjectBase*, QVObjectBase*)) {
-        kiv::Var(o, kv_self::thing_pressed.id) = name;
-        draw(o, o);
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const std::string& m : ScriptErrors())
-            if (m.find("not built yet") == std::string::npos) out.push_back(m);
-        return out;
     }
 };
 
@@ -166,7 +135,7 @@ TEST_F(FestivalEndings, ThePaintingUnlocksTheThirdOptionWhichClosesTheEpisodeAnd
         EXPECT_EQ(LogLines().size(), held ? 0u : 1u);
         // The closing button over the outcome, which names no stat.
         EXPECT_EQ(V(inn, kv_self::event_choices).real(), 1);
-        EXPECT_EQ(Text(V(inn, kv_self::event)[1][0]), Transl(kv_self::evt_resolve, 0));
+        EXPECT_EQ(Text(V(inn, kv_self::event)[1][0]), Tr(kv_self::evt_resolve, 0));
         EXPECT_EQ(Text(V(inn, kv_self::event_flavor)), M10(12));
         B("instance_destroy", {kv_object::q010_inn});
         // The episode is closed: the next visit offers two options and no painting.
@@ -183,8 +152,8 @@ TEST_F(FestivalEndings, ThePaintingUnlocksTheThirdOptionWhichClosesTheEpisodeAnd
 // doom, and the counter rises: three inn rests and then the hot spring cost
 // 1, 2, 3 and 4, each line naming the cost it charged.
 TEST_F(FestivalEndings, EachRestLogsThenCostsOneDoomMoreThanTheLast) {
-    const std::string stats0 = Transl(kv_self::transl_stats, 0), stats1 = Transl(kv_self::transl_stats, 1),
-                      stats2 = Transl(kv_self::transl_stats, 2);
+    const std::string stats0 = Tr(kv_self::transl_stats, 0), stats1 = Tr(kv_self::transl_stats, 1),
+                      stats2 = Tr(kv_self::transl_stats, 2);
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("inn rest " + std::to_string(n));
         ClearLog();
@@ -333,7 +302,7 @@ TEST_F(FestivalEndings, TheFactorysClockHitsTwiceAndEndsByTheTimeline) {
 // on and only while the run does not hold it; its button opens the factory,
 // whose own check then finds the mark set.
 TEST_F(FestivalEndings, TheCapturedCardGrantsTheCostumeOnceAndOpensTheFactory) {
-    const std::string mask = Transl(kv_self::trnsl_karukosamask, 0), robe = Transl(kv_self::trnsl_ritualrobe, 0);
+    const std::string mask = Tr(kv_self::trnsl_karukosamask, 0), robe = Tr(kv_self::trnsl_ritualrobe, 0);
     ASSERT_FALSE(mask.empty());
     ASSERT_FALSE(robe.empty());
     struct Case { std::string acc, sml, held; bool grants; };

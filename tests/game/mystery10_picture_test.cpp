@@ -6,6 +6,7 @@
 // its view with nobody to offer, stage 9's night and the festival's
 // closing view, and the last stage before dawn. Each picture
 // is written out beside the tests and held to the visibility check.
+#include "MysteryRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_quest_parent_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -14,34 +15,24 @@ void kiv_Object_q010_map_Step_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class FestivalPicture : public PictureGame {
+class FestivalPicture : public MysteryRunOn<PictureGame> {
 protected:
-    FestivalPicture() : PictureGame(512, 288) {}
+    FestivalPicture() : MysteryRunOn(512, 288) {}
     bool StartTheNight() {
         if (!StartARun()) return false;
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
-                            {&kv_global::body, 10.0}, {&kv_global::funds, 3.0}, {&kv_global::language, 0.0},
-                            {&kv_global::time_hour, 20.0}, {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0},
-                            {&kv_global::endless_mode, 0.0}, {&kv_global::challenge, 0.0}, {&kv_global::chosen_god, 0.0},
-                            {&kv_global::timeline, 0.0}, {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::allies, 0.0}})
-            SetGlobal(*g, v);
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::doom, 10.0}, {&kv_global::sanity, 10.0},
+                    {&kv_global::body, 10.0}, {&kv_global::funds, 3.0}, {&kv_global::language, 0.0},
+                    {&kv_global::time_hour, 20.0}, {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0},
+                    {&kv_global::endless_mode, 0.0}, {&kv_global::challenge, 0.0}, {&kv_global::chosen_god, 0.0},
+                    {&kv_global::timeline, 0.0}, {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::allies, 0.0}});
         SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
         SetGlobal(kv_global::ally, ArrayOf({0, 0, 0, 0, 0, 0}));
-        QVObjectBase* o = FirstInstance(kv_object::overload);
-        if (!o) return false;
-        kiv::Value queue = B("ds_list_create", {});
-        for (const VariableRef* a : {&kv_self::ally01, &kv_self::ally05, &kv_self::ally02, &kv_self::ally01})
-            B("ds_list_add", {queue, kiv::Var(FirstInstance(kv_object::_transl), a->id).get()[0]});
-        kiv::Var(o, kv_self::random_allies.id) = queue;
-        kiv::Var(o, kv_self::event_teraz.id) = 0;
-        kiv::Var(o, kv_self::event_max.id) = 10;
+        if (!Overload()) return false;
+        AllyQueue({&kv_self::ally01, &kv_self::ally05, &kv_self::ally02, &kv_self::ally01});
+        MysteryLength(10);
         SetGlobal(kv_global::ally_queue, 0);
         SetGlobal(kv_global::ally_quene_max, 3);
-        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-        if (!hub) return false;
-        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        SetGlobal(kv_global::warstwa, 1);
-        return true;
+        return OpenHub() != nullptr;
     }
     static void Quiet() {
         for (int32_t o : {kv_object::o_curtain_big, kv_object::o_curtain, kv_object::o_curtain_event, kv_object::o_curtain_square,

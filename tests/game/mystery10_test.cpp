@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q010_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q010_map_Step_0(QVObjectBase* self, QVObjectBase* other);
@@ -21,32 +20,26 @@ using builtin_recorder::Calls;
 // Where the pointer rests when it is over no site.
 constexpr int kNowhereX = 100, kNowhereY = 100;
 
-class Festival : public RealGame {
+class Festival : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
-                            {&kv_global::body, 5.0}, {&kv_global::funds, 0.0}, {&kv_global::language, 0.0},
-                            {&kv_global::time_hour, 20.0}, {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0},
-                            {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::endless_mode, 0.0},
-                            {&kv_global::challenge, 0.0}, {&kv_global::backstory, 0.0}, {&kv_global::chosen_god, 1.0},
-                            {&kv_global::status_ontherun, 0.0}, {&kv_global::allies, 0.0}, {&kv_global::timeline, 0.0},
-                            {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::free_curse, 0.0}})
-            SetGlobal(*g, v);
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
+                    {&kv_global::body, 5.0}, {&kv_global::funds, 0.0}, {&kv_global::language, 0.0},
+                    {&kv_global::time_hour, 20.0}, {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0},
+                    {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::endless_mode, 0.0},
+                    {&kv_global::challenge, 0.0}, {&kv_global::backstory, 0.0}, {&kv_global::chosen_god, 1.0},
+                    {&kv_global::status_ontherun, 0.0}, {&kv_global::allies, 0.0}, {&kv_global::timeline, 0.0},
+                    {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::free_curse, 0.0}});
         SetGlobal(kv_global::ouioui, "");
         SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
         SetGlobal(kv_global::ally, ArrayOf({0, 0, 0, 0, 0, 0}));
         SetGlobal(kv_global::mystery_location, "mystery 10");
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 0, 0, 0, 0, 1}));
         // The run's ally queue: Junko, the dog, Kazumi, and Junko once more.
-        kiv::Value queue = B("ds_list_create", {});
-        for (const VariableRef* a : {&kv_self::ally01, &kv_self::ally05, &kv_self::ally02, &kv_self::ally01})
-            B("ds_list_add", {queue, AllyName(*a)});
-        kiv::Var(Overload(), kv_self::random_allies.id) = queue;
-        kiv::Var(Overload(), kv_self::event_teraz.id) = 0;
-        kiv::Var(Overload(), kv_self::event_max.id) = 10;
+        AllyQueue({&kv_self::ally01, &kv_self::ally05, &kv_self::ally02, &kv_self::ally01});
+        MysteryLength(10);
         SetGlobal(kv_global::ally_queue, 0);
         SetGlobal(kv_global::ally_quene_max, 3);
         kiv::Value taken = B("ds_list_create", {}), looks = B("ds_list_create", {});
@@ -56,27 +49,15 @@ protected:
         }
         kiv::Var(Overload(), kv_self::student_taken.id) = taken;
         kiv::Var(Overload(), kv_self::student_look.id) = looks;
-        hub_ = Make(kv_object::o_newgod, 512, 0);
+        hub_ = OpenHub();
         ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        // The hub takes the input layer as it opens; the map's own layer.
-        SetGlobal(kv_global::warstwa, 1);
         errors().clear();
     }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
-    static kiv::Value AllyName(const VariableRef& a) { return kiv::Var(FirstInstance(kv_object::_transl), a.id).get()[0]; }
     // Row `row` of the mystery grid in the current language.
     static std::string Row(int row) { return Text(Run(kiv_Script_scrScript, {row, Global(kv_global::LOC_mys)})); }
     static std::string Stat(int i) {
         return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::transl_stats.id).get()[i]);
     }
-    static double Trigger(int k) { return Global(kv_global::mystery_trigger)[k].real(); }
-    static void SetTrigger(int k, double v) { kiv::Var(g_GlobalObject, kv_global::mystery_trigger.id).set(k, v); }
     static bool Alive(double id) { return B("instance_exists", {id}).truth(); }
     static double Id(QVObjectBase* o) { return V(o, kv_self::id).real(); }
 
@@ -111,7 +92,6 @@ protected:
         return out;
     }
     static void ClearButtons() { B("instance_destroy", {kv_object::obj_clickable}); }
-    void ExpectNoScriptError() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
     QVObjectBase* hub_ = nullptr;
 };
 

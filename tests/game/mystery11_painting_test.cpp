@@ -13,7 +13,7 @@
 
 #include "BuiltinRecorder.h"
 #include "CombatGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q011_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q011_map_Step_0(QVObjectBase* self, QVObjectBase* other);
@@ -29,7 +29,7 @@ struct Spot {
 constexpr Spot kSpots[] = {{"page", 484, 269},    {"mansion", 75, 110}, {"forest", 472, 121}, {"peek", 282, 99},
                            {"shed", 294, 170},    {"dark", 152, 122},   {"painter", 244, 132}, {"back", 498, 274}};
 
-class PaintingMap : public CombatGame {
+class PaintingMap : public MysteryRunOn<CombatGame> {
 protected:
     using RealGame::V;
     void SetUp() override {
@@ -37,24 +37,20 @@ protected:
         StartTheRun(true);
         FreshTables();
         PlainFightState();
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::volume_ini, 0.75},
-                            {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::time_day, 1.0},
-                            {&kv_global::difficulty, 1.0}, {&kv_global::chosen_god, 0.0}, {&kv_global::chosen_mystery, 11.0},
-                            {&kv_global::mystery_rested, 0.0}, {&kv_global::endless_mode, 0.0}, {&kv_global::start_bonus, 0.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::target_platform, 0.0},
-                            {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0}, {&kv_global::time_hour, 22.0},
-                            {&kv_global::wavy_ini, 1.0}, {&kv_global::rain_trigger, 0.0}})
-            SetGlobal(*g, v);
-        std::vector<kiv::Value> rows;
-        for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
-        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::volume_ini, 0.75},
+                    {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::time_day, 1.0},
+                    {&kv_global::difficulty, 1.0}, {&kv_global::chosen_god, 0.0}, {&kv_global::chosen_mystery, 11.0},
+                    {&kv_global::mystery_rested, 0.0}, {&kv_global::endless_mode, 0.0}, {&kv_global::start_bonus, 0.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::target_platform, 0.0},
+                    {&kv_global::warstwa, 1.0}, {&kv_global::device, 99.0}, {&kv_global::time_hour, 22.0},
+                    {&kv_global::wavy_ini, 1.0}, {&kv_global::rain_trigger, 0.0}});
+        NoAchievements();
         // The shed's card reads the places' threat.
         SetGlobal(kv_global::map_threat, ArrayOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        overload_ = FirstInstance(kv_object::overload);
+        overload_ = Overload();
         ASSERT_NE(overload_, nullptr);
-        kiv::Var(overload_, kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(overload_, kv_self::injuries_deck.id) = B("ds_list_create", {});
-        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
+        EmptyDecks();
+        HiddenTown();
         if (!FirstInstance(kv_object::o_newgod)) Make(kv_object::o_newgod, 0, 0);
         kiv::Var(FirstInstance(kv_object::o_newgod), kv_self::alarm.id).set(0, -1);
         // The map's texts, each naming its entry, so a page shows which one
@@ -62,30 +58,19 @@ protected:
         std::vector<kiv::Value> texts;
         for (int k = 0; k < 48; ++k) texts.push_back(kiv::Value(("P" + std::to_string(k)).c_str()));
         kiv::Var(transl_, kv_self::trn_mystery11.id) = ArrayOf(texts);
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        AsInPlay();
         ASSERT_NE(Make(kv_object::o_quest_011_painting, 0, 0), nullptr);
         SetGlobal(kv_global::mystery_timer, 0);
         B("instance_destroy", {kv_object::o_popup});
         Quiet();
         errors().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        CombatGame::TearDown();
-    }
     static void Quiet() {
         for (int32_t o : {kv_object::o_curtain_big, kv_object::o_curtain, kv_object::o_curtain_event,
                           kv_object::o_curtain_white, kv_object::obj_clickable})
             B("instance_destroy", {o});
     }
-    static double Trigger(int i) { return Global(kv_global::mystery_trigger)[i].real(); }
     static double Timer() { return Global(kv_global::mystery_timer).real(); }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const std::string& m : ScriptErrors())
-            if (m.find("not built yet") == std::string::npos) out.push_back(m);
-        return out;
-    }
     // The map's lines in the message log since the last call, its popups
     // put away; a line of following Eimi (46 or 47) reads "P4x".
     std::vector<std::string> Logged() {
@@ -115,7 +100,6 @@ protected:
         if (!map || !Exists(map)) return nullptr;
         return map;
     }
-    static bool Exists(QVObjectBase* o) { return B("instance_exists", {kiv::Var(o, kv_self::id.id).get()}).truth(); }
     // One frame of the map's Draw with the pointer at (x, y), pressed or not.
     static void Draw(QVObjectBase* map, int x = 10, int y = 280, bool press = false) {
         Mouse(x, y, press);

@@ -6,40 +6,26 @@
 #include <array>
 #include <set>
 
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q012_neighborapartment_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_eyescene_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class EelsEnding : public RealGame {
+class EelsEnding : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0},
-                            {&kv_global::volume_ini, 0.75}, {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::sanity, 10.0},
-                            {&kv_global::body, 10.0}, {&kv_global::doom, 20.0}, {&kv_global::chosen_god, 0.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::upgrade_morbidinspiration, 0.0},
-                            {&kv_global::mystery_end_choice, 7.0}, {&kv_global::screen_fps, 0.0}, {&kv_global::music_mystery, 12.0},
-                            {&kv_global::device, 99.0}, {&kv_global::warstwa, 1.0}, {&kv_global::start_bonus, 0.0},
-                            {&kv_global::char_portrait, 1.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                            {&kv_global::chosen_mystery, 12.0}, {&kv_global::mystery_rested, 0.0}, {&kv_global::endless_mode, 0.0},
-                            {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::target_platform, 0.0}, {&kv_global::timeline, 0.0},
-                            {&kv_global::eventcards, 180.0}, {&kv_global::status_ontherun, 0.0}, {&kv_global::my_timeline, 0.0},
-                            {&kv_global::time_hour, 22.0}})
-            SetGlobal(*g, v);
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        AsInPlay();
+        PlainRunGlobals();
+        MysteryNightGlobals();
+        SetGlobals({{&kv_global::upgrade_morbidinspiration, 0.0}, {&kv_global::mystery_end_choice, 7.0},
+                    {&kv_global::screen_fps, 0.0}, {&kv_global::music_mystery, 12.0}, {&kv_global::chosen_mystery, 12.0},
+                    {&kv_global::item_onyxmedallion, 0.0}});
         Mouse(0, 0, false);
         errors().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     static bool Exists(int32_t object) { return B("instance_exists", {object}).truth(); }
     static int Count(int32_t object) { return (int)B("instance_number", {object}).real(); }
@@ -48,12 +34,6 @@ protected:
         RunFrames(frames);
         for (int32_t c : {kv_object::o_curtain, kv_object::o_curtain_big, kv_object::o_curtain_event, kv_object::o_curtain_white})
             B("instance_destroy", {c});
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const std::string& m : ScriptErrors())
-            if (m.find("not built yet") == std::string::npos) out.push_back(m);
-        return out;
     }
     // A press of the left button at (x, y) in a frame of the scene's
     // drawing, the pointer gone after it, then one step of the game.

@@ -3,6 +3,7 @@
 // rock scenes, the school; the route map at its first stages and the
 // curious building's barrels. Each picture is written out beside the tests
 // and held to the visibility check.
+#include "MysteryRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_o_vek_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -12,19 +13,15 @@ void kiv_Object_o_q17_barrel_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class RainyPicture : public PictureGame {
+class RainyPicture : public MysteryRunOn<PictureGame> {
 protected:
-    RainyPicture() : PictureGame(512, 288) {}
+    RainyPicture() : MysteryRunOn(512, 288) {}
     bool Start() {
         if (!StartARun()) return false;
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::device, 99.0},
-                            {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}})
-            SetGlobal(*g, v);
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::device, 99.0},
+                    {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}});
         SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
-        QVObjectBase* hub = Make(kv_object::o_newgod, 512, 0);
-        if (!hub) return false;
-        kiv::Var(hub, kv_self::alarm.id).set(0, -1);
-        SetGlobal(kv_global::warstwa, 1);
+        if (!OpenHub()) return false;
         SetGlobal(kv_global::rain_trigger, true);
         return true;
     }

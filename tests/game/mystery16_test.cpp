@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 #include "runtime/core/Random.h"
 
 void kiv_Object_o_vek_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -24,53 +23,36 @@ using builtin_recorder::Calls;
 
 constexpr int kNowhereX = 470, kNowhereY = 40;
 
-class Village : public RealGame {
+class Village : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
-        for (auto [g, v] : {std::pair{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
-                            {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
-                            {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
-                            {&kv_global::time_hour, 20.0}})
-            SetGlobal(*g, v);
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::injuries_deck.id) = B("ds_list_create", {});
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        SetGlobals({{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
+                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
+                    {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
+                    {&kv_global::time_hour, 20.0}});
+        EmptyDecks();
         // The item and enemy tables as the run's first room makes them, and
         // the state a plain fight starts in.
-        B("instance_destroy", {kv_object::dtb});
-        Make(kv_object::dtb, 0, 0);
-        RunFrames(1);
+        FreshTables();
         SetGlobal(kv_global::combat_tutorial, 1);
-        for (const VariableRef* g : {&kv_global::status_weirdlump, &kv_global::status_collapsedlung,
-                                     &kv_global::status_alwaysthere, &kv_global::status_catscuriosity,
-                                     &kv_global::temp_death, &kv_global::experience})
-            SetGlobal(*g, 0);
-        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
-                            {&kv_global::body, 5.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
-                            {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0},
-                            {&kv_global::endless_mode, 0.0}, {&kv_global::challenge, 0.0}, {&kv_global::chosen_god, 1.0}})
-            SetGlobal(*g, v);
+        SetGlobals({&kv_global::status_weirdlump, &kv_global::status_collapsedlung, &kv_global::status_alwaysthere,
+                    &kv_global::status_catscuriosity, &kv_global::temp_death, &kv_global::experience},
+                   0);
+        HiddenTown();
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
+                    {&kv_global::body, 5.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
+                    {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0},
+                    {&kv_global::endless_mode, 0.0}, {&kv_global::challenge, 0.0}, {&kv_global::chosen_god, 1.0}});
         SetGlobal(kv_global::newvalign, ArrayOf({4, 2, 6, 8, 1}));
-        kiv::Var(Overload(), kv_self::event_teraz.id) = 0;
-        kiv::Var(Overload(), kv_self::event_max.id) = 99;
-        hub_ = Make(kv_object::o_newgod, 512, 0);
+        MysteryLength(99);
+        hub_ = OpenHub();
         ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        SetGlobal(kv_global::warstwa, 1);
         SetGlobal(kv_global::mystery_location, "mystery 16");
         errors().clear();
     }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
-    static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
-    static double Trigger(int k) { return Global(kv_global::mystery_trigger)[k].real(); }
     static void SetTriggers(std::vector<kiv::Value> v) { SetGlobal(kv_global::mystery_trigger, ArrayOf(v)); }
     static std::string MapText(int k) {
         return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::trn_mystery16_map.id).get()[k]);
@@ -109,7 +91,6 @@ protected:
         Quiet();
         return FirstInstance(kv_object::o_vek_map);
     }
-    void ExpectNoScriptError() { EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front(); }
     QVObjectBase* hub_ = nullptr;
 };
 

@@ -5,45 +5,34 @@
 #include <string>
 #include <vector>
 
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q017_vek02_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_q17_barrel_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class TrainRoute : public RealGame {
+class TrainRoute : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        Run(kiv_Script_game_init, {});
-        for (auto [g, v] : {std::pair{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
-                            {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
-                            {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
-                            {&kv_global::time_hour, 20.0}})
-            SetGlobal(*g, v);
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::injuries_deck.id) = B("ds_list_create", {});
-        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
-        kiv::Var(Make(kv_object::mac_town, 0, 0), kv_self::visible.id) = false;
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
-                            {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0},
-                            {&kv_global::location, 0.0}})
-            SetGlobal(*g, v);
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        SetGlobals({{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
+                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
+                    {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
+                    {&kv_global::time_hour, 20.0}});
+        EmptyDecks();
+        ItemTable();
+        HiddenTown();
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
+                    {&kv_global::device, 99.0}, {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0},
+                    {&kv_global::location, 0.0}});
         SetGlobal(kv_global::investigation, ArrayOf({0}));
         SetGlobal(kv_global::mystery_trigger, ArrayOf({0, 0, 0, 0, 0, 0, 0}));
-        hub_ = Make(kv_object::o_newgod, 512, 0);
+        hub_ = OpenHub();
         ASSERT_NE(hub_, nullptr);
-        kiv::Var(hub_, kv_self::alarm.id).set(0, -1);
-        SetGlobal(kv_global::warstwa, 1);
         errors().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     static double Stage() { return Global(kv_global::mystery_trigger)[0].real(); }
     static void Quiet() {

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 #include "runtime/core/Random.h"
 
 void kiv_Object_q018_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -32,48 +31,34 @@ Point Button(int column, bool lower, int layout) {
     return {kLeft[column] - 57 * layout + 8, lower ? 273 : 254};
 }
 
-class Vigil : public RealGame {
+class Vigil : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
-                            {&kv_global::body, 5.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
-                            {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::timeline, 0.0},
-                            {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::item_vigilpamphlet, 0.0},
-                            {&kv_global::strength, 5.0}, {&kv_global::perception, 5.0}, {&kv_global::experience, 0.0},
-                            {&kv_global::mystery_end_choice, -1.0}, {&kv_global::music_mystery, 13.0}})
-            SetGlobal(*g, v);
-        for (auto [g, v] : {std::pair{&kv_global::device, 99.0}, {&kv_global::time_hour, 22.0}, {&kv_global::sfxvolume_ini, 0.5},
-                            {&kv_global::eventcards, 180.0}, {&kv_global::chosen_god, 0.0}, {&kv_global::status_ontherun, 0.0}})
-            SetGlobal(*g, v);
-        for (auto [g, v] : {std::pair{&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                            {&kv_global::chosen_mystery, 18.0}, {&kv_global::combat_tutorial, 1.0}, {&kv_global::temp_death, 0.0},
-                            {&kv_global::status_weirdlump, 0.0}, {&kv_global::status_collapsedlung, 0.0},
-                            {&kv_global::status_alwaysthere, 0.0}, {&kv_global::status_catscuriosity, 0.0}})
-            SetGlobal(*g, v);
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::curses_deck.id) = B("ds_list_create", {});
-        kiv::Var(FirstInstance(kv_object::overload), kv_self::injuries_deck.id) = B("ds_list_create", {});
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::doom, 30.0}, {&kv_global::sanity, 5.0},
+                    {&kv_global::body, 5.0}, {&kv_global::language, 0.0}, {&kv_global::warstwa, 1.0},
+                    {&kv_global::volume_ini, 1.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::timeline, 0.0},
+                    {&kv_global::item_onyxmedallion, 0.0}, {&kv_global::item_vigilpamphlet, 0.0},
+                    {&kv_global::strength, 5.0}, {&kv_global::perception, 5.0}, {&kv_global::experience, 0.0},
+                    {&kv_global::mystery_end_choice, -1.0}, {&kv_global::music_mystery, 13.0}});
+        SetGlobals({{&kv_global::device, 99.0}, {&kv_global::time_hour, 22.0}, {&kv_global::sfxvolume_ini, 0.5},
+                    {&kv_global::eventcards, 180.0}, {&kv_global::chosen_god, 0.0}, {&kv_global::status_ontherun, 0.0}});
+        SetGlobals({{&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                    {&kv_global::chosen_mystery, 18.0}, {&kv_global::combat_tutorial, 1.0}, {&kv_global::temp_death, 0.0},
+                    {&kv_global::status_weirdlump, 0.0}, {&kv_global::status_collapsedlung, 0.0},
+                    {&kv_global::status_alwaysthere, 0.0}, {&kv_global::status_catscuriosity, 0.0}});
+        EmptyDecks();
         // The item and enemy tables the run's first screen builds.
         Make(kv_object::dtb, 0, 0);
         RunFrames(1);
         SetGlobal(kv_global::item_eq_name, "No Weapon");
-        SetGlobal(kv_global::item_acc_name, "Nothing");
-        SetGlobal(kv_global::item_sml_name, "Nothing");
-        std::vector<kiv::Value> rows;
-        for (int row = 0; row < 13; ++row) rows.push_back(ArrayOf(std::vector<kiv::Value>(9, kiv::Value(""))));
-        SetGlobal(kv_global::achiev, ArrayOf(rows));
+        NothingCarried();
+        NoAchievements();
         SetGlobal(kv_global::mystery_location, "mystery 18");
         ASSERT_NE(Make(kv_object::o_quest_018_vek03, 0, 0), nullptr);
         B("instance_destroy", {kv_object::o_quest_018_vek03});
         errors().clear();
-    }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     static std::string T(int i) { return Text(Run(kiv_Script_scrScript, {645 + i, Global(kv_global::LOC_mys)})); }
     static std::string EndRow(int i) { return Text(Run(kiv_Script_scrScript, {748 + i, Global(kv_global::LOC_mys)})); }

@@ -7,8 +7,7 @@
 #include <set>
 
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 #include "runtime/core/Random.h"
 
 void kiv_Object_o_quest_end_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -20,42 +19,23 @@ namespace {
 using builtin_recorder::Called;
 using builtin_recorder::CountStarting;
 
-class Mystery : public RealGame {
+class Mystery : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        over_ = FirstInstance(kv_object::overload);
-        if (!over_) over_ = Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        SetGlobal(kv_global::debug, 0);
-        SetGlobal(kv_global::language, 0);
-        SetGlobal(kv_global::sfxvolume_ini, 0.5);
-        SetGlobal(kv_global::volume_ini, 0.75);
-        SetGlobal(kv_global::timeline, 0);
-        SetGlobal(kv_global::chosen_god, 0);
-        SetGlobal(kv_global::sanity, 10);
-        SetGlobal(kv_global::body, 10);
-        SetGlobal(kv_global::doom, 20);
-        // What the run's set-up leaves for a mystery's end.
-        SetGlobal(kv_global::start_bonus, 0);
-        SetGlobal(kv_global::time_day, 1);
-        SetGlobal(kv_global::mystery_end_choice, 0);
-        SetV(over_, kv_self::curses_deck, B("ds_list_create", {}));
-        SetV(over_, kv_self::injuries_deck, B("ds_list_create", {}));
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        over_ = Overload();
+        PlainRunGlobals();
+        // The first god, and what the run's set-up leaves for a mystery's end.
+        SetGlobals({{&kv_global::chosen_god, 0.0}, {&kv_global::mystery_end_choice, 0.0}});
+        EmptyDecks();
         errors().clear();
         Lines().clear();
         builtin_recorder::Calls().clear();
     }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
-    }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static kiv::Value OverAt(const VariableRef& ref, int i) { return V(FirstInstance(kv_object::overload), ref)[i]; }
     static kiv::Value GlobalAt(const VariableRef& ref, int i) { return Global(ref)[i]; }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
     // A quest object with no creation of its own: the start scripts set it up.
     static QVObjectBase* Quest() { return Make(kv_object::o_quest_000_tutorial, 0, 0); }
     static int CurseLines() {
@@ -404,15 +384,10 @@ class Completion : public Mystery {
 protected:
     void SetUp() override {
         Mystery::SetUp();
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        SetGlobal(kv_global::difficulty, 1);
-        SetGlobal(kv_global::backstory, 0);
-        SetGlobal(kv_global::char_portrait, 1);
-        SetGlobal(kv_global::mystery_rested, 1);
-        SetGlobal(kv_global::mystery_end_choice, 0);
-        SetGlobal(kv_global::time_day, 3);
-        SetGlobal(kv_global::experience, 40);
-        SetGlobal(kv_global::funds, 5);
+        AsInPlay();
+        SetGlobals({{&kv_global::difficulty, 1.0}, {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0},
+                    {&kv_global::mystery_rested, 1.0}, {&kv_global::mystery_end_choice, 0.0}, {&kv_global::time_day, 3.0},
+                    {&kv_global::experience, 40.0}, {&kv_global::funds, 5.0}});
     }
     QVObjectBase* Solve() {
         QVObjectBase* end = Make(kv_object::o_event, 0, 0);
@@ -633,7 +608,7 @@ class CustomMystery : public Mystery {
 protected:
     void SetUp() override {
         Mystery::SetUp();
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        AsInPlay();
         row_.assign(102, kiv::Value(Str("")));
         row_[0] = "THE MOD'S MYSTERY";
         for (int k = 1; k <= 10; ++k) {

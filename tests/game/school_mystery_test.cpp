@@ -3,8 +3,7 @@
 // knocking, the run chase's judgments, the lockers, the end screen and the
 // closing pages, and the storage box's return to the stage that was left.
 #include "BuiltinRecorder.h"
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "MysteryRun.h"
 
 void kiv_Object_q007_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q007_map_Alarm_2(QVObjectBase* self, QVObjectBase* other);
@@ -15,32 +14,24 @@ void kiv_Object_o_card_storage_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class SchoolMystery : public RealGame {
+class SchoolMystery : public MysteryRun {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
-        ASSERT_TRUE(BootToAnEmptyTitleRoom());
-        if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
-        Run(kiv_Script_game_init, {});
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-        for (auto [g, v] : {std::pair{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 0.75},
-                            {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::sanity, 20.0},
-                            {&kv_global::body, 20.0}, {&kv_global::doom, 20.0}, {&kv_global::experience, 0.0},
-                            {&kv_global::backstory, 0.0}, {&kv_global::chosen_god, 9.0}, {&kv_global::town_burned, 0.0},
-                            {&kv_global::my_timeline, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::warstwa, 1.0},
-                            {&kv_global::item_tinykey, 0.0}, {&kv_global::item_from_locker, 0.0}, {&kv_global::ammo, 0.0},
-                            {&kv_global::upgrade_morbidinspiration, 0.0}})
-            SetGlobal(*g, v);
+        MysteryRun::SetUp();
+        ASSERT_TRUE(BeginTheRun());
+        AsInPlay();
+        SetGlobals({{&kv_global::debug, 0.0}, {&kv_global::language, 0.0}, {&kv_global::volume_ini, 0.75},
+                    {&kv_global::sfxvolume_ini, 0.5}, {&kv_global::timeline, 0.0}, {&kv_global::sanity, 20.0},
+                    {&kv_global::body, 20.0}, {&kv_global::doom, 20.0}, {&kv_global::experience, 0.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::chosen_god, 9.0}, {&kv_global::town_burned, 0.0},
+                    {&kv_global::my_timeline, 0.0}, {&kv_global::vekdemo, 0.0}, {&kv_global::warstwa, 1.0},
+                    {&kv_global::item_tinykey, 0.0}, {&kv_global::item_from_locker, 0.0}, {&kv_global::ammo, 0.0},
+                    {&kv_global::upgrade_morbidinspiration, 0.0}});
         town_ = Make(kv_object::mac_town, 0, 0);
-        Run(kiv_Script_database_items, {}, Make(kv_object::dtb, 0, 0));
+        ItemTable();
         Quest();
         errors().clear();
         Lines().clear();
-    }
-    void TearDown() override {
-        builtin_recorder::StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     void Quest() {
         QVObjectBase* quest = Make(kv_object::o_quest_007_school, 0, 0);
