@@ -319,6 +319,41 @@ TEST_F(ModsLoader, TheExampleCharacterLoadsAndAFileNamedNotFoundIsEveryonesBack)
 
 // ---- The guard ----
 
+// Each creation of the title menu runs the start-up pass again: the
+// character and mystery pictures go back into the sprites of the last
+// pass, under the same numbers, made over from the files as they are now;
+// no sprite is added.
+TEST_F(ModsLoader, ALoadAgainPutsThePicturesIntoTheSpritesOfTheLastLoad) {
+    const std::string area = Runner_GetSaveDirectory();
+    auto picture = [&](const std::string& name, int w, int h) {
+        SaveFile(name, "");
+        WritePng(area + name, std::vector<uint32_t>((size_t)w * h, 0xff3366ccu), w, h);
+    };
+    SaveFile("character/a.ekr", "[character]\nname=A\nsprite_back=back.png\nportrait_a=face.png\n");
+    picture("character/back.png", 8, 8);
+    picture("character/face.png", 4, 4);
+    SaveFile("mystery/m.ekr", "[mystery]\nname=M\nart=lamp.png\n");
+    picture("mystery/lamp.png", 16, 16);
+    auto sprites = [] {
+        kiv::Value row = Global(kv_global::custom_character)[0];
+        return std::vector<double>{row[7].real(), row[9].real(), Global(kv_global::custom_mystery)[0][4].real()};
+    };
+    ModInit();
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    const std::vector<double> first = sprites();
+    for (double s : first) ASSERT_NE(s, kv_mods::kMissingPicture);
+    const double last = *std::max_element(first.begin(), first.end());
+    picture("character/back.png", 12, 10);
+    for (int pass = 0; pass < 2; ++pass) {
+        ModInit();
+        ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+        EXPECT_EQ(sprites(), first) << "pass " << pass;
+        EXPECT_FALSE(B("sprite_exists", {last + 1}).truth()) << "pass " << pass << ": a sprite was added";
+    }
+    EXPECT_EQ(B("sprite_get_width", {first[0]}).real(), 12) << "the picture as the file is now";
+    EXPECT_EQ(B("sprite_get_height", {first[0]}).real(), 10);
+}
+
 TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     std::string save = Runner_GetSaveDirectory();
     std::vector<uint32_t> pixels(8 * 8, 0xffffffffu);
