@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
+#include "FightStartValues.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
@@ -348,6 +349,16 @@ TEST_F(Combat, TheDamageBonusAddsItsNineteenRowsInOrder) {
         EXPECT_EQ(Global(kv_global::combat_tutorial).real(), 1) << c.name;
         EXPECT_TRUE(ScriptErrors().empty()) << c.name << ": " << ScriptErrors()[0];
     }
+}
+
+// A fight starts from its start values whatever an earlier fight on the
+// same enemy left.
+TEST_F(Combat, AFightStartsFromItsStartValues) {
+    QVObjectBase* f = Fight();
+    fight_start::Spoil(f);
+    Run(kiv_Script_newcombat_init, {}, f);
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
+    fight_start::Expect(f, "newcombat_init");
 }
 
 TEST_F(Combat, TheTimeMultipliersComeFromStatusesPerksAlliesAndTheBookStrap) {

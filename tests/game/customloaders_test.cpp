@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "CombatGame.h"
+#include "FightStartValues.h"
 
 void kiv_Object_nenm_xxx_custom_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_nenm_xxx_custom_ext_Alarm_2(QVObjectBase* self, QVObjectBase* other);
@@ -565,6 +566,16 @@ TEST_F(CustomEnemyPreview, ThePreviewTakesTheFilesNumbersAndTheStartValuesOfAFig
     EXPECT_EQ(V(menu_, kv_self::enemy_health).real(), 14) << "no bonus of the run";
     std::string path = Text(V(menu_, kv_self::custom_event)[999]);
     EXPECT_EQ(path.substr(path.size() - 18), "custom\\mossman.ekr");
+}
+
+// The preview's enemy stands as a fight starts it, over whatever an
+// earlier preview left on the title menu.
+TEST_F(CustomEnemyPreview, ThePreviewStartsFromTheStartValuesOfAFight) {
+    SaveFile("custom/p.ekr", "[enemy]\nname=P\n");
+    fight_start::Spoil(menu_);
+    Run(kiv_Script_customenemy_init, {"p.ekr"}, menu_);
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    fight_start::Expect(menu_, "customenemy_init", false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "BuiltinRecorder.h"
 #include "GamePicture.h"
 #include "RealGame.h"
 #include "game/scripts/mods/ModGuard.h"
@@ -100,6 +101,40 @@ TEST_F(ModsLoader, NoFoldersLeaveEveryListNewAndEmptyAndTheEditorReset) {
     EXPECT_EQ(M(kv_self::temp_winnumberb).real(), 1);
     EXPECT_EQ(M(kv_self::temp_failnumbera).real(), -1);
     EXPECT_EQ(M(kv_self::location_icon).real(), 19);
+}
+
+// The lists are made in the loader's order, each new list a larger index,
+// and the rescan empties them in its own: the enemy lists, the event lists
+// by place and by old god but kturufu_fanlist, the difficulty groups, the
+// characters, the combined places.
+TEST_F(ModsLoader, TheListsAreMadeAndEmptiedInTheirOrders) {
+    ModInit();
+    VariableRef* const* lists = kv_mods::CreatedLists();
+    for (int i = 1; i < kv_mods::kListCount; ++i) EXPECT_LT(Global(*lists[i - 1]).real(), Global(*lists[i]).real()) << i;
+    using namespace kv_global;
+    const std::pair<int, VariableRef*> created[] = {
+        {0, &downtown_fanlist_enemy}, {7, &apartments_fanlist_enemy}, {8, &zavadev_fanlist_enemy},
+        {14, &herald_fanlist_enemy},  {15, &downtown_fanlist},        {23, &zavadev_fanlist},
+        {30, &kturufu_fanlist},       {31, &schoolhospital_fanlist},  {33, &zodav_downtown_fanlist},
+        {41, &raze_downtown_fanlist}, {128, &juri_apartment_fanlist}, {129, &skeptic_downtown_fanlist},
+        {144, &harbringerofdoom_apartment_fanlist}};
+    for (const auto& [i, list] : created) EXPECT_EQ(lists[i], list) << "created " << i;
+    builtin_recorder::Calls().clear();
+    builtin_recorder::Record("ds_list_clear");
+    Rescan("custom");
+    builtin_recorder::StopRecording();
+    std::vector<double> cleared;
+    for (const std::string& c : builtin_recorder::Calls())
+        if (c.rfind("ds_list_clear ", 0) == 0) cleared.push_back(std::stod(c.substr(14)));
+    ASSERT_EQ(cleared.size(), 144u);
+    const std::pair<int, VariableRef*> emptied[] = {
+        {0, &downtown_fanlist_enemy},   {14, &herald_fanlist_enemy},  {15, &downtown_fanlist},
+        {22, &apartment_fanlist},       {23, &zavadev_fanlist},       {29, &herald_fanlist},
+        {30, &skeptic_downtown_fanlist}, {38, &harbringerofdoom_downtown_fanlist},
+        {46, &zodav_downtown_fanlist},  {141, &juri_apartment_fanlist}, {142, &schoolhospital_fanlist},
+        {143, &seasideforest_fanlist}};
+    for (const auto& [i, list] : emptied) EXPECT_EQ(cleared[i], Global(*list).real()) << "emptied " << i;
+    EXPECT_EQ(std::count(cleared.begin(), cleared.end(), Global(kturufu_fanlist).real()), 0);
 }
 
 // One folder, read in bytewise name order: a.ekr is the first file.
@@ -318,6 +353,41 @@ TEST_F(ModsLoader, TheExampleCharacterLoadsAndAFileNamedNotFoundIsEveryonesBack)
 }
 
 // ---- The guard ----
+
+// Each creation of the title menu runs the start-up pass again: the
+// character and mystery pictures go back into the sprites of the last
+// pass, under the same numbers, made over from the files as they are now;
+// no sprite is added.
+TEST_F(ModsLoader, ALoadAgainPutsThePicturesIntoTheSpritesOfTheLastLoad) {
+    const std::string area = Runner_GetSaveDirectory();
+    auto picture = [&](const std::string& name, int w, int h) {
+        SaveFile(name, "");
+        WritePng(area + name, std::vector<uint32_t>((size_t)w * h, 0xff3366ccu), w, h);
+    };
+    SaveFile("character/a.ekr", "[character]\nname=A\nsprite_back=back.png\nportrait_a=face.png\n");
+    picture("character/back.png", 8, 8);
+    picture("character/face.png", 4, 4);
+    SaveFile("mystery/m.ekr", "[mystery]\nname=M\nart=lamp.png\n");
+    picture("mystery/lamp.png", 16, 16);
+    auto sprites = [] {
+        kiv::Value row = Global(kv_global::custom_character)[0];
+        return std::vector<double>{row[7].real(), row[9].real(), Global(kv_global::custom_mystery)[0][4].real()};
+    };
+    ModInit();
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    const std::vector<double> first = sprites();
+    for (double s : first) ASSERT_NE(s, kv_mods::kMissingPicture);
+    const double last = *std::max_element(first.begin(), first.end());
+    picture("character/back.png", 12, 10);
+    for (int pass = 0; pass < 2; ++pass) {
+        ModInit();
+        ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+        EXPECT_EQ(sprites(), first) << "pass " << pass;
+        EXPECT_FALSE(B("sprite_exists", {last + 1}).truth()) << "pass " << pass << ": a sprite was added";
+    }
+    EXPECT_EQ(B("sprite_get_width", {first[0]}).real(), 12) << "the picture as the file is now";
+    EXPECT_EQ(B("sprite_get_height", {first[0]}).real(), 10);
+}
 
 TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     std::string save = Runner_GetSaveDirectory();

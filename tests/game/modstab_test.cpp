@@ -5,6 +5,7 @@
 // enemy and event previews from the state their loaders leave, the outcome
 // tests, and mod files that would otherwise stop the menu.
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -342,9 +343,13 @@ TEST_F(ModsTabScreen, ARightClickOnARowOpensItsPreview) {
         {event, 500, 31 + event * 24 + 10, 2, true},
         {enemy, 500, 31 + enemy * 24 + 10, 2, true},
     };
+    SetGlobal(kv_global::spell_shroud, 0);
+    kiv::Var(g_GlobalObject, kv_global::map_threat.id).set(99, kiv::Value(3));
     for (const Case& c : cases) {
         M(kv_self::mod_preview) = 0;
         SetGlobal(kv_global::mechanics_threat, true);
+        M(kv_self::threat_penalty_mod) = 5;
+        M(kv_self::threat_skill_mod) = 5;
         Calls().clear();
         Down(c.x, c.y, c.button);
         Run(kiv_Script_option_tab_mods, {}, menu_);
@@ -355,7 +360,7 @@ TEST_F(ModsTabScreen, ARightClickOnARowOpensItsPreview) {
             EXPECT_TRUE(Global(kv_global::mechanics_threat).truth());
             continue;
         }
-        EXPECT_FALSE(Global(kv_global::mechanics_threat).truth());
+        EXPECT_TRUE(Global(kv_global::mechanics_threat).truth()) << "the runs' threat mechanic is left as it was";
         EXPECT_EQ(mode, c.entry == enemy ? 2 : 1);
         // The event's picture index is drawn before its loader runs (the
         // loaders draw their own numbers after it).
@@ -365,9 +370,20 @@ TEST_F(ModsTabScreen, ARightClickOnARowOpensItsPreview) {
         if (c.entry != enemy) {
             double i = M(kv_self::event_index).real();
             EXPECT_TRUE(i == 0 || i == 1 || i == 2);
+            // The loader set the card up with the mechanic off: no threat of the map.
+            EXPECT_EQ(M(kv_self::threat_penalty_mod).real(), 0);
+            EXPECT_EQ(M(kv_self::threat_skill_mod).real(), 0);
         }
         M(kv_self::mod_preview) = 0;
     }
+    // Before the first run the mechanic is not set, and a preview leaves it so.
+    kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = kiv::Value::Adopt(RValue_Unset());
+    Down(500, 31 + event * 24 + 10, 2);
+    Run(kiv_Script_option_tab_mods, {}, menu_);
+    Up(500, 31 + event * 24 + 10, 2);
+    EXPECT_EQ(M(kv_self::mod_preview).real(), 1);
+    EXPECT_FALSE(B("variable_global_exists", {"mechanics_threat"}).truth());
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- Details and footer
@@ -400,14 +416,18 @@ TEST_F(ModsTabScreen, TheFooterShowsTheModCountOffTheRows) {
 }
 
 // Over a listed entry the details come from scriptmod_display: the
-// entry's author, and its "about" text on the next line.
+// entry's author, and its "about" text on the next line. An enemy mod's
+// author is the one of its [enemy] section, as its row's title shows.
 TEST_F(ModsTabScreen, TheHoveredRowShowsItsDetails) {
-    Folder("custom", {{"a.ekr", "[event]\nname=A\nauthor=ann\nabout=old lamps\nlocation=downtown\n"}});
+    Folder("custom", {{"a.ekr", "[event]\nname=A\nauthor=ann\nabout=old lamps\nlocation=downtown\n"},
+                      {"b.ekr", "[enemy]\nname=Eel\nauthor=bo\nlocation=seaside\n"}});
     M(kv_self::new_y) = 50;
-    Pointer(500, 40);
-    Frame();
-    kiv::Value row = M(kv_self::custom_fanevent).get()[0];
-    EXPECT_EQ(Text(M(kv_self::shown)), Text(row[2]) + "\r\n\t" + Text(row[20]));
+    for (int k = 0; k < 2; ++k) {
+        Pointer(500, 40 + 24 * k);
+        Frame();
+        std::string file = Text(M(kv_self::custom_event).get()[k]);
+        EXPECT_EQ(Text(M(kv_self::shown)), file == "a.ekr" ? "ann\r\n\told lamps" : "bo\r\n\t") << file;
+    }
 }
 
 // ---- The previews, from the state their loaders leave
@@ -671,6 +691,34 @@ TEST_F(ModsTabScreen, HostileEventFilesGiveConsoleLinesNotErrors) {
     M(kv_self::thing_pressed) = "win3";
     Frame();
     EXPECT_EQ(Text(M(kv_self::event_flavor)), "dusk");
+}
+
+// The previews' file lines name where the file really lies: the mods
+// folder's copy in the save area, which the loaders read first.
+TEST_F(ModsTabScreen, ThePreviewsFileLinesNameTheSaveAreasCopy) {
+    Folder("custom", {{"b.ekr", "[enemy]\nname=B\nlocation=forest\n"}, {"e.ekr", "[event]\nname=E\nimage=e.png\n"}});
+    SaveFile("custom/e.png", "");
+    const std::string area = std::filesystem::canonical(Runner_GetSaveDirectory()).string() + "/custom/";
+    M(kv_self::new_y) = 50;
+    builtin_recorder::Record("draw_text");
+    builtin_recorder::Record("draw_text_ext");
+    // A right click on the file's row opens its preview; the next frame draws it.
+    auto open = [&](const char* file) {
+        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
+        M(kv_self::mod_preview) = 0;
+        Down(500, 31 + k * 24 + 10, 2);
+        Run(kiv_Script_option_tab_mods, {}, menu_);
+        Up(500, 31 + k * 24 + 10, 2);
+        Frame();
+    };
+    open("b.ekr");
+    EXPECT_EQ(M(kv_self::mod_preview).real(), 2);
+    EXPECT_FALSE(DrawnText(4, 305, "file: " + area + "b.ekr").empty()) << FirstCall("draw_text 4 305");
+    open("e.ekr");
+    EXPECT_EQ(M(kv_self::mod_preview).real(), 1);
+    EXPECT_FALSE(DrawnText(10, 295, "file: " + area + "e.ekr\r\n\timage path: " + area + "e.png").empty())
+        << FirstCall("draw_text 10 295") << FirstCall("draw_text_ext 10 295");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // Before the first run of a session the run's statuses are not set: the

@@ -6,6 +6,7 @@
 // On the way the player's custom mystery cards, two statuses and one worn
 // mask act. Its one random draw is `rambler`, last.
 #include "game/scripts/combat/Combat.h"
+#include "game/scripts/combat/newcombat_init_start.h"
 
 namespace {
 
@@ -38,20 +39,7 @@ KIV_SCRIPT(newcombat_init) {
     Line(4); Self(patient_killed) = false;
              Self(shown_jp) = Str("");
              Self(subtitle) = Str("");
-             Self(attack_timer) = 100;
-             Self(desperate_check) = false;
-             Self(desp_done) = false;
-             Self(desp_mod) = 1;
-             Self(boost_chance) = 0;
-             Self(move_brace) = 0;
-             Self(move_dodge) = 0;
-             Self(unik) = 0;
-             Self(event_name) = Str("");
-             Self(enemy_normal) = true;
-             Self(tick) = 30;
-             Self(extra_show) = 0;
-             Self(phase) = 0;
-             Self(phase_step) = 15;
+             kv_combat_start::Set(frame, kv_combat_start::kPacing);
              Self(eye_displayed) = false;
              Self(weakness_learn) = false;
              Self(second_enemy) = false;
@@ -63,43 +51,20 @@ KIV_SCRIPT(newcombat_init) {
              Self(second_target) = 0;
              Self(second_triggera) = 0;
              Self(second_triggerb) = 0;
-             Self(combat_tutorial) = 0;
-             Self(temp_ritual_effect) = 0;
-             Self(tutorial_improv) = 0;
-             Self(tutorial_kick) = 0;
-             Self(character_dead) = false;
+             kv_combat_start::Set(frame, kv_combat_start::kTutorial);
     Line(5); if (Eq(G(combat_tutorial), 0)) {
                  Self(combat_tutorial) = 1;
                  G(combat_tutorial) = 1;
                  Self(enemy_type) = Str("human");
              }
-    Line(6); Self(bxa) = 444;
-             Self(bya) = 207;
-             Self(bxb) = 461;
-             Self(byb) = 224;
-             Self(story_combat) = 0;
-             Self(wave).set(1, false);
-             Self(wave).set(2, false);
-             Self(wave).set(3, false);
-             Self(enemy_damage_multi) = 1;
-             Self(combat_specialmoves).set(0, 0);
-             Self(combat_specialmoves).set(1, 0);
+    Line(6); kv_combat_start::Set(frame, kv_combat_start::kStage);
     Line(7); Script(instance_create, 0, 0, kv_object::o_curtain);
              Script(instance_create, 0, 0, kv_object::o_curtain_big);
-    Line(8); Self(attacked_this_turn) = 0;
-             Self(trig) = 0;
+    Line(8); kv_combat_start::Set(frame, kv_combat_start::kFirstTurn);
     Line(9); if (Eq(G(debug), 1)) Call(audio_stop_sound, 56);
              Call(audio_sound_gain, G(music_mystery), 0.5 * G(volume_ini).get(), 300);
              Call(audio_sound_pitch, G(music_mystery), 0.5);
-    Line(10); Self(alfa) = 1;
-              Self(num) = 0;
-              Self(sinus) = 0;
-              Self(death) = 0;
-              Self(fadein) = 0;
-              Self(intro) = 0;
-              Self(wonindex) = 2;
-              Self(won) = 0;
-              Self(enemy_run) = 0;
+    Line(10); kv_combat_start::Set(frame, kv_combat_start::kFade);
     // The blood-mania perk's curse terms: whole curses give n - 1 damage (so
     // -1 with none) and take 0.02 each from the general time factor.
     Line(11); kiv::Value curse_damage = 0, curse_time = 0;
@@ -172,15 +137,7 @@ KIV_SCRIPT(newcombat_init) {
                                        Self(timemod_fame).get() * Self(mod_allydistract).get();
               Self(action_support) = Self(timemod_general).get() * Self(timemod_support).get() *
                                      Self(timemod_fame).get() * Self(mod_allydistract).get();
-    Line(16); Self(thing_pressed) = 0;
-              Self(shown) = 0;
-              Self(shown_double) = Str("");
-              Self(eye_display) = false;
-              Self(enemy_strongattack) = 0;
-              Self(height) = 4;
-              Self(style) = 0;
-              Self(modifier_attack) = 0;
-              Self(prepared) = false;
+    Line(16); kv_combat_start::Set(frame, kv_combat_start::kScreen);
               Self(my_exp_bonus) = 0;
               Self(slot_max) = 200 - 20 * G(status_weirdlump).get() - 20 * G(status_collapsedlung).get();
               Self(slot_taken) = 0;
@@ -188,12 +145,7 @@ KIV_SCRIPT(newcombat_init) {
                   Self(slot).set(i, 0, 0);
                   Self(slot).set(i, 1, Str(""));
               }
-              Self(slot_now) = 1;
-              Self(runner) = 310;
-              Self(turn_active) = false;
-              Self(turn) = 1;
-              Self(turn_display) = false;
-              Self(turn_fade) = 0;
+              kv_combat_start::Set(frame, kv_combat_start::kTurns);
     Line(17); G(ritual).set(1, 0, false);
               G(ritual).set(0, 0, 1);
               for (int i = 1; i <= 5; ++i) Self(temp_ritual).set(i, 0);

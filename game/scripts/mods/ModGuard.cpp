@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "game/Known.h"
 #include "runtime/files/LoadSave.h"
 
 namespace kv_mods {
@@ -72,7 +73,32 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+PictureReuse* g_reuse = nullptr;
+
+// sprite_add of the picture; under a PictureReuse, the pool's next sprite
+// made over from the file when the pool has one left.
+kiv::Value AddPicture(kiv::Frame& frame, const kiv::Value& path, int removeBack, int xorigin, int yorigin) {
+    PictureReuse* reuse = g_reuse;
+    if (!reuse) return Call(sprite_add, path, 0, removeBack, 0, xorigin, yorigin);
+    kiv::Value pool = kv_known::Known(*reuse->pool, kiv::Value());
+    if (Call(is_array, pool).truth() && Gt(Call(array_length_1d, pool), reuse->next)) {
+        kiv::Value held = pool[reuse->next];
+        if (Call(sprite_exists, held).truth()) {
+            // A file that does not load leaves the sprite for the next picture.
+            if (!Gt(Call(sprite_replace, held, path, 0, removeBack, 0, xorigin, yorigin), 0)) return kiv::Value(-1);
+            ++reuse->next;
+            return held;
+        }
+    }
+    kiv::Value added = Call(sprite_add, path, 0, removeBack, 0, xorigin, yorigin);
+    if (added.real() >= 0) kiv::Var(g_GlobalObject, reuse->pool->id).set(reuse->next++, added);
+    return added;
+}
+
 }  // namespace
+
+PictureReuse::PictureReuse(const VariableRef& p) : pool(&p), outer_(g_reuse) { g_reuse = this; }
+PictureReuse::~PictureReuse() { g_reuse = outer_; }
 
 void Refuse(kiv::Frame& frame, const std::string& file, const std::string& key, const std::string& reason) {
     std::string line = "mod " + file + ": " + key + ": " + reason;
@@ -109,6 +135,13 @@ std::string Locate(const std::string& folder, const std::string& name, bool* out
         if (Within(root, real)) return real;
     if (outside) *outside = true;
     return std::string();
+}
+
+std::string WhereFound(const std::string& path) {
+    std::size_t cut = path.find_last_of("/\\");
+    if (cut == std::string::npos || cut + 1 == path.size()) return path;
+    std::string found = Locate(path.substr(0, cut + 1), path.substr(cut + 1));
+    return found.empty() ? path : found;
 }
 
 bool PictureSize(const unsigned char* d, std::size_t n, long long* w, long long* h) {
@@ -186,7 +219,7 @@ kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value
         Refuse(frame, Text(file), key, "picture of " + std::to_string(w) + " x " + std::to_string(h) + " refused");
         return kiv::Value(kMissingPicture);
     }
-    kiv::Value sprite = Call(sprite_add, folder + value, 0, removeBack, 0, xorigin, yorigin);
+    kiv::Value sprite = AddPicture(frame, folder + value, removeBack, xorigin, yorigin);
     if (sprite.real() < 0) {
         Refuse(frame, Text(file), key, "picture \"" + name + "\" could not be read");
         return kiv::Value(kMissingPicture);

@@ -32,6 +32,11 @@ std::string NameRefusal(const std::string& name);
 // there is none. *outside is set when the file resolves out of the folder.
 std::string Locate(const std::string& folder, const std::string& name, bool* outside = nullptr);
 
+// Where a path that a reader built from a mods folder and a name really
+// lies: the file that name opens (the save area's copy first, then the one
+// beside the game); the path itself when it opens none.
+std::string WhereFound(const std::string& path);
+
 // The width and height that a PNG, GIF or JPEG header claims; false when
 // the bytes are none of them (the loader then decides).
 bool PictureSize(const unsigned char* data, std::size_t size, long long* width, long long* height);
@@ -47,6 +52,28 @@ kiv::Value Real(kiv::Frame& frame, const kiv::Value& file, const char* section, 
 // missing, oversized or undecodable picture gives kMissingPicture.
 kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, const char* key,
                    const kiv::Value& value, int removeBack, int xorigin, int yorigin);
+
+// While one lives, Picture puts its pictures into the sprites named by the
+// global array `pool`, in order, with sprite_replace, rather than adding new
+// sprites: a loader that runs again in one session (the title menu's
+// start-up pass runs on every creation of the menu) keeps the sprite
+// numbers of its last run, the same files giving the same numbers, and
+// leaves no sprites of its last run behind. A picture past the pool's end
+// adds a sprite and lengthens the pool; sprites the run does not reach stay
+// as they are, for whatever still holds their numbers.
+class PictureReuse {
+public:
+    explicit PictureReuse(const VariableRef& pool);
+    ~PictureReuse();
+    PictureReuse(const PictureReuse&) = delete;
+    PictureReuse& operator=(const PictureReuse&) = delete;
+
+    const VariableRef* pool;
+    int next = 0;  // the pool's next sprite to take
+
+private:
+    PictureReuse* outer_;
+};
 
 // The keys a reader takes from one section of a mod file.
 struct KnownSection {

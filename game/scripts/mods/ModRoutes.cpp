@@ -3,6 +3,8 @@
 // mod file's name by its header row.
 #include "game/scripts/mods/ModRoutes.h"
 
+#include <vector>
+
 namespace kv_mods {
 
 namespace {
@@ -61,303 +63,62 @@ const Row kEnemyRows[15] = {
 // Locations that name an old god without a list of its own for events.
 const char* const kListlessGods[2] = {"diruzodi", "kturufu"};
 
-// Creation order: enemy lists by place and by old god, event lists by place
-// and by old god, the combined places, characters, then difficulty groups.
-VariableRef* const kCreated[kListCount] = {
-    &downtown_fanlist_enemy,
-    &school_fanlist_enemy,
-    &hospital_fanlist_enemy,
-    &seaside_fanlist_enemy,
-    &forest_fanlist_enemy,
-    &mansion_fanlist_enemy,
-    &village_fanlist_enemy,
-    &apartments_fanlist_enemy,
-    &zavadev_fanlist_enemy,
-    &athyola_fanlist_enemy,
-    &goizu_fanlist_enemy,
-    &ithotu_fanlist_enemy,
-    &ygothaeg_fanlist_enemy,
-    &diruzodi_fanlist_enemy,
-    &herald_fanlist_enemy,
-    &downtown_fanlist,
-    &school_fanlist,
-    &hospital_fanlist,
-    &seaside_fanlist,
-    &forest_fanlist,
-    &mansion_fanlist,
-    &village_fanlist,
-    &apartment_fanlist,
-    &zavadev_fanlist,
-    &athyola_fanlist,
-    &goizu_fanlist,
-    &ithotu_fanlist,
-    &ygothaeg_fanlist,
-    &diruzodi_fanlist,
-    &herald_fanlist,
-    &kturufu_fanlist,
-    &schoolhospital_fanlist,
-    &seasideforest_fanlist,
-    &zodav_downtown_fanlist,
-    &zodav_school_fanlist,
-    &zodav_hospital_fanlist,
-    &zodav_seaside_fanlist,
-    &zodav_forest_fanlist,
-    &zodav_mansion_fanlist,
-    &zodav_village_fanlist,
-    &zodav_apartment_fanlist,
-    &raze_downtown_fanlist,
-    &raze_school_fanlist,
-    &raze_hospital_fanlist,
-    &raze_seaside_fanlist,
-    &raze_forest_fanlist,
-    &raze_mansion_fanlist,
-    &raze_village_fanlist,
-    &raze_apartment_fanlist,
-    &dede_downtown_fanlist,
-    &dede_school_fanlist,
-    &dede_hospital_fanlist,
-    &dede_seaside_fanlist,
-    &dede_forest_fanlist,
-    &dede_mansion_fanlist,
-    &dede_village_fanlist,
-    &dede_apartment_fanlist,
-    &zizava_downtown_fanlist,
-    &zizava_school_fanlist,
-    &zizava_hospital_fanlist,
-    &zizava_seaside_fanlist,
-    &zizava_forest_fanlist,
-    &zizava_mansion_fanlist,
-    &zizava_village_fanlist,
-    &zizava_apartment_fanlist,
-    &ruved_downtown_fanlist,
-    &ruved_school_fanlist,
-    &ruved_hospital_fanlist,
-    &ruved_seaside_fanlist,
-    &ruved_forest_fanlist,
-    &ruved_mansion_fanlist,
-    &ruved_village_fanlist,
-    &ruved_apartment_fanlist,
-    &dodo_downtown_fanlist,
-    &dodo_school_fanlist,
-    &dodo_hospital_fanlist,
-    &dodo_seaside_fanlist,
-    &dodo_forest_fanlist,
-    &dodo_mansion_fanlist,
-    &dodo_village_fanlist,
-    &dodo_apartment_fanlist,
-    &rioter_downtown_fanlist,
-    &rioter_school_fanlist,
-    &rioter_hospital_fanlist,
-    &rioter_seaside_fanlist,
-    &rioter_forest_fanlist,
-    &rioter_mansion_fanlist,
-    &rioter_village_fanlist,
-    &rioter_apartment_fanlist,
-    &zadazu_downtown_fanlist,
-    &zadazu_school_fanlist,
-    &zadazu_hospital_fanlist,
-    &zadazu_seaside_fanlist,
-    &zadazu_forest_fanlist,
-    &zadazu_mansion_fanlist,
-    &zadazu_village_fanlist,
-    &zadazu_apartment_fanlist,
-    &vazader_downtown_fanlist,
-    &vazader_school_fanlist,
-    &vazader_hospital_fanlist,
-    &vazader_seaside_fanlist,
-    &vazader_forest_fanlist,
-    &vazader_mansion_fanlist,
-    &vazader_village_fanlist,
-    &vazader_apartment_fanlist,
-    &dazer_downtown_fanlist,
-    &dazer_school_fanlist,
-    &dazer_hospital_fanlist,
-    &dazer_seaside_fanlist,
-    &dazer_forest_fanlist,
-    &dazer_mansion_fanlist,
-    &dazer_village_fanlist,
-    &dazer_apartment_fanlist,
-    &toshiaki_downtown_fanlist,
-    &toshiaki_school_fanlist,
-    &toshiaki_hospital_fanlist,
-    &toshiaki_seaside_fanlist,
-    &toshiaki_forest_fanlist,
-    &toshiaki_mansion_fanlist,
-    &toshiaki_village_fanlist,
-    &toshiaki_apartment_fanlist,
-    &juri_downtown_fanlist,
-    &juri_school_fanlist,
-    &juri_hospital_fanlist,
-    &juri_seaside_fanlist,
-    &juri_forest_fanlist,
-    &juri_mansion_fanlist,
-    &juri_village_fanlist,
-    &juri_apartment_fanlist,
-    &skeptic_downtown_fanlist,
-    &skeptic_school_fanlist,
-    &skeptic_hospital_fanlist,
-    &skeptic_seaside_fanlist,
-    &skeptic_forest_fanlist,
-    &skeptic_mansion_fanlist,
-    &skeptic_village_fanlist,
-    &skeptic_apartment_fanlist,
-    &harbringerofdoom_downtown_fanlist,
-    &harbringerofdoom_school_fanlist,
-    &harbringerofdoom_hospital_fanlist,
-    &harbringerofdoom_seaside_fanlist,
-    &harbringerofdoom_forest_fanlist,
-    &harbringerofdoom_mansion_fanlist,
-    &harbringerofdoom_village_fanlist,
-    &harbringerofdoom_apartment_fanlist,
+// The families that are no place set: the enemy lists (by place, then by
+// old god), the event lists by old god (kturufu_fanlist last: the rescan
+// leaves it as it is) and the two combined places.
+VariableRef* const kEnemyLists[15] = {
+    &downtown_fanlist_enemy, &school_fanlist_enemy,  &hospital_fanlist_enemy, &seaside_fanlist_enemy,
+    &forest_fanlist_enemy,   &mansion_fanlist_enemy, &village_fanlist_enemy,  &apartments_fanlist_enemy,
+    &zavadev_fanlist_enemy,  &athyola_fanlist_enemy, &goizu_fanlist_enemy,    &ithotu_fanlist_enemy,
+    &ygothaeg_fanlist_enemy, &diruzodi_fanlist_enemy, &herald_fanlist_enemy,
 };
+VariableRef* const kGodLists[8] = {
+    &zavadev_fanlist,  &athyola_fanlist,  &goizu_fanlist,  &ithotu_fanlist,
+    &ygothaeg_fanlist, &diruzodi_fanlist, &herald_fanlist, &kturufu_fanlist,
+};
+VariableRef* const kCombinedLists[2] = {&schoolhospital_fanlist, &seasideforest_fanlist};
 
-// The rescan's emptying order; kturufu_fanlist is left as it is.
-VariableRef* const kEmptied[kListCount - 1] = {
-    &downtown_fanlist_enemy,
-    &school_fanlist_enemy,
-    &hospital_fanlist_enemy,
-    &seaside_fanlist_enemy,
-    &forest_fanlist_enemy,
-    &mansion_fanlist_enemy,
-    &village_fanlist_enemy,
-    &apartments_fanlist_enemy,
-    &zavadev_fanlist_enemy,
-    &athyola_fanlist_enemy,
-    &goizu_fanlist_enemy,
-    &ithotu_fanlist_enemy,
-    &ygothaeg_fanlist_enemy,
-    &diruzodi_fanlist_enemy,
-    &herald_fanlist_enemy,
-    &downtown_fanlist,
-    &school_fanlist,
-    &hospital_fanlist,
-    &seaside_fanlist,
-    &forest_fanlist,
-    &mansion_fanlist,
-    &village_fanlist,
-    &apartment_fanlist,
-    &zavadev_fanlist,
-    &athyola_fanlist,
-    &goizu_fanlist,
-    &ithotu_fanlist,
-    &ygothaeg_fanlist,
-    &diruzodi_fanlist,
-    &herald_fanlist,
-    &skeptic_downtown_fanlist,
-    &skeptic_school_fanlist,
-    &skeptic_hospital_fanlist,
-    &skeptic_seaside_fanlist,
-    &skeptic_forest_fanlist,
-    &skeptic_mansion_fanlist,
-    &skeptic_village_fanlist,
-    &skeptic_apartment_fanlist,
-    &harbringerofdoom_downtown_fanlist,
-    &harbringerofdoom_school_fanlist,
-    &harbringerofdoom_hospital_fanlist,
-    &harbringerofdoom_seaside_fanlist,
-    &harbringerofdoom_forest_fanlist,
-    &harbringerofdoom_mansion_fanlist,
-    &harbringerofdoom_village_fanlist,
-    &harbringerofdoom_apartment_fanlist,
-    &zodav_downtown_fanlist,
-    &zodav_school_fanlist,
-    &zodav_hospital_fanlist,
-    &zodav_seaside_fanlist,
-    &zodav_forest_fanlist,
-    &zodav_mansion_fanlist,
-    &zodav_village_fanlist,
-    &zodav_apartment_fanlist,
-    &raze_downtown_fanlist,
-    &raze_school_fanlist,
-    &raze_hospital_fanlist,
-    &raze_seaside_fanlist,
-    &raze_forest_fanlist,
-    &raze_mansion_fanlist,
-    &raze_village_fanlist,
-    &raze_apartment_fanlist,
-    &dede_downtown_fanlist,
-    &dede_school_fanlist,
-    &dede_hospital_fanlist,
-    &dede_seaside_fanlist,
-    &dede_forest_fanlist,
-    &dede_mansion_fanlist,
-    &dede_village_fanlist,
-    &dede_apartment_fanlist,
-    &zizava_downtown_fanlist,
-    &zizava_school_fanlist,
-    &zizava_hospital_fanlist,
-    &zizava_seaside_fanlist,
-    &zizava_forest_fanlist,
-    &zizava_mansion_fanlist,
-    &zizava_village_fanlist,
-    &zizava_apartment_fanlist,
-    &ruved_downtown_fanlist,
-    &ruved_school_fanlist,
-    &ruved_hospital_fanlist,
-    &ruved_seaside_fanlist,
-    &ruved_forest_fanlist,
-    &ruved_mansion_fanlist,
-    &ruved_village_fanlist,
-    &ruved_apartment_fanlist,
-    &dodo_downtown_fanlist,
-    &dodo_school_fanlist,
-    &dodo_hospital_fanlist,
-    &dodo_seaside_fanlist,
-    &dodo_forest_fanlist,
-    &dodo_mansion_fanlist,
-    &dodo_village_fanlist,
-    &dodo_apartment_fanlist,
-    &rioter_downtown_fanlist,
-    &rioter_school_fanlist,
-    &rioter_hospital_fanlist,
-    &rioter_seaside_fanlist,
-    &rioter_forest_fanlist,
-    &rioter_mansion_fanlist,
-    &rioter_village_fanlist,
-    &rioter_apartment_fanlist,
-    &zadazu_downtown_fanlist,
-    &zadazu_school_fanlist,
-    &zadazu_hospital_fanlist,
-    &zadazu_seaside_fanlist,
-    &zadazu_forest_fanlist,
-    &zadazu_mansion_fanlist,
-    &zadazu_village_fanlist,
-    &zadazu_apartment_fanlist,
-    &vazader_downtown_fanlist,
-    &vazader_school_fanlist,
-    &vazader_hospital_fanlist,
-    &vazader_seaside_fanlist,
-    &vazader_forest_fanlist,
-    &vazader_mansion_fanlist,
-    &vazader_village_fanlist,
-    &vazader_apartment_fanlist,
-    &dazer_downtown_fanlist,
-    &dazer_school_fanlist,
-    &dazer_hospital_fanlist,
-    &dazer_seaside_fanlist,
-    &dazer_forest_fanlist,
-    &dazer_mansion_fanlist,
-    &dazer_village_fanlist,
-    &dazer_apartment_fanlist,
-    &toshiaki_downtown_fanlist,
-    &toshiaki_school_fanlist,
-    &toshiaki_hospital_fanlist,
-    &toshiaki_seaside_fanlist,
-    &toshiaki_forest_fanlist,
-    &toshiaki_mansion_fanlist,
-    &toshiaki_village_fanlist,
-    &toshiaki_apartment_fanlist,
-    &juri_downtown_fanlist,
-    &juri_school_fanlist,
-    &juri_hospital_fanlist,
-    &juri_seaside_fanlist,
-    &juri_forest_fanlist,
-    &juri_mansion_fanlist,
-    &juri_village_fanlist,
-    &juri_apartment_fanlist,
-    &schoolhospital_fanlist,
-    &seasideforest_fanlist,
-};
+using ListOrder = std::vector<VariableRef*>;
+void Append(ListOrder& order, VariableRef* const* lists, int count) { order.insert(order.end(), lists, lists + count); }
+void AppendCharacters(ListOrder& order) {
+    for (const PlaceSet& set : kCharacterSets) Append(order, set.lists, 8);
+}
+void AppendDifficulties(ListOrder& order) {
+    Append(order, kDifficultySets[1].lists, 8);
+    Append(order, kDifficultySets[2].lists, 8);
+}
+
+// Creation order: enemy lists, event lists by place and by old god, the
+// combined places, characters, then difficulty groups.
+const ListOrder& Created() {
+    static const ListOrder order = [] {
+        ListOrder o;
+        Append(o, kEnemyLists, 15);
+        Append(o, kDifficultySets[0].lists, 8);
+        Append(o, kGodLists, 8);
+        Append(o, kCombinedLists, 2);
+        AppendCharacters(o);
+        AppendDifficulties(o);
+        return o;
+    }();
+    return order;
+}
+
+// The rescan's emptying order: enemy lists, event lists by place and by old
+// god but kturufu_fanlist, difficulty groups, characters, the combined places.
+const ListOrder& Emptied() {
+    static const ListOrder order = [] {
+        ListOrder o;
+        Append(o, kEnemyLists, 15);
+        Append(o, kDifficultySets[0].lists, 8);
+        Append(o, kGodLists, 7);
+        AppendDifficulties(o);
+        AppendCharacters(o);
+        Append(o, kCombinedLists, 2);
+        return o;
+    }();
+    return order;
+}
 
 kiv::Value List(VariableRef* ref) { return kiv::Var(g_GlobalObject, ref->id).get(); }
 
@@ -412,14 +173,14 @@ void ReportUnknown(kiv::Frame& frame, const kiv::Value& row, const kiv::Value& n
 }  // namespace
 
 void CreateLists(kiv::Frame& frame) {
-    for (VariableRef* list : kCreated) kiv::Var(g_GlobalObject, list->id) = Call(ds_list_create);
+    for (VariableRef* list : Created()) kiv::Var(g_GlobalObject, list->id) = Call(ds_list_create);
 }
 
 void EmptyLists(kiv::Frame& frame) {
-    for (VariableRef* list : kEmptied) Call(ds_list_clear, List(list));
+    for (VariableRef* list : Emptied()) Call(ds_list_clear, List(list));
 }
 
-VariableRef* const* CreatedLists() { return kCreated; }
+VariableRef* const* CreatedLists() { return Created().data(); }
 
 void Route(kiv::Frame& frame, const kiv::Value& row, const kiv::Value& name, bool first) {
     ReportUnknown(frame, row, name);

@@ -4,6 +4,7 @@
 // values of a fight, so the combat drawing shows the enemy at rest. It
 // starts no fight and adds no bonus of the run.
 #include "game/Known.h"
+#include "game/scripts/combat/newcombat_init_start.h"
 #include "game/scripts/mods/CustomEnemy.h"
 #include "game/scripts/mods/CustomEventFile.h"
 
@@ -55,68 +56,21 @@ KIV_SCRIPT(customenemy_init) {
               Script(combatsequence_init);
     Line(18); Self(patient_killed) = false;
               Self(subtitle) = Str("");
-              Self(attack_timer) = 100;
-              Self(desperate_check) = false;
-              Self(desp_done) = false;
-              Self(desp_mod) = 1;
-              Self(boost_chance) = 0;
-              Self(move_brace) = 0;
-              Self(move_dodge) = 0;
-              Self(unik) = 0;
-              Self(event_name) = Str("");
-              Self(enemy_normal) = true;
-              Self(tick) = 30;
-              Self(extra_show) = 0;
-              Self(phase) = 0;
-              Self(phase_step) = 15;
-              Self(combat_tutorial) = 0;
-              Self(temp_ritual_effect) = 0;
-              Self(tutorial_improv) = 0;
-              Self(tutorial_kick) = 0;
-              Self(character_dead) = false;
-              Self(bxa) = 444;
-              Self(bya) = 207;
-              Self(bxb) = 461;
-              Self(byb) = 224;
-              Self(story_combat) = 0;
-              for (int i = 1; i <= 3; ++i) Self(wave).set(i, false);
-              Self(enemy_damage_multi) = 1;
-              Self(combat_specialmoves).set(0, 0);
-              Self(combat_specialmoves).set(1, 0);
+              kv_combat_start::Set(frame, kv_combat_start::kPacing);
+              kv_combat_start::Set(frame, kv_combat_start::kTutorial);
+              kv_combat_start::Set(frame, kv_combat_start::kStage);
     Line(19); Script(instance_create, 0, 0, kv_object::o_curtain);
               Script(instance_create, 0, 0, kv_object::o_curtain_big);
-    Line(20); Self(attacked_this_turn) = 0;
-              Self(trig) = 0;
-              Self(alfa) = 1;
-              Self(num) = 0;
-              Self(sinus) = 0;
-              Self(death) = 0;
-              Self(fadein) = 0;
-              Self(intro) = 0;
-              Self(wonindex) = 2;
-              Self(won) = 0;
-              Self(enemy_run) = 0;
-              Self(thing_pressed) = 0;
-              Self(shown) = 0;
-              Self(shown_double) = Str("");
-              Self(eye_display) = false;
-              Self(enemy_strongattack) = 0;
-              Self(height) = 4;
-              Self(style) = 0;
-              Self(modifier_attack) = 0;
-              Self(prepared) = false;
+    Line(20); kv_combat_start::Set(frame, kv_combat_start::kFirstTurn);
+              kv_combat_start::Set(frame, kv_combat_start::kFade);
+              kv_combat_start::Set(frame, kv_combat_start::kScreen);
     // The mods tab's preview runs this on the title menu, before a run has
     // set the statuses: none is held there.
     Line(21); Self(slot_max) = 200;
               Self(slot_max) -= 20 * kv_known::Known(kv_global::status_weirdlump, 0);
               Self(slot_max) -= 20 * kv_known::Known(kv_global::status_collapsedlung, 0);
               Self(slot_taken) = 0;
-              Self(slot_now) = 1;
-              Self(runner) = 310;
-              Self(turn_active) = false;
-              Self(turn) = 1;
-              Self(turn_display) = false;
-              Self(turn_fade) = 0;
+              kv_combat_start::Set(frame, kv_combat_start::kTurns);
     Line(22); Self(subtitle) = Self(custom_subtitle);
     Line(23); kv_custom::CombatBackground(frame, Self(custom_fanevent)[999][2], 0);
     Line(24); Script(newcombat_move, 0, 0, 30);

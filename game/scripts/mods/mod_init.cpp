@@ -3,7 +3,9 @@
 // event editor's form and the mods tab's preview, makes the 145 routing
 // lists anew, reads every character mod into custom_character, hands over
 // to the mystery loader, then indexes and routes every event and enemy mod
-// of the mods folder.
+// of the mods folder. The character pictures go into the sprites the last
+// pass made for them (kv_mods::PictureReuse), so a return to the title
+// loads no second copy.
 #include "game/kiv.h"
 #include "game/scripts/mods/ModCharacter.h"
 #include "game/scripts/mods/ModRoutes.h"
@@ -51,6 +53,8 @@ KIV_SCRIPT(mod_init) {
     Line(40); Self(n) = 0;
     Line(41); Self(custom_event).set(0, Str(""));
     Line(42); kv_mods::CreateLists(frame);
+    {
+    kv_mods::PictureReuse pictures(kv_global::mod_character_sprites);
     Line(43); kiv::Value folder = Self(working_directory) + Str("character") + Str("\\");
     Line(44); if (Call(directory_exists, folder).truth()) {
     Line(45);     G(custom_character).set(0, Call(file_find_first, folder + Str("*.ekr"), 0));
@@ -65,6 +69,7 @@ KIV_SCRIPT(mod_init) {
              } else {
     Line(51);     Call(show_debug_message, Str("chara folder not found!"));
              }
+    }
     Line(52); Script(mod_lookformystery);
     Line(53); kv_mods::ScanModsFolder(frame, true);
     return result;

@@ -13,6 +13,9 @@
 // A run whose generator a test has fixed (KV_SEED) is not reseeded here:
 // the title menu runs this on every creation, and each reseed would move
 // every later draw of the seeded run. Any other run is reseeded.
+//
+// The pictures go into the sprites the last load made for them
+// (kv_mods::PictureReuse), so a reload adds no second copy.
 #include "game/scripts/mods/MysteryMod.h"
 #include "runtime/core/Random.h"
 
@@ -57,6 +60,7 @@ KIV_SCRIPT(mod_lookformystery) {
                  }
              }
     Line(17); if (Call(directory_exists, MysteryFolder(frame)).truth() && !Call(is_undefined, G(custom_mysteries)[0]).truth()) {
+                  kv_mods::PictureReuse pictures(kv_global::mod_mystery_sprites);
     Line(18);     if (Eq(G(custom_mysteries)[0], Str(""))) return result;
     Line(19);     kv_mods::ReadMystery(frame, 0, kv_mods::MysteryOrder::kFirst, kv_mods::MysteryKeys::kAll);
     Line(20);     for (Self(s) = 1; Lt(Self(s), n); Self(s) += 1) {

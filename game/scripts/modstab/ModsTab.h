@@ -32,6 +32,11 @@ void EnemyPreview(kiv::Frame& frame);
 // The preview of an event mod (mod_preview 1) and its outcome tests.
 void EventPreview(kiv::Frame& frame);
 
+// The text of a file line for a path a loader built: where that file
+// really lies (the save area's copy first, then the one beside the game),
+// or the path itself when it opens none.
+kiv::Value WhereFound(kiv::Frame& frame, const kiv::Value& path);
+
 // The number a mod file's text holds; false for a text that is not a finite
 // number (the empty text included). A number is itself.
 bool NumberOf(const kiv::Value& value, double* out);

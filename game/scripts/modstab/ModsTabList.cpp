@@ -87,12 +87,36 @@ void ModsTabEventRow(kiv::Frame& frame, const kiv::Value& row, const kiv::Value&
     Line(49); ModsTabIcons(frame, row[59], kModsTabDifficulties, 379, o + 84);
 }
 
-// A right press inside the row opens its preview: the threat mechanic off,
-// then for an event the stock picture drawn, the mode, the loader.
+// The threat mechanic as the player's runs have it, put back when the
+// preview's loader is done: the loader sets the card up with the mechanic
+// off (no threat of the map on a card shown from the title), and nothing
+// the preview draws or tests reads it afterwards. Left off, the next run
+// would be dealt no threat, since its decks are built before the run's own
+// set-up switches the mechanic on. Before the first run it is not set at
+// all, and stays so.
+class ModsTabThreatOff {
+public:
+    explicit ModsTabThreatOff(kiv::Frame& frame) {
+        set_ = Call(variable_global_exists, Str("mechanics_threat")).truth();
+        if (set_) kept_ = G(mechanics_threat);
+    }
+    ~ModsTabThreatOff() { G(mechanics_threat) = set_ ? kept_ : kiv::Value::Adopt(RValue_Unset()); }
+    ModsTabThreatOff(const ModsTabThreatOff&) = delete;
+    ModsTabThreatOff& operator=(const ModsTabThreatOff&) = delete;
+
+private:
+    bool set_ = false;
+    kiv::Value kept_;
+};
+
+// A right press inside the row opens its preview: the threat mechanic off
+// for the loader, then for an event the stock picture drawn, the mode, the
+// loader.
 void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(60); if (!Eq(Call(mouse_check_button_pressed, 2), true) ||
                   !Script(check_mousehover, 378, o + 81, 664, o + 105).truth())
                   return;
+    ModsTabThreatOff threat(frame);
     Line(61); G(mechanics_threat) = false;
     Line(62); if (enemy) {
                   Self(mod_preview) = 2;

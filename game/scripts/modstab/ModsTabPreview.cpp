@@ -61,7 +61,7 @@ void ModsTabEnemy(kiv::Frame& frame) {
                           Call(string_hash_to_newline, Self(monster_hit02)) + Str("\r\n\thit3: ") +
                           Call(string_hash_to_newline, Self(monster_hit03)),
                       Self(sep).get() - kiv::Value(1), 256);
-    Line(115); Script(draw_text_zel, 4, 305, Str("file: ") + Call(string, Self(custom_event)[999]), 0);
+    Line(115); Script(draw_text_zel, 4, 305, Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]), 0);
 }
 
 // ---- The outcome tests, in the order the buttons are tested.
@@ -300,5 +300,9 @@ int LoadedOptions(const kiv::Value& options) {
 
 void EnemyPreview(kiv::Frame& frame) { ModsTabEnemy(frame); }
 void EventPreview(kiv::Frame& frame) { ModsTabEvent(frame); }
+
+kiv::Value WhereFound(kiv::Frame& frame, const kiv::Value& path) {
+    return kiv::Value(kv_mods::WhereFound(kv_mods::Text(Call(string, path))).c_str());
+}
 
 }  // namespace kv_modstab

@@ -189,9 +189,9 @@ KIV_SCRIPT(option_tab_mods) {
                    }
     Line(291);     Script(text_init, 4, 16777215, 0, 0);
     Line(292);     Script(draw_text_zel, 10, 295,
-                          Str("file: ") + Call(string, Self(custom_event)[999]) + Str("\r\n\timage path: ") +
-                              Call(string, Self(working_directory).get() + G(mod_folder).get() + Str("\\") +
-                                               Self(custom_fanevent)[999][22]),
+                          Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]) + Str("\r\n\timage path: ") +
+                              kv_modstab::WhereFound(frame, Self(working_directory).get() + G(mod_folder).get() + Str("\\") +
+                                                                Self(custom_fanevent)[999][22]),
                           0);
                }
     return result;
