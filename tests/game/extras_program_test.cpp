@@ -86,6 +86,7 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         for (const visibility_check::Box& b : boxes)
             if (b.text && b.x1 >= 635 && b.x1 < 647 && b.y1 >= 334 && b.y1 < 340) pinned.push_back(b);
         ASSERT_EQ(pinned.size(), 1u) << "the pinned slot's letter is drawn";
+        for (const std::string& u : visibility_check::Unseen(screen, pinned)) ADD_FAILURE() << "the pinned letter: " << u;
         for (const std::string& u : visibility_check::InkGone(screen, pinned)) ADD_FAILURE() << "the pinned letter: " << u;
     }
     // The reset erased the recorded progress and the game started again.
