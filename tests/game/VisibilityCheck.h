@@ -432,3 +432,27 @@ inline bool HoldsText(const std::vector<Box>& boxes, const std::string& text) {
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts whose box shows more than their ink and one ground: another
+// picture or text shows through round the letters, as a panel left under a
+// card whose plate does not reach there ("TEXT (N grounds)" for each). Of
+// copies of one text drawn a pixel or two apart only the last is judged;
+// blank texts are left out.
+inline std::vector<std::string> OnMixedGround(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        std::map<uint32_t, int> grounds;
+        for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2); ++y)
+            for (int x = std::max(0, b.x1); x < std::min(s.w, b.x2); ++x)
+                if (s.At(x, y) != colour) ++grounds[s.At(x, y)];
+        if (grounds.size() > 1) out.push_back(b.what + "  (" + std::to_string(grounds.size()) + " grounds)");
+    }
+    return out;
+}
+
+}  // namespace visibility_check

@@ -6,6 +6,9 @@
 // Each pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "EventEditorScreen.h"
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
 
@@ -59,6 +62,11 @@ public:
         s_ += "at frame " + std::to_string(t_ + 5) + " click " + At(x, y) + "\n";
         t_ += 8;
     }
+    // The pointer on a box, for what shows under it.
+    void Move(int x, int y, int after = 3) {
+        s_ += "at frame " + std::to_string(t_) + " move " + At(x, y) + "\n";
+        t_ += after;
+    }
     // A frame to picture, a few frames on.
     int Picture() {
         t_ += 3;
@@ -72,18 +80,24 @@ private:
     std::string s_;
 };
 
-// `whole`: the controls and the art too, not only the texts' ink.
-void ExpectEditorScreenSeen(const std::string& base, int f, bool whole = true) {
+// `whole`: the controls and the art too, not only the texts' ink; `editor`:
+// the editor's screen, whose texts stand on plain plates.
+void ExpectEditorScreenSeen(const std::string& base, int f, bool whole, bool editor) {
     game_program::Picture picture;
     ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
     const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
     std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
                                        controls;
-    // The title menu's gamepad anchors left of x 180 are no control of these pages.
-    for (const visibility_check::Box& b : boxes)
-        if (!b.text && b.x1 >= 180) controls.push_back(b);
-    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
+    // The record is in window pixels: 2 left of and 20 below the room's.
+    const std::vector<visibility_check::Box> seen = eventeditor_screen::Seen(boxes, -2, 20);
+    for (const std::string& u : visibility_check::InkGone(screen, seen)) ADD_FAILURE() << f << ": a text does not show: " << u;
     if (!whole) return;
+    // The menu's rows left in sight are held with the editor's own controls.
+    for (const visibility_check::Box& b : seen)
+        if (!b.text) controls.push_back(b);
+    if (editor)
+        for (const std::string& u : visibility_check::OnMixedGround(screen, eventeditor_screen::EditorTexts(boxes, -2, 20)))
+            ADD_FAILURE() << f << ": a text not on a plain ground: " << u;
     for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
     for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
 }
@@ -104,6 +118,7 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
     w.Field(619, 106, "Run");
     w.Click(587, 150);  // option A tests luck
     w.Click(629, 171);  // option B tells a story
+    w.Move(640, 15);    // the premise's help, under option A's caption
     std::vector<int> pages = {w.Picture()};
     // Pages 1 to 4: each outcome's text and prize.
     struct Page {
@@ -153,10 +168,12 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
 
     // The preview is the mods tab's screen: its texts are held here, its own
     // controls by the mods tab's tests.
-    for (int f : frames) ExpectEditorScreenSeen(base, f, f != preview);
+    for (int f : frames)
+        ExpectEditorScreenSeen(base, f, f != preview, std::find(pages.begin(), pages.end(), f) != pages.end());
     auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
     EXPECT_NE(texts(list).find("EVENT EDITOR"), std::string::npos) << texts(list);
     EXPECT_NE(texts(pages[0]).find("Follow"), std::string::npos) << texts(pages[0]);
+    EXPECT_NE(texts(pages[0]).find("PREMISE: Short"), std::string::npos) << "the premise's help shows: " << texts(pages[0]);
     EXPECT_NE(texts(pages[4]).find("They follow."), std::string::npos) << texts(pages[4]);
     EXPECT_NE(texts(relisted).find("LAMPS"), std::string::npos) << "the list holds the new file: " << texts(relisted);
     EXPECT_NE(texts(preview).find("Follow"), std::string::npos) << texts(preview);

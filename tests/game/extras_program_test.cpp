@@ -1,6 +1,6 @@
 // The extras tab as a player meets it in the real program: from the title
 // menu's "extra" through the main page's help, the achievements page with a
-// tile picked, the endings gallery a page on, the credits rolling, both
+// tile picked and pinned to a tracking slot, the endings gallery a page on, the credits rolling, both
 // codices with a page under the pointer and the mystery endings page, then
 // the progress reset armed and confirmed, which erases the stored progress
 // and restarts the game. Every control and text on each page stands out.
@@ -52,7 +52,7 @@ constexpr Page kPages[] = {
 TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
     std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(215, "move", 400, 94) +
                        Step(230, "click", 400, 77) + Step(240, "click", 26 * 3 + 250, 26 * 2 + 6) +
-                       Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
+                       Step(246, "click", 642, 322) + Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
                        Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(316, "click", 471, 281) +
                        Step(360, "click", 400, 111) + Step(372, "move", 327, 63) + Step(390, "click", 471, 281) +
                        Step(400, "click", 400, 94) + Step(412, "move", 395, 63) + Step(430, "click", 471, 281) +
@@ -78,6 +78,16 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        if (std::string(p.name) != "achievements") continue;
+        // The first tracking slot holds the picked tile's description: its
+        // first letter shows in the slot's box (the record is in window
+        // pixels, 20 below and 1 left of the room's).
+        std::vector<visibility_check::Box> pinned;
+        for (const visibility_check::Box& b : boxes)
+            if (b.text && b.x1 >= 635 && b.x1 < 647 && b.y1 >= 334 && b.y1 < 340) pinned.push_back(b);
+        ASSERT_EQ(pinned.size(), 1u) << "the pinned slot's letter is drawn";
+        for (const std::string& u : visibility_check::Unseen(screen, pinned)) ADD_FAILURE() << "the pinned letter: " << u;
+        for (const std::string& u : visibility_check::InkGone(screen, pinned)) ADD_FAILURE() << "the pinned letter: " << u;
     }
     // The reset erased the recorded progress and the game started again.
     std::ifstream in(base + "/KELDRAVEN/save.ekr", std::ios::binary);
