@@ -124,4 +124,35 @@ TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette
         ADD_FAILURE() << "a name run into its section: " << u;
 }
 
+// The wheel under each of the four tabs marks the moves of that tab: the
+// defensive tab's flight is not shown with the offensive tab's marks.
+TEST_F(FightPicture, EachTabsWheelShowsTheMarksOfItsOwnMoves) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::combat_tutorial, 0);
+    SetGlobal(kv_global::language, 0);
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    RecordVisibility();
+    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_NE(f, nullptr);
+    Set(f, kv_self::intro, 1);
+    Set(f, kv_self::combat_tutorial, 0);
+    Mouse(20, 250, false);
+    std::vector<uint32_t> tabs[4];
+    for (int style = 0; style < 4; ++style) {
+        Set(f, kv_self::style, style);
+        const std::string name = "test_fight_wheel_tab" + std::to_string(style);
+        tabs[style] = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
+        ASSERT_FALSE(tabs[style].empty()) << name;
+        ExpectEveryBoxSeen(name, tabs[style]);
+    }
+    // The wheel's cells, right of the tabs.
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_GT(Differing(tabs[a], tabs[b], 442, 204, 508, 270), 20) << "tabs " << a << " and " << b << " show one wheel";
+}
+
 }  // namespace
