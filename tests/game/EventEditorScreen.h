@@ -1,5 +1,6 @@
 // What of the title menu shows while its event editor tab is open. The
-// menu's column stays drawn and pressable under the editor's sheet, which
+// menu's column stays drawn under the editor's sheet (the rows the card
+// covers take no press while it is open), which
 // leaves it clear where the card leaves room: the rows of "new story",
 // "extras" and "mods", the way back to the mods list. Where the card and a
 // row meet, the card shows: its picture over the menu's head, its

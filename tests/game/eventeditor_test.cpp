@@ -130,6 +130,34 @@ TEST_F(EventEditorTab, TheMenusEventEditPressOpensTheTabWhichKeepsTheForm) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The menu's column stays drawn under the editor, but the rows the card
+// covers take no press there: a click on option A's strip left of the
+// column's edge reaches no "options", while the rows the card leaves clear
+// ("extras" among them) answer as ever.
+TEST_F(EventEditorTab, TheMenuRowsUnderTheCardTakeNoPress) {
+    struct Case {
+        int y;
+        double tab;
+    };
+    for (const Case& c : {Case{253, 5}, Case{213, 5}, Case{273, 2}}) {
+        SCOPED_TRACE(c.y);
+        SetGlobal(kv_global::can_load, 1);
+        SetGlobal(kv_global::game_loaded, false);
+        M(kv_self::tab) = 5;
+        M(kv_self::timer) = 1;
+        M(kv_self::clicked) = 1;
+        M(kv_self::xx) = 0;
+        M(kv_self::thing_pressed) = "";
+        Mouse(79, c.y, true);
+        kiv_Object_omenu_front_Draw_0(menu_, menu_);
+        Mouse(300, 330, false);
+        kiv_Object_omenu_front_Draw_0(menu_, menu_);
+        EXPECT_EQ(N(kv_self::tab), c.tab);
+        EXPECT_EQ(Global(kv_global::game_loaded).real(), 0) << "the saved run's \"continue\" under the card";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- Text fields
 
 TEST_F(EventEditorTab, AFieldStartsEmptyCommitsOnItsSecondPressAndHandsOverOnAnother) {

@@ -79,14 +79,20 @@ void DemoStart(kiv::Frame& frame, const kiv::Value& name, int demo) {
 // The buttons, each box 158 pixels wide from `xx`.
 void Buttons(kiv::Frame& frame) {
     kiv::Value x = Self(xx), right = Self(xx) + kiv::Value(158);
+    // The event editor's card lies over the column's "continue", "options"
+    // and "exit" rows: while it is open those take no press, so a click on
+    // the card never acts on a button the player cannot see (least of all
+    // "exit", which ends the game at once).
+    const bool underCard = Eq(Self(tab), 5);
     Line(100); if (Eq(Self(logged_in), true)) {
-    Line(101);     if (Eq(G(can_load), 1)) Script(clickable, x, 205, right, 222, Str("continue"));
-                   else Script(draw_sprite_tiled_area, 84, 0, 0, 0, x, 205, right, 222);
+    Line(101);     if (Eq(G(can_load), 1)) {
+                       if (!underCard) Script(clickable, x, 205, right, 222, Str("continue"));
+                   } else Script(draw_sprite_tiled_area, 84, 0, 0, 0, x, 205, right, 222);
     Line(102);     Script(clickable, x, 225, right, 242, Str("new"));
-    Line(103);     Script(clickable, x, 245, right, 262, Str("options"));
+    Line(103);     if (!underCard) Script(clickable, x, 245, right, 262, Str("options"));
     Line(104);     Script(clickable, x, 265, right, 282, Str("extra"));
     Line(105);     if (Eq(G(target_platform), 0)) Script(clickable, x, 285, right, 302, Str("mods"));
-    Line(106);     Script(clickable, x, 305, right, 322, Str("exit"));
+    Line(106);     if (!underCard) Script(clickable, x, 305, right, 322, Str("exit"));
                    Script(omenu_debug, 1);
                }
     Line(107); if (Eq(Self(logged_in), false)) {
