@@ -160,12 +160,8 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     EXPECT_EQ(log.find("lies in no mod folder"), std::string::npos) << log;
     // The fight: the moss man's name, health and hit, his picture drawn,
     // three kicks planned for the first turn's "launch".
-    shows(2800, "\"Moss Man\"");
-    shows(2800, "\"14\"");
-    shows(2800, "\"-1STA\"");
-    shows(2800, "\"KICK\"");
-    shows(2800, "\"LAUNCH\"");
-    shows(2800, "\"165 /200\"");
+    for (const char* what : {"\"Moss Man\"", "\"14\"", "\"-1STA\"", "\"KICK\"", "\"LAUNCH\"", "\"165 /200\""})
+        shows(2800, what);
     game_program::Picture fight;
     ASSERT_TRUE(fight.Load(game_program::PictureAt(base + ".png", 2800)));
     EXPECT_GT(fight.Colours(60, 60, 140, 180), 2) << "the moss man's picture";
@@ -176,10 +172,8 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     lacks(3100, "\"LAUNCH\"");
     // Downtown deals the example event again: the cassette the moss man
     // gave is held, so option B is open.
-    shows(3340, "\"THE LAMPLIGHTER\"");
-    shows(3340, "\"CASSETTE A\"");
-    shows(3340, "\"Ask him why\"");
-    shows(3340, "\"Play him the tape\"");
+    for (const char* what : {"\"THE LAMPLIGHTER\"", "\"CASSETTE A\"", "\"Ask him why\"", "\"Play him the tape\""})
+        shows(3340, what);
     lacks(3340, "needs a");
     lacks(3340, "\"Moss Man\"");
     // Option B's story test passes: its outcome and its prize of funds in
