@@ -8,23 +8,30 @@
 // and the mods tab's rescan reads the mods folder again; then the mods tab
 // previews each file, as an event (drawn, "flavor" and the six outcome
 // tests pressed in turn) and as an enemy, from what the preview loaders
-// read. No script error may be raised, and the lists and sprites each pass
-// made are released before the next input.
+// read; then the file plays on both event cards, the dealt and the
+// triggered one, whose outcome routine runs every option passed and failed
+// on the rows the cards read (prizes, hand-overs, endings and the result
+// line). No script error may be raised, and the lists, sprites and
+// instances each pass made are released before the next input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <unistd.h>
 
 #include "fuzz/game_fuzz.h"
 #include "game/PendingReport.h"
+#include "game/objects/mods/CustomEventCard.h"
 #include "game/scripts/mods/CustomEnemy.h"
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
 #include "runtime/files/RunnerDirectories.h"
+#include "runtime/rooms/InstanceLifetime.h"
+#include "runtime/rooms/Room.h"
 #include "runtime/values/Method.h"
 
 namespace {
@@ -66,6 +73,12 @@ void Write(const std::string& name, const std::string& bytes) {
 
 void Release();
 
+}  // namespace
+
+void kiv_Object_dtb_Alarm_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace {
+
 void Init() {
     // The game runs from its own folder, where its language files are.
     if (::chdir(KV_BUILD_DIR) != 0) std::abort();
@@ -93,6 +106,24 @@ void Init() {
           "[mystery]\nname=Pictures\nart=pic.png\ncustom_ui=pic.png\n[intro]\nart=pic.png\n[progress]\nbackground=pic.png\n"
           "[ending_a]\nend_img=pic.png\n[ending_b]\nend_img=pic.png\n[ending_c]\nend_img=pic.png\n"
           "[card_a]\nname=A\nart=pic.png\n[card_b]\nname=B\nart=pic.png\n");
+    // The event cards play in a run: its values set up as a new run sets
+    // them, and those a run sets later (a hand-over, an ending, a god's
+    // share of reason) at their first values.
+    gamefuzz::Run(kiv_Script_game_init, {});
+    gamefuzz::Run(kiv_Script_instance_create, {512, 0, kv_object::o_newgod});  // the hub, for the side panel's prizes
+    // The run's database, decks and ally pool, which the card prizes draw from.
+    QVObjectBase* decks = FirstInstance(kv_object::overload);
+    QVObjectBase* database = FirstInstance(kv_object::dtb);
+    if (!database) database = Instance_FindById(gamefuzz::Run(kiv_Script_instance_create, {0, 0, kv_object::dtb}).int32());
+    if (!decks || !database) std::abort();
+    kiv::Var(database, kv_self::alarm.id).set(0, -1);
+    kiv_Object_dtb_Alarm_0(database, database);
+    kiv::Value none;
+    kiv_Script_roguelite_minordecks(decks, decks, &none.v, 0, nullptr);
+    kiv_Script_roguelite_allies(decks, decks, &none.v, 0, nullptr);
+    for (const VariableRef* later : {&kv_global::triggered_event, &kv_global::mystery_end_choice, &kv_global::kturufu_reason})
+        if (!Builtin("variable_global_exists", {kiv::Value(later->name)}).truth())
+            kiv::Var(g_GlobalObject, later->id) = later == &kv_global::triggered_event ? kiv::Value("") : kiv::Value(0);
     if (g_Errors) std::abort();
 }
 
@@ -160,6 +191,63 @@ void ReadCustom() {
     if (sound.isReal() && sound.real() >= 0) Builtin("audio_destroy_stream", {sound});
 }
 
+// The ids of every instance there is.
+std::set<double> Instances() {
+    kiv::Frame frame("mod_readers_fuzz", g_Menu, g_Menu, 0, nullptr);
+    std::set<double> ids;
+    With(kiv::Value(-3)) ids.insert(Self(id).get().real());
+    return ids;
+}
+
+// The run's values the prizes change, put back after each outcome so that
+// no input starts from what an earlier one gave.
+const VariableRef* const kPrized[] = {&kv_global::body,       &kv_global::sanity,          &kv_global::doom,
+                                      &kv_global::funds,      &kv_global::experience,      &kv_global::triggered_event,
+                                      &kv_global::mystery_end_choice, &kv_global::kturufu_reason};
+
+// The file played on each event card: set up as the card's reader sets it
+// up (the dealt card from the mods folder, the triggered card with its
+// locks checked), then each option's outcome passed and failed, on a card
+// of its own each time; whatever the outcome made (the card, its entries,
+// popups, curtains) is destroyed, the card's picture deleted, and the run's
+// values it changed put back.
+void Outcomes() {
+    const std::set<double> before = Instances();
+    kiv::Value kept[std::size(kPrized)];
+    for (size_t i = 0; i < std::size(kPrized); ++i) kept[i] = kiv::Var(g_GlobalObject, kPrized[i]->id).get();
+    for (int32_t object : {kv_object::evt_xxx_custom, kv_object::evt_xxx_custom_trigger})
+        for (int option = 1; option <= 3; ++option)
+            for (bool success : {true, false}) {
+                kiv::Value id = gamefuzz::Run(kiv_Script_instance_create, {0, 0, object});
+                QVObjectBase* card = Instance_FindById(id.int32());
+                if (!card) std::abort();
+                const bool triggered = object == kv_object::evt_xxx_custom_trigger;
+                kiv::Frame frame("mod_readers_fuzz", card, card, 0, nullptr);
+                kv_custom::SetUpEvent(frame, kv_custom::ModsFolder(frame), kiv::Value("a.ekr"), object, triggered);
+                // Only the options the card shows can be pressed; a one-option
+                // failure offers no "_ex" card, as the card's own test.
+                const bool oneOption = Eq(Self(event_choices), 1);
+                if (!Gt(Self(event_choices), option - 1)) {
+                    Builtin("instance_destroy", {id});
+                    Room_RemoveDestroyedInstances(g_RunRoom, false);
+                    continue;
+                }
+                kv_custom_event::Press press;
+                press.extraRemoveOpens = triggered;
+                kv_custom_event::Prepare(frame, press);
+                kv_custom_event::Outcome(frame, press, option, success, success || !oneOption);
+                kiv::Value image = Self(event_image).get();
+                if (Eq(Self(has_image), true) && image.isReal() && image.real() > kv_mods::kMissingPicture &&
+                    Builtin("sprite_exists", {image}).truth())
+                    Builtin("sprite_delete", {image});
+                for (double made : Instances())
+                    if (!before.count(made)) Builtin("instance_destroy", {made});
+                // Gone from the room now, as at the end of a step, not only marked.
+                Room_RemoveDestroyedInstances(g_RunRoom, false);
+                for (size_t i = 0; i < std::size(kPrized); ++i) kiv::Var(g_GlobalObject, kPrized[i]->id) = kept[i];
+            }
+}
+
 // The loader's call, which reports instead of raising while the loader is
 // pending: false then, and the preview is not driven.
 bool Load(ScriptFunction loader, const char* name, const char* file) {
@@ -219,6 +307,7 @@ int RunInput(const uint8_t* data, size_t size) {
     Run(kiv_Script_modevent_quickinit, {});
     ReadCustom();
     Previews();
+    Outcomes();
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");

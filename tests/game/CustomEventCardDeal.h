@@ -2,14 +2,22 @@
 // leaves it: row 999 of its `custom_fanevent` (the file's defaults and the
 // cells a test gives), its title and text, its tests, its option buttons
 // (locked ones with their locked text) and its outcome texts; the card
-// active, its alarm 5 spent.
+// active, its alarm 5 spent. Then the two runs the custom event cards are
+// tested in: in the test process (presses, labels, script errors) and on a
+// graphics device (their pictures), and the example mods' files.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RealGame.h"
+
+void kiv_Object_evt_xxx_custom_Mouse_53(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_evt_xxx_custom_trigger_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -76,6 +84,74 @@ protected:
         kiv::Var(card, kv_self::active.id) = 1;
         kiv::Var(card, kv_self::roll.id) = 12;  // a stat test of 5 fails
         return card;
+    }
+};
+
+// File `name` of the example event and enemy mods.
+inline std::string CustomExample(const std::string& name) {
+    std::ifstream in(std::filesystem::path(KV_SOURCE_DIR) / "game/mods/examples/custom" / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A run in the test process (Base: the event cards' run with the hub and
+// the decks) with calm stats and no threat, no hand-over or ending chosen
+// yet, and no error or console line from its set-up; a press on either
+// card and what it writes.
+template <class Base>
+class CustomEventCardsRun : public CustomEventDealing<Base> {
+protected:
+    void SetUp() override {
+        CustomEventDealing<Base>::SetUp();
+        this->Rest(5, 0);
+        kiv::Value threat = this->B("array_create", {100, 0});
+        this->SetGlobal(kv_global::map_threat, threat);
+        this->SetGlobal(kv_global::triggered_event, "");
+        this->SetGlobal(kv_global::mystery_end_choice, 0);
+        Settle();
+    }
+    // Clears the errors and console lines the fixture's set-up left.
+    void Settle() {
+        this->errors().clear();
+        this->Lines().clear();
+    }
+
+    // A press on button `button` of the card, dealt or triggered (the
+    // pointer off every box: the card takes the button it last took).
+    static void Choose(QVObjectBase* card, int button) {
+        Base::Mouse(0, 0, false);
+        kiv::Var(card, kv_self::button_pressed.id) = button;
+        if (Base::V(card, kv_self::object_index).int32() == kv_object::evt_xxx_custom_trigger)
+            kiv_Object_evt_xxx_custom_trigger_Mouse_53(card, card);
+        else
+            kiv_Object_evt_xxx_custom_Mouse_53(card, card);
+    }
+    static std::string Label(int k) {
+        return Base::Text(kiv::Var(Base::FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
+    }
+    static std::string Caption(QVObjectBase* card, int n) { return Base::Text(Base::V(card, kv_self::event)[n][0]); }
+    void ExpectNoErrors(const std::string& at) {
+        std::vector<std::string> e = this->ScriptErrors();
+        EXPECT_TRUE(e.empty()) << at << ": " << (e.empty() ? "" : e.front());
+        this->errors().clear();
+    }
+};
+
+// A run on a graphics device (Base: the event card pictures) standing
+// downtown with the hub, each picture's visibility record kept; the test
+// is skipped where no device can be made.
+template <class Base>
+class CustomEventPictureRun : public CustomEventDealing<Base> {
+protected:
+    void SetUp() override {
+        CustomEventDealing<Base>::SetUp();
+        if (!this->started_) GTEST_SKIP() << "no EGL device can be created here";
+        ASSERT_TRUE(this->StartARun());
+        this->RecordVisibility();
+        this->SetADowntownCardsRun();
+        if (!this->FirstInstance(kv_object::o_newgod)) this->Make(kv_object::o_newgod, 512, 0);
+        this->SetGlobal(kv_global::warstwa, 1);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,13 @@ namespace game_program {
 constexpr int kMessageLogTop = 310;
 
 // Frame f of the walk whose pictures and records are named after `base`
-// (base.png, base.vis): every text's ink shows, every control (a record's
-// box that is not a text) stands out, and no placeholder art is drawn. With
-// `popup`, a logged line's message popup lies over the top of the screen,
-// and the controls above row 80 under it are not held to the check. With
-// `logCovered`, a card opening over the screen still covers the message log
-// at its foot (its lines carry the wall clock's time, so how much of their
-// ink peeks out changes from run to run): the log's lines are not held to
-// the ink check. False (a failure added) when the picture cannot be read.
-inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, bool logCovered = false) {
+// (base.png, base.vis) held to the check: every text's ink shows where
+// `inked` holds the text, every box that is not a text stands out where
+// `control` holds it, and no placeholder art is drawn. False (a failure
+// added) when the picture cannot be read.
+inline bool ExpectFrameSeenWhere(const std::string& base, int f,
+                                 const std::function<bool(const visibility_check::Box&)>& control,
+                                 const std::function<bool(const visibility_check::Box&)>& inked) {
     Picture picture;
     if (!picture.Load(PictureAt(base + ".png", f))) {
         ADD_FAILURE() << "no picture of frame " << f;
@@ -33,13 +32,42 @@ inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, 
     const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", f));
     std::vector<visibility_check::Box> controls, held;
     for (const visibility_check::Box& b : boxes) {
-        if (!b.text && !(popup && b.y2 < 80)) controls.push_back(b);
-        if (!(logCovered && b.text && b.y1 >= kMessageLogTop)) held.push_back(b);
+        if (!b.text && control(b)) controls.push_back(b);
+        if (!b.text || inked(b)) held.push_back(b);
     }
     for (const std::string& u : visibility_check::InkGone(screen, held)) ADD_FAILURE() << "a text does not show: " << u;
     for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
     for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
     return true;
+}
+
+// Frame f of a walk on the run's screens: every text and control. With
+// `popup`, a logged line's message popup lies over the top of the screen,
+// and the controls above row 80 under it are not held to the check. With
+// `logCovered`, a card opening over the screen still covers the message log
+// at its foot (its lines carry the wall clock's time, so how much of their
+// ink peeks out changes from run to run): the log's lines are not held to
+// the ink check.
+inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, bool logCovered = false) {
+    return ExpectFrameSeenWhere(
+        base, f, [&](const visibility_check::Box& b) { return !(popup && b.y2 < 80); },
+        [&](const visibility_check::Box& b) { return !(logCovered && b.y1 >= kMessageLogTop); });
+}
+
+// Frame f of a walk on the title menu and its mods tab: every text, and
+// every control but two kinds of box that are no control of the tab: the
+// title menu's two gamepad anchors on its left, and the hover bands of the
+// rows below the list's foot (room y 280, window y 300), where no row is
+// drawn but the pointer still reads a row's details.
+inline bool ExpectTitleFrameSeen(const std::string& base, int f) {
+    SCOPED_TRACE(f);
+    return ExpectFrameSeenWhere(
+        base, f,
+        [](const visibility_check::Box& b) {
+            const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
+            return !anchor && !(b.x1 >= 376 && b.y1 >= 300);
+        },
+        [](const visibility_check::Box&) { return true; });
 }
 
 }  // namespace game_program

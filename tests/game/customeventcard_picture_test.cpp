@@ -8,20 +8,13 @@
 #include "EventCardPicture.h"
 
 void kiv_Object_evt_xxx_custom_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_evt_xxx_custom_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_trigger_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class CustomEventCardPicture : public CustomEventDealing<EventCardPicture> {};
+class CustomEventCardPicture : public CustomEventPictureRun<EventCardPicture> {};
 
 TEST_F(CustomEventCardPicture, TheCardShowsItsOptionsItsLockAndItsOutcome) {
-    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    RecordVisibility();
-    SetADowntownCardsRun();
-    if (!FirstInstance(kv_object::o_newgod)) Make(kv_object::o_newgod, 512, 0);
-    SetGlobal(kv_global::warstwa, 1);
     QVObjectBase* card = Deal({{0, "The Tide Bell"}, {1, "seaside"}, {2, "Mira Voss"}, {4, "A bell rings under the pier."},
                                {23, "3"}, {6, "Dive"}, {7, "strength"}, {8, "You find the bell."}, {11, "Cold water."},
                                {14, "Listen"}, {16, "It rings for you."}, {17, "funds"}, {18, "3"}, {24, "Ring back"},

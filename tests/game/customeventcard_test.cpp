@@ -10,46 +10,18 @@
 #include "CustomEventCardDeal.h"
 #include "EventCardsFixture.h"
 
-void kiv_Object_evt_xxx_custom_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_Destroy_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class CustomEventCard : public CustomEventDealing<EventCardsInARun> {
+class CustomEventCard : public CustomEventCardsRun<EventCardsInARun> {
 protected:
-    void SetUp() override {
-        CustomEventDealing<EventCardsInARun>::SetUp();
-        Rest(5, 0);
-        kiv::Value threat = B("array_create", {100, 0});
-        SetGlobal(kv_global::map_threat, threat);
-        SetGlobal(kv_global::triggered_event, "");
-        SetGlobal(kv_global::mystery_end_choice, 0);
-        errors().clear();
-        Lines().clear();
-    }
-
-    // A press on button `button` (the pointer off every box: the card takes
-    // the button it last took).
-    static void Choose(QVObjectBase* card, int button) {
-        Mouse(0, 0, false);
-        kiv::Var(card, kv_self::button_pressed.id) = button;
-        kiv_Object_evt_xxx_custom_Mouse_53(card, card);
-    }
-    static std::string Label(int k) {
-        return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
-    }
     static std::string Flavor(QVObjectBase* card) { return Text(V(card, kv_self::event_flavor)); }
-    static std::string Caption(QVObjectBase* card, int n) { return Text(V(card, kv_self::event)[n][0]); }
     static int Entries() {
         return Count(kv_object::o_item_small) + Count(kv_object::o_spell_small) + Count(kv_object::o_status_small) +
                Count(kv_object::o_perk_small);
-    }
-    void ExpectNoErrors(const std::string& at) {
-        std::vector<std::string> e = ScriptErrors();
-        EXPECT_TRUE(e.empty()) << at << ": " << (e.empty() ? "" : e.front());
-        errors().clear();
     }
 };
 

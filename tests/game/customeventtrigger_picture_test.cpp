@@ -2,34 +2,20 @@
 // from the file the first one hands over to, its picture named from the
 // game's folder, its one option; then its outcome with the fight's closing
 // button. Each picture is held to the visibility check.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "CustomEventCardDeal.h"
 #include "EventCardPicture.h"
 
 void kiv_Object_evt_xxx_custom_trigger_Alarm_5(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_trigger_Draw_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_evt_xxx_custom_trigger_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class CustomEventTriggerPicture : public CustomEventDealing<EventCardPicture> {};
+class CustomEventTriggerPicture : public CustomEventPictureRun<EventCardPicture> {};
 
 TEST_F(CustomEventTriggerPicture, TheDarkStreetShowsItsPictureItsOptionAndItsFightButton) {
-    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    RecordVisibility();
-    SetADowntownCardsRun();
-    if (!FirstInstance(kv_object::o_newgod)) Make(kv_object::o_newgod, 512, 0);
-    SetGlobal(kv_global::warstwa, 1);
-    for (const char* f : {"lamplighter_dark.ekr", "lamplighter.png"}) {
-        std::ifstream in(std::filesystem::path(KV_SOURCE_DIR) / "game/mods/examples/custom" / f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        SaveFile(std::string("custom/") + f, ss.str());
-    }
+    for (const char* f : {"lamplighter_dark.ekr", "lamplighter.png"}) SaveFile(std::string("custom/") + f, CustomExample(f));
     SetGlobal(kv_global::triggered_event, "custom\\lamplighter_dark.ekr");
     QVObjectBase* card = Make(kv_object::evt_xxx_custom_trigger, 0, 0);
     ASSERT_NE(card, nullptr);

@@ -3,9 +3,6 @@
 // example chain, hostile names, locks), frees what it read when it goes,
 // and plays and closes as the custom event card does, with its own extra
 // "card_remove" line.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,33 +11,18 @@
 
 void kiv_Object_evt_xxx_custom_trigger_Alarm_5(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_trigger_Step_0(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_evt_xxx_custom_trigger_Mouse_53(QVObjectBase* self, QVObjectBase* other);
-void kiv_Object_evt_xxx_custom_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-std::string TriggerExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(KV_SOURCE_DIR) / "game/mods/examples/custom" / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class CustomEventTriggerCard : public CustomEventDealing<EventCardsInARun> {
+class CustomEventTriggerCard : public CustomEventCardsRun<EventCardsInARun> {
 protected:
     void SetUp() override {
-        CustomEventDealing<EventCardsInARun>::SetUp();
-        Rest(5, 0);
-        kiv::Value threat = B("array_create", {100, 0});
-        SetGlobal(kv_global::map_threat, threat);
-        SetGlobal(kv_global::triggered_event, "");
-        SetGlobal(kv_global::mystery_end_choice, 0);
+        CustomEventCardsRun<EventCardsInARun>::SetUp();
         SetGlobal(kv_global::mod_folder, "custom");
         for (const char* f : {"lamplighter.ekr", "lamplighter_dark.ekr", "lamplighter.png", "lamplighter.ogg",
                               "mossman.ekr"})
-            SaveFile(std::string("custom/") + f, TriggerExample(f));
-        errors().clear();
-        Lines().clear();
+            SaveFile(std::string("custom/") + f, CustomExample(f));
+        Settle();
     }
 
     // A triggered card made as a closing press makes it, read once its
@@ -54,21 +36,6 @@ protected:
         kiv::Var(card, kv_self::alarm.id).set(5, -1);
         kiv_Object_evt_xxx_custom_trigger_Alarm_5(card, card);
         return card;
-    }
-    static void Choose(QVObjectBase* card, int button, bool triggered = true) {
-        Mouse(0, 0, false);
-        kiv::Var(card, kv_self::button_pressed.id) = button;
-        if (triggered) kiv_Object_evt_xxx_custom_trigger_Mouse_53(card, card);
-        else kiv_Object_evt_xxx_custom_Mouse_53(card, card);
-    }
-    static std::string Label(int k) {
-        return Text(kiv::Var(FirstInstance(kv_object::_transl), kv_self::evt_resolve.id).get()[k]);
-    }
-    static std::string Caption(QVObjectBase* card, int n) { return Text(V(card, kv_self::event)[n][0]); }
-    void ExpectNoErrors(const std::string& at) {
-        std::vector<std::string> e = ScriptErrors();
-        EXPECT_TRUE(e.empty()) << at << ": " << (e.empty() ? "" : e.front());
-        errors().clear();
     }
 };
 
@@ -113,12 +80,12 @@ TEST_F(CustomEventTriggerCard, TheExampleChainHandsOverFromCardToCardToTheFight)
                                 {12, "trigger_event"}, {13, "custom\\lamplighter_dark.ekr"}, {42, "reason"}, {43, "-1"}});
     ASSERT_NE(first, nullptr);
     const double sanity = Global(kv_global::sanity).real();
-    Choose(first, 1, false);
+    Choose(first, 1);
     EXPECT_EQ(Caption(first, 1), Label(5));
     const std::string flavor = Text(V(first, kv_self::event_flavor));
     EXPECT_TRUE(EndsWith(flavor, "No answer.")) << "a trigger writes no result line: " << flavor;
     EXPECT_NEAR(Global(kv_global::sanity).real() - sanity, -1, 1e-9);
-    Choose(first, 1, false);
+    Choose(first, 1);
     EXPECT_EQ(Count(kv_object::evt_xxx_custom), 0);
     ASSERT_EQ(Count(kv_object::evt_xxx_custom_trigger), 1);
     QVObjectBase* dark = FirstInstance(kv_object::evt_xxx_custom_trigger);

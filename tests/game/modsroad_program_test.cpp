@@ -5,10 +5,14 @@
 // counts, "bye"; then a new endless run whose downtown deck, with mods only,
 // holds the character's own card and the example event: the first card
 // played out, downtown again, the example event's card with its picture,
-// its open option and its locked one, option A's outcome and "move on" back
-// to the map. And the apartment's custom-mystery page with the example
-// mystery mod: its line, the hover panel, the press that starts it. Each
-// pictured screen is held to the visibility check.
+// its open option and its locked one, option A's failure handing over to
+// the event it names, whose one option hands over to the fight with the
+// example enemy; the fight, the win and the item it gives, which opens the
+// example event's locked option when downtown deals it again, and that
+// option's outcome with its prize in the result line. And the apartment's
+// custom-mystery page with the example mystery mod: its line, the hover
+// panel, the press that starts it. Each pictured screen is held to the
+// visibility check.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,56 +53,47 @@ std::string Later(const std::string& walk, int from, int by) {
     return out;
 }
 
-// A title menu frame held to the visibility check; the title menu's two
-// gamepad anchors on its left (no control of the tab) and the hover bands
-// of the rows below the list's foot are not this screen's controls.
-void ExpectTitleFrameSeen(const std::string& base, int f) {
-    game_program::Picture picture;
-    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
-    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
-                                       controls;
-    for (const visibility_check::Box& b : boxes) {
-        const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
-        if (!b.text && !anchor && !(b.x1 >= 376 && b.y1 >= 300)) controls.push_back(b);
-    }
-    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
-    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
-    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
-}
-
 // The mods tab's steps (rows 24 high from y 31; the event is row 0, the
 // event it hands over to row 1, the enemy row 2), then 230 frames later the endless run's road to its map,
 // downtown and "investigate"; the character's own downtown card's first
 // option and "move on"; downtown again and "investigate"; the example
 // event's option A, its hand-over to what follows, that card's one
-// option and its hand-over to the fight.
+// option and its hand-over to the fight; the fight's intro, three turns of
+// three kicks and "launch", "leave the fight"; downtown and "investigate"
+// once more, and the example event's option B.
 constexpr int kLater = 230;
-constexpr std::pair<int, int> kDowntown{339, 179}, kInvestigate{223, 258}, kOptionA{128, 248}, kMoveOn{256, 248},
-                               kFollow{255, 273};
+constexpr std::pair<int, int> kDowntown{339, 179}, kInvestigate{223, 258}, kOptionA{128, 248}, kOptionB{384, 248},
+                               kMoveOn{256, 248}, kFollow{255, 273}, kIntro{256, 144}, kKick{453, 216}, kLaunch{317, 259},
+                               kLeave{400, 255};
 
 std::string ModsRoadWalk() {
-    return Later(game_program::EndlessMapWalk(), 200, kLater) +
-           Clicks({{200, {79, 293}}}) + "at frame 232 move " + At(500, 43) + "\n" +
-           "at frame 245 click " + At(500, 43) + " right\n" +  // the event's preview
-           Clicks({{305, {590, 13}}}) + "at frame 310 move " + At(500, 91) + "\n" +
-           "at frame 315 click " + At(500, 91) + " right\n" +  // the enemy's preview
-           Clicks({{375, {590, 13}}, {385, {351, 133}}, {398, {378, 8}},  // back, mods only, bye
-                   {1760 + kLater, kDowntown}, {1790 + kLater, kInvestigate}, {2150, kOptionA}, {2210, kMoveOn},
-                   {2260, kDowntown}, {2290, kInvestigate}, {2430, kOptionA}, {2500, kFollow}, {2600, kFollow}, {2640, kFollow}}) +
-           "at frame 2720 end\n";
+    std::string walk = Later(game_program::EndlessMapWalk(), 200, kLater) +
+                       Clicks({{200, {79, 293}}}) + "at frame 232 move " + At(500, 43) + "\n" +
+                       "at frame 245 click " + At(500, 43) + " right\n" +  // the event's preview
+                       Clicks({{305, {590, 13}}}) + "at frame 310 move " + At(500, 91) + "\n" +
+                       "at frame 315 click " + At(500, 91) + " right\n" +  // the enemy's preview
+                       Clicks({{375, {590, 13}}, {385, {351, 133}}, {398, {378, 8}},  // back, mods only, bye
+                               {1760 + kLater, kDowntown}, {1790 + kLater, kInvestigate}, {2150, kOptionA}, {2210, kMoveOn},
+                               {2260, kDowntown}, {2290, kInvestigate}, {2430, kOptionA}, {2500, kFollow}, {2600, kFollow},
+                               {2640, kFollow}, {2720, kIntro}});
+    // A turn every 110 frames; the moss man falls in the third.
+    for (int turn = 0; turn < 3; ++turn) {
+        const int at = 2780 + 110 * turn;
+        walk += Clicks({{at, kKick}, {at + 6, kKick}, {at + 12, kKick}, {at + 30, kLaunch}});
+    }
+    return walk + Clicks({{3110, kLeave}, {3180, kDowntown}, {3210, kInvestigate}, {3350, kOptionB}}) + "at frame 3420 end\n";
 }
 
 TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithModsOnly) {
     const std::string name = "mods_road", base = game_program::Home(name);
-    const std::vector<int> title = {240, 300, 370, 392}, run = {2420, 2470, 2560, 2630, 2710};
+    const std::vector<int> title = {240, 300, 370, 392}, run = {2420, 2470, 2560, 2630, 2710, 2800, 3100, 3340, 3410};
     std::vector<int> frames = title;
     frames.insert(frames.end(), run.begin(), run.end());
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* f : {"lamplighter.ekr", "lamplighter_dark.ekr", "lamplighter.png", "lamplighter.ogg", "mossman.ekr", "mossman_a.png", "mossman_b.png"})
         files.push_back({std::string("custom/") + f, Example(std::string("custom/") + f)});
     std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, ModsRoadWalk(), 2720, base + ".png", game_program::kEndlessSave, environment, "", files),
+    ASSERT_EQ(game_program::RunGame(name, ModsRoadWalk(), 3420, base + ".png", game_program::kEndlessSave, environment, "", files),
               0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
@@ -163,8 +158,32 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     lacks(2710, "THE DARK STREET");
     shows(2710, "Something green unfolds itself from the roots of the old oak.");
     EXPECT_EQ(log.find("lies in no mod folder"), std::string::npos) << log;
+    // The fight: the moss man's name, health and hit, his picture drawn,
+    // three kicks planned for the first turn's "launch".
+    for (const char* what : {"\"Moss Man\"", "\"14\"", "\"-1STA\"", "\"KICK\"", "\"LAUNCH\"", "\"165 /200\""})
+        shows(2800, what);
+    game_program::Picture fight;
+    ASSERT_TRUE(fight.Load(game_program::PictureAt(base + ".png", 2800)));
+    EXPECT_GT(fight.Colours(60, 60, 140, 180), 2) << "the moss man's picture";
+    EXPECT_NE(log.find("[combat]: combat begins!"), std::string::npos) << log;
+    // He falls in the third turn: the win's message and its way out.
+    shows(3100, "\"You defeated Moss Man. [+8 EXP]\"");
+    shows(3100, "\"LEAVE THE FIGHT\"");
+    lacks(3100, "\"LAUNCH\"");
+    // Downtown deals the example event again: the cassette the moss man
+    // gave is held, so option B is open.
+    for (const char* what : {"\"THE LAMPLIGHTER\"", "\"CASSETTE A\"", "\"Ask him why\"", "\"Play him the tape\""})
+        shows(3340, what);
+    lacks(3340, "needs a");
+    lacks(3340, "\"Moss Man\"");
+    // Option B's story test passes: its outcome and its prize of funds in
+    // the result line, the one button left.
+    shows(3410, "\"He listens with his eyes closed, then\"");
+    shows(3410, "\"(+2 funds)\"");
+    shows(3410, "\"Move on\"");
+    lacks(3410, "\"Play him the tape\"");
 
-    for (int f : title) ExpectTitleFrameSeen(base, f);
+    for (int f : title) game_program::ExpectTitleFrameSeen(base, f);
     for (int f : run) {
         SCOPED_TRACE(f);
         ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
