@@ -319,6 +319,7 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         {"a function for an unknown object", "event ghost Create 0 *\n", "m.kvm:7: no object named ghost"},
         {"too few frames", "draw 3 2\n", "m.kvm:7: the code draws frame 2 of sprite 3"},
         {"a grid row the grid lacks", "reads 4-6\n", "m.kvm:7: the code reads row 6 of LOC_ui"},
+        {"a read row no row writes", "row 4 Maybe\nreads 1-4 3\n", "m.kvm:8: the code reads row 3 of LOC_ui, which no row writes"},
         {"a duplicate name", "object 12 card\n", "m.kvm:7: object card named twice"},
         {"a duplicate sprite", "sprite 4 spr_x 8 8\n", "m.kvm:7: sprite spr_x named twice"},
         {"an unknown statement", "spirte 4 spr_y 8 8\n", "m.kvm:7: unknown statement spirte"},

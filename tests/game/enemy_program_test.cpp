@@ -19,12 +19,16 @@ namespace {
 using game_program::Clicks;
 
 TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall) {
-    // The developer mode (Ctrl+Shift+H on the title); in the town the down
-    // arrow's test state with its fight; the intro's click, the wheel's
-    // kick twice and "launch".
+    // The developer mode (Ctrl+Shift+H on the title), with its debug
+    // overlay hidden again (Ctrl+J): the overlay's timing strip runs across
+    // the window's rows 10 to 20 as long as the frame took, so on a busy
+    // machine it covers more of whatever is drawn there (the start-up
+    // screen's second and third lines) from run to run. In the town the
+    // down arrow's test state with its fight; the intro's click, the
+    // wheel's kick twice and "launch".
     std::string walk = game_program::CircleWalk() +
                        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
-                       "at frame 156 key shift up\nat frame 156 key control up\n"
+                       "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
                        "at frame 1200 key down tap\n" +
                        Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
     // The ending's pages, clicked through to the end-of-run screen, and
@@ -66,6 +70,9 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     ASSERT_TRUE(restarted.Load(game_program::PictureAt(base + ".png", 1910)));
     const visibility_check::Screen start{restarted.w, restarted.h, restarted.Rgb()};
     EXPECT_FALSE(visibility_check::Blank(start, 0, 0, start.w, start.h)) << "an empty screen after the restart";
+    // Under its lines nothing is drawn: the debug overlay's frame rate line
+    // (from the window's row 22, under its timing strip) is not there.
+    EXPECT_TRUE(visibility_check::Blank(start, 0, 27, start.w, 40)) << "the debug overlay is still drawn";
     const std::vector<visibility_check::Box> lines = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1910));
     EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1910)).find("Logging in"), std::string::npos);
     for (const std::string& u : visibility_check::InkGone(start, lines)) ADD_FAILURE() << "the start-up screen: " << u;

@@ -180,6 +180,15 @@ public:
                                 std::to_string(g.rows) + " rows");
                 }
             }
+            // A row the code reads and no row writes would show its
+            // placeholder to the player.
+            for (auto& [row, origin] : g.reads) {
+                if (!g.written.count(row)) {
+                    at_ = origin;
+                    return Fail("the code reads row " + std::to_string(row) + " of " + g.variable +
+                                ", which no row writes");
+                }
+            }
         }
         return true;
     }

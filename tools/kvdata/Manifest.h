@@ -89,7 +89,8 @@
 //                                       line as it stands, '#' included; both columns get it)
 //   japanese  N TEXT                   (column 1 of a row already written: the Japanese text, read
 //                                       in Japanese and drawn as the subtitle beside some labels)
-//   reads     FIRST[-LAST] ...         (rows of the file's last grid that the game's code reads)
+//   reads     FIRST[-LAST] ...         (rows of the file's last grid that the game's code reads;
+//                                       each must be written)
 //   distinct  NAME ITEM ITEM ...       (texts that must all be written and differ, in both columns:
 //                                       an ITEM is GRID:ROW, a row of the grid of that variable, or a
 //                                       fixed text standing for itself)
