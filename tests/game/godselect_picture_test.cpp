@@ -4,6 +4,7 @@
 // game's palette and written out as a PNG beside the tests.
 #include "PictureGame.h"
 #include "VisibilityCheck.h"
+#include "runtime/rooms/Instance.h"
 #include "runtime/graphics/TextureCodec.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -84,6 +85,53 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
         EXPECT_GT(LitIn(p, 341, 112, 491, 236), 2000) << "wavy " << wavy;
         EXPECT_LT(LitIn(p, 2, 110, 318, 230), 50) << "wavy " << wavy;
     }
+}
+
+// The circle's row of sigils as a new player meets it: the four gods always
+// offered show their sigils, and each slot of a god an earlier run unlocks
+// is an empty socket until it is offered (here through the debug switch),
+// when its icon covers the socket. A locked god once showed a sigil like
+// the others, which did nothing under the pointer or a click.
+TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    SetGlobal(kv_global::loading, false);
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::random_game, 0);
+    SetGlobal(kv_global::volume_ini, 1);
+    Run(kiv_Script_pal_swap_init_system, {});
+    QVObjectBase* screen = Make(kv_object::cardgod_godselect);
+    RunFrames(2);
+    kiv::Var(screen, kv_self::page.id) = 1;
+    kiv::Var(screen, kv_self::card_intro.id) = 1;
+    RunFrames(30);
+    B("instance_destroy", {kv_object::o_curtain_big});
+    RunFrames(1);
+    // The slots' left edges along the row (y 7 to 24 from the screen's
+    // position): the lockable gods 7, 9, 5, 1 and 10, and the gods 6, 2, 3
+    // and 4 always offered.
+    const int locked[] = {157, 177, 197, 297, 317}, always[] = {217, 237, 257, 277};
+    const int x0 = (int)static_cast<CInstance*>(screen)->x, y0 = (int)static_cast<CInstance*>(screen)->y;
+    auto bright = [&](const std::vector<uint32_t>& p, int x1) {
+        int n = 0;
+        for (int y = y0 + 7; y < y0 + 24; ++y)
+            for (int x = x0 + x1; x < x0 + x1 + 17; ++x) n += (p[(size_t)y * 512 + x] & 0xFF) > 0xC0;
+        return n;
+    };
+    for (const int debug : {0, 1}) {
+        SetGlobal(kv_global::debug, debug);
+        std::vector<uint32_t> row = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, "test_godselect_row" + std::to_string(debug));
+        ASSERT_FALSE(row.empty());
+        for (const int x : always) EXPECT_GT(bright(row, x), 20) << "the sigil at " << x << ", debug " << debug;
+        for (const int x : locked)
+            if (debug == 0)
+                EXPECT_EQ(bright(row, x), 0) << "a locked god shows a sigil at " << x;
+            else
+                EXPECT_GT(bright(row, x), 5) << "the offered god's icon at " << x;
+    }
+    SetGlobal(kv_global::debug, 0);
 }
 
 // Every god's card page: the name, the description and the rule block are
