@@ -134,6 +134,29 @@ TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
     SetGlobal(kv_global::debug, 0);
 }
 
+// The card sheet's lock (frame 30), which covers a character, a background
+// or an outfit not yet unlocked, is a padlock: a solid body with a
+// keyhole under a hollow shackle, not one more seeded icon that a player
+// would take for a choice like the others in its row.
+TEST_F(GodSelectPicture, TheCardSheetsLockIsAPadlock) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    Run(kiv_Script_pal_swap_init_system, {});
+    std::vector<uint32_t> lock = Capture("test_card_sheet_lock", [&] { B("draw_sprite", {0, 30, 0, 0}); });
+    ASSERT_FALSE(lock.empty());
+    auto bright = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (lock[(size_t)y * 512 + x] & 0xFF) > 0xC0;
+        return n;
+    };
+    EXPECT_EQ(bright(4, 8, 14, 10), 20) << "the body's top";
+    EXPECT_EQ(bright(4, 13, 14, 15), 20) << "the body's foot";
+    EXPECT_EQ(bright(8, 10, 10, 13), 0) << "the keyhole";
+    EXPECT_EQ(bright(6, 3, 12, 4), 6) << "the shackle's top";
+    EXPECT_EQ(bright(7, 4, 11, 8), 0) << "inside the shackle";
+}
+
 // Every god's card page: the name, the description and the rule block are
 // drawn on the page (683 wide) where the card is not, so none of them runs
 // off it or under or over the card (the
