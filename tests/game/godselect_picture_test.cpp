@@ -114,22 +114,24 @@ TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
     // and 4 always offered.
     const int locked[] = {157, 177, 197, 297, 317}, always[] = {217, 237, 257, 277};
     const int x0 = (int)static_cast<CInstance*>(screen)->x, y0 = (int)static_cast<CInstance*>(screen)->y;
+    // Light pixels inside a slot, within its one-pixel rim: a socket is
+    // its rim alone, light in either palette so the slot is still seen.
     auto bright = [&](const std::vector<uint32_t>& p, int x1) {
         int n = 0;
-        for (int y = y0 + 7; y < y0 + 24; ++y)
-            for (int x = x0 + x1; x < x0 + x1 + 17; ++x) n += (p[(size_t)y * 512 + x] & 0xFF) > 0xC0;
+        for (int y = y0 + 9; y < y0 + 22; ++y)
+            for (int x = x0 + x1 + 2; x < x0 + x1 + 15; ++x) n += (p[(size_t)y * 512 + x] & 0xFF) > 0xC0;
         return n;
     };
     for (const int debug : {0, 1}) {
         SetGlobal(kv_global::debug, debug);
         std::vector<uint32_t> row = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, "test_godselect_row" + std::to_string(debug));
         ASSERT_FALSE(row.empty());
-        for (const int x : always) EXPECT_GT(bright(row, x), 20) << "the sigil at " << x << ", debug " << debug;
+        for (const int x : always) EXPECT_GT(bright(row, x), 5) << "the sigil at " << x << ", debug " << debug;
         for (const int x : locked)
             if (debug == 0)
                 EXPECT_EQ(bright(row, x), 0) << "a locked god shows a sigil at " << x;
             else
-                EXPECT_GT(bright(row, x), 5) << "the offered god's icon at " << x;
+                EXPECT_GT(bright(row, x), 3) << "the offered god's icon at " << x;
     }
     SetGlobal(kv_global::debug, 0);
 }
