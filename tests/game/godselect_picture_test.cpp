@@ -4,6 +4,7 @@
 // game's palette and written out as a PNG beside the tests.
 #include "PictureGame.h"
 #include "VisibilityCheck.h"
+#include "runtime/rooms/Instance.h"
 #include "runtime/graphics/TextureCodec.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -84,6 +85,78 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
         EXPECT_GT(LitIn(p, 341, 112, 491, 236), 2000) << "wavy " << wavy;
         EXPECT_LT(LitIn(p, 2, 110, 318, 230), 50) << "wavy " << wavy;
     }
+}
+
+// The circle's row of sigils as a new player meets it: the four gods always
+// offered show their sigils, and each slot of a god an earlier run unlocks
+// is an empty socket until it is offered (here through the debug switch),
+// when its icon covers the socket. A locked god once showed a sigil like
+// the others, which did nothing under the pointer or a click.
+TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    B("instance_destroy", {kv_object::omenu_front});
+    SetGlobal(kv_global::loading, false);
+    SetGlobal(kv_global::challenge, 0);
+    SetGlobal(kv_global::random_game, 0);
+    SetGlobal(kv_global::volume_ini, 1);
+    Run(kiv_Script_pal_swap_init_system, {});
+    QVObjectBase* screen = Make(kv_object::cardgod_godselect);
+    RunFrames(2);
+    kiv::Var(screen, kv_self::page.id) = 1;
+    kiv::Var(screen, kv_self::card_intro.id) = 1;
+    RunFrames(30);
+    B("instance_destroy", {kv_object::o_curtain_big});
+    RunFrames(1);
+    // The slots' left edges along the row (y 7 to 24 from the screen's
+    // position): the lockable gods 7, 9, 5, 1 and 10, and the gods 6, 2, 3
+    // and 4 always offered.
+    const int locked[] = {157, 177, 197, 297, 317}, always[] = {217, 237, 257, 277};
+    const int x0 = (int)static_cast<CInstance*>(screen)->x, y0 = (int)static_cast<CInstance*>(screen)->y;
+    // Light pixels inside a slot, within its one-pixel rim: a socket is
+    // its rim alone, light in either palette so the slot is still seen.
+    auto bright = [&](const std::vector<uint32_t>& p, int x1) {
+        int n = 0;
+        for (int y = y0 + 9; y < y0 + 22; ++y)
+            for (int x = x0 + x1 + 2; x < x0 + x1 + 15; ++x) n += (p[(size_t)y * 512 + x] & 0xFF) > 0xC0;
+        return n;
+    };
+    for (const int debug : {0, 1}) {
+        SetGlobal(kv_global::debug, debug);
+        std::vector<uint32_t> row = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, "test_godselect_row" + std::to_string(debug));
+        ASSERT_FALSE(row.empty());
+        for (const int x : always) EXPECT_GT(bright(row, x), 5) << "the sigil at " << x << ", debug " << debug;
+        for (const int x : locked)
+            if (debug == 0)
+                EXPECT_EQ(bright(row, x), 0) << "a locked god shows a sigil at " << x;
+            else
+                EXPECT_GT(bright(row, x), 3) << "the offered god's icon at " << x;
+    }
+    SetGlobal(kv_global::debug, 0);
+}
+
+// The card sheet's lock (frame 30), which covers a character, a background
+// or an outfit not yet unlocked, is a padlock: a solid body with a
+// keyhole under a hollow shackle, not one more seeded icon that a player
+// would take for a choice like the others in its row.
+TEST_F(GodSelectPicture, TheCardSheetsLockIsAPadlock) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    Run(kiv_Script_pal_swap_init_system, {});
+    std::vector<uint32_t> lock = Capture("test_card_sheet_lock", [&] { B("draw_sprite", {0, 30, 0, 0}); });
+    ASSERT_FALSE(lock.empty());
+    auto bright = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (lock[(size_t)y * 512 + x] & 0xFF) > 0xC0;
+        return n;
+    };
+    EXPECT_EQ(bright(4, 8, 14, 10), 20) << "the body's top";
+    EXPECT_EQ(bright(4, 13, 14, 15), 20) << "the body's foot";
+    EXPECT_EQ(bright(8, 10, 10, 13), 0) << "the keyhole";
+    EXPECT_EQ(bright(6, 3, 12, 4), 6) << "the shackle's top";
+    EXPECT_EQ(bright(7, 4, 11, 8), 0) << "inside the shackle";
 }
 
 // Every god's card page: the name, the description and the rule block are
