@@ -169,10 +169,9 @@ TEST_F(Planner, ASlotPressKeepsEachDistrictWithinItsLimit) {
 }
 
 // A slot press writes into the plan's own row of the district. A press that
-// put a copy of the row in its place left the plan holding an array the
-// collector was never told the plan holds: a collection of the young
-// objects could free it, and the planner then read a freed row (a slot's
-// mark gone, then "index out of bounds" on "continue").
+// put a copy of the row in the plan's place left the plan on an array made
+// mid-run; on a loaded machine the planner was then seen reading that row
+// gone wrong: a slot's mark lost, then "index out of bounds" on "continue".
 TEST_F(Planner, ASlotPressWritesThePlansOwnRow) {
     QVObjectBase* p = Planner_();
     QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
