@@ -6,6 +6,7 @@
 // lighthouse's cards.
 #include "RealGame.h"
 #include "game/ProgressTokens.h"
+#include "runtime/values/GC.h"
 
 void kiv_Object_o_cityplanning_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_lighthouse_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -164,6 +165,37 @@ TEST_F(Planner, ASlotPressKeepsEachDistrictWithinItsLimit) {
     EXPECT_EQ(V(p, kv_self::my_tab).real(), 4);
     Press(p, "bApt");
     EXPECT_EQ(V(p, kv_self::my_tab).real(), 9);
+    ExpectNoErrors();
+}
+
+// A slot press writes into the plan's own row of the district. A press that
+// put a copy of the row in the plan's place left the plan on an array made
+// mid-run; on a loaded machine the planner was then seen reading that row
+// gone wrong: a slot's mark lost, then "index out of bounds" on "continue".
+TEST_F(Planner, ASlotPressWritesThePlansOwnRow) {
+    QVObjectBase* p = Planner_();
+    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    SetGlobal(kv_global::backstory, 0);
+    for (int tab : {1, 2}) {
+        kiv::Var(p, kv_self::my_tab.id) = tab;
+        SetPlan("1100 1100 1100 1100 1000 0000 1000");
+        // The plan's rows are read by the town's screens before the planner
+        // opens (here a press that the district's limit refuses).
+        Run(kiv_Script_script_mapactions, {tab, 3}, town);
+        // The planner writes the plan first in another district (as its
+        // set-up does), and the plan it no longer shares is collected.
+        Run(kiv_Script_script_mapactions, {0, 1}, p);
+        GC_CollectAll();
+        const RefDynamicArrayOfRValue* row = Global(kv_global::townaction)[tab].v.arr;
+        ASSERT_NE(row, nullptr);
+        for (const char* slot : {"downtown01", "downtown01", "downtown02", "downtown02"}) {
+            Press(p, slot);
+            EXPECT_EQ(Global(kv_global::townaction)[tab].v.arr, row) << "district " << tab << ", " << slot;
+        }
+        GC_Collect(0);
+        EXPECT_EQ(Cell(kv_global::townaction, tab, 0), 1) << tab;
+        EXPECT_EQ(Cell(kv_global::townaction, tab, 1), 1) << tab;
+    }
     ExpectNoErrors();
 }
 
