@@ -1215,22 +1215,9 @@ GfxResult GLDevice::CreateProgram(const GfxProgramDesc& desc, GfxProgram** out) 
     lastError.clear();
     TakeGLError();
     auto compile = [&](GLenum type, const std::string& source, const char* stage) -> GLuint {
-        GLuint s = glCreateShader(type);
-        const char* text = source.c_str();
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            GLint length = 0;
-            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-            std::string log((size_t)std::max(length, 1), '\0');
-            glGetShaderInfoLog(s, length, nullptr, log.data());
-            log.resize(std::strlen(log.c_str()));
-            lastError = std::string(stage) + " program \"" + desc.name + "\" does not compile:\n" + log;
-            glDeleteShader(s);
-            return 0;
-        }
+        std::string log;
+        GLuint s = GLCompileStage(type, source, &log);
+        if (!s) lastError = std::string(stage) + " program \"" + desc.name + "\" does not compile:\n" + log;
         return s;
     };
     GLuint vs = compile(GL_VERTEX_SHADER, VertexSourceWithEpilogue(desc.vertexSource), "Vertex");
@@ -1654,25 +1641,19 @@ void GLDevice::OMSetBlendState(GfxBlendState* state, const float factor[4], uint
     uint32_t count = d.independentBlend ? MAX_TARGETS : 1;
     for (uint32_t i = 0; i < count; ++i) {
         const GfxRenderTargetBlend& t = d.target[i];
-        GLenum s = GL_ONE, dd = GL_ZERO, sa = GL_ONE, da = GL_ZERO, op = GL_FUNC_ADD, opa = GL_FUNC_ADD;
-        BlendOf(t.srcBlend, &s);
-        BlendOf(t.destBlend, &dd);
-        BlendOf(t.srcBlendAlpha, &sa);
-        BlendOf(t.destBlendAlpha, &da);
-        BlendOpOf(t.blendOp, &op);
-        BlendOpOf(t.blendOpAlpha, &opa);
+        BlendFuncs f = BlendFuncsOf(t);
         if (d.independentBlend) {
             if (t.blendEnable) glEnablei(GL_BLEND, i);
             else glDisablei(GL_BLEND, i);
-            glBlendFuncSeparatei(i, s, dd, sa, da);
-            glBlendEquationSeparatei(i, op, opa);
+            glBlendFuncSeparatei(i, f.src, f.dst, f.srcAlpha, f.dstAlpha);
+            glBlendEquationSeparatei(i, f.op, f.opAlpha);
             glColorMaski(i, (t.writeMask & 1) != 0, (t.writeMask & 2) != 0, (t.writeMask & 4) != 0,
                          (t.writeMask & 8) != 0);
         } else {
             if (t.blendEnable) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
-            glBlendFuncSeparate(s, dd, sa, da);
-            glBlendEquationSeparate(op, opa);
+            glBlendFuncSeparate(f.src, f.dst, f.srcAlpha, f.dstAlpha);
+            glBlendEquationSeparate(f.op, f.opAlpha);
             ApplyColourMask(t.writeMask);
         }
     }
@@ -1704,17 +1685,7 @@ void GLDevice::OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t sten
     if (d.stencilEnable) glEnable(GL_STENCIL_TEST);
     else glDisable(GL_STENCIL_TEST);
     // Clockwise faces are front faces in every target.
-    for (int i = 0; i < 2; ++i) {
-        const GfxStencilFace& f = i == 0 ? d.front : d.back;
-        GLenum face = i == 0 ? GL_FRONT : GL_BACK;
-        GLenum sf = GL_ALWAYS, fail = GL_KEEP, dfail = GL_KEEP, pass = GL_KEEP;
-        ComparisonOf(f.func, &sf);
-        StencilOpOf(f.failOp, &fail);
-        StencilOpOf(f.depthFailOp, &dfail);
-        StencilOpOf(f.passOp, &pass);
-        glStencilFuncSeparate(face, sf, (GLint)(stencilRef & 0xFF), d.stencilReadMask);
-        glStencilOpSeparate(face, fail, dfail, pass);
-    }
+    GLStencilFaces(d, (GLint)(stencilRef & 0xFF));
     stencilWriteMask = d.stencilWriteMask;
     glStencilMask(stencilWriteMask);
 }
@@ -1751,14 +1722,7 @@ void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, Gfx
 void GLDevice::RSSetState(GfxRasterizerState* state) {
     rasterState = state;
     GfxRasterizerDesc d = state ? state->desc : GfxRasterizerDesc();
-    glPolygonMode(GL_FRONT_AND_BACK, d.fill == GFX_FILL_WIREFRAME ? GL_LINE : GL_FILL);
-    if (d.cull == GFX_CULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(d.cull == GFX_CULL_FRONT ? GL_FRONT : GL_BACK);
-    }
-    glFrontFace(d.frontCounterClockwise ? GL_CW : GL_CCW);
+    GLRasterFaces(d);
     if (d.depthBias != 0 || d.slopeScaledDepthBias != 0) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(d.slopeScaledDepthBias, (float)d.depthBias);

@@ -17,6 +17,7 @@
 #include "runtime/core/PlatformThread.h"
 #include "runtime/graphics/gl/GLContext.h"
 #include "runtime/graphics/gl/GLStates.h"
+#include "runtime/graphics/gl/GLWorkerThread.h"
 
 namespace {
 
@@ -101,27 +102,13 @@ void DrainWarmErrors() {
     }
 }
 
-GLuint CompileWarmStage(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 GLuint GLStateWarmer::Shared::Program(const ProgramSource& source) {
     auto found = programs.find(source.hash);
     if (found != programs.end()) return found->second;
-    GLuint vs = CompileWarmStage(GL_VERTEX_SHADER, source.vertex);
-    GLuint ps = vs ? CompileWarmStage(GL_FRAGMENT_SHADER, source.pixel) : 0;
+    GLuint vs = GLCompileStage(GL_VERTEX_SHADER, source.vertex, nullptr);
+    GLuint ps = vs ? GLCompileStage(GL_FRAGMENT_SHADER, source.pixel, nullptr) : 0;
     GLuint prog = 0;
     if (vs && ps) {
         prog = glCreateProgram();
@@ -290,17 +277,11 @@ bool GLStateWarmer::Shared::Build(const DrawStateRecord& s, const ProgramSource&
 
     // Blend, as the device sets the first target's.
     const GfxRenderTargetBlend& b = s.blend;
-    GLenum sc = GL_ONE, dc = GL_ZERO, sa = GL_ONE, da = GL_ZERO, op = GL_FUNC_ADD, opa = GL_FUNC_ADD;
-    BlendOf(b.srcBlend, &sc);
-    BlendOf(b.destBlend, &dc);
-    BlendOf(b.srcBlendAlpha, &sa);
-    BlendOf(b.destBlendAlpha, &da);
-    BlendOpOf(b.blendOp, &op);
-    BlendOpOf(b.blendOpAlpha, &opa);
+    BlendFuncs f = BlendFuncsOf(b);
     if (b.blendEnable) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
-    glBlendFuncSeparate(sc, dc, sa, da);
-    glBlendEquationSeparate(op, opa);
+    glBlendFuncSeparate(f.src, f.dst, f.srcAlpha, f.dstAlpha);
+    glBlendEquationSeparate(f.op, f.opAlpha);
     glColorMask((b.writeMask & 1) != 0, (b.writeMask & 2) != 0, (b.writeMask & 4) != 0, (b.writeMask & 8) != 0);
     if (s.alphaToCoverage) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     else glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -315,28 +296,12 @@ bool GLStateWarmer::Shared::Build(const DrawStateRecord& s, const ProgramSource&
     glDepthMask(d.depthWriteAll ? GL_TRUE : GL_FALSE);
     if (d.stencilEnable) glEnable(GL_STENCIL_TEST);
     else glDisable(GL_STENCIL_TEST);
-    for (int i = 0; i < 2; ++i) {
-        const GfxStencilFace& f = i == 0 ? d.front : d.back;
-        GLenum sf = GL_ALWAYS, fail = GL_KEEP, dfail = GL_KEEP, pass = GL_KEEP;
-        ComparisonOf(f.func, &sf);
-        StencilOpOf(f.failOp, &fail);
-        StencilOpOf(f.depthFailOp, &dfail);
-        StencilOpOf(f.passOp, &pass);
-        glStencilFuncSeparate(i == 0 ? GL_FRONT : GL_BACK, sf, 0, d.stencilReadMask);
-        glStencilOpSeparate(i == 0 ? GL_FRONT : GL_BACK, fail, dfail, pass);
-    }
+    GLStencilFaces(d, 0);
     glStencilMask(d.stencilWriteMask);
 
     // The rasteriser.
     const GfxRasterizerDesc& r = s.raster;
-    glPolygonMode(GL_FRONT_AND_BACK, r.fill == GFX_FILL_WIREFRAME ? GL_LINE : GL_FILL);
-    if (r.cull == GFX_CULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(r.cull == GFX_CULL_FRONT ? GL_FRONT : GL_BACK);
-    }
-    glFrontFace(r.frontCounterClockwise ? GL_CW : GL_CCW);
+    GLRasterFaces(r);
     if (r.depthBias != 0) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1, 1);
@@ -401,11 +366,8 @@ void GLStateWarmer::Shared::Release() {
 
 void GLStateWarmer::Shared::Run() {
     PlatformThread_Configure("State Warmer", 0);
-    bool current = context->MakeCurrent();
-    std::unique_lock<std::mutex> guard(lock);
-    startState = current ? 1 : -1;
-    started.notify_all();
-    if (!current) return;
+    std::unique_lock<std::mutex> guard;
+    if (!GLWorkerThread::ReportCurrent(*this, guard)) return;
     guard.unlock();
     immutable = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46) {
@@ -478,37 +440,18 @@ void GLStateWarmer::Shared::Run() {
 }
 
 GLStateWarmer* GLStateWarmer::Start(GLContext* main, std::vector<DrawStateRecord> states, std::string* error) {
-    if (!main) return nullptr;
-    GLContext* context = main->CreateShared(error);
-    if (!context) return nullptr;
-    auto* s = new Shared();
-    s->context = context;
-    s->states = std::move(states);
-    s->status.assign(s->states.size(), kWarmPending);
-    s->met.reset(new std::atomic<bool>[s->states.size()]);
-    for (size_t i = 0; i < s->states.size(); ++i) {
-        s->met[i].store(false);
-        s->byLine.emplace(DrawStateList_Format(s->states[i]), i);
-    }
-    try {
-        s->thread = std::thread([s] { s->Run(); });
-    } catch (const std::system_error&) {
-        if (error) *error = "the state warmer's thread cannot start";
-        delete context;
-        delete s;
-        return nullptr;
-    }
-    std::unique_lock<std::mutex> guard(s->lock);
-    s->started.wait(guard, [&] { return s->startState != 0; });
-    if (s->startState < 0) {
-        guard.unlock();
-        s->thread.join();
-        if (error) *error = "the state warmer's context cannot be made current";
-        delete context;
-        delete s;
-        return nullptr;
-    }
-    return new GLStateWarmer(s);
+    auto prepare = [&](Shared& w) {
+        w.states = std::move(states);
+        w.status.assign(w.states.size(), kWarmPending);
+        w.met.reset(new std::atomic<bool>[w.states.size()]);
+        for (size_t i = 0; i < w.states.size(); ++i) {
+            w.met[i].store(false);
+            w.byLine.emplace(DrawStateList_Format(w.states[i]), i);
+        }
+    };
+    Shared* s = GLWorkerThread::Start<Shared>(main, error, "the state warmer's thread cannot start",
+                                              "the state warmer's context cannot be made current", prepare);
+    return s ? new GLStateWarmer(s) : nullptr;
 }
 
 void GLStateWarmer::Stop() {

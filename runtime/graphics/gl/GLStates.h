@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "runtime/graphics/GfxDevice.h"
 
@@ -87,6 +89,24 @@ inline bool BlendOpOf(uint32_t op, GLenum* out) {
     }
 }
 
+// A render target's blend factors and equations, OpenGL's defaults where
+// the description names none.
+struct BlendFuncs {
+    GLenum src = GL_ONE, dst = GL_ZERO, srcAlpha = GL_ONE, dstAlpha = GL_ZERO;
+    GLenum op = GL_FUNC_ADD, opAlpha = GL_FUNC_ADD;
+};
+
+inline BlendFuncs BlendFuncsOf(const GfxRenderTargetBlend& t) {
+    BlendFuncs f;
+    BlendOf(t.srcBlend, &f.src);
+    BlendOf(t.destBlend, &f.dst);
+    BlendOf(t.srcBlendAlpha, &f.srcAlpha);
+    BlendOf(t.destBlendAlpha, &f.dstAlpha);
+    BlendOpOf(t.blendOp, &f.op);
+    BlendOpOf(t.blendOpAlpha, &f.opAlpha);
+    return f;
+}
+
 inline bool ComparisonOf(uint32_t c, GLenum* out) {
     static const GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     if (c < 1 || c > 8) return false;
@@ -147,6 +167,57 @@ inline void GLSamplerParameters(GLuint id, const GfxSamplerDesc& desc, float max
         float a = anisotropic ? std::clamp((float)desc.maxAnisotropy, 1.0f, maxAnisotropy) : 1.0f;
         glSamplerParameterf(id, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
     }
+}
+
+// Sets both faces' stencil tests and operations from the description, with
+// `ref` the reference value (clockwise faces are front faces).
+inline void GLStencilFaces(const GfxDepthStencilDesc& d, GLint ref) {
+    for (int i = 0; i < 2; ++i) {
+        const GfxStencilFace& f = i == 0 ? d.front : d.back;
+        GLenum face = i == 0 ? GL_FRONT : GL_BACK;
+        GLenum sf = GL_ALWAYS, fail = GL_KEEP, dfail = GL_KEEP, pass = GL_KEEP;
+        ComparisonOf(f.func, &sf);
+        StencilOpOf(f.failOp, &fail);
+        StencilOpOf(f.depthFailOp, &dfail);
+        StencilOpOf(f.passOp, &pass);
+        glStencilFuncSeparate(face, sf, ref, d.stencilReadMask);
+        glStencilOpSeparate(face, fail, dfail, pass);
+    }
+}
+
+// Sets the rasteriser's fill, culling and front face from the description.
+inline void GLRasterFaces(const GfxRasterizerDesc& r) {
+    glPolygonMode(GL_FRONT_AND_BACK, r.fill == GFX_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+    if (r.cull == GFX_CULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(r.cull == GFX_CULL_FRONT ? GL_FRONT : GL_BACK);
+    }
+    glFrontFace(r.frontCounterClockwise ? GL_CW : GL_CCW);
+}
+
+// Compiles one stage of a program: its shader, or 0 where it does not
+// compile, with the compiler's log in *log where one is asked for.
+inline GLuint GLCompileStage(GLenum type, const std::string& source, std::string* log) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        if (log) {
+            GLint length = 0;
+            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
+            log->assign((size_t)std::max(length, 1), '\0');
+            glGetShaderInfoLog(s, length, nullptr, log->data());
+            log->resize(std::strlen(log->c_str()));
+        }
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
 }
 
 }  // namespace GLStates

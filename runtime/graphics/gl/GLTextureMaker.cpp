@@ -10,6 +10,7 @@
 
 #include "runtime/core/PlatformThread.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "runtime/graphics/gl/GLWorkerThread.h"
 
 // A texture asked for, from its request until it is taken or cancelled.
 enum class MakerJobState { Queued, Making, Made, Failed };
@@ -140,11 +141,8 @@ struct GLTextureMaker::Shared {
 
     void Run() {
         PlatformThread_Configure("Texture Maker", -1);
-        bool current = context->MakeCurrent();
-        std::unique_lock<std::mutex> guard(lock);
-        startState = current ? 1 : -1;
-        started.notify_all();
-        if (!current) return;
+        std::unique_lock<std::mutex> guard;
+        if (!GLWorkerThread::ReportCurrent(*this, guard)) return;
         bool immutable = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
         for (;;) {
             wake.wait(guard, [&] { return stopping || (!held && !queue.empty()); });
@@ -168,30 +166,9 @@ struct GLTextureMaker::Shared {
 };
 
 GLTextureMaker* GLTextureMaker::Start(GLContext* main, std::string* error) {
-    if (!main) return nullptr;
-    GLContext* context = main->CreateShared(error);
-    if (!context) return nullptr;
-    auto* s = new Shared();
-    s->context = context;
-    try {
-        s->thread = std::thread([s] { s->Run(); });
-    } catch (const std::system_error&) {
-        if (error) *error = "the texture maker's thread cannot start";
-        delete context;
-        delete s;
-        return nullptr;
-    }
-    std::unique_lock<std::mutex> guard(s->lock);
-    s->started.wait(guard, [&] { return s->startState != 0; });
-    if (s->startState < 0) {
-        guard.unlock();
-        s->thread.join();
-        if (error) *error = "the texture maker's context cannot be made current";
-        delete context;
-        delete s;
-        return nullptr;
-    }
-    return new GLTextureMaker(s);
+    Shared* s = GLWorkerThread::Start<Shared>(main, error, "the texture maker's thread cannot start",
+                                              "the texture maker's context cannot be made current", [](Shared&) {});
+    return s ? new GLTextureMaker(s) : nullptr;
 }
 
 void GLTextureMaker::Stop(bool mainCurrent) {
