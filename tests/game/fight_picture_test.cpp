@@ -124,6 +124,57 @@ TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette
         ADD_FAILURE() << "a name run into its section: " << u;
 }
 
+// The load box's "L" shows only while its button is made: a saved sequence
+// whose first name is set and an empty plan. Without a saved sequence, or
+// with a move queued, the box stays as the frame leaves it.
+TEST_F(FightPicture, TheLoadBoxShowsItsLOnlyWhileASavedSequenceCanBeLoaded) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    SetGlobal(kv_global::device, 99);
+    SetGlobal(kv_global::combat_tutorial, 0);
+    SetGlobal(kv_global::language, 0);
+    B("instance_destroy", {kv_object::dtb});
+    Make(kv_object::dtb, 0, 0);
+    RunFrames(1);
+    RecordVisibility();
+    struct Case {
+        const char* name;
+        const char* first;
+        bool queued;
+    };
+    // The case without a saved sequence first: the other two are held to it.
+    const Case cases[] = {{"test_fight_load_none", "", false},
+                          {"test_fight_load_saved", "KICK", false},
+                          {"test_fight_load_queued", "KICK", true}};
+    std::vector<uint32_t> none;
+    for (const Case& c : cases) {
+        for (int k = 1; k <= 8; ++k) kiv::Var(g_GlobalObject, kv_global::com_seq.id).set(k, "");
+        kiv::Var(g_GlobalObject, kv_global::com_seq.id).set(1, c.first);
+        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
+        QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        ASSERT_NE(f, nullptr);
+        Set(f, kv_self::intro, 1);
+        Set(f, kv_self::combat_tutorial, 0);
+        if (c.queued) {
+            kiv::Var(f, kv_self::slot.id).set(1, 0, 55);
+            kiv::Var(f, kv_self::slot.id).set(1, 1, "KICK");
+            Set(f, kv_self::slot_taken, 55);
+            Set(f, kv_self::slot_now, 2);
+        }
+        Mouse(20, 250, false);
+        std::vector<uint32_t> pic = Capture(c.name, kiv_Object_parent_newcombat_Draw_0, f);
+        ASSERT_FALSE(pic.empty()) << c.name;
+        ExpectEveryBoxSeen(c.name, pic);
+        if (!c.first[0]) {
+            none = pic;
+        } else if (!c.queued) {
+            EXPECT_GT(Differing(none, pic, 353, 230, 368, 246), 0) << c.name << ": the L in the load box";
+        } else {
+            EXPECT_EQ(Differing(none, pic, 353, 230, 368, 246), 0) << c.name << ": the load box left empty";
+        }
+    }
+}
+
 // The wheel under each of the four tabs marks the moves of that tab: the
 // defensive tab's flight is not shown with the offensive tab's marks.
 TEST_F(FightPicture, EachTabsWheelShowsTheMarksOfItsOwnMoves) {

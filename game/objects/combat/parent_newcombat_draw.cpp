@@ -180,6 +180,9 @@ void ControlsBlock(kiv::Frame& frame, const Pass& p) {
     if (!escort && p.no_card_open) Script(clickable, 353, 210, 368, 226, Str("seq_save"));
     else Disabled(frame, 353, 210, 368, 226);
     if (Ne(G(com_seq)[1], Str("")) && Eq(Self(slot_taken), 0) && !escort) {
+        // The load box's "L" is not part of the frame: the box shows only
+        // while there is a sequence to load.
+        Call(draw_sprite, 187, 4, 0, 0);
         if (p.no_card_open) Script(clickable, 353, 230, 368, 246, Str("seq_load"));
         else Disabled(frame, 353, 230, 368, 246);
     }
