@@ -281,6 +281,9 @@ private:
     bool presentTried = false;
     // The kinds of present blit made so far (PresentKind's bits).
     uint32_t presentKindsReady = 0;
+    // The chain's first buffer is made: its scaled blits are made after the
+    // first present.
+    bool scaledBlitsDue = false;
     GLContext* context;
     // Makes blank textures on its own thread; started with the device when
     // textures may be made elsewhere, else at the first request, once (none
@@ -472,6 +475,7 @@ bool GLDevice::Init() {
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
+    GLSettleVertexArray();
     glGenFramebuffers(1, &drawFbo);
     glGenFramebuffers(1, &scratchFbo);
     glGenFramebuffers(1, &readFbo);
@@ -688,9 +692,11 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     // display asks twice in a row); one prepared for them is taken.
     if (!fits(chain->buffer)) {
         if (!fits(chain->prepared)) {
-            // Made here, the buffer needs its one-to-one blit at once, and
-            // the scaled one only with the chain's first.
-            GfxResult r = PrepareChainBuffer(chain, width, height, format, chain->buffer == nullptr);
+            // Made here, the buffer needs its one-to-one blit at once; the
+            // chain's first has its scaled blits made after the first
+            // present (see PresentChain).
+            if (!chain->buffer) scaledBlitsDue = true;
+            GfxResult r = PrepareChainBuffer(chain, width, height, format, false);
             if (Gfx_Failed(r)) return r;
         }
         DropChainBuffer(chain->buffer);
@@ -767,9 +773,10 @@ uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
 // builds a program for each filter, and again for a source whose sides
 // differ in being powers of two, at its first present: 15 to 50 ms of the
 // calling thread (where its shader cache has none of them yet). A buffer the chain makes has its blits
-// made by a blit of a pixel, where none of its kind was made before: both
-// with the chain (the first frame and the first one after the game scales
-// the window would build them) and for a buffer prepared ahead of a
+// made by a blit of a pixel, where none of its kind was made before: with
+// the chain (its one-to-one blit before the first frame, which would build
+// it; its scaled one after the first present, before the game first scales
+// the window, which would build that) and for a buffer prepared ahead of a
 // resize, in time a frame would sleep, so the frame that resizes builds
 // nothing (the window shows a buffer of one size scaled while a resize is
 // on its way). The frame's present covers the window's every pixel.
@@ -792,8 +799,9 @@ bool GLDevice::WarmPresentBlit(GLTextureImpl* source, bool scaled) {
 // both no powers of two, as the buffer of every scaled window and of a full
 // screen is: a later change of scale shows that buffer scaled while its
 // resize is on its way, and the program for it takes a software renderer
-// about 45 ms, more than any frame's wait has, so it is made before the
-// first frame, from a scratch texture of that shape.
+// about 45 ms, more than any frame's wait has, so it is made with the
+// chain's first scaled blit, after the first present, from a scratch
+// texture of that shape.
 void GLDevice::WarmScaledBlitOfLaterBuffers(GfxFormat format) {
     GfxTextureDesc d;
     d.width = 3;
@@ -994,6 +1002,17 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     // The one flip of the picture.
     BlitToWindow(source, (int)chain->width, (int)chain->height, w, h);
     context->SwapBuffers((int)interval);
+    // The scaled blits of the chain's first buffer and of the buffers a later
+    // change of scale makes: with the renderer's shader cache empty each
+    // takes 20 to 45 ms to build, which the first frame does not need (its
+    // window is the buffer's size); made here, in the second frame, before
+    // the game first scales its window. Drawn into the buffer just swapped
+    // in, which the next present covers whole.
+    if (scaledBlitsDue) {
+        scaledBlitsDue = false;
+        WarmPresentBlit(chain->buffer, true);
+        WarmScaledBlitOfLaterBuffers(chain->format);
+    }
 #ifdef NDEBUG
     return GFX_OK;  // asking the driver for its errors every frame can stall it
 #else

@@ -377,6 +377,7 @@ void GLStateWarmer::Shared::Run() {
     }
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
+    GLSettleVertexArray();
     glGenBuffers(1, &vertices);
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
     std::vector<uint8_t> zero((size_t)kWarmVertexBytes, 0);

@@ -197,6 +197,34 @@ inline void GLRasterFaces(const GfxRasterizerDesc& r) {
     glFrontFace(r.frontCounterClockwise ? GL_CW : GL_CCW);
 }
 
+// Puts the bound vertex array object in the layout it keeps for good. A
+// software renderer's GL front end gives a new array object's attributes
+// that share a buffer one vertex buffer between them, and once the object
+// has been changed a few times (five draws that met it changed) one vertex
+// buffer each; the renderer builds a program's vertex code for each layout
+// apart, and code built for one is not found for the other. Changed here
+// that often, with draws of nothing, the object has its lasting layout from
+// its first real draw, so the device's draws and the state warmer's build
+// and find the same code, and no frame builds every program's vertex code
+// again when the device's own object turns over. Leaves attribute 0
+// disabled and no array buffer bound.
+inline void GLSettleVertexArray() {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    for (uintptr_t i = 0; i < 8; ++i) {
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, (const void*)(4 + 4 * (i & 1)));
+        glDrawArrays(GL_POINTS, 0, 0);
+    }
+    glDisableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 // Compiles one stage of a program: its shader, or 0 where it does not
 // compile, with the compiler's log in *log where one is asked for.
 inline GLuint GLCompileStage(GLenum type, const std::string& source, std::string* log) {
