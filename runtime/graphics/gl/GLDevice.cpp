@@ -281,9 +281,9 @@ private:
     bool presentTried = false;
     // The kinds of present blit made so far (PresentKind's bits).
     uint32_t presentKindsReady = 0;
-    // The chain's first buffer is made: its scaled blits are made after the
-    // first present.
-    bool scaledBlitsDue = false;
+    // The presents to come until the scaled blits of the chain's first
+    // buffer are made (0: made, or no chain yet).
+    int scaledBlitsDue = 0;
     GLContext* context;
     // Makes blank textures on its own thread; started with the device when
     // textures may be made elsewhere, else at the first request, once (none
@@ -693,9 +693,9 @@ GfxResult GLDevice::MakeChainBuffer(GLSwapChainImpl* chain, uint32_t width, uint
     if (!fits(chain->buffer)) {
         if (!fits(chain->prepared)) {
             // Made here, the buffer needs its one-to-one blit at once; the
-            // chain's first has its scaled blits made after the first
+            // chain's first has its scaled blits made after the second
             // present (see PresentChain).
-            if (!chain->buffer) scaledBlitsDue = true;
+            if (!chain->buffer) scaledBlitsDue = 2;
             GfxResult r = PrepareChainBuffer(chain, width, height, format, false);
             if (Gfx_Failed(r)) return r;
         }
@@ -775,8 +775,8 @@ uint32_t PresentKind(const GfxTextureDesc& source, bool scaled) {
 // calling thread (where its shader cache has none of them yet). A buffer the chain makes has its blits
 // made by a blit of a pixel, where none of its kind was made before: with
 // the chain (its one-to-one blit before the first frame, which would build
-// it; its scaled one after the first present, before the game first scales
-// the window, which would build that) and for a buffer prepared ahead of a
+// it; its scaled one after the second present, before the game first
+// scales the window, which would build that) and for a buffer prepared ahead of a
 // resize, in time a frame would sleep, so the frame that resizes builds
 // nothing (the window shows a buffer of one size scaled while a resize is
 // on its way). The frame's present covers the window's every pixel.
@@ -800,7 +800,7 @@ bool GLDevice::WarmPresentBlit(GLTextureImpl* source, bool scaled) {
 // screen is: a later change of scale shows that buffer scaled while its
 // resize is on its way, and the program for it takes a software renderer
 // about 45 ms, more than any frame's wait has, so it is made with the
-// chain's first scaled blit, after the first present, from a scratch
+// chain's first scaled blit, after the second present, from a scratch
 // texture of that shape.
 void GLDevice::WarmScaledBlitOfLaterBuffers(GfxFormat format) {
     GfxTextureDesc d;
@@ -1005,11 +1005,11 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
     // The scaled blits of the chain's first buffer and of the buffers a later
     // change of scale makes: with the renderer's shader cache empty each
     // takes 20 to 45 ms to build, which the first frame does not need (its
-    // window is the buffer's size); made here, in the second frame, before
-    // the game first scales its window. Drawn into the buffer just swapped
-    // in, which the next present covers whole.
-    if (scaledBlitsDue) {
-        scaledBlitsDue = false;
+    // window is the buffer's size); made after the second present, before
+    // the game first scales its window, so the first frame is shown without
+    // them. Drawn into the buffer just swapped in, which the next present
+    // covers whole.
+    if (scaledBlitsDue > 0 && --scaledBlitsDue == 0) {
         WarmPresentBlit(chain->buffer, true);
         WarmScaledBlitOfLaterBuffers(chain->format);
     }
