@@ -358,6 +358,62 @@
 # the first screen's one state 45-80 ms (7-10 ms with the cache filled),
 # which the first frame must build itself on a core of its own.
 #
+# What frames 42 and 80 built (the renderer's code for each draw named as
+# it was made, each draw's CPU and its whole GL state logged): two things
+# the list did not tell apart. The renderer's GL front end lays a vertex
+# array object's attributes out in one shared vertex buffer while it is
+# new and in one buffer each from its fifth changed draw on, and builds a
+# program's vertex code for each layout apart: the device's object turned
+# over in frame 41, so each program drawn after it built its vertex code
+# again (23 to 43 ms a program, two in frame 42), while the warmer's object
+# never turned over. Both objects now take their lasting layout before
+# their first draw (changed with draws of nothing). And the palette page's
+# sides had changed with the art (512 x 497 now, neither a power of two
+# when the list was recorded), so every palette state of the title menu
+# was missing from it (frames 41 and 80); the list is recorded again, and
+# DrawStatesProgram checks that the first screens draw with no state it
+# lacks. The first draws of the title menu's states, with the cache empty
+# (Release, headless, one core): 5.0 to 6.5 ms each (before 41 to 67 ms
+# for frame 41's, 23 to 56 ms for each of frame 42's two, 47 to 90 ms for
+# frame 80's), which is finding the code in the cache and building the
+# triangles' set-up. Figures (Release, --cold-shaders, the title walk of
+# 450 frames, one core each, side by side with the build before; load
+# average 35 to 62 on 15 cores, so the intervals are the machine's): the
+# most CPU of a frame past a room's first two 31.7 and 27.7 ms headless
+# (before 105.3 and 95.8 ms, frames 42 and 80 in every run, 50 to 99 ms of
+# it in draw calls), 76.4 ms in a third run at frame 41, where the warmer
+# (nice 5) had not had the core yet (before 140.2); windowed 38.2, 50.0 and
+# 55.5 ms (the last frame 49's, the warmer's with 8.1 ms of the main
+# thread; before 146.6, 97.7 and 104.8 ms at frames 42 and 80); the road's
+# first 2,400 frames 44.7 ms (frame 962, 36.6 ms of it in draw calls), no
+# frame over 50 ms of CPU (before 115.0 ms at frame 42, four over 50 ms:
+# frames 41, 42, 80 and the map's opening at 1641).
+#
+# Windowed, the chain's first buffer made its scaled present blit and the
+# one for buffers of a later scale before the first frame (the window is
+# the buffer's size then): with the cache empty 30 to 40 ms each. Made
+# after the second present instead, the process's CPU from its start to its
+# first present with the cache empty is 296 to 397 ms (before 359 to 424;
+# the same build, three runs each, load average near 60), and the second
+# frame carries them (77 ms of the main thread, before 2.4; the room
+# change's two frames); with the cache filled the first frame's main thread
+# takes 11.9 ms (17.5) and the second 3.8 (2.9). Headless the CPU to the
+# first present is unchanged: 247 to 302 ms with the cache empty, 163 to
+# 168 with it filled. What the cold start spends on top of a filled
+# cache's, on one core: 32 ms compiling the 16 programs made before the
+# first frame (46 ms against 14; the first one 16 ms, the compiler's own
+# start), 45 to 60 ms building the first screen's one draw state, a few ms
+# its vertex code and set-up; the rest of the start (the dynamic loader
+# about 45 ms, page faults, the data file) is the same with the cache
+# filled. The renderer's start moves the main thread over every core of the
+# machine once (15 affinity changes, which on a loaded machine wait up to
+# 12 ms each for the core). No wall-clock figure of the first frame could
+# be taken on quiet cores this time (600 to 960 ms for both builds under
+# that load); from the CPU above, a quiet core's cold start is about 85 to
+# 130 ms over its start with the cache filled (238 ms wall), so about 320
+# to 370 ms headless, and windowed no more than that plus the one-to-one
+# blit's 30 to 40 ms.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
