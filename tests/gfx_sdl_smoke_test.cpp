@@ -123,6 +123,12 @@ TEST(SdlSmoke, AWindowScaledHasItsNewBufferMadeInTheWaitsBeforeTheReset) {
         ClearScreen(Rgba(0, 0, 0));
         ASSERT_TRUE(Graphics_EndFrame(true));
         Graphics_StartFrame();
+        // The first frame is shown with the first buffer's one-to-one blit
+        // alone; its scaled ones come after the second present.
+        EXPECT_EQ(GR_D3D_Device->PresentKindsReady(), 1);
+        ClearScreen(Rgba(0, 0, 0));
+        ASSERT_TRUE(Graphics_EndFrame(true));
+        Graphics_StartFrame();
         const int32_t kindsAtStart = GR_D3D_Device->PresentKindsReady();
         // The first buffer's, one to one and scaled, and the scaled one of a
         // buffer whose sides are no powers of two, which a later scale shows.
