@@ -13,6 +13,7 @@
 #include "GamePicture.h"
 #include "RealGame.h"
 #include "game/scripts/event_editor/EventEditorText.h"
+#include "runtime/datafile/AssetTables.h"
 #include "runtime/input/IO_Main.h"
 
 void kiv_Object_omenu_front_Step_0(QVObjectBase* self, QVObjectBase* other);
@@ -547,6 +548,40 @@ TEST_F(EventEditorTab, RandomTextsReadBackUnchanged) {
 }
 
 // ---- Names that would lead out of the mods folder
+
+// Each commit of the picture field loads the file again, into the sprite of
+// the last commit: the card shows the picture as the file is now, and
+// commits one after another keep one sprite.
+TEST_F(EventEditorTab, CommittedPicturesShareOneSprite) {
+    std::filesystem::create_directories(SaveRoot() + "/KELDRAVEN/custom");
+    auto picture = [&](const std::string& name, int w, int h) {
+        WritePng(SaveRoot() + "/KELDRAVEN/custom/" + name, std::vector<uint32_t>((size_t)w * h, 0xff00ff00u), w, h);
+    };
+    auto commit = [&](const char* name) {
+        Press(kImage.x1, kImage.y1, kImage.x2, kImage.y2);
+        M(kv_self::inputText) = name;
+        Press(kImage.x1, kImage.y1, kImage.x2, kImage.y2);
+    };
+    picture("a.png", 4, 4);
+    picture("b.png", 6, 3);
+    commit("a.png");
+    ASSERT_NE(N(kv_self::event_image), 228);
+    const int sprites = Sprite_CountUsed();
+    struct Case {
+        const char* name;
+        int width;  // 0: the default picture
+    };
+    for (const Case& c : {Case{"b.png", 6}, Case{"missing.png", 0}, Case{"a.png", 4}, Case{"b.png", 6}, Case{"a.png", 4}}) {
+        commit(c.name);
+        if (c.width == 0) {
+            EXPECT_EQ(N(kv_self::event_image), 228) << c.name;
+        } else {
+            EXPECT_EQ(B("sprite_get_width", {M(kv_self::event_image).get()}).real(), c.width) << c.name;
+        }
+        EXPECT_EQ(Sprite_CountUsed(), sprites) << c.name << ": a sprite was added";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
 
 TEST_F(EventEditorTab, HostileNamesWriteNothingAndLoadNoPicture) {
     std::set<std::string> before = SaveAreaFiles();

@@ -10,8 +10,10 @@
 #include <set>
 
 #include "BuiltinRecorder.h"
+#include "GamePicture.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
+#include "runtime/datafile/AssetTables.h"
 #include "runtime/input/IO_Main.h"
 
 namespace {
@@ -718,6 +720,50 @@ TEST_F(ModsTabScreen, ThePreviewsFileLinesNameTheSaveAreasCopy) {
     EXPECT_EQ(M(kv_self::mod_preview).real(), 1);
     EXPECT_FALSE(DrawnText(10, 295, "file: " + area + "e.ekr\r\n\timage path: " + area + "e.png").empty())
         << FirstCall("draw_text 10 295") << FirstCall("draw_text_ext 10 295");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Each opening of a preview loads its mod's pictures again, into the
+// sprites of the last opening of its kind: previews opened one after
+// another add no sprite past the first openings, and each shows its file's
+// picture as the file is now.
+TEST_F(ModsTabScreen, OpeningPreviewsAgainAddsNoSprites) {
+    const std::string area = Runner_GetSaveDirectory();
+    auto picture = [&](const std::string& name, int w, int h) {
+        SaveFile(name, "");
+        game_picture::WritePng(area + name, std::vector<uint32_t>((size_t)w * h, 0xff3366ccu), w, h);
+    };
+    Folder("custom", {{"b.ekr", "[enemy]\nname=B\nlocation=forest\nart01=one.png\nart02=two.png\n"},
+                      {"e.ekr", "[event]\nname=E\nimage=e.png\n"}});
+    picture("custom/one.png", 8, 8);
+    picture("custom/two.png", 6, 6);
+    picture("custom/e.png", 4, 4);
+    M(kv_self::new_y) = 50;
+    auto open = [&](const char* file) {
+        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
+        M(kv_self::mod_preview) = 0;
+        Down(500, 31 + k * 24 + 10, 2);
+        Run(kiv_Script_option_tab_mods, {}, menu_);
+        Up(500, 31 + k * 24 + 10, 2);
+        Frame();
+    };
+    auto width = [&](const VariableRef& sprite) { return B("sprite_get_width", {M(sprite).get()}).real(); };
+    open("b.ekr");
+    open("e.ekr");
+    ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    const int sprites = Sprite_CountUsed();
+    for (int pass = 0; pass < 3; ++pass) {
+        picture("custom/e.png", 5 + pass, 4);
+        open("e.ekr");
+        EXPECT_EQ(M(kv_self::mod_preview).real(), 1);
+        EXPECT_TRUE(M(kv_self::has_image).truth());
+        EXPECT_EQ(width(kv_self::event_image), 5 + pass) << "pass " << pass;
+        open("b.ekr");
+        EXPECT_EQ(M(kv_self::mod_preview).real(), 2);
+        EXPECT_EQ(width(kv_self::my_art01), 8) << "pass " << pass;
+        EXPECT_EQ(width(kv_self::my_art02), 6) << "pass " << pass;
+        EXPECT_EQ(Sprite_CountUsed(), sprites) << "pass " << pass << ": a sprite was added";
+    }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

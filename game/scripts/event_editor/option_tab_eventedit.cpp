@@ -90,7 +90,10 @@ const Button kHeader[] = {
 // ---- Text entry: a press on a field's button starts its entry, a second
 // press commits the working text into the field.
 
+// A committed name loads its picture again, into the sprite of the last
+// commit: committing picture after picture keeps one sprite.
 void CommitPicture(kiv::Frame& frame) {
+    kv_mods::PictureReuse pictures(kv_global::mod_editor_sprites);
     Line(20); Self(temp_image) = kiv::Value(kv_editor::CommittedText(Text(Call(string, Self(inputText)))).c_str());
               std::string name = Text(Self(temp_image)), why = kv_editor::TypedNameRefusal(name);
               if (!why.empty()) {

@@ -56,11 +56,12 @@ kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value
 // While one lives, Picture puts its pictures into the sprites named by the
 // global array `pool`, in order, with sprite_replace, rather than adding new
 // sprites: a loader that runs again in one session (the title menu's
-// start-up pass runs on every creation of the menu) keeps the sprite
-// numbers of its last run, the same files giving the same numbers, and
-// leaves no sprites of its last run behind. A picture past the pool's end
-// adds a sprite and lengthens the pool; sprites the run does not reach stay
-// as they are, for whatever still holds their numbers.
+// start-up pass runs on every creation of the menu, a preview of the menu
+// on every opening) keeps the sprite numbers of its last run, the same
+// files giving the same numbers, and leaves no sprites of its last run
+// behind. A picture past the pool's end adds a sprite and lengthens the
+// pool; sprites the run does not reach stay as they are, for whatever still
+// holds their numbers.
 class PictureReuse {
 public:
     explicit PictureReuse(const VariableRef& pool);

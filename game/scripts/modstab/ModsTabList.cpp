@@ -3,6 +3,7 @@
 // preview. Entry 0 is drawn wherever the scroll puts it; the loop draws the
 // entries 1 to n - 2 whose row top lies inside (-20, 280). Then the details
 // of the row under the pointer, the footer and the list's "back".
+#include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/modstab/ModsTab.h"
 
 namespace {
@@ -90,10 +91,10 @@ void ModsTabEventRow(kiv::Frame& frame, const kiv::Value& row, const kiv::Value&
 // The threat mechanic as the player's runs have it, put back when the
 // preview's loader is done: the loader sets the card up with the mechanic
 // off (no threat of the map on a card shown from the title), and nothing
-// the preview draws or tests reads it afterwards. Left off, the next run
-// would be dealt no threat, since its decks are built before the run's own
-// set-up switches the mechanic on. Before the first run it is not set at
-// all, and stays so.
+// the preview draws or tests reads it afterwards. A new run switches it on
+// again as it resets the run state, before its decks and threats are dealt;
+// the title menu leaves it as it found it all the same. Before the first
+// run it is not set at all, and stays so.
 class ModsTabThreatOff {
 public:
     explicit ModsTabThreatOff(kiv::Frame& frame) {
@@ -111,12 +112,16 @@ private:
 
 // A right press inside the row opens its preview: the threat mechanic off
 // for the loader, then for an event the stock picture drawn, the mode, the
-// loader.
+// loader. Each opening loads the mod's pictures again: they go into the
+// sprites of the last preview of their kind, so opening previews one after
+// another adds no sprite past the first ones (the preview shows only what
+// its loader has just set, on the menu's own variables).
 void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(60); if (!Eq(Call(mouse_check_button_pressed, 2), true) ||
                   !Script(check_mousehover, 378, o + 81, 664, o + 105).truth())
                   return;
     ModsTabThreatOff threat(frame);
+    kv_mods::PictureReuse pictures(enemy ? kv_global::mod_enemy_preview_sprites : kv_global::mod_event_preview_sprites);
     Line(61); G(mechanics_threat) = false;
     Line(62); if (enemy) {
                   Self(mod_preview) = 2;
