@@ -602,6 +602,40 @@ TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
 }
 
+// A run continued in a game just started has never been home in it, and a
+// game may have been home in an earlier run before the continue: either way
+// the continued run's first entry to the apartment opens without a script
+// error and shuffles the character's own cards into its decks once.
+TEST_F(SaveRunRoundTrip, TheContinuedRunsFirstEntryHomeShufflesTheCharactersCardsIn) {
+    ScriptedRun();
+    Save();
+    for (bool earlierRunWentHome : {false, true}) {
+        SCOPED_TRACE(earlierRunWentHome ? "after an earlier run went home" : "in a game just started");
+        B("instance_destroy", {kv_object::card_home});
+        RunFrames(1);
+        if (earlierRunWentHome) SetGlobal(kv_global::home_cards_in, true);
+        Load();
+        Run(kiv_Script_playthrough_load, {});
+        // Raze's two cards go into the school's deck and the town's.
+        SetGlobal(kv_global::char_portrait, 156);
+        for (const VariableRef* d : {&kv_self::school_deck, &kv_self::global_deck})
+            kiv::Var(FirstInstance(kv_object::overload), d->id) = ListOf({100, 200, 300});
+        kiv::Value deck = V(FirstInstance(kv_object::overload), kv_self::global_deck);
+        const double before = B("ds_list_size", {deck}).real();
+        Make(kv_object::card_home, 0, 0);
+        ExpectNoScriptError();
+        EXPECT_EQ(B("ds_list_size", {deck}).real(), before + 1) << "Raze's own card in the town's deck";
+        EXPECT_GE(B("ds_list_find_index", {deck, kv_object::evt_154_workoutroutine}).real(), 0);
+        // A second entry adds nothing more.
+        B("instance_destroy", {kv_object::card_home});
+        RunFrames(1);
+        Make(kv_object::card_home, 0, 0);
+        EXPECT_EQ(B("ds_list_size", {deck}).real(), before + 1);
+        ExpectNoScriptError();
+        errors().clear();
+    }
+}
+
 }  // namespace
 
 // The continue over hand-edited saved runs, a case each: what it gives back

@@ -154,6 +154,9 @@ void CardsAndFinish(kiv::Frame& frame) {
               }
     Line(27); G(mysteries_chosen) = true;
               G(can_load) = false;
+              // The rebuilt decks lack the character's own cards: the
+              // apartment's first entry of this run shuffles them in.
+              G(home_cards_in) = false;
     Line(28); if (Eq(G(debug), 1)) Script(log, Call(string, Self(id)));
     // The stored values come back once the cards above have taken hold.
     Line(29); Script(instance_create, 0, 0, kv_object::o_continue_settle);
