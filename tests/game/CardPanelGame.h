@@ -15,6 +15,12 @@ template <class Base>
 class CardPanelGame : public Base {
 protected:
     using Base::Base;
+    // Calls not built yet raised again once the test is over, however it
+    // left them.
+    void TearDown() override {
+        kv_pending::SetMode(kv_pending::Mode::RaiseError);
+        Base::TearDown();
+    }
     // The booted game with its title menu gone and a run's state fresh: the
     // language, the device and what the side-panel entries read as they
     // settle. False when it cannot boot.
@@ -42,7 +48,7 @@ protected:
     }
     // A run at the title room with the panel set up, the pointer resting
     // on the side panel and a call not built yet reported as play reports
-    // it (a test puts the raising mode back as it ends): the hub, or null
+    // it (until the test ends): the hub, or null
     // when the run or the hub cannot be made.
     QVObjectBase* StartWithThePanelInPlay() {
         if (!StartARunAtTheTitleRoom()) return nullptr;

@@ -102,6 +102,12 @@ protected:
     static bool Exists(QVObjectBase* card) {
         return B("instance_exists", {kiv::Var(card, kv_self::id.id).get()}).truth();
     }
+    // A deck (a new list) of one card.
+    static kiv::Value DeckOf(int32_t entry) {
+        kiv::Value list = B("ds_list_create", {});
+        B("ds_list_add", {list, entry});
+        return list;
+    }
     // The popups of log lines, leaving out a pending script's notice, which
     // shows once per process at whichever card first calls it.
     static int LogLines() {

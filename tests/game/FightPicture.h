@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BuiltinRecorder.h"
 #include "MapMystery.h"
@@ -61,6 +63,73 @@ protected:
         Set(kv_self::enemy_health, 10);
         Set(kv_self::enemy_power, 0);
         return true;
+    }
+    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
+    // A new list holding the values, as the run's deck builders make one.
+    static kiv::Value List(const std::vector<kiv::Value>& values) {
+        kiv::Value l = B("ds_list_create", {});
+        for (const kiv::Value& v : values) B("ds_list_add", {l, v});
+        return l;
+    }
+    // A town place's decks: the number the deck's caller draws from, and the
+    // run-state fields of its event and enemy decks, their places in them,
+    // their ends and how often an enemy comes.
+    struct PlaceDecks {
+        int place;
+        const VariableRef &events, &enemies, &event, &enemy, &lastEvent, &lastEnemy, &howOften;
+    };
+    // The place deals `enemy` (an enemy's object, or a mod's file name) as
+    // its next card to a run at 10 stamina and reason and 20 doom, at eight
+    // in the morning, with no additional cards and the fight's tutorial on:
+    // the deck's caller, an event card on screen, draws from the place and
+    // leaves as the fight's curtain closes over it. The debug lines are kept
+    // from the draw on. The fight `fight` made; null when there is none.
+    QVObjectBase* PlaceDeals(const PlaceDecks& d, const kiv::Value& enemy, int32_t fight) {
+        // vekdemo 1: no additional cards.
+        for (auto [g, v] : {std::pair{&kv_global::combat_tutorial, 1.0}, {&kv_global::sanity, 10.0}, {&kv_global::body, 10.0},
+                            {&kv_global::time_hour, 8.0}, {&kv_global::endless_mode, 0.0}, {&kv_global::vekdemo, 1.0},
+                            {&kv_global::doom, 20.0}})
+            SetGlobal(*g, v);
+        QVObjectBase* over = FirstInstance(kv_object::overload);
+        if (!over) over = Make(kv_object::overload, 0, 0);
+        Set(over, d.events, List({kv_object::evt_078_loanman}));
+        Set(over, d.enemies, List({enemy}));
+        Set(over, d.event, 0);
+        Set(over, d.enemy, 0);
+        Set(over, d.lastEvent, 0);
+        Set(over, d.lastEnemy, 0);
+        Set(over, d.howOften, 1);
+        Set(over, kv_self::enemies_howoften, 4);
+        QVObjectBase* caller = Make(kv_object::evt_078_loanman, 0, 0);
+        Lines().clear();
+        Run(kiv_Script_draw_card, {d.place}, caller);
+        B("instance_destroy", {kv_object::evt_078_loanman});
+        return FirstInstance(fight);
+    }
+    // `n` frames of the game, each with the fight's draw while it lasts.
+    void Frames(int32_t enemy, QVObjectBase* f, int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrames(1);
+            if (Count(enemy) > 0) kiv_Object_parent_newcombat_Draw_0(f, f);
+        }
+    }
+    // The fight's intro pictured as NAME_intro, clicked away, and the
+    // fight's first frame after it pictured as NAME_fight, each held to the
+    // visibility check.
+    void PictureTheStart(int32_t enemy, QVObjectBase* f, const std::string& name) {
+        RecordVisibility();
+        Mouse(20, 20, false);
+        std::vector<uint32_t> intro = Capture(name + "_intro", kiv_Object_parent_newcombat_Draw_0, f);
+        ASSERT_FALSE(intro.empty());
+        ExpectEveryBoxSeen(name + "_intro", intro);
+        Mouse(256, 144, true);
+        kiv_Object_parent_newcombat_Draw_0(f, f);
+        Mouse(20, 250, false);
+        ASSERT_EQ(RealGame::V(f, kv_self::intro).real(), 1) << "the click on the intro starts the fight";
+        Frames(enemy, f, 40);
+        std::vector<uint32_t> first = Capture(name + "_fight", kiv_Object_parent_newcombat_Draw_0, f);
+        ASSERT_FALSE(first.empty());
+        ExpectEveryBoxSeen(name + "_fight", first);
     }
     QVObjectBase* fight_ = nullptr;
 };

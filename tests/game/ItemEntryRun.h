@@ -68,6 +68,37 @@ protected:
         Press(x + 40, y + 7, kiv_Object_o_item_small_Draw_0, entry_);
         return this->FirstInstance(object);
     }
+    // The card of the entry's item opened for its pictures: two frames on,
+    // each picture's visibility record kept from then on. Null when the
+    // card is not made.
+    QVObjectBase* OpenToPicture(int object) {
+        QVObjectBase* card = OpenEntry(object);
+        if (!card) return nullptr;
+        this->RunFrames(2);
+        this->RecordVisibility();
+        return card;
+    }
+    // "storage" pressed on the bar of the open document `card` (drawn by
+    // `draw`): the click and the storage sound, the item once in the storage
+    // box under `name`, the card closing a step later, its entry gone from
+    // the list and one item fewer carried.
+    void ExpectStoredFromTheBar(QVObjectBase* card, void (*draw)(QVObjectBase*, QVObjectBase*), const std::string& name) {
+        const int32_t id = this->V(card, kv_self::id).int32();
+        const double items = this->Global(kv_global::items).real();
+        builtin_recorder::Record("audio_play_sound");
+        builtin_recorder::Calls().clear();
+        Press(16 + 86, 16 + 170, draw, card);
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "26"}));
+        builtin_recorder::StopRecording();
+        int stored = 0;
+        for (int i = 0; i < 11; ++i) stored += this->Text(this->Global(kv_global::storage)[i]) == name;
+        EXPECT_EQ(stored, 1) << "in the storage box";
+        EXPECT_EQ(this->Alarm(card, 3), 1);
+        this->RunFrames(2);
+        EXPECT_FALSE(this->B("instance_exists", {id}).truth()) << "the card closes";
+        EXPECT_EQ(this->Count(kv_object::o_item_small), 0) << "the entry left the list";
+        EXPECT_EQ(this->Global(kv_global::items).real(), items - 1);
+    }
     // Everything reading a card could change.
     static std::vector<double> Counters() {
         std::vector<double> out;

@@ -62,6 +62,17 @@ protected:
                     {&kv_global::body, 10.0}, {&kv_global::doom, 20.0}, {&kv_global::start_bonus, 0.0},
                     {&kv_global::time_day, 1.0}});
     }
+    // An evening at eight on the first day of a run on a computer: the first
+    // timeline, the effects at half, no start bonus, the usual difficulty, no
+    // backstory, the first portrait, rested, the tenth mystery chosen, no
+    // threat on the map.
+    static void RestedEveningGlobals() {
+        SetGlobals({{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
+                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
+                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
+                    {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
+                    {&kv_global::time_hour, 20.0}});
+    }
     // A night in a mystery of the full game on a computer, at ten: the
     // screens' input layer, the first god and portrait, no backstory, the
     // usual difficulty, not on the run, not rested, no endless mode, the

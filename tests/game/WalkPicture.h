@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameProgram.h"
@@ -39,6 +40,26 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
     for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
     for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
     return true;
+}
+
+// The texts the record of frame f of the walk named after `base` holds.
+struct WalkTexts {
+    std::string base;
+    std::string operator()(int f) const { return RecordTexts(PictureAt(base + ".vis", f)); }
+};
+
+// A walk's texts and two checks on them: frame f shows `what` (a text the
+// frame holds contains it), or lacks it. A failure names the frame and
+// lists its texts.
+inline auto WalkTextChecks(const std::string& base) {
+    const WalkTexts texts{base};
+    auto shows = [texts](int f, const char* what) {
+        EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f);
+    };
+    auto lacks = [texts](int f, const char* what) {
+        EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f);
+    };
+    return std::tuple{texts, shows, lacks};
 }
 
 // Frame f of a walk on the run's screens: every text and control. With

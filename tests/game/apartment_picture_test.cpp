@@ -25,12 +25,7 @@ protected:
 
 TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
+    ASSERT_TRUE(StartARun());
     // The run's mystery list says whether the neighbour's mystery is among
     // them; this run's has not been dealt.
     SetGlobal(kv_global::mystery_neighbor, 0);

@@ -3,8 +3,7 @@
 // presses, the mailbox's letters and keys, the wardrobe's outfit table, the
 // bath, the rest card's amounts, text and leaving, the neighbour's doom, the
 // television and the peephole.
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "TownRunGame.h"
 #include "game/Switches.h"
 #include "game/objects/apartment/Apartment.h"
 #include "game/objects/apartment/Wardrobe.h"
@@ -21,19 +20,15 @@ void kiv_Object_card_peephole_Step_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
-class Apartment : public RealGame {
+class Apartment : public TownRunGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        TownRunGame::SetUp();
         ASSERT_TRUE(BootToAnEmptyTitleRoom());
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         Reset();
         errors().clear();
         Lines().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     // The run's reset, with small decks in place of the run set-up's.
     void Reset() {
@@ -58,25 +53,12 @@ protected:
         SetV(o, kv_self::maxcard_global, 4);
         SetV(o, kv_self::maxcard_school, 4);
     }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
-    static kiv::Value List(std::vector<double> values) {
-        kiv::Value list = B("ds_list_create", {});
-        for (double v : values) B("ds_list_add", {list, v});
-        return list;
-    }
-    static std::vector<double> Values(const kiv::Value& list) {
-        std::vector<double> out;
-        for (int i = 0; i < B("ds_list_size", {list}).int32(); ++i) out.push_back(B("ds_list_find_value", {list, i}).real());
-        return out;
-    }
     static std::vector<std::string> Texts(const kiv::Value& list) {
         std::vector<std::string> out;
         for (int i = 0; i < B("ds_list_size", {list}).int32(); ++i) out.push_back(Text(B("ds_list_find_value", {list, i})));
         return out;
     }
     static std::vector<double> Deck(const VariableRef& deck) { return Values(V(Overload(), deck)); }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
     static std::string Home(int row) { return Row(row, kv_global::LOC_home); }
     // The debug lines written since the last clear that the apartment writes.
     static std::vector<std::string> HomeLines() {

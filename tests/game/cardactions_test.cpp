@@ -31,10 +31,6 @@ protected:
         kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        CardPanelGame<RealGame>::TearDown();
-    }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }
     // The names of the actions the card offers after one frame of its panel.
     std::string Offered(const kiv::Value& kind) {

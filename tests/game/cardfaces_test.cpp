@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         StopRecording();
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
         CardPanelGame<RealGame>::TearDown();
     }
     void Set(const VariableRef& ref, const kiv::Value& v) { kiv::Var(card_, ref.id) = v; }

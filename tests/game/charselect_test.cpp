@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "InputScript.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/input/IO_Main.h"
@@ -76,10 +77,7 @@ protected:
     }
     // Plays an input script from the next frame on.
     void Play(const std::string& script) {
-        std::string path = test_output::Path("test_charselect_input_") + std::to_string(getpid()) + ".txt";
-        std::ofstream(path) << script;
-        ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
-        std::remove(path.c_str());
+        ASSERT_TRUE(input_script::Play("test_charselect_input_", script));
     }
     // Frames of the loop; the test process has no graphics device, so the
     // draw stage is left out and the screen's draw event, which handles its

@@ -5,7 +5,7 @@
 // to the visibility check.
 #include <set>
 
-#include "PictureGame.h"
+#include "CombatScreenPicture.h"
 #include "game/objects/combat/EnemyRoster.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -16,9 +16,8 @@ namespace {
 
 constexpr int kW = 512, kH = 288;
 
-class CombatPicture : public PictureGame {
+class CombatPicture : public CombatScreenPicture {
 protected:
-    CombatPicture() : PictureGame(kW, kH) {}
     // A run's state with the enemy table built and nothing that changes a
     // fight.
     bool StartAFightsRun() {
@@ -35,13 +34,6 @@ protected:
         int n = 0;
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0xC0;
-        return n;
-    }
-    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x1, int y1, int x2,
-                         int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
         return n;
     }
 };

@@ -4,70 +4,19 @@
 // and held to the visibility check.
 #include "FightPicture.h"
 
-void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
-
 namespace {
 
 class EnemyFight : public FightPicture {
 protected:
-    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    static kiv::Value List(const std::vector<kiv::Value>& values) {
-        kiv::Value l = B("ds_list_create", {});
-        for (const kiv::Value& v : values) B("ds_list_add", {l, v});
-        return l;
-    }
     // A run in English at 10 stamina and reason, the fixture mystery under
-    // way (its map is where a won fight leads), whose village deals
-    // `enemy` as its next card: the deck's caller, an event card on screen,
-    // draws from the village (deck 7). The fight is returned.
+    // way (its map is where a won fight leads), whose village (deck 7) deals
+    // `enemy` as its next card. The fight is returned.
     QVObjectBase* VillageDeals(int32_t enemy) {
         if (!StartAFightsRun()) return nullptr;
-        SetGlobal(kv_global::combat_tutorial, 1);
-        SetGlobal(kv_global::sanity, 10);
-        SetGlobal(kv_global::body, 10);
-        SetGlobal(kv_global::time_hour, 8);
-        SetGlobal(kv_global::endless_mode, 0);
-        SetGlobal(kv_global::vekdemo, 1);  // no additional cards
-        SetGlobal(kv_global::doom, 20);
-        QVObjectBase* over = FirstInstance(kv_object::overload);
-        if (!over) over = Make(kv_object::overload, 0, 0);
-        Set(over, kv_self::village_deck, List({kv_object::evt_078_loanman}));
-        Set(over, kv_self::village_deck_enemies, List({enemy}));
-        Set(over, kv_self::currentcard_village, 0);
-        Set(over, kv_self::currentcard_village_enemies, 0);
-        Set(over, kv_self::maxcard_village, 0);
-        Set(over, kv_self::maxcard_village_enemies, 0);
-        Set(over, kv_self::howoften_village_enemies, 1);
-        Set(over, kv_self::enemies_howoften, 4);
-        QVObjectBase* caller = Make(kv_object::evt_078_loanman, 0, 0);
-        Run(kiv_Script_draw_card, {7}, caller);
-        // The dealing card leaves as the fight's curtain closes over it.
-        B("instance_destroy", {kv_object::evt_078_loanman});
-        return FirstInstance(enemy);
-    }
-    // `n` frames of the game, each with the fight's draw while it lasts.
-    void Frames(int32_t enemy, QVObjectBase* f, int n) {
-        for (int i = 0; i < n; ++i) {
-            RunFrames(1);
-            if (Count(enemy) > 0) kiv_Object_parent_newcombat_Draw_0(f, f);
-        }
-    }
-    // The fight's intro pictured, clicked away, and the fight's first frame
-    // after it pictured.
-    void PictureTheStart(int32_t enemy, QVObjectBase* f, const std::string& name) {
-        RecordVisibility();
-        Mouse(20, 20, false);
-        std::vector<uint32_t> intro = Capture(name + "_intro", kiv_Object_parent_newcombat_Draw_0, f);
-        ASSERT_FALSE(intro.empty());
-        ExpectEveryBoxSeen(name + "_intro", intro);
-        Mouse(256, 144, true);
-        kiv_Object_parent_newcombat_Draw_0(f, f);
-        Mouse(20, 250, false);
-        ASSERT_EQ(RealGame::V(f, kv_self::intro).real(), 1) << "the click on the intro starts the fight";
-        Frames(enemy, f, 40);
-        std::vector<uint32_t> first = Capture(name + "_fight", kiv_Object_parent_newcombat_Draw_0, f);
-        ASSERT_FALSE(first.empty());
-        ExpectEveryBoxSeen(name + "_fight", first);
+        return PlaceDeals({7, kv_self::village_deck, kv_self::village_deck_enemies, kv_self::currentcard_village,
+                           kv_self::currentcard_village_enemies, kv_self::maxcard_village, kv_self::maxcard_village_enemies,
+                           kv_self::howoften_village_enemies},
+                          enemy, enemy);
     }
 };
 

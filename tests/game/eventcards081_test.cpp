@@ -247,16 +247,11 @@ TEST_F(EventCards081, Cards083To087GrantTheirCardsFromTheKindsDecks) {
     RunFrames(1);
     QVObjectBase* over = FirstInstance(overload);
     ASSERT_NE(over, nullptr);
-    auto deckOf = [](int32_t entry) {
-        kiv::Value list = B("ds_list_create", {});
-        B("ds_list_add", {list, entry});
-        return list;
-    };
-    kiv::Var(over, kv_self::book_deck.id) = deckOf(itm_008_winebottle);
-    kiv::Var(over, kv_self::mask_deck.id) = deckOf(itm_005_kendohelmet);
-    kiv::Var(over, kv_self::injuries_deck.id) = deckOf(stat_013_infectedwound);
-    kiv::Var(over, kv_self::curses_deck.id) = deckOf(stat_020_cursedsigns);
-    kiv::Var(over, kv_self::spell_deck.id) = deckOf(spl_006_invisibility);
+    kiv::Var(over, kv_self::book_deck.id) = DeckOf(itm_008_winebottle);
+    kiv::Var(over, kv_self::mask_deck.id) = DeckOf(itm_005_kendohelmet);
+    kiv::Var(over, kv_self::injuries_deck.id) = DeckOf(stat_013_infectedwound);
+    kiv::Var(over, kv_self::curses_deck.id) = DeckOf(stat_020_cursedsigns);
+    kiv::Var(over, kv_self::spell_deck.id) = DeckOf(spl_006_invisibility);
     // The side menu is up in a run: the status column stands beside it.
     if (!FirstInstance(o_newgod)) Make(o_newgod, 512, 0);
     SetGlobal(kv_global::warstwa, 1);

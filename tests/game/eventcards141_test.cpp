@@ -231,13 +231,8 @@ TEST_F(EventCards141, TheCardsGiftsJoinTheSideMenu) {
     ItemTable();
     QVObjectBase* over = FirstInstance(overload);
     ASSERT_NE(over, nullptr);
-    auto deckOf = [](int32_t entry) {
-        kiv::Value list = B("ds_list_create", {});
-        B("ds_list_add", {list, entry});
-        return list;
-    };
-    kiv::Var(over, kv_self::injuries_deck.id) = deckOf(stat_013_infectedwound);
-    kiv::Var(over, kv_self::curses_deck.id) = deckOf(stat_020_cursedsigns);
+    kiv::Var(over, kv_self::injuries_deck.id) = DeckOf(stat_013_infectedwound);
+    kiv::Var(over, kv_self::curses_deck.id) = DeckOf(stat_020_cursedsigns);
     struct Case { int32_t card; int option; bool pass; int32_t entry; };
     const Case cases[] = {{evt_152_inremembrance, 1, true, o_item_small},
                           {evt_152_inremembrance, 1, false, o_status_small},

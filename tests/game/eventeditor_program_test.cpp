@@ -11,6 +11,7 @@
 #include "EventEditorScreen.h"
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -80,26 +81,22 @@ private:
     std::string s_;
 };
 
-// `whole`: the controls and the art too, not only the texts' ink; `editor`:
-// the editor's screen, whose texts stand on plain plates.
+// `whole`: the controls and not only the texts' ink; `editor`: the
+// editor's screen, whose texts stand on plain plates. The menu's rows left
+// in sight are held with the editor's own controls.
 void ExpectEditorScreenSeen(const std::string& base, int f, bool whole, bool editor) {
-    game_program::Picture picture;
-    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
-    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
-                                       controls;
+    SCOPED_TRACE(f);
     // The record is in window pixels: 2 left of and 20 below the room's.
-    const std::vector<visibility_check::Box> seen = eventeditor_screen::Seen(boxes, -2, 20);
-    for (const std::string& u : visibility_check::InkGone(screen, seen)) ADD_FAILURE() << f << ": a text does not show: " << u;
-    if (!whole) return;
-    // The menu's rows left in sight are held with the editor's own controls.
-    for (const visibility_check::Box& b : seen)
-        if (!b.text) controls.push_back(b);
-    if (editor)
-        for (const std::string& u : visibility_check::OnMixedGround(screen, eventeditor_screen::EditorTexts(boxes, -2, 20)))
-            ADD_FAILURE() << f << ": a text not on a plain ground: " << u;
-    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
-    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
+    auto seen = [](const visibility_check::Box& b) { return !eventeditor_screen::UnderTheCard(b, -2, 20); };
+    ASSERT_TRUE(game_program::ExpectFrameSeenWhere(
+        base, f, [&](const visibility_check::Box& b) { return whole && seen(b); }, seen));
+    if (!editor) return;
+    game_program::Picture picture;
+    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));
+    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+    const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
+    for (const std::string& u : visibility_check::OnMixedGround(screen, eventeditor_screen::EditorTexts(boxes, -2, 20)))
+        ADD_FAILURE() << "a text not on a plain ground: " << u;
 }
 
 TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {

@@ -2,7 +2,7 @@
 // player meets it, in English, French, German and Japanese, against one
 // enemy and against two: each written out as a PNG beside the tests and
 // held to the visibility check.
-#include "PictureGame.h"
+#include "CombatScreenPicture.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
@@ -10,34 +10,19 @@ namespace {
 
 constexpr int kW = 512, kH = 288;
 
-class FightPicture : public PictureGame {
+class FightPicture : public CombatScreenPicture {
 protected:
-    FightPicture() : PictureGame(kW, kH) {}
     static int Dark(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) < 0x40;
         return n;
     }
-    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x1, int y1, int x2,
-                         int y2) {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += a[(size_t)y * kW + x] != b[(size_t)y * kW + x];
-        return n;
-    }
-    static void Set(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
 };
 
 TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLanguage) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::combat_tutorial, 1);
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    RecordVisibility();
+    ASSERT_TRUE(StartTheScreen(1));
     struct Language {
         int number;
         const char* name;
@@ -47,10 +32,8 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
                               Language{1, "japanese"}}) {
         SetGlobal(kv_global::language, l.number);
         for (int enemies = 1; enemies <= 2; ++enemies) {
-            B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
-            QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+            QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
-            Set(f, kv_self::intro, 1);
             if (enemies == 2) {
                 Set(f, kv_self::second_enemy, true);
                 Set(f, kv_self::s_enemy_name, "Twin");
@@ -94,19 +77,9 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
 // of its section, a row of the strip's white between them.
 TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::combat_tutorial, 0);
-    SetGlobal(kv_global::language, 0);
-    SetGlobal(kv_global::bit_ini, 1);
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    RecordVisibility();
-    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, 1); }));
+    QVObjectBase* f = FreshFight();
     ASSERT_NE(f, nullptr);
-    Set(f, kv_self::intro, 1);
-    Set(f, kv_self::combat_tutorial, 0);
     for (int k = 1; k <= 2; ++k) {
         kiv::Var(f, kv_self::slot.id).set(k, 0, 55);
         kiv::Var(f, kv_self::slot.id).set(k, 1, "KICK");
@@ -129,14 +102,7 @@ TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette
 // with a move queued, the box stays as the frame leaves it.
 TEST_F(FightPicture, TheLoadBoxShowsItsLOnlyWhileASavedSequenceCanBeLoaded) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::combat_tutorial, 0);
-    SetGlobal(kv_global::language, 0);
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    RecordVisibility();
+    ASSERT_TRUE(StartTheScreen(0));
     struct Case {
         const char* name;
         const char* first;
@@ -150,11 +116,8 @@ TEST_F(FightPicture, TheLoadBoxShowsItsLOnlyWhileASavedSequenceCanBeLoaded) {
     for (const Case& c : cases) {
         for (int k = 1; k <= 8; ++k) kiv::Var(g_GlobalObject, kv_global::com_seq.id).set(k, "");
         kiv::Var(g_GlobalObject, kv_global::com_seq.id).set(1, c.first);
-        B("instance_destroy", {kv_object::nenm_001_ribcagewoman});
-        QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+        QVObjectBase* f = FreshFight();
         ASSERT_NE(f, nullptr);
-        Set(f, kv_self::intro, 1);
-        Set(f, kv_self::combat_tutorial, 0);
         if (c.queued) {
             kiv::Var(f, kv_self::slot.id).set(1, 0, 55);
             kiv::Var(f, kv_self::slot.id).set(1, 1, "KICK");
@@ -179,18 +142,9 @@ TEST_F(FightPicture, TheLoadBoxShowsItsLOnlyWhileASavedSequenceCanBeLoaded) {
 // defensive tab's flight is not shown with the offensive tab's marks.
 TEST_F(FightPicture, EachTabsWheelShowsTheMarksOfItsOwnMoves) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::combat_tutorial, 0);
-    SetGlobal(kv_global::language, 0);
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    RecordVisibility();
-    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_TRUE(StartTheScreen(0));
+    QVObjectBase* f = FreshFight();
     ASSERT_NE(f, nullptr);
-    Set(f, kv_self::intro, 1);
-    Set(f, kv_self::combat_tutorial, 0);
     Mouse(20, 250, false);
     std::vector<uint32_t> tabs[4];
     for (int style = 0; style < 4; ++style) {

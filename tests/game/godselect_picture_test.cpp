@@ -22,6 +22,23 @@ protected:
         kiv_Script_instance_create(g_GlobalObject, g_GlobalObject, &id.v, 3, ptrs);
         return Instance_FindById(RValue_ToInt32(&id.v));
     }
+    // The game booted past its title menu into a new run's circle page, its
+    // intro over. Null when the game does not boot.
+    QVObjectBase* OpenTheCircle() {
+        if (!Boot()) return nullptr;
+        RunFrames(60);
+        B("instance_destroy", {kv_object::omenu_front});
+        SetGlobal(kv_global::loading, false);
+        SetGlobal(kv_global::challenge, 0);
+        SetGlobal(kv_global::random_game, 0);
+        SetGlobal(kv_global::volume_ini, 1);
+        Run(kiv_Script_pal_swap_init_system, {});
+        QVObjectBase* screen = Make(kv_object::cardgod_godselect);
+        RunFrames(2);
+        kiv::Var(screen, kv_self::page.id) = 1;
+        kiv::Var(screen, kv_self::card_intro.id) = 1;
+        return screen;
+    }
     // Draws one frame of an instance's draw event on black and saves it.
     std::vector<uint32_t> Picture(void (*draw)(QVObjectBase*, QVObjectBase*), QVObjectBase* self, const std::string& name) {
         return Capture(name, draw, self);
@@ -37,18 +54,8 @@ protected:
 
 TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinition) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    SetGlobal(kv_global::loading, false);
-    SetGlobal(kv_global::challenge, 0);
-    SetGlobal(kv_global::random_game, 0);
-    SetGlobal(kv_global::volume_ini, 1);
-    Run(kiv_Script_pal_swap_init_system, {});
-    QVObjectBase* screen = Make(kv_object::cardgod_godselect);
-    RunFrames(2);
-    kiv::Var(screen, kv_self::page.id) = 1;
-    kiv::Var(screen, kv_self::card_intro.id) = 1;
+    QVObjectBase* screen = OpenTheCircle();
+    ASSERT_NE(screen, nullptr);
     Run(kiv_Script_script_godsummon, {4, 0, 1}, screen);
     RunFrames(60);
     B("instance_destroy", {kv_object::o_curtain_big});
@@ -94,18 +101,8 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
 // the others, which did nothing under the pointer or a click.
 TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    SetGlobal(kv_global::loading, false);
-    SetGlobal(kv_global::challenge, 0);
-    SetGlobal(kv_global::random_game, 0);
-    SetGlobal(kv_global::volume_ini, 1);
-    Run(kiv_Script_pal_swap_init_system, {});
-    QVObjectBase* screen = Make(kv_object::cardgod_godselect);
-    RunFrames(2);
-    kiv::Var(screen, kv_self::page.id) = 1;
-    kiv::Var(screen, kv_self::card_intro.id) = 1;
+    QVObjectBase* screen = OpenTheCircle();
+    ASSERT_NE(screen, nullptr);
     RunFrames(30);
     B("instance_destroy", {kv_object::o_curtain_big});
     RunFrames(1);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "InputScript.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/input/IO_Main.h"
@@ -109,10 +110,7 @@ protected:
     }
     void Play(const std::string& script) {
         InputRecorder_Reset();
-        std::string path = test_output::Path("test_godselect_input_") + std::to_string(getpid()) + ".txt";
-        std::ofstream(path) << script;
-        ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
-        std::remove(path.c_str());
+        ASSERT_TRUE(input_script::Play("test_godselect_input_", script));
     }
     // Frames of the loop; the test process has no graphics device, so the
     // screens' draw events, which handle their presses, run after each

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "InputScript.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/input/InputRecord.h"
@@ -470,10 +471,7 @@ protected:
     }
     void Play(const std::string& script) {
         InputRecorder_Reset();
-        std::string path = test_output::Path("test_hub_input_") + std::to_string(getpid()) + ".txt";
-        std::ofstream(path) << script;
-        ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
-        std::remove(path.c_str());
+        ASSERT_TRUE(input_script::Play("test_hub_input_", script));
     }
     // The errors other than the calls of the given pending script.
     std::vector<std::string> ErrorsBut(const std::string& pending) const {

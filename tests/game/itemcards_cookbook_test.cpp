@@ -115,10 +115,8 @@ TEST_F(ItemcardsCookbookPicture, TheOpenBookShowsItsTextAndItsClosingButton) {
     ASSERT_TRUE(StartAPicturedRun());
     Give();
     ASSERT_NE(entry_, nullptr);
-    QVObjectBase* card = Open();
+    QVObjectBase* card = OpenToPicture(kv_object::itm_144_cookbook);
     ASSERT_NE(card, nullptr);
-    RunFrames(2);
-    RecordVisibility();
     std::vector<uint32_t> p = CaptureOverTheHub("test_itemcard_cookbook", kiv_Object_itm_144_cookbook_Draw_0, card);
     ASSERT_FALSE(p.empty());
     std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_itemcard_cookbook", p);

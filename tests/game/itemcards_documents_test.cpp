@@ -182,7 +182,7 @@ TEST_F(ItemcardsDocuments, StorageBoxesADocumentAndHideClosesIt) {
         ASSERT_NE(entry_, nullptr);
         QVObjectBase* card = Open(d.object);
         ASSERT_NE(card, nullptr);
-        int32_t id = V(card, kv_self::id).int32();
+        const int32_t id = V(card, kv_self::id).int32();
         rec::Record("audio_play_sound");
         rec::Calls().clear();
         Press(16 + 399, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
@@ -193,20 +193,7 @@ TEST_F(ItemcardsDocuments, StorageBoxesADocumentAndHideClosesIt) {
 
         card = Open(d.object);
         ASSERT_NE(card, nullptr);
-        id = V(card, kv_self::id).int32();
-        const double items = Global(kv_global::items).real();
-        rec::Calls().clear();
-        Press(16 + 86, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "26"}));
-        rec::StopRecording();
-        int stored = 0;
-        for (int i = 0; i < 11; ++i) stored += Text(Global(kv_global::storage)[i]) == d.name;
-        EXPECT_EQ(stored, 1) << "in the storage box";
-        EXPECT_EQ(Alarm(card, 3), 1);
-        RunFrames(2);
-        EXPECT_FALSE(B("instance_exists", {id}).truth()) << "the card closes";
-        EXPECT_EQ(Count(kv_object::o_item_small), 0) << "the entry left the list";
-        EXPECT_EQ(Global(kv_global::items).real(), items - 1);
+        ExpectStoredFromTheBar(card, kiv_Object_o_item_DocumentDraw, d.name);
         EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
     }
 }
@@ -232,10 +219,8 @@ TEST_F(ItemcardsDocumentsPicture, EachOpenDocumentShowsItsFaceAndActions) {
         std::replace(name.begin(), name.end(), ' ', '_');
         Give(d.object);
         ASSERT_NE(entry_, nullptr);
-        QVObjectBase* card = Open(d.object);
+        QVObjectBase* card = OpenToPicture(d.object);
         ASSERT_NE(card, nullptr);
-        RunFrames(2);
-        RecordVisibility();
         Mouse(300, 300, false);
         std::vector<uint32_t> p = CaptureOverTheHub(name, kiv_Object_o_item_DocumentDraw, card);
         ASSERT_FALSE(p.empty());

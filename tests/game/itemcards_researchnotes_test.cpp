@@ -135,20 +135,7 @@ TEST_F(ItemcardsResearchnotes, ReadingCostsNothingAndHideClosesTheCard) {
 TEST_F(ItemcardsResearchnotes, StorageMovesTheNotesIntoTheBoxAndClosesTheCard) {
     QVObjectBase* card = Open();
     ASSERT_NE(card, nullptr);
-    const int32_t id = V(card, kv_self::id).int32();
-    const double items = Global(kv_global::items).real();
-    rec::Record("audio_play_sound");
-    rec::Calls().clear();
-    Press(16 + 86, 16 + 170, kiv_Object_o_item_DocumentDraw, card);
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"61", "26"}));
-    int stored = 0;
-    for (int i = 0; i < 11; ++i) stored += Text(Global(kv_global::storage)[i]) == "RESEARCH NOTES";
-    EXPECT_EQ(stored, 1) << "in the storage box";
-    EXPECT_EQ(Alarm(card, 3), 1);
-    RunFrames(2);
-    EXPECT_FALSE(B("instance_exists", {id}).truth()) << "the card closes";
-    EXPECT_EQ(Count(kv_object::o_item_small), 0) << "the entry left the list";
-    EXPECT_EQ(Global(kv_global::items).real(), items - 1);
+    ExpectStoredFromTheBar(card, kiv_Object_o_item_DocumentDraw, "RESEARCH NOTES");
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 
@@ -168,10 +155,8 @@ TEST_F(ItemcardsResearchnotesPicture, TheOpenNotesShowTheirFaceTagsAndActions) {
     ASSERT_TRUE(StartAPicturedRun());
     Give();
     ASSERT_NE(entry_, nullptr);
-    QVObjectBase* card = Open();
+    QVObjectBase* card = OpenToPicture(kv_object::itm_140_researchnotes);
     ASSERT_NE(card, nullptr);
-    RunFrames(2);
-    RecordVisibility();
     struct Tag {
         int x;
         const char* text;

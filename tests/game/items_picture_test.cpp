@@ -62,12 +62,7 @@ protected:
 
 TEST_F(ItemsPicture, AWeaponEquippedFromTheListNamesItsSlotAndLeavesTheList) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
+    ASSERT_TRUE(StartARun());
     QVObjectBase* hub = ItemsTab();
     QVObjectBase* transl = FirstInstance(kv_object::_transl);
     kiv::Value bat = kiv::Var(transl, kv_self::trnsl_woodenbat.id).get()[0];

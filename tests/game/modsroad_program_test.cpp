@@ -99,9 +99,7 @@ TEST(ModsRoadProgram, TheExampleModsInTheModsTabThenTheEventDealtDowntownWithMod
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     // The list: both rows; the event's row under the pointer gives its
     // author in the details line (the file has no "about").
@@ -226,9 +224,7 @@ TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) 
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("mystery loaded: The Tide Bell"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     // The page: the example's line, no panel until the pointer is on it.
     shows(1340, "\"CUSTOM MYSTERIES\"");

@@ -7,29 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "GameProgram.h"
-#include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
 using game_program::At;
-
-// Frame f held to the visibility check: every text's ink shows, every
-// control stands out, no placeholder art. Two kinds of box are not this
-// screen's controls: the title menu's gamepad anchors left of x 180, and
-// the hover bands of the rows below the list's foot (room y 280, window
-// y 300), where no row is drawn but the pointer still reads a row's details.
-void ExpectScreenSeen(const std::string& base, int f) {
-    game_program::Picture picture;
-    ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f))) << f;
-    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f)),
-                                       controls;
-    for (const visibility_check::Box& b : boxes)
-        if (!b.text && b.x1 >= 180 && !(b.x1 >= 376 && b.y1 >= 300)) controls.push_back(b);
-    for (const std::string& u : visibility_check::InkGone(screen, boxes)) ADD_FAILURE() << f << ": a text does not show: " << u;
-    for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << f << ": a control does not show: " << u;
-    for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << f << ": placeholder art: " << u;
-}
 
 TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
     std::vector<std::pair<std::string, std::string>> files = {
@@ -55,7 +37,7 @@ TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("option_tab_mods"), std::string::npos) << log;
-    for (int f : frames) ExpectScreenSeen(base, f);
+    for (int f : frames) game_program::ExpectTitleFrameSeen(base, f);
     auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
     EXPECT_NE(texts(230).find("LAMPS"), std::string::npos) << texts(230);
     EXPECT_NE(texts(230).find("12 "), std::string::npos) << "the count of mods: " << texts(230);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BuiltinRecorder.h"
-#include "PictureGame.h"
+#include "CombatScreenPicture.h"
 #include "RealGame.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -445,27 +445,16 @@ TEST_F(MoveHelp, APreviewIsDrawnBehindEachPlannedRowWhileTheMoveFitsAndTheCounte
 }
 
 // The combat screen with a move hovered, as the player sees it.
-class MoveHelpPicture : public PictureGame {
-protected:
-    MoveHelpPicture() : PictureGame(512, 288) {}
-};
+class MoveHelpPicture : public CombatScreenPicture {};
 
 TEST_F(MoveHelpPicture, AHoveredMoveShowsItsHelpAndItsTimeBehindThePlan) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(StartARun());
-    SetGlobal(kv_global::device, 99);
-    SetGlobal(kv_global::combat_tutorial, 0);
-    SetGlobal(kv_global::language, 0);
-    SetGlobal(kv_global::item_eq_name, "No Weapon");
-    SetGlobal(kv_global::item_acc_name, "Nothing");
-    B("instance_destroy", {kv_object::dtb});
-    Make(kv_object::dtb, 0, 0);
-    RunFrames(1);
-    RecordVisibility();
-    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_TRUE(StartTheScreen(0, [&] {
+        SetGlobal(kv_global::item_eq_name, "No Weapon");
+        SetGlobal(kv_global::item_acc_name, "Nothing");
+    }));
+    QVObjectBase* f = FreshFight();
     ASSERT_NE(f, nullptr);
-    kiv::Var(f, kv_self::intro.id) = 1;
-    kiv::Var(f, kv_self::combat_tutorial.id) = 0;
     Run(kiv_Script_newcombat_slot, {"DODGE", 60}, f);
     double bxa = V(f, kv_self::bxa).real(), bya = V(f, kv_self::bya).real();
     std::vector<uint32_t> pic;
@@ -479,12 +468,7 @@ TEST_F(MoveHelpPicture, AHoveredMoveShowsItsHelpAndItsTimeBehindThePlan) {
     EXPECT_EQ(Text(V(f, kv_self::shown_double)), Text(Run(kiv_Script_scrScript, {6, Global(kv_global::LOC_cbt)})));
     // The kick's 55 units behind the planned dodge: the strip changes the
     // bar from 373 on, and nothing past its end.
-    auto changed = [&](int x1, int x2, int y1, int y2) {
-        int n = 0;
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) n += pic[(size_t)y * 512 + x] != idle[(size_t)y * 512 + x];
-        return n;
-    };
+    auto changed = [&](int x1, int x2, int y1, int y2) { return Differing(pic, idle, x1, y1, x2 + 1, y2 + 1); };
     EXPECT_GT(changed(373, 427, 182, 187), 20) << "the strip";
     EXPECT_EQ(changed(430, 505, 182, 187), 0) << "past the strip";
     EXPECT_GT(changed(9, 249, 200, 280), 50) << "the help text";

@@ -59,9 +59,7 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // No pending script or screen is met on the way.
     EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     // The board: the first slot's title and its endings.
     shows(1415, "\"THE JANITOR'S LAST SHIFT\"");

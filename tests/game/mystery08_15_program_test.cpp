@@ -13,6 +13,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     shows(1415, "\"THE LOCKED WARD\"");
     // The quest's start, its first intro page, then its second.

@@ -57,8 +57,7 @@ TEST(Mystery10Program, TheFestivalNightIsPlayedFromTheBoardToEndingBAndItsClosin
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("my timeline: 0"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     shows(1470, "BEGIN THE INVESTIGATION");
     // The intro page, with the paragraph its first option adds, and its "continue".

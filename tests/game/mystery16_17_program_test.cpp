@@ -14,6 +14,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTh
     // The map was made at the first stage and again after the fight.
     EXPECT_NE(log.find("mystery timer: 1"), std::string::npos) << log;
     EXPECT_NE(log.find("mystery timer: 2"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto hides = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
 
     shows(1470, "The school trip's bus broke down");
     shows(1470, "BEGIN THE INVESTIGATION");

@@ -28,11 +28,7 @@ protected:
     void SetUp() override {
         MysteryRun::SetUp();
         ASSERT_TRUE(BeginTheRun());
-        SetGlobals({{&kv_global::timeline, 0.0}, {&kv_global::sfxvolume_ini, 0.5},
-                    {&kv_global::start_bonus, 0.0}, {&kv_global::time_day, 1.0}, {&kv_global::difficulty, 1.0},
-                    {&kv_global::backstory, 0.0}, {&kv_global::char_portrait, 1.0}, {&kv_global::mystery_rested, 1.0},
-                    {&kv_global::chosen_mystery, 10.0}, {&kv_global::target_platform, 0.0}, {&kv_global::map_threat, 0.0},
-                    {&kv_global::time_hour, 20.0}});
+        RestedEveningGlobals();
         EmptyDecks();
         // The item and enemy tables as the run's first room makes them, and
         // the state a plain fight starts in.

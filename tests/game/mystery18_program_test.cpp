@@ -66,9 +66,7 @@ TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughTwoHoursToThePamphletC
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("my timeline: 0"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto hides = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
 
     shows(1508, "The house stands alone at the end");
     shows(1508, "BEGIN THE INVESTIGATION");

@@ -23,6 +23,19 @@ protected:
         builtin_recorder::Calls().clear();
         PictureGame::TearDown();
     }
+    // The booted game a frame past its title menu, with a run's state fresh,
+    // the palettes made and calls not built yet reported as in play. False
+    // when it cannot boot.
+    bool StartWithTheMenuGone() {
+        if (!Boot()) return false;
+        RunFrames(60);
+        B("instance_destroy", {kv_object::omenu_front});
+        RunFrames(1);
+        Run(kiv_Script_game_init, {});
+        Run(kiv_Script_pal_swap_init_system, {});
+        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+        return true;
+    }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     static int Count(const std::vector<uint32_t>& p, uint32_t rgb, int x1, int y1, int x2, int y2) {
         int n = 0;
@@ -58,13 +71,7 @@ protected:
 
 TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    RunFrames(1);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    ASSERT_TRUE(StartWithTheMenuGone());
     SetGlobal(kv_global::debug, 0);
     SetGlobal(kv_global::language, 0);
     SetGlobal(kv_global::timeline, 0);
@@ -195,13 +202,7 @@ TEST_F(MysteryIntro, TheCardRevealsTypesTurnsItsPagesAndStartsTheMystery) {
 // and page text on the light page, the one button's caption on its plate.
 TEST_F(MysteryIntro, TheCustomEndingCardShowsItsTitleTextAndButton) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    RunFrames(1);
-    Run(kiv_Script_game_init, {});
-    Run(kiv_Script_pal_swap_init_system, {});
-    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    ASSERT_TRUE(StartWithTheMenuGone());
     for (int c = 0; c <= 101; ++c) kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, c, "");
     kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, 58, "THE END");
     kiv::Var(g_GlobalObject, kv_global::custom_mystery.id).set(0, 46, "The lights of the town go out one by one.");

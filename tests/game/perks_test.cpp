@@ -34,10 +34,6 @@ protected:
         SetStatLabels();
         errors().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        CardPanelGame<RealGame>::TearDown();
-    }
     kiv::Value T(const VariableRef& ref, int i) { return kiv::Var(transl_, ref.id)[i]; }
     // The instances of `object` at (16, 16).
     static int AtTheCorner(int32_t object) {

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "GameProgram.h"
+#include "InputScript.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -724,10 +725,7 @@ protected:
             for (int turns = (want - have + 26) % 26; turns > 0; --turns) Click(42 + 19 * k, 199);
         }
         Click(430, 58);  // next
-        std::string path = test_output::Path("test_runsetup_walk_") + std::to_string(getpid()) + ".txt";
-        std::ofstream(path) << script_;
-        EXPECT_TRUE(InputPlayback_StartFromFile(path.c_str()));
-        std::remove(path.c_str());
+        EXPECT_TRUE(input_script::Play("test_runsetup_walk_", script_));
         // The run starts in the step the screen leaves its room.
         for (int f = 0; f < frame_ + 100 && g_RoomIndex == kv_room::room_load; ++f) Frame();
         Walk w;
@@ -779,10 +777,7 @@ TEST_F(RunSetupWalk, QLeavesWithoutARun) {
     B("room_goto", {kv_room::room_load});
     RunFrames(2);
     SetGlobal(kv_global::game_start, 0);
-    std::string path = test_output::Path("test_runsetup_q_") + std::to_string(getpid()) + ".txt";
-    std::ofstream(path) << "at frame 3 key Q tap\n";
-    ASSERT_TRUE(InputPlayback_StartFromFile(path.c_str()));
-    std::remove(path.c_str());
+    ASSERT_TRUE(input_script::Play("test_runsetup_q_", "at frame 3 key Q tap\n"));
     for (int f = 0; f < 6; ++f) Frame();
     EXPECT_EQ(g_RoomIndex, 0);
     EXPECT_EQ(Global(kv_global::game_start).real(), 0);

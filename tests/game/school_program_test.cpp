@@ -56,9 +56,7 @@ TEST(School7Program, TheSchoolIsPlayedFromTheBoardThroughTheLockersToThePeek) {
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto hides = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
 
     // The intro card's second and last pages.
     shows(1508, "The friend has left you her diary.");

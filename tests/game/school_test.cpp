@@ -7,6 +7,7 @@
 #include "MapMystery.h"
 #include "PictureGame.h"
 #include "RealGame.h"
+#include "RunLists.h"
 #include "game/PendingReport.h"
 
 #include <sstream>
@@ -336,16 +337,8 @@ protected:
         SetGlobal(kv_global::number_of_spells, 0);
         SetGlobal(kv_global::maxspells, 9);
     }
-    static kiv::Value List(std::vector<double> items) {
-        kiv::Value l = B("ds_list_create", {});
-        for (double i : items) B("ds_list_add", {l, i});
-        return l;
-    }
-    static std::vector<double> Items(const kiv::Value& list) {
-        std::vector<double> out;
-        for (int i = 0; i < (int)B("ds_list_size", {list}).real(); ++i) out.push_back(B("ds_list_find_value", {list, (double)i}).real());
-        return out;
-    }
+    static kiv::Value List(const std::vector<double>& items) { return RunLists::List(items); }
+    static std::vector<double> Items(const kiv::Value& list) { return RunLists::Values(list); }
     // The name an object's card gives itself.
     std::string NameOf(double object, const VariableRef& field) {
         QVObjectBase* o = Make((int32_t)object, 500, 500);

@@ -26,10 +26,6 @@ protected:
         errors().clear();
         Lines().clear();
     }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        CardPanelGame<RealGame>::TearDown();
-    }
     kiv::Value T(const VariableRef& ref, int i) { return kiv::Var(transl_, ref.id)[i]; }
     static bool Exists(QVObjectBase* o) { return o && B("instance_exists", {V(o, kv_self::id)}).truth(); }
     // A status list entry as the side panel holds it, named as the card.

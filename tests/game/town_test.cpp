@@ -3,8 +3,7 @@
 // continued run, the town's pending statuses and its way home as a player
 // presses them, the board's slots, rerolls and choice, and the preparation
 // card by character.
-#include "RealGame.h"
-#include "game/PendingReport.h"
+#include "TownRunGame.h"
 #include "game/Switches.h"
 
 void kiv_Object_mac_town_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -13,18 +12,14 @@ void kiv_Object_card_action_prepare_Draw_0(QVObjectBase* self, QVObjectBase* oth
 
 namespace {
 
-class Town : public RealGame {
+class Town : public TownRunGame {
 protected:
     void SetUp() override {
-        RealGame::SetUp();
+        TownRunGame::SetUp();
         ASSERT_TRUE(BootToAnEmptyTitleRoom());
         Reset();
         errors().clear();
         Lines().clear();
-    }
-    void TearDown() override {
-        kv_pending::SetMode(kv_pending::Mode::RaiseError);
-        RealGame::TearDown();
     }
     // The run's reset, and what the run set-up and the title leave for it.
     void Reset() {
@@ -38,20 +33,6 @@ protected:
         SetGlobal(kv_global::backstory, 0);
         SetGlobal(kv_global::loading, false);
     }
-    static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
-    static QVObjectBase* Overload() { return FirstInstance(kv_object::overload); }
-    // A new list holding the values, as the run's deck builders make one.
-    static kiv::Value List(std::vector<double> values) {
-        kiv::Value list = B("ds_list_create", {});
-        for (double v : values) B("ds_list_add", {list, v});
-        return list;
-    }
-    static std::vector<double> Values(const kiv::Value& list) {
-        std::vector<double> out;
-        for (int i = 0; i < B("ds_list_size", {list}).int32(); ++i) out.push_back(B("ds_list_find_value", {list, i}).real());
-        return out;
-    }
-    static std::string Row(int row, const VariableRef& grid) { return Text(Run(kiv_Script_scrScript, {row, Global(grid)})); }
     static std::string Title(int kind) { return Row(313 + 3 * kind, kv_global::LOC_perk); }
     static std::string ListText(int kind) { return Title(kind) + "\r\n\r\n\t" + Row(314 + 3 * kind, kv_global::LOC_perk); }
     static std::string CardText(int kind) { return Row(315 + 3 * kind, kv_global::LOC_perk); }

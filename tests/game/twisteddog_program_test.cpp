@@ -55,9 +55,7 @@ TEST(TwistedDogProgram, TheVillagesTwistedDogIsFoughtAndBeatenInAnEndlessRun) {
     // No pending script or screen is met on the way.
     EXPECT_EQ(log.find("is not built yet: it is pending"), std::string::npos) << log;
     EXPECT_NE(log.find("[combat]: combat begins!"), std::string::npos) << log;
-    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
-    auto shows = [&](int f, const char* what) { EXPECT_NE(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
-    auto lacks = [&](int f, const char* what) { EXPECT_EQ(texts(f).find(what), std::string::npos) << f << ": " << texts(f); };
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
     // The village's two cards, then the dog's intro and its fight.
     shows(1925, "\"HILLTOP SHRINE\"");
