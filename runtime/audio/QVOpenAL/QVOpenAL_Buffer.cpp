@@ -216,25 +216,15 @@ void alBufferSetName(unsigned id, const char* name) {
 }
 
 void alGetBufferi(unsigned id, int parameter, int* out) {
-    ALCcontext* c = alcGetCurrentContext();
-    if (!c) return;
-    if (!out) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
-    Guard guard(c->lock);
-    BufferRecord* b = Context_FindBuffer(c, id);
-    if (!b) {
-        alSetError(AL_INVALID_NAME);
-        return;
-    }
-    switch (parameter) {
-    case AL_FREQUENCY: *out = b->frequency; return;
-    case AL_BITS: *out = alFormatBytes(b->format) * 8; return;
-    case AL_CHANNELS: *out = alFormatChannels(b->format); return;
-    case AL_SIZE: *out = b->size; return;
-    default: alSetError(AL_INVALID_ENUM);
-    }
+    Context_ReadRecord(Context_FindBuffer, id, out, [&](BufferRecord* b) {
+        switch (parameter) {
+        case AL_FREQUENCY: *out = b->frequency; return;
+        case AL_BITS: *out = alFormatBytes(b->format) * 8; return;
+        case AL_CHANNELS: *out = alFormatChannels(b->format); return;
+        case AL_SIZE: *out = b->size; return;
+        default: alSetError(AL_INVALID_ENUM);
+        }
+    });
 }
 
 bool alIsBuffer(unsigned id) {

@@ -117,6 +117,25 @@ struct ALCcontext {
 // Lookups under the caller's lock; null when the id names nothing.
 SourceRecord* Context_FindSource(ALCcontext* context, unsigned id);
 BufferRecord* Context_FindBuffer(ALCcontext* context, unsigned id);
+// What every getter does first: with no current context nothing happens, a
+// null `out` is AL_INVALID_VALUE and an id that names nothing (found through
+// `find`) AL_INVALID_NAME; otherwise `read` runs on the record under the lock.
+template <class Record, class Read>
+void Context_ReadRecord(Record* (*find)(ALCcontext*, unsigned), unsigned id, const void* out, Read&& read) {
+    ALCcontext* c = alcGetCurrentContext();
+    if (!c) return;
+    if (!out) {
+        alSetError(AL_INVALID_VALUE);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(c->lock);
+    Record* record = find(c, id);
+    if (!record) {
+        alSetError(AL_INVALID_NAME);
+        return;
+    }
+    read(record);
+}
 // The next queued buffer after b in its source's queue, or null.
 inline BufferRecord* Buffer_NextQueued(const BufferRecord* b) { return b ? b->queueNext : nullptr; }
 // Every source of the context (active list) whose bus is the given one goes
