@@ -77,19 +77,29 @@ BUILTIN(F_ds_grid_clear) {
 // new value (pre) or nothing.
 enum SetResult { RESULT_NONE, RESULT_NEW, RESULT_OLD };
 
+// The grid argument 0 names and its cell at arguments 1 and 2; null after
+// the index error or the out-of-bounds line for `access`.
+CDS_Grid* GridCellArgs(const RValue* args, const char* access, RValue** cell) {
+    int32_t index;
+    CDS_Grid* g = GridArg(args, &index);
+    if (!g) return nullptr;
+    int32_t x = Arg_GetInt32(args, 1);
+    int32_t y = Arg_GetInt32(args, 2);
+    if (!g->InBounds(x, y)) {
+        BoundsLine(access, index, x, y, g);
+        return nullptr;
+    }
+    *cell = g->Cell(x, y);
+    return g;
+}
+
 void SetChecked(RValue* result, int argc, RValue* args, SetResult what) {
     DsArgs a(argc, args, 4);
-    int32_t index;
-    CDS_Grid* g = GridArg(a.v, &index);
+    RValue* cell;
+    CDS_Grid* g = GridCellArgs(a.v, "writing", &cell);
     if (!g) return;
-    int32_t x = Arg_GetInt32(a.v, 1);
-    int32_t y = Arg_GetInt32(a.v, 2);
-    if (!g->InBounds(x, y)) {
-        BoundsLine("writing", index, x, y, g);
-        return;
-    }
-    if (what == RESULT_OLD) Ds_SetCopy(result, g->Cell(x, y));
-    g->Store(g->Cell(x, y), &a.v[3]);
+    if (what == RESULT_OLD) Ds_SetCopy(result, cell);
+    g->Store(cell, &a.v[3]);
     if (what == RESULT_NEW) Ds_SetCopy(result, &a.v[3]);
 }
 
@@ -97,16 +107,8 @@ constexpr BuiltinRoutine F_ds_grid_set = Chosen<SetChecked, RESULT_NONE>;
 
 BUILTIN(F_ds_grid_get) {
     DsArgs a(argc, args, 3);
-    int32_t index;
-    CDS_Grid* g = GridArg(a.v, &index);
-    if (!g) return;
-    int32_t x = Arg_GetInt32(a.v, 1);
-    int32_t y = Arg_GetInt32(a.v, 2);
-    if (!g->InBounds(x, y)) {
-        BoundsLine("reading", index, x, y, g);
-        return;
-    }
-    Ds_SetCopy(result, g->Cell(x, y));
+    RValue* cell;
+    if (GridCellArgs(a.v, "reading", &cell)) Ds_SetCopy(result, cell);
 }
 
 // Unchecked forms: no line and no error; a call outside every grid does nothing.
