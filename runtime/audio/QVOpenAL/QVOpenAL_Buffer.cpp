@@ -126,12 +126,8 @@ BufferRecord* Context_FindBuffer(ALCcontext* c, unsigned id) {
 }
 
 void alGenBuffers(int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         auto* b = new BufferRecord;
@@ -145,12 +141,8 @@ void alGenBuffers(int n, unsigned* ids) {
 }
 
 void alDeleteBuffers(int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     for (int i = 0; i < n; ++i) {
         BufferRecord* doomed = nullptr;
         {

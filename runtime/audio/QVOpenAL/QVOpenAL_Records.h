@@ -117,6 +117,17 @@ struct ALCcontext {
 // Lookups under the caller's lock; null when the id names nothing.
 SourceRecord* Context_FindSource(ALCcontext* context, unsigned id);
 BufferRecord* Context_FindBuffer(ALCcontext* context, unsigned id);
+// The current context for a call on a list of n ids: null when there is
+// none, or after AL_INVALID_VALUE for a negative count or a missing list.
+inline ALCcontext* Context_ForIdList(int n, const void* ids) {
+    ALCcontext* c = alcGetCurrentContext();
+    if (!c) return nullptr;
+    if (n < 0 || (n > 0 && !ids)) {
+        alSetError(AL_INVALID_VALUE);
+        return nullptr;
+    }
+    return c;
+}
 // What every getter does first: with no current context nothing happens, a
 // null `out` is AL_INVALID_VALUE and an id that names nothing (found through
 // `find`) AL_INVALID_NAME; otherwise `read` runs on the record under the lock.

@@ -88,12 +88,8 @@ void Context_ForgetBus(ALCcontext* c, AudioBus* bus) {
 }
 
 void alGenSources(int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         SourceRecord* s = c->freeSources;
@@ -109,12 +105,8 @@ void alGenSources(int n, unsigned* ids) {
 }
 
 void alDeleteSources(int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         SourceRecord* s = Context_FindSource(c, ids[i]);
@@ -159,12 +151,8 @@ void alSourceStop(unsigned id) {
 }
 
 void alSourceQueueBuffers(unsigned id, int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     SourceRecord* s = Context_FindSource(c, id);
     if (!s) return;
@@ -190,12 +178,8 @@ void alSourceQueueBuffers(unsigned id, int n, const unsigned* ids) {
 }
 
 void alSourceUnqueueBuffers(unsigned id, int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     SourceRecord* s = Context_FindSource(c, id);
     if (!s) return;
